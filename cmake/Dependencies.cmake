@@ -1,0 +1,35 @@
+# Third-party libraries, built from Debian's source packages by tools/setup into a per-machine
+# prefix (ORV_DEPS_PREFIX). zlib comes from the mingw zlib package.
+
+if(NOT ORV_DEPS_PREFIX)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(ORV_DEPS_PREFIX $ENV{ORV_DEPS_X64})
+  else()
+    set(ORV_DEPS_PREFIX $ENV{ORV_DEPS_X86})
+  endif()
+endif()
+if(NOT ORV_DEPS_PREFIX OR NOT EXISTS ${ORV_DEPS_PREFIX}/lib)
+  message(FATAL_ERROR "Third-party prefix not found (ORV_DEPS_PREFIX='${ORV_DEPS_PREFIX}'): run tools/setup")
+endif()
+
+function(orv_imported name lib)
+  add_library(${name} STATIC IMPORTED GLOBAL)
+  set_target_properties(${name} PROPERTIES IMPORTED_LOCATION ${ORV_DEPS_PREFIX}/lib/${lib})
+  target_include_directories(${name} SYSTEM INTERFACE ${ORV_DEPS_PREFIX}/include ${ARGN})
+endfunction()
+
+find_package(ZLIB REQUIRED)
+orv_imported(dep_freetype libfreetype.a ${ORV_DEPS_PREFIX}/include/freetype2)
+orv_imported(dep_tinyxml libtinyxml.a)
+target_compile_definitions(dep_tinyxml INTERFACE TIXML_USE_STL)
+orv_imported(dep_jsoncpp libjsoncpp.a)
+orv_imported(dep_minizip libminizip.a)
+target_link_libraries(dep_minizip INTERFACE ZLIB::ZLIB)
+
+# GoogleTest, built from the distribution's sources with the cross compiler.
+if(ORV_BUILD_TESTS)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+endif()
