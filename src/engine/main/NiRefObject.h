@@ -1,0 +1,34 @@
+#pragma once
+// Intrusive, thread-safe reference count: the root of every engine object that can be shared.
+//
+// A new object has count 0; the first holder (normally a NiPointer) makes it 1, and the release that
+// brings it back to 0 deletes the object on the releasing thread. Counts change only by interlocked
+// operations, so objects built on loader threads may be held and released on the main thread.
+// Never `delete` a NiRefObject directly: the last release reaches DeleteThis.
+
+#include "engine/system/NiMemObject.h"
+
+#include <atomic>
+#include <cstdint>
+
+class NiRefObject : public NiMemObject {
+public:
+    NiRefObject();
+    virtual ~NiRefObject();
+    NiRefObject(const NiRefObject&) = delete;
+    NiRefObject& operator=(const NiRefObject&) = delete;
+
+    // Destroys and frees the object through its deleting destructor.
+    virtual void DeleteThis();
+
+    void IncRefCount();
+    void DecRefCount();  // deletes the object when the count reaches 0
+    uint32_t GetRefCount() const { return m_uiRefCount.load(std::memory_order_relaxed); }
+
+    // Live reference-counted objects in the process (diagnostics and leak checks in tests).
+    static uint32_t GetTotalObjectCount();
+
+private:
+    std::atomic<uint32_t> m_uiRefCount{0};
+    static std::atomic<uint32_t> ms_uiObjects;
+};

@@ -1,0 +1,80 @@
+// Starts the engine once for the whole test executable: the client's tracking allocator (guard bytes
+// round every block, so an overrun or a bad free shows up as a reported problem), the shared-string
+// table, the class registry with the extra-data classes and the test classes of NifTestClasses.h.
+#include "NifTestClasses.h"
+
+#include "engine/main/NiBinaryExtraData.h"
+#include "engine/main/NiBooleanExtraData.h"
+#include "engine/main/NiColorExtraData.h"
+#include "engine/main/NiFloatExtraData.h"
+#include "engine/main/NiFloatsExtraData.h"
+#include "engine/main/NiIntegerExtraData.h"
+#include "engine/main/NiIntegersExtraData.h"
+#include "engine/main/NiSharedStringTable.h"
+#include "engine/main/NiStringExtraData.h"
+#include "engine/main/NiStringsExtraData.h"
+#include "engine/main/NiSwitchStringExtraData.h"
+#include "engine/main/NiVectorExtraData.h"
+#include "engine/main/NiVertWeightsExtraData.h"
+#include "engine/main/NifStream.h"
+#include "engine/system/EngineStartup.h"
+#include "engine/system/NiAllocatorHolder.h"
+#include "engine/system/NiStandardAllocator.h"
+#include "engine/system/NiTrackingAllocator.h"
+
+#include <gtest/gtest.h>
+
+namespace test {
+
+void RegisterTestStreamClasses()
+{
+    NifStream::RegisterStreamableClass("NiExtraData", NiExtraData::CreateObject);
+    NifStream::RegisterStreamableClass("NiBinaryExtraData", NiBinaryExtraData::CreateObject);
+    NifStream::RegisterStreamableClass("NiBooleanExtraData", NiBooleanExtraData::CreateObject);
+    NifStream::RegisterStreamableClass("NiColorExtraData", NiColorExtraData::CreateObject);
+    NifStream::RegisterStreamableClass("NiFloatExtraData", NiFloatExtraData::CreateObject);
+    NifStream::RegisterStreamableClass("NiFloatsExtraData", NiFloatsExtraData::CreateObject);
+    NifStream::RegisterStreamableClass("NiIntegerExtraData", NiIntegerExtraData::CreateObject);
+    NifStream::RegisterStreamableClass("NiIntegersExtraData", NiIntegersExtraData::CreateObject);
+    NifStream::RegisterStreamableClass("NiStringExtraData", NiStringExtraData::CreateObject);
+    NifStream::RegisterStreamableClass("NiStringsExtraData", NiStringsExtraData::CreateObject);
+    NifStream::RegisterStreamableClass("NiSwitchStringExtraData", NiSwitchStringExtraData::CreateObject);
+    NifStream::RegisterStreamableClass("NiVectorExtraData", NiVectorExtraData::CreateObject);
+    NifStream::RegisterStreamableClass("NiVertWeightsExtraData", NiVertWeightsExtraData::CreateObject);
+    NifStream::RegisterStreamableClass("TestLinkObject", TestLinkObject::CreateObject);
+    NifStream::RegisterStreamableClass("TestSkippableObject", TestSkippableObject::CreateObject);
+    NifStream::RegisterStreamableClass("TestGroupedObject", TestGroupedObject::CreateObject);
+}
+
+namespace {
+
+class EngineEnvironment : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        auto* tracker = new NiTrackingAllocator(new NiStandardAllocator(), 65536, 4096, false, true);
+        m_pkHolder = new NiAllocatorHolder(tracker, true);
+        EngineStartup(m_pkHolder);
+        NiSharedStringTable::Create();
+        NifStream::CreateRegistry();
+        RegisterTestStreamClasses();
+    }
+    void TearDown() override
+    {
+        NifStream::DestroyRegistry();
+        NiSharedStringTable::Destroy();
+        auto* tracker = static_cast<NiTrackingAllocator*>(m_pkHolder->GetAllocator());
+        EXPECT_EQ(tracker->GetStatistics().problemsReported, 0u) << "guard damage or bad frees";
+        EXPECT_EQ(tracker->GetStatistics().liveBlocks, 0u) << "engine memory leaked by the tests or the code";
+        EngineShutdown();
+        delete m_pkHolder;
+    }
+
+private:
+    NiAllocatorHolder* m_pkHolder = nullptr;
+};
+
+[[maybe_unused]] testing::Environment* const s_pkEnvironment = testing::AddGlobalTestEnvironment(new EngineEnvironment);
+
+} // namespace
+} // namespace test

@@ -1,0 +1,12 @@
+#pragma once
+// One object of every extra-data kind, named and filled with non-default values.
+
+#include "engine/main/NiObject.h"
+
+#include <vector>
+
+namespace test {
+
+std::vector<NiObjectPtr> MakeAllExtraData();
+
+} // namespace test

@@ -1,0 +1,83 @@
+#pragma once
+// Hand-made NIF files for the loader tests: every field of the layout can be set, left out by
+// version, written big-endian, or broken on purpose.
+
+#include "engine/main/NifVersion.h"
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace test {
+
+// Writes numbers in the byte order of the file being built.
+class NifBytes {
+public:
+    explicit NifBytes(bool bigEndian = false) : m_bBig(bigEndian) {}
+
+    NifBytes& U8(uint8_t v) { m_kBytes.push_back(v); return *this; }
+    NifBytes& U16(uint16_t v) { return Raw(&v, 2); }
+    NifBytes& U32(uint32_t v) { return Raw(&v, 4); }
+    NifBytes& I32(int32_t v) { return Raw(&v, 4); }
+    NifBytes& F32(float v) { return Raw(&v, 4); }
+    NifBytes& Text(const std::string& text)  // length, then the bytes
+    {
+        U32(static_cast<uint32_t>(text.size()));
+        m_kBytes.insert(m_kBytes.end(), text.begin(), text.end());
+        return *this;
+    }
+    NifBytes& Bytes(const std::vector<uint8_t>& bytes)
+    {
+        m_kBytes.insert(m_kBytes.end(), bytes.begin(), bytes.end());
+        return *this;
+    }
+    bool IsBigEndian() const { return m_bBig; }
+    const std::vector<uint8_t>& Data() const { return m_kBytes; }
+
+private:
+    NifBytes& Raw(const void* value, size_t size)
+    {
+        uint8_t raw[4];
+        std::memcpy(raw, value, size);
+        for (size_t i = 0; i < size; ++i) {
+            m_kBytes.push_back(m_bBig ? raw[size - 1 - i] : raw[i]);
+        }
+        return *this;
+    }
+
+    bool m_bBig;
+    std::vector<uint8_t> m_kBytes;
+};
+
+struct NifFileSpec {
+    struct Block {
+        uint16_t typeIndex = 0;           // bit 15 included as given
+        std::vector<uint8_t> bytes;       // built with a NifBytes of the file's byte order
+        std::optional<uint32_t> size;     // the recorded block size, when not the real one
+    };
+
+    std::string headerLine = "Brindeck File Format, Version 20.3.0.9\n";
+    uint32_t version = NIF_VERSION_CURRENT;
+    uint8_t endian = 1;
+    uint32_t userVersion = 0;
+    std::optional<uint32_t> objectCount;  // when not the number of blocks
+    std::vector<std::string> types;
+    std::vector<Block> blocks;
+    std::vector<std::string> strings;
+    std::optional<uint32_t> stringCount;
+    std::optional<uint32_t> longestString;
+    std::vector<uint32_t> groups;
+    std::optional<uint32_t> groupCount;
+    std::vector<uint32_t> tops;
+    std::optional<uint32_t> topCount;
+
+    bool BigEndian() const { return endian != 1 && version >= NIF_VERSION_20_0_0_3; }
+    NifBytes NewBlock() const { return NifBytes(BigEndian()); }
+    void AddBlock(uint16_t typeIndex, const NifBytes& bytes) { blocks.push_back({typeIndex, bytes.Data(), {}}); }
+};
+
+std::vector<uint8_t> BuildNif(const NifFileSpec& spec);
+
+} // namespace test

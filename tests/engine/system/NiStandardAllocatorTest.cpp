@@ -1,0 +1,105 @@
+// The standard allocator alone: size prefix, pool classes, chunk reuse.
+#include "EngineTestSupport.h"
+
+#include "engine/system/NiMemObject.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+class NiStandardAllocatorTest : public ::testing::Test {
+protected:
+    void SetUp() override { EngineStartup(nullptr); }
+    void TearDown() override { EngineShutdown(); }
+};
+
+} // namespace
+
+TEST_F(NiStandardAllocatorTest, TheSizePrefixDecidesBetweenPoolAndHeap)
+{
+    constexpr size_t kLargestPooled = NiStandardAllocator::MAX_POOLED_SIZE - NI_MEM_PREFIX_SIZE;
+    const size_t cls = NiStandardAllocator::PoolClassFor(NiStandardAllocator::MAX_POOLED_SIZE);
+    ASSERT_EQ(cls, 256u);
+
+    auto* pooled = static_cast<unsigned char*>(NiMemAlloc(kLargestPooled));
+    auto* heap = static_cast<unsigned char*>(NiMemAlloc(kLargestPooled + 1));
+    ASSERT_NE(pooled, nullptr);
+    ASSERT_NE(heap, nullptr);
+    EXPECT_TRUE(NiStandardAllocator::IsPoolBlock(pooled - NI_MEM_PREFIX_SIZE, cls));
+    EXPECT_FALSE(NiStandardAllocator::IsPoolBlock(heap - NI_MEM_PREFIX_SIZE, cls));
+    size_t prefix = 0;
+    std::memcpy(&prefix, pooled - NI_MEM_PREFIX_SIZE, NI_MEM_PREFIX_SIZE);
+    EXPECT_EQ(prefix, 256u) << "the prefix holds the enlarged size";
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(pooled) % NI_MEM_DEFAULT_ALIGNMENT, 0u);
+
+    unsigned int freeBefore = NiStandardAllocator::GetFreeBlockCount(cls);
+    NiMemFree(pooled);
+    NiMemFree(heap);
+    EXPECT_EQ(NiStandardAllocator::GetFreeBlockCount(cls), freeBefore + 1);
+}
+
+TEST_F(NiStandardAllocatorTest, AlignedBlocksComeFromTheHeapWithoutPrefix)
+{
+    auto* p = static_cast<unsigned char*>(NiMemAlignedAlloc(100, 16));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u);
+    for (size_t cls = 1; cls <= 256; ++cls) {
+        EXPECT_FALSE(NiStandardAllocator::IsPoolBlock(p, cls)) << cls;
+    }
+    NiMemAlignedFree(p);
+}
+
+TEST_F(NiStandardAllocatorTest, ChunksHoldBlocksPerChunkAndOneEmptyChunkIsKept)
+{
+    EXPECT_EQ(NiStandardAllocator::GetBlocksPerChunk(1), 255u);
+    EXPECT_EQ(NiStandardAllocator::GetBlocksPerChunk(100), 255u);
+    EXPECT_EQ(NiStandardAllocator::GetBlocksPerChunk(101), 253u);
+    EXPECT_EQ(NiStandardAllocator::GetBlocksPerChunk(256), 100u);
+
+    NiAllocator* allocator = NiGetAllocator();
+    const size_t cls = NiStandardAllocator::PoolClassFor(1);
+    const unsigned int perChunk = NiStandardAllocator::GetBlocksPerChunk(cls);
+    ASSERT_EQ(NiStandardAllocator::GetChunkCount(cls), 0u);
+
+    std::vector<void*> blocks;
+    for (unsigned int i = 0; i < perChunk; ++i) {
+        size_t size = 1;
+        size_t alignment = NI_MEM_DEFAULT_ALIGNMENT;
+        blocks.push_back(allocator->Allocate(size, alignment, NiMemKind::ObjectNew, true, nullptr, -1, nullptr));
+    }
+    EXPECT_EQ(NiStandardAllocator::GetChunkCount(cls), 1u);
+    size_t size = 1;
+    size_t alignment = NI_MEM_DEFAULT_ALIGNMENT;
+    blocks.push_back(allocator->Allocate(size, alignment, NiMemKind::ObjectNew, true, nullptr, -1, nullptr));
+    EXPECT_EQ(NiStandardAllocator::GetChunkCount(cls), 2u) << "the block after a full chunk opens a second one";
+
+    for (void* p : blocks) {
+        allocator->Deallocate(p, NiMemKind::ObjectDelete, 1);
+    }
+    EXPECT_EQ(NiStandardAllocator::GetChunkCount(cls), 1u) << "one wholly free chunk is kept, the other released";
+    EXPECT_EQ(NiStandardAllocator::GetFreeBlockCount(cls), perChunk);
+}
+
+TEST_F(NiStandardAllocatorTest, FreedBlocksAreReusedLastFreedFirst)
+{
+    void* a = NiMemAlloc(20);
+    void* b = NiMemAlloc(20);
+    NiMemFree(a);
+    void* c = NiMemAlloc(20);
+    EXPECT_EQ(c, a);
+    NiMemFree(b);
+    NiMemFree(c);
+}
+
+TEST(NiStandardAllocator, EngineWithoutHolderOwnsItsDefaultAllocator)
+{
+    EXPECT_EQ(NiGetAllocator(), nullptr);
+    EngineStartup(nullptr);
+    EXPECT_NE(dynamic_cast<NiStandardAllocator*>(NiGetAllocator()), nullptr);
+    EXPECT_TRUE(NiStandardAllocator::PoolExists());
+    EngineShutdown();
+    EXPECT_EQ(NiGetAllocator(), nullptr);
+    EXPECT_FALSE(NiStandardAllocator::PoolExists());
+}
