@@ -1,7 +1,15 @@
-// The launcher's entry point.
+// The launcher's entry point: the application object does everything in its start-up.
+#include "launcher/CVelquistApp.h"
+
 #include <windows.h>
 
-int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/, int /*showCommand*/)
+namespace {
+
+CVelquistApp theApp;
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR commandLine, int /*showCommand*/)
 {
-    return 0;
+    return theApp.Run(instance, commandLine);
 }

@@ -1,0 +1,36 @@
+#include "base/CsMessage.h"
+
+#include "base/SystemMessageBox.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cwchar>
+
+namespace {
+
+constexpr wchar_t kTitleW[] = L"CsMessage";
+constexpr char kTitleA[] = "CsMessage";
+constexpr size_t kBufferChars = 512;
+
+} // namespace
+
+int CsMessageW(unsigned int uType, const wchar_t* szFormat, ...)
+{
+    wchar_t szText[kBufferChars] = {};
+    va_list args;
+    va_start(args, szFormat);
+    _vsnwprintf(szText, kBufferChars - 1, szFormat, args); // may leave the text unterminated when cut
+    va_end(args);
+    szText[kBufferChars - 1] = L'\0';
+    return SystemMessageBoxW(nullptr, szText, kTitleW, uType);
+}
+
+int CsMessageA(unsigned int uType, const char* szFormat, ...)
+{
+    char szText[kBufferChars] = {};
+    va_list args;
+    va_start(args, szFormat);
+    std::vsnprintf(szText, kBufferChars, szFormat, args);
+    va_end(args);
+    return SystemMessageBoxA(nullptr, szText, kTitleA, uType);
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Formatted message boxes of the start-up code, the table loaders and the archives: titled "CsMessage",
+// no owner window, shown through SystemMessageBoxW/A (so tests can answer them).
+
+// `uType` is the MB_* flags; returns the pressed button (IDOK ...). The text is formatted into 512
+// characters; a longer result is cut at 511 characters. Wide formats follow the Windows run-time's
+// conventions: %s takes a wide string.
+int CsMessageW(unsigned int uType, const wchar_t* szFormat, ...);
+int CsMessageA(unsigned int uType, const char* szFormat, ...) __attribute__((format(gnu_printf, 2, 3)));

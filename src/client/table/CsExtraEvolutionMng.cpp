@@ -1,0 +1,118 @@
+#include "client/table/CsExtraEvolutionMng.h"
+
+#include "client/table/RecordLookup.h"
+#include "client/table/TableFile.h"
+
+#include "pack/PackArchives.h"
+
+CsExtraEvolutionMng* g_pExtraEvolutionMng = nullptr;
+
+namespace {
+
+constexpr size_t kKeyBytes = 2 * sizeof(int32_t);        // key and kind count
+constexpr size_t kKindBytes = 2 + 4;                     // kind and entry count
+constexpr size_t kEntryBytes = 4 + 2 + 4 + 4 + 2 + 4 + 4; // with no materials
+constexpr size_t kMaterialBytes = 2 * sizeof(int32_t);
+
+bool ReadMaterials(CsTableReader& kReader, std::vector<CsExtraEvolutionMng::sMATERIAL>& vMaterial)
+{
+    int32_t nCount = 0;
+    if (!kReader.ReadCount(nCount, kMaterialBytes))
+        return false;
+    vMaterial.resize(static_cast<size_t>(nCount));
+    for (CsExtraEvolutionMng::sMATERIAL& kMaterial : vMaterial)
+        if (!kReader.Read(kMaterial.nId) || !kReader.Read(kMaterial.nCount))
+            return false;
+    return true;
+}
+
+bool ReadExchange(CsTableReader& kReader, CsExtraEvolutionMng::sEXCHANGE& kExchange)
+{
+    uint16_t nValueA = 0;
+    uint16_t nMaterialRule = 0;
+    if (!kReader.Read(kExchange.nTargetId) || !kReader.Read(nValueA) || !kReader.Read(kExchange.nRequiredLevel) ||
+        !kReader.Read(kExchange.nPrice) || !kReader.Read(nMaterialRule))
+        return false;
+    kExchange.nValueA = static_cast<int16_t>(nValueA);
+    kExchange.nMaterialRule = static_cast<int16_t>(nMaterialRule);
+    return ReadMaterials(kReader, kExchange.vMain) && ReadMaterials(kReader, kExchange.vSub);
+}
+
+bool ReadKind(CsTableReader& kReader, CsExtraEvolutionMng::KINDS& kKinds)
+{
+    uint16_t nKind = 0;
+    int32_t nEntries = 0;
+    if (!kReader.Read(nKind) || !kReader.ReadCount(nEntries, kEntryBytes))
+        return false;
+    std::vector<CsExtraEvolutionMng::sEXCHANGE>& vList = kKinds[nKind];
+    for (int32_t i = 0; i < nEntries; ++i) {
+        CsExtraEvolutionMng::sEXCHANGE kExchange;
+        if (!ReadExchange(kReader, kExchange))
+            return false;
+        vList.push_back(std::move(kExchange));
+    }
+    return true;
+}
+
+} // namespace
+
+const CsExtraEvolutionMng::KINDS* CsExtraEvolutionMng::FindKinds(uint32_t nKey) const
+{
+    return FindEntry(m_mapKey, nKey);
+}
+
+const CsExtraEvolutionMng::sEXCHANGE* CsExtraEvolutionMng::FindExchange(uint32_t nKey, uint16_t nKind,
+                                                                        uint32_t nTargetId,
+                                                                        int16_t nMaterialRule) const
+{
+    const KINDS* pKinds = FindKinds(nKey);
+    if (pKinds == nullptr)
+        return nullptr;
+    const std::vector<sEXCHANGE>* pList = FindEntry(*pKinds, nKind);
+    if (pList == nullptr)
+        return nullptr;
+    for (const sEXCHANGE& kExchange : *pList)
+        if (kExchange.nTargetId == nTargetId && kExchange.nMaterialRule == nMaterialRule)
+            return &kExchange;
+    return nullptr;
+}
+
+void CsExtraEvolutionMng::Delete()
+{
+    m_mapKey.clear();
+}
+
+bool CsExtraEvolutionMng::_ReadFile(CsTableReader& kReader)
+{
+    int32_t nKeys = 0;
+    if (!kReader.ReadCount(nKeys, kKeyBytes))
+        return false;
+    for (int32_t i = 0; i < nKeys; ++i) {
+        int32_t nKey = 0;
+        int32_t nKinds = 0;
+        if (!kReader.Read(nKey) || !kReader.ReadCount(nKinds, kKindBytes))
+            return false;
+        KINDS& kKinds = m_mapKey[static_cast<uint32_t>(nKey)];
+        for (int32_t j = 0; j < nKinds; ++j)
+            if (!ReadKind(kReader, kKinds))
+                return false;
+    }
+    return true;
+}
+
+bool CsExtraEvolutionMng::_LoadOtherMode(int /*nMode*/)
+{
+    return false;
+}
+
+bool CsExtraEvolutionMng::_OnMissingFile(const char* /*szPath*/)
+{
+    return true; // no NPC offers an exchange
+}
+
+bool CsExtraEvolutionMng::_LoadFilePack(const char* szBinDir)
+{
+    if (PackGetArchive(kTablePack) == nullptr)
+        return true; // nothing to read from: an empty table
+    return CsTableBase::_LoadFilePack(szBinDir);
+}

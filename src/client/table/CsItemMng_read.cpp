@@ -1,0 +1,79 @@
+// The item table's sections 1 to 11 of "ItemList.bin": items and the record side tables.
+
+#include "client/table/CsItemMng.h"
+
+#include "client/table/FixedText.h"
+#include "client/table/TableSection.h"
+
+#include <memory>
+
+namespace {
+
+// A section of bare int32 values, kept by their position in it.
+bool ReadValueSection(CsTableReader& kReader, std::vector<int32_t>& vOut)
+{
+    int32_t nCount = 0;
+    if (!kReader.ReadCount(nCount, sizeof(int32_t)))
+        return false;
+    vOut.assign(static_cast<size_t>(nCount), 0);
+    for (int32_t& nValue : vOut)
+        if (!kReader.Read(nValue))
+            return false;
+    return true;
+}
+
+// A keyed section stored in a record map under its explicit key (the later record of a key wins).
+template <typename TRecord>
+bool ReadKeyedRecords(CsTableReader& kReader, CsRecordMap<TRecord>& kMap)
+{
+    return ReadKeyedSection<TRecord>(kReader, [&](int32_t nKey, const TRecord& kRecord) {
+        kMap[static_cast<uint32_t>(nKey)] = std::make_unique<TRecord>(kRecord);
+        return true;
+    });
+}
+
+} // namespace
+
+bool CsItemMng::_ReadItemSections(CsTableReader& kReader)
+{
+    const bool bItems = ReadPlainSection<sINFO>(kReader, [this](const sINFO& kRecord) {
+        auto pItem = std::make_unique<sINFO>(kRecord);
+        TerminateFixedText(pItem->szName);
+        TerminateFixedText(pItem->szComment);
+        TerminateFixedText(pItem->szModel);
+        TerminateFixedText(pItem->szSecondName);
+        TerminateFixedText(pItem->szCol40);
+        TerminateFixedText(pItem->szCol41);
+        m_mapItem[static_cast<uint32_t>(kRecord.nID)] = std::move(pItem);
+        return true;
+    });
+    if (!bItems)
+        return false;
+
+    const bool bTypeNames = ReadPlainSection<sTYPE_NAME>(kReader, [this](const sTYPE_NAME& kRecord) {
+        auto pType = std::make_unique<sTYPE_NAME>(kRecord);
+        TerminateFixedText(pType->szName);
+        m_mapTypeName[kRecord.nTypeID] = std::move(pType);
+        return true;
+    });
+    if (!bTypeNames)
+        return false;
+
+    const bool bTimeGroups = ReadPlainSection<sTIME_GROUP_RECORD>(kReader, [this](const sTIME_GROUP_RECORD& kRecord) {
+        auto pGroup = std::make_unique<sTIME_GROUP>();
+        pGroup->kRecord = kRecord;
+        pGroup->kCooldown.dDuration = kRecord.dDuration;
+        m_mapTimeGroup[static_cast<uint32_t>(kRecord.nID)] = std::move(pGroup);
+        return true;
+    });
+    if (!bTimeGroups || !ReadPairSection(kReader, m_mapSubCategoryInfo))
+        return false;
+
+    const bool bTexts = ReadKeyedSection<sSUB_CATEGORY_TEXT>(kReader, [this](int32_t nId, const sSUB_CATEGORY_TEXT& kText) {
+        m_mapSubCategoryText[nId] = std::wstring(FixedTextView(kText.szText));
+        return true;
+    });
+    return bTexts && ReadKeyedRecords(kReader, m_mapRank) && ReadValueSection(kReader, m_vAttributeData[0]) &&
+           ReadValueSection(kReader, m_vAttributeData[1]) && ReadKeyedRecords(kReader, m_mapExchange) &&
+           ReadKeyedRecords(kReader, m_mapAccessoryOption) && ReadKeyedRecords(kReader, m_mapAccessoryEnchant);
+}

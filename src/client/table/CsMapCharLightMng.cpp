@@ -1,0 +1,71 @@
+#include "client/table/CsMapCharLightMng.h"
+
+#include <cstring>
+
+CsMapCharLightMng* g_pMapCharLightMng = nullptr;
+
+namespace {
+
+// The record size that follows a type word; 0 for a word that has none.
+size_t LightSizeOfType(int32_t nType)
+{
+    switch (nType) {
+    case CsMapCharLightMng::LIGHT_DIRECTIONAL:
+        return CsMapCharLightMng::kDirectionalLightSize;
+    case CsMapCharLightMng::LIGHT_POINT:
+        return CsMapCharLightMng::kPointLightSize;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+void CsMapCharLightMng::sMAP_LIGHT::AddLight(const sLIGHT& kLight)
+{
+    // The copy follows the record's own type field. The rest of a point light stays zero, so nothing
+    // beyond what its record holds is ever taken.
+    sLIGHT& kCopy = vecLight.emplace_back();
+    std::memset(&kCopy, 0, sizeof kCopy);
+    std::memcpy(&kCopy, &kLight, kLight.nType == LIGHT_DIRECTIONAL ? kDirectionalLightSize : kPointLightSize);
+}
+
+const CsMapCharLightMng::sMAP_LIGHT& CsMapCharLightMng::GetLightList(int32_t nMapId) const
+{
+    static const sMAP_LIGHT s_kNone;
+    const auto it = m_mapLight.find(nMapId);
+    return it == m_mapLight.end() ? s_kNone : it->second;
+}
+
+void CsMapCharLightMng::Delete()
+{
+    m_mapLight.clear();
+}
+
+bool CsMapCharLightMng::_ReadFile(CsTableReader& kReader)
+{
+    constexpr size_t kSmallestLight = sizeof(int32_t) + kPointLightSize;
+    int32_t nGroups = 0;
+    if (!kReader.ReadCount(nGroups, sizeof(int32_t)))
+        return false;
+    for (int32_t i = 0; i < nGroups; ++i) {
+        int32_t nLights = 0;
+        if (!kReader.ReadCount(nLights, kSmallestLight))
+            return false;
+        for (int32_t j = 0; j < nLights; ++j) {
+            int32_t nType = 0;
+            if (!kReader.Read(nType))
+                return false;
+            const size_t nSize = LightSizeOfType(nType);
+            sLIGHT kLight{};
+            if (nSize == 0) {
+                kReader.Fail(); // no record size for this word: the rest cannot be read
+                return false;
+            }
+            if (!kReader.ReadBytes(&kLight, nSize))
+                return false;
+            m_mapLight[kLight.nMapId].AddLight(kLight);
+        }
+    }
+    return true;
+}

@@ -1,0 +1,50 @@
+#include "client/table/CsServerLineUpMng.h"
+
+#include "client/table/FixedText.h"
+#include "client/table/TableMessage.h"
+#include "client/table/TableSection.h"
+
+#include <memory>
+
+CsServerLineUpMng* g_pServerLineUpMng = nullptr;
+
+bool CsServerLineUpMng::Load(const char* szBinDir)
+{
+    m_nCount = 0;
+    return CsTableBase::Load(szBinDir);
+}
+
+bool CsServerLineUpMng::Load(const char* szBinDir, int nMode)
+{
+    m_nCount = 0;
+    return CsTableBase::Load(szBinDir, nMode);
+}
+
+void CsServerLineUpMng::Delete()
+{
+    ClearRecordMap(m_mapLineUp);
+    m_nCount = 0;
+}
+
+bool CsServerLineUpMng::_ReadFile(CsTableReader& kReader)
+{
+    int32_t nCount = 0;
+    if (!kReader.ReadCount(nCount, sizeof(sINFO)))
+        return false;
+    for (int32_t i = 0; i < nCount; ++i) {
+        auto pInfo = std::make_unique<sINFO>();
+        if (!kReader.Read(*pInfo))
+            return false;
+        TerminateFixedText(pInfo->szName);
+        const uint32_t nKey = static_cast<uint32_t>(pInfo->nPosition);
+        m_mapLineUp[nKey] = std::move(pInfo);
+    }
+    m_nCount = nCount;
+    return true;
+}
+
+bool CsServerLineUpMng::_OnMissingFile(const char* szPath)
+{
+    ShowMissingLineUpFile(szPath);
+    return false;
+}

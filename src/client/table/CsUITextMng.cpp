@@ -1,0 +1,39 @@
+#include "client/table/CsUITextMng.h"
+
+#include "pack/PackPathHash.h"
+
+CsUITextMng* g_pUITextMng = nullptr;
+
+std::wstring CsUITextMng::GetText(const char* szKey) const
+{
+    const uint64_t nKey = PackPathHash(szKey);
+    const auto it = m_mapText.find(nKey);
+    if (it != m_mapText.end())
+        return it->second;
+
+    std::wstring kKey;
+    for (const char* p = szKey; p != nullptr && *p != '\0'; ++p)
+        kKey.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*p)));
+    return kKey;
+}
+
+void CsUITextMng::Delete()
+{
+    m_mapText.clear();
+}
+
+bool CsUITextMng::_ReadFile(CsTableReader& kReader)
+{
+    constexpr size_t kSmallestEntry = sizeof(uint64_t) + sizeof(int32_t); // key and an empty text
+    int32_t nCount = 0;
+    if (!kReader.ReadCount(nCount, kSmallestEntry))
+        return false;
+    for (int32_t i = 0; i < nCount; ++i) {
+        uint64_t nKey = 0;
+        std::wstring kText;
+        if (!kReader.Read(nKey) || !ReadBinWideText(kReader, kText))
+            return false;
+        m_mapText.emplace(nKey, std::move(kText)); // the first text of a key stays
+    }
+    return true;
+}

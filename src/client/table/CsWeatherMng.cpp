@@ -1,0 +1,116 @@
+#include "client/table/CsWeatherMng.h"
+
+#include "client/table/CsTableReader.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+CsWeatherMng* g_pWeatherMng = nullptr;
+
+namespace {
+
+constexpr uint64_t kSecondsPerMinute = 60;
+
+uint32_t AbsDifference(int32_t a, int32_t b)
+{
+    return static_cast<uint32_t>(std::llabs(static_cast<long long>(a) - b));
+}
+
+} // namespace
+
+void CsWeatherMng::sZONE::SetInfo(const sZONE_INFO& kZoneInfo)
+{
+    kInfo = kZoneInfo;
+}
+
+void CsWeatherMng::sZONE::AddPhase(const sPHASE& kPhase)
+{
+    vecPhase.push_back(kPhase);
+    kInfo.nPhaseCount = static_cast<int32_t>(vecPhase.size());
+}
+
+const CsWeatherMng::sPHASE* CsWeatherMng::sZONE::GetPhase(uint32_t nSeconds) const
+{
+    uint64_t nLeft = nSeconds;
+    for (const sPHASE& kPhase : vecPhase) {
+        const uint64_t nLength = kPhase.nMinutes * kSecondsPerMinute;
+        if (nLength >= nLeft)
+            return &kPhase;
+        nLeft -= nLength;
+    }
+    return nullptr;
+}
+
+const CsWeatherMng::ZoneList& CsWeatherMng::GetZoneList(int32_t nMapId) const
+{
+    static const ZoneList s_kNone;
+    const auto it = m_mapZone.find(static_cast<uint32_t>(nMapId));
+    return it == m_mapZone.end() ? s_kNone : it->second;
+}
+
+const CsWeatherMng::sPHASE* CsWeatherMng::GetPhase(const ZoneList& kList, uint32_t nSeconds, int32_t nX, int32_t nY)
+{
+    const sZONE* pNearest = nullptr;
+    uint32_t nBest = std::numeric_limits<uint32_t>::max();
+    for (const sZONE& kZone : kList) {
+        const uint32_t nDX = AbsDifference(kZone.kInfo.nCenterX, nX);
+        if (nDX > nBest)
+            continue;
+        const uint32_t nDY = AbsDifference(kZone.kInfo.nCenterY, nY);
+        if (nDY > nBest)
+            continue;
+        const double dDistance = std::sqrt(static_cast<double>(nDX) * nDX + static_cast<double>(nDY) * nDY);
+        const uint32_t nDistance = dDistance >= 4294967295.0 ? std::numeric_limits<uint32_t>::max()
+                                                             : static_cast<uint32_t>(dDistance);
+        if (nDistance < nBest) {
+            nBest = nDistance;
+            pNearest = &kZone;
+        }
+    }
+    if (pNearest == nullptr || static_cast<int64_t>(nBest) >= pNearest->kInfo.nRadius)
+        return nullptr;
+
+    // A cycle of no length has no phase in force (the time cannot be taken modulo 0).
+    const uint64_t nCycle = static_cast<uint32_t>(pNearest->kInfo.nCycleMinutes) * kSecondsPerMinute;
+    if (nCycle == 0)
+        return nullptr;
+    return pNearest->GetPhase(static_cast<uint32_t>(nSeconds % nCycle));
+}
+
+void CsWeatherMng::Delete()
+{
+    m_mapZone.clear();
+    m_nLastCheckTime = 0;
+}
+
+bool CsWeatherMng::_ReadFile(CsTableReader& kReader)
+{
+    int32_t nGroups = 0;
+    if (!kReader.ReadCount(nGroups, sizeof(int32_t)))
+        return false;
+    for (int32_t i = 0; i < nGroups; ++i) {
+        int32_t nZones = 0;
+        if (!kReader.ReadCount(nZones, sizeof(sZONE_INFO)))
+            return false;
+        for (int32_t j = 0; j < nZones; ++j) {
+            sZONE_INFO kInfo{};
+            if (!kReader.Read(kInfo))
+                return false;
+            const int32_t nPhases = kInfo.nPhaseCount > 0 ? kInfo.nPhaseCount : 0;
+            if (static_cast<size_t>(nPhases) > kReader.Remaining() / sizeof(sPHASE)) {
+                kReader.Fail();
+                return false;
+            }
+            sZONE& kZone = m_mapZone[static_cast<uint32_t>(kInfo.nMapId)].emplace_back();
+            kZone.SetInfo(kInfo);
+            kZone.kInfo.nPhaseCount = 0;
+            for (int32_t k = 0; k < nPhases; ++k) {
+                sPHASE kPhase{};
+                kReader.Read(kPhase); // fits: checked above
+                kZone.AddPhase(kPhase);
+            }
+        }
+    }
+    return true;
+}

@@ -1,0 +1,171 @@
+#include "client/table/CsZavoViruziMng.h"
+
+#include "client/table/FixedText.h"
+#include "client/table/TableSection.h"
+
+#include <memory>
+
+CsZavoViruziMng* g_pZavoViruziMng = nullptr;
+
+namespace {
+
+// The smallest entry of each name section: its id and empty texts.
+constexpr size_t kSmallestPathEntry = 2 * sizeof(int32_t);
+constexpr size_t kSmallestPlateEntry = 4 * sizeof(int32_t);
+constexpr size_t kSmallestTypeEntry = 2 * sizeof(int32_t);
+
+template <typename K, typename V> std::string TextOf(const std::map<K, V>& kMap, K nId, std::string V::*pText)
+{
+    const V* pEntry = FindEntry(kMap, nId);
+    return pEntry ? pEntry->*pText : std::string();
+}
+
+// Sections 6 and 7: an int32 id and a narrow text per entry; the first entry of an id wins.
+bool ReadTypeNames(CsTableReader& kReader, std::map<int32_t, CsZavoViruziMng::sTYPE_NAME>& kMap)
+{
+    int32_t nCount = 0;
+    if (!kReader.ReadCount(nCount, kSmallestTypeEntry))
+        return false;
+    for (int32_t i = 0; i < nCount; ++i) {
+        CsZavoViruziMng::sTYPE_NAME kEntry;
+        if (!kReader.Read(kEntry.nId) || !ReadBinText(kReader, kEntry.kName))
+            return false;
+        const int32_t nId = kEntry.nId;
+        kMap.try_emplace(nId, std::move(kEntry));
+    }
+    return true;
+}
+
+} // namespace
+
+int CsZavoViruziMng::sMASTER_SEAL::GetGrade(int nCount) const
+{
+    if (nCount <= 0)
+        return -1;
+    for (int nGrade = 1; nGrade < kGradeCount; ++nGrade)
+        if (nCount < aGrade[nGrade].nSealCount)
+            return nGrade - 1;
+    return kGradeCount - 1;
+}
+
+const CsZavoViruziMng::sMASTER_SEAL* CsZavoViruziMng::FindSeal(uint32_t nKey) const
+{
+    return FindRecord(m_mapSeal, nKey);
+}
+
+const CsZavoViruziMng::sSEAL_LEADER* CsZavoViruziMng::FindSubEntry(uint32_t nId) const
+{
+    return FindRecord(m_mapLeader, nId);
+}
+
+const CsZavoViruziMng::sSEAL_FILTER* CsZavoViruziMng::FindFilter(uint32_t nFirst, uint32_t nSecond,
+                                                                 uint32_t nThird) const
+{
+    const sFILTER_LEVEL1* pLevel1 = FindEntry(m_mapFilter, nFirst);
+    if (pLevel1 == nullptr)
+        return nullptr;
+    const sFILTER_LEVEL2* pLevel2 = FindEntry(pLevel1->mapLevel2, nSecond);
+    return pLevel2 ? FindRecord(pLevel2->mapFilter, nThird) : nullptr;
+}
+
+bool CsZavoViruziMng::HasFilter(uint32_t nFirst, uint32_t nSecond, uint32_t nThird) const
+{
+    return FindFilter(nFirst, nSecond, nThird) != nullptr;
+}
+
+bool CsZavoViruziMng::InsertFilter(const sSEAL_FILTER& kFilter)
+{
+    if (HasFilter(kFilter.nFirst, kFilter.nSecond, kFilter.nThird))
+        return false;
+    sFILTER_LEVEL1& kLevel1 = m_mapFilter[kFilter.nFirst];
+    kLevel1.nKey = kFilter.nFirst;
+    sFILTER_LEVEL2& kLevel2 = kLevel1.mapLevel2[kFilter.nSecond];
+    kLevel2.nKey = kFilter.nSecond;
+    kLevel2.mapFilter[kFilter.nThird] = std::make_unique<sSEAL_FILTER>(kFilter);
+    return true;
+}
+
+std::string CsZavoViruziMng::GetPelkoPath(uint32_t nId) const
+{
+    return TextOf(m_mapPelkoPath, nId, &sPELKO_PATH::kPath);
+}
+
+std::string CsZavoViruziMng::GetPlatePathA(int32_t nId) const
+{
+    return TextOf(m_mapPlate, nId == -1 ? 0 : nId, &sPLATE::kPathA);
+}
+
+std::string CsZavoViruziMng::GetPlatePathB(int32_t nId) const
+{
+    return TextOf(m_mapPlate, nId == -1 ? 0 : nId, &sPLATE::kPathB);
+}
+
+std::string CsZavoViruziMng::GetNatureTypeName(int32_t nId) const
+{
+    return TextOf(m_mapNatureType, nId, &sTYPE_NAME::kName);
+}
+
+std::string CsZavoViruziMng::GetAttributeTypeName(int32_t nId) const
+{
+    return TextOf(m_mapAttributeType, nId, &sTYPE_NAME::kName);
+}
+
+void CsZavoViruziMng::Delete()
+{
+    ClearRecordMap(m_mapSeal);
+    ClearRecordMap(m_mapLeader);
+    ClearRecordMap(m_mapLeaderAbility);
+    m_mapFilter.clear();
+    m_mapPelkoPath.clear();
+    m_mapPlate.clear();
+    m_mapNatureType.clear();
+    m_mapAttributeType.clear();
+}
+
+bool CsZavoViruziMng::_ReadFile(CsTableReader& kReader)
+{
+    const bool bSeals = ReadPlainSection<sMASTER_SEAL>(kReader, [this](const sMASTER_SEAL& kRecord) {
+        auto pSeal = std::make_unique<sMASTER_SEAL>(kRecord);
+        TerminateFixedText(pSeal->szName);
+        m_mapSeal[kRecord.GetKey()] = std::move(pSeal);
+        return true;
+    });
+    return bSeals && ReadPlainSection(kReader, m_mapLeader, [](const sSEAL_LEADER& r) { return r.nId; }) &&
+           ReadPlainSection(kReader, m_mapLeaderAbility, [](const sSEAL_LEADER_ABILITY& r) { return r.nId; }) &&
+           _ReadNameTables(kReader) && _ReadFilters(kReader);
+}
+
+bool CsZavoViruziMng::_ReadNameTables(CsTableReader& kReader)
+{
+    int32_t nPaths = 0;
+    if (!kReader.ReadCount(nPaths, kSmallestPathEntry))
+        return false;
+    for (int32_t i = 0; i < nPaths; ++i) {
+        sPELKO_PATH kEntry;
+        if (!kReader.Read(kEntry.nId) || !ReadBinText(kReader, kEntry.kPath))
+            return false;
+        const uint32_t nId = kEntry.nId;
+        m_mapPelkoPath.try_emplace(nId, std::move(kEntry));
+    }
+
+    int32_t nPlates = 0;
+    if (!kReader.ReadCount(nPlates, kSmallestPlateEntry))
+        return false;
+    for (int32_t i = 0; i < nPlates; ++i) {
+        int32_t nId = 0;
+        sPLATE kPlate;
+        if (!kReader.Read(nId) || !ReadBinWideText(kReader, kPlate.kName) || !ReadBinText(kReader, kPlate.kPathA) ||
+            !ReadBinText(kReader, kPlate.kPathB))
+            return false;
+        m_mapPlate.try_emplace(nId, std::move(kPlate));
+    }
+    return ReadTypeNames(kReader, m_mapNatureType) && ReadTypeNames(kReader, m_mapAttributeType);
+}
+
+bool CsZavoViruziMng::_ReadFilters(CsTableReader& kReader)
+{
+    return ReadPlainSection<sSEAL_FILTER>(kReader, [this](const sSEAL_FILTER& kFilter) {
+        InsertFilter(kFilter); // a triple met again is dropped
+        return true;
+    });
+}

@@ -1,0 +1,172 @@
+#include "client/table/CsBattleTableMng.h"
+
+#include "TableTestFolder.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/TableFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kKoreaBin = "Data\\Bin\\Korea_Tr";
+constexpr const char* kFileName = "BattleTable.bin";
+
+void WriteBaseSet(test::TableFileWriter& kFile, uint8_t nFlag, int32_t nGroup, uint32_t nValue, const std::string& kText)
+{
+    kFile.U8(nFlag).I32(nGroup).U32(nValue).Text(kText);
+    for (int32_t n = 0; n < CsBattleTableMng::kNumberCount; ++n)
+        kFile.I32(nGroup * 10 + n);
+}
+
+// Base settings: key 3 twice (one entry each) and key 0 with none; rewards: key 3 with two pairs;
+// enterable values: key 1 with none and key 2 with two.
+std::string FullFile()
+{
+    test::TableFileWriter kFile;
+    kFile.Count(3);
+    kFile.I32(3).Count(1);
+    WriteBaseSet(kFile, 1, 7, 0xFFFFFFFFu, "0123456789");
+    kFile.I32(0).Count(0);
+    kFile.I32(3).Count(1);
+    WriteBaseSet(kFile, 0, 8, 2, "");
+    kFile.Count(1).I32(3).Count(2).U32(100).I32(-1).U32(200).I32(5);
+    kFile.Count(2).I32(1).Count(0).I32(2).Count(2).U32(11).U32(12);
+    return kFile.Str();
+}
+
+class BattleTableTest : public table_test::TableFolderTest {
+protected:
+    void TearDown() override
+    {
+        m_kTable.Delete();
+        TableFolderTest::TearDown();
+    }
+
+    // Writes "<folder>\<table file>" below the current directory.
+    void WriteTableFile(const std::string& kFolder, const std::string& kBytes)
+    {
+        WriteLoose(test::TableFileSet().Add(kFolder + "\\" + kFileName, kBytes));
+    }
+
+    bool LoadLoose(const std::string& kBytes)
+    {
+        WriteTableFile(kKoreaBin, kBytes);
+        return m_kTable.Load(kKoreaBin, FT_FILE);
+    }
+
+    bool IsEmpty() const
+    {
+        return m_kTable.GetBaseSetMap().empty() && m_kTable.GetRewardMap().empty() &&
+               m_kTable.GetEnterableMap().empty();
+    }
+
+    CsBattleTableMng m_kTable;
+};
+
+} // namespace
+
+TEST_F(BattleTableTest, EverySectionFillsItsListsAndRepeatedKeysAppend)
+{
+    ASSERT_TRUE(LoadLoose(FullFile()));
+    const auto& kBase = m_kTable.GetBaseSetMap();
+    ASSERT_EQ(kBase.size(), 2u);
+    const std::vector<CsBattleTableMng::sBASE_SET>& vSets = kBase.at(3);
+    ASSERT_EQ(vSets.size(), 2u) << "the second block of key 3 appends";
+    EXPECT_EQ(vSets[0].nFlag, 1);
+    EXPECT_EQ(vSets[0].nGroup, 7);
+    EXPECT_EQ(vSets[0].nValue, 0xFFFFFFFFu);
+    EXPECT_EQ(vSets[0].kText, "0123456789") << "a text of 10 bytes";
+    EXPECT_EQ(vSets[0].aNumber[0], 70);
+    EXPECT_EQ(vSets[0].aNumber[6], 76);
+    EXPECT_EQ(vSets[1].nGroup, 8);
+    EXPECT_TRUE(vSets[1].kText.empty());
+    EXPECT_TRUE(kBase.at(0).empty()) << "key 0 is an ordinary key, kept without entries";
+
+    const auto& kReward = m_kTable.GetRewardMap();
+    ASSERT_EQ(kReward.at(3).size(), 2u);
+    EXPECT_EQ(kReward.at(3)[0].nFirst, 100u);
+    EXPECT_EQ(kReward.at(3)[0].nSecond, -1);
+    EXPECT_EQ(kReward.at(3)[1].nFirst, 200u);
+
+    const auto& kEnterable = m_kTable.GetEnterableMap();
+    ASSERT_EQ(kEnterable.size(), 2u);
+    EXPECT_TRUE(kEnterable.at(1).empty()) << "a key with 0 values has an empty list";
+    EXPECT_EQ(kEnterable.at(2), (std::vector<uint32_t>{ 11, 12 }));
+}
+
+TEST_F(BattleTableTest, AFirstSectionOfZeroKeysStillReadsTheOthers)
+{
+    test::TableFileWriter kFile;
+    kFile.Count(0);
+    kFile.Count(1).I32(4).Count(1).U32(1).I32(2);
+    kFile.Count(1).I32(5).Count(1).U32(9);
+    ASSERT_TRUE(LoadLoose(kFile.Str()));
+    EXPECT_TRUE(m_kTable.GetBaseSetMap().empty());
+    EXPECT_EQ(m_kTable.GetRewardMap().at(4).size(), 1u);
+    EXPECT_EQ(m_kTable.GetEnterableMap().at(5), (std::vector<uint32_t>{ 9 }));
+}
+
+TEST_F(BattleTableTest, AMissingFileFailsWithItsPathAndOtherModesLoadNothing)
+{
+    test::MessageBoxRecorder kBoxes;
+    EXPECT_FALSE(m_kTable.Load(kKoreaBin, FT_FILE));
+    EXPECT_FALSE(m_kTable.Load(kKoreaBin, FT_FILEPACK)) << "no archive open";
+    EXPECT_EQ(kBoxes.Count(), 1u) << "a closed archive is not a missing file";
+    OpenArchives(test::TableFileSet(), test::TableFileSet().Add("Data\\Bin\\HongKong\\BattleTable.bin", FullFile()));
+    EXPECT_FALSE(m_kTable.Load(kKoreaBin, FT_FILEPACK)) << "no such entry";
+    ASSERT_EQ(kBoxes.Count(), 2u);
+    for (const test::RecordedBox& kBox : kBoxes.Boxes())
+        EXPECT_EQ(kBox.text, L"Data\\Bin\\Korea_Tr\\BattleTable.bin 파일이 존재 하지 않습니다.");
+
+    ASSERT_TRUE(m_kTable.Load("Data\\Bin\\HongKong", FT_FILEPACK));
+    EXPECT_EQ(m_kTable.GetBaseSetMap().at(3).size(), 2u);
+    m_kTable.Delete();
+    EXPECT_TRUE(IsEmpty());
+
+    WriteTableFile(kKoreaBin, FullFile());
+    for (int nMode : { 1, 4, -1 }) {
+        EXPECT_TRUE(m_kTable.Load(kKoreaBin, nMode)) << nMode;
+        EXPECT_TRUE(IsEmpty()) << nMode;
+    }
+}
+
+TEST_F(BattleTableTest, MalformedFilesFailCleanly)
+{
+    const std::string kGood = FullFile();
+    const auto Build = [](auto fill) {
+        test::TableFileWriter kFile;
+        fill(kFile);
+        return kFile.Str();
+    };
+    struct Case {
+        const char* szName;
+        std::string kBytes;
+    };
+    const Case kCases[] = {
+        { "empty file", "" },
+        { "two sections only", Build([](auto& f) { f.Count(0).Count(0); }) },
+        { "key count beyond the file", Build([](auto& f) { f.Count(100).Count(0).Count(0); }) },
+        { "entry count beyond the file", Build([](auto& f) { f.Count(1).I32(1).Count(1).Count(0).Count(0); }) },
+        { "text longer than 2047 bytes", Build([](auto& f) {
+              f.Count(1).I32(1).Count(1);
+              WriteBaseSet(f, 1, 1, 1, std::string(2048, 'x'));
+              f.Count(0).Count(0);
+          }) },
+        { "negative text length", Build([](auto& f) {
+              f.Count(1).I32(1).Count(1).U8(1).I32(1).U32(1).I32(-5).Bytes().Zeros(28);
+              f.Count(0).Count(0);
+          }) },
+        { "pair count beyond the file", Build([](auto& f) { f.Count(0).Count(1).I32(1).Count(50).Count(0); }) },
+        { "last value cut short", kGood.substr(0, kGood.size() - 1) },
+        { "bytes after the last section", kGood + std::string(4, '\0') },
+    };
+    for (const Case& c : kCases) {
+        test::MessageBoxRecorder kBoxes;
+        EXPECT_FALSE(LoadLoose(c.kBytes)) << c.szName;
+        EXPECT_TRUE(IsEmpty()) << c.szName;
+        EXPECT_EQ(kBoxes.Count(), 0u) << c.szName;
+    }
+}

@@ -1,0 +1,218 @@
+#include "client/table/CsCashShopMng.h"
+
+#include "TableTestFolder.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/TableFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr const char* kKoreaBin = "Data\\Bin\\Korea_Tr";
+constexpr const char* kFileName = "CashShop.bin";
+
+struct Item {
+    std::wstring kName;
+    int32_t nShopItemId;
+    std::string kStart = "2024-01-01 00:00:00";
+    std::vector<std::pair<uint32_t, int32_t>> vContents = {};
+};
+
+void WriteItem(test::TableFileWriter& kFile, const Item& kItem)
+{
+    kFile.WideText(kItem.kName).WideText(L"extra " + kItem.kName).U8(1).I32(kItem.nShopItemId);
+    kFile.Bytes().FixedText(kItem.kStart, 64).FixedText("2024-12-31 23:59:59", 64);
+    for (int32_t v = 0; v < CsCashShopMng::kValueCount; ++v)
+        kFile.I32(kItem.nShopItemId % 100 + v);
+    kFile.Count(static_cast<int32_t>(kItem.vContents.size()));
+    for (const auto& [nFirst, nSecond] : kItem.vContents)
+        kFile.U32(nFirst).I32(nSecond);
+}
+
+struct Product {
+    int32_t nId;
+    std::vector<Item> vItems;
+};
+
+// One shop block holding one category with one sub-category.
+void WriteShop(test::TableFileWriter& kFile, int32_t nKey, int32_t nCategory, const std::wstring& kCategoryName,
+               int32_t nSub, const std::wstring& kSubName, const std::vector<Product>& vProducts)
+{
+    kFile.I32(nKey).Count(1).I32(nCategory).WideText(kCategoryName).Count(1);
+    kFile.I32(nSub).WideText(kSubName).Count(static_cast<int32_t>(vProducts.size()));
+    for (const Product& p : vProducts) {
+        kFile.I32(p.nId).Count(static_cast<int32_t>(p.vItems.size()));
+        for (const Item& i : p.vItems)
+            WriteItem(kFile, i);
+    }
+}
+
+void WriteLinks(test::TableFileWriter& kFile, int32_t nKey, const std::vector<std::pair<std::string, std::string>>& vLinks)
+{
+    kFile.I32(nKey).Count(static_cast<int32_t>(vLinks.size()));
+    for (const auto& [kFirst, kSecond] : vLinks)
+        kFile.Text(kFirst).Text(kSecond);
+}
+
+std::string MergingFile()
+{
+    test::TableFileWriter kFile;
+    kFile.Count(3);
+    WriteShop(kFile, 0, 2, L"옛 이름", 53, L"Sub", { { 1001, { { L"Potion", 20530001, "2024-01-01 00:00:00", { { 7, -1 }, { 8, 2 } } } } } });
+    WriteShop(kFile, 0, 2, L"새 이름", 53, L"Sub 2", { { 1001, { { L"Potion x5", 20530002 } } }, { 1002, {} } });
+    WriteShop(kFile, 1, 1, L"Steam", 4, L"Best", {});
+    kFile.Count(2);
+    WriteLinks(kFile, 0, { { "http://a", "A" }, { "http://b", "B" } });
+    WriteLinks(kFile, 0, { { "http://c", "" } });
+    return kFile.Str();
+}
+
+class CashShopTableTest : public table_test::TableFolderTest {
+protected:
+    void TearDown() override
+    {
+        m_kTable.Delete();
+        TableFolderTest::TearDown();
+    }
+
+    // Writes "<folder>\<table file>" below the current directory.
+    void WriteTableFile(const std::string& kFolder, const std::string& kBytes)
+    {
+        WriteLoose(test::TableFileSet().Add(kFolder + "\\" + kFileName, kBytes));
+    }
+
+    bool LoadLoose(const std::string& kBytes)
+    {
+        WriteTableFile(kKoreaBin, kBytes);
+        return m_kTable.Load(kKoreaBin, FT_FILE);
+    }
+
+    CsCashShopMng m_kTable;
+};
+
+} // namespace
+
+TEST_F(CashShopTableTest, RepeatedKeysMergeTakeTheLaterNameAndAppendProducts)
+{
+    ASSERT_TRUE(LoadLoose(MergingFile()));
+    const CsCashShopMng::SHOP* pShop = m_kTable.GetShop(0);
+    ASSERT_NE(pShop, nullptr);
+    ASSERT_EQ(pShop->size(), 1u) << "shop 0 and category 2 are reused";
+    const CsCashShopMng::sCATEGORY& kCategory = pShop->at(2);
+    EXPECT_EQ(kCategory.kName, L"새 이름") << "the later name replaces the stored one";
+    ASSERT_EQ(kCategory.mapSubCategory.size(), 1u);
+    const CsCashShopMng::sSUB_CATEGORY& kSub = kCategory.mapSubCategory.at(53);
+    EXPECT_EQ(kSub.kName, L"Sub 2");
+
+    ASSERT_EQ(kSub.vProduct.size(), 3u) << "products are always appended";
+    EXPECT_EQ(kSub.vProduct[0].nProductId, 1001);
+    EXPECT_EQ(kSub.vProduct[1].nProductId, 1001) << "a repeated product id gives a second product";
+    EXPECT_EQ(kSub.vProduct[2].nProductId, 1002);
+    EXPECT_TRUE(kSub.vProduct[2].vItem.empty());
+
+    ASSERT_EQ(kSub.vProduct[0].vItem.size(), 1u);
+    const CsCashShopMng::sITEM& kItem = kSub.vProduct[0].vItem[0];
+    EXPECT_EQ(kItem.kName, L"Potion");
+    EXPECT_EQ(kItem.kExtraText, L"extra Potion");
+    EXPECT_EQ(kItem.nDisplay, 1);
+    EXPECT_EQ(kItem.nShopItemId, 20530001);
+    EXPECT_EQ(kItem.nShopItemId / 10000000, 2) << "the id's category";
+    EXPECT_EQ(kItem.nShopItemId / 10000 % 100, 53) << "the id's sub-category";
+    EXPECT_STREQ(kItem.szStartTime, "2024-01-01 00:00:00");
+    EXPECT_STREQ(kItem.szEndTime, "2024-12-31 23:59:59");
+    for (int v = 0; v < CsCashShopMng::kValueCount; ++v)
+        EXPECT_EQ(kItem.aValue[v], 1 + v) << "values in file order";
+    const std::vector<std::pair<uint32_t, int32_t>> kContents = { { 7, -1 }, { 8, 2 } };
+    EXPECT_EQ(kItem.vContents, kContents);
+    EXPECT_EQ(kSub.vProduct[1].vItem[0].kName, L"Potion x5");
+
+    ASSERT_NE(m_kTable.GetShop(1), nullptr);
+    EXPECT_EQ(m_kTable.GetShop(1)->at(1).mapSubCategory.at(4).kName, L"Best");
+    EXPECT_EQ(m_kTable.GetShop(2), nullptr);
+
+    const std::vector<CsCashShopMng::sWEB_LINK>* pLinks = m_kTable.GetWebLinks(0);
+    ASSERT_NE(pLinks, nullptr);
+    ASSERT_EQ(pLinks->size(), 3u) << "links of a repeated key are appended";
+    EXPECT_EQ((*pLinks)[1].kFirst, "http://b");
+    EXPECT_EQ((*pLinks)[1].kSecond, "B");
+    EXPECT_EQ((*pLinks)[2].kFirst, "http://c");
+    EXPECT_EQ(m_kTable.GetWebLinks(1), nullptr);
+}
+
+TEST_F(CashShopTableTest, ZeroCountsLoadAnEmptyTableAndAFullTimeTextIsCut)
+{
+    EXPECT_TRUE(LoadLoose(std::string(8, '\0')));
+    EXPECT_EQ(m_kTable.GetShop(0), nullptr);
+    EXPECT_EQ(m_kTable.GetWebLinks(0), nullptr);
+
+    test::TableFileWriter kFile;
+    kFile.Count(1);
+    WriteShop(kFile, 0, 1, L"c", 1, L"s", { { 5, { { L"n", 10010001, std::string(70, '7') } } } });
+    kFile.Count(0);
+    ASSERT_TRUE(LoadLoose(kFile.Str()));
+    const CsCashShopMng::sITEM& kItem = m_kTable.GetShop(0)->at(1).mapSubCategory.at(1).vProduct[0].vItem[0];
+    EXPECT_EQ(std::string(kItem.szStartTime), std::string(63, '7')) << "at most 63 characters";
+    EXPECT_EQ(kItem.nShopItemId, 10010001) << "the field after the time texts is read in its place";
+}
+
+TEST_F(CashShopTableTest, AMissingFileOrClosedArchiveFailsWithoutABox)
+{
+    test::MessageBoxRecorder kBoxes;
+    EXPECT_FALSE(m_kTable.Load(kKoreaBin, FT_FILE));
+    EXPECT_FALSE(m_kTable.Load(kKoreaBin, FT_FILEPACK)) << "no archive open";
+    OpenArchives(test::TableFileSet(), test::TableFileSet().Add("Data\\Bin\\English\\CashShop.bin", MergingFile()));
+    EXPECT_FALSE(m_kTable.Load(kKoreaBin, FT_FILEPACK)) << "no such entry";
+    EXPECT_EQ(kBoxes.Count(), 0u);
+    EXPECT_EQ(m_kTable.GetShop(0), nullptr);
+
+    ASSERT_TRUE(m_kTable.Load("Data\\Bin\\English", FT_FILEPACK));
+    EXPECT_EQ(m_kTable.GetWebLinks(0)->size(), 3u);
+}
+
+TEST_F(CashShopTableTest, UnknownModesFail)
+{
+    WriteTableFile(kKoreaBin, MergingFile());
+    for (int nMode : { 1, 4, -1 }) {
+        EXPECT_FALSE(m_kTable.Load(kKoreaBin, nMode)) << nMode;
+        EXPECT_EQ(m_kTable.GetShop(0), nullptr) << nMode;
+    }
+}
+
+TEST_F(CashShopTableTest, MalformedFilesFailCleanly)
+{
+    const std::string kGood = MergingFile();
+    const auto Build = [](auto fill) {
+        test::TableFileWriter kFile;
+        fill(kFile);
+        return kFile.Str();
+    };
+    struct Case {
+        const char* szName;
+        std::string kBytes;
+    };
+    const Case kCases[] = {
+        { "empty file", "" },
+        { "no web-link count", std::string(4, '\0') },
+        { "shop count beyond the file", Build([](auto& f) { f.Count(0x7FFFFFFF).Count(0); }) },
+        { "category count beyond the file", Build([](auto& f) { f.Count(1).I32(0).Count(1000).Count(0); }) },
+        { "category name longer than 2047 units",
+          Build([](auto& f) { f.Count(1).I32(0).Count(1).I32(1).WideText(std::wstring(2048, L'x')).Count(0).Count(0); }) },
+        { "item count beyond the file",
+          Build([](auto& f) { f.Count(1).I32(0).Count(1).I32(1).WideText(L"c").Count(1).I32(1).WideText(L"s").Count(1).I32(5).Count(3).Count(0); }) },
+        { "link text cut short", Build([](auto& f) { f.Count(0).Count(1).I32(0).Count(1).Text("abc").I32(5).U8('x'); }) },
+        { "web-link count beyond the file", Build([](auto& f) { f.Count(0).Count(2).I32(0).Count(0); }) },
+        { "cut in the middle", kGood.substr(0, kGood.size() / 2) },
+        { "bytes after the web links", kGood + std::string(4, '\0') },
+    };
+    for (const Case& c : kCases) {
+        test::MessageBoxRecorder kBoxes;
+        EXPECT_FALSE(LoadLoose(c.kBytes)) << c.szName;
+        EXPECT_EQ(m_kTable.GetShop(0), nullptr) << c.szName << ": a failed load leaves the table empty";
+        EXPECT_EQ(m_kTable.GetWebLinks(0), nullptr) << c.szName;
+        EXPECT_EQ(kBoxes.Count(), 0u) << c.szName;
+    }
+}

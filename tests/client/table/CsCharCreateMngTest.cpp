@@ -1,0 +1,150 @@
+#include "client/table/CsCharCreateMng.h"
+
+#include "TableTestFolder.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/TableFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kKoreaBin = "Data\\Bin\\Korea_Tr";
+constexpr const char* kFileName = "CharCreateTable.bin";
+
+// A tamer entry in the file's order: id, flags, value B, text, value A, ids.
+void WriteTamer(test::TableFileWriter& kFile, uint32_t nId, uint8_t nOffered, int32_t nValueB, const std::string& kText,
+                int32_t nValueA, const std::vector<uint32_t>& vIds)
+{
+    kFile.U32(nId).U8(nOffered).U8(1).I32(nValueB).Text(kText).I32(nValueA).PlainSection(vIds);
+}
+
+void WritePelko(test::TableFileWriter& kFile, uint32_t nId, uint8_t nOffered, const std::string& kText)
+{
+    kFile.U32(nId).U8(nOffered).U8(0).Text(kText);
+}
+
+std::string FullFile()
+{
+    test::TableFileWriter kFile;
+    kFile.Count(3);
+    WriteTamer(kFile, 80001, 1, -2, "tamer", 7, { 31001, 31002 });
+    WriteTamer(kFile, 80002, 0, 0, "", 0, {});
+    WriteTamer(kFile, 80001, 1, 3, "again", 4, { 5 });
+    kFile.Count(2);
+    WritePelko(kFile, 31001, 1, "pelko");
+    WritePelko(kFile, 31001, 0, "");
+    return kFile.Str();
+}
+
+class CharCreateTableTest : public table_test::TableFolderTest {
+protected:
+    void TearDown() override
+    {
+        m_kTable.Delete();
+        TableFolderTest::TearDown();
+    }
+
+    // Writes "<folder>\<table file>" below the current directory.
+    void WriteTableFile(const std::string& kFolder, const std::string& kBytes)
+    {
+        WriteLoose(test::TableFileSet().Add(kFolder + "\\" + kFileName, kBytes));
+    }
+
+    bool LoadLoose(const std::string& kBytes)
+    {
+        WriteTableFile(kKoreaBin, kBytes);
+        return m_kTable.Load(kKoreaBin, FT_FILE);
+    }
+
+    CsCharCreateMng m_kTable;
+};
+
+} // namespace
+
+TEST_F(CharCreateTableTest, BothListsKeepFileOrderAndTheFilesFieldOrder)
+{
+    ASSERT_TRUE(LoadLoose(FullFile()));
+    const auto& vTamers = m_kTable.GetTamerList();
+    ASSERT_EQ(vTamers.size(), 3u) << "a repeated id is kept";
+    EXPECT_EQ(vTamers[0].nTamerId, 80001u);
+    EXPECT_EQ(vTamers[0].nOffered, 1);
+    EXPECT_EQ(vTamers[0].nSecondFlag, 1);
+    EXPECT_EQ(vTamers[0].nValueB, -2) << "value B comes before the text in the file";
+    EXPECT_EQ(vTamers[0].kText, "tamer");
+    EXPECT_EQ(vTamers[0].nValueA, 7);
+    EXPECT_EQ(vTamers[0].vId, (std::vector<uint32_t>{ 31001, 31002 }));
+    EXPECT_EQ(vTamers[1].nOffered, 0) << "an entry that is not offered is stored";
+    EXPECT_TRUE(vTamers[1].vId.empty());
+    EXPECT_EQ(vTamers[2].kText, "again");
+
+    const auto& vPelkos = m_kTable.GetPelkoList();
+    ASSERT_EQ(vPelkos.size(), 2u);
+    EXPECT_EQ(vPelkos[0].nPelkoId, 31001u);
+    EXPECT_EQ(vPelkos[0].kText, "pelko");
+    EXPECT_EQ(vPelkos[1].nOffered, 0);
+}
+
+TEST_F(CharCreateTableTest, ATamerCountOfZeroStillReadsTheCreatures)
+{
+    test::TableFileWriter kFile;
+    kFile.Count(0).Count(1);
+    WritePelko(kFile, 31003, 1, "p");
+    ASSERT_TRUE(LoadLoose(kFile.Str()));
+    EXPECT_TRUE(m_kTable.GetTamerList().empty());
+    ASSERT_EQ(m_kTable.GetPelkoList().size(), 1u);
+    EXPECT_EQ(m_kTable.GetPelkoList()[0].nPelkoId, 31003u);
+}
+
+TEST_F(CharCreateTableTest, AMissingFileFailsWithItsPathAndOtherModesLoadNothing)
+{
+    test::MessageBoxRecorder kBoxes;
+    EXPECT_FALSE(m_kTable.Load(kKoreaBin, FT_FILE));
+    OpenArchives(test::TableFileSet(), test::TableFileSet().Add("Data\\Bin\\English\\CharCreateTable.bin", FullFile()));
+    EXPECT_FALSE(m_kTable.Load(kKoreaBin, FT_FILEPACK));
+    ASSERT_EQ(kBoxes.Count(), 2u);
+    for (const test::RecordedBox& kBox : kBoxes.Boxes())
+        EXPECT_EQ(kBox.text, L"Data\\Bin\\Korea_Tr\\CharCreateTable.bin 파일이 존재 하지 않습니다.");
+    ASSERT_TRUE(m_kTable.Load("Data\\Bin\\English", FT_FILEPACK));
+    EXPECT_EQ(m_kTable.GetTamerList().size(), 3u);
+    m_kTable.Delete();
+
+    WriteTableFile(kKoreaBin, FullFile());
+    for (int nMode : { 1, 4, -1 }) {
+        EXPECT_TRUE(m_kTable.Load(kKoreaBin, nMode)) << nMode;
+        EXPECT_TRUE(m_kTable.GetTamerList().empty()) << nMode;
+    }
+}
+
+TEST_F(CharCreateTableTest, MalformedFilesFailCleanly)
+{
+    const std::string kGood = FullFile();
+    const auto Build = [](auto fill) {
+        test::TableFileWriter kFile;
+        fill(kFile);
+        return kFile.Str();
+    };
+    struct Case {
+        const char* szName;
+        std::string kBytes;
+    };
+    const Case kCases[] = {
+        { "empty file", "" },
+        { "no creature section", Build([](auto& f) { f.Count(0); }) },
+        { "tamer count beyond the file", Build([](auto& f) { f.Count(9).Count(0); }) },
+        { "id count beyond the file", Build([](auto& f) { f.Count(1).U32(1).U8(1).U8(1).I32(0).Text("").I32(0).Count(40).Count(0); }) },
+        { "text longer than 2047 bytes", Build([](auto& f) { f.Count(0).Count(1); WritePelko(f, 1, 1, std::string(2048, 't')); }) },
+        { "creature count beyond the file", Build([](auto& f) { f.Count(0).Count(3); WritePelko(f, 1, 1, ""); }) },
+        { "cut short", kGood.substr(0, kGood.size() - 1) },
+        { "bytes after the creatures", kGood + "\x07" },
+    };
+    for (const Case& c : kCases) {
+        test::MessageBoxRecorder kBoxes;
+        EXPECT_FALSE(LoadLoose(c.kBytes)) << c.szName;
+        EXPECT_TRUE(m_kTable.GetTamerList().empty()) << c.szName;
+        EXPECT_TRUE(m_kTable.GetPelkoList().empty()) << c.szName;
+        EXPECT_EQ(kBoxes.Count(), 0u) << c.szName;
+    }
+}

@@ -1,0 +1,126 @@
+#include "client/table/CsServerTransferMng.h"
+
+#include "TableTestFolder.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/TableFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr const char* kKoreaBin = "Data\\Bin\\Korea_Tr";
+constexpr const char* kFileName = "ServerTransfer.bin";
+
+void WriteServer(test::TableFileWriter& kFile, int32_t nIndex, uint8_t nFlag, const std::wstring& kName,
+                 const std::vector<std::pair<int32_t, int64_t>>& vLimits)
+{
+    kFile.I32(nIndex).U8(nFlag).WideText(kName).Count(static_cast<int32_t>(vLimits.size()));
+    for (const auto& [nKind, nValue] : vLimits)
+        kFile.I32(nKind).Bytes().I64(nValue); // 12 bytes, no padding
+}
+
+std::string FullFile()
+{
+    test::TableFileWriter kFile;
+    kFile.Count(3);
+    WriteServer(kFile, 7, 1, L"Alpha", { { 1, 4294967296LL }, { 1, 5 }, { 2, -1 } });
+    WriteServer(kFile, 3, 1, L"베타", {});
+    WriteServer(kFile, 7, 0, L"Alpha 2", { { 3, 9 } });
+    return kFile.Str();
+}
+
+class ServerTransferTableTest : public table_test::TableFolderTest {
+protected:
+    void TearDown() override
+    {
+        m_kTable.Delete();
+        TableFolderTest::TearDown();
+    }
+
+    // Writes "<folder>\<table file>" below the current directory.
+    void WriteTableFile(const std::string& kFolder, const std::string& kBytes)
+    {
+        WriteLoose(test::TableFileSet().Add(kFolder + "\\" + kFileName, kBytes));
+    }
+
+    bool LoadLoose(const std::string& kBytes)
+    {
+        WriteTableFile(kKoreaBin, kBytes);
+        return m_kTable.Load(kKoreaBin, FT_FILE);
+    }
+
+    CsServerTransferMng m_kTable;
+};
+
+} // namespace
+
+TEST_F(ServerTransferTableTest, LimitsKeepSixtyFourBitsAndARepeatedIndexTakesTheLaterFlagAndName)
+{
+    ASSERT_TRUE(LoadLoose(FullFile()));
+    ASSERT_EQ(m_kTable.GetServerMap().size(), 2u);
+    EXPECT_EQ(m_kTable.GetLimit(CsServerTransferMng::kLimitRequest, 7), 4294967296LL)
+        << "the first limit of kind 1, kept whole";
+    EXPECT_EQ(m_kTable.GetLimit(2, 7), -1);
+    EXPECT_EQ(m_kTable.GetLimit(3, 7), 9) << "the repeated index appends its limits";
+    EXPECT_EQ(m_kTable.GetServerMap().at(7).vLimit.size(), 4u);
+    EXPECT_EQ(m_kTable.GetFlag(7), 0) << "the later flag";
+    EXPECT_EQ(m_kTable.GetServerMap().at(7).kName, L"Alpha 2");
+    EXPECT_EQ(m_kTable.GetFlag(3), 1);
+    EXPECT_EQ(m_kTable.GetServerMap().at(3).kName, L"베타");
+
+    EXPECT_EQ(m_kTable.GetLimit(1, 3), 0) << "a server without limits";
+    EXPECT_EQ(m_kTable.GetLimit(4, 7), 0) << "an absent kind";
+    EXPECT_EQ(m_kTable.GetLimit(1, 99), 0) << "an absent server";
+    EXPECT_EQ(m_kTable.GetFlag(99), 0);
+}
+
+TEST_F(ServerTransferTableTest, AMissingFileOrClosedArchiveLeavesAnEmptyTableAndSucceeds)
+{
+    test::MessageBoxRecorder kBoxes;
+    EXPECT_TRUE(m_kTable.Load(kKoreaBin, FT_FILE));
+    EXPECT_TRUE(m_kTable.Load(kKoreaBin, FT_FILEPACK)) << "no archive open";
+    OpenArchives(test::TableFileSet(), test::TableFileSet().Add("Data\\Bin\\English_A\\ServerTransfer.bin", FullFile()));
+    EXPECT_TRUE(m_kTable.Load(kKoreaBin, FT_FILEPACK)) << "no such entry";
+    EXPECT_TRUE(m_kTable.GetServerMap().empty());
+    EXPECT_EQ(kBoxes.Count(), 0u);
+
+    ASSERT_TRUE(m_kTable.Load("Data\\Bin\\English_A", FT_FILEPACK));
+    EXPECT_EQ(m_kTable.GetFlag(3), 1);
+}
+
+TEST_F(ServerTransferTableTest, UnknownModesFailAndMalformedFilesFailCleanly)
+{
+    WriteTableFile(kKoreaBin, FullFile());
+    for (int nMode : { 1, 4, -1 })
+        EXPECT_FALSE(m_kTable.Load(kKoreaBin, nMode)) << nMode;
+    EXPECT_TRUE(m_kTable.GetServerMap().empty());
+
+    const std::string kGood = FullFile();
+    const auto Build = [](auto fill) {
+        test::TableFileWriter kFile;
+        fill(kFile);
+        return kFile.Str();
+    };
+    struct Case {
+        const char* szName;
+        std::string kBytes;
+    };
+    const Case kCases[] = {
+        { "empty file", "" },
+        { "server count beyond the file", Build([](auto& f) { f.Count(2); WriteServer(f, 1, 1, L"a", {}); }) },
+        { "limit count beyond the file", Build([](auto& f) { f.Count(1).I32(1).U8(1).WideText(L"a").Count(2).I32(1).Bytes().I64(1); }) },
+        { "name longer than 2047 units", Build([](auto& f) { f.Count(1); WriteServer(f, 1, 1, std::wstring(2048, L'n'), {}); }) },
+        { "limit cut short", kGood.substr(0, kGood.size() - 3) },
+        { "bytes after the last server", kGood + "\x01" },
+    };
+    for (const Case& c : kCases) {
+        test::MessageBoxRecorder kBoxes;
+        EXPECT_FALSE(LoadLoose(c.kBytes)) << c.szName;
+        EXPECT_TRUE(m_kTable.GetServerMap().empty()) << c.szName;
+        EXPECT_EQ(kBoxes.Count(), 0u) << c.szName;
+    }
+}

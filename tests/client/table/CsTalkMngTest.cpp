@@ -1,0 +1,266 @@
+#include "client/table/CsTalkMng.h"
+
+#include "ProgramRows.h"
+#include "TableTestFolder.h"
+#include "support/MessageBoxRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cwchar>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+using table_test::SetText;
+
+namespace {
+
+using sTALK = CsTalkMng::sTALK;
+using sEVENT_TALK = CsTalkMng::sEVENT_TALK;
+using sMESSAGE = CsTalkMng::sMESSAGE;
+using sPELKO_TIP = CsTalkMng::sPELKO_TIP;
+using sTIP = CsTalkMng::sTIP;
+
+sMESSAGE Message(int32_t nCode, const wchar_t* szTitle, const wchar_t* szText, int32_t nNext = 0)
+{
+    sMESSAGE kMessage{};
+    kMessage.nCode = nCode;
+    kMessage.nType = 1;
+    kMessage.nOption = 2;
+    SetText(kMessage.szTitle, szTitle);
+    SetText(kMessage.szText, szText);
+    kMessage.nNextCode = nNext;
+    return kMessage;
+}
+
+sTIP Tip(const wchar_t* szText, int32_t nLevel)
+{
+    sTIP kTip{};
+    SetText(kTip.szText, szText);
+    kTip.nLevel = nLevel;
+    return kTip;
+}
+
+// The five sections of Talk.bin; keyed sections hold (key, record) pairs.
+struct TalkFile {
+    std::vector<std::pair<int32_t, sTALK>> kTalks;
+    std::vector<std::pair<int32_t, sEVENT_TALK>> kEventTalks;
+    std::vector<sMESSAGE> kMessages;
+    std::vector<std::pair<int32_t, sPELKO_TIP>> kPelkoTips;
+    std::vector<std::pair<int32_t, sTIP>> kTips;
+
+    template <typename T> static void Keyed(test::TableFileWriter& kFile, const std::vector<std::pair<int32_t, T>>& kEntries)
+    {
+        kFile.Count(static_cast<int32_t>(kEntries.size()));
+        for (const auto& [nKey, kRecord] : kEntries)
+            kFile.I32(nKey).Record(kRecord);
+    }
+
+    std::string Str() const
+    {
+        test::TableFileWriter kFile;
+        Keyed(kFile, kTalks);
+        Keyed(kFile, kEventTalks);
+        kFile.PlainSection(kMessages);
+        Keyed(kFile, kPelkoTips);
+        Keyed(kFile, kTips);
+        return kFile.Str();
+    }
+};
+
+TalkFile FullTalkFile()
+{
+    TalkFile kFile;
+    sTALK kTalk{};
+    kTalk.nOption = 0b1010;
+    kTalk.nCol2 = 3;
+    SetText(kTalk.szCommon, L"안녕!");
+    SetText(kTalk.szSituation, L"배고파");
+    kFile.kTalks.push_back({ 12, kTalk });
+    SetText(kTalk.szCommon, L"second");
+    kFile.kTalks.push_back({ 40, kTalk });
+
+    sEVENT_TALK kEvent{};
+    kEvent.nID = 7;
+    SetText(kEvent.szText, L"이벤트 첫째");
+    kFile.kEventTalks.push_back({ 7, kEvent });
+    SetText(kEvent.szText, L"이벤트 둘째");
+    kFile.kEventTalks.push_back({ 7, kEvent });
+
+    kFile.kMessages = {
+        Message(10019, L"대기", L"잠시만\\n기다려 주세요", 0),
+        Message(30555, L"old", L"first", 0),
+        Message(30555, L"new\\n", L"second\\nline\\x", 10019),
+    };
+
+    sPELKO_TIP kPelkoTip{};
+    SetText(kPelkoTip.szText, L"팁\\n둘째 줄");
+    kFile.kPelkoTips.push_back({ 0, kPelkoTip });
+
+    kFile.kTips = { { 0, Tip(L"low\\n", 10) }, { 1, Tip(L"high", 99) }, { 2, Tip(L"mid", 50) } };
+    return kFile;
+}
+
+class TalkTest : public table_test::TableFolderTest {
+protected:
+    void TearDown() override
+    {
+        m_kTable.Delete();
+        TableFolderTest::TearDown();
+    }
+
+    bool LoadLoose(const std::string& kBytes)
+    {
+        WriteLoose(test::TableFileSet().Add("Data\\Bin\\English_A\\Talk.bin", kBytes));
+        return m_kTable.Load("Data\\Bin\\English_A", FT_FILE);
+    }
+
+    CsTalkMng m_kTable;
+};
+
+} // namespace
+
+TEST_F(TalkTest, AFiveSectionFileServesTalkLinesAndEventTalk)
+{
+    ASSERT_TRUE(LoadLoose(FullTalkFile().Str()));
+    const sTALK* pTalk = m_kTable.FindTalk(12);
+    ASSERT_NE(pTalk, nullptr);
+    EXPECT_EQ(pTalk->nOption, 0b1010);
+    EXPECT_EQ(pTalk->nCol2, 3);
+    EXPECT_STREQ(pTalk->szCommon, L"안녕!");
+    EXPECT_STREQ(pTalk->szSituation, L"배고파");
+    ASSERT_NE(m_kTable.FindTalk(40), nullptr);
+    EXPECT_STREQ(m_kTable.FindTalk(40)->szCommon, L"second");
+    EXPECT_EQ(m_kTable.FindTalk(13), nullptr);
+
+    EXPECT_EQ(m_kTable.GetEventTalkCount(), 1u);
+    ASSERT_NE(m_kTable.FindEventTalk(7), nullptr);
+    EXPECT_STREQ(m_kTable.FindEventTalk(7)->szText, L"이벤트 둘째") << "the later entry of a key wins";
+}
+
+TEST_F(TalkTest, MessagesTakeTheLaterRecordOfACodeAndTheirLineBreaks)
+{
+    ASSERT_TRUE(LoadLoose(FullTalkFile().Str()));
+    EXPECT_EQ(m_kTable.GetMessageCount(), 2u);
+    const sMESSAGE* pMessage = m_kTable.FindMessage(30555);
+    ASSERT_NE(pMessage, nullptr);
+    EXPECT_EQ(pMessage->nType, 1);
+    EXPECT_EQ(pMessage->nOption, 2);
+    EXPECT_EQ(pMessage->nNextCode, 10019);
+    EXPECT_STREQ(pMessage->szText, L"second\nline\\x") << "backslash-n becomes a line feed, other escapes stay";
+    EXPECT_STREQ(pMessage->szTitle, L"new\\n") << "titles are kept as stored";
+    ASSERT_NE(m_kTable.FindMessage(10019), nullptr);
+    EXPECT_STREQ(m_kTable.FindMessage(10019)->szText, L"잠시만\n기다려 주세요");
+    EXPECT_EQ(m_kTable.FindMessage(12000), nullptr);
+    EXPECT_EQ(m_kTable.FindMessage(0), nullptr);
+}
+
+TEST_F(TalkTest, CreatureTipsTakeTheirLineBreaksAndLoadingTipsKeepTheEscape)
+{
+    ASSERT_TRUE(LoadLoose(FullTalkFile().Str()));
+    ASSERT_NE(m_kTable.GetRandomPelkoTip(), nullptr);
+    EXPECT_STREQ(m_kTable.GetRandomPelkoTip(), L"팁\n둘째 줄");
+    const sTIP* pTip = m_kTable.GetRandomTip(11);
+    ASSERT_NE(pTip, nullptr) << "only the tip of bound 10 qualifies";
+    EXPECT_STREQ(pTip->szText, L"low\\n");
+}
+
+TEST_F(TalkTest, RandomTipsAreNeverOnesWhoseBoundIsNotBelowTheLevel)
+{
+    TalkFile kFile;
+    // Keys with gaps: the draw must still end and reach every qualifying tip.
+    kFile.kTips = { { 3, Tip(L"a", 0) }, { 8, Tip(L"b", 98) }, { 20, Tip(L"c", 99) }, { 21, Tip(L"d", 150) },
+                    { 40, Tip(L"e", -5) } };
+    kFile.kPelkoTips = { { 5, sPELKO_TIP{} }, { 9, sPELKO_TIP{} } };
+    ASSERT_TRUE(LoadLoose(kFile.Str()));
+
+    std::srand(12345);
+    std::set<std::wstring> kSeen;
+    for (int i = 0; i < 500; ++i) {
+        const sTIP* pTip = m_kTable.GetRandomTip(99);
+        ASSERT_NE(pTip, nullptr);
+        ASSERT_LT(pTip->nLevel, 99) << "the loading screen asks with 99";
+        kSeen.insert(pTip->szText);
+        ASSERT_NE(m_kTable.GetRandomPelkoTip(), nullptr);
+    }
+    EXPECT_EQ(kSeen, (std::set<std::wstring>{ L"a", L"b", L"e" }));
+
+    for (int i = 0; i < 50; ++i)
+        ASSERT_EQ(std::wstring(m_kTable.GetRandomTip(0)->szText), L"e") << "bound 0 leaves the negative one";
+    EXPECT_EQ(m_kTable.GetRandomTip(-5), nullptr) << "no tip qualifies";
+}
+
+TEST_F(TalkTest, EmptySectionsLoadEmptyAndLookupsAnswerNull)
+{
+    test::TableFileWriter kFile;
+    kFile.Count(0).Count(0).Count(-1).Count(0).Count(0);
+    ASSERT_TRUE(LoadLoose(kFile.Str()));
+    EXPECT_EQ(m_kTable.FindTalk(0), nullptr);
+    EXPECT_EQ(m_kTable.FindMessage(1), nullptr);
+    EXPECT_EQ(m_kTable.GetRandomPelkoTip(), nullptr);
+    EXPECT_EQ(m_kTable.GetRandomTip(99), nullptr);
+}
+
+TEST_F(TalkTest, AMessageSectionAfterAnEmptyOneIsReadFromTheNextBytes)
+{
+    TalkFile kFile;
+    kFile.kMessages = { Message(5, L"t", L"x") };
+    kFile.kTips = { { 0, Tip(L"tip", 1) } };
+    ASSERT_TRUE(LoadLoose(kFile.Str()));
+    EXPECT_NE(m_kTable.FindMessage(5), nullptr);
+    EXPECT_EQ(m_kTable.GetTipCount(), 1u);
+}
+
+TEST_F(TalkTest, AMalformedFileFailsAndFreesEverySection)
+{
+    const std::string kGood = FullTalkFile().Str();
+    TalkFile kLongCount = FullTalkFile();
+    std::string kBadMessages = kLongCount.Str();
+    // The message count sits after the two keyed sections: make it claim more records than remain.
+    const size_t nMessageCount = 4 + 2 * (4 + sizeof(sTALK)) + 4 + 2 * (4 + sizeof(sEVENT_TALK));
+    kBadMessages[nMessageCount] = 100;
+    const std::string kCases[] = { kGood.substr(0, kGood.size() - 2), kBadMessages, kGood + "x" };
+    for (const std::string& kBytes : kCases) {
+        test::MessageBoxRecorder kBoxes;
+        EXPECT_FALSE(LoadLoose(kBytes));
+        EXPECT_EQ(m_kTable.GetTalkCount() + m_kTable.GetEventTalkCount() + m_kTable.GetMessageCount() +
+                      m_kTable.GetPelkoTipCount() + m_kTable.GetTipCount(),
+                  0u);
+        EXPECT_EQ(kBoxes.Count(), 0u);
+    }
+}
+
+TEST_F(TalkTest, TextsThatFillTheirFieldAreClosed)
+{
+    TalkFile kFile;
+    sMESSAGE kMessage = Message(1, L"", L"");
+    std::fill(std::begin(kMessage.szTitle), std::end(kMessage.szTitle), L'T');
+    std::fill(std::begin(kMessage.szText), std::end(kMessage.szText), L'x');
+    kMessage.nNextCode = 77;
+    kFile.kMessages = { kMessage };
+    ASSERT_TRUE(LoadLoose(kFile.Str()));
+    const sMESSAGE* pMessage = m_kTable.FindMessage(1);
+    ASSERT_NE(pMessage, nullptr);
+    EXPECT_EQ(std::wcslen(pMessage->szTitle), 15u);
+    EXPECT_EQ(std::wcslen(pMessage->szText), 255u);
+    EXPECT_EQ(pMessage->nNextCode, 77);
+}
+
+TEST_F(TalkTest, TheTableSystemAlwaysCreatesItAndReadsItFromTheArchive)
+{
+    OpenArchives(test::TableFileSet(), test::TableFileSet().Add("Data\\Bin\\HongKong\\Talk.bin", FullTalkFile().Str()));
+    CsTableMng::SetUseFlag(TABLE_TALK, 0);
+    ASSERT_TRUE(InitTableRows(table_test::ProgramRows({ TABLE_TALK }), FT_FILEPACK, 106));
+    ASSERT_NE(g_pTalkMng, nullptr) << "the talk table has no use flag";
+    EXPECT_NE(g_pTalkMng->FindMessage(10019), nullptr);
+    CsTableMng::Delete();
+    EXPECT_EQ(g_pTalkMng, nullptr);
+
+    test::MessageBoxRecorder kBoxes;
+    EXPECT_FALSE(InitTableRows(table_test::ProgramRows({ TABLE_TALK }), FT_FILE, 106));
+    ASSERT_EQ(kBoxes.Count(), 2u);
+    EXPECT_EQ(kBoxes.Boxes()[1].text, L"Data\\Bin\\HongKong\\Talk.bin 파일이 존재 하지 않습니다.");
+}

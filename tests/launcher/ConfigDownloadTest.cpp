@@ -1,0 +1,115 @@
+#include "launcher/ConfigDownload.h"
+#include "launcher/HttpGet.h"
+#include "launcher/sCONFIG_INFO.h"
+
+#include "ConfigDocument.h"
+#include "LoopbackHttp.h"
+#include "support/MessageBoxRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+namespace {
+
+constexpr char kConfigPath[] = "pelko/cdn/qvn/Live/Configuration/KTX/QVN_Configuration_V2.json";
+constexpr wchar_t kSecondMessage[] = L"Failed to receive the version info. \nPlease check your internet connection.";
+
+// Points the configuration address at this test's folder of the loopback server for its lifetime.
+class ConfigDownload : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_http.IsAvailable()) << m_http.Problem();
+        m_previousServer = GetConfigServerAddress();
+        SetConfigServerAddress(m_http.Base());
+    }
+    void TearDown() override { SetConfigServerAddress(m_previousServer); }
+
+    void Serve(const std::string& document) { m_http.WriteFile(kConfigPath, document); }
+
+    test::LoopbackHttp m_http{testing::UnitTest::GetInstance()->current_test_info()->name()};
+    std::wstring m_previousServer;
+};
+
+TEST_F(ConfigDownload, AddressIsTheServerSettingPlusTheFixedPath)
+{
+    SetConfigServerAddress(L"http://config.example/");
+    EXPECT_EQ(GetConfigurationUrl(), L"http://config.example/pelko/cdn/qvn/Live/Configuration/KTX/QVN_Configuration_V2.json");
+}
+
+TEST_F(ConfigDownload, CompleteDocumentIsFetchedAndParsed)
+{
+    Serve(test::WriteJson(test::CompleteConfigDocument()));
+    test::MessageBoxRecorder boxes;
+    sCONFIG_INFO config;
+    ASSERT_TRUE(DownloadConfig(config));
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_TRUE(config.IsOpen());
+    EXPECT_EQ(config.GetPatchVersion(), 9);
+    EXPECT_EQ(config.GetMaintenanceTitle(), L"\uC810\uAC80 ");
+    EXPECT_EQ(config.GetRequiredUmVersion(15), 5u);
+    EXPECT_EQ(config.GetRequiredUmVersion(25), 6u);
+    EXPECT_EQ(config.GetMainPageUrl(L"KTX"), L"ktx-MainPageUrl");
+}
+
+TEST_F(ConfigDownload, MaintenanceIsASuccessfulFetch)
+{
+    for (const char* variant : {"no ServerInfo", "Maintenance as the text false"}) {
+        Json::Value doc = test::CompleteConfigDocument();
+        if (std::string(variant) == "no ServerInfo")
+            doc.removeMember("ServerInfo");
+        else
+            doc["ServerInfo"]["Maintenance"] = "false";
+        Serve(test::WriteJson(doc));
+        test::MessageBoxRecorder boxes;
+        sCONFIG_INFO config;
+        EXPECT_TRUE(DownloadConfig(config)) << variant;
+        EXPECT_FALSE(config.IsOpen()) << variant;
+        EXPECT_EQ(boxes.Count(), 0u) << variant;
+    }
+}
+
+TEST_F(ConfigDownload, FailuresShowWhyAndFail)
+{
+    const struct {
+        const char* what;
+        const char* document;  // null: nothing served (404)
+        int httpResult;
+    } cases[] = {
+        {"missing document", nullptr, HTTP_RESULT_BAD_STATUS},
+        {"empty document", "", HTTP_RESULT_NO_DATA},
+        {"incomplete document", "{\"PatchInfo\": {\"MinPatchVersion\": 1, \"PatchVersion\": 2}}", HTTP_RESULT_OK},
+        {"not JSON", "<html>gateway</html>", HTTP_RESULT_OK},
+    };
+    for (const auto& c : cases) {
+        test::LoopbackHttp own(std::string("FailuresShowWhyAndFail-") + std::to_string(&c - cases));
+        SetConfigServerAddress(own.Base());
+        if (c.document)
+            own.WriteFile(kConfigPath, c.document);
+
+        std::string text;
+        EXPECT_EQ(HttpGetToString(GetConfigurationUrl().c_str(), text), c.httpResult) << c.what;
+
+        test::MessageBoxRecorder boxes;
+        sCONFIG_INFO config;
+        EXPECT_FALSE(DownloadConfig(config)) << c.what;
+        ASSERT_EQ(boxes.Count(), 1u) << c.what;
+        EXPECT_EQ(boxes.Boxes()[0].text, kSecondMessage) << c.what;
+        EXPECT_EQ(boxes.Boxes()[0].style & 0xF, static_cast<unsigned>(MB_OK)) << c.what;
+    }
+}
+
+TEST_F(ConfigDownload, UnreachableServerFailsWithTheSecondMessage)
+{
+    SetConfigServerAddress(L"http://127.0.0.1:1");  // nothing listens on port 1
+    std::string text;
+    EXPECT_EQ(HttpGetToString(GetConfigurationUrl().c_str(), text), HTTP_RESULT_NO_URL);
+    test::MessageBoxRecorder boxes;
+    sCONFIG_INFO config;
+    EXPECT_FALSE(DownloadConfig(config));
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, kSecondMessage);
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+// A screenshot of the launcher window on the (virtual) display, checked against its skin.
+#include "LauncherWindowProbe.h"
+#include "ScreenCapture.h"
+
+#include "launcher/LauncherResources.h"
+#include "support/ModalScript.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+std::string Hex(COLORREF colour)
+{
+    char text[16];
+    std::snprintf(text, sizeof(text), "#%02X%02X%02X", GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    return text;
+}
+
+int CountPixels(const test::ScreenCapture& shot, const RECT& area, COLORREF colour)
+{
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x)
+            count += shot.Pixel(x, y) == colour ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace
+
+TEST(LauncherWindowScreenshot, ShowsTheSkinButtonsBarsAndTexts)
+{
+    test::ParkCursor();
+    test::LauncherWindowProbe dialog;
+    dialog.SetLaunchInfo(L"C:\\Game\\", 37, test::MakeLauncherConfig());
+    ASSERT_TRUE(dialog.Create());
+    const HWND window = dialog.GetSafeHwnd();
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+
+    dialog.SetStatusText(L"Updating [1/2]");
+    dialog.SetProgressText(L"8 Patch Download [0.4MB / 1.2MB]");
+    dialog.SetPatchRange(2);
+    dialog.SetPatchPos(1);
+    dialog.SetDownloadRange(1200);
+    dialog.SetDownloadPos(400);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    test::PumpThreadMessages(window, 10);
+
+    const test::ScreenCapture shot = test::ScreenCapture::Take(dialog.GetWindowRect());
+    ASSERT_FALSE(shot.IsEmpty()) << "the screen could not be read";
+    ASSERT_EQ(shot.Width(), 742);
+    ASSERT_EQ(shot.Height(), 525);
+
+    test::TempDir folder;
+    EXPECT_TRUE(shot.SaveBmp(folder / "launcher-window.bmp"));
+    shot.SaveBmp("Z:\\tmp\\launcher-window.bmp"); // a copy to look at; the test does not depend on it
+
+    // The skin, where no control covers it: title band, panel, an empty part of a bar's track.
+    for (const POINT p : {POINT{3, 3}, POINT{13, 12}, POINT{400, 12}, POINT{5, 25}, POINT{400, 417}, POINT{180, 500},
+                          POINT{700, 510}, POINT{217, 453}, POINT{662, 464}}) {
+        EXPECT_EQ(Hex(shot.Pixel(p.x, p.y)), Hex(test::BitmapResourcePixel(LauncherRes::kBackground, p.x, p.y)))
+            << "background at " << p.x << "," << p.y;
+    }
+    // The buttons' pictures at their places: start disabled, close and options normal.
+    for (const POINT p : {POINT{10, 10}, POINT{48, 30}, POINT{90, 55}})
+        EXPECT_EQ(Hex(shot.Pixel(58 + p.x, 420 + p.y)),
+                  Hex(test::BitmapResourcePixel(LauncherRes::kStartDisabled, p.x, p.y)))
+            << "start button at " << p.x << "," << p.y;
+    for (const POINT p : {POINT{1, 1}, POINT{4, 4}, POINT{8, 8}})
+        EXPECT_EQ(Hex(shot.Pixel(715 + p.x, 7 + p.y)),
+                  Hex(test::BitmapResourcePixel(LauncherRes::kCloseNormal, p.x, p.y)))
+            << "close button at " << p.x << "," << p.y;
+    for (const POINT p : {POINT{2, 2}, POINT{21, 9}})
+        EXPECT_EQ(Hex(shot.Pixel(655 + p.x, 4 + p.y)),
+                  Hex(test::BitmapResourcePixel(LauncherRes::kOptionsNormal, p.x, p.y)))
+            << "options button at " << p.x << "," << p.y;
+
+    // Half the patches bar is filled with its tile (from the bar's (2,2)); past the fill the track shows.
+    for (const int x : {0, 5, 100, 200}) {
+        EXPECT_EQ(Hex(shot.Pixel(217 + 2 + x, 437 + 2 + 3)),
+                  Hex(test::BitmapResourcePixel(LauncherRes::kPatchFill, x % 8, 3)))
+            << "patches fill at " << x;
+    }
+    EXPECT_EQ(Hex(shot.Pixel(217 + 300, 437 + 5)),
+              Hex(test::BitmapResourcePixel(LauncherRes::kBackground, 217 + 300, 437 + 5)));
+    // A third of the download bar.
+    EXPECT_EQ(Hex(shot.Pixel(217 + 2 + 50, 453 + 2 + 4)),
+              Hex(test::BitmapResourcePixel(LauncherRes::kDownloadFill, 50 % 8, 4)));
+
+    // The texts in their colour, in their areas.
+    const COLORREF text = RGB(212, 203, 200);
+    EXPECT_GT(CountPixels(shot, {237, 423, 500, 437}, text), 10) << "status text";
+    EXPECT_GT(CountPixels(shot, {217, 469, 500, 483}, text), 10) << "progress text";
+    EXPECT_GT(CountPixels(shot, {569, 469, 700, 483}, text), 10) << "version text";
+    EXPECT_GT(CountPixels(shot, {190, 500, 560, 516}, text), 10) << "copyright notice";
+    EXPECT_EQ(CountPixels(shot, {0, 0, 742, 26}, text), 0) << "nothing is written in the title band";
+}
