@@ -16,7 +16,8 @@
 //   11 accessory enchants   keyed: int32 key, then sACCESSORY_ENCHANT
 //   12 crafting recipes (CsItemMng_make.cpp)
 //   13 XAI data (CsItemMng_xai.cpp)
-// A key met again takes the later record, except in the XAI data, where the first stays.
+// In sections 1 to 11 a key met again takes the later record; the crafting section merges repeated keys
+// and the XAI data keeps the first entry of a code.
 //
 // Items are looked up with FindRecord on GetItemMap(). The file records are declared in
 // CsItemMng_records.h.

@@ -4,6 +4,7 @@
 #include "client/table/TableRow.h"
 
 #include "client/table/CsAddExpMng.h"
+#include "client/table/CsBaseMng.h"
 #include "client/table/CsBattleTableMng.h"
 #include "client/table/CsBuffMng.h"
 #include "client/table/CsCashShopMng.h"
@@ -12,8 +13,11 @@
 #include "client/table/CsExtraEvolutionMng.h"
 #include "client/table/CsHelp.h"
 #include "client/table/CsItemMng.h"
+#include "client/table/CsMapMng.h"
 #include "client/table/CsMonsterMng.h"
+#include "client/table/CsNatureMng.h"
 #include "client/table/CsParcelMng.h"
+#include "client/table/CsPelkoMng.h"
 #include "client/table/CsRewardMng.h"
 #include "client/table/CsServerLineUpMng.h"
 #include "client/table/CsServerTransferMng.h"
@@ -21,6 +25,8 @@
 #include "client/table/CsTalkMng.h"
 #include "client/table/CsTranslateMng.h"
 #include "client/table/CsUITextMng.h"
+#include "client/table/CsWorldMapMng.h"
+#include "client/table/CsZavoViruziMng.h"
 
 #include <array>
 #include <iterator>
@@ -30,17 +36,23 @@ namespace {
 // One row per manager this program has, in eTABLE order.
 constexpr sTABLE_ROW kTableRows[] = {
     MakeTableRow<CsTranslateMng, g_pTranslateMng>(TABLE_TRANSLATE),
+    MakeTableRow<CsPelkoMng, g_pPelkoMng>(TABLE_PELKO),
     MakeTableRow<CsMonsterMng, g_pMonsterMng>(TABLE_MONSTER),
+    MakeTableRow<CsMapMng, g_pMapMng>(TABLE_MAP),
     MakeTableRow<CsItemMng, g_pItemMng>(TABLE_ITEM),
+    MakeTableRow<CsBaseMng, g_pBaseMng>(TABLE_BASE),
     MakeTableRow<CsSkillMng, g_pSkillMng>(TABLE_SKILL),
+    MakeTableRow<CsNatureMng, g_pNatureMng>(TABLE_NATURE),
     MakeTableRow<CsCuidMng, g_pCuidMng>(TABLE_CUID),
     MakeTableRow<CsAddExpMng, g_pAddExpMng>(TABLE_ADD_EXP),
     MakeTableRow<CsCashShopMng, g_pCashShopMng>(TABLE_CASH_SHOP),
     MakeTableRow<CsBuffMng, g_pBuffMng>(TABLE_BUFF),
     MakeTableRow<CsServerLineUpMng, g_pServerLineUpMng>(TABLE_SERVER_LINEUP),
     MakeTableRow<CsTalkMng, g_pTalkMng>(TABLE_TALK),
+    MakeTableRow<CsWorldMapMng, g_pWorldMapMng>(TABLE_WORLD_MAP),
     MakeTableRow<CsHelp, g_pHelp, &LoadHelpTable>(TABLE_HELP),
     MakeTableRow<CsRewardMng, g_pRewardMng>(TABLE_REWARD),
+    MakeTableRow<CsZavoViruziMng, g_pZavoViruziMng>(TABLE_ZAVO_VIRUZI),
     MakeTableRow<CsBattleTableMng, g_pBattleTableMng>(TABLE_BATTLE),
     MakeTableRow<CsServerTransferMng, g_pServerTransferMng>(TABLE_SERVER_TRANSFER),
     MakeTableRow<CsCharCreateMng, g_pCharCreateMng>(TABLE_CHAR_CREATE),

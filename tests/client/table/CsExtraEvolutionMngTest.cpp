@@ -4,6 +4,7 @@
 #include "client/table/CsTableMng.h"
 #include "client/table/TableRow.h"
 
+#include "ProgramRows.h"
 #include "TableTestFolder.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TableFileWriter.h"
@@ -123,11 +124,8 @@ TEST_F(ExtraExchangeTableTest, AMissingFileOrClosedArchiveLeavesAnEmptyTableAndS
 
 TEST_F(ExtraExchangeTableTest, InitGoesOnPastMissingOptionalTables)
 {
-    static constexpr sTABLE_ROW kRows[] = {
-        MakeTableRow<CsServerTransferMng, g_pServerTransferMng>(TABLE_SERVER_TRANSFER),
-        MakeTableRow<CsExtraEvolutionMng, g_pExtraEvolutionMng>(TABLE_EXTRA_EVOLUTION),
-    };
-    CsTableMng::ResetUseFlags();
+    const std::vector<sTABLE_ROW> kRows = table_test::ProgramRows({ TABLE_SERVER_TRANSFER, TABLE_EXTRA_EVOLUTION });
+    ASSERT_EQ(kRows.size(), 2u);
     test::MessageBoxRecorder kBoxes;
     EXPECT_TRUE(InitTableRows(kRows, FT_FILE, 100)) << "neither file exists";
     ASSERT_NE(g_pExtraEvolutionMng, nullptr);

@@ -31,6 +31,12 @@ protected:
         TableFolderTest::TearDown();
     }
 
+    // Writes "<folder>\<table file>" below the current directory.
+    void WriteTableFile(const std::string& kFolder, const std::string& kBytes)
+    {
+        WriteLoose(test::TableFileSet().Add(kFolder + "\\" + kFileName, kBytes));
+    }
+
     CsParcelMng m_kTable;
 };
 

@@ -1,0 +1,115 @@
+#include "client/table/CsAchieveMng.h"
+
+#include "client/table/CsQuestMng.h"
+#include "client/table/FixedText.h"
+#include "client/table/TableSection.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+CsAchieveMng* g_pAchieveMng = nullptr;
+
+namespace {
+
+// Levels below the root: main categories, then their sub-categories.
+constexpr int kCategoryLevels = 2;
+// The smallest node in the file: its data area and a zero child count.
+constexpr size_t kSmallestNode = sizeof(CsAchieveMng::sCATEGORY::szName) + sizeof(int32_t);
+
+// Icon sheets: 16 × 16 cells each.
+constexpr int32_t kIconGrid = 16;
+constexpr uint32_t kIconCells = kIconGrid * kIconGrid;
+constexpr uint32_t kSecondSheetBase = 300;
+
+} // namespace
+
+CsAchieveMng::sCATEGORY* CsAchieveMng::sCATEGORY::GetChild(int32_t nIndex)
+{
+    if (nIndex < 0)
+        return nullptr;
+    while (vecChild.size() <= static_cast<size_t>(nIndex))
+        AddChild();
+    return vecChild[static_cast<size_t>(nIndex)].get();
+}
+
+CsAchieveMng::sCATEGORY* CsAchieveMng::sCATEGORY::AddChild()
+{
+    vecChild.push_back(std::make_unique<sCATEGORY>());
+    return vecChild.back().get();
+}
+
+bool CsAchieveMng::GetTitleIconCell(uint32_t nTitleIcon, int32_t& nSheet, int32_t& nRow, int32_t& nColumn)
+{
+    uint32_t nCell = 0;
+    if (nTitleIcon == 0)
+        return false;
+    if (nTitleIcon < kIconCells) {
+        nSheet = 201;
+        nCell = nTitleIcon;
+    } else if (nTitleIcon >= kSecondSheetBase && nTitleIcon - kSecondSheetBase < kIconCells) {
+        nSheet = 202;
+        nCell = nTitleIcon - kSecondSheetBase;
+    } else {
+        return false;
+    }
+    nRow = static_cast<int32_t>(nCell) / kIconGrid;
+    nColumn = static_cast<int32_t>(nCell) % kIconGrid;
+    return true;
+}
+
+const CsAchieveMng::sINFO* CsAchieveMng::FindAchieve(uint32_t nID) const
+{
+    return FindRecord(m_mapAchieve, nID);
+}
+
+bool CsAchieveMng::HasAchieve(uint32_t nID) const
+{
+    return MapHasKey(m_mapAchieve, nID);
+}
+
+void CsAchieveMng::Delete()
+{
+    ClearRecordMap(m_mapAchieve);
+    m_kRoot.vecChild.clear();
+    std::fill(std::begin(m_kRoot.szName), std::end(m_kRoot.szName), L'\0');
+}
+
+bool CsAchieveMng::_ReadCategory(CsTableReader& kReader, sCATEGORY& kNode, int nDepth)
+{
+    int32_t nChildren = 0;
+    if (!kReader.Read(kNode.szName) || !kReader.ReadCount(nChildren, kSmallestNode))
+        return false;
+    TerminateFixedText(kNode.szName);
+    if (nChildren > 0 && nDepth >= kCategoryLevels) {
+        kReader.Fail(); // deeper than the window's two levels
+        return false;
+    }
+    for (int32_t i = 0; i < nChildren; ++i)
+        if (!_ReadCategory(kReader, *kNode.AddChild(), nDepth + 1))
+            return false;
+    return true;
+}
+
+int32_t CsAchieveMng::_GetQuestValue(const CsQuestMng* pQuestMng, uint32_t nID)
+{
+    const CsQuestMng::sINFO* pQuest = pQuestMng ? pQuestMng->FindQuest(nID) : nullptr;
+    if (pQuest == nullptr || pQuest->listCondition.empty())
+        return 0;
+    return pQuest->listCondition.front().nB;
+}
+
+bool CsAchieveMng::_ReadFile(CsTableReader& kReader)
+{
+    if (!_ReadCategory(kReader, m_kRoot, 0))
+        return false;
+    return ReadPlainSection<sINFO>(kReader, [this](const sINFO& kRecord) {
+        auto pAchieve = std::make_unique<sINFO>(kRecord);
+        TerminateFixedText(pAchieve->szName);
+        TerminateFixedText(pAchieve->szDesc);
+        TerminateFixedText(pAchieve->szText3);
+        pAchieve->nQuestValue = _GetQuestValue(g_pQuestMng, kRecord.nID);
+        m_mapAchieve[kRecord.nID] = std::move(pAchieve);
+        return true;
+    });
+}
