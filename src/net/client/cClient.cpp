@@ -1,5 +1,5 @@
 // cClient: the connection's life (bind, connect, run, update, send, disconnect, stop). The library's
-// control frames are handled in cClient_session.cpp.
+// control frames are handled in cClientImplicit_session.cpp.
 #include "net/client/cClient.h"
 
 #include "net/NetLog.h"
@@ -236,7 +236,7 @@ void cClient::DispatchQueued()
         cPacket* pPacket = m_pImpl->m_pPacker->pop();
         if (pPacket == nullptr)
             return;
-        Dispatch(pPacket);
+        Implicit::Dispatch(this, pPacket);
         ReturnPacketToPool(pPacket);
     }
 }

@@ -22,8 +22,6 @@
 #include <cstddef>
 #include <cstdint>
 
-class cPacket;
-
 class cClient : public iReceiver, public iSender, public cLock
 {
 public:
@@ -68,14 +66,7 @@ protected:
     virtual void OnDisconnected(const char* szReason) = 0; // once, after the connection ended
 
 private:
-    void Dispatch(cPacket* pPacket);                      // one frame, under the client's lock
     void DispatchQueued();                                // every queued frame (Update and the workers)
-    void OnNewSession();
-    void OnHandshakeConfirm();
-    void OnErrorText();
-    void OnSetValue(bool bValueA);
-    void OnAccessRestrict(bool bKindI);
-    void SendSecurityCode(uint16_t usSessionValue);
     // Writes bytes to the socket until all are out (moves the keep-alive deadline first): the plain
     // send path and the encryptor thread.
     void DoSend_Real(const uint8_t* pData, int iSize);

@@ -33,6 +33,18 @@ public:
 
     bool Init();                         // clears the send hold; makes whatever is missing
 
+    // ---- dispatch (on the dispatching thread; the frame is the owner's current frame) ----
+    // One frame, under the owner's lock: the library's control frames here, the rest to OnExecute.
+    // Handlers may end with the owner stopped (a protocol client's handler may call Stop): after one
+    // returns, nothing of this object is touched.
+    static void Dispatch(cClient* pOwner, cPacket* pPacket);
+    void OnNewSession();
+    void OnHandshakeConfirm();
+    void OnErrorText();
+    void OnSetValueA();
+    void OnSetValueB();
+    void OnAccessRestrict(bool bKindI);  // i (0xFFF8) or m (0xFFF7)
+
     // ---- the socket ----
     bool HasSocket() const { return m_Socket.load() != INVALID_SOCKET; }
     SOCKET GetSocket() const { return m_Socket.load(); }
@@ -79,6 +91,8 @@ public:
     std::unique_ptr<cDecryptor> m_pDecryptor;
 
 private:
+    void SendSecurityCode(uint16_t usSessionValue);
+
     std::atomic<SOCKET> m_Socket{INVALID_SOCKET};
     std::atomic<int> m_iSocketUsers{0};
 };

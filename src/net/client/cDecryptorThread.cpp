@@ -30,7 +30,7 @@ void cClient::cDecryptor::OnExecute()
         // A broken stream (CRC, length, full ring) is sticky: end the connection rather than wait for the
         // receiver's next push to find out.
         if (Process() < 0)
-            (void)m_pClient;
+            m_pClient->Disconnect();
         Wait(kIdleMs);
     }
 }

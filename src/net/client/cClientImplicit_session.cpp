@@ -1,7 +1,7 @@
-// cClient: dispatch of received frames and the library's own control frames (types 0xFFF7..0xFFFF):
+// cClient::Implicit: dispatch of received frames and the library's own control frames (0xFFF7..0xFFFF):
 // the session opening with its security-code reply, the handshake confirm that sets the server clock,
 // the error text, the two server-set values and the access restriction.
-#include "net/client/cClient.h"
+#include "net/client/cClientImplicit.h"
 
 #include "base/SystemMessageBox.h"
 #include "net/NetClock.h"
@@ -14,7 +14,6 @@
 #include "net/WireProtocol.h"
 #include "net/cNetBase.h"
 #include "net/client/Fnv1a64.h"
-#include "net/client/cClientImplicit.h"
 #include "net/client/cDecryptorThread.h"
 #include "net/client/cEncryptorThread.h"
 #include "net/client/cKeepAlive.h"
@@ -61,124 +60,133 @@ uint64_t SecurityMachineId()
 
 } // namespace
 
-void cClient::Dispatch(cPacket* pPacket)
+void cClient::Implicit::Dispatch(cClient* pOwner, cPacket* pPacket)
 {
-    cLockGuard kGuard(this);
-    m_pCurrentPacket = pPacket;
+    cLockGuard kGuard(pOwner);
+    pOwner->m_pCurrentPacket = pPacket;
+    Implicit* pImpl = pOwner->m_pImpl;
     switch (static_cast<int16_t>(pPacket->GetType())) {
     case kNewSession:
-        OnNewSession();
+        pImpl->OnNewSession();
         break;
     case kHandshakeConfirm:
-        OnHandshakeConfirm();
+        pImpl->OnHandshakeConfirm();
         break;
     case kErrorText:
-        OnErrorText();
+        pImpl->OnErrorText();
         break;
     case kValueA:
-        OnSetValue(true);
+        pImpl->OnSetValueA();
         break;
     case kValueB:
-        OnSetValue(false);
+        pImpl->OnSetValueB();
         break;
     case kRestrictI:
-        OnAccessRestrict(true);
+        pImpl->OnAccessRestrict(true);
         break;
     case kRestrictM:
-        OnAccessRestrict(false);
+        pImpl->OnAccessRestrict(false);
         break;
     default: // -3 and -7 included
-        OnExecute();
+        pOwner->OnExecute();
         break;
     }
-    m_pCurrentPacket = nullptr;
+    pOwner->m_pCurrentPacket = nullptr;
 }
 
-void cClient::OnNewSession()
+void cClient::Implicit::OnNewSession()
 {
-    cPacket* pPacket = GetPacket();
+    cPacket* pPacket = m_pOwner->GetPacket();
     uint16_t usSessionValue = 0;
     uint32_t uKeyFlag = 0;
     uint32_t uSessionKey = 0;
     pPacket->pop(usSessionValue);
-    if (m_pImpl->m_bCipherOn.load()) {
+    if (m_bCipherOn.load()) {
         pPacket->pop(uKeyFlag);
         if (uKeyFlag != 0)
             pPacket->pop(uSessionKey);
     }
     if (pPacket->IsMalformed()) {
         NET_LOG_ERROR("cClient::Implicit::OnNewSession", "short session frame (%d bytes)", pPacket->GetLength());
-        Disconnect();
+        m_pOwner->Disconnect();
         return;
     }
-    m_pImpl->m_usSessionValue = usSessionValue;
+    m_usSessionValue = usSessionValue;
     if (uSessionKey != 0) {
         // Both cipher threads start the session before their next frame.
-        m_pImpl->m_pEncryptor->SetParam(uSessionKey);
-        m_pImpl->m_pDecryptor->SetParam(uSessionKey);
+        m_pEncryptor->SetParam(uSessionKey);
+        m_pDecryptor->SetParam(uSessionKey);
     }
     Sleep(kSecurityCodeDelayMs);
     SendSecurityCode(usSessionValue);
 }
 
-void cClient::SendSecurityCode(uint16_t usSessionValue)
+void cClient::Implicit::SendSecurityCode(uint16_t usSessionValue)
 {
     const uint64_t ullMachineId = SecurityMachineId();
-    const int iClientCode = m_pImpl->m_iClientCode;
-    cPacket& kPacket = m_pImpl->m_SessionPacket;
+    cPacket& kPacket = m_SessionPacket;
     kPacket.Begin(wire::TypeNewSession);
     kPacket.push(static_cast<uint32_t>(ullMachineId)); // low half first
     kPacket.push(static_cast<uint32_t>(ullMachineId >> 32));
     kPacket.push(GetProcessRandomId());
     kPacket.push(static_cast<uint16_t>(usSessionValue ^ wire::SessionCheckConstant));
     kPacket.push(GetRandom28());
-    kPacket.push(wire::FirstCheckByte(usSessionValue, iClientCode));
-    kPacket.push(wire::SecondCheckByte(usSessionValue, iClientCode));
+    kPacket.push(wire::FirstCheckByte(usSessionValue, m_iClientCode));
+    kPacket.push(wire::SecondCheckByte(usSessionValue, m_iClientCode));
     kPacket.Finish();
-    Send(&kPacket); // the first enciphered frame of the session when a key came
+    m_pOwner->Send(&kPacket); // the first enciphered frame of the session when a key came
     LogTraceBegin(__FILE__, "cClient::Implicit::OnNewSession");
     LogTraceEnd("SEND SECURITY CODE");
 }
 
-void cClient::OnHandshakeConfirm()
+void cClient::Implicit::OnHandshakeConfirm()
 {
-    cPacket* pPacket = GetPacket();
+    cClient* const pOwner = m_pOwner;
+    cPacket* pPacket = pOwner->GetPacket();
     uint16_t usAnswer = 0;
     uint32_t uServerTime = 0;
     pPacket->pop(usAnswer);
     pPacket->pop(uServerTime);
-    const uint16_t usExpected = static_cast<uint16_t>(m_pImpl->m_usSessionValue ^ wire::HandshakeConstant);
+    const uint16_t usExpected = static_cast<uint16_t>(m_usSessionValue ^ wire::HandshakeConstant);
     if (pPacket->IsMalformed() || usAnswer != usExpected) {
-        Disconnect();
+        pOwner->Disconnect();
         return;
     }
     g_iServerTimeOffset.store(static_cast<int32_t>(uServerTime - static_cast<uint32_t>(GetLocalTimeAdjusted())));
-    m_pImpl->m_bSessionReady.store(true);
-    OnConnected();
-    if (m_pImpl != nullptr) // the handler may have stopped the client
-        m_pImpl->m_pKeepAlive->run(1);
+    m_bSessionReady.store(true);
+    pOwner->OnConnected();
+    if (pOwner->m_pImpl == this) // the handler may have stopped the client
+        m_pKeepAlive->run(1);
 }
 
-void cClient::OnErrorText()
+void cClient::Implicit::OnErrorText()
 {
     char szText[kNetworkErrorSize];
-    GetPacket()->pop(szText);
+    m_pOwner->GetPacket()->pop(szText);
     SetNetworkError(szText);
 }
 
-void cClient::OnSetValue(bool bValueA)
+void cClient::Implicit::OnSetValueA()
 {
-    cPacket* pPacket = GetPacket();
+    cPacket* pPacket = m_pOwner->GetPacket();
     uint32_t uValue = 0;
     pPacket->pop(uValue);
-    if (pPacket->IsMalformed())
-        return;
-    (bValueA ? g_nServerValueA : g_nServerValueB).store(uValue);
+    if (!pPacket->IsMalformed())
+        g_nServerValueA.store(uValue);
 }
 
-void cClient::OnAccessRestrict(bool bKindI)
+void cClient::Implicit::OnSetValueB()
 {
-    cPacket* pPacket = GetPacket();
+    cPacket* pPacket = m_pOwner->GetPacket();
+    uint32_t uValue = 0;
+    pPacket->pop(uValue);
+    if (!pPacket->IsMalformed())
+        g_nServerValueB.store(uValue);
+}
+
+void cClient::Implicit::OnAccessRestrict(bool bKindI)
+{
+    cPacket* pPacket = m_pOwner->GetPacket();
     uint32_t uEndTime = 0;
     std::wstring kReason;
     pPacket->pop(uEndTime);
@@ -194,7 +202,7 @@ void cClient::OnAccessRestrict(bool bKindI)
     swprintf(wszText, kRestrictionTextSize, bKindI ? kRestrictionFormatI : kRestrictionFormatM, iRemaining / 3600,
              (iRemaining / 60) % 60, iRemaining % 60, kReason.c_str());
 
-    Disconnect();
+    m_pOwner->Disconnect();
     wchar_t wszTitle[kNetTextBufferSize];
     ToWideACPBuf(GetProgramTitle(), wszTitle);
     SystemMessageBoxW(nullptr, wszText, wszTitle, MB_OK | MB_TOPMOST | MB_SYSTEMMODAL);
