@@ -112,8 +112,9 @@ public:
 
     // Reads "year-month-day hour:minute:second" into the record's year (less 1900), month (less 1), day,
     // hour, minute and second, each as its absolute value; the weekday, day-of-year and daylight fields
-    // are left as they are. The attendance period is written this way in the workbook.
-    static void ParseDateTime(const char* szText, sDATE_TIME& kOut);
+    // are left as they are (all of them for a null text). The attendance period is written this way in
+    // the workbook.
+    static void ParseAttendanceDate(const char* szText, sDATE_TIME& kOut);
 
     size_t GetEventCount() const { return m_mapEvent.size(); }
     size_t GetFriendlyCount() const { return m_mapFriendly.size(); }

@@ -42,6 +42,12 @@ bool IsValidMapTable(eMAP_TABLE eTable)
     return eTable >= 0 && eTable < MAP_TABLE_COUNT;
 }
 
+// A flag enables its table at 1; the monster selector at any value but 0.
+bool IsEnabled(eMAP_TABLE eTable)
+{
+    return eTable == MAP_TABLE_MONSTER ? g_aMapUseFlag[eTable] != 0 : g_aMapUseFlag[eTable] == 1;
+}
+
 // How the group creates, loads and frees one sub-table.
 struct sMAP_TABLE_ROW {
     eMAP_TABLE eTable;
@@ -51,9 +57,25 @@ struct sMAP_TABLE_ROW {
     void (*pfnRelease)();
 };
 
+// What a sub-table's Load takes: the folder and the mode, the mode alone (tables without a bin file),
+// or the folder, the mode and the monster selector.
+enum class eLOAD { FolderAndMode, Mode, MonsterSelector };
+
 template <typename T, T*& Global> bool Exists()
 {
     return Global != nullptr;
+}
+
+// The manager is stored in its global before its load, so a failed one is still freed by Delete.
+template <typename T, T*& Global, eLOAD Load> bool CreateAndLoad(const char* szBinDir, int nMode)
+{
+    Global = new T();
+    if constexpr (Load == eLOAD::FolderAndMode)
+        return Global->Load(szBinDir, nMode);
+    else if constexpr (Load == eLOAD::Mode)
+        return Global->Load(nMode);
+    else
+        return Global->Load(szBinDir, nMode, g_aMapUseFlag[MAP_TABLE_MONSTER]);
 }
 
 template <typename T, T*& Global> void Release()
@@ -64,53 +86,25 @@ template <typename T, T*& Global> void Release()
     delete pManager;
 }
 
-// Each manager is stored in its global before its load, so a failed one is still freed by Delete.
-template <typename T, T*& Global> T& Create()
+template <typename T, T*& Global, eLOAD Load = eLOAD::FolderAndMode>
+constexpr sMAP_TABLE_ROW Row(eMAP_TABLE eTable, bool bMustLoad)
 {
-    Global = new T();
-    return *Global;
-}
-
-bool LoadMapList(const char* szBinDir, int nMode) { return Create<CsMapListMng, g_pMapListMng>().Load(szBinDir, nMode); }
-bool LoadStart(const char*, int nMode) { return Create<CsMapStartMng, g_pMapStartMng>().Load(nMode); }
-bool LoadPortal(const char* szBinDir, int nMode) { return Create<CsMapPortalMng, g_pMapPortalMng>().Load(szBinDir, nMode); }
-bool LoadMonster(const char* szBinDir, int nMode)
-{
-    return Create<CsMapMonsterMng, g_pMapMonsterMng>().Load(szBinDir, nMode, g_aMapUseFlag[MAP_TABLE_MONSTER]);
-}
-bool LoadNpc(const char* szBinDir, int nMode) { return Create<CsMapNpcMng, g_pMapNpcMng>().Load(szBinDir, nMode); }
-bool LoadRegion(const char* szBinDir, int nMode) { return Create<CsMapRegionMng, g_pMapRegionMng>().Load(szBinDir, nMode); }
-bool LoadResurrection(const char*, int nMode) { return Create<CsMapResurrectionMng, g_pMapResurrectionMng>().Load(nMode); }
-bool LoadCharLight(const char* szBinDir, int nMode)
-{
-    return Create<CsMapCharLightMng, g_pMapCharLightMng>().Load(szBinDir, nMode);
-}
-bool LoadWeather(const char* szBinDir, int nMode) { return Create<CsWeatherMng, g_pWeatherMng>().Load(szBinDir, nMode); }
-bool LoadTableObj(const char*, int nMode) { return Create<CsTableObjMng, g_pTableObjMng>().Load(nMode); }
-bool LoadMapObject(const char* szBinDir, int nMode)
-{
-    return Create<CsMapObjectMng, g_pMapObjectMng>().Load(szBinDir, nMode);
-}
-
-template <typename T, T*& Global>
-constexpr sMAP_TABLE_ROW Row(eMAP_TABLE eTable, bool bMustLoad, bool (*pfnLoad)(const char*, int))
-{
-    return { eTable, bMustLoad, &Exists<T, Global>, pfnLoad, &Release<T, Global> };
+    return { eTable, bMustLoad, &Exists<T, Global>, &CreateAndLoad<T, Global, Load>, &Release<T, Global> };
 }
 
 // The sub-tables in creation (and release) order.
 constexpr sMAP_TABLE_ROW kMapTableRows[] = {
-    Row<CsMapListMng, g_pMapListMng>(MAP_TABLE_LIST, true, &LoadMapList),
-    Row<CsMapStartMng, g_pMapStartMng>(MAP_TABLE_START, false, &LoadStart),
-    Row<CsMapPortalMng, g_pMapPortalMng>(MAP_TABLE_PORTAL, true, &LoadPortal),
-    Row<CsMapMonsterMng, g_pMapMonsterMng>(MAP_TABLE_MONSTER, true, &LoadMonster),
-    Row<CsMapNpcMng, g_pMapNpcMng>(MAP_TABLE_NPC, true, &LoadNpc),
-    Row<CsMapRegionMng, g_pMapRegionMng>(MAP_TABLE_REGION, true, &LoadRegion),
-    Row<CsMapResurrectionMng, g_pMapResurrectionMng>(MAP_TABLE_RESURRECTION, false, &LoadResurrection),
-    Row<CsMapCharLightMng, g_pMapCharLightMng>(MAP_TABLE_CHAR_LIGHT, true, &LoadCharLight),
-    Row<CsWeatherMng, g_pWeatherMng>(MAP_TABLE_WEATHER, true, &LoadWeather),
-    Row<CsTableObjMng, g_pTableObjMng>(MAP_TABLE_TABLE_OBJ, true, &LoadTableObj),
-    Row<CsMapObjectMng, g_pMapObjectMng>(MAP_TABLE_OBJECT, true, &LoadMapObject),
+    Row<CsMapListMng, g_pMapListMng>(MAP_TABLE_LIST, true),
+    Row<CsMapStartMng, g_pMapStartMng, eLOAD::Mode>(MAP_TABLE_START, false),
+    Row<CsMapPortalMng, g_pMapPortalMng>(MAP_TABLE_PORTAL, true),
+    Row<CsMapMonsterMng, g_pMapMonsterMng, eLOAD::MonsterSelector>(MAP_TABLE_MONSTER, true),
+    Row<CsMapNpcMng, g_pMapNpcMng>(MAP_TABLE_NPC, true),
+    Row<CsMapRegionMng, g_pMapRegionMng>(MAP_TABLE_REGION, true),
+    Row<CsMapResurrectionMng, g_pMapResurrectionMng, eLOAD::Mode>(MAP_TABLE_RESURRECTION, false),
+    Row<CsMapCharLightMng, g_pMapCharLightMng>(MAP_TABLE_CHAR_LIGHT, true),
+    Row<CsWeatherMng, g_pWeatherMng>(MAP_TABLE_WEATHER, true),
+    Row<CsTableObjMng, g_pTableObjMng, eLOAD::Mode>(MAP_TABLE_TABLE_OBJ, true),
+    Row<CsMapObjectMng, g_pMapObjectMng>(MAP_TABLE_OBJECT, true),
 };
 static_assert(std::size(kMapTableRows) == MAP_TABLE_COUNT);
 
@@ -133,9 +127,7 @@ bool CsMapMng::Load(const char* szBinDir)
 bool CsMapMng::Load(const char* szBinDir, int nMode)
 {
     for (const sMAP_TABLE_ROW& kRow : kMapTableRows) {
-        if (g_aMapUseFlag[kRow.eTable] == 0 || (kRow.eTable != MAP_TABLE_MONSTER && g_aMapUseFlag[kRow.eTable] != 1))
-            continue;
-        if (kRow.pfnExists()) // never replaced: that would leak the live one
+        if (!IsEnabled(kRow.eTable) || kRow.pfnExists()) // a live manager is never replaced
             continue;
         if (!kRow.pfnCreateAndLoad(szBinDir, nMode) && kRow.bMustLoad)
             return false;

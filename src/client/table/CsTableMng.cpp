@@ -1,5 +1,7 @@
 #include "client/table/CsTableMng.h"
 
+#include "client/table/CsMapMng.h"
+
 #include "client/table/CsTableBase.h"
 #include "client/table/TableMessage.h"
 #include "client/table/TableRow.h"
@@ -159,11 +161,14 @@ void CsTableMng::SetStartUpUseFlags()
     for (const sTABLE_INFO& kInfo : kTableInfo)
         if (kInfo.eFlag == eUSE_FLAG::StartUp || kInfo.eFlag == eUSE_FLAG::OnStartUp)
             SetUseFlag(kInfo.eTable, 1);
+    // The map group keeps its own flags for its sub-tables.
+    CsMapMng::SetStartUpUseFlags();
 }
 
 void CsTableMng::ResetUseFlags()
 {
     g_aUseFlag = InitialFlags();
+    CsMapMng::ResetUseFlags();
 }
 
 const char* CsTableMng::GetTableName(eTABLE eTable)

@@ -1,0 +1,210 @@
+#include "client/table/CsInfiniteWarMng.h"
+
+#include "client/table/RecordLookup.h"
+#include "client/table/TableFile.h"
+
+#include "pack/PackArchives.h"
+
+#include <utility>
+#include <vector>
+
+CsInfiniteWarMng* g_pInfiniteWarMng = nullptr;
+
+namespace {
+
+// The smallest size each part of the file can take, for the count checks.
+constexpr size_t kSmallestGroup = 2 * sizeof(int32_t);                                   // key, count 0
+constexpr size_t kSmallestStage = sizeof(int32_t) + sizeof(CsInfiniteWarMng::sSTAGE);   // key, values
+constexpr size_t kSmallestDaily = 3 * sizeof(int32_t);                                   // no pairs
+constexpr size_t kSmallestRank = 4 * sizeof(int32_t);                                    // no pairs
+constexpr size_t kSmallestAward = 2 * sizeof(int32_t) + 4 * sizeof(int32_t);             // empty texts
+
+// A pair count and its pairs, appended to the list.
+bool ReadPairs(CsTableReader& kReader, std::vector<TB::sVALUE_PAIR>& kList)
+{
+    int32_t nPairs = 0;
+    if (!kReader.ReadCount(nPairs, sizeof(TB::sVALUE_PAIR)))
+        return false;
+    for (int32_t i = 0; i < nPairs; ++i) {
+        TB::sVALUE_PAIR kPair{};
+        if (!kReader.Read(kPair))
+            return false;
+        kList.push_back(kPair);
+    }
+    return true;
+}
+
+// A grouped section: group count; per group its key, its count and that many items. `groupOf(key)` gives
+// the group's container (made empty the first time a key is met, so a group without items still exists)
+// and `readItem(container)` reads one item into it. `nSmallestItem` is the least size of one item, for
+// the count checks.
+template <typename GroupOf, typename ReadItem>
+bool ReadGroups(CsTableReader& kReader, size_t nSmallestItem, GroupOf&& groupOf, ReadItem&& readItem)
+{
+    int32_t nGroups = 0;
+    if (!kReader.ReadCount(nGroups, kSmallestGroup))
+        return false;
+    for (int32_t i = 0; i < nGroups; ++i) {
+        int32_t nKey = 0;
+        int32_t nItems = 0;
+        if (!kReader.Read(nKey) || !kReader.ReadCount(nItems, nSmallestItem))
+            return false;
+        auto& kGroup = groupOf(nKey);
+        for (int32_t j = 0; j < nItems; ++j)
+            if (!readItem(kGroup))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const CsInfiniteWarMng::sSTAGE* CsInfiniteWarMng::FindStage(int32_t nGroupKey, int32_t nStageKey) const
+{
+    const StageGroup* pGroup = FindEntry(m_mapStage, nGroupKey);
+    return pGroup != nullptr ? FindEntry(*pGroup, nStageKey) : nullptr;
+}
+
+const CsInfiniteWarMng::PairList* CsInfiniteWarMng::FindSummonsMonster(int32_t nKey) const
+{
+    return FindEntry(m_mapSummonsMonster, nKey);
+}
+
+const CsInfiniteWarMng::DailyRewardList* CsInfiniteWarMng::FindDailyRewards(int32_t nKey) const
+{
+    return FindEntry(m_mapDailyReward, nKey);
+}
+
+const CsInfiniteWarMng::RankRewardList* CsInfiniteWarMng::FindRankRewards(int32_t nKey) const
+{
+    return FindEntry(m_mapRankReward, nKey);
+}
+
+const CsInfiniteWarMng::sAWARD* CsInfiniteWarMng::FindAward(int32_t nGroupKey, int32_t nAwardKey) const
+{
+    const AwardGroup* pGroup = FindEntry(m_mapAward, nGroupKey);
+    return pGroup != nullptr ? FindEntry(*pGroup, nAwardKey) : nullptr;
+}
+
+const TB::sDaliyRewardInfo* CsInfiniteWarMng::PickDailyReward(const DailyRewardList& kList, int32_t nNumber)
+{
+    for (const TB::sDaliyRewardInfo& kReward : kList)
+        if (kReward.nThreshold > nNumber)
+            return &kReward;
+    return kList.empty() ? nullptr : &kList.back();
+}
+
+const TB::sRankRewardInfo* CsInfiniteWarMng::PickRankReward(const RankRewardList& kList, int32_t nRank)
+{
+    for (const TB::sRankRewardInfo& kReward : kList)
+        if (kReward.nLowRank <= nRank && nRank <= kReward.nHighRank)
+            return &kReward;
+    return nullptr;
+}
+
+void CsInfiniteWarMng::Delete()
+{
+    m_mapStage.clear();
+    m_mapSummonsMonster.clear();
+    m_mapDailyReward.clear();
+    m_mapRankReward.clear();
+    m_mapAward.clear();
+}
+
+bool CsInfiniteWarMng::_LoadOtherMode(int /*nMode*/)
+{
+    return false;
+}
+
+bool CsInfiniteWarMng::_OnMissingFile(const char* /*szPath*/)
+{
+    return true; // the infinite war simply has no data
+}
+
+bool CsInfiniteWarMng::_LoadFilePack(const char* szBinDir)
+{
+    char szPath[260];
+    if (!_MakePath(szBinDir, _GetFileName(), szPath))
+        return false;
+    if (PackGetArchive(kTablePack) == nullptr || !PackHasFile(kTablePack, szPath))
+        return true; // nothing to read: an empty table
+    return CsTableBase::_LoadFilePack(szBinDir);
+}
+
+bool CsInfiniteWarMng::_ReadFile(CsTableReader& kReader)
+{
+    return _ReadStages(kReader) && _ReadSummonsMonsters(kReader) && _ReadDailyRewards(kReader) &&
+           _ReadRankRewards(kReader) && _ReadAwards(kReader);
+}
+
+bool CsInfiniteWarMng::_ReadStages(CsTableReader& kReader)
+{
+    return ReadGroups(
+        kReader, kSmallestStage, [this](int32_t nKey) -> StageGroup& { return m_mapStage[nKey]; },
+        [&](StageGroup& kGroup) {
+            int32_t nStageKey = 0;
+            sSTAGE kStage{};
+            if (!kReader.Read(nStageKey) || !kReader.Read(kStage))
+                return false;
+            kGroup[nStageKey] = kStage;
+            return true;
+        });
+}
+
+bool CsInfiniteWarMng::_ReadSummonsMonsters(CsTableReader& kReader)
+{
+    return ReadGroups(
+        kReader, sizeof(TB::sVALUE_PAIR), [this](int32_t nKey) -> PairList& { return m_mapSummonsMonster[nKey]; },
+        [&](PairList& kList) {
+            TB::sVALUE_PAIR kPair{};
+            if (!kReader.Read(kPair))
+                return false;
+            kList.push_back(kPair);
+            return true;
+        });
+}
+
+bool CsInfiniteWarMng::_ReadDailyRewards(CsTableReader& kReader)
+{
+    return ReadGroups(
+        kReader, kSmallestDaily, [this](int32_t nKey) -> DailyRewardList& { return m_mapDailyReward[nKey]; },
+        [&](DailyRewardList& kList) {
+            TB::sDaliyRewardInfo kReward;
+            // The value comes before the threshold in the file.
+            if (!kReader.Read(kReward.nValue) || !kReader.Read(kReward.nThreshold) ||
+                !ReadPairs(kReader, kReward.listPair))
+                return false;
+            kList.push_back(std::move(kReward));
+            return true;
+        });
+}
+
+bool CsInfiniteWarMng::_ReadRankRewards(CsTableReader& kReader)
+{
+    return ReadGroups(
+        kReader, kSmallestRank, [this](int32_t nKey) -> RankRewardList& { return m_mapRankReward[nKey]; },
+        [&](RankRewardList& kList) {
+            TB::sRankRewardInfo kReward;
+            if (!kReader.Read(kReward.nKind) || !kReader.Read(kReward.nLowRank) ||
+                !kReader.Read(kReward.nHighRank) || !ReadPairs(kReader, kReward.listPair))
+                return false;
+            kList.push_back(std::move(kReward));
+            return true;
+        });
+}
+
+bool CsInfiniteWarMng::_ReadAwards(CsTableReader& kReader)
+{
+    return ReadGroups(
+        kReader, kSmallestAward, [this](int32_t nKey) -> AwardGroup& { return m_mapAward[nKey]; },
+        [&](AwardGroup& kGroup) {
+            int32_t nAwardKey = 0;
+            sAWARD kAward;
+            if (!kReader.Read(nAwardKey) || !kReader.Read(kAward.nValue) ||
+                !ReadBinWideText(kReader, kAward.kText1) || !ReadBinWideText(kReader, kAward.kText2) ||
+                !ReadBinWideText(kReader, kAward.kText3) || !ReadBinWideText(kReader, kAward.kText4))
+                return false;
+            kGroup[nAwardKey] = std::move(kAward);
+            return true;
+        });
+}

@@ -1,0 +1,219 @@
+#include "client/table/CsZavoViruziMng.h"
+
+#include "ProgramRows.h"
+#include "TableTestFolder.h"
+#include "support/MessageBoxRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+using table_test::SetText;
+
+namespace {
+
+using sMASTER_SEAL = CsZavoViruziMng::sMASTER_SEAL;
+using sSEAL_LEADER = CsZavoViruziMng::sSEAL_LEADER;
+using sSEAL_LEADER_ABILITY = CsZavoViruziMng::sSEAL_LEADER_ABILITY;
+using sSEAL_FILTER = CsZavoViruziMng::sSEAL_FILTER;
+
+sMASTER_SEAL Seal(int32_t nId, int32_t nPelkoId, const wchar_t* szName, std::array<uint16_t, 6> aCounts = {})
+{
+    sMASTER_SEAL kSeal{};
+    kSeal.nId = nId;
+    SetText(kSeal.szName, szName);
+    kSeal.nScale = 120;
+    for (int g = 0; g < 6; ++g) {
+        kSeal.aGrade[g].nPelkoId = nPelkoId;
+        kSeal.aGrade[g].nSealCount = aCounts[static_cast<size_t>(g)];
+        kSeal.aGrade[g].nValue1 = static_cast<uint16_t>(10 * g);
+    }
+    return kSeal;
+}
+
+struct NamedText {
+    int32_t nId;
+    std::string kText;
+};
+
+// The eight sections of MasterCard.bin.
+struct MasterCardFile {
+    std::vector<sMASTER_SEAL> vecSeal;
+    std::vector<sSEAL_LEADER> vecLeader;
+    std::vector<sSEAL_LEADER_ABILITY> vecAbility;
+    std::vector<NamedText> vecPath;
+    struct Plate {
+        int32_t nId;
+        std::wstring kName;
+        std::string kPathA;
+        std::string kPathB;
+    };
+    std::vector<Plate> vecPlate;
+    std::vector<NamedText> vecNature;
+    std::vector<NamedText> vecAttribute;
+    std::vector<sSEAL_FILTER> vecFilter;
+
+    static void Names(test::TableFileWriter& kFile, const std::vector<NamedText>& vecNames)
+    {
+        kFile.Count(static_cast<int32_t>(vecNames.size()));
+        for (const NamedText& kName : vecNames)
+            kFile.I32(kName.nId).Text(kName.kText);
+    }
+
+    std::string Str() const
+    {
+        test::TableFileWriter kFile;
+        kFile.PlainSection(vecSeal).PlainSection(vecLeader).PlainSection(vecAbility);
+        Names(kFile, vecPath);
+        kFile.Count(static_cast<int32_t>(vecPlate.size()));
+        for (const Plate& kPlate : vecPlate)
+            kFile.I32(kPlate.nId).WideText(kPlate.kName).Text(kPlate.kPathA).Text(kPlate.kPathB);
+        Names(kFile, vecNature);
+        Names(kFile, vecAttribute);
+        kFile.PlainSection(vecFilter);
+        return kFile.Str();
+    }
+};
+
+MasterCardFile FullMasterCardFile()
+{
+    MasterCardFile kFile;
+    kFile.vecSeal = { Seal(1, 31001, L"first"), Seal(2, 31002, L"other"), Seal(3, 31001, L"replacing") };
+    sSEAL_LEADER kLeader{};
+    kLeader.nId = 70;
+    kLeader.nModelId = 31002;
+    kLeader.aCol4[7] = 11;
+    kFile.vecLeader = { kLeader };
+    sSEAL_LEADER_ABILITY kAbility{};
+    kAbility.nId = 0xFFFF;
+    kAbility.aAbility[2][2] = 42;
+    kFile.vecAbility = { kAbility };
+    kFile.vecPath = { { 31001, "Data\\Pelko\\A.tga" }, { 31001, "second" } };
+    kFile.vecPlate = { { 0, L"기본", "plate0_a", "plate0_b" }, { 4, L"금", "plate4_a", "plate4_b" },
+                       { 4, L"dup", "x", "y" } };
+    kFile.vecNature = { { 16, "불꽃" }, { 16, "dup" } };
+    kFile.vecAttribute = { { 2, "Data" } };
+    kFile.vecFilter = { { 1, 2, 31001 }, { 1, 2, 31001 }, { 1, 3, 31002 } };
+    return kFile;
+}
+
+class MasterCardTest : public table_test::TableFolderTest {
+protected:
+    void TearDown() override
+    {
+        m_kTable.Delete();
+        TableFolderTest::TearDown();
+    }
+
+    bool LoadLoose(const std::string& kBytes)
+    {
+        WriteLoose(test::TableFileSet().Add("Data\\Bin\\English\\MasterCard.bin", kBytes));
+        return m_kTable.Load("Data\\Bin\\English", FT_FILE);
+    }
+
+    CsZavoViruziMng m_kTable;
+};
+
+} // namespace
+
+TEST_F(MasterCardTest, SealsAreKeyedByTheCreatureOfTheirFirstGradeBlock)
+{
+    ASSERT_TRUE(LoadLoose(FullMasterCardFile().Str()));
+    EXPECT_EQ(m_kTable.GetSealMap().size(), 2u);
+    const sMASTER_SEAL* pSeal = m_kTable.FindSeal(31001);
+    ASSERT_NE(pSeal, nullptr);
+    EXPECT_EQ(pSeal->nId, 3) << "the later seal of a creature replaces the earlier one";
+    EXPECT_STREQ(pSeal->szName, L"replacing");
+    EXPECT_EQ(pSeal->aGrade[5].nValue1, 50);
+    EXPECT_EQ(m_kTable.FindSeal(1), nullptr) << "the seal id is not the key";
+
+    ASSERT_NE(m_kTable.FindSubEntry(70), nullptr);
+    EXPECT_EQ(m_kTable.FindSubEntry(70)->aCol4[7], 11);
+    const sSEAL_LEADER_ABILITY* pAbility = FindRecord(m_kTable.GetLeaderAbilityMap(), 0xFFFF);
+    ASSERT_NE(pAbility, nullptr) << "keyed by the 16-bit id zero-extended";
+    EXPECT_EQ(pAbility->aAbility[2][2], 42);
+}
+
+TEST_F(MasterCardTest, NameTablesKeepTheFirstEntryAndAnswerEmptyForAbsentIds)
+{
+    ASSERT_TRUE(LoadLoose(FullMasterCardFile().Str()));
+    EXPECT_EQ(m_kTable.GetPelkoPath(31001), "Data\\Pelko\\A.tga");
+    EXPECT_EQ(m_kTable.GetPlatePathA(4), "plate4_a");
+    EXPECT_EQ(m_kTable.GetPlatePathB(4), "plate4_b");
+    EXPECT_EQ(m_kTable.GetPlatePathA(-1), "plate0_a") << "-1 is looked up as plate 0";
+    EXPECT_EQ(m_kTable.GetPlatePathB(-1), "plate0_b");
+    EXPECT_EQ(m_kTable.GetNatureTypeName(16), "불꽃");
+    EXPECT_EQ(m_kTable.GetAttributeTypeName(2), "Data");
+
+    EXPECT_EQ(m_kTable.GetPelkoPath(5), "");
+    EXPECT_EQ(m_kTable.GetPlatePathA(-2), "");
+    EXPECT_EQ(m_kTable.GetNatureTypeName(17), "");
+    EXPECT_EQ(m_kTable.GetAttributeTypeName(16), "") << "nature and attribute names are apart";
+}
+
+TEST_F(MasterCardTest, TheFilterIndexStoresATripleOnceAndPartialPathsFindNothing)
+{
+    ASSERT_TRUE(LoadLoose(FullMasterCardFile().Str()));
+    ASSERT_EQ(m_kTable.GetFilterMap().size(), 1u);
+    EXPECT_EQ(m_kTable.GetFilterMap().at(1).mapLevel2.at(2).mapFilter.size(), 1u) << "the repeated triple is dropped";
+    ASSERT_NE(m_kTable.FindFilter(1, 3, 31002), nullptr);
+    EXPECT_EQ(m_kTable.FindFilter(1, 3, 31002)->nThird, 31002u);
+    EXPECT_TRUE(m_kTable.HasFilter(1, 2, 31001));
+
+    struct Case {
+        uint32_t a, b, c;
+    };
+    for (const Case& c : { Case{ 1, 4, 31001 }, Case{ 2, 2, 31001 }, Case{ 1, 2, 31002 } }) {
+        EXPECT_FALSE(m_kTable.HasFilter(c.a, c.b, c.c)) << c.a << "/" << c.b << "/" << c.c;
+        EXPECT_EQ(m_kTable.FindFilter(c.a, c.b, c.c), nullptr);
+    }
+
+    EXPECT_FALSE(m_kTable.InsertFilter({ 1, 2, 31001 }));
+    EXPECT_TRUE(m_kTable.InsertFilter({ 9, 8, 7 }));
+    EXPECT_TRUE(m_kTable.HasFilter(9, 8, 7));
+    EXPECT_EQ(m_kTable.GetFilterMap().at(9).nKey, 9u);
+    EXPECT_EQ(m_kTable.GetFilterMap().at(9).mapLevel2.at(8).nKey, 8u);
+}
+
+TEST(CsZavoViruziMng, ASealsGradeFollowsTheCountsOfBlocksOneToFive)
+{
+    const sMASTER_SEAL kSeal = Seal(1, 1, L"", { 0, 1, 5, 10, 20, 50 });
+    const std::pair<int, int> kCases[] = { { 0, -1 }, { -3, -1 }, { 1, 1 }, { 4, 1 }, { 5, 2 }, { 19, 3 },
+                                           { 20, 4 }, { 49, 4 }, { 50, 5 }, { 999, 5 } };
+    for (const auto& [nCount, nGrade] : kCases)
+        EXPECT_EQ(kSeal.GetGrade(nCount), nGrade) << nCount;
+}
+
+TEST_F(MasterCardTest, LengthPrefixedTextsThatRunPastTheFileFailCleanly)
+{
+    const std::string kFull = FullMasterCardFile().Str();
+    MasterCardFile kShort = FullMasterCardFile();
+    kShort.vecPath = { { 1, std::string(100, 'p') } };
+    std::string kBytes = kShort.Str();
+    // Cut the file inside the path text.
+    const size_t nPathText = 4 + 3 * sizeof(sMASTER_SEAL) + 4 + sizeof(sSEAL_LEADER) + 4 +
+                             sizeof(sSEAL_LEADER_ABILITY) + 4 + 4 + 4;
+    kBytes.resize(nPathText + 50);
+
+    test::MessageBoxRecorder kBoxes;
+    EXPECT_FALSE(LoadLoose(kBytes));
+    EXPECT_TRUE(m_kTable.GetSealMap().empty()) << "a malformed file leaves the table empty";
+    EXPECT_EQ(m_kTable.GetPelkoPath(1), "");
+    EXPECT_EQ(kBoxes.Count(), 0u);
+
+    ASSERT_TRUE(LoadLoose(kFull)) << "the intact file loads";
+}
+
+TEST_F(MasterCardTest, TheTableSystemLoadsItFromTheArchive)
+{
+    OpenArchives(test::TableFileSet(),
+                 test::TableFileSet().Add("Data\\Bin\\HongKong\\MasterCard.bin", FullMasterCardFile().Str()));
+    ASSERT_TRUE(InitTableRows(table_test::ProgramRows({ TABLE_ZAVO_VIRUZI }), FT_FILEPACK, 106));
+    ASSERT_NE(g_pZavoViruziMng, nullptr);
+    EXPECT_NE(g_pZavoViruziMng->FindSeal(31002), nullptr);
+    CsTableMng::Delete();
+    EXPECT_EQ(g_pZavoViruziMng, nullptr);
+}
