@@ -40,7 +40,8 @@ public:
     void Delete();
 
     // The path of an id. When there is none, a new empty path with that id's base and number is stored
-    // and returned: never null.
+    // and returned: never null. Storing one changes the table, so after loading it is called on the
+    // main thread only (the NPC set-up), like every other read of the table.
     CsMoveObject* GetMoveObject(int32_t nId);
     // The same for the id nIdBase + nIdNumber.
     CsMoveObject* GetMoveObject(int32_t nIdBase, int32_t nIdNumber);

@@ -1,0 +1,249 @@
+#include "client/table/CsSceneDataMng.h"
+
+#include "client/table/CsQuestMng.h"
+#include "client/table/FixedText.h"
+#include "client/table/TableRow.h"
+
+#include "ProgramRows.h"
+#include "TableTestFolder.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/TableFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+using table_test::SetText;
+
+namespace {
+
+constexpr const char* kKoreaBin = "Data\\Bin\\Korea_Tr";
+
+CsSceneDataMng::sSCENE_INFO SceneInfo(int32_t nID, const std::wstring& kName)
+{
+    CsSceneDataMng::sSCENE_INFO k{};
+    k.nSceneID = nID;
+    SetText(k.szName, kName);
+    k.nGroup = 3;
+    k.nNumber = nID % 100;
+    k.nSwitch = 1;
+    SetText(k.szText, "cam01");
+    return k;
+}
+
+CsSceneDataMng::sSCENE_LINE Line(int32_t nValue, const std::wstring& kText)
+{
+    CsSceneDataMng::sSCENE_LINE k{};
+    k.nValue1 = nValue;
+    k.nValue7 = -nValue;
+    SetText(k.szText, kText);
+    SetText(k.szText1, "motion");
+    SetText(k.szText2, std::string(64, 'z'));
+    return k;
+}
+
+CsSceneDataMng::sTARGET Target(int32_t nID, int32_t nModel, float fValue)
+{
+    CsSceneDataMng::sTARGET k{};
+    k.nTargetID = nID;
+    k.nModelID = nModel;
+    k.fValue1 = 0.5f;
+    k.fValue2 = fValue;
+    SetText(k.szName, L"타깃");
+    return k;
+}
+
+void WriteScene(test::TableFileWriter& kFile, const CsSceneDataMng::sSCENE_INFO& kInfo,
+                const std::vector<CsSceneDataMng::sSCENE_LINE>& vecLines)
+{
+    kFile.Record(kInfo).PlainSection(vecLines);
+}
+
+// Scene 10 with three lines, scene 20 with none, scene 30 twice (the second replaces the first).
+std::string SceneFile()
+{
+    test::TableFileWriter kFile;
+    kFile.Count(4);
+    WriteScene(kFile, SceneInfo(10, L"첫 장면"), { Line(1, L"안녕"), Line(2, L"second line"), Line(3, L"") });
+    WriteScene(kFile, SceneInfo(20, L"empty"), {});
+    WriteScene(kFile, SceneInfo(30, L"old"), { Line(7, L"old line") });
+    WriteScene(kFile, SceneInfo(30, L"new"), { Line(8, L"new one"), Line(9, L"new two") });
+    kFile.PlainSection(std::vector{ Target(1, 31001, 1.5f), Target(2, 31002, 2.0f), Target(3, 31001, 9.0f) });
+    return kFile.Str();
+}
+
+// A quest file holding quests whose four trailing values are their scene links.
+std::string QuestFile(const std::vector<std::pair<uint32_t, std::array<int32_t, 4>>>& vecQuests)
+{
+    test::TableFileWriter kFile;
+    kFile.Count(static_cast<int32_t>(vecQuests.size()));
+    for (const auto& [nID, aLinks] : vecQuests) {
+        CsQuestMng::sFILE_HEAD kHead{};
+        kHead.nQuestID = nID;
+        kHead.nKeep = 1;
+        kFile.Record(kHead);
+        const std::vector<char> kTexts(4188 * sizeof(wchar_t), '\0');
+        kFile.Bytes().Bytes(kTexts.data(), kTexts.size());
+        kFile.Count(0).Count(0).Count(0).Count(0);
+        kFile.Count(4);
+        for (int32_t nLink : aLinks)
+            kFile.I32(nLink);
+    }
+    return kFile.Str();
+}
+
+class SceneDataTableTest : public table_test::TableFolderTest {
+protected:
+    void TearDown() override
+    {
+        m_kTable.Delete();
+        TableFolderTest::TearDown();
+    }
+
+    void WriteTableFile(const char* szName, const std::string& kBytes)
+    {
+        WriteLoose(test::TableFileSet().Add(std::string(kKoreaBin) + "\\" + szName, kBytes));
+    }
+    bool LoadLoose(const std::string& kBytes)
+    {
+        WriteTableFile("Scene.bin", kBytes);
+        return m_kTable.Load(kKoreaBin, FT_FILE);
+    }
+
+    CsSceneDataMng m_kTable;
+};
+
+} // namespace
+
+TEST_F(SceneDataTableTest, ScenesKeepTheirLinesInFileOrder)
+{
+    ASSERT_TRUE(LoadLoose(SceneFile()));
+    EXPECT_EQ(m_kTable.GetSceneMap().size(), 3u);
+
+    const CsSceneDataMng::sSCENE* pScene = m_kTable.FindScene(10);
+    ASSERT_NE(pScene, nullptr);
+    EXPECT_EQ(FixedTextView(pScene->kInfo.szName), L"첫 장면");
+    EXPECT_EQ(pScene->kInfo.nGroup, 3);
+    EXPECT_EQ(pScene->kInfo.nNumber, 10);
+    EXPECT_EQ(pScene->kInfo.nSwitch, 1);
+    EXPECT_STREQ(pScene->kInfo.szText, "cam01");
+    ASSERT_EQ(pScene->vecLine.size(), 3u);
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(pScene->vecLine[static_cast<size_t>(i)].nValue1, i + 1);
+        EXPECT_EQ(pScene->vecLine[static_cast<size_t>(i)].nValue7, -(i + 1));
+    }
+    EXPECT_EQ(FixedTextView(pScene->vecLine[0].szText), L"안녕");
+    EXPECT_EQ(FixedTextView(pScene->vecLine[1].szText), L"second line");
+    EXPECT_STREQ(pScene->vecLine[0].szText1, "motion");
+    EXPECT_EQ(std::string(pScene->vecLine[0].szText2).size(), 63u) << "a full text field is closed";
+
+    ASSERT_NE(m_kTable.FindScene(20), nullptr) << "a scene without lines is still found";
+    EXPECT_TRUE(m_kTable.FindScene(20)->vecLine.empty());
+
+    const CsSceneDataMng::sSCENE* pLater = m_kTable.FindScene(30);
+    ASSERT_NE(pLater, nullptr);
+    EXPECT_EQ(FixedTextView(pLater->kInfo.szName), L"new");
+    ASSERT_EQ(pLater->vecLine.size(), 2u) << "only the later scene's lines";
+    EXPECT_EQ(pLater->vecLine[0].nValue1, 8);
+    EXPECT_EQ(m_kTable.FindScene(40), nullptr);
+}
+
+TEST_F(SceneDataTableTest, TargetsAreFoundByIdAndByModel)
+{
+    ASSERT_TRUE(LoadLoose(SceneFile()));
+    ASSERT_EQ(m_kTable.GetTargetMap().size(), 3u);
+    const CsSceneDataMng::sTARGET* pTarget = m_kTable.FindTargetByModel(31001);
+    ASSERT_NE(pTarget, nullptr);
+    EXPECT_EQ(pTarget->nTargetID, 1) << "the first in id order";
+    EXPECT_FLOAT_EQ(pTarget->fValue2, 1.5f);
+    EXPECT_EQ(FixedTextView(pTarget->szName), L"타깃");
+    EXPECT_EQ(m_kTable.FindTargetByModel(31002)->nTargetID, 2);
+    EXPECT_EQ(m_kTable.FindTargetByModel(31003), nullptr);
+}
+
+TEST_F(SceneDataTableTest, QuestLinksStayAsTheQuestFileGaveThemInTheBinModes)
+{
+    WriteTableFile("Quest.bin", QuestFile({ { 101, { 10, 5, 0, 30 } }, { 102, { 0, 0, 0, 0 } } }));
+    WriteTableFile("Scene.bin", SceneFile());
+    OpenArchives(test::TableFileSet(), test::TableFileSet()
+                                           .Add("Data\\Bin\\Korea_Tr\\Quest.bin", QuestFile({ { 101, { 20, 6, 0, 10 } } }))
+                                           .Add("Data\\Bin\\Korea_Tr\\Scene.bin", SceneFile()));
+    CsTableMng::SetStartUpUseFlags();
+    const std::vector<sTABLE_ROW> kRows = table_test::ProgramRows({ TABLE_QUEST, TABLE_SCENE_DATA });
+    ASSERT_EQ(kRows.size(), 2u);
+
+    struct Case {
+        int nMode;
+        std::array<int32_t, 4> aWant;
+    };
+    for (const Case& c : { Case{ FT_FILE, { 10, 5, 0, 30 } }, Case{ FT_FILEPACK, { 20, 6, 0, 10 } } }) {
+        test::MessageBoxRecorder kBoxes;
+        ASSERT_TRUE(InitTableRows(kRows, c.nMode, 100)) << c.nMode;
+        ASSERT_NE(g_pSceneDataMng, nullptr);
+        ASSERT_NE(g_pQuestMng, nullptr);
+        const CsQuestMng::sINFO* pQuest = g_pQuestMng->FindQuest(101);
+        ASSERT_NE(pQuest, nullptr);
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(pQuest->aTrailing[i], c.aWant[i]) << "mode " << c.nMode << ", link " << i;
+        EXPECT_NE(g_pSceneDataMng->FindScene(pQuest->aTrailing[CsSceneDataMng::kQuestLinkFirst]), nullptr);
+        EXPECT_NE(g_pSceneDataMng->FindScene(pQuest->aTrailing[CsSceneDataMng::kQuestLinkFourth]), nullptr);
+        DeleteTableRows(kRows);
+    }
+}
+
+TEST_F(SceneDataTableTest, TheWorkbookModeClearsEveryQuestLinkBeforeItsSheetsWouldFillThem)
+{
+    WriteTableFile("Quest.bin", QuestFile({ { 101, { 10, 5, 7, 30 } }, { 102, { 1, 2, 3, 4 } } }));
+    const std::vector<sTABLE_ROW> kRows = table_test::ProgramRows({ TABLE_QUEST });
+    test::MessageBoxRecorder kBoxes;
+    ASSERT_TRUE(InitTableRows(kRows, FT_FILE, 100));
+    ASSERT_NE(g_pQuestMng, nullptr);
+
+    EXPECT_FALSE(m_kTable.Load(kKoreaBin, FT_EXCEL)) << "there is no workbook reader";
+    for (uint32_t nID : { 101u, 102u }) {
+        const CsQuestMng::sINFO* pQuest = g_pQuestMng->FindQuest(nID);
+        ASSERT_NE(pQuest, nullptr);
+        for (int32_t nLink : pQuest->aTrailing)
+            EXPECT_EQ(nLink, 0) << nID;
+    }
+    DeleteTableRows(kRows);
+
+    EXPECT_FALSE(m_kTable.Load(kKoreaBin, FT_EXCEL)) << "no quest table: nothing to clear";
+}
+
+TEST_F(SceneDataTableTest, AMissingFileFailsTheLooseModeWithTheBox)
+{
+    test::MessageBoxRecorder kBoxes;
+    EXPECT_FALSE(m_kTable.Load(kKoreaBin, FT_FILE));
+    ASSERT_EQ(kBoxes.Count(), 1u);
+    EXPECT_EQ(kBoxes.Boxes()[0].text, L"Data\\Bin\\Korea_Tr\\Scene.bin 파일이 존재 하지 않습니다.");
+}
+
+TEST_F(SceneDataTableTest, MalformedFilesFailCleanly)
+{
+    const std::string kGood = SceneFile();
+    const auto Build = [](auto fill) {
+        test::TableFileWriter kFile;
+        fill(kFile);
+        return kFile.Str();
+    };
+    struct Case {
+        const char* szName;
+        std::string kBytes;
+    };
+    const Case kCases[] = {
+        { "empty file", "" },
+        { "scene count beyond the file", Build([](auto& f) { f.Count(2).Record(SceneInfo(1, L"a")).Count(0).Count(0); }) },
+        { "line count beyond the file", Build([](auto& f) { f.Count(1).Record(SceneInfo(1, L"a")).Count(1).Count(0); }) },
+        { "target count beyond the file", Build([](auto& f) { f.Count(0).Count(1).I32(0); }) },
+        { "cut short", kGood.substr(0, kGood.size() - 4) },
+        { "bytes after the targets", kGood + std::string(4, '\0') },
+    };
+    for (const Case& c : kCases) {
+        EXPECT_FALSE(LoadLoose(c.kBytes)) << c.szName;
+        EXPECT_TRUE(m_kTable.GetSceneMap().empty()) << c.szName;
+        EXPECT_TRUE(m_kTable.GetTargetMap().empty()) << c.szName;
+    }
+}
