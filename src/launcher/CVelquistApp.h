@@ -5,7 +5,8 @@
 // ends when that closes. It always answers false: the program has no message loop of its own.
 //
 // Files: CVelquistApp.cpp (the sequence, paths, build number), CVelquistApp_checks.cpp (restart wait,
-// single instance, game running, downloader), CVelquistApp_handover.cpp (update manager hand-over).
+// single instance, game running, downloader), CVelquistApp_handover.cpp (update manager download and
+// elevated start).
 //
 // The steps that reach other programs or the network are virtual, so a test can answer them.
 
@@ -55,6 +56,11 @@ protected:
     // Starts the update manager with the configuration address and the command-line tail.
     virtual bool RunHelperProgram(const std::wstring& exeFileName, const std::wstring& configUrl,
                                   const std::wstring& commandTail);
+    // Downloads downloadPath + fileName into the launcher folder and unpacks it there when it is a ZIP
+    // archive (the archive is then deleted). True when the file is in place.
+    bool DownloadProgramFile(const std::wstring& downloadPath, const std::wstring& fileName);
+    // The folder start-up found the launcher in; the hand-over steps work in it.
+    void SetLauncherFolder(const std::wstring& folder) { m_strLauncherFolder = folder; }
     // Runs the launcher dialog modally as the main window.
     virtual void RunLauncherDialog(uint16_t ownBuild, const sCONFIG_INFO& config);
 

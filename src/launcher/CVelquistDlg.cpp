@@ -1,9 +1,13 @@
 #include "launcher/CVelquistDlg.h"
 
+#include "launcher/CThreadMng.h"
 #include "launcher/LauncherResources.h"
+
+#include <wininet.h>
 
 CVelquistDlg::CVelquistDlg(HWND owner) : CFrameDialog(LauncherRes::kLauncherDialog, owner)
 {
+    InitializeCriticalSection(&m_kLock);
 }
 
 CVelquistDlg::~CVelquistDlg()
@@ -11,6 +15,8 @@ CVelquistDlg::~CVelquistDlg()
     // The window goes first, while this object can still answer its last messages.
     DestroyWindow();
     FreeResources();
+    FreeWorkerMessages();
+    DeleteCriticalSection(&m_kLock);
 }
 
 void CVelquistDlg::SetLaunchInfo(const std::wstring& folder, uint16_t build, const sCONFIG_INFO& config)
@@ -35,9 +41,11 @@ BOOL CVelquistDlg::OnInitDialog()
 {
     CFrameDialog::OnInitDialog();
     // The patch worker starts before the window is set up; the patch sequence (installed version
-    // check, then the update) runs after it. Both plug in here.
+    // check, then the update) runs after it.
+    StartWorker();
     InitWindow();
     InitControls();
+    StartPatchSequence();
     return TRUE;
 }
 
@@ -55,17 +63,23 @@ void CVelquistDlg::OnDestroy()
 
 void CVelquistDlg::StopWorker()
 {
-    // The patch worker is stopped here; the window itself starts none.
-}
-
-void CVelquistDlg::StartGame()
-{
-    // The game start (compatibility layer, elevated start of the client) plugs in here.
-}
-
-void CVelquistDlg::OpenOptionDialog()
-{
-    // The option dialog (settings file of the game) plugs in here.
+    // Runs on close and again on destruction: only the first call finds something to stop.
+    if (m_pWorker != nullptr) {
+        const auto killTimers = [this] {
+            for (UINT_PTR timer : {TIMER_WORKER_MESSAGES, TIMER_PACK_TEXT, TIMER_DOWNLOAD_TEXT, TIMER_UNZIP})
+                KillTimer(timer);
+        };
+        killTimers();
+        Sleep(m_kTiming.uiStopPauseMs);
+        DestroyThreadMng(); // waits for the request in progress (a download is abandoned)
+        m_pWorker = nullptr;
+        killTimers(); // a post made during the pause armed the message timer again
+    }
+    if (g_pVelquistDlg == this)
+        g_pVelquistDlg = nullptr;
+    if (m_hSession != nullptr)
+        InternetCloseHandle(static_cast<HINTERNET>(m_hSession));
+    m_hSession = nullptr;
 }
 
 void CVelquistDlg::FreeResources()

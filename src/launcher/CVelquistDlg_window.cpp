@@ -129,7 +129,7 @@ void CVelquistDlg::InitControls()
     m_btnStart.UpdateImage();
     m_btnClose.UpdateImage();
     m_btnOptions.UpdateImage();
-    // The patch sequence's error record is cleared here as well; it belongs to the sequence.
+    ClearErrors();
 }
 
 void CVelquistDlg::CreateFonts()

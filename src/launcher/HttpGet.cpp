@@ -31,28 +31,6 @@ private:
     HINTERNET m_handle = nullptr;
 };
 
-// The status line's code as a number; 0 when it cannot be read.
-long QueryStatusCode(HINTERNET request)
-{
-    wchar_t text[32] = {};
-    DWORD size = sizeof text;
-    if (!HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE, text, &size, nullptr))
-        return 0;
-    return std::wcstol(text, nullptr, 10);
-}
-
-// The announced body length, or -1 when the server announced none.
-long long QueryContentLength(HINTERNET request)
-{
-    wchar_t text[32] = {};
-    DWORD size = sizeof text;
-    if (!HttpQueryInfoW(request, HTTP_QUERY_CONTENT_LENGTH, text, &size, nullptr))
-        return -1;
-    wchar_t* end = nullptr;
-    const long long length = std::wcstoll(text, &end, 10);
-    return (end == text || length < 0) ? -1 : length;
-}
-
 // What both forms do first: session, URL, status, first data query. On HTTP_RESULT_OK the
 // request is open and has data waiting.
 struct OpenTransfer {
@@ -69,9 +47,9 @@ int Open(const wchar_t* url, OpenTransfer& transfer)
     transfer.request.Reset(InternetOpenUrlW(transfer.session.Get(), url, nullptr, 0, INTERNET_FLAG_RELOAD, 0));
     if (!transfer.request)
         return HTTP_RESULT_NO_URL;
-    if (QueryStatusCode(transfer.request.Get()) != 200)
+    if (HttpQueryStatusCode(transfer.request.Get()) != 200)
         return HTTP_RESULT_BAD_STATUS;
-    transfer.announcedLength = QueryContentLength(transfer.request.Get());
+    transfer.announcedLength = HttpQueryContentLength(transfer.request.Get());
     DWORD available = 0;
     if (!InternetQueryDataAvailable(transfer.request.Get(), &available, 0, 0) || available == 0)
         return HTTP_RESULT_NO_DATA;
@@ -133,4 +111,24 @@ int HttpGetToFile(const wchar_t* url, const wchar_t* path)
     if (result != HTTP_RESULT_OK)
         DeleteFileW(path);
     return result;
+}
+
+long HttpQueryStatusCode(void* request)
+{
+    wchar_t text[32] = {};
+    DWORD size = sizeof text;
+    if (!HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE, text, &size, nullptr))
+        return 0;
+    return std::wcstol(text, nullptr, 10);
+}
+
+long long HttpQueryContentLength(void* request)
+{
+    wchar_t text[32] = {};
+    DWORD size = sizeof text;
+    if (!HttpQueryInfoW(request, HTTP_QUERY_CONTENT_LENGTH, text, &size, nullptr))
+        return -1;
+    wchar_t* end = nullptr;
+    const long long length = std::wcstoll(text, &end, 10);
+    return (end == text || length < 0) ? -1 : length;
 }

@@ -22,3 +22,9 @@ int HttpGetToString(const wchar_t* url, std::string& text);
 // GETs `url` into the file `path` (created or truncated once data is known to come). A transfer that
 // breaks off deletes the partial file, so a half download never looks like a finished one.
 int HttpGetToFile(const wchar_t* url, const wchar_t* path);
+
+// Header queries on an open WinINet request (an HINTERNET), shared with the patch worker's download.
+// The status line's code as a number; 0 when it cannot be read.
+long HttpQueryStatusCode(void* request);
+// The announced body length, or -1 when the server announced none.
+long long HttpQueryContentLength(void* request);

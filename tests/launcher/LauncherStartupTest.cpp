@@ -386,6 +386,7 @@ TEST(CVelquistAppStartup, DialogRunsAsMainWindowUntilTheCloseButtonEndsTheLaunch
     test::ParkCursor();
     StartupProbe app;
     app.runRealDialog = true;
+    app.config.PatchInfo.PatchVersion = 0; // nothing to patch: the dialog completes without the network
     HWND shown = nullptr;
     std::wstring folderSeen;
     uint16_t buildSeen = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // Test helpers for the launcher window: a dialog that records what it hands to the rest of the
-// launcher, a plausible configuration, and mouse and key input posted as the system would.
+// launcher and runs no patch sequence, a plausible configuration, and mouse and key input posted as
+// the system would.
 
 #include "launcher/CVelquistDlg.h"
 #include "launcher/sCONFIG_INFO.h"
@@ -17,6 +18,9 @@ public:
     int backgroundErases = 0;
 
 protected:
+    // The window alone: no worker thread and no patch sequence.
+    void StartWorker() override {}
+    void StartPatchSequence() override {}
     void StartGame() override { ++gameStarts; }
     void OpenOptionDialog() override { ++optionOpens; }
     BOOL OnEraseBkgnd(HDC dc) override

@@ -1,0 +1,10 @@
+#pragma once
+// Program files that the configuration document names (the update manager, its download, the game
+// client) are looked for in the launcher's own folder only. The document comes from the network, so
+// every such name is checked before it becomes a path.
+
+#include <string>
+
+// True for a bare file name: not empty, not "." or "..", and without a folder separator, a drive or
+// stream colon, or a control character. Only such a name, put after the launcher folder, stays inside it.
+bool IsPlainFileName(const std::wstring& name);
