@@ -98,7 +98,7 @@ bool LoadHelpTable(CsHelp& kHelp, const char* /*szBinDir*/)
 
 bool CsHelp::Load(int nMode)
 {
-    eREAD eResult = eREAD::Ok;
+    eTableRead eResult = eTableRead::Ok;
     switch (nMode) {
     case FT_EXCEL:
     case FT_FILE:
@@ -110,9 +110,9 @@ bool CsHelp::Load(int nMode)
     default:
         return true;
     }
-    if (eResult == eREAD::Missing)
+    if (eResult == eTableRead::Missing)
         return nMode != FT_FILE; // the help window simply stays empty
-    return eResult == eREAD::Ok;
+    return eResult == eTableRead::Ok;
 }
 
 void CsHelp::Delete()
@@ -139,37 +139,28 @@ const std::vector<const CsHelp::sHELP*>& CsHelp::GetCategoryList(int32_t nKind) 
     }
 }
 
-CsHelp::eREAD CsHelp::_LoadLoose()
+eTableRead CsHelp::_LoadLoose()
 {
-    std::vector<uint8_t> kBytes;
-    eTableFileResult eResult = ReadLooseTableFile(CountryHelpPath().c_str(), kBytes);
-    if (eResult == eTableFileResult::Missing)
-        eResult = ReadLooseTableFile(kKoreanHelpPath, kBytes);
-    switch (eResult) {
-    case eTableFileResult::Ok:
-        return _Parse(kBytes);
-    case eTableFileResult::Missing:
-        return eREAD::Missing;
-    default:
-        return eREAD::Failed;
-    }
+    const TableParseFn fnParse = [this](const std::vector<uint8_t>& kBytes) { return _Parse(kBytes); };
+    const eTableRead eResult = ParseLooseTableFile(CountryHelpPath().c_str(), fnParse);
+    return eResult == eTableRead::Missing ? ParseLooseTableFile(kKoreanHelpPath, fnParse) : eResult;
 }
 
-CsHelp::eREAD CsHelp::_LoadPack()
+eTableRead CsHelp::_LoadPack()
 {
     std::vector<uint8_t> kBytes;
     switch (ReadPackTableFile(kHelpPack, CountryHelpPath().c_str(), kBytes)) {
     case eTableFileResult::Ok:
-        return _Parse(kBytes);
+        return _Parse(kBytes) ? eTableRead::Ok : eTableRead::Failed;
     case eTableFileResult::Missing:
     case eTableFileResult::PackClosed:
         return _LoadLoose(); // the archive does not have it: the loose files stand in
     default:
-        return eREAD::Failed;
+        return eTableRead::Failed;
     }
 }
 
-CsHelp::eREAD CsHelp::_Parse(const std::vector<uint8_t>& kBytes)
+bool CsHelp::_Parse(const std::vector<uint8_t>& kBytes)
 {
     CsTableReader kReader(kBytes);
     int32_t nEntries = 0;
@@ -177,9 +168,9 @@ CsHelp::eREAD CsHelp::_Parse(const std::vector<uint8_t>& kBytes)
     for (int32_t i = 0; bOk && i < nEntries; ++i)
         bOk = _ReadEntry(kReader);
     if (bOk && !kReader.Failed() && kReader.AtEnd())
-        return eREAD::Ok;
+        return true;
     Delete();
-    return eREAD::Failed;
+    return false;
 }
 
 bool CsHelp::_ReadEntry(CsTableReader& kReader)

@@ -19,6 +19,7 @@
 //       bytes of narrow path.
 
 #include "client/table/CsTableBase.h" // the load modes
+#include "client/table/TableFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -114,12 +115,10 @@ public:
     const std::vector<const sHELP*>& GetCategoryList(int32_t nKind) const;
 
 private:
-    enum class eREAD { Ok, Missing, Failed };
-
-    eREAD _LoadLoose();
-    eREAD _LoadPack();
-    // Parses the bytes of one file; the table is empty on failure.
-    eREAD _Parse(const std::vector<uint8_t>& kBytes);
+    eTableRead _LoadLoose();
+    eTableRead _LoadPack();
+    // Parses the bytes of one file; false (and the table empty) when they are malformed.
+    bool _Parse(const std::vector<uint8_t>& kBytes);
     bool _ReadEntry(CsTableReader& kReader);
 
     int32_t m_nLeadValue = 0;

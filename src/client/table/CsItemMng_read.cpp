@@ -22,16 +22,6 @@ bool ReadValueSection(CsTableReader& kReader, std::vector<int32_t>& vOut)
     return true;
 }
 
-// A keyed section stored in a record map under its explicit key (the later record of a key wins).
-template <typename TRecord>
-bool ReadKeyedRecords(CsTableReader& kReader, CsRecordMap<TRecord>& kMap)
-{
-    return ReadKeyedSection<TRecord>(kReader, [&](int32_t nKey, const TRecord& kRecord) {
-        kMap[static_cast<uint32_t>(nKey)] = std::make_unique<TRecord>(kRecord);
-        return true;
-    });
-}
-
 } // namespace
 
 bool CsItemMng::_ReadItemSections(CsTableReader& kReader)

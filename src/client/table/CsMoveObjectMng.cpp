@@ -41,9 +41,9 @@ bool CsMoveObjectMng::Load(int nMode)
     switch (nMode) {
     case FT_EXCEL:
     case FT_FILE:
-        return _LoadLoose() == eREAD::Ok;
+        return _LoadLoose() == eTableRead::Ok;
     case FT_FILEPACK:
-        return _LoadPack() != eREAD::Failed;
+        return _LoadPack() != eTableRead::Failed;
     default:
         return true;
     }
@@ -75,20 +75,12 @@ const CsMoveObject* CsMoveObjectMng::FindMoveObject(int32_t nId) const
     return it == m_mapMoveObject.end() ? nullptr : it->second.get();
 }
 
-CsMoveObjectMng::eREAD CsMoveObjectMng::_LoadLoose()
+eTableRead CsMoveObjectMng::_LoadLoose()
 {
-    std::vector<uint8_t> kBytes;
-    switch (ReadLooseTableFile(kFilePath, kBytes)) {
-    case eTableFileResult::Ok:
-        return _Parse(kBytes);
-    case eTableFileResult::Missing:
-        return eREAD::Missing;
-    default:
-        return eREAD::Failed;
-    }
+    return ParseLooseTableFile(kFilePath, [this](const std::vector<uint8_t>& kBytes) { return _Parse(kBytes); });
 }
 
-CsMoveObjectMng::eREAD CsMoveObjectMng::_LoadPack()
+eTableRead CsMoveObjectMng::_LoadPack()
 {
     if (!PackHasFile(kMoveObjectPack, kFilePath))
         return _LoadLoose(); // the loose file stands in; its absence is no failure here
@@ -96,16 +88,16 @@ CsMoveObjectMng::eREAD CsMoveObjectMng::_LoadPack()
     std::vector<uint8_t> kBytes;
     switch (ReadPackTableFile(kMoveObjectPack, kFilePath, kBytes)) {
     case eTableFileResult::Ok:
-        return _Parse(kBytes);
+        return _Parse(kBytes) ? eTableRead::Ok : eTableRead::Failed;
     case eTableFileResult::Missing:
     case eTableFileResult::PackClosed:
-        return eREAD::Missing;
+        return eTableRead::Missing;
     default:
-        return eREAD::Failed;
+        return eTableRead::Failed;
     }
 }
 
-CsMoveObjectMng::eREAD CsMoveObjectMng::_Parse(const std::vector<uint8_t>& kBytes)
+bool CsMoveObjectMng::_Parse(const std::vector<uint8_t>& kBytes)
 {
     CsTableReader kReader(kBytes);
     int32_t nPaths = 0;
@@ -115,7 +107,7 @@ CsMoveObjectMng::eREAD CsMoveObjectMng::_Parse(const std::vector<uint8_t>& kByte
         bOk = kReader.Read(nId) && GetMoveObject(nId)->LoadFile(kReader);
     }
     if (bOk && !kReader.Failed() && kReader.AtEnd())
-        return eREAD::Ok;
+        return true;
     Delete();
-    return eREAD::Failed;
+    return false;
 }

@@ -10,6 +10,8 @@
 // the loose file otherwise. Only modes 0 and 2 fail for want of the file (without a box); a malformed
 // file fails every mode and leaves the table empty. Other modes read nothing.
 
+#include "client/table/TableFile.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -50,11 +52,10 @@ public:
     size_t GetCount() const { return m_mapMoveObject.size(); }
 
 private:
-    enum class eREAD { Ok, Missing, Failed };
-
-    eREAD _LoadLoose();
-    eREAD _LoadPack();
-    eREAD _Parse(const std::vector<uint8_t>& kBytes);
+    eTableRead _LoadLoose();
+    eTableRead _LoadPack();
+    // Parses the bytes of the file into the table; false (and the table empty) when they are malformed.
+    bool _Parse(const std::vector<uint8_t>& kBytes);
 
     std::map<int32_t, std::unique_ptr<CsMoveObject>> m_mapMoveObject;
 };

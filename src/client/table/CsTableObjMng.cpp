@@ -64,8 +64,11 @@ bool CsTableObjMng::Load(int nMode)
     default:
         return true;
     }
+    const TableParseFn fnParse = [this](const std::vector<uint8_t>& kBytes) { return _Parse(kBytes); };
     for (const char* szPath : { kFirstFilePath, kSecondFilePath }) {
-        if ((bPack ? _ReadPack(szPath) : _ReadLoose(szPath)) == eREAD::Failed) {
+        const eTableRead eResult =
+            bPack ? ParsePackTableFile(kTableObjPack, szPath, fnParse) : ParseLooseTableFile(szPath, fnParse);
+        if (eResult == eTableRead::Failed) {
             Delete();
             return false;
         }
@@ -92,32 +95,6 @@ const CsTableObjMng::sMAP_OBJ* CsTableObjMng::FindMap(int32_t nMapId) const
 {
     const auto it = m_mapTable.find(nMapId);
     return it == m_mapTable.end() ? nullptr : it->second.get();
-}
-
-CsTableObjMng::eREAD CsTableObjMng::_ReadLoose(const char* szPath)
-{
-    std::vector<uint8_t> kBytes;
-    switch (ReadLooseTableFile(szPath, kBytes)) {
-    case eTableFileResult::Ok:
-        return _Parse(kBytes) ? eREAD::Ok : eREAD::Failed;
-    case eTableFileResult::Missing:
-        return eREAD::Missing;
-    default:
-        return eREAD::Failed;
-    }
-}
-
-CsTableObjMng::eREAD CsTableObjMng::_ReadPack(const char* szPath)
-{
-    std::vector<uint8_t> kBytes;
-    switch (ReadPackTableFile(kTableObjPack, szPath, kBytes)) {
-    case eTableFileResult::Ok:
-        return _Parse(kBytes) ? eREAD::Ok : eREAD::Failed;
-    case eTableFileResult::Missing:
-        return eREAD::Missing;
-    default:
-        return eREAD::Failed;
-    }
 }
 
 bool CsTableObjMng::_Parse(const std::vector<uint8_t>& kBytes)

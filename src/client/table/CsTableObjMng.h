@@ -65,10 +65,7 @@ public:
     const std::map<int32_t, std::unique_ptr<sMAP_OBJ>>& GetMapTable() const { return m_mapTable; }
 
 private:
-    enum class eREAD { Ok, Missing, Failed };
-
-    eREAD _ReadLoose(const char* szPath);
-    eREAD _ReadPack(const char* szPath);
+    // Parses the bytes of one file into the table; false when they are malformed.
     bool _Parse(const std::vector<uint8_t>& kBytes);
 
     std::map<int32_t, std::unique_ptr<sMAP_OBJ>> m_mapTable;

@@ -3,26 +3,7 @@
 #include "client/table/FixedText.h"
 #include "client/table/TableSection.h"
 
-#include <memory>
-#include <utility>
-
 CsTacticsMng* g_pTacticsMng = nullptr;
-
-namespace {
-
-// A keyed section into a record map; `fix` closes the texts of each record as it is stored.
-template <typename TRecord, typename Fix>
-bool ReadKeyedRecords(CsTableReader& kReader, CsRecordMap<TRecord>& kMap, Fix&& fix)
-{
-    return ReadKeyedSection<TRecord>(kReader, [&](int32_t nKey, const TRecord& kRecord) {
-        auto pRecord = std::make_unique<TRecord>(kRecord);
-        fix(*pRecord);
-        kMap[static_cast<uint32_t>(nKey)] = std::move(pRecord);
-        return true;
-    });
-}
-
-} // namespace
 
 const CsTacticsMng::sEXPLAIN* CsTacticsMng::FindEntry(int32_t nID) const
 {
@@ -51,11 +32,11 @@ void CsTacticsMng::Delete()
 
 bool CsTacticsMng::_ReadFile(CsTableReader& kReader)
 {
-    return ReadKeyedRecords(kReader, m_mapEgg, [](sOVREL_EVO&) {}) &&
+    return ReadKeyedRecords(kReader, m_mapEgg) &&
            ReadKeyedRecords(kReader, m_mapExplain,
                             [](sEXPLAIN& r) {
                                 TerminateFixedText(r.szName);
                                 TerminateFixedText(r.szText);
                             }) &&
-           ReadKeyedRecords(kReader, m_mapStrengthen, [](sSTRENGTHEN&) {});
+           ReadKeyedRecords(kReader, m_mapStrengthen);
 }

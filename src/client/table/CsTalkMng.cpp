@@ -6,26 +6,9 @@
 
 #include <cstdlib>
 #include <iterator>
-#include <memory>
 #include <vector>
 
 CsTalkMng* g_pTalkMng = nullptr;
-
-namespace {
-
-// A keyed section into a record map; `fix` closes the texts of each record as it is stored.
-template <typename TRecord, typename Fix>
-bool ReadKeyedRecords(CsTableReader& kReader, CsRecordMap<TRecord>& kMap, Fix&& fix)
-{
-    return ReadKeyedSection<TRecord>(kReader, [&](int32_t nKey, const TRecord& kRecord) {
-        auto pRecord = std::make_unique<TRecord>(kRecord);
-        fix(*pRecord);
-        kMap[static_cast<uint32_t>(nKey)] = std::move(pRecord);
-        return true;
-    });
-}
-
-} // namespace
 
 const CsTalkMng::sTALK* CsTalkMng::FindTalk(int32_t nSituation) const
 {

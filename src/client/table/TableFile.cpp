@@ -34,6 +34,19 @@ private:
     bool m_bLocked;
 };
 
+// The outcome of a fetch: the bytes are parsed only when they are all there.
+eTableRead ParseFetched(eTableFileResult eResult, const std::vector<uint8_t>& kBytes, const TableParseFn& fnParse)
+{
+    switch (eResult) {
+    case eTableFileResult::Ok:
+        return fnParse(kBytes) ? eTableRead::Ok : eTableRead::Failed;
+    case eTableFileResult::Missing:
+        return eTableRead::Missing;
+    default:
+        return eTableRead::Failed;
+    }
+}
+
 } // namespace
 
 eTableFileResult ReadLooseTableFile(const char* szPath, std::vector<uint8_t>& kOut)
@@ -83,4 +96,18 @@ eTableFileResult ReadPackTableFile(int nPack, const char* szPath, std::vector<ui
         nDone += static_cast<size_t>(nRead);
     }
     return eTableFileResult::Ok;
+}
+
+eTableRead ParseLooseTableFile(const char* szPath, const TableParseFn& fnParse)
+{
+    std::vector<uint8_t> kBytes;
+    const eTableFileResult eResult = ReadLooseTableFile(szPath, kBytes);
+    return ParseFetched(eResult, kBytes, fnParse);
+}
+
+eTableRead ParsePackTableFile(int nPack, const char* szPath, const TableParseFn& fnParse)
+{
+    std::vector<uint8_t> kBytes;
+    const eTableFileResult eResult = ReadPackTableFile(nPack, szPath, kBytes);
+    return ParseFetched(eResult, kBytes, fnParse);
 }

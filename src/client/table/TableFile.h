@@ -3,6 +3,7 @@
 // (FT_FILEPACK), for a CsTableReader to parse.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 enum class eTableFileResult {
@@ -22,3 +23,20 @@ eTableFileResult ReadLooseTableFile(const char* szPath, std::vector<uint8_t>& kO
 // entry's size, never beyond it into the next entry; an entry that is not in the index is Missing and
 // nothing is read from the archive at all.
 eTableFileResult ReadPackTableFile(int nPack, const char* szPath, std::vector<uint8_t>& kOut);
+
+// What reading one table file came to, for the tables that read their own files with fixed paths and
+// fall-backs instead of through CsTableBase.
+enum class eTableRead {
+    Ok,       // read and parsed
+    Missing,  // no such file (the table decides whether that is a failure)
+    Failed,   // there but unreadable, or malformed
+};
+
+// Parses a table file's bytes; false when they are malformed.
+using TableParseFn = std::function<bool(const std::vector<uint8_t>&)>;
+
+// Reads a loose file and parses it: Ok when fnParse takes the bytes, Missing when there is no such file,
+// Failed when it cannot be read whole or fnParse refuses it.
+eTableRead ParseLooseTableFile(const char* szPath, const TableParseFn& fnParse);
+// The same out of archive `nPack`; an archive that is not open is Failed.
+eTableRead ParsePackTableFile(int nPack, const char* szPath, const TableParseFn& fnParse);

@@ -68,6 +68,23 @@ bool ReadKeyedSection(CsTableReader& kReader, OnRecord&& onRecord)
     return true;
 }
 
+// A keyed section stored in a record map under its key; a key met again replaces the earlier record (the
+// last one wins). `fix` runs on each stored copy, e.g. to close its texts.
+template <typename TRecord, typename Fix>
+bool ReadKeyedRecords(CsTableReader& kReader, CsRecordMap<TRecord>& kMap, Fix&& fix)
+{
+    return ReadKeyedSection<TRecord>(kReader, [&](int32_t nKey, const TRecord& kRecord) {
+        auto pRecord = std::make_unique<TRecord>(kRecord);
+        fix(*pRecord);
+        kMap[static_cast<uint32_t>(nKey)] = std::move(pRecord);
+        return true;
+    });
+}
+template <typename TRecord> bool ReadKeyedRecords(CsTableReader& kReader, CsRecordMap<TRecord>& kMap)
+{
+    return ReadKeyedRecords(kReader, kMap, [](TRecord&) {});
+}
+
 // A pair section: int32 count, then count pairs of an int32 key and an int32 value; a key met again
 // takes the later value.
 inline bool ReadPairSection(CsTableReader& kReader, std::map<int32_t, int32_t>& kMap)

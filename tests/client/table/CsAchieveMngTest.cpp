@@ -79,21 +79,9 @@ std::string QuestFile(const std::vector<std::pair<uint32_t, std::vector<int32_t>
     return kFile.Str();
 }
 
-class AchieveTest : public table_test::TableFolderTest {
+class AchieveTest : public table_test::ManagerTest<CsAchieveMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    bool LoadLoose(const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add("Data\\Bin\\Korea_Tr\\Achieve.bin", kBytes));
-        return m_kTable.Load("Data\\Bin\\Korea_Tr", FT_FILE);
-    }
-
-    CsAchieveMng m_kTable;
+    AchieveTest() : ManagerTest("Data\\Bin\\Korea_Tr", "Achieve.bin") {}
 };
 
 } // namespace

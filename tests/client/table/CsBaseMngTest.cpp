@@ -116,21 +116,9 @@ BaseFile FullBaseFile()
     return kFile;
 }
 
-class BaseTest : public table_test::TableFolderTest {
+class BaseTest : public table_test::ManagerTest<CsBaseMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    bool LoadLoose(const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add("Data\\Bin\\Korea_Tr\\QVBase.bin", kBytes));
-        return m_kTable.Load(kBin, FT_FILE);
-    }
-
-    CsBaseMng m_kTable;
+    BaseTest() : ManagerTest(kBin, "QVBase.bin") {}
 };
 
 } // namespace

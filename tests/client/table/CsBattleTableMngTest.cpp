@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using table_test::BuildFile;
+
 namespace {
 
 constexpr const char* kKoreaBin = "Data\\Bin\\Korea_Tr";
@@ -37,33 +39,15 @@ std::string FullFile()
     return kFile.Str();
 }
 
-class BattleTableTest : public table_test::TableFolderTest {
+class BattleTableTest : public table_test::ManagerTest<CsBattleTableMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    // Writes "<folder>\<table file>" below the current directory.
-    void WriteTableFile(const std::string& kFolder, const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add(kFolder + "\\" + kFileName, kBytes));
-    }
-
-    bool LoadLoose(const std::string& kBytes)
-    {
-        WriteTableFile(kKoreaBin, kBytes);
-        return m_kTable.Load(kKoreaBin, FT_FILE);
-    }
+    BattleTableTest() : ManagerTest(kKoreaBin, kFileName) {}
 
     bool IsEmpty() const
     {
         return m_kTable.GetBaseSetMap().empty() && m_kTable.GetRewardMap().empty() &&
                m_kTable.GetEnterableMap().empty();
     }
-
-    CsBattleTableMng m_kTable;
 };
 
 } // namespace
@@ -136,30 +120,22 @@ TEST_F(BattleTableTest, AMissingFileFailsWithItsPathAndOtherModesLoadNothing)
 TEST_F(BattleTableTest, MalformedFilesFailCleanly)
 {
     const std::string kGood = FullFile();
-    const auto Build = [](auto fill) {
-        test::TableFileWriter kFile;
-        fill(kFile);
-        return kFile.Str();
-    };
-    struct Case {
-        const char* szName;
-        std::string kBytes;
-    };
+    using Case = table_test::FileCase;
     const Case kCases[] = {
         { "empty file", "" },
-        { "two sections only", Build([](auto& f) { f.Count(0).Count(0); }) },
-        { "key count beyond the file", Build([](auto& f) { f.Count(100).Count(0).Count(0); }) },
-        { "entry count beyond the file", Build([](auto& f) { f.Count(1).I32(1).Count(1).Count(0).Count(0); }) },
-        { "text longer than 2047 bytes", Build([](auto& f) {
+        { "two sections only", BuildFile([](auto& f) { f.Count(0).Count(0); }) },
+        { "key count beyond the file", BuildFile([](auto& f) { f.Count(100).Count(0).Count(0); }) },
+        { "entry count beyond the file", BuildFile([](auto& f) { f.Count(1).I32(1).Count(1).Count(0).Count(0); }) },
+        { "text longer than 2047 bytes", BuildFile([](auto& f) {
               f.Count(1).I32(1).Count(1);
               WriteBaseSet(f, 1, 1, 1, std::string(2048, 'x'));
               f.Count(0).Count(0);
           }) },
-        { "negative text length", Build([](auto& f) {
+        { "negative text length", BuildFile([](auto& f) {
               f.Count(1).I32(1).Count(1).U8(1).I32(1).U32(1).I32(-5).Bytes().Zeros(28);
               f.Count(0).Count(0);
           }) },
-        { "pair count beyond the file", Build([](auto& f) { f.Count(0).Count(1).I32(1).Count(50).Count(0); }) },
+        { "pair count beyond the file", BuildFile([](auto& f) { f.Count(0).Count(1).I32(1).Count(50).Count(0); }) },
         { "last value cut short", kGood.substr(0, kGood.size() - 1) },
         { "bytes after the last section", kGood + std::string(4, '\0') },
     };

@@ -34,21 +34,9 @@ std::string BuffFile(const std::vector<sBUFF_INFO>& kBuffs)
 
 constexpr const char* kEnglishBin = "Data\\Bin\\English";
 
-class BuffTest : public table_test::TableFolderTest {
+class BuffTest : public table_test::ManagerTest<CsBuffMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    bool LoadLoose(const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add("Data\\Bin\\English\\Buff.bin", kBytes));
-        return m_kTable.Load(kEnglishBin, FT_FILE);
-    }
-
-    CsBuffMng m_kTable;
+    BuffTest() : ManagerTest(kEnglishBin, "Buff.bin") {}
 };
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+using table_test::BuildFile;
+
 namespace {
 
 constexpr const char* kKoreaBin = "Data\\Bin\\Korea_Tr";
@@ -71,27 +73,9 @@ std::string MergingFile()
     return kFile.Str();
 }
 
-class CashShopTableTest : public table_test::TableFolderTest {
+class CashShopTableTest : public table_test::ManagerTest<CsCashShopMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    // Writes "<folder>\<table file>" below the current directory.
-    void WriteTableFile(const std::string& kFolder, const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add(kFolder + "\\" + kFileName, kBytes));
-    }
-
-    bool LoadLoose(const std::string& kBytes)
-    {
-        WriteTableFile(kKoreaBin, kBytes);
-        return m_kTable.Load(kKoreaBin, FT_FILE);
-    }
-
-    CsCashShopMng m_kTable;
+    CashShopTableTest() : ManagerTest(kKoreaBin, kFileName) {}
 };
 
 } // namespace
@@ -185,26 +169,18 @@ TEST_F(CashShopTableTest, UnknownModesFail)
 TEST_F(CashShopTableTest, MalformedFilesFailCleanly)
 {
     const std::string kGood = MergingFile();
-    const auto Build = [](auto fill) {
-        test::TableFileWriter kFile;
-        fill(kFile);
-        return kFile.Str();
-    };
-    struct Case {
-        const char* szName;
-        std::string kBytes;
-    };
+    using Case = table_test::FileCase;
     const Case kCases[] = {
         { "empty file", "" },
         { "no web-link count", std::string(4, '\0') },
-        { "shop count beyond the file", Build([](auto& f) { f.Count(0x7FFFFFFF).Count(0); }) },
-        { "category count beyond the file", Build([](auto& f) { f.Count(1).I32(0).Count(1000).Count(0); }) },
+        { "shop count beyond the file", BuildFile([](auto& f) { f.Count(0x7FFFFFFF).Count(0); }) },
+        { "category count beyond the file", BuildFile([](auto& f) { f.Count(1).I32(0).Count(1000).Count(0); }) },
         { "category name longer than 2047 units",
-          Build([](auto& f) { f.Count(1).I32(0).Count(1).I32(1).WideText(std::wstring(2048, L'x')).Count(0).Count(0); }) },
+          BuildFile([](auto& f) { f.Count(1).I32(0).Count(1).I32(1).WideText(std::wstring(2048, L'x')).Count(0).Count(0); }) },
         { "item count beyond the file",
-          Build([](auto& f) { f.Count(1).I32(0).Count(1).I32(1).WideText(L"c").Count(1).I32(1).WideText(L"s").Count(1).I32(5).Count(3).Count(0); }) },
-        { "link text cut short", Build([](auto& f) { f.Count(0).Count(1).I32(0).Count(1).Text("abc").I32(5).U8('x'); }) },
-        { "web-link count beyond the file", Build([](auto& f) { f.Count(0).Count(2).I32(0).Count(0); }) },
+          BuildFile([](auto& f) { f.Count(1).I32(0).Count(1).I32(1).WideText(L"c").Count(1).I32(1).WideText(L"s").Count(1).I32(5).Count(3).Count(0); }) },
+        { "link text cut short", BuildFile([](auto& f) { f.Count(0).Count(1).I32(0).Count(1).Text("abc").I32(5).U8('x'); }) },
+        { "web-link count beyond the file", BuildFile([](auto& f) { f.Count(0).Count(2).I32(0).Count(0); }) },
         { "cut in the middle", kGood.substr(0, kGood.size() / 2) },
         { "bytes after the web links", kGood + std::string(4, '\0') },
     };

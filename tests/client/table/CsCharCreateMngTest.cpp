@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using table_test::BuildFile;
+
 namespace {
 
 constexpr const char* kKoreaBin = "Data\\Bin\\Korea_Tr";
@@ -39,27 +41,9 @@ std::string FullFile()
     return kFile.Str();
 }
 
-class CharCreateTableTest : public table_test::TableFolderTest {
+class CharCreateTableTest : public table_test::ManagerTest<CsCharCreateMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    // Writes "<folder>\<table file>" below the current directory.
-    void WriteTableFile(const std::string& kFolder, const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add(kFolder + "\\" + kFileName, kBytes));
-    }
-
-    bool LoadLoose(const std::string& kBytes)
-    {
-        WriteTableFile(kKoreaBin, kBytes);
-        return m_kTable.Load(kKoreaBin, FT_FILE);
-    }
-
-    CsCharCreateMng m_kTable;
+    CharCreateTableTest() : ManagerTest(kKoreaBin, kFileName) {}
 };
 
 } // namespace
@@ -121,22 +105,14 @@ TEST_F(CharCreateTableTest, AMissingFileFailsWithItsPathAndOtherModesLoadNothing
 TEST_F(CharCreateTableTest, MalformedFilesFailCleanly)
 {
     const std::string kGood = FullFile();
-    const auto Build = [](auto fill) {
-        test::TableFileWriter kFile;
-        fill(kFile);
-        return kFile.Str();
-    };
-    struct Case {
-        const char* szName;
-        std::string kBytes;
-    };
+    using Case = table_test::FileCase;
     const Case kCases[] = {
         { "empty file", "" },
-        { "no creature section", Build([](auto& f) { f.Count(0); }) },
-        { "tamer count beyond the file", Build([](auto& f) { f.Count(9).Count(0); }) },
-        { "id count beyond the file", Build([](auto& f) { f.Count(1).U32(1).U8(1).U8(1).I32(0).Text("").I32(0).Count(40).Count(0); }) },
-        { "text longer than 2047 bytes", Build([](auto& f) { f.Count(0).Count(1); WritePelko(f, 1, 1, std::string(2048, 't')); }) },
-        { "creature count beyond the file", Build([](auto& f) { f.Count(0).Count(3); WritePelko(f, 1, 1, ""); }) },
+        { "no creature section", BuildFile([](auto& f) { f.Count(0); }) },
+        { "tamer count beyond the file", BuildFile([](auto& f) { f.Count(9).Count(0); }) },
+        { "id count beyond the file", BuildFile([](auto& f) { f.Count(1).U32(1).U8(1).U8(1).I32(0).Text("").I32(0).Count(40).Count(0); }) },
+        { "text longer than 2047 bytes", BuildFile([](auto& f) { f.Count(0).Count(1); WritePelko(f, 1, 1, std::string(2048, 't')); }) },
+        { "creature count beyond the file", BuildFile([](auto& f) { f.Count(0).Count(3); WritePelko(f, 1, 1, ""); }) },
         { "cut short", kGood.substr(0, kGood.size() - 1) },
         { "bytes after the creatures", kGood + "\x07" },
     };

@@ -57,21 +57,9 @@ void ExpectMasked(const std::wstring& kResult, const std::wstring& kOriginal, co
     }
 }
 
-class CuidTest : public table_test::TableFolderTest {
+class CuidTest : public table_test::ManagerTest<CsCuidMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    bool LoadLoose(const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add("Data\\Bin\\Thailand\\Cuid.bin", kBytes));
-        return m_kTable.Load("Data\\Bin\\Thailand", FT_FILE);
-    }
-
-    CsCuidMng m_kTable;
+    CuidTest() : ManagerTest("Data\\Bin\\Thailand", "Cuid.bin") {}
 };
 
 } // namespace

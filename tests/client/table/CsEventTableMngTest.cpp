@@ -92,22 +92,15 @@ EventFile SampleFile()
     return kFile;
 }
 
-class EventTest : public table_test::TableFolderTest {
+class EventTest : public table_test::ManagerTest<CsEventTableMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
+    EventTest() : ManagerTest("Data\\Bin\\Case", "Event.bin") {}
 
     bool LoadLoose(const std::string& kBytes, int nCountryCode = 100)
     {
         g_nCountryCode = nCountryCode;
-        WriteLoose(test::TableFileSet().Add("Data\\Bin\\Case\\Event.bin", kBytes));
-        return m_kTable.Load("Data\\Bin\\Case", FT_FILE);
+        return ManagerTest::LoadLoose(kBytes);
     }
-
-    CsEventTableMng m_kTable;
 };
 
 } // namespace

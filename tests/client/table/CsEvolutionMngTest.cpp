@@ -60,21 +60,9 @@ Tree SampleTree()
     return { 100, 4, { Slot(100, 1, { 2, 7, 3 }), Slot(200, 2, { 3 }), Slot(300, 3) } };
 }
 
-class EvolutionTest : public table_test::TableFolderTest {
+class EvolutionTest : public table_test::ManagerTest<CsEvolutionMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    bool LoadLoose(const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add("Data\\Bin\\English\\PelkoEvo.bin", kBytes));
-        return m_kTable.Load("Data\\Bin\\English", FT_FILE);
-    }
-
-    CsEvolutionMng m_kTable;
+    EvolutionTest() : ManagerTest("Data\\Bin\\English", "PelkoEvo.bin") {}
 };
 
 } // namespace

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+using table_test::BuildFile;
+
 namespace {
 
 constexpr const char* kKoreaBin = "Data\\Bin\\Korea_Tr";
@@ -50,27 +52,9 @@ std::string FullFile()
     return kFile.Str();
 }
 
-class ExtraExchangeTableTest : public table_test::TableFolderTest {
+class ExtraExchangeTableTest : public table_test::ManagerTest<CsExtraEvolutionMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    // Writes "<folder>\<table file>" below the current directory.
-    void WriteTableFile(const std::string& kFolder, const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add(kFolder + "\\" + kFileName, kBytes));
-    }
-
-    bool LoadLoose(const std::string& kBytes)
-    {
-        WriteTableFile(kKoreaBin, kBytes);
-        return m_kTable.Load(kKoreaBin, FT_FILE);
-    }
-
-    CsExtraEvolutionMng m_kTable;
+    ExtraExchangeTableTest() : ManagerTest(kKoreaBin, kFileName) {}
 };
 
 } // namespace
@@ -147,21 +131,13 @@ TEST_F(ExtraExchangeTableTest, UnknownModesFailAndMalformedFilesFailCleanly)
     EXPECT_EQ(m_kTable.FindKinds(90001), nullptr);
 
     const std::string kGood = FullFile();
-    const auto Build = [](auto fill) {
-        test::TableFileWriter kFile;
-        fill(kFile);
-        return kFile.Str();
-    };
-    struct Case {
-        const char* szName;
-        std::string kBytes;
-    };
+    using Case = table_test::FileCase;
     const Case kCases[] = {
         { "empty file", "" },
-        { "key count beyond the file", Build([](auto& f) { f.Count(2).I32(1).Count(0); }) },
-        { "kind count beyond the file", Build([](auto& f) { f.Count(1).I32(1).Count(2).U16(1).Count(0); }) },
-        { "entry count beyond the file", Build([](auto& f) { f.Count(1).I32(1).Count(1).U16(1).Count(1000); }) },
-        { "material count beyond the file", Build([](auto& f) {
+        { "key count beyond the file", BuildFile([](auto& f) { f.Count(2).I32(1).Count(0); }) },
+        { "kind count beyond the file", BuildFile([](auto& f) { f.Count(1).I32(1).Count(2).U16(1).Count(0); }) },
+        { "entry count beyond the file", BuildFile([](auto& f) { f.Count(1).I32(1).Count(1).U16(1).Count(1000); }) },
+        { "material count beyond the file", BuildFile([](auto& f) {
               f.Count(1).I32(1).Count(1).U16(1).Count(1).U32(1).U16(1).I32(1).U32(1).U16(1).Count(5).Count(0);
           }) },
         { "cut short", kGood.substr(0, kGood.size() - 2) },

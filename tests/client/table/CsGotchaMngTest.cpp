@@ -14,6 +14,7 @@
 #include <vector>
 
 using table_test::SetText;
+using table_test::BuildFile;
 
 namespace {
 
@@ -69,21 +70,9 @@ std::string GotchaFile()
     return kFile.Str();
 }
 
-class GotchaTableTest : public table_test::TableFolderTest {
+class GotchaTableTest : public table_test::ManagerTest<CsGotchaMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    bool LoadLoose(const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add(std::string(kKoreaBin) + "\\Gotcha.bin", kBytes));
-        return m_kTable.Load(kKoreaBin, FT_FILE);
-    }
-
-    CsGotchaMng m_kTable;
+    GotchaTableTest() : ManagerTest(kKoreaBin, "Gotcha.bin") {}
 };
 
 } // namespace
@@ -180,20 +169,12 @@ TEST_F(GotchaTableTest, InitLoadsItFromTheTableArchive)
 TEST_F(GotchaTableTest, MalformedFilesFailCleanly)
 {
     const std::string kGood = GotchaFile();
-    const auto Build = [](auto fill) {
-        test::TableFileWriter kFile;
-        fill(kFile);
-        return kFile.Str();
-    };
-    struct Case {
-        const char* szName;
-        std::string kBytes;
-    };
+    using Case = table_test::FileCase;
     const Case kCases[] = {
         { "empty file", "" },
-        { "machine count beyond the file", Build([](auto& f) { f.Count(2).Record(Machine(1, 1)).Count(0).Count(0); }) },
-        { "group count beyond the file", Build([](auto& f) { f.Count(0).Count(1).Count(0); }) },
-        { "prize count beyond the file", Build([](auto& f) { f.Count(0).Count(0).Count(0x7FFFFFFF); }) },
+        { "machine count beyond the file", BuildFile([](auto& f) { f.Count(2).Record(Machine(1, 1)).Count(0).Count(0); }) },
+        { "group count beyond the file", BuildFile([](auto& f) { f.Count(0).Count(1).Count(0); }) },
+        { "prize count beyond the file", BuildFile([](auto& f) { f.Count(0).Count(0).Count(0x7FFFFFFF); }) },
         { "cut short", kGood.substr(0, kGood.size() - 1) },
         { "bytes after the last section", kGood + std::string(1, '\0') },
     };

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+using table_test::BuildFile;
+
 namespace {
 
 constexpr const char* kKoreaBin = "Data\\Bin\\Korea_Tr";
@@ -82,25 +84,9 @@ std::string InfiniteWarFile()
     return kFile.Str();
 }
 
-class InfiniteWarTableTest : public table_test::TableFolderTest {
+class InfiniteWarTableTest : public table_test::ManagerTest<CsInfiniteWarMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    void WriteTableFile(const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add(std::string(kKoreaBin) + "\\InfiniteWar.bin", kBytes));
-    }
-    bool LoadLoose(const std::string& kBytes)
-    {
-        WriteTableFile(kBytes);
-        return m_kTable.Load(kKoreaBin, FT_FILE);
-    }
-
-    CsInfiniteWarMng m_kTable;
+    InfiniteWarTableTest() : ManagerTest(kKoreaBin, "InfiniteWar.bin") {}
 };
 
 } // namespace
@@ -189,7 +175,7 @@ TEST_F(InfiniteWarTableTest, AMissingFileLeavesAnEmptyTableWithoutABoxAndOtherMo
     EXPECT_NE(m_kTable.FindStage(1, 3), nullptr);
 
     m_kTable.Delete();
-    WriteTableFile(InfiniteWarFile());
+    WriteTableFile(kKoreaBin, InfiniteWarFile());
     for (int nMode : { 1, 4, -1 })
         EXPECT_FALSE(m_kTable.Load(kKoreaBin, nMode)) << nMode;
     EXPECT_TRUE(m_kTable.GetStageMap().empty());
@@ -213,38 +199,30 @@ TEST_F(InfiniteWarTableTest, InitGoesOnPastAMissingFile)
 TEST_F(InfiniteWarTableTest, MalformedFilesFailCleanly)
 {
     const std::string kGood = InfiniteWarFile();
-    const auto Build = [](auto fill) {
-        test::TableFileWriter kFile;
-        fill(kFile);
-        return kFile.Str();
-    };
     // Four empty sections, to put a bad fifth one after.
     const auto Empty = [](test::TableFileWriter& f, int n) {
         for (int i = 0; i < n; ++i)
             f.Count(0);
     };
-    struct Case {
-        const char* szName;
-        std::string kBytes;
-    };
+    using Case = table_test::FileCase;
     const Case kCases[] = {
         { "empty file", "" },
-        { "stage group count beyond the file", Build([&](auto& f) { f.Count(100); Empty(f, 4); }) },
-        { "stage count beyond the file", Build([&](auto& f) { f.Count(1).I32(1).Count(2); Empty(f, 4); }) },
+        { "stage group count beyond the file", BuildFile([&](auto& f) { f.Count(100); Empty(f, 4); }) },
+        { "stage count beyond the file", BuildFile([&](auto& f) { f.Count(1).I32(1).Count(2); Empty(f, 4); }) },
         { "pair count beyond the file",
-          Build([&](auto& f) { Empty(f, 1); f.Count(1).I32(1).Count(1000); Empty(f, 3); }) },
+          BuildFile([&](auto& f) { Empty(f, 1); f.Count(1).I32(1).Count(1000); Empty(f, 3); }) },
         { "reward pair count beyond the file",
-          Build([&](auto& f) { Empty(f, 2); f.Count(1).I32(1).Count(1).U32(1).I32(1).Count(50); Empty(f, 2); }) },
+          BuildFile([&](auto& f) { Empty(f, 2); f.Count(1).I32(1).Count(1).U32(1).I32(1).Count(50); Empty(f, 2); }) },
         { "text longer than any text may be",
-          Build([&](auto& f) {
+          BuildFile([&](auto& f) {
               Empty(f, 4);
               f.Count(1).I32(1).Count(1).I32(1).U32(1).I32(2048);
               for (int i = 0; i < 2048; ++i)
                   f.U16('a');
               f.I32(0).I32(0).I32(0);
           }) },
-        { "negative text length", Build([&](auto& f) { Empty(f, 4); f.Count(1).I32(1).Count(1).I32(1).U32(1).I32(-1).I32(0).I32(0).I32(0); }) },
-        { "text beyond the file", Build([&](auto& f) { Empty(f, 4); f.Count(1).I32(1).Count(1).I32(1).U32(1).I32(500).I32(0).I32(0).I32(0); }) },
+        { "negative text length", BuildFile([&](auto& f) { Empty(f, 4); f.Count(1).I32(1).Count(1).I32(1).U32(1).I32(-1).I32(0).I32(0).I32(0); }) },
+        { "text beyond the file", BuildFile([&](auto& f) { Empty(f, 4); f.Count(1).I32(1).Count(1).I32(1).U32(1).I32(500).I32(0).I32(0).I32(0); }) },
         { "cut short", kGood.substr(0, kGood.size() - 2) },
         { "bytes after the awards", kGood + std::string(3, '\0') },
     };

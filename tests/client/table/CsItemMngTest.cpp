@@ -149,32 +149,14 @@ ItemListFile FullFile()
     return f;
 }
 
-class ItemTableTest : public table_test::TableFolderTest {
+class ItemTableTest : public table_test::ManagerTest<CsItemMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    // Writes "<folder>\<table file>" below the current directory.
-    void WriteTableFile(const std::string& kFolder, const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add(kFolder + "\\" + kFileName, kBytes));
-    }
-
-    bool LoadLoose(const std::string& kBytes)
-    {
-        WriteTableFile(kKoreaBin, kBytes);
-        return m_kTable.Load(kKoreaBin, FT_FILE);
-    }
+    ItemTableTest() : ManagerTest(kKoreaBin, kFileName) {}
 
     const CsItemMng::sINFO* Find(int32_t nId) const
     {
         return FindRecord(m_kTable.GetItemMap(), static_cast<uint32_t>(nId));
     }
-
-    CsItemMng m_kTable;
 };
 
 } // namespace
@@ -406,10 +388,7 @@ TEST_F(ItemTableTest, MalformedFilesFailCleanlyLooseAndPacked)
     // Sections 1-6 are empty counts (24 bytes); the attribute count of kind 0 follows.
     kHugeAttributeBytes[24 + 2] = 0x10;
 
-    struct Case {
-        const char* szName;
-        std::string kBytes;
-    };
+    using Case = table_test::FileCase;
     const Case kCases[] = {
         { "empty file", "" },
         { "cut inside the sections", kFullBytes.substr(0, 1000) },

@@ -37,21 +37,9 @@ void WriteLight(test::TableFileWriter& kFile, int32_t nWord, const sLIGHT& kLigh
                                              : CsMapCharLightMng::kPointLightSize);
 }
 
-class CharLightTest : public table_test::TableFolderTest {
+class CharLightTest : public table_test::ManagerTest<CsMapCharLightMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    bool LoadLoose(const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add(std::string(kBin) + "\\MapCharLight.bin", kBytes));
-        return m_kTable.Load(kBin, FT_FILE);
-    }
-
-    CsMapCharLightMng m_kTable;
+    CharLightTest() : ManagerTest(kBin, "MapCharLight.bin") {}
 };
 
 } // namespace

@@ -14,21 +14,9 @@ namespace {
 
 constexpr const char* kBin = "Data\\Bin\\Korea_Tr";
 
-class MapListTest : public table_test::TableFolderTest {
+class MapListTest : public table_test::ManagerTest<CsMapListMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    bool LoadLoose(const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add(std::string(kBin) + "\\MapList.bin", kBytes));
-        return m_kTable.Load(kBin, FT_FILE);
-    }
-
-    CsMapListMng m_kTable;
+    MapListTest() : ManagerTest(kBin, "MapList.bin") {}
 };
 
 } // namespace

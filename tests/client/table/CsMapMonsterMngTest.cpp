@@ -14,20 +14,9 @@ namespace {
 
 constexpr const char* kBin = "Data\\Bin\\Korea_Tr";
 
-class MapMonsterTest : public table_test::TableFolderTest {
+class MapMonsterTest : public table_test::ManagerTest<CsMapMonsterMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    void WriteFile(const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add(std::string(kBin) + "\\MapMonsterList.bin", kBytes));
-    }
-
-    CsMapMonsterMng m_kTable;
+    MapMonsterTest() : ManagerTest(kBin, "MapMonsterList.bin") {}
 };
 
 const std::string kMonsterFile = MapMonsterFile({
@@ -41,7 +30,7 @@ const std::string kMonsterFile = MapMonsterFile({
 
 TEST_F(MapMonsterTest, PlacementsAreIndexedByMapAndByMonster)
 {
-    WriteFile(kMonsterFile);
+    WriteTableFile(kBin, kMonsterFile);
     ASSERT_TRUE(m_kTable.Load(kBin, FT_FILE, CsMapMonsterMng::kSourceFile));
 
     const CsMapMonsterMng::PlacementList& kMap1 = m_kTable.GetList(1);
@@ -67,7 +56,7 @@ TEST_F(MapMonsterTest, PlacementsAreIndexedByMapAndByMonster)
 
 TEST_F(MapMonsterTest, TheSelectorDecidesWhatLoadModeTwoReads)
 {
-    WriteFile(kMonsterFile);
+    WriteTableFile(kBin, kMonsterFile);
     EXPECT_TRUE(m_kTable.Load(kBin, FT_FILE, 0)) << "selector 0 reads nothing";
     EXPECT_TRUE(m_kTable.GetList(1).empty());
     EXPECT_TRUE(m_kTable.Load(kBin, FT_FILE, 3));
@@ -89,7 +78,7 @@ TEST_F(MapMonsterTest, AMissingFileFailsWithItsPathAndAShortOneLeavesNothing)
         ASSERT_EQ(kBoxes.Count(), 1u);
         EXPECT_EQ(kBoxes.Boxes()[0].text, L"Data\\Bin\\Korea_Tr\\MapMonsterList.bin 파일이 존재 하지 않습니다.");
     }
-    WriteFile(kMonsterFile.substr(0, kMonsterFile.size() - 10));
+    WriteTableFile(kBin, kMonsterFile.substr(0, kMonsterFile.size() - 10));
     EXPECT_FALSE(m_kTable.Load(kBin, FT_FILE, CsMapMonsterMng::kSourceFile));
     EXPECT_TRUE(m_kTable.GetList(1).empty());
     EXPECT_EQ(m_kTable.GetMonsterMaps(500), nullptr);

@@ -15,21 +15,9 @@ namespace {
 
 constexpr const char* kBin = "Data\\Bin\\Korea_Tr";
 
-class MapNpcTest : public table_test::TableFolderTest {
+class MapNpcTest : public table_test::ManagerTest<CsMapNpcMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    bool LoadLoose(const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add(std::string(kBin) + "\\MapNpc.bin", kBytes));
-        return m_kTable.Load(kBin, FT_FILE);
-    }
-
-    CsMapNpcMng m_kTable;
+    MapNpcTest() : ManagerTest(kBin, "MapNpc.bin") {}
 };
 
 } // namespace

@@ -14,21 +14,9 @@ namespace {
 
 constexpr const char* kBin = "Data\\Bin\\Korea_Tr";
 
-class MapObjectTest : public table_test::TableFolderTest {
+class MapObjectTest : public table_test::ManagerTest<CsMapObjectMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    bool LoadLoose(const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add(std::string(kBin) + "\\MapObject.bin", kBytes));
-        return m_kTable.Load(kBin, FT_FILE);
-    }
-
-    CsMapObjectMng m_kTable;
+    MapObjectTest() : ManagerTest(kBin, "MapObject.bin") {}
 };
 
 } // namespace

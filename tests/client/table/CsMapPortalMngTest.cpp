@@ -25,21 +25,9 @@ sPORTAL TriggerPortal(int32_t nPortalId, int32_t nTriggerKey, int32_t nX, int32_
     return kPortal;
 }
 
-class PortalTest : public table_test::TableFolderTest {
+class PortalTest : public table_test::ManagerTest<CsMapPortalMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    bool LoadLoose(const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add(std::string(kBin) + "\\MapPortal.bin", kBytes));
-        return m_kTable.Load(kBin, FT_FILE);
-    }
-
-    CsMapPortalMng m_kTable;
+    PortalTest() : ManagerTest(kBin, "MapPortal.bin") {}
 };
 
 } // namespace

@@ -16,21 +16,9 @@ namespace {
 
 constexpr const char* kBin = "Data\\Bin\\Korea_Tr";
 
-class RegionTest : public table_test::TableFolderTest {
+class RegionTest : public table_test::ManagerTest<CsMapRegionMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    bool LoadLoose(const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add(std::string(kBin) + "\\MapRegion.bin", kBytes));
-        return m_kTable.Load(kBin, FT_FILE);
-    }
-
-    CsMapRegionMng m_kTable;
+    RegionTest() : ManagerTest(kBin, "MapRegion.bin") {}
 };
 
 } // namespace

@@ -79,27 +79,9 @@ MonsterFile FullFile()
     return f;
 }
 
-class MonsterTableTest : public table_test::TableFolderTest {
+class MonsterTableTest : public table_test::ManagerTest<CsMonsterMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    // Writes "<folder>\<table file>" below the current directory.
-    void WriteTableFile(const std::string& kFolder, const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add(kFolder + "\\" + kFileName, kBytes));
-    }
-
-    bool LoadLoose(const std::string& kBytes)
-    {
-        WriteTableFile(kKoreaBin, kBytes);
-        return m_kTable.Load(kKoreaBin, FT_FILE);
-    }
-
-    CsMonsterMng m_kTable;
+    MonsterTableTest() : ManagerTest(kKoreaBin, kFileName) {}
 };
 
 } // namespace
@@ -161,10 +143,7 @@ TEST_F(MonsterTableTest, MalformedFilesFailCleanlyLooseAndPacked)
     kDataOnly.vData = { { 1, 1 } };
     std::string kHugeData = kDataOnly.Str();
     kHugeData[4 + 3] = 0x20; // pair count 0x20000001
-    struct Case {
-        const char* szName;
-        std::string kBytes;
-    };
+    using Case = table_test::FileCase;
     const Case kCases[] = {
         { "empty file", "" },
         { "three sections only", kFull.substr(0, kFull.size() - 4 - 2 * sizeof(CsMonsterMng::sSKILL_TERMS)) },

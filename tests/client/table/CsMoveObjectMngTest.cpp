@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+using table_test::BuildFile;
+
 namespace {
 
 constexpr const char* kMoPath = "Data\\MO.bin";
@@ -47,17 +49,9 @@ float StartX(const CsMoveObject* pPath)
     return fX;
 }
 
-class MoveObjectTableTest : public table_test::TableFolderTest {
+class MoveObjectTableTest : public table_test::ManagerTest<CsMoveObjectMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
     void WriteMoLoose(const std::string& kBytes) { WriteLoose(test::TableFileSet().Add(kMoPath, kBytes)); }
-
-    CsMoveObjectMng m_kTable;
 };
 
 } // namespace
@@ -180,22 +174,14 @@ TEST_F(MoveObjectTableTest, AMissingFileFailsOnlyTheLooseModesAndShowsNoBox)
 TEST_F(MoveObjectTableTest, MalformedFilesFailEveryModeAndLeaveTheTableEmpty)
 {
     const std::string kGood = MoFile(0);
-    const auto Build = [](auto fill) {
-        test::TableFileWriter kFile;
-        fill(kFile);
-        return kFile.Str();
-    };
-    struct Case {
-        const char* szName;
-        std::string kBytes;
-    };
+    using Case = table_test::FileCase;
     const Case kCases[] = {
         { "empty file", "" },
-        { "path count beyond the file", Build([](auto& f) { f.Count(3).I32(1).I32(0).I32(0).Bytes().F32(1.0f); }) },
+        { "path count beyond the file", BuildFile([](auto& f) { f.Count(3).I32(1).I32(0).I32(0).Bytes().F32(1.0f); }) },
         { "action count beyond the file",
-          Build([](auto& f) { f.Count(1).I32(1).I32(1000).I32(0).Bytes().F32(1.0f); }) },
+          BuildFile([](auto& f) { f.Count(1).I32(1).I32(1000).I32(0).Bytes().F32(1.0f); }) },
         { "unknown action type",
-          Build([](auto& f) { f.Count(1).I32(1).I32(1).I32(0).Bytes().F32(1.0f); f.I32(4).I32(0).I32(0); }) },
+          BuildFile([](auto& f) { f.Count(1).I32(1).I32(1).I32(0).Bytes().F32(1.0f); f.I32(4).I32(0).I32(0); }) },
         { "cut short", kGood.substr(0, kGood.size() - 1) },
         { "bytes after the last path", kGood + std::string(4, '\0') },
     };

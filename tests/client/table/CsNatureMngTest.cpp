@@ -32,16 +32,7 @@ std::string NatureFile(const std::vector<sNATURE>& kRecords)
     return kFile.Str();
 }
 
-class NatureTest : public table_test::TableFolderTest {
-protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    CsNatureMng m_kTable;
-};
+using NatureTest = table_test::ManagerTest<CsNatureMng>;
 
 } // namespace
 

@@ -100,23 +100,11 @@ std::string NpcFile(const std::vector<std::string>& vecNpcs, const std::vector<C
     return kFile.Str();
 }
 
-class NpcTest : public table_test::TableFolderTest {
+class NpcTest : public table_test::ManagerTest<CsNpcMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    bool LoadLoose(const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add("Data\\Bin\\Korea_Tr\\Npc.bin", kBytes));
-        return m_kTable.Load("Data\\Bin\\Korea_Tr", FT_FILE);
-    }
+    NpcTest() : ManagerTest("Data\\Bin\\Korea_Tr", "Npc.bin") {}
 
     const sNPC* Find(uint32_t nID) const { return FindRecord(m_kTable.GetNpcMap(), nID); }
-
-    CsNpcMng m_kTable;
 };
 
 } // namespace

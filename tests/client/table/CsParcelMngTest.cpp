@@ -23,21 +23,9 @@ std::string ParcelFile(const std::vector<uint32_t>& vIds)
     return kFile.Str();
 }
 
-class ParcelTableTest : public table_test::TableFolderTest {
+class ParcelTableTest : public table_test::ManagerTest<CsParcelMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    // Writes "<folder>\<table file>" below the current directory.
-    void WriteTableFile(const std::string& kFolder, const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add(kFolder + "\\" + kFileName, kBytes));
-    }
-
-    CsParcelMng m_kTable;
+    ParcelTableTest() : ManagerTest(kKoreaBin, kFileName) {}
 };
 
 } // namespace

@@ -85,21 +85,9 @@ QuestFixture FullQuest()
     return kQuest;
 }
 
-class QuestTest : public table_test::TableFolderTest {
+class QuestTest : public table_test::ManagerTest<CsQuestMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    bool LoadLoose(const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add("Data\\Bin\\Korea_Tr\\Quest.bin", kBytes));
-        return m_kTable.Load("Data\\Bin\\Korea_Tr", FT_FILE);
-    }
-
-    CsQuestMng m_kTable;
+    QuestTest() : ManagerTest("Data\\Bin\\Korea_Tr", "Quest.bin") {}
 };
 
 } // namespace

@@ -41,27 +41,9 @@ std::string RewardFile(const std::vector<Group>& vGroups)
     return kFile.Str();
 }
 
-class RewardTableTest : public table_test::TableFolderTest {
+class RewardTableTest : public table_test::ManagerTest<CsRewardMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    // Writes "<folder>\<table file>" below the current directory.
-    void WriteTableFile(const std::string& kFolder, const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add(kFolder + "\\" + kFileName, kBytes));
-    }
-
-    bool LoadLoose(const std::string& kBytes)
-    {
-        WriteTableFile(kKoreaBin, kBytes);
-        return m_kTable.Load(kKoreaBin, FT_FILE);
-    }
-
-    CsRewardMng m_kTable;
+    RewardTableTest() : ManagerTest(kKoreaBin, kFileName) {}
 };
 
 } // namespace
@@ -127,10 +109,7 @@ TEST_F(RewardTableTest, UnknownModesFailAndAMissingFileFailsWithItsPath)
 TEST_F(RewardTableTest, MalformedFilesFailCleanly)
 {
     const std::string kGood = RewardFile({ { 1, { Reward(5, 100, 2) } } });
-    struct Case {
-        const char* szName;
-        std::string kBytes;
-    };
+    using Case = table_test::FileCase;
     const Case kCases[] = {
         { "empty file", "" },
         { "group count beyond the file", RewardFile({ { 1, {} } }).replace(0, 4, std::string("\x00\x00\x01\x00", 4)) },

@@ -16,6 +16,7 @@
 #include <vector>
 
 using table_test::SetText;
+using table_test::BuildFile;
 
 namespace {
 
@@ -94,25 +95,15 @@ std::string QuestFile(const std::vector<std::pair<uint32_t, std::array<int32_t, 
     return kFile.Str();
 }
 
-class SceneDataTableTest : public table_test::TableFolderTest {
+class SceneDataTableTest : public table_test::ManagerTest<CsSceneDataMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
+    SceneDataTableTest() : ManagerTest(kKoreaBin, "Scene.bin") {}
 
-    void WriteTableFile(const char* szName, const std::string& kBytes)
+    // Writes a table file of the bin folder by its name (the quest table's file, too).
+    void WriteBinFile(const char* szName, const std::string& kBytes)
     {
         WriteLoose(test::TableFileSet().Add(std::string(kKoreaBin) + "\\" + szName, kBytes));
     }
-    bool LoadLoose(const std::string& kBytes)
-    {
-        WriteTableFile("Scene.bin", kBytes);
-        return m_kTable.Load(kKoreaBin, FT_FILE);
-    }
-
-    CsSceneDataMng m_kTable;
 };
 
 } // namespace
@@ -165,8 +156,8 @@ TEST_F(SceneDataTableTest, TargetsAreFoundByIdAndByModel)
 
 TEST_F(SceneDataTableTest, QuestLinksStayAsTheQuestFileGaveThemInTheBinModes)
 {
-    WriteTableFile("Quest.bin", QuestFile({ { 101, { 10, 5, 0, 30 } }, { 102, { 0, 0, 0, 0 } } }));
-    WriteTableFile("Scene.bin", SceneFile());
+    WriteBinFile("Quest.bin", QuestFile({ { 101, { 10, 5, 0, 30 } }, { 102, { 0, 0, 0, 0 } } }));
+    WriteBinFile("Scene.bin", SceneFile());
     OpenArchives(test::TableFileSet(), test::TableFileSet()
                                            .Add("Data\\Bin\\Korea_Tr\\Quest.bin", QuestFile({ { 101, { 20, 6, 0, 10 } } }))
                                            .Add("Data\\Bin\\Korea_Tr\\Scene.bin", SceneFile()));
@@ -195,7 +186,7 @@ TEST_F(SceneDataTableTest, QuestLinksStayAsTheQuestFileGaveThemInTheBinModes)
 
 TEST_F(SceneDataTableTest, TheWorkbookModeClearsEveryQuestLinkBeforeItsSheetsWouldFillThem)
 {
-    WriteTableFile("Quest.bin", QuestFile({ { 101, { 10, 5, 7, 30 } }, { 102, { 1, 2, 3, 4 } } }));
+    WriteBinFile("Quest.bin", QuestFile({ { 101, { 10, 5, 7, 30 } }, { 102, { 1, 2, 3, 4 } } }));
     const std::vector<sTABLE_ROW> kRows = table_test::ProgramRows({ TABLE_QUEST });
     test::MessageBoxRecorder kBoxes;
     ASSERT_TRUE(InitTableRows(kRows, FT_FILE, 100));
@@ -224,20 +215,12 @@ TEST_F(SceneDataTableTest, AMissingFileFailsTheLooseModeWithTheBox)
 TEST_F(SceneDataTableTest, MalformedFilesFailCleanly)
 {
     const std::string kGood = SceneFile();
-    const auto Build = [](auto fill) {
-        test::TableFileWriter kFile;
-        fill(kFile);
-        return kFile.Str();
-    };
-    struct Case {
-        const char* szName;
-        std::string kBytes;
-    };
+    using Case = table_test::FileCase;
     const Case kCases[] = {
         { "empty file", "" },
-        { "scene count beyond the file", Build([](auto& f) { f.Count(2).Record(SceneInfo(1, L"a")).Count(0).Count(0); }) },
-        { "line count beyond the file", Build([](auto& f) { f.Count(1).Record(SceneInfo(1, L"a")).Count(1).Count(0); }) },
-        { "target count beyond the file", Build([](auto& f) { f.Count(0).Count(1).I32(0); }) },
+        { "scene count beyond the file", BuildFile([](auto& f) { f.Count(2).Record(SceneInfo(1, L"a")).Count(0).Count(0); }) },
+        { "line count beyond the file", BuildFile([](auto& f) { f.Count(1).Record(SceneInfo(1, L"a")).Count(1).Count(0); }) },
+        { "target count beyond the file", BuildFile([](auto& f) { f.Count(0).Count(1).I32(0); }) },
         { "cut short", kGood.substr(0, kGood.size() - 4) },
         { "bytes after the targets", kGood + std::string(4, '\0') },
     };

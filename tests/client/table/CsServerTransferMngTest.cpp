@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+using table_test::BuildFile;
+
 namespace {
 
 constexpr const char* kKoreaBin = "Data\\Bin\\Korea_Tr";
@@ -33,27 +35,9 @@ std::string FullFile()
     return kFile.Str();
 }
 
-class ServerTransferTableTest : public table_test::TableFolderTest {
+class ServerTransferTableTest : public table_test::ManagerTest<CsServerTransferMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    // Writes "<folder>\<table file>" below the current directory.
-    void WriteTableFile(const std::string& kFolder, const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add(kFolder + "\\" + kFileName, kBytes));
-    }
-
-    bool LoadLoose(const std::string& kBytes)
-    {
-        WriteTableFile(kKoreaBin, kBytes);
-        return m_kTable.Load(kKoreaBin, FT_FILE);
-    }
-
-    CsServerTransferMng m_kTable;
+    ServerTransferTableTest() : ManagerTest(kKoreaBin, kFileName) {}
 };
 
 } // namespace
@@ -100,20 +84,12 @@ TEST_F(ServerTransferTableTest, UnknownModesFailAndMalformedFilesFailCleanly)
     EXPECT_TRUE(m_kTable.GetServerMap().empty());
 
     const std::string kGood = FullFile();
-    const auto Build = [](auto fill) {
-        test::TableFileWriter kFile;
-        fill(kFile);
-        return kFile.Str();
-    };
-    struct Case {
-        const char* szName;
-        std::string kBytes;
-    };
+    using Case = table_test::FileCase;
     const Case kCases[] = {
         { "empty file", "" },
-        { "server count beyond the file", Build([](auto& f) { f.Count(2); WriteServer(f, 1, 1, L"a", {}); }) },
-        { "limit count beyond the file", Build([](auto& f) { f.Count(1).I32(1).U8(1).WideText(L"a").Count(2).I32(1).Bytes().I64(1); }) },
-        { "name longer than 2047 units", Build([](auto& f) { f.Count(1); WriteServer(f, 1, 1, std::wstring(2048, L'n'), {}); }) },
+        { "server count beyond the file", BuildFile([](auto& f) { f.Count(2); WriteServer(f, 1, 1, L"a", {}); }) },
+        { "limit count beyond the file", BuildFile([](auto& f) { f.Count(1).I32(1).U8(1).WideText(L"a").Count(2).I32(1).Bytes().I64(1); }) },
+        { "name longer than 2047 units", BuildFile([](auto& f) { f.Count(1); WriteServer(f, 1, 1, std::wstring(2048, L'n'), {}); }) },
         { "limit cut short", kGood.substr(0, kGood.size() - 3) },
         { "bytes after the last server", kGood + "\x01" },
     };

@@ -64,21 +64,9 @@ std::string BuffFile(uint16_t nID, const wchar_t* szName)
     return kFile.Str();
 }
 
-class SkillTest : public table_test::TableFolderTest {
+class SkillTest : public table_test::ManagerTest<CsSkillMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    bool LoadLoose(const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add("Data\\Bin\\Korea_Tr\\Skill.bin", kBytes));
-        return m_kTable.Load("Data\\Bin\\Korea_Tr", FT_FILE);
-    }
-
-    CsSkillMng m_kTable;
+    SkillTest() : ManagerTest("Data\\Bin\\Korea_Tr", "Skill.bin") {}
 };
 
 } // namespace

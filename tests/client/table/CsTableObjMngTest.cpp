@@ -47,14 +47,8 @@ std::string ItemText(const CsTableObjMng::sITEM& kItem)
 const std::string kFirst = TableObjFile({ { 1, { { 10, { "one", "" } } } }, { 2, { { 20, { "first file" } } } } });
 const std::string kSecond = TableObjFile({ { 2, { { 21, { "second file" } } } }, { 3, { { 30, { "three" } } } } });
 
-class TableObjTest : public table_test::TableFolderTest {
+class TableObjTest : public table_test::ManagerTest<CsTableObjMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
     void WriteFiles(const std::string& kOne, const std::string& kTwo)
     {
         test::TableFileSet kFiles;
@@ -64,8 +58,6 @@ protected:
             kFiles.Add(CsTableObjMng::kSecondFilePath, kTwo);
         kFiles.WriteLoose(m_kDir.Path());
     }
-
-    CsTableObjMng m_kTable;
 };
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <string>
 
 using table_test::SetText;
+using table_test::BuildFile;
 
 namespace {
 
@@ -77,21 +78,9 @@ std::string TacticsFile()
     return kFile.Str();
 }
 
-class TacticsTableTest : public table_test::TableFolderTest {
+class TacticsTableTest : public table_test::ManagerTest<CsTacticsMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    bool LoadLoose(const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add(std::string(kKoreaBin) + "\\Tactics.bin", kBytes));
-        return m_kTable.Load(kKoreaBin, FT_FILE);
-    }
-
-    CsTacticsMng m_kTable;
+    TacticsTableTest() : ManagerTest(kKoreaBin, "Tactics.bin") {}
 };
 
 } // namespace
@@ -173,20 +162,12 @@ TEST_F(TacticsTableTest, InitAlwaysCreatesItAndAMissingFileFailsTheLooseMode)
 TEST_F(TacticsTableTest, MalformedFilesFailCleanly)
 {
     const std::string kGood = TacticsFile();
-    const auto Build = [](auto fill) {
-        test::TableFileWriter kFile;
-        fill(kFile);
-        return kFile.Str();
-    };
-    struct Case {
-        const char* szName;
-        std::string kBytes;
-    };
+    using Case = table_test::FileCase;
     const Case kCases[] = {
         { "empty file", "" },
-        { "egg count beyond the file", Build([](auto& f) { f.Count(1).I32(1).Count(0).Count(0); }) },
-        { "explanation count beyond the file", Build([](auto& f) { f.Count(0).Count(1).I32(1).Record(Egg(1, 1, 1)).Count(0); }) },
-        { "strengthen count beyond the file", Build([](auto& f) { f.Count(0).Count(0).Count(2).I32(1).Record(Strengthen(1, 0, 1)); }) },
+        { "egg count beyond the file", BuildFile([](auto& f) { f.Count(1).I32(1).Count(0).Count(0); }) },
+        { "explanation count beyond the file", BuildFile([](auto& f) { f.Count(0).Count(1).I32(1).Record(Egg(1, 1, 1)).Count(0); }) },
+        { "strengthen count beyond the file", BuildFile([](auto& f) { f.Count(0).Count(0).Count(2).I32(1).Record(Strengthen(1, 0, 1)); }) },
         { "cut short", kGood.substr(0, kGood.size() - 1) },
         { "bytes after the last section", kGood + std::string(1, '\0') },
     };

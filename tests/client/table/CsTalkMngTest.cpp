@@ -104,21 +104,9 @@ TalkFile FullTalkFile()
     return kFile;
 }
 
-class TalkTest : public table_test::TableFolderTest {
+class TalkTest : public table_test::ManagerTest<CsTalkMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    bool LoadLoose(const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add("Data\\Bin\\English_A\\Talk.bin", kBytes));
-        return m_kTable.Load("Data\\Bin\\English_A", FT_FILE);
-    }
-
-    CsTalkMng m_kTable;
+    TalkTest() : ManagerTest("Data\\Bin\\English_A", "Talk.bin") {}
 };
 
 } // namespace

@@ -53,21 +53,9 @@ std::string TamerFile(const std::vector<sTAMER>& vecTamers, const std::vector<sE
     return kFile.Str();
 }
 
-class TamerTest : public table_test::TableFolderTest {
+class TamerTest : public table_test::ManagerTest<CsTamerMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    bool LoadLoose(const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add("Data\\Bin\\Korea_Tr\\TamerList.bin", kBytes));
-        return m_kTable.Load("Data\\Bin\\Korea_Tr", FT_FILE);
-    }
-
-    CsTamerMng m_kTable;
+    TamerTest() : ManagerTest("Data\\Bin\\Korea_Tr", "TamerList.bin") {}
 };
 
 } // namespace

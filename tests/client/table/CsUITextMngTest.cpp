@@ -4,6 +4,7 @@
 #include "pack/PackArchives.h"
 
 #include "ProgramRows.h"
+#include "TableTestFolder.h"
 
 #include "pack/PackPathHash.h"
 #include "support/MessageBoxRecorder.h"
@@ -16,6 +17,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+using table_test::BuildFile;
 
 namespace {
 
@@ -125,27 +128,19 @@ TEST_F(UITextTest, TruncatedAndOversizedFilesFailCleanlyLooseAndPacked)
     const std::string kGood = UITextFile({ { "A", L"abc" } });
     std::string kOneOfTwo = kGood;
     kOneOfTwo[0] = 2; // a count of 2 over one entry
-    struct Case {
-        const char* szName;
-        std::string kBytes;
-    };
-    const auto Build = [](auto fill) {
-        test::TableFileWriter kFile;
-        fill(kFile);
-        return kFile.Str();
-    };
+    using Case = table_test::FileCase;
     const Case kCases[] = {
         { "empty file", "" },
         { "half a count", std::string("\x01\x00", 2) },
-        { "count without entries", Build([](auto& f) { f.Count(1); }) },
-        { "key cut short", Build([](auto& f) { f.Count(1).U32(7); }) },
-        { "no length", Build([](auto& f) { f.Count(1).U64(7); }) },
-        { "text cut short", Build([](auto& f) { f.Count(1).U64(7).I32(3).U16('a').U16('b'); }) },
+        { "count without entries", BuildFile([](auto& f) { f.Count(1); }) },
+        { "key cut short", BuildFile([](auto& f) { f.Count(1).U32(7); }) },
+        { "no length", BuildFile([](auto& f) { f.Count(1).U64(7); }) },
+        { "text cut short", BuildFile([](auto& f) { f.Count(1).U64(7).I32(3).U16('a').U16('b'); }) },
         { "one entry of two", kOneOfTwo },
-        { "count far beyond the file", Build([](auto& f) { f.Count(0x7FFFFFFF).U64(7).WideText(L"x"); }) },
-        { "text longer than 2047 units", Build([](auto& f) { f.Count(1).U64(7).WideText(std::wstring(2048, L'x')); }) },
-        { "negative text length", Build([](auto& f) { f.Count(1).U64(7).I32(-1); }) },
-        { "huge text length", Build([](auto& f) { f.Count(1).U64(7).I32(0x7FFFFFFF).U16('a'); }) },
+        { "count far beyond the file", BuildFile([](auto& f) { f.Count(0x7FFFFFFF).U64(7).WideText(L"x"); }) },
+        { "text longer than 2047 units", BuildFile([](auto& f) { f.Count(1).U64(7).WideText(std::wstring(2048, L'x')); }) },
+        { "negative text length", BuildFile([](auto& f) { f.Count(1).U64(7).I32(-1); }) },
+        { "huge text length", BuildFile([](auto& f) { f.Count(1).U64(7).I32(0x7FFFFFFF).U16('a'); }) },
         { "bytes after the last entry", kGood + std::string("\0\0", 2) },
     };
     test::TableFileSet kPacked;

@@ -14,19 +14,9 @@ namespace {
 
 constexpr const char* kBin = "Data\\Bin\\Korea_Tr";
 
-class WeatherTest : public table_test::TableFolderTest {
+class WeatherTest : public table_test::ManagerTest<CsWeatherMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    bool LoadLoose(const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add(std::string(kBin) + "\\Weather.bin", kBytes));
-        return m_kTable.Load(kBin, FT_FILE);
-    }
+    WeatherTest() : ManagerTest(kBin, "Weather.bin") {}
 
     // The weather kind at a time and place on map 1; -1 for no phase.
     int KindAt(uint32_t nSeconds, int32_t nX, int32_t nY) const
@@ -34,8 +24,6 @@ protected:
         const sPHASE* pPhase = CsWeatherMng::GetPhase(m_kTable.GetZoneList(1), nSeconds, nX, nY);
         return pPhase ? pPhase->nKind : -1;
     }
-
-    CsWeatherMng m_kTable;
 };
 
 } // namespace

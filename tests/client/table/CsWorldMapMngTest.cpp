@@ -44,21 +44,9 @@ std::string WorldMapFile(const std::vector<sWORLD_INFO>& vecWorlds, const std::v
     return kFile.Str();
 }
 
-class WorldMapTest : public table_test::TableFolderTest {
+class WorldMapTest : public table_test::ManagerTest<CsWorldMapMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    bool LoadLoose(const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add("Data\\Bin\\Korea_Tr\\WorldMap.bin", kBytes));
-        return m_kTable.Load(kBin, FT_FILE);
-    }
-
-    CsWorldMapMng m_kTable;
+    WorldMapTest() : ManagerTest(kBin, "WorldMap.bin") {}
 };
 
 } // namespace

@@ -100,21 +100,9 @@ MasterCardFile FullMasterCardFile()
     return kFile;
 }
 
-class MasterCardTest : public table_test::TableFolderTest {
+class MasterCardTest : public table_test::ManagerTest<CsZavoViruziMng> {
 protected:
-    void TearDown() override
-    {
-        m_kTable.Delete();
-        TableFolderTest::TearDown();
-    }
-
-    bool LoadLoose(const std::string& kBytes)
-    {
-        WriteLoose(test::TableFileSet().Add("Data\\Bin\\English\\MasterCard.bin", kBytes));
-        return m_kTable.Load("Data\\Bin\\English", FT_FILE);
-    }
-
-    CsZavoViruziMng m_kTable;
+    MasterCardTest() : ManagerTest("Data\\Bin\\English", "MasterCard.bin") {}
 };
 
 } // namespace

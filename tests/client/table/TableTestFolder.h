@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace table_test {
 
@@ -46,6 +48,63 @@ private:
     int m_nCountryCode = g_nCountryCode;
     int m_nFileTableType = g_nFileTableType;
 };
+
+// A fixture for the tests of one table manager: `m_kTable`, emptied after each test before the table
+// system is put back. Made with a bin folder and the table's file name, it also writes that file and
+// loads it as a loose file; made without them, the tests write their own files.
+//
+//     class FooTest : public table_test::ManagerTest<CsFooMng> {
+//     protected:
+//         FooTest() : ManagerTest("Data\\Bin\\Korea_Tr", "Foo.bin") {}
+//     };
+template <class TMng> class ManagerTest : public TableFolderTest {
+protected:
+    ManagerTest() = default;
+    ManagerTest(std::string kBinDir, std::string kFileName)
+        : m_kBinDir(std::move(kBinDir)), m_kFileName(std::move(kFileName))
+    {
+    }
+
+    void TearDown() override
+    {
+        m_kTable.Delete();
+        TableFolderTest::TearDown();
+    }
+
+    // Writes "<folder>\<table file>" below the current directory.
+    void WriteTableFile(const std::string& kFolder, const std::string& kBytes)
+    {
+        ASSERT_FALSE(m_kFileName.empty()) << "the fixture was made without a table file";
+        WriteLoose(test::TableFileSet().Add(kFolder + "\\" + m_kFileName, kBytes));
+    }
+
+    // Writes the table file into the bin folder and loads it from there (FT_FILE).
+    bool LoadLoose(const std::string& kBytes)
+    {
+        WriteTableFile(m_kBinDir, kBytes);
+        return m_kTable.Load(m_kBinDir.c_str(), FT_FILE);
+    }
+
+    TMng m_kTable;
+
+private:
+    std::string m_kBinDir;
+    std::string m_kFileName;
+};
+
+// One case of a table of table files (most often malformed ones): what it shows, and the file's bytes.
+struct FileCase {
+    const char* szName;
+    std::string kBytes;
+};
+
+// The bytes that fill(test::TableFileWriter&) writes: one (often malformed) table file of a case table.
+template <class Fill> std::string BuildFile(Fill&& fill)
+{
+    test::TableFileWriter kFile;
+    fill(kFile);
+    return kFile.Str();
+}
 
 // Fills a fixed text field of a record, cut to the field's width (no terminator when it fills it all).
 template <size_t N> void SetText(wchar_t (&szField)[N], std::wstring_view kText)
