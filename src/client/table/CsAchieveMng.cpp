@@ -103,13 +103,12 @@ bool CsAchieveMng::_ReadFile(CsTableReader& kReader)
 {
     if (!_ReadCategory(kReader, m_kRoot, 0))
         return false;
-    return ReadPlainSection<sINFO>(kReader, [this](const sINFO& kRecord) {
-        auto pAchieve = std::make_unique<sINFO>(kRecord);
-        TerminateFixedText(pAchieve->szName);
-        TerminateFixedText(pAchieve->szDesc);
-        TerminateFixedText(pAchieve->szText3);
-        pAchieve->nQuestValue = _GetQuestValue(g_pQuestMng, kRecord.nID);
-        m_mapAchieve[kRecord.nID] = std::move(pAchieve);
-        return true;
-    });
+    return ReadPlainSection(
+        kReader, m_mapAchieve, [](const sINFO& r) { return r.nID; },
+        [this](sINFO& kAchieve) {
+            TerminateFixedText(kAchieve.szName);
+            TerminateFixedText(kAchieve.szDesc);
+            TerminateFixedText(kAchieve.szText3);
+            kAchieve.nQuestValue = _GetQuestValue(g_pQuestMng, kAchieve.nID);
+        });
 }

@@ -14,11 +14,10 @@ void CsAddExpMng::Delete()
 
 bool CsAddExpMng::_ReadFile(CsTableReader& kReader)
 {
-    return ReadPlainSection<sINFO>(kReader, [this](const sINFO& kRecord) {
-        auto pInfo = std::make_unique<sINFO>(kRecord);
-        TerminateFixedText(pInfo->szName);
-        TerminateFixedText(pInfo->szDesc);
-        m_mapAddExp[static_cast<uint32_t>(kRecord.nID)] = std::move(pInfo);
-        return true;
-    });
+    return ReadPlainSection(
+        kReader, m_mapAddExp, [](const sINFO& r) { return r.nID; },
+        [](sINFO& kInfo) {
+            TerminateFixedText(kInfo.szName);
+            TerminateFixedText(kInfo.szDesc);
+        });
 }

@@ -106,12 +106,9 @@ bool CsBaseMng::_ReadFile(CsTableReader& kReader)
     if (!kReader.Read(m_kPersonStore.fDistance))
         return false;
 
-    const bool bEmployment = ReadPlainSection<sEMPLOYMENT>(kReader, [this](const sEMPLOYMENT& kRecord) {
-        auto pEmployment = std::make_unique<sEMPLOYMENT>(kRecord);
-        TerminateFixedText(pEmployment->szName);
-        m_kPersonStore.mapEmployment[static_cast<uint32_t>(kRecord.nId)] = std::move(pEmployment);
-        return true;
-    });
+    const bool bEmployment = ReadPlainSection(
+        kReader, m_kPersonStore.mapEmployment, [](const sEMPLOYMENT& r) { return r.nId; },
+        [](sEMPLOYMENT& kEmployment) { TerminateFixedText(kEmployment.szName); });
     return bEmployment &&
            ReadPlainSection(kReader, m_mapFatiguePenalty, [](const sFATIGUE_PENALTY& r) { return r.nKey; }) &&
            _ReadEvolutionApply(kReader);
@@ -119,24 +116,20 @@ bool CsBaseMng::_ReadFile(CsTableReader& kReader)
 
 bool CsBaseMng::_ReadJumpBoosters(CsTableReader& kReader)
 {
-    int32_t nCount = 0;
-    if (!kReader.ReadCount(nCount, 2 * sizeof(int32_t)))
-        return false;
-    for (int32_t i = 0; i < nCount; ++i) {
-        uint32_t nBoosterCode = 0;
-        int32_t nMaps = 0;
-        if (!kReader.Read(nBoosterCode) || !kReader.ReadCount(nMaps, sizeof(uint32_t)))
-            return false;
-        std::set<uint32_t>& kMaps = m_mapJumpBooster[nBoosterCode];
-        kMaps.clear(); // a later entry of the booster replaces the earlier set
-        for (int32_t j = 0; j < nMaps; ++j) {
+    return ReadGroupedSection(
+        kReader, sizeof(uint32_t),
+        [this](int32_t nBoosterCode) -> std::set<uint32_t>& {
+            std::set<uint32_t>& kMaps = m_mapJumpBooster[static_cast<uint32_t>(nBoosterCode)];
+            kMaps.clear(); // a later entry of the booster replaces the earlier set
+            return kMaps;
+        },
+        [&](std::set<uint32_t>& kMaps) {
             uint32_t nMapId = 0;
             if (!kReader.Read(nMapId))
                 return false;
             kMaps.insert(nMapId);
-        }
-    }
-    return true;
+            return true;
+        });
 }
 
 bool CsBaseMng::_ReadEvolutionApply(CsTableReader& kReader)

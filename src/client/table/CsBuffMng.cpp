@@ -31,12 +31,11 @@ void CsBuffMng::Delete()
 
 bool CsBuffMng::_ReadFile(CsTableReader& kReader)
 {
-    return ReadPlainSection<sBUFF_INFO>(kReader, [this](const sBUFF_INFO& kRecord) {
-        auto pBuff = std::make_unique<sBUFF_INFO>(kRecord);
-        TerminateFixedText(pBuff->szName);
-        TerminateFixedText(pBuff->szDesc);
-        TerminateFixedText(pBuff->szEffect);
-        m_mapBuff[kRecord.nID] = std::move(pBuff);
-        return true;
-    });
+    return ReadPlainSection(
+        kReader, m_mapBuff, [](const sBUFF_INFO& r) { return r.nID; },
+        [](sBUFF_INFO& kBuff) {
+            TerminateFixedText(kBuff.szName);
+            TerminateFixedText(kBuff.szDesc);
+            TerminateFixedText(kBuff.szEffect);
+        });
 }

@@ -2,6 +2,7 @@
 
 #include "client/table/FixedText.h"
 #include "client/table/RecordLookup.h"
+#include "client/table/TableSection.h"
 
 CsCashShopMng* g_pCashShopMng = nullptr;
 
@@ -96,49 +97,12 @@ void CsCashShopMng::Delete()
 
 bool CsCashShopMng::_ReadFile(CsTableReader& kReader)
 {
-    int32_t nShops = 0;
-    if (!kReader.ReadCount(nShops, kBlockBytes))
-        return false;
-    for (int32_t i = 0; i < nShops; ++i)
-        if (!_ReadShop(kReader))
-            return false;
-
-    int32_t nLinkShops = 0;
-    if (!kReader.ReadCount(nLinkShops, kBlockBytes))
-        return false;
-    for (int32_t i = 0; i < nLinkShops; ++i)
-        if (!_ReadWebLinks(kReader))
-            return false;
-    return true;
-}
-
-bool CsCashShopMng::_ReadShop(CsTableReader& kReader)
-{
-    int32_t nKey = 0;
-    int32_t nCategories = 0;
-    if (!kReader.Read(nKey) || !kReader.ReadCount(nCategories, kNamedBlockBytes))
-        return false;
-    SHOP& kShop = m_mapShop[nKey];
-    for (int32_t i = 0; i < nCategories; ++i)
-        if (!ReadCategory(kReader, kShop))
-            return false;
-    return true;
-}
-
-bool CsCashShopMng::_ReadWebLinks(CsTableReader& kReader)
-{
-    int32_t nKey = 0;
-    int32_t nLinks = 0;
-    if (!kReader.Read(nKey) || !kReader.ReadCount(nLinks, kLinkBytes))
-        return false;
-    std::vector<sWEB_LINK>& vLinks = m_mapWebLink[nKey];
-    for (int32_t i = 0; i < nLinks; ++i) {
-        sWEB_LINK kLink;
-        if (!ReadBinText(kReader, kLink.kFirst) || !ReadBinText(kReader, kLink.kSecond))
-            return false;
-        vLinks.push_back(std::move(kLink));
-    }
-    return true;
+    const bool bShops = ReadGroupedSection(
+        kReader, kNamedBlockBytes, [this](int32_t nKey) -> SHOP& { return m_mapShop[nKey]; },
+        [&](SHOP& kShop) { return ReadCategory(kReader, kShop); });
+    return bShops && ReadGroupedLists(kReader, m_mapWebLink, kLinkBytes, [&](sWEB_LINK& kLink) {
+               return ReadBinText(kReader, kLink.kFirst) && ReadBinText(kReader, kLink.kSecond);
+           });
 }
 
 bool CsCashShopMng::_LoadOtherMode(int /*nMode*/)

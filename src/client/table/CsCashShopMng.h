@@ -75,9 +75,6 @@ protected:
     bool _OnMissingFile(const char* szPath) override;
 
 private:
-    bool _ReadShop(CsTableReader& kReader);
-    bool _ReadWebLinks(CsTableReader& kReader);
-
     std::map<int32_t, SHOP> m_mapShop;
     std::map<int32_t, std::vector<sWEB_LINK>> m_mapWebLink;
 };

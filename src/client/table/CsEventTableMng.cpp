@@ -79,12 +79,9 @@ bool CsEventTableMng::_ReadFile(CsTableReader& kReader)
     if (!kReader.Read(m_kAttendanceStart) || !kReader.Read(m_kAttendanceEnd))
         return false;
 
-    const bool bEvents = ReadPlainSection<sEVENT>(kReader, [this](const sEVENT& kRecord) {
-        auto pEvent = std::make_unique<sEVENT>(kRecord);
-        TerminateFixedText(pEvent->szMessage);
-        m_mapEvent[static_cast<uint32_t>(kRecord.nKey)] = std::move(pEvent);
-        return true;
-    });
+    const bool bEvents = ReadPlainSection(
+        kReader, m_mapEvent, [](const sEVENT& r) { return r.nKey; },
+        [](sEVENT& kEvent) { TerminateFixedText(kEvent.szMessage); });
     if (!bEvents)
         return false;
 
@@ -111,12 +108,9 @@ bool CsEventTableMng::_ReadFile(CsTableReader& kReader)
                                             m_mapExamTime[kRecord.nQuizID] = std::move(pTime);
                                             return true;
                                         }) &&
-           ReadPlainSection<sMONTHLY>(kReader, [this](const sMONTHLY& kRecord) {
-               auto pMonthly = std::make_unique<sMONTHLY>(kRecord);
-               TerminateFixedText(pMonthly->szText);
-               m_mapMonthly[static_cast<uint32_t>(kRecord.nKey)] = std::move(pMonthly);
-               return true;
-           });
+           ReadPlainSection(
+               kReader, m_mapMonthly, [](const sMONTHLY& r) { return r.nKey; },
+               [](sMONTHLY& kMonthly) { TerminateFixedText(kMonthly.szText); });
 }
 
 bool CsEventTableMng::_ReadExamSection(CsTableReader& kReader)

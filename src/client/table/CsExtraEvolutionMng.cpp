@@ -2,6 +2,7 @@
 
 #include "client/table/RecordLookup.h"
 #include "client/table/TableFile.h"
+#include "client/table/TableSection.h"
 
 #include "pack/PackArchives.h"
 
@@ -9,7 +10,6 @@ CsExtraEvolutionMng* g_pExtraEvolutionMng = nullptr;
 
 namespace {
 
-constexpr size_t kKeyBytes = 2 * sizeof(int32_t);        // key and kind count
 constexpr size_t kKindBytes = 2 + 4;                     // kind and entry count
 constexpr size_t kEntryBytes = 4 + 2 + 4 + 4 + 2 + 4 + 4; // with no materials
 constexpr size_t kMaterialBytes = 2 * sizeof(int32_t);
@@ -84,20 +84,9 @@ void CsExtraEvolutionMng::Delete()
 
 bool CsExtraEvolutionMng::_ReadFile(CsTableReader& kReader)
 {
-    int32_t nKeys = 0;
-    if (!kReader.ReadCount(nKeys, kKeyBytes))
-        return false;
-    for (int32_t i = 0; i < nKeys; ++i) {
-        int32_t nKey = 0;
-        int32_t nKinds = 0;
-        if (!kReader.Read(nKey) || !kReader.ReadCount(nKinds, kKindBytes))
-            return false;
-        KINDS& kKinds = m_mapKey[static_cast<uint32_t>(nKey)];
-        for (int32_t j = 0; j < nKinds; ++j)
-            if (!ReadKind(kReader, kKinds))
-                return false;
-    }
-    return true;
+    return ReadGroupedSection(
+        kReader, kKindBytes, [this](int32_t nKey) -> KINDS& { return m_mapKey[static_cast<uint32_t>(nKey)]; },
+        [&](KINDS& kKinds) { return ReadKind(kReader, kKinds); });
 }
 
 bool CsExtraEvolutionMng::_LoadOtherMode(int /*nMode*/)

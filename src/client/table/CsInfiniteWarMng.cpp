@@ -2,6 +2,7 @@
 
 #include "client/table/RecordLookup.h"
 #include "client/table/TableFile.h"
+#include "client/table/TableSection.h"
 
 #include "pack/PackArchives.h"
 
@@ -13,7 +14,6 @@ CsInfiniteWarMng* g_pInfiniteWarMng = nullptr;
 namespace {
 
 // The smallest size each part of the file can take, for the count checks.
-constexpr size_t kSmallestGroup = 2 * sizeof(int32_t);                                   // key, count 0
 constexpr size_t kSmallestStage = sizeof(int32_t) + sizeof(CsInfiniteWarMng::sSTAGE);   // key, values
 constexpr size_t kSmallestDaily = 3 * sizeof(int32_t);                                   // no pairs
 constexpr size_t kSmallestRank = 4 * sizeof(int32_t);                                    // no pairs
@@ -30,29 +30,6 @@ bool ReadPairs(CsTableReader& kReader, std::vector<TB::sVALUE_PAIR>& kList)
         if (!kReader.Read(kPair))
             return false;
         kList.push_back(kPair);
-    }
-    return true;
-}
-
-// A grouped section: group count; per group its key, its count and that many items. `groupOf(key)` gives
-// the group's container (made empty the first time a key is met, so a group without items still exists)
-// and `readItem(container)` reads one item into it. `nSmallestItem` is the least size of one item, for
-// the count checks.
-template <typename GroupOf, typename ReadItem>
-bool ReadGroups(CsTableReader& kReader, size_t nSmallestItem, GroupOf&& groupOf, ReadItem&& readItem)
-{
-    int32_t nGroups = 0;
-    if (!kReader.ReadCount(nGroups, kSmallestGroup))
-        return false;
-    for (int32_t i = 0; i < nGroups; ++i) {
-        int32_t nKey = 0;
-        int32_t nItems = 0;
-        if (!kReader.Read(nKey) || !kReader.ReadCount(nItems, nSmallestItem))
-            return false;
-        auto& kGroup = groupOf(nKey);
-        for (int32_t j = 0; j < nItems; ++j)
-            if (!readItem(kGroup))
-                return false;
     }
     return true;
 }
@@ -139,7 +116,7 @@ bool CsInfiniteWarMng::_ReadFile(CsTableReader& kReader)
 
 bool CsInfiniteWarMng::_ReadStages(CsTableReader& kReader)
 {
-    return ReadGroups(
+    return ReadGroupedSection(
         kReader, kSmallestStage, [this](int32_t nKey) -> StageGroup& { return m_mapStage[nKey]; },
         [&](StageGroup& kGroup) {
             int32_t nStageKey = 0;
@@ -153,49 +130,30 @@ bool CsInfiniteWarMng::_ReadStages(CsTableReader& kReader)
 
 bool CsInfiniteWarMng::_ReadSummonsMonsters(CsTableReader& kReader)
 {
-    return ReadGroups(
-        kReader, sizeof(TB::sVALUE_PAIR), [this](int32_t nKey) -> PairList& { return m_mapSummonsMonster[nKey]; },
-        [&](PairList& kList) {
-            TB::sVALUE_PAIR kPair{};
-            if (!kReader.Read(kPair))
-                return false;
-            kList.push_back(kPair);
-            return true;
-        });
+    return ReadGroupedLists(kReader, m_mapSummonsMonster, sizeof(TB::sVALUE_PAIR),
+                            [&](TB::sVALUE_PAIR& kPair) { return kReader.Read(kPair); });
 }
 
 bool CsInfiniteWarMng::_ReadDailyRewards(CsTableReader& kReader)
 {
-    return ReadGroups(
-        kReader, kSmallestDaily, [this](int32_t nKey) -> DailyRewardList& { return m_mapDailyReward[nKey]; },
-        [&](DailyRewardList& kList) {
-            TB::sDaliyRewardInfo kReward;
-            // The value comes before the threshold in the file.
-            if (!kReader.Read(kReward.nValue) || !kReader.Read(kReward.nThreshold) ||
-                !ReadPairs(kReader, kReward.listPair))
-                return false;
-            kList.push_back(std::move(kReward));
-            return true;
-        });
+    return ReadGroupedLists(kReader, m_mapDailyReward, kSmallestDaily, [&](TB::sDaliyRewardInfo& kReward) {
+        // The value comes before the threshold in the file.
+        return kReader.Read(kReward.nValue) && kReader.Read(kReward.nThreshold) &&
+               ReadPairs(kReader, kReward.listPair);
+    });
 }
 
 bool CsInfiniteWarMng::_ReadRankRewards(CsTableReader& kReader)
 {
-    return ReadGroups(
-        kReader, kSmallestRank, [this](int32_t nKey) -> RankRewardList& { return m_mapRankReward[nKey]; },
-        [&](RankRewardList& kList) {
-            TB::sRankRewardInfo kReward;
-            if (!kReader.Read(kReward.nKind) || !kReader.Read(kReward.nLowRank) ||
-                !kReader.Read(kReward.nHighRank) || !ReadPairs(kReader, kReward.listPair))
-                return false;
-            kList.push_back(std::move(kReward));
-            return true;
-        });
+    return ReadGroupedLists(kReader, m_mapRankReward, kSmallestRank, [&](TB::sRankRewardInfo& kReward) {
+        return kReader.Read(kReward.nKind) && kReader.Read(kReward.nLowRank) && kReader.Read(kReward.nHighRank) &&
+               ReadPairs(kReader, kReward.listPair);
+    });
 }
 
 bool CsInfiniteWarMng::_ReadAwards(CsTableReader& kReader)
 {
-    return ReadGroups(
+    return ReadGroupedSection(
         kReader, kSmallestAward, [this](int32_t nKey) -> AwardGroup& { return m_mapAward[nKey]; },
         [&](AwardGroup& kGroup) {
             int32_t nAwardKey = 0;

@@ -12,12 +12,14 @@
 
 #include "client/table/CsItemMng.h"
 
+#include "client/table/TableSection.h"
+
 #include <string>
+#include <utility>
 
 namespace {
 
 // The smallest size of each level in the file (a wide text takes at least its length word).
-constexpr size_t kNpcBytes = 2 * sizeof(int32_t);
 constexpr size_t kGroupBytes = 4 * sizeof(int32_t);
 constexpr size_t kRecipeBytes = 5 * sizeof(int32_t);
 constexpr size_t kMaterialBytes = 2 * sizeof(int32_t);
@@ -40,68 +42,58 @@ bool ReadRecipe(CsTableReader& kReader, CsItemMng::sMAKE_ITEM& kItem)
     return true;
 }
 
-bool ReadSubGroup(CsTableReader& kReader, std::map<int32_t, CsItemMng::sMAKE_SUBGROUP>& mapSubGroup)
+// A named level: int32 key, int32 id, wide text name, int32 count, then that many items through
+// readItem(entry). A key met again adds to the entry made the first time (its id and name stay).
+template <typename TEntry, typename ReadItem>
+bool ReadNamedLevel(CsTableReader& kReader, std::map<int32_t, TEntry>& kMap, size_t nSmallestItem, ReadItem&& readItem)
 {
     int32_t nKey = 0;
     int32_t nId = 0;
     std::wstring kName;
-    int32_t nRecipes = 0;
+    int32_t nItems = 0;
     if (!kReader.Read(nKey) || !kReader.Read(nId) || !ReadBinWideText(kReader, kName) ||
-        !kReader.ReadCount(nRecipes, kRecipeBytes))
+        !kReader.ReadCount(nItems, nSmallestItem))
         return false;
 
-    const auto [it, bNew] = mapSubGroup.try_emplace(nKey);
+    const auto [it, bNew] = kMap.try_emplace(nKey);
     if (bNew) {
         it->second.nId = nId;
         it->second.kName = std::move(kName);
     }
-    for (int32_t i = 0; i < nRecipes; ++i) {
-        CsItemMng::sMAKE_ITEM kItem{};
-        if (!ReadRecipe(kReader, kItem))
+    for (int32_t i = 0; i < nItems; ++i)
+        if (!readItem(it->second))
             return false;
-        it->second.vItem.push_back(std::move(kItem));
-    }
     return true;
 }
 
-bool ReadGroup(CsTableReader& kReader, std::map<int32_t, CsItemMng::sMAKE_GROUP>& mapGroup)
+bool ReadSubGroup(CsTableReader& kReader, std::map<int32_t, CsItemMng::sMAKE_SUBGROUP>& mapSubGroup)
 {
-    int32_t nKey = 0;
-    int32_t nId = 0;
-    std::wstring kName;
-    int32_t nSubGroups = 0;
-    if (!kReader.Read(nKey) || !kReader.Read(nId) || !ReadBinWideText(kReader, kName) ||
-        !kReader.ReadCount(nSubGroups, kGroupBytes))
-        return false;
-
-    const auto [it, bNew] = mapGroup.try_emplace(nKey);
-    if (bNew) {
-        it->second.nId = nId;
-        it->second.kName = std::move(kName);
-    }
-    for (int32_t i = 0; i < nSubGroups; ++i)
-        if (!ReadSubGroup(kReader, it->second.mapSubGroup))
+    return ReadNamedLevel(kReader, mapSubGroup, kRecipeBytes, [&](CsItemMng::sMAKE_SUBGROUP& kSubGroup) {
+        CsItemMng::sMAKE_ITEM kItem{};
+        if (!ReadRecipe(kReader, kItem))
             return false;
-    return true;
+        kSubGroup.vItem.push_back(std::move(kItem));
+        return true;
+    });
+}
+
+bool ReadMakeGroup(CsTableReader& kReader, std::map<int32_t, CsItemMng::sMAKE_GROUP>& mapGroup)
+{
+    return ReadNamedLevel(kReader, mapGroup, kGroupBytes, [&](CsItemMng::sMAKE_GROUP& kGroup) {
+        return ReadSubGroup(kReader, kGroup.mapSubGroup);
+    });
 }
 
 } // namespace
 
 bool CsItemMng::_LoadMakeBin(CsTableReader& kReader)
 {
-    int32_t nNpcs = 0;
-    if (!kReader.ReadCount(nNpcs, kNpcBytes))
-        return false;
-    for (int32_t i = 0; i < nNpcs; ++i) {
-        int32_t nNpcId = 0;
-        int32_t nGroups = 0;
-        if (!kReader.Read(nNpcId) || !kReader.ReadCount(nGroups, kGroupBytes))
-            return false;
-        sMAKE_NPC& kNpc = m_mapMakeNpc[nNpcId];
-        kNpc.nNpcId = nNpcId;
-        for (int32_t j = 0; j < nGroups; ++j)
-            if (!ReadGroup(kReader, kNpc.mapGroup))
-                return false;
-    }
-    return true;
+    return ReadGroupedSection(
+        kReader, kGroupBytes,
+        [this](int32_t nNpcId) -> sMAKE_NPC& {
+            sMAKE_NPC& kNpc = m_mapMakeNpc[nNpcId];
+            kNpc.nNpcId = nNpcId;
+            return kNpc;
+        },
+        [&](sMAKE_NPC& kNpc) { return ReadMakeGroup(kReader, kNpc.mapGroup); });
 }

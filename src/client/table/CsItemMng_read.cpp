@@ -26,26 +26,22 @@ bool ReadValueSection(CsTableReader& kReader, std::vector<int32_t>& vOut)
 
 bool CsItemMng::_ReadItemSections(CsTableReader& kReader)
 {
-    const bool bItems = ReadPlainSection<sINFO>(kReader, [this](const sINFO& kRecord) {
-        auto pItem = std::make_unique<sINFO>(kRecord);
-        TerminateFixedText(pItem->szName);
-        TerminateFixedText(pItem->szComment);
-        TerminateFixedText(pItem->szModel);
-        TerminateFixedText(pItem->szSecondName);
-        TerminateFixedText(pItem->szCol40);
-        TerminateFixedText(pItem->szCol41);
-        m_mapItem[static_cast<uint32_t>(kRecord.nID)] = std::move(pItem);
-        return true;
-    });
+    const bool bItems = ReadPlainSection(
+        kReader, m_mapItem, [](const sINFO& r) { return r.nID; },
+        [](sINFO& kItem) {
+            TerminateFixedText(kItem.szName);
+            TerminateFixedText(kItem.szComment);
+            TerminateFixedText(kItem.szModel);
+            TerminateFixedText(kItem.szSecondName);
+            TerminateFixedText(kItem.szCol40);
+            TerminateFixedText(kItem.szCol41);
+        });
     if (!bItems)
         return false;
 
-    const bool bTypeNames = ReadPlainSection<sTYPE_NAME>(kReader, [this](const sTYPE_NAME& kRecord) {
-        auto pType = std::make_unique<sTYPE_NAME>(kRecord);
-        TerminateFixedText(pType->szName);
-        m_mapTypeName[kRecord.nTypeID] = std::move(pType);
-        return true;
-    });
+    const bool bTypeNames = ReadPlainSection(
+        kReader, m_mapTypeName, [](const sTYPE_NAME& r) { return r.nTypeID; },
+        [](sTYPE_NAME& kType) { TerminateFixedText(kType.szName); });
     if (!bTypeNames)
         return false;
 

@@ -1,5 +1,7 @@
 #include "client/table/CsMapCharLightMng.h"
 
+#include "client/table/RecordLookup.h"
+
 #include <cstring>
 
 CsMapCharLightMng* g_pMapCharLightMng = nullptr;
@@ -32,9 +34,7 @@ void CsMapCharLightMng::sMAP_LIGHT::AddLight(const sLIGHT& kLight)
 
 const CsMapCharLightMng::sMAP_LIGHT& CsMapCharLightMng::GetLightList(int32_t nMapId) const
 {
-    static const sMAP_LIGHT s_kNone;
-    const auto it = m_mapLight.find(nMapId);
-    return it == m_mapLight.end() ? s_kNone : it->second;
+    return FindOrEmpty(m_mapLight, nMapId);
 }
 
 void CsMapCharLightMng::Delete()

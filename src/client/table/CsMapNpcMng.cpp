@@ -14,9 +14,7 @@ const CsMapNpcMng::sMAP_NPC* CsMapNpcMng::AddNpc(const sMAP_NPC& kRecord)
 
 const CsMapNpcMng::NpcList& CsMapNpcMng::GetNpcList(uint32_t nMapId) const
 {
-    static const NpcList s_kNone;
-    const auto it = m_mapByMap.find(nMapId);
-    return it == m_mapByMap.end() ? s_kNone : it->second;
+    return FindOrEmpty(m_mapByMap, nMapId);
 }
 
 const CsMapNpcMng::sMAP_NPC* CsMapNpcMng::FindPlacement(uint32_t nNpcId) const

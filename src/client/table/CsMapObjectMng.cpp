@@ -6,8 +6,7 @@ CsMapObjectMng* g_pMapObjectMng = nullptr;
 
 namespace {
 
-// The smallest map and object in the file: a key and a zero count.
-constexpr size_t kSmallestMap = 2 * sizeof(int32_t);
+// The smallest object and group in the file: a key and a zero count, and a zero count.
 constexpr size_t kSmallestObject = 2 * sizeof(int32_t);
 constexpr size_t kSmallestGroup = sizeof(int32_t);
 
@@ -47,31 +46,20 @@ void CsMapObjectMng::Delete()
 
 bool CsMapObjectMng::_ReadFile(CsTableReader& kReader)
 {
-    int32_t nMaps = 0;
-    if (!kReader.ReadCount(nMaps, kSmallestMap))
-        return false;
-    for (int32_t i = 0; i < nMaps; ++i) {
-        int32_t nMapId = 0;
-        int32_t nObjects = 0;
-        if (!kReader.Read(nMapId) || !kReader.ReadCount(nObjects, kSmallestObject))
-            return false;
-        ObjectMap& kObjects = m_mapObject[static_cast<uint32_t>(nMapId)];
-        for (int32_t j = 0; j < nObjects; ++j) {
-            int32_t nObjectKey = 0;
-            int32_t nGroups = 0;
-            if (!kReader.Read(nObjectKey) || !kReader.ReadCount(nGroups, kSmallestGroup))
-                return false;
-            GroupList& kGroups = AddObject(kObjects, static_cast<uint32_t>(nObjectKey));
-            for (int32_t k = 0; k < nGroups; ++k) {
-                Group& kGroup = kGroups.emplace_back();
-                const bool bGroup = ReadPlainSection<sENTRY_FILE>(kReader, [&](const sENTRY_FILE& kEntry) {
-                    kGroup.push_back({ kEntry.a, kEntry.b, kEntry.c });
-                    return true;
-                });
-                if (!bGroup)
-                    return false;
-            }
-        }
-    }
-    return true;
+    const auto readGroup = [&](GroupList& kGroups) {
+        Group& kGroup = kGroups.emplace_back();
+        return ReadPlainSection<sENTRY_FILE>(kReader, [&](const sENTRY_FILE& kEntry) {
+            kGroup.push_back({ kEntry.a, kEntry.b, kEntry.c });
+            return true;
+        });
+    };
+    const auto readObject = [&](ObjectMap& kObjects) {
+        return ReadGroup(
+            kReader, kSmallestGroup,
+            [&](int32_t nObjectKey) -> GroupList& { return AddObject(kObjects, static_cast<uint32_t>(nObjectKey)); },
+            readGroup);
+    };
+    return ReadGroupedSection(
+        kReader, kSmallestObject,
+        [this](int32_t nMapId) -> ObjectMap& { return m_mapObject[static_cast<uint32_t>(nMapId)]; }, readObject);
 }

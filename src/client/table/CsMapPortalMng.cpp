@@ -28,9 +28,7 @@ const CsMapPortalMng::sPORTAL_ENTRY* FindFirst(const CsMapPortalMng::PortalGroup
 
 const CsMapPortalMng::PortalGroup& CsMapPortalMng::GetGroup(int32_t nMapId) const
 {
-    static const PortalGroup s_kNone;
-    const auto it = m_mapGroup.find(static_cast<uint32_t>(nMapId));
-    return it == m_mapGroup.end() ? s_kNone : it->second;
+    return FindOrEmpty(m_mapGroup, static_cast<uint32_t>(nMapId));
 }
 
 const CsMapPortalMng::sPORTAL_ENTRY* CsMapPortalMng::FindPortal(int32_t nMapId, int32_t nPortalId) const

@@ -10,13 +10,6 @@ CsMapRegionMng* g_pMapRegionMng = nullptr;
 
 namespace {
 
-template <typename TList> const TList& ListOf(const std::map<uint32_t, TList>& kMap, int32_t nMapId)
-{
-    static const TList s_kNone;
-    const auto it = kMap.find(static_cast<uint32_t>(nMapId));
-    return it == kMap.end() ? s_kNone : it->second;
-}
-
 // A grouped section: a group count, per group a plain section; each record goes to the list of
 // mapIdOf(record). `fix` closes a stored record's texts.
 template <typename TRecord, typename MapIdOf, typename Fix>
@@ -41,17 +34,17 @@ bool ReadGroupedLists(CsTableReader& kReader, std::map<uint32_t, std::vector<TRe
 
 const CsMapRegionMng::RegionList& CsMapRegionMng::GetRegionList(int32_t nMapId) const
 {
-    return ListOf(m_mapRegion, nMapId);
+    return FindOrEmpty(m_mapRegion, static_cast<uint32_t>(nMapId));
 }
 
 const CsMapRegionMng::LimitEvoList& CsMapRegionMng::GetLimitEvoList(int32_t nMapId) const
 {
-    return ListOf(m_mapLimitEvo, nMapId);
+    return FindOrEmpty(m_mapLimitEvo, static_cast<uint32_t>(nMapId));
 }
 
 const CsMapRegionMng::BuffRegionList& CsMapRegionMng::GetBuffRegionList(int32_t nMapId) const
 {
-    return ListOf(m_mapBuffRegion, nMapId);
+    return FindOrEmpty(m_mapBuffRegion, static_cast<uint32_t>(nMapId));
 }
 
 bool CsMapRegionMng::IsInCircle(int32_t nCenterX, int32_t nCenterY, int32_t nRadius, double dX, double dY)

@@ -1,6 +1,7 @@
 #include "client/table/CsMapResurrectionMng.h"
 
 #include "client/table/CsTableBase.h"
+#include "client/table/RecordLookup.h"
 
 CsMapResurrectionMng* g_pMapResurrectionMng = nullptr;
 
@@ -16,9 +17,7 @@ void CsMapResurrectionMng::Delete()
 
 const CsMapResurrectionMng::ResurrectionList& CsMapResurrectionMng::GetResurrectionList(int32_t nMapId) const
 {
-    static const ResurrectionList s_kNone;
-    const auto it = m_mapResurrection.find(nMapId);
-    return it == m_mapResurrection.end() ? s_kNone : it->second;
+    return FindOrEmpty(m_mapResurrection, nMapId);
 }
 
 bool CsMapResurrectionMng::_LoadExcel()

@@ -1,6 +1,7 @@
 #include "client/table/CsMapStartMng.h"
 
 #include "client/table/CsTableBase.h"
+#include "client/table/RecordLookup.h"
 
 CsMapStartMng* g_pMapStartMng = nullptr;
 
@@ -16,9 +17,7 @@ void CsMapStartMng::Delete()
 
 const CsMapStartMng::StartList& CsMapStartMng::GetStartList(int32_t nMapId) const
 {
-    static const StartList s_kNone;
-    const auto it = m_mapStart.find(nMapId);
-    return it == m_mapStart.end() ? s_kNone : it->second;
+    return FindOrEmpty(m_mapStart, nMapId);
 }
 
 bool CsMapStartMng::_LoadExcel()

@@ -45,21 +45,17 @@ void CsMonsterMng::Delete()
 
 bool CsMonsterMng::_ReadFile(CsTableReader& kReader)
 {
-    const bool bMonsters = ReadPlainSection<sINFO>(kReader, [this](const sINFO& kRecord) {
-        auto pMonster = std::make_unique<sINFO>(kRecord);
-        TerminateFixedText(pMonster->szName);
-        TerminateFixedText(pMonster->szSecondName);
-        m_mapMonster[static_cast<uint32_t>(kRecord.nID)] = std::move(pMonster);
-        return true;
-    });
+    const bool bMonsters = ReadPlainSection(
+        kReader, m_mapMonster, [](const sINFO& r) { return r.nID; },
+        [](sINFO& kMonster) {
+            TerminateFixedText(kMonster.szName);
+            TerminateFixedText(kMonster.szSecondName);
+        });
     if (!bMonsters || !ReadPairSection(kReader, m_mapData))
         return false;
 
-    const bool bSkills = ReadPlainSection<sSKILL>(kReader, [this](const sSKILL& kRecord) {
-        auto pSkill = std::make_unique<sSKILL>(kRecord);
-        TerminateFixedText(pSkill->szCol34);
-        m_mapSkill[kRecord.nID] = std::move(pSkill);
-        return true;
-    });
+    const bool bSkills = ReadPlainSection(
+        kReader, m_mapSkill, [](const sSKILL& r) { return r.nID; },
+        [](sSKILL& kSkill) { TerminateFixedText(kSkill.szCol34); });
     return bSkills && ReadPlainSection(kReader, m_mapSkillTerms, [](const sSKILL_TERMS& r) { return r.nID; });
 }

@@ -95,12 +95,8 @@ void CsNpcMng::_AddNpc(std::unique_ptr<sNPC> pNpc)
 bool CsNpcMng::_ReadFile(CsTableReader& kReader)
 {
     return _ReadNpcSection(kReader) &&
-           ReadPlainSection<sMODEL_INFO>(kReader,
-                                         [this](const sMODEL_INFO& kRecord) {
-                                             auto pModel = std::make_unique<sMODEL_INFO>(kRecord);
-                                             TerminateFixedText(pModel->szName);
-                                             m_mapModel[static_cast<uint32_t>(kRecord.nModelID)] = std::move(pModel);
-                                             return true;
-                                         }) &&
+           ReadPlainSection(
+               kReader, m_mapModel, [](const sMODEL_INFO& r) { return r.nModelID; },
+               [](sMODEL_INFO& kModel) { TerminateFixedText(kModel.szName); }) &&
            ReadPlainSection(kReader, m_mapEvent, [](const sNPC_EVENT& r) { return r.nEventID; });
 }

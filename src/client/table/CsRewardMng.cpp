@@ -2,6 +2,7 @@
 
 #include "client/table/FixedText.h"
 #include "client/table/RecordLookup.h"
+#include "client/table/TableSection.h"
 
 #include <utility>
 
@@ -28,17 +29,15 @@ void CsRewardMng::Delete()
 
 bool CsRewardMng::_ReadFile(CsTableReader& kReader)
 {
-    constexpr size_t kGroupBytes = 2 * sizeof(int32_t);
-    int32_t nGroups = 0;
-    if (!kReader.ReadCount(nGroups, kGroupBytes))
-        return false;
-    for (int32_t i = 0; i < nGroups; ++i) {
-        int32_t nGroup = 0;
-        int32_t nRecords = 0;
-        if (!kReader.Read(nGroup) || !kReader.ReadCount(nRecords, sizeof(sINFO)))
-            return false;
-        GROUP kGroup;
-        for (int32_t j = 0; j < nRecords; ++j) {
+    GROUP kDropped; // a group whose number came before is read whole and dropped: the first group stays
+    return ReadGroupedSection(
+        kReader, sizeof(sINFO),
+        [&](int32_t nGroup) -> GROUP& {
+            const auto [it, bNew] = m_mapGroup.try_emplace(nGroup);
+            kDropped.clear();
+            return bNew ? it->second : kDropped;
+        },
+        [&](GROUP& kGroup) {
             auto pReward = std::make_unique<sINFO>();
             if (!kReader.Read(*pReward))
                 return false;
@@ -47,10 +46,8 @@ bool CsRewardMng::_ReadFile(CsTableReader& kReader)
             TerminateFixedText(pReward->szEndTime);
             const uint16_t nNumber = pReward->nNumber;
             kGroup.try_emplace(nNumber, std::move(pReward)); // the first record of a number stays
-        }
-        m_mapGroup.try_emplace(nGroup, std::move(kGroup)); // so does the first group of a number
-    }
-    return true;
+            return true;
+        });
 }
 
 bool CsRewardMng::_LoadOtherMode(int /*nMode*/)

@@ -58,13 +58,12 @@ void CsSkillMng::Delete()
 
 bool CsSkillMng::_ReadFile(CsTableReader& kReader)
 {
-    const bool bSkills = ReadPlainSection<sINFO>(kReader, [this](const sINFO& kRecord) {
-        auto pSkill = std::make_unique<sINFO>(kRecord);
-        TerminateFixedText(pSkill->szName);
-        TerminateFixedText(pSkill->szDesc);
-        m_mapSkill[static_cast<uint32_t>(kRecord.nCode)] = std::move(pSkill);
-        return true;
-    });
+    const bool bSkills = ReadPlainSection(
+        kReader, m_mapSkill, [](const sINFO& r) { return r.nCode; },
+        [](sINFO& kSkill) {
+            TerminateFixedText(kSkill.szName);
+            TerminateFixedText(kSkill.szDesc);
+        });
     return bSkills && ReadPlainSection(kReader, m_mapTamerSkill, [](const sTAMER_SKILL& r) { return r.nIndex; }) &&
            ReadPlainSection(kReader, m_mapAreaCheck, [](const sAREA_CHECK& r) { return r.nIndex; });
 }

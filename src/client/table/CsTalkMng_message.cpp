@@ -20,12 +20,11 @@ void CsTalkMng::DeleteMessages()
 
 bool CsTalkMng::_ReadMessageSection(CsTableReader& kReader)
 {
-    return ReadPlainSection<sMESSAGE>(kReader, [this](const sMESSAGE& kRecord) {
-        auto pMessage = std::make_unique<sMESSAGE>(kRecord);
-        TerminateFixedText(pMessage->szTitle);
-        TerminateFixedText(pMessage->szText);
-        ReplaceNewLineEscape(pMessage->szText);
-        m_mapMessage[static_cast<uint32_t>(kRecord.nCode)] = std::move(pMessage); // frees an earlier record
-        return true;
-    });
+    return ReadPlainSection(
+        kReader, m_mapMessage, [](const sMESSAGE& r) { return r.nCode; },
+        [](sMESSAGE& kMessage) {
+            TerminateFixedText(kMessage.szTitle);
+            TerminateFixedText(kMessage.szText);
+            ReplaceNewLineEscape(kMessage.szText);
+        });
 }

@@ -34,16 +34,15 @@ void CsTamerMng::Delete()
 
 bool CsTamerMng::_ReadFile(CsTableReader& kReader)
 {
-    const bool bTamers = ReadPlainSection<sTAMER>(kReader, [this](const sTAMER& kRecord) {
-        auto pTamer = std::make_unique<sTAMER>(kRecord);
-        TerminateFixedText(pTamer->szName);
-        TerminateFixedText(pTamer->szNarrow);
-        TerminateFixedText(pTamer->szDesc);
-        TerminateFixedText(pTamer->szText28);
-        TerminateFixedText(pTamer->szText29);
-        m_mapTamer[static_cast<uint32_t>(kRecord.nTamerID)] = std::move(pTamer);
-        return true;
-    });
+    const bool bTamers = ReadPlainSection(
+        kReader, m_mapTamer, [](const sTAMER& r) { return r.nTamerID; },
+        [](sTAMER& kTamer) {
+            TerminateFixedText(kTamer.szName);
+            TerminateFixedText(kTamer.szNarrow);
+            TerminateFixedText(kTamer.szDesc);
+            TerminateFixedText(kTamer.szText28);
+            TerminateFixedText(kTamer.szText29);
+        });
     return bTamers && ReadPlainSection<sEMOTION>(kReader, [this](const sEMOTION& kRecord) {
         if (kRecord.nCommandCount > sEMOTION::kMaxCommands)
             return false; // more commands than the record has

@@ -1,6 +1,7 @@
 #include "client/table/CsWeatherMng.h"
 
 #include "client/table/CsTableReader.h"
+#include "client/table/RecordLookup.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -44,9 +45,7 @@ const CsWeatherMng::sPHASE* CsWeatherMng::sZONE::GetPhase(uint32_t nSeconds) con
 
 const CsWeatherMng::ZoneList& CsWeatherMng::GetZoneList(int32_t nMapId) const
 {
-    static const ZoneList s_kNone;
-    const auto it = m_mapZone.find(static_cast<uint32_t>(nMapId));
-    return it == m_mapZone.end() ? s_kNone : it->second;
+    return FindOrEmpty(m_mapZone, static_cast<uint32_t>(nMapId));
 }
 
 const CsWeatherMng::sPHASE* CsWeatherMng::GetPhase(const ZoneList& kList, uint32_t nSeconds, int32_t nX, int32_t nY)

@@ -52,13 +52,11 @@ bool CsWorldMapMng::_ReadFile(CsTableReader& kReader)
         m_mapWorld[kRecord.nWorldId] = std::move(pWorld);
         return true;
     });
-    const bool bAreas = bWorlds && ReadPlainSection<sAREA>(kReader, [this](const sAREA& kRecord) {
-        auto pArea = std::make_unique<sAREA>(kRecord);
-        TerminateFixedText(pArea->szName);
-        TerminateFixedText(pArea->szDesc);
-        m_mapArea[kRecord.nAreaId] = std::move(pArea);
-        return true;
-    });
+    const bool bAreas =
+        bWorlds && ReadPlainSection(kReader, m_mapArea, [](const sAREA& r) { return r.nAreaId; }, [](sAREA& kArea) {
+            TerminateFixedText(kArea.szName);
+            TerminateFixedText(kArea.szDesc);
+        });
     if (!bAreas)
         return false;
     _Link();

@@ -124,12 +124,9 @@ void CsZavoViruziMng::Delete()
 
 bool CsZavoViruziMng::_ReadFile(CsTableReader& kReader)
 {
-    const bool bSeals = ReadPlainSection<sMASTER_SEAL>(kReader, [this](const sMASTER_SEAL& kRecord) {
-        auto pSeal = std::make_unique<sMASTER_SEAL>(kRecord);
-        TerminateFixedText(pSeal->szName);
-        m_mapSeal[kRecord.GetKey()] = std::move(pSeal);
-        return true;
-    });
+    const bool bSeals = ReadPlainSection(
+        kReader, m_mapSeal, [](const sMASTER_SEAL& r) { return r.GetKey(); },
+        [](sMASTER_SEAL& kSeal) { TerminateFixedText(kSeal.szName); });
     return bSeals && ReadPlainSection(kReader, m_mapLeader, [](const sSEAL_LEADER& r) { return r.nId; }) &&
            ReadPlainSection(kReader, m_mapLeaderAbility, [](const sSEAL_LEADER_ABILITY& r) { return r.nId; }) &&
            _ReadNameTables(kReader) && _ReadFilters(kReader);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <type_traits>
 
 // Id to owned record. Erasing or clearing frees the record; a key stored again frees the earlier one.
 template <typename T> using CsRecordMap = std::map<uint32_t, std::unique_ptr<T>>;
@@ -31,6 +32,16 @@ const V* FindEntry(const std::map<K, V, C, A>& kMap, const K& kKey)
 {
     const auto it = kMap.find(kKey);
     return it == kMap.end() ? nullptr : &it->second;
+}
+
+// The value stored under the key, or a shared empty value when the key is absent; for the lists kept per
+// map, where a map with nothing placed simply has no entry. Never inserts.
+template <typename K, typename V, typename C, typename A>
+const V& FindOrEmpty(const std::map<K, V, C, A>& kMap, const std::type_identity_t<K>& kKey)
+{
+    static const V s_kEmpty{};
+    const auto it = kMap.find(kKey);
+    return it == kMap.end() ? s_kEmpty : it->second;
 }
 
 // True when the key is present in an ordered map.

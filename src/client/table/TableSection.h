@@ -13,6 +13,7 @@
 #include <memory>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 // A plain section: int32 count, then count records of sizeof(TRecord). Calls onRecord(record) for each;
 // onRecord returns false to stop the load (the reader is then failed). False when the file is malformed.
@@ -36,14 +37,22 @@ bool ReadPlainSection(CsTableReader& kReader, OnRecord&& onRecord)
 }
 
 // A plain section stored in a record map under keyOf(record); a key met again replaces the earlier
-// record (the last one wins), which is the rule of most tables.
+// record (the last one wins), which is the rule of most tables. `fix` runs on each stored copy, e.g. to
+// close its texts.
+template <typename TRecord, typename KeyOf, typename Fix>
+bool ReadPlainSection(CsTableReader& kReader, CsRecordMap<TRecord>& kMap, KeyOf&& keyOf, Fix&& fix)
+{
+    return ReadPlainSection<TRecord>(kReader, [&](const TRecord& kRecord) {
+        auto pRecord = std::make_unique<TRecord>(kRecord);
+        fix(*pRecord);
+        kMap[static_cast<uint32_t>(keyOf(kRecord))] = std::move(pRecord);
+        return true;
+    });
+}
 template <typename TRecord, typename KeyOf>
 bool ReadPlainSection(CsTableReader& kReader, CsRecordMap<TRecord>& kMap, KeyOf&& keyOf)
 {
-    return ReadPlainSection<TRecord>(kReader, [&](const TRecord& kRecord) {
-        kMap[static_cast<uint32_t>(keyOf(kRecord))] = std::make_unique<TRecord>(kRecord);
-        return true;
-    });
+    return ReadPlainSection(kReader, kMap, std::forward<KeyOf>(keyOf), [](TRecord&) {});
 }
 
 // A keyed section: int32 count, then per record an int32 key followed by the record (the key is not part
@@ -100,4 +109,54 @@ inline bool ReadPairSection(CsTableReader& kReader, std::map<int32_t, int32_t>& 
         kMap[nKey] = nValue;
     }
     return true;
+}
+
+// One group: an int32 key, an int32 item count, then that many items. Once key and count are read,
+// `groupOf(key)` gives the container the items go to (so a group of no items still makes its entry; what a
+// key met again does is the caller's rule), and `readItem(container)` reads one item into it, returning
+// false when the file is malformed. `nSmallestItem` is the least size one item takes, for the count check.
+template <typename GroupOf, typename ReadItem>
+bool ReadGroup(CsTableReader& kReader, size_t nSmallestItem, GroupOf&& groupOf, ReadItem&& readItem)
+{
+    int32_t nKey = 0;
+    int32_t nItems = 0;
+    if (!kReader.Read(nKey) || !kReader.ReadCount(nItems, nSmallestItem))
+        return false;
+    auto&& kGroup = groupOf(nKey);
+    for (int32_t i = 0; i < nItems; ++i)
+        if (!readItem(kGroup))
+            return false;
+    return true;
+}
+
+// A grouped section: int32 group count, then that many groups as ReadGroup reads them.
+template <typename GroupOf, typename ReadItem>
+bool ReadGroupedSection(CsTableReader& kReader, size_t nSmallestItem, GroupOf&& groupOf, ReadItem&& readItem)
+{
+    constexpr size_t kSmallestGroup = 2 * sizeof(int32_t); // a key and a zero count
+    int32_t nGroups = 0;
+    if (!kReader.ReadCount(nGroups, kSmallestGroup))
+        return false;
+    for (int32_t i = 0; i < nGroups; ++i)
+        if (!ReadGroup(kReader, nSmallestItem, groupOf, readItem))
+            return false;
+    return true;
+}
+
+// A grouped section kept as lists: each group's items are appended, in file order, to the list under its
+// key (a key met again adds to its list). `readEntry(entry)` fills one value-initialised entry and returns
+// false when the file is malformed; an entry it fails on is not kept.
+template <typename TEntry, typename ReadEntry>
+bool ReadGroupedLists(CsTableReader& kReader, std::map<int32_t, std::vector<TEntry>>& kMap, size_t nSmallestEntry,
+                      ReadEntry&& readEntry)
+{
+    return ReadGroupedSection(
+        kReader, nSmallestEntry, [&](int32_t nKey) -> std::vector<TEntry>& { return kMap[nKey]; },
+        [&](std::vector<TEntry>& vList) {
+            TEntry kEntry{};
+            if (!readEntry(kEntry))
+                return false;
+            vList.push_back(std::move(kEntry));
+            return true;
+        });
 }
