@@ -20,7 +20,9 @@ class NiObjectNET : public NiObject {
     NI_DECLARE_RTTI
 
 public:
-    ~NiObjectNET() override;  // removes the extra data, releases the controller chain and the name
+    // Removes the extra data and releases the controller chain and the name; a controller of the
+    // chain that someone else still holds forgets this object as its target.
+    ~NiObjectNET() override;
 
     const NiSharedString& GetName() const { return m_kName; }
     void SetName(const NiSharedString& name) { m_kName = name; }

@@ -1,7 +1,9 @@
 #include "engine/main/NiPalette.h"
 
+#include "engine/main/NiRenderer.h"
 #include "engine/main/NifStream.h"
 
+#include <algorithm>
 #include <cstring>
 
 NI_IMPLEMENT_RTTI(NiPalette, NiObject);
@@ -27,11 +29,20 @@ NiPalette::Entry* AllocateEntries(uint32_t count)
 NiPalette::NiPalette(bool hasAlpha, uint32_t count, const Entry* entries) : m_bAlpha(hasAlpha)
 {
     SetEntries(count, entries);
+    OfferToRenderer();
 }
 
 NiPalette::NiPalette(const NiPalette& other) : NiObject(), m_bAlpha(other.m_bAlpha)
 {
     SetEntries(other.m_uiEntries, other.m_pkPalette);
+    OfferToRenderer();
+}
+
+void NiPalette::OfferToRenderer()
+{
+    if (NiRenderer* renderer = NiRenderer::GetCurrent()) {
+        renderer->CreatePaletteRendererData(this);
+    }
 }
 
 NiPalette::~NiPalette()
@@ -67,7 +78,7 @@ void NiPalette::SetEntries(uint32_t count, const Entry* entries)
     if (entries) {
         std::memmove(m_pkPalette, entries, static_cast<size_t>(count) * sizeof(Entry));
     } else {
-        std::memset(m_pkPalette, 0, static_cast<size_t>(count) * sizeof(Entry));
+        std::fill_n(m_pkPalette, count, Entry());
     }
 }
 
@@ -85,6 +96,7 @@ void NiPalette::LoadFromStream(NifStream& stream)
         stream.ReadBytes(m_pkPalette, count * static_cast<uint32_t>(sizeof(Entry)));
     }
     m_uiRevID = 1;
+    OfferToRenderer();
 }
 
 void NiPalette::SaveToStream(NifStream& stream)

@@ -1,7 +1,8 @@
 #pragma once
 // The colour table of a palettized image. The image readers and the converter make 16 entries for
 // 4-bit and 256 for 8-bit formats, but any count is accepted: code that looks an index up must check
-// it against GetNumEntries.
+// it against GetNumEntries. A palette made with entries, copied or loaded is offered to the current
+// renderer (CreatePaletteRendererData), which may attach its own form of it.
 
 #include "engine/main/NiObject.h"
 
@@ -52,6 +53,7 @@ public:
 
 private:
     void SetEntries(uint32_t count, const Entry* entries);  // reallocates only when the count differs
+    void OfferToRenderer();  // the current renderer's palette hook, when a renderer exists
 
     bool m_bAlpha = false;
     uint32_t m_uiEntries = 0;

@@ -66,7 +66,7 @@ NiPixelData::~NiPixelData()
 bool NiPixelData::AllocateStorage(uint32_t levels, uint32_t faces, uint64_t faceSize)
 {
     FreeStorage();
-    if (levels > MAX_MIPMAP_LEVELS || faceSize * faces > MAX_STORAGE_BYTES) {
+    if (levels > MAX_MIPMAP_LEVELS || faceSize > MAX_STORAGE_BYTES || faceSize * faces > MAX_STORAGE_BYTES) {
         return false;
     }
     const uint64_t pixelBytes = RoundUpTo4(faceSize) * faces;

@@ -48,7 +48,9 @@ public:
     virtual void Start(float time);
     virtual void Stop();  // clears the active bit and the last time (and an APP_INIT start time)
     virtual void Update(float time) = 0;
-    // Leaves the old target's chain and joins the front of the new one's (see the .cpp).
+    // Nothing for the present target. Otherwise leaves the old target's chain and, unless already in
+    // it, joins the front of the new target's chain; a vertex-changing controller then has the new
+    // target's vertex data marked volatile. Null only detaches.
     virtual void SetTarget(NiObjectNET* target);
     virtual bool AffectsTransform() const;  // false; transform-changing controllers answer true
     virtual bool ChangesVertices() const;   // false; vertex-changing controllers answer true
@@ -135,7 +137,7 @@ protected:
     NiPointer<NiTimeController> m_spNext;
 
 private:
-    friend class NiObjectNET;  // clears m_pkTarget when the target goes
+    friend class NiObjectNET;  // walks and edits the chain; clears m_pkTarget when the target goes
 
     void SetBit(uint16_t mask, bool on) { m_usFlags = on ? (m_usFlags | mask) : (m_usFlags & ~mask); }
     NiTimeController* NextSavedController() const;

@@ -3,6 +3,7 @@
 
 #include "engine/main/NiFileLocator.h"
 #include "engine/main/NiGeometryDataGroup.h"
+#include "engine/main/NiTexturePalette.h"
 #include "engine/main/NifStreamLock.h"
 #include "engine/system/EngineServices.h"
 #include "engine/system/EngineString.h"
@@ -19,7 +20,7 @@ constexpr uint32_t SHORT_TEXT = 1024;  // shorter texts are read through a stack
 
 } // namespace
 
-NifStream::NifStream() : m_pkFileLocator(new NiFileLocator())
+NifStream::NifStream() : m_pkFileLocator(new NiFileLocator()), m_spTexturePalette(new NiTexturePalette(false))
 {
     m_kGroups.push_back(nullptr);
 }
@@ -32,7 +33,18 @@ NifStream::~NifStream()
         m_kStrings.clear();
         ReleaseLoadState();
     }
+    m_spTexturePalette = nullptr;
     delete m_pkFileLocator;
+}
+
+void NifStream::SetTexture(const char* name, NiTexture* texture)
+{
+    m_spTexturePalette->SetTexture(name, texture);
+}
+
+NiTexture* NifStream::GetTexture(const char* name, const NiTexture* asking) const
+{
+    return m_spTexturePalette->GetTexture(name, asking);
 }
 
 NiObject* NifStream::GetTopObjectAt(uint32_t index) const

@@ -29,6 +29,8 @@
 class NiByteStream;
 class NiFileLocator;
 class NiGeometryDataGroup;
+class NiTexture;
+class NiTexturePalette;
 
 class NifStream : public NiMemObject {
 public:
@@ -79,6 +81,10 @@ public:
     uint32_t GetUserVersion() const { return m_uiUserVersion; }
     const char* GetFileName() const { return m_acFileName; }
     NiFileLocator* GetFileLocator() const { return m_pkFileLocator; }
+
+    // --- the stream's texture palette: textures of the files it loads, by file name ---
+    void SetTexture(const char* name, NiTexture* texture);
+    NiTexture* GetTexture(const char* name, const NiTexture* asking) const;  // null when none
 
     // "a.b.c.d" (at most 15 characters, each part 0-255) packed; 0 for any other text.
     static uint32_t ParseVersionString(const char* text);
@@ -150,7 +156,10 @@ public:
 
     virtual bool RegisterSaveString(const NiSharedString& text);  // always true
     virtual bool RegisterSaveObject(NiObject* object);  // false when already registered
-    virtual void ReplaceCurrentObject(NiObject* object);  // read pass: the object at the current position
+    // Read pass: an object loaded before (a shared texture) takes the place of the object being read,
+    // which dies once its LoadFromStream returns. Links to the position reach the replacement; the
+    // position is passed over in the link and completion passes, as the replacement has had both.
+    virtual void ReplaceCurrentObject(NiObject* object);
     virtual uint32_t GetLinkIdOf(const NiObject* object) const;  // NULL_LINK for null or unregistered
     virtual void WriteLinkId(const NiObject* object);
 
@@ -206,7 +215,9 @@ private:
     uint8_t m_ucWriteEndian = 1;
     uint8_t m_ucReadEndian = 1;
     NiFileLocator* m_pkFileLocator;
+    NiPointer<NiTexturePalette> m_spTexturePalette;
     std::vector<NiObjectPtr> m_kObjects;  // load: block order (null: skipped); save: registration order
+    std::vector<bool> m_kReplaced;        // load: positions whose object was replaced while read
     std::vector<uint32_t> m_kBlockSizes;
     std::vector<NiObjectPtr> m_kTopObjects;
     std::vector<NiSharedString> m_kStrings;

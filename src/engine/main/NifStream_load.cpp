@@ -156,6 +156,7 @@ void NifStream::ReleaseLoadState()
 {
     NiCriticalSectionLock lock(NifStreamLock());
     m_kObjects.clear();
+    m_kReplaced.clear();
     m_kLinkIds.clear();
     m_kLinkCounts.clear();
     m_kObjectLinkIdStart.clear();
@@ -197,7 +198,8 @@ bool NifStream::ReadObjects()
     }
 
     for (m_uiCompleteObject = 0; m_uiCompleteObject < m_kObjects.size(); ++m_uiCompleteObject) {
-        if (NiObject* object = m_kObjects[m_uiCompleteObject]) {
+        NiObject* object = m_kObjects[m_uiCompleteObject];
+        if (object && !m_kReplaced[m_uiCompleteObject]) {
             object->CompleteLoad(*this);
         }
     }
@@ -392,12 +394,14 @@ bool NifStream::ReadPass()
     }
     m_kObjectLinkIdStart.assign(m_kObjects.size() + 1, 0);
     m_kObjectLinkCountStart.assign(m_kObjects.size() + 1, 0);
+    m_kReplaced.assign(m_kObjects.size(), false);
 
     for (m_uiCurrentObject = 0; m_uiCurrentObject < m_kObjects.size(); ++m_uiCurrentObject) {
         const uint32_t i = m_uiCurrentObject;
         m_kObjectLinkIdStart[i] = static_cast<uint32_t>(m_kLinkIds.size());
         m_kObjectLinkCountStart[i] = static_cast<uint32_t>(m_kLinkCounts.size());
-        NiObject* object = m_kObjects[i];
+        // Held here: an object that replaces itself (ReplaceCurrentObject) lives until its read is done.
+        const NiObjectPtr object = m_kObjects[i];
         if (!object) {
             // Only files with block sizes can carry skippable objects.
             if (!sized) {
@@ -457,7 +461,7 @@ bool NifStream::LinkPass()
     m_bInLinkPass = true;
     for (m_uiLinkObject = 0; m_uiLinkObject < m_kObjects.size(); ++m_uiLinkObject) {
         NiObject* object = m_kObjects[m_uiLinkObject];
-        if (!object) {
+        if (!object || m_kReplaced[m_uiLinkObject]) {
             continue;
         }
         const uint32_t i = m_uiLinkObject;
@@ -581,7 +585,8 @@ uint32_t NifStream::GetGroupId(const NiGeometryDataGroup* group) const
 
 void NifStream::ReplaceCurrentObject(NiObject* object)
 {
-    if (m_uiCurrentObject < m_kObjects.size()) {
+    if (m_uiCurrentObject < m_kObjects.size() && m_uiCurrentObject < m_kReplaced.size()) {
         m_kObjects[m_uiCurrentObject] = object;
+        m_kReplaced[m_uiCurrentObject] = true;
     }
 }

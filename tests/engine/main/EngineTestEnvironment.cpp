@@ -1,15 +1,25 @@
 // Starts the engine once for the whole test executable: the client's tracking allocator (guard bytes
 // round every block, so an overrun or a bad free shows up as a reported problem), the shared-string
-// table, the class registry with the extra-data classes and the test classes of NifTestClasses.h.
+// table, the class registry with the extra-data classes and the test classes of NifTestClasses.h,
+// NamedTestClasses.h and SceneTestClasses.h, the property defaults, the fast square-root table, the
+// shader-constant tables, the material map and the single-shader material library.
+#include "NamedTestClasses.h"
 #include "NifTestClasses.h"
+#include "SceneTestClasses.h"
 
 #include "engine/main/NiBinaryExtraData.h"
 #include "engine/main/NiBooleanExtraData.h"
 #include "engine/main/NiColorExtraData.h"
+#include "engine/main/NiFastSqrtTable.h"
 #include "engine/main/NiFloatExtraData.h"
 #include "engine/main/NiFloatsExtraData.h"
 #include "engine/main/NiIntegerExtraData.h"
 #include "engine/main/NiIntegersExtraData.h"
+#include "engine/main/NiMaterial.h"
+#include "engine/main/NiMaterialLibrary.h"
+#include "engine/main/NiShaderIndexTables.h"
+#include "engine/main/NiShaderMappingTable.h"
+#include "engine/main/NiSingleShaderMaterialLibrary.h"
 #include "engine/main/NiSharedStringTable.h"
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NiStringsExtraData.h"
@@ -19,6 +29,7 @@
 #include "engine/main/NifStream.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
+#include "engine/system/NiNodePool.h"
 #include "engine/system/NiStandardAllocator.h"
 #include "engine/system/NiTrackingAllocator.h"
 
@@ -58,11 +69,28 @@ public:
         NiSharedStringTable::Create();
         NifStream::CreateRegistry();
         RegisterTestStreamClasses();
+        RegisterNamedTestClasses();
+        RegisterSceneTestClasses();
+        CreatePropertyDefaults();
+        NiFastSqrtTable::Create();
+        NiShaderMappingTable::InitObjectMappingInfo();
+        NiShaderIndexTables::Create();
+        NiMaterial::CreateMaterialMap();
+        NiSingleShaderMaterialLibrary::Create();
     }
     void TearDown() override
     {
+        NiSingleShaderMaterialLibrary::Destroy();
+        NiMaterialLibrary::EmptyLibraryList();
+        NiMaterial::DestroyMaterialMap();
+        NiFastSqrtTable::Destroy();
+        ReleasePropertyDefaults();
         NifStream::DestroyRegistry();
         NiSharedStringTable::Destroy();
+        // List and map nodes come from a shared pool that the core library empties at shutdown.
+        EXPECT_EQ(NiNodePool::GetFreeNodeCount(), NiNodePool::GetBlockCount() * (NiNodePool::BLOCK_NODES - 1))
+            << "list or map nodes still in use";
+        NiNodePool::Purge();
         auto* tracker = static_cast<NiTrackingAllocator*>(m_pkHolder->GetAllocator());
         EXPECT_EQ(tracker->GetStatistics().problemsReported, 0u) << "guard damage or bad frees";
         EXPECT_EQ(tracker->GetStatistics().liveBlocks, 0u) << "engine memory leaked by the tests or the code";

@@ -1,0 +1,3 @@
+#include "engine/main/NiMaterialResource.h"
+
+NiMaterialResource::~NiMaterialResource() = default;

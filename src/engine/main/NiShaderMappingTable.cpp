@@ -1,0 +1,132 @@
+#include "engine/main/NiShaderMappingTable.h"
+
+#include <array>
+
+NiShaderMappingTable::ObjectMappingInfo NiShaderMappingTable::ms_akObjectMappingInfo[OBJECT_MAPPING_COUNT] = {};
+
+namespace {
+
+using Table = NiShaderMappingTable;
+
+// Indexed by object-mapping identifier; the comment is the mapping's name.
+constexpr std::array<NiShaderMappingTable::ObjectMappingInfo, Table::OBJECT_MAPPING_COUNT> kObjectMappings = {{
+    {4, 1, Table::ATTRIB_TYPE_UNDEFINED},   //  0 Invalid
+    {1, 1, Table::ATTRIB_TYPE_FLOAT},       //  1 Dimmer
+    {4, 1, Table::ATTRIB_TYPE_POINT4},      //  2 UndimmedAmbient
+    {4, 1, Table::ATTRIB_TYPE_POINT4},      //  3 UndimmedDiffuse
+    {4, 1, Table::ATTRIB_TYPE_POINT4},      //  4 UndimmedSpecular
+    {4, 1, Table::ATTRIB_TYPE_POINT4},      //  5 Ambient
+    {4, 1, Table::ATTRIB_TYPE_POINT4},      //  6 Diffuse
+    {4, 1, Table::ATTRIB_TYPE_POINT4},      //  7 Specular
+    {4, 1, Table::ATTRIB_TYPE_POINT4},      //  8 WorldPosition
+    {4, 1, Table::ATTRIB_TYPE_POINT4},      //  9 ModelPosition
+    {4, 1, Table::ATTRIB_TYPE_POINT4},      // 10 WorldDirection
+    {4, 1, Table::ATTRIB_TYPE_POINT4},      // 11 ModelDirection
+    {16, 4, Table::ATTRIB_TYPE_MATRIX4},    // 12 WorldTransform
+    {16, 4, Table::ATTRIB_TYPE_MATRIX4},    // 13 ModelTransform
+    {4, 1, Table::ATTRIB_TYPE_POINT4},      // 14 SpotAttenuation
+    {4, 1, Table::ATTRIB_TYPE_POINT4},      // 15 Attenuation
+    {12, 3, Table::ATTRIB_TYPE_MATRIX3X4},  // 16 WorldProjectionMatrix
+    {12, 3, Table::ATTRIB_TYPE_MATRIX3X4},  // 17 ModelProjectionMatrix
+    {4, 1, Table::ATTRIB_TYPE_POINT4},      // 18 WorldProjectionTranslation
+    {4, 1, Table::ATTRIB_TYPE_POINT4},      // 19 ModelProjectionTranslation
+    {4, 1, Table::ATTRIB_TYPE_POINT4},      // 20 WorldClippingPlane
+    {4, 1, Table::ATTRIB_TYPE_POINT4},      // 21 ModelClippingPlane
+    {1, 1, Table::ATTRIB_TYPE_FLOAT},       // 22 TexCoordGen
+    {16, 4, Table::ATTRIB_TYPE_MATRIX4},    // 23 WorldProjectionTransform
+    {16, 4, Table::ATTRIB_TYPE_MATRIX4},    // 24 ModelProjectionTransform
+    {16, 4, Table::ATTRIB_TYPE_MATRIX4},    // 25 WorldToShadowMapMatrix
+    {4, 1, Table::ATTRIB_TYPE_UNDEFINED},   // 26 ShadowMap
+    {4, 1, Table::ATTRIB_TYPE_POINT2},      // 27 TexSizeShadow
+    {4, 1, Table::ATTRIB_TYPE_FLOAT},       // 28 ShadowBias
+    {4, 1, Table::ATTRIB_TYPE_POINT2},      // 29 ShadowVSMPowerEpsilon
+}};
+
+// Matrix mappings whose row count comes from the name's suffix.
+uint32_t MatrixByRows(uint32_t rowCount)
+{
+    return rowCount == 3 ? Table::ATTRIB_TYPE_MATRIX3 : Table::ATTRIB_TYPE_MATRIX4;
+}
+
+} // namespace
+
+void NiShaderMappingTable::InitObjectMappingInfo()
+{
+    for (uint32_t i = 0; i < OBJECT_MAPPING_COUNT; ++i) {
+        ms_akObjectMappingInfo[i] = kObjectMappings[i];
+    }
+}
+
+const NiShaderMappingTable::ObjectMappingInfo* NiShaderMappingTable::GetObjectMappingInfo(uint32_t objectMappingId)
+{
+    return objectMappingId < OBJECT_MAPPING_COUNT ? &ms_akObjectMappingInfo[objectMappingId] : nullptr;
+}
+
+uint32_t NiShaderMappingTable::GetPredefinedAttributeType(uint32_t predefinedId, uint32_t rowCount)
+{
+    if (predefinedId < 1 || predefinedId > PREDEFINED_MAX) {
+        return ATTRIB_TYPE_UNDEFINED;
+    }
+    if (predefinedId <= 24) {  // projection, view, world and their products
+        return MatrixByRows(rowCount);
+    }
+    if (predefinedId <= 32) {  // skinned world-view products
+        return ATTRIB_TYPE_MATRIX4;
+    }
+    if (predefinedId == 33 || predefinedId == 35) {
+        return ATTRIB_TYPE_MATRIX3;
+    }
+    if (predefinedId == 34 || predefinedId == 36) {
+        return ATTRIB_TYPE_MATRIX4;
+    }
+    if (predefinedId <= 68) {  // texture transforms
+        return MatrixByRows(rowCount);
+    }
+    if (predefinedId <= 87) {  // light, material, eye, time and ambient values
+        return ATTRIB_TYPE_POINT4;
+    }
+    if (predefinedId <= 95) {  // normal and parallax texture transforms
+        return MatrixByRows(rowCount);
+    }
+    if (predefinedId <= 99) {  // skinned world
+        return ATTRIB_TYPE_MATRIX4;
+    }
+    if (predefinedId <= 103) {  // fog and bump matrix
+        return ATTRIB_TYPE_POINT4;
+    }
+    if (predefinedId == 104) {
+        return ATTRIB_TYPE_POINT2;
+    }
+    if (predefinedId == 105) {  // parallax offset
+        return ATTRIB_TYPE_FLOAT;
+    }
+    if (predefinedId <= 115) {  // texture sizes
+        return ATTRIB_TYPE_POINT2;
+    }
+    if (predefinedId == 116) {
+        return ATTRIB_TYPE_POINT3;
+    }
+    return ATTRIB_TYPE_FLOAT;  // 117, alpha-test reference
+}
+
+bool NiShaderMappingTable::IsObjectMappingValid(uint32_t objectMappingId, uint32_t objectType)
+{
+    if (objectMappingId < 1 || objectMappingId >= OBJECT_MAPPING_COUNT) {
+        return false;
+    }
+    switch (objectMappingId) {
+    case 8:   // WorldPosition
+    case 9:   // ModelPosition
+    case 12:  // WorldTransform
+    case 13:  // ModelTransform
+        return objectType >= OBJECT_GENERAL_LIGHT && objectType <= OBJECT_FOG_MAP;
+    case 26:  // ShadowMap: a texture, never a value
+        return false;
+    default:
+        break;
+    }
+    if (objectMappingId >= 16 && objectMappingId <= 24) {  // projections of texture effects
+        return objectType >= OBJECT_ENVIRONMENT_MAP && objectType <= OBJECT_FOG_MAP;
+    }
+    return objectType >= OBJECT_GENERAL_LIGHT && objectType <= OBJECT_SHADOW_SPOT_LIGHT;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The key by which the standard material caches its shaders: an identifier and four 32-bit words of
+// bit fields describing one geometry's render state (maps in use, lights, projections, texture
+// coordinate slots). The material system fills it per geometry; this class holds the accessors
+// those fills rely on.
+//
+// Words are numbered 0-3 here. Bits are numbered from 0, the least significant.
+
+#include "engine/main/NiSharedString.h"
+
+#include <cstdint>
+
+class NiLight;
+
+class NiStandardMaterialDescriptor {
+public:
+    // One bit field: word, lowest bit, width in bits.
+    struct BitField {
+        uint8_t m_ucWord;
+        uint8_t m_ucShift;
+        uint8_t m_ucWidth;
+    };
+
+    static constexpr BitField PARALLAXMAPCOUNT{0, 15, 1};
+    static constexpr BitField BASEMAPCOUNT{0, 16, 1};
+    static constexpr BitField NORMALMAPCOUNT{0, 17, 1};
+    static constexpr BitField DARKMAPCOUNT{0, 20, 1};
+    static constexpr BitField DETAILMAPCOUNT{0, 21, 1};
+    static constexpr BitField BUMPMAPCOUNT{0, 22, 1};
+    static constexpr BitField GLOSSMAPCOUNT{0, 23, 1};
+    static constexpr BitField GLOWMAPCOUNT{0, 24, 1};
+    static constexpr BitField CUSTOMMAP00COUNT{0, 28, 1};
+    static constexpr BitField CUSTOMMAP01COUNT{0, 29, 1};
+    static constexpr BitField CUSTOMMAP02COUNT{0, 30, 1};
+    static constexpr BitField CUSTOMMAP03COUNT{0, 31, 1};
+    static constexpr BitField CUSTOMMAP04COUNT{1, 0, 1};
+    static constexpr BitField DECALMAPCOUNT{1, 1, 2};        // 0-3
+    static constexpr BitField POINTLIGHTCOUNT{1, 4, 4};
+    static constexpr BitField SPOTLIGHTCOUNT{1, 8, 4};
+    static constexpr BitField DIRLIGHTCOUNT{1, 12, 4};
+    static constexpr BitField PROJLIGHTMAPCOUNT{1, 24, 2};    // 0-3
+    static constexpr BitField PROJLIGHTMAPTYPES{1, 26, 3};    // bit n: light n perspective
+    static constexpr BitField PROJLIGHTMAPCLIPPED{1, 29, 3};  // bit n: light n clipped
+    static constexpr BitField PROJSHADOWMAPCOUNT{2, 0, 2};    // 0-3
+    static constexpr BitField PROJSHADOWMAPTYPES{2, 2, 3};
+    static constexpr BitField PROJSHADOWMAPCLIPPED{2, 5, 3};
+
+    // Twelve texture slots of four bits: the low three the texture set, the top one "has a
+    // transform". Slots 0-5 lie in word 2 from bit 8, slots 6-11 in word 3 from bit 0. The material
+    // gives slots in this order to the maps in use: parallax, base, normal, dark, detail, bump,
+    // gloss, glow, shader maps 0-4, decals 0-2.
+    static constexpr uint32_t TEXTURE_SLOT_COUNT = 12;
+    static constexpr uint32_t MAX_LIGHTS = 8;
+    static constexpr uint32_t PROJECTION_PARALLEL = 1;  // projection kinds; anything else is perspective
+    static constexpr uint32_t PROJECTION_PERSPECTIVE = 2;
+
+    NiStandardMaterialDescriptor();  // identifier "NiStandardMaterialDescriptor", all words 0
+
+    const NiSharedString& GetIdentifier() const { return m_kIdentifier; }
+    uint32_t GetWord(uint32_t word) const { return word < 4 ? m_auiWords[word] : 0; }
+    uint32_t GetField(BitField field) const;
+    void SetField(BitField field, uint32_t value);  // the value is cut to the field's width
+
+    // Slots outside 0-11 are ignored: set changes nothing, get leaves the outputs untouched.
+    void SetTextureUsage(uint32_t slot, uint32_t textureSet, bool hasTransform);
+    void GetTextureUsage(uint32_t slot, uint32_t& textureSet, bool& hasTransform) const;
+    // Maps in use: the twelve presence bits plus the decal count.
+    uint32_t GetTextureCount() const;
+
+    // Sets bit `index` (0-2) of the clipped mask from `clipped`, and of the perspective mask unless
+    // `projection` is PROJECTION_PARALLEL. The caller stores the count.
+    void SetProjectedLight(uint32_t index, bool clipped, uint32_t projection);
+    void SetProjectedShadow(uint32_t index, bool clipped, uint32_t projection);
+
+    // Counts one light reaching the geometry by its kind (spot, else point, else directional).
+    // False, and nothing counted, for a light index of MAX_LIGHTS or more, a null light or a light
+    // of another kind.
+    bool AddLight(NiLight* light, uint32_t lightIndex);
+
+private:
+    void SetMaskBit(BitField mask, uint32_t index, bool on);
+
+    NiSharedString m_kIdentifier;
+    uint32_t m_auiWords[4] = {};
+};

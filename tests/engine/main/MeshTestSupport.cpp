@@ -1,0 +1,134 @@
+#include "MeshTestSupport.h"
+
+#include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiLines.h"
+#include "engine/main/NiParticles.h"
+#include "engine/main/NiRenderView.h"
+#include "engine/main/NiScreenElements.h"
+#include "engine/main/NiScreenGeometry.h"
+#include "engine/main/NiScreenGeometryData.h"
+#include "engine/main/NiScreenPolygon.h"
+#include "engine/main/NiScreenSpaceCamera.h"
+#include "engine/main/NiScreenTexture.h"
+#include "engine/main/NiTexturingProperty.h"
+#include "engine/main/NiTriShape.h"
+#include "engine/main/NiTriShapeDynamicData.h"
+#include "engine/main/NiTriStrips.h"
+#include "engine/main/NifVersion.h"
+
+namespace test {
+
+void RegisterMeshClasses()
+{
+    struct Entry {
+        const char* name;
+        NifStream::CreateFunction create;
+    };
+    const Entry entries[] = {
+        {"NiAutoNormalParticles", NiParticles::CreateObject},
+        {"NiAutoNormalParticlesData", NiParticlesData::CreateObject},
+        {"NiLines", NiLines::CreateObject},
+        {"NiLinesData", NiLinesData::CreateObject},
+        {"NiParticles", NiParticles::CreateObject},
+        {"NiParticlesData", NiParticlesData::CreateObject},
+        {"NiScreenElements", NiScreenElements::CreateObject},
+        {"NiScreenElementsData", NiScreenElementsData::CreateObject},
+        {"NiScreenTexture", NiScreenTexture::CreateObject},
+        {"NiTriShape", NiTriShape::CreateObject},
+        {"NiTriShapeData", NiTriShapeData::CreateObject},
+        {"NiTriShapeDynamicData", NiTriShapeDynamicData::CreateObject},
+        {"NiTriStrips", NiTriStrips::CreateObject},
+        {"NiTriStripsData", NiTriStripsData::CreateObject},
+        {"NiScreenSpaceCamera", NiScreenSpaceCamera::CreateObject},
+        {"NiScreenGeometry", NiScreenGeometry::CreateObject},
+        {"NiScreenGeometryData", NiScreenGeometryData::CreateObject},
+        {"NiScreenPolygon", NiScreenPolygon::CreateObject},
+        {"NiAlphaProperty", NiAlphaProperty::CreateObject},
+        {"NiTexturingProperty", NiTexturingProperty::CreateObject},
+    };
+    for (const Entry& entry : entries) {
+        NifStream::RegisterStreamableClass(entry.name, entry.create);
+    }
+}
+
+void MeshTest::SetUpTestSuite()
+{
+    RegisterMeshClasses();
+    NiScreenGeometryData::CreateElementPool();
+    NiRenderView::CreateDefaultName();
+}
+
+void MeshTest::TearDownTestSuite()
+{
+    NiRenderView::ReleaseDefaultName();
+    NiScreenGeometryData::DestroyElementPool();
+}
+
+std::vector<uint8_t> SaveObjects(const std::vector<NiObject*>& tops)
+{
+    NifStream stream;
+    for (NiObject* top : tops) {
+        stream.InsertTopObject(top);
+    }
+    char* buffer = nullptr;
+    uint32_t size = 0;
+    EXPECT_TRUE(stream.SaveBuffer(buffer, size));
+    std::vector<uint8_t> bytes(buffer, buffer + size);
+    NiMemFree(buffer);
+    return bytes;
+}
+
+bool LoadBytes(NifStream& stream, const std::vector<uint8_t>& bytes)
+{
+    return stream.LoadBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
+NiObjectPtr RoundTrip(NiObject* top)
+{
+    NifStream stream;
+    EXPECT_TRUE(LoadBytes(stream, SaveObjects({top}))) << stream.GetLastErrorText();
+    return stream.GetTopObjectCount() ? stream.GetTopObjectAt(0) : nullptr;
+}
+
+std::vector<std::string> DebugLines(const NiObject* object)
+{
+    NiDebugStringList list;
+    object->CollectDebugStrings(list);
+    std::vector<std::string> lines;
+    for (unsigned int i = 0; i < list.GetSize(); ++i) {
+        lines.emplace_back(list.GetAt(i) ? list.GetAt(i) : "<null>");
+    }
+    FreeDebugStrings(list);
+    return lines;
+}
+
+void GeometryDataFields::Write(NifBytes& out, uint32_t version) const
+{
+    out.U32(groupId);  // the NiObject part up to 10.1.0.113, the data's own field after that
+    out.U16(count).U8(0).U8(0);
+    out.U8(positions.empty() ? 0 : 1);
+    for (float f : positions) {
+        out.F32(f);
+    }
+    out.U16(dataFlags);
+    out.U8(normals.empty() ? 0 : 1);
+    for (float f : normals) {
+        out.F32(f);
+    }
+    for (int i = 0; i < 4; ++i) {
+        out.F32(0.0f);  // bound
+    }
+    out.U8(colors.empty() ? 0 : 1);
+    for (float f : colors) {
+        out.F32(f);
+    }
+    for (float f : textures) {
+        out.F32(f);
+    }
+    out.U16(dirty);
+    if (version >= NifPackVersion(10, 3, 0, 7)) {
+        out.I32(-1);  // no additional geometry data
+    }
+}
+
+} // namespace test
