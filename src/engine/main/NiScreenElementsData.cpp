@@ -190,15 +190,30 @@ int NiScreenElementsData::AddPolygon(uint16_t vertices, uint16_t triangles, cons
     if (m_usPQuantity + 1u > m_usMaxPQuantity && !GrowPolygons()) {
         return INVALID_POLYGON;
     }
-    if (indexCount > m_usMaxIQuantity &&
-        !ResizeIndexList(GrownCapacity(m_usMaxIQuantity, indexCount, m_usIGrowBy))) {
+    // The first free handle; a loaded indexer may have used up the ones below the new count.
+    int handle = INVALID_POLYGON;
+    for (uint16_t i = 0; i < m_usMaxPQuantity && handle == INVALID_POLYGON; ++i) {
+        if (m_ausPIndexer[i] == FREE_HANDLE) {
+            handle = i;
+        }
+    }
+    if (handle == INVALID_POLYGON) {
+        return INVALID_POLYGON;
+    }
+    // Arrays a renderer dropped (or a default object never had) are made again at the capacity.
+    if ((indexCount > m_usMaxIQuantity || !m_pusTriList) &&
+        !ResizeIndexList(indexCount > m_usMaxIQuantity ? GrownCapacity(m_usMaxIQuantity, indexCount, m_usIGrowBy)
+                                                       : m_usMaxIQuantity)) {
         return INVALID_POLYGON;
     }
     const uint16_t oldVertexCount = m_usVertices;
     const uint16_t sets = m_pkTexture ? GetTextureSets() : 0;
     SetVertexCount(static_cast<uint16_t>(vertexCount));
-    if (vertexCount > m_usMaxVQuantity) {
-        if (!ResizeVertexArrays(GrownCapacity(m_usMaxVQuantity, vertexCount, m_usVGrowBy), oldVertexCount)) {
+    if (vertexCount > m_usMaxVQuantity || !m_pkVertex) {
+        const uint16_t capacity = vertexCount > m_usMaxVQuantity
+                                      ? GrownCapacity(m_usMaxVQuantity, vertexCount, m_usVGrowBy)
+                                      : m_usMaxVQuantity;
+        if (!ResizeVertexArrays(capacity, oldVertexCount)) {
             SetVertexCount(oldVertexCount);
             return INVALID_POLYGON;
         }
@@ -217,14 +232,7 @@ int NiScreenElementsData::AddPolygon(uint16_t vertices, uint16_t triangles, cons
     polygon.m_usNumTriangles = triangles;
     polygon.m_usIOffset = static_cast<uint16_t>(3u * m_usTriangles);
 
-    int handle = INVALID_POLYGON;
-    for (uint16_t i = 0; i < m_usPQuantity; ++i) {
-        if (m_ausPIndexer[i] == FREE_HANDLE) {
-            m_ausPIndexer[i] = slot;
-            handle = i;
-            break;
-        }
-    }
+    m_ausPIndexer[handle] = slot;
 
     SetTriangleCount(static_cast<uint16_t>(triangleCount));
     m_uiTriListLength += 3u * triangles;

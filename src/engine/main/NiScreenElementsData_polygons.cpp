@@ -30,7 +30,7 @@ const NiScreenElementsData::Polygon* NiScreenElementsData::GetPolygon(int handle
 bool NiScreenElementsData::SetVertex(int handle, uint16_t vertex, const NiPoint2& point)
 {
     const Polygon* polygon = FindPolygon(handle);
-    if (!polygon || vertex >= polygon->m_usNumVertices) {
+    if (!polygon || !m_pkVertex || vertex >= polygon->m_usNumVertices) {
         return false;
     }
     m_pkVertex[polygon->m_usVOffset + vertex] = NiPoint3(point.x, point.y, 0.0f);
@@ -41,7 +41,7 @@ bool NiScreenElementsData::SetVertex(int handle, uint16_t vertex, const NiPoint2
 bool NiScreenElementsData::SetVertices(int handle, const NiPoint2* points)
 {
     const Polygon* polygon = FindPolygon(handle);
-    if (!polygon || !points) {
+    if (!polygon || !m_pkVertex || !points) {
         return false;
     }
     NiPoint3* out = m_pkVertex + polygon->m_usVOffset;
@@ -55,7 +55,7 @@ bool NiScreenElementsData::SetVertices(int handle, const NiPoint2* points)
 bool NiScreenElementsData::SetRectangle(int handle, float left, float top, float width, float height)
 {
     const Polygon* polygon = FindPolygon(handle);
-    if (!polygon || polygon->m_usNumVertices != 4) {
+    if (!polygon || !m_pkVertex || polygon->m_usNumVertices != 4) {
         return false;
     }
     const float right = left + width;

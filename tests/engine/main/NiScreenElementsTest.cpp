@@ -255,3 +255,22 @@ TEST_F(ScreenElementsTest, EqualityComparesCountsRecordsAndIndexers)
     EXPECT_NE(std::find(lines.begin(), lines.end(), "m_usMaxVQuantity = 4"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "m_usPQuantity = 1"), lines.end());
 }
+
+TEST_F(ScreenElementsTest, DataWithoutArraysMakeThemWhenAPolygonArrives)
+{
+    NiScreenElementsDataPtr empty = new NiScreenElementsData();  // what the class registry makes
+    EXPECT_EQ(empty->GetMaxVertexCount(), 0);
+    const int handle = empty->AddPolygon(3, 0);
+    ASSERT_EQ(handle, 0);
+    EXPECT_GE(empty->GetMaxVertexCount(), 3);
+    EXPECT_TRUE(empty->SetVertex(handle, 2, NiPoint2(1, 1)));
+    EXPECT_EQ(Indices(*empty), (std::vector<uint16_t>{0, 1, 2}));
+
+    // Arrays dropped after the fact (as a renderer does with data it keeps on the card).
+    NiScreenElementsDataPtr dropped = SpriteData();
+    const int quad = dropped->AddPolygon(4, 0);
+    dropped->Replace(4, nullptr, nullptr, nullptr, nullptr, 0, 0);
+    EXPECT_FALSE(dropped->SetRectangle(quad, 0, 0, 1, 1)) << "no positions to set";
+    EXPECT_EQ(dropped->AddPolygon(4, 0), 1);
+    EXPECT_TRUE(dropped->SetRectangle(quad, 0, 0, 1, 1));
+}
