@@ -277,7 +277,8 @@ TEST(NiLight, UnaffectedNodesAreSavedInTheOrderTheyWereRead)
     auto* loaded = NiTypeCastTo<NiPointLight>(first.GetTopObjectAt(0));
     ASSERT_NE(loaded, nullptr);
     ASSERT_EQ(loaded->GetUnaffectedNodeList().GetSize(), 2u);
-    EXPECT_STREQ(loaded->GetUnaffectedNodeList().GetHead()->GetName().CStr(), "two") << "read in file order, at the head";
+    EXPECT_STREQ(loaded->GetUnaffectedNodeList().GetHead()->GetName().CStr(), "two")
+        << "read in file order, each at the head";
 
     char* buffer = nullptr;
     uint32_t size = 0;
