@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -358,6 +359,32 @@ TEST(cPacket, TextThatWouldCrossTheLimitIsNotWrittenAtAll)
     ASSERT_EQ(1u, boxes.Count());
     EXPECT_NE(std::wstring::npos, boxes.Boxes()[0].text.find(L"m_pIDX-m_pAll+len < MaxBufSize-32"));
     packet->Finish();
+}
+
+TEST(cPacket, TextFieldIsInBoundsOnlyWhileItEndsBeforeTheLimit)
+{
+    // The whole field (length byte, text, zero byte) must end below the limit, as for a raw push of
+    // the same bytes. 10 bytes before the limit a 7-letter text (9 bytes) fits and an 8-letter one
+    // (10 bytes, ending exactly at the limit) does not.
+    const struct
+    {
+        const char* text;
+        bool fits;
+    } cases[] = {{"1234567", true}, {"12345678", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        test::MessageBoxRecorder boxes(IDIGNORE);
+        auto packet = std::make_unique<cPacket>();
+        packet->Begin(1);
+        const std::vector<uint8_t> filler(wire::PushLimit - 10 - wire::FrameHeaderSize, 0);
+        packet->push(filler.data(), static_cast<int>(filler.size()));
+        packet->push(c.text);
+        const int field = static_cast<int>(std::strlen(c.text)) + 2;
+        EXPECT_EQ(wire::PushLimit - 10 + (c.fits ? field : 0), packet->GetSize());
+        EXPECT_EQ(!c.fits, packet->IsOverflowed());
+        EXPECT_EQ(c.fits ? 0u : 1u, boxes.Count());
+        packet->Finish();
+    }
 }
 
 TEST(cPacket, BeginFinishHoldsTheLockAgainstAnotherBuilder)

@@ -94,9 +94,10 @@ void cPacket::push(const char* text)
 
     if (!CheckWrite(1))
         return;
-    // The whole field is checked before its first byte is written, so a frame never ends in half a text.
+    // The whole field (length byte, text, zero byte) is checked before its first byte is written, so a
+    // frame never ends in half a text; it must end below the limit, as a raw push of its bytes would.
     const int current = GetSize();
-    if (length > 0 && current + length + 1 >= wire::PushLimit) {
+    if (length > 0 && current + 1 + length + 1 >= wire::PushLimit) {
         ShowAssertBox(PACKET_PUSH_LOCATION, "m_pIDX-m_pAll+len < MaxBufSize-32", "(char*), size:%d", current);
         m_bOverflowed = true;
         return;
