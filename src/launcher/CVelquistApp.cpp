@@ -32,12 +32,14 @@ bool CVelquistApp::InitInstance()
     InitCommonControls();
     EnableControlHosting(); // the web view embeds the browser control
 
+    std::wstring fileName;
+    GetModulePathParts(m_strLauncherFolder, fileName);
+    LoadConfigServerSetting(m_strLauncherFolder);
+
     sCONFIG_INFO config;
     if (!DownloadConfig(config))
         return false; // the fetch has told the user why
 
-    std::wstring fileName;
-    GetModulePathParts(m_strLauncherFolder, fileName);
     const uint16_t ownBuild = GetFileBuildNumber(m_strLauncherFolder + fileName);
 
     // During maintenance only staff (marker file) update the launcher; everyone else sees the dialog,

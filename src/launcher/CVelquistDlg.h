@@ -185,6 +185,7 @@ private:
     void InitWindow();
     void InitControls();
     void DrawTexts(HDC dc);
+    void RepaintTextLine(const RECT& area); // erases and repaints one text line, with the controls under it
     void CreateFonts();
     void FreeResources();
     void RepaintFillStrip(const CProgressST& bar);

@@ -8,9 +8,9 @@ namespace {
 constexpr COLORREF kTextColour = RGB(212, 203, 200);
 
 constexpr POINT kStatusTextAt{237, 423};
-constexpr RECT kStatusTextArea{237, 423, 837, 435};
+constexpr int kStatusTextRight = 837;
 constexpr POINT kProgressTextAt{217, 469};
-constexpr RECT kProgressTextArea{217, 469, 817, 481};
+constexpr int kProgressTextRight = 817;
 constexpr POINT kVersionTextAt{569, 469};
 constexpr POINT kCopyrightAt{190, 500};
 
@@ -23,6 +23,21 @@ void DrawLine(HDC dc, HFONT font, POINT at, const std::wstring& text)
     const HGDIOBJ previous = SelectObject(dc, font);
     TextOutW(dc, at.x, at.y, text.c_str(), static_cast<int>(text.size()));
     SelectObject(dc, previous);
+}
+
+// The area a line of text at `at` covers, down to its full cell height: a 9 pt line is taller than
+// 12 pixels, and a shorter repaint area would leave the old text's descenders on the screen.
+RECT TextLineArea(HFONT font, POINT at, int right)
+{
+    int height = 12;
+    const HDC screen = GetDC(nullptr);
+    const HGDIOBJ previous = SelectObject(screen, font);
+    TEXTMETRICW metrics{};
+    if (font != nullptr && GetTextMetricsW(screen, &metrics) && metrics.tmHeight > height)
+        height = metrics.tmHeight;
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    return {at.x, at.y, right, at.y + height};
 }
 
 } // namespace
@@ -69,11 +84,18 @@ void CVelquistDlg::OnPaint()
 void CVelquistDlg::SetStatusText(const std::wstring& text)
 {
     m_strStatus = text;
-    InvalidateRect(kStatusTextArea, true);
+    RepaintTextLine(TextLineArea(m_hTextFont, kStatusTextAt, kStatusTextRight));
 }
 
 void CVelquistDlg::SetProgressText(const std::wstring& text)
 {
     m_strProgress = text;
-    InvalidateRect(kProgressTextArea, true);
+    RepaintTextLine(TextLineArea(m_hTextFont, kProgressTextAt, kProgressTextRight));
+}
+
+void CVelquistDlg::RepaintTextLine(const RECT& area)
+{
+    // The line's lowest rows reach over the patches bar's edge: the bar repaints itself there, or
+    // erasing the background would leave a gap in it.
+    RedrawWindow(GetSafeHwnd(), &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }

@@ -1,6 +1,8 @@
 #include "launcher/ConfigDownload.h"
 
 #include "base/SystemMessageBox.h"
+#include "launcher/CIniFile.h"
+#include "launcher/HandOverCipher.h"
 #include "launcher/HttpGet.h"
 #include "launcher/sCONFIG_INFO.h"
 
@@ -11,6 +13,9 @@ namespace {
 constexpr wchar_t kDefaultConfigServer[] = L"http://patch.orvanta.com";
 constexpr wchar_t kConfigPath[] = L"/pelko/cdn/qvn/Live/Configuration/KTX/";
 constexpr wchar_t kConfigFileName[] = L"QVN_Configuration_V2.json";
+constexpr wchar_t kServerSection[] = L"Configuration";
+constexpr wchar_t kServerKey[] = L"Server";
+constexpr wchar_t kMissingValue[] = L"NULL"; // what CIniFile answers for a missing key
 
 // Caption of the fetch's boxes: the program's name. Not the dialog's title, which a second launcher
 // takes as "already running".
@@ -34,6 +39,15 @@ void SetConfigServerAddress(std::wstring_view server)
 const std::wstring& GetConfigServerAddress()
 {
     return ConfigServer();
+}
+
+void LoadConfigServerSetting(const std::wstring& folder)
+{
+    CIniFile settings;
+    settings.SetFileName(folder + kLauncherSettingsFileName);
+    const std::wstring server = settings.GetString(kServerSection, kServerKey);
+    if (!server.empty() && server != kMissingValue)
+        SetConfigServerAddress(server);
 }
 
 std::wstring GetConfigurationUrl()

@@ -10,6 +10,10 @@ struct sCONFIG_INFO;
 // "/"). It defaults to the live server; set it before the first fetch (tests point it at loopback).
 void SetConfigServerAddress(std::wstring_view server);
 const std::wstring& GetConfigServerAddress();
+// Takes the server from the "Server" key of section "Configuration" in Velquist.ini of `folder` (a
+// folder ending with its separator), for a test or staging installation. Without the key, or with an
+// empty value, the server stays as it was.
+void LoadConfigServerSetting(const std::wstring& folder);
 
 // The full address of "QVN_Configuration_V2.json"; the update manager receives the same address.
 std::wstring GetConfigurationUrl();

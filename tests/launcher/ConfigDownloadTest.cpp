@@ -5,6 +5,7 @@
 #include "ConfigDocument.h"
 #include "LoopbackHttp.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,24 @@ TEST_F(ConfigDownload, AddressIsTheServerSettingPlusTheFixedPath)
 {
     SetConfigServerAddress(L"http://config.example/");
     EXPECT_EQ(GetConfigurationUrl(), L"http://config.example/pelko/cdn/qvn/Live/Configuration/KTX/QVN_Configuration_V2.json");
+}
+
+TEST_F(ConfigDownload, SettingsFileBesideTheLauncherChoosesTheServerOnlyWhenItNamesOne)
+{
+    test::TempDir folder;
+    const std::wstring launcherFolder = folder.Path().wstring() + L"\\";
+    SetConfigServerAddress(L"http://before.example");
+
+    LoadConfigServerSetting(launcherFolder); // no Velquist.ini at all
+    EXPECT_EQ(GetConfigServerAddress(), L"http://before.example");
+
+    folder.WriteFile("Velquist.ini", "[Configuration]\r\nServer=\r\n");
+    LoadConfigServerSetting(launcherFolder);
+    EXPECT_EQ(GetConfigServerAddress(), L"http://before.example") << "an empty value keeps the server";
+
+    folder.WriteFile("Velquist.ini", "[UpdateManager]\r\nPassPhrase=x\r\n[Configuration]\r\nServer=http://127.0.0.1:8080/\r\n");
+    LoadConfigServerSetting(launcherFolder);
+    EXPECT_EQ(GetConfigurationUrl(), L"http://127.0.0.1:8080/pelko/cdn/qvn/Live/Configuration/KTX/QVN_Configuration_V2.json");
 }
 
 TEST_F(ConfigDownload, CompleteDocumentIsFetchedAndParsed)

@@ -29,6 +29,18 @@ int CountPixels(const test::ScreenCapture& shot, const RECT& area, COLORREF colo
     return count;
 }
 
+// Pixels that differ from the skin's background bitmap: something was drawn over it. Glyph shapes and
+// smoothing depend on the fonts the machine has, so text is found by what it covers, not by its exact colour.
+int CountDrawnPixels(const test::ScreenCapture& shot, const RECT& area)
+{
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x)
+            count += shot.Pixel(x, y) != test::BitmapResourcePixel(LauncherRes::kBackground, x, y) ? 1 : 0;
+    }
+    return count;
+}
+
 } // namespace
 
 TEST(LauncherWindowScreenshot, ShowsTheSkinButtonsBarsAndTexts)
@@ -90,11 +102,52 @@ TEST(LauncherWindowScreenshot, ShowsTheSkinButtonsBarsAndTexts)
     EXPECT_EQ(Hex(shot.Pixel(217 + 2 + 50, 453 + 2 + 4)),
               Hex(test::BitmapResourcePixel(LauncherRes::kDownloadFill, 50 % 8, 4)));
 
-    // The texts in their colour, in their areas.
+    // The texts in their areas, and none in the title band.
     const COLORREF text = RGB(212, 203, 200);
-    EXPECT_GT(CountPixels(shot, {237, 423, 500, 437}, text), 10) << "status text";
-    EXPECT_GT(CountPixels(shot, {217, 469, 500, 483}, text), 10) << "progress text";
-    EXPECT_GT(CountPixels(shot, {569, 469, 700, 483}, text), 10) << "version text";
-    EXPECT_GT(CountPixels(shot, {190, 500, 560, 516}, text), 10) << "copyright notice";
+    EXPECT_GT(CountDrawnPixels(shot, {237, 423, 500, 437}), 10) << "status text";
+    EXPECT_GT(CountDrawnPixels(shot, {217, 469, 500, 483}), 10) << "progress text";
+    EXPECT_GT(CountDrawnPixels(shot, {569, 469, 700, 483}), 10) << "version text";
+    EXPECT_GT(CountDrawnPixels(shot, {190, 500, 560, 516}), 10) << "copyright notice";
     EXPECT_EQ(CountPixels(shot, {0, 0, 742, 26}, text), 0) << "nothing is written in the title band";
+}
+
+TEST(LauncherWindowScreenshot, ReplacedTextsLeaveNoTraceOfTheOldOnes)
+{
+    test::ParkCursor();
+    test::LauncherWindowProbe dialog;
+    dialog.SetLaunchInfo(L"C:\\Game\\", 37, test::MakeLauncherConfig());
+    ASSERT_TRUE(dialog.Create());
+    const HWND window = dialog.GetSafeHwnd();
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+
+    // Descenders reach below the first 12 rows of a line.
+    const std::wstring descenders = L"gjpqy gjpqy gjpqy gjpqy gjpqy";
+    dialog.SetStatusText(descenders);
+    dialog.SetProgressText(descenders);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    test::PumpThreadMessages(window, 10);
+    // Only the texts change now, as they do while patching.
+    dialog.SetStatusText(L"");
+    dialog.SetProgressText(L"");
+    UpdateWindow(window);
+    test::PumpThreadMessages(window, 10);
+
+    const test::ScreenCapture shot = test::ScreenCapture::Take(dialog.GetWindowRect());
+    ASSERT_FALSE(shot.IsEmpty()) << "the screen could not be read";
+    const struct
+    {
+        const char* what;
+        RECT area; // below the patches bar's top for the status line, left of the version for progress
+    } lines[] = {{"status", {237, 423, 640, 437}}, {"progress", {217, 469, 560, 490}}};
+    for (const auto& line : lines) {
+        int changed = 0;
+        for (int y = line.area.top; y < line.area.bottom; ++y) {
+            for (int x = line.area.left; x < line.area.right; ++x)
+                changed += shot.Pixel(x, y) != test::BitmapResourcePixel(LauncherRes::kBackground, x, y) ? 1 : 0;
+        }
+        EXPECT_EQ(changed, 0) << line.what << " line: pixels left of the old text";
+    }
+    // The patches bar under the status line's last rows is whole: its empty track is the skin.
+    for (const int x : {240, 400, 600})
+        EXPECT_EQ(Hex(shot.Pixel(x, 437)), Hex(test::BitmapResourcePixel(LauncherRes::kBackground, x, 437))) << x;
 }
