@@ -1,4 +1,5 @@
 #include "engine/main/NiCoreLibrary.h"
+#include "engine/main/NiShaderDeclaration.h"
 #include "engine/main/NiSharedString.h"
 #include "engine/main/NiPointArrays.h"
 
@@ -220,6 +221,7 @@ void NiCoreLibraryStartup()
     NiRendererSpecificProperty::CreateDefault();
     NiShadeProperty::CreateDefault();
     NiShaderIndexTables::Create();
+    NiShaderDeclaration::InitializeUsageNames();
     NiSpecularProperty::CreateDefault();
     NiStencilProperty::CreateDefault();
     NiTexturingProperty::CreateDefault();
@@ -260,6 +262,7 @@ void NiCoreLibraryShutdown()
     NiMaterialProperty::ReleaseDefault();
     NiRendererSpecificProperty::ReleaseDefault();
     NiShadeProperty::ReleaseDefault();
+    NiShaderDeclaration::ShutdownUsageNames();
     NiSpecularProperty::ReleaseDefault();
     NiStencilProperty::ReleaseDefault();
     NiTexturingProperty::ReleaseDefault();

@@ -3,6 +3,7 @@
 // away again and leaves no engine memory behind.
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiCoreLibrary.h"
+#include "engine/main/NiShaderDeclaration.h"
 #include "engine/main/NiSharedStringTable.h"
 #include "engine/main/NifStream.h"
 #include "engine/system/EngineStartup.h"
@@ -31,6 +32,8 @@ TEST(NiCoreLibrary, EngineStartupRegistersEveryClassAndShutdownLeavesNothing)
     }
     const NiProperty* alphaDefault = NiProperty::GetDefaultOfType(NiProperty::TYPE_ALPHA);
     EXPECT_NE(alphaDefault, nullptr);
+    EXPECT_STREQ(NiShaderDeclaration::GetUsageName(NiShaderDeclaration::SPUSAGE_POSITION).CStr(), "POSITION");
+    EXPECT_STREQ(NiShaderDeclaration::GetUsageName(NiShaderDeclaration::SPUSAGE_SAMPLE).CStr(), "SAMPLE");
 
     // A second start-up leaves the registry and the defaults untouched.
     NifStream::RegisterStreamableClass("NiNode", NiAlphaProperty::CreateObject);
@@ -41,6 +44,7 @@ TEST(NiCoreLibrary, EngineStartupRegistersEveryClassAndShutdownLeavesNothing)
     EngineShutdown();
     EXPECT_FALSE(NiCoreLibraryIsStarted());
     EXPECT_FALSE(NifStream::RegistryExists());
+    EXPECT_EQ(NiShaderDeclaration::GetUsageName(NiShaderDeclaration::SPUSAGE_POSITION).CStr(), nullptr);
     EXPECT_EQ(tracker->GetStatistics().liveBlocks, 0u) << "core shutdown left engine memory behind";
     EXPECT_EQ(tracker->GetStatistics().problemsReported, 0u);
     NiCoreLibraryShutdown();  // a second shutdown does nothing
