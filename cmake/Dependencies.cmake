@@ -4,9 +4,9 @@
 if(NOT ORV_DEPS_PREFIX)
   # Kept in the cache: a re-configure started by the build itself does not see the script's environment.
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-    set(ORV_DEPS_PREFIX "$ENV{ORV_DEPS_X64}" CACHE PATH "Third-party libraries for this target")
+    set(ORV_DEPS_PREFIX "$ENV{ORV_DEPS_X64}" CACHE PATH "Third-party libraries for this target" FORCE)
   else()
-    set(ORV_DEPS_PREFIX "$ENV{ORV_DEPS_X86}" CACHE PATH "Third-party libraries for this target")
+    set(ORV_DEPS_PREFIX "$ENV{ORV_DEPS_X86}" CACHE PATH "Third-party libraries for this target" FORCE)
   endif()
 endif()
 if(NOT ORV_DEPS_PREFIX OR NOT EXISTS ${ORV_DEPS_PREFIX}/lib)
