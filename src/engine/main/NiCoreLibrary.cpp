@@ -212,7 +212,7 @@ void NiCoreLibraryStartup()
     s_bStarted = true;
 
     NiSharedStringTable::Create();  // every later step may intern names
-    NiShaderMappingTable::InitObjectMappingInfo();
+    NiShaderMappingTable::Initialize();
     NiTextureEffect::CreateTypeNames();
     NiAlphaProperty::CreateDefault();
     NiDitherProperty::CreateDefault();
@@ -255,6 +255,7 @@ void NiCoreLibraryShutdown()
     s_bStarted = false;
 
     NiCoreLibraryUnregisterClasses();
+    NiShaderMappingTable::Shutdown();
     NiTextureEffect::ReleaseTypeNames();
     NiAlphaProperty::ReleaseDefault();
     NiDitherProperty::ReleaseDefault();

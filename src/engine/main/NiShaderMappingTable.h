@@ -1,12 +1,19 @@
 #pragma once
-// What the engine core knows of the shader-constant mappings: the value type of each predefined
-// mapping, and for each object mapping (a value read from a light or texture effect) its size and
-// the object types it is valid for. The names of the mappings and their lookups belong to the
-// material system, which fills the object-mapping table once at start-up (InitObjectMappingInfo).
+// The shader-constant mappings: the names a shader program binds its constants by. Predefined
+// mappings are values the renderer computes per draw; object mappings are values read from one
+// light or texture effect. Two name tables (built by Initialize at engine start, freed by Shutdown)
+// map names to identifiers and back; beside them sit the value type of each predefined mapping and,
+// for each object mapping, its size and the object types it is valid for.
+//
+// The name tables are built once and only read afterwards; no lock guards them. Before Initialize
+// and after Shutdown every name lookup fails.
 //
 // Identifiers and attribute type codes are stored in binary shader files: they are part of the
 // format.
 
+#include "engine/main/NiSharedString.h"
+
+#include <cstddef>
 #include <cstdint>
 
 class NiShaderMappingTable {
@@ -43,7 +50,39 @@ public:
         uint32_t m_uiAttributeType;  // ATTRIB_TYPE_*; 0: the mapping carries no value
     };
 
-    // Fills the object-mapping table. Called once while the material system builds its tables.
+    static constexpr uint32_t PREDEFINED_ENTRY_COUNT = 138;  // identifiers 0-117, some with two names
+    static constexpr size_t NAME_BUFFER_SIZE = 260;          // a mapping name with its terminator
+
+    // One row of a name table.
+    struct MappingEntry {
+        uint32_t m_uiId = 0;
+        NiSharedString m_kName;
+    };
+
+    // Builds both name tables and fills the object-mapping info. Needs the shared-string table.
+    static void Initialize();
+    // Frees both name tables (object table first). Must run before the shared-string table goes.
+    static void Shutdown();
+    // Entries in each name table: 0 while the tables are not built.
+    static uint32_t GetPredefinedEntryCount();
+    static uint32_t GetObjectEntryCount();
+
+    // Strips a one-figure index suffix ("World_3" gives "World" and 3) into `outName`. Any other
+    // name is copied unchanged and `index` left alone. False when `outName` cannot hold 259
+    // characters or the name does not fit.
+    static bool SplitIndexSuffix(const char* name, char* outName, size_t capacity, uint32_t& index);
+    // The identifier of a predefined name, any letter case, suffix allowed. `index` is written only
+    // for a suffixed name, so callers preset it (4: the rows of a full matrix).
+    static bool FindPredefined(const char* name, uint32_t& id, uint32_t& index);
+    // The value type of a predefined name (suffix giving the matrix rows); 0 for an unknown name.
+    static uint32_t GetPredefinedTypeByName(const char* name);
+    // The identifier of an object-mapping name, any letter case; no suffix handling.
+    static bool FindObjectMapping(const char* name, uint32_t& id);
+    // The first name of an identifier (for aliases, the short one); `name` untouched on failure.
+    static bool GetPredefinedName(uint32_t id, NiSharedString& name);
+    static bool GetObjectMappingName(uint32_t id, NiSharedString& name);
+
+    // Fills the object-mapping info table (Initialize does this too).
     static void InitObjectMappingInfo();
     // The table entry of an identifier; null for one outside 0-29.
     static const ObjectMappingInfo* GetObjectMappingInfo(uint32_t objectMappingId);
@@ -55,5 +94,7 @@ public:
     static bool IsObjectMappingValid(uint32_t objectMappingId, uint32_t objectType);
 
 private:
+    static MappingEntry* ms_pkPredefinedTable;  // NiNewArray; null when not built
+    static MappingEntry* ms_pkObjectTable;
     static ObjectMappingInfo ms_akObjectMappingInfo[OBJECT_MAPPING_COUNT];
 };

@@ -73,7 +73,7 @@ public:
         RegisterSceneTestClasses();
         CreatePropertyDefaults();
         NiFastSqrtTable::Create();
-        NiShaderMappingTable::InitObjectMappingInfo();
+        NiShaderMappingTable::Initialize();
         NiShaderIndexTables::Create();
         NiMaterial::CreateMaterialMap();
         NiSingleShaderMaterialLibrary::Create();
@@ -84,6 +84,7 @@ public:
         NiMaterialLibrary::EmptyLibraryList();
         NiMaterial::DestroyMaterialMap();
         NiFastSqrtTable::Destroy();
+        NiShaderMappingTable::Shutdown();
         ReleasePropertyDefaults();
         NifStream::DestroyRegistry();
         NiSharedStringTable::Destroy();

@@ -4,6 +4,7 @@
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiCoreLibrary.h"
 #include "engine/main/NiShaderDeclaration.h"
+#include "engine/main/NiShaderMappingTable.h"
 #include "engine/main/NiSharedStringTable.h"
 #include "engine/main/NifStream.h"
 #include "engine/system/EngineStartup.h"
@@ -34,6 +35,8 @@ TEST(NiCoreLibrary, EngineStartupRegistersEveryClassAndShutdownLeavesNothing)
     EXPECT_NE(alphaDefault, nullptr);
     EXPECT_STREQ(NiShaderDeclaration::GetUsageName(NiShaderDeclaration::SPUSAGE_POSITION).CStr(), "POSITION");
     EXPECT_STREQ(NiShaderDeclaration::GetUsageName(NiShaderDeclaration::SPUSAGE_SAMPLE).CStr(), "SAMPLE");
+    EXPECT_EQ(NiShaderMappingTable::GetPredefinedEntryCount(), 138u);
+    EXPECT_EQ(NiShaderMappingTable::GetObjectEntryCount(), 30u);
 
     // A second start-up leaves the registry and the defaults untouched.
     NifStream::RegisterStreamableClass("NiNode", NiAlphaProperty::CreateObject);
@@ -45,6 +48,7 @@ TEST(NiCoreLibrary, EngineStartupRegistersEveryClassAndShutdownLeavesNothing)
     EXPECT_FALSE(NiCoreLibraryIsStarted());
     EXPECT_FALSE(NifStream::RegistryExists());
     EXPECT_EQ(NiShaderDeclaration::GetUsageName(NiShaderDeclaration::SPUSAGE_POSITION).CStr(), nullptr);
+    EXPECT_EQ(NiShaderMappingTable::GetPredefinedEntryCount(), 0u);
     EXPECT_EQ(tracker->GetStatistics().liveBlocks, 0u) << "core shutdown left engine memory behind";
     EXPECT_EQ(tracker->GetStatistics().problemsReported, 0u);
     NiCoreLibraryShutdown();  // a second shutdown does nothing
