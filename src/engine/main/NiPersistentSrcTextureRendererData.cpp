@@ -1,5 +1,6 @@
 #include "engine/main/NiPersistentSrcTextureRendererData.h"
 
+#include "engine/main/NiPixelBlockStream.h"
 #include "engine/main/NiPixelData.h"
 #include "engine/main/NifStream.h"
 #include "engine/main/NifVersion.h"
@@ -147,27 +148,15 @@ void NiPersistentSrcTextureRendererData::LoadFromStream(NifStream& stream)
 {
     NiObject::LoadFromStream(stream);
     FreeData();
-    m_kPixelFormat.LoadBinary(stream);
-    stream.ReadLinkId();  // palette
-
     uint32_t levels = 0;
-    if (!stream.ReadCount(levels, 12)) {
-        return;
-    }
-    if (levels > MAX_MIPMAP_LEVELS) {
-        stream.SetReadError("persistent texture data has more than 15 mipmap levels.");
-        return;
-    }
-    stream.Read(m_uiPixelStride);
     uint32_t widths[MAX_MIPMAP_LEVELS] = {};
     uint32_t heights[MAX_MIPMAP_LEVELS] = {};
     uint32_t offsets[MAX_MIPMAP_LEVELS + 1] = {};
-    for (uint32_t i = 0; i < levels; ++i) {
-        stream.Read(widths[i]);
-        stream.Read(heights[i]);
-        stream.Read(offsets[i]);
+    if (!NiReadPixelBlockTables(stream, m_kPixelFormat, MAX_MIPMAP_LEVELS,
+                                "persistent texture data has more than 15 mipmap levels.", levels, m_uiPixelStride,
+                                widths, heights, offsets)) {
+        return;
     }
-    stream.Read(offsets[levels]);
     const uint32_t endOffset = offsets[levels];
     uint32_t faceSize = endOffset;
     if (stream.GetFileVersion() >= NIF_VERSION_20_2_0_6) {
@@ -207,12 +196,7 @@ void NiPersistentSrcTextureRendererData::LoadFromStream(NifStream& stream)
 void NiPersistentSrcTextureRendererData::ResolveLinks(NifStream& stream)
 {
     NiObject::ResolveLinks(stream);
-    NiObject* linked = stream.GetNextLinkedObject();
-    if (linked && !NiIsKindOf(NiPalette::ms_kRTTI, linked)) {
-        stream.SetReadError("a palette link names an object that is not a palette.");
-        return;
-    }
-    m_spPalette = static_cast<NiPalette*>(linked);
+    NiResolvePaletteLink(stream, m_spPalette);
 }
 
 bool NiPersistentSrcTextureRendererData::RegisterForSave(NifStream& stream)
@@ -229,16 +213,8 @@ bool NiPersistentSrcTextureRendererData::RegisterForSave(NifStream& stream)
 void NiPersistentSrcTextureRendererData::SaveToStream(NifStream& stream)
 {
     NiObject::SaveToStream(stream);
-    m_kPixelFormat.SaveBinary(stream);
-    stream.WriteLinkId(m_spPalette);
-    stream.Write(m_uiMipmapLevels);
-    stream.Write(m_uiPixelStride);
-    for (uint32_t i = 0; i < m_uiMipmapLevels; ++i) {
-        stream.Write(m_puiWidth[i]);
-        stream.Write(m_puiHeight[i]);
-        stream.Write(m_puiOffsetInBytes[i]);
-    }
-    stream.Write(GetEndOffset());
+    NiWritePixelBlockTables(stream, m_kPixelFormat, m_spPalette, m_uiMipmapLevels, m_uiPixelStride, m_puiWidth,
+                            m_puiHeight, m_puiOffsetInBytes, GetEndOffset());
     stream.Write(m_uiFaceSize);
     stream.Write(m_uiFaces);
     stream.Write(static_cast<uint32_t>(m_eTargetPlatform));

@@ -3,6 +3,7 @@
 // converter and renderer walks a level by its width, height and format.
 #include "engine/main/NiPixelData.h"
 
+#include "engine/main/NiPixelBlockStream.h"
 #include "engine/main/NifStream.h"
 #include "engine/main/NifVersion.h"
 
@@ -16,27 +17,15 @@ void NiPixelData::LoadFromStream(NifStream& stream)
 {
     NiObject::LoadFromStream(stream);
     FreeStorage();
-    m_kPixelFormat.LoadBinary(stream);
-    stream.ReadLinkId();  // palette
-
     uint32_t levels = 0;
-    if (!stream.ReadCount(levels, 12)) {
-        return;
-    }
-    if (levels > MAX_MIPMAP_LEVELS) {
-        stream.SetReadError("an image has more than 16 mipmap levels.");
-        return;
-    }
-    stream.Read(m_uiPixelStride);
     uint32_t widths[MAX_MIPMAP_LEVELS] = {};
     uint32_t heights[MAX_MIPMAP_LEVELS] = {};
     uint32_t offsets[MAX_MIPMAP_LEVELS + 1] = {};
-    for (uint32_t i = 0; i < levels; ++i) {
-        stream.Read(widths[i]);
-        stream.Read(heights[i]);
-        stream.Read(offsets[i]);
+    if (!NiReadPixelBlockTables(stream, m_kPixelFormat, MAX_MIPMAP_LEVELS,
+                                "an image has more than 16 mipmap levels.", levels, m_uiPixelStride,
+                                widths, heights, offsets)) {
+        return;
     }
-    stream.Read(offsets[levels]);
     uint32_t faces = 1;
     if (stream.GetFileVersion() >= NIF_VERSION_10_3_0_6) {
         stream.Read(faces);
@@ -94,12 +83,7 @@ bool NiPixelData::TablesFitFormat() const
 void NiPixelData::ResolveLinks(NifStream& stream)
 {
     NiObject::ResolveLinks(stream);
-    NiObject* linked = stream.GetNextLinkedObject();
-    if (linked && !NiIsKindOf(NiPalette::ms_kRTTI, linked)) {
-        stream.SetReadError("a palette link names an object that is not a palette.");
-        return;
-    }
-    m_spPalette = static_cast<NiPalette*>(linked);
+    NiResolvePaletteLink(stream, m_spPalette);
 }
 
 bool NiPixelData::RegisterForSave(NifStream& stream)
@@ -116,16 +100,8 @@ bool NiPixelData::RegisterForSave(NifStream& stream)
 void NiPixelData::SaveToStream(NifStream& stream)
 {
     NiObject::SaveToStream(stream);
-    m_kPixelFormat.SaveBinary(stream);
-    stream.WriteLinkId(m_spPalette);
-    stream.Write(m_uiMipmapLevels);
-    stream.Write(m_uiPixelStride);
-    for (uint32_t i = 0; i < m_uiMipmapLevels; ++i) {
-        stream.Write(m_puiWidth[i]);
-        stream.Write(m_puiHeight[i]);
-        stream.Write(m_puiOffsetInBytes[i]);
-    }
-    stream.Write(GetFaceSizeInBytes());
+    NiWritePixelBlockTables(stream, m_kPixelFormat, m_spPalette, m_uiMipmapLevels, m_uiPixelStride, m_puiWidth,
+                            m_puiHeight, m_puiOffsetInBytes, GetFaceSizeInBytes());
     stream.Write(m_uiFaces);
     if (GetTotalSizeInBytes() > 0) {
         stream.WriteBytes(m_pucPixels, GetTotalSizeInBytes());

@@ -24,6 +24,22 @@ struct NiTrackingAllocator::Record {
     const char* m_pcFile;
     const char* m_pcFunction;
     int m_iLine;
+
+    // Fills in who asked for the block and when; the alignment is left to the caller.
+    void Stamp(uint32_t serial, unsigned char* address, size_t requested, size_t obtained, float time,
+               NiMemKind kind, const char* file, const char* function, int line)
+    {
+        m_uiSerial = serial;
+        m_pucAddress = address;
+        m_stRequested = requested;
+        m_stObtained = obtained;
+        m_uiThreadId = GetCurrentThreadId();
+        m_fTime = time;
+        m_eKind = kind;
+        m_pcFile = file ? file : "";
+        m_pcFunction = function ? function : "";
+        m_iLine = line;
+    }
 };
 
 struct NiTrackingAllocator::RecordBlock {
@@ -217,17 +233,8 @@ void* NiTrackingAllocator::Allocate(size_t& size, size_t& alignment, NiMemKind k
         std::memset(block, GUARD_BYTE, requested);
 
         Record* record = TakeRecord();
-        record->m_uiSerial = m_uiSerial;
-        record->m_pucAddress = block;
+        record->Stamp(m_uiSerial, block, requested, size, time, kind, file, function, line);
         record->m_stAlignment = requestedAlignment;
-        record->m_stRequested = requested;
-        record->m_stObtained = size;
-        record->m_uiThreadId = GetCurrentThreadId();
-        record->m_fTime = time;
-        record->m_eKind = kind;
-        record->m_pcFile = file ? file : "";
-        record->m_pcFunction = function ? function : "";
-        record->m_iLine = line;
         LinkRecord(record);
         if (m_bCheckAfterEachChange) {
             CheckAllLocked(problem, sizeof(problem));
@@ -344,16 +351,7 @@ void* NiTrackingAllocator::Reallocate(void* memory, size_t& size, size_t& alignm
                 m_kStats.liveBytes += requested;
                 m_kStats.totalBytes += requested;
                 UnlinkRecord(record);
-                record->m_uiSerial = m_uiSerial++;
-                record->m_pucAddress = user;
-                record->m_stRequested = requested;
-                record->m_stObtained = size;
-                record->m_uiThreadId = GetCurrentThreadId();
-                record->m_fTime = time;
-                record->m_eKind = kind;
-                record->m_pcFile = file ? file : "";
-                record->m_pcFunction = function ? function : "";
-                record->m_iLine = line;
+                record->Stamp(m_uiSerial++, user, requested, size, time, kind, file, function, line);
                 LinkRecord(record);
                 if (m_bCheckAfterEachChange) {
                     CheckAllLocked(problem, sizeof(problem));
@@ -379,17 +377,9 @@ bool NiTrackingAllocator::RecordExternalBlock(void* memory, size_t size, NiMemKi
     m_kStats.externalBytes += size;
     if (memory) {
         Record* record = TakeRecord();
-        record->m_uiSerial = m_uiSerial++;
-        record->m_pucAddress = static_cast<unsigned char*>(memory);
+        record->Stamp(m_uiSerial++, static_cast<unsigned char*>(memory), size, size, time, kind, file, function,
+                      line);
         record->m_stAlignment = 0;
-        record->m_stRequested = size;
-        record->m_stObtained = size;
-        record->m_uiThreadId = GetCurrentThreadId();
-        record->m_fTime = time;
-        record->m_eKind = kind;
-        record->m_pcFile = file ? file : "";
-        record->m_pcFunction = function ? function : "";
-        record->m_iLine = line;
         LinkRecord(record);
     }
     return true;
