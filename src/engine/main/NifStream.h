@@ -69,6 +69,9 @@ public:
     // The bytes are an engine allocation that the caller frees with NiMemFree.
     virtual bool SaveBuffer(char*& bytes, uint32_t& size);
     virtual bool SaveFile(const char* path);
+    // Byte order of later saves (little-endian by default); the header records it.
+    void SetSaveAsLittleEndian(bool littleEndian) { m_ucWriteEndian = littleEndian ? 1 : 0; }
+    bool GetSaveAsLittleEndian() const { return m_ucWriteEndian == 1; }
 
     void InsertTopObject(NiObject* object);  // adds a reference; a save writes the graph below
     void RemoveAllTopObjects();
