@@ -122,6 +122,8 @@ public:
     // A uint32 count of elements that take at least `elementBytes` each in the file. False (count 0,
     // read error set) when the rest of the block or file cannot hold them: check before allocating.
     bool ReadCount(uint32_t& count, uint32_t elementBytes);
+    // The same check for a count read earlier (when its element size was only known later).
+    bool CheckCount(uint32_t count, uint32_t elementBytes);
     void ReadString(NiSharedString& text);        // length + bytes, interned; length < 1: null
     void ReadSharedString(NiSharedString& text);  // table index (20.1.0.1+), else a string as above
     char* ReadCString();                          // NiMemAlloc'd copy with terminator, or null; caller frees

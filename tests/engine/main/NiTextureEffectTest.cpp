@@ -2,7 +2,7 @@
 // effect-state filing, the type lookup names, equality, the stream form (old and new) and the debug
 // listing.
 #include "GeometryTestClasses.h"
-#include "NifFileBuilder.h"
+#include "support/NifFileBuilder.h"
 
 #include "engine/main/NiCloneContext.h"
 #include "engine/main/NiDynamicEffectState.h"

@@ -1,6 +1,5 @@
 // Files made byte by byte: big-endian, old versions with group ids, files without block sizes,
 // skippable and unknown classes, re-synchronisation on a short read.
-#include "NifFileBuilder.h"
 #include "NifTestClasses.h"
 
 #include "engine/main/NiFloatExtraData.h"
@@ -8,6 +7,7 @@
 #include "engine/main/NiIntegersExtraData.h"
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NifStream.h"
+#include "support/NifFileBuilder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "NifFileBuilder.h"
+#include "support/NifFileBuilder.h"
 
 #include <algorithm>
 
