@@ -7,6 +7,8 @@
 //                                               then, for a display nobody looks at: saves a screenshot of
 //                                               its "QVN" window and ends it, or prints the text of the box
 //                                               it shows and answers OK. Exits with the client's exit code.
+//   ClientDemo quit                             ends a running client as its main loop expects (a quit
+//                                               message), or answers the box it shows; 1 when none runs
 #include "client/app/ClientProgram.h"
 
 #include "shared/GameHandOver.h"
@@ -96,6 +98,19 @@ int Watch(const fs::path& folder, const fs::path& shot, const std::wstring& word
     return static_cast<int>(code);
 }
 
+int Quit()
+{
+    if (const HWND window = FindWindowW(L"QVN", L"QVN")) {
+        PostThreadMessageW(GetWindowThreadProcessId(window, nullptr), WM_QUIT, 0, 0);
+        return 0;
+    }
+    if (const HWND box = FindWindowW(L"#32770", L"CsMessage")) {
+        test::PressMessageBoxButton(box, IDOK);
+        return 0;
+    }
+    return 1;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -107,8 +122,10 @@ int wmain(int argc, wchar_t** argv)
         std::printf("%s\n", kGameHandOverWord);
         return 0;
     }
+    if (command == L"quit" && argc == 2)
+        return Quit();
     if (command == L"watch" && (argc == 4 || argc == 5))
         return Watch(argv[2], argv[3], argc == 5 ? argv[4] : L"");
-    std::fwprintf(stderr, L"usage: ClientDemo install <folder> | word | watch <folder> <shot.bmp> [word]\n");
+    std::fwprintf(stderr, L"usage: ClientDemo install <folder> | word | watch <folder> <shot.bmp> [word] | quit\n");
     return 2;
 }
