@@ -39,7 +39,7 @@ int CGameApp::Run()
 
 bool CGameApp::Init()
 {
-    // The stored display settings (without settings, as in a bare test, the window keeps its size).
+    // The stored display settings (without a settings object the window keeps its size).
     if (g_pResist != nullptr) {
         const sGLOBAL_OPTION& kGlobal = g_pResist->m_Global;
         const bool bFullScreen = kGlobal.bFullScreen != 0;
