@@ -40,6 +40,8 @@ std::string ToLogBytes(const wchar_t* szText)
 
 } // namespace
 
+CsLogFile* g_pCriticalLog = nullptr;
+
 CsLogFile::CsLogFile()
     : m_bOpen(false)
     , m_szPath{}

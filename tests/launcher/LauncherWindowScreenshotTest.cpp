@@ -1,9 +1,9 @@
 // A screenshot of the launcher window on the (virtual) display, checked against its skin.
 #include "LauncherWindowProbe.h"
-#include "ScreenCapture.h"
 
 #include "launcher/LauncherResources.h"
 #include "support/ModalScript.h"
+#include "support/ScreenCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #pragma once
-// Screenshots for the launcher window tests: what the display shows in a rectangle of the screen.
+// Screenshots for window tests: what the display shows in a rectangle of the screen.
 
 #include <windows.h>
 
@@ -11,7 +11,8 @@ namespace test {
 class ScreenCapture
 {
 public:
-    // Copies the screen rectangle (screen coordinates). Empty when the screen cannot be read.
+    // Copies the screen rectangle (screen coordinates); parts outside the screen stay black. Empty when
+    // the screen cannot be read.
     static ScreenCapture Take(const RECT& screenRect);
 
     bool IsEmpty() const { return m_pixels.empty(); }

@@ -1,4 +1,4 @@
-#include "ScreenCapture.h"
+#include "support/ScreenCapture.h"
 
 #include <fstream>
 
@@ -19,13 +19,22 @@ ScreenCapture ScreenCapture::Take(const RECT& screenRect)
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
+    // Only the part on the screen is copied: a source reaching past the screen's edge may copy nothing.
+    const RECT screenArea{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                          GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                          GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    RECT visible{};
+    IntersectRect(&visible, &screenRect, &screenArea);
+
     void* bits = nullptr;
     const HDC screen = GetDC(nullptr);
     const HBITMAP section = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     const HDC memory = CreateCompatibleDC(screen);
     const HGDIOBJ previous = SelectObject(memory, section);
     const bool copied =
-        BitBlt(memory, 0, 0, width, height, screen, screenRect.left, screenRect.top, SRCCOPY | CAPTUREBLT) != FALSE;
+        IsRectEmpty(&visible) ||
+        BitBlt(memory, visible.left - screenRect.left, visible.top - screenRect.top, visible.right - visible.left,
+               visible.bottom - visible.top, screen, visible.left, visible.top, SRCCOPY | CAPTUREBLT) != FALSE;
     GdiFlush();
     if (copied && bits != nullptr) {
         const auto* source = static_cast<const unsigned int*>(bits);
