@@ -1,5 +1,6 @@
 #include "engine/animation/NiInterpController.h"
 
+#include "engine/animation/NiInterpolator.h"
 #include "engine/main/NifStream.h"
 #include "engine/main/NifVersion.h"
 
@@ -21,6 +22,25 @@ void NiInterpController::RefreshKeyTimeBounds()
     if (!IsManagerControlled()) {
         SetKeyTimes(0.0f, 0.0f);
     }
+}
+
+bool NiInterpController::UpdateIsDue(float time)
+{
+    if (IsManagerControlled()) {
+        m_fLastScaledTime = NiInterpolator::NO_TIME;
+        return true;
+    }
+    if (!SkipUpdate(time)) {
+        return true;
+    }
+    const uint16_t count = CountInterpolators();
+    for (uint16_t i = 0; i < count; ++i) {
+        const NiInterpolator* interpolator = InterpolatorAt(i);
+        if (interpolator && interpolator->NeedsUpdateEveryFrame()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 const char* NiInterpController::GetControllerKey() const

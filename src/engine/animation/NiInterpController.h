@@ -63,4 +63,9 @@ public:
 
 protected:
     NiInterpController();  // not manager-controlled
+
+    // Steps 1 and 2 of the update protocol: true when the interpolators are to be asked at
+    // GetLastScaledTime() (the scaled time, -FLT_MAX under manager control); a skippable update is
+    // still due when any interpolator needs every frame.
+    bool UpdateIsDue(float time);
 };

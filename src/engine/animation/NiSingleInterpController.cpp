@@ -58,12 +58,7 @@ bool NiSingleInterpController::AcceptsTarget(NiObjectNET* target) const
 
 bool NiSingleInterpController::BeginInterpolatedUpdate(float time)
 {
-    if (IsManagerControlled()) {
-        m_fLastScaledTime = NiInterpolator::NO_TIME;
-    } else if (SkipUpdate(time) && !(m_spInterpolator && m_spInterpolator->NeedsUpdateEveryFrame())) {
-        return false;
-    }
-    return m_spInterpolator != nullptr;
+    return UpdateIsDue(time) && m_spInterpolator != nullptr;
 }
 
 void NiSingleInterpController::LoadFromStream(NifStream& stream)

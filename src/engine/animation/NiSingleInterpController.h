@@ -50,8 +50,7 @@ protected:
     // else a new one.
     void CopyMembers(NiSingleInterpController* copy, NiCloneContext& context);
 
-    // Steps 1 to 3 of the update protocol: true when the interpolator is to be asked at
-    // GetLastScaledTime() (the scaled time, -FLT_MAX under manager control).
+    // Steps 1 to 3 of the update protocol: UpdateIsDue, and there is an interpolator to ask.
     bool BeginInterpolatedUpdate(float time);
 
     NiInterpolatorPtr m_spInterpolator;
