@@ -106,5 +106,9 @@ void CopyKeysInRange(AnimKeyContent content, AnimKeyType type, const AnimKey* ke
 // does not fit in the data that follows or the (content, type) pair has no key kind.
 bool LoadKeyArray(NifStream& stream, AnimKeyContent content, AnimKey*& keys, uint32_t& count, AnimKeyType& type,
                   uint8_t& keySize);
+// The part of LoadKeyArray after the count and the type, for owners whose older files do not store
+// the type. The same outputs and the same checks.
+bool LoadKeysOfType(NifStream& stream, AnimKeyContent content, uint32_t numKeys, AnimKeyType keyType,
+                    AnimKey*& keys, uint32_t& count, AnimKeyType& type, uint8_t& keySize);
 // Writes the count and, when keys exist, the type and the keys.
 void SaveKeyArray(NifStream& stream, AnimKeyContent content, const AnimKey* keys, uint32_t count, AnimKeyType type);

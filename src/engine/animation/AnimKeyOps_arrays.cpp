@@ -133,8 +133,17 @@ bool LoadKeyArray(NifStream& stream, AnimKeyContent content, AnimKey*& keys, uin
     if (stream.HasReadError()) {
         return false;
     }
-    const auto keyType = static_cast<AnimKeyType>(rawType);
-    if (keyType == AnimKeyType::None) {
+    return LoadKeysOfType(stream, content, numKeys, static_cast<AnimKeyType>(rawType), keys, count, type, keySize);
+}
+
+bool LoadKeysOfType(NifStream& stream, AnimKeyContent content, uint32_t numKeys, AnimKeyType keyType,
+                    AnimKey*& keys, uint32_t& count, AnimKeyType& type, uint8_t& keySize)
+{
+    keys = nullptr;
+    count = 0;
+    type = AnimKeyType::None;
+    keySize = 0;
+    if (numKeys == 0 || keyType == AnimKeyType::None) {
         return true;  // a None array carries nothing, whatever its count says
     }
     if (!AnimKeyOps::IsRegistered(content, keyType)) {

@@ -1,10 +1,52 @@
 #include "engine/animation/NiAnimationLibrary.h"
 
+#include "engine/animation/NiBoolData.h"
+#include "engine/animation/NiBoolInterpolator.h"
+#include "engine/animation/NiBoolTimelineInterpolator.h"
+#include "engine/animation/NiColorData.h"
+#include "engine/animation/NiColorInterpolator.h"
+#include "engine/animation/NiFloatData.h"
+#include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiTransformData.h"
+
+#include <iterator>
+
 namespace {
 
 bool s_bStarted = false;
 
+const NiCoreClassEntry ANIMATION_CLASSES[] = {
+    {"NiBoolData", NiBoolData::CreateObject},
+    {"NiBoolInterpolator", NiBoolInterpolator::CreateObject},
+    {"NiBoolTimelineInterpolator", NiBoolTimelineInterpolator::CreateObject},
+    {"NiColorData", NiColorData::CreateObject},
+    {"NiColorInterpolator", NiColorInterpolator::CreateObject},
+    {"NiFloatData", NiFloatData::CreateObject},
+    {"NiFloatInterpolator", NiFloatInterpolator::CreateObject},
+    {"NiTransformData", NiTransformData::CreateObject},
+};
+
 } // namespace
+
+const NiCoreClassEntry* NiAnimationLibraryClasses(unsigned int& count)
+{
+    count = static_cast<unsigned int>(std::size(ANIMATION_CLASSES));
+    return ANIMATION_CLASSES;
+}
+
+void NiAnimationLibraryRegisterClasses()
+{
+    for (const NiCoreClassEntry& entry : ANIMATION_CLASSES) {
+        NifStream::RegisterStreamableClass(entry.m_pcName, entry.m_pfnCreate);
+    }
+}
+
+void NiAnimationLibraryUnregisterClasses()
+{
+    for (const NiCoreClassEntry& entry : ANIMATION_CLASSES) {
+        NifStream::UnregisterStreamableClass(entry.m_pcName);
+    }
+}
 
 void NiAnimationLibraryStartup()
 {
@@ -12,6 +54,7 @@ void NiAnimationLibraryStartup()
         return;
     }
     s_bStarted = true;
+    NiAnimationLibraryRegisterClasses();
 }
 
 void NiAnimationLibraryShutdown()
@@ -20,6 +63,9 @@ void NiAnimationLibraryShutdown()
         return;
     }
     s_bStarted = false;
+    if (NifStream::RegistryExists()) {
+        NiAnimationLibraryUnregisterClasses();
+    }
 }
 
 bool NiAnimationLibraryIsStarted()
