@@ -149,3 +149,19 @@ TEST(EngineString, CopiesAndAppendsAreCutToTheBuffer)
     EngineMemcpy(copy, bytes, 4);
     EXPECT_EQ(std::memcmp(copy, bytes, 4), 0);
 }
+
+TEST(EngineString, EqualNoCaseFoldsOnlyAsciiLettersAndNeverMatchesNull)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"ZEnable", "zenable", true}, {"", "", true},        {"abc", "abcd", false}, {"a_b", "A_B", true},
+        {"[", "{", false},            {"\xC4", "\xE4", false}, {nullptr, "", false},   {nullptr, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EngineStrEqualNoCase(c.a, c.b), c.equal) << (c.a ? c.a : "(null)") << " / " << (c.b ? c.b : "(null)");
+    }
+}
