@@ -4,6 +4,10 @@
 #include "client/app/ClientStartup.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
+#include "client/shell/contents/ContentsSystem.h"
+#include "client/shell/event/GameEventMng.h"
+#include "client/shell/flow/CFlowMgr.h"
+#include "client/shell/flow/eFlowID.h"
 #include "client/table/CsTableMng.h"
 
 #include "engine/system/EngineFile.h"
@@ -39,6 +43,18 @@ int CGameApp::Run()
 
 bool CGameApp::Init()
 {
+    new GameEventMng;
+
+    new CFlowMgr;
+    if (!g_pFlowMgr->Init())
+        return false;
+
+    new ContentsSystem;
+    if (g_pContentsSystem == nullptr)
+        return false;
+    g_pContentsSystem->CreateAll();
+    g_pContentsSystem->ConnectAll();
+
     // The stored display settings (without a settings object the window keeps its size).
     if (g_pResist != nullptr) {
         const sGLOBAL_OPTION& kGlobal = g_pResist->m_Global;
@@ -53,14 +69,17 @@ bool CGameApp::Init()
         SetEngineFileFactory(&PackFileOpenHook);
         SetEngineFileAccessCheck(&PackPathTestHook);
     }
+
+    g_pFlowMgr->PushFlow(FLOW_LOGO);
     return true;
 }
 
 void CGameApp::OnIdle()
 {
-    // Nothing draws frames yet: wait for the next message (briefly, so the loop keeps turning) instead
-    // of spinning.
-    MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    const int nFramed = g_pFlowMgr != nullptr ? g_pFlowMgr->Update() : 0;
+    // No flow drew: wait for the next message (briefly, so the loop keeps turning) instead of spinning.
+    if (nFramed == 0)
+        MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
 void CGameApp::UpdateNetwork()
@@ -69,14 +88,29 @@ void CGameApp::UpdateNetwork()
 
 void CGameApp::Shutdown()
 {
+    if (g_pContentsSystem != nullptr) {
+        g_pContentsSystem->OnGameLeave();
+        g_pContentsSystem->OnGameHide();
+    }
+    if (g_pFlowMgr != nullptr) {
+        g_pFlowMgr->SuspendAll();
+        g_pFlowMgr->Release();
+        delete g_pFlowMgr;
+    }
+    if (g_pContentsSystem != nullptr) {
+        g_pContentsSystem->NotifyRouterShutdown();
+        g_pContentsSystem->DestroyAll();
+        delete g_pContentsSystem;
+    }
     CsTableMng::Delete();
+    delete g_pGameEventMng;
 }
 
 LRESULT CGameApp::MsgProc(const sAPP_MESSAGE& kMessage)
 {
     if (kMessage.uMessage == WM_DISPLAYCHANGE && !IsFullScreen())
         ReadWorkArea();
-    return 0;
+    return g_pFlowMgr != nullptr && g_pFlowMgr->MsgProc(kMessage) != 0 ? 1 : 0;
 }
 
 } // namespace App

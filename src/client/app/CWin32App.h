@@ -3,21 +3,13 @@
 // full-screen mode, and passes every window message to the application object first (MsgProc).
 // One instance (g_pWin32App), the base part of the application object. Main thread only.
 
+#include "client/shell/AppMessage.h"
+
 #include <windows.h>
 
 #include <cstdint>
 
 namespace App {
-
-// What the window procedure hands to MsgProc.
-struct sAPP_MESSAGE
-{
-    HWND hWnd;
-    UINT uMessage;
-    WPARAM wParam;
-    LPARAM lParam;
-    uint32_t aReserved[3]; // 0
-};
 
 class CWin32App
 {
