@@ -1,5 +1,5 @@
-// Measures the two baselines other benchmarks compare against, so their absolute values on this
-// machine are on record next to the ratios: both move 64 MiB into a fresh destination of that size.
+// Measures the two baselines other benchmarks compare against, so their absolute values on this machine
+// are on record next to the ratios: memcpy of 64 MiB and a read of a 64 MiB file, whole.
 #include "support/Bench.h"
 
 #include <windows.h>

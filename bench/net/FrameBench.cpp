@@ -1,6 +1,6 @@
 // Throughput of the receive and send paths over a stream of typical game frames: enciphering,
 // deciphering (with the frame assembler behind it) and cutting a plain stream, each against memcpy of
-// the same bytes into a fresh destination in the same run. Only the steady state is timed: the key
+// the same bytes in the same run. Only the steady state is timed: the key
 // tables, the session start and fresh rings are made before each round.
 #include "support/Bench.h"
 

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace bench {
@@ -21,6 +20,21 @@ double Quantile(const std::vector<double>& sorted, double q)
     return sorted[low] + (sorted[high] - sorted[low]) * (at - static_cast<double>(low));
 }
 
+// Larger than the last-level cache of any machine these run on.
+constexpr size_t kEvictBytes = 64u << 20;
+
+void EvictCaches()
+{
+    static std::vector<unsigned char> scratch(kEvictBytes, 1);
+    volatile unsigned sink = 0;
+    unsigned sum = 0;
+    for (size_t i = 0; i < scratch.size(); i += 64) {
+        scratch[i] = static_cast<unsigned char>(scratch[i] + 1);
+        sum += scratch[i];
+    }
+    sink = sink + sum;
+}
+
 } // namespace
 
 sTIMING Measure(const std::function<void()>& work, int rounds, const std::function<void()>& setup)
@@ -30,6 +44,7 @@ sTIMING Measure(const std::function<void()>& work, int rounds, const std::functi
     for (int i = 0; i <= rounds; ++i) {
         if (setup)
             setup();
+        EvictCaches();
         const auto start = std::chrono::steady_clock::now();
         work();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
@@ -47,32 +62,32 @@ sTIMING Measure(const std::function<void()>& work, int rounds, const std::functi
 sTIMING MemcpyBaseline(size_t bytes, int rounds)
 {
     const std::vector<char> from(bytes, 1);
-    std::unique_ptr<char[]> to;
+    std::vector<char> to(bytes, 0);
     volatile char sink = 0;
     return Measure(
         [&] {
-            to.reset(new char[bytes]);
-            std::memcpy(to.get(), from.data(), bytes);
+            std::memcpy(to.data(), from.data(), bytes);
             sink = sink + to[bytes / 2];
         },
-        rounds, [&] { to.reset(); });
+        rounds);
 }
 
 sTIMING RawFileReadBaseline(const std::string& path, int rounds)
 {
-    std::unique_ptr<char[]> buffer;
+    std::vector<char> buffer;
     return Measure(
         [&] {
             HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
             if (file == INVALID_HANDLE_VALUE)
                 return;
             const DWORD size = GetFileSize(file, nullptr);
-            buffer.reset(new char[size == 0 ? 1 : size]);
+            if (buffer.size() < size)
+                buffer.assign(size, 0); // the warm-up round makes it; the timed rounds reuse it
             DWORD got = 0;
-            ReadFile(file, buffer.get(), size, &got, nullptr);
+            ReadFile(file, buffer.data(), size, &got, nullptr);
             CloseHandle(file);
         },
-        rounds, [&] { buffer.reset(); });
+        rounds);
 }
 
 bool WriteScratchFile(const std::string& path, size_t bytes)

@@ -7,9 +7,12 @@
 //   printed with its spread;
 // - only the steady state is timed: what a round needs set up (key tables, fresh objects) is made by
 //   the untimed set-up step before it;
-// - a baseline moves the same bytes through the same working-set size as the work it is set against
-//   (a fresh destination of the full size each round, a file read whole), so neither side profits from
-//   data that stays in the cache while the other does not.
+// - every timed round, of the work and of its baseline alike, starts with cold processor caches (an
+//   untimed pass over a scratch buffer larger than any cache), so neither side profits from data left
+//   in the cache by the round before;
+// - a baseline moves the same bytes as the work it is set against: a memcpy of them into memory that
+//   is already mapped, a read of the whole file into one buffer of its size (not a small buffer that
+//   stays in the cache).
 
 #include <cstddef>
 #include <functional>
@@ -26,12 +29,13 @@ struct sTIMING {
     int rounds = 0;
 };
 
-// Runs `setup` (untimed, may be empty) then `work` (timed), once to warm up and then `rounds` times.
+// Runs `setup` (untimed, may be empty), empties the caches (untimed), then `work` (timed); once to warm
+// up and then `rounds` times.
 sTIMING Measure(const std::function<void()>& work, int rounds = kDefaultRounds,
                 const std::function<void()>& setup = {});
 
-// Baselines over `bytes` bytes: memcpy into a destination of that size allocated fresh for each round
-// (as a load allocates what it fills), and a whole-file read into a buffer of the file's size.
+// Baselines over `bytes` bytes: memcpy into a destination of that size made before the rounds, and a
+// read of the whole file into a buffer of its size made before the rounds.
 sTIMING MemcpyBaseline(size_t bytes, int rounds = kDefaultRounds);
 sTIMING RawFileReadBaseline(const std::string& path, int rounds = kDefaultRounds);
 

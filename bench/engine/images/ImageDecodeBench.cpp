@@ -1,7 +1,7 @@
 // Decodes large images through the standard image loader by file name, in megapixels per second,
-// each against a raw read of the whole file into a fresh buffer in the same run (the ratio says what
-// decoding adds to the file read); DXT expansion to RGBA32 is measured against a memcpy of the expanded
-// bytes into a fresh destination. Medians of several rounds, with their spread.
+// each against a raw read of the whole file in the same run (the ratio says what decoding adds to the
+// file read); DXT expansion to RGBA32 is measured against a memcpy of the expanded bytes. Medians of
+// several rounds, with their spread.
 #include "support/Bench.h"
 
 #include "engine/main/NiStandardImageLoader.h"
@@ -176,8 +176,8 @@ int Run()
         },
         bench::kDefaultRounds, [&] { expanded = nullptr; });
     expanded = nullptr;
-    bench::Report("DXT5 to RGBA32", kMegapixels, "MP/s", timing, bench::MemcpyBaseline(size_t(kSide) * kSide * 4),
-                  "memcpy of the RGBA32 bytes");
+    const bench::sTIMING copy = bench::MemcpyBaseline(size_t(kSide) * kSide * 4);
+    bench::Report("DXT5 to RGBA32", kMegapixels, "MP/s", timing, copy, "memcpy of the RGBA32 bytes");
     compressed = nullptr;
     loader->DecRefCount();
     return ok ? 0 : 1;

@@ -1,7 +1,7 @@
 // Loads a NIF of many small objects (the extra-data mix a model carries) from memory and from a file,
 // as objects per second and against moving the same bytes raw in the same run: from memory against a
-// memcpy into a fresh destination of the file's size, from the file against reading the whole file
-// into a fresh buffer. Each round's stream is made before the round; only the load is timed.
+// memcpy of them, from the file against reading the whole file. Each round's stream is made before the
+// round and every round starts with cold caches; only the load is timed.
 #include "support/Bench.h"
 
 #include "engine/main/NiFloatExtraData.h"
