@@ -179,7 +179,7 @@ TEST(NetLibraryStartup, ProgramThatEndsWritesTheEndBanner)
     // A second run of this program that runs no test: its start-up and exit alone write to the log.
     char szModule[MAX_PATH];
     ASSERT_GT(GetModuleFileNameA(nullptr, szModule, MAX_PATH), 0u);
-    std::string kCommand = std::string("\"") + szModule + "\" --gtest_filter=NoSuchSuite.NoSuchTest";
+    std::string kCommand = std::string("\"") + szModule + "\" --gtest_list_tests";
 
     nettest::LogTail kTail;
     STARTUPINFOA kStartup = {};

@@ -176,6 +176,12 @@ protected:
     virtual void RegisterTopObjects();
     virtual bool ReadTopObjects();
     virtual void WriteTopObjects();
+    // Files without a type table (older than 5.0.0.1, which ReadHeader refuses) put each block's class
+    // name in front of the block. Reads one such block: the name (u32 length below 256, bytes), then the
+    // block by the object the name's create function makes, which is appended to the load's objects.
+    // Null on a read error, or with error 5 ("<class>: cannot find create function.") for a class
+    // without one. For a reader of such files (a subclass's ReadObjects); the loader never calls it.
+    virtual NiObject* ReadObjectByName();
     virtual uint32_t WriteSizePlaceholders();  // the output position where the size table starts
     virtual bool PatchSizes(uint32_t position);
     virtual bool ReadSizes();
@@ -188,6 +194,8 @@ private:
     bool LoadFromStream(NiByteStream* stream, uint64_t knownSize, const char* displayName);
     static std::vector<PostLoadCallback> CopyPostLoadCallbacks();
     bool ReadTypeTable(std::vector<CreateFunction>& creators, std::vector<std::string>& names);
+    bool ReadClassName(std::string& name);  // u32 length below 256 and the bytes; false on a read error
+    void SetNoCreateFunctionError(const std::string& name);
     bool CreateObjects(const std::vector<CreateFunction>& creators, const std::vector<std::string>& names);
     bool ReadStringTable();
     bool ReadGroups();
