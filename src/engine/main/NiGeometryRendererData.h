@@ -1,5 +1,5 @@
 #pragma once
-// The renderer's vertex and index buffers for one piece of drawable data: a geometry data object, a
+// The renderer's vertex and index buffers for the data of one drawable: a geometry data object, a
 // skin partition or a screen texture. The renderer creates, purges and deletes it; the engine only
 // keeps the pointer and asks ContainsVertexData.
 //
