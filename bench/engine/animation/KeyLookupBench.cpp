@@ -37,7 +37,7 @@ int Run()
     AnimKey* keys = MakeKeys();
     const uint8_t size = AnimKeyOps::KeySize(AnimKeyContent::Rotation, BEZIER);
     volatile float sink = 0.0f;
-    const double hintedSeconds = bench::BestSeconds([&] {
+    const bench::sTIMING hinted = bench::Measure([&] {
         uint32_t hint = 0;
         float sum = 0.0f;
         for (uint32_t frame = 0; frame < FRAMES; ++frame) {
@@ -45,7 +45,7 @@ int Run()
         }
         sink = sink + sum;
     });
-    const double plainSeconds = bench::BestSeconds([&] {
+    const bench::sTIMING plain = bench::Measure([&] {
         float sum = 0.0f;
         for (uint32_t frame = 0; frame < FRAMES; ++frame) {
             sum += RotationKey::KeyValueAt(frame * STEP, keys, BEZIER, KEY_COUNT, size).m_fW;
@@ -54,7 +54,7 @@ int Run()
     });
     AnimKeyOps::DeleteKeys(AnimKeyContent::Rotation, BEZIER, keys);
     std::printf("%u frames over %u Bezier rotation keys\n", FRAMES, KEY_COUNT);
-    bench::Report("hinted lookup", FRAMES / hintedSeconds, "lookups/s", FRAMES / plainSeconds, "plain lookup");
+    bench::Report("hinted lookup", FRAMES, "lookups", hinted, plain, "plain lookup");
     return 0;
 }
 
