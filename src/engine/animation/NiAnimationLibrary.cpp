@@ -7,6 +7,8 @@
 #include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiPosData.h"
+#include "engine/animation/NiRotData.h"
 #include "engine/animation/NiTransformData.h"
 
 #include <iterator>
@@ -23,6 +25,8 @@ const NiCoreClassEntry ANIMATION_CLASSES[] = {
     {"NiColorInterpolator", NiColorInterpolator::CreateObject},
     {"NiFloatData", NiFloatData::CreateObject},
     {"NiFloatInterpolator", NiFloatInterpolator::CreateObject},
+    {"NiPosData", NiPosData::CreateObject},
+    {"NiRotData", NiRotData::CreateObject},
     {"NiTransformData", NiTransformData::CreateObject},
 };
 
