@@ -28,7 +28,8 @@ TEST(NiAnimationLibrary, StartupRegisteredEveryStreamableClassUnderItsOwnName)
     }
     for (const char* name : {"NiFloatData", "NiColorData", "NiBoolData", "NiTransformData", "NiFloatInterpolator",
                              "NiColorInterpolator", "NiBoolInterpolator", "NiBoolTimelineInterpolator", "NiPosData",
-                             "NiRotData"}) {
+                             "NiRotData", "NiTransformInterpolator", "NiQuaternionInterpolator",
+                             "NiPoint3Interpolator"}) {
         EXPECT_NE(NifStream::FindCreateFunction(name), nullptr) << name;
     }
 }
