@@ -5,6 +5,7 @@
 #include "engine/collision/NiBoundingVolume.h"
 
 #include "engine/collision/NiBoxBV.h"
+#include "engine/collision/NiBoxTests.h"
 #include "engine/collision/NiCapsuleBV.h"
 #include "engine/collision/NiHalfSpaceBV.h"
 #include "engine/collision/NiSphereBV.h"
@@ -26,15 +27,23 @@ struct TriangleRow {
     NiBoundingVolume::TriangleContactFunction contact;
 };
 
+constexpr int SPHERE = NiBoundingVolume::SPHERE_BV;
+constexpr int BOX = NiBoundingVolume::BOX_BV;
+constexpr int CAPSULE = NiBoundingVolume::CAPSULE_BV;
+
 constexpr PairRow PAIR_ROWS[] = {
-    {NiBoundingVolume::SPHERE_BV, NiBoundingVolume::SPHERE_BV, SphereSphereOverlap, SphereSphereFirstContact},
-    {NiBoundingVolume::CAPSULE_BV, NiBoundingVolume::SPHERE_BV, CapsuleSphereOverlap, CapsuleSphereFirstContact},
-    {NiBoundingVolume::CAPSULE_BV, NiBoundingVolume::CAPSULE_BV, CapsuleCapsuleOverlap, CapsuleCapsuleFirstContact},
+    {SPHERE, SPHERE, SphereSphereOverlap, SphereSphereFirstContact},
+    {BOX, SPHERE, BoxSphereOverlap, BoxSphereFirstContact},
+    {BOX, BOX, BoxBoxOverlap, BoxBoxFirstContact},
+    {BOX, CAPSULE, BoxCapsuleOverlap, BoxCapsuleFirstContact},
+    {CAPSULE, SPHERE, CapsuleSphereOverlap, CapsuleSphereFirstContact},
+    {CAPSULE, CAPSULE, CapsuleCapsuleOverlap, CapsuleCapsuleFirstContact},
 };
 
 constexpr TriangleRow TRIANGLE_ROWS[] = {
-    {NiBoundingVolume::SPHERE_BV, SphereTriangleOverlap, SphereTriangleFirstContact},
-    {NiBoundingVolume::CAPSULE_BV, CapsuleTriangleOverlap, CapsuleTriangleFirstContact},
+    {SPHERE, SphereTriangleOverlap, SphereTriangleFirstContact},
+    {BOX, BoxTriangleOverlap, BoxTriangleFirstContact},
+    {CAPSULE, CapsuleTriangleOverlap, CapsuleTriangleFirstContact},
 };
 
 constexpr NiBoundingVolume::CreateFunction STREAM_READERS[NiBoundingVolume::KIND_COUNT] = {
