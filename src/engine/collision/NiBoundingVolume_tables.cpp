@@ -8,6 +8,7 @@
 #include "engine/collision/NiBoxTests.h"
 #include "engine/collision/NiCapsuleBV.h"
 #include "engine/collision/NiHalfSpaceBV.h"
+#include "engine/collision/NiHalfSpaceTests.h"
 #include "engine/collision/NiSphereBV.h"
 #include "engine/collision/NiSphereCapsuleTests.h"
 #include "engine/collision/NiUnionBV.h"
@@ -30,6 +31,7 @@ struct TriangleRow {
 constexpr int SPHERE = NiBoundingVolume::SPHERE_BV;
 constexpr int BOX = NiBoundingVolume::BOX_BV;
 constexpr int CAPSULE = NiBoundingVolume::CAPSULE_BV;
+constexpr int HALFSPACE = NiBoundingVolume::HALFSPACE_BV;
 
 constexpr PairRow PAIR_ROWS[] = {
     {SPHERE, SPHERE, SphereSphereOverlap, SphereSphereFirstContact},
@@ -38,12 +40,17 @@ constexpr PairRow PAIR_ROWS[] = {
     {BOX, CAPSULE, BoxCapsuleOverlap, BoxCapsuleFirstContact},
     {CAPSULE, SPHERE, CapsuleSphereOverlap, CapsuleSphereFirstContact},
     {CAPSULE, CAPSULE, CapsuleCapsuleOverlap, CapsuleCapsuleFirstContact},
+    {HALFSPACE, SPHERE, HalfSpaceSphereOverlap, HalfSpaceSphereFirstContact},
+    {HALFSPACE, BOX, HalfSpaceBoxOverlap, HalfSpaceBoxFirstContact},
+    {HALFSPACE, CAPSULE, HalfSpaceCapsuleOverlap, HalfSpaceCapsuleFirstContact},
+    {HALFSPACE, HALFSPACE, HalfSpaceHalfSpaceOverlap, HalfSpaceHalfSpaceFirstContact},
 };
 
 constexpr TriangleRow TRIANGLE_ROWS[] = {
     {SPHERE, SphereTriangleOverlap, SphereTriangleFirstContact},
     {BOX, BoxTriangleOverlap, BoxTriangleFirstContact},
     {CAPSULE, CapsuleTriangleOverlap, CapsuleTriangleFirstContact},
+    {HALFSPACE, HalfSpaceTriangleOverlap, HalfSpaceTriangleFirstContact},
 };
 
 constexpr NiBoundingVolume::CreateFunction STREAM_READERS[NiBoundingVolume::KIND_COUNT] = {
