@@ -12,6 +12,7 @@
 #include "engine/collision/NiSphereBV.h"
 #include "engine/collision/NiSphereCapsuleTests.h"
 #include "engine/collision/NiUnionBV.h"
+#include "engine/collision/NiUnionTests.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ struct TriangleRow {
 constexpr int SPHERE = NiBoundingVolume::SPHERE_BV;
 constexpr int BOX = NiBoundingVolume::BOX_BV;
 constexpr int CAPSULE = NiBoundingVolume::CAPSULE_BV;
+constexpr int READ_ONLY = NiBoundingVolume::READ_ONLY_BV;
+constexpr int UNION = NiBoundingVolume::UNION_BV;
 constexpr int HALFSPACE = NiBoundingVolume::HALFSPACE_BV;
 
 constexpr PairRow PAIR_ROWS[] = {
@@ -40,6 +43,12 @@ constexpr PairRow PAIR_ROWS[] = {
     {BOX, CAPSULE, BoxCapsuleOverlap, BoxCapsuleFirstContact},
     {CAPSULE, SPHERE, CapsuleSphereOverlap, CapsuleSphereFirstContact},
     {CAPSULE, CAPSULE, CapsuleCapsuleOverlap, CapsuleCapsuleFirstContact},
+    {UNION, SPHERE, UnionOverlap, UnionFirstContact},
+    {UNION, BOX, UnionOverlap, UnionFirstContact},
+    {UNION, CAPSULE, UnionOverlap, UnionFirstContact},
+    {UNION, READ_ONLY, nullptr, UnionFirstContact},
+    {UNION, UNION, UnionUnionOverlap, UnionUnionFirstContact},
+    {UNION, HALFSPACE, UnionOverlap, UnionFirstContact},
     {HALFSPACE, SPHERE, HalfSpaceSphereOverlap, HalfSpaceSphereFirstContact},
     {HALFSPACE, BOX, HalfSpaceBoxOverlap, HalfSpaceBoxFirstContact},
     {HALFSPACE, CAPSULE, HalfSpaceCapsuleOverlap, HalfSpaceCapsuleFirstContact},
@@ -50,6 +59,7 @@ constexpr TriangleRow TRIANGLE_ROWS[] = {
     {SPHERE, SphereTriangleOverlap, SphereTriangleFirstContact},
     {BOX, BoxTriangleOverlap, BoxTriangleFirstContact},
     {CAPSULE, CapsuleTriangleOverlap, CapsuleTriangleFirstContact},
+    {UNION, UnionTriangleOverlap, UnionTriangleFirstContact},
     {HALFSPACE, HalfSpaceTriangleOverlap, HalfSpaceTriangleFirstContact},
 };
 
