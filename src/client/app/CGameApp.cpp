@@ -2,6 +2,7 @@
 
 #include "client/app/ArchiveHooks.h"
 #include "client/app/ClientStartup.h"
+#include "client/network/cNetwork.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
 #include "client/shell/contents/ContentsSystem.h"
@@ -37,6 +38,9 @@ int CGameApp::Run()
         nExitCode = static_cast<int>(kMessage.wParam);
     }
     UpdateNetwork();
+    // Tells the user when a gate or game connection could not be made (quit codes 199 to 201) and frees
+    // the protocol clients.
+    net::exit(static_cast<int32_t>(nExitCode));
     Shutdown();
     return nExitCode;
 }
@@ -84,10 +88,12 @@ void CGameApp::OnIdle()
 
 void CGameApp::UpdateNetwork()
 {
+    net::update();
 }
 
 void CGameApp::Shutdown()
 {
+    net::release();
     if (g_pContentsSystem != nullptr) {
         g_pContentsSystem->OnGameLeave();
         g_pContentsSystem->OnGameHide();

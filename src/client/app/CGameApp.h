@@ -10,9 +10,11 @@
 //   10. the window gets the stored size and mode (g_nScreenWidth/Height follow it)
 //   11. in pack mode, the engine reads files through the archive hooks
 //   18. the logo flow is queued: the first frame enters it
-// Shutdown, each step when its object exists: the contents leave the game, the flows are left and
-// deleted with their manager, the contents are destroyed with their registry, the tables are freed,
-// and the event bus goes last.
+// The main loop pumps the network (net::update) before each window message and once after the loop,
+// then ends the connections with the quit code (net::exit).
+// Shutdown, each step when its object exists: the protocol clients are freed, the contents leave the
+// game, the flows are left and deleted with their manager, the contents are destroyed with their
+// registry, the tables are freed, and the event bus goes last.
 
 #include "client/app/CWin32App.h"
 
