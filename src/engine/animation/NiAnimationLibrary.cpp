@@ -1,5 +1,11 @@
 #include "engine/animation/NiAnimationLibrary.h"
 
+#include "engine/animation/NiBlendBoolInterpolator.h"
+#include "engine/animation/NiBlendColorInterpolator.h"
+#include "engine/animation/NiBlendFloatInterpolator.h"
+#include "engine/animation/NiBlendPoint3Interpolator.h"
+#include "engine/animation/NiBlendQuaternionInterpolator.h"
+#include "engine/animation/NiBlendTransformInterpolator.h"
 #include "engine/animation/NiBoolData.h"
 #include "engine/animation/NiBoolInterpolator.h"
 #include "engine/animation/NiBoolTimelineInterpolator.h"
@@ -21,6 +27,12 @@ namespace {
 bool s_bStarted = false;
 
 const NiCoreClassEntry ANIMATION_CLASSES[] = {
+    {"NiBlendBoolInterpolator", NiBlendBoolInterpolator::CreateObject},
+    {"NiBlendColorInterpolator", NiBlendColorInterpolator::CreateObject},
+    {"NiBlendFloatInterpolator", NiBlendFloatInterpolator::CreateObject},
+    {"NiBlendPoint3Interpolator", NiBlendPoint3Interpolator::CreateObject},
+    {"NiBlendQuaternionInterpolator", NiBlendQuaternionInterpolator::CreateObject},
+    {"NiBlendTransformInterpolator", NiBlendTransformInterpolator::CreateObject},
     {"NiBoolData", NiBoolData::CreateObject},
     {"NiBoolInterpolator", NiBoolInterpolator::CreateObject},
     {"NiBoolTimelineInterpolator", NiBoolTimelineInterpolator::CreateObject},

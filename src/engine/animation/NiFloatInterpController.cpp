@@ -1,5 +1,6 @@
 #include "engine/animation/NiFloatInterpController.h"
 
+#include "engine/animation/NiBlendFloatInterpolator.h"
 #include "engine/animation/NiFloatInterpolator.h"
 
 NI_IMPLEMENT_RTTI(NiFloatInterpController, NiSingleInterpController);
@@ -20,6 +21,12 @@ void NiFloatInterpController::MatchPoseToTarget(NiInterpolator* interpolator, ui
     float value = 0.0f;
     ReadTargetValue(value);
     floatInterpolator->SetConstantValue(value);
+}
+
+NiBlendInterpolator* NiFloatInterpController::MakeBlendInterpolator(uint16_t, bool managerControlled, bool,
+                                                                    float weightThreshold, uint8_t arraySize)
+{
+    return new NiBlendFloatInterpolator(managerControlled, weightThreshold, arraySize);
 }
 
 bool NiFloatInterpController::AcceptsInterpolator(const NiInterpolator* interpolator, uint16_t) const
