@@ -1,5 +1,6 @@
 #include "engine/animation/NiAnimationLibrary.h"
 
+#include "engine/animation/NiBlendAccumTransformInterpolator.h"
 #include "engine/animation/NiBlendBoolInterpolator.h"
 #include "engine/animation/NiBlendColorInterpolator.h"
 #include "engine/animation/NiBlendFloatInterpolator.h"
@@ -27,6 +28,7 @@ namespace {
 bool s_bStarted = false;
 
 const NiCoreClassEntry ANIMATION_CLASSES[] = {
+    {"NiBlendAccumTransformInterpolator", NiBlendAccumTransformInterpolator::CreateObject},
     {"NiBlendBoolInterpolator", NiBlendBoolInterpolator::CreateObject},
     {"NiBlendColorInterpolator", NiBlendColorInterpolator::CreateObject},
     {"NiBlendFloatInterpolator", NiBlendFloatInterpolator::CreateObject},
