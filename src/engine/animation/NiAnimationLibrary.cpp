@@ -14,6 +14,7 @@
 #include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiMultiTargetTransformController.h"
 #include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiPosData.h"
 #include "engine/animation/NiQuaternionInterpolator.h"
@@ -42,6 +43,7 @@ const NiCoreClassEntry ANIMATION_CLASSES[] = {
     {"NiColorInterpolator", NiColorInterpolator::CreateObject},
     {"NiFloatData", NiFloatData::CreateObject},
     {"NiFloatInterpolator", NiFloatInterpolator::CreateObject},
+    {"NiMultiTargetTransformController", NiMultiTargetTransformController::CreateObject},
     {"NiPoint3Interpolator", NiPoint3Interpolator::CreateObject},
     {"NiPosData", NiPosData::CreateObject},
     {"NiQuaternionInterpolator", NiQuaternionInterpolator::CreateObject},
