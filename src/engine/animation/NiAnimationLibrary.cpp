@@ -1,5 +1,6 @@
 #include "engine/animation/NiAnimationLibrary.h"
 
+#include "engine/animation/NiAlphaController.h"
 #include "engine/animation/NiBlendAccumTransformInterpolator.h"
 #include "engine/animation/NiBlendBoolInterpolator.h"
 #include "engine/animation/NiBlendColorInterpolator.h"
@@ -29,6 +30,7 @@ namespace {
 bool s_bStarted = false;
 
 const NiCoreClassEntry ANIMATION_CLASSES[] = {
+    {"NiAlphaController", NiAlphaController::CreateObject},
     {"NiBlendAccumTransformInterpolator", NiBlendAccumTransformInterpolator::CreateObject},
     {"NiBlendBoolInterpolator", NiBlendBoolInterpolator::CreateObject},
     {"NiBlendColorInterpolator", NiBlendColorInterpolator::CreateObject},
