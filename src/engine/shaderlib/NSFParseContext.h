@@ -8,8 +8,10 @@
 //
 // One context exists at a time (GetCurrent): the parser and NSFParser::ReportInvalid are not
 // re-entrant. Messages of the actions go to NiShaderRegistry::ReportError with codes (1, 1) ("* PARSE
-// ERROR" and "* PARSE WARNING" texts naming the file and line); they do not count as errors of the
-// file. Constructs whose current object is missing only free their texts (the grammar frees them).
+// ERROR" and "* PARSE WARNING" texts naming the file and line; a few, said where, with (1, 0)); they
+// do not count as errors of the file. Only the constant-map entries that fail and a nested constant-map
+// platform block are invalid inputs (NSFParser::ReportInvalid), which fail the file. Constructs whose
+// current object is missing only free their texts (the grammar frees them).
 //
 // Texts handed to the actions are borrowed; the grammar owns and frees them.
 
@@ -265,15 +267,17 @@ public:
     void EnableStageTransform();
     void SetStageTransformGlobal(uint32_t option, const char* name);
     void SetStageTransformConstant(uint32_t option);  // the float list: 16 floats, row by row
-    // Texture sources of the current stage or texture.
+    // Texture sources of the current stage or texture: an engine map, a decal, a texture attribute
+    // of the shader ("<name>": else an object with a texture), or any object by its name (an unknown
+    // one reported (1, 0)).
     void SetTextureMap(uint32_t map);
     void SetDecalTexture(int32_t decal);
     void SetTextureFromAttribute(const char* name);
     void SetTextureFromObject(const char* name);
     // USEMAPVALUE: marks the sampler entry; DEPRECATED_VALUE.
     uint32_t UseMapValue();
-    // A sampler state as the pending state; deprecated values and USEMAPVALUE for ADDRESSW are
-    // reported and leave it invalid.
+    // A sampler state as the pending state; deprecated values (warned) and USEMAPVALUE for ADDRESSW
+    // (reported (1, 0)) leave it invalid.
     void SetPendingSamplerState(uint32_t state, uint32_t value);
     void ReportDeprecatedSamplerState(const char* state);  // the entry sets nothing
     void ApplySamplerState(bool save);
@@ -286,7 +290,8 @@ public:
     void EndUserData();
     void AddUserDataInt(const char* key, int32_t value);
     void AddUserDataBool(const char* key, bool value);
-    void AddUserDataFloats(const char* key);  // the float list; 1-4, 8, 9, 12 or 16 floats
+    // The float list: 1-4, 8, 9, 12 or 16 floats; other counts are reported (the size (1, 0)).
+    void AddUserDataFloats(const char* key);
     void AddUserDataText(const char* key, const char* text);
 
 private:
@@ -295,10 +300,10 @@ private:
         uint32_t value = 0;
         bool valid = false;
     };
-    // Constant maps made so far in the current implementation or pass, by program.
+    // Constant maps made so far in the current implementation or pass, by program (the text format
+    // has no geometry maps).
     struct MapCounters {
         uint32_t vertex = 0;
-        uint32_t geometry = 0;
         uint32_t pixel = 0;
     };
 

@@ -9,43 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct StateEntry {
-    uint32_t state;
-    uint32_t value;
-    uint32_t flags;
-    bool operator==(const StateEntry& other) const
-    {
-        return state == other.state && value == other.value && flags == other.flags;
-    }
-};
-
-std::ostream& operator<<(std::ostream& stream, const StateEntry& entry)
-{
-    return stream << "(" << entry.state << ", 0x" << std::hex << entry.value << ", " << entry.flags << std::dec << ")";
-}
-
-std::vector<StateEntry> Entries(NSBStateGroup* group)
-{
-    std::vector<StateEntry> entries;
-    for (NSBStateGroup::Entry* entry = group ? group->GetFirstState() : nullptr; entry; entry = group->GetNextState()) {
-        entries.push_back({entry->GetState(), entry->GetValue(), entry->GetFlags()});
-    }
-    return entries;
-}
-
-uint32_t FloatBits(float value)
-{
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof(bits));
-    return bits;
-}
+using StateEntry = NSFStateEntry;
 
 std::string Str(const char* text)
 {
@@ -74,7 +44,7 @@ protected:
     {
         EXPECT_EQ(ParseShader("IMPLEMENTATION I {\nPASS {\nRENDERSTATES {\n" + states + "\n}\n}\n}"), 0) << states;
         NSBPass* pass = Pass(0, 0);
-        return pass ? Entries(pass->GetRenderStateGroup()) : std::vector<StateEntry>{};
+        return pass ? StateEntries(pass->GetRenderStateGroup()) : std::vector<StateEntry>{};
     }
 };
 
@@ -301,8 +271,8 @@ TEST_F(NSFImplementationTest, RenderStatesOutsidePassesBelongToTheImplementation
 {
     EXPECT_EQ(ParseShader("IMPLEMENTATION I { RENDERSTATES { ZWRITEENABLE = FALSE } PASS { RENDERSTATES { ZENABLE = TRUE } } }"),
               0);
-    EXPECT_EQ(Entries(Implementation(0)->GetRenderStateGroup()), (std::vector<StateEntry>{{3, 0, 0}}));
-    EXPECT_EQ(Entries(Pass(0, 0)->GetRenderStateGroup()), (std::vector<StateEntry>{{0, 1, 0}}));
+    EXPECT_EQ(StateEntries(Implementation(0)->GetRenderStateGroup()), (std::vector<StateEntry>{{3, 0, 0}}));
+    EXPECT_EQ(StateEntries(Pass(0, 0)->GetRenderStateGroup()), (std::vector<StateEntry>{{0, 1, 0}}));
 }
 
 // --- programs ---

@@ -11,8 +11,45 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// One entry of a state group, as the tests compare it.
+struct NSFStateEntry {
+    uint32_t state;
+    uint32_t value;
+    uint32_t flags;
+    bool operator==(const NSFStateEntry& other) const
+    {
+        return state == other.state && value == other.value && flags == other.flags;
+    }
+    friend std::ostream& operator<<(std::ostream& stream, const NSFStateEntry& entry)
+    {
+        return stream << "(" << entry.state << ", 0x" << std::hex << entry.value << ", " << entry.flags << std::dec
+                      << ")";
+    }
+};
+
+// The entries of a group in order; none for a null group.
+inline std::vector<NSFStateEntry> StateEntries(NSBStateGroup* group)
+{
+    std::vector<NSFStateEntry> entries;
+    for (NSBStateGroup::Entry* entry = group ? group->GetFirstState() : nullptr; entry; entry = group->GetNextState()) {
+        entries.push_back({entry->GetState(), entry->GetValue(), entry->GetFlags()});
+    }
+    return entries;
+}
+
+// A float's 32-bit pattern, as states hold float values.
+inline uint32_t FloatBits(float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
 
 class NSFParseTest : public testing::Test {
 protected:

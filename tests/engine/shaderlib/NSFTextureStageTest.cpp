@@ -14,36 +14,7 @@
 
 namespace {
 
-struct StateEntry {
-    uint32_t state;
-    uint32_t value;
-    uint32_t flags;
-    bool operator==(const StateEntry& other) const
-    {
-        return state == other.state && value == other.value && flags == other.flags;
-    }
-};
-
-std::ostream& operator<<(std::ostream& stream, const StateEntry& entry)
-{
-    return stream << "(" << entry.state << ", 0x" << std::hex << entry.value << ", " << entry.flags << std::dec << ")";
-}
-
-std::vector<StateEntry> Entries(NSBStateGroup* group)
-{
-    std::vector<StateEntry> entries;
-    for (NSBStateGroup::Entry* entry = group ? group->GetFirstState() : nullptr; entry; entry = group->GetNextState()) {
-        entries.push_back({entry->GetState(), entry->GetValue(), entry->GetFlags()});
-    }
-    return entries;
-}
-
-uint32_t FloatBits(float value)
-{
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof(bits));
-    return bits;
-}
+using StateEntry = NSFStateEntry;
 
 constexpr uint32_t kSave = NSBStateGroup::FLAG_SAVE;
 constexpr uint32_t kUseMap = NSBStateGroup::FLAG_USEMAPVALUE;
@@ -73,12 +44,12 @@ protected:
     std::vector<StateEntry> ParseStageStates(const std::string& entries)
     {
         EXPECT_EQ(ParsePass("STAGE 0 {\n" + entries + "\n}"), 0) << entries;
-        return Stage(0) ? Entries(Stage(0)->GetTextureStageGroup()) : std::vector<StateEntry>{};
+        return Stage(0) ? StateEntries(Stage(0)->GetTextureStageGroup()) : std::vector<StateEntry>{};
     }
     std::vector<StateEntry> ParseSamplerStates(const std::string& entries)
     {
         EXPECT_EQ(ParsePass("SAMPLER 0 {\n" + entries + "\n}"), 0) << entries;
-        return Stage(0) ? Entries(Stage(0)->GetSamplerStageGroup()) : std::vector<StateEntry>{};
+        return Stage(0) ? StateEntries(Stage(0)->GetSamplerStageGroup()) : std::vector<StateEntry>{};
     }
 };
 
@@ -94,8 +65,8 @@ TEST_F(NSFTextureStageTest, AStageAndASamplerOfOneIndexAreOneStage)
               0);
     ASSERT_EQ(Pass()->GetStageCount(), 4u);
     EXPECT_STREQ(Stage(0)->GetName(), "baseSampler");
-    EXPECT_EQ(Entries(Stage(0)->GetTextureStageGroup()), (std::vector<StateEntry>{{0, 3, 0}}));
-    EXPECT_EQ(Entries(Stage(0)->GetSamplerStageGroup()), (std::vector<StateEntry>{{5, 2, 0}}));
+    EXPECT_EQ(StateEntries(Stage(0)->GetTextureStageGroup()), (std::vector<StateEntry>{{0, 3, 0}}));
+    EXPECT_EQ(StateEntries(Stage(0)->GetSamplerStageGroup()), (std::vector<StateEntry>{{5, 2, 0}}));
     // A stage keeps no name of its own; a sampler without an index is a new stage at the end.
     EXPECT_EQ(Stage(1)->GetName(), nullptr);
     EXPECT_STREQ(Stage(2)->GetName(), "s");
