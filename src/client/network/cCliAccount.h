@@ -70,21 +70,21 @@ public:
     bool SendSelectServer(int32_t nServerID);
 
     // ---- handlers (the current frame) ----
-    void RecvLoginResult();         // 3301 -> GE_LOGIN_RESULT
-    void RecvLogin_3305();          // 3305 -> GE_LOGIN_VALUE
-    void RecvAccessLimit();         // 3308 -> a box owned by the game window, then quit code 0
-    void RecvAccountText();         // 3309 -> GE_ACCOUNT_TEXT
-    void RecvVersionError();        // 1904 -> message 19999; the version file is set 2 back (not below 0)
-    void RecvRegister2ndPass();     // 9801 -> GE_SECOND_PASS_REGISTER_RESULT
-    void RecvCheck2ndPass();        // 9804 -> GE_SECOND_PASS_CHECK_RESULT
-    void RecvChange2ndPass();       // 9806 -> GE_SECOND_PASS_CHANGE_RESULT
-    void RecvAccount_9851();        // 9851 -> GE_ACCOUNT_DATA
+    void RecvLoginResult();     // 3301 -> GE_LOGIN_RESULT
+    void RecvLogin_3305();      // 3305 -> GE_LOGIN_VALUE
+    void RecvAccessLimit();     // 3308 -> a box owned by the game window, then quit code 0
+    void RecvAccountText();     // 3309 -> GE_ACCOUNT_TEXT
+    void RecvVersionError();    // 1904 -> message 19999; the version file is set 2 back (not below 0)
+    void RecvRegister2ndPass(); // 9801 -> GE_SECOND_PASS_REGISTER_RESULT
+    void RecvCheck2ndPass();    // 9804 -> GE_SECOND_PASS_CHECK_RESULT
+    void RecvChange2ndPass();   // 9806 -> GE_SECOND_PASS_CHANGE_RESULT
+    void RecvAccount_9851();    // 9851 -> GE_ACCOUNT_DATA
     // 1701: closes the wait box, loads the account's settings (the server entered last), fires
     // GE_SERVER_LIST with the servers in display order (front servers first, in the reverse of the order
     // received; the others after, in that order); editions 2 and 3 also store the web-login texts. A list
     // cut by the frame's end keeps the servers read whole.
     void RecvServerList();
-    void RecvSelectServer();        // 1702 -> GE_SERVER_SELECT_RESULT
+    void RecvSelectServer(); // 1702 -> GE_SERVER_SELECT_RESULT
     // 901: the access values and the gate server's endpoint; requests the switch to the gate server. A
     // malformed endpoint switches nowhere and drops this connection (the user sees 10003).
     void RecvGateServerInfo();

@@ -63,8 +63,9 @@ void cCliAccount::RecvAccessLimit()
     // The reason is an argument of the fixed text, never its format.
     const sNOTICE_TIME kTime = sNOTICE_TIME::FromSeconds(nSeconds);
     wchar_t szText[kBoxTextSize];
-    swprintf(szText, kBoxTextSize, L"Limiting access to Game.\n\nTime : %02dHour %02dMin %02dSec\n\nReason : %ls     \n",
-             kTime.nHours, kTime.nMinutes, kTime.nSeconds, kReason.c_str());
+    swprintf(szText, kBoxTextSize,
+             L"Limiting access to Game.\n\nTime : %02dHour %02dMin %02dSec\n\nReason : %ls     \n", kTime.nHours,
+             kTime.nMinutes, kTime.nSeconds, kReason.c_str());
     szText[kBoxTextSize - 1] = L'\0';
     SystemMessageBoxW(g_hAppWindow, szText, kAccessLimitTitle, MB_OK);
     PostQuitMessage(0);

@@ -62,10 +62,10 @@ public:
     // 1301 -> GE_CHARACTER_LIST. The list ends at the slot byte 99 or at the frame's end; a character cut
     // by the frame's end is left out.
     void RecvCharacterList();
-    void RecvNameCheck();          // 1302 -> GE_NAME_CHECK_RESULT
+    void RecvNameCheck(); // 1302 -> GE_NAME_CHECK_RESULT
     // 1306 -> GE_CHARACTER_ADDED with the character, then GE_CHARACTER_CREATE_RESULT with 0.
     void RecvCreateSuccess();
-    void RecvCreateFailure();      // 1307 -> GE_CHARACTER_CREATE_RESULT with the result
+    void RecvCreateFailure(); // 1307 -> GE_CHARACTER_CREATE_RESULT with the result
     // 1304 -> GE_CHARACTER_DELETE_RESULT; result 3 carries the server's text (at most 31 bytes kept).
     void RecvSlotRequest1304();
     // 1308: the game server's endpoint, the map to enter and the server's name (at most 99 bytes kept),

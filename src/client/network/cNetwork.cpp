@@ -214,7 +214,8 @@ void SetGameServerName(const char* szName)
 {
     if (szName == nullptr)
         szName = "";
-    const size_t uLength = WholeCharacterPrefix(szName, std::strlen(szName), sizeof(g_szGameServerName) - 1, kWireCodePage);
+    const size_t uLength =
+        WholeCharacterPrefix(szName, std::strlen(szName), sizeof(g_szGameServerName) - 1, kWireCodePage);
     std::memset(g_szGameServerName, 0, sizeof(g_szGameServerName));
     std::memcpy(g_szGameServerName, szName, uLength);
 }

@@ -10,13 +10,13 @@ struct sCREATE_TAMER_INFO
 {
     static constexpr int kNameSize = 32;
 
-    uint8_t nSlot;                  // 0: the free slot the creation screen obtained
-    uint32_t nTamerType;            // 1: table id of the tamer
-    char szTamerName[kNameSize];    // 5
-    uint8_t nReserved1;             // 37: 0
-    uint32_t nPartnerType;          // 38: table id of the partner
-    char szPartnerName[kNameSize];  // 42
-    uint8_t nReserved2;             // 74: 0
+    uint8_t nSlot;                 // 0: the free slot the creation screen obtained
+    uint32_t nTamerType;           // 1: table id of the tamer
+    char szTamerName[kNameSize];   // 5
+    uint8_t nReserved1;            // 37: 0
+    uint32_t nPartnerType;         // 38: table id of the partner
+    char szPartnerName[kNameSize]; // 42
+    uint8_t nReserved2;            // 74: 0
 };
 #pragma pack(pop)
 

@@ -60,25 +60,33 @@ TEST_F(AccountHandlers, EachMessageHasItsEffect)
         std::function<void()> check;
     };
     const std::vector<Case> cases = {
-        {"3305 fires event 2 with the value", nullptr,
-         {nettest::Frame(protocol::TypeLoginValue, ByteWriter().U32(77))}, kTextSentinel,
+        {"3305 fires event 2 with the value",
+         nullptr,
+         {nettest::Frame(protocol::TypeLoginValue, ByteWriter().U32(77))},
+         kTextSentinel,
          [&] {
              EXPECT_EQ((std::vector<int>{GE_LOGIN_VALUE, GE_ACCOUNT_TEXT}), m_driver->Order());
              EXPECT_EQ(77u, m_driver->loginValue);
          }},
-        {"3301 fires event 5 with the result and the state", nullptr,
-         {nettest::Frame(protocol::TypeLogin, ByteWriter().U32(10012).U8(3))}, kValueSentinel,
+        {"3301 fires event 5 with the result and the state",
+         nullptr,
+         {nettest::Frame(protocol::TypeLogin, ByteWriter().U32(10012).U8(3))},
+         kValueSentinel,
          [&] {
              EXPECT_EQ((std::vector<int>{GE_LOGIN_RESULT, GE_LOGIN_VALUE}), m_driver->Order());
              EXPECT_EQ(protocol::TypeLogin, m_driver->login.nType);
              EXPECT_EQ(10012, m_driver->login.nResult);
              EXPECT_EQ(3, m_driver->login.nSecondPassState);
          }},
-        {"3301 shorter than its fields is dropped", nullptr,
-         {nettest::Frame(protocol::TypeLogin, ByteWriter().U16(0))}, kValueSentinel,
+        {"3301 shorter than its fields is dropped",
+         nullptr,
+         {nettest::Frame(protocol::TypeLogin, ByteWriter().U16(0))},
+         kValueSentinel,
          [&] { EXPECT_EQ(std::vector<int>{GE_LOGIN_VALUE}, m_driver->Order()); }},
-        {"3308 shows the access limit over the game window, then quits with 0", [&] { g_hAppWindow = kWindow; },
-         {nettest::Frame(protocol::TypeAccessLimit, ByteWriter().U32(3725).ShortText(reason))}, kValueSentinel,
+        {"3308 shows the access limit over the game window, then quits with 0",
+         [&] { g_hAppWindow = kWindow; },
+         {nettest::Frame(protocol::TypeAccessLimit, ByteWriter().U32(3725).ShortText(reason))},
+         kValueSentinel,
          [&] {
              const auto boxes = m_boxes->Boxes();
              ASSERT_EQ(1u, boxes.size());
@@ -89,55 +97,70 @@ TEST_F(AccountHandlers, EachMessageHasItsEffect)
              EXPECT_EQ(0, TakeQuitCode());
              EXPECT_EQ(std::vector<int>{GE_LOGIN_VALUE}, m_driver->Order());
          }},
-        {"3309 fires event 8 with the text", nullptr,
-         {nettest::Frame(protocol::TypeAccountText, ByteWriter().ShortText(reason))}, kValueSentinel,
+        {"3309 fires event 8 with the text",
+         nullptr,
+         {nettest::Frame(protocol::TypeAccountText, ByteWriter().ShortText(reason))},
+         kValueSentinel,
          [&] {
              EXPECT_EQ((std::vector<int>{GE_ACCOUNT_TEXT, GE_LOGIN_VALUE}), m_driver->Order());
              EXPECT_EQ(protocol::TypeAccountText, m_driver->accountText.nType);
              EXPECT_EQ(reason, m_driver->accountText.strText);
          }},
-        {"1904 with installed version 1 prints 19999 and stores 0", [] { g_nInstalledVersion = 1; },
-         {nettest::Frame(protocol::TypeVersionError, ByteWriter().U32(9).ShortText("not shown"))}, kValueSentinel,
+        {"1904 with installed version 1 prints 19999 and stores 0",
+         [] { g_nInstalledVersion = 1; },
+         {nettest::Frame(protocol::TypeVersionError, ByteWriter().U32(9).ShortText("not shown"))},
+         kValueSentinel,
          [&] {
              EXPECT_EQ(std::vector<int>{19999}, MessageRecorder::Printed());
              EXPECT_EQ(0, StoredVersion());
              EXPECT_EQ(0u, m_boxes->Count());
          }},
-        {"1904 with installed version 5 stores 3", [] { g_nInstalledVersion = 5; },
-         {nettest::Frame(protocol::TypeVersionError, ByteWriter().U32(0).ShortText("x"))}, kValueSentinel,
+        {"1904 with installed version 5 stores 3",
+         [] { g_nInstalledVersion = 5; },
+         {nettest::Frame(protocol::TypeVersionError, ByteWriter().U32(0).ShortText("x"))},
+         kValueSentinel,
          [&] {
              EXPECT_EQ(std::vector<int>{19999}, MessageRecorder::Printed());
              EXPECT_EQ(3, StoredVersion());
          }},
-        {"9801 fires event 11", nullptr, {nettest::Frame(protocol::TypeRegister2ndPass, ByteWriter().I32(-5))},
+        {"9801 fires event 11",
+         nullptr,
+         {nettest::Frame(protocol::TypeRegister2ndPass, ByteWriter().I32(-5))},
          kValueSentinel,
          [&] {
              EXPECT_EQ((std::vector<int>{GE_SECOND_PASS_REGISTER_RESULT, GE_LOGIN_VALUE}), m_driver->Order());
              EXPECT_EQ(protocol::TypeRegister2ndPass, m_driver->secondPass[GE_SECOND_PASS_REGISTER_RESULT].nType);
              EXPECT_EQ(-5, m_driver->secondPass[GE_SECOND_PASS_REGISTER_RESULT].nResult);
          }},
-        {"9804 fires event 10", nullptr, {nettest::Frame(protocol::TypeCheck2ndPass, ByteWriter().I32(0))},
+        {"9804 fires event 10",
+         nullptr,
+         {nettest::Frame(protocol::TypeCheck2ndPass, ByteWriter().I32(0))},
          kValueSentinel,
          [&] {
              EXPECT_EQ((std::vector<int>{GE_SECOND_PASS_CHECK_RESULT, GE_LOGIN_VALUE}), m_driver->Order());
              EXPECT_EQ(protocol::TypeCheck2ndPass, m_driver->secondPass[GE_SECOND_PASS_CHECK_RESULT].nType);
              EXPECT_EQ(0, m_driver->secondPass[GE_SECOND_PASS_CHECK_RESULT].nResult);
          }},
-        {"9806 fires event 12", nullptr, {nettest::Frame(protocol::TypeChange2ndPass, ByteWriter().I32(20052))},
+        {"9806 fires event 12",
+         nullptr,
+         {nettest::Frame(protocol::TypeChange2ndPass, ByteWriter().I32(20052))},
          kValueSentinel,
          [&] {
              EXPECT_EQ((std::vector<int>{GE_SECOND_PASS_CHANGE_RESULT, GE_LOGIN_VALUE}), m_driver->Order());
              EXPECT_EQ(protocol::TypeChange2ndPass, m_driver->secondPass[GE_SECOND_PASS_CHANGE_RESULT].nType);
              EXPECT_EQ(20052, m_driver->secondPass[GE_SECOND_PASS_CHANGE_RESULT].nResult);
          }},
-        {"9851 fires event 9 with its 32 bytes", nullptr, {nettest::Frame(protocol::TypeAccountData, data)},
+        {"9851 fires event 9 with its 32 bytes",
+         nullptr,
+         {nettest::Frame(protocol::TypeAccountData, data)},
          kValueSentinel,
          [&] {
              EXPECT_EQ((std::vector<int>{GE_ACCOUNT_DATA, GE_LOGIN_VALUE}), m_driver->Order());
              EXPECT_EQ(data.Data(), std::vector<uint8_t>(std::begin(m_driver->accountData.aData),
                                                          std::end(m_driver->accountData.aData)));
          }},
-        {"1701 with no server fires an empty list and still reads the three texts", nullptr,
+        {"1701 with no server fires an empty list and still reads the three texts",
+         nullptr,
          {nettest::Frame(protocol::TypeServerList, ByteWriter().U8(0).ShortText("t1").ShortText("t2").ShortText("t3"))},
          kValueSentinel,
          [&] {
@@ -148,7 +171,8 @@ TEST_F(AccountHandlers, EachMessageHasItsEffect)
              EXPECT_STREQ("t3", g_WebLoginTexts.szText2);
              EXPECT_EQ(std::vector<int>{net::MSG_WAITING}, MessageRecorder::Closed());
          }},
-        {"1701 keeps whole characters of a text longer than its area", nullptr,
+        {"1701 keeps whole characters of a text longer than its area",
+         nullptr,
          {nettest::Frame(protocol::TypeServerList,
                          ByteWriter().U8(0).ShortText(longTextCp949).ShortText("t2").ShortText("t3"))},
          kValueSentinel,
@@ -156,7 +180,8 @@ TEST_F(AccountHandlers, EachMessageHasItsEffect)
              EXPECT_EQ(longTextCp949.substr(0, 135), std::string(g_WebLoginTexts.szText1));
              EXPECT_STREQ("t2", g_WebLoginTexts.szReloginToken);
          }},
-        {"1701 cut inside its second server lists the first", nullptr,
+        {"1701 cut inside its second server lists the first",
+         nullptr,
          {nettest::Frame(protocol::TypeServerList,
                          ByteWriter().U8(2).U32(5).ShortText("one").U8(0).U8(0).U8(0).U8(0).U32(6).ShortText("tw"))},
          kValueSentinel,
@@ -165,7 +190,8 @@ TEST_F(AccountHandlers, EachMessageHasItsEffect)
              EXPECT_EQ(5, m_driver->servers.front().nServerID);
              EXPECT_EQ(L"one", m_driver->servers.front().strName);
          }},
-        {"10003 fires event 1 with the settings up to their first zero", nullptr,
+        {"10003 fires event 1 with the settings up to their first zero",
+         nullptr,
          {nettest::Frame(protocol::TypeResourceCheckSettings, ByteWriter().Blob16(kBlob, sizeof(kBlob)))},
          kValueSentinel,
          [&] {
@@ -173,7 +199,8 @@ TEST_F(AccountHandlers, EachMessageHasItsEffect)
              EXPECT_EQ(protocol::TypeResourceCheckSettings, m_driver->settings.nType);
              EXPECT_EQ("abc", m_driver->settings.strSettings);
          }},
-        {"9852 and an unknown type do nothing", nullptr,
+        {"9852 and an unknown type do nothing",
+         nullptr,
          {nettest::Frame(protocol::TypeAccountIgnored, ByteWriter().U32(1)), nettest::Frame(4242, ByteWriter().U32(2))},
          kValueSentinel,
          [&] {

@@ -25,8 +25,7 @@ class GateHandlers : public LobbyTest
 {
 };
 
-const Sentinel kNameSentinel{nettest::Frame(protocol::TypeNameCheck, ByteWriter().U32(0x5E17)),
-                             GE_NAME_CHECK_RESULT};
+const Sentinel kNameSentinel{nettest::Frame(protocol::TypeNameCheck, ByteWriter().U32(0x5E17)), GE_NAME_CHECK_RESULT};
 const Sentinel kCreateSentinel{nettest::Frame(protocol::TypeCreateFailure, ByteWriter().U32(0x5E17)),
                                GE_CHARACTER_CREATE_RESULT};
 
@@ -81,26 +80,30 @@ TEST_F(GateHandlers, EachMessageHasItsEffect)
     };
     const std::vector<Case> cases = {
         {"1301 starting with 99 lists nothing",
-         {nettest::Frame(protocol::TypeCharacterList, ByteWriter().U8(protocol::CharacterListEnd))}, kNameSentinel,
+         {nettest::Frame(protocol::TypeCharacterList, ByteWriter().U8(protocol::CharacterListEnd))},
+         kNameSentinel,
          [&] {
              EXPECT_EQ((std::vector<int>{GE_CHARACTER_LIST, GE_NAME_CHECK_RESULT}), m_driver->Order());
              EXPECT_TRUE(m_driver->characters.empty());
          }},
         {"1301 cut inside a character lists the whole ones, once",
-         {nettest::Frame(protocol::TypeCharacterList, cut)}, kNameSentinel,
-         [&] {
-             EXPECT_EQ((std::vector<int>{GE_CHARACTER_LIST, GE_NAME_CHECK_RESULT}), m_driver->Order());
-             ASSERT_EQ(1u, m_driver->characters.size());
-             one.ExpectEntry(m_driver->characters.front());
-         }},
-        {"1301 without its end byte ends with the frame", {nettest::Frame(protocol::TypeCharacterList, whole)},
+         {nettest::Frame(protocol::TypeCharacterList, cut)},
          kNameSentinel,
          [&] {
              EXPECT_EQ((std::vector<int>{GE_CHARACTER_LIST, GE_NAME_CHECK_RESULT}), m_driver->Order());
              ASSERT_EQ(1u, m_driver->characters.size());
              one.ExpectEntry(m_driver->characters.front());
          }},
-        {"1302 fires event 13 with the result", {nettest::Frame(protocol::TypeNameCheck, ByteWriter().U32(7))},
+        {"1301 without its end byte ends with the frame",
+         {nettest::Frame(protocol::TypeCharacterList, whole)},
+         kNameSentinel,
+         [&] {
+             EXPECT_EQ((std::vector<int>{GE_CHARACTER_LIST, GE_NAME_CHECK_RESULT}), m_driver->Order());
+             ASSERT_EQ(1u, m_driver->characters.size());
+             one.ExpectEntry(m_driver->characters.front());
+         }},
+        {"1302 fires event 13 with the result",
+         {nettest::Frame(protocol::TypeNameCheck, ByteWriter().U32(7))},
          kCreateSentinel,
          [&] {
              EXPECT_EQ((std::vector<int>{GE_NAME_CHECK_RESULT, GE_CHARACTER_CREATE_RESULT}), m_driver->Order());
@@ -115,16 +118,19 @@ TEST_F(GateHandlers, EachMessageHasItsEffect)
              EXPECT_EQ(std::string(31, 'd'), m_driver->deleted.strText);
          }},
         {"1304 result 3 keeps whole characters",
-         {nettest::Frame(protocol::TypeDeleteCharacter, ByteWriter().U32(3).ShortText(textCp949))}, kNameSentinel,
+         {nettest::Frame(protocol::TypeDeleteCharacter, ByteWriter().U32(3).ShortText(textCp949))},
+         kNameSentinel,
          [&] { EXPECT_EQ(textCp949.substr(0, 31), m_driver->deleted.strText); }},
         {"1304 result 1 reads no text",
-         {nettest::Frame(protocol::TypeDeleteCharacter, ByteWriter().U32(1).ShortText("not read"))}, kNameSentinel,
+         {nettest::Frame(protocol::TypeDeleteCharacter, ByteWriter().U32(1).ShortText("not read"))},
+         kNameSentinel,
          [&] {
              EXPECT_EQ(1u, m_driver->deleted.nResult);
              EXPECT_TRUE(m_driver->deleted.strText.empty());
          }},
         {"1306 fires event 17 with the character, then event 18 with 0",
-         {nettest::Frame(protocol::TypeCreateSuccess, created)}, kNameSentinel,
+         {nettest::Frame(protocol::TypeCreateSuccess, created)},
+         kNameSentinel,
          [&] {
              EXPECT_EQ((std::vector<int>{GE_CHARACTER_ADDED, GE_CHARACTER_CREATE_RESULT, GE_NAME_CHECK_RESULT}),
                        m_driver->Order());
@@ -132,14 +138,16 @@ TEST_F(GateHandlers, EachMessageHasItsEffect)
              two.ExpectEntry(m_driver->added.kEntry);
              EXPECT_EQ(0u, m_driver->createResult);
          }},
-        {"1307 fires event 18 with the result", {nettest::Frame(protocol::TypeCreateFailure, ByteWriter().U32(9))},
+        {"1307 fires event 18 with the result",
+         {nettest::Frame(protocol::TypeCreateFailure, ByteWriter().U32(9))},
          kNameSentinel,
          [&] {
              EXPECT_EQ((std::vector<int>{GE_CHARACTER_CREATE_RESULT, GE_NAME_CHECK_RESULT}), m_driver->Order());
              EXPECT_EQ(9u, m_driver->createResult);
          }},
         {"1309 closes the wait box and prints 10031 with the value",
-         {nettest::Frame(protocol::TypeTamerSelectFailure, ByteWriter().U32(4))}, kNameSentinel,
+         {nettest::Frame(protocol::TypeTamerSelectFailure, ByteWriter().U32(4))},
+         kNameSentinel,
          [&] {
              EXPECT_EQ(std::vector<int>{net::MSG_WAITING}, MessageRecorder::Closed());
              EXPECT_EQ(std::vector<int>{10031}, MessageRecorder::Printed());
@@ -147,13 +155,16 @@ TEST_F(GateHandlers, EachMessageHasItsEffect)
              EXPECT_EQ(std::vector<int>{GE_NAME_CHECK_RESULT}, m_driver->Order());
          }},
         {"1315 reads one word and does nothing else",
-         {nettest::Frame(protocol::TypeGateSkipWord, ByteWriter().U32(123456))}, kNameSentinel,
+         {nettest::Frame(protocol::TypeGateSkipWord, ByteWriter().U32(123456))},
+         kNameSentinel,
          [&] {
              EXPECT_EQ(std::vector<int>{GE_NAME_CHECK_RESULT}, m_driver->Order());
              EXPECT_TRUE(MessageRecorder::Printed().empty());
              EXPECT_EQ(0u, m_boxes->Count());
          }},
-        {"an unknown type is dropped", {nettest::Frame(4242, ByteWriter().U32(1))}, kNameSentinel,
+        {"an unknown type is dropped",
+         {nettest::Frame(4242, ByteWriter().U32(1))},
+         kNameSentinel,
          [&] {
              EXPECT_EQ(std::vector<int>{GE_NAME_CHECK_RESULT}, m_driver->Order());
              EXPECT_TRUE(MessageRecorder::Printed().empty());
@@ -206,9 +217,8 @@ TEST_F(GateHandlers, SelectionToANamedHostGoesNowhere)
     ASSERT_TRUE(gate);
     ASSERT_TRUE(net::SetSwitchEndpoint("127.0.0.1", 4000, "test"));
     net::g_nMapID = 5;
-    ASSERT_TRUE(gate->SendFrame(
-        protocol::TypeTamerSelectSuccess,
-        ByteWriter().ShortText("example.com").U32(7000).U32(37).ShortText("server").Data()));
+    ASSERT_TRUE(gate->SendFrame(protocol::TypeTamerSelectSuccess,
+                                ByteWriter().ShortText("example.com").U32(7000).U32(37).ShortText("server").Data()));
     EXPECT_TRUE(gate->WaitUntilClientClosed(nettest::kWaitMs));
     PumpFor(100);
 

@@ -170,8 +170,8 @@ TEST_F(LobbyRoad, RunsFromTheLoginOverTheServerListAndTheCharactersToTheGameServ
     ASSERT_NE(nullptr, net::g_pGame);
     EXPECT_EQ(gameServerName, std::string(net::g_pGame->GetServerName()));
 
-    const std::vector<int> expectedOrder = {GE_LOGIN_RESULT, GE_SERVER_LIST, GE_SERVER_SELECT_RESULT,
-                                            GE_CHARACTER_LIST, GE_TAMER_SELECT_SUCCESS};
+    const std::vector<int> expectedOrder = {GE_LOGIN_RESULT, GE_SERVER_LIST, GE_SERVER_SELECT_RESULT, GE_CHARACTER_LIST,
+                                            GE_TAMER_SELECT_SUCCESS};
     EXPECT_EQ(expectedOrder, m_driver->Order());
     EXPECT_EQ(std::vector<int>{net::MSG_WAITING}, nettest::MessageRecorder::Printed()) << "the login's wait box";
     EXPECT_EQ(std::vector<int>{net::MSG_WAITING}, nettest::MessageRecorder::Closed()) << "closed by the list";

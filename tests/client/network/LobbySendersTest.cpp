@@ -78,9 +78,9 @@ TEST_F(LobbySenders, EditionThreeLogsInWithTheLaunchTokenThenWithTheTokenOfTheSe
     EXPECT_EQ(0, flag);
     EXPECT_EQ(std::string(509, 'L') + std::string(1, '\0'), token);
 
-    ASSERT_TRUE(account->SendFrame(
-        protocol::TypeServerList,
-        ByteWriter().U8(0).ShortText("web-1").ShortText("relogin-XYZ").ShortText("web-2").Data()));
+    ASSERT_TRUE(
+        account->SendFrame(protocol::TypeServerList,
+                           ByteWriter().U8(0).ShortText("web-1").ShortText("relogin-XYZ").ShortText("web-2").Data()));
     ASSERT_TRUE(PumpUntil([this] { return m_driver->Count(GE_SERVER_LIST) == 1; }));
 
     net::g_pAccount->SendLoginStored();
@@ -100,9 +100,9 @@ TEST_F(LobbySenders, SecondPasswordsTravelAsTheirDigests)
     {
         const char* name;
         std::function<void()> send;
-        uint16_t type;           // 0: nothing may be sent
+        uint16_t type; // 0: nothing may be sent
         std::vector<uint8_t> payload;
-        bool reportsFault;       // the caller's error is reported in a box
+        bool reportsFault; // the caller's error is reported in a box
     };
     const std::vector<Case> cases = {
         {"9801 registers the digest", [&] { client.SendRegister2ndPass("abcd"); }, protocol::TypeRegister2ndPass,
@@ -118,22 +118,34 @@ TEST_F(LobbySenders, SecondPasswordsTravelAsTheirDigests)
              .Bytes(Digest33("359400ca83e25de99ddbe008ed4b0273"))
              .Data(),
          false},
-        {"9806 counts characters: five Korean ones fit", [&] {
+        {"9806 counts characters: five Korean ones fit",
+         [&] {
              const std::string korean = Cp949(L"가나다라마");
              client.SendChange2ndPass("old1", korean.c_str());
          },
-         protocol::TypeChange2ndPass, {}, false},
-        {"9806 with an old text of three characters sends nothing", [&] { client.SendChange2ndPass("abc", "abcd"); },
-         0, {}, true},
+         protocol::TypeChange2ndPass,
+         {},
+         false},
+        {"9806 with an old text of three characters sends nothing",
+         [&] { client.SendChange2ndPass("abc", "abcd"); },
+         0,
+         {},
+         true},
         {"9806 with a new text of nine characters sends nothing",
-         [&] { client.SendChange2ndPass("abcd", "123456789"); }, 0, {}, true},
-        {"missing texts send nothing", [&] {
+         [&] { client.SendChange2ndPass("abcd", "123456789"); },
+         0,
+         {},
+         true},
+        {"missing texts send nothing",
+         [&] {
              client.SendRegister2ndPass(nullptr);
              client.SendCheck2ndPass(nullptr);
              client.SendChange2ndPass(nullptr, "abcd");
              client.SendChange2ndPass("abcd", nullptr);
          },
-         0, {}, false},
+         0,
+         {},
+         false},
     };
 
     for (const Case& c : cases) {
@@ -173,14 +185,11 @@ TEST_F(LobbySenders, NameChecksOfOneNameWaitTheirTime)
         bool sent;
     };
     const std::vector<Step> steps = {
-        {0, korean.c_str(), true},
-        {0, korean.c_str(), false},
-        {3332, korean.c_str(), false},
-        {0, L"이름aB", false}, // the same name in another case
-        {1, L"이름AB", true},  // +3333 since the first send
-        {0, L"Other", true},   // another name goes at once
-        {0, L"other", false},
-        {0, nullptr, false},
+        {0, korean.c_str(), true},     {0, korean.c_str(), false},
+        {3332, korean.c_str(), false}, {0, L"이름aB", false}, // the same name in another case
+        {1, L"이름AB", true},                                 // +3333 since the first send
+        {0, L"Other", true},                                  // another name goes at once
+        {0, L"other", false},          {0, nullptr, false},
     };
     for (size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(i);
@@ -207,16 +216,9 @@ TEST_F(LobbySenders, CreationSendsTheWholeRecordOrNothing)
     info.nPartnerType = 31002;
     std::strcpy(info.szPartnerName, "abc");
     ASSERT_TRUE(client.SendCreate(info));
-    ExpectNextFrame(*gate, protocol::TypeCreate,
-                    ByteWriter()
-                        .U8(2)
-                        .U32(80003)
-                        .FixedText("Tamer_1", 32)
-                        .U8(0)
-                        .U32(31002)
-                        .FixedText("abc", 32)
-                        .U8(0)
-                        .Data());
+    ExpectNextFrame(
+        *gate, protocol::TypeCreate,
+        ByteWriter().U8(2).U32(80003).FixedText("Tamer_1", 32).U8(0).U32(31002).FixedText("abc", 32).U8(0).Data());
     EXPECT_TRUE(MessageRecorder::Printed().empty());
 
     struct Refused
