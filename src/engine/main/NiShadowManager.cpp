@@ -35,6 +35,13 @@ void NiShadowManager::Destroy()
     delete manager;
 }
 
+void NiShadowManager::SetTechniqueId(unsigned int slot, unsigned int id)
+{
+    if (slot < TECHNIQUE_SLOTS) {
+        m_auiTechniqueIds[slot] = id;
+    }
+}
+
 bool NiShadowManager::AddShadowGenerator(NiShadowGenerator* generator)
 {
     if (!generator || FindGenerator(m_kGenerators, generator)) {
