@@ -42,7 +42,7 @@ public:
     // --- shadow techniques: what the generated shaders know a technique by, per technique slot ---
     static constexpr unsigned int TECHNIQUE_SLOTS = 4;
     // The identifier of the technique in a slot (0 while none is set, and for a slot past the end).
-    unsigned int GetTechniqueId(unsigned int slot) const { return slot < TECHNIQUE_SLOTS ? m_auiTechniqueIds[slot] : 0; }
+    unsigned int GetTechniqueId(unsigned int slot) const;
     void SetTechniqueId(unsigned int slot, unsigned int id);  // a slot past the end changes nothing
     // --- click generator ---
     NiShadowClickGenerator* GetShadowClickGenerator() const { return m_spClickGenerator; }

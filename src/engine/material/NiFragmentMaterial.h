@@ -130,7 +130,8 @@ public:
     // The shader built for the key, or null when it cannot be built (see the build loop above).
     virtual NiShaderPtr GetShaderForDescriptor(const NiMaterialDescriptor& descriptor);
     // Gets the pass's programs, hands them to the shader and binds their uniforms. Failure flags.
-    virtual uint32_t CreatePassPrograms(const NiMaterialDescriptor& vertexDesc, const NiMaterialDescriptor& geometryDesc,
+    virtual uint32_t CreatePassPrograms(const NiMaterialDescriptor& vertexDesc,
+                                        const NiMaterialDescriptor& geometryDesc,
                                         const NiMaterialDescriptor& pixelDesc, const ObjectOffsets& offsets,
                                         NiShader* shader, uint32_t passIndex);
     // The program for a program descriptor with its uniforms appended to `uniforms`, or null. Here

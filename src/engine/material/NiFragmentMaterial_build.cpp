@@ -256,7 +256,8 @@ bool NiFragmentMaterial::AddResourceToConstantMap(NiShader* shader, NiShaderCons
     switch (resource->GetSource()) {
     case NiMaterialResource::SOURCE_OBJECT: {
         const uint32_t first = FindFirstObjectIndex(offsets, programType, objectType);
-        const uint32_t flags = (Map::KIND_OBJECT << Map::KIND_SHIFT) | NiShaderIndexTables::FlagsFromObjectType(objectType);
+        const uint32_t flags =
+            (Map::KIND_OBJECT << Map::KIND_SHIFT) | NiShaderIndexTables::FlagsFromObjectType(objectType);
         return map->InsertObjectEntry(resource->GetSemantic(), flags, extraIndex + first, 0, variable) ==
                Map::RESULT_OK;
     }

@@ -8,6 +8,7 @@
 #include "support/engine/VertexInputs.h"
 
 #include "engine/main/NiShaderDeclaration.h"
+#include "engine/main/NiShadowManager.h"
 #include "engine/main/NiSpecularProperty.h"
 #include "engine/main/NiTextureEffect.h"
 #include "engine/main/NiVertexInputEntry.h"
@@ -115,6 +116,25 @@ TEST(NiStandardMaterialPass, OnePassNamedAndFlaggedWithTheMaterialsFieldsCopied)
     EXPECT_EQ(g.pixel.GetField(P::PROJLIGHTMAPTYPES), 0b10u);
     EXPECT_EQ(g.pixel.GetField(P::LIGHTINGMODE), 1u);
     EXPECT_EQ(g.pixel.GetField(P::SHADOWMAPFORLIGHT), 0u);
+}
+
+TEST(NiStandardMaterialPass, ShadowsReachThePixelProgramOnlyWithARunningShadowManager)
+{
+    M d = LitDescriptor(2, 0, 0, true, false);
+    d.SetField(M::SHADOWMAPFORLIGHT, 0b10);
+    d.SetField(M::SHADOWTECHNIQUE, 3);
+    StandardScene scene;
+    ASSERT_TRUE(NiShadowManager::Create(1));
+    NiShadowManager::GetShadowManager()->SetTechniqueId(3, 9);
+    Generated g = Generate(*scene.m_spMaterial, d);
+    EXPECT_EQ(g.pixel.GetField(P::SHADOWMAPFORLIGHT), 0b10u);
+    EXPECT_EQ(g.pixel.GetField(P::SHADOWTECHNIQUE), 9u) << "the technique's identifier, not its slot";
+
+    NiShadowManager::GetShadowManager()->SetActive(false);
+    g = Generate(*scene.m_spMaterial, d);
+    EXPECT_EQ(g.pixel.GetField(P::SHADOWMAPFORLIGHT), 0u);
+    EXPECT_EQ(g.pixel.GetField(P::SHADOWTECHNIQUE), 0u);
+    NiShadowManager::Destroy();
 }
 
 TEST(NiStandardMaterialPass, LightingCases)

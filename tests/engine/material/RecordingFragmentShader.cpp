@@ -111,7 +111,8 @@ bool RecordingFragmentShader::SetPassProgram(uint32_t pass, NiGPUProgram* progra
 
 NiShaderConstantMap* RecordingFragmentShader::GetPassConstantMap(uint32_t pass, uint32_t programType)
 {
-    if (m_kRefuse.count("GetPassConstantMap") || pass >= m_kPasses.size() || programType > NiGPUProgram::PROGRAM_PIXEL) {
+    if (m_kRefuse.count("GetPassConstantMap") || pass >= m_kPasses.size() ||
+        programType > NiGPUProgram::PROGRAM_PIXEL) {
         return nullptr;
     }
     NiPointer<RecordingConstantMap>& map = m_kPasses[pass].constantMaps[programType];
