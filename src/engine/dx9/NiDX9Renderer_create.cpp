@@ -293,6 +293,7 @@ bool NiDX9Renderer::CreateDeviceWithFallbacks(D3DPRESENT_PARAMETERS& parameters)
     uint32_t description = m_kCreation.m_uiDeviceDesc;
     for (;;) {
         NiDX9Trace("NiDX9Renderer::Initialize> Attempting to create rendering device\n");
+        bool reasonGiven = true;  // false when only CreateDevice failed, which leaves no text of its own
         m_pkDeviceDesc = m_pkAdapterDesc->GetDeviceInfo(m_eDevType);
         if (!IsUsable(m_pkDeviceDesc)) {
             SetLastErrorString("Creation failed: Requested device not valid");
@@ -309,6 +310,7 @@ bool NiDX9Renderer::CreateDeviceWithFallbacks(D3DPRESENT_PARAMETERS& parameters)
                 return true;
             }
             m_bDeviceLost = false;
+            reasonGiven = false;
             if (parameters.BackBufferCount != backBuffers) {
                 NiDX9Trace("NiDX9Renderer::Initialize> Specified number of backbuffers was invalid - trying fewer "
                            "backbuffers\n");
@@ -325,9 +327,11 @@ bool NiDX9Renderer::CreateDeviceWithFallbacks(D3DPRESENT_PARAMETERS& parameters)
             return false;
         }
         if (description == DEVDESC_HAL_SWVERTEX) {
-            // Every hardware description failed: the user is told that, not a reason left over from
-            // an earlier step or an earlier attempt.
-            SetLastErrorString("Creation failed: Could not create hardware device");
+            // Every hardware description failed. When Direct3D refused the device, the user is told
+            // that, not a reason left over from an earlier creation.
+            if (!reasonGiven) {
+                SetLastErrorString("Creation failed: Could not create hardware device");
+            }
             NiDX9Trace("NiDX9Renderer::Initialize> Could not create hardware device of any type - FAILING\n");
             return false;
         }
