@@ -1,7 +1,7 @@
 // The library's start-up and shutdown as a program sees them: the dated log with its banners, the
 // processor block and the network block, the address values from HKEY_CURRENT_USER\Vexa, and the
 // guards against a second start or stop.
-#include "NetBaseLogTail.h"
+#include "support/net/NetLogTail.h"
 
 #include "net/NetLibrary.h"
 #include "net/NetLog.h"

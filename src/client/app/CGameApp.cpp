@@ -2,12 +2,14 @@
 
 #include "client/app/ArchiveHooks.h"
 #include "client/app/ClientStartup.h"
+#include "client/network/cNetwork.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/shell/flow/eFlowID.h"
+#include "client/shell/option/COptionMng.h"
 #include "client/table/CsTableMng.h"
 
 #include "engine/system/EngineFile.h"
@@ -37,6 +39,9 @@ int CGameApp::Run()
         nExitCode = static_cast<int>(kMessage.wParam);
     }
     UpdateNetwork();
+    // Tells the user when a gate or game connection could not be made (quit codes 199 to 201) and frees
+    // the protocol clients.
+    net::exit(static_cast<int32_t>(nExitCode));
     Shutdown();
     return nExitCode;
 }
@@ -48,6 +53,8 @@ bool CGameApp::Init()
     new CFlowMgr;
     if (!g_pFlowMgr->Init())
         return false;
+
+    new COptionMng;
 
     new ContentsSystem;
     if (g_pContentsSystem == nullptr)
@@ -84,10 +91,12 @@ void CGameApp::OnIdle()
 
 void CGameApp::UpdateNetwork()
 {
+    net::update();
 }
 
 void CGameApp::Shutdown()
 {
+    net::release();
     if (g_pContentsSystem != nullptr) {
         g_pContentsSystem->OnGameLeave();
         g_pContentsSystem->OnGameHide();
@@ -102,6 +111,7 @@ void CGameApp::Shutdown()
         g_pContentsSystem->DestroyAll();
         delete g_pContentsSystem;
     }
+    delete g_pOptionMng;
     CsTableMng::Delete();
     delete g_pGameEventMng;
 }

@@ -19,6 +19,7 @@ enum class AnimKeyContent : uint32_t {
     Color = 3,     // ColorKey
     Text = 4,      // reserved: no key kind has this content (text keys are stored elsewhere)
     Bool = 5,      // BoolKey
+    None = 6,      // no keys at all: what an interpolator answers for a channel it does not have
 };
 
 // How values between keys are obtained. A 32-bit value in streams and in every owner.
@@ -31,7 +32,7 @@ enum class AnimKeyType : uint32_t {
     Step = 5,    // the left key's value holds until the next key's time
 };
 
-constexpr uint32_t ANIM_KEY_CONTENT_COUNT = 6;
+constexpr uint32_t ANIM_KEY_CONTENT_COUNT = 6;  // the contents of key kinds (None is not one)
 constexpr uint32_t ANIM_KEY_TYPE_COUNT = 6;
 
 class AnimKey {

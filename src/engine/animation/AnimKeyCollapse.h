@@ -2,6 +2,7 @@
 // The test every keyed interpolator's CollapseConstant makes: may a key array be replaced by one
 // pose value? A single key always may; more keys only when they are linear or step keys that all
 // hold the first key's value (curved keys of equal values may still bulge between the keys).
+// Euler rotation keys never do: their value lives in their axis tracks, not in the key.
 
 #include "engine/animation/AnimKey.h"
 
@@ -14,6 +15,9 @@ bool KeysCollapseToValue(const AnimKey* keys, uint32_t count, AnimKeyType type, 
                          typename K::ValueType& value)
 {
     if (!keys || count == 0) {
+        return false;
+    }
+    if (K::CONTENT == AnimKeyContent::Rotation && type == AnimKeyType::Euler) {
         return false;
     }
     const K& first = *static_cast<const K*>(keys);

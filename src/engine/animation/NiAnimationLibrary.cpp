@@ -7,7 +7,12 @@
 #include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiPoint3Interpolator.h"
+#include "engine/animation/NiPosData.h"
+#include "engine/animation/NiQuaternionInterpolator.h"
+#include "engine/animation/NiRotData.h"
 #include "engine/animation/NiTransformData.h"
+#include "engine/animation/NiTransformInterpolator.h"
 
 #include <iterator>
 
@@ -23,7 +28,12 @@ const NiCoreClassEntry ANIMATION_CLASSES[] = {
     {"NiColorInterpolator", NiColorInterpolator::CreateObject},
     {"NiFloatData", NiFloatData::CreateObject},
     {"NiFloatInterpolator", NiFloatInterpolator::CreateObject},
+    {"NiPoint3Interpolator", NiPoint3Interpolator::CreateObject},
+    {"NiPosData", NiPosData::CreateObject},
+    {"NiQuaternionInterpolator", NiQuaternionInterpolator::CreateObject},
+    {"NiRotData", NiRotData::CreateObject},
     {"NiTransformData", NiTransformData::CreateObject},
+    {"NiTransformInterpolator", NiTransformInterpolator::CreateObject},
 };
 
 } // namespace

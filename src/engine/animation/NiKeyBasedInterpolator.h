@@ -25,8 +25,9 @@ public:
     // Key `index` of the channel's array (the array advanced by index key sizes).
     AnimKey* KeyAt(uint32_t index, uint16_t channel) const;
 
-    // The earliest first key and the latest last key over every channel with keys; (0, 0) when no
-    // channel has any.
+    // The earliest first key and the latest last key over every channel with keys; a rotation
+    // channel of Euler keys counts the first and last key of each axis track that has keys. (0, 0)
+    // when no channel has any.
     void GetKeyTimeRange(float& begin, float& end) const override;
 
     // The NiInterpolator lines and the header "NiKeyBasedInterpolator".

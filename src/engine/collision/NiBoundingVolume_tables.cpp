@@ -5,11 +5,14 @@
 #include "engine/collision/NiBoundingVolume.h"
 
 #include "engine/collision/NiBoxBV.h"
+#include "engine/collision/NiBoxTests.h"
 #include "engine/collision/NiCapsuleBV.h"
 #include "engine/collision/NiHalfSpaceBV.h"
+#include "engine/collision/NiHalfSpaceTests.h"
 #include "engine/collision/NiSphereBV.h"
 #include "engine/collision/NiSphereCapsuleTests.h"
 #include "engine/collision/NiUnionBV.h"
+#include "engine/collision/NiUnionTests.h"
 
 namespace {
 
@@ -26,15 +29,38 @@ struct TriangleRow {
     NiBoundingVolume::TriangleContactFunction contact;
 };
 
+constexpr int SPHERE = NiBoundingVolume::SPHERE_BV;
+constexpr int BOX = NiBoundingVolume::BOX_BV;
+constexpr int CAPSULE = NiBoundingVolume::CAPSULE_BV;
+constexpr int READ_ONLY = NiBoundingVolume::READ_ONLY_BV;
+constexpr int UNION = NiBoundingVolume::UNION_BV;
+constexpr int HALFSPACE = NiBoundingVolume::HALFSPACE_BV;
+
 constexpr PairRow PAIR_ROWS[] = {
-    {NiBoundingVolume::SPHERE_BV, NiBoundingVolume::SPHERE_BV, SphereSphereOverlap, SphereSphereFirstContact},
-    {NiBoundingVolume::CAPSULE_BV, NiBoundingVolume::SPHERE_BV, CapsuleSphereOverlap, CapsuleSphereFirstContact},
-    {NiBoundingVolume::CAPSULE_BV, NiBoundingVolume::CAPSULE_BV, CapsuleCapsuleOverlap, CapsuleCapsuleFirstContact},
+    {SPHERE, SPHERE, SphereSphereOverlap, SphereSphereFirstContact},
+    {BOX, SPHERE, BoxSphereOverlap, BoxSphereFirstContact},
+    {BOX, BOX, BoxBoxOverlap, BoxBoxFirstContact},
+    {BOX, CAPSULE, BoxCapsuleOverlap, BoxCapsuleFirstContact},
+    {CAPSULE, SPHERE, CapsuleSphereOverlap, CapsuleSphereFirstContact},
+    {CAPSULE, CAPSULE, CapsuleCapsuleOverlap, CapsuleCapsuleFirstContact},
+    {UNION, SPHERE, UnionOverlap, UnionFirstContact},
+    {UNION, BOX, UnionOverlap, UnionFirstContact},
+    {UNION, CAPSULE, UnionOverlap, UnionFirstContact},
+    {UNION, READ_ONLY, nullptr, UnionFirstContact},
+    {UNION, UNION, UnionUnionOverlap, UnionUnionFirstContact},
+    {UNION, HALFSPACE, UnionOverlap, UnionFirstContact},
+    {HALFSPACE, SPHERE, HalfSpaceSphereOverlap, HalfSpaceSphereFirstContact},
+    {HALFSPACE, BOX, HalfSpaceBoxOverlap, HalfSpaceBoxFirstContact},
+    {HALFSPACE, CAPSULE, HalfSpaceCapsuleOverlap, HalfSpaceCapsuleFirstContact},
+    {HALFSPACE, HALFSPACE, HalfSpaceHalfSpaceOverlap, HalfSpaceHalfSpaceFirstContact},
 };
 
 constexpr TriangleRow TRIANGLE_ROWS[] = {
-    {NiBoundingVolume::SPHERE_BV, SphereTriangleOverlap, SphereTriangleFirstContact},
-    {NiBoundingVolume::CAPSULE_BV, CapsuleTriangleOverlap, CapsuleTriangleFirstContact},
+    {SPHERE, SphereTriangleOverlap, SphereTriangleFirstContact},
+    {BOX, BoxTriangleOverlap, BoxTriangleFirstContact},
+    {CAPSULE, CapsuleTriangleOverlap, CapsuleTriangleFirstContact},
+    {UNION, UnionTriangleOverlap, UnionTriangleFirstContact},
+    {HALFSPACE, HalfSpaceTriangleOverlap, HalfSpaceTriangleFirstContact},
 };
 
 constexpr NiBoundingVolume::CreateFunction STREAM_READERS[NiBoundingVolume::KIND_COUNT] = {

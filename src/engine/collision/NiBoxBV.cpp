@@ -1,9 +1,12 @@
-// NiBoxBV: data, world transform, copies, stream block and viewer strings. The fit to points is in
-// NiBoxBV_fit.cpp.
+// NiBoxBV: data, local coordinates and contact normals, world transform, copies, stream block and
+// viewer strings. The fit to points is in NiBoxBV_fit.cpp.
 #include "engine/collision/NiBoxBV.h"
 
 #include "engine/main/NiTransform.h"
 #include "engine/main/NifStream.h"
+
+#include <cfloat>
+#include <cmath>
 
 NiBoxBV::NiBoxBV() : m_akAxis{NiPoint3::UNIT_X, NiPoint3::UNIT_Y, NiPoint3::UNIT_Z}, m_afExtent{1.0f, 1.0f, 1.0f}
 {
@@ -13,6 +16,47 @@ NiBoxBV::NiBoxBV(const float extents[3], const NiPoint3& center, const NiPoint3&
                  const NiPoint3& axis2)
     : m_kCenter(center), m_akAxis{axis0, axis1, axis2}, m_afExtent{extents[0], extents[1], extents[2]}
 {
+}
+
+NiPoint3 NiBoxBV::LocalCoordinates(const NiPoint3& point) const
+{
+    const NiPoint3 offset = point - m_kCenter;
+    return {offset.Dot(m_akAxis[0]), offset.Dot(m_akAxis[1]), offset.Dot(m_akAxis[2])};
+}
+
+bool NiBoxBV::ContainsPoint(const NiPoint3& point) const
+{
+    const NiPoint3 local = LocalCoordinates(point);
+    for (int i = 0; i < 3; ++i) {
+        if (!(std::fabs(local[i]) <= m_afExtent[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+NiPoint3 NiBoxBV::ContactNormal(int faceFlag0, int faceFlag1, int faceFlag2, const NiPoint3& w) const
+{
+    const int flags[3] = {faceFlag0, faceFlag1, faceFlag2};
+    const bool still = w == NiPoint3::ZERO;
+    NiPoint3 normal = NiPoint3::ZERO;
+    int counted = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (!still && !(std::fabs(w.Dot(m_akAxis[i])) > FLT_EPSILON)) {
+            continue;
+        }
+        if (flags[i] > 0) {
+            normal += m_akAxis[i];
+            ++counted;
+        } else if (flags[i] < 0) {
+            normal -= m_akAxis[i];
+            ++counted;
+        }
+    }
+    if (counted != 1) {
+        normal.Normalize();
+    }
+    return normal;
 }
 
 void NiBoxBV::LoadFromStream(NifStream& stream)

@@ -17,6 +17,17 @@ public:
     void SetAxis(int i, const NiPoint3& axis) { m_akAxis[i] = axis; }  // taken as given (unit length expected)
     void SetExtent(int i, float extent) { m_afExtent[i] = extent; }
 
+    // The point's offset from the centre along the three axes (its box-local coordinates).
+    NiPoint3 LocalCoordinates(const NiPoint3& point) const;
+    // Whether the point lies in the box, faces included (every |local coordinate| <= extent).
+    bool ContainsPoint(const NiPoint3& point) const;
+    // The outward normal at a contact point on the surface, from the point's face flags (-1 on the
+    // face at -extent, +1 at +extent, 0 between) and the relative motion w of the other shape. Only
+    // axes along which w moves (|w . axis| > 2^-23) count, all of them when w is exactly zero; the
+    // counted axes are summed with their signs, and a sum of other than one axis is made unit
+    // length (NiPoint3::Normalize). A point inside the box (all flags 0) gives the zero vector.
+    NiPoint3 ContactNormal(int faceFlag0, int faceFlag1, int faceFlag2, const NiPoint3& w) const;
+
     // Block after the kind: centre, axis 0, 1, 2, extent 0, 1, 2.
     void LoadFromStream(NifStream& stream) override;
     void SaveToStream(NifStream& stream) const override;

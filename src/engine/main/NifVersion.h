@@ -16,6 +16,7 @@ constexpr uint32_t NIF_VERSION_10_1_0_0 = NifPackVersion(10, 1, 0, 0);      // o
 constexpr uint32_t NIF_VERSION_10_1_0_104 = NifPackVersion(10, 1, 0, 104);  // controllers link interpolators
 constexpr uint32_t NIF_VERSION_10_1_0_108 = NifPackVersion(10, 1, 0, 108);  // last with a manager-control byte
 constexpr uint32_t NIF_VERSION_10_1_0_109 = NifPackVersion(10, 1, 0, 109);  // controller flag bit 5 kept
+constexpr uint32_t NIF_VERSION_10_1_0_110 = NifPackVersion(10, 1, 0, 110);  // transform values lose validity bytes
 constexpr uint32_t NIF_VERSION_10_1_0_113 = NifPackVersion(10, 1, 0, 113);  // last with a group id per block
 constexpr uint32_t NIF_VERSION_10_1_0_114 = NifPackVersion(10, 1, 0, 114);
 constexpr uint32_t NIF_VERSION_20_0_0_3 = NifPackVersion(20, 0, 0, 3);      // endian byte

@@ -1,5 +1,6 @@
 #include "engine/shaderlib/NSBAttributeTable.h"
 
+#include "engine/shaderlib/NSBStream.h"
 #include "engine/system/EngineString.h"
 
 namespace {
@@ -225,4 +226,36 @@ NSBAttributeDesc* NSBAttributeTable::GetFirstAttribute()
 NSBAttributeDesc* NSBAttributeTable::GetNextAttribute()
 {
     return m_kIterator ? m_kAttributes.GetNext(m_kIterator).Get() : nullptr;
+}
+
+bool NSBAttributeTable::SaveBinary(NSBStream& stream) const
+{
+    const uint32_t count = m_kAttributes.GetSize();
+    if (!stream.WriteUInt(count)) {
+        return false;
+    }
+    uint32_t written = 0;
+    for (NiTListIterator pos = m_kAttributes.GetHeadPos(); pos; ++written) {
+        if (!m_kAttributes.GetNext(pos)->SaveBinary(stream)) {
+            return false;
+        }
+    }
+    return written == count;
+}
+
+bool NSBAttributeTable::LoadBinary(NSBStream& stream)
+{
+    constexpr uint32_t kDescriptionBytes = 16;  // two empty texts, flags and type
+    uint32_t count = 0;
+    if (!stream.ReadCount(count, kDescriptionBytes)) {
+        return false;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        NSBAttributeDescPtr attribute = new NSBAttributeDesc;
+        if (!attribute->LoadBinary(stream)) {
+            return false;  // a description read only in part is not kept
+        }
+        m_kAttributes.AddTail(attribute);
+    }
+    return true;
 }

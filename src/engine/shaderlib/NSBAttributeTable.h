@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+class NSBStream;
+
 class NSBAttributeTable : public NiMemObject {
 public:
     NSBAttributeTable() = default;
@@ -53,6 +55,11 @@ public:
     // Iteration in order: the first description, then each next one; null at the end.
     NSBAttributeDesc* GetFirstAttribute();
     NSBAttributeDesc* GetNextAttribute();
+
+    // --- binary shader files: u32 count, then the descriptions (NSBAttributeDesc). Loading appends
+    // each description as it is read; one that fails is dropped and fails the table. ---
+    bool SaveBinary(NSBStream& stream) const;
+    bool LoadBinary(NSBStream& stream);
 
 private:
     // A new description of that name, description text and hidden flag, appended; null when the name

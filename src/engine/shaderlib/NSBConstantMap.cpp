@@ -2,7 +2,10 @@
 // NSBConstantMap_d3d9.cpp.
 #include "engine/shaderlib/NSBConstantMap.h"
 
+#include "engine/main/NiShaderAttributeInfo.h"
 #include "engine/main/NiShaderRegistry.h"
+#include "engine/shaderlib/NSBStream.h"
+#include "engine/shaderlib/NSBString.h"
 
 #include <cstring>
 
@@ -189,4 +192,137 @@ NiShaderConstantEntry* NSBConstantMap::GetPlatformEntry(uint32_t platform, const
 {
     const EntryList* list = FindPlatformList(platform);
     return list ? FindIn(*list, key) : nullptr;
+}
+
+// --- binary shader files ---
+
+uint32_t NSBConstantMap::GetDataComponentSize(uint32_t flags)
+{
+    const uint32_t type = flags & 0xFF;
+    const uint32_t kind = flags >> NiShaderConstantMap::KIND_SHIFT;
+    if ((type >= NiShaderAttributeInfo::ATTRIB_TYPE_UNSIGNEDINT && type <= NiShaderAttributeInfo::ATTRIB_TYPE_COLOR) ||
+        (type >= 12 && type <= NiShaderAttributeInfo::ATTRIB_TYPE_ARRAY)) {
+        return 4;
+    }
+    return (type == NiShaderAttributeInfo::ATTRIB_TYPE_UNDEFINED && kind == NiShaderConstantMap::KIND_CONSTANT) ? 4 : 1;
+}
+
+bool NSBConstantMap::SaveBinary(NSBStream& stream) const
+{
+    return stream.WriteUInt(m_uiProgramType) && SaveBinaryEntries(stream);
+}
+
+bool NSBConstantMap::LoadBinary(NSBStream& stream)
+{
+    return stream.ReadUInt(m_uiProgramType) && LoadBinaryEntries(stream);
+}
+
+bool NSBConstantMap::SaveBinaryEntries(NSBStream& stream) const
+{
+    if (!SaveEntryList(stream, m_kMain)) {
+        return false;
+    }
+    for (const EntryList& list : m_akPlatforms) {
+        if (!SaveEntryList(stream, list)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool NSBConstantMap::LoadBinaryEntries(NSBStream& stream)
+{
+    if (!LoadEntryList(stream, &m_kMain)) {
+        return false;
+    }
+    if (!stream.IsAtLeast(NSBStream::VERSION_PLATFORM_LISTS)) {
+        return true;
+    }
+    if (!stream.IsAtLeast(NSBStream::VERSION_XENON)) {
+        return LoadEntryList(stream, nullptr) && LoadEntryList(stream, FindPlatformList(PLATFORM_DX9)) &&
+               LoadEntryList(stream, nullptr);
+    }
+    if (!LoadEntryList(stream, FindPlatformList(PLATFORM_DX9)) || !LoadEntryList(stream, FindPlatformList(PLATFORM_XENON))) {
+        return false;
+    }
+    if (stream.IsAtLeast(NSBStream::VERSION_PS3) && !LoadEntryList(stream, FindPlatformList(PLATFORM_PS3))) {
+        return false;
+    }
+    return !stream.IsAtLeast(NSBStream::VERSION_GEOMETRY) || LoadEntryList(stream, FindPlatformList(PLATFORM_D3D10));
+}
+
+bool NSBConstantMap::SaveEntryList(NSBStream& stream, const EntryList& list)
+{
+    const uint32_t count = list.entries.GetSize();
+    if (!stream.WriteUInt(count)) {
+        return false;
+    }
+    uint32_t written = 0;
+    for (NiTListIterator pos = list.entries.GetHeadPos(); pos; ++written) {
+        if (!SaveEntry(stream, *list.entries.GetNext(pos))) {
+            return false;
+        }
+    }
+    return written == count;
+}
+
+bool NSBConstantMap::LoadEntryList(NSBStream& stream, EntryList* keep)
+{
+    constexpr uint32_t kEntryBytes = 32;  // empty texts, five numbers and no data
+    uint32_t count = 0;
+    if (!stream.ReadCount(count, kEntryBytes)) {
+        return false;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        NiShaderConstantEntryPtr entry = LoadEntry(stream);
+        if (!entry) {
+            return false;
+        }
+        if (keep) {
+            keep->entries.AddTail(entry);
+        }
+    }
+    return true;
+}
+
+bool NSBConstantMap::SaveEntry(NSBStream& stream, const NiShaderConstantEntry& entry)
+{
+    return stream.WriteString(entry.GetKey()) && stream.WriteUInt(entry.GetFlags()) &&
+           stream.WriteUInt(entry.GetExtra()) && stream.WriteUInt(entry.GetShaderRegister()) &&
+           stream.WriteUInt(entry.GetRegisterCount()) && stream.WriteString(entry.GetVariableName()) &&
+           stream.WriteUInt(entry.GetDataSize()) && stream.WriteUInt(entry.GetDataStride()) &&
+           stream.WriteData(entry.GetData(), entry.GetDataSize(), GetDataComponentSize(entry.GetFlags()));
+}
+
+NiShaderConstantEntryPtr NSBConstantMap::LoadEntry(NSBStream& stream)
+{
+    NSBString key;
+    NSBString variableName;
+    uint32_t flags = 0;
+    uint32_t extra = 0;
+    uint32_t shaderRegister = 0;
+    uint32_t registerCount = 0;
+    uint32_t dataSize = 0;
+    uint32_t dataStride = 0;
+    if (!stream.ReadString(key) || !stream.ReadUInt(flags) || !stream.ReadUInt(extra) ||
+        !stream.ReadUInt(shaderRegister) || !stream.ReadUInt(registerCount)) {
+        return nullptr;
+    }
+    if (stream.GetVersion() != NSBStream::VERSION_FIRST && !stream.ReadString(variableName)) {
+        return nullptr;
+    }
+    void* data = nullptr;
+    if (!stream.ReadUInt(dataSize) || !stream.ReadUInt(dataStride) ||
+        !stream.ReadData(data, dataSize, GetDataComponentSize(flags))) {
+        return nullptr;
+    }
+    NiShaderConstantEntryPtr entry = new NiShaderConstantEntry;
+    entry->SetKey(key.Get());
+    entry->SetFlags(flags);
+    entry->SetExtra(extra);
+    entry->SetShaderRegister(shaderRegister);
+    entry->SetRegisterCount(registerCount);
+    entry->SetVariableName(variableName.Get());
+    entry->AdoptData(dataSize, dataStride, data);
+    return entry;
 }

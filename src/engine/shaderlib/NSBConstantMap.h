@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 
+class NSBStream;
 class NiShaderAttributeInfo;
 
 class NSBConstantMap : public NiRefObject {
@@ -72,6 +73,23 @@ public:
     NiShaderConstantEntry* GetNextPlatformEntry(uint32_t platform);
     NiShaderConstantEntry* GetPlatformEntry(uint32_t platform, const char* key) const;
 
+    // --- binary shader files ---
+    // The program type (u32), then the entries (SaveBinaryEntries / LoadBinaryEntries).
+    virtual bool SaveBinary(NSBStream& stream) const;
+    virtual bool LoadBinary(NSBStream& stream);
+    // The main list, then the DX9, XENON, PS3 and D3D10 lists: each a u32 count and its entries,
+    // appended as they are when read. An entry: key (text), flags, extra, register, register count
+    // (u32), the variable name (text; not in VERSION_FIRST files), data size and stride (u32), then
+    // the data (data record; swapped as 4-byte numbers when GetDataComponentSize says so). The
+    // data read replaces the size. Older files: the main list alone before VERSION_PLATFORM_LISTS;
+    // three lists of which only the middle one is kept (as DX9) before VERSION_XENON; the PS3 list
+    // from VERSION_PS3 and the D3D10 list from VERSION_GEOMETRY.
+    virtual bool SaveBinaryEntries(NSBStream& stream) const;
+    virtual bool LoadBinaryEntries(NSBStream& stream);
+    // 4 when an entry of these flags holds 4-byte numbers (attribute types 3 to 10 and 12 to 14, or
+    // no type in a constant mapping), else 1 (bytes that are never swapped).
+    static uint32_t GetDataComponentSize(uint32_t flags);
+
     // --- Direct3D 9 ---
     // The renderer's map for this map when it is of `programType` and holds any entry (in any list):
     // made by `createMap`, then filled by InsertEntriesForD3D9. Null otherwise, or when no map is
@@ -112,6 +130,11 @@ private:
     static NiShaderConstantEntry* FirstOf(EntryList& list);
     static NiShaderConstantEntry* NextOf(EntryList& list);
     static NiShaderConstantEntry* FindIn(const EntryList& list, const char* key, int* index = nullptr);
+    static bool SaveEntryList(NSBStream& stream, const EntryList& list);
+    // Appends the entries read to `keep`; null reads and drops them.
+    static bool LoadEntryList(NSBStream& stream, EntryList* keep);
+    static bool SaveEntry(NSBStream& stream, const NiShaderConstantEntry& entry);
+    static NiShaderConstantEntryPtr LoadEntry(NSBStream& stream);
 
     uint32_t m_uiProgramType;
     EntryList m_kMain;

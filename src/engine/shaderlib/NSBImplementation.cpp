@@ -1,5 +1,7 @@
 #include "engine/shaderlib/NSBImplementation.h"
 
+#include "engine/shaderlib/NSBStream.h"
+
 #include <limits>
 
 NSBImplementation::NSBImplementation()
@@ -62,4 +64,96 @@ bool NSBImplementation::ReleaseCachedShader()
     const bool held = m_spCachedShader.Get() != nullptr;
     m_spCachedShader = nullptr;
     return held;
+}
+
+// --- binary shader files ---
+
+bool NSBImplementation::SaveBinary(NSBStream& stream) const
+{
+    if (!stream.WriteString(GetName()) || !stream.WriteString(GetDescription()) ||
+        !stream.WriteString(GetClassName()) || !stream.WriteUInt(m_uiIndex)) {
+        return false;
+    }
+    if (!stream.WriteUInt(m_pkRequirements ? 1u : 0u) || (m_pkRequirements && !m_pkRequirements->SaveBinary(stream))) {
+        return false;
+    }
+    if (!NSBUserDefinedDataSet::SaveOptional(stream, m_spUserDefinedDataSet) || !stream.WriteString(GetPackingDef()) ||
+        !stream.SaveStateGroup(m_pkRenderStateGroup.get())) {
+        return false;
+    }
+    if (!m_kPixelMaps.SaveBinary(stream) || !m_kVertexMaps.SaveBinary(stream) || !m_kGeometryMaps.SaveBinary(stream)) {
+        return false;
+    }
+    uint32_t passCount = 0;
+    for (unsigned int i = 0; i < m_kPasses.GetSize(); ++i) {
+        passCount += m_kPasses.GetAt(i) ? 1 : 0;
+    }
+    if (!stream.WriteUInt(passCount)) {
+        return false;
+    }
+    for (unsigned int i = 0; i < m_kPasses.GetSize(); ++i) {
+        if (m_kPasses.GetAt(i) && !m_kPasses.GetAt(i)->SaveBinary(stream)) {
+            return false;
+        }
+    }
+    return stream.WriteBool(m_bSoftwareVP);
+}
+
+bool NSBImplementation::LoadBinary(NSBStream& stream)
+{
+    if (!stream.ReadString(m_kName) || !stream.ReadString(m_kDescription)) {
+        return false;
+    }
+    if (stream.IsAtLeast(NSBStream::VERSION_CLASS_NAME) && !stream.ReadString(m_kClassName)) {
+        return false;
+    }
+    uint32_t requirementsPresent = 0;
+    if (!stream.ReadUInt(m_uiIndex) || !stream.ReadUInt(requirementsPresent)) {
+        return false;
+    }
+    if (requirementsPresent == 1) {
+        std::unique_ptr<NSBRequirements> requirements(new NSBRequirements);
+        if (!requirements->LoadBinary(stream)) {
+            return false;
+        }
+        m_pkRequirements = std::move(requirements);
+    }
+    if (stream.IsAtLeast(NSBStream::VERSION_USER_DATA) &&
+        !NSBUserDefinedDataSet::LoadOptional(stream, m_spUserDefinedDataSet)) {
+        return false;
+    }
+    if (!stream.ReadString(m_kPackingDef) || !stream.LoadStateGroup(m_pkRenderStateGroup)) {
+        return false;
+    }
+    if (stream.IsAtLeast(NSBStream::VERSION_GEOMETRY)) {
+        if (!m_kPixelMaps.LoadBinary(stream) || !m_kVertexMaps.LoadBinary(stream) || !m_kGeometryMaps.LoadBinary(stream)) {
+            return false;
+        }
+    } else if (!m_kPixelMaps.LoadOptionalMap(stream) || !m_kVertexMaps.LoadOptionalMap(stream)) {
+        return false;
+    }
+    if (!LoadPasses(stream)) {
+        return false;
+    }
+    return !stream.IsAtLeast(NSBStream::VERSION_SOFTWARE_VP) || stream.ReadBool(m_bSoftwareVP);
+}
+
+bool NSBImplementation::LoadPasses(NSBStream& stream)
+{
+    constexpr uint32_t kPassBytes = 40;  // the fewest bytes a pass of any version takes
+    uint32_t count = 0;
+    if (!stream.ReadCount(count, kPassBytes)) {
+        return false;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        std::unique_ptr<NSBPass> pass(new NSBPass);
+        if (!pass->LoadBinary(stream) || m_kPasses.GetSize() >= std::numeric_limits<uint16_t>::max() - 1u) {
+            return false;
+        }
+        if (pass->GetSoftwareVP()) {
+            GetRequirements()->SetSoftwareVPRequired(true);
+        }
+        m_kPasses.Add(pass.release());
+    }
+    return true;
 }

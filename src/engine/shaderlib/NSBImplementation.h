@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <memory>
 
+class NSBStream;
+
 class NSBImplementation : public NiMemObject {
 public:
     static constexpr uint32_t NO_INDEX = 0xFFFFFFFF;
@@ -69,7 +71,21 @@ public:
     // Drops the reference; true when one was held.
     bool ReleaseCachedShader();
 
+    // --- binary shader files ---
+    // Name, description, (from VERSION_CLASS_NAME) class name (texts), index (u32), the
+    // requirements (a u32 flag, the record only when it is exactly 1), (from VERSION_USER_DATA) the
+    // optional user-defined data set, the packing definition name (text), the optional render
+    // states, the constant maps (pixel, vertex and geometry lists; before VERSION_GEOMETRY one
+    // optional pixel map and one optional vertex map), the passes (a u32 count and the passes in
+    // slot order, stored in the order read) and (from VERSION_SOFTWARE_VP) the software-vertex-
+    // processing flag (bool). A pass read with software vertex processing marks it required in the
+    // requirements (made when missing).
+    bool SaveBinary(NSBStream& stream) const;
+    bool LoadBinary(NSBStream& stream);
+
 private:
+    bool LoadPasses(NSBStream& stream);
+
     NSBString m_kName;
     NSBString m_kDescription;
     NSBString m_kClassName;

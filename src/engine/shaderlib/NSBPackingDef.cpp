@@ -1,8 +1,10 @@
 #include "engine/shaderlib/NSBPackingDef.h"
 
 #include "engine/main/NiShaderRegistry.h"
+#include "engine/shaderlib/NSBStream.h"
 
 #include <algorithm>
+#include <memory>
 
 NSBPackingDef::~NSBPackingDef()
 {
@@ -41,6 +43,13 @@ bool NSBPackingDef::AddPackingEntry(uint32_t stream, uint32_t shaderRegister, ui
     return true;
 }
 
+void NSBPackingDef::AddEntry(Entry* entry)
+{
+    if (entry) {
+        m_kEntries.AddTail(entry);
+    }
+}
+
 const NSBPackingDef::Entry* NSBPackingDef::GetFirstEntry()
 {
     m_kIterator = m_kEntries.GetHeadPos();
@@ -67,4 +76,44 @@ void NSBPackingDef::GetStreamStats(uint32_t& streamCount, uint32_t& maxEntriesPe
         }
         maxEntriesPerStream = std::max(maxEntriesPerStream, counts[entry->m_uiStream]);
     }
+}
+
+bool NSBPackingDef::SaveBinary(NSBStream& stream) const
+{
+    const uint32_t count = m_kEntries.GetSize();
+    if (!stream.WriteString(GetName()) || !stream.WriteBool(m_bFixedFunction) || !stream.WriteUInt(count)) {
+        return false;
+    }
+    uint32_t written = 0;
+    for (NiTListIterator pos = m_kEntries.GetHeadPos(); pos; ++written) {
+        const Entry* entry = m_kEntries.GetNext(pos);
+        const uint32_t words[] = {entry->m_uiStream, entry->m_uiRegister, entry->m_uiInput, entry->m_uiType,
+                                  entry->m_uiTessellation, entry->m_uiUsage, entry->m_uiUsageIndex};
+        for (uint32_t word : words) {
+            if (!stream.WriteUInt(word)) {
+                return false;
+            }
+        }
+    }
+    return written == count;
+}
+
+bool NSBPackingDef::LoadBinary(NSBStream& stream)
+{
+    constexpr uint32_t kEntryBytes = 7 * 4;
+    uint32_t count = 0;
+    if (!stream.ReadString(m_kName) || !stream.ReadBool(m_bFixedFunction) || !stream.ReadCount(count, kEntryBytes)) {
+        return false;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        std::unique_ptr<Entry> entry(new Entry);
+        if (!stream.ReadUInt(entry->m_uiStream) || !stream.ReadUInt(entry->m_uiRegister) ||
+            !stream.ReadUInt(entry->m_uiInput) || !stream.ReadUInt(entry->m_uiType) ||
+            !stream.ReadUInt(entry->m_uiTessellation) || !stream.ReadUInt(entry->m_uiUsage) ||
+            !stream.ReadUInt(entry->m_uiUsageIndex)) {
+            return false;
+        }
+        AddEntry(entry.release());
+    }
+    return true;
 }

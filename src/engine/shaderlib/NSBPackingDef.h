@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class NSBStream;
+
 class NSBPackingDef : public NiMemObject {
 public:
     // Vertex data an entry takes (INPUT_*), or INPUT_EXTRADATA | index for extra data.
@@ -53,6 +55,8 @@ public:
     // fields and reports a warning.
     bool AddPackingEntry(uint32_t stream, uint32_t shaderRegister, uint32_t input, uint32_t type,
                          uint32_t tessellation, uint32_t usage, uint32_t usageIndex);
+    // Appends an entry as it is (file reading); the definition takes it over.
+    void AddEntry(Entry* entry);
 
     unsigned int GetEntryCount() const { return m_kEntries.GetSize(); }
     // Iteration in order: the first entry, then each next one; null at the end.
@@ -61,6 +65,11 @@ public:
     // The number of distinct streams below MAX_STREAMS the entries use, and the most entries that
     // share one of them.
     void GetStreamStats(uint32_t& streamCount, uint32_t& maxEntriesPerStream) const;
+
+    // --- binary shader files: name (text), flag (bool), u32 count and per entry stream, register,
+    // input, data type, tessellation, usage and usage index (u32 each) ---
+    bool SaveBinary(NSBStream& stream) const;
+    bool LoadBinary(NSBStream& stream);
 
 private:
     NSBString m_kName;

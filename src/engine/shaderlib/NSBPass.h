@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <memory>
 
+class NSBStream;
+
 class NSBPass : public NiMemObject {
 public:
     // Programs, in the constant maps' numbering.
@@ -71,6 +73,18 @@ public:
     NSBTexture* GetTexture(unsigned int index, bool create);
     unsigned int GetTextureCount() const { return m_kTextures.GetSize(); }
 
+    // --- binary shader files ---
+    // Name (text), (from VERSION_USER_DATA) the optional user-defined data set, the optional render
+    // states, then per program (pixel, vertex, geometry) six texts (the DX9, XENON, PS3 and D3D10
+    // files, entry point, shader target) and its constant-map list; the software-vertex-processing
+    // flag (bool); the texture stages and (from VERSION_TEXTURES) the textures, each a u32 count and
+    // the records, stored in the order read. Files before VERSION_GEOMETRY hold only the pixel and
+    // vertex programs, each in its older form followed by one optional constant map.
+    // A program file name that is absolute, has a drive or climbs out with ".." fails the load,
+    // reported.
+    bool SaveBinary(NSBStream& stream) const;
+    bool LoadBinary(NSBStream& stream);
+
 private:
     struct Program {
         NSBString m_akFiles[FILE_PLATFORM_COUNT];
@@ -79,6 +93,13 @@ private:
     };
     Program* FindProgram(uint32_t program);
     const Program* FindProgram(uint32_t program) const;
+    static bool SaveProgram(NSBStream& stream, const Program& program);
+    static bool LoadProgram(NSBStream& stream, Program& program);
+    // The forms before VERSION_GEOMETRY.
+    static bool LoadOlderProgram(NSBStream& stream, Program& program, bool pixel);
+    bool LoadStages(NSBStream& stream);
+    bool LoadTextures(NSBStream& stream);
+    bool CheckProgramFiles() const;
 
     NSBString m_kName;
     NSBUserDefinedDataSetPtr m_spUserDefinedDataSet;

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class NSBStream;
+
 class NSBRequirements : public NiMemObject {
 public:
     // Platform bits; 0 means any platform.
@@ -46,6 +48,14 @@ public:
     void SetSoftwareVPAcceptable(bool acceptable) { m_bSoftwareVPAcceptable = acceptable; }
     bool GetSoftwareVPRequired() const { return m_bSoftwareVPRequired; }
     void SetSoftwareVPRequired(bool required) { m_bSoftwareVPRequired = required; }
+
+    // --- binary shader files: pixel, vertex and (from VERSION_GEOMETRY) geometry version, user
+    // version, platforms, engine render and light state (bool), bones per partition, bone matrix
+    // registers and kind, binormal-tangent method, (from VERSION_BINORMAL_TANGENT_UV) its UV source,
+    // (from VERSION_SOFTWARE_VP) software vertex processing acceptable and required (bool). Fields
+    // an older file lacks keep their values. ---
+    bool SaveBinary(NSBStream& stream) const;
+    bool LoadBinary(NSBStream& stream);
 
 private:
     uint32_t m_uiVSVersion = 0;

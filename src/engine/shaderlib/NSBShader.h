@@ -7,6 +7,14 @@
 //
 // The version ranges and platform mask sum up the implementations' requirements
 // (AddImplementationRequirements); a range starts empty (minimum 0xFFFFFFFF above maximum 0).
+//
+// Binary shader files (".NSB", NSBStream gives the encoding): the magic "nsb\0" and the version
+// (u32, always little-endian), from VERSION_BYTE_ORDER a byte-order byte (1 little-endian, anything
+// else big-endian: the rest is swapped), then name and description (texts), from VERSION_USER_DATA
+// the optional user-defined data set, the global and the shader's attribute tables, the packing
+// definitions and the implementations (a u32 count and the records each). The writer writes
+// VERSION_CURRENT; the reader takes VERSION_FIRST to VERSION_CURRENT. Load into a new shader: a
+// load that fails leaves it half filled, and the caller discards it.
 
 #include "engine/main/NiPointer.h"
 #include "engine/main/NiRefObject.h"
@@ -16,10 +24,14 @@
 #include "engine/shaderlib/NSBPackingDef.h"
 #include "engine/shaderlib/NSBString.h"
 #include "engine/shaderlib/NSBUserDefinedDataSet.h"
+#include "engine/shaderlib/NiShaderInfo.h"
 #include "engine/system/NiTArray.h"
 #include "engine/system/NiTStringMap.h"
 
 #include <cstdint>
+
+class NSBStream;
+class NiBufferedFile;
 
 class NSBShader : public NiRefObject {
 public:
@@ -71,7 +83,25 @@ public:
     unsigned int GetImplementationCount() const { return m_kImplementations.GetSize(); }
     NSBImplementation* GetImplementationByIndex(unsigned int index) const;  // null for an empty slot
 
+    // --- the engine's description of the shader, built once by the renderer's library (null until
+    // then) ---
+    NiShaderInfo* FindShaderInfo() const { return m_spShaderInfo; }
+    void SetShaderInfo(NiShaderInfo* info) { m_spShaderInfo = info; }
+
+    // --- binary shader files ---
+    // Writes the file through the engine's file services; `swap` writes it big-endian. False when
+    // the file cannot be opened or a record cannot be written.
+    bool SaveBinary(const char* path, bool swap) const;
+    // False when the file cannot be opened or is not a whole binary shader file of a known version.
+    bool LoadBinary(const char* path);
+    // The same on an open file, from its position.
+    bool SaveBinary(NiBufferedFile& file, bool swap) const;
+    bool LoadBinary(NiBufferedFile& file);
+
 private:
+    bool LoadPackingDefs(NSBStream& stream);
+    bool LoadImplementations(NSBStream& stream);
+
     struct VersionRange {
         uint32_t minimum = NO_VERSION_MIN;
         uint32_t maximum = 0;
@@ -92,6 +122,7 @@ private:
     NiTStringPointerMap<NSBPackingDef*> m_kPackingDefs;  // copies of the names as keys
     NiTMapIterator m_kPackingDefIterator = nullptr;
     NiTPrimitiveArray<NSBImplementation*> m_kImplementations;
+    NiShaderInfoPtr m_spShaderInfo;
 };
 
 using NSBShaderPtr = NiPointer<NSBShader>;

@@ -2,6 +2,9 @@
 #include "engine/shaderlib/NSBStateGroup.h"
 
 #include "engine/main/NiShaderRegistry.h"
+#include "engine/shaderlib/NSBStream.h"
+
+#include <memory>
 
 NSBStateGroup::~NSBStateGroup()
 {
@@ -64,4 +67,47 @@ NSBStateGroup::Entry* NSBStateGroup::FindState(uint32_t state) const
         }
     }
     return nullptr;
+}
+
+bool NSBStateGroup::SaveBinary(NSBStream& stream) const
+{
+    const uint32_t count = m_kEntries.GetSize();
+    if (!stream.WriteUInt(count)) {
+        return false;
+    }
+    uint32_t written = 0;
+    for (NiTListIterator pos = m_kEntries.GetHeadPos(); pos; ++written) {
+        const Entry* entry = m_kEntries.GetNext(pos);
+        if (!stream.WriteUInt(entry->GetFlags()) || !stream.WriteUInt(entry->GetState()) ||
+            !stream.WriteUInt(entry->GetValue()) || !stream.WriteString(entry->GetAttribute())) {
+            return false;
+        }
+    }
+    return written == count;
+}
+
+bool NSBStateGroup::LoadBinary(NSBStream& stream)
+{
+    constexpr uint32_t kEntryBytes = 16;  // three numbers and an empty text
+    uint32_t count = 0;
+    if (!stream.ReadCount(count, kEntryBytes)) {
+        return false;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        std::unique_ptr<Entry> entry(new Entry);
+        uint32_t flags = 0;
+        uint32_t state = 0;
+        uint32_t value = 0;
+        NSBString attribute;
+        if (!stream.ReadUInt(flags) || !stream.ReadUInt(state) || !stream.ReadUInt(value) ||
+            !stream.ReadString(attribute)) {
+            return false;
+        }
+        entry->SetFlags(flags);
+        entry->SetState(state);
+        entry->SetValue(value);
+        entry->SetAttribute(attribute.Get());
+        AddEntry(entry.release());
+    }
+    return true;
 }

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <functional>
 
+class NSBStream;
+
 class NSBStateGroup : public NiMemObject {
 public:
     // Entry flags, stored as read from files.
@@ -67,6 +69,11 @@ public:
     Entry* GetFirstState();
     Entry* GetNextState();
     Entry* FindState(uint32_t state) const;  // null when absent
+
+    // --- binary shader files: u32 count, then per entry flags, state, value (u32 each) and the
+    // attribute name (text). Loading appends the entries as they are. ---
+    bool SaveBinary(NSBStream& stream) const;
+    bool LoadBinary(NSBStream& stream);
 
     // --- Direct3D 9 ---
     bool ForEachD3D9RenderState(const RenderStateSink& sink) const;

@@ -18,6 +18,8 @@ public:
     uint32_t GetBufferSize() const { return m_uiBufferSize; }
 
 private:
+    friend class NSBStream;  // reads texts straight into the buffer
+
     char* m_pcText = nullptr;
     uint32_t m_uiBufferSize = 0;
 };

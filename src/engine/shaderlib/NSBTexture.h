@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class NSBStream;
+
 class NSBTexture : public NiMemObject {
 public:
     const char* GetName() const { return m_kName.Get(); }
@@ -17,6 +19,10 @@ public:
     void SetTextureFlags(uint32_t flags) { m_uiTextureFlags = flags; }
     uint16_t GetObjTextureFlags() const { return m_usObjTextureFlags; }
     void SetObjTextureFlags(uint16_t flags) { m_usObjTextureFlags = flags; }
+
+    // --- binary shader files: name (text), stage, texture flags (u32), object texture flags (u16) ---
+    bool SaveBinary(NSBStream& stream) const;
+    bool LoadBinary(NSBStream& stream);
 
 private:
     NSBString m_kName;

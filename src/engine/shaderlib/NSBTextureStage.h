@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 
+class NSBStream;
+
 class NSBTextureStage : public NiMemObject {
 public:
     NSBTextureStage();   // transformation = identity
@@ -43,6 +45,13 @@ public:
     // The global shader constant that supplies the transformation, or null.
     const char* GetGlobalName() const { return m_kGlobalName.Get(); }
     void SetGlobalName(const char* name) { m_kGlobalName.Set(name); }
+
+    // --- binary shader files: name (text), stage, texture flags (u32), the optional stage-state and
+    // sampler-state groups, the transformation (bool enabled, 16 f32 row by row, u32 flags, the
+    // global name as text) and (from VERSION_OBJECT_TEXTURE_FLAGS) the object texture flags as a u32
+    // whose low 16 bits count. ---
+    bool SaveBinary(NSBStream& stream) const;
+    bool LoadBinary(NSBStream& stream);
 
 private:
     NSBString m_kName;

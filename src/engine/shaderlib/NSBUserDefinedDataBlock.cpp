@@ -1,6 +1,7 @@
 #include "engine/shaderlib/NSBUserDefinedDataBlock.h"
 
 #include "engine/main/NiShaderRegistry.h"
+#include "engine/shaderlib/NSBStream.h"
 
 NSBUserDefinedDataBlock::NSBUserDefinedDataBlock(const char* name) : NSBConstantMap(PROGRAM_VERTEX)
 {
@@ -30,4 +31,14 @@ bool NSBUserDefinedDataBlock::AddEntry(const char* key, uint32_t flags, uint32_t
     }
     AppendToMain(entry);
     return true;
+}
+
+bool NSBUserDefinedDataBlock::SaveBinary(NSBStream& stream) const
+{
+    return stream.WriteString(GetName()) && NSBConstantMap::SaveBinary(stream);
+}
+
+bool NSBUserDefinedDataBlock::LoadBinary(NSBStream& stream)
+{
+    return stream.ReadString(m_kName) && NSBConstantMap::LoadBinary(stream);
 }

@@ -21,6 +21,10 @@ public:
     virtual bool AddEntry(const char* key, uint32_t flags, uint32_t dataSize, uint32_t dataStride, const void* data,
                           bool copyData);
 
+    // --- binary shader files: the name (text), then the constant map ---
+    bool SaveBinary(NSBStream& stream) const override;
+    bool LoadBinary(NSBStream& stream) override;
+
 private:
     NSBString m_kName;
 };

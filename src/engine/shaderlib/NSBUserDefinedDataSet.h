@@ -7,6 +7,8 @@
 #include "engine/shaderlib/NSBUserDefinedDataBlock.h"
 #include "engine/system/NiTLinkedList.h"
 
+class NSBStream;
+
 class NSBUserDefinedDataSet : public NiRefObject {
 public:
     NSBUserDefinedDataSet();
@@ -21,6 +23,18 @@ public:
     // Iteration in order: the first block, then each next one; null at the end.
     NSBUserDefinedDataBlock* GetFirstBlock();
     NSBUserDefinedDataBlock* GetNextBlock();
+
+    // --- the virtual operations added here: binary shader files. A u32 block count, then the
+    // blocks (NSBUserDefinedDataBlock), appended as they are when read. The first block that fails
+    // stops the set and is reported (an error when reading, a warning when writing). ---
+    virtual bool SaveBinary(NSBStream& stream) const;
+    virtual bool LoadBinary(NSBStream& stream);
+
+    // The optional set of a shader, an implementation or a pass: a presence flag, then the set.
+    // Flag 0 releases `set`; a set read whole replaces it; a set that fails is dropped and `set`
+    // kept.
+    static bool SaveOptional(NSBStream& stream, const NSBUserDefinedDataSet* set);
+    static bool LoadOptional(NSBStream& stream, NiPointer<NSBUserDefinedDataSet>& set);
 
 private:
     NiTLinkedList<NSBUserDefinedDataBlockPtr> m_kBlocks;

@@ -3,7 +3,9 @@
 #include "engine/animation/FloatKey.h"
 #include "engine/main/NiCloneContext.h"
 #include "engine/main/NiFloatExtraData.h"
+#include "engine/system/EngineStartup.h"
 #include "engine/system/NiMemObject.h"
+#include "engine/system/NiTrackingAllocator.h"
 
 namespace test {
 
@@ -267,16 +269,26 @@ NiObjectPtr RoundTrip(NiObject* object)
     return stream.GetTopObjectAt(0);
 }
 
-std::vector<std::string> DebugLines(const NiObject* object)
+std::vector<std::string> TakeDebugLines(NiDebugStringList& list)
 {
-    NiDebugStringList list;
-    object->CollectDebugStrings(list);
     std::vector<std::string> lines;
     for (unsigned int i = 0; i < list.GetSize(); ++i) {
         lines.emplace_back(list.GetAt(i) ? list.GetAt(i) : "<null>");
     }
     FreeDebugStrings(list);
     return lines;
+}
+
+std::vector<std::string> DebugLines(const NiObject* object)
+{
+    NiDebugStringList list;
+    object->CollectDebugStrings(list);
+    return TakeDebugLines(list);
+}
+
+uint64_t LiveEngineBlocks()
+{
+    return static_cast<NiTrackingAllocator*>(g_pNiAllocatorHolder->m_pkAllocator)->GetStatistics().liveBlocks;
 }
 
 } // namespace test

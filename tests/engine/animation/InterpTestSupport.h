@@ -127,5 +127,9 @@ bool LoadNif(NifStream& stream, const std::vector<uint8_t>& bytes);
 // Saved and loaded again: the reloaded first top object, null when the load failed.
 NiObjectPtr RoundTrip(NiObject* object);
 std::vector<std::string> DebugLines(const NiObject* object);
+// The texts of a debug-string list, which is emptied (its texts freed).
+std::vector<std::string> TakeDebugLines(NiDebugStringList& list);
+// Engine allocations alive now (the test environment runs the engine on the tracking allocator).
+uint64_t LiveEngineBlocks();
 
 } // namespace test

@@ -2,6 +2,8 @@
 
 #include "engine/main/NifStream.h"
 
+#include <cmath>
+
 namespace test {
 
 NI_IMPLEMENT_RTTI(TestKeyArrayObject, NiObject);
@@ -12,6 +14,11 @@ FloatKey MakeFloatKey(float time, float value)
     key.m_fTime = time;
     key.m_fValue = value;
     return key;
+}
+
+NiQuaternion RotationAboutZ(float angle)
+{
+    return NiQuaternion(std::cos(angle / 2.0f), 0.0f, 0.0f, std::sin(angle / 2.0f));
 }
 
 std::unique_ptr<OwnedKeys> MakeEulerKeys(std::initializer_list<FloatKey> x, std::initializer_list<FloatKey> y,

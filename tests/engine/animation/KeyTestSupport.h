@@ -57,6 +57,17 @@ private:
 
 // Float key records made from (time, value) pairs.
 FloatKey MakeFloatKey(float time, float value);
+// A key record of any kind K holding a time and a value (every other field at its default).
+template <class K>
+K MakeKey(float time, const typename K::ValueType& value)
+{
+    K key;
+    key.m_fTime = time;
+    key.SetValue(value);
+    return key;
+}
+// The rotation by `angle` radians about the z axis.
+NiQuaternion RotationAboutZ(float angle);
 
 // A new one-key Euler array; each axis takes a new array of the given linear (time, value) keys.
 std::unique_ptr<OwnedKeys> MakeEulerKeys(std::initializer_list<FloatKey> x, std::initializer_list<FloatKey> y,

@@ -27,7 +27,9 @@ TEST(NiAnimationLibrary, StartupRegisteredEveryStreamableClassUnderItsOwnName)
         EXPECT_STREQ(object->GetType()->GetName(), classes[i].m_pcName);
     }
     for (const char* name : {"NiFloatData", "NiColorData", "NiBoolData", "NiTransformData", "NiFloatInterpolator",
-                             "NiColorInterpolator", "NiBoolInterpolator", "NiBoolTimelineInterpolator"}) {
+                             "NiColorInterpolator", "NiBoolInterpolator", "NiBoolTimelineInterpolator", "NiPosData",
+                             "NiRotData", "NiTransformInterpolator", "NiQuaternionInterpolator",
+                             "NiPoint3Interpolator"}) {
         EXPECT_NE(NifStream::FindCreateFunction(name), nullptr) << name;
     }
 }

@@ -91,3 +91,31 @@ TEST(NiCollisionLibrary, VolumeMakers)
     EXPECT_NE(otherThreads, first);
     EXPECT_TRUE(first->IsEqual(NiSphereBV(NiPoint3(0.0f, 1.0f, 0.0f), 3.0f))) << "untouched by the other thread";
 }
+
+TEST(NiCollisionLibrary, DispatchTablesCoverEveryPairOfVolumes)
+{
+    const int kinds[] = {NiBoundingVolume::SPHERE_BV, NiBoundingVolume::BOX_BV, NiBoundingVolume::CAPSULE_BV,
+                         NiBoundingVolume::UNION_BV, NiBoundingVolume::HALFSPACE_BV};
+    for (int a : kinds) {
+        EXPECT_NE(NiBoundingVolume::TriangleOverlapTable[a], nullptr) << a;
+        EXPECT_NE(NiBoundingVolume::TriangleContactTable[a], nullptr) << a;
+        for (int b : kinds) {
+            SCOPED_TRACE(testing::Message() << a << ", " << b);
+            const int forward = NiBoundingVolume::PairIndex(a, b);
+            const int backward = NiBoundingVolume::PairIndex(b, a);
+            EXPECT_TRUE(NiBoundingVolume::PairOverlapTable[forward] || NiBoundingVolume::PairOverlapTable[backward]);
+            EXPECT_TRUE(NiBoundingVolume::PairContactTable[forward] || NiBoundingVolume::PairContactTable[backward]);
+            // One order only, so that the exchange in the entry points is never ambiguous; a pair of
+            // one kind has its single entry.
+            if (a != b) {
+                EXPECT_FALSE(NiBoundingVolume::PairContactTable[forward] &&
+                             NiBoundingVolume::PairContactTable[backward]);
+            }
+        }
+    }
+    const int unionWithReadOnly =
+        NiBoundingVolume::PairIndex(NiBoundingVolume::UNION_BV, NiBoundingVolume::READ_ONLY_BV);
+    EXPECT_EQ(NiBoundingVolume::PairOverlapTable[unionWithReadOnly], nullptr);
+    EXPECT_NE(NiBoundingVolume::PairContactTable[unionWithReadOnly], nullptr);
+    EXPECT_EQ(NiBoundingVolume::TriangleContactTable[NiBoundingVolume::READ_ONLY_BV], nullptr);
+}

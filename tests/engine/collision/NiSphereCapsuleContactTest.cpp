@@ -28,27 +28,11 @@ VolumeShared Capsule(const NiPoint3& center, const NiPoint3& direction, float ex
     return std::make_shared<NiCapsuleBV>(radius, extent, center, direction);
 }
 
-constexpr float EXACT = 1e-5f;   // closed forms
-constexpr float SOLVED = 2e-3f;  // contact-time solver
-
-void ExpectNear(const NiPoint3& actual, const NiPoint3& expected, float tolerance, const char* what)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
-
-struct Expected {
-    bool overlaps;
-    bool contact;
-    float time = 0.0f;
-    NiPoint3 point;
-    NiPoint3 normalA;  // the first operand's (the volume's, against a triangle)
-    NiPoint3 normalB;
-    float tolerance = EXACT;
-};
-
-const Expected NO_TOUCH{false, false, 0.0f, {}, {}, {}, EXACT};
+using test::EXACT;
+using test::ExpectNear;
+using test::NO_TOUCH;
+using test::SOLVED;
+using Expected = test::ExpectedContact;
 
 struct PairCase {
     const char* what;
@@ -75,19 +59,6 @@ const NiPoint3 CORNER1(4.0f, 0.0f, 0.0f);
 const NiPoint3 CORNER2(0.0f, 4.0f, 0.0f);
 const NiPoint3 UP = NiPoint3::UNIT_Z;
 const NiPoint3 DOWN = -NiPoint3::UNIT_Z;
-
-void ExpectContact(bool contact, float time, const NiPoint3& point, const NiPoint3& normalA, const NiPoint3& normalB,
-                   const Expected& expected)
-{
-    ASSERT_EQ(contact, expected.contact);
-    if (!contact) {
-        return;
-    }
-    EXPECT_NEAR(time, expected.time, expected.tolerance);
-    ExpectNear(point, expected.point, expected.tolerance, "point");
-    ExpectNear(normalA, expected.normalA, expected.tolerance, "normal A");
-    ExpectNear(normalB, expected.normalB, expected.tolerance, "normal B");
-}
 
 } // namespace
 
@@ -130,15 +101,7 @@ TEST(NiPairTests, MovingSpheresAndCapsules)
     };
     for (const PairCase& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(NiBoundingVolume::PairOverlaps(c.t, c.a.get(), c.velocityA, c.b.get(), c.velocityB),
-                  c.expected.overlaps);
-        float time = -1.0f;
-        NiPoint3 point;
-        NiPoint3 normalA(9, 9, 9);
-        NiPoint3 normalB(9, 9, 9);
-        const bool contact = NiBoundingVolume::PairFirstContact(c.t, c.a.get(), c.velocityA, c.b.get(), c.velocityB,
-                                                                time, point, true, normalA, normalB);
-        ExpectContact(contact, time, point, normalA, normalB, c.expected);
+        test::CheckPair(c.t, c.a.get(), c.velocityA, c.b.get(), c.velocityB, c.expected);
     }
 }
 
@@ -190,17 +153,8 @@ TEST(NiPairTests, SpheresAndCapsulesAgainstATriangle)
     };
     for (const TriangleCase& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(NiBoundingVolume::TriangleOverlaps(c.t, c.volume.get(), c.velocity, CORNER0, CORNER1, CORNER2,
-                                                     c.triangleVelocity),
-                  c.expected.overlaps);
-        float time = -1.0f;
-        NiPoint3 point;
-        NiPoint3 volumeNormal(9, 9, 9);
-        NiPoint3 triangleNormal(9, 9, 9);
-        const bool contact =
-            NiBoundingVolume::TriangleFirstContact(c.t, c.volume.get(), c.velocity, CORNER0, CORNER1, CORNER2,
-                                                   c.triangleVelocity, time, point, true, volumeNormal, triangleNormal);
-        ExpectContact(contact, time, point, volumeNormal, triangleNormal, c.expected);
+        test::CheckTriangle(c.t, c.volume.get(), c.velocity, {CORNER0, CORNER1, CORNER2}, c.triangleVelocity,
+                            c.expected);
     }
 }
 

@@ -101,4 +101,54 @@ BlockBytes& BlockBytes::Raw(const void* value)
     return *this;
 }
 
+void ExpectNear(const NiPoint3& actual, const NiPoint3& expected, float tolerance, const char* what)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
+    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
+    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
+}
+
+void ExpectContact(bool contact, float time, const NiPoint3& point, const NiPoint3& normalA, const NiPoint3& normalB,
+                   const ExpectedContact& expected)
+{
+    ASSERT_EQ(contact, expected.contact);
+    if (!contact) {
+        return;
+    }
+    EXPECT_NEAR(time, expected.time, expected.tolerance);
+    ExpectNear(point, expected.point, expected.tolerance, "point");
+    ExpectNear(normalA, expected.normalA, expected.tolerance, "normal A");
+    ExpectNear(normalB, expected.normalB, expected.tolerance, "normal B");
+}
+
+void CheckPair(float t, NiBoundingVolume* a, const NiPoint3& velocityA, NiBoundingVolume* b,
+               const NiPoint3& velocityB, const ExpectedContact& expected)
+{
+    EXPECT_EQ(NiBoundingVolume::PairOverlaps(t, a, velocityA, b, velocityB), expected.overlaps) << "overlap";
+    float time = -1.0f;
+    NiPoint3 point;
+    NiPoint3 normalA(9, 9, 9);
+    NiPoint3 normalB(9, 9, 9);
+    const bool contact =
+        NiBoundingVolume::PairFirstContact(t, a, velocityA, b, velocityB, time, point, true, normalA, normalB);
+    ExpectContact(contact, time, point, normalA, normalB, expected);
+}
+
+void CheckTriangle(float t, NiBoundingVolume* volume, const NiPoint3& velocity, const NiPoint3 (&corners)[3],
+                   const NiPoint3& triangleVelocity, const ExpectedContact& expected)
+{
+    EXPECT_EQ(NiBoundingVolume::TriangleOverlaps(t, volume, velocity, corners[0], corners[1], corners[2],
+                                                 triangleVelocity),
+              expected.overlaps)
+        << "overlap";
+    float time = -1.0f;
+    NiPoint3 point;
+    NiPoint3 volumeNormal(9, 9, 9);
+    NiPoint3 triangleNormal(9, 9, 9);
+    const bool contact =
+        NiBoundingVolume::TriangleFirstContact(t, volume, velocity, corners[0], corners[1], corners[2],
+                                               triangleVelocity, time, point, true, volumeNormal, triangleNormal);
+    ExpectContact(contact, time, point, volumeNormal, triangleNormal, expected);
+}
+
 } // namespace test

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the collision tests: a streamable object that carries one bounding volume through a
-// NIF file (or writes hand-made bytes in its place), and stand-in volumes of kinds no class has.
+// NIF file (or writes hand-made bytes in its place), stand-in volumes of kinds no class has, and the
+// checks of a pair or triangle test asked through the public entry points.
 
 #include "engine/collision/NiBoundingVolume.h"
 #include "engine/main/NiObject.h"
@@ -66,5 +67,34 @@ public:
 private:
     int m_iKind;
 };
+
+// --- checks of the tests between moving volumes ---
+
+constexpr float EXACT = 1e-5f;   // closed forms
+constexpr float SOLVED = 2e-3f;  // contact-time solver
+
+void ExpectNear(const NiPoint3& actual, const NiPoint3& expected, float tolerance, const char* what);
+
+struct ExpectedContact {
+    bool overlaps;
+    bool contact;
+    float time = 0.0f;
+    NiPoint3 point;
+    NiPoint3 normalA;  // the first operand's (the volume's, against a triangle)
+    NiPoint3 normalB;
+    float tolerance = EXACT;
+};
+
+inline constexpr ExpectedContact NO_TOUCH{false, false, 0.0f, {}, {}, {}, EXACT};
+
+// Checks a first-contact answer: the result, and on contact the outputs.
+void ExpectContact(bool contact, float time, const NiPoint3& point, const NiPoint3& normalA, const NiPoint3& normalB,
+                   const ExpectedContact& expected);
+// Asks PairOverlaps and PairFirstContact (normals wanted) and checks both answers.
+void CheckPair(float t, NiBoundingVolume* a, const NiPoint3& velocityA, NiBoundingVolume* b,
+               const NiPoint3& velocityB, const ExpectedContact& expected);
+// The same with TriangleOverlaps and TriangleFirstContact.
+void CheckTriangle(float t, NiBoundingVolume* volume, const NiPoint3& velocity, const NiPoint3 (&corners)[3],
+                   const NiPoint3& triangleVelocity, const ExpectedContact& expected);
 
 } // namespace test

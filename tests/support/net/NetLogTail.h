@@ -1,6 +1,6 @@
 #pragma once
 // Reads what the network library's dated log gained since a mark. The library writes the log of the
-// running test program ("<folder of test_net.exe>\log\test_netYYYYMMDD.log").
+// running test program ("<folder of the test program>\log\<program name>YYYYMMDD.log").
 
 #include "net/cOutput.h"
 #include "net/NetLog.h"
