@@ -213,6 +213,13 @@ public:
     // The device's best vertex and pixel program profiles ("vs_3_0" becomes "vs_2_a" without
     // "ps_3_0"); false (nothing written) when D3DX names none.
     bool GetProgramProfiles(const char*& vertexProfile, const char*& pixelProfile) const;
+    // Where a material's program caches live: `workingDirectory`, or the materials' default working
+    // directory when it is null (null when that is empty too).
+    static const char* GetProgramCacheDirectory(const char* workingDirectory);
+    // A program drops its Direct3D shader: whatever shader of that kind is bound is unbound first
+    // (device and render-state mirror), then `shader` is released and cleared.
+    void ReleaseVertexShader(IDirect3DVertexShader9*& shader);
+    void ReleasePixelShader(IDirect3DPixelShader9*& shader);
 
     // --- NiRenderer's operations ---
     const char* GetDriverInfo() const override;  // "<adapter> (<HAL|REF|SW|???>-<behaviour>)"

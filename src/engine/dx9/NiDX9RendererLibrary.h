@@ -7,7 +7,7 @@
 // descriptions last (no renderer may live then).
 //
 // The pair is registered by a static object in NiDX9RendererLibraryInstaller.cpp; a program that
-// links this library statically pulls it in with NiDX9RendererInstall(). Both run on the main
+// links this library statically pulls it in with NiDX9RendererLibraryInstall(). Both run on the main
 // thread; a second start-up or a shutdown without start-up does nothing.
 
 void NiDX9RendererLibraryStartup();
@@ -15,4 +15,4 @@ void NiDX9RendererLibraryShutdown();
 bool NiDX9RendererLibraryIsStarted();
 
 // Registers the start-up/shutdown pair once; returns how often the installer ran.
-int NiDX9RendererInstall();
+int NiDX9RendererLibraryInstall();

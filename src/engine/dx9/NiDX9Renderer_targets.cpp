@@ -1,5 +1,5 @@
 // NiDX9Renderer: render-target groups (binding, validation, depth/stencil formats), reading the
-// screen back, screenshots, surface copies and the default program caches.
+// screen back, screenshots, surface copies, the default program caches and releasing programs.
 #include "engine/dx9/NiDX9Renderer.h"
 
 #include "engine/dx9/NiDX92DBufferData.h"
@@ -8,6 +8,8 @@
 #include "engine/dx9/NiDX9DeviceInfo.h"
 #include "engine/dx9/NiDX9OnscreenBufferData.h"
 #include "engine/dx9/NiDX9PixelFormats.h"
+#include "engine/dx9/NiDX9RenderStateManager.h"
+#include "engine/main/NiMaterial.h"
 #include "engine/main/NiPathSplitter.h"
 #include "engine/system/EngineFile.h"
 #include "engine/system/EnginePath.h"
@@ -78,7 +80,7 @@ bool NiDX9Renderer::Do_BeginUsingRenderTargetGroup(NiRenderTargetGroup* group, u
     if (m_bDeviceLost) {
         return true;
     }
-    const char* failure = nullptr;
+    const char* failure = "No render-target group.";
     if (!BindRenderTargetGroup(group, failure)) {
         // Drawing goes on to the back buffer. (The default group itself failing has nowhere to go.)
         if (group != m_spDefaultRenderTargetGroup && m_spDefaultRenderTargetGroup) {
@@ -409,6 +411,11 @@ bool NiDX9Renderer::GetProgramProfiles(const char*& vertexProfile, const char*& 
     return true;
 }
 
+const char* NiDX9Renderer::GetProgramCacheDirectory(const char* workingDirectory)
+{
+    return workingDirectory ? workingDirectory : NiMaterial::GetDefaultWorkingDirectory();
+}
+
 void NiDX9Renderer::SetDefaultProgramCache(NiMaterial* material, bool, bool, bool, bool, const char*)
 {
     const char* vertexProfile = nullptr;
@@ -416,6 +423,22 @@ void NiDX9Renderer::SetDefaultProgramCache(NiMaterial* material, bool, bool, boo
     if (!material || !GetProgramProfiles(vertexProfile, pixelProfile)) {
         return;
     }
-    // The caches are made in the working directory given (or the materials' default one) once the
-    // renderer has GPU program caches; until then a material compiles its programs every time.
+    // The caches (one per profile, in GetProgramCacheDirectory, with the four settings) are made once
+    // the renderer has GPU program caches; until then a material compiles its programs every time.
+}
+
+void NiDX9Renderer::ReleaseVertexShader(IDirect3DVertexShader9*& shader)
+{
+    if (m_spRenderState && m_spRenderState->GetVertexShader()) {
+        m_spRenderState->SetVertexShader(nullptr);
+    }
+    NiDX9Release(shader);
+}
+
+void NiDX9Renderer::ReleasePixelShader(IDirect3DPixelShader9*& shader)
+{
+    if (m_spRenderState && m_spRenderState->GetPixelShader()) {
+        m_spRenderState->SetPixelShader(nullptr);
+    }
+    NiDX9Release(shader);
 }

@@ -17,7 +17,7 @@ public:
     void SetUp() override
     {
         NiCoreLibraryInstall();
-        NiDX9RendererInstall();
+        NiDX9RendererLibraryInstall();
         auto* tracker = new NiTrackingAllocator(new NiStandardAllocator(), 65536, 4096, false, true);
         m_pkHolder = new NiAllocatorHolder(tracker, true);
         EngineStartup(m_pkHolder);
