@@ -403,3 +403,51 @@ TEST(NiDX9RendererTargets, ReleasingAProgramsShaderUnbindsTheBoundOne)
     renderer->ReleasePixelShader(none);
     EXPECT_EQ(device->Log().Count("SetPixelShader"), 0u) << "nothing bound, nothing to unbind";
 }
+
+TEST(NiDX9RendererTargets, CopiesBetweenBuffers)
+{
+    RealRenderer real;
+    if (!real.IsValid()) {
+        GTEST_SKIP() << real.Error();
+    }
+    NiDX9Renderer* renderer = real.Renderer();
+    test::RecordingDevice* device = real.Device();
+    Ni2DBufferPtr source = MakeTarget(*device, 64, 64, D3DFMT_A8R8G8B8);
+    Ni2DBufferPtr same = MakeTarget(*device, 128, 128, D3DFMT_A8R8G8B8);
+    Ni2DBufferPtr other = MakeTarget(*device, 64, 64, D3DFMT_X8R8G8B8);
+    Ni2DBufferPtr bare = Ni2DBuffer::Create(64, 64);
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(same, nullptr);
+    ASSERT_NE(other, nullptr);
+
+    // A fast copy needs one pixel format on both sides and lands at (x, y) with the source's size.
+    device->Log().Clear();
+    const NiRect<uint32_t> part(8, 40, 4, 20);  // left, right, top, bottom
+    EXPECT_TRUE(renderer->FastCopy(source, same, &part, 10, 30));
+    ASSERT_EQ(device->Log().Count("StretchRect"), 1u);
+    const auto rects = device->Log().Calls("StretchRect")[0].DataAs<RECT>();
+    ASSERT_EQ(rects.size(), 2u) << "source and destination rectangles";
+    EXPECT_EQ(rects[0].left, 8);
+    EXPECT_EQ(rects[0].top, 4);
+    EXPECT_EQ(rects[1].left, 10);
+    EXPECT_EQ(rects[1].top, 30);
+    EXPECT_EQ(rects[1].right, 42);
+    EXPECT_EQ(rects[1].bottom, 46);
+    EXPECT_EQ(device->Log().Calls("StretchRect")[0].args[4], D3DTEXF_NONE);
+
+    device->Log().Clear();
+    EXPECT_FALSE(renderer->FastCopy(source, other, nullptr, 0, 0)) << "pixel formats differ";
+    EXPECT_FALSE(renderer->FastCopy(source, bare, nullptr, 0, 0)) << "no renderer data";
+    EXPECT_FALSE(renderer->Copy(bare, source, nullptr, nullptr, Ni2DBuffer::COPY_FILTER_POINT));
+    EXPECT_EQ(device->Log().Count("StretchRect"), 0u);
+
+    // A copy may change the format and scale, with the filter asked for.
+    EXPECT_TRUE(renderer->Copy(source, other, nullptr, nullptr, Ni2DBuffer::COPY_FILTER_LINEAR));
+    ASSERT_EQ(device->Log().Count("StretchRect"), 1u);
+    EXPECT_EQ(device->Log().Calls("StretchRect")[0].args[4], D3DTEXF_LINEAR);
+
+    device->Log().Clear();
+    device->Script().SetResult("StretchRect", D3DERR_INVALIDCALL);
+    EXPECT_FALSE(renderer->Copy(source, same, nullptr, nullptr, Ni2DBuffer::COPY_FILTER_POINT))
+        << "a refused copy is reported";
+}

@@ -210,7 +210,11 @@ HRESULT RecordingDevice::GetFrontBufferData(UINT swapChain, IDirect3DSurface9* d
 HRESULT RecordingDevice::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect, IDirect3DSurface9* dest,
                                      const RECT* destRect, D3DTEXTUREFILTERTYPE filter)
 {
-    RECORD_CALL(D3D9Arg(source), D3D9Arg(sourceRect), D3D9Arg(dest), D3D9Arg(destRect), filter);
+    // The data: the source and the destination rectangle, an empty RECT standing for a null one.
+    const RECT rects[2] = {sourceRect ? *sourceRect : RECT{}, destRect ? *destRect : RECT{}};
+    const RECT* logged = rects;
+    RECORD_CALL_DATA(logged, sizeof rects, D3D9Arg(source), D3D9Arg(sourceRect), D3D9Arg(dest), D3D9Arg(destRect),
+                     filter);
     SCRIPTED_RESULT();
     return m_inner ? m_inner->StretchRect(source, sourceRect, dest, destRect, filter) : D3D_OK;
 }
