@@ -1,7 +1,7 @@
 // Dynamic effects, effect states and the four light kinds.
 #include "support/NifFileBuilder.h"
 #include "SceneTestClasses.h"
-#include "TestRenderer.h"
+#include "support/engine/TestRenderer.h"
 
 #include "engine/main/NiAmbientLight.h"
 #include "engine/main/NiDirectionalLight.h"
