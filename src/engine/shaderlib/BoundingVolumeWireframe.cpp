@@ -53,6 +53,7 @@ void AddWireframeProperties(NiNode& node, const NiColor& color)
     node.AddProperty(material);
 }
 
+// Takes and drops the first reference of an object nobody holds yet, which destroys it.
 void ReleaseUnreferenced(NiNode* node)
 {
     NiNodePtr last = node;
