@@ -1,6 +1,5 @@
-#include "engine/animation/NiAnimationLibrary.h"
-
 #include "engine/animation/NiAlphaController.h"
+#include "engine/animation/NiAnimationLibrary.h"
 #include "engine/animation/NiBlendAccumTransformInterpolator.h"
 #include "engine/animation/NiBlendBoolInterpolator.h"
 #include "engine/animation/NiBlendColorInterpolator.h"
@@ -12,14 +11,25 @@
 #include "engine/animation/NiBoolInterpolator.h"
 #include "engine/animation/NiBoolTimelineInterpolator.h"
 #include "engine/animation/NiColorData.h"
+#include "engine/animation/NiColorExtraDataController.h"
 #include "engine/animation/NiColorInterpolator.h"
+#include "engine/animation/NiFlipController.h"
 #include "engine/animation/NiFloatData.h"
+#include "engine/animation/NiFloatExtraDataController.h"
 #include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiFloatsExtraDataController.h"
+#include "engine/animation/NiFloatsExtraDataPoint3Controller.h"
+#include "engine/animation/NiGeomMorpherController.h"
+#include "engine/animation/NiLightColorController.h"
+#include "engine/animation/NiLightDimmerController.h"
+#include "engine/animation/NiMaterialColorController.h"
+#include "engine/animation/NiMorphData.h"
 #include "engine/animation/NiMultiTargetTransformController.h"
 #include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiPosData.h"
 #include "engine/animation/NiQuaternionInterpolator.h"
 #include "engine/animation/NiRotData.h"
+#include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformData.h"
 #include "engine/animation/NiTransformInterpolator.h"
 
@@ -42,14 +52,25 @@ const NiCoreClassEntry ANIMATION_CLASSES[] = {
     {"NiBoolInterpolator", NiBoolInterpolator::CreateObject},
     {"NiBoolTimelineInterpolator", NiBoolTimelineInterpolator::CreateObject},
     {"NiColorData", NiColorData::CreateObject},
+    {"NiColorExtraDataController", NiColorExtraDataController::CreateObject},
     {"NiColorInterpolator", NiColorInterpolator::CreateObject},
+    {"NiFlipController", NiFlipController::CreateObject},
     {"NiFloatData", NiFloatData::CreateObject},
+    {"NiFloatExtraDataController", NiFloatExtraDataController::CreateObject},
     {"NiFloatInterpolator", NiFloatInterpolator::CreateObject},
+    {"NiFloatsExtraDataController", NiFloatsExtraDataController::CreateObject},
+    {"NiFloatsExtraDataPoint3Controller", NiFloatsExtraDataPoint3Controller::CreateObject},
+    {"NiGeomMorpherController", NiGeomMorpherController::CreateObject},
+    {"NiLightColorController", NiLightColorController::CreateObject},
+    {"NiLightDimmerController", NiLightDimmerController::CreateObject},
+    {"NiMaterialColorController", NiMaterialColorController::CreateObject},
+    {"NiMorphData", NiMorphData::CreateObject},
     {"NiMultiTargetTransformController", NiMultiTargetTransformController::CreateObject},
     {"NiPoint3Interpolator", NiPoint3Interpolator::CreateObject},
     {"NiPosData", NiPosData::CreateObject},
     {"NiQuaternionInterpolator", NiQuaternionInterpolator::CreateObject},
     {"NiRotData", NiRotData::CreateObject},
+    {"NiTransformController", NiTransformController::CreateObject},
     {"NiTransformData", NiTransformData::CreateObject},
     {"NiTransformInterpolator", NiTransformInterpolator::CreateObject},
 };

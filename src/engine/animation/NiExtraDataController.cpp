@@ -4,6 +4,9 @@
 #include "engine/main/NiObjectNET.h"
 #include "engine/main/NifStream.h"
 
+#include <cstdio>
+#include <string>
+
 NI_IMPLEMENT_RTTI(NiExtraDataController, NiSingleInterpController);
 
 NiExtraDataController::~NiExtraDataController() = default;
@@ -25,6 +28,23 @@ void NiExtraDataController::SetTarget(NiObjectNET* target)
     m_spExtraData = nullptr;
     NiSingleInterpController::SetTarget(target);
     BindToTarget();
+}
+
+const char* NiExtraDataController::IndexedControllerKey(NiSharedString& cache, int32_t index) const
+{
+    if (!cache.IsNull()) {
+        return cache.CStr();
+    }
+    if (m_kExtraDataName.IsNull()) {
+        return nullptr;
+    }
+    // The name, '[', at most 11 characters of a signed 32-bit number and ']': within the name + 15.
+    std::string key(m_kExtraDataName.GetLength() + 15, '\0');
+    const int written =
+        std::snprintf(key.data(), key.size(), "%s[%d]", m_kExtraDataName.CStr(), static_cast<int>(index));
+    key.resize(written > 0 ? static_cast<size_t>(written) : 0);
+    cache = key.c_str();
+    return cache.CStr();
 }
 
 const char* NiExtraDataController::GetControllerKey() const

@@ -49,6 +49,10 @@ protected:
     // The target's extra data of the controller's name, or null.
     void BindToTarget();
 
+    // The key of a controller that animates entry `index` of its extra data: "%s[%d]" of the name and
+    // the index, made once into `cache` and returned from it from then on; null without a name.
+    const char* IndexedControllerKey(NiSharedString& cache, int32_t index) const;
+
     NiSharedString m_kExtraDataName;
     NiExtraDataPtr m_spExtraData;
 };

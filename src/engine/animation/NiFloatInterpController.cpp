@@ -29,17 +29,6 @@ NiBlendInterpolator* NiFloatInterpController::MakeBlendInterpolator(uint16_t, bo
     return new NiBlendFloatInterpolator(managerControlled, weightThreshold, arraySize);
 }
 
-void NiFloatInterpController::ResolveOldFloatData(NifStream& stream)
-{
-    auto* data = static_cast<NiFloatData*>(ResolveOldDataLink(stream, NiFloatData::ms_kRTTI));
-    if (!data) {
-        return;
-    }
-    NiPointer<NiFloatInterpolator> interpolator(new NiFloatInterpolator(data));
-    interpolator->CollapseConstant();
-    m_spInterpolator = interpolator;
-}
-
 bool NiFloatInterpController::AcceptsInterpolator(const NiInterpolator* interpolator, uint16_t) const
 {
     return interpolator && interpolator->SupportsFloat();

@@ -25,9 +25,4 @@ public:
 
 protected:
     NiFloatInterpController() = default;
-
-    // The link step of files before 10.1.0.104 (after the base's): the NiFloatData the controller
-    // linked (ReadOldDataLink at load) becomes the data of a new NiFloatInterpolator, collapsed at
-    // once, which becomes the interpolator.
-    void ResolveOldFloatData(NifStream& stream);
 };

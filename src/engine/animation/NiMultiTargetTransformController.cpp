@@ -1,6 +1,7 @@
 #include "engine/animation/NiMultiTargetTransformController.h"
 
 #include "engine/animation/NiQuatTransform.h"
+#include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/main/NiAVObject.h"
 #include "engine/main/NiCloneContext.h"
@@ -93,7 +94,7 @@ void NiMultiTargetTransformController::Update(float time)
 
 bool NiMultiTargetTransformController::AcceptsTarget(NiObjectNET* target) const
 {
-    return NiIsKindOf(NiAVObject::ms_kRTTI, target);
+    return NiTransformController::IsTransformTarget(target);
 }
 
 void NiMultiTargetTransformController::OnTargetDestroyed()

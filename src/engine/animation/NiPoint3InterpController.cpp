@@ -2,6 +2,9 @@
 
 #include "engine/animation/NiBlendPoint3Interpolator.h"
 #include "engine/animation/NiPoint3Interpolator.h"
+#include "engine/main/NiColor.h"
+
+#include <algorithm>
 
 NI_IMPLEMENT_RTTI(NiPoint3InterpController, NiSingleInterpController);
 
@@ -27,6 +30,11 @@ NiBlendInterpolator* NiPoint3InterpController::MakeBlendInterpolator(uint16_t, b
                                                                      float weightThreshold, uint8_t arraySize)
 {
     return new NiBlendPoint3Interpolator(managerControlled, weightThreshold, arraySize);
+}
+
+NiColor NiPoint3InterpController::ClampedColor(const NiPoint3& value)
+{
+    return NiColor(std::clamp(value.x, 0.0f, 1.0f), std::clamp(value.y, 0.0f, 1.0f), std::clamp(value.z, 0.0f, 1.0f));
 }
 
 bool NiPoint3InterpController::AcceptsInterpolator(const NiInterpolator* interpolator, uint16_t) const

@@ -4,6 +4,7 @@
 
 #include "engine/animation/NiSingleInterpController.h"
 
+class NiColor;
 class NiPoint3;
 
 class NiPoint3InterpController : public NiSingleInterpController {
@@ -27,4 +28,7 @@ public:
 
 protected:
     NiPoint3InterpController() = default;
+
+    // A colour carried as a point (r, g, b in x, y, z), each component clamped to [0, 1].
+    static NiColor ClampedColor(const NiPoint3& value);
 };

@@ -1,5 +1,9 @@
 #include "engine/animation/NiSingleInterpController.h"
 
+#include "engine/animation/NiColorInterpolator.h"
+#include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiPoint3Interpolator.h"
+#include "engine/animation/NiPosData.h"
 #include "engine/main/NiCloneContext.h"
 #include "engine/main/NifStream.h"
 #include "engine/main/NifVersion.h"
@@ -79,6 +83,40 @@ NiObject* NiSingleInterpController::ResolveOldDataLink(NifStream& stream, const 
         return nullptr;
     }
     return data;
+}
+
+namespace {
+
+// A new interpolator of class I over an old data block of class D, collapsed at once.
+template <class I, class D>
+NiInterpolatorPtr InterpolatorOverOldData(NiObject* data)
+{
+    NiPointer<I> interpolator(new I(static_cast<D*>(data)));
+    interpolator->CollapseConstant();
+    return NiInterpolatorPtr(interpolator);
+}
+
+} // namespace
+
+void NiSingleInterpController::ResolveOldFloatData(NifStream& stream)
+{
+    if (NiObject* data = ResolveOldDataLink(stream, NiFloatData::ms_kRTTI)) {
+        m_spInterpolator = InterpolatorOverOldData<NiFloatInterpolator, NiFloatData>(data);
+    }
+}
+
+void NiSingleInterpController::ResolveOldPoint3Data(NifStream& stream)
+{
+    if (NiObject* data = ResolveOldDataLink(stream, NiPosData::ms_kRTTI)) {
+        m_spInterpolator = InterpolatorOverOldData<NiPoint3Interpolator, NiPosData>(data);
+    }
+}
+
+void NiSingleInterpController::ResolveOldColorData(NifStream& stream)
+{
+    if (NiObject* data = ResolveOldDataLink(stream, NiColorData::ms_kRTTI)) {
+        m_spInterpolator = InterpolatorOverOldData<NiColorInterpolator, NiColorData>(data);
+    }
 }
 
 void NiSingleInterpController::LoadFromStream(NifStream& stream)

@@ -60,6 +60,12 @@ protected:
     // In the link step: the recorded block; null for newer files and null links. A block of another
     // type than `type` fails the load.
     static NiObject* ResolveOldDataLink(NifStream& stream, const NiRunTimeType& type);
+    // The link step of those files (after the base's): the recorded block of the named kind becomes
+    // the data of a new interpolator of the matching kind, collapsed at once, which becomes the
+    // interpolator. Nothing for newer files and null links.
+    void ResolveOldFloatData(NifStream& stream);   // NiFloatData -> NiFloatInterpolator
+    void ResolveOldPoint3Data(NifStream& stream);  // NiPosData -> NiPoint3Interpolator
+    void ResolveOldColorData(NifStream& stream);   // NiColorData -> NiColorInterpolator
 
     NiInterpolatorPtr m_spInterpolator;
 };

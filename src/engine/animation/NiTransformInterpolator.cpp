@@ -65,6 +65,28 @@ bool NiTransformInterpolator::SupportsTransform() const
     return true;
 }
 
+void NiTransformInterpolator::SetConstantValue(const NiQuatTransform& value)
+{
+    if (value.IsRotateValid()) {
+        m_kTransformValue.SetRotate(value.GetRotate());
+        if (m_spData) {
+            m_spData->ReplaceRotationKeys(nullptr, 0, AnimKeyType::None);
+        }
+    }
+    if (value.IsScaleValid()) {
+        m_kTransformValue.SetScale(value.GetScale());
+        if (m_spData) {
+            m_spData->ReplaceScaleKeys(nullptr, 0, AnimKeyType::None);
+        }
+    }
+    if (value.IsTranslateValid()) {
+        m_kTransformValue.SetTranslate(value.GetTranslate());
+        if (m_spData) {
+            m_spData->ReplacePositionKeys(nullptr, 0, AnimKeyType::None);
+        }
+    }
+}
+
 void NiTransformInterpolator::CollapseConstant()
 {
     if (!m_spData) {

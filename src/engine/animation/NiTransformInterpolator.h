@@ -25,6 +25,9 @@ public:
     const NiQuatTransform& GetTransformValue() const { return m_kTransformValue; }
     NiTransformData* GetTransformData() const { return m_spData; }
     void SetTransformData(NiTransformData* data);  // also restarts the three key searches at 0
+    // Pins the valid parts of `value` (rotation, scale, translation): each becomes the pose part and
+    // its key track in the data block is emptied. Absent parts keep their pose part and their keys.
+    void SetConstantValue(const NiQuatTransform& value);
     uint32_t GetLastTransIdx() const { return m_uiLastTransIdx; }
     uint32_t GetLastRotIdx() const { return m_uiLastRotIdx; }
     uint32_t GetLastScaleIdx() const { return m_uiLastScaleIdx; }
