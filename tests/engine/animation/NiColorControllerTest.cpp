@@ -20,15 +20,6 @@ NiColor ColorOf(const NiPoint3& p)
     return NiColor(p.x, p.y, p.z);
 }
 
-// How much one colour setter raises a light's revision.
-uint32_t RevisionPerLightSetter()
-{
-    NiPointer<NiPointLight> light(new NiPointLight());
-    const uint32_t before = light->GetRevisionID();
-    light->SetAmbientColor(NiColor::BLACK);
-    return light->GetRevisionID() - before;
-}
-
 } // namespace
 
 TEST(NiMaterialColorController, WritesTheSelectedColourClampedWithOneChangePerWrite)
@@ -71,7 +62,6 @@ TEST(NiMaterialColorController, WritesTheSelectedColourClampedWithOneChangePerWr
 
 TEST(NiLightColorController, WritesEachModesThreeColoursThroughTheLight)
 {
-    const uint32_t perSetter = RevisionPerLightSetter();
     const NiColor value(0.2f, 0.4f, 0.6f);
     const struct {
         bool ambient;
@@ -92,8 +82,8 @@ TEST(NiLightColorController, WritesEachModesThreeColoursThroughTheLight)
         EXPECT_EQ(light->GetAmbientColor(), c.amb);
         EXPECT_EQ(light->GetDiffuseColor(), c.diff);
         EXPECT_EQ(light->GetSpecularColor(), c.spec);
-        // Ambient and diffuse go through the light's setters, which count themselves; specular once more.
-        EXPECT_EQ(light->GetRevisionID() - revision, 2 * perSetter + 1);
+        // One update writes three colours and so raises the revision by 3: the renderer rebuilds the light.
+        EXPECT_EQ(light->GetRevisionID() - revision, 3u);
         EXPECT_STREQ(controller->GetControllerKey(), c.key);
         controller->SetTarget(nullptr);
     }
