@@ -9,6 +9,7 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/shell/flow/eFlowID.h"
+#include "client/shell/option/COptionMng.h"
 #include "client/table/CsTableMng.h"
 
 #include "engine/system/EngineFile.h"
@@ -52,6 +53,8 @@ bool CGameApp::Init()
     new CFlowMgr;
     if (!g_pFlowMgr->Init())
         return false;
+
+    new COptionMng;
 
     new ContentsSystem;
     if (g_pContentsSystem == nullptr)
@@ -108,6 +111,7 @@ void CGameApp::Shutdown()
         g_pContentsSystem->DestroyAll();
         delete g_pContentsSystem;
     }
+    delete g_pOptionMng;
     CsTableMng::Delete();
     delete g_pGameEventMng;
 }

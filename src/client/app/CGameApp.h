@@ -6,6 +6,7 @@
 // Initialisation, in order (a step whose owner is not in the program yet is left out):
 //    1. the game-event bus
 //    2. the flow manager
+//    3. the option manager (the per-character chat layout)
 //    4. the contents registry with every content, connected to each other
 //   10. the window gets the stored size and mode (g_nScreenWidth/Height follow it)
 //   11. in pack mode, the engine reads files through the archive hooks
@@ -14,7 +15,7 @@
 // then ends the connections with the quit code (net::exit).
 // Shutdown, each step when its object exists: the protocol clients are freed, the contents leave the
 // game, the flows are left and deleted with their manager, the contents are destroyed with their
-// registry, the tables are freed, and the event bus goes last.
+// registry, the option manager is deleted, the tables are freed, and the event bus goes last.
 
 #include "client/app/CWin32App.h"
 

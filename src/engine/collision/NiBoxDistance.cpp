@@ -68,7 +68,15 @@ float NearestLineParameter(const float (&p)[3], const float (&d)[3], const float
     if (count == 0) {
         return 0.0f;
     }
-    std::sort(breaks, breaks + count);
+    // At most six values: an insertion sort (std::sort trips a false array-bounds warning here).
+    for (int i = 1; i < count; ++i) {
+        const float value = breaks[i];
+        int j = i;
+        for (; j > 0 && breaks[j - 1] > value; --j) {
+            breaks[j] = breaks[j - 1];
+        }
+        breaks[j] = value;
+    }
 
     // Before the first break every moving coordinate lies below its slab, so the slope is negative
     // there; after the last every one lies above, so it is positive. It therefore turns positive at a

@@ -14,6 +14,11 @@ void NiFragmentLibrary::AddNode(NiMaterialFragmentNode* node)
     }
 }
 
+NiMaterialFragmentNode* NiFragmentLibrary::GetNodeAt(uint32_t index) const
+{
+    return index < m_kNodes.GetSize() ? m_kNodes.Get(index) : nullptr;
+}
+
 NiMaterialFragmentNodePtr NiFragmentLibrary::GetNode(const NiSharedString& name, bool clone) const
 {
     NiMaterialFragmentNode* node = FindNthNode(name, 0);

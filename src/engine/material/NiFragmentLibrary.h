@@ -20,6 +20,7 @@ public:
 
     void AddNode(NiMaterialFragmentNode* node);  // appended, counted; null is ignored
     uint32_t GetNodeCount() const { return m_kNodes.GetSize(); }
+    NiMaterialFragmentNode* GetNodeAt(uint32_t index) const;  // in library order; null past the count
 
     // The first fragment of that name: with `clone`, a fresh copy (own resources, shared code blocks,
     // copied description), else the stored node. Null when there is none.

@@ -38,7 +38,10 @@ std::string Declaration(const NiMaterialResource& resource)
 {
     std::string text = std::string(TextOf(resource.GetType())) + " " + TextOf(resource.GetVariable());
     if (resource.GetCount() != 1) {
-        text += "[" + std::to_string(resource.GetCount()) + "]";
+        // Appended piece by piece: GCC 12's -O3 flags `"[" + std::string` with a false -Wrestrict.
+        text += '[';
+        text += std::to_string(resource.GetCount());
+        text += ']';
     }
     return text;
 }

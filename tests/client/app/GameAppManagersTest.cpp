@@ -12,6 +12,7 @@
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/shell/flow/CreateFlowObject.h"
 #include "client/shell/flow/eFlowID.h"
+#include "client/shell/option/COptionMng.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@ namespace {
 std::vector<std::string> g_calls;
 intptr_t g_answerToHandled = -1;
 intptr_t g_answerToOther = -1;
+bool g_optionManagerDuringRun = false;
 
 class LoginContents : public IUIContentSubject<LoginContents>
 {
@@ -94,6 +96,7 @@ protected:
     {
         if (++m_frames != 1)
             return;
+        g_optionManagerDuringRun = g_pOptionMng != nullptr;
         g_pGameEventMng->FireEvent(GE_LOGIN_RESULT, nullptr);
         g_answerToHandled = g_pGameApp->MsgProc(App::sAPP_MESSAGE{nullptr, WM_CHAR, 'a', 0, {}});
         g_answerToOther = g_pGameApp->MsgProc(App::sAPP_MESSAGE{nullptr, WM_KEYUP, 0, 0, {}});
@@ -140,6 +143,8 @@ TEST(CGameApp, InitCreatesTheManagersTheLoopRunsTheFlowsAndShutdownFreesThemInOr
     EXPECT_EQ(nullptr, g_pGameEventMng);
     EXPECT_EQ(nullptr, g_pFlowMgr);
     EXPECT_EQ(nullptr, g_pContentsSystem);
+    EXPECT_TRUE(g_optionManagerDuringRun) << "step 3 created the option manager";
+    EXPECT_EQ(nullptr, g_pOptionMng) << "shutdown step 7 deleted it";
     EXPECT_EQ(nullptr, g_pContentsRouter);
 }
 

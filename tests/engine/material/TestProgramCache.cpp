@@ -4,10 +4,10 @@
 
 namespace test {
 
-TestProgramCache::TestProgramCache(const char* profile, std::initializer_list<const char*> targets, bool compile)
+TestProgramCache::TestProgramCache(const char* profile, const std::vector<const char*>& targets, bool compile)
     : m_kProfile(profile), m_bCompile(compile)
 {
-    if (targets.size() == 0) {
+    if (targets.empty()) {
         m_kProfiles.Add(m_kProfile);
     }
     for (const char* target : targets) {

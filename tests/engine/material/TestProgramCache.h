@@ -8,7 +8,6 @@
 
 #include "engine/material/NiGPUProgramCache.h"
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -30,8 +29,7 @@ public:
 
     // `profile` "vs_..." makes a vertex cache, anything else a pixel cache. Without targets the
     // profile is the only one.
-    explicit TestProgramCache(const char* profile, std::initializer_list<const char*> targets = {},
-                              bool compile = false);
+    explicit TestProgramCache(const char* profile, const std::vector<const char*>& targets = {}, bool compile = false);
 
     NiGPUProgramPtr FindCachedProgram(const NiSharedString& name, UniformList& uniforms, bool& failed) override;
     NiGPUProgramPtr GenerateProgram(const char* name, const char* source, UniformList& uniforms) override;

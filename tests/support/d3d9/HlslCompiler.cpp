@@ -1,10 +1,9 @@
 #include "support/d3d9/HlslCompiler.h"
 
-#include <d3dx9.h>
+#include "support/d3d9/HlslProgram.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 namespace test {
 
@@ -19,21 +18,7 @@ bool HlslCompileResult::IsCompilerLimitation() const
 
 HlslCompileResult CompileHlsl(const char* source, const char* entryPoint, const char* profile)
 {
-    HlslCompileResult result;
-    ID3DXBuffer* code = nullptr;
-    ID3DXBuffer* errors = nullptr;
-    result.hr = D3DXCompileShader(source, static_cast<UINT>(std::strlen(source)), nullptr, nullptr, entryPoint,
-                                  profile, 0, &code, &errors, nullptr);
-    if (errors) {
-        const char* text = static_cast<const char*>(errors->GetBufferPointer());
-        result.errors.assign(text, strnlen(text, errors->GetBufferSize()));
-        errors->Release();
-    }
-    if (code) {
-        result.byteCodeSize = code->GetBufferSize();
-        code->Release();
-    }
-    return result;
+    return CompileHlslProgram(source, entryPoint, profile).result;
 }
 
 } // namespace test

@@ -55,4 +55,6 @@ enum eGameEvent : int {
     GE_ACHIEVE_CHECK = 311,       // something an achievement may count happened
     GE_FADE_IN_DONE = 362,        // the screen fade finished revealing the screen; no payload
     GE_FADE_OUT_DONE = 363,       // the screen fade finished darkening the screen; no payload
+    GE_EXTRA_QUICKSLOT_CHANGED = 393, // the extra quick-slot bar was shown or hidden (cResist); payload:
+                                      // the stored flag byte, 0 or 1
 };
