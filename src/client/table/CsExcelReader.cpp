@@ -266,3 +266,15 @@ void CsExcelReader::GetColumnWText(int nColumn, wchar_t* szOut, int nSize)
     std::wmemcpy(szOut, kText.c_str(), kText.size() + 1);
     szOut[nSize - 1] = L'\0';
 }
+
+void CsExcelReader::GetNarrowWText(int nColumn, wchar_t* szOut, int nSize)
+{
+    if (szOut == nullptr || nSize < 1)
+        return;
+    std::string kNarrow;
+    GetText(nColumn, kNarrow);
+    std::wstring kText = ToWide(kNarrow.c_str());
+    CutWide(kText, static_cast<size_t>(nSize) - 1);
+    std::wmemcpy(szOut, kText.c_str(), kText.size() + 1);
+    szOut[nSize - 1] = L'\0';
+}

@@ -17,6 +17,7 @@
 // Integer getters share one parse: blanks, an optional sign, then the leading decimal digits taken
 // modulo 2^32 (2^64 for `GetInt64`); no digits give 0. "-5" gives -5 signed and 4294967291 unsigned.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -77,6 +78,21 @@ public:
     void GetStringN(int nColumn, char* szOut, int nSize);
     // The same for a wide field of nSize units: at most nSize - 1 units kept.
     void GetColumnWText(int nColumn, wchar_t* szOut, int nSize);
+    // The cell read as narrow (code-page-949) text and converted back to UTF-16 into a wide field of
+    // nSize units (at most nSize - 1 kept): the tables' "narrow cell converted from code page 949", which
+    // loses what that code page cannot write.
+    void GetNarrowWText(int nColumn, wchar_t* szOut, int nSize);
+
+    // The field forms of the three above, sized by the field.
+    template <size_t N> void GetStringN(int nColumn, char (&szOut)[N]) { GetStringN(nColumn, szOut, static_cast<int>(N)); }
+    template <size_t N> void GetColumnWText(int nColumn, wchar_t (&szOut)[N])
+    {
+        GetColumnWText(nColumn, szOut, static_cast<int>(N));
+    }
+    template <size_t N> void GetNarrowWText(int nColumn, wchar_t (&szOut)[N])
+    {
+        GetNarrowWText(nColumn, szOut, static_cast<int>(N));
+    }
 
 private:
     bool ReadField(int nColumn, std::wstring& kOut);
