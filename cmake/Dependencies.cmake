@@ -2,13 +2,15 @@
 # prefix (ORV_DEPS_PREFIX). zlib comes from the mingw zlib package. Every one is linked statically: a
 # shipped program imports system DLLs of Windows only (.ci/check-imports checks it).
 
-if(NOT ORV_DEPS_PREFIX)
-  # Kept in the cache: a re-configure started by the build itself does not see the script's environment.
-  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-    set(ORV_DEPS_PREFIX "$ENV{ORV_DEPS_X64}" CACHE PATH "Third-party libraries for this target" FORCE)
-  else()
-    set(ORV_DEPS_PREFIX "$ENV{ORV_DEPS_X86}" CACHE PATH "Third-party libraries for this target" FORCE)
-  endif()
+# Kept in the cache: a re-configure started by the build itself does not see the script's environment.
+# A configure from the scripts does, and takes the prefix they give (it changes with the libraries).
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(orv_deps_env "$ENV{ORV_DEPS_X64}")
+else()
+  set(orv_deps_env "$ENV{ORV_DEPS_X86}")
+endif()
+if(orv_deps_env OR NOT ORV_DEPS_PREFIX)
+  set(ORV_DEPS_PREFIX "${orv_deps_env}" CACHE PATH "Third-party libraries for this target" FORCE)
 endif()
 if(NOT ORV_DEPS_PREFIX OR NOT EXISTS ${ORV_DEPS_PREFIX}/lib)
   message(FATAL_ERROR "Third-party prefix not found (ORV_DEPS_PREFIX='${ORV_DEPS_PREFIX}'): run tools/setup")

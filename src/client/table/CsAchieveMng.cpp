@@ -1,12 +1,19 @@
 #include "client/table/CsAchieveMng.h"
 
+#include "client/table/CsExcelReader.h"
 #include "client/table/CsQuestMng.h"
+#include "client/table/CsTableMng.h"
 #include "client/table/FixedText.h"
 #include "client/table/TableSection.h"
+#include "client/table/WorkbookPath.h"
+
+#include "base/CsMessage.h"
 
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <windows.h>
 
 CsAchieveMng* g_pAchieveMng = nullptr;
 
@@ -111,4 +118,84 @@ bool CsAchieveMng::_ReadFile(CsTableReader& kReader)
             TerminateFixedText(kAchieve.szText3);
             kAchieve.nQuestValue = _GetQuestValue(g_pQuestMng, kAchieve.nID);
         });
+}
+
+namespace {
+
+void ShowSheetMissing(const char* szPath, const wchar_t* szSheet)
+{
+    std::wstring kPath;
+    const int nUnits = MultiByteToWideChar(949, 0, szPath, -1, nullptr, 0);
+    if (nUnits > 1) {
+        kPath.resize(static_cast<size_t>(nUnits));
+        MultiByteToWideChar(949, 0, szPath, -1, kPath.data(), nUnits);
+        kPath.resize(static_cast<size_t>(nUnits) - 1);
+    }
+    CsMessageW(MB_OK, L"Table : %s, Sheet : %s - 파일이 존재 하지 않습니다.", kPath.c_str(), szSheet);
+}
+
+} // namespace
+
+bool CsAchieveMng::_LoadExcel()
+{
+    const std::string kPath = GetWorkbookPath("QV_Achieve");
+    _LoadCategoryExcel(kPath.c_str());
+    _LoadAchieveExcel(kPath.c_str());
+    return true;
+}
+
+void CsAchieveMng::_LoadCategoryExcel(const char* szPath)
+{
+    CsExcelReader kReader;
+    if (!kReader.Open(szPath, "Data")) {
+        ShowSheetMissing(szPath, L"Data");
+        return;
+    }
+    int32_t nMain = 0;
+    for (bool bRow = kReader.SetRow(2) && kReader.MoveNext(); bRow; bRow = kReader.MoveNext()) {
+        int32_t nID = 0;
+        if (kReader.GetSignedInt(0, nID) == 0)
+            break;
+        kReader.GetColumnWText(1, m_kRoot.GetChild(nMain++)->szName);
+    }
+    for (int32_t j = 0; j < nMain; ++j) {
+        sCATEGORY* pMain = m_kRoot.GetChild(j);
+        int32_t nSub = 0;
+        for (bool bRow = kReader.SetRow(2) && kReader.MoveNext(); bRow; bRow = kReader.MoveNext()) {
+            int32_t nID = 0;
+            if (kReader.GetSignedInt(3 + 3 * j, nID) == 0)
+                break;
+            kReader.GetColumnWText(4 + 3 * j, pMain->GetChild(nSub++)->szName);
+        }
+    }
+}
+
+void CsAchieveMng::_LoadAchieveExcel(const char* szPath)
+{
+    CsExcelReader kReader;
+    if (!kReader.Open(szPath, "QV_Achieve")) {
+        ShowSheetMissing(szPath, L"QV_Achieve");
+        return;
+    }
+    if (!kReader.SetRow(2))
+        return;
+    const bool bKorean = g_nCountryCode == 100 || g_nCountryCode == 101;
+    while (kReader.MoveNext()) {
+        auto pAchieve = std::make_unique<sINFO>();
+        if (kReader.GetInt(0, pAchieve->nID) == 0)
+            continue;
+        kReader.GetColumnWText(bKorean ? 1 : 2, pAchieve->szName);
+        kReader.GetColumnWText(bKorean ? 4 : 5, pAchieve->szDesc);
+        kReader.GetColumnWText(bKorean ? 6 : 7, pAchieve->szText3);
+        int32_t nValue = 0;
+        kReader.GetInt(9, pAchieve->nTitleIcon);
+        pAchieve->nCol10 = static_cast<int16_t>(kReader.GetSignedInt(10, nValue));
+        pAchieve->nCol11Flag = kReader.GetSignedInt(11, nValue) != 0 ? 1 : 0;
+        kReader.GetSignedInt(12, pAchieve->nCol12);
+        kReader.GetSignedInt(14, pAchieve->nCol14);
+        kReader.GetSignedInt(22, pAchieve->nCol22);
+        pAchieve->nQuestValue = _GetQuestValue(g_pQuestMng, pAchieve->nID);
+        const uint32_t nKey = pAchieve->nID;
+        m_mapAchieve[nKey] = std::move(pAchieve);
+    }
 }

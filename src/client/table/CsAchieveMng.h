@@ -70,12 +70,18 @@ public:
 protected:
     const char* _GetFileName() const override { return "Achieve.bin"; }
     bool _ReadFile(CsTableReader& kReader) override;
+    // Workbook "QV_Achieve", two header rows per sheet: "Data" (main categories from column 0 to the
+    // first id 0, sub-categories of main category j from column 3 + 3j), then "QV_Achieve". A sheet that
+    // does not open shows "Table : <path>, Sheet : <sheet> - 파일이 존재 하지 않습니다." and is skipped.
+    bool _LoadExcel() override;
 
 private:
     // Reads a node's data area, count and children; nDepth counts the levels below the root.
     static bool _ReadCategory(CsTableReader& kReader, sCATEGORY& kNode, int nDepth);
     // The quest value of an achievement id from the quest table.
     static int32_t _GetQuestValue(const CsQuestMng* pQuestMng, uint32_t nID);
+    void _LoadCategoryExcel(const char* szPath);
+    void _LoadAchieveExcel(const char* szPath);
 
     CsRecordMap<sINFO> m_mapAchieve;
     sCATEGORY m_kRoot;

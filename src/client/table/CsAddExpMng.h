@@ -2,6 +2,7 @@
 // The added-effect table (experience buffs), loaded at start-up; the client keeps it for the buff
 // windows but reads no record of it itself.
 //
+// Workbook: sheet "Exp_Buff" of "QV_Addeffect" (see _LoadExcel).
 // File "AddExp.bin": one plain section of sINFO keyed by the int32 effect id at offset 0; a later record
 // of an id replaces the earlier one.
 
@@ -29,6 +30,9 @@ public:
 protected:
     const char* _GetFileName() const override { return "AddExp.bin"; }
     bool _ReadFile(CsTableReader& kReader) override;
+    // Sheet "Exp_Buff": three header rows; column 1 the id, 3 and 5 the values, 4 and 6 the name and the
+    // description (code page 949). A row whose id or column 3 reads 0 is skipped.
+    bool _LoadExcel() override;
 
 private:
     CsRecordMap<sINFO> m_mapAddExp;

@@ -1,5 +1,7 @@
 #include "client/table/CsBattleTableMng.h"
 
+#include "client/table/CsExcelReader.h"
+#include "client/table/WorkbookPath.h"
 #include "client/table/TableSection.h"
 
 CsBattleTableMng* g_pBattleTableMng = nullptr;
@@ -42,4 +44,60 @@ bool CsBattleTableMng::ReadEnterable(CsTableReader& kReader)
 {
     return ReadGroupedLists(kReader, m_mapEnterable, sizeof(uint32_t),
                         [&](uint32_t& nValue) { return kReader.Read(nValue); });
+}
+
+bool CsBattleTableMng::_LoadExcel()
+{
+    _LoadBaseSetExcel();
+    _LoadRewardExcel();
+    _LoadEnterableExcel();
+    return true;
+}
+
+void CsBattleTableMng::_LoadBaseSetExcel()
+{
+    CsExcelReader kReader;
+    if (!kReader.Open(GetBattleWorkbookPath(), "Base_Set") || !kReader.SetRow(2))
+        return;
+    constexpr int kNumberColumns[kNumberCount] = { 8, 9, 10, 12, 13, 17, 18 };
+    while (kReader.MoveNext()) {
+        int32_t nKey = 0;
+        kReader.GetSignedInt(1, nKey);
+        sBASE_SET kSet;
+        kReader.GetBool(0, kSet.nFlag);
+        kReader.GetSignedInt(3, kSet.nGroup);
+        kReader.GetInt(5, kSet.nValue);
+        kReader.GetText(7, kSet.kText);
+        for (int i = 0; i < kNumberCount; ++i)
+            kReader.GetSignedInt(kNumberColumns[i], kSet.aNumber[i]);
+        m_mapBaseSet[nKey].push_back(std::move(kSet));
+    }
+}
+
+void CsBattleTableMng::_LoadRewardExcel()
+{
+    CsExcelReader kReader;
+    if (!kReader.Open(GetBattleWorkbookPath(), "Reward") || !kReader.SetRow(2))
+        return;
+    while (kReader.MoveNext()) {
+        int32_t nKey = 0;
+        sREWARD kReward;
+        kReader.GetSignedInt(0, nKey);
+        kReader.GetInt(2, kReward.nFirst);
+        kReader.GetSignedInt(4, kReward.nSecond);
+        m_mapReward[nKey].push_back(kReward);
+    }
+}
+
+void CsBattleTableMng::_LoadEnterableExcel()
+{
+    CsExcelReader kReader;
+    if (!kReader.Open(GetBattleWorkbookPath(), "Enterable") || !kReader.SetRow(2))
+        return;
+    while (kReader.MoveNext()) {
+        int32_t nKey = 0;
+        uint32_t nValue = 0;
+        kReader.GetSignedInt(0, nKey);
+        m_mapEnterable[nKey].push_back(kReader.GetInt(2, nValue));
+    }
 }

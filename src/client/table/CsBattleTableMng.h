@@ -46,11 +46,17 @@ public:
 protected:
     const char* _GetFileName() const override { return "BattleTable.bin"; }
     bool _ReadFile(CsTableReader& kReader) override;
+    // Sheets "Base_Set", "Reward" and "Enterable", two header rows each, every row to the end read (a
+    // key of 0 is a key like any other); a sheet that does not open leaves its map empty.
+    bool _LoadExcel() override;
 
 private:
     bool ReadBaseSet(CsTableReader& kReader);
     bool ReadReward(CsTableReader& kReader);
     bool ReadEnterable(CsTableReader& kReader);
+    void _LoadBaseSetExcel();
+    void _LoadRewardExcel();
+    void _LoadEnterableExcel();
 
     BASE_SET_MAP m_mapBaseSet;
     ENTERABLE_MAP m_mapEnterable;

@@ -50,6 +50,9 @@ public:
 protected:
     const char* _GetFileName() const override { return "Buff.bin"; }
     bool _ReadFile(CsTableReader& kReader) override;
+    // Workbook "QV_Buff", sheet "Buff_Code", two header rows; a row whose id (column 1) has zero low 16
+    // bits is skipped. Name and description by country; "\n" in the description becomes a line feed.
+    bool _LoadExcel() override;
 
 private:
     CsRecordMap<sBUFF_INFO> m_mapBuff;

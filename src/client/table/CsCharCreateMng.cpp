@@ -1,5 +1,12 @@
 #include "client/table/CsCharCreateMng.h"
 
+#include "client/table/CsExcelReader.h"
+#include "client/table/WorkbookPath.h"
+
+#include "base/CsMessage.h"
+
+#include <windows.h>
+
 CsCharCreateMng* g_pCharCreateMng = nullptr;
 
 namespace {
@@ -56,4 +63,59 @@ bool CsCharCreateMng::ReadPelkos(CsTableReader& kReader)
         m_vPelko.push_back(std::move(kPelko));
     }
     return true;
+}
+
+bool CsCharCreateMng::_LoadExcel()
+{
+    _LoadTamerExcel();
+    _LoadPelkoExcel();
+    return true;
+}
+
+void CsCharCreateMng::_LoadTamerExcel()
+{
+    CsExcelReader kReader;
+    if (!kReader.Open(GetCharCreateWorkbookPath(), "TamerCreateList")) {
+        CsMessageW(MB_OK, L"TamerCreateList Sheet Open Fail");
+        return;
+    }
+    if (!kReader.SetRow(2))
+        return;
+    while (kReader.MoveNext()) {
+        sTAMER_CREATE kTamer;
+        if (kReader.GetInt(0, kTamer.nTamerId) == 0)
+            break;
+        kReader.GetBool(3, kTamer.nOffered);
+        kReader.GetBool(4, kTamer.nSecondFlag);
+        kReader.GetSignedInt(5, kTamer.nValueB);
+        kReader.GetText(6, kTamer.kText);
+        kReader.GetSignedInt(7, kTamer.nValueA);
+        for (int c = 8; c < kReader.GetFieldCount(); ++c) {
+            uint32_t nId = 0;
+            if (kReader.GetInt(c, nId) == 0)
+                break;
+            kTamer.vId.push_back(nId);
+        }
+        m_vTamer.push_back(std::move(kTamer));
+    }
+}
+
+void CsCharCreateMng::_LoadPelkoExcel()
+{
+    CsExcelReader kReader;
+    if (!kReader.Open(GetCharCreateWorkbookPath(), "PelkoCreateList")) {
+        CsMessageW(MB_OK, L"PelkoCreateList Sheet Open Fail");
+        return;
+    }
+    if (!kReader.SetRow(2))
+        return;
+    while (kReader.MoveNext()) {
+        sPELKO_CREATE kPelko;
+        if (kReader.GetInt(0, kPelko.nPelkoId) == 0)
+            break;
+        kReader.GetBool(3, kPelko.nOffered);
+        kReader.GetBool(4, kPelko.nSecondFlag);
+        kReader.GetText(5, kPelko.kText);
+        m_vPelko.push_back(std::move(kPelko));
+    }
 }

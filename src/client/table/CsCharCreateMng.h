@@ -42,10 +42,16 @@ public:
 protected:
     const char* _GetFileName() const override { return "CharCreateTable.bin"; }
     bool _ReadFile(CsTableReader& kReader) override;
+    // Sheets "TamerCreateList" and "PelkoCreateList", two header rows each; an id of 0 ends a sheet; a
+    // sheet that does not open shows "<sheet> Sheet Open Fail". A tamer's id list runs from column 8 to
+    // the first 0 (or the row's last field).
+    bool _LoadExcel() override;
 
 private:
     bool ReadTamers(CsTableReader& kReader);
     bool ReadPelkos(CsTableReader& kReader);
+    void _LoadTamerExcel();
+    void _LoadPelkoExcel();
 
     std::vector<sTAMER_CREATE> m_vTamer;
     std::vector<sPELKO_CREATE> m_vPelko;

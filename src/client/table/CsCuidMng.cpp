@@ -1,7 +1,12 @@
 #include "client/table/CsCuidMng.h"
 
+#include "client/table/CsExcelReader.h"
+#include "client/table/CsTableMng.h"
 #include "client/table/FixedText.h"
 #include "client/table/TableSection.h"
+#include "client/table/WorkbookPath.h"
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <cwchar>
@@ -97,4 +102,56 @@ bool CsCuidMng::_ReadFile(CsTableReader& kReader)
         TerminateFixedText(m_vecChat.back().szText);
         return true;
     });
+}
+
+namespace {
+
+// Column 1 of the current row into a 32-unit pattern by the country's text rule.
+void ReadPattern(CsExcelReader& kReader, wchar_t (&szText)[32])
+{
+    if (g_nCountryCode == 103 || g_nCountryCode == 105 || g_nCountryCode == 106)
+        kReader.GetColumnWText(1, szText);
+    else
+        kReader.GetNarrowWText(1, szText);
+}
+
+} // namespace
+
+bool CsCuidMng::_LoadExcel()
+{
+    CsExcelReader kReader;
+    if (kReader.Open(GetCuidWorkbookPath(), "ID") && kReader.SetRow(1)) {
+        while (kReader.MoveNext()) {
+            sNAME_PATTERN kName{};
+            ReadPattern(kReader, kName.szText);
+            if (kName.szText[0] == L'\0')
+                continue;
+            kReader.GetInt(2, kName.nMode);
+            m_vecName.push_back(kName);
+        }
+    }
+    if (kReader.Open(GetCuidWorkbookPath(), "Chatting") && kReader.SetRow(1)) {
+        while (kReader.MoveNext()) {
+            sCHAT_PATTERN kChat{};
+            ReadPattern(kReader, kChat.szText);
+            std::wstring_view kText = FixedTextView(kChat.szText);
+            const size_t nFirst = kText.find_first_not_of(L" \t\r\n");
+            if (nFirst == std::wstring_view::npos)
+                continue;
+            kText = kText.substr(nFirst, kText.find_last_not_of(L" \t\r\n") - nFirst + 1);
+            const std::wstring kLowered = LowerAscii(kText);
+            const bool bRepeat = std::any_of(m_vecChat.begin(), m_vecChat.end(), [&](const sCHAT_PATTERN& k) {
+                return FixedTextView(k.szText) == kLowered;
+            });
+            if (bRepeat)
+                continue;
+            sCHAT_PATTERN kPattern{};
+            std::copy(kLowered.begin(), kLowered.end(), kPattern.szText);
+            m_vecChat.push_back(kPattern);
+        }
+    }
+    std::stable_sort(m_vecChat.begin(), m_vecChat.end(), [](const sCHAT_PATTERN& a, const sCHAT_PATTERN& b) {
+        return FixedTextView(a.szText).size() > FixedTextView(b.szText).size();
+    });
+    return true;
 }

@@ -52,6 +52,10 @@ public:
 protected:
     const char* _GetFileName() const override { return "Cuid.bin"; }
     bool _ReadFile(CsTableReader& kReader) override;
+    // Sheets "ID" and "Chatting", one header row each; column 1 the pattern (wide for countries 103, 105
+    // and 106, code page 949 for the others), an empty one skips the row; "ID" column 2 the mode. Chat
+    // patterns are trimmed and lowered, repeats dropped, and the list sorted longest first (stable).
+    bool _LoadExcel() override;
 
 private:
     // Masks the chat patterns in `nLength` units at `pText`.

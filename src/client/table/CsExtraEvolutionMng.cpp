@@ -1,5 +1,8 @@
 #include "client/table/CsExtraEvolutionMng.h"
 
+#include "client/table/CsExcelReader.h"
+#include "client/table/WorkbookPath.h"
+
 #include "client/table/RecordLookup.h"
 #include "client/table/TableFile.h"
 #include "client/table/TableSection.h"
@@ -104,4 +107,39 @@ bool CsExtraEvolutionMng::_LoadFilePack(const char* szBinDir)
     if (PackGetArchive(kTablePack) == nullptr)
         return true; // nothing to read from: an empty table
     return CsTableBase::_LoadFilePack(szBinDir);
+}
+
+bool CsExtraEvolutionMng::_LoadExcel()
+{
+    CsExcelReader kReader;
+    if (!kReader.Open(GetWorkbookPath("QV_ExtraEvolution"), "ExtraExchange") || !kReader.SetRow(3))
+        return true;
+    while (kReader.MoveNext()) {
+        uint32_t nKey = 0, nValue = 0;
+        int32_t nSigned = 0;
+        if (kReader.GetInt(0, nKey) == 0)
+            break;
+        const uint16_t nKind = static_cast<uint16_t>(kReader.GetSignedInt(2, nSigned));
+        if (nKind == 0)
+            continue;
+        sEXCHANGE kExchange;
+        kExchange.nMaterialRule = static_cast<int16_t>(kReader.GetSignedInt(1, nSigned));
+        kReader.GetInt(4, kExchange.nTargetId);
+        kExchange.nValueA = static_cast<int16_t>(kReader.GetSignedInt(5, nSigned));
+        kReader.GetSignedInt(7, kExchange.nRequiredLevel);
+        kReader.GetInt(28, kExchange.nPrice);
+        for (int c = 8; c <= 17; ++c) {
+            if (kReader.GetInt(c, nValue) != 0)
+                kExchange.vMain.push_back(sMATERIAL{ static_cast<int32_t>(nValue), 1 });
+        }
+        for (int c = 18; c <= 26; c += 2) {
+            sMATERIAL kSub;
+            kSub.nId = static_cast<int32_t>(kReader.GetInt(c, nValue));
+            kReader.GetSignedInt(c + 1, kSub.nCount);
+            if (kSub.nId != 0 && kSub.nCount != 0)
+                kExchange.vSub.push_back(kSub);
+        }
+        m_mapKey[nKey][nKind].push_back(std::move(kExchange));
+    }
+    return true;
 }

@@ -54,6 +54,10 @@ protected:
     bool _LoadOtherMode(int nMode) override;
     bool _OnMissingFile(const char* szPath) override;
     bool _LoadFilePack(const char* szBinDir) override;
+    // Sheet "ExtraExchange" of "QV_ExtraEvolution", three header rows: column 0 the NPC id (0 ends the
+    // sheet), 2 the kind (0 skips the row), 1, 4, 5, 7 and 28 the scalars, 8-17 the main materials
+    // (count 1), 18-27 the sub material pairs (both non-zero to count).
+    bool _LoadExcel() override;
 
 private:
     std::map<uint32_t, KINDS> m_mapKey;

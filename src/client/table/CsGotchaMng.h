@@ -80,6 +80,10 @@ public:
 protected:
     const char* _GetFileName() const override { return "Gotcha.bin"; }
     bool _ReadFile(CsTableReader& kReader) override;
+    // Workbook "Gotcha" (countries 100-104 only), two header rows per sheet. "Gotcha_Machine": a machine
+    // per row, dates "Y-M-D" and times "h:m:s" packed as decimal digits; column 10 the number of prizes
+    // in groups of five columns from 11 (never past the row's last field). "Gotcha_Item": the groups.
+    bool _LoadExcel() override;
 
 private:
     std::vector<sMACHINE> m_vecMachine;           // by running index

@@ -1,5 +1,12 @@
 #include "client/table/CsInfiniteWarMng.h"
 
+#include "client/table/CsExcelReader.h"
+#include "client/table/WorkbookPath.h"
+
+#include "base/CsMessage.h"
+
+#include <windows.h>
+
 #include "client/table/RecordLookup.h"
 #include "client/table/TableFile.h"
 #include "client/table/TableSection.h"
@@ -165,4 +172,128 @@ bool CsInfiniteWarMng::_ReadAwards(CsTableReader& kReader)
             kGroup[nAwardKey] = std::move(kAward);
             return true;
         });
+}
+
+namespace {
+
+// Pairs from column 5 on, (unsigned, signed) two columns each, to the first pair with a 0 in it.
+void ReadPairsFrom5(CsExcelReader& kReader, std::vector<TB::sVALUE_PAIR>& kPairs)
+{
+    for (int c = 5; c + 1 < kReader.GetFieldCount(); c += 2) {
+        TB::sVALUE_PAIR kPair{};
+        if (kReader.GetInt(c, kPair.nFirst) == 0 || kReader.GetSignedInt(c + 1, kPair.nSecond) == 0)
+            break;
+        kPairs.push_back(kPair);
+    }
+}
+
+} // namespace
+
+bool CsInfiniteWarMng::_LoadExcel()
+{
+    const std::string kPath = GetWorkbookPath("QV_Infinite_Match");
+    _LoadStagesExcel(kPath.c_str());
+    _LoadSummonsMonstersExcel(kPath.c_str());
+    _LoadDailyRewardsExcel(kPath.c_str());
+    for (const char* szSheet : { "Week_Reward", "Monthly_Reward", "Season_Reward" })
+        _LoadRankRewardsExcel(kPath.c_str(), szSheet);
+    _LoadAwardsExcel(kPath.c_str());
+    return true;
+}
+
+void CsInfiniteWarMng::_LoadStagesExcel(const char* szPath)
+{
+    CsExcelReader kReader;
+    if (!kReader.Open(szPath, "Summons_Main") || !kReader.SetRow(2))
+        return;
+    while (kReader.MoveNext()) {
+        uint32_t nGroup = 0, nValue = 0;
+        int32_t nStage = 0;
+        if (kReader.GetInt(0, nGroup) == 0)
+            break;
+        if (kReader.GetSignedInt(1, nStage) == 0)
+            continue;
+        StageGroup& kGroup = m_mapStage[static_cast<int32_t>(nGroup)];
+        if (kGroup.count(nStage) != 0) {
+            CsMessageW(MB_OK, L"같은 스테이지가 존재함.");
+            break;
+        }
+        sSTAGE kStage{};
+        kReader.GetSignedInt(2, kStage.nValue1);
+        kReader.GetSignedInt(3, kStage.nValue5);
+        kStage.nValue2 = static_cast<int32_t>(kReader.GetInt(4, nValue));
+        kReader.GetSignedInt(5, kStage.nValue3);
+        kReader.GetSignedInt(6, kStage.nValue4);
+        kGroup[nStage] = kStage;
+    }
+}
+
+void CsInfiniteWarMng::_LoadSummonsMonstersExcel(const char* szPath)
+{
+    CsExcelReader kReader;
+    if (!kReader.Open(szPath, "Summons_Monster") || !kReader.SetRow(2))
+        return;
+    while (kReader.MoveNext()) {
+        int32_t nKey = 0;
+        TB::sVALUE_PAIR kPair{};
+        kReader.GetSignedInt(0, nKey);
+        kReader.GetInt(1, kPair.nFirst);
+        kReader.GetSignedInt(2, kPair.nSecond);
+        m_mapSummonsMonster[nKey].push_back(kPair);
+    }
+}
+
+void CsInfiniteWarMng::_LoadDailyRewardsExcel(const char* szPath)
+{
+    CsExcelReader kReader;
+    if (!kReader.Open(szPath, "Daily_Reward") || !kReader.SetRow(2))
+        return;
+    while (kReader.MoveNext()) {
+        int32_t nSkip = 0, nKey = 0;
+        if (kReader.GetSignedInt(0, nSkip) != 0)
+            continue;
+        kReader.GetSignedInt(1, nKey);
+        TB::sDaliyRewardInfo kReward;
+        kReader.GetInt(3, kReward.nValue);
+        kReader.GetSignedInt(4, kReward.nThreshold);
+        ReadPairsFrom5(kReader, kReward.listPair);
+        m_mapDailyReward[nKey].push_back(std::move(kReward));
+    }
+}
+
+void CsInfiniteWarMng::_LoadRankRewardsExcel(const char* szPath, const char* szSheet)
+{
+    CsExcelReader kReader;
+    if (!kReader.Open(szPath, szSheet) || !kReader.SetRow(2))
+        return;
+    while (kReader.MoveNext()) {
+        int32_t nKey = 0;
+        kReader.GetSignedInt(0, nKey);
+        TB::sRankRewardInfo kReward;
+        kReader.GetSignedInt(2, kReward.nKind);
+        kReader.GetSignedInt(3, kReward.nLowRank);
+        kReader.GetSignedInt(4, kReward.nHighRank);
+        ReadPairsFrom5(kReader, kReward.listPair);
+        m_mapRankReward[nKey].push_back(std::move(kReward));
+    }
+}
+
+void CsInfiniteWarMng::_LoadAwardsExcel(const char* szPath)
+{
+    CsExcelReader kReader;
+    if (!kReader.Open(szPath, "Awards") || !kReader.SetRow(2))
+        return;
+    while (kReader.MoveNext()) {
+        int32_t nGroup = 0;
+        uint32_t nAward = 0;
+        if (kReader.GetSignedInt(0, nGroup) == 0 || kReader.GetInt(1, nAward) == 0)
+            break;
+        sAWARD kAward;
+        kReader.GetWText(2, kAward.kText2);
+        kReader.GetWText(3, kAward.kText1);
+        kReader.GetWText(4, kAward.kText3);
+        kReader.GetWText(13, kAward.kText4);
+        kReader.GetInt(5, kAward.nValue);
+        m_mapAward[nGroup][static_cast<int32_t>(nAward)] = std::move(kAward);
+    }
 }

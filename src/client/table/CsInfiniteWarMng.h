@@ -110,6 +110,10 @@ protected:
     bool _LoadOtherMode(int nMode) override;
     bool _OnMissingFile(const char* szPath) override;
     bool _LoadFilePack(const char* szBinDir) override;
+    // Workbook "QV_Infinite_Match", seven sheets, two header rows each; a sheet that does not open is
+    // skipped. "Summons_Main" ends at a group key of 0 or at a stage its group already holds (box
+    // "같은 스테이지가 존재함."); "Awards" ends at a group or award key of 0.
+    bool _LoadExcel() override;
 
 private:
     bool _ReadStages(CsTableReader& kReader);
@@ -117,6 +121,11 @@ private:
     bool _ReadDailyRewards(CsTableReader& kReader);
     bool _ReadRankRewards(CsTableReader& kReader);
     bool _ReadAwards(CsTableReader& kReader);
+    void _LoadStagesExcel(const char* szPath);
+    void _LoadSummonsMonstersExcel(const char* szPath);
+    void _LoadDailyRewardsExcel(const char* szPath);
+    void _LoadRankRewardsExcel(const char* szPath, const char* szSheet);
+    void _LoadAwardsExcel(const char* szPath);
 
     std::map<int32_t, StageGroup> m_mapStage;
     std::map<int32_t, PairList> m_mapSummonsMonster;

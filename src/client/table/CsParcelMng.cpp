@@ -1,5 +1,8 @@
 #include "client/table/CsParcelMng.h"
 
+#include "client/table/CsExcelReader.h"
+#include "client/table/WorkbookPath.h"
+
 #include "client/table/TableFile.h"
 #include "client/table/TableMessage.h"
 
@@ -47,4 +50,18 @@ bool CsParcelMng::_LoadFilePack(const char* szBinDir)
     if (PackGetArchive(kTablePack) == nullptr)
         return true; // nothing to read from: an empty list
     return CsTableBase::_LoadFilePack(szBinDir);
+}
+
+bool CsParcelMng::_LoadExcel()
+{
+    CsExcelReader kReader;
+    if (!kReader.Open(GetWorkbookPath("QV_Parcel_Out"), "Pelko") || !kReader.SetRow(2))
+        return true;
+    while (kReader.MoveNext()) {
+        uint32_t nID = 0;
+        if (kReader.GetInt(0, nID) == 0)
+            break;
+        m_vCreature.push_back(nID);
+    }
+    return true;
 }

@@ -29,6 +29,8 @@ protected:
     bool _LoadOtherMode(int nMode) override;
     bool _OnMissingFile(const char* szPath) override;
     bool _LoadFilePack(const char* szBinDir) override;
+    // Workbook "QV_Parcel_Out", sheet "Pelko", two header rows; column 0 the creature id, 0 ends it.
+    bool _LoadExcel() override;
 
 private:
     std::vector<uint32_t> m_vCreature;

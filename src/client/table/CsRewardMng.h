@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 class CsRewardMng : public CsTableBase {
 public:
@@ -36,6 +37,10 @@ public:
     const GROUP* GetGroup(int32_t nGroup) const;
     // The reward of a number in a group; null when either is absent.
     const sINFO* FindReward(int32_t nGroup, uint16_t nNumber) const;
+    // The reward workbook's sheets of a country, in group order (group 1 first); empty for a country
+    // without reward sheets.
+    static std::vector<const char*> GetRewardSheets(int nCountryCode);
+
     // Group number to rewards.
     const std::map<int32_t, GROUP>& GetGroupMap() const { return m_mapGroup; }
 
@@ -45,6 +50,10 @@ protected:
     const char* _GetFileName() const override { return "Reward.bin"; }
     bool _ReadFile(CsTableReader& kReader) override;
     bool _LoadOtherMode(int nMode) override;
+    // One sheet per game server, picked by the country (GetRewardSheets); two header rows; column 0
+    // the number, 1 the text (wide for 103, code page 949 for the others), 2 and 3 the narrow texts, 4
+    // the item id, 5 the count. The first row of a number stays; an empty sheet adds no group.
+    bool _LoadExcel() override;
 
 private:
     std::map<int32_t, GROUP> m_mapGroup;

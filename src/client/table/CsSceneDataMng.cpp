@@ -1,11 +1,19 @@
 #include "client/table/CsSceneDataMng.h"
 
+#include "client/table/CsExcelReader.h"
 #include "client/table/CsQuestMng.h"
+#include "client/table/CsTableMng.h"
 #include "client/table/FixedText.h"
 #include "client/table/TableSection.h"
+#include "client/table/WorkbookPath.h"
 
+#include "base/CsMessage.h"
+
+#include <cwchar>
 #include <memory>
+#include <string>
 #include <utility>
+#include <windows.h>
 
 CsSceneDataMng* g_pSceneDataMng = nullptr;
 
@@ -59,7 +67,144 @@ void CsSceneDataMng::Delete()
 bool CsSceneDataMng::_LoadExcel()
 {
     _ClearQuestLinks();
-    return CsTableBase::_LoadExcel();
+    const std::string kPath = GetWorkbookPath("QV_Scene");
+    _LoadTargetExcel(kPath.c_str());
+    _LoadSceneDataExcel(kPath.c_str());
+    _LoadSceneInfoExcel(kPath.c_str());
+    return true;
+}
+
+namespace {
+
+bool IsKnownCountry()
+{
+    return g_nCountryCode >= 100 && g_nCountryCode <= 106;
+}
+
+bool ReadsWideCells()
+{
+    return g_nCountryCode == 103 || g_nCountryCode == 105 || g_nCountryCode == 106;
+}
+
+// A name by the country's rule: the wide cell for 103, 105 and 106, else the code-page-949 cell.
+template <size_t N> void ReadName(CsExcelReader& kReader, int nColumn, wchar_t (&szName)[N])
+{
+    if (ReadsWideCells())
+        kReader.GetColumnWText(nColumn, szName);
+    else
+        kReader.GetNarrowWText(nColumn, szName);
+}
+
+} // namespace
+
+void CsSceneDataMng::_LoadTargetExcel(const char* szPath)
+{
+    CsExcelReader kReader;
+    if (!kReader.Open(szPath, "target") || !kReader.SetRow(1))
+        return;
+    while (kReader.MoveNext()) {
+        auto pTarget = std::make_unique<sTARGET>();
+        if (kReader.GetSignedInt(0, pTarget->nTargetID) == 0)
+            continue;
+        kReader.GetSignedInt(1, pTarget->nModelID);
+        int nFloats = 2;
+        if (IsKnownCountry()) {
+            ReadName(kReader, 2, pTarget->szName);
+            nFloats = 3;
+        }
+        kReader.GetFloat(nFloats, pTarget->fValue1);
+        kReader.GetFloat(nFloats + 1, pTarget->fValue2);
+        const uint32_t nKey = static_cast<uint32_t>(pTarget->nTargetID);
+        m_mapTarget[nKey] = std::move(pTarget);
+    }
+}
+
+void CsSceneDataMng::_LoadSceneDataExcel(const char* szPath)
+{
+    CsExcelReader kReader;
+    if (!kReader.Open(szPath, "scene_data") || !kReader.SetRow(2))
+        return;
+    std::unique_ptr<sSCENE> pScene;
+    auto store = [this, &pScene]() {
+        if (pScene) {
+            const uint32_t nKey = static_cast<uint32_t>(pScene->kInfo.nSceneID);
+            m_mapScene[nKey] = std::move(pScene);
+        }
+    };
+    for (int nRow = 3; kReader.MoveNext(); ++nRow) {
+        int32_t nSceneID = 0;
+        if (kReader.GetSignedInt(0, nSceneID) == 0)
+            continue;
+        if (!pScene || pScene->kInfo.nSceneID != nSceneID) {
+            store();
+            pScene = std::make_unique<sSCENE>();
+            pScene->kInfo.nSceneID = nSceneID;
+        }
+        auto pLine = std::make_unique<sSCENE_LINE>();
+        kReader.GetSignedInt(2, pLine->nValue1);
+        kReader.GetSignedInt(4, pLine->nValue2);
+        kReader.GetSignedInt(8, pLine->nValue3);
+        kReader.GetSignedInt(12, pLine->nValue4);
+        kReader.GetSignedInt(6, pLine->nValue5);
+        kReader.GetSignedInt(10, pLine->nValue6);
+        kReader.GetSignedInt(14, pLine->nValue7);
+        switch (g_nCountryCode) {
+        case 100:
+        case 101:
+            kReader.GetNarrowWText(18, pLine->szText);
+            break;
+        case 102:
+        case 104: {
+            wchar_t szText[CsExcelReader::kCellBufferSize];
+            kReader.GetNarrowWText(18, szText);
+            const size_t nLength = std::wcslen(szText);
+            if (nLength < 1023)
+                std::wmemcpy(pLine->szText, szText, nLength + 1);
+            else
+                CsMessageW(MB_OK, L"Scene_data의  Row : %d, 의 대사 문자열이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d", nRow,
+                           static_cast<int>(nLength), 1024);
+            break;
+        }
+        default:
+            kReader.GetColumnWText(18, pLine->szText);
+            break;
+        }
+        kReader.GetStringN(16, pLine->szText1);
+        kReader.GetStringN(17, pLine->szText2);
+        pScene->vecLine.push_back(*pLine);
+    }
+    store();
+}
+
+void CsSceneDataMng::_LoadSceneInfoExcel(const char* szPath)
+{
+    CsExcelReader kReader;
+    if (!kReader.Open(szPath, "scene_info") || !kReader.SetRow(1))
+        return;
+    while (kReader.MoveNext()) {
+        int32_t nValue = 0, nSceneID = 0;
+        if (kReader.GetSignedInt(0, nValue) == 0)
+            continue;
+        sSCENE* pScene = FindRecord(m_mapScene, static_cast<uint32_t>(kReader.GetSignedInt(1, nSceneID)));
+        if (pScene == nullptr)
+            continue;  // no "scene_data" rows made this scene
+        int c = 3;
+        if (IsKnownCountry())
+            ReadName(kReader, c++, pScene->kInfo.szName);
+        kReader.GetSignedInt(c, pScene->kInfo.nGroup);
+        kReader.GetSignedInt(c + 1, pScene->kInfo.nNumber);
+        uint32_t nFirstQuest = 0, nFourthQuest = 0;
+        kReader.GetInt(c + 2, nFirstQuest);
+        kReader.GetInt(c + 3, nFourthQuest);
+        pScene->kInfo.nSwitch = kReader.GetSignedInt(c + 4, nValue) == 1 ? 1 : 0;
+        kReader.GetStringN(c + 5, pScene->kInfo.szText);
+        if (g_pQuestMng != nullptr) {
+            if (CsQuestMng::sINFO* pQuest = FindRecord(g_pQuestMng->GetQuestMap(), nFirstQuest))
+                pQuest->aTrailing[kQuestLinkFirst] = nSceneID;
+            if (CsQuestMng::sINFO* pQuest = FindRecord(g_pQuestMng->GetQuestMap(), nFourthQuest))
+                pQuest->aTrailing[kQuestLinkFourth] = nSceneID;
+        }
+    }
 }
 
 void CsSceneDataMng::_ClearQuestLinks()

@@ -76,13 +76,18 @@ public:
 protected:
     const char* _GetFileName() const override { return "Scene.bin"; }
     bool _ReadFile(CsTableReader& kReader) override;
-    // Workbook mode: clears the quest links (the sheets would fill them). There is no workbook reader in
-    // this program, so the load then fails.
+    // Workbook "QV_Scene": clears the quest links, then reads "target" (one header row), "scene_data"
+    // (two header rows; a run of rows of one scene id makes the scene, a later run of the id replaces
+    // it; for 102 and 104 a line text of 1023 characters or more shows its box and stays empty) and
+    // "scene_info" (one header row; fills the scenes' heads and the quests' first and fourth links).
     bool _LoadExcel() override;
 
 private:
     // Sets all four scene-link values of every quest of the quest table to 0.
     static void _ClearQuestLinks();
+    void _LoadTargetExcel(const char* szPath);
+    void _LoadSceneDataExcel(const char* szPath);
+    void _LoadSceneInfoExcel(const char* szPath);
 
     CsRecordMap<sSCENE> m_mapScene;
     CsRecordMap<sTARGET> m_mapTarget;

@@ -1,8 +1,10 @@
 #include "client/table/CsServerLineUpMng.h"
 
+#include "client/table/CsExcelReader.h"
 #include "client/table/FixedText.h"
 #include "client/table/TableMessage.h"
 #include "client/table/TableSection.h"
+#include "client/table/WorkbookPath.h"
 
 #include <memory>
 
@@ -47,4 +49,22 @@ bool CsServerLineUpMng::_OnMissingFile(const char* szPath)
 {
     ShowMissingLineUpFile(szPath);
     return false;
+}
+
+bool CsServerLineUpMng::_LoadExcel()
+{
+    CsExcelReader kReader;
+    if (!kReader.Open(GetServerInfoWorkbookPath(), "LineUp") || !kReader.SetRow(2))
+        return true;
+    while (kReader.MoveNext()) {
+        auto pInfo = std::make_unique<sINFO>();
+        if (kReader.GetInt(1, pInfo->nServerID) == 0)
+            continue;
+        kReader.GetInt(0, pInfo->nPosition);
+        kReader.GetNarrowWText(2, pInfo->szName);
+        m_nCount = pInfo->nPosition + 1;
+        const uint32_t nKey = static_cast<uint32_t>(pInfo->nPosition);
+        m_mapLineUp[nKey] = std::move(pInfo);
+    }
+    return true;
 }

@@ -35,6 +35,9 @@ protected:
     bool _ReadFile(CsTableReader& kReader) override;
     // This table words its missing-file box "<path> 파일이 존재하지 않습니다." (no space before 하지).
     bool _OnMissingFile(const char* szPath) override;
+    // Sheet "LineUp": two header rows; column 0 the position, 1 the server id (0 skips the row), 2 the
+    // name (code page 949). The count is one more than the last stored row's position.
+    bool _LoadExcel() override;
 
 private:
     CsRecordMap<sINFO> m_mapLineUp;

@@ -1,5 +1,11 @@
 #include "client/table/CsServerTransferMng.h"
 
+#include "client/table/CsExcelReader.h"
+#include "client/table/WorkbookPath.h"
+
+#include "base/CsMessage.h"
+
+#include <windows.h>
 #include "client/table/RecordLookup.h"
 #include "client/table/TableFile.h"
 
@@ -77,4 +83,44 @@ bool CsServerTransferMng::_LoadFilePack(const char* szBinDir)
     if (PackGetArchive(kTablePack) == nullptr)
         return true; // nothing to read from: an empty table
     return CsTableBase::_LoadFilePack(szBinDir);
+}
+
+bool CsServerTransferMng::_LoadExcel()
+{
+    CsExcelReader kReader;
+    if (!kReader.Open(GetServerTransferWorkbookPath(), "Setup") || !kReader.SetRow(2))
+        return true;
+    while (kReader.MoveNext()) {
+        int32_t nIndex = 0;
+        if (kReader.GetSignedInt(0, nIndex) == 0)
+            break;
+        const auto it = m_mapServer.find(nIndex);
+        if (it != m_mapServer.end()) {
+            CsMessageW(MB_OK, L"중복된 서버 인덱스가 존재합니다. : %d, %s", nIndex, it->second.kName.c_str());
+            break;
+        }
+        sSERVER& kServer = m_mapServer[nIndex];
+        kReader.GetWText(1, kServer.kName);
+        kReader.GetBool(2, kServer.nFlag);
+    }
+    kReader.Close();
+
+    if (!kReader.Open(GetServerTransferWorkbookPath(), "Limit") || !kReader.SetRow(2))
+        return true;
+    while (kReader.MoveNext()) {
+        int32_t nIndex = 0;
+        if (kReader.GetSignedInt(0, nIndex) == 0)
+            break;
+        const auto it = m_mapServer.find(nIndex);
+        if (it == m_mapServer.end()) {
+            CsMessageW(MB_OK, L"서버 이전 제한 값을 적용할 서버를 찾을 수 없습니다. %d ", nIndex);
+            break;
+        }
+        sLIMIT kLimit;
+        uint64_t nValue = 0;
+        kReader.GetSignedInt(2, kLimit.nKind);
+        kLimit.nValue = static_cast<int64_t>(kReader.GetInt64(4, nValue));
+        it->second.vLimit.push_back(kLimit);
+    }
+    return true;
 }

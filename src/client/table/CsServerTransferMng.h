@@ -47,6 +47,11 @@ protected:
     bool _LoadOtherMode(int nMode) override;
     bool _OnMissingFile(const char* szPath) override;
     bool _LoadFilePack(const char* szBinDir) override;
+    // Sheet "Setup" (index, name, flag; two header rows; index 0 ends it, a repeated index shows
+    // "중복된 서버 인덱스가 존재합니다. : <index>, <name>" and ends it), then sheet "Limit" (index, kind in
+    // column 2, 64-bit value in column 4; an index "Setup" lacks shows its box and ends it). The load
+    // succeeds whatever the sheets hold.
+    bool _LoadExcel() override;
 
 private:
     std::map<int32_t, sSERVER> m_mapServer;

@@ -57,6 +57,10 @@ public:
 protected:
     const char* _GetFileName() const override { return "Tactics.bin"; }
     bool _ReadFile(CsTableReader& kReader) override;
+    // Workbook "QV_Evolution_Ovrel", two header rows per sheet, rows with key (column 1) 0 skipped:
+    // "Evo_Ovrel", "Evo_Explain" (texts by country; for 102 and 104 an explanation of 511 characters or
+    // more shows its box and stays empty) and, for countries 100-106, the strengthen sheet.
+    bool _LoadExcel() override;
 
 private:
     CsRecordMap<sOVREL_EVO> m_mapEgg;

@@ -1,12 +1,19 @@
 #include "client/table/CsTalkMng.h"
 
+#include "client/table/CsExcelReader.h"
 #include "client/table/FixedText.h"
 #include "client/table/TableSection.h"
 #include "client/table/TableText.h"
+#include "client/table/TalkCellText.h"
+#include "client/table/WorkbookPath.h"
+
+#include "base/CsMessage.h"
 
 #include <cstdlib>
 #include <iterator>
+#include <string>
 #include <vector>
+#include <windows.h>
 
 CsTalkMng* g_pTalkMng = nullptr;
 
@@ -66,4 +73,107 @@ bool CsTalkMng::_ReadFile(CsTableReader& kReader)
                                 ReplaceNewLineEscape(r.szText);
                             }) &&
            ReadKeyedRecords(kReader, m_mapTip, [](sTIP& r) { TerminateFixedText(r.szText); });
+}
+
+const CsTalkMng::sPELKO_TIP* CsTalkMng::FindPelkoTip(int32_t nNumber) const
+{
+    return FindRecord(m_mapPelkoTip, static_cast<uint32_t>(nNumber));
+}
+
+const CsTalkMng::sTIP* CsTalkMng::FindTip(int32_t nNumber) const
+{
+    return FindRecord(m_mapTip, static_cast<uint32_t>(nNumber));
+}
+
+bool CsTalkMng::_LoadExcel()
+{
+    const std::string kPath = GetTalkWorkbookPath();
+    _LoadTalkExcel(kPath.c_str());
+    _LoadEventTalkExcel(kPath.c_str());
+    _LoadMessageExcel(kPath.c_str());
+    _LoadPelkoTipExcel(kPath.c_str());
+    _LoadTipExcel(kPath.c_str());
+    return true;
+}
+
+void CsTalkMng::_LoadTalkExcel(const char* szPath)
+{
+    CsExcelReader kReader;
+    if (!kReader.Open(szPath, "QV_PelkoTalk") || !kReader.SetRow(2))
+        return;
+    while (kReader.MoveNext()) {
+        int32_t nKey = 0, nValue = 0;
+        if (kReader.GetSignedInt(0, nKey) == 0)
+            continue;
+        auto pTalk = std::make_unique<sTALK>();
+        pTalk->nCol2 = static_cast<uint16_t>(kReader.GetSignedInt(2, nValue));
+        ReadTalkCellText(kReader, 5, 6, pTalk->szCommon, 99, [nKey](int nLength) {
+            CsMessageW(MB_OK, L"QV_PelkoTalk : %d, 의 공통대사의 문자열이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d", nKey,
+                       nLength, 100);
+        });
+        ReadTalkCellText(kReader, 7, 8, pTalk->szSituation, 99, [nKey](int nLength) {
+            CsMessageW(MB_OK, L"QV_PelkoTalk : %d, 의 출력상황의 문자열이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d", nKey,
+                       nLength, 100);
+        });
+        for (int nBit = 0; nBit < 4; ++nBit) {
+            if (kReader.GetSignedInt(10 + nBit, nValue) == 1)
+                pTalk->nOption |= 1 << nBit;
+        }
+        m_mapTalk[static_cast<uint32_t>(nKey)] = std::move(pTalk);
+    }
+}
+
+void CsTalkMng::_LoadEventTalkExcel(const char* szPath)
+{
+    ClearRecordMap(m_mapEventTalk);
+    CsExcelReader kReader;
+    if (!kReader.Open(szPath, "QV_EVentTalk") || !kReader.SetRow(2))
+        return;
+    while (kReader.MoveNext()) {
+        auto pTalk = std::make_unique<sEVENT_TALK>();
+        std::string kColumn1;
+        kReader.GetText(1, kColumn1);
+        if (kReader.GetSignedInt(0, pTalk->nID) == 0 || kColumn1.size() <= 2)
+            continue;
+        const int32_t nKey = pTalk->nID;
+        ReadTalkCellText(kReader, 2, 4, pTalk->szText, 199, [nKey](int nLength) {
+            CsMessageW(MB_OK, L"QV_Event : %d, 의 TitleName 문자열이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d", nKey,
+                       nLength, 200);
+        });
+        m_mapEventTalk[static_cast<uint32_t>(nKey)] = std::move(pTalk);
+    }
+}
+
+void CsTalkMng::_LoadPelkoTipExcel(const char* szPath)
+{
+    CsExcelReader kReader;
+    if (!kReader.Open(szPath, "QV_PelkoTip") || !kReader.SetRow(2))
+        return;
+    for (int32_t nNumber = 0; kReader.MoveNext(); ++nNumber) {
+        auto pTip = std::make_unique<sPELKO_TIP>();
+        ReadTalkCellText(kReader, 0, 1, pTip->szText, 199, [nNumber](int nLength) {
+            CsMessageW(MB_OK, L"QV_Tip의 Row : %d, 의 Message 문자열이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d",
+                       nNumber + 1, nLength, 200);
+        });
+        ReplaceNewLineEscape(pTip->szText);
+        m_mapPelkoTip[static_cast<uint32_t>(nNumber)] = std::move(pTip);
+    }
+}
+
+void CsTalkMng::_LoadTipExcel(const char* szPath)
+{
+    CsExcelReader kReader;
+    if (!kReader.Open(szPath, "QV_Tip") || !kReader.SetRow(2))
+        return;
+    for (int32_t nNumber = 0; kReader.MoveNext(); ++nNumber) {
+        auto pTip = std::make_unique<sTIP>();
+        if (g_nCountryCode == 100 || g_nCountryCode == 101)
+            kReader.GetNarrowWText(0, pTip->szText);
+        else if (g_nCountryCode == 102 || g_nCountryCode == 104)
+            kReader.GetNarrowWText(1, pTip->szText);
+        else
+            kReader.GetColumnWText(1, pTip->szText);
+        kReader.GetSignedInt(2, pTip->nLevel);
+        m_mapTip[static_cast<uint32_t>(nNumber)] = std::move(pTip);
+    }
 }

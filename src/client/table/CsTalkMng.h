@@ -57,6 +57,9 @@ public:
     // The message of a code, or null.
     const sMESSAGE* FindMessage(int32_t nCode) const;
 
+    // The creature tip and the tip of a running number, or null.
+    const sPELKO_TIP* FindPelkoTip(int32_t nNumber) const;
+    const sTIP* FindTip(int32_t nNumber) const;
     // The text of a creature tip drawn with rand(), or null when there is none.
     const wchar_t* GetRandomPelkoTip() const;
     // A tip drawn with rand() among those whose level bound is below nBound, or null when none is.
@@ -77,10 +80,19 @@ public:
 protected:
     const char* _GetFileName() const override { return "Talk.bin"; }
     bool _ReadFile(CsTableReader& kReader) override;
+    // The five sheets of "QV_Talk" in the order of the file's sections, two header rows each. Texts by
+    // country: 100 and 101 the code-page-949 cells, 102 and 104 the same with a length test (a text over
+    // the limit shows its box and stays empty), 103, 105 and 106 the wide cells of the other column.
+    bool _LoadExcel() override;
 
 private:
     // The third section (CsTalkMng_message.cpp).
     bool _ReadMessageSection(CsTableReader& kReader);
+    void _LoadTalkExcel(const char* szPath);
+    void _LoadEventTalkExcel(const char* szPath);
+    void _LoadMessageExcel(const char* szPath);
+    void _LoadPelkoTipExcel(const char* szPath);
+    void _LoadTipExcel(const char* szPath);
 
     CsRecordMap<sTALK> m_mapTalk;
     CsRecordMap<sEVENT_TALK> m_mapEventTalk;

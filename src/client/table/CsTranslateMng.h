@@ -1,15 +1,16 @@
 #pragma once
 // The translation table: a mode value and the two texts shown where a translation is missing. Its load
-// would open the translation workbook "GameData\Thailand\Total.xls", but it keeps nothing of it, so no
-// workbook is read here. The table system creates it only when its use flag is set, which the start-up
-// never does.
+// opens the translation workbook "GameData\Thailand\Total.xls" and lets it go again, keeping nothing of
+// it (a missing workbook changes nothing). The table system creates it only when its use flag is set,
+// which the start-up never does.
 
 #include <cstdint>
 #include <string>
 
 class CsTranslateMng {
 public:
-    // Sets the mode to 1 and the two default texts; always true. The folder is not used.
+    // Sets the mode to 1 and the two default texts and opens the workbook; always true. The folder is
+    // not used.
     bool Load(const char* szBinDir);
     void Delete();
 

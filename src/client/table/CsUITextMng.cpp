@@ -1,6 +1,12 @@
 #include "client/table/CsUITextMng.h"
 
+#include "client/table/CsExcelReader.h"
+#include "client/table/WorkbookPath.h"
+
+#include "base/CsMessage.h"
 #include "pack/PackPathHash.h"
+
+#include <windows.h>
 
 CsUITextMng* g_pUITextMng = nullptr;
 
@@ -34,6 +40,30 @@ bool CsUITextMng::_ReadFile(CsTableReader& kReader)
         if (!kReader.Read(nKey) || !ReadBinWideText(kReader, kText))
             return false;
         m_mapText.emplace(nKey, std::move(kText)); // the first text of a key stays
+    }
+    return true;
+}
+
+bool CsUITextMng::_LoadExcel()
+{
+    CsExcelReader kReader;
+    if (!kReader.Open(GetUITextWorkbookPath(), "QV_UiText")) {
+        CsMessageW(MB_OK, L"QV_UI_Text Sheet Open Fail");
+        return true;
+    }
+    if (!kReader.SetRow(2))
+        return true;
+    while (kReader.MoveNext()) {
+        std::wstring kTag;
+        kReader.GetWText(0, kTag);
+        if (kTag.empty())
+            continue;
+        const uint64_t nKey = PackPathHashW(kTag.c_str());
+        if (m_mapText.find(nKey) != m_mapText.end()) {
+            CsMessageW(MB_OK, L"이미 사용중인 TAG (%s)", kTag.c_str());
+            continue;
+        }
+        kReader.GetWText(1, m_mapText[nKey]);
     }
     return true;
 }

@@ -33,6 +33,10 @@ public:
 protected:
     const char* _GetFileName() const override { return "UIText.bin"; }
     bool _ReadFile(CsTableReader& kReader) override;
+    // Sheet "QV_UiText": two header rows; column 0 the tag (an empty one skips the row), column 1 the
+    // text. A tag met again keeps its first text and shows "이미 사용중인 TAG (<tag>)"; a sheet that does
+    // not open shows "QV_UI_Text Sheet Open Fail" and loads nothing.
+    bool _LoadExcel() override;
 
 private:
     std::map<uint64_t, std::wstring> m_mapText;

@@ -3,6 +3,8 @@
 
 #include "ProgramRows.h"
 #include "TableTestFolder.h"
+#include "WorkbookRoundTrip.h"
+#include "client/table/WorkbookPath.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
@@ -202,4 +204,69 @@ TEST_F(AchieveTest, DeleteEmptiesTheTreeAndTheRecords)
     EXPECT_TRUE(m_kTable.GetAchieveMap().empty());
     EXPECT_TRUE(m_kTable.GetRootCategory().vecChild.empty());
     EXPECT_STREQ(m_kTable.GetRootCategory().szName, L"");
+}
+
+TEST_F(AchieveTest, TheWorkbookLoadsTheSameTreeAndAchievements)
+{
+    g_nCountryCode = 105;
+    std::vector<sINFO> kAchieves = { Achieve(1, L"첫 걸음", 0), Achieve(305, L"我们", 0) };
+    SetText(kAchieves[1].szDesc, L"설명");
+    SetText(kAchieves[1].szText3, L"셋째");
+    kAchieves[1].nTitleIcon = 305;
+    kAchieves[1].nCol10 = -2;
+    kAchieves[1].nCol11Flag = 1;
+    kAchieves[1].nCol12 = 12;
+    kAchieves[1].nCol14 = -14;
+    WriteTableFile("Data\\Bin\\Taiwan", AchieveFile(SampleTree(), kAchieves));
+
+    // Main categories 5 and 7 (column 0), then 0: whatever follows is not read. Main category 0 has
+    // three sub-categories in columns 3 and 4, main category 1 none (column 6 reads 0 on row 3).
+    test::WorkbookWriter kBook;
+    kBook.Sheet(L"Data").Row(0, { L"head" }).Row(1, { L"head" });
+    kBook.Row(2, { 5, L"전투", test::Cell(), 1, L"사냥", test::Cell(), 0 });
+    kBook.Row(3, { 7, L"수집", test::Cell(), 2, L"보스" });
+    kBook.Row(4, { 0, L"", test::Cell(), 3, L"레이드" });
+    kBook.Row(5, { 9, L"never read" });
+    kBook.Sheet(L"QV_Achieve").Row(0, { L"head" }).Row(1, { L"head" });
+    int nRow = 2;
+    for (const sINFO& k : kAchieves) {
+        std::vector<test::Cell> kRow(23);
+        kRow[0] = k.nID;
+        kRow[1] = L"Korean column: not read";
+        kRow[2] = std::wstring(k.szName);
+        kRow[5] = std::wstring(k.szDesc);
+        kRow[7] = std::wstring(k.szText3);
+        kRow[9] = k.nTitleIcon;
+        kRow[10] = k.nCol10;
+        kRow[11] = k.nCol11Flag ? 3 : 0;
+        kRow[12] = k.nCol12;
+        kRow[14] = k.nCol14;
+        kRow[22] = k.nCol22;
+        kBook.Row(nRow++, kRow);
+    }
+    kBook.Row(nRow, { 0, L"id 0: skipped" });
+    ASSERT_TRUE(table_test::SaveWorkbook(kBook, GetWorkbookPath("QV_Achieve")));
+
+    CsAchieveMng kFileTable, kWorkbook;
+    ASSERT_TRUE(kFileTable.Load("Data\\Bin\\Taiwan", FT_FILE));
+    ASSERT_TRUE(kWorkbook.Load("Data\\Bin\\Taiwan", FT_EXCEL));
+    table_test::ExpectSameRecords(kFileTable.GetAchieveMap(), kWorkbook.GetAchieveMap());
+    const sCATEGORY& kFileRoot = kFileTable.GetRootCategory();
+    const sCATEGORY& kBookRoot = kWorkbook.GetRootCategory();
+    ASSERT_EQ(kBookRoot.vecChild.size(), 2u) << "ids 5, 7, 0 give two main categories";
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_STREQ(kBookRoot.vecChild[i]->szName, kFileRoot.vecChild[i]->szName);
+        ASSERT_EQ(kBookRoot.vecChild[i]->vecChild.size(), kFileRoot.vecChild[i]->vecChild.size()) << i;
+        for (size_t k = 0; k < kFileRoot.vecChild[i]->vecChild.size(); ++k)
+            EXPECT_STREQ(kBookRoot.vecChild[i]->vecChild[k]->szName, kFileRoot.vecChild[i]->vecChild[k]->szName);
+    }
+
+    // Without the workbook both sheets show their box and the load goes on.
+    std::filesystem::remove(std::filesystem::current_path() / GetWorkbookPath("QV_Achieve"));
+    test::MessageBoxRecorder kBoxes;
+    CsAchieveMng kNone;
+    ASSERT_TRUE(kNone.Load("Data\\Bin\\Taiwan", FT_EXCEL));
+    ASSERT_EQ(kBoxes.Count(), 2u);
+    EXPECT_EQ(kBoxes.Boxes()[0].text, L"Table : GameData\\Taiwan\\QV_Achieve_T.xls, Sheet : Data - 파일이 존재 하지 않습니다.");
+    EXPECT_EQ(kBoxes.Boxes()[1].text, L"Table : GameData\\Taiwan\\QV_Achieve_T.xls, Sheet : QV_Achieve - 파일이 존재 하지 않습니다.");
 }

@@ -2,6 +2,8 @@
 
 #include "ProgramRows.h"
 #include "TableTestFolder.h"
+#include "WorkbookRoundTrip.h"
+#include "client/table/WorkbookPath.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
@@ -73,4 +75,39 @@ TEST_F(AddExpTest, TheTableSystemCreatesItOnlyOnceTheStartUpSetsItsFlag)
     ASSERT_TRUE(InitTableRows(table_test::ProgramRows({ TABLE_ADD_EXP }), FT_FILE, 100));
     ASSERT_NE(g_pAddExpMng, nullptr);
     EXPECT_NE(FindRecord(g_pAddExpMng->GetAddExpMap(), 4), nullptr);
+}
+
+namespace {
+
+// The workbook holds the same records at the sheet's columns: id 1, value 3, name 4, value 5, text 6.
+void AddExpRow(test::WorkbookWriter& kBook, int nRow, const CsAddExpMng::sINFO& k)
+{
+    kBook.Row(nRow, { test::Cell(), k.nID, test::Cell(), k.nCol3, std::wstring(k.szName), k.nCol5, std::wstring(k.szDesc) });
+}
+
+} // namespace
+
+TEST_F(AddExpTest, TheWorkbookLoadsTheSameRecordsAsTheFile)
+{
+    g_nCountryCode = 100;
+    std::vector<CsAddExpMng::sINFO> kRecords = { AddExp(1, 10, L"불꽃"), AddExp(7, 20, L"얼음"), AddExp(1, 30, L"다시") };
+    kRecords[1].nCol5 = -4;
+    WriteLoose(test::TableFileSet().Add("Data\\Bin\\Korea_Tr\\AddExp.bin", AddExpFile(kRecords)));
+
+    test::WorkbookWriter kBook;
+    kBook.Sheet(L"Exp_Buff").Row(0, { L"ver" }).Row(1, { L"head" }).Row(2, { L"id" });
+    int nRow = 3;
+    for (const auto& k : kRecords)
+        AddExpRow(kBook, nRow++, k);
+    AddExpRow(kBook, nRow++, AddExp(0, 10, L"id 0"));
+    AddExpRow(kBook, nRow++, AddExp(9, 0, L"value 0"));
+    ASSERT_TRUE(table_test::SaveWorkbook(kBook, GetAddEffectWorkbookPath()));
+
+    CsAddExpMng kFile, kWorkbook;
+    ASSERT_TRUE(kFile.Load("Data\\Bin\\Korea_Tr", FT_FILE));
+    ASSERT_TRUE(kWorkbook.Load("Data\\Bin\\Korea_Tr", FT_EXCEL));
+    table_test::ExpectSameRecords(kFile.GetAddExpMap(), kWorkbook.GetAddExpMap());
+    EXPECT_EQ(FindRecord(kWorkbook.GetAddExpMap(), 9), nullptr) << "a row whose column 3 reads 0";
+    kFile.Delete();
+    kWorkbook.Delete();
 }

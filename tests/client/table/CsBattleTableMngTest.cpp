@@ -1,6 +1,11 @@
 #include "client/table/CsBattleTableMng.h"
 
 #include "TableTestFolder.h"
+#include "WorkbookRoundTrip.h"
+#include "client/table/WorkbookPath.h"
+
+#include <algorithm>
+#include <iterator>
 #include "support/MessageBoxRecorder.h"
 #include "support/TableFileWriter.h"
 
@@ -145,4 +150,73 @@ TEST_F(BattleTableTest, MalformedFilesFailCleanly)
         EXPECT_TRUE(IsEmpty()) << c.szName;
         EXPECT_EQ(kBoxes.Count(), 0u) << c.szName;
     }
+}
+
+namespace {
+
+bool SameBaseSet(const CsBattleTableMng::sBASE_SET& a, const CsBattleTableMng::sBASE_SET& b)
+{
+    return a.nFlag == b.nFlag && a.nGroup == b.nGroup && a.nValue == b.nValue && a.kText == b.kText &&
+           std::equal(std::begin(a.aNumber), std::end(a.aNumber), std::begin(b.aNumber));
+}
+bool SameReward(const CsBattleTableMng::sREWARD& a, const CsBattleTableMng::sREWARD& b)
+{
+    return a.nFirst == b.nFirst && a.nSecond == b.nSecond;
+}
+
+// The same keys, and under each the same list by `same`.
+template <class Map, class Same> bool SameLists(const Map& a, const Map& b, Same same)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](const auto& x, const auto& y) {
+        return x.first == y.first && std::equal(x.second.begin(), x.second.end(), y.second.begin(), y.second.end(), same);
+    });
+}
+
+} // namespace
+
+TEST_F(BattleTableTest, TheWorkbookLoadsTheSameListsAsTheFile)
+{
+    g_nCountryCode = 100;
+    // Base settings: key 3 twice, key 0 from an empty key cell; rewards: key 3 twice; enterable: key 2.
+    test::TableFileWriter kFile;
+    kFile.Count(2);
+    kFile.I32(0).Count(1);
+    WriteBaseSet(kFile, 0, -8, 4000000000u, "");
+    kFile.I32(3).Count(2);
+    WriteBaseSet(kFile, 1, 7, 5, "\xC0\xFC\xC5\xF5 \xBC\xB3\xC1\xA4");  // "전투 설정" in code page 949
+    WriteBaseSet(kFile, 1, 9, 6, "\xB5\xD1\xC2\xB0");                  // "둘째"
+    kFile.Count(1).I32(3).Count(2).U32(100).I32(-1).U32(200).I32(5);
+    kFile.Count(1).I32(2).Count(2).U32(11).U32(12);
+    WriteTableFile(kKoreaBin, kFile.Str());
+
+    auto baseSetRow = [](int32_t nKey, bool bFlag, int32_t nGroup, uint32_t nValue, const wchar_t* szText) {
+        std::vector<test::Cell> kRow(19);
+        kRow[0] = bFlag;
+        kRow[1] = nKey == 0 ? test::Cell() : test::Cell(nKey);
+        kRow[3] = nGroup;
+        kRow[5] = nValue;
+        kRow[7] = szText;
+        const int kColumns[] = { 8, 9, 10, 12, 13, 17, 18 };
+        for (int n = 0; n < 7; ++n)
+            kRow[static_cast<size_t>(kColumns[n])] = nGroup * 10 + n;
+        return kRow;
+    };
+    test::WorkbookWriter kBook;
+    kBook.Sheet(L"Base_Set").Row(0, { L"head" }).Row(1, { L"head" });
+    kBook.Row(2, baseSetRow(3, true, 7, 5, L"전투 설정"))
+        .Row(3, baseSetRow(0, false, -8, 4000000000u, L""))
+        .Row(4, baseSetRow(3, true, 9, 6, L"둘째"));
+    kBook.Sheet(L"Reward").Row(0, { L"head" }).Row(1, { L"head" });
+    kBook.Row(2, { 3, test::Cell(), 100, test::Cell(), -1 }).Row(3, { 3, test::Cell(), 200, test::Cell(), 5 });
+    kBook.Sheet(L"Enterable").Row(0, { L"head" }).Row(1, { L"head" });
+    kBook.Row(2, { 2, test::Cell(), 11 }).Row(3, { 2, test::Cell(), 12 });
+    ASSERT_TRUE(table_test::SaveWorkbook(kBook, GetBattleWorkbookPath()));
+
+    CsBattleTableMng kFileTable, kWorkbook;
+    ASSERT_TRUE(kFileTable.Load(kKoreaBin, FT_FILE));
+    ASSERT_TRUE(kWorkbook.Load(kKoreaBin, FT_EXCEL));
+    EXPECT_TRUE(SameLists(kWorkbook.GetBaseSetMap(), kFileTable.GetBaseSetMap(), SameBaseSet));
+    EXPECT_TRUE(SameLists(kWorkbook.GetRewardMap(), kFileTable.GetRewardMap(), SameReward));
+    EXPECT_EQ(kWorkbook.GetEnterableMap(), kFileTable.GetEnterableMap());
+    EXPECT_EQ(kWorkbook.GetBaseSetMap().count(0), 1u) << "an empty key cell is key 0";
 }

@@ -1,6 +1,10 @@
 #include "client/table/CsBuffMng.h"
 
 #include "TableTestFolder.h"
+#include "WorkbookRoundTrip.h"
+#include "client/table/WorkbookPath.h"
+
+#include <cstring>
 #include "support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
@@ -132,4 +136,55 @@ TEST_F(BuffTest, ThePackModeReadsTheSameFileOutOfArchiveOne)
     ASSERT_TRUE(m_kTable.Load(kEnglishBin, FT_FILEPACK));
     ASSERT_NE(m_kTable.FindBuff(77), nullptr);
     EXPECT_STREQ(m_kTable.FindBuff(77)->szName, L"pack");
+}
+
+TEST_F(BuffTest, TheWorkbookLoadsTheSameBuffsByTheCountrysTextRule)
+{
+    struct Case {
+        int nCountry;
+        const char* szBin;
+        const wchar_t* szName;  // 们 is no character of code page 949: only the wide rule keeps it
+    };
+    for (const Case& c : { Case{ 100, "Data\\Bin\\Korea_Tr", L"힘의 축복" }, Case{ 105, "Data\\Bin\\Taiwan", L"我们的力量" } }) {
+        SCOPED_TRACE(c.nCountry);
+        g_nCountryCode = c.nCountry;
+        std::vector<sBUFF_INFO> kBuffs = { Buff(5, c.szName, 1, "buff_fire"), Buff(65535, L"끝", 2, "") };
+        SetText(kBuffs[0].szDesc, L"공격력 증가\n두 번째 줄");
+        kBuffs[0].nCol5 = 65535;
+        kBuffs[0].nGroup = 7;
+        kBuffs[0].nCol14 = -3;
+        kBuffs[0].nCol15 = 100000;
+        kBuffs[0].nCol17Flag = 1;
+        kBuffs[0].nCol23 = 9;
+        WriteTableFile(c.szBin, BuffFile(kBuffs));
+
+        test::WorkbookWriter kBook;
+        kBook.Sheet(L"Buff_Code").Row(0, { L"head" }).Row(1, { L"head" });
+        int nRow = 2;
+        for (const sBUFF_INFO& k : kBuffs) {
+            std::vector<test::Cell> kRow(24);
+            kRow[1] = k.nID;
+            kRow[c.nCountry == 100 ? 2 : 3] = std::wstring(k.szName);
+            std::wstring kDesc = k.szDesc;
+            for (size_t i = kDesc.find(L'\n'); i != std::wstring::npos; i = kDesc.find(L'\n'))
+                kDesc.replace(i, 1, L"\\n");
+            kRow[4] = kDesc;
+            kRow[5] = k.nCol5;
+            kRow[6] = k.nClass;
+            kRow[13] = k.nGroup;
+            kRow[14] = k.nCol14;
+            kRow[15] = k.nCol15;
+            kRow[17] = k.nCol17Flag ? 5 : 0;
+            kRow[18] = std::wstring(k.szEffect, k.szEffect + std::strlen(k.szEffect));
+            kRow[23] = k.nCol23;
+            kBook.Row(nRow++, kRow);
+        }
+        kBook.Row(nRow, { test::Cell(), 65536, L"id 65536: skipped" });
+        ASSERT_TRUE(table_test::SaveWorkbook(kBook, GetWorkbookPath("QV_Buff")));
+
+        CsBuffMng kFileTable, kWorkbook;
+        ASSERT_TRUE(kFileTable.Load(c.szBin, FT_FILE));
+        ASSERT_TRUE(kWorkbook.Load(c.szBin, FT_EXCEL));
+        table_test::ExpectSameRecords(kFileTable.GetBuffMap(), kWorkbook.GetBuffMap());
+    }
 }

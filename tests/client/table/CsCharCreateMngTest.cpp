@@ -1,6 +1,8 @@
 #include "client/table/CsCharCreateMng.h"
 
 #include "TableTestFolder.h"
+#include "WorkbookRoundTrip.h"
+#include "client/table/WorkbookPath.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TableFileWriter.h"
 
@@ -123,4 +125,64 @@ TEST_F(CharCreateTableTest, MalformedFilesFailCleanly)
         EXPECT_TRUE(m_kTable.GetPelkoList().empty()) << c.szName;
         EXPECT_EQ(kBoxes.Count(), 0u) << c.szName;
     }
+}
+
+TEST_F(CharCreateTableTest, TheWorkbookLoadsTheSameListsInSheetOrder)
+{
+    g_nCountryCode = 100;
+    test::TableFileWriter kFile;
+    kFile.Count(3);
+    WriteTamer(kFile, 80001, 1, -2, "\xC5\xD7\xC0\xCC\xB8\xD3", 7, { 31001, 31002 });  // "테이머", code page 949
+    WriteTamer(kFile, 80002, 0, 0, "", 0, {});
+    WriteTamer(kFile, 80001, 1, 3, "again", 4, { 5 });
+    kFile.Count(2);
+    WritePelko(kFile, 31001, 1, "pelko");
+    WritePelko(kFile, 31001, 0, "");
+    WriteTableFile(kKoreaBin, kFile.Str());
+
+    test::WorkbookWriter kBook;
+    kBook.Sheet(L"TamerCreateList").Row(0, { L"id" }).Row(1, { L"" });
+    // Ids in columns 8 and 9, column 10 empty, column 11 never read.
+    kBook.Row(2, { 80001, L"", L"", true, true, -2, L"테이머", 7, 31001, 31002, test::Cell(), 77 });
+    kBook.Row(3, { 80002, L"", L"", false, true, 0, L"", 0, 0, 12 });
+    kBook.Row(4, { 80001, L"", L"", 1, 1, 3, L"again", 4, 5 });
+    kBook.Row(5, { 0 }).Row(6, { 80003, L"", L"", 1, 1, 3, L"after the end", 4, 5 });
+    kBook.Sheet(L"PelkoCreateList").Row(0, { L"id" }).Row(1, { L"" });
+    kBook.Row(2, { 31001, L"", L"", 1, 0, L"pelko" }).Row(3, { 31001, L"", L"", 0, 0, test::Cell() });
+    ASSERT_TRUE(table_test::SaveWorkbook(kBook, GetCharCreateWorkbookPath()));
+
+    CsCharCreateMng kFileTable, kWorkbook;
+    ASSERT_TRUE(kFileTable.Load(kKoreaBin, FT_FILE));
+    ASSERT_TRUE(kWorkbook.Load(kKoreaBin, FT_EXCEL));
+    const auto& kTamers = kWorkbook.GetTamerList();
+    ASSERT_EQ(kTamers.size(), kFileTable.GetTamerList().size());
+    for (size_t i = 0; i < kTamers.size(); ++i) {
+        const auto& a = kTamers[i];
+        const auto& b = kFileTable.GetTamerList()[i];
+        EXPECT_EQ(a.nTamerId, b.nTamerId) << i;
+        EXPECT_EQ(a.nOffered, b.nOffered) << i;
+        EXPECT_EQ(a.nValueA, b.nValueA) << i;
+        EXPECT_EQ(a.nValueB, b.nValueB) << i;
+        EXPECT_EQ(a.kText, b.kText) << i;
+        EXPECT_EQ(a.vId, b.vId) << i;
+    }
+    const auto& kPelkos = kWorkbook.GetPelkoList();
+    ASSERT_EQ(kPelkos.size(), kFileTable.GetPelkoList().size());
+    for (size_t i = 0; i < kPelkos.size(); ++i) {
+        EXPECT_EQ(kPelkos[i].nPelkoId, kFileTable.GetPelkoList()[i].nPelkoId);
+        EXPECT_EQ(kPelkos[i].nOffered, kFileTable.GetPelkoList()[i].nOffered);
+        EXPECT_EQ(kPelkos[i].kText, kFileTable.GetPelkoList()[i].kText);
+    }
+
+    // A missing creature sheet shows its box and leaves the tamers.
+    test::WorkbookWriter kTamersOnly;
+    kTamersOnly.Sheet(L"TamerCreateList").Row(0, { L"id" }).Row(1, { L"" }).Row(2, { 80001 });
+    ASSERT_TRUE(table_test::SaveWorkbook(kTamersOnly, GetCharCreateWorkbookPath()));
+    test::MessageBoxRecorder kBoxes;
+    CsCharCreateMng kPartial;
+    ASSERT_TRUE(kPartial.Load(kKoreaBin, FT_EXCEL));
+    EXPECT_EQ(kPartial.GetTamerList().size(), 1u);
+    EXPECT_TRUE(kPartial.GetPelkoList().empty());
+    ASSERT_EQ(kBoxes.Count(), 1u);
+    EXPECT_EQ(kBoxes.Boxes()[0].text, L"PelkoCreateList Sheet Open Fail");
 }

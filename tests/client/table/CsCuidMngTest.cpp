@@ -1,6 +1,8 @@
 #include "client/table/CsCuidMng.h"
 
 #include "TableTestFolder.h"
+#include "WorkbookRoundTrip.h"
+#include "client/table/WorkbookPath.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
@@ -185,4 +187,36 @@ TEST_F(CuidTest, AMissingOrMalformedFileFailsTheLoad)
     test::TableFileWriter kHugeCount;
     kHugeCount.Count(0).Count(0x7FFFFFFF).Record(Chat(L"x"));
     EXPECT_FALSE(LoadLoose(kHugeCount.Str()));
+}
+
+// The file holds the lists as the workbook load leaves them: chat patterns trimmed, lowered, without
+// repeats and longest first.
+TEST_F(CuidTest, TheWorkbookLoadsTheSameListsByTheCountrysTextRule)
+{
+    struct Case {
+        int nCountry;
+        const char* szBin;
+        const wchar_t* szWord;  // 们 is no character of code page 949: only the wide rule keeps it
+    };
+    for (const Case& c : { Case{ 100, "Data\\Bin\\Korea_Tr", L"나쁜말" }, Case{ 105, "Data\\Bin\\Taiwan", L"们们们" } }) {
+        g_nCountryCode = c.nCountry;
+        const std::vector<sNAME_PATTERN> kNames = { Name(L"gm", 1), Name(c.szWord, 2) };
+        const std::vector<sCHAT_PATTERN> kChats = { Chat(L"longest"), Chat(c.szWord), Chat(L"ab") };
+        WriteTableFile(c.szBin, CuidFile(kNames, kChats));
+
+        test::WorkbookWriter kBook;
+        kBook.Sheet(L"ID").Row(0, { L"no", L"text", L"mode" });
+        kBook.Row(1, { 1, L"gm", 1 }).Row(2, { 2, L"", 1 }).Row(3, { 3, c.szWord, 2 });
+        kBook.Sheet(L"Chatting").Row(0, { L"no", L"text" });
+        kBook.Row(1, { 1, L"  AB\t" }).Row(2, { 2, c.szWord }).Row(3, { 3, L"ab" }).Row(4, { 4, L" \n" });
+        kBook.Row(5, { 5, L"LONGEST" });
+        ASSERT_TRUE(table_test::SaveWorkbook(kBook, GetCuidWorkbookPath()));
+
+        CsCuidMng kFile, kWorkbook;
+        ASSERT_TRUE(kFile.Load(c.szBin, FT_FILE));
+        ASSERT_TRUE(kWorkbook.Load(c.szBin, FT_EXCEL));
+        SCOPED_TRACE(c.nCountry);
+        table_test::ExpectSameRecordList(kFile.GetNameList(), kWorkbook.GetNameList());
+        table_test::ExpectSameRecordList(kFile.GetChatList(), kWorkbook.GetChatList());
+    }
 }

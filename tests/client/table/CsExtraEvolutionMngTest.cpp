@@ -6,6 +6,10 @@
 
 #include "ProgramRows.h"
 #include "TableTestFolder.h"
+#include "WorkbookRoundTrip.h"
+#include "client/table/WorkbookPath.h"
+
+#include <algorithm>
 #include "support/MessageBoxRecorder.h"
 #include "support/TableFileWriter.h"
 
@@ -150,4 +154,86 @@ TEST_F(ExtraExchangeTableTest, UnknownModesFailAndMalformedFilesFailCleanly)
         EXPECT_EQ(m_kTable.FindKinds(90001), nullptr) << c.szName;
         EXPECT_EQ(kBoxes.Count(), 0u) << c.szName;
     }
+}
+
+namespace {
+
+// A sheet row: NPC id, rule, kind, target, value A -1, level 25, price 1000000, the materials.
+std::vector<test::Cell> ExchangeRow(uint32_t nKey, uint16_t nKind, uint32_t nTarget, uint16_t nRule,
+                                    const std::vector<int32_t>& vMain, const Materials& vSub)
+{
+    std::vector<test::Cell> kRow(29);
+    kRow[0] = nKey;
+    kRow[1] = nRule;
+    kRow[2] = nKind;
+    kRow[4] = nTarget;
+    kRow[5] = -1;
+    kRow[7] = 25;
+    kRow[28] = 1000000;
+    for (size_t i = 0; i < vMain.size(); ++i)
+        kRow[8 + 2 * i] = vMain[i];  // every other column: the empty ones between add nothing
+    for (size_t i = 0; i < vSub.size(); ++i) {
+        kRow[18 + 2 * i] = vSub[i].first;
+        kRow[19 + 2 * i] = vSub[i].second;
+    }
+    return kRow;
+}
+
+bool SameExchanges(const std::vector<CsExtraEvolutionMng::sEXCHANGE>& a, const std::vector<CsExtraEvolutionMng::sEXCHANGE>& b)
+{
+    auto sameMaterial = [](const auto& x, const auto& y) { return x.nId == y.nId && x.nCount == y.nCount; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](const auto& x, const auto& y) {
+        return x.nTargetId == y.nTargetId && x.nValueA == y.nValueA && x.nRequiredLevel == y.nRequiredLevel &&
+               x.nPrice == y.nPrice && x.nMaterialRule == y.nMaterialRule &&
+               std::equal(x.vMain.begin(), x.vMain.end(), y.vMain.begin(), y.vMain.end(), sameMaterial) &&
+               std::equal(x.vSub.begin(), x.vSub.end(), y.vSub.begin(), y.vSub.end(), sameMaterial);
+    });
+}
+
+} // namespace
+
+TEST_F(ExtraExchangeTableTest, TheWorkbookLoadsTheSameExchangesAndStopsAtAnEmptyNpc)
+{
+    g_nCountryCode = 100;
+    test::TableFileWriter kFile;
+    kFile.Count(2);
+    kFile.I32(90001).Count(2);
+    kFile.U16(CsExtraEvolutionMng::kKindCreature).Count(1);
+    WriteExchange(kFile, 31010, 1, { { 5001, 1 }, { 5002, 1 } }, { { 6001, 2 }, { 6003, 4 } });
+    kFile.U16(CsExtraEvolutionMng::kKindItem).Count(2);
+    WriteExchange(kFile, 7001, 2, { { 31001, 1 } }, {});
+    WriteExchange(kFile, 7002, 1, {}, {});
+    kFile.I32(90002).Count(1);
+    kFile.U16(CsExtraEvolutionMng::kKindItem).Count(1);
+    WriteExchange(kFile, 7003, 2, {}, {});
+    WriteTableFile(kKoreaBin, kFile.Str());
+
+    test::WorkbookWriter kBook;
+    kBook.Sheet(L"ExtraExchange").Row(0, { L"npc" }).Row(1, { L"" }).Row(2, { L"" });
+    auto kFirst = ExchangeRow(90001, 1, 31010, 1, { 5001, 5002 }, { { 6001, 2 }, { 6002, 0 }, { 6003, 4 } });
+    kBook.Row(3, kFirst);
+    kBook.Row(4, ExchangeRow(90001, 2, 7001, 2, { 31001 }, {}));
+    kBook.Row(5, ExchangeRow(90001, 0, 9999, 2, { 1 }, {}));  // kind 0: skipped
+    kBook.Row(6, ExchangeRow(90001, 2, 7002, 1, {}, {}));
+    kBook.Row(7, ExchangeRow(90002, 2, 7003, 2, {}, {}));
+    kBook.Row(8, ExchangeRow(0, 2, 7004, 2, {}, {}));  // column 0 empty below: the sheet ends here
+    kBook.Set(8, 0, test::Cell());
+    kBook.Row(9, ExchangeRow(90003, 2, 7005, 2, {}, {}));
+    ASSERT_TRUE(table_test::SaveWorkbook(kBook, GetWorkbookPath("QV_ExtraEvolution")));
+
+    CsExtraEvolutionMng kFileTable, kWorkbook;
+    ASSERT_TRUE(kFileTable.Load(kKoreaBin, FT_FILE));
+    ASSERT_TRUE(kWorkbook.Load(kKoreaBin, FT_EXCEL));
+    for (uint32_t nKey : { 90001u, 90002u }) {
+        const auto* pFile = kFileTable.FindKinds(nKey);
+        const auto* pBook = kWorkbook.FindKinds(nKey);
+        ASSERT_NE(pFile, nullptr);
+        ASSERT_NE(pBook, nullptr);
+        ASSERT_EQ(pFile->size(), pBook->size()) << nKey;
+        for (const auto& [nKind, kList] : *pFile) {
+            ASSERT_EQ(pBook->count(nKind), 1u);
+            EXPECT_TRUE(SameExchanges(kList, pBook->at(nKind))) << nKey << " kind " << nKind;
+        }
+    }
+    EXPECT_EQ(kWorkbook.FindKinds(90003), nullptr) << "after the empty NPC id";
 }

@@ -5,6 +5,11 @@
 
 #include "ProgramRows.h"
 #include "TableTestFolder.h"
+#include "WorkbookRoundTrip.h"
+#include "client/table/WorkbookPath.h"
+
+#include <cstring>
+#include <utility>
 #include "support/MessageBoxRecorder.h"
 #include "support/TableFileWriter.h"
 
@@ -184,4 +189,88 @@ TEST_F(GotchaTableTest, MalformedFilesFailCleanly)
         EXPECT_EQ(m_kTable.GetMachineItemCount(), 0) << c.szName;
         EXPECT_EQ(m_kTable.FindItemGroup(7), nullptr) << c.szName;
     }
+}
+
+namespace {
+
+// A machine row: columns 0-9, the prize count at 10, five columns per prize from 11, the mode at 33.
+std::vector<test::Cell> MachineRow(const CsGotchaMng::sMACHINE& k, const std::vector<CsGotchaMng::sMACHINE_ITEM>& kPrizes,
+                                   const wchar_t* szFirstDate, const wchar_t* szSecondDate, const wchar_t* szFirstTime,
+                                   const wchar_t* szSecondTime)
+{
+    std::vector<test::Cell> kRow = { k.nNpcID, k.nValue, k.nShowValue, 7, szFirstDate, szSecondDate, szFirstTime,
+                                     szSecondTime, k.nMaxLevel, k.nMinLevel, static_cast<int>(kPrizes.size()) };
+    kRow.resize(34);
+    for (size_t i = 0; i < kPrizes.size(); ++i) {
+        kRow[11 + 5 * i] = kPrizes[i].nValue;
+        kRow[12 + 5 * i] = std::wstring(kPrizes[i].szName);
+        kRow[13 + 5 * i] = L"not read";
+        kRow[14 + 5 * i] = kPrizes[i].nCode;
+    }
+    kRow[33] = k.nCountMode;
+    return kRow;
+}
+
+} // namespace
+
+TEST_F(GotchaTableTest, TheWorkbookLoadsTheSameMachinesPrizesAndGroups)
+{
+    g_nCountryCode = 100;
+    auto prize = [](int32_t nNpcID, int32_t nValue, const std::wstring& kName, int32_t nCode) {
+        CsGotchaMng::sMACHINE_ITEM k = Prize(nNpcID, nValue, kName, nCode);
+        k.nCount = 0;  // kept by the server: no column
+        return k;
+    };
+    const std::vector<CsGotchaMng::sMACHINE_ITEM> kFirst = { prize(500, 11, L"캡슐 A", 1),
+                                                             prize(500, 12, std::wstring(63, L'x'), 2) };
+    const std::vector<CsGotchaMng::sMACHINE_ITEM> kThird = { prize(500, 13, L"capsule C", 3) };
+    test::TableFileWriter kFile;
+    kFile.PlainSection(std::vector{ Machine(500, 1), Machine(600, 1), Machine(500, 0) });
+    kFile.PlainSection(std::vector{ Group(7, 300), Group(8, 200) });
+    kFile.PlainSection(std::vector{ kFirst[0], kFirst[1], kThird[0] });
+    WriteTableFile(kKoreaBin, kFile.Str());
+
+    test::WorkbookWriter kBook;
+    kBook.Sheet(L"Gotcha_Machine").Row(0, { L"npc" }).Row(1, { L"" });
+    kBook.Row(2, MachineRow(Machine(500, 1), kFirst, L"2010-3-5", L"2010-12-31", L"23:59:0", L"1:2:3"));
+    kBook.Row(3, MachineRow(Machine(600, 1), {}, L"2010-03-05", L"2010-12-31", L"23:59:00", L"01:02:03"));
+    auto kThirdRow = MachineRow(Machine(500, 0), kThird, L"", L"", L"", L"");
+    kThirdRow[4] = test::CellDate{ 2010, 3, 5, 0, 0, 0, test::CellDate::eKIND::Date };
+    kThirdRow[5] = test::CellDate{ 2010, 12, 31, 0, 0, 0, test::CellDate::eKIND::Date };
+    kThirdRow[6] = test::CellDate{ 0, 0, 0, 23, 59, 0, test::CellDate::eKIND::Time };
+    kThirdRow[7] = test::CellDate{ 0, 0, 0, 1, 2, 3, test::CellDate::eKIND::Time };
+    kBook.Row(4, kThirdRow);
+    kBook.Sheet(L"Gotcha_Item").Row(0, { L"group" }).Row(1, { L"" });
+    for (const auto& k : { Group(7, 100), Group(8, 200), Group(7, 300) }) {
+        std::vector<test::Cell> kRow = { k.nGroupID };
+        for (int i = 0; i < 10; ++i) {
+            kRow.push_back(k.aFirst[i]);
+            kRow.push_back(k.aSecond[i]);
+        }
+        kBook.Row(k.nGroupID == 8 ? 3 : (k.aFirst[0] == 100 ? 2 : 4), kRow);
+    }
+    ASSERT_TRUE(table_test::SaveWorkbook(kBook, GetWorkbookPath("Gotcha")));
+
+    CsGotchaMng kFileTable, kWorkbook;
+    ASSERT_TRUE(kFileTable.Load(kKoreaBin, FT_FILE));
+    ASSERT_TRUE(kWorkbook.Load(kKoreaBin, FT_EXCEL));
+    ASSERT_EQ(kWorkbook.GetMachineCount(), 3);
+    for (const auto& [nIndex, nNpc] : { std::pair{ 0, 500 }, std::pair{ 1, 600 }, std::pair{ 2, 500 } }) {
+        ASSERT_NE(kWorkbook.FindMachineItem(nNpc, nIndex), nullptr) << nIndex;
+        EXPECT_EQ(std::memcmp(kWorkbook.FindMachineItem(nNpc, nIndex), kFileTable.FindMachineItem(nNpc, nIndex),
+                              sizeof(CsGotchaMng::sMACHINE)), 0) << "machine " << nIndex;
+    }
+    ASSERT_EQ(kWorkbook.GetMachineItemCount(), 3) << "the row with no prizes takes no index";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(std::memcmp(kWorkbook.GetMachineItem(i), kFileTable.GetMachineItem(i), sizeof(CsGotchaMng::sMACHINE_ITEM)), 0)
+            << "prize " << i;
+    for (uint16_t nGroup : { 7, 8 }) {
+        ASSERT_NE(kWorkbook.FindItemGroup(nGroup), nullptr);
+        EXPECT_EQ(std::memcmp(kWorkbook.FindItemGroup(nGroup), kFileTable.FindItemGroup(nGroup), sizeof(CsGotchaMng::sITEM_GROUP)), 0);
+    }
+
+    g_nCountryCode = 105;  // no gotcha workbook for this country
+    CsGotchaMng kNone;
+    ASSERT_TRUE(kNone.Load("Data\\Bin\\Taiwan", FT_EXCEL));
+    EXPECT_EQ(kNone.GetMachineCount(), 0);
 }

@@ -1,6 +1,10 @@
 #include "client/table/CsParcelMng.h"
 
 #include "TableTestFolder.h"
+#include "WorkbookRoundTrip.h"
+#include "client/table/WorkbookPath.h"
+
+#include <cstring>
 #include "support/MessageBoxRecorder.h"
 #include "support/TableFileWriter.h"
 
@@ -98,4 +102,18 @@ TEST_F(ParcelTableTest, MalformedFilesFailCleanly)
         EXPECT_TRUE(m_kTable.GetList().empty()) << kBytes.size();
         EXPECT_EQ(kBoxes.Count(), 0u);
     }
+}
+
+TEST_F(ParcelTableTest, TheWorkbookLoadsTheSameListAndStopsAtAnEmptyId)
+{
+    g_nCountryCode = 100;
+    WriteTableFile(kKoreaBin, ParcelFile({ 31001, 31002, 31001 }));
+    test::WorkbookWriter kBook;
+    kBook.Sheet(L"Pelko").Row(0, { L"id" }).Row(1, { L"" });
+    kBook.Row(2, { 31001 }).Row(3, { 31002 }).Row(4, { 31001 }).Row(5, { test::Cell(), L"no id" }).Row(6, { 31003 });
+    ASSERT_TRUE(table_test::SaveWorkbook(kBook, GetWorkbookPath("QV_Parcel_Out")));
+    CsParcelMng kFileTable, kWorkbook;
+    ASSERT_TRUE(kFileTable.Load(kKoreaBin, FT_FILE));
+    ASSERT_TRUE(kWorkbook.Load(kKoreaBin, FT_EXCEL));
+    EXPECT_EQ(kWorkbook.GetList(), kFileTable.GetList());
 }

@@ -1,6 +1,8 @@
 #include "client/table/CsRewardMng.h"
 
 #include "TableTestFolder.h"
+#include "WorkbookRoundTrip.h"
+#include "client/table/WorkbookPath.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TableFileWriter.h"
 
@@ -123,4 +125,68 @@ TEST_F(RewardTableTest, MalformedFilesFailCleanly)
         EXPECT_TRUE(m_kTable.GetGroupMap().empty()) << c.szName;
         EXPECT_EQ(kBoxes.Count(), 0u) << c.szName;
     }
+}
+
+namespace {
+
+void RewardRow(test::WorkbookWriter& kBook, int nRow, const CsRewardMng::sINFO& k)
+{
+    kBook.Row(nRow, { k.nNumber, std::wstring(k.szText), std::wstring(k.szCol2, k.szCol2 + std::strlen(k.szCol2)),
+                      std::wstring(k.szEndTime, k.szEndTime + std::strlen(k.szEndTime)), k.nItemId, k.nItemCount });
+}
+
+} // namespace
+
+// Each country's sheets become groups 1, 2, ... in its order; the file holds the same groups.
+TEST_F(RewardTableTest, TheWorkbookLoadsTheCountrysSheetsAsTheFileGroups)
+{
+    struct Case {
+        int nCountry;
+        const char* szBin;
+    };
+    for (const Case& c : { Case{ 100, "Data\\Bin\\Korea_Tr" }, Case{ 102, "Data\\Bin\\English" },
+                           Case{ 103, "Data\\Bin\\Thailand" }, Case{ 105, "Data\\Bin\\Taiwan" } }) {
+        SCOPED_TRACE(c.nCountry);
+        g_nCountryCode = c.nCountry;
+        const std::vector<const char*> kSheets = CsRewardMng::GetRewardSheets(c.nCountry);
+        test::WorkbookWriter kBook;
+        std::vector<Group> kGroups;
+        // Every sheet is written under every country; the rewards tell the sheets apart.
+        const char* const kAllSheets[] = { "Lumira", "Kashen", "Orvel", "Tazuri", "Breska", "Mondra", "Velthe", "Ysola" };
+        for (int s = 0; s < 8; ++s) {
+            const std::string kName = kAllSheets[s];
+            kBook.Sheet(std::wstring(kName.begin(), kName.end())).Row(0, { L"no", L"text" }).Row(1, { L"", L"" });
+            if (s == 2)
+                continue;  // an empty sheet: no group
+            CsRewardMng::sINFO k1 = Reward(1, 1000 + s, 3, L"보상 상자");
+            std::strcpy(k1.szCol2, "note");
+            const CsRewardMng::sINFO k2 = Reward(2, 2000 + s, 1, c.nCountry == 103 ? L"รางวัล" : L"두 번째");
+            RewardRow(kBook, 2, k1);
+            RewardRow(kBook, 3, k2);
+            RewardRow(kBook, 4, Reward(1, 9999, 9, L"a later row of number 1"));
+            for (size_t g = 0; g < kSheets.size(); ++g) {
+                if (kSheets[g] == kName)
+                    kGroups.push_back(Group{ static_cast<int32_t>(g + 1), { k1, k2 } });
+            }
+        }
+        ASSERT_TRUE(table_test::SaveWorkbook(kBook, GetRewardWorkbookPath()));
+        WriteTableFile(c.szBin, RewardFile(kGroups));
+
+        CsRewardMng kFile, kWorkbook;
+        ASSERT_TRUE(kFile.Load(c.szBin, FT_FILE));
+        ASSERT_TRUE(kWorkbook.Load(c.szBin, FT_EXCEL));
+        ASSERT_EQ(kFile.GetGroupMap().size(), kWorkbook.GetGroupMap().size());
+        for (const auto& [nGroup, kRewards] : kFile.GetGroupMap()) {
+            const CsRewardMng::GROUP* pGroup = kWorkbook.GetGroup(nGroup);
+            ASSERT_NE(pGroup, nullptr) << nGroup;
+            ASSERT_EQ(pGroup->size(), kRewards.size());
+            for (const auto& [nNumber, pReward] : kRewards) {
+                ASSERT_EQ(pGroup->count(nNumber), 1u);
+                EXPECT_EQ(std::memcmp(pReward.get(), pGroup->at(nNumber).get(), sizeof(CsRewardMng::sINFO)), 0)
+                    << nGroup << "/" << nNumber;
+            }
+        }
+    }
+    EXPECT_EQ(CsRewardMng::GetRewardSheets(102)[0], CsRewardMng::GetRewardSheets(100)[1]) << "102 swaps the first two";
+    EXPECT_TRUE(CsRewardMng::GetRewardSheets(105).empty());
 }

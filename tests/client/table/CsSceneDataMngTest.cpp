@@ -6,6 +6,10 @@
 
 #include "ProgramRows.h"
 #include "TableTestFolder.h"
+#include "WorkbookRoundTrip.h"
+#include "client/table/WorkbookPath.h"
+
+#include <cstring>
 #include "support/MessageBoxRecorder.h"
 #include "support/TableFileWriter.h"
 
@@ -184,24 +188,109 @@ TEST_F(SceneDataTableTest, QuestLinksStayAsTheQuestFileGaveThemInTheBinModes)
     }
 }
 
-TEST_F(SceneDataTableTest, TheWorkbookModeClearsEveryQuestLinkBeforeItsSheetsWouldFillThem)
+namespace {
+
+CsSceneDataMng::sSCENE_LINE SheetLine(int32_t nValue, const std::wstring& kText)
 {
+    CsSceneDataMng::sSCENE_LINE k = Line(nValue, kText);
+    SetText(k.szText2, "cut");
+    for (int32_t* p : { &k.nValue2, &k.nValue3, &k.nValue4, &k.nValue5, &k.nValue6 })
+        *p = nValue * 100 + static_cast<int32_t>(p - &k.nValue1);
+    return k;
+}
+
+// A "scene_data" row: the scene id, then the line's columns.
+std::vector<test::Cell> SceneDataRow(int32_t nSceneID, const CsSceneDataMng::sSCENE_LINE& k)
+{
+    std::vector<test::Cell> kRow(19);
+    kRow[0] = nSceneID;
+    kRow[2] = k.nValue1;
+    kRow[4] = k.nValue2;
+    kRow[8] = k.nValue3;
+    kRow[12] = k.nValue4;
+    kRow[6] = k.nValue5;
+    kRow[10] = k.nValue6;
+    kRow[14] = k.nValue7;
+    kRow[16] = std::wstring(k.szText1, k.szText1 + std::strlen(k.szText1));
+    kRow[17] = std::wstring(k.szText2, k.szText2 + std::strlen(k.szText2));
+    kRow[18] = std::wstring(k.szText);
+    return kRow;
+}
+
+void ExpectSameScene(const CsSceneDataMng::sSCENE& a, const CsSceneDataMng::sSCENE& b)
+{
+    EXPECT_EQ(a.kInfo.nSceneID, b.kInfo.nSceneID);
+    EXPECT_EQ(FixedTextView(a.kInfo.szName), FixedTextView(b.kInfo.szName));
+    EXPECT_EQ(a.kInfo.nGroup, b.kInfo.nGroup);
+    EXPECT_EQ(a.kInfo.nNumber, b.kInfo.nNumber);
+    EXPECT_EQ(a.kInfo.nSwitch, b.kInfo.nSwitch);
+    EXPECT_STREQ(a.kInfo.szText, b.kInfo.szText);
+    ASSERT_EQ(a.vecLine.size(), b.vecLine.size());
+    for (size_t i = 0; i < a.vecLine.size(); ++i)
+        EXPECT_EQ(std::memcmp(&a.vecLine[i], &b.vecLine[i], sizeof(CsSceneDataMng::sSCENE_LINE)), 0) << "line " << i;
+}
+
+} // namespace
+
+TEST_F(SceneDataTableTest, TheWorkbookLoadsTheSameScenesAndLinksTheQuests)
+{
+    g_nCountryCode = 100;
     WriteBinFile("Quest.bin", QuestFile({ { 101, { 10, 5, 7, 30 } }, { 102, { 1, 2, 3, 4 } } }));
     const std::vector<sTABLE_ROW> kRows = table_test::ProgramRows({ TABLE_QUEST });
     test::MessageBoxRecorder kBoxes;
     ASSERT_TRUE(InitTableRows(kRows, FT_FILE, 100));
     ASSERT_NE(g_pQuestMng, nullptr);
 
-    EXPECT_FALSE(m_kTable.Load(kKoreaBin, FT_EXCEL)) << "there is no workbook reader";
-    for (uint32_t nID : { 101u, 102u }) {
-        const CsQuestMng::sINFO* pQuest = g_pQuestMng->FindQuest(nID);
-        ASSERT_NE(pQuest, nullptr);
-        for (int32_t nLink : pQuest->aTrailing)
-            EXPECT_EQ(nLink, 0) << nID;
-    }
-    DeleteTableRows(kRows);
+    const std::vector<CsSceneDataMng::sSCENE_LINE> kTen = { SheetLine(1, L"안녕"), SheetLine(2, L"second\\nline") };
+    const std::vector<CsSceneDataMng::sSCENE_LINE> kThirtyOld = { SheetLine(7, L"old line") };
+    const std::vector<CsSceneDataMng::sSCENE_LINE> kThirty = { SheetLine(8, L"new one"), SheetLine(9, L"") };
+    test::TableFileWriter kFile;
+    kFile.Count(2);
+    WriteScene(kFile, SceneInfo(10, L"첫 장면"), kTen);
+    WriteScene(kFile, SceneInfo(30, L"new"), kThirty);
+    kFile.PlainSection(std::vector{ Target(1, 31001, 1.5f), Target(2, 31002, 2.0f) });
+    WriteBinFile("Scene.bin", kFile.Str());
 
-    EXPECT_FALSE(m_kTable.Load(kKoreaBin, FT_EXCEL)) << "no quest table: nothing to clear";
+    test::WorkbookWriter kBook;
+    kBook.Sheet(L"target").Row(0, { L"id" });
+    kBook.Row(1, { 1, 31001, L"타깃", 0.5, 1.5 }).Row(2, { 0, 1, L"skipped" }).Row(3, { 2, 31002, L"타깃", 0.5, 2.0 });
+    kBook.Sheet(L"scene_data").Row(0, { L"id" }).Row(1, { L"" });
+    int nRow = 2;
+    for (const auto& k : kTen)
+        kBook.Row(nRow++, SceneDataRow(10, k));
+    for (const auto& k : kThirtyOld)
+        kBook.Row(nRow++, SceneDataRow(30, k));
+    kBook.Row(nRow++, { 0 });  // skipped: does not end the run of scene 30
+    kBook.Row(nRow++, SceneDataRow(20, SheetLine(5, L"between")));
+    for (const auto& k : kThirty)
+        kBook.Row(nRow++, SceneDataRow(30, k));
+    // scene_info: key, scene id, -, name, group, number, first quest, fourth quest, switch, text.
+    kBook.Sheet(L"scene_info").Row(0, { L"id" });
+    kBook.Row(1, { 1, 10, test::Cell(), L"첫 장면", 3, 10, 101, 999, 1, L"cam01" });
+    kBook.Row(2, { 2, 30, test::Cell(), L"new", 3, 30, 0, 101, 1, L"cam01" });
+    kBook.Row(3, { 3, 40, test::Cell(), L"no such scene", 3, 40, 102, 102, 1, L"cam01" });
+    ASSERT_TRUE(table_test::SaveWorkbook(kBook, GetWorkbookPath("QV_Scene")));
+
+    CsSceneDataMng kFileTable;
+    ASSERT_TRUE(kFileTable.Load(kKoreaBin, FT_FILE));
+    const size_t nBoxes = kBoxes.Count();  // the table system's own box of the bin mode
+    ASSERT_TRUE(m_kTable.Load(kKoreaBin, FT_EXCEL));
+    for (int32_t nScene : { 10, 30 }) {
+        SCOPED_TRACE(nScene);
+        ASSERT_NE(m_kTable.FindScene(nScene), nullptr);
+        ExpectSameScene(*kFileTable.FindScene(nScene), *m_kTable.FindScene(nScene));
+    }
+    ASSERT_NE(m_kTable.FindScene(20), nullptr) << "a scene without a scene_info row";
+    table_test::ExpectSameRecords(kFileTable.GetTargetMap(), m_kTable.GetTargetMap());
+
+    const int32_t kWant101[4] = { 10, 0, 0, 30 };
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(g_pQuestMng->FindQuest(101)->aTrailing[i], kWant101[i]) << i;
+        EXPECT_EQ(g_pQuestMng->FindQuest(102)->aTrailing[i], 0) << "cleared; no scene links it";
+    }
+    EXPECT_EQ(kBoxes.Count(), nBoxes);
+    kFileTable.Delete();
+    DeleteTableRows(kRows);
 }
 
 TEST_F(SceneDataTableTest, AMissingFileFailsTheLooseModeWithTheBox)

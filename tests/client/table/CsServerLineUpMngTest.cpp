@@ -2,6 +2,8 @@
 
 #include "ProgramRows.h"
 #include "TableTestFolder.h"
+#include "WorkbookRoundTrip.h"
+#include "client/table/WorkbookPath.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
@@ -102,4 +104,29 @@ TEST_F(LineUpTest, OnlyCountries102And104HaveTheTable)
         }
         CsTableMng::Delete();
     }
+}
+
+TEST_F(LineUpTest, TheWorkbookLoadsTheSameRecordsAndCountsToTheLastPosition)
+{
+    g_nCountryCode = 102;
+    const std::vector<CsServerLineUpMng::sINFO> kRecords = { LineUp(0, 11, L"Alpha"), LineUp(1, 12, L"베타"),
+                                                             LineUp(5, 13, L"Gamma") };
+    WriteLoose(test::TableFileSet().Add(kEnglishLineUp, LineUpFile(kRecords)));
+    test::WorkbookWriter kBook;
+    kBook.Sheet(L"LineUp").Row(0, { L"pos", L"id" }).Row(1, { L"", L"" });
+    int nRow = 2;
+    for (const auto& k : kRecords) {
+        kBook.Row(nRow++, { k.nPosition, k.nServerID, std::wstring(k.szName) });
+        if (nRow == 3)
+            kBook.Row(nRow++, { 3, 0, L"no server: skipped" });
+    }
+    ASSERT_TRUE(table_test::SaveWorkbook(kBook, GetServerInfoWorkbookPath()));
+
+    CsServerLineUpMng kFile, kWorkbook;
+    ASSERT_TRUE(kFile.Load("Data\\Bin\\English", FT_FILE));
+    ASSERT_TRUE(kWorkbook.Load("Data\\Bin\\English", FT_EXCEL));
+    table_test::ExpectSameRecords(kFile.GetLineUpMap(), kWorkbook.GetLineUpMap());
+    EXPECT_EQ(kWorkbook.GetCount(), 6) << "positions 0, 1 and 5";
+    kFile.Delete();
+    kWorkbook.Delete();
 }

@@ -1,6 +1,11 @@
 #include "client/table/CsServerTransferMng.h"
 
 #include "TableTestFolder.h"
+#include "WorkbookRoundTrip.h"
+#include "client/table/WorkbookPath.h"
+
+#include <algorithm>
+#include <map>
 #include "support/MessageBoxRecorder.h"
 #include "support/TableFileWriter.h"
 
@@ -99,4 +104,60 @@ TEST_F(ServerTransferTableTest, UnknownModesFailAndMalformedFilesFailCleanly)
         EXPECT_TRUE(m_kTable.GetServerMap().empty()) << c.szName;
         EXPECT_EQ(kBoxes.Count(), 0u) << c.szName;
     }
+}
+
+namespace {
+
+bool SameServers(const std::map<int32_t, CsServerTransferMng::sSERVER>& a,
+                 const std::map<int32_t, CsServerTransferMng::sSERVER>& b)
+{
+    auto sameLimit = [](const CsServerTransferMng::sLIMIT& x, const CsServerTransferMng::sLIMIT& y) {
+        return x.nKind == y.nKind && x.nValue == y.nValue;
+    };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](const auto& x, const auto& y) {
+        return x.first == y.first && x.second.nFlag == y.second.nFlag && x.second.kName == y.second.kName &&
+               std::equal(x.second.vLimit.begin(), x.second.vLimit.end(), y.second.vLimit.begin(),
+                          y.second.vLimit.end(), sameLimit);
+    });
+}
+
+} // namespace
+
+TEST_F(ServerTransferTableTest, TheWorkbookLoadsTheSameServersAndStopsAtARepeatedIndex)
+{
+    g_nCountryCode = 105;
+    test::TableFileWriter kFile;
+    kFile.Count(2);
+    WriteServer(kFile, 7, 1, L"Alpha 臺", { { 1, 4294967296LL }, { 2, 5 } });
+    WriteServer(kFile, 3, 0, L"베타", { { 1, 9 } });
+    WriteTableFile("Data\\Bin\\Taiwan", kFile.Str());
+
+    test::WorkbookWriter kBook;
+    kBook.Sheet(L"Setup").Row(0, { L"index" }).Row(1, { L"" });
+    kBook.Row(2, { 7, L"Alpha 臺", true }).Row(3, { 3, L"베타", false }).Row(4, { 7, L"again", true });
+    kBook.Row(5, { 8, L"never read", true });
+    kBook.Sheet(L"Limit").Row(0, { L"index" }).Row(1, { L"" });
+    kBook.Row(2, { 7, test::Cell(), 1, test::Cell(), int64_t{ 4294967296 } }).Row(3, { 7, test::Cell(), 2, test::Cell(), 5 });
+    kBook.Row(4, { 3, test::Cell(), 1, test::Cell(), 9 }).Row(5, { 0, test::Cell(), 1, test::Cell(), 1 });
+    kBook.Row(6, { 3, test::Cell(), 1, test::Cell(), 1 });
+    ASSERT_TRUE(table_test::SaveWorkbook(kBook, GetServerTransferWorkbookPath()));
+
+    CsServerTransferMng kFileTable, kWorkbook;
+    ASSERT_TRUE(kFileTable.Load("Data\\Bin\\Taiwan", FT_FILE));
+    test::MessageBoxRecorder kBoxes;
+    ASSERT_TRUE(kWorkbook.Load("Data\\Bin\\Taiwan", FT_EXCEL));
+    EXPECT_TRUE(SameServers(kWorkbook.GetServerMap(), kFileTable.GetServerMap()));
+    EXPECT_EQ(kWorkbook.GetLimit(1, 7), 4294967296LL);
+    ASSERT_EQ(kBoxes.Count(), 1u);
+    EXPECT_EQ(kBoxes.Boxes()[0].text, L"중복된 서버 인덱스가 존재합니다. : 7, Alpha 臺");
+
+    // A limit for a server "Setup" lacks shows its box and ends the sheet.
+    kBook.Sheet(L"Limit").Set(3, 0, 42);
+    ASSERT_TRUE(table_test::SaveWorkbook(kBook, GetServerTransferWorkbookPath()));
+    CsServerTransferMng kMissing;
+    ASSERT_TRUE(kMissing.Load("Data\\Bin\\Taiwan", FT_EXCEL));
+    ASSERT_EQ(kBoxes.Count(), 3u);
+    EXPECT_EQ(kBoxes.Boxes()[2].text, L"서버 이전 제한 값을 적용할 서버를 찾을 수 없습니다. 42 ");
+    EXPECT_EQ(kMissing.GetServerMap().at(7).vLimit.size(), 1u);
+    EXPECT_TRUE(kMissing.GetServerMap().at(3).vLimit.empty());
 }

@@ -7,6 +7,11 @@
 
 #include "ProgramRows.h"
 #include "TableTestFolder.h"
+#include "WorkbookRoundTrip.h"
+#include "client/table/WorkbookPath.h"
+
+#include <cstring>
+#include <utility>
 #include "support/MessageBoxRecorder.h"
 #include "support/TableFileWriter.h"
 
@@ -177,4 +182,110 @@ TEST_F(TacticsTableTest, MalformedFilesFailCleanly)
         EXPECT_EQ(m_kTable.FindEntry(5), nullptr) << c.szName;
         EXPECT_EQ(m_kTable.FindStrengthen(1), nullptr) << c.szName;
     }
+}
+
+namespace {
+
+void TacticsWorkbook(test::WorkbookWriter& kBook, int nCountry, const std::vector<std::pair<int32_t, CsTacticsMng::sOVREL_EVO>>& kEggs,
+                     const std::vector<CsTacticsMng::sEXPLAIN>& kExplains, const std::vector<CsTacticsMng::sSTRENGTHEN>& kSettings)
+{
+    kBook.Sheet(L"Evo_Ovrel").Row(0, { L"head" }).Row(1, { L"head" });
+    int nRow = 2;
+    for (const auto& [nKey, k] : kEggs) {
+        std::vector<test::Cell> kRow(26);
+        kRow[1] = nKey;
+        kRow[3] = k.nHatchValue;
+        kRow[6] = k.nValue1;
+        kRow[9] = k.nValue2;
+        kRow[8] = k.nCount1;
+        kRow[11] = k.nCount2;
+        kRow[22] = k.nSlotValue1;
+        kRow[24] = k.nSlotValue2;
+        kRow[23] = k.nSlotLimit1;
+        kRow[25] = k.nSlotLimit2;
+        kBook.Row(nRow++, kRow);
+    }
+    kBook.Row(nRow, { 1, 0, 2, 3 });  // key 0: skipped
+    kBook.Sheet(L"Evo_Explain").Row(0, { L"head" }).Row(1, { L"head" });
+    nRow = 2;
+    const bool bKorean = nCountry == 100 || nCountry == 101;
+    for (const auto& k : kExplains) {
+        kBook.Row(nRow++, { test::Cell(), k.nID, bKorean ? std::wstring(k.szName) : L"other name",
+                            bKorean ? L"other name" : std::wstring(k.szName), std::wstring(k.szText) });
+    }
+    const bool bWide = nCountry == 103 || nCountry == 105 || nCountry == 106;
+    kBook.Sheet(bWide ? L"Strengthen_Setting" : L"펠코강화확률").Row(0, { L"head" }).Row(1, { L"head" });
+    nRow = 2;
+    for (const auto& k : kSettings) {
+        std::vector<test::Cell> kRow(26);
+        kRow[1] = k.nID;
+        kRow[3] = k.nLow;
+        kRow[4] = k.nHigh;
+        const int kColumns[9] = { 25, 9, 10, 12, 13, 15, 16, 21, 22 };
+        for (int i = 0; i < 9; ++i)
+            kRow[static_cast<size_t>(kColumns[i])] = k.aValue[i];
+        kBook.Row(nRow++, kRow);
+    }
+}
+
+} // namespace
+
+TEST_F(TacticsTableTest, TheWorkbookLoadsTheSameRecordsByTheCountrysTextRule)
+{
+    struct Case {
+        int nCountry;
+        const char* szBin;
+        const wchar_t* szName;  // 们 is no character of code page 949: only the wide rule keeps it
+    };
+    for (const Case& c : { Case{ 100, "Data\\Bin\\Korea_Tr", L"알 설명" }, Case{ 105, "Data\\Bin\\Taiwan", L"们的蛋" } }) {
+        SCOPED_TRACE(c.nCountry);
+        g_nCountryCode = c.nCountry;
+        const std::vector<std::pair<int32_t, CsTacticsMng::sOVREL_EVO>> kEggs = { { 9001, Egg(31001, 4, 6) },
+                                                                                  { 9002, Egg(31002, 0, 6) } };
+        const std::vector<CsTacticsMng::sEXPLAIN> kExplains = { Explain(5, c.szName, L"설명\\n둘째 줄"),
+                                                                Explain(6, std::wstring(63, L'n'), std::wstring(511, L't')) };
+        const std::vector<CsTacticsMng::sSTRENGTHEN> kSettings = { Strengthen(1, 0, 9), Strengthen(2, 10, 19) };
+        test::TableFileWriter kFile;
+        kFile.Count(2);
+        for (const auto& [nKey, k] : kEggs)
+            WriteKeyed(kFile, nKey, k);
+        kFile.Count(2);
+        for (const auto& k : kExplains)
+            WriteKeyed(kFile, k.nID, k);
+        kFile.Count(2);
+        for (const auto& k : kSettings)
+            WriteKeyed(kFile, k.nID, k);
+        WriteTableFile(c.szBin, kFile.Str());
+        test::WorkbookWriter kBook;
+        TacticsWorkbook(kBook, c.nCountry, kEggs, kExplains, kSettings);
+        ASSERT_TRUE(table_test::SaveWorkbook(kBook, GetWorkbookPath("QV_Evolution_Ovrel")));
+
+        CsTacticsMng kFileTable, kWorkbook;
+        ASSERT_TRUE(kFileTable.Load(c.szBin, FT_FILE));
+        ASSERT_TRUE(kWorkbook.Load(c.szBin, FT_EXCEL));
+        table_test::ExpectSameRecords(kFileTable.GetEggMap(), kWorkbook.GetEggMap());
+        for (const auto& k : kExplains) {
+            ASSERT_NE(kWorkbook.FindEntry(k.nID), nullptr);
+            EXPECT_EQ(std::memcmp(kWorkbook.FindEntry(k.nID), kFileTable.FindEntry(k.nID), sizeof k), 0) << k.nID;
+        }
+        for (const auto& k : kSettings) {
+            ASSERT_NE(kWorkbook.FindStrengthen(k.nID), nullptr);
+            EXPECT_EQ(std::memcmp(kWorkbook.FindStrengthen(k.nID), kFileTable.FindStrengthen(k.nID), sizeof k), 0) << k.nID;
+        }
+    }
+}
+
+TEST_F(TacticsTableTest, AnOverlongExplanationOfTheEnglishWorkbookShowsItsBoxAndStaysEmpty)
+{
+    g_nCountryCode = 102;
+    test::WorkbookWriter kBook;
+    TacticsWorkbook(kBook, 102, {}, { Explain(5, L"name", std::wstring(510, L't')), Explain(6, L"name", std::wstring(511, L't')) }, {});
+    ASSERT_TRUE(table_test::SaveWorkbook(kBook, GetWorkbookPath("QV_Evolution_Ovrel")));
+    test::MessageBoxRecorder kBoxes;
+    ASSERT_TRUE(m_kTable.Load("Data\\Bin\\English", FT_EXCEL));
+    EXPECT_EQ(FixedTextView(m_kTable.FindEntry(5)->szText).size(), 510u);
+    EXPECT_EQ(FixedTextView(m_kTable.FindEntry(6)->szText), L"");
+    EXPECT_EQ(FixedTextView(m_kTable.FindEntry(6)->szName), L"name");
+    ASSERT_EQ(kBoxes.Count(), 1u);
+    EXPECT_EQ(kBoxes.Boxes()[0].text, L"Evo_Explain 6, 의 내용의 문자열이 너무 깁니다. \n현재길이 : 511 / 제한길이 : 512");
 }

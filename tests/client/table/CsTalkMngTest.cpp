@@ -2,6 +2,10 @@
 
 #include "ProgramRows.h"
 #include "TableTestFolder.h"
+#include "WorkbookRoundTrip.h"
+#include "client/table/WorkbookPath.h"
+
+#include <cstring>
 #include "support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
@@ -251,4 +255,138 @@ TEST_F(TalkTest, TheTableSystemAlwaysCreatesItAndReadsItFromTheArchive)
     EXPECT_FALSE(InitTableRows(table_test::ProgramRows({ TABLE_TALK }), FT_FILE, 106));
     ASSERT_EQ(kBoxes.Count(), 2u);
     EXPECT_EQ(kBoxes.Boxes()[1].text, L"Data\\Bin\\HongKong\\Talk.bin 파일이 존재 하지 않습니다.");
+}
+
+namespace {
+
+// The talk workbook holding a talk file's records at the columns of the country.
+test::WorkbookWriter TalkWorkbook(const TalkFile& kFile, int nCountry)
+{
+    const bool bKorean = nCountry == 100 || nCountry == 101;
+    auto header = [](test::WorkbookWriter& kBook, const wchar_t* szSheet) {
+        kBook.Sheet(szSheet).Row(0, { L"head" }).Row(1, { L"head" });
+    };
+    test::WorkbookWriter kBook;
+    header(kBook, L"QV_PelkoTalk");
+    int nRow = 2;
+    for (const auto& [nKey, k] : kFile.kTalks) {
+        std::vector<test::Cell> kRow(14);
+        kRow[0] = nKey;
+        kRow[2] = k.nCol2;
+        kRow[bKorean ? 5 : 6] = std::wstring(k.szCommon);
+        kRow[bKorean ? 7 : 8] = std::wstring(k.szSituation);
+        for (int nBit = 0; nBit < 4; ++nBit)
+            kRow[static_cast<size_t>(10 + nBit)] = (k.nOption >> nBit & 1) != 0 ? 1 : 2;  // 2 sets no bit
+        kBook.Row(nRow++, kRow);
+    }
+    header(kBook, L"QV_EVentTalk");
+    nRow = 2;
+    for (const auto& [nKey, k] : kFile.kEventTalks) {
+        std::vector<test::Cell> kRow(5);
+        kRow[0] = nKey;
+        kRow[1] = L"event";
+        kRow[bKorean ? 2 : 4] = std::wstring(k.szText);
+        kBook.Row(nRow++, kRow);
+    }
+    kBook.Row(nRow, { 99, L"ab", L"two bytes in column 1: skipped", L"", L"skipped" });
+    header(kBook, L"QV_Message");
+    nRow = 2;
+    for (const auto& k : kFile.kMessages) {
+        std::vector<test::Cell> kRow(12);
+        kRow[1] = k.nCode;
+        kRow[3] = k.nType;
+        kRow[5] = k.nOption;
+        kRow[bKorean ? 7 : 8] = std::wstring(k.szTitle);
+        kRow[bKorean ? 9 : 10] = std::wstring(k.szText);
+        kRow[11] = k.nNextCode;
+        kBook.Row(nRow++, kRow);
+    }
+    kBook.Row(nRow, { test::Cell(), 0, test::Cell(), 1 });  // code 0: skipped
+    header(kBook, L"QV_PelkoTip");
+    nRow = 2;
+    for (const auto& [nKey, k] : kFile.kPelkoTips)
+        kBook.Row(nRow++, { bKorean ? std::wstring(k.szText) : L"", bKorean ? L"" : std::wstring(k.szText) });
+    header(kBook, L"QV_Tip");
+    nRow = 2;
+    for (const auto& [nKey, k] : kFile.kTips)
+        kBook.Row(nRow++, { bKorean ? std::wstring(k.szText) : L"", bKorean ? L"" : std::wstring(k.szText), k.nLevel });
+    return kBook;
+}
+
+} // namespace
+
+TEST_F(TalkTest, TheWorkbookLoadsTheSameRecordsByTheCountrysTextRule)
+{
+    struct Case {
+        int nCountry;
+        const char* szBin;
+        const wchar_t* szText;  // 们 is no character of code page 949: only the wide rule keeps it
+    };
+    for (const Case& c : { Case{ 100, "Data\\Bin\\Korea_Tr", L"배고파" }, Case{ 105, "Data\\Bin\\Taiwan", L"我们饿了" } }) {
+        SCOPED_TRACE(c.nCountry);
+        g_nCountryCode = c.nCountry;
+        TalkFile kFile;
+        sTALK kTalk{};
+        kTalk.nOption = 0b1010;
+        kTalk.nCol2 = 3;
+        SetText(kTalk.szCommon, L"안녕!");
+        SetText(kTalk.szSituation, c.szText);
+        kFile.kTalks = { { 12, kTalk }, { 40, kTalk } };
+        sEVENT_TALK kEvent{};
+        kEvent.nID = 7;
+        SetText(kEvent.szText, c.szText);
+        kFile.kEventTalks = { { 7, kEvent } };
+        kFile.kMessages = { Message(10019, L"대기", L"잠시만\\n기다려 주세요", 0), Message(30555, c.szText, L"second", 10019) };
+        sPELKO_TIP kPelkoTip{};
+        SetText(kPelkoTip.szText, L"팁\\n둘째 줄");
+        kFile.kPelkoTips = { { 0, kPelkoTip }, { 1, kPelkoTip } };
+        kFile.kTips = { { 0, Tip(L"low\\n", 10) }, { 1, Tip(c.szText, 99) } };
+        WriteTableFile(c.szBin, kFile.Str());
+        ASSERT_TRUE(table_test::SaveWorkbook(TalkWorkbook(kFile, c.nCountry), GetTalkWorkbookPath()));
+
+        CsTalkMng kFileTable, kWorkbook;
+        ASSERT_TRUE(kFileTable.Load(c.szBin, FT_FILE));
+        ASSERT_TRUE(kWorkbook.Load(c.szBin, FT_EXCEL));
+        auto same = [](const auto* a, const auto* b) { return a != nullptr && b != nullptr && std::memcmp(a, b, sizeof *a) == 0; };
+        EXPECT_EQ(kWorkbook.GetTalkCount(), 2u);
+        for (int32_t nKey : { 12, 40 })
+            EXPECT_TRUE(same(kWorkbook.FindTalk(nKey), kFileTable.FindTalk(nKey))) << nKey;
+        EXPECT_EQ(kWorkbook.GetEventTalkCount(), 1u);
+        EXPECT_TRUE(same(kWorkbook.FindEventTalk(7), kFileTable.FindEventTalk(7)));
+        EXPECT_EQ(kWorkbook.GetMessageCount(), 2u);
+        for (int32_t nCode : { 10019, 30555 })
+            EXPECT_TRUE(same(kWorkbook.FindMessage(nCode), kFileTable.FindMessage(nCode))) << nCode;
+        EXPECT_STREQ(kWorkbook.FindMessage(10019)->szText, L"잠시만\n기다려 주세요");
+        for (int32_t n : { 0, 1 }) {
+            EXPECT_TRUE(same(kWorkbook.FindPelkoTip(n), kFileTable.FindPelkoTip(n))) << n;
+            EXPECT_TRUE(same(kWorkbook.FindTip(n), kFileTable.FindTip(n))) << n;
+        }
+        EXPECT_STREQ(kWorkbook.FindTip(0)->szText, L"low\\n") << "tips keep the escape";
+    }
+}
+
+TEST_F(TalkTest, TheEnglishWorkbookRefusesTextsAtTheirLimitsWithABox)
+{
+    g_nCountryCode = 102;
+    TalkFile kFile;
+    kFile.kMessages = { Message(1, std::wstring(14, L't').c_str(), L"short", 0),
+                        Message(2, std::wstring(15, L't').c_str(), std::wstring(255, L'x').c_str(), 0) };
+    sPELKO_TIP kPelkoTip{};
+    SetText(kPelkoTip.szText, std::wstring(199, L'p'));
+    kFile.kPelkoTips = { { 0, kPelkoTip } };
+    ASSERT_TRUE(table_test::SaveWorkbook(TalkWorkbook(kFile, 102), GetTalkWorkbookPath()));
+    test::MessageBoxRecorder kBoxes;
+    ASSERT_TRUE(m_kTable.Load("Data\\Bin\\English", FT_EXCEL));
+    EXPECT_EQ(std::wstring(m_kTable.FindMessage(1)->szTitle), std::wstring(14, L't'));
+    EXPECT_STREQ(m_kTable.FindMessage(2)->szTitle, L"") << "15 characters are refused";
+    EXPECT_STREQ(m_kTable.FindMessage(2)->szText, L"");
+    EXPECT_STREQ(m_kTable.FindPelkoTip(0)->szText, L"");
+    const std::vector<std::wstring> kWant = {
+        L"QV_Message : 2, 의 TitleName 문자열이 너무 깁니다. \n현재길이 : 15 / 제한길이 : 16",
+        L"QV_Message : 2, 의 Eng_Message 문자열이 너무 깁니다. \n현재길이 : 255 / 제한길이 : 256",
+        L"QV_Tip의 Row : 1, 의 Message 문자열이 너무 깁니다. \n현재길이 : 199 / 제한길이 : 200",
+    };
+    ASSERT_EQ(kBoxes.Count(), kWant.size());
+    for (size_t i = 0; i < kWant.size(); ++i)
+        EXPECT_EQ(kBoxes.Boxes()[i].text, kWant[i]);
 }

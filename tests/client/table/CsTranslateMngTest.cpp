@@ -3,6 +3,8 @@
 
 #include "ProgramRows.h"
 #include "TableTestFolder.h"
+#include "WorkbookRoundTrip.h"
+#include "client/table/WorkbookPath.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
@@ -35,4 +37,18 @@ TEST_F(TranslateTest, TheStartUpNeverCreatesItButASetFlagDoesInEveryMode)
         EXPECT_EQ(g_pTranslateMng->GetMode(), 1) << nMode;
         CsTableMng::Delete();
     }
+}
+
+TEST_F(TranslateTest, LoadsWithOrWithoutTheTranslationWorkbook)
+{
+    CsTranslateMng kTable;
+    EXPECT_TRUE(kTable.Load("Data\\Bin\\Thailand")) << "no \"GameData\\Thailand\\Total.xls\"";
+    EXPECT_EQ(kTable.GetMode(), 1);
+    m_kDir.WriteFile("GameData\\Thailand\\Total.xls", "not a workbook");
+    EXPECT_TRUE(kTable.Load("Data\\Bin\\Thailand")) << "an unreadable one";
+    test::WorkbookWriter kBook;
+    kBook.Sheet(L"Total").Row(0, { L"번역" });
+    ASSERT_TRUE(table_test::SaveWorkbook(kBook, "GameData\\Thailand\\Total.xls"));
+    EXPECT_TRUE(kTable.Load("Data\\Bin\\Thailand"));
+    EXPECT_EQ(kTable.GetKoreanDefault(), L"번역없음(k)");
 }

@@ -5,6 +5,8 @@
 
 #include "ProgramRows.h"
 #include "TableTestFolder.h"
+#include "WorkbookRoundTrip.h"
+#include "client/table/WorkbookPath.h"
 
 #include "pack/PackPathHash.h"
 #include "support/MessageBoxRecorder.h"
@@ -250,4 +252,37 @@ TEST_F(UITextTest, InitFailsWhenTheArchiveLacksTheTable)
     EXPECT_EQ(kBoxes.Boxes()[0].text, L"Data\\Bin\\English_A\\UIText.bin 파일이 존재 하지 않습니다.");
     ASSERT_NE(g_pUITextMng, nullptr);
     EXPECT_EQ(g_pUITextMng->GetCount(), 0u);
+}
+
+TEST_F(UITextTest, TheWorkbookLoadsTheSameTextsAndKeepsTheFirstOfATag)
+{
+    const int nCountry = g_nCountryCode;
+    g_nCountryCode = 100;
+    const Entries kEntries = { { "ITEM_SCAN_OUTPUT_TEXT", L"분석 결과" }, { "EMPTY_TEXT", L"" },
+                               { "LINES", L"한 줄\\n두 줄" } };
+    ASSERT_TRUE(LoadLoose(UITextFile(kEntries)));
+    test::WorkbookWriter kBook;
+    kBook.Sheet(L"QV_UiText").Row(0, { L"tag", L"text" }).Row(1, { L"", L"" });
+    int nRow = 2;
+    for (const auto& [kKey, kText] : kEntries)
+        kBook.Row(nRow++, { std::wstring(kKey.begin(), kKey.end()), kText });
+    kBook.Row(nRow, { L"", L"no tag: skipped" }).Row(nRow + 1, { L"item_scan_output_text", L"second" });
+    ASSERT_TRUE(table_test::SaveWorkbook(kBook, GetUITextWorkbookPath()));
+
+    CsUITextMng kWorkbook;
+    test::MessageBoxRecorder kBoxes;
+    ASSERT_TRUE(kWorkbook.Load(kKoreaBin, FT_EXCEL));
+    EXPECT_EQ(kWorkbook.GetCount(), m_kTable.GetCount());
+    for (const auto& [kKey, kText] : kEntries)
+        EXPECT_EQ(kWorkbook.GetText(kKey.c_str()), m_kTable.GetText(kKey.c_str())) << kKey;
+    ASSERT_EQ(kBoxes.Count(), 1u);
+    EXPECT_EQ(kBoxes.Boxes()[0].text, L"이미 사용중인 TAG (item_scan_output_text)");
+    kWorkbook.Delete();
+
+    std::filesystem::remove(std::filesystem::current_path() / GetUITextWorkbookPath());
+    ASSERT_TRUE(kWorkbook.Load(kKoreaBin, FT_EXCEL)) << "a sheet that does not open loads nothing";
+    EXPECT_EQ(kWorkbook.GetCount(), 0u);
+    ASSERT_EQ(kBoxes.Count(), 2u);
+    EXPECT_EQ(kBoxes.Boxes()[1].text, L"QV_UI_Text Sheet Open Fail");
+    g_nCountryCode = nCountry;
 }
