@@ -1,6 +1,16 @@
 #include "engine/animation/NiAnimationLibrary.h"
 
 #include "engine/animation/NiAlphaController.h"
+#include "engine/animation/NiBSplineBasisData.h"
+#include "engine/animation/NiBSplineData.h"
+#include "engine/animation/NiBSplineColorInterpolator.h"
+#include "engine/animation/NiBSplineCompColorInterpolator.h"
+#include "engine/animation/NiBSplineCompFloatInterpolator.h"
+#include "engine/animation/NiBSplineCompPoint3Interpolator.h"
+#include "engine/animation/NiBSplineCompTransformInterpolator.h"
+#include "engine/animation/NiBSplineFloatInterpolator.h"
+#include "engine/animation/NiBSplinePoint3Interpolator.h"
+#include "engine/animation/NiBSplineTransformInterpolator.h"
 #include "engine/animation/NiBlendAccumTransformInterpolator.h"
 #include "engine/animation/NiBlendBoolInterpolator.h"
 #include "engine/animation/NiBlendColorInterpolator.h"
@@ -31,6 +41,16 @@ bool s_bStarted = false;
 
 const NiCoreClassEntry ANIMATION_CLASSES[] = {
     {"NiAlphaController", NiAlphaController::CreateObject},
+    {"NiBSplineBasisData", NiBSplineBasisData::CreateObject},
+    {"NiBSplineData", NiBSplineData::CreateObject},
+    {"NiBSplineColorInterpolator", NiBSplineColorInterpolator::CreateObject},
+    {"NiBSplineCompColorInterpolator", NiBSplineCompColorInterpolator::CreateObject},
+    {"NiBSplineCompFloatInterpolator", NiBSplineCompFloatInterpolator::CreateObject},
+    {"NiBSplineCompPoint3Interpolator", NiBSplineCompPoint3Interpolator::CreateObject},
+    {"NiBSplineCompTransformInterpolator", NiBSplineCompTransformInterpolator::CreateObject},
+    {"NiBSplineFloatInterpolator", NiBSplineFloatInterpolator::CreateObject},
+    {"NiBSplinePoint3Interpolator", NiBSplinePoint3Interpolator::CreateObject},
+    {"NiBSplineTransformInterpolator", NiBSplineTransformInterpolator::CreateObject},
     {"NiBlendAccumTransformInterpolator", NiBlendAccumTransformInterpolator::CreateObject},
     {"NiBlendBoolInterpolator", NiBlendBoolInterpolator::CreateObject},
     {"NiBlendColorInterpolator", NiBlendColorInterpolator::CreateObject},
