@@ -25,6 +25,8 @@
 #include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiLookAtController.h"
+#include "engine/animation/NiLookAtInterpolator.h"
 #include "engine/animation/NiMultiTargetTransformController.h"
 #include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiPosData.h"
@@ -65,6 +67,8 @@ const NiCoreClassEntry ANIMATION_CLASSES[] = {
     {"NiColorInterpolator", NiColorInterpolator::CreateObject},
     {"NiFloatData", NiFloatData::CreateObject},
     {"NiFloatInterpolator", NiFloatInterpolator::CreateObject},
+    {"NiLookAtController", NiLookAtController::CreateObject},
+    {"NiLookAtInterpolator", NiLookAtInterpolator::CreateObject},
     {"NiMultiTargetTransformController", NiMultiTargetTransformController::CreateObject},
     {"NiPoint3Interpolator", NiPoint3Interpolator::CreateObject},
     {"NiPosData", NiPosData::CreateObject},
