@@ -1,5 +1,15 @@
 #include "engine/animation/NiAlphaController.h"
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/animation/NiBSplineBasisData.h"
+#include "engine/animation/NiBSplineColorInterpolator.h"
+#include "engine/animation/NiBSplineCompColorInterpolator.h"
+#include "engine/animation/NiBSplineCompFloatInterpolator.h"
+#include "engine/animation/NiBSplineCompPoint3Interpolator.h"
+#include "engine/animation/NiBSplineCompTransformInterpolator.h"
+#include "engine/animation/NiBSplineData.h"
+#include "engine/animation/NiBSplineFloatInterpolator.h"
+#include "engine/animation/NiBSplinePoint3Interpolator.h"
+#include "engine/animation/NiBSplineTransformInterpolator.h"
 #include "engine/animation/NiBlendAccumTransformInterpolator.h"
 #include "engine/animation/NiBlendBoolInterpolator.h"
 #include "engine/animation/NiBlendColorInterpolator.h"
@@ -22,6 +32,8 @@
 #include "engine/animation/NiGeomMorpherController.h"
 #include "engine/animation/NiLightColorController.h"
 #include "engine/animation/NiLightDimmerController.h"
+#include "engine/animation/NiLookAtController.h"
+#include "engine/animation/NiLookAtInterpolator.h"
 #include "engine/animation/NiMaterialColorController.h"
 #include "engine/animation/NiMorphData.h"
 #include "engine/animation/NiMultiTargetTransformController.h"
@@ -41,6 +53,16 @@ bool s_bStarted = false;
 
 const NiCoreClassEntry ANIMATION_CLASSES[] = {
     {"NiAlphaController", NiAlphaController::CreateObject},
+    {"NiBSplineBasisData", NiBSplineBasisData::CreateObject},
+    {"NiBSplineData", NiBSplineData::CreateObject},
+    {"NiBSplineColorInterpolator", NiBSplineColorInterpolator::CreateObject},
+    {"NiBSplineCompColorInterpolator", NiBSplineCompColorInterpolator::CreateObject},
+    {"NiBSplineCompFloatInterpolator", NiBSplineCompFloatInterpolator::CreateObject},
+    {"NiBSplineCompPoint3Interpolator", NiBSplineCompPoint3Interpolator::CreateObject},
+    {"NiBSplineCompTransformInterpolator", NiBSplineCompTransformInterpolator::CreateObject},
+    {"NiBSplineFloatInterpolator", NiBSplineFloatInterpolator::CreateObject},
+    {"NiBSplinePoint3Interpolator", NiBSplinePoint3Interpolator::CreateObject},
+    {"NiBSplineTransformInterpolator", NiBSplineTransformInterpolator::CreateObject},
     {"NiBlendAccumTransformInterpolator", NiBlendAccumTransformInterpolator::CreateObject},
     {"NiBlendBoolInterpolator", NiBlendBoolInterpolator::CreateObject},
     {"NiBlendColorInterpolator", NiBlendColorInterpolator::CreateObject},
@@ -63,6 +85,8 @@ const NiCoreClassEntry ANIMATION_CLASSES[] = {
     {"NiGeomMorpherController", NiGeomMorpherController::CreateObject},
     {"NiLightColorController", NiLightColorController::CreateObject},
     {"NiLightDimmerController", NiLightDimmerController::CreateObject},
+    {"NiLookAtController", NiLookAtController::CreateObject},
+    {"NiLookAtInterpolator", NiLookAtInterpolator::CreateObject},
     {"NiMaterialColorController", NiMaterialColorController::CreateObject},
     {"NiMorphData", NiMorphData::CreateObject},
     {"NiMultiTargetTransformController", NiMultiTargetTransformController::CreateObject},
