@@ -344,3 +344,146 @@ TEST(NiStandardMaterialPrograms, TexTransformsBindToTheMapThatUsesTheirOutput)
                                                              NiMaterialDescriptor(), other, {}, 0,
                                                              NiGPUProgram::PROGRAM_VERTEX));
 }
+
+// --- compile sweep ------------------------------------------------------------------------------
+
+namespace {
+
+struct SweepCase {
+    const char* name;
+    V vertex;
+    P pixel;
+    bool beyondPs20 = false;  // may be refused by ps_2_0
+};
+
+std::vector<SweepCase> SweepCases()
+{
+    std::vector<SweepCase> cases;
+    auto add = [&](const char* name, auto&& fill) {
+        SweepCase c{name, V(), P()};
+        fill(c.vertex, c.pixel, c.beyondPs20);
+        cases.push_back(c);
+    };
+    add("unlit base map with fog", [](V& v, P& p, bool&) {
+        v.SetField(V::FOGTYPE, 1);
+        v.SetField(V::OUTPUTUVCOUNT, 1);
+        p = BaseMapOnly(false);
+        p.SetField(P::FOGENABLED, 1);
+    });
+    add("range fog, vertex lights, skinned", [](V& v, P& p, bool&) {
+        v.SetField(V::TRANSFORM, 2);
+        v.SetField(V::NORMAL, 1);
+        v.SetField(V::FOGTYPE, 2);
+        v.SetField(V::APPLYMODE, 1);
+        v.SetField(V::LIGHTINGMODE, 1);
+        v.SetField(V::VERTEXLIGHTSONLY, 1);
+        v.SetField(V::SPECULAR, 1);
+        v.SetField(V::POINTLIGHTCOUNT, 1);
+        v.SetField(V::DIRLIGHTCOUNT, 1);
+        v.SetField(V::SPOTLIGHTCOUNT, 1);
+        v.SetField(V::OUTPUTUVCOUNT, 1);
+        p = BaseMapOnly(true);
+        p.SetField(P::PERVERTEXLIGHTING, 1);
+        p.SetField(P::SPECULAR, 1);
+        p.SetField(P::POINTLIGHTCOUNT, 1);
+        p.SetField(P::LIGHTINGMODE, 1);
+    });
+    add("pixel lights with specular and vertex colours", [](V& v, P& p, bool&) {
+        v.SetField(V::NORMAL, 1);
+        v.SetField(V::OUTPUTWORLDPOS, 1);
+        v.SetField(V::OUTPUTWORLDNBT, 1);
+        v.SetField(V::OUTPUTWORLDVIEW, 1);
+        v.SetField(V::VERTEXCOLORS, 1);
+        v.SetField(V::AMBDIFFEMISSIVE, 1);
+        v.SetField(V::APPLYMODE, 1);
+        p.SetField(P::APPLYMODE, 1);
+        p.SetField(P::WORLDPOSITION, 1);
+        p.SetField(P::WORLDNORMAL, 1);
+        p.SetField(P::WORLDVIEW, 1);
+        p.SetField(P::SPECULAR, 1);
+        p.SetField(P::LIGHTINGMODE, 1);
+        p.SetField(P::AMBDIFFEMISSIVE, 2);
+        p.SetField(P::APPLYAMBIENT, 1);
+        p.SetField(P::APPLYEMISSIVE, 1);
+        p.SetField(P::POINTLIGHTCOUNT, 1);
+        p.SetField(P::DIRLIGHTCOUNT, 1);
+        p.SetField(P::SPOTLIGHTCOUNT, 1);
+    });
+    add("eight pixel lights with specular", [](V& v, P& p, bool& beyond) {
+        v.SetField(V::NORMAL, 1);
+        v.SetField(V::OUTPUTWORLDPOS, 1);
+        v.SetField(V::OUTPUTWORLDNBT, 1);
+        v.SetField(V::OUTPUTWORLDVIEW, 1);
+        p.SetField(P::APPLYMODE, 1);
+        p.SetField(P::WORLDPOSITION, 1);
+        p.SetField(P::WORLDNORMAL, 1);
+        p.SetField(P::WORLDVIEW, 1);
+        p.SetField(P::SPECULAR, 1);
+        p.SetField(P::LIGHTINGMODE, 1);
+        p.SetField(P::APPLYAMBIENT, 1);
+        p.SetField(P::APPLYEMISSIVE, 1);
+        p.SetField(P::POINTLIGHTCOUNT, 8);
+        beyond = true;
+    });
+    add("every map kind", [](V& v, P& p, bool&) {
+        v.SetField(V::NORMAL, 2);
+        v.SetField(V::OUTPUTWORLDNBT, 1);
+        v.SetField(V::OUTPUTTANGENTVIEW, 1);
+        v.SetField(V::OUTPUTUVCOUNT, 2);
+        v.SetOutputUV(1, 0, true);
+        p.SetField(P::WORLDNBT, 1);
+        for (auto field : {P::PARALLAXMAPCOUNT, P::BASEMAPCOUNT, P::NORMALMAPCOUNT, P::DARKMAPCOUNT,
+                           P::DETAILMAPCOUNT, P::BUMPMAPCOUNT, P::GLOSSMAPCOUNT, P::GLOWMAPCOUNT}) {
+            p.SetField(field, 1);
+        }
+        p.SetField(P::DECALMAPCOUNT, 2);
+        p.SetMapTexCoordSet(1, 1);
+        p.SetField(P::ENVMAPTYPE, 5);
+        p.SetField(P::WORLDVIEW, 1);
+        v.SetField(V::OUTPUTWORLDVIEW, 1);
+    });
+    add("projected maps clipped and not, sphere environment", [](V& v, P& p, bool&) {
+        v.SetField(V::NORMAL, 1);
+        v.SetField(V::OUTPUTWORLDPOS, 1);
+        v.SetField(V::ENVMAPTYPE, 3);
+        v.SetField(V::PROJLIGHTMAPCOUNT, 2);
+        v.SetField(V::PROJLIGHTMAPTYPES, 1);
+        v.SetField(V::PROJSHADOWMAPCOUNT, 2);
+        v.SetField(V::PROJSHADOWMAPTYPES, 2);
+        p.SetField(P::WORLDPOSITION, 1);
+        p.SetField(P::ENVMAPTYPE, 3);
+        p.SetField(P::PROJLIGHTMAPCOUNT, 2);
+        p.SetField(P::PROJLIGHTMAPTYPES, 1);
+        p.SetField(P::PROJLIGHTMAPCLIPPED, 2);
+        p.SetField(P::PROJSHADOWMAPCOUNT, 2);
+        p.SetField(P::PROJSHADOWMAPTYPES, 2);
+        p.SetField(P::PROJSHADOWMAPCLIPPED, 1);
+    });
+    return cases;
+}
+
+} // namespace
+
+TEST(NiStandardMaterialPrograms, GeneratedProgramsCompileForEveryProfile)
+{
+    const char* const pairs[][2] = {{"vs_2_0", "ps_2_0"}, {"vs_3_0", "ps_3_0"}};
+    for (const auto& pair : pairs) {
+        for (const SweepCase& c : SweepCases()) {
+            SCOPED_TRACE(std::string(c.name) + " " + pair[0] + "/" + pair[1]);
+            Programs programs(pair[0], pair[1], true);
+            NiGPUProgramCache::UniformList uniforms;
+            NiGPUProgramPtr vertex = programs.material->GetVertexProgram(c.vertex, uniforms);
+            ASSERT_EQ(programs.vertexCache->m_kCompiles.size(), 1u);
+            EXPECT_TRUE(vertex) << programs.vertexCache->m_kCompiles[0].errors << "\n"
+                                << programs.vertexCache->m_kRequests[0].text;
+            NiGPUProgramPtr pixel = programs.material->GetPixelProgram(c.pixel, uniforms);
+            ASSERT_EQ(programs.pixelCache->m_kCompiles.size(), 1u);
+            const test::HlslCompileResult& result = programs.pixelCache->m_kCompiles[0];
+            if (c.beyondPs20 && std::string(pair[1]) == "ps_2_0" && !pixel) {
+                EXPECT_EQ(programs.pixelCache->m_kFailed.size(), 1u);  // the case the fallbacks split
+                continue;
+            }
+            EXPECT_TRUE(pixel) << result.errors << "\n" << programs.pixelCache->m_kRequests[0].text;
+        }
+    }
+}
