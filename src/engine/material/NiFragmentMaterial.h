@@ -195,9 +195,12 @@ protected:
     NiFragmentMaterial(NiFragmentLibrary* library, const NiSharedString& name, uint16_t vertexVersion,
                        uint16_t geometryVersion, uint16_t pixelVersion, bool createProgramCaches);
 
-    // The cache look-up of the three program getters.
+    // The cache look-up of the three program getters; `failed` (when given) is set when the cache
+    // lists the name as failed.
     NiGPUProgramPtr FindCachedProgram(uint32_t programType, const NiMaterialDescriptor& descriptor,
-                                      NiGPUProgramCache::UniformList& uniforms);
+                                      NiGPUProgramCache::UniformList& uniforms, bool* failed = nullptr);
+    // Records a program name as failed in the cache of the program type (none: nothing).
+    void MarkProgramFailed(uint32_t programType, const char* name);
     // The predefined uniform of the mapping; with `numbered` an index other than 0 is appended to
     // its variable.
     NiMaterialResource* CreatePredefinedUniform(NiMaterialNode* uniforms, uint32_t mappingId, uint32_t matrixRows,

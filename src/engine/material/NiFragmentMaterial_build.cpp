@@ -200,7 +200,7 @@ uint32_t NiFragmentMaterial::CreatePassPrograms(const NiMaterialDescriptor& vert
 // --- programs ---------------------------------------------------------------------------------
 
 NiGPUProgramPtr NiFragmentMaterial::FindCachedProgram(uint32_t programType, const NiMaterialDescriptor& descriptor,
-                                                      NiGPUProgramCache::UniformList& uniforms)
+                                                      NiGPUProgramCache::UniformList& uniforms, bool* failed)
 {
     NiGPUProgramCache* cache = GetCacheForProgramType(programType);
     if (!cache) {
@@ -208,8 +208,19 @@ NiGPUProgramPtr NiFragmentMaterial::FindCachedProgram(uint32_t programType, cons
     }
     char name[NiMaterialDescriptor::IDENTIFIER_LENGTH + 1];
     descriptor.ToIdentifierString(name, sizeof(name));
-    bool failed = false;
-    return cache->FindCachedProgram(NiSharedString(name), uniforms, failed);
+    bool listedFailed = false;
+    NiGPUProgramPtr program = cache->FindCachedProgram(NiSharedString(name), uniforms, listedFailed);
+    if (failed) {
+        *failed = listedFailed;
+    }
+    return program;
+}
+
+void NiFragmentMaterial::MarkProgramFailed(uint32_t programType, const char* name)
+{
+    if (NiGPUProgramCache* cache = GetCacheForProgramType(programType)) {
+        cache->AddFailedProgram(NiSharedString(name));
+    }
 }
 
 NiGPUProgramPtr NiFragmentMaterial::GetVertexProgram(const NiMaterialDescriptor& descriptor,

@@ -16,8 +16,12 @@
 // after those, in map order.
 
 #include "engine/material/NiFragmentMaterial.h"
+#include "engine/material/NiMaterialProgramWriter.h"
+#include "engine/material/NiMaterialResourceConsumerNode.h"
+#include "engine/material/NiMaterialResourceProducerNode.h"
 
 #include <cstdint>
+#include <vector>
 
 class NiStandardPixelProgramDescriptor;
 class NiStandardVertexProgramDescriptor;
@@ -107,8 +111,23 @@ public:
     // False only without a property state.
     bool ComputeDescriptor(NiGeometry* geometry, NiSkinInstance* skin, NiPropertyState* propertyState,
                            NiDynamicEffectState* effectState, NiMaterialDescriptor& descriptor) override;
+    // Program generation (NiStandardMaterial_vertex.cpp, NiStandardMaterial_pixel.cpp): the cached
+    // program, or null for a name the cache lists as failed; else the program generated from the
+    // standard fragments. A generation that fails records the name as failed in the cache (so it
+    // is never tried again) and answers null.
+    NiGPUProgramPtr GetVertexProgram(const NiMaterialDescriptor& descriptor,
+                                     NiGPUProgramCache::UniformList& uniforms) override;
     NiGPUProgramPtr GetGeometryProgram(const NiMaterialDescriptor& descriptor,
                                        NiGPUProgramCache::UniformList& uniforms) override;  // none
+    NiGPUProgramPtr GetPixelProgram(const NiMaterialDescriptor& descriptor,
+                                    NiGPUProgramCache::UniformList& uniforms) override;
+    // Texture transforms (predefined uniforms with the semantic "TexTransform") are bound to the
+    // mapping of the map whose coordinate is the vertex output they transform; false when no map
+    // of the pass uses that output. Everything else goes to the base operation.
+    bool AddResourceToConstantMap(NiShader* shader, NiShaderConstantMap* map, NiMaterialResource* resource,
+                                  const NiMaterialDescriptor& vertexDesc, const NiMaterialDescriptor& geometryDesc,
+                                  const NiMaterialDescriptor& pixelDesc, const ObjectOffsets& offsets,
+                                  uint32_t passIndex, uint32_t programType) override;
     // One pass; FAIL_DESCRIPTOR_KIND (and no pass) for a descriptor of another kind.
     uint32_t GeneratePassDescriptors(const NiMaterialDescriptor& descriptor, PassRecord* passes, uint32_t maxPasses,
                                      uint32_t& passCount) override;
@@ -128,7 +147,194 @@ public:
     // The inputs of the geometry's own data (NiShaderDeclaration::GetGeometryInputs); true.
     bool ListVertexInputs(NiGeometry* geometry, uint32_t extra, NiVertexInputEntry* entries) override;
 
+    // The ordinal of a map kind among the maps the pixel descriptor has (its texture-coordinate
+    // entry); -1 when the descriptor has no such map.
+    static int32_t GetMapOrdinal(const NiStandardPixelProgramDescriptor& pixel, uint32_t kind);
+
+protected:
+    // --- program generation ---
+    // One program's graph: the writer on the program type's cache and its four interface nodes.
+    struct ProgramContext {
+        NiMaterialProgramWriterPtr m_spWriter;
+        NiMaterialResourceProducerNodePtr m_spInputs;    // "VertexIn", or a pixel program's "VertexOut"
+        NiMaterialResourceProducerNodePtr m_spUniforms;  // "Uniforms"
+        NiMaterialResourceProducerNodePtr m_spStatics;   // "Statics"
+        NiMaterialResourceConsumerNodePtr m_spOutputs;   // "VertexOut" or "PixelOut"
+    };
+    // World-space values of the vertex transforms (null when not made).
+    struct GeometryValues {
+        NiMaterialResource* m_pkWorldPos = nullptr;
+        NiMaterialResource* m_pkWorldMatrix = nullptr;  // the matrix that carries the normals
+        NiMaterialResource* m_pkWorldNormal = nullptr;
+        NiMaterialResource* m_pkWorldBinormal = nullptr;
+        NiMaterialResource* m_pkWorldTangent = nullptr;
+        NiMaterialResource* m_pkViewPos = nullptr;
+        NiMaterialResource* m_pkWorldView = nullptr;
+        NiMaterialResource* m_pkTangentView = nullptr;
+        NiMaterialResource* m_pkReflection = nullptr;
+    };
+    // Material colours; any may be missing.
+    struct MaterialColors {
+        NiMaterialResource* m_pkEmissive = nullptr;
+        NiMaterialResource* m_pkDiffuse = nullptr;
+        NiMaterialResource* m_pkAmbient = nullptr;
+        NiMaterialResource* m_pkSpecular = nullptr;
+        NiMaterialResource* m_pkSpecularPower = nullptr;
+        NiMaterialResource* m_pkOpacity = nullptr;
+    };
+    // The light sums that each light adds to.
+    struct LightSums {
+        NiMaterialResource* m_pkAmbient = nullptr;
+        NiMaterialResource* m_pkDiffuse = nullptr;
+        NiMaterialResource* m_pkSpecular = nullptr;
+    };
+    // What the pixel program's maps work on and give.
+    struct PixelValues {
+        GeometryValues m_kGeometry;
+        std::vector<NiMaterialResource*> m_kTexCoords;  // "UVSet0"... by vertex output number
+        NiMaterialResource* m_pkEnvironmentCoord = nullptr;
+        std::vector<NiMaterialResource*> m_kProjLightCoords;
+        std::vector<NiMaterialResource*> m_kProjShadowCoords;
+        NiMaterialResource* m_pkTextureColor = nullptr;
+        NiMaterialResource* m_pkOpacity = nullptr;
+        NiMaterialResource* m_pkGloss = nullptr;
+        NiMaterialResource* m_pkDiffuse = nullptr;
+        NiMaterialResource* m_pkSpecular = nullptr;
+        NiMaterialResource* m_pkBumpOffset = nullptr;
+    };
+
+    bool CreateContext(ProgramContext& context, uint32_t programType, const char* description);
+    // The fragment's copy added to the writer; null when no library has it.
+    NiMaterialFragmentNode* AddFragment(ProgramContext& context, const char* name);
+    // Links `output` to the input of that variable; false for a null output or a refused link.
+    static bool Link(ProgramContext& context, NiMaterialResource* output, NiMaterialNode* node,
+                     const char* inputVariable);
+    // The same, true without doing anything for a null output.
+    static bool LinkIfPresent(ProgramContext& context, NiMaterialResource* output, NiMaterialNode* node,
+                              const char* inputVariable);
+    static NiMaterialResource* Output(NiMaterialNode* node, const char* variable);
+    static NiMaterialResource* Static(ProgramContext& context, const char* type, const char* value);
+    // A stage output of the program fed by `value`.
+    static bool AddStageOutput(ProgramContext& context, NiMaterialResource* value, const char* type,
+                               const char* semantic, const char* label, const char* variable);
+
+    // --- the shared operations, in their fixed order (false: the generation fails) ---
+    virtual bool ChainPositionTransform(ProgramContext& context, const NiStandardVertexProgramDescriptor& vertex,
+                                        GeometryValues& values);
+    virtual bool ChainNormalTransform(ProgramContext& context, const NiStandardVertexProgramDescriptor& vertex,
+                                      GeometryValues& values);
+    virtual bool ChainCustomVertexStage(ProgramContext& context, const NiStandardVertexProgramDescriptor& vertex,
+                                        GeometryValues& values);  // a hook: nothing
+    virtual bool ChainViewProjection(ProgramContext& context, bool viewPosition, GeometryValues& values);
+    virtual bool ChainViewVector(ProgramContext& context, bool tangentSpace, GeometryValues& values);
+    virtual bool ChainReflectionVector(ProgramContext& context, bool normalizeNormal, GeometryValues& values);
+    virtual bool ChainVertexTransforms(ProgramContext& context, const NiStandardVertexProgramDescriptor& vertex,
+                                       bool viewPosition, bool worldView, GeometryValues& values);
+    virtual bool ChainMaterialColors(ProgramContext& context, bool specular, uint32_t colorSource,
+                                     uint32_t lightingMode, MaterialColors& colors);
+    virtual bool ChainVertexFog(ProgramContext& context, uint32_t fogType, NiMaterialResource* viewPos);
+    virtual bool ChainTexCoordOutputs(ProgramContext& context, const NiStandardVertexProgramDescriptor& vertex,
+                                      std::vector<NiMaterialResource*>& coords);
+    virtual bool ChainProjectedTexCoords(ProgramContext& context, const NiStandardVertexProgramDescriptor& vertex,
+                                         const GeometryValues& values, std::vector<NiMaterialResource*>& coords);
+    // Kind 0 gives nothing (coord null), a kind above 5 fails.
+    virtual bool ChainProjectTexCoord(ProgramContext& context, const GeometryValues& values, uint32_t objectType,
+                                      uint32_t kind, uint32_t index, NiMaterialResource*& coord);
+    virtual bool ChainTextureMaps(ProgramContext& context, const NiStandardPixelProgramDescriptor& pixel,
+                                  PixelValues& values);
+    virtual bool ChainShadingCoefficients(ProgramContext& context, const MaterialColors& colors,
+                                          const LightSums& sums, NiMaterialResource*& diffuse,
+                                          NiMaterialResource*& specular);
+    virtual bool ChainEnvironmentAndGlowMaps(ProgramContext& context, const NiStandardPixelProgramDescriptor& pixel,
+                                             PixelValues& values);
+    virtual bool ChainTexTransform(ProgramContext& context, NiMaterialResource* coord, const char* name,
+                                   uint32_t index, bool transformed, NiMaterialResource*& result);
+    virtual bool ChainParallaxMap(ProgramContext& context, const NiStandardPixelProgramDescriptor& pixel,
+                                  PixelValues& values);
+    virtual bool ChainBaseMap(ProgramContext& context, const NiStandardPixelProgramDescriptor& pixel,
+                              PixelValues& values);
+    virtual bool ChainNormalMap(ProgramContext& context, const NiStandardPixelProgramDescriptor& pixel,
+                                PixelValues& values);
+    virtual bool ChainDarkMap(ProgramContext& context, const NiStandardPixelProgramDescriptor& pixel,
+                              PixelValues& values);
+    virtual bool ChainDetailMap(ProgramContext& context, const NiStandardPixelProgramDescriptor& pixel,
+                                PixelValues& values);
+    virtual bool ChainGlossMap(ProgramContext& context, const NiStandardPixelProgramDescriptor& pixel,
+                               PixelValues& values);
+    virtual bool ChainBumpMap(ProgramContext& context, const NiStandardPixelProgramDescriptor& pixel,
+                              PixelValues& values);
+    virtual bool ChainGlowMap(ProgramContext& context, const NiStandardPixelProgramDescriptor& pixel,
+                              PixelValues& values);
+    virtual bool ChainCustomMaps(ProgramContext& context, const NiStandardPixelProgramDescriptor& pixel,
+                                 PixelValues& values);  // shader maps: nothing
+    virtual bool ChainEnvironmentMap(ProgramContext& context, const NiStandardPixelProgramDescriptor& pixel,
+                                     PixelValues& values);
+    virtual bool ChainDecalMap(ProgramContext& context, const NiStandardPixelProgramDescriptor& pixel,
+                               PixelValues& values);
+    virtual bool ChainProjectedLightMap(ProgramContext& context, const NiStandardPixelProgramDescriptor& pixel,
+                                        PixelValues& values);
+    virtual bool ChainProjectedShadowMap(ProgramContext& context, const NiStandardPixelProgramDescriptor& pixel,
+                                         PixelValues& values);
+    // Lights: the point, then the directional, then the spot lights. `shadowBits` (one per light
+    // in that order) only in a pixel program.
+    virtual bool ChainLights(ProgramContext& context, bool specular, uint32_t pointCount, uint32_t dirCount,
+                             uint32_t spotCount, uint32_t shadowBits, uint32_t shadowTechnique,
+                             const GeometryValues& values, NiMaterialResource* specularPower, LightSums& sums);
+    // Light kind 0 directional, 1 point, 2 spot.
+    virtual bool ChainShadowMap(ProgramContext& context, uint32_t lightKind, uint32_t number,
+                                NiMaterialResource* worldPos, uint32_t technique, NiMaterialResource*& shadow);
+    virtual bool ChainLight(ProgramContext& context, uint32_t lightKind, uint32_t number,
+                            const GeometryValues& values, NiMaterialResource* specularPower, LightSums& sums,
+                            bool specular, NiMaterialResource* shadow);
+    virtual bool ChainFogColor(ProgramContext& context, const NiStandardPixelProgramDescriptor& pixel,
+                               NiMaterialResource*& color);
+    virtual bool ChainAlphaTest(ProgramContext& context, const NiStandardPixelProgramDescriptor& pixel,
+                                NiMaterialResource* opacity);
+    // Arithmetic by the type of the first operand (see the Insert rules in the .cpp).
+    virtual bool InsertNormalizeNode(ProgramContext& context, NiMaterialResource* value, NiMaterialResource*& result);
+    virtual bool InsertAddNode(ProgramContext& context, NiMaterialResource* first, NiMaterialResource* second,
+                               NiMaterialResource*& result);
+    virtual bool InsertMultiplyNode(ProgramContext& context, NiMaterialResource* first, NiMaterialResource* second,
+                                    NiMaterialResource*& result);
+    virtual bool InsertMultiplyAddNode(ProgramContext& context, NiMaterialResource* first, NiMaterialResource* second,
+                                       NiMaterialResource* third, NiMaterialResource*& result);
+    virtual bool InsertLerpNode(ProgramContext& context, NiMaterialResource* first, NiMaterialResource* second,
+                                NiMaterialResource* amount, NiMaterialResource*& result);
+    virtual bool InsertScaleNode(ProgramContext& context, NiMaterialResource* value, NiMaterialResource* scale,
+                                 NiMaterialResource*& result);
+    virtual bool InsertSaturateNode(ProgramContext& context, NiMaterialResource* value, NiMaterialResource*& result);
+    virtual bool InsertScaleSaturateAddNode(ProgramContext& context, NiMaterialResource* first,
+                                            NiMaterialResource* second, NiMaterialResource* scalar,
+                                            NiMaterialResource*& result);
+    // Sample kinds 0 RGBA, 1 RGB, 2 projected RGB, 3 cube RGB, 4 RGBA for the opacity only;
+    // combine modes 0 multiply, 1 add, 2 lerp by the sample's opacity. `current` receives the
+    // result (not for kind 4); `opacity`, when given, the sample's opacity.
+    virtual bool ChainTextureSample(ProgramContext& context, const char* samplerName, uint32_t index,
+                                    uint32_t combineMode, uint32_t sampleKind, NiMaterialResource* coord,
+                                    NiMaterialResource*& current, NiMaterialResource* scale,
+                                    NiMaterialResource** opacity);
+    virtual bool ChainTextureMapByKind(ProgramContext& context, uint32_t mapKind, uint32_t combineMode,
+                                       uint32_t sampleKind, NiMaterialResource* coord, NiMaterialResource*& current,
+                                       NiMaterialResource* scale, NiMaterialResource** opacity);
+    // A "float4" gives colour and opacity; anything else passes as the colour with no opacity.
+    virtual bool InsertColorOpacitySplitNode(ProgramContext& context, NiMaterialResource* value,
+                                             NiMaterialResource*& color, NiMaterialResource*& opacity);
+    virtual bool InsertChannelSplitNode(ProgramContext& context, NiMaterialResource* value, NiMaterialResource*& red,
+                                        NiMaterialResource*& green, NiMaterialResource*& blue,
+                                        NiMaterialResource*& alpha);
+    virtual bool InsertWidthConversionNode(ProgramContext& context, NiMaterialResource* value, const char* toType,
+                                           NiMaterialResource*& result);
+
 private:
+    bool GenerateVertexGraph(ProgramContext& context, const NiStandardVertexProgramDescriptor& vertex);
+    bool GeneratePixelGraph(ProgramContext& context, const NiStandardPixelProgramDescriptor& pixel);
+    // The coordinate a map of that kind reads (null when the descriptor has no such map).
+    static NiMaterialResource* MapCoord(const NiStandardPixelProgramDescriptor& pixel, const PixelValues& values,
+                                        uint32_t kind);
+    // Binary arithmetic: `prefix` + "Float4"/"Float3"/"Float2"/"Float".
+    bool InsertBinaryNode(ProgramContext& context, const char* prefix, NiMaterialResource* first,
+                          NiMaterialResource* second, NiMaterialResource*& result);
+
     NiSharedString m_kDescriptorName;
     bool m_bForcePerPixelLighting = false;
     bool m_bSaturateShading = false;

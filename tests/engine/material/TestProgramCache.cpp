@@ -29,6 +29,13 @@ NiGPUProgramPtr TestProgramCache::FindCachedProgram(const NiSharedString& name, 
             failed = true;
         }
     }
+    auto generated = m_kGenerated.find(text);
+    if (generated != m_kGenerated.end()) {
+        for (const NiMaterialResourcePtr& resource : generated->second.second) {
+            uniforms.Add(resource);
+        }
+        return generated->second.first;
+    }
     if (!m_bAnswerLookups || (m_kFailName && m_kFailName(text))) {
         return nullptr;
     }
@@ -51,6 +58,10 @@ NiGPUProgramPtr TestProgramCache::GenerateProgram(const char* name, const char* 
     }
     m_kRequests.push_back(request);
     const auto type = GetProgramType();
+    if (m_bRefuseAll || (m_kFailName && m_kFailName(request.name))) {
+        uniforms.Clear();
+        return nullptr;
+    }
     if (m_bCompile) {
         m_kCompiles.push_back(CompileHlsl(request.text.c_str(), "Main", m_kProfile.CStr()));
         if (!m_kCompiles.back().Succeeded()) {
@@ -58,7 +69,14 @@ NiGPUProgramPtr TestProgramCache::GenerateProgram(const char* name, const char* 
             return nullptr;
         }
     }
-    return new TestGPUProgram(type, request.name);
+    NiGPUProgramPtr program = new TestGPUProgram(type, request.name);
+    auto& remembered = m_kGenerated[request.name];
+    remembered.first = program;
+    remembered.second.clear();
+    for (uint32_t i = 0; i < uniforms.GetCount(); ++i) {
+        remembered.second.emplace_back(uniforms.Get(i));
+    }
+    return program;
 }
 
 } // namespace test

@@ -1,12 +1,14 @@
 #pragma once
-// A program cache for tests of generated programs: it answers "hlsl" and "DX9", the profile and the
-// targets it is made with, and the engine's semantic tables; it records every program text it is
-// given and returns a stand-in program for it. In compiling mode it compiles each text with
-// D3DXCompileShader (entry point "Main", its profile) and returns a program only when that worked.
+// A program cache for tests of generated programs: it answers "hlsl", its platform (m_kPlatform,
+// "DX9" unless a test sets another), the profile and the targets it is made with, and the engine's
+// semantic tables; it records every program text it is given and returns a stand-in program for
+// it. In compiling mode it compiles each text with D3DXCompileShader (entry point "Main", its
+// profile) and returns a program only when that worked. m_bRefuseAll refuses every text.
 //
-// Look-ups by name miss unless m_bAnswerLookups is set; then every name gets a stand-in program
-// with the uniforms m_kUniforms lists for it (under "" for every name), except the names
-// m_kFailName refuses, which miss.
+// A program it generated is found again by name with the uniforms it was generated with. Other
+// look-ups miss unless m_bAnswerLookups is set; then every name gets a stand-in program with the
+// uniforms m_kUniforms lists for it (under "" for every name), except the names m_kFailName
+// refuses, which miss and do not compile either.
 
 #include "support/d3d9/HlslCompiler.h"
 
@@ -44,7 +46,7 @@ public:
     const ProfileList& GetAcceptedProfiles() const override { return m_kProfiles; }
     NiSharedString GetShaderProfile() const override { return m_kProfile; }
     NiSharedString GetShaderLanguage() const override { return "hlsl"; }
-    NiSharedString GetPlatformName() const override { return "DX9"; }
+    NiSharedString GetPlatformName() const override { return m_kPlatform; }
 
     bool Load() override { return false; }
     void Clear() override { m_kFailed.clear(); }
@@ -52,6 +54,8 @@ public:
     const char* GetWorkingDirectory() const override { return m_kDirectory.c_str(); }
     void SetWorkingDirectory(const char* directory) override { m_kDirectory = directory ? directory : ""; }
 
+    NiSharedString m_kPlatform = "DX9";
+    bool m_bRefuseAll = false;
     bool m_bAnswerLookups = false;
     std::function<bool(const std::string& name)> m_kFailName;
     std::map<std::string, std::vector<NiMaterialResourcePtr>> m_kUniforms;
@@ -60,6 +64,8 @@ public:
     std::vector<Request> m_kRequests;
     std::vector<HlslCompileResult> m_kCompiles;  // compiling mode: one per request
     std::vector<std::string> m_kFailed;
+    // Programs generated, by name, with their uniforms.
+    std::map<std::string, std::pair<NiGPUProgramPtr, std::vector<NiMaterialResourcePtr>>> m_kGenerated;
 
 private:
     NiGPUProgram::ProgramType GetProgramType() const;  // by the profile

@@ -1,0 +1,489 @@
+// The standard material's generated vertex and pixel programs: which fragments, inputs, outputs
+// and uniforms single descriptors give, the cache and failure rules, the texture-transform
+// binding, and a sweep of descriptors compiled for the shader profiles.
+#include "OneFragmentProgram.h"
+#include "RecordingFragmentShader.h"
+#include "TestProgramCache.h"
+
+#include "engine/material/NiStandardFragmentLibrary.h"
+#include "engine/material/NiStandardMaterial.h"
+#include "engine/material/NiStandardPixelProgramDescriptor.h"
+#include "engine/material/NiStandardVertexProgramDescriptor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using V = NiStandardVertexProgramDescriptor;
+using P = NiStandardPixelProgramDescriptor;
+
+namespace {
+
+struct Programs {
+    Programs(const char* vertexProfile = "vs_2_0", const char* pixelProfile = "ps_2_0", bool compile = false)
+        : library(CreateStandardFragmentLibrary()),
+          material(new NiStandardMaterial(library, false)),
+          vertexCache(new test::TestProgramCache(vertexProfile, test::AcceptedTargets(vertexProfile), compile)),
+          pixelCache(new test::TestProgramCache(pixelProfile, test::AcceptedTargets(pixelProfile), compile))
+    {
+        material->AttachProgramCache(vertexCache, NiGPUProgram::PROGRAM_VERTEX);
+        material->AttachProgramCache(pixelCache, NiGPUProgram::PROGRAM_PIXEL);
+    }
+
+    // The text of the program generated for the descriptor; empty when none was generated.
+    std::string Vertex(const V& descriptor)
+    {
+        NiGPUProgramCache::UniformList uniforms;
+        vertexProgram = material->GetVertexProgram(descriptor, uniforms);
+        return vertexProgram && !vertexCache->m_kRequests.empty() ? vertexCache->m_kRequests.back().text : "";
+    }
+    std::string Pixel(const P& descriptor)
+    {
+        NiGPUProgramCache::UniformList uniforms;
+        pixelProgram = material->GetPixelProgram(descriptor, uniforms);
+        return pixelProgram && !pixelCache->m_kRequests.empty() ? pixelCache->m_kRequests.back().text : "";
+    }
+
+    NiFragmentLibraryPtr library;
+    NiStandardMaterialPtr material;
+    NiPointer<test::TestProgramCache> vertexCache;
+    NiPointer<test::TestProgramCache> pixelCache;
+    NiGPUProgramPtr vertexProgram;
+    NiGPUProgramPtr pixelProgram;
+};
+
+bool Has(const std::string& text, const char* part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+P BaseMapOnly(bool applyMode)
+{
+    P p;
+    p.SetField(P::APPLYMODE, applyMode);
+    p.SetField(P::BASEMAPCOUNT, 1);
+    p.SetMapTexCoordSet(0, 0);
+    return p;
+}
+
+} // namespace
+
+// --- vertex programs ----------------------------------------------------------------------------
+
+TEST(NiStandardMaterialVertexProgram, FogChoosesTheViewProjectionAndAddsTheFogOutput)
+{
+    Programs programs;
+    V fogged;
+    fogged.SetField(V::FOGTYPE, 1);
+    const std::string text = programs.Vertex(fogged);
+    ASSERT_FALSE(text.empty());
+    EXPECT_TRUE(Has(text, "TransformPosition("));
+    EXPECT_TRUE(Has(text, "ProjectPositionWorldToViewToProj("));
+    EXPECT_TRUE(Has(text, "CalculateFog("));
+    EXPECT_TRUE(Has(text, "PosProjected : POSITION0"));
+    EXPECT_TRUE(Has(text, "FogOut : FOG0"));
+
+    const std::string plain = programs.Vertex(V());
+    ASSERT_FALSE(plain.empty());
+    EXPECT_TRUE(Has(plain, "ProjectPositionWorldToProj("));
+    EXPECT_FALSE(Has(plain, "ProjectPositionWorldToViewToProj("));
+    EXPECT_FALSE(Has(plain, "CalculateFog"));
+}
+
+TEST(NiStandardMaterialVertexProgram, SkinningDeclaresThePaletteByBlendIndices)
+{
+    const struct {
+        uint32_t transform;
+        const char* fragment;
+        const char* palette;
+    } cases[] = {
+        {1, "TransformSkinnedPosition(", "g_BoneMatrix3[30]"},
+        {2, "TransformSkinnedPositionNoIndices(", "g_BoneMatrix3[4]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.transform);
+        Programs programs;
+        V v;
+        v.SetField(V::TRANSFORM, c.transform);
+        v.SetField(V::NORMAL, 1);
+        const std::string text = programs.Vertex(v);
+        ASSERT_FALSE(text.empty());
+        EXPECT_TRUE(Has(text, c.fragment));
+        EXPECT_TRUE(Has(text, c.palette));
+        EXPECT_TRUE(Has(text, "g_SkinWorld"));
+        EXPECT_EQ(Has(text, "BLENDINDICES"), c.transform == 1);
+    }
+}
+
+TEST(NiStandardMaterialVertexProgram, TexCoordOutputsPassThroughOrApplyTheirTransform)
+{
+    Programs programs;
+    V shared;  // two maps on set 0 share one output
+    shared.SetField(V::OUTPUTUVCOUNT, 1);
+    shared.SetOutputUV(0, 0, false);
+    std::string text = programs.Vertex(shared);
+    ASSERT_FALSE(text.empty());
+    EXPECT_TRUE(Has(text, "UVSet0 : TEXCOORD0"));
+    EXPECT_FALSE(Has(text, "UVSet1"));
+    EXPECT_FALSE(Has(text, "TexTransformApply"));
+
+    V transformed;
+    transformed.SetField(V::OUTPUTUVCOUNT, 2);
+    transformed.SetOutputUV(0, 0, false);
+    transformed.SetOutputUV(1, 0, true);
+    text = programs.Vertex(transformed);
+    ASSERT_FALSE(text.empty());
+    EXPECT_TRUE(Has(text, "TexTransformApply("));
+    EXPECT_TRUE(Has(text, "float4x4 UVSet1_TexTransform;"));
+    EXPECT_TRUE(Has(text, "UVSet1 : TEXCOORD1"));
+    // The input set 0 is read once, for both outputs.
+    EXPECT_TRUE(Has(text, "UVSet0 : TEXCOORD0"));
+    EXPECT_FALSE(Has(text, "UVSet1 : TEXCOORD0"));
+}
+
+TEST(NiStandardMaterialVertexProgram, PointLightsAreNamedByTheirNumber)
+{
+    Programs programs;
+    V v;
+    v.SetField(V::NORMAL, 1);
+    v.SetField(V::APPLYMODE, 1);
+    v.SetField(V::LIGHTINGMODE, 1);
+    v.SetField(V::VERTEXLIGHTSONLY, 1);
+    v.SetField(V::POINTLIGHTCOUNT, 2);
+    const std::string text = programs.Vertex(v);
+    ASSERT_FALSE(text.empty());
+    EXPECT_TRUE(Has(text, "g_PointWorldPosition0;"));
+    EXPECT_TRUE(Has(text, "g_PointWorldPosition;"));
+    EXPECT_TRUE(Has(text, "ComputeShadingCoefficients("));
+    EXPECT_TRUE(Has(text, "DiffuseAccum : TEXCOORD0"));
+}
+
+TEST(NiStandardMaterialVertexProgram, AnUnknownTransformFailsAndIsRememberedAsFailed)
+{
+    Programs programs;
+    V v;
+    v.SetField(V::TRANSFORM, 3);
+    EXPECT_TRUE(programs.Vertex(v).empty());
+    ASSERT_EQ(programs.vertexCache->m_kFailed.size(), 1u);
+    EXPECT_TRUE(programs.vertexCache->m_kRequests.empty());
+}
+
+// --- pixel programs -----------------------------------------------------------------------------
+
+TEST(NiStandardMaterialPixelProgram, ReplaceWithABaseMapSamplesItWithoutLights)
+{
+    Programs programs;
+    const std::string text = programs.Pixel(BaseMapOnly(false));
+    ASSERT_FALSE(text.empty());
+    EXPECT_TRUE(Has(text, "TextureRGBASample("));
+    EXPECT_TRUE(Has(text, "sampler2D Base;"));
+    EXPECT_TRUE(Has(text, "SplitColorAndOpacity("));
+    EXPECT_TRUE(Has(text, "CompositeFinalRGBAColor("));
+    EXPECT_FALSE(Has(text, "Light("));
+}
+
+TEST(NiStandardMaterialPixelProgram, DetailDoublesAndDecalLerpsByItsAlpha)
+{
+    Programs programs;
+    P detail = BaseMapOnly(false);
+    detail.SetField(P::DETAILMAPCOUNT, 1);
+    detail.SetMapTexCoordSet(1, 0);
+    std::string text = programs.Pixel(detail);
+    ASSERT_FALSE(text.empty());
+    EXPECT_TRUE(Has(text, "ScaleFloat3("));
+    EXPECT_TRUE(Has(text, "(2.0)"));
+    EXPECT_TRUE(Has(text, "MultiplyFloat3("));
+
+    P decal = BaseMapOnly(false);
+    decal.SetField(P::DECALMAPCOUNT, 1);
+    decal.SetMapTexCoordSet(1, 0);
+    text = programs.Pixel(decal);
+    ASSERT_FALSE(text.empty());
+    EXPECT_TRUE(Has(text, "sampler2D Decal;"));
+    EXPECT_TRUE(Has(text, "LerpFloat3("));
+}
+
+TEST(NiStandardMaterialPixelProgram, FogOnlyWithAPs30Cache)
+{
+    P fogged = BaseMapOnly(false);
+    fogged.SetField(P::FOGENABLED, 1);
+    Programs ps20("vs_2_0", "ps_2_0");
+    std::string text = ps20.Pixel(fogged);
+    ASSERT_FALSE(text.empty());
+    EXPECT_FALSE(Has(text, "ApplyFog"));
+
+    Programs ps30("vs_3_0", "ps_3_0");
+    text = ps30.Pixel(fogged);
+    ASSERT_FALSE(text.empty());
+    EXPECT_TRUE(Has(text, "ApplyFog("));
+    EXPECT_TRUE(Has(text, "FogDepth : FOG0"));
+}
+
+TEST(NiStandardMaterialPixelProgram, AlphaTestOnlyOnD3D10)
+{
+    P tested = BaseMapOnly(false);
+    tested.SetField(P::ALPHATEST, 1);
+    Programs dx9;
+    std::string text = dx9.Pixel(tested);
+    ASSERT_FALSE(text.empty());
+    EXPECT_FALSE(Has(text, "ApplyAlphaTest"));
+
+    Programs d3d10("vs_4_0", "ps_4_0");
+    d3d10.pixelCache->m_kPlatform = "D3D10";
+    text = d3d10.Pixel(tested);
+    ASSERT_FALSE(text.empty());
+    EXPECT_TRUE(Has(text, "ApplyAlphaTest("));
+    EXPECT_TRUE(Has(text, "g_AlphaTestRef"));
+}
+
+TEST(NiStandardMaterialPixelProgram, EnvironmentCoordinateComesFromThePixelProgramOnlyWithANormalMap)
+{
+    Programs programs;
+    P normalMapped;
+    normalMapped.SetField(P::APPLYMODE, 0);
+    normalMapped.SetField(P::NORMALMAPCOUNT, 1);
+    normalMapped.SetField(P::WORLDNBT, 1);
+    normalMapped.SetField(P::WORLDVIEW, 1);
+    normalMapped.SetField(P::ENVMAPTYPE, 3);
+    normalMapped.SetMapTexCoordSet(0, 0);
+    std::string text = programs.Pixel(normalMapped);
+    ASSERT_FALSE(text.empty());
+    EXPECT_TRUE(Has(text, "CalculateNormalFromColor("));
+    EXPECT_TRUE(Has(text, "WorldReflect("));
+    EXPECT_TRUE(Has(text, "ProjectTextureCoordinates("));
+    EXPECT_TRUE(Has(text, "sampler2D EnvironmentMap;"));
+
+    P plain = BaseMapOnly(false);
+    plain.SetField(P::ENVMAPTYPE, 3);
+    text = programs.Pixel(plain);
+    ASSERT_FALSE(text.empty());
+    EXPECT_FALSE(Has(text, "WorldReflect"));
+    EXPECT_TRUE(Has(text, "float4 UVSet1 : TEXCOORD1"));
+
+    V vertex;
+    vertex.SetField(V::NORMAL, 1);
+    vertex.SetField(V::ENVMAPTYPE, 3);
+    vertex.SetField(V::OUTPUTUVCOUNT, 1);
+    text = programs.Vertex(vertex);
+    ASSERT_FALSE(text.empty());
+    EXPECT_TRUE(Has(text, "WorldReflect("));
+    EXPECT_TRUE(Has(text, "ProjectTextureCoordinates("));
+    EXPECT_TRUE(Has(text, "UVSet1 : TEXCOORD1"));
+}
+
+// --- cache and failures -------------------------------------------------------------------------
+
+TEST(NiStandardMaterialPrograms, ASecondRequestIsAnsweredFromTheCache)
+{
+    Programs programs;
+    const P pixel = BaseMapOnly(true);
+    ASSERT_FALSE(programs.Pixel(pixel).empty());
+    NiGPUProgramPtr first = programs.pixelProgram;
+    NiGPUProgramCache::UniformList uniforms;
+    NiGPUProgramPtr second = programs.material->GetPixelProgram(pixel, uniforms);
+    EXPECT_EQ(second.Get(), first.Get());
+    EXPECT_EQ(programs.pixelCache->m_kRequests.size(), 1u);
+    EXPECT_GT(uniforms.GetCount(), 0u);
+}
+
+TEST(NiStandardMaterialPrograms, ARefusedProgramIsFailedAndNeverGeneratedAgain)
+{
+    Programs programs;
+    programs.vertexCache->m_bRefuseAll = true;
+    const V vertex;
+    NiGPUProgramCache::UniformList uniforms;
+    EXPECT_FALSE(programs.material->GetVertexProgram(vertex, uniforms));
+    ASSERT_EQ(programs.vertexCache->m_kFailed.size(), 1u);
+    EXPECT_EQ(programs.vertexCache->m_kRequests.size(), 1u);
+    EXPECT_FALSE(programs.material->GetVertexProgram(vertex, uniforms));
+    EXPECT_EQ(programs.vertexCache->m_kRequests.size(), 1u);
+    EXPECT_TRUE(programs.material->GetGeometryProgram(vertex, uniforms) == nullptr);
+}
+
+// --- texture-transform binding ------------------------------------------------------------------
+
+TEST(NiStandardMaterialPrograms, TexTransformsBindToTheMapThatUsesTheirOutput)
+{
+    Programs programs;
+    P pixel;
+    pixel.SetField(P::BASEMAPCOUNT, 1);
+    pixel.SetField(P::DECALMAPCOUNT, 2);
+    pixel.SetMapTexCoordSet(0, 0);  // base
+    pixel.SetMapTexCoordSet(1, 1);  // decal 0
+    pixel.SetMapTexCoordSet(2, 2);  // decal 1
+    const V vertex;
+    auto bind = [&](int32_t output, test::RecordingConstantMap& map) {
+        NiMaterialResourcePtr resource = new NiMaterialResource();
+        resource->SetType("float4x4");
+        resource->SetSemantic("TexTransform");
+        resource->SetVariable("UVSetN_TexTransform");
+        resource->SetSource(NiMaterialResource::SOURCE_PREDEFINED);
+        resource->SetExtraIndex(output);
+        return programs.material->AddResourceToConstantMap(nullptr, &map, resource, vertex, NiMaterialDescriptor(),
+                                                           pixel, {}, 0, NiGPUProgram::PROGRAM_VERTEX);
+    };
+    test::RecordingConstantMap map(NiGPUProgram::PROGRAM_VERTEX);
+    EXPECT_TRUE(bind(0, map));
+    EXPECT_TRUE(bind(2, map));
+    EXPECT_FALSE(bind(3, map));
+    ASSERT_EQ(map.m_kEntries.size(), 2u);
+    EXPECT_EQ(map.m_kEntries[0].key, "TexTransformBase");
+    EXPECT_EQ(map.m_kEntries[0].extra, 0u);
+    EXPECT_EQ(map.m_kEntries[1].key, "TexTransformDecal");
+    EXPECT_EQ(map.m_kEntries[1].extra, 1u);
+    EXPECT_EQ(map.m_kEntries[1].variable, "UVSetN_TexTransform");
+
+    P other;
+    other.SetIdentifier("SomethingElse");
+    test::RecordingConstantMap refused(NiGPUProgram::PROGRAM_VERTEX);
+    NiMaterialResourcePtr resource = new NiMaterialResource();
+    resource->SetSemantic("texTRANSFORM");
+    resource->SetSource(NiMaterialResource::SOURCE_PREDEFINED);
+    EXPECT_FALSE(programs.material->AddResourceToConstantMap(nullptr, &refused, resource, vertex,
+                                                             NiMaterialDescriptor(), other, {}, 0,
+                                                             NiGPUProgram::PROGRAM_VERTEX));
+}
+
+// --- compile sweep ------------------------------------------------------------------------------
+
+namespace {
+
+struct SweepCase {
+    const char* name;
+    V vertex;
+    P pixel;
+    bool beyondPs20 = false;  // may be refused by ps_2_0
+};
+
+std::vector<SweepCase> SweepCases()
+{
+    std::vector<SweepCase> cases;
+    auto add = [&](const char* name, auto&& fill) {
+        SweepCase c{name, V(), P()};
+        fill(c.vertex, c.pixel, c.beyondPs20);
+        cases.push_back(c);
+    };
+    add("unlit base map with fog", [](V& v, P& p, bool&) {
+        v.SetField(V::FOGTYPE, 1);
+        v.SetField(V::OUTPUTUVCOUNT, 1);
+        p = BaseMapOnly(false);
+        p.SetField(P::FOGENABLED, 1);
+    });
+    add("range fog, vertex lights, skinned", [](V& v, P& p, bool&) {
+        v.SetField(V::TRANSFORM, 2);
+        v.SetField(V::NORMAL, 1);
+        v.SetField(V::FOGTYPE, 2);
+        v.SetField(V::APPLYMODE, 1);
+        v.SetField(V::LIGHTINGMODE, 1);
+        v.SetField(V::VERTEXLIGHTSONLY, 1);
+        v.SetField(V::SPECULAR, 1);
+        v.SetField(V::POINTLIGHTCOUNT, 1);
+        v.SetField(V::DIRLIGHTCOUNT, 1);
+        v.SetField(V::SPOTLIGHTCOUNT, 1);
+        v.SetField(V::OUTPUTUVCOUNT, 1);
+        p = BaseMapOnly(true);
+        p.SetField(P::PERVERTEXLIGHTING, 1);
+        p.SetField(P::SPECULAR, 1);
+        p.SetField(P::POINTLIGHTCOUNT, 1);
+        p.SetField(P::LIGHTINGMODE, 1);
+    });
+    add("pixel lights with specular and vertex colours", [](V& v, P& p, bool&) {
+        v.SetField(V::NORMAL, 1);
+        v.SetField(V::OUTPUTWORLDPOS, 1);
+        v.SetField(V::OUTPUTWORLDNBT, 1);
+        v.SetField(V::OUTPUTWORLDVIEW, 1);
+        v.SetField(V::VERTEXCOLORS, 1);
+        v.SetField(V::AMBDIFFEMISSIVE, 1);
+        v.SetField(V::APPLYMODE, 1);
+        p.SetField(P::APPLYMODE, 1);
+        p.SetField(P::WORLDPOSITION, 1);
+        p.SetField(P::WORLDNORMAL, 1);
+        p.SetField(P::WORLDVIEW, 1);
+        p.SetField(P::SPECULAR, 1);
+        p.SetField(P::LIGHTINGMODE, 1);
+        p.SetField(P::AMBDIFFEMISSIVE, 2);
+        p.SetField(P::APPLYAMBIENT, 1);
+        p.SetField(P::APPLYEMISSIVE, 1);
+        p.SetField(P::POINTLIGHTCOUNT, 1);
+        p.SetField(P::DIRLIGHTCOUNT, 1);
+        p.SetField(P::SPOTLIGHTCOUNT, 1);
+    });
+    add("eight pixel lights with specular", [](V& v, P& p, bool& beyond) {
+        v.SetField(V::NORMAL, 1);
+        v.SetField(V::OUTPUTWORLDPOS, 1);
+        v.SetField(V::OUTPUTWORLDNBT, 1);
+        v.SetField(V::OUTPUTWORLDVIEW, 1);
+        p.SetField(P::APPLYMODE, 1);
+        p.SetField(P::WORLDPOSITION, 1);
+        p.SetField(P::WORLDNORMAL, 1);
+        p.SetField(P::WORLDVIEW, 1);
+        p.SetField(P::SPECULAR, 1);
+        p.SetField(P::LIGHTINGMODE, 1);
+        p.SetField(P::APPLYAMBIENT, 1);
+        p.SetField(P::APPLYEMISSIVE, 1);
+        p.SetField(P::POINTLIGHTCOUNT, 8);
+        beyond = true;
+    });
+    add("every map kind", [](V& v, P& p, bool&) {
+        v.SetField(V::NORMAL, 2);
+        v.SetField(V::OUTPUTWORLDNBT, 1);
+        v.SetField(V::OUTPUTTANGENTVIEW, 1);
+        v.SetField(V::OUTPUTUVCOUNT, 2);
+        v.SetOutputUV(1, 0, true);
+        p.SetField(P::WORLDNBT, 1);
+        for (auto field : {P::PARALLAXMAPCOUNT, P::BASEMAPCOUNT, P::NORMALMAPCOUNT, P::DARKMAPCOUNT,
+                           P::DETAILMAPCOUNT, P::BUMPMAPCOUNT, P::GLOSSMAPCOUNT, P::GLOWMAPCOUNT}) {
+            p.SetField(field, 1);
+        }
+        p.SetField(P::DECALMAPCOUNT, 2);
+        p.SetMapTexCoordSet(1, 1);
+        p.SetField(P::ENVMAPTYPE, 5);
+        p.SetField(P::WORLDVIEW, 1);
+        v.SetField(V::OUTPUTWORLDVIEW, 1);
+    });
+    add("projected maps clipped and not, sphere environment", [](V& v, P& p, bool&) {
+        v.SetField(V::NORMAL, 1);
+        v.SetField(V::OUTPUTWORLDPOS, 1);
+        v.SetField(V::ENVMAPTYPE, 3);
+        v.SetField(V::PROJLIGHTMAPCOUNT, 2);
+        v.SetField(V::PROJLIGHTMAPTYPES, 1);
+        v.SetField(V::PROJSHADOWMAPCOUNT, 2);
+        v.SetField(V::PROJSHADOWMAPTYPES, 2);
+        p.SetField(P::WORLDPOSITION, 1);
+        p.SetField(P::ENVMAPTYPE, 3);
+        p.SetField(P::PROJLIGHTMAPCOUNT, 2);
+        p.SetField(P::PROJLIGHTMAPTYPES, 1);
+        p.SetField(P::PROJLIGHTMAPCLIPPED, 2);
+        p.SetField(P::PROJSHADOWMAPCOUNT, 2);
+        p.SetField(P::PROJSHADOWMAPTYPES, 2);
+        p.SetField(P::PROJSHADOWMAPCLIPPED, 1);
+    });
+    return cases;
+}
+
+} // namespace
+
+TEST(NiStandardMaterialPrograms, GeneratedProgramsCompileForEveryProfile)
+{
+    const char* const pairs[][2] = {{"vs_2_0", "ps_2_0"}, {"vs_3_0", "ps_3_0"}};
+    for (const auto& pair : pairs) {
+        for (const SweepCase& c : SweepCases()) {
+            SCOPED_TRACE(std::string(c.name) + " " + pair[0] + "/" + pair[1]);
+            Programs programs(pair[0], pair[1], true);
+            NiGPUProgramCache::UniformList uniforms;
+            NiGPUProgramPtr vertex = programs.material->GetVertexProgram(c.vertex, uniforms);
+            ASSERT_EQ(programs.vertexCache->m_kCompiles.size(), 1u);
+            EXPECT_TRUE(vertex) << programs.vertexCache->m_kCompiles[0].errors << "\n"
+                                << programs.vertexCache->m_kRequests[0].text;
+            NiGPUProgramPtr pixel = programs.material->GetPixelProgram(c.pixel, uniforms);
+            ASSERT_EQ(programs.pixelCache->m_kCompiles.size(), 1u);
+            const test::HlslCompileResult& result = programs.pixelCache->m_kCompiles[0];
+            if (c.beyondPs20 && std::string(pair[1]) == "ps_2_0" && !pixel) {
+                EXPECT_EQ(programs.pixelCache->m_kFailed.size(), 1u);  // the case the fallbacks split
+                continue;
+            }
+            EXPECT_TRUE(pixel) << result.errors << "\n" << programs.pixelCache->m_kRequests[0].text;
+        }
+    }
+}
