@@ -51,6 +51,8 @@ struct AILSOUNDINFO {
     int32_t channels;
     uint32_t block_size;   // bytes per encoded block (per frame for PCM)
     uint32_t samples;      // sample values after decoding
+    const void* image;     // the whole image the record describes
+    uint32_t image_size;   // its bytes
 };
 
 // --- start-up and the driver ---
@@ -145,7 +147,8 @@ void* AIL_file_read(const char* fileName, void* dest);
 int32_t AIL_file_type(const void* data, int32_t size);  // by content, never by name
 // Fills `info` for an image this layer can decode; 0 (info zeroed) otherwise.
 int32_t AIL_WAV_info(const void* image, AILSOUNDINFO* info);
-// Both give a new PCM WAV image in platform memory; 0 (and a null output) on failure.
+// Both give a new 16-bit PCM WAV image in platform memory; 0 (and a null output) on failure. ADPCM
+// takes the record AIL_WAV_info filled for the image.
 int32_t AIL_decompress_ADPCM(const AILSOUNDINFO* info, void** wav, uint32_t* wavSize);
 int32_t AIL_decompress_ASI(const void* data, uint32_t size, const char* fileName, void** wav, uint32_t* wavSize,
                            void* callback);

@@ -124,7 +124,10 @@ bool DecodeImage(const void* image, uint32_t size, PcmSound& sound)
             sound.bytes.assign(wav.data, wav.data + whole);
             return true;
         }
-        SetLastError("compressed WAV data cannot be decoded here");
+        if (wav.formatTag == 0x0011 || wav.formatTag == 0x0002) {
+            return DecodeWithSndfile(image, wav.imageSize, sound);
+        }
+        SetLastError("this WAV encoding cannot be decoded here");
         return false;
     }
     if (size >= 4 && IsMpegAudio(static_cast<const uint8_t*>(image), size)) {
@@ -247,10 +250,18 @@ int32_t AIL_WAV_info(const void* image, AILSOUNDINFO* info)
     info->bits = wav.bits;
     info->channels = wav.channels;
     info->block_size = wav.blockAlign;
+    info->image = image;
+    info->image_size = wav.imageSize;
     if (wav.formatTag == WAVE_FORMAT_PCM) {
         info->samples = wav.bits >= 8 ? wav.dataSize / (wav.bits / 8u) : 0;
     } else if (wav.formatTag == 0x0011 || wav.formatTag == 0x0002) {
-        info->samples = wav.factSamples * wav.channels;
+        // What decoding gives (libsndfile counts whole blocks; a "fact" chunk may say less).
+        miles::PcmSound sound;
+        if (!miles::DecodeImage(image, wav.imageSize, sound) || sound.channels == 0) {
+            *info = AILSOUNDINFO();
+            return 0;
+        }
+        info->samples = static_cast<uint32_t>(sound.bytes.size() / 2u);
     } else {
         *info = AILSOUNDINFO();
         return 0;
@@ -267,8 +278,13 @@ int32_t AIL_decompress_ADPCM(const AILSOUNDINFO* info, void** wav, uint32_t* wav
     if (wavSize) {
         *wavSize = 0;
     }
-    miles::SetLastError("ADPCM data cannot be decoded here");
-    return 0;
+    miles::PcmSound sound;
+    if (!wav || !info || info->format != 2 || !info->image ||
+        !miles::DecodeImage(info->image, info->image_size, sound)) {
+        return 0;
+    }
+    *wav = miles::MakeWavImage(sound, wavSize);
+    return *wav ? 1 : 0;
 }
 
 int32_t AIL_decompress_ASI(const void* data, uint32_t size, const char* fileName, void** wav, uint32_t* wavSize,

@@ -40,6 +40,8 @@ bool ParseWav(const void* image, uint32_t size, WavLayout& layout);
 bool IsMpegAudio(const uint8_t* data, uint32_t size);
 // The sound of a type-1/2/13 image as PCM; false (with a reason in the last error) when it cannot.
 bool DecodeImage(const void* image, uint32_t size, PcmSound& sound);
+// Compressed WAV data decoded to 16-bit PCM (libsndfile).
+bool DecodeWithSndfile(const void* image, uint32_t size, PcmSound& sound);
 // A PCM WAV image of the sound in platform memory.
 void* MakeWavImage(const PcmSound& sound, uint32_t* imageSize);
 
