@@ -53,4 +53,28 @@ std::string MakeWav(const WavTone& tone)
     return out;
 }
 
+std::string MakeSilentImaAdpcmWav(uint32_t rate, uint16_t channels)
+{
+    const uint16_t block = static_cast<uint16_t>(256 * channels);
+    std::string body = "WAVEfmt ";
+    PutU32(body, 20);
+    PutU16(body, 0x11);
+    PutU16(body, channels);
+    PutU32(body, rate);
+    PutU32(body, rate * block / 505);
+    PutU16(body, block);
+    PutU16(body, 4);
+    PutU16(body, 2);
+    PutU16(body, 505);
+    body += "fact";
+    PutU32(body, 4);
+    PutU32(body, 505);
+    body += "data";
+    PutU32(body, block);
+    body.append(block, '\0');
+    std::string out = "RIFF";
+    PutU32(out, static_cast<uint32_t>(body.size()));
+    return out + body;
+}
+
 }  // namespace test

@@ -1,5 +1,6 @@
 #pragma once
-// PCM WAV images for sound tests: a sine tone of a given length, 8- or 16-bit, mono or stereo.
+// WAV images for sound tests: a PCM sine tone of a given length, 8- or 16-bit, mono or stereo, and a
+// compressed one of silence.
 
 #include <cstdint>
 #include <string>
@@ -16,5 +17,8 @@ struct WavTone {
 
 // The whole file: RIFF header, "fmt " chunk (16 bytes), "data" chunk.
 std::string MakeWav(const WavTone& tone);
+
+// An IMA ADPCM WAV of one block (505 frames per channel) of silence, with a "fact" chunk.
+std::string MakeSilentImaAdpcmWav(uint32_t rate, uint16_t channels);
 
 }  // namespace test

@@ -274,6 +274,27 @@ TEST(NiMilesSource, LoadFailures)
     }
 }
 
+TEST(NiMilesSource, AnAdpcmEffectIsKeptDecoded)
+{
+    test::StartedAudio audio;
+    AUDIO_REQUIRE_OUTPUT(audio);
+    test::TempDir dir;
+    NiMilesSourcePtr source = MakeSource(NiAudioSource::TYPE_3D);
+    source->SetFilename(dir.WriteFile("step.wav", test::MakeSilentImaAdpcmWav(22050, 1)).string().c_str());
+    test::CallLog log;
+    ASSERT_TRUE(source->Load());
+    const int info = log.Find("AIL_WAV_info(");
+    const int decompress = log.Find("AIL_decompress_ADPCM(");
+    const int free = log.Find("AIL_mem_free_lock(");
+    EXPECT_LT(info, decompress);
+    EXPECT_LT(decompress, free) << "the file image is freed after decoding";
+    ASSERT_NE(source->GetSampleData(), nullptr);
+    EXPECT_EQ(AIL_file_type(source->GetSampleData(), 44), AIL_FILE_TYPE_PCM_WAV);
+    float length = 0.0f;
+    ASSERT_TRUE(source->GetPlayLength(length));
+    EXPECT_FLOAT_EQ(length, 505.0f / 22050.0f);
+}
+
 TEST(NiMilesSource, SameFilenameWithoutAHandleFreesTheData)
 {
     test::StartedAudio audio;

@@ -9,38 +9,6 @@
 
 namespace {
 
-// An IMA ADPCM WAV header with a "fact" chunk and one block of data (the data is not decoded here).
-std::string MakeImaAdpcmWav(uint32_t rate, uint16_t channels, uint32_t frames)
-{
-    auto u32 = [](std::string& s, uint32_t v) {
-        for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
-    };
-    auto u16 = [](std::string& s, uint16_t v) {
-        s.push_back(static_cast<char>(v));
-        s.push_back(static_cast<char>(v >> 8));
-    };
-    const uint16_t block = static_cast<uint16_t>(256 * channels);
-    std::string body = "WAVEfmt ";
-    u32(body, 20);
-    u16(body, 0x11);
-    u16(body, channels);
-    u32(body, rate);
-    u32(body, rate * block / 505);
-    u16(body, block);
-    u16(body, 4);
-    u16(body, 2);
-    u16(body, 505);
-    body += "fact";
-    u32(body, 4);
-    u32(body, frames);
-    body += "data";
-    u32(body, block);
-    body.append(block, '\0');
-    std::string out = "RIFF";
-    u32(out, static_cast<uint32_t>(body.size()));
-    return out + body;
-}
-
 // MPEG-1 Layer III frames at 128 kbit/s, 44100 Hz, with zeroed side information: valid headers.
 std::string MakeMpegFrames(int frames)
 {
@@ -81,7 +49,7 @@ TEST(MilesFile, TypeAndInfoByContent)
         {"PCM 8-bit mono", wav(11025, 1, 8, 1000), 1, 11025, 1, 1000},
         {"PCM 16-bit stereo", wav(44100, 2, 16, 441), 1, 44100, 2, 882},
         {"PCM 8-bit stereo", wav(8000, 2, 8, 80), 1, 8000, 2, 160},
-        {"IMA ADPCM", MakeImaAdpcmWav(22050, 1, 505), 2, 22050, 1, 505},
+        {"IMA ADPCM", test::MakeSilentImaAdpcmWav(22050, 1), 2, 22050, 1, 505},
         {"MPEG Layer III", MakeMpegFrames(4), 13, 0, 0, 0},
         {"MPEG behind an ID3 tag", std::string("ID3\x03\0\0\0\0\0\x02", 10) + std::string(2, '\0') + MakeMpegFrames(2), 13, 0, 0, 0},
         {"text", "just some words, not a sound", 0, 0, 0, 0},
