@@ -109,7 +109,20 @@ std::string Arg(float v)
 
 std::string Arg(const char* text)
 {
-    return text ? "\"" + std::string(text) + "\"" : "0";
+    if (!text) {
+        return "0";
+    }
+    std::string out(1, '"');
+    out += text;
+    out += '"';
+    return out;
+}
+
+std::string HandleText(int id)
+{
+    std::string out(1, '#');
+    out += std::to_string(id);
+    return out;
 }
 
 std::string ArgPtr(const void* p)
@@ -119,12 +132,12 @@ std::string ArgPtr(const void* p)
 
 std::string ArgHandle(const MilesDriver* h)
 {
-    return h ? "#" + std::to_string(h->id) : "0";
+    return h ? HandleText(h->id) : "0";
 }
 
 std::string ArgHandle(const MilesSample* h)
 {
-    return h ? "#" + std::to_string(h->id) : "0";
+    return h ? HandleText(h->id) : "0";
 }
 
 }  // namespace miles

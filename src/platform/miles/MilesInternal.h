@@ -96,6 +96,7 @@ std::string Arg(uint32_t v);
 std::string Arg(float v);
 std::string Arg(const char* text);
 std::string ArgPtr(const void* p);
+std::string HandleText(int id);  // "#id"
 std::string ArgHandle(const MilesDriver* h);
 std::string ArgHandle(const MilesSample* h);
 std::string ArgHandle(const MilesStream* h);
@@ -104,20 +105,32 @@ template <typename... T>
 std::string JoinArgs(const T&... parts)
 {
     std::string out;
-    ((out += (out.empty() ? "" : ", ") + parts), ...);
+    auto add = [&out](const std::string& part) {
+        if (!out.empty()) {
+            out += ", ";
+        }
+        out += part;
+    };
+    (add(parts), ...);
     return out;
 }
 
 #define MILES_LOG(name, ...)                                                    \
     do {                                                                        \
         if (::miles::CallLogOn()) {                                             \
-            ::miles::LogCall(std::string(name) + "(" + ::miles::JoinArgs(__VA_ARGS__) + ")"); \
+            std::string line_(name);                                            \
+            line_ += '(';                                                       \
+            line_ += ::miles::JoinArgs(__VA_ARGS__);                            \
+            line_ += ')';                                                       \
+            ::miles::LogCall(line_);                                            \
         }                                                                       \
     } while (0)
 #define MILES_LOG0(name)                                  \
     do {                                                  \
         if (::miles::CallLogOn()) {                       \
-            ::miles::LogCall(std::string(name) + "()");   \
+            std::string line_(name);                      \
+            line_ += "()";                                \
+            ::miles::LogCall(line_);                      \
         }                                                 \
     } while (0)
 

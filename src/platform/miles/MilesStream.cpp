@@ -26,7 +26,7 @@ namespace miles {
 
 std::string ArgHandle(const MilesStream* h)
 {
-    return h ? "#" + std::to_string(h->id) : "0";
+    return h ? HandleText(h->id) : "0";
 }
 
 }  // namespace miles
