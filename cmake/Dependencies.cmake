@@ -33,6 +33,7 @@ orv_imported(dep_freetype libfreetype.a ${ORV_DEPS_PREFIX}/include/freetype2)
 orv_imported(dep_tinyxml libtinyxml.a)
 target_compile_definitions(dep_tinyxml INTERFACE TIXML_USE_STL)
 orv_imported(dep_jsoncpp libjsoncpp.a)
+orv_imported(dep_sndfile libsndfile.a)
 orv_imported(dep_minizip libminizip.a)
 target_link_libraries(dep_minizip INTERFACE dep_zlib)
 

@@ -1,0 +1,524 @@
+// Sample handles: decoded sound in one DirectSound secondary buffer each. Mono data gets a 3D buffer
+// (DirectSound refuses stereo 3D buffers); other data a 2D buffer whose 3D settings are only kept.
+// A loop count of n > 1 is played as a buffer holding n passes; 0 plays one pass looping.
+#include "platform/miles/MilesInternal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+using miles::Arg;
+using miles::ArgHandle;
+using miles::ArgPtr;
+
+constexpr int32_t kMaxBuiltLoops = 64;  // larger counts play this many passes
+
+bool Alive(HSAMPLE sample)
+{
+    return miles::SampleAlive(sample);
+}
+
+void ReleaseBuffer(MilesSample* s)
+{
+    if (s->buffer3D) {
+        s->buffer3D->Release();
+        s->buffer3D = nullptr;
+    }
+    if (s->buffer) {
+        s->buffer->Stop();
+        s->buffer->Release();
+        s->buffer = nullptr;
+    }
+    s->builtLoops = -1;
+}
+
+// DirectSound volume in hundredths of a decibel for a linear level.
+LONG VolumeOf(float level)
+{
+    if (level <= 0.00001f) {
+        return DSBVOLUME_MIN;
+    }
+    const double db100 = 2000.0 * std::log10(std::min(1.0f, level));
+    return static_cast<LONG>(std::lround(std::max<double>(db100, DSBVOLUME_MIN)));
+}
+
+void ApplyVolume(MilesSample* s)
+{
+    if (!s->buffer) {
+        return;
+    }
+    const float loud = std::max(s->left, s->right);
+    s->buffer->SetVolume(VolumeOf(loud));
+    if (!s->buffer3D && s->sound.channels == 1) {
+        return;
+    }
+    if (!s->buffer3D) {
+        // The quieter side is attenuated by its difference to the louder one.
+        LONG pan = 0;
+        if (s->left != s->right) {
+            pan = s->left > s->right ? VolumeOf(s->right / s->left) : -VolumeOf(s->left / s->right);
+        }
+        s->buffer->SetPan(std::clamp<LONG>(pan, DSBPAN_LEFT, DSBPAN_RIGHT));
+    }
+}
+
+void Apply3D(MilesSample* s)
+{
+    if (!s->buffer3D) {
+        return;
+    }
+    s->buffer3D->SetPosition(s->position.x, s->position.y, s->position.z, DS3D_IMMEDIATE);
+    s->buffer3D->SetVelocity(s->velocity.x, s->velocity.y, s->velocity.z, DS3D_IMMEDIATE);
+    s->buffer3D->SetConeOrientation(s->face.x, s->face.y, s->face.z, DS3D_IMMEDIATE);
+    s->buffer3D->SetMinDistance(std::max(s->minDistance, 0.0001f), DS3D_IMMEDIATE);
+    s->buffer3D->SetMaxDistance(std::max(s->maxDistance, 0.0001f), DS3D_IMMEDIATE);
+    s->buffer3D->SetConeAngles(static_cast<DWORD>(s->coneInner), static_cast<DWORD>(s->coneOuter), DS3D_IMMEDIATE);
+    s->buffer3D->SetConeOutsideVolume(VolumeOf(s->coneVolume), DS3D_IMMEDIATE);
+}
+
+uint32_t PassBytes(const MilesSample* s)
+{
+    return static_cast<uint32_t>(s->sound.bytes.size());
+}
+
+// (Re)creates the buffer for the loop count: passes = count (0 and 1 give one pass).
+bool BuildBuffer(MilesSample* s, int32_t passes)
+{
+    ReleaseBuffer(s);
+    const uint32_t pass = PassBytes(s);
+    if (pass == 0 || !s->driver) {
+        return false;
+    }
+    WAVEFORMATEX format = {};
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = s->sound.channels;
+    format.nSamplesPerSec = s->sound.rate;
+    format.wBitsPerSample = s->sound.bits;
+    format.nBlockAlign = static_cast<WORD>(s->sound.FrameBytes());
+    format.nAvgBytesPerSec = s->sound.rate * format.nBlockAlign;
+    DSBUFFERDESC desc = {};
+    desc.dwSize = sizeof(desc);
+    desc.dwFlags = DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLFREQUENCY | DSBCAPS_GLOBALFOCUS | DSBCAPS_GETCURRENTPOSITION2;
+    desc.dwFlags |= s->sound.channels == 1 ? DSBCAPS_CTRL3D : DSBCAPS_CTRLPAN;
+    desc.guid3DAlgorithm = DS3DALG_DEFAULT;
+    desc.dwBufferBytes = pass * static_cast<uint32_t>(std::max(passes, 1));
+    desc.lpwfxFormat = &format;
+    if (FAILED(s->driver->sound->CreateSoundBuffer(&desc, &s->buffer, nullptr))) {
+        s->buffer = nullptr;
+        miles::SetLastError("DirectSound refused the sample buffer");
+        return false;
+    }
+    void* p1 = nullptr;
+    void* p2 = nullptr;
+    DWORD n1 = 0, n2 = 0;
+    if (SUCCEEDED(s->buffer->Lock(0, 0, &p1, &n1, &p2, &n2, DSBLOCK_ENTIREBUFFER))) {
+        for (DWORD at = 0; at + pass <= n1; at += pass) {
+            std::memcpy(static_cast<uint8_t*>(p1) + at, s->sound.bytes.data(), pass);
+        }
+        s->buffer->Unlock(p1, n1, p2, n2);
+    }
+    if (s->sound.channels == 1) {
+        s->buffer->QueryInterface(IID_IDirectSound3DBuffer, reinterpret_cast<void**>(&s->buffer3D));
+    }
+    s->builtLoops = std::max(passes, 1);
+    ApplyVolume(s);
+    if (s->playbackRate > 0) {
+        s->buffer->SetFrequency(static_cast<DWORD>(s->playbackRate));
+    }
+    Apply3D(s);
+    return true;
+}
+
+bool BufferPlaying(const MilesSample* s)
+{
+    DWORD status = 0;
+    return s->buffer && SUCCEEDED(s->buffer->GetStatus(&status)) && (status & DSBSTATUS_PLAYING);
+}
+
+uint32_t CursorInPass(const MilesSample* s)
+{
+    DWORD play = 0;
+    if (!s->buffer || PassBytes(s) == 0 || FAILED(s->buffer->GetCurrentPosition(&play, nullptr))) {
+        return 0;
+    }
+    return play % PassBytes(s);
+}
+
+uint32_t BytesToMs(const MilesSample* s, uint32_t bytes)
+{
+    const uint32_t perSecond = s->sound.rate * s->sound.FrameBytes();
+    return perSecond ? static_cast<uint32_t>(uint64_t(bytes) * 1000u / perSecond) : 0;
+}
+
+}  // namespace
+
+namespace miles {
+
+bool SampleAlive(const MilesSample* sample)
+{
+    return sample && g_pDriver && std::find(g_pDriver->samples.begin(), g_pDriver->samples.end(), sample) !=
+                                      g_pDriver->samples.end();
+}
+
+void ReleaseSample(MilesSample* sample)
+{
+    ReleaseBuffer(sample);
+    auto& list = sample->driver->samples;
+    list.erase(std::remove(list.begin(), list.end(), sample), list.end());
+    delete sample;
+}
+
+}  // namespace miles
+
+HSAMPLE AIL_allocate_sample_handle(HDIGDRIVER driver)
+{
+    MILES_LOG("AIL_allocate_sample_handle", ArgHandle(driver));
+    if (!driver || driver != miles::g_pDriver) {
+        miles::SetLastError("no output driver");
+        return nullptr;
+    }
+    auto* sample = new MilesSample();
+    sample->id = miles::NextHandleId();
+    sample->driver = driver;
+    driver->samples.push_back(sample);
+    return sample;
+}
+
+void AIL_release_sample_handle(HSAMPLE sample)
+{
+    MILES_LOG("AIL_release_sample_handle", ArgHandle(sample));
+    if (Alive(sample)) {
+        miles::ReleaseSample(sample);
+    }
+}
+
+int32_t AIL_set_sample_file(HSAMPLE sample, const void* image, int32_t block)
+{
+    MILES_LOG("AIL_set_sample_file", ArgHandle(sample), ArgPtr(image), Arg(block));
+    if (!Alive(sample) || !image) {
+        return 0;
+    }
+    ReleaseBuffer(sample);
+    sample->bound = false;
+    sample->started = sample->stopped = false;
+    miles::WavLayout wav;
+    // Images come without a size: a WAV image says its own; MPEG audio cannot, so it is refused here
+    // (callers decode it with AIL_decompress_ASI first).
+    const uint32_t size = miles::ParseWav(image, 0, wav) ? wav.imageSize : 0;
+    miles::PcmSound sound;
+    if (size == 0 || !miles::DecodeImage(image, size, sound) || sound.bytes.empty()) {
+        return 0;
+    }
+    sample->sound = std::move(sound);
+    if (!BuildBuffer(sample, 1)) {
+        return 0;
+    }
+    sample->bound = true;
+    return 1;
+}
+
+void AIL_start_sample(HSAMPLE sample)
+{
+    MILES_LOG("AIL_start_sample", ArgHandle(sample));
+    if (!Alive(sample) || !sample->bound) {
+        return;
+    }
+    const int32_t passes = sample->loopCount == 0 ? 1 : std::min(sample->loopCount, kMaxBuiltLoops);
+    if (sample->builtLoops != passes && !BuildBuffer(sample, passes)) {
+        return;
+    }
+    sample->buffer->Stop();
+    sample->buffer->SetCurrentPosition(0);
+    if (SUCCEEDED(sample->buffer->Play(0, 0, sample->loopCount == 0 ? DSBPLAY_LOOPING : 0))) {
+        sample->started = true;
+        sample->stopped = false;
+    }
+}
+
+void AIL_stop_sample(HSAMPLE sample)
+{
+    MILES_LOG("AIL_stop_sample", ArgHandle(sample));
+    if (Alive(sample) && sample->buffer && sample->started) {
+        sample->buffer->Stop();
+        sample->stopped = true;
+    }
+}
+
+void AIL_resume_sample(HSAMPLE sample)
+{
+    MILES_LOG("AIL_resume_sample", ArgHandle(sample));
+    if (Alive(sample) && sample->buffer && sample->stopped) {
+        if (SUCCEEDED(sample->buffer->Play(0, 0, sample->loopCount == 0 ? DSBPLAY_LOOPING : 0))) {
+            sample->stopped = false;
+        }
+    }
+}
+
+uint32_t AIL_sample_status(HSAMPLE sample)
+{
+    MILES_LOG("AIL_sample_status", ArgHandle(sample));
+    if (!Alive(sample)) {
+        return AIL_SMP_DONE;  // nothing plays
+    }
+    if (!sample->bound) {
+        return AIL_SMP_FREE;
+    }
+    if (sample->stopped) {
+        return AIL_SMP_STOPPED;
+    }
+    return sample->started && BufferPlaying(sample) ? AIL_SMP_PLAYING : AIL_SMP_DONE;
+}
+
+void AIL_set_sample_loop_count(HSAMPLE sample, int32_t count)
+{
+    MILES_LOG("AIL_set_sample_loop_count", ArgHandle(sample), Arg(count));
+    if (Alive(sample)) {
+        sample->loopCount = std::max(count, 0);
+    }
+}
+
+int32_t AIL_sample_loop_count(HSAMPLE sample)
+{
+    MILES_LOG("AIL_sample_loop_count", ArgHandle(sample));
+    return Alive(sample) ? sample->loopCount : 0;
+}
+
+void AIL_set_sample_volume_levels(HSAMPLE sample, float left, float right)
+{
+    MILES_LOG("AIL_set_sample_volume_levels", ArgHandle(sample), Arg(left), Arg(right));
+    if (Alive(sample)) {
+        sample->left = left;
+        sample->right = right;
+        ApplyVolume(sample);
+    }
+}
+
+void AIL_sample_volume_levels(HSAMPLE sample, float* left, float* right)
+{
+    MILES_LOG("AIL_sample_volume_levels", ArgHandle(sample), ArgPtr(left), ArgPtr(right));
+    const bool alive = Alive(sample);
+    if (left) *left = alive ? sample->left : 0.0f;
+    if (right) *right = alive ? sample->right : 0.0f;
+}
+
+void AIL_set_sample_playback_rate(HSAMPLE sample, int32_t rate)
+{
+    MILES_LOG("AIL_set_sample_playback_rate", ArgHandle(sample), Arg(rate));
+    if (Alive(sample) && rate > 0) {
+        sample->playbackRate = rate;
+        if (sample->buffer) {
+            sample->buffer->SetFrequency(static_cast<DWORD>(rate));
+        }
+    }
+}
+
+int32_t AIL_sample_playback_rate(HSAMPLE sample)
+{
+    MILES_LOG("AIL_sample_playback_rate", ArgHandle(sample));
+    if (!Alive(sample)) {
+        return 0;
+    }
+    return sample->playbackRate > 0 ? sample->playbackRate : static_cast<int32_t>(sample->sound.rate);
+}
+
+void AIL_set_sample_position(HSAMPLE sample, uint32_t bytes)
+{
+    MILES_LOG("AIL_set_sample_position", ArgHandle(sample), Arg(bytes));
+    if (Alive(sample) && sample->buffer && PassBytes(sample)) {
+        const uint32_t frame = sample->sound.FrameBytes();
+        const uint32_t at = std::min(bytes, PassBytes(sample) - frame);
+        sample->buffer->SetCurrentPosition(at - at % frame);
+    }
+}
+
+uint32_t AIL_sample_position(HSAMPLE sample)
+{
+    MILES_LOG("AIL_sample_position", ArgHandle(sample));
+    return Alive(sample) ? CursorInPass(sample) : 0;
+}
+
+void AIL_set_sample_ms_position(HSAMPLE sample, int32_t milliseconds)
+{
+    MILES_LOG("AIL_set_sample_ms_position", ArgHandle(sample), Arg(milliseconds));
+    if (Alive(sample) && sample->buffer) {
+        const uint64_t perSecond = uint64_t(sample->sound.rate) * sample->sound.FrameBytes();
+        const uint64_t bytes = perSecond * static_cast<uint64_t>(std::max(milliseconds, 0)) / 1000u;
+        const uint32_t pass = PassBytes(sample);
+        const uint32_t frame = sample->sound.FrameBytes();
+        const uint32_t at = static_cast<uint32_t>(std::min<uint64_t>(bytes, pass - frame));
+        sample->buffer->SetCurrentPosition(at - at % frame);
+    }
+}
+
+void AIL_sample_ms_position(HSAMPLE sample, int32_t* total, int32_t* current)
+{
+    MILES_LOG("AIL_sample_ms_position", ArgHandle(sample), ArgPtr(total), ArgPtr(current));
+    const bool alive = Alive(sample);
+    if (total) *total = alive ? static_cast<int32_t>(BytesToMs(sample, PassBytes(sample))) : 0;
+    if (current) *current = alive ? static_cast<int32_t>(BytesToMs(sample, CursorInPass(sample))) : 0;
+}
+
+void AIL_set_sample_reverb_levels(HSAMPLE sample, float dry, float wet)
+{
+    MILES_LOG("AIL_set_sample_reverb_levels", ArgHandle(sample), Arg(dry), Arg(wet));
+    if (Alive(sample)) {
+        sample->dry = dry;
+        sample->wet = wet;
+    }
+}
+
+void AIL_sample_reverb_levels(HSAMPLE sample, float* dry, float* wet)
+{
+    MILES_LOG("AIL_sample_reverb_levels", ArgHandle(sample), ArgPtr(dry), ArgPtr(wet));
+    const bool alive = Alive(sample);
+    if (dry) *dry = alive ? sample->dry : 0.0f;
+    if (wet) *wet = alive ? sample->wet : 0.0f;
+}
+
+void AIL_set_sample_occlusion(HSAMPLE sample, float occlusion)
+{
+    MILES_LOG("AIL_set_sample_occlusion", ArgHandle(sample), Arg(occlusion));
+    if (Alive(sample)) {
+        sample->occlusion = occlusion;
+    }
+}
+
+float AIL_sample_occlusion(HSAMPLE sample)
+{
+    MILES_LOG("AIL_sample_occlusion", ArgHandle(sample));
+    return Alive(sample) ? sample->occlusion : 0.0f;
+}
+
+void AIL_set_sample_obstruction(HSAMPLE sample, float obstruction)
+{
+    MILES_LOG("AIL_set_sample_obstruction", ArgHandle(sample), Arg(obstruction));
+    if (Alive(sample)) {
+        sample->obstruction = obstruction;
+    }
+}
+
+float AIL_sample_obstruction(HSAMPLE sample)
+{
+    MILES_LOG("AIL_sample_obstruction", ArgHandle(sample));
+    return Alive(sample) ? sample->obstruction : 0.0f;
+}
+
+void AIL_set_sample_3D_position(HSAMPLE sample, float x, float y, float z)
+{
+    MILES_LOG("AIL_set_sample_3D_position", ArgHandle(sample), Arg(x), Arg(y), Arg(z));
+    if (Alive(sample)) {
+        sample->position = {x, y, z};
+        if (sample->buffer3D) {
+            sample->buffer3D->SetPosition(x, y, z, DS3D_IMMEDIATE);
+        }
+    }
+}
+
+void AIL_sample_3D_position(HSAMPLE sample, float* x, float* y, float* z)
+{
+    MILES_LOG("AIL_sample_3D_position", ArgHandle(sample), ArgPtr(x), ArgPtr(y), ArgPtr(z));
+    const miles::Vec3 v = Alive(sample) ? sample->position : miles::Vec3{};
+    if (x) *x = v.x;
+    if (y) *y = v.y;
+    if (z) *z = v.z;
+}
+
+void AIL_set_sample_3D_velocity_vector(HSAMPLE sample, float dx, float dy, float dz)
+{
+    MILES_LOG("AIL_set_sample_3D_velocity_vector", ArgHandle(sample), Arg(dx), Arg(dy), Arg(dz));
+    if (Alive(sample)) {
+        sample->velocity = {dx, dy, dz};
+        if (sample->buffer3D) {
+            sample->buffer3D->SetVelocity(dx, dy, dz, DS3D_IMMEDIATE);
+        }
+    }
+}
+
+void AIL_sample_3D_velocity(HSAMPLE sample, float* dx, float* dy, float* dz)
+{
+    MILES_LOG("AIL_sample_3D_velocity", ArgHandle(sample), ArgPtr(dx), ArgPtr(dy), ArgPtr(dz));
+    const miles::Vec3 v = Alive(sample) ? sample->velocity : miles::Vec3{};
+    if (dx) *dx = v.x;
+    if (dy) *dy = v.y;
+    if (dz) *dz = v.z;
+}
+
+void AIL_set_sample_3D_orientation(HSAMPLE sample, float xFace, float yFace, float zFace, float xUp, float yUp,
+                                   float zUp)
+{
+    MILES_LOG("AIL_set_sample_3D_orientation", ArgHandle(sample), Arg(xFace), Arg(yFace), Arg(zFace), Arg(xUp),
+              Arg(yUp), Arg(zUp));
+    if (Alive(sample)) {
+        sample->face = {xFace, yFace, zFace};
+        sample->up = {xUp, yUp, zUp};
+        if (sample->buffer3D) {
+            sample->buffer3D->SetConeOrientation(xFace, yFace, zFace, DS3D_IMMEDIATE);
+        }
+    }
+}
+
+void AIL_sample_3D_orientation(HSAMPLE sample, float* xFace, float* yFace, float* zFace, float* xUp, float* yUp,
+                               float* zUp)
+{
+    MILES_LOG("AIL_sample_3D_orientation", ArgHandle(sample), ArgPtr(xFace), ArgPtr(yFace), ArgPtr(zFace),
+              ArgPtr(xUp), ArgPtr(yUp), ArgPtr(zUp));
+    const bool alive = Alive(sample);
+    const miles::Vec3 face = alive ? sample->face : miles::Vec3{};
+    const miles::Vec3 up = alive ? sample->up : miles::Vec3{};
+    if (xFace) *xFace = face.x;
+    if (yFace) *yFace = face.y;
+    if (zFace) *zFace = face.z;
+    if (xUp) *xUp = up.x;
+    if (yUp) *yUp = up.y;
+    if (zUp) *zUp = up.z;
+}
+
+void AIL_set_sample_3D_distances(HSAMPLE sample, float maxDistance, float minDistance, int32_t auto3D)
+{
+    MILES_LOG("AIL_set_sample_3D_distances", ArgHandle(sample), Arg(maxDistance), Arg(minDistance), Arg(auto3D));
+    if (Alive(sample)) {
+        sample->maxDistance = maxDistance;
+        sample->minDistance = minDistance;
+        sample->auto3D = auto3D;
+        Apply3D(sample);
+    }
+}
+
+void AIL_sample_3D_distances(HSAMPLE sample, float* maxDistance, float* minDistance, int32_t* auto3D)
+{
+    MILES_LOG("AIL_sample_3D_distances", ArgHandle(sample), ArgPtr(maxDistance), ArgPtr(minDistance), ArgPtr(auto3D));
+    const bool alive = Alive(sample);
+    if (maxDistance) *maxDistance = alive ? sample->maxDistance : 0.0f;
+    if (minDistance) *minDistance = alive ? sample->minDistance : 0.0f;
+    if (auto3D) *auto3D = alive ? sample->auto3D : 0;
+}
+
+void AIL_set_sample_3D_cone(HSAMPLE sample, float innerAngle, float outerAngle, float outerVolume)
+{
+    MILES_LOG("AIL_set_sample_3D_cone", ArgHandle(sample), Arg(innerAngle), Arg(outerAngle), Arg(outerVolume));
+    if (Alive(sample)) {
+        sample->coneInner = innerAngle;
+        sample->coneOuter = outerAngle;
+        sample->coneVolume = outerVolume;
+        Apply3D(sample);
+    }
+}
+
+void AIL_sample_3D_cone(HSAMPLE sample, float* innerAngle, float* outerAngle, float* outerVolume)
+{
+    MILES_LOG("AIL_sample_3D_cone", ArgHandle(sample), ArgPtr(innerAngle), ArgPtr(outerAngle), ArgPtr(outerVolume));
+    const bool alive = Alive(sample);
+    if (innerAngle) *innerAngle = alive ? sample->coneInner : 0.0f;
+    if (outerAngle) *outerAngle = alive ? sample->coneOuter : 0.0f;
+    if (outerVolume) *outerVolume = alive ? sample->coneVolume : 0.0f;
+}
+
+int32_t AIL_sample_stage_property(void* handle, int32_t stage, const char* name, void* before, const void* value,
+                                  void* after)
+{
+    MILES_LOG("AIL_sample_stage_property", ArgPtr(handle), Arg(stage), Arg(name), ArgPtr(before), ArgPtr(value),
+              ArgPtr(after));
+    return 0;
+}

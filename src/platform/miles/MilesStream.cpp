@@ -1,0 +1,138 @@
+// Stream handles. A stream owns one sample handle of the driver, bound to the whole file decoded when
+// the stream opens; its position, loop count and status are the sample's.
+#include "platform/miles/MilesInternal.h"
+
+#include <cstdlib>
+
+struct MilesStream {
+    int id = 0;
+    HSAMPLE sample = nullptr;
+};
+
+namespace {
+
+using miles::Arg;
+using miles::ArgHandle;
+using miles::ArgPtr;
+
+HSAMPLE SampleOf(HSTREAM stream)
+{
+    return stream && miles::SampleAlive(stream->sample) ? stream->sample : nullptr;
+}
+
+}  // namespace
+
+namespace miles {
+
+std::string ArgHandle(const MilesStream* h)
+{
+    return h ? HandleText(h->id) : "0";
+}
+
+}  // namespace miles
+
+HSTREAM AIL_open_stream(HDIGDRIVER driver, const char* fileName, int32_t memory)
+{
+    MILES_LOG("AIL_open_stream", ArgHandle(driver), Arg(fileName), Arg(memory));
+    miles::ScopedLogPause pause;
+    HSTREAM stream = nullptr;
+    void* image = AIL_file_read(fileName, nullptr);
+    HSAMPLE sample = image ? AIL_allocate_sample_handle(driver) : nullptr;
+    if (sample && AIL_set_sample_file(sample, image, 0)) {
+        stream = new MilesStream();
+        stream->id = miles::NextHandleId();
+        stream->sample = sample;
+    } else if (sample) {
+        AIL_release_sample_handle(sample);
+    }
+    AIL_mem_free_lock(image);
+    return stream;
+}
+
+void AIL_close_stream(HSTREAM stream)
+{
+    MILES_LOG("AIL_close_stream", ArgHandle(stream));
+    if (!stream) {
+        return;
+    }
+    if (HSAMPLE sample = SampleOf(stream)) {
+        miles::ReleaseSample(sample);
+    }
+    delete stream;
+}
+
+void AIL_start_stream(HSTREAM stream)
+{
+    MILES_LOG("AIL_start_stream", ArgHandle(stream));
+    if (HSAMPLE sample = SampleOf(stream)) {
+        miles::ScopedLogPause pause;
+        AIL_start_sample(sample);
+    }
+}
+
+void AIL_pause_stream(HSTREAM stream, int32_t onOff)
+{
+    MILES_LOG("AIL_pause_stream", ArgHandle(stream), Arg(onOff));
+    if (HSAMPLE sample = SampleOf(stream)) {
+        miles::ScopedLogPause pause;
+        onOff ? AIL_stop_sample(sample) : AIL_resume_sample(sample);
+    }
+}
+
+uint32_t AIL_stream_status(HSTREAM stream)
+{
+    MILES_LOG("AIL_stream_status", ArgHandle(stream));
+    HSAMPLE sample = SampleOf(stream);
+    if (!sample) {
+        return AIL_SMP_DONE;
+    }
+    miles::ScopedLogPause pause;
+    return AIL_sample_status(sample);
+}
+
+HSAMPLE AIL_stream_sample_handle(HSTREAM stream)
+{
+    MILES_LOG("AIL_stream_sample_handle", ArgHandle(stream));
+    return SampleOf(stream);
+}
+
+void AIL_set_stream_loop_count(HSTREAM stream, int32_t count)
+{
+    MILES_LOG("AIL_set_stream_loop_count", ArgHandle(stream), Arg(count));
+    if (HSAMPLE sample = SampleOf(stream)) {
+        miles::ScopedLogPause pause;
+        AIL_set_sample_loop_count(sample, count);
+    }
+}
+
+void AIL_set_stream_ms_position(HSTREAM stream, int32_t milliseconds)
+{
+    MILES_LOG("AIL_set_stream_ms_position", ArgHandle(stream), Arg(milliseconds));
+    if (HSAMPLE sample = SampleOf(stream)) {
+        miles::ScopedLogPause pause;
+        AIL_set_sample_ms_position(sample, milliseconds);
+    }
+}
+
+void AIL_stream_ms_position(HSTREAM stream, int32_t* total, int32_t* current)
+{
+    MILES_LOG("AIL_stream_ms_position", ArgHandle(stream), ArgPtr(total), ArgPtr(current));
+    miles::ScopedLogPause pause;
+    AIL_sample_ms_position(SampleOf(stream), total, current);
+}
+
+void AIL_set_stream_position(HSTREAM stream, int32_t bytes)
+{
+    MILES_LOG("AIL_set_stream_position", ArgHandle(stream), Arg(bytes));
+    if (HSAMPLE sample = SampleOf(stream)) {
+        miles::ScopedLogPause pause;
+        AIL_set_sample_position(sample, bytes < 0 ? 0u : static_cast<uint32_t>(bytes));
+    }
+}
+
+int32_t AIL_stream_position(HSTREAM stream)
+{
+    MILES_LOG("AIL_stream_position", ArgHandle(stream));
+    miles::ScopedLogPause pause;
+    return static_cast<int32_t>(AIL_sample_position(SampleOf(stream)));
+}

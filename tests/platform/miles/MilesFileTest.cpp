@@ -1,0 +1,125 @@
+// Format detection by content, the information record and the file helpers.
+#include "platform/miles/Miles.h"
+#include "support/TempDir.h"
+#include "support/WavWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// MPEG-1 Layer III frames at 128 kbit/s, 44100 Hz, with zeroed side information: valid headers.
+std::string MakeMpegFrames(int frames)
+{
+    std::string out;
+    for (int i = 0; i < frames; ++i) {
+        std::string frame(417, '\0');
+        frame[0] = static_cast<char>(0xFF);
+        frame[1] = static_cast<char>(0xFB);
+        frame[2] = static_cast<char>(0x90);
+        frame[3] = static_cast<char>(0x00);
+        out += frame;
+    }
+    return out;
+}
+
+struct TypeCase {
+    const char* name;
+    std::string data;
+    int32_t type;
+    uint32_t rate;
+    int32_t channels;
+    uint32_t samples;  // sample values per AIL_WAV_info; 0 when it has no record
+};
+
+TEST(MilesFile, TypeAndInfoByContent)
+{
+    auto wav = [](uint32_t rate, uint16_t channels, uint16_t bits, uint32_t frames) {
+        test::WavTone tone;
+        tone.rate = rate;
+        tone.channels = channels;
+        tone.bits = bits;
+        tone.frames = frames;
+        return test::MakeWav(tone);
+    };
+    const std::string pcm = wav(22050, 1, 16, 2205);
+    const TypeCase cases[] = {
+        {"PCM 16-bit mono", pcm, 1, 22050, 1, 2205},
+        {"PCM 8-bit mono", wav(11025, 1, 8, 1000), 1, 11025, 1, 1000},
+        {"PCM 16-bit stereo", wav(44100, 2, 16, 441), 1, 44100, 2, 882},
+        {"PCM 8-bit stereo", wav(8000, 2, 8, 80), 1, 8000, 2, 160},
+        {"IMA ADPCM", test::MakeSilentImaAdpcmWav(22050, 1), 2, 22050, 1, 505},
+        {"MPEG Layer III", MakeMpegFrames(4), 13, 0, 0, 0},
+        {"MPEG behind an ID3 tag", std::string("ID3\x03\0\0\0\0\0\x02", 10) + std::string(2, '\0') + MakeMpegFrames(2), 13, 0, 0, 0},
+        {"text", "just some words, not a sound", 0, 0, 0, 0},
+        {"truncated header", pcm.substr(0, 30), 0, 0, 0, 0},
+        {"RIFF of another kind", std::string("RIFF\x04\0\0\0AVI ", 12), 0, 0, 0, 0},
+    };
+    for (const TypeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AIL_file_type(c.data.data(), static_cast<int32_t>(c.data.size())), c.type);
+        if (c.samples == 0) {
+            continue;
+        }
+        AILSOUNDINFO info = {};
+        ASSERT_EQ(AIL_WAV_info(c.data.data(), &info), 1);
+        EXPECT_EQ(info.rate, c.rate);
+        EXPECT_EQ(info.channels, c.channels);
+        EXPECT_EQ(info.samples, c.samples);
+        const float seconds = static_cast<float>(info.samples / info.channels) / static_cast<float>(info.rate);
+        EXPECT_FLOAT_EQ(seconds, static_cast<float>(c.samples / c.channels) / static_cast<float>(c.rate));
+    }
+}
+
+TEST(MilesFile, BadDataAnswersNothing)
+{
+    EXPECT_EQ(AIL_file_type(nullptr, 100), 0);
+    const char ff[] = "\xFF\xFF\xFF\xFF";
+    EXPECT_EQ(AIL_file_type(ff, 4), 0) << "an invalid frame header is not MPEG";
+    EXPECT_EQ(AIL_file_type(ff, 0), 0);
+    AILSOUNDINFO info = {};
+    info.rate = 7;
+    EXPECT_EQ(AIL_WAV_info("not a wav at all, really", &info), 0);
+    EXPECT_EQ(info.rate, 0u);
+    EXPECT_EQ(AIL_WAV_info(nullptr, &info), 0);
+    // A data chunk that claims more than the RIFF holds is cut to what is there.
+    test::WavTone tone;
+    std::string wav = test::MakeWav(tone);
+    wav[40] = '\xFF';
+    wav[41] = '\xFF';
+    wav[42] = '\xFF';
+    wav[43] = '\x7F';
+    ASSERT_EQ(AIL_WAV_info(wav.data(), &info), 1);
+    EXPECT_EQ(info.data_len, tone.frames * 2u);
+}
+
+TEST(MilesFile, ReadsWholeFiles)
+{
+    test::TempDir dir;
+    const std::string bytes = test::MakeWav(test::WavTone());
+    const std::string path = dir.WriteFile("tone.wav", bytes).string();
+    EXPECT_EQ(AIL_file_size(path.c_str()), static_cast<int32_t>(bytes.size()));
+    void* image = AIL_file_read(path.c_str(), nullptr);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(std::string(static_cast<const char*>(image), bytes.size()), bytes);
+    AIL_mem_free_lock(image);
+
+    const std::string missing = (dir / "missing.wav").string();
+    EXPECT_EQ(AIL_file_size(missing.c_str()), -1);
+    EXPECT_EQ(AIL_file_read(missing.c_str(), nullptr), nullptr);
+    EXPECT_EQ(AIL_file_read(nullptr, nullptr), nullptr);
+}
+
+TEST(MilesFile, DecompressionThatCannotDecodeReturnsNothing)
+{
+    const std::string mp3 = MakeMpegFrames(4);
+    void* out = reinterpret_cast<void*>(1);
+    uint32_t size = 5;
+    // MPEG and ADPCM decoding are not built into this layer yet: the calls fail cleanly.
+    EXPECT_EQ(AIL_decompress_ASI(mp3.data(), static_cast<uint32_t>(mp3.size()), "a.mp3", &out, &size, nullptr), 0);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(size, 0u);
+}
+
+}  // namespace
