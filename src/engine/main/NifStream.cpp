@@ -32,6 +32,7 @@ NifStream::~NifStream()
         m_kTopObjects.clear();
         m_kStrings.clear();
         ReleaseLoadState();
+        ReleasePlainLinks();
     }
     m_spTexturePalette = nullptr;
     delete m_pkFileLocator;

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class NiByteStream;
@@ -129,6 +130,12 @@ public:
     NiObject* GetNextLinkedObject();      // link pass: the next recorded link's object (null link: null)
     uint32_t GetNextLinkId();             // link pass: the next recorded count
     NiObject* ReadLinkedObject();         // reads a link and returns its object at once
+    // Plain links: a class that keeps a linked object without a reference (skin bones, palette
+    // entries, unaffected nodes, a collision object's owner) resolves it through these instead. The
+    // load holds every such object until its end and fails as malformed when the graph and the top
+    // objects do not own one of them then: no loaded object may point at one the load frees.
+    NiObject* GetNextPlainLinkedObject();  // link pass, as GetNextLinkedObject
+    NiObject* ReadPlainLinkedObject();     // read pass, as ReadLinkedObject
     NiGeometryDataGroup* GetGroupById(uint32_t id);  // 0: null; an id beyond the table is a read error
     uint32_t GetGroupId(const NiGeometryDataGroup* group) const;  // 0 when not in the table
 
@@ -192,6 +199,9 @@ private:
     uint64_t GetAllocationLimit() const;  // the most bytes a count or length may claim
     NiObject* ObjectAtLink(uint32_t link) const;
     void ClearPreviousLoad();
+    void KeepPlainLink(NiObject* target, uint32_t holder);
+    bool CheckPlainLinks();   // after the load let go of its objects: every plain target still owned
+    void ReleasePlainLinks();
     void ReleaseLoadState();  // objects, link lists, groups: what only lives during a load
     void FailLoad();          // a load that got past the header: nothing it made survives
     bool ReadRaw(void* data, uint32_t size, uint32_t elementSize);
@@ -228,6 +238,9 @@ private:
     std::vector<uint32_t> m_kLinkCounts;
     size_t m_uiLinkIdCursor = 0;
     size_t m_uiLinkCountCursor = 0;
+    // Load: every plain link's target, held until the end of the load, with the position of the object
+    // that links it.
+    std::vector<std::pair<NiObjectPtr, uint32_t>> m_kPlainLinks;
     std::vector<uint32_t> m_kObjectLinkIdStart;     // per object: its first entry of each list
     std::vector<uint32_t> m_kObjectLinkCountStart;
     std::unordered_map<const NiObject*, uint32_t> m_kSaveMap;
