@@ -88,14 +88,17 @@ void NiAdditionalGeometryData::LoadFromStream(NifStream& stream)
         return;
     }
     m_aDataBlocks.SetSize(blockCount);
+    // The runs that fill the blocks follow in the file; together the blocks may claim what follows,
+    // and beyond it only the load's allowance for space no run fills.
+    uint64_t backed = stream.GetAllocationLimit();
     for (uint32_t i = 0; i < blockCount && !stream.HasReadError(); ++i) {
-        if (!LoadDataBlock(stream, i)) {
+        if (!LoadDataBlock(stream, i, backed)) {
             return;
         }
     }
 }
 
-bool NiAdditionalGeometryData::LoadDataBlock(NifStream& stream, unsigned int index)
+bool NiAdditionalGeometryData::LoadDataBlock(NifStream& stream, unsigned int index, uint64_t& backed)
 {
     bool present = false;
     stream.Read(present);
@@ -103,9 +106,14 @@ bool NiAdditionalGeometryData::LoadDataBlock(NifStream& stream, unsigned int ind
         m_aDataBlocks.SetAt(index, nullptr);
         return !stream.HasReadError();
     }
-    // The block's bytes come from the file, so its size is a count the rest of the file must hold.
     uint32_t size = 0;
-    if (!stream.ReadCount(size, 1)) {
+    stream.Read(size);
+    if (stream.HasReadError()) {
+        return false;
+    }
+    const uint64_t fromFile = std::min<uint64_t>(size, backed);
+    backed -= fromFile;
+    if (size > fromFile && !stream.ReserveUnbackedBytes(size - fromFile)) {
         return false;
     }
     auto* block = new DataBlock();
@@ -245,6 +253,10 @@ void NiAdditionalGeometryData::SaveDataBlock(NifStream& stream, unsigned int ind
         }
         GetUnitSizes(*member, runs.back().units);
     }
+    // A run that would start beyond the block holds none of its bytes, and a reader refuses it.
+    runs.erase(std::remove_if(runs.begin(), runs.end(),
+                              [block](const Run& run) { return run.offset > block->m_uiDataBlockSize; }),
+               runs.end());
 
     stream.Write(block->m_uiDataBlockSize);
     stream.Write(static_cast<uint32_t>(runs.size()));

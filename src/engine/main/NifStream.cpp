@@ -93,6 +93,19 @@ uint64_t NifStream::GetAllocationLimit() const
     return m_ullInputLeft == UNKNOWN_SIZE ? std::min(left, MAX_UNKNOWN_SIZE_READ) : left;
 }
 
+bool NifStream::ReserveUnbackedBytes(uint64_t bytes)
+{
+    if (m_bReadError) {
+        return false;
+    }
+    if (bytes > m_ullUnbackedLeft) {
+        SetReadError("the file declares more empty space than any of its records can need.");
+        return false;
+    }
+    m_ullUnbackedLeft -= bytes;
+    return true;
+}
+
 uint32_t NifStream::ParseVersionString(const char* text)
 {
     if (!text || std::strlen(text) > 15) {

@@ -139,6 +139,15 @@ public:
     NiGeometryDataGroup* GetGroupById(uint32_t id);  // 0: null; an id beyond the table is a read error
     uint32_t GetGroupId(const NiGeometryDataGroup* group) const;  // 0 when not in the table
 
+    // The most bytes a count or length read now may claim: what the block or file still holds (less
+    // for a stream of unknown size).
+    uint64_t GetAllocationLimit() const;
+    // Zero-filled memory that a record declares without the file carrying its bytes (the part of an
+    // additional-data block that its runs leave out). All such claims of one load share one allowance
+    // of MAX_UNBACKED_BYTES; false, with a read error, when these bytes no longer fit in it.
+    bool ReserveUnbackedBytes(uint64_t bytes);
+    static constexpr uint64_t MAX_UNBACKED_BYTES = 16u << 20;
+
     bool HasReadError() const { return m_bReadError; }
     // For class code that finds its own data inconsistent; the load then fails. Only the first
     // error's reason is kept.
@@ -196,7 +205,6 @@ private:
     bool ReadPass();
     bool LinkPass();
     bool CheckLink(uint32_t link);
-    uint64_t GetAllocationLimit() const;  // the most bytes a count or length may claim
     NiObject* ObjectAtLink(uint32_t link) const;
     void ClearPreviousLoad();
     void KeepPlainLink(NiObject* target, uint32_t holder);
@@ -212,6 +220,7 @@ private:
     // What a load knows of the file and the current block; reads never go beyond either.
     uint64_t m_ullInputLeft = UNKNOWN_SIZE;
     uint64_t m_ullBlockLeft = UNKNOWN_SIZE;
+    uint64_t m_ullUnbackedLeft = MAX_UNBACKED_BYTES;
     bool m_bReadError = false;
     bool m_bInLinkPass = false;
     uint64_t m_ullWritten = 0;

@@ -56,6 +56,7 @@ bool NifStream::LoadFromStream(NiByteStream* stream, uint64_t knownSize, const c
     m_pkInput = stream;
     m_ullInputLeft = knownSize;
     m_ullBlockLeft = UNKNOWN_SIZE;
+    m_ullUnbackedLeft = MAX_UNBACKED_BYTES;
     m_bReadError = false;
     m_pcLoadName = displayName;
     const bool loaded = ReadObjects();
