@@ -63,7 +63,9 @@ public:
     // --- loading and saving ---
     // A load replaces the previous load's top objects and string table. A load that fails in the
     // header keeps them; a later failure leaves the stream with no top objects.
-    virtual bool LoadStream(NiByteStream* stream);  // false at once (no code) when the stream is not good
+    // False at once (no code) when the stream is not good. A file (NiBufferedFile) bounds what its
+    // counts may claim by the bytes it still holds, as LoadFile and LoadBuffer do.
+    virtual bool LoadStream(NiByteStream* stream);
     virtual bool LoadBuffer(const void* bytes, uint32_t size);
     virtual bool LoadFile(const char* path);
     virtual bool SaveStream(NiByteStream* stream);

@@ -45,7 +45,16 @@ bool NifStream::LoadBuffer(const void* bytes, uint32_t size)
 
 bool NifStream::LoadStream(NiByteStream* stream)
 {
-    return LoadFromStream(stream, UNKNOWN_SIZE, "");
+    // A file knows how much it holds, and counts read from it are bounded by that (an image file
+    // handed over by the image loader, say); other streams get the cap for unknown sizes.
+    uint64_t knownSize = UNKNOWN_SIZE;
+    if (auto* file = dynamic_cast<NiBufferedFile*>(stream); file && file->IsGood()) {
+        const uint64_t size = file->GetFileSize();
+        if (size >= file->GetPosition()) {
+            knownSize = size - file->GetPosition();
+        }
+    }
+    return LoadFromStream(stream, knownSize, "");
 }
 
 bool NifStream::LoadFromStream(NiByteStream* stream, uint64_t knownSize, const char* displayName)
