@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 using F = NiPixelFormat;
@@ -155,11 +154,14 @@ TEST(NiPixelData, ImagesBeyondTheSizeLimitAreLeftEmptyInsteadOfOverflowing)
     const NiPixelData manyLevels(4, 4, F::RGB24, 40, 1);
     EXPECT_EQ(manyLevels.GetNumMipmapLevels(), NiPixelData::MAX_MIPMAP_LEVELS);
 
-    // An empty side is no image: no row or column of pixels is made up for it.
-    for (const auto& [width, height] : {std::pair{33554433u, 0u}, std::pair{0u, 4u}, std::pair{0u, 0u}}) {
-        const NiPixelData empty(width, height, F::RGBA32, 1, 6);
-        EXPECT_FALSE(empty.HasStorage()) << width << " x " << height;
-        EXPECT_EQ(empty.GetNumMipmapLevels(), 0u) << width << " x " << height;
+    // An empty side or no face is no image: no row, column or face of pixels is made up for it.
+    struct Empty {
+        uint32_t width, height, faces;
+    };
+    for (const Empty& e : {Empty{33554433u, 0u, 6u}, Empty{0u, 4u, 1u}, Empty{0u, 0u, 1u}, Empty{4u, 4u, 0u}}) {
+        const NiPixelData empty(e.width, e.height, F::RGBA32, 1, e.faces);
+        EXPECT_FALSE(empty.HasStorage()) << e.width << " x " << e.height << " x " << e.faces;
+        EXPECT_EQ(empty.GetNumMipmapLevels(), 0u) << e.width << " x " << e.height << " x " << e.faces;
     }
 }
 
@@ -368,6 +370,7 @@ TEST_F(NiPixelDataStream, PixelDataBlocksThatDoNotFitTheirFormatOrBlockAreRefuse
         {"a palette link to a pixel data", 1, 4, 1, 0, 4, 1, 0, 4},
         {"a level without rows", 1, 4, 33554433, 0, 0, 6, 0xFFFFFFFF, 0, 0},
         {"a level without columns", 1, 4, 0, 0, 0, 1, 0xFFFFFFFF, 0, 7},
+        {"levels without a face", 1, 4, 1, 0, 4, 0, 0xFFFFFFFF, 0},
     };
     for (const Case& c : cases) {
         NifBytes block;
