@@ -11,8 +11,9 @@
 // swapped value by value. A loaded run never writes past its block (what a run holds beyond it is
 // read and dropped), and GetDataStream never hands out a stream whose elements reach past it.
 // Runs carry only what the streams name, so a block may be larger than its runs (a padded stride, a
-// block no stream uses): the load accepts such space as zeros within the stream's allowance for it,
-// and a save leaves out a run that would start beyond its block, so that every save loads again.
+// block no stream uses): the load takes block sizes against the stream's allowance for declared
+// memory instead of the bytes that follow, and a save leaves out a run that would start beyond its
+// block, so that every save loads again.
 
 #include "engine/main/NiObject.h"
 #include "engine/system/NiTArray.h"
@@ -137,8 +138,7 @@ public:
 
 private:
     void FreeDataStreams();
-    // `backed`: bytes of the file still unclaimed by earlier blocks of this object.
-    bool LoadDataBlock(NifStream& stream, unsigned int index, uint64_t& backed);
+    bool LoadDataBlock(NifStream& stream, unsigned int index);
     bool LoadRun(NifStream& stream, DataBlock& block, uint32_t offset);
     void ReadRunValues(NifStream& stream, unsigned char* out, const std::vector<uint32_t>& units) const;
     void SaveDataBlock(NifStream& stream, unsigned int index) const;

@@ -88,17 +88,14 @@ void NiAdditionalGeometryData::LoadFromStream(NifStream& stream)
         return;
     }
     m_aDataBlocks.SetSize(blockCount);
-    // The runs that fill the blocks follow in the file; together the blocks may claim what follows,
-    // and beyond it only the load's allowance for space no run fills.
-    uint64_t backed = stream.GetAllocationLimit();
     for (uint32_t i = 0; i < blockCount && !stream.HasReadError(); ++i) {
-        if (!LoadDataBlock(stream, i, backed)) {
+        if (!LoadDataBlock(stream, i)) {
             return;
         }
     }
 }
 
-bool NiAdditionalGeometryData::LoadDataBlock(NifStream& stream, unsigned int index, uint64_t& backed)
+bool NiAdditionalGeometryData::LoadDataBlock(NifStream& stream, unsigned int index)
 {
     bool present = false;
     stream.Read(present);
@@ -106,14 +103,11 @@ bool NiAdditionalGeometryData::LoadDataBlock(NifStream& stream, unsigned int ind
         m_aDataBlocks.SetAt(index, nullptr);
         return !stream.HasReadError();
     }
+    // Runs may fill a block only in part, so its size is no count of bytes that follow: it is memory
+    // the file declares.
     uint32_t size = 0;
     stream.Read(size);
-    if (stream.HasReadError()) {
-        return false;
-    }
-    const uint64_t fromFile = std::min<uint64_t>(size, backed);
-    backed -= fromFile;
-    if (size > fromFile && !stream.ReserveUnbackedBytes(size - fromFile)) {
+    if (stream.HasReadError() || !stream.ReserveDeclaredBytes(size)) {
         return false;
     }
     auto* block = new DataBlock();

@@ -93,16 +93,16 @@ uint64_t NifStream::GetAllocationLimit() const
     return m_ullInputLeft == UNKNOWN_SIZE ? std::min(left, MAX_UNKNOWN_SIZE_READ) : left;
 }
 
-bool NifStream::ReserveUnbackedBytes(uint64_t bytes)
+bool NifStream::ReserveDeclaredBytes(uint64_t bytes)
 {
     if (m_bReadError) {
         return false;
     }
-    if (bytes > m_ullUnbackedLeft) {
-        SetReadError("the file declares more empty space than any of its records can need.");
+    if (bytes > m_ullDeclaredLeft) {
+        SetReadError("the file declares more memory than it can need.");
         return false;
     }
-    m_ullUnbackedLeft -= bytes;
+    m_ullDeclaredLeft -= bytes;
     return true;
 }
 

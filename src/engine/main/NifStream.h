@@ -141,14 +141,13 @@ public:
     NiGeometryDataGroup* GetGroupById(uint32_t id);  // 0: null; an id beyond the table is a read error
     uint32_t GetGroupId(const NiGeometryDataGroup* group) const;  // 0 when not in the table
 
-    // The most bytes a count or length read now may claim: what the block or file still holds (less
-    // for a stream of unknown size).
-    uint64_t GetAllocationLimit() const;
-    // Zero-filled memory that a record declares without the file carrying its bytes (the part of an
-    // additional-data block that its runs leave out). All such claims of one load share one allowance
-    // of MAX_UNBACKED_BYTES; false, with a read error, when these bytes no longer fit in it.
-    bool ReserveUnbackedBytes(uint64_t bytes);
-    static constexpr uint64_t MAX_UNBACKED_BYTES = 16u << 20;
+    // Memory that a record declares without the file having to carry its bytes (the blocks of
+    // additional geometry data, which their runs may fill only in part). All such claims of one load
+    // share one allowance of MAX_DECLARED_BYTES, or of the file's size when that is larger; false,
+    // with a read error, when these bytes no longer fit in it. A save keeps every declared size, so a
+    // graph that declares no more than MAX_DECLARED_BYTES loads again after any save.
+    bool ReserveDeclaredBytes(uint64_t bytes);
+    static constexpr uint64_t MAX_DECLARED_BYTES = 32u << 20;
 
     bool HasReadError() const { return m_bReadError; }
     // For class code that finds its own data inconsistent; the load then fails. Only the first
@@ -207,6 +206,7 @@ private:
     bool ReadPass();
     bool LinkPass();
     bool CheckLink(uint32_t link);
+    uint64_t GetAllocationLimit() const;  // the most bytes a count or length may claim
     NiObject* ObjectAtLink(uint32_t link) const;
     void ClearPreviousLoad();
     void KeepPlainLink(NiObject* target, uint32_t holder);
@@ -222,7 +222,7 @@ private:
     // What a load knows of the file and the current block; reads never go beyond either.
     uint64_t m_ullInputLeft = UNKNOWN_SIZE;
     uint64_t m_ullBlockLeft = UNKNOWN_SIZE;
-    uint64_t m_ullUnbackedLeft = MAX_UNBACKED_BYTES;
+    uint64_t m_ullDeclaredLeft = MAX_DECLARED_BYTES;
     bool m_bReadError = false;
     bool m_bInLinkPass = false;
     uint64_t m_ullWritten = 0;

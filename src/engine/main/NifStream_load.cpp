@@ -10,6 +10,7 @@
 #include "engine/system/EngineString.h"
 #include "engine/main/NiMemoryByteStream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -65,7 +66,7 @@ bool NifStream::LoadFromStream(NiByteStream* stream, uint64_t knownSize, const c
     m_pkInput = stream;
     m_ullInputLeft = knownSize;
     m_ullBlockLeft = UNKNOWN_SIZE;
-    m_ullUnbackedLeft = MAX_UNBACKED_BYTES;
+    m_ullDeclaredLeft = knownSize == UNKNOWN_SIZE ? MAX_DECLARED_BYTES : std::max(knownSize, MAX_DECLARED_BYTES);
     m_bReadError = false;
     m_pcLoadName = displayName;
     const bool loaded = ReadObjects();

@@ -258,6 +258,33 @@ TEST_F(AdditionalGeometryDataTest, WhatTheWriterSavesLoadsAgain)
     }
 }
 
+TEST_F(AdditionalGeometryDataTest, ABlockThatLoadedOnceLoadsAgainWhateverFollowedItInTheFile)
+{
+    // A block of 16 MiB that no run fills, and bytes after it in the object's block that nothing
+    // reads: the save drops those bytes, and the reload must not depend on them.
+    const uint32_t blockSize = (16u << 20) + 100;
+    NifBytes block;
+    block.U16(1).U32(0);                  // one vertex, no streams
+    block.U32(1).U8(1).U32(blockSize).U32(0);  // one block, no runs
+    block.Bytes(std::vector<uint8_t>(256, 0x5A));
+    NifStream first;
+    NiPointer<AGD> loaded = LoadOne(FileOf(block), first);
+    ASSERT_NE(loaded, nullptr) << first.GetLastErrorText();
+    NifStream second;
+    NiPointer<AGD> reloaded = LoadOne(Save(loaded), second);
+    ASSERT_NE(reloaded, nullptr) << second.GetLastErrorText();
+    EXPECT_EQ(reloaded->GetDataBlock(0)->m_uiDataBlockSize, blockSize);
+
+    // Declared memory beyond the allowance is refused however the file is laid out.
+    NifBytes huge;
+    huge.U16(1).U32(0).U32(2);
+    huge.U8(1).U32(static_cast<uint32_t>(NifStream::MAX_DECLARED_BYTES / 2)).U32(0);
+    huge.U8(1).U32(static_cast<uint32_t>(NifStream::MAX_DECLARED_BYTES / 2) + 1).U32(0);
+    NifStream refused;
+    EXPECT_EQ(LoadOne(FileOf(huge), refused), nullptr);
+    EXPECT_EQ(refused.GetLastError(), NifStream::NIF_ERROR_MALFORMED);
+}
+
 TEST_F(AdditionalGeometryDataTest, BigEndianRunsAreSwappedValueByValue)
 {
     NifBytes block(true);
