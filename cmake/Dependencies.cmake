@@ -1,5 +1,6 @@
 # Third-party libraries, built from Debian's source packages by tools/setup into a per-machine
-# prefix (ORV_DEPS_PREFIX). zlib comes from the mingw zlib package.
+# prefix (ORV_DEPS_PREFIX). zlib comes from the mingw zlib package. Every one is linked statically: a
+# shipped program imports system DLLs of Windows only (.ci/check-imports checks it).
 
 if(NOT ORV_DEPS_PREFIX)
   # Kept in the cache: a re-configure started by the build itself does not see the script's environment.
@@ -19,13 +20,19 @@ function(orv_imported name lib)
   target_include_directories(${name} SYSTEM INTERFACE ${ORV_DEPS_PREFIX}/include ${ARGN})
 endfunction()
 
-find_package(ZLIB REQUIRED)
+# The static archive by name: the package also has the import library of zlib1.dll, which no Windows has
+# (Wine brings its own copy, so only a clean Windows would notice).
+find_library(ORV_ZLIB_STATIC NAMES libz.a REQUIRED)
+find_path(ORV_ZLIB_INCLUDE zlib.h REQUIRED)
+add_library(dep_zlib STATIC IMPORTED GLOBAL)
+set_target_properties(dep_zlib PROPERTIES IMPORTED_LOCATION ${ORV_ZLIB_STATIC})
+target_include_directories(dep_zlib SYSTEM INTERFACE ${ORV_ZLIB_INCLUDE})
 orv_imported(dep_freetype libfreetype.a ${ORV_DEPS_PREFIX}/include/freetype2)
 orv_imported(dep_tinyxml libtinyxml.a)
 target_compile_definitions(dep_tinyxml INTERFACE TIXML_USE_STL)
 orv_imported(dep_jsoncpp libjsoncpp.a)
 orv_imported(dep_minizip libminizip.a)
-target_link_libraries(dep_minizip INTERFACE ZLIB::ZLIB)
+target_link_libraries(dep_minizip INTERFACE dep_zlib)
 
 # GoogleTest, built from the distribution's sources with the cross compiler.
 if(ORV_BUILD_TESTS)

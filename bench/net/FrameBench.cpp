@@ -1,6 +1,7 @@
 // Throughput of the receive and send paths over a stream of typical game frames: enciphering,
 // deciphering (with the frame assembler behind it) and cutting a plain stream, each against memcpy of
-// the same bytes in the same run.
+// the same bytes in the same run. Only the steady state is timed: the key
+// tables, the session start and fresh rings are made before each round.
 #include "support/Bench.h"
 
 #include "net/WireProtocol.h"
@@ -141,68 +142,80 @@ int main()
     std::printf("%zu frames, %zu bytes, %.1f bytes per frame\n", plain.offsets.size(), bytes,
                 static_cast<double>(bytes) / static_cast<double>(plain.offsets.size()));
 
-    const double copy = bench::MemcpySeconds(bytes);
-    const double copyRate = bench::MegabytesPerSecond(bytes, copy);
-    bench::Report("memcpy", copyRate, "MB/s", copyRate, "memcpy");
+    const bench::sTIMING copy = bench::MemcpyBaseline(bytes);
+    const double megabytes = bench::Megabytes(bytes);
+    bench::Report("memcpy", megabytes, "MB/s", copy, copy, "memcpy");
 
     // The cipher alone: every frame enciphered in place in one buffer.
     {
         Bytes work(bytes + 2 * plain.offsets.size());
-        cCipherState cipher;
-        cipher.BuildKeyTable(CipherSeedHash(wire::CipherSeed));
-        cipher.StartSession(kSessionKey);
-        const double seconds = bench::BestSeconds([&] {
-            size_t out = 0;
-            for (size_t i = 0; i < plain.offsets.size(); ++i) {
-                const uint8_t* frame = plain.bytes.data() + plain.offsets[i];
-                const int length = frame[0] | (frame[1] << 8);
-                std::memcpy(work.data() + out, frame, static_cast<size_t>(length));
-                cipher.EncipherFrame(work.data() + out);
-                out += static_cast<size_t>(length) + 2;
-            }
-        });
-        bench::Report("encipher frames in place", bench::MegabytesPerSecond(bytes, seconds), "MB/s", copyRate, "memcpy");
+        std::unique_ptr<cCipherState> cipher;
+        const bench::sTIMING timing = bench::Measure(
+            [&] {
+                size_t out = 0;
+                for (size_t i = 0; i < plain.offsets.size(); ++i) {
+                    const uint8_t* frame = plain.bytes.data() + plain.offsets[i];
+                    const int length = frame[0] | (frame[1] << 8);
+                    std::memcpy(work.data() + out, frame, static_cast<size_t>(length));
+                    cipher->EncipherFrame(work.data() + out);
+                    out += static_cast<size_t>(length) + 2;
+                }
+            },
+            bench::kDefaultRounds,
+            [&] {
+                cipher = std::make_unique<cCipherState>();
+                cipher->BuildKeyTable(CipherSeedHash(wire::CipherSeed));
+                cipher->StartSession(kSessionKey);
+            });
+        bench::Report("encipher frames in place", megabytes, "MB/s", timing, copy, "memcpy");
     }
 
     // Send path: cEncryptor::push and the sender thread's PopFrame.
     Bytes enciphered;
     {
         auto scratch = std::make_unique<cPacket>();
-        const double seconds = bench::BestSeconds([&] {
-            cEncryptor encryptor;
-            cDecryptor unused;
-            cPacker packer;
-            Prepare(encryptor, unused, packer);
-            enciphered = Encipher(plain, encryptor, *scratch);
-        });
-        bench::Report("send path (encryptor ring)", bench::MegabytesPerSecond(bytes, seconds), "MB/s", copyRate, "memcpy");
+        std::unique_ptr<cEncryptor> encryptor;
+        const bench::sTIMING timing = bench::Measure(
+            [&] { enciphered = Encipher(plain, *encryptor, *scratch); }, bench::kDefaultRounds,
+            [&] {
+                encryptor = std::make_unique<cEncryptor>();
+                cDecryptor unused;
+                cPacker packer;
+                Prepare(*encryptor, unused, packer);
+            });
+        bench::Report("send path (encryptor ring)", megabytes, "MB/s", timing, copy, "memcpy");
     }
 
     // Receive path with the cipher: decryptor ring, decipher, CRC, assembler, dispatch.
     {
         size_t frames = 0;
-        const double seconds = bench::BestSeconds([&] {
-            cEncryptor unused;
-            cDecryptor decryptor;
-            cPacker packer;
-            Prepare(unused, decryptor, packer);
-            frames = Receive(enciphered, decryptor, packer);
-        });
+        std::unique_ptr<cDecryptor> decryptor;
+        std::unique_ptr<cPacker> packer;
+        const bench::sTIMING timing = bench::Measure(
+            [&] { frames = Receive(enciphered, *decryptor, *packer); }, bench::kDefaultRounds,
+            [&] {
+                decryptor.reset(); // before the assembler it feeds
+                packer = std::make_unique<cPacker>();
+                decryptor = std::make_unique<cDecryptor>();
+                cEncryptor unused;
+                Prepare(unused, *decryptor, *packer);
+            });
         if (frames != plain.offsets.size())
             std::printf("decipher delivered %zu of %zu frames\n", frames, plain.offsets.size());
-        bench::Report("receive path, deciphered", bench::MegabytesPerSecond(bytes, seconds), "MB/s", copyRate, "memcpy");
+        bench::Report("receive path, deciphered", megabytes, "MB/s", timing, copy, "memcpy");
+        decryptor.reset();
     }
 
     // Receive path without the cipher: the assembler alone cutting the plain stream.
     {
         size_t frames = 0;
-        const double seconds = bench::BestSeconds([&] {
-            cPacker packer;
-            frames = Cut(plain.bytes, packer);
-        });
+        std::unique_ptr<cPacker> packer;
+        const bench::sTIMING timing = bench::Measure([&] { frames = Cut(plain.bytes, *packer); },
+                                                     bench::kDefaultRounds,
+                                                     [&] { packer = std::make_unique<cPacker>(); });
         if (frames != plain.offsets.size())
             std::printf("cut delivered %zu of %zu frames\n", frames, plain.offsets.size());
-        bench::Report("receive path, plain (cut only)", bench::MegabytesPerSecond(bytes, seconds), "MB/s", copyRate, "memcpy");
+        bench::Report("receive path, plain (cut only)", megabytes, "MB/s", timing, copy, "memcpy");
     }
 
     if (ownPool) {

@@ -1,5 +1,6 @@
 // Reads every file of an archive of a few thousand files through PackReadFile, and the same bytes as
-// loose files (open, size, read, close), in the same run; prints both and their ratio.
+// loose files (open, size, read into a fresh buffer, close), in the same run; prints both and their
+// ratio. Both sides read the same bytes into buffers of the same sizes.
 #include "support/Bench.h"
 
 #include "base/PathUtil.h"
@@ -112,18 +113,17 @@ int main()
         result = 1;
     } else {
         size_t packed = 0, loose = 0;
-        const double packSeconds = bench::BestSeconds([&] { packed = ReadPacked(fixture); }, 5);
-        const double looseSeconds = bench::BestSeconds([&] { loose = ReadLoose(fixture); }, 5);
+        const bench::sTIMING packTiming = bench::Measure([&] { packed = ReadPacked(fixture); });
+        const bench::sTIMING looseTiming = bench::Measure([&] { loose = ReadLoose(fixture); });
         if (packed != fixture.totalBytes || loose != fixture.totalBytes) {
             std::printf("short reads: %zu packed, %zu loose of %zu bytes\n", packed, loose, fixture.totalBytes);
             result = 1;
         }
         std::printf("%d files, %.1f MiB\n", kFiles, static_cast<double>(fixture.totalBytes) / (1024.0 * 1024.0));
-        const double looseRate = bench::MegabytesPerSecond(fixture.totalBytes, looseSeconds);
-        bench::Report("loose files (open, read, close)", looseRate, "MB/s", looseRate, "loose");
-        bench::Report("PackReadFile", bench::MegabytesPerSecond(fixture.totalBytes, packSeconds), "MB/s", looseRate, "loose");
-        bench::Report("PackReadFile files per second", kFiles / packSeconds, "files/s", kFiles / looseSeconds,
-                      "loose files/s");
+        const double megabytes = bench::Megabytes(fixture.totalBytes);
+        bench::Report("loose files (open, read, close)", megabytes, "MB/s", looseTiming, looseTiming, "loose");
+        bench::Report("PackReadFile", megabytes, "MB/s", packTiming, looseTiming, "loose");
+        bench::Report("PackReadFile files per second", kFiles, "files/s", packTiming, looseTiming, "loose files");
     }
     PackShutdown();
     SetCurrentDirectoryA(previous);

@@ -10,41 +10,84 @@
 
 namespace bench {
 
-double BestSeconds(const std::function<void()>& work, int repeats)
+namespace {
+
+double Quantile(const std::vector<double>& sorted, double q)
 {
-    double best = 1e30;
-    for (int i = 0; i < repeats; ++i) {
+    const double at = q * static_cast<double>(sorted.size() - 1);
+    const size_t low = static_cast<size_t>(at);
+    const size_t high = std::min(low + 1, sorted.size() - 1);
+    return sorted[low] + (sorted[high] - sorted[low]) * (at - static_cast<double>(low));
+}
+
+// Larger than the last-level cache of any machine these run on.
+constexpr size_t kEvictBytes = 64u << 20;
+
+void EvictCaches()
+{
+    static std::vector<unsigned char> scratch(kEvictBytes, 1);
+    volatile unsigned sink = 0;
+    unsigned sum = 0;
+    for (size_t i = 0; i < scratch.size(); i += 64) {
+        scratch[i] = static_cast<unsigned char>(scratch[i] + 1);
+        sum += scratch[i];
+    }
+    sink = sink + sum;
+}
+
+} // namespace
+
+sTIMING Measure(const std::function<void()>& work, int rounds, const std::function<void()>& setup)
+{
+    rounds = std::max(rounds, 1);
+    std::vector<double> seconds;
+    for (int i = 0; i <= rounds; ++i) {
+        if (setup)
+            setup();
+        EvictCaches();
         const auto start = std::chrono::steady_clock::now();
         work();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        best = std::min(best, elapsed.count());
+        if (i > 0) // round 0 warms caches, the allocator and the file cache
+            seconds.push_back(elapsed.count());
     }
-    return best;
+    std::sort(seconds.begin(), seconds.end());
+    sTIMING timing;
+    timing.rounds = rounds;
+    timing.median = Quantile(seconds, 0.5);
+    timing.spread = timing.median > 0 ? (Quantile(seconds, 0.75) - Quantile(seconds, 0.25)) / timing.median : 0.0;
+    return timing;
 }
 
-double MemcpySeconds(size_t bytes, int repeats)
+sTIMING MemcpyBaseline(size_t bytes, int rounds)
 {
-    std::vector<char> from(bytes, 1), to(bytes);
+    const std::vector<char> from(bytes, 1);
+    std::vector<char> to(bytes, 0);
     volatile char sink = 0;
-    const double seconds = BestSeconds([&] {
-        std::memcpy(to.data(), from.data(), bytes);
-        sink = sink + to[bytes / 2];
-    }, repeats);
-    return seconds;
+    return Measure(
+        [&] {
+            std::memcpy(to.data(), from.data(), bytes);
+            sink = sink + to[bytes / 2];
+        },
+        rounds);
 }
 
-double RawFileReadSeconds(const std::string& path, int repeats)
+sTIMING RawFileReadBaseline(const std::string& path, int rounds)
 {
-    std::vector<char> buffer(1 << 20);
-    return BestSeconds([&] {
-        HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (file == INVALID_HANDLE_VALUE)
-            return;
-        DWORD got = 0;
-        while (ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) && got > 0) {
-        }
-        CloseHandle(file);
-    }, repeats);
+    std::vector<char> buffer;
+    return Measure(
+        [&] {
+            HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+            if (file == INVALID_HANDLE_VALUE)
+                return;
+            const DWORD size = GetFileSize(file, nullptr);
+            if (buffer.size() < size)
+                buffer.assign(size, 0); // the warm-up round makes it; the timed rounds reuse it
+            DWORD got = 0;
+            ReadFile(file, buffer.data(), size, &got, nullptr);
+            CloseHandle(file);
+        },
+        rounds);
 }
 
 bool WriteScratchFile(const std::string& path, size_t bytes)
@@ -70,11 +113,13 @@ bool WriteScratchFile(const std::string& path, size_t bytes)
     return std::fclose(file) == 0;
 }
 
-void Report(const std::string& name, double value, const std::string& unit, double baselineValue,
-            const std::string& baselineName)
+void Report(const std::string& name, double amount, const std::string& unit, const sTIMING& work,
+            const sTIMING& baseline, const std::string& baselineName)
 {
-    const double ratio = baselineValue != 0 ? value / baselineValue : 0.0;
-    std::printf("%-40s %12.2f %-10s (%.3f x %s)\n", name.c_str(), value, unit.c_str(), ratio, baselineName.c_str());
+    const double rate = work.median > 0 ? amount / work.median : 0.0;
+    const double ratio = work.median > 0 ? baseline.median / work.median : 0.0;
+    std::printf("%-40s %12.2f %-8s +-%4.1f%%  (%.3f x %s, +-%.1f%%; median of %d)\n", name.c_str(), rate, unit.c_str(),
+                work.spread * 100.0, ratio, baselineName.c_str(), baseline.spread * 100.0, work.rounds);
     std::fflush(stdout);
 }
 

@@ -1,5 +1,6 @@
 #include "base/CsLogFile.h"
 
+#include "base/MultiByteCut.h"
 #include "base/PathUtil.h"
 
 #include <windows.h>
@@ -27,18 +28,13 @@ std::string ToLogBytes(const wchar_t* szText)
         return std::string();
     std::string bytes(static_cast<size_t>(iNeeded), '\0');
     WideCharToMultiByte(kLogCodePage, 0, szText, iLength, bytes.data(), iNeeded, nullptr, nullptr);
-    size_t kept = 0;
-    while (kept < bytes.size()) {
-        const size_t step = IsDBCSLeadByteEx(kLogCodePage, static_cast<BYTE>(bytes[kept])) ? 2 : 1;
-        if (kept + step > kLineBytes || kept + step > bytes.size())
-            break;
-        kept += step;
-    }
-    bytes.resize(kept);
+    bytes.resize(WholeCharacterPrefix(bytes.data(), bytes.size(), kLineBytes, kLogCodePage));
     return bytes;
 }
 
 } // namespace
+
+CsLogFile* g_pCriticalLog = nullptr;
 
 CsLogFile::CsLogFile()
     : m_bOpen(false)

@@ -26,3 +26,7 @@ private:
 // code page 949, at most 512 bytes) to an open log. Nothing happens when the log is not open or the
 // file cannot be opened. Wide format conventions of the Windows run-time: %s takes a wide string.
 void WriteTextLog(CsLogFile* pLog, const wchar_t* szFormat, ...);
+
+// The game client's critical-error log of this run ("Log\CriticalLog_<time>.txt"): null until the
+// client's start-up opens it, then valid for the rest of the process. WriteTextLog accepts null.
+extern CsLogFile* g_pCriticalLog;

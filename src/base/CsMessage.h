@@ -6,4 +6,7 @@
 // characters; a longer result is cut at 511 characters. Wide formats follow the Windows run-time's
 // conventions: %s takes a wide string.
 int CsMessageW(unsigned int uType, const wchar_t* szFormat, ...);
+// The same with an owner window (an HWND, or null): the box stays in front of that window and takes the
+// keyboard while it is up.
+int CsMessageOwnedW(void* owner, unsigned int uType, const wchar_t* szFormat, ...);
 int CsMessageA(unsigned int uType, const char* szFormat, ...) __attribute__((format(gnu_printf, 2, 3)));

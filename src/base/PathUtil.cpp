@@ -91,6 +91,56 @@ bool EqualNoCaseChar(char a, char b)
     return a == b;
 }
 
+wchar_t LowerAscii(wchar_t c)
+{
+    return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
+
+bool EqualNoCase(std::wstring_view a, std::wstring_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// The names that open a device instead of a file, whatever the folder and the extension.
+bool IsDeviceName(std::wstring_view name)
+{
+    std::wstring_view base = name.substr(0, name.find(L'.'));
+    while (!base.empty() && base.back() == L' ')
+        base.remove_suffix(1);
+    for (const wchar_t* device : {L"con", L"prn", L"aux", L"nul", L"conin$", L"conout$"}) {
+        if (EqualNoCase(base, device))
+            return true;
+    }
+    if (base.size() == 4 && base[3] >= L'1' && base[3] <= L'9')
+        return EqualNoCase(base.substr(0, 3), L"com") || EqualNoCase(base.substr(0, 3), L"lpt");
+    return false;
+}
+
+std::wstring FullPath(const wchar_t* szPath)
+{
+    if (szPath == nullptr || *szPath == L'\0')
+        return std::wstring();
+    const DWORD dwNeeded = GetFullPathNameW(szPath, 0, nullptr, nullptr);
+    if (dwNeeded == 0)
+        return std::wstring();
+    std::wstring full(dwNeeded, L'\0');
+    const DWORD dwWritten = GetFullPathNameW(szPath, dwNeeded, full.data(), nullptr);
+    if (dwWritten == 0 || dwWritten >= dwNeeded)
+        return std::wstring();
+    full.resize(dwWritten);
+    for (wchar_t& c : full) {
+        if (c == L'/')
+            c = L'\\';
+    }
+    return full;
+}
+
 } // namespace
 
 const char* GetFileNamePart(const char* szPath)
@@ -174,6 +224,30 @@ int DeleteDirectoryTreeW(const wchar_t* szFolder)
         FindClose(hFind);
     }
     return RemoveDirectoryW(folder.c_str()) ? 1 : 0;
+}
+
+bool IsPlainFileNameW(std::wstring_view name)
+{
+    if (name.empty() || name == L"." || name == L"..")
+        return false;
+    for (const wchar_t c : name) {
+        if (c < L' ' || c == 0x7F || std::wstring_view(L"\\/:*?\"<>|").find(c) != std::wstring_view::npos)
+            return false;
+    }
+    if (name.back() == L'.' || name.back() == L' ')
+        return false;
+    return !IsDeviceName(name);
+}
+
+bool IsPathInsideFolderW(const wchar_t* szPath, const wchar_t* szFolder)
+{
+    const std::wstring path = FullPath(szPath);
+    std::wstring folder = FullPath(szFolder);
+    if (path.empty() || folder.empty())
+        return false;
+    if (folder.back() != L'\\')
+        folder += L'\\';
+    return path.size() > folder.size() && EqualNoCase(std::wstring_view(path).substr(0, folder.size()), folder);
 }
 
 void MakePathRelativeToCurrentDirectory(char* szOut, size_t outSize, const char* szPath)

@@ -3,6 +3,7 @@
 // are in the active code page (949), whose double-byte characters never contain '/', '\' or '.'.
 
 #include <cstddef>
+#include <string_view>
 
 // The text after the last '/' or '\' (a pointer into `szPath`); the whole path when there is none,
 // the empty text when the path ends with a separator.
@@ -26,6 +27,18 @@ int CreateDirectoryTree(const char* szPath);
 // Returns the result of removing the folder itself (non-zero on success).
 // DANGER: pass only paths the program built itself.
 int DeleteDirectoryTreeW(const wchar_t* szFolder);
+
+// True for a name that, put between two separators, names exactly one entry of its folder: not empty,
+// not "." or "..", no '\', '/', ':', control character (below 0x20, 0x7F) or any of *?"<>|, not
+// ending with a dot or a space, and not a device name (CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM1-COM9,
+// LPT1-LPT9, also with an extension: "nul.txt"). Names from outside (server lists, user ids, data
+// files) pass through it before they become part of a path.
+bool IsPlainFileNameW(std::wstring_view name);
+
+// True when `szPath` lies inside the folder `szFolder` (the folder itself does not count), both taken
+// as full paths (GetFullPathNameW: relative to the current folder, "." and ".." resolved); the
+// comparison ignores ASCII case and treats '/' as '\'. False when either cannot be made a full path.
+bool IsPathInsideFolderW(const wchar_t* szPath, const wchar_t* szFolder);
 
 // For an absolute path ("X:..." ) inside the current folder: the part after the current folder and
 // its separator (the empty text for the current folder itself). Any other path is copied as it is.

@@ -1,7 +1,10 @@
-// The game client's entry point.
+// The game client's entry point. Start-up, the main loop and teardown live in the application library
+// (client/app/ClientStartup.h), where the tests drive them too.
+#include "client/app/ClientStartup.h"
+
 #include <windows.h>
 
-int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/, int /*showCommand*/)
+int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR commandLine, int /*showCommand*/)
 {
-    return 0;
+    return RunGameClient(commandLine);
 }

@@ -4,6 +4,12 @@
 
 CThreadMng* g_pThreadMng = nullptr;
 
+namespace {
+
+constexpr DWORD kStopPollMs = 10;
+
+} // namespace
+
 CThreadMng::~CThreadMng()
 {
     StopDataThread();
@@ -28,7 +34,13 @@ void CThreadMng::StopDataThread()
     if (m_pDataThread == nullptr)
         return;
     m_pDataThread->RequestStop();
-    m_kThreads.Wait(true, INFINITE);
+    // The worker's boxes are owned by the launcher window, whose thread is usually this one: showing
+    // a box sends messages here, so the wait goes on answering sent messages or both would wait for ever.
+    while (m_kThreads.Wait(true, 0) == static_cast<int32_t>(WAIT_TIMEOUT)) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, kStopPollMs, QS_SENDMESSAGE);
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
     delete m_pDataThread;
     m_pDataThread = nullptr;
     m_kThreads = CsWaitableCollection();

@@ -17,7 +17,8 @@ public:
     // Creates the worker with a new CThread_Data and starts it at once. False when it did not start.
     bool StartDataThread(const sPATCH_TIMING& timing);
     // Signals the stop event, raises the stop flag and waits, without a time limit, until the thread
-    // has ended: a request in progress other than a download is finished first. Then deletes the
+    // has ended: a request in progress other than a download is finished first. Messages sent to this
+    // thread (a worker box owned by its window) are answered during the wait. Then deletes the
     // thread object, its CThread_Data and the requests still queued.
     void StopDataThread();
 

@@ -5,6 +5,7 @@
 #include "base/CsThreadBase.h"
 #include "launcher/CIniFile.h"
 #include "launcher/CVelquistDlg.h"
+#include "launcher/InstallPath.h"
 
 #include <windows.h>
 
@@ -13,8 +14,6 @@
 namespace {
 
 constexpr uint32_t kStopWaitMs = 10; // each round first waits this long on the stop event
-constexpr wchar_t kVersionFolder[] = L"LauncherLib";
-constexpr wchar_t kVersionFile[] = L"LauncherLib\\vWQVN.ini";
 
 } // namespace
 
@@ -143,9 +142,9 @@ void CThread_Data::PostToDialog(int nKind, int nValue)
 void CThread_Data::RecordInstalledVersion(const std::wstring& folder, int nPatch)
 {
     // The profile writer makes the file but not its folder.
-    CreateDirectoryW((folder + kVersionFolder).c_str(), nullptr);
+    CreateDirectoryW((folder + kVersionFolderName).c_str(), nullptr);
     CIniFile kIni;
-    kIni.SetFileName(folder + kVersionFile);
+    kIni.SetFileName(folder + kVersionFileName);
     // A failed write leaves an older number: the next launch applies the patch again, which is safe.
     kIni.WriteString(L"VERSION", L"version", std::to_wstring(nPatch));
 }

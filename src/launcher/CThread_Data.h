@@ -69,6 +69,9 @@ public:
 
     // The dialog's internet session (an HINTERNET) used for downloads; set before the first download.
     void SetSession(void* hSession) { m_hSession.store(hSession); }
+    // The launcher window (an HWND), owner of the worker's message boxes so that they open in front of
+    // it and take Enter; null: boxes without owner.
+    void SetOwnerWindow(void* hWnd) { m_hOwner.store(hWnd); }
     // Queues a heap copy of the request, then sets the state to STATE_READY.
     void PushRequest(const sTHREAD_INPUT& request);
     void SetState(int nState);
@@ -96,6 +99,7 @@ private:
     int m_nDone = 0;
 
     std::atomic<void*> m_hSession{nullptr};
+    std::atomic<void*> m_hOwner{nullptr};
     CThreadSafeQueue<sTHREAD_INPUT*> m_kRequests;
     int m_nError = 0;          // worker thread only: 0 while the current request succeeds
     bool m_bCancelled = false; // worker thread only: the current request was abandoned for a stop

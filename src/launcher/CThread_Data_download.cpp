@@ -8,6 +8,8 @@
 #include "base/SystemMessageBox.h"
 #include "launcher/CVelquistDlg.h"
 #include "launcher/HttpGet.h"
+#include "launcher/HttpRequest.h"
+#include "launcher/NetworkSettings.h"
 
 #include <windows.h>
 #include <wininet.h>
@@ -20,26 +22,6 @@ namespace {
 constexpr DWORD kChunkSize = 4096;
 constexpr size_t kAccessBoxMaxChars = 127;
 
-// Closes the URL handle whichever way the download ends.
-class UrlHandle {
-public:
-    explicit UrlHandle(HINTERNET handle) : m_handle(handle) {}
-    ~UrlHandle() { Close(); }
-    UrlHandle(const UrlHandle&) = delete;
-    UrlHandle& operator=(const UrlHandle&) = delete;
-
-    HINTERNET Get() const { return m_handle; }
-    void Close()
-    {
-        if (m_handle != nullptr)
-            InternetCloseHandle(m_handle);
-        m_handle = nullptr;
-    }
-
-private:
-    HINTERNET m_handle;
-};
-
 // The part of the address after its last "/" or "\".
 std::wstring FileNameOfUrl(const std::wstring& url)
 {
@@ -47,23 +29,23 @@ std::wstring FileNameOfUrl(const std::wstring& url)
     return separator == std::wstring::npos ? url : url.substr(separator + 1);
 }
 
-void ShowAccessError(const std::wstring& url, long status)
+void ShowAccessError(void* owner, const std::wstring& url, long status)
 {
     std::wstring text = L"Failed to Access Server Files(" + FileNameOfUrl(url) + L")\nUnknown Error (Error : " +
                         std::to_wstring(status) + L" )";
     if (text.size() > kAccessBoxMaxChars)
         text.resize(kAccessBoxMaxChars);
-    // No owner: the box is modal on the worker thread and holds the worker until it is dismissed.
-    SystemMessageBoxW(nullptr, text.c_str(), L"Error", MB_OK);
+    // Modal on the worker thread: it holds the worker until it is dismissed.
+    SystemMessageBoxW(owner, text.c_str(), L"Error", MB_OK);
 }
 
 } // namespace
 
 void CThread_Data::DownloadFile(const sTHREAD_INPUT& request)
 {
-    UrlHandle url(InternetOpenUrlW(static_cast<HINTERNET>(m_hSession.load()), request.strUrl.c_str(), nullptr, 0,
-                                   INTERNET_FLAG_RELOAD, 0));
-    if (url.Get() == nullptr) {
+    // A server that cannot be reached, or does not answer within the time limits, fails the same way.
+    HttpRequest url;
+    if (!url.Open(m_hSession.load(), request.strUrl, GetNetworkSettings())) {
         m_nError = ERROR_URL;
         return;
     }
@@ -71,7 +53,7 @@ void CThread_Data::DownloadFile(const sTHREAD_INPUT& request)
     if (status != 200) {
         m_nError = ERROR_URL;
         url.Close();
-        ShowAccessError(request.strUrl, status);
+        ShowAccessError(m_hOwner.load(), request.strUrl, status);
         return;
     }
     // Progress counts in an int: an archive of 2 GB or more is refused rather than miscounted.
@@ -100,7 +82,7 @@ void CThread_Data::DownloadFile(const sTHREAD_INPUT& request)
             break;
         }
         DWORD read = 0;
-        if (!InternetReadFile(url.Get(), buffer, kChunkSize, &read)) {
+        if (!InternetReadFile(static_cast<HINTERNET>(url.Get()), buffer, kChunkSize, &read)) {
             m_nError = ERROR_URL; // the transfer broke off
             break;
         }

@@ -28,7 +28,9 @@ void CThread_Data::UnzipPatch(const sTHREAD_INPUT& request)
     sZIP_READER* reader = extractor.Open(archive.c_str());
     if (reader == nullptr) {
         m_nError = ERROR_UNZIP_OPEN;
-        CsMessageW(MB_OK, L"Zip File Open False( %ls )", archive.c_str());
+        // A damaged download is of no use to anyone: the retry fetches it again.
+        DeleteFileW(archive.c_str());
+        CsMessageOwnedW(m_hOwner.load(), MB_OK, L"Zip File Open False( %ls )", archive.c_str());
         return;
     }
     sZIP_ITEM count;
@@ -46,7 +48,7 @@ void CThread_Data::UnzipPatch(const sTHREAD_INPUT& request)
         }
         if (result != ZIP_OK) {
             m_nError = ERROR_UNZIP_ITEM;
-            CsMessageW(MB_OK, L"UnZip File False ( %ls )", item.strName.c_str());
+            CsMessageOwnedW(m_hOwner.load(), MB_OK, L"UnZip File False ( %ls )", item.strName.c_str());
             break;
         }
         SetProgress((i + 1) * kUnitsPerItem, count.nIndex * kUnitsPerItem);

@@ -2,6 +2,7 @@
 
 #include "launcher/ConfigDownload.h"
 #include "launcher/CVelquistDlg.h"
+#include "launcher/NetworkSettings.h"
 #include "launcher/sCONFIG_INFO.h"
 
 #include <windows.h>
@@ -34,7 +35,12 @@ bool CVelquistApp::InitInstance()
 
     std::wstring fileName;
     GetModulePathParts(m_strLauncherFolder, fileName);
+    // Everything the launcher addresses relative to the working folder (the staging folder "Pack01",
+    // "Data\Pack01", the game program) belongs to the launcher folder, wherever it was started from.
+    if (!m_strLauncherFolder.empty())
+        SetCurrentDirectoryW(m_strLauncherFolder.c_str());
     LoadConfigServerSetting(m_strLauncherFolder);
+    SetNetworkSettings(ReadNetworkSettings(m_strLauncherFolder));
 
     sCONFIG_INFO config;
     if (!DownloadConfig(config))
@@ -64,6 +70,9 @@ bool CVelquistApp::DownloadConfig(sCONFIG_INFO& config)
 void CVelquistApp::RunLauncherDialog(uint16_t ownBuild, const sCONFIG_INFO& config)
 {
     CVelquistDlg dialog;
+    sPATCH_TIMING timing;
+    timing.uiRetryPauseMs = GetNetworkSettings().uiRetryPauseMs;
+    dialog.SetPatchTiming(timing);
     dialog.SetLaunchInfo(m_strLauncherFolder, ownBuild, config);
     SetMainWindow(&dialog);
     dialog.DoModal();

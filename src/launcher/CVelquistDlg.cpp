@@ -66,10 +66,11 @@ void CVelquistDlg::StopWorker()
     // Runs on close and again on destruction: only the first call finds something to stop.
     if (m_pWorker != nullptr) {
         const auto killTimers = [this] {
-            for (UINT_PTR timer : {TIMER_WORKER_MESSAGES, TIMER_PACK_TEXT, TIMER_DOWNLOAD_TEXT, TIMER_UNZIP})
+            for (UINT_PTR timer : {TIMER_WORKER_MESSAGES, TIMER_PACK_TEXT, TIMER_DOWNLOAD_TEXT, TIMER_UNZIP, TIMER_RETRY})
                 KillTimer(timer);
         };
         killTimers();
+        m_pWorker->SetOwnerWindow(nullptr); // this window is going away
         Sleep(m_kTiming.uiStopPauseMs);
         DestroyThreadMng(); // waits for the request in progress (a download is abandoned)
         m_pWorker = nullptr;

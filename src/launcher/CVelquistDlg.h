@@ -156,6 +156,7 @@ protected:
         TIMER_DOWNLOAD_TEXT = 12,    // 80 ms while data arrives: the download's progress text
         TIMER_UNZIP = 13,            // 80 ms while an archive is unpacked
         TIMER_PACK_TEXT = 14,        // 80 ms while staged files are packed
+        TIMER_RETRY = 15,            // once, the retry pause after a failed attempt at a patch
         TIMER_WORKER_MESSAGES = 101, // 10 ms after a worker post: hands the messages over
     };
     static constexpr UINT kPollPeriodMs = 80;
@@ -169,6 +170,7 @@ protected:
     void BeginUpdate();
     bool ComputePatchCount(); // true when patches are to be done
     void RequestNextPatch();
+    void RetryPatchAfterPause(); // the same patch again, once the retry pause has passed (timer 15)
     void ProcessWorkerMessages(); // timer 101
     void HandleWorkerMessage(const sURL_INFO& message);
     void RequestUnzip();

@@ -9,6 +9,9 @@
 #include "launcher/CIniFile.h"
 #include "launcher/CThreadMng.h"
 #include "launcher/CVelquistApp.h"
+#include "launcher/HttpRequest.h"
+#include "launcher/InstallPath.h"
+#include "launcher/NetworkSettings.h"
 #include "launcher/PackStaging.h"
 
 #include <windows.h>
@@ -23,9 +26,6 @@ CVelquistDlg* g_pVelquistDlg = nullptr;
 
 namespace {
 
-// Read relative to the working folder (the launcher's folder); the worker writes it under the
-// launcher folder.
-constexpr wchar_t kVersionFile[] = L"LauncherLib\\vWQVN.ini";
 constexpr wchar_t kArchivePrefix[] = L"WQVN";
 constexpr wchar_t kSessionAgent[] = L"QVN";
 constexpr int kPatchArchiveRequestId = 9001;
@@ -51,8 +51,10 @@ bool StartsWithNoCase(const std::wstring& text, const wchar_t* prefix)
 void CVelquistDlg::StartWorker()
 {
     g_pVelquistDlg = this;
-    if (CreateThreadMng(m_kTiming))
+    if (CreateThreadMng(m_kTiming)) {
         m_pWorker = g_pThreadMng->GetData();
+        m_pWorker->SetOwnerWindow(GetSafeHwnd()); // its boxes open in front of this window
+    }
 }
 
 void CVelquistDlg::StartPatchSequence()
@@ -76,7 +78,8 @@ void CVelquistDlg::ResetCounters()
 bool CVelquistDlg::CheckLocalVersion()
 {
     CIniFile ini;
-    ini.SetFileName(kVersionFile);
+    // Under the launcher folder, where the worker writes it, whatever the working folder is.
+    ini.SetFileName(m_strLauncherFolder + kVersionFileName);
     m_strLocalVersion = ini.GetString(L"VERSION", L"version"); // "NULL" when missing: reads as 0
     m_nLocalVersion = ParseVersion(m_strLocalVersion);
     if (!m_strLocalVersion.empty() && m_strLocalVersion != L"0" && m_nLocalVersion >= m_config.GetMinPatchVersion())
@@ -109,6 +112,7 @@ void CVelquistDlg::BeginUpdate()
         Quit();
         return;
     }
+    ApplyNetworkTimeLimits(m_hSession, GetNetworkSettings()); // the worker's requests set them again
     m_pWorker->SetSession(m_hSession);
     if (ComputePatchCount())
         RequestNextPatch();

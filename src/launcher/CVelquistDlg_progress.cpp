@@ -31,6 +31,10 @@ void CVelquistDlg::OnTimer(UINT_PTR id)
     case TIMER_WORKER_MESSAGES:
         ProcessWorkerMessages();
         break;
+    case TIMER_RETRY:
+        KillTimer(TIMER_RETRY);
+        RequestNextPatch();
+        break;
     default:
         CFrameDialog::OnTimer(id);
         break;
@@ -74,7 +78,7 @@ void CVelquistDlg::HandleWorkerMessage(const sURL_INFO& message)
         // The same patch is downloaded again until its fifth failure, which stops the sequence: a
         // later patch is never applied over a missing one.
         if (RecordError(m_pWorker->GetProgress().nState)) {
-            RequestNextPatch();
+            RetryPatchAfterPause();
         } else {
             ShowErrorList();
             Quit();
@@ -83,6 +87,15 @@ void CVelquistDlg::HandleWorkerMessage(const sURL_INFO& message)
     default:
         break;
     }
+}
+
+void CVelquistDlg::RetryPatchAfterPause()
+{
+    // A timer, not a sleep: the window stays responsive (and closable) during the pause.
+    if (m_kTiming.uiRetryPauseMs == 0)
+        RequestNextPatch();
+    else
+        SetTimer(TIMER_RETRY, m_kTiming.uiRetryPauseMs);
 }
 
 void CVelquistDlg::OnUnzipProgress()
@@ -108,7 +121,7 @@ void CVelquistDlg::OnUnzipProgress()
         SetItemPos(100);
         KillTimer(TIMER_UNZIP);
         if (RecordError(progress.nState)) {
-            RequestNextPatch();
+            RetryPatchAfterPause();
         } else {
             ShowErrorList();
             Quit();

@@ -21,5 +21,7 @@ void CsAssert(const char* source, int line, const char* condition)
     // A long source path or condition is cut at the buffer's end rather than overrunning it.
     std::snprintf(text, sizeof(text), kFormat, source != nullptr ? source : "", line,
                   condition != nullptr ? condition : "");
-    SystemMessageBoxA(nullptr, text, "CsAssert", MB_OK);
+    // Owned by this thread's active window (the launcher or its option dialog), so the box opens in front
+    // of it rather than behind.
+    SystemMessageBoxA(GetActiveWindow(), text, "CsAssert", MB_OK);
 }

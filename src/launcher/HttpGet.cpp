@@ -1,5 +1,8 @@
 #include "launcher/HttpGet.h"
 
+#include "launcher/HttpRequest.h"
+#include "launcher/NetworkSettings.h"
+
 #include <windows.h>
 #include <wininet.h>
 
@@ -35,7 +38,7 @@ private:
 // request is open and has data waiting.
 struct OpenTransfer {
     InternetHandle session;  // declared first: the request handle closes before its session
-    InternetHandle request;
+    HttpRequest request;
     long long announcedLength = -1;
 };
 
@@ -44,14 +47,16 @@ int Open(const wchar_t* url, OpenTransfer& transfer)
     transfer.session.Reset(InternetOpenW(kAgentName, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!transfer.session)
         return HTTP_RESULT_NO_SESSION;
-    transfer.request.Reset(InternetOpenUrlW(transfer.session.Get(), url, nullptr, 0, INTERNET_FLAG_RELOAD, 0));
-    if (!transfer.request)
+    const sNETWORK_SETTINGS& limits = GetNetworkSettings();
+    ApplyNetworkTimeLimits(transfer.session.Get(), limits);
+    // A server that does not answer within the limits counts as one that cannot be reached.
+    if (!transfer.request.Open(transfer.session.Get(), url, limits))
         return HTTP_RESULT_NO_URL;
     if (HttpQueryStatusCode(transfer.request.Get()) != 200)
         return HTTP_RESULT_BAD_STATUS;
     transfer.announcedLength = HttpQueryContentLength(transfer.request.Get());
     DWORD available = 0;
-    if (!InternetQueryDataAvailable(transfer.request.Get(), &available, 0, 0) || available == 0)
+    if (!InternetQueryDataAvailable(static_cast<HINTERNET>(transfer.request.Get()), &available, 0, 0) || available == 0)
         return HTTP_RESULT_NO_DATA;
     return HTTP_RESULT_OK;
 }
@@ -66,7 +71,7 @@ int ReadBody(OpenTransfer& transfer, DWORD chunkSize, Sink&& sink)
     long long received = 0;
     for (;;) {
         DWORD read = 0;
-        if (!InternetReadFile(transfer.request.Get(), buffer, chunkSize, &read))
+        if (!InternetReadFile(static_cast<HINTERNET>(transfer.request.Get()), buffer, chunkSize, &read))
             return HTTP_RESULT_TRUNCATED;
         if (read == 0)
             break;

@@ -1,6 +1,7 @@
 #pragma once
 // Plain HTTP GET for the launcher's downloads outside the patch worker: the configuration document and
-// the update manager. Both forms block until the transfer ends.
+// the update manager. Both forms block until the transfer ends or one of the time limits of
+// NetworkSettings.h runs out.
 
 #include <string>
 
@@ -8,7 +9,7 @@
 enum eHTTP_RESULT : int {
     HTTP_RESULT_OK = 0,
     HTTP_RESULT_NO_SESSION = 1,   // the internet session could not be opened
-    HTTP_RESULT_NO_URL = 2,       // the URL could not be opened (no server, bad address)
+    HTTP_RESULT_NO_URL = 2,       // the URL could not be opened (no server, bad address, no answer in time)
     HTTP_RESULT_BAD_STATUS = 3,   // the server answered with a status other than 200
     HTTP_RESULT_NO_FILE = 4,      // the local file could not be created or written (file form only)
     HTTP_RESULT_NO_DATA = 5,      // status 200, but no data was available at the first query

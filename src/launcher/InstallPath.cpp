@@ -1,12 +1,8 @@
 #include "launcher/InstallPath.h"
 
+#include "base/PathUtil.h"
+
 bool IsPlainFileName(const std::wstring& name)
 {
-    if (name.empty() || name == L"." || name == L"..")
-        return false;
-    for (const wchar_t c : name) {
-        if (c == L'\\' || c == L'/' || c == L':' || c < L' ')
-            return false;
-    }
-    return true;
+    return IsPlainFileNameW(name);
 }

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,21 @@ size_t ReadUpTo(HANDLE file, void* buffer, size_t size)
         total += read;
     }
     return total;
+}
+
+// A narrow path as the file functions would read it (the active code page); empty for null or for a
+// text that does not convert, which then names no file.
+std::wstring WidenActiveCodePage(const char* path)
+{
+    if (path == nullptr || *path == '\0')
+        return std::wstring();
+    const int length = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
+    if (length <= 0)
+        return std::wstring();
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path, -1, wide.data(), length);
+    wide.resize(static_cast<size_t>(length) - 1);
+    return wide;
 }
 
 bool WriteAll(HANDLE file, const void* data, size_t size)
@@ -90,11 +106,17 @@ void GetDesktopSize(int& width, int& height)
 
 eSETTINGS_READ ReadSettingsFile(const char* path, const void* defaults, void* record, size_t recordSize)
 {
+    const std::wstring wide = WidenActiveCodePage(path);
+    return ReadSettingsFile(path != nullptr ? wide.c_str() : nullptr, defaults, record, recordSize);
+}
+
+eSETTINGS_READ ReadSettingsFile(const wchar_t* path, const void* defaults, void* record, size_t recordSize)
+{
     std::memmove(record, defaults, recordSize);
     if (path == nullptr || recordSize < sizeof(sRESIST_HEADER))
         return SETTINGS_READ_MISSING;
     const HANDLE file =
-        CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return SETTINGS_READ_MISSING;
 
@@ -116,21 +138,29 @@ eSETTINGS_READ ReadSettingsFile(const char* path, const void* defaults, void* re
 
 bool WriteSettingsFile(const char* path, const void* record, size_t recordSize)
 {
-    if (path == nullptr || *path == '\0')
+    if (path == nullptr)
         return false;
-    std::vector<char> folder(std::strlen(path) + 3);
-    GetParentPath(folder.data(), folder.size(), path, false);
-    CreateDirectoryTree(folder.data());
+    const std::wstring wide = WidenActiveCodePage(path);
+    return WriteSettingsFile(wide.c_str(), record, recordSize);
+}
 
-    const std::string temporary = std::string(path) + ".tmp";
+bool WriteSettingsFile(const wchar_t* path, const void* record, size_t recordSize)
+{
+    if (path == nullptr || *path == L'\0')
+        return false;
+    std::vector<wchar_t> folder(std::wcslen(path) + 3);
+    GetParentPathW(folder.data(), folder.size(), path, false);
+    CreateDirectoryTreeW(folder.data());
+
+    const std::wstring temporary = std::wstring(path) + L".tmp";
     const HANDLE file =
-        CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     const bool written = WriteAll(file, record, recordSize) && FlushFileBuffers(file);
     CloseHandle(file);
-    if (!written || !MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileA(temporary.c_str());
+    if (!written || !MoveFileExW(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileW(temporary.c_str());
         return false;
     }
     return true;

@@ -150,12 +150,15 @@ enum eSETTINGS_READ {
 // Reads a settings file of the common form into `record` (header and data, `recordSize` bytes in all),
 // which starts as a copy of `defaults`. With the record's version, the stored size's worth of data is
 // read, at most the record's own; a shorter size or file leaves the rest at the defaults, and the
-// header keeps the record's own size. Paths are narrow (code page 949).
+// header keeps the record's own size. Narrow paths are in the active code page (949); the wide form
+// serves paths made of names that code page may not hold.
 eSETTINGS_READ ReadSettingsFile(const char* path, const void* defaults, void* record, size_t recordSize);
+eSETTINGS_READ ReadSettingsFile(const wchar_t* path, const void* defaults, void* record, size_t recordSize);
 // Writes the record whole (header and data), creating the missing folders of the path. The bytes go to
 // a temporary file beside the target, which then replaces the target: a write that fails anywhere
 // leaves the old file as it was. False when the file could not be written.
 bool WriteSettingsFile(const char* path, const void* record, size_t recordSize);
+bool WriteSettingsFile(const wchar_t* path, const void* record, size_t recordSize);
 
 // The same for the global settings file.
 eSETTINGS_READ ReadGlobalOptionFile(const char* path, const sGLOBAL_OPTION& defaults, sGLOBAL_OPTION& option);

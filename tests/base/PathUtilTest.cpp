@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -140,3 +141,39 @@ TEST(PathUtil, MakesPathsInsideTheCurrentFolderRelative)
 }
 
 } // namespace
+
+TEST(PathUtil, APlainFileNameNamesOneEntryOfItsFolder)
+{
+    const struct
+    {
+        std::wstring_view name;
+        bool bPlain;
+    } cases[] = {
+        {L"Server1", true},     {L"Agu Adult", true}, {L"a.b.c", true},      {L"\xD55C\xAE00", true},
+        {L"COM10", true},       {L"console", true},   {L"CONx.txt", true},   {L"", false},
+        {L".", false},          {L"..", false},       {L"......", false},    {L"name.", false},
+        {L"name ", false},      {L"a\\b", false},     {L"a/b", false},       {L"x:", false},
+        {L"a*b", false},        {L"a?b", false},      {L"a\"b", false},      {L"a<b", false},
+        {L"a>b", false},        {L"a|b", false},      {L"a\tb", false},      {L"a\x7F", false},
+        {std::wstring_view(L"a\0b", 3), false},       {L"CON", false},       {L"con", false},
+        {L"NUL.txt", false},    {L"aux .arf", false}, {L"PRN", false},       {L"COM1", false},
+        {L"lpt9.x", false},     {L"CONIN$", false},   {L"conout$", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.bPlain, IsPlainFileNameW(c.name)) << std::filesystem::path(std::wstring(c.name)).string();
+}
+
+TEST(PathUtil, APathIsInsideAFolderOnlyBelowIt)
+{
+    test::TempDir folder;
+    test::ScopedCurrentDirectory inFolder(folder.Path());
+    EXPECT_TRUE(IsPathInsideFolderW(L"UserData\\a\\b", L"UserData"));
+    EXPECT_TRUE(IsPathInsideFolderW(L"userdata/a", L"UserData\\"));
+    EXPECT_TRUE(IsPathInsideFolderW((folder / "UserData" / "x").wstring().c_str(), L"UserData"));
+    EXPECT_FALSE(IsPathInsideFolderW(L"UserData", L"UserData")) << "the folder itself";
+    EXPECT_FALSE(IsPathInsideFolderW(L"UserData\\..\\x", L"UserData"));
+    EXPECT_FALSE(IsPathInsideFolderW(L"UserData\\a\\..\\..", L"UserData"));
+    EXPECT_FALSE(IsPathInsideFolderW(L"UserDataX\\a", L"UserData"));
+    EXPECT_FALSE(IsPathInsideFolderW(L"", L"UserData"));
+    EXPECT_FALSE(IsPathInsideFolderW(nullptr, L"UserData"));
+}

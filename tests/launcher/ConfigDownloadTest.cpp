@@ -4,6 +4,8 @@
 
 #include "ConfigDocument.h"
 #include "LoopbackHttp.h"
+#include "ScopedNetworkSettings.h"
+#include "SilentHttpServer.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
 
@@ -11,6 +13,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -133,6 +136,49 @@ TEST_F(ConfigDownload, UnreachableServerFailsWithTheSecondMessage)
     EXPECT_FALSE(DownloadConfig(config));
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, kSecondMessage);
+}
+
+} // namespace
+
+namespace {
+
+// A server that accepts and then never answers (or answers its head and then stops) ends the fetch in
+// the same message as an unreachable one, once the receive limit has passed: never a wait for ever.
+TEST(ConfigDownloadLimits, SilentServerEndsInTheUnreachableMessageWithinTheLimit)
+{
+    constexpr uint32_t kLimitMs = 500;
+    // A bound far above the limit, so a slow machine does not fail it; without limits the fetch never ends.
+    constexpr auto kBound = std::chrono::milliseconds(kLimitMs * 20);
+    const struct {
+        const char* what;
+        std::string sent;
+        int httpResult;
+    } cases[] = {
+        {"no answer at all", "", HTTP_RESULT_NO_URL},
+        {"head, then silence", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"Patch", HTTP_RESULT_TRUNCATED},
+    };
+    for (const auto& c : cases) {
+        test::SilentHttpServer server(c.sent);
+        ASSERT_TRUE(server.IsListening());
+        test::ScopedNetworkSettings limits(kLimitMs);
+        const std::wstring previous = GetConfigServerAddress();
+        SetConfigServerAddress(server.Base());
+
+        std::string text;
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(HttpGetToString(GetConfigurationUrl().c_str(), text), c.httpResult) << c.what;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kBound) << c.what;
+
+        test::MessageBoxRecorder boxes;
+        sCONFIG_INFO config;
+        start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(DownloadConfig(config)) << c.what;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kBound) << c.what;
+        ASSERT_EQ(boxes.Count(), 1u) << c.what;
+        EXPECT_EQ(boxes.Boxes()[0].text, kSecondMessage) << c.what << ": the same message as an unreachable server";
+        EXPECT_GE(server.Connections(), 1) << c.what;
+        SetConfigServerAddress(previous);
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "CannedHttpServer.h"
 #include "LoopbackHttp.h"
+#include "ScopedNetworkSettings.h"
+#include "SilentHttpServer.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +75,21 @@ TEST(HttpGet, TransferWithoutAnnouncedLengthEndsWithTheConnection)
     const std::filesystem::path local = temp / "WQVN8.zip";
     EXPECT_EQ(HttpGetToFile(server.Url(L"/WQVN8.zip").c_str(), local.c_str()), HTTP_RESULT_OK);
     EXPECT_EQ(test::ReadFileBytes(local), "all of it");
+}
+
+} // namespace
+
+namespace {
+
+TEST(HttpGet, SilentServerIsAnAddressThatCannotBeOpened)
+{
+    test::SilentHttpServer server;
+    ASSERT_TRUE(server.IsListening());
+    test::ScopedNetworkSettings limits(500);
+    test::TempDir temp;
+    const std::filesystem::path local = temp / "Manager.zip";
+    EXPECT_EQ(HttpGetToFile(server.Url(L"/Manager.zip").c_str(), local.c_str()), HTTP_RESULT_NO_URL);
+    EXPECT_FALSE(std::filesystem::exists(local));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "launcher/ConfigDownload.h"
 #include "launcher/CVelquistApp.h"
+#include "launcher/NetworkSettings.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
@@ -413,3 +414,33 @@ TEST(CVelquistAppStartup, DialogRunsAsMainWindowUntilTheCloseButtonEndsTheLaunch
     EXPECT_EQ(app.GetMainWindow(), nullptr) << "the dialog is gone";
     EXPECT_FALSE(IsWindow(shown));
 }
+
+namespace {
+
+// Started from another working folder (a shortcut, a command prompt): everything the launcher addresses
+// relative to its working folder must still be its own folder's.
+TEST(CVelquistAppStartup, WorkingFolderBecomesTheLauncherFolderAndItsSettingsAreRead)
+{
+    test::TempDir elsewhere;
+    test::ScopedCurrentDirectory startedFromElsewhere(elsewhere.Path());
+    const sNETWORK_SETTINGS previous = GetNetworkSettings();
+    sNETWORK_SETTINGS odd;
+    odd.uiReceiveTimeoutMs = 7;
+    SetNetworkSettings(odd);
+
+    StartupProbe app;
+    std::wstring workingFolderAtDialog;
+    app.config.PatchInfo.PatchVersion = 0;
+    app.Run(nullptr, L"");
+    wchar_t current[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, current);
+    workingFolderAtDialog = std::wstring(current) + L"\\";
+    EXPECT_EQ(app.dialogs, 1);
+    EXPECT_EQ(_wcsicmp(workingFolderAtDialog.c_str(), app.GetLauncherFolder().c_str()), 0)
+        << "working folder after start-up is the launcher folder";
+    // The settings file beside the program (the shipped one in the tests' folder) replaced the odd values.
+    EXPECT_EQ(GetNetworkSettings().uiReceiveTimeoutMs, sNETWORK_SETTINGS().uiReceiveTimeoutMs);
+    SetNetworkSettings(previous);
+}
+
+} // namespace

@@ -1,5 +1,4 @@
 #include "LauncherWindowProbe.h"
-#include "ScreenCapture.h"
 
 #include "launcher/CBmpButton.h"
 #include "launcher/CIniFile.h"
@@ -8,6 +7,7 @@
 #include "launcher/CsAssert.h"
 #include "launcher/LauncherResources.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/ScreenCapture.h"
 #include "support/TempDir.h"
 #include "support/TestWindow.h"
 

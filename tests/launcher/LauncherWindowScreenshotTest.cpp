@@ -1,14 +1,17 @@
 // A screenshot of the launcher window on the (virtual) display, checked against its skin.
 #include "LauncherWindowProbe.h"
-#include "ScreenCapture.h"
 
 #include "launcher/LauncherResources.h"
+#include "base/SystemMessageBox.h"
 #include "support/ModalScript.h"
+#include "support/ScreenCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -150,4 +153,107 @@ TEST(LauncherWindowScreenshot, ReplacedTextsLeaveNoTraceOfTheOldOnes)
     // The patches bar under the status line's last rows is whole: its empty track is the skin.
     for (const int x : {240, 400, 600})
         EXPECT_EQ(Hex(shot.Pixel(x, 437)), Hex(test::BitmapResourcePixel(LauncherRes::kBackground, x, 437))) << x;
+}
+
+namespace {
+
+// Real boxes for one test: the seam's own handler instead of the test guard.
+class ScopedRealBoxes
+{
+public:
+    ScopedRealBoxes() : m_previous(SetSystemMessageBoxHandler(nullptr)) {}
+    ~ScopedRealBoxes() { SetSystemMessageBoxHandler(m_previous); }
+    ScopedRealBoxes(const ScopedRealBoxes&) = delete;
+    ScopedRealBoxes& operator=(const ScopedRealBoxes&) = delete;
+
+private:
+    SystemMessageBoxHandler m_previous;
+};
+
+int Luminance(COLORREF colour)
+{
+    return (GetRValue(colour) * 299 + GetGValue(colour) * 587 + GetBValue(colour) * 114) / 1000;
+}
+
+void PressEnter()
+{
+    INPUT keys[2] = {};
+    keys[0].type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = VK_RETURN;
+    keys[1] = keys[0];
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+}
+
+} // namespace
+
+// A box of the worker (another thread) over the launcher window, as a player sees it: in front of the
+// window, drawn (its text readable, not a black rectangle) and answering Enter.
+TEST(LauncherWindowScreenshot, WorkerBoxOpensInFrontOfTheWindowReadableAndTakesEnter)
+{
+    test::ParkCursor();
+    test::LauncherWindowProbe dialog;
+    dialog.SetLaunchInfo(L"C:\\Game\\", 37, test::MakeLauncherConfig());
+    ASSERT_TRUE(dialog.Create());
+    const HWND window = dialog.GetSafeHwnd();
+    SetForegroundWindow(window);
+    test::PumpThreadMessages(window, 10);
+
+    const ScopedRealBoxes realBoxes;
+    std::atomic<int> answer{-1};
+    std::thread worker([&] {
+        answer = SystemMessageBoxW(window, L"Failed to Access Server Files(WQVN8.zip)\nUnknown Error (Error : 404 )",
+                                   L"Error", MB_OK);
+    });
+    // This thread owns the launcher window: it goes on answering while the box opens.
+    HWND box = nullptr;
+    for (const DWORD deadline = GetTickCount() + 20000; box == nullptr && GetTickCount() < deadline;) {
+        test::PumpThreadMessages(nullptr, 1);
+        const HWND found = FindWindowW(L"#32770", L"Error");
+        if (found != nullptr && GetWindow(found, GW_OWNER) == window)
+            box = found;
+    }
+    if (box == nullptr) {
+        ADD_FAILURE() << "no box owned by the launcher window appeared";
+    } else {
+        test::PumpThreadMessages(nullptr, 20); // let it paint
+        RECT boxRect{};
+        GetWindowRect(box, &boxRect);
+        RECT windowRect = dialog.GetWindowRect();
+        RECT overlap{};
+        EXPECT_TRUE(IntersectRect(&overlap, &boxRect, &windowRect)) << "the box opens over the launcher window";
+
+        const test::ScreenCapture shot = test::ScreenCapture::Take(boxRect);
+        ASSERT_FALSE(shot.IsEmpty()) << "the screen could not be read";
+        shot.SaveBmp("Z:\\tmp\\launcher-box.bmp"); // a copy to look at; the test does not depend on it
+        int black = 0, light = 0, dark = 0;
+        for (int y = 0; y < shot.Height(); ++y) {
+            for (int x = 0; x < shot.Width(); ++x) {
+                const COLORREF pixel = shot.Pixel(x, y);
+                black += pixel == RGB(0, 0, 0) ? 1 : 0;
+                const int luminance = Luminance(pixel);
+                light += luminance >= 160 ? 1 : 0;
+                dark += luminance < 100 ? 1 : 0;
+            }
+        }
+        const int all = shot.Width() * shot.Height();
+        EXPECT_LT(black, all / 10) << "not a black rectangle";
+        EXPECT_GT(light, all / 2) << "the box's face is drawn";
+        EXPECT_GT(dark, 50) << "its text is drawn on the face";
+
+        EXPECT_EQ(GetForegroundWindow(), box) << "the box, not the launcher window, has the keyboard";
+        PressEnter();
+        for (const DWORD deadline = GetTickCount() + 10000; answer.load() == -1 && GetTickCount() < deadline;)
+            test::PumpThreadMessages(nullptr, 1);
+        EXPECT_EQ(answer.load(), IDOK) << "Enter reaches the box";
+        if (answer.load() == -1)
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+    // Whatever happened above, the box is closed before the test ends.
+    while (answer.load() == -1) {
+        test::PumpThreadMessages(nullptr, 1);
+        if (const HWND open = FindWindowW(L"#32770", L"Error"))
+            PostMessageW(open, WM_COMMAND, IDOK, 0);
+    }
+    worker.join();
 }

@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 class PatchDialog : public CVelquistDlg
 {
 public:
+    static constexpr UINT_PTR kRetryTimer = TIMER_RETRY;
     std::vector<std::wstring> openedPages;
 
 protected:
@@ -83,6 +84,7 @@ private:
 };
 
 struct sRUN_RESULT {
+    HWND window = nullptr;  // the dialog's window while it ran
     bool completed = false; // the status reached "complete"
     bool endedBySequence = false;
     int progressSamples = 0;
@@ -114,6 +116,7 @@ protected:
         m_timing.uiUnzipDelayMs = 0;
         m_timing.uiStepPauseMs = 0;
         m_timing.uiStopPauseMs = 0;
+        m_timing.uiRetryPauseMs = 0;
     }
 
     void SetInstalledVersion(const std::string& text)
@@ -146,6 +149,8 @@ protected:
         dialog.SetLaunchInfo(m_install.Path().wstring() + L"\\", 1, m_config);
         SequenceWatch watch([&] { return dialog.GetStatus() == CVelquistDlg::STATUS_COMPLETE; },
                             [&] {
+                                if (result.window == nullptr)
+                                    result.window = dialog.GetSafeHwnd();
                                 if (g_pThreadMng != nullptr && g_pThreadMng->GetData() != nullptr) {
                                     const sWORK_PROGRESS progress = g_pThreadMng->GetData()->GetProgress();
                                     ++result.progressSamples;
@@ -244,6 +249,9 @@ TEST_F(PatchSequence, PatchThatKeepsFailingStopsWithTheErrorListAndTheLastGoodVe
     for (size_t i = 0; i < 5; ++i)
         EXPECT_EQ(shown[i].text, L"Failed to Access Server Files(WQVN8.zip)\nUnknown Error (Error : 404 )") << i;
     EXPECT_EQ(shown[5].text, ErrorList(L"Download : File Not Found", 5));
+    ASSERT_NE(run.window, nullptr);
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i].owner, run.window) << i << ": every box opens in front of the launcher window";
     EXPECT_EQ(shown[5].caption, L"Error");
     EXPECT_EQ(shown[5].style, static_cast<unsigned>(MB_OK));
 
@@ -269,15 +277,73 @@ TEST_F(PatchSequence, DamagedArchiveIsFetchedAgainAndFinallyStopsTheSequence)
     for (size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(shown[i].text, L"UnZip File False ( bad.txt )") << i;
         EXPECT_EQ(shown[i].caption, L"CsMessage") << i;
+        EXPECT_EQ(shown[i].owner, run.window) << i;
     }
     EXPECT_EQ(shown[5].text, ErrorList(L"Compressing : Compressed File Damaged", 5));
     EXPECT_EQ(InstalledVersion(), "8");
     EXPECT_FALSE(fs::exists(m_install / "WQVN9.zip"));
 }
 
+TEST_F(PatchSequence, ArchiveThatIsNotAZipLeavesNothingBehind)
+{
+    SetInstalledVersion("8");
+    m_server.WriteFile("WQVN9.zip", "<html>a proxy's error page, not an archive</html>");
+
+    test::MessageBoxRecorder boxes;
+    PatchDialog dialog;
+    const sRUN_RESULT run = Run(dialog);
+
+    EXPECT_TRUE(run.endedBySequence);
+    const std::vector<test::RecordedBox> shown = boxes.Boxes();
+    ASSERT_EQ(shown.size(), 6u);
+    EXPECT_EQ(shown[0].text, L"Zip File Open False( " + (m_install / "WQVN9.zip").wstring() + L" )");
+    EXPECT_EQ(shown[5].text, ErrorList(L"Compressing : Failed to open the file", 5));
+    EXPECT_FALSE(fs::exists(m_install / "WQVN9.zip")) << "the damaged download is deleted";
+    EXPECT_EQ(InstalledVersion(), "8");
+}
+
+TEST_F(PatchSequence, AttemptsAtAFailingPatchAreSpacedByTheRetryPause)
+{
+    SetInstalledVersion("8"); // patch 9 is not on the server: every attempt fails
+    m_timing.uiRetryPauseMs = 3600000; // never ends by itself: the test says when the pause is over
+
+    test::MessageBoxRecorder boxes;
+    PatchDialog dialog;
+    int pausedAt = 0;        // the error count whose pause is being watched
+    int ticksInPause = 0;
+    int attemptsInPause = 0; // attempts that started while a pause was running
+    int pausesEnded = 0;
+    const sRUN_RESULT run = Run(dialog, [&] {
+        const int errors = dialog.GetErrorCount();
+        if (errors == 0 || errors >= CVelquistDlg::kMaxErrors)
+            return;
+        if (errors != pausedAt) {
+            pausedAt = errors;
+            ticksInPause = 0;
+            return;
+        }
+        if (ticksInPause >= 20)
+            return; // this pause is over: the next attempt runs
+        // Each failure showed one box; a new attempt during the pause would show another.
+        if (boxes.Count() != static_cast<size_t>(errors))
+            ++attemptsInPause;
+        if (++ticksInPause == 20) {
+            ++pausesEnded;
+            PostMessageW(dialog.GetSafeHwnd(), WM_TIMER, PatchDialog::kRetryTimer, 0);
+        }
+    });
+
+    EXPECT_TRUE(run.endedBySequence);
+    EXPECT_EQ(pausesEnded, 4) << "a pause after each of the first four failures";
+    EXPECT_EQ(attemptsInPause, 0) << "no attempt starts before its pause is over";
+    ASSERT_EQ(boxes.Count(), 6u) << "five attempts, then the error list";
+    EXPECT_EQ(boxes.Boxes()[5].text, ErrorList(L"Download : File Not Found", 5));
+}
+
 TEST_F(PatchSequence, FailureThatClearsUpIsRetriedAndTheUpdateCompletes)
 {
     SetInstalledVersion("8");
+    m_timing.uiRetryPauseMs = 50; // a real pause, ended by its timer
     test::MessageBoxRecorder boxes;
     PatchDialog dialog;
     bool served = false;
@@ -363,6 +429,22 @@ TEST_F(PatchSequence, InstalledVersionDecidesWhetherPatchingMayStart)
             EXPECT_EQ(dialog.openedPages[0], c.downloadPage) << c.what;
         }
     }
+}
+
+TEST_F(PatchSequence, VersionFileIsReadFromTheLauncherFolderWhateverTheWorkingFolder)
+{
+    SetInstalledVersion("9");
+    m_config.PatchInfo.MinPatchVersion = 5;
+    test::TempDir elsewhere; // no version file here
+    test::ScopedCurrentDirectory startedFromElsewhere(elsewhere.Path());
+
+    test::MessageBoxRecorder boxes;
+    PatchDialog dialog;
+    const sRUN_RESULT run = Run(dialog);
+
+    EXPECT_TRUE(run.completed) << "not taken for a too old installation";
+    EXPECT_EQ(boxes.Count(), 0u) << (boxes.Count() ? boxes.Boxes()[0].text : L"");
+    EXPECT_EQ(dialog.GetLocalVersion(), 9);
 }
 
 TEST_F(PatchSequence, PackFailureShowsTheErrorListAndKeepsTheStagingFolder)

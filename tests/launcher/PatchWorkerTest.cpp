@@ -4,9 +4,12 @@
 
 #include "CannedHttpServer.h"
 #include "LoopbackHttp.h"
+#include "ScopedNetworkSettings.h"
+#include "SilentHttpServer.h"
 #include "ZipWriter.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
+#include "support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +157,7 @@ protected:
         m_hSession = InternetOpenW(L"QVN", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
         ASSERT_NE(m_hSession, nullptr);
         m_pWorker->SetSession(m_hSession);
+        m_pWorker->SetOwnerWindow(m_owner.Handle());
         EXPECT_EQ(m_pWorker->GetProgress().nState, CThread_Data::STATE_HELD) << "nothing is taken before a request";
     }
     void TearDown() override
@@ -204,6 +208,7 @@ protected:
     }
 
     test::TempDir m_folder; // the launcher folder
+    test::TestWindow m_owner; // stands for the launcher window
     CThread_Data* m_pWorker = nullptr;
     HINTERNET m_hSession = nullptr;
 };
@@ -241,6 +246,7 @@ TEST_F(PatchWorker, MissingArchiveShowsTheServerBoxAndFails)
     EXPECT_EQ(boxes.Boxes()[0].text, L"Failed to Access Server Files(WQVN5.zip)\nUnknown Error (Error : 404 )");
     EXPECT_EQ(boxes.Boxes()[0].caption, L"Error");
     EXPECT_EQ(boxes.Boxes()[0].style, static_cast<unsigned>(MB_OK));
+    EXPECT_EQ(boxes.Boxes()[0].owner, m_owner.Handle()) << "in front of the launcher window, not behind it";
     EXPECT_FALSE(fs::exists(local));
 
     EXPECT_EQ(Download(L"http://127.0.0.1:1/WQVN5.zip", local).nState, CThread_Data::ERROR_URL);
@@ -276,6 +282,29 @@ TEST_F(PatchWorker, TransferShorterThanAnnouncedFailsAndLeavesNoFile)
             EXPECT_EQ(test::ReadFileBytes(local), c.file) << c.what;
         }
         fs::remove(local);
+    }
+}
+
+TEST_F(PatchWorker, SilentServerFailsTheDownloadOnceTheLimitHasPassed)
+{
+    test::ScopedNetworkSettings limits(500);
+    const struct {
+        const char* what;
+        std::string sent;
+    } cases[] = {
+        {"no answer at all", ""},
+        {"head and part of the body, then silence",
+         "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + std::string(5000, 'z')},
+    };
+    for (const auto& c : cases) {
+        test::SilentHttpServer server(c.sent);
+        ASSERT_TRUE(server.IsListening());
+        const fs::path local = m_folder / "WQVN7.zip";
+        test::MessageBoxRecorder boxes;
+        // Run's own guard (30 s) is far above the limit: reaching it means the download hung.
+        EXPECT_EQ(Download(server.Url(L"/WQVN7.zip"), local).nState, CThread_Data::ERROR_URL) << c.what;
+        EXPECT_FALSE(fs::exists(local)) << c.what;
+        EXPECT_EQ(boxes.Count(), 0u) << c.what << ": like an unreachable server";
     }
 }
 
@@ -355,12 +384,10 @@ TEST_F(PatchWorker, UnzipFailureKeepsTheRecordedPatchAndNamesTheItem)
         ASSERT_EQ(boxes.Count(), 1u) << c.what;
         EXPECT_EQ(boxes.Boxes()[0].text, c.box) << c.what;
         EXPECT_EQ(boxes.Boxes()[0].caption, L"CsMessage") << c.what;
+        EXPECT_EQ(boxes.Boxes()[0].owner, m_owner.Handle()) << c.what;
         EXPECT_EQ(ReadVersionFile(m_folder.Path()), "6") << c.what << ": a patch not applied is not recorded";
         EXPECT_FALSE(fs::exists(m_folder.Path().parent_path() / "outside.txt")) << c.what;
-        if (c.state == CThread_Data::ERROR_UNZIP_ITEM) {
-            EXPECT_FALSE(fs::exists(m_folder / "WQVN7.zip")) << c.what << ": a retry downloads it again";
-        }
-        fs::remove(m_folder / "WQVN7.zip");
+        EXPECT_FALSE(fs::exists(m_folder / "WQVN7.zip")) << c.what << ": no damaged archive is left; a retry downloads it again";
     }
 }
 

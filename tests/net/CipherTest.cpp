@@ -223,6 +223,34 @@ TEST_F(CipherTest, ShortFramesUseTheKeystreamAsLaidDown)
     }
 }
 
+TEST_F(CipherTest, EncryptEnciphersOneFrameInPlaceAsTheQueueDoes)
+{
+    // The encryptor's own operation against the cipher laid down above, frame after frame.
+    Side side;
+    side.StartSession(kSessionKey);
+    side.encryptor.StartSession();
+    cCipherState reference;
+    reference.BuildKeyTable(CipherSeedHash(wire::CipherSeed));
+    reference.StartSession(kSessionKey);
+    for (const int length : {6, 9, 40}) {
+        SCOPED_TRACE(length);
+        auto packet = PlainFrame(length);
+        Bytes viaEncryptor(static_cast<size_t>(length + 2));
+        std::copy(packet->GetBuffer(), packet->GetBuffer() + length, viaEncryptor.begin());
+        Bytes viaReference = viaEncryptor;
+        ASSERT_TRUE(side.encryptor.Encrypt(viaEncryptor.data()));
+        ASSERT_TRUE(reference.EncipherFrame(viaReference.data()));
+        EXPECT_EQ(viaEncryptor, viaReference);
+        EXPECT_EQ(length + 2, LengthField(viaEncryptor));
+    }
+    Bytes tooLong(wire::MaxBufSize + 2, 0);
+    tooLong[0] = static_cast<uint8_t>((wire::MaxPlainFrameSize + 1) & 0xFF);
+    tooLong[1] = static_cast<uint8_t>((wire::MaxPlainFrameSize + 1) >> 8);
+    const uint32_t before = side.encryptor.GetCipher().GetKeyIndex();
+    EXPECT_FALSE(side.encryptor.Encrypt(tooLong.data()));
+    EXPECT_EQ(side.encryptor.GetCipher().GetKeyIndex(), before) << "no keystream used";
+}
+
 TEST_F(CipherTest, KeyIndexJumpsBeforeEverySixthWord)
 {
     cCipherState cipher;

@@ -1,7 +1,7 @@
 // cClient's connection life: bind, bounded connect, run, and the end of a connection.
 #include "ClientTestSupport.h"
 
-#include "NetBaseLogTail.h"
+#include "support/net/NetLogTail.h"
 #include "net/packet/cPacketPool.h"
 
 #include <gtest/gtest.h>

@@ -134,6 +134,29 @@ TEST(cClient, ErrorTextThenCloseReportsTheEndOnceWithThatText)
     EXPECT_TRUE(connection.client.executed.empty()) << "the error text is the library's own frame";
 }
 
+TEST(cClient, AHandlerThatPumpsAgainFindsItsOwnFrameCurrentAfterwards)
+{
+    Connection connection;
+    ASSERT_TRUE(connection.OpenSession(SessionKind::Keyed));
+    std::vector<uint16_t> currentAfterNestedPump;
+    connection.client.onExecute = [&] {
+        if (connection.client.GetPacketType() != 1000)
+            return;
+        connection.client.Update(); // dispatches 1001 inside the handler of 1000
+        const cPacket* current = connection.client.GetPacket();
+        currentAfterNestedPump.push_back(current != nullptr ? current->GetType() : 0);
+    };
+    ASSERT_TRUE(connection.server.SendBurst({PeerFrame{1000, {1}}, PeerFrame{1001, {2}}}));
+    Sleep(300); // both frames are in before the pump
+    connection.client.Update();
+
+    ASSERT_EQ(2u, connection.client.executed.size());
+    EXPECT_EQ(1000, connection.client.executed[0].type);
+    EXPECT_EQ(1001, connection.client.executed[1].type);
+    EXPECT_EQ(std::vector<uint16_t>{1000}, currentAfterNestedPump);
+    EXPECT_EQ(nullptr, connection.client.GetPacket()) << "no frame is current between pumps";
+}
+
 TEST(cClient, AWrongHandshakeAnswerEndsTheConnectionWithoutConnecting)
 {
     Connection connection;

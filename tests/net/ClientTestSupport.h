@@ -29,6 +29,7 @@ public:
     int connected = 0;
     std::vector<test::PeerFrame> executed;  // frames given to OnExecute, in order
     std::vector<std::string> disconnects;   // texts given to OnDisconnected
+    std::function<void()> onExecute;        // runs at the end of OnExecute
 
 protected:
     void OnConnected() override { ++connected; }
@@ -40,6 +41,8 @@ protected:
         frame.type = pPacket->GetType();
         frame.payload.assign(pFrame + wire::FrameHeaderSize, pFrame + pPacket->GetLength() - wire::CheckWordSize);
         executed.push_back(std::move(frame));
+        if (onExecute)
+            onExecute();
     }
     void OnDisconnected(const char* szReason) override { disconnects.emplace_back(szReason); }
 };

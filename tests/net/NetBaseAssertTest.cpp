@@ -1,5 +1,5 @@
 // The assertion box: what it logs, what it shows, and what each answer means to the caller.
-#include "NetBaseLogTail.h"
+#include "support/net/NetLogTail.h"
 
 #include "net/NetAssert.h"
 #include "support/MessageBoxRecorder.h"

@@ -2,7 +2,7 @@
 #include "net/ProgramPath.h"
 #include "net/cIni.h"
 
-#include "NetBaseLogTail.h"
+#include "support/net/NetLogTail.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

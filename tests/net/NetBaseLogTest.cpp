@@ -1,6 +1,6 @@
 // The log front end and the dated-file writer: line formats, escaping, limits, and traces that write
 // nothing.
-#include "NetBaseLogTail.h"
+#include "support/net/NetLogTail.h"
 
 #include "net/NetLog.h"
 #include "net/cOutput.h"

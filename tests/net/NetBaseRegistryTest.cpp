@@ -1,7 +1,7 @@
 // cRegistry over a key of its own under HKEY_CURRENT_USER.
 #include "net/cRegistry.h"
 
-#include "NetBaseLogTail.h"
+#include "support/net/NetLogTail.h"
 
 #include <gtest/gtest.h>
 

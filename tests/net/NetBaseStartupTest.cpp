@@ -1,7 +1,7 @@
 // The library's start-up and shutdown as a program sees them: the dated log with its banners, the
 // processor block and the network block, the address values from HKEY_CURRENT_USER\Vexa, and the
 // guards against a second start or stop.
-#include "NetBaseLogTail.h"
+#include "support/net/NetLogTail.h"
 
 #include "net/NetLibrary.h"
 #include "net/NetLog.h"
@@ -179,7 +179,7 @@ TEST(NetLibraryStartup, ProgramThatEndsWritesTheEndBanner)
     // A second run of this program that runs no test: its start-up and exit alone write to the log.
     char szModule[MAX_PATH];
     ASSERT_GT(GetModuleFileNameA(nullptr, szModule, MAX_PATH), 0u);
-    std::string kCommand = std::string("\"") + szModule + "\" --gtest_filter=NoSuchSuite.NoSuchTest";
+    std::string kCommand = std::string("\"") + szModule + "\" --gtest_list_tests";
 
     nettest::LogTail kTail;
     STARTUPINFOA kStartup = {};

@@ -192,3 +192,21 @@ TEST(GlobalSettingsFile, FailedWriteLeavesTheOldFileWhole)
     EXPECT_TRUE(WriteGlobalOptionFile(path.c_str(), changed));
     EXPECT_EQ(test::ReadFileBytes(path), Bytes(changed));
 }
+
+TEST(GlobalSettingsFile, WidePathsServeNamesOutsideTheCodePage)
+{
+    test::TempDir dir;
+    // Thai and Hangul folder names: no single narrow code page holds both.
+    const std::wstring path = (dir.Path() / L"UserData" / L"\x0E01\x0E32" / L"\xD55C" / L"AccountS.arf").wstring();
+    const uint32_t record[3] = {256, 4, 7};
+    ASSERT_TRUE(WriteSettingsFile(path.c_str(), record, sizeof(record)));
+    EXPECT_EQ(test::ReadFileBytes(path), std::string(reinterpret_cast<const char*>(record), sizeof(record)));
+
+    const uint32_t defaults[3] = {256, 4, 0xFFFFFFFFu};
+    uint32_t read[3] = {};
+    EXPECT_EQ(ReadSettingsFile(path.c_str(), defaults, read, sizeof(read)), SETTINGS_READ_OK);
+    EXPECT_EQ(read[2], 7u);
+    EXPECT_EQ(ReadSettingsFile((path + L"x").c_str(), defaults, read, sizeof(read)), SETTINGS_READ_MISSING);
+    EXPECT_EQ(read[2], 0xFFFFFFFFu);
+    EXPECT_FALSE(WriteSettingsFile(L"", record, sizeof(record)));
+}

@@ -1,4 +1,5 @@
 // Regression checks of the platform itself under the test run's Wine and Xvfb.
+#include "support/HlslCompiler.h"
 #include "support/TestWindow.h"
 
 #include <gtest/gtest.h>
@@ -6,8 +7,10 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #include <windows.h>
+#include <d3dx9.h>
 
 #include <cstring>
+#include <iostream>
 #include <string>
 
 namespace {
@@ -23,6 +26,46 @@ TEST(PlatformSmoke, Direct3D9ClearReadsBackTheColour)
     D3DCOLOR pixel = 0;
     ASSERT_TRUE(device.ReadBackBufferPixel(17, 33, pixel));
     EXPECT_EQ(colour & 0x00FFFFFFu, pixel & 0x00FFFFFFu) << std::hex << "read back 0x" << pixel;
+}
+
+// Says which HLSL compiler D3DX reaches in this prefix, and holds the prefix to the one tools/setup installed:
+// a build that the override does not reach would otherwise only show up as skipped HLSL tests.
+TEST(PlatformSmoke, HlslCompilerIsTheOneSetupInstalled)
+{
+    const test::HlslCompiler compiler;
+    std::cout << "HLSL compiler of this prefix: " << compiler.Summary() << "\n";
+    RecordProperty("hlsl_compiler", compiler.Summary());
+    ASSERT_FALSE(compiler.Path().empty()) << compiler.Summary();
+    EXPECT_FALSE(compiler.Description().empty()) << "d3dcompiler_47.dll has no version resource";
+    if (compiler.Installed().empty()) {
+        std::cout << "tools/setup installed no HLSL compiler: the prefix uses Wine's own\n";
+        return;
+    }
+    EXPECT_TRUE(compiler.IsInstalledOne())
+        << "setup installed \"" << compiler.Installed() << "\", D3DX loads " << compiler.Summary();
+}
+
+// D3DX9's entry points that the override must leave working: compiling (the override's own) and assembling
+// (forwarded to Wine's d3dcompiler_43).
+TEST(PlatformSmoke, D3DXCompilesAndAssemblesThroughThePrefixCompiler)
+{
+    const char hlsl[] = "float4 colour; float4 main() : COLOR { return colour; }";
+    ID3DXBuffer* code = nullptr;
+    ID3DXBuffer* errors = nullptr;
+    ASSERT_EQ(D3D_OK,
+              D3DXCompileShader(hlsl, sizeof hlsl - 1, nullptr, nullptr, "main", "ps_2_0", 0, &code, &errors, nullptr));
+    EXPECT_EQ(nullptr, errors);
+    ASSERT_NE(nullptr, code);
+    EXPECT_EQ(0xFFFF0200u, *static_cast<const DWORD*>(code->GetBufferPointer())) << "ps_2_0 version token";
+    code->Release();
+
+    const char assembly[] = "ps_2_0\nmov oC0, c0\n";
+    code = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXAssembleShader(assembly, sizeof assembly - 1, nullptr, nullptr, 0, &code, &errors));
+    EXPECT_EQ(nullptr, errors);
+    ASSERT_NE(nullptr, code);
+    EXPECT_EQ(0xFFFF0200u, *static_cast<const DWORD*>(code->GetBufferPointer())) << "ps_2_0 version token";
+    code->Release();
 }
 
 class WinsockSession {

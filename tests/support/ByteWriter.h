@@ -53,6 +53,25 @@ public:
     }
     ByteWriter& Zeros(size_t count) { m_bytes.insert(m_bytes.end(), count, 0); return *this; }
 
+    // A short text of the wire protocol (`str`): a length byte, the bytes and a zero; an empty text is the
+    // single byte 0. The text is written as given (the caller converts it to code page 949); at most 255
+    // bytes.
+    ByteWriter& ShortText(std::string_view text)
+    {
+        const size_t length = text.size() < 255 ? text.size() : 255;
+        U8(static_cast<uint8_t>(length));
+        if (length == 0)
+            return *this;
+        return Bytes(text.data(), length).U8(0);
+    }
+    // A counted block of the wire protocol (`blob16`): a 16-bit byte count, then the bytes.
+    ByteWriter& Blob16(const void* data, size_t size)
+    {
+        return U16(static_cast<uint16_t>(size)).Bytes(data, size);
+    }
+    // A fixed-size record, byte for byte (`rec`).
+    template <typename T> ByteWriter& Record(const T& record) { return Bytes(&record, sizeof(T)); }
+
     // Overwrites a 32-bit value at an earlier offset (a count or size known only later).
     void PatchU32(size_t offset, uint32_t v) { std::memcpy(&m_bytes.at(offset + 3) - 3, &v, sizeof v); }
 

@@ -27,12 +27,12 @@ int UnexpectedBox(void*, const wchar_t* text, const wchar_t* caption, unsigned i
 }
 } // namespace
 
-int RecorderHandler(void*, const wchar_t* text, const wchar_t* caption, unsigned int style)
+int RecorderHandler(void* owner, const wchar_t* text, const wchar_t* caption, unsigned int style)
 {
     MessageBoxRecorder* recorder = g_active.load();
     if (recorder == nullptr)
         return UnexpectedBox(nullptr, text, caption, style);
-    return recorder->Answer(text, caption, style);
+    return recorder->Answer(owner, text, caption, style);
 }
 
 MessageBoxRecorder::MessageBoxRecorder(int defaultAnswer) : m_defaultAnswer(defaultAnswer)
@@ -65,7 +65,7 @@ size_t MessageBoxRecorder::Count() const
     return m_boxes.size();
 }
 
-int MessageBoxRecorder::Answer(const wchar_t* text, const wchar_t* caption, unsigned int style)
+int MessageBoxRecorder::Answer(void* owner, const wchar_t* text, const wchar_t* caption, unsigned int style)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     RecordedBox box;
@@ -73,6 +73,7 @@ int MessageBoxRecorder::Answer(const wchar_t* text, const wchar_t* caption, unsi
     box.hasCaption = caption != nullptr;
     box.caption = caption ? caption : L"";
     box.style = style;
+    box.owner = owner;
     m_boxes.push_back(box);
     if (m_answers.empty())
         return m_defaultAnswer;

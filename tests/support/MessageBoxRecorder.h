@@ -17,6 +17,7 @@ struct RecordedBox {
     std::wstring caption;
     bool hasCaption = false;
     unsigned int style = 0;
+    void* owner = nullptr; // the owner window (an HWND) the box was given
 };
 
 class MessageBoxRecorder {
@@ -32,7 +33,7 @@ public:
 
 private:
     friend int RecorderHandler(void*, const wchar_t*, const wchar_t*, unsigned int);
-    int Answer(const wchar_t* text, const wchar_t* caption, unsigned int style);
+    int Answer(void* owner, const wchar_t* text, const wchar_t* caption, unsigned int style);
 
     mutable std::mutex m_lock;
     std::vector<RecordedBox> m_boxes;

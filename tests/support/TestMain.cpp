@@ -5,11 +5,19 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
     // A crash must end the process, not wait on Wine's crash dialog.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     test::InstallUnexpectedBoxGuard();
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // A filter (GTEST_FILTER, --gtest_filter) that selects nothing is a mistake, not a pass.
+    if (result == 0 && !GTEST_FLAG_GET(list_tests) && testing::UnitTest::GetInstance()->test_to_run_count() == 0) {
+        std::fprintf(stderr, "no test case matches the filter \"%s\"\n", GTEST_FLAG_GET(filter).c_str());
+        return 1;
+    }
+    return result;
 }

@@ -52,13 +52,22 @@ void TestWindow::PumpMessages()
     }
 }
 
-TestD3D9Device::TestD3D9Device(int width, int height) : m_window(width, height)
+TestD3D9Device::TestD3D9Device(int width, int height) : TestD3D9Device(Options{width, height})
+{
+}
+
+TestD3D9Device::TestD3D9Device(const Options& options) : m_window(options.width, options.height)
 {
     if (!m_window.IsValid()) {
         m_error = "window creation failed";
         return;
     }
-    m_d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    if (options.d3d != nullptr) {
+        options.d3d->AddRef();
+        m_d3d = options.d3d;
+    } else {
+        m_d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    }
     if (m_d3d == nullptr) {
         m_error = "Direct3DCreate9 failed";
         return;
@@ -67,18 +76,27 @@ TestD3D9Device::TestD3D9Device(int width, int height) : m_window(width, height)
     pp.Windowed = TRUE;
     pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
     pp.BackBufferFormat = D3DFMT_A8R8G8B8;
-    pp.BackBufferWidth = static_cast<UINT>(width);
-    pp.BackBufferHeight = static_cast<UINT>(height);
+    pp.BackBufferWidth = static_cast<UINT>(options.width);
+    pp.BackBufferHeight = static_cast<UINT>(options.height);
     pp.BackBufferCount = 1;
     pp.hDeviceWindow = m_window.Handle();
     pp.EnableAutoDepthStencil = TRUE;
     pp.AutoDepthStencilFormat = D3DFMT_D24S8;
     pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    HRESULT hr = m_d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_window.Handle(),
-                                     D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &m_device);
-    if (FAILED(hr))
-        hr = m_d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_window.Handle(),
-                                 D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, &m_device);
+    const DWORD tries[] = {options.behaviorFlags != 0 ? options.behaviorFlags : DWORD(D3DCREATE_HARDWARE_VERTEXPROCESSING),
+                           options.behaviorFlags != 0 ? 0 : DWORD(D3DCREATE_SOFTWARE_VERTEXPROCESSING)};
+    HRESULT hr = E_FAIL;
+    for (DWORD flags : tries) {
+        if (flags == 0) {
+            break;
+        }
+        D3DPRESENT_PARAMETERS attempt = pp;
+        hr = m_d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_window.Handle(), flags, &attempt, &m_device);
+        if (SUCCEEDED(hr)) {
+            m_behaviorFlags = flags;
+            break;
+        }
+    }
     if (FAILED(hr)) {
         m_device = nullptr;
         m_error = HresultText("CreateDevice", hr);

@@ -1,6 +1,7 @@
 // Decodes large images through the standard image loader by file name, in megapixels per second,
-// each against a raw read of the same file in the same run (the ratio says what decoding adds to the
-// file read); DXT expansion to RGBA32 is measured against a memcpy of the expanded bytes.
+// each against a raw read of the whole file in the same run (the ratio says what decoding adds to the
+// file read); DXT expansion to RGBA32 is measured against a memcpy of the expanded bytes. Medians of
+// several rounds, with their spread.
 #include "support/Bench.h"
 
 #include "engine/main/NiStandardImageLoader.h"
@@ -129,17 +130,21 @@ bool Measure(NiStandardImageLoader& loader, const char* name, const std::string&
         return false;
     }
     bool ok = true;
-    const double seconds = bench::BestSeconds([&] {
-        NiPixelDataPtr image = loader.ReadImageFile(path.c_str(), nullptr);
-        ok = ok && image && image->GetWidth(0) == kSide;
-    });
-    const double rawSeconds = bench::RawFileReadSeconds(path);
+    NiPixelDataPtr image;
+    const bench::sTIMING timing = bench::Measure(
+        [&] {
+            image = loader.ReadImageFile(path.c_str(), nullptr);
+            ok = ok && image && image->GetWidth(0) == kSide;
+        },
+        bench::kDefaultRounds, [&] { image = nullptr; });
+    image = nullptr;
+    const bench::sTIMING raw = bench::RawFileReadBaseline(path);
     DeleteFileA(path.c_str());
     if (!ok) {
         std::printf("%s: the loader failed\n", name);
         return false;
     }
-    bench::Report(name, kMegapixels / seconds, "MP/s", kMegapixels / rawSeconds, "raw read of the file");
+    bench::Report(name, kMegapixels, "MP/s", timing, raw, "raw read of the file");
     return true;
 }
 
@@ -163,12 +168,16 @@ int Run()
     for (uint32_t i = 0; i < compressed->GetSizeInBytes(0); ++i) {
         compressed->GetPixels()[i] = Noise(state);
     }
-    const double seconds = bench::BestSeconds([&] {
-        NiPixelDataPtr expanded = loader->ConvertPixelData(compressed, NiPixelFormat::RGBA32, nullptr, false);
-        ok = ok && expanded;
-    });
-    bench::Report("DXT5 to RGBA32", kMegapixels / seconds, "MP/s",
-                  kMegapixels / bench::MemcpySeconds(size_t(kSide) * kSide * 4), "memcpy of the RGBA32 bytes");
+    NiPixelDataPtr expanded;
+    const bench::sTIMING timing = bench::Measure(
+        [&] {
+            expanded = loader->ConvertPixelData(compressed, NiPixelFormat::RGBA32, nullptr, false);
+            ok = ok && expanded;
+        },
+        bench::kDefaultRounds, [&] { expanded = nullptr; });
+    expanded = nullptr;
+    const bench::sTIMING copy = bench::MemcpyBaseline(size_t(kSide) * kSide * 4);
+    bench::Report("DXT5 to RGBA32", kMegapixels, "MP/s", timing, copy, "memcpy of the RGBA32 bytes");
     compressed = nullptr;
     loader->DecRefCount();
     return ok ? 0 : 1;

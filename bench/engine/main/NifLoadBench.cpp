@@ -1,6 +1,7 @@
 // Loads a NIF of many small objects (the extra-data mix a model carries) from memory and from a file,
-// as objects per second and against reading the same bytes raw (memcpy, a plain file read) in the
-// same run.
+// as objects per second and against moving the same bytes raw in the same run: from memory against a
+// memcpy of them, from the file against reading the whole file. Each round's stream is made before the
+// round and every round starts with cold caches; only the load is timed.
 #include "support/Bench.h"
 
 #include "engine/main/NiFloatExtraData.h"
@@ -15,6 +16,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -102,30 +104,28 @@ int Run()
     std::fclose(file);
 
     std::printf("file: %u objects, %.2f MiB\n", kObjects, bytes.size() / (1024.0 * 1024.0));
-    const double memcpySeconds = bench::MemcpySeconds(bytes.size());
-    const double rawFileSeconds = bench::RawFileReadSeconds(path);
+    const bench::sTIMING memcpyTiming = bench::MemcpyBaseline(bytes.size());
+    const bench::sTIMING rawFileTiming = bench::RawFileReadBaseline(path);
     bool ok = true;
-    const double memorySeconds = bench::BestSeconds([&] {
-        NifStream stream;
-        ok = stream.LoadBuffer(bytes.data(), static_cast<uint32_t>(bytes.size())) && ok;
-    });
-    const double fileSeconds = bench::BestSeconds([&] {
-        NifStream stream;
-        ok = stream.LoadFile(path.c_str()) && ok;
-    });
+    std::unique_ptr<NifStream> stream;
+    const auto freshStream = [&] { stream = std::make_unique<NifStream>(); };
+    const bench::sTIMING memoryTiming = bench::Measure(
+        [&] { ok = stream->LoadBuffer(bytes.data(), static_cast<uint32_t>(bytes.size())) && ok; },
+        bench::kDefaultRounds, freshStream);
+    const bench::sTIMING fileTiming =
+        bench::Measure([&] { ok = stream->LoadFile(path.c_str()) && ok; }, bench::kDefaultRounds, freshStream);
+    stream.reset();
     DeleteFileA(path.c_str());
     if (!ok) {
         std::printf("a load failed\n");
         return 1;
     }
 
-    const size_t size = bytes.size();
-    std::printf("load from memory: %.0f objects/s\n", kObjects / memorySeconds);
-    std::printf("load from file:   %.0f objects/s\n", kObjects / fileSeconds);
-    bench::Report("NIF load from memory", bench::MegabytesPerSecond(size, memorySeconds), "MB/s",
-                  bench::MegabytesPerSecond(size, memcpySeconds), "memcpy of the bytes");
-    bench::Report("NIF load from file", bench::MegabytesPerSecond(size, fileSeconds), "MB/s",
-                  bench::MegabytesPerSecond(size, rawFileSeconds), "raw read of the file");
+    const double megabytes = bench::Megabytes(bytes.size());
+    bench::Report("NIF load from memory", kObjects, "objects/s", memoryTiming, memcpyTiming, "memcpy of the bytes");
+    bench::Report("NIF load from memory", megabytes, "MB/s", memoryTiming, memcpyTiming, "memcpy of the bytes");
+    bench::Report("NIF load from file", kObjects, "objects/s", fileTiming, rawFileTiming, "raw read of the file");
+    bench::Report("NIF load from file", megabytes, "MB/s", fileTiming, rawFileTiming, "raw read of the file");
     return 0;
 }
 

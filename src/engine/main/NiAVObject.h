@@ -76,6 +76,10 @@ public:
     // --- update entry points ---
     void Update(float time, bool runControllers = true);  // the subtree, then the ancestors' bounds
     void UpdateSelective(float time);
+    void UpdateIfRequested(float time, bool requested);  // UpdateSelective when `requested`
+    // What a parent's selective pass does for this child: nothing unless the child takes part
+    // (SELECTIVE_UPDATE_MASK); then UpdateSubtreeRigid for a rigid child, else UpdateSubtreeSelected.
+    void UpdateSelectedByFlags(float time);
     // Runs the controllers of the properties (when asked) in list order, then the object's own.
     void RunControllers(float time, bool withProperties);
     bool HasTransformController() const;  // a controller of the object moves it

@@ -22,6 +22,25 @@ void NiAVObject::UpdateSelective(float time)
     }
 }
 
+void NiAVObject::UpdateIfRequested(float time, bool requested)
+{
+    if (requested) {
+        UpdateSelective(time);
+    }
+}
+
+void NiAVObject::UpdateSelectedByFlags(float time)
+{
+    if (!GetSelectiveUpdate()) {
+        return;
+    }
+    if (GetSelectiveUpdateRigid()) {
+        UpdateSubtreeRigid(time);
+    } else {
+        UpdateSubtreeSelected(time);
+    }
+}
+
 void NiAVObject::UpdateWorldData()
 {
     if (m_pkParent) {

@@ -219,12 +219,7 @@ void NiCamera::CollectDebugStrings(NiDebugStringList& strings) const
 {
     NiAVObject::CollectDebugStrings(strings);
     strings.Add(DebugStringHeader(ms_kRTTI.GetName()));
-    const NiFrustum& f = m_kViewFrustum;
-    strings.Add(FormatDebugLine("%s = (N=%g,F=%g,L=%g,R=%g,T=%g,B=%g,O=%u)", "m_kViewFrustum",
-                                static_cast<double>(f.m_fNear), static_cast<double>(f.m_fFar),
-                                static_cast<double>(f.m_fLeft), static_cast<double>(f.m_fRight),
-                                static_cast<double>(f.m_fTop), static_cast<double>(f.m_fBottom),
-                                static_cast<unsigned int>(f.m_bOrtho)));
+    strings.Add(m_kViewFrustum.GetDebugString("m_kViewFrustum"));
     strings.Add(FormatDebugLine("%s = (L=%g,R=%g,T=%g,B=%g)", "m_kPort", static_cast<double>(m_kPort.m_left),
                                 static_cast<double>(m_kPort.m_right), static_cast<double>(m_kPort.m_top),
                                 static_cast<double>(m_kPort.m_bottom)));

@@ -15,6 +15,8 @@ public:
 
     bool operator==(const NiColorRGBA& c) const { return r == c.r && g == c.g && b == c.b && a == c.a; }
     bool operator!=(const NiColorRGBA& c) const { return !(*this == c); }
+    // Each component equal as a float: a NaN anywhere makes it false, even against itself.
+    bool Equals(const NiColorRGBA& c) const { return *this == c; }
 
     void LoadBinary(NifStream& stream);  // r, g, b, a as float32
     void SaveBinary(NifStream& stream) const;

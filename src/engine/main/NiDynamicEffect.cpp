@@ -2,6 +2,7 @@
 
 #include "engine/main/NiCloneContext.h"
 #include "engine/main/NiNode.h"
+#include "engine/main/NiShadowGenerator.h"
 #include "engine/main/NifStream.h"
 #include "engine/main/NifVersion.h"
 #include "engine/system/EngineServices.h"
@@ -22,6 +23,9 @@ NiDynamicEffect::NiDynamicEffect() : m_iIndex(ms_iNextIndex.fetch_add(1) + 1)
 
 NiDynamicEffect::~NiDynamicEffect()
 {
+    if (m_pkShadowGenerator) {
+        m_pkShadowGenerator->m_pkEffect = nullptr;
+    }
     DetachAllAffectedNodes();
     DetachAllUnaffectedNodes();
 }
@@ -77,6 +81,46 @@ void NiDynamicEffect::DetachAllUnaffectedNodes()
 bool NiDynamicEffect::IsUnaffectedNode(const NiNode* node) const
 {
     return node && m_kUnaffectedNodes.FindPos(const_cast<NiNode*>(node)) != nullptr;
+}
+
+// --- shadows --------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr uint8_t SHADOW_TYPE_OFFSET = NiDynamicEffect::SHADOW_POINT_LIGHT - NiDynamicEffect::POINT_LIGHT;
+
+} // namespace
+
+void NiDynamicEffect::SetShadowGenerator(NiShadowGenerator* generator)
+{
+    // The link is kept mutual: the generator this effect drops forgets it, and the effect the
+    // generator had before forgets the generator (and casts no shadows any more).
+    if (generator != m_pkShadowGenerator) {
+        if (m_pkShadowGenerator) {
+            m_pkShadowGenerator->m_pkEffect = nullptr;
+        }
+        m_pkShadowGenerator = nullptr;
+        if (generator) {
+            if (NiDynamicEffect* previous = generator->m_pkEffect) {
+                previous->m_pkShadowGenerator = nullptr;
+                previous->SetShadowCastingType(false);
+            }
+            generator->m_pkEffect = this;
+        }
+        m_pkShadowGenerator = generator;
+    }
+    SetShadowCastingType(generator != nullptr);
+}
+
+void NiDynamicEffect::SetShadowCastingType(bool castsShadows)
+{
+    // Only the three shadow-capable lights move: an ambient light (0) would otherwise become a
+    // directional one (3) and a texture effect (8) a spot light that casts shadows (5).
+    if (castsShadows && m_ucEffectType >= POINT_LIGHT && m_ucEffectType <= SPOT_LIGHT) {
+        m_ucEffectType = static_cast<uint8_t>(m_ucEffectType + SHADOW_TYPE_OFFSET);
+    } else if (!castsShadows && m_ucEffectType >= SHADOW_POINT_LIGHT && m_ucEffectType <= SHADOW_SPOT_LIGHT) {
+        m_ucEffectType = static_cast<uint8_t>(m_ucEffectType - SHADOW_TYPE_OFFSET);
+    }
 }
 
 // --- stream ----------------------------------------------------------------------------------------

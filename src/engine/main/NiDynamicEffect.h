@@ -19,6 +19,7 @@
 #include <cstdint>
 
 class NiNode;
+class NiShadowGenerator;
 
 using NiNodeList = NiTLinkedList<NiNode*>;
 
@@ -32,6 +33,10 @@ public:
         POINT_LIGHT = 2,
         DIR_LIGHT = 3,
         SPOT_LIGHT = 4,
+        // The same lights while a shadow generator is attached (or active): the plain type + 3.
+        SHADOW_POINT_LIGHT = 5,
+        SHADOW_DIR_LIGHT = 6,
+        SHADOW_SPOT_LIGHT = 7,
         MAX_LIGHT_TYPE = 7,
         TEXTURE_EFFECT = 8,
         UNSET_TYPE = 255,
@@ -44,7 +49,9 @@ public:
         FOG_MAP = 3,
     };
 
-    ~NiDynamicEffect() override;  // detaches every affected node, forgets the unaffected ones
+    // Detaches every affected node, forgets the unaffected ones and leaves the shadow generator
+    // without an effect.
+    ~NiDynamicEffect() override;
 
     // The texture type of a texture effect (NiTextureEffect answers with its own); lights never ask.
     virtual uint32_t GetTextureType() const { return PROJECTED_LIGHT; }
@@ -63,6 +70,16 @@ public:
     void DetachAllUnaffectedNodes();
     bool IsUnaffectedNode(const NiNode* node) const;
     const NiNodeList& GetUnaffectedNodeList() const { return m_kUnaffectedNodes; }
+
+    // --- shadows ---
+    NiShadowGenerator* GetShadowGenerator() const { return m_pkShadowGenerator; }
+    // Links the generator (not counted) both ways, unlinking whatever either side was linked to,
+    // and makes a point, directional or spot light its shadow-casting type (5-7), or for null its
+    // plain type (2-4).
+    void SetShadowGenerator(NiShadowGenerator* generator);
+    // Point, directional and spot lights move between their plain (2-4) and shadow-casting (5-7)
+    // types; every other effect type stays as it is.
+    void SetShadowCastingType(bool castsShadows);
 
     // --- fields ---
     bool GetSwitch() const { return m_bOn; }
@@ -103,6 +120,7 @@ private:
     uint32_t m_uiRevID = 1;
     NiNodeList m_kAffectedNodes;
     NiNodeList m_kUnaffectedNodes;
+    NiShadowGenerator* m_pkShadowGenerator = nullptr;  // not counted; clears this link when it goes
 
     static std::atomic<int32_t> ms_iNextIndex;
 };

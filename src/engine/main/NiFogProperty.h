@@ -22,6 +22,8 @@ public:
     static constexpr uint16_t FOG_MASK = 0x0001;
     static constexpr uint16_t FOG_FUNC_MASK = 0x0006;
     static constexpr unsigned int FOG_FUNC_POS = 1;
+    // The colour every new fog property starts with; the renderer primes its fog-colour mirror with it.
+    static constexpr NiColor DEFAULT_FOG_COLOR{0.0f, 0.0f, 0.0f};
 
     NiFogProperty() = default;
 
@@ -45,7 +47,7 @@ public:
 private:
     uint16_t m_usFlags = 0;
     float m_fDepth = 1.0f;
-    NiColor m_kColor;
+    NiColor m_kColor = DEFAULT_FOG_COLOR;
 };
 
 using NiFogPropertyPtr = NiPointer<NiFogProperty>;

@@ -14,6 +14,8 @@ public:
     bool m_bOrtho = false;
 
     constexpr NiFrustum() = default;
+    // Only the projection kind; the caller assigns the six planes (until then: the defaults).
+    constexpr explicit NiFrustum(bool ortho) : m_bOrtho(ortho) {}
     constexpr NiFrustum(float left, float right, float top, float bottom, float nearDistance, float farDistance,
                         bool ortho)
         : m_fLeft(left), m_fRight(right), m_fTop(top), m_fBottom(bottom), m_fNear(nearDistance), m_fFar(farDistance),
@@ -28,4 +30,8 @@ public:
                m_bOrtho == other.m_bOrtho;
     }
     bool operator!=(const NiFrustum& other) const { return !(*this == other); }
+
+    // "<label> = (N=..,F=..,L=..,R=..,T=..,B=..,O=0|1)" with %g, cut to the label's length + 80
+    // bytes; a new NiMemAlloc text the caller frees (null when the allocation fails).
+    char* GetDebugString(const char* label) const;
 };

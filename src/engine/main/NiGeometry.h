@@ -21,6 +21,7 @@
 #include "engine/main/NiMaterialEntry.h"
 #include "engine/main/NiPointer.h"
 #include "engine/main/NiPropertyState.h"
+#include "engine/main/NiShaderDeclaration.h"
 #include "engine/main/NiSkinInstance.h"
 
 #include <cstdint>
@@ -59,8 +60,9 @@ public:
     void SetSkinInstance(NiSkinInstance* skin) { m_spSkinInstance = skin; }
     NiPropertyStatePtr GetPropertyState() const { return m_spPropertyState; }
     NiDynamicEffectState* GetEffectState() const { return m_spEffectState; }
-    NiObject* GetShaderDecl() const { return m_spShaderDecl; }
-    void SetShaderDecl(NiObject* declaration) { m_spShaderDecl = declaration; }  // the shader system's
+    // The declaration the shader system built for drawing it (NiShaderDeclaration::CreateForGeometry).
+    NiShaderDeclaration* GetShaderDecl() const { return m_spShaderDecl; }
+    void SetShaderDecl(NiShaderDeclaration* declaration) { m_spShaderDecl = declaration; }
     bool GetDefaultMaterialNeedsUpdateFlag() const { return m_bDefaultMaterialNeedsUpdate; }
 
     // --- materials ---
@@ -76,6 +78,7 @@ public:
     bool AttachMaterial(NiMaterial* material, uint32_t extra = NiMaterialEntry::DEFAULT_EXTRA);
     // Makes the entry holding the material active; false (and none active) when none holds it.
     bool SelectMaterial(NiMaterial* material);
+    int FindMaterialIndex(const NiMaterial* material) const;  // -1 when not attached
     // AddMaterial of the live material of that name, else of one the material libraries make (null
     // when none can: no entry is active then).
     bool AddMaterialByName(const NiSharedString& name, uint32_t extra = NiMaterialEntry::DEFAULT_EXTRA);
@@ -120,7 +123,6 @@ protected:
     void SetEffectState(NiDynamicEffectState* state) { m_spEffectState = state; }
 
 private:
-    int FindMaterialIndex(const NiMaterial* material) const;  // -1 when not attached
     void AppendMaterialEntry(NiMaterial* material, uint32_t extra);
     void ReleaseMaterials();
     void LoadMaterials(NifStream& stream);
@@ -133,7 +135,7 @@ private:
     uint32_t m_uiMaterialCapacity = 0;
     uint32_t m_uiMaterialCount = 0;
     uint32_t m_uiActiveMaterial = NO_ACTIVE_MATERIAL;
-    NiObjectPtr m_spShaderDecl;
+    NiShaderDeclarationPtr m_spShaderDecl;
     bool m_bDefaultMaterialNeedsUpdate = true;
 };
 

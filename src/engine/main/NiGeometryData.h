@@ -21,6 +21,7 @@
 #include "engine/main/NiAdditionalGeometryData.h"
 #include "engine/main/NiBound.h"
 #include "engine/main/NiColorRGBA.h"
+#include "engine/main/NiGeometryRendererData.h"
 #include "engine/main/NiObject.h"
 #include "engine/main/NiPoint2.h"
 #include "engine/main/NiPoint3.h"
@@ -73,13 +74,8 @@ public:
         VERTEX_BINORMAL = 14,
     };
 
-    // The renderer's buffer data for one data object. It belongs to the renderer, which creates,
-    // purges and deletes it; the data object only asks it ContainsVertexData.
-    class RendererData : public NiMemObject {
-    public:
-        virtual ~RendererData() = default;
-        virtual bool ContainsVertexData(unsigned int kind) const = 0;
-    };
+    // The renderer's buffer data for one data object (the renderer creates, purges and deletes it).
+    using RendererData = NiGeometryRendererData;
 
     ~NiGeometryData() override;  // purges the renderer's data, releases the extra data and the arrays
 

@@ -86,13 +86,7 @@ void NiNode::UpdateSubtreeSelected(float time)
         if (!child) {
             continue;
         }
-        if (child->GetSelectiveUpdate()) {
-            if (child->GetSelectiveUpdateRigid()) {
-                child->UpdateSubtreeRigid(time);
-            } else {
-                child->UpdateSubtreeSelected(time);
-            }
-        }
+        child->UpdateSelectedByFlags(time);
         MergeChildBound(child);
     }
 }

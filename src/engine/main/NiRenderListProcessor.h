@@ -7,7 +7,7 @@
 #include "engine/main/NiPointer.h"
 #include "engine/main/NiRefObject.h"
 #include "engine/main/NiRunTimeType.h"
-#include "engine/system/NiTArray.h"
+#include "engine/main/NiTPointerArray.h"
 
 class NiGeometry;
 
@@ -15,7 +15,7 @@ class NiRenderListProcessor : public NiRefObject {
 public:
     static const NiRunTimeType ms_kRTTI;
 
-    using GeometryArray = NiTPrimitiveArray<NiGeometry*>;
+    using GeometryArray = NiTPointerArray<NiGeometry*>;
 
     NiRenderListProcessor() = default;
     ~NiRenderListProcessor() override = default;

@@ -10,7 +10,7 @@
 #include "engine/main/NiRefObject.h"
 #include "engine/main/NiRunTimeType.h"
 #include "engine/main/NiSharedString.h"
-#include "engine/system/NiTArray.h"
+#include "engine/main/NiTPointerArray.h"
 
 #include <cstdint>
 
@@ -20,7 +20,7 @@ class NiRenderView : public NiRefObject {
 public:
     static const NiRunTimeType ms_kRTTI;
 
-    using GeometryArray = NiTPrimitiveArray<NiGeometry*>;
+    using GeometryArray = NiTPointerArray<NiGeometry*>;
     static constexpr uint32_t NO_VIEW_MARKER = 0xFFFFFFFF;
 
     // The name every view starts with, "Render View": made by the core library's start-up (before

@@ -104,6 +104,11 @@ void NiRenderer::ApplyDefaultMaterial(NiGeometry* geometry)
     }
 }
 
+NiShaderDeclaration* NiRenderer::CreateShaderDeclaration(uint32_t, uint32_t)
+{
+    return nullptr;
+}
+
 bool NiRenderer::SaveScreenShot(const char*, uint32_t)
 {
     return false;

@@ -51,6 +51,7 @@ class NiRenderedTexture;
 class NiRenderer;
 class NiRenderTargetGroup;
 class NiScreenTexture;
+class NiShaderDeclaration;
 class NiSkinInstance;
 class NiSkinPartition;
 class NiSourceCubeMap;
@@ -193,6 +194,9 @@ public:
     virtual bool SetMipmapSkipLevel(uint16_t levels) = 0;  // top levels source textures drop; true
     virtual uint16_t GetMipmapSkipLevel() const = 0;
     virtual bool PrecacheGeometry(NiGeometry* geometry, bool releaseSystemMemory, bool releaseVertexData) = 0;
+    // An empty declaration of the back end's own kind with `entriesPerStream` entries in each of
+    // `streamCount` streams; null when the device cannot take that many streams. Base: null.
+    virtual NiShaderDeclaration* CreateShaderDeclaration(uint32_t entriesPerStream, uint32_t streamCount);
     virtual NiDynamicTexture* CreateDynamicTexture(uint32_t width, uint32_t height) = 0;
     virtual void PurgeGeometryData(NiGeometryData* data) = 0;
     virtual void PurgeMaterial(NiMaterialProperty* material) = 0;

@@ -6,6 +6,7 @@
 // The revision word tells the renderer which of its buffers to rebuild; it clears it after.
 
 #include "engine/main/NiColorRGBA.h"
+#include "engine/main/NiGeometryRendererData.h"
 #include "engine/main/NiObject.h"
 #include "engine/main/NiTexturingProperty.h"
 
@@ -31,10 +32,7 @@ public:
     static constexpr uint16_t EVERYTHING_CHANGED = 15;  // every revision mark
 
     // The renderer's buffers for one screen texture; the renderer owns and deletes them.
-    class RendererData : public NiMemObject {
-    public:
-        virtual ~RendererData() = default;
-    };
+    using RendererData = NiGeometryRendererData;
 
     explicit NiScreenTexture(NiTexturingProperty* texturing = nullptr);  // no rectangles, all changed
     ~NiScreenTexture() override;  // the renderer drops its data, then the rectangles go

@@ -32,16 +32,16 @@ void NiShaderDescriptionBase::SetDescription(const char* description)
 
 void NiShaderDescriptionBase::ReplaceText(char*& held, const char* text)
 {
+    // Copy before freeing: the new text may be the held one (SetName(GetName())).
+    char* copy = nullptr;
+    if (text && *text) {
+        size_t bytes = std::strlen(text) + 1;
+        copy = static_cast<char*>(NiMemAlloc(bytes));
+        if (!copy) {
+            throw NiBadAlloc();
+        }
+        std::memcpy(copy, text, bytes);
+    }
     NiMemFree(held);
-    held = nullptr;
-    if (!text || !*text) {
-        return;
-    }
-    size_t bytes = std::strlen(text) + 1;
-    auto* copy = static_cast<char*>(NiMemAlloc(bytes));
-    if (!copy) {
-        throw NiBadAlloc();
-    }
-    std::memcpy(copy, text, bytes);
     held = copy;
 }

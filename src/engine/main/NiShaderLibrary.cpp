@@ -26,3 +26,7 @@ bool NiShaderLibrary::ReleaseShaderByName(const char*, uint32_t)
 {
     return false;
 }
+
+void NiShaderLibrary::SetRenderer(NiRenderer*)
+{
+}

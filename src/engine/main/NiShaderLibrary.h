@@ -26,6 +26,7 @@ public:
     virtual bool ReleaseShaderByName(const char* name, uint32_t implementation);  // base: false
     virtual NiShaderLibraryDescription* GetLibraryDescription() = 0;
     virtual void SetLibraryDescription(NiShaderLibraryDescription* description) = 0;
+    virtual void SetRenderer(NiRenderer* renderer);  // the renderer the shaders are for; base: nothing
 
 private:
     char* m_pcName = nullptr;

@@ -1,5 +1,8 @@
 #include "engine/main/NiShaderMappingTable.h"
 
+#include "engine/main/NiDynamicEffect.h"
+#include "engine/main/NiDynamicEffectState.h"
+
 #include <array>
 
 NiShaderMappingTable::ObjectMappingInfo NiShaderMappingTable::ms_akObjectMappingInfo[OBJECT_MAPPING_COUNT] = {};
@@ -129,4 +132,95 @@ bool NiShaderMappingTable::IsObjectMappingValid(uint32_t objectMappingId, uint32
         return objectType >= OBJECT_ENVIRONMENT_MAP && objectType <= OBJECT_FOG_MAP;
     }
     return objectType >= OBJECT_GENERAL_LIGHT && objectType <= OBJECT_SHADOW_SPOT_LIGHT;
+}
+
+// --- the objects object mappings read ---
+
+const char* NiShaderMappingTable::GetObjectTypeName(uint32_t objectType)
+{
+    switch (objectType) {
+    case OBJECT_GENERAL_LIGHT:
+        return "GeneralLight";
+    case OBJECT_POINT_LIGHT:
+        return "PointLight";
+    case OBJECT_DIRECTIONAL_LIGHT:
+        return "DirectionalLight";
+    case OBJECT_SPOT_LIGHT:
+        return "SpotLight";
+    case OBJECT_ENVIRONMENT_MAP:
+        return "EnvironmentMap";
+    case OBJECT_PROJECTED_SHADOW_MAP:
+        return "ProjectedShadowMap";
+    case OBJECT_PROJECTED_LIGHT_MAP:
+        return "ProjectedLightMap";
+    case OBJECT_FOG_MAP:
+        return "FogMap";
+    default:
+        return nullptr;
+    }
+}
+
+namespace {
+
+using EffectList = NiDynamicEffectState::ListItem;
+
+// The index-th effect of the list that is on and passes `matches`.
+template <class Matches>
+NiDynamicEffect* FindNthOn(const EffectList* list, uint32_t index, Matches&& matches)
+{
+    uint32_t count = 0;
+    for (const EffectList* item = list; item; item = item->m_pkNext) {
+        NiDynamicEffect* effect = item->m_pkItem;
+        if (!effect || !effect->GetSwitch() || !matches(effect->GetEffectType())) {
+            continue;
+        }
+        if (count++ == index) {
+            return effect;
+        }
+    }
+    return nullptr;
+}
+
+NiDynamicEffect* IfOn(NiDynamicEffect* effect)
+{
+    return effect && effect->GetSwitch() ? effect : nullptr;
+}
+
+} // namespace
+
+NiDynamicEffect* NiShaderMappingTable::FindEffect(const NiDynamicEffectState* effectState, uint32_t objectType,
+                                                  uint32_t index)
+{
+    if (!effectState) {
+        return nullptr;
+    }
+    const EffectList* lights = effectState->GetLightList();
+    auto ofType = [](uint32_t type) { return [type](uint8_t effectType) { return effectType == type; }; };
+    switch (objectType) {
+    case OBJECT_GENERAL_LIGHT:
+    case OBJECT_POINT_LIGHT:
+    case OBJECT_DIRECTIONAL_LIGHT:
+    case OBJECT_SPOT_LIGHT: {
+        NiDynamicEffect* light =
+            objectType == OBJECT_GENERAL_LIGHT
+                ? FindNthOn(lights, index, [](uint8_t effectType) { return effectType >= OBJECT_GENERAL_LIGHT; })
+                : FindNthOn(lights, index, ofType(objectType));
+        // The shadow-casting kind of the same light (point 2 -> 5 ...), counted afresh.
+        return light ? light : FindNthOn(lights, index, ofType(objectType + 3));
+    }
+    case OBJECT_SHADOW_POINT_LIGHT:
+    case OBJECT_SHADOW_DIRECTIONAL_LIGHT:
+    case OBJECT_SHADOW_SPOT_LIGHT:
+        return FindNthOn(lights, index, ofType(objectType));
+    case OBJECT_ENVIRONMENT_MAP:
+        return IfOn(effectState->GetEnvironmentMap());
+    case OBJECT_FOG_MAP:
+        return IfOn(effectState->GetFogMap());
+    case OBJECT_PROJECTED_SHADOW_MAP:
+        return FindNthOn(effectState->GetProjShadowList(), index, [](uint8_t) { return true; });
+    case OBJECT_PROJECTED_LIGHT_MAP:
+        return FindNthOn(effectState->GetProjLightList(), index, [](uint8_t) { return true; });
+    default:
+        return nullptr;
+    }
 }

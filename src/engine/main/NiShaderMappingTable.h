@@ -11,21 +11,25 @@
 // Identifiers and attribute type codes are stored in binary shader files: they are part of the
 // format.
 
+#include "engine/main/NiShaderAttributeInfo.h"
 #include "engine/main/NiSharedString.h"
 
 #include <cstddef>
 #include <cstdint>
 
+class NiDynamicEffect;
+class NiDynamicEffectState;
+
 class NiShaderMappingTable {
 public:
-    // Attribute type codes used by the mappings.
-    static constexpr uint32_t ATTRIB_TYPE_UNDEFINED = 0;
-    static constexpr uint32_t ATTRIB_TYPE_FLOAT = 4;
-    static constexpr uint32_t ATTRIB_TYPE_POINT2 = 5;
-    static constexpr uint32_t ATTRIB_TYPE_POINT3 = 6;
-    static constexpr uint32_t ATTRIB_TYPE_POINT4 = 7;
-    static constexpr uint32_t ATTRIB_TYPE_MATRIX3 = 8;
-    static constexpr uint32_t ATTRIB_TYPE_MATRIX4 = 9;
+    // Attribute type codes used by the mappings (NiShaderAttributeInfo's), and one of their own.
+    static constexpr uint32_t ATTRIB_TYPE_UNDEFINED = NiShaderAttributeInfo::ATTRIB_TYPE_UNDEFINED;
+    static constexpr uint32_t ATTRIB_TYPE_FLOAT = NiShaderAttributeInfo::ATTRIB_TYPE_FLOAT;
+    static constexpr uint32_t ATTRIB_TYPE_POINT2 = NiShaderAttributeInfo::ATTRIB_TYPE_POINT2;
+    static constexpr uint32_t ATTRIB_TYPE_POINT3 = NiShaderAttributeInfo::ATTRIB_TYPE_POINT3;
+    static constexpr uint32_t ATTRIB_TYPE_POINT4 = NiShaderAttributeInfo::ATTRIB_TYPE_POINT4;
+    static constexpr uint32_t ATTRIB_TYPE_MATRIX3 = NiShaderAttributeInfo::ATTRIB_TYPE_MATRIX3;
+    static constexpr uint32_t ATTRIB_TYPE_MATRIX4 = NiShaderAttributeInfo::ATTRIB_TYPE_MATRIX4;
     static constexpr uint32_t ATTRIB_TYPE_MATRIX3X4 = 13;  // a 3x3 matrix in three four-float registers
 
     // Object types of object mappings: 1-7 lights, 8-11 texture effects.
@@ -81,6 +85,17 @@ public:
     // The first name of an identifier (for aliases, the short one); `name` untouched on failure.
     static bool GetPredefinedName(uint32_t id, NiSharedString& name);
     static bool GetObjectMappingName(uint32_t id, NiSharedString& name);
+
+    // The name of an object type: "GeneralLight", "PointLight", "DirectionalLight", "SpotLight",
+    // "EnvironmentMap", "ProjectedShadowMap", "ProjectedLightMap", "FogMap"; null for the
+    // shadow-casting lights (5-7) and any other code.
+    static const char* GetObjectTypeName(uint32_t objectType);
+    // The dynamic effect an object mapping of that object type and index reads, or null. Only
+    // effects that are on count. Lights: the index-th of that kind (any light of type 1 or more for
+    // OBJECT_GENERAL_LIGHT); a point, directional or spot light not found that way is looked for
+    // again among the shadow-casting lights of its kind. Texture effects: the map (index ignored) or
+    // the index-th projected shadow or light.
+    static NiDynamicEffect* FindEffect(const NiDynamicEffectState* effectState, uint32_t objectType, uint32_t index);
 
     // Fills the object-mapping info table (Initialize does this too).
     static void InitObjectMappingInfo();

@@ -1,5 +1,9 @@
 #include "engine/main/NiShaderRegistry.h"
 
+#include "engine/main/NiRenderer.h"
+#include "engine/main/NiShader.h"
+#include "engine/main/NiShaderLibrary.h"
+
 #include <cstdarg>
 #include <cstdio>
 
@@ -103,6 +107,38 @@ int NiShaderRegistry::ReportError(uint32_t code, uint32_t extraCode, const char*
     return s_pkInstance->m_pfnErrorCallback(text, code, extraCode);
 }
 
+bool NiShaderRegistry::LoadAndRegisterShaderLibrary(const char* libraryName, int directoryCount,
+                                                    const char* const* directories, bool recurse)
+{
+    if (!s_pkInstance) {
+        return false;
+    }
+    if (!s_pkInstance->m_pfnLibraryCreateCallback) {
+        ReportError(1, 0, "LoadAndRegisterShaderLibrary: No valid ClassCreate call\n");
+        return false;
+    }
+    NiShaderLibrary* created = nullptr;
+    const bool result = s_pkInstance->m_pfnLibraryCreateCallback(libraryName, NiRenderer::GetCurrent(),
+                                                                 directoryCount, directories, recurse, &created);
+    NiShaderLibraryPtr library = created;  // released here unless the registry keeps it
+    if (result && library) {
+        s_pkInstance->InsertLibrary(library);
+    }
+    return result;
+}
+
+unsigned int NiShaderRegistry::RunParsers(const char* parserName, const char* directory, bool recurse)
+{
+    if (!s_pkInstance) {
+        return 0;
+    }
+    if (!s_pkInstance->m_pfnRunParserCallback) {
+        ReportError(1, 0, "LoadAndRegisterShaderLibrary: No valid RunParser call\n");
+        return 0;
+    }
+    return s_pkInstance->m_pfnRunParserCallback(parserName, NiRenderer::GetCurrent(), directory, recurse);
+}
+
 // --- global constants ---
 
 bool NiShaderRegistry::AddGlobalConstant(const NiSharedString& name, uint32_t attributeType, uint32_t size,
@@ -154,6 +190,17 @@ bool NiShaderRegistry::SetGlobalConstant(const NiSharedString& name, uint32_t si
     return true;
 }
 
+bool NiShaderRegistry::GetGlobalConstant(const NiSharedString& name, uint32_t& size, const void*& data)
+{
+    NiShaderGlobalConstant* constant = FindByKey(name);
+    if (!constant) {
+        return false;
+    }
+    size = constant->GetDataSize();
+    data = constant->GetData();
+    return true;
+}
+
 NiShaderGlobalConstant* NiShaderRegistry::FindByKey(const NiSharedString& key)
 {
     GlobalConstantEntry entry;
@@ -174,7 +221,21 @@ uint32_t NiShaderRegistry::GetGlobalConstantRegistrations(const NiSharedString& 
 
 // --- base bodies of the derived registry's operations ---
 
+NiShader* NiShaderRegistry::RetrieveShader(const char*, uint32_t, bool)
+{
+    return nullptr;
+}
+
 void NiShaderRegistry::Do_RemoveAllShaders()
+{
+}
+
+bool NiShaderRegistry::IsDefaultImplementation(NiShader*)
+{
+    return false;
+}
+
+void NiShaderRegistry::InsertLibrary(NiShaderLibrary*)
 {
 }
 

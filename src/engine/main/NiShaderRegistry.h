@@ -23,6 +23,7 @@
 #include <cstdint>
 
 class NiRenderer;
+class NiShader;
 class NiShaderLibrary;
 
 class NiShaderRegistry : public NiRefObject {
@@ -37,6 +38,7 @@ public:
     using ErrorCallback = int (*)(const char* text, uint32_t code, uint32_t extraCode);
 
     static constexpr uint32_t REPORT_BUFFER_SIZE = 2048;  // longer reports are cut to 2047 characters
+    static constexpr uint32_t DEFAULT_IMPLEMENTATION = 0xFFFFFFFF;  // "the best available one"
 
     ~NiShaderRegistry() override;  // drops every global constant entry; no instance afterwards
 
@@ -52,6 +54,15 @@ public:
     // Formats the report and passes it with the two codes to the error callback; its result, or 0.
     static int ReportError(uint32_t code, uint32_t extraCode, const char* format, ...)
         __attribute__((format(printf, 3, 4)));
+    // Has the library-create callback build a library for the current renderer from the directories
+    // and, when it succeeds with one, InsertLibrary. Returns the callback's answer. Without a callback
+    // it reports "LoadAndRegisterShaderLibrary: No valid ClassCreate call\n" (codes 1, 0): false.
+    // A library nobody keeps is released again.
+    static bool LoadAndRegisterShaderLibrary(const char* libraryName, int directoryCount,
+                                             const char* const* directories, bool recurse);
+    // The run-parser callback's answer for the current renderer and the directory. Without a
+    // callback it reports "LoadAndRegisterShaderLibrary: No valid RunParser call\n" (codes 1, 0): 0.
+    static unsigned int RunParsers(const char* parserName, const char* directory, bool recurse);
 
     // --- global constants ---
     // A new name makes a constant (type, size, data) with one registration. A known name of the
@@ -62,6 +73,8 @@ public:
     static bool ReleaseGlobalConstant(const NiSharedString& name);
     // NiShaderGlobalConstant::SetData on the constant of that name; false for an unknown name.
     static bool SetGlobalConstant(const NiSharedString& name, uint32_t size, const void* data);
+    // The constant's size and its live buffer (not a copy; null before any data); false when unknown.
+    static bool GetGlobalConstant(const NiSharedString& name, uint32_t& size, const void*& data);
     static NiShaderGlobalConstant* FindByKey(const NiSharedString& key);  // null when unknown
     static uint32_t GetGlobalConstantRegistrations(const NiSharedString& name);  // 0 when unknown
 
@@ -70,7 +83,13 @@ public:
     ErrorCallback GetErrorCallback() const { return m_pfnErrorCallback; }
 
     // --- operations of the derived registry, in their fixed order; the base does nothing ---
+    // The shader of that name and implementation (DEFAULT_IMPLEMENTATION: the best one), loaded
+    // through the libraries when needed; `reportFailure` reports a shader not found. Base: null.
+    virtual NiShader* RetrieveShader(const char* name, uint32_t implementation, bool reportFailure);
     virtual void Do_RemoveAllShaders();
+    // Whether the shader is the implementation its library would choose by default. Base: false.
+    virtual bool IsDefaultImplementation(NiShader* shader);
+    virtual void InsertLibrary(NiShaderLibrary* library);  // keeps it (counted)
     virtual void Do_RemoveAllLibraries();
     // The registered libraries in the registry's order: the first, then each next; null at the end.
     virtual NiShaderLibrary* GetFirstLibrary();

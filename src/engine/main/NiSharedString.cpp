@@ -14,11 +14,6 @@ char* InternText(const char* text)
     return (text && table) ? table->Intern(text) : nullptr;
 }
 
-char AsciiLower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 } // namespace
 
 NiSharedString::NiSharedString(const char* text) : m_pcHandle(InternText(text))
@@ -113,16 +108,7 @@ bool NiSharedString::EqualsText(const char* text) const
     if (text == m_pcHandle && text) {
         return true;
     }
-    if (!text || !m_pcHandle) {
-        return false;
-    }
-    const char* a = m_pcHandle;
-    for (; *a && *text; ++a, ++text) {
-        if (AsciiLower(*a) != AsciiLower(*text)) {
-            return false;
-        }
-    }
-    return *a == *text;
+    return EngineStrEqualNoCase(m_pcHandle, text);
 }
 
 void NiSharedString::StandardizePath()

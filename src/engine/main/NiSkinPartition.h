@@ -11,6 +11,7 @@
 // strip indices below its vertex count, the arrays as long as the counts say). Whether its bones and
 // mapped vertices exist in a given skin and mesh is CheckIndices' question.
 
+#include "engine/main/NiGeometryRendererData.h"
 #include "engine/main/NiObject.h"
 #include "engine/system/NiMemObject.h"
 
@@ -23,13 +24,8 @@ class NiSkinPartition : public NiObject {
     NI_DECLARE_STREAMABLE(NiSkinPartition)
 
 public:
-    // The renderer's buffers for one partition. It belongs to the renderer, which creates, purges and
-    // deletes it; the engine only asks it ContainsVertexData (NiGeometryData's vertex-data kinds).
-    class RendererData : public NiMemObject {
-    public:
-        virtual ~RendererData() = default;
-        virtual bool ContainsVertexData(unsigned int kind) const = 0;
-    };
+    // The renderer's buffers for one partition (the renderer creates, purges and deletes them).
+    using RendererData = NiGeometryRendererData;
 
     // One partition. Owns its six arrays (NiMemAlloc'd); any of them but the palette may be null.
     class Partition : public NiMemObject {

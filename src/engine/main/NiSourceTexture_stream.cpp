@@ -19,23 +19,6 @@ constexpr uint32_t NIF_VERSION_10_1_0_103 = NifPackVersion(10, 1, 0, 103);  // l
 constexpr uint32_t NIF_VERSION_20_2_0_3 = NifPackVersion(20, 2, 0, 3);
 constexpr uint32_t NIF_VERSION_20_2_0_4 = NifPackVersion(20, 2, 0, 4);      // persistent byte
 
-// True when some folder of the (standardised) path is "..".
-bool ClimbsOut(const char* path)
-{
-    const char* part = path;
-    for (const char* p = path;; ++p) {
-        if (*p == '\\' || *p == '\0') {
-            if (p - part == 2 && part[0] == '.' && part[1] == '.') {
-                return true;
-            }
-            if (*p == '\0') {
-                return false;
-            }
-            part = p + 1;
-        }
-    }
-}
-
 // The locator's next candidate; an empty text for a candidate that did not fit.
 bool NextCandidate(NiFileLocator& locator, char* output, size_t size)
 {
@@ -53,7 +36,7 @@ bool NiSourceTexture::ConfineStoredFileName(const char* stored, char* output, si
     }
     EngineStrcpy(output, size, stored);
     StandardizePath(output);
-    if (IsRelativePath(output) && !ClimbsOut(output)) {
+    if (IsRelativePath(output) && !PathClimbsOut(output)) {
         return true;
     }
     NiPathSplitter parts;
@@ -63,7 +46,7 @@ bool NiSourceTexture::ConfineStoredFileName(const char* stored, char* output, si
     }
     parts.m_acDrive[0] = '\0';
     parts.m_acDir[0] = '\0';
-    if (!parts.Join(output, size) || ClimbsOut(output) || std::strcmp(output, ".") == 0 || !output[0]) {
+    if (!parts.Join(output, size) || PathClimbsOut(output) || std::strcmp(output, ".") == 0 || !output[0]) {
         output[0] = '\0';
         return false;
     }

@@ -6,40 +6,15 @@
 
 namespace {
 
+// Slot k lies at key bits 72 + 4k: slots 0-5 in word 2 from bit 8, slots 6-11 in word 3 from bit 0.
+constexpr uint32_t FIRST_SLOT_KEY_BIT = 72;
 constexpr uint32_t SLOT_BITS = 4;
-constexpr uint32_t SLOT_SET_MASK = 0x7;
-constexpr uint32_t SLOT_TRANSFORM_BIT = 0x8;
-constexpr uint32_t SLOTS_IN_WORD_2 = 6;
-constexpr uint32_t WORD_2_FIRST_SLOT_SHIFT = 8;
-
-uint32_t FieldMask(uint32_t width)
-{
-    return width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1u);
-}
-
-// Where the four bits of a slot (0-11) lie.
-NiStandardMaterialDescriptor::BitField SlotField(uint32_t slot)
-{
-    if (slot < SLOTS_IN_WORD_2) {
-        return {2, static_cast<uint8_t>(WORD_2_FIRST_SLOT_SHIFT + SLOT_BITS * slot), SLOT_BITS};
-    }
-    return {3, static_cast<uint8_t>(SLOT_BITS * (slot - SLOTS_IN_WORD_2)), SLOT_BITS};
-}
 
 } // namespace
 
-NiStandardMaterialDescriptor::NiStandardMaterialDescriptor() : m_kIdentifier("NiStandardMaterialDescriptor") {}
-
-uint32_t NiStandardMaterialDescriptor::GetField(BitField field) const
+NiStandardMaterialDescriptor::NiStandardMaterialDescriptor()
+    : NiMaterialDescriptor(NiSharedString("NiStandardMaterialDescriptor"))
 {
-    return (m_auiWords[field.m_ucWord] >> field.m_ucShift) & FieldMask(field.m_ucWidth);
-}
-
-void NiStandardMaterialDescriptor::SetField(BitField field, uint32_t value)
-{
-    uint32_t mask = FieldMask(field.m_ucWidth) << field.m_ucShift;
-    uint32_t& word = m_auiWords[field.m_ucWord];
-    word = (word & ~mask) | ((value << field.m_ucShift) & mask);
 }
 
 void NiStandardMaterialDescriptor::SetTextureUsage(uint32_t slot, uint32_t textureSet, bool hasTransform)
@@ -47,7 +22,7 @@ void NiStandardMaterialDescriptor::SetTextureUsage(uint32_t slot, uint32_t textu
     if (slot >= TEXTURE_SLOT_COUNT) {
         return;
     }
-    SetField(SlotField(slot), (textureSet & SLOT_SET_MASK) | (hasTransform ? SLOT_TRANSFORM_BIT : 0));
+    SetTexCoordSlot(FieldAt(FIRST_SLOT_KEY_BIT + SLOT_BITS * slot, SLOT_BITS), textureSet, hasTransform);
 }
 
 void NiStandardMaterialDescriptor::GetTextureUsage(uint32_t slot, uint32_t& textureSet, bool& hasTransform) const
@@ -55,23 +30,14 @@ void NiStandardMaterialDescriptor::GetTextureUsage(uint32_t slot, uint32_t& text
     if (slot >= TEXTURE_SLOT_COUNT) {
         return;
     }
-    uint32_t bits = GetField(SlotField(slot));
-    textureSet = bits & SLOT_SET_MASK;
-    hasTransform = (bits & SLOT_TRANSFORM_BIT) != 0;
+    GetTexCoordSlot(FieldAt(FIRST_SLOT_KEY_BIT + SLOT_BITS * slot, SLOT_BITS), textureSet, hasTransform);
 }
 
 uint32_t NiStandardMaterialDescriptor::GetTextureCount() const
 {
-    static constexpr BitField kPresence[] = {
-        PARALLAXMAPCOUNT, BASEMAPCOUNT,     NORMALMAPCOUNT,   DARKMAPCOUNT,     DETAILMAPCOUNT,
-        BUMPMAPCOUNT,     GLOSSMAPCOUNT,    GLOWMAPCOUNT,     CUSTOMMAP00COUNT, CUSTOMMAP01COUNT,
-        CUSTOMMAP02COUNT, CUSTOMMAP03COUNT, CUSTOMMAP04COUNT,
-    };
-    uint32_t count = GetField(DECALMAPCOUNT);
-    for (const BitField& field : kPresence) {
-        count += GetField(field);
-    }
-    return count;
+    return SumFields({DECALMAPCOUNT, PARALLAXMAPCOUNT, BASEMAPCOUNT, NORMALMAPCOUNT, DARKMAPCOUNT, DETAILMAPCOUNT,
+                      BUMPMAPCOUNT, GLOSSMAPCOUNT, GLOWMAPCOUNT, CUSTOMMAP00COUNT, CUSTOMMAP01COUNT, CUSTOMMAP02COUNT,
+                      CUSTOMMAP03COUNT, CUSTOMMAP04COUNT});
 }
 
 void NiStandardMaterialDescriptor::SetMaskBit(BitField mask, uint32_t index, bool on)

@@ -4,23 +4,17 @@
 // coordinate slots). The material system fills it per geometry; this class holds the accessors
 // those fills rely on.
 //
-// Words are numbered 0-3 here. Bits are numbered from 0, the least significant.
+// Words are numbered 0-3 here. Bits are numbered from 0, the least significant. The record itself
+// (kind name, words, equality, copy, identifier text) is NiMaterialDescriptor's.
 
-#include "engine/main/NiSharedString.h"
+#include "engine/main/NiMaterialDescriptor.h"
 
 #include <cstdint>
 
 class NiLight;
 
-class NiStandardMaterialDescriptor {
+class NiStandardMaterialDescriptor : public NiMaterialDescriptor {
 public:
-    // One bit field: word, lowest bit, width in bits.
-    struct BitField {
-        uint8_t m_ucWord;
-        uint8_t m_ucShift;
-        uint8_t m_ucWidth;
-    };
-
     static constexpr BitField PARALLAXMAPCOUNT{0, 15, 1};
     static constexpr BitField BASEMAPCOUNT{0, 16, 1};
     static constexpr BitField NORMALMAPCOUNT{0, 17, 1};
@@ -56,11 +50,6 @@ public:
 
     NiStandardMaterialDescriptor();  // identifier "NiStandardMaterialDescriptor", all words 0
 
-    const NiSharedString& GetIdentifier() const { return m_kIdentifier; }
-    uint32_t GetWord(uint32_t word) const { return word < 4 ? m_auiWords[word] : 0; }
-    uint32_t GetField(BitField field) const;
-    void SetField(BitField field, uint32_t value);  // the value is cut to the field's width
-
     // Slots outside 0-11 are ignored: set changes nothing, get leaves the outputs untouched.
     void SetTextureUsage(uint32_t slot, uint32_t textureSet, bool hasTransform);
     void GetTextureUsage(uint32_t slot, uint32_t& textureSet, bool& hasTransform) const;
@@ -79,7 +68,4 @@ public:
 
 private:
     void SetMaskBit(BitField mask, uint32_t index, bool on);
-
-    NiSharedString m_kIdentifier;
-    uint32_t m_auiWords[4] = {};
 };

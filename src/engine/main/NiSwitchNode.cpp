@@ -140,15 +140,7 @@ void NiSwitchNode::UpdateSubtreeSelected(float time)
         NiNode::UpdateSubtreeSelected(time);
         return;
     }
-    UpdateActiveSelected(time, [time](NiAVObject* child) {
-        if (child->GetSelectiveUpdate()) {
-            if (child->GetSelectiveUpdateRigid()) {
-                child->UpdateSubtreeRigid(time);
-            } else {
-                child->UpdateSubtreeSelected(time);
-            }
-        }
-    });
+    UpdateActiveSelected(time, [time](NiAVObject* child) { child->UpdateSelectedByFlags(time); });
 }
 
 void NiSwitchNode::UpdateSubtreeRigid(float time)

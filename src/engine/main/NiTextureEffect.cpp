@@ -77,6 +77,11 @@ bool NiTextureEffect::GetTypeFromName(const NiSharedString& name, uint32_t& type
     return false;
 }
 
+const NiSharedString* GetTextureEffectSamplerName(uint32_t index)
+{
+    return index < NiTextureEffect::TEXTURE_TYPE_COUNT ? &s_akTypeNames[index] : nullptr;
+}
+
 // --- world update ----------------------------------------------------------------------------------
 
 void NiTextureEffect::UpdateWorldData()

@@ -105,3 +105,7 @@ private:
 };
 
 using NiTextureEffectPtr = NiPointer<NiTextureEffect>;
+
+// The sampler name of texture type 0-3 ("ProjectedLight" ... "FogMap", the handles start-up interns
+// for NiTextureEffect::GetTypeFromName); null for any other index.
+const NiSharedString* GetTextureEffectSamplerName(uint32_t index);

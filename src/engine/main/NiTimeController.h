@@ -60,6 +60,12 @@ public:
     virtual bool WritesToStream() const;    // true; a controller answering false is left out of saves
     virtual bool AcceptsTarget(NiObjectNET* target) const = 0;
 
+    // Whether an update at `time` may be skipped: true while inactive, and (unless a forced update is
+    // pending) when `time` is the last time or, with the scaled-time flag, when the newly computed
+    // scaled time equals the stored one. A false answer clears the force flag and, with the
+    // scaled-time flag, stores the new scaled time (GetLastScaledTime), the time interpolators get.
+    bool SkipUpdate(float time);
+
     // --- fields ---
     uint16_t GetFlags() const { return m_usFlags; }
     void SetFlags(uint16_t flags) { m_usFlags = flags; }

@@ -1,4 +1,5 @@
-// NiTimeController: converting application time into the controller's local time.
+// NiTimeController: converting application time into the controller's local time, and the test
+// that lets an update at an unchanged time be skipped.
 #include "engine/main/NiTimeController.h"
 
 #include <bit>
@@ -105,4 +106,26 @@ float NiTimeController::ComputeScaledTime(float time)
     memo.high = std::bit_cast<uint32_t>(m_fHiKeyTime);
     memo.scaled = std::bit_cast<uint32_t>(scaled);
     return memo.result;
+}
+
+bool NiTimeController::SkipUpdate(float time)
+{
+    if (!GetActive()) {
+        return true;
+    }
+    // A NaN compares unequal, so it never counts as the same time.
+    if (time == m_fLastTime && !GetForceUpdate()) {
+        return true;
+    }
+    if (GetComputeScaledTime()) {
+        const float scaled = ComputeScaledTime(time);
+        if (scaled == m_fLastScaledTime && !GetForceUpdate()) {
+            return true;
+        }
+        SetForceUpdate(false);
+        m_fLastScaledTime = scaled;
+        return false;
+    }
+    SetForceUpdate(false);
+    return false;
 }

@@ -266,16 +266,24 @@ bool NifStream::ReadCount(uint32_t& count, uint32_t elementBytes)
 {
     count = 0;
     uint32_t value = 0;
-    if (!ReadRaw(&value, 4, 4)) {
-        return false;
-    }
-    if (static_cast<uint64_t>(value) * std::max<uint32_t>(elementBytes, 1) > GetAllocationLimit()) {
-        char reason[TEXT_SIZE];
-        SafeFormat(reason, sizeof(reason), "a count of %u does not fit in the data that follows.", value);
-        SetReadError(reason);
+    if (!ReadRaw(&value, 4, 4) || !CheckCount(value, elementBytes)) {
         return false;
     }
     count = value;
+    return true;
+}
+
+bool NifStream::CheckCount(uint32_t count, uint32_t elementBytes)
+{
+    if (m_bReadError) {
+        return false;
+    }
+    if (static_cast<uint64_t>(count) * std::max<uint32_t>(elementBytes, 1) > GetAllocationLimit()) {
+        char reason[TEXT_SIZE];
+        SafeFormat(reason, sizeof(reason), "a count of %u does not fit in the data that follows.", count);
+        SetReadError(reason);
+        return false;
+    }
     return true;
 }
 

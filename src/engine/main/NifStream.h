@@ -72,6 +72,9 @@ public:
     // The bytes are an engine allocation that the caller frees with NiMemFree.
     virtual bool SaveBuffer(char*& bytes, uint32_t& size);
     virtual bool SaveFile(const char* path);
+    // Byte order of later saves (little-endian by default); the header records it.
+    void SetSaveAsLittleEndian(bool littleEndian) { m_ucWriteEndian = littleEndian ? 1 : 0; }
+    bool GetSaveAsLittleEndian() const { return m_ucWriteEndian == 1; }
 
     void InsertTopObject(NiObject* object);  // adds a reference; a save writes the graph below
     void RemoveAllTopObjects();
@@ -122,6 +125,8 @@ public:
     // A uint32 count of elements that take at least `elementBytes` each in the file. False (count 0,
     // read error set) when the rest of the block or file cannot hold them: check before allocating.
     bool ReadCount(uint32_t& count, uint32_t elementBytes);
+    // The same check for a count read earlier (when its element size was only known later).
+    bool CheckCount(uint32_t count, uint32_t elementBytes);
     void ReadString(NiSharedString& text);        // length + bytes, interned; length < 1: null
     void ReadSharedString(NiSharedString& text);  // table index (20.1.0.1+), else a string as above
     char* ReadCString();                          // NiMemAlloc'd copy with terminator, or null; caller frees
@@ -188,6 +193,12 @@ protected:
     virtual void RegisterTopObjects();
     virtual bool ReadTopObjects();
     virtual void WriteTopObjects();
+    // Files without a type table (older than 5.0.0.1, which ReadHeader refuses) put each block's class
+    // name in front of the block. Reads one such block: the name (u32 length below 256, bytes), then the
+    // block by the object the name's create function makes, which is appended to the load's objects.
+    // Null on a read error, or with error 5 ("<class>: cannot find create function.") for a class
+    // without one. For a reader of such files (a subclass's ReadObjects); the loader never calls it.
+    virtual NiObject* ReadObjectByName();
     virtual uint32_t WriteSizePlaceholders();  // the output position where the size table starts
     virtual bool PatchSizes(uint32_t position);
     virtual bool ReadSizes();
@@ -200,6 +211,8 @@ private:
     bool LoadFromStream(NiByteStream* stream, uint64_t knownSize, const char* displayName);
     static std::vector<PostLoadCallback> CopyPostLoadCallbacks();
     bool ReadTypeTable(std::vector<CreateFunction>& creators, std::vector<std::string>& names);
+    bool ReadClassName(std::string& name);  // u32 length below 256 and the bytes; false on a read error
+    void SetNoCreateFunctionError(const std::string& name);
     bool CreateObjects(const std::vector<CreateFunction>& creators, const std::vector<std::string>& names);
     bool ReadStringTable();
     bool ReadGroups();

@@ -288,27 +288,66 @@ bool NifStream::ReadTypeTable(std::vector<CreateFunction>& creators, std::vector
     creators.assign(typeCount, nullptr);
     names.assign(typeCount, std::string());
     for (uint32_t i = 0; i < typeCount && !m_bReadError; ++i) {
-        uint32_t length = 0;
-        Read(length);
-        if (length > MAX_TYPE_NAME) {
-            SetReadError("a type name is 256 bytes or longer.");
+        if (!ReadClassName(names[i])) {
             break;
         }
-        char name[MAX_TYPE_NAME + 1];
-        ReadRaw(name, length, 1);
-        name[length] = '\0';
-        if (m_bReadError) {
-            break;
-        }
-        names[i] = name;
-        creators[i] = FindCreateFunction(name);
+        creators[i] = FindCreateFunction(names[i].c_str());
         if (!creators[i]) {
-            char text[TEXT_SIZE];
-            SafeFormat(text, sizeof(text), "%s: cannot find create function.", name);
-            SetError(NIF_ERROR_NO_CREATE_FUNCTION, text);
+            SetNoCreateFunctionError(names[i]);
         }
     }
     return !m_bReadError;
+}
+
+bool NifStream::ReadClassName(std::string& name)
+{
+    uint32_t length = 0;
+    Read(length);
+    if (m_bReadError) {
+        return false;
+    }
+    if (length > MAX_TYPE_NAME) {
+        SetReadError("a type name is 256 bytes or longer.");
+        return false;
+    }
+    char text[MAX_TYPE_NAME + 1];
+    ReadRaw(text, length, 1);
+    if (m_bReadError) {
+        return false;
+    }
+    text[length] = '\0';
+    name = text;
+    return true;
+}
+
+void NifStream::SetNoCreateFunctionError(const std::string& name)
+{
+    char text[TEXT_SIZE];
+    SafeFormat(text, sizeof(text), "%s: cannot find create function.", name.c_str());
+    SetError(NIF_ERROR_NO_CREATE_FUNCTION, text);
+}
+
+NiObject* NifStream::ReadObjectByName()
+{
+    std::string name;
+    if (!ReadClassName(name)) {
+        return nullptr;
+    }
+    const CreateFunction create = FindCreateFunction(name.c_str());
+    NiObject* object = create ? create() : nullptr;
+    if (!object) {
+        SetNoCreateFunctionError(name);
+        return nullptr;
+    }
+    m_uiCurrentObject = static_cast<uint32_t>(m_kObjects.size());
+    m_kObjects.emplace_back(object);  // the load's reference keeps it alive
+    m_ullBlockLeft = UNKNOWN_SIZE;    // such files have no block sizes
+    object->LoadFromStream(*this);
+    if (m_bReadError) {
+        m_kObjects.pop_back();
+        return nullptr;
+    }
+    return object;
 }
 
 bool NifStream::CreateObjects(const std::vector<CreateFunction>& creators, const std::vector<std::string>& names)
@@ -335,10 +374,7 @@ bool NifStream::CreateObjects(const std::vector<CreateFunction>& creators, const
             continue;
         }
         if (creators[index]) {
-            // A create function that made nothing counts as a missing one.
-            char text[TEXT_SIZE];
-            SafeFormat(text, sizeof(text), "%s: cannot find create function.", names[index].c_str());
-            SetError(NIF_ERROR_NO_CREATE_FUNCTION, text);
+            SetNoCreateFunctionError(names[index]);  // a create function that made nothing counts as a missing one
         }
         if (!skippable) {
             return false;  // the code-5 error of the type table stands

@@ -32,6 +32,36 @@ bool IsRelativePath(const char* path)
     return !(IsDriveLetter(path[0]) && path[1] == ':');
 }
 
+bool PathClimbsOut(const char* path)
+{
+    if (!path) {
+        return false;
+    }
+    const char* part = path;
+    for (const char* p = path;; ++p) {
+        if (IsSeparator(*p) || *p == '\0') {
+            if (p - part == 2 && part[0] == '.' && part[1] == '.') {
+                return true;
+            }
+            if (*p == '\0') {
+                return false;
+            }
+            part = p + 1;
+        }
+    }
+}
+
+bool IsConfinedPath(const char* path)
+{
+    if (!path) {
+        return false;
+    }
+    if (IsSeparator(path[0]) || (IsDriveLetter(path[0]) && path[1] == ':')) {
+        return false;
+    }
+    return !PathClimbsOut(path);
+}
+
 bool StandardizePath(char* path)
 {
     if (!path) {

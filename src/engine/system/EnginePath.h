@@ -5,6 +5,11 @@
 
 // Shorter than 2 characters, or not starting with '\', '/' or a drive letter and ':'.
 bool IsRelativePath(const char* path);
+// Whether some folder of the path ('\' or '/' separated) is "..". False for null.
+bool PathClimbsOut(const char* path);
+// Whether a file name that a data file gives for another file stays below the folders it is looked
+// up in: no root, no drive and no ".." folder. False for null.
+bool IsConfinedPath(const char* path);
 // In place: '/' becomes '\'; a '\' right after a '\' is dropped past the first two characters
 // (so a leading "\\" survives). True when anything changed; false for null.
 bool StandardizePath(char* path);

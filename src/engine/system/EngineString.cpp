@@ -38,3 +38,17 @@ char* AppendString(char* destination, size_t size, const char* text)
     EngineStrcpy(destination + used, size - used, text);
     return destination;
 }
+
+bool EngineStrEqualNoCase(const char* a, const char* b)
+{
+    if (!a || !b) {
+        return false;
+    }
+    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (; *a && *b; ++a, ++b) {
+        if (lower(*a) != lower(*b)) {
+            return false;
+        }
+    }
+    return *a == *b;
+}

@@ -36,7 +36,8 @@ public:
     bool IsEmpty() const { return m_uiCount == 0; }
 
     NiTListIterator AddHead(const T& element);   // returns the old head's position
-    NiTListIterator PushBack(const T& element);  // returns the old tail's position
+    NiTListIterator AddTail(const T& element);   // returns the new node's position
+    NiTListIterator PushBack(const T& element);  // AddTail, returning the old tail's position
     T RemoveHead();                              // empty T when the list is empty
     T RemoveTail();
     // Removes the node at `pos` and moves `pos` to its successor (null after the tail).
@@ -65,6 +66,14 @@ protected:
     Item* m_pkTail = nullptr;
     unsigned int m_uiCount = 0;
 };
+
+// The entry count of a list that an object may or may not have (a member held by pointer): 0 when
+// the list is absent.
+template <class T>
+unsigned int NiOptionalListCount(const NiTLinkedList<T>* list)
+{
+    return list ? list->GetSize() : 0;
+}
 
 // --- implementation ------------------------------------------------------------------------------
 
@@ -103,7 +112,7 @@ NiTListIterator NiTLinkedList<T>::AddHead(const T& element)
 }
 
 template <class T>
-NiTListIterator NiTLinkedList<T>::PushBack(const T& element)
+NiTListIterator NiTLinkedList<T>::AddTail(const T& element)
 {
     Item* item = AllocateItem();
     item->m_element = element;
@@ -116,6 +125,14 @@ NiTListIterator NiTLinkedList<T>::PushBack(const T& element)
     }
     m_pkTail = item;
     ++m_uiCount;
+    return item;
+}
+
+template <class T>
+NiTListIterator NiTLinkedList<T>::PushBack(const T& element)
+{
+    NiTListIterator oldTail = m_pkTail;
+    AddTail(element);
     return oldTail;
 }
 

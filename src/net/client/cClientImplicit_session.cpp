@@ -63,6 +63,9 @@ uint64_t SecurityMachineId()
 void cClient::Implicit::Dispatch(cClient* pOwner, cPacket* pPacket)
 {
     cLockGuard kGuard(pOwner);
+    // A handler may pump again (a modal wait dispatches the frames behind this one): its frame is current
+    // again once the nested dispatch returns.
+    cPacket* const pOuterPacket = pOwner->m_pCurrentPacket;
     pOwner->m_pCurrentPacket = pPacket;
     Implicit* pImpl = pOwner->m_pImpl;
     switch (static_cast<int16_t>(pPacket->GetType())) {
@@ -91,7 +94,7 @@ void cClient::Implicit::Dispatch(cClient* pOwner, cPacket* pPacket)
         pOwner->OnExecute();
         break;
     }
-    pOwner->m_pCurrentPacket = nullptr;
+    pOwner->m_pCurrentPacket = pOuterPacket;
 }
 
 void cClient::Implicit::OnNewSession()

@@ -74,7 +74,7 @@ bool cEncryptor::push(cPacket* pPacket)
             // cipher exactly where it was.
             if (m_Ring.CheckPushPossible(queued)) {
                 if (encipher)
-                    m_Cipher.EncipherFrame(frame);
+                    Encrypt(frame);
                 return m_Ring.push(frame, queued);
             }
         }
@@ -85,6 +85,11 @@ bool cEncryptor::push(cPacket* pPacket)
         }
         Sleep(1);
     }
+}
+
+bool cEncryptor::Encrypt(uint8_t* frame)
+{
+    return m_Cipher.EncipherFrame(frame);
 }
 
 int cEncryptor::PopFrame(uint8_t* buffer, int capacity)

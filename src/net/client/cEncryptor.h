@@ -40,6 +40,11 @@ public:
     // Queues a finished frame: enciphered in place in the caller's packet when enabled (length + 2,
     // CRC appended), plain otherwise. False when it could not be queued (see above).
     bool push(cPacket* pPacket);
+    // Enciphers one plain frame of the session in place, as push() does when enabled: CRC-16 appended
+    // (high byte first), words and tail through the keystream, length field + 2. The buffer needs room
+    // for length + 2. Each call uses up keystream: call it with the ring's lock held, once per frame, in
+    // the order the frames go out. False, touching nothing, for a length outside the cipher's range.
+    bool Encrypt(uint8_t* frame);
     // Takes the next whole frame out of the ring into `buffer`; its size, or 0 when no frame is
     // waiting (or `capacity` is too small for it).
     int PopFrame(uint8_t* buffer, int capacity);

@@ -2,7 +2,8 @@
 // round every block, so an overrun or a bad free shows up as a reported problem), the shared-string
 // table, the class registry with the extra-data classes and the test classes of NifTestClasses.h,
 // NamedTestClasses.h and SceneTestClasses.h, the property defaults, the fast square-root table, the
-// shader-constant tables, the material map and the single-shader material library.
+// shader-constant tables, the vertex usage names, the material map and the single-shader material
+// library.
 #include "NamedTestClasses.h"
 #include "NifTestClasses.h"
 #include "SceneTestClasses.h"
@@ -17,6 +18,7 @@
 #include "engine/main/NiIntegersExtraData.h"
 #include "engine/main/NiMaterial.h"
 #include "engine/main/NiMaterialLibrary.h"
+#include "engine/main/NiShaderDeclaration.h"
 #include "engine/main/NiShaderIndexTables.h"
 #include "engine/main/NiShaderMappingTable.h"
 #include "engine/main/NiSingleShaderMaterialLibrary.h"
@@ -75,6 +77,7 @@ public:
         NiFastSqrtTable::Create();
         NiShaderMappingTable::Initialize();
         NiShaderIndexTables::Create();
+        NiShaderDeclaration::InitializeUsageNames();
         NiMaterial::CreateMaterialMap();
         NiSingleShaderMaterialLibrary::Create();
     }
@@ -84,6 +87,7 @@ public:
         NiMaterialLibrary::EmptyLibraryList();
         NiMaterial::DestroyMaterialMap();
         NiFastSqrtTable::Destroy();
+        NiShaderDeclaration::ShutdownUsageNames();
         NiShaderMappingTable::Shutdown();
         ReleasePropertyDefaults();
         NifStream::DestroyRegistry();

@@ -7,17 +7,6 @@
 
 namespace test {
 
-CountingShader::CountingShader(const char* name)
-{
-    SetName(NiSharedString(name));
-}
-
-bool CountingShader::AttachToGeometry(NiGeometry* geometry)
-{
-    m_kAttachedTo.push_back(geometry);
-    return true;
-}
-
 CountingMaterial::CountingMaterial(const char* name) : NiMaterial(NiSharedString(name)) {}
 
 bool CountingMaterial::IsShaderCurrent(NiShader*, NiGeometry* geometry, NiSkinInstance*,
@@ -46,32 +35,20 @@ NiShaderPtr CountingMaterial::GetCurrentShader(NiGeometry* geometry, NiSkinInsta
     return m_bMakeShaders ? NiShaderPtr(new CountingShader(GetName().CStr())) : NiShaderPtr();
 }
 
-bool CountingMaterial::ListVertexInputs(NiGeometry*, uint32_t, NiVertexInputEntry*)
+bool CountingMaterial::ListVertexInputs(NiGeometry*, uint32_t, NiVertexInputEntry* entries)
 {
-    return false;
-}
-
-TestShaderLibrary::TestShaderLibrary(const char* name, const std::vector<const char*>& shaderNames)
-    : NiShaderLibrary(name)
-{
-    m_spDescription = new NiShaderLibraryDescription();
-    m_spDescription->SetName(name);
-    for (const char* shaderName : shaderNames) {
-        NiShaderDescription* description = new NiShaderDescription();
-        description->SetName(shaderName);
-        m_spDescription->AddShaderDescription(description);
+    ++m_uiInputQuestions;
+    switch (m_eInputsReply) {
+    case LIST:
+        WriteInputs(entries, m_kInputs);
+        return true;
+    case ASK_GEOMETRY:
+        entries[0].m_iUsageIndex = NiVertexInputEntry::USAGE_INDEX_USE_GEOMETRY;
+        return false;
+    case REFUSE:
+    default:
+        return false;
     }
-}
-
-NiShaderLibrary* TestShaderRegistry::GetFirstLibrary()
-{
-    m_uiNext = 0;
-    return GetNextLibrary();
-}
-
-NiShaderLibrary* TestShaderRegistry::GetNextLibrary()
-{
-    return m_uiNext < m_kLibraries.size() ? m_kLibraries[m_uiNext++].Get() : nullptr;
 }
 
 std::vector<ScopedCountingMaterialFactory::Request> ScopedCountingMaterialFactory::s_kRequests;

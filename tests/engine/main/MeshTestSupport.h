@@ -3,7 +3,7 @@
 // render views: class registration, engine arrays, save and load helpers and the fields of a
 // geometry-data block for hand-made files.
 
-#include "NifFileBuilder.h"
+#include "support/NifFileBuilder.h"
 
 #include "engine/main/NiObject.h"
 #include "engine/main/NifStream.h"

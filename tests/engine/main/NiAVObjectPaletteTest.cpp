@@ -1,6 +1,6 @@
 // Object palettes: lazy lookups through the scene root, removal, stream and cloning; and the
 // collision-object base as seen through its owner.
-#include "NifFileBuilder.h"
+#include "support/NifFileBuilder.h"
 #include "SceneTestClasses.h"
 
 #include "engine/main/NiCloneContext.h"

@@ -1,7 +1,7 @@
 // Scene objects: world transforms, properties, name search, collision objects, the stream layout
 // with its version rules, equality and the debug listing.
 #include "NamedTestClasses.h"
-#include "NifFileBuilder.h"
+#include "support/NifFileBuilder.h"
 #include "SceneTestClasses.h"
 
 #include "engine/main/NiAlphaProperty.h"

@@ -2,7 +2,7 @@
 // (interleaved, back to back, apart), big-endian runs, the renderer's stream query, block removal,
 // malformed runs and the debug lines.
 #include "GeometryTestClasses.h"
-#include "NifFileBuilder.h"
+#include "support/NifFileBuilder.h"
 
 #include "engine/main/NiAdditionalGeometryData.h"
 #include "engine/main/NifStream.h"

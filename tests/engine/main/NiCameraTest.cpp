@@ -1,6 +1,6 @@
 // Cameras: frustum limits, the world-to-camera matrix, rays from view points and from window
 // pixels of the test renderer's 1024 x 768 window, and the stream layout.
-#include "NifFileBuilder.h"
+#include "support/NifFileBuilder.h"
 #include "SceneTestClasses.h"
 #include "TestRenderer.h"
 

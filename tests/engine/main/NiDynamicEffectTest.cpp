@@ -1,5 +1,5 @@
 // Dynamic effects, effect states and the four light kinds.
-#include "NifFileBuilder.h"
+#include "support/NifFileBuilder.h"
 #include "SceneTestClasses.h"
 #include "TestRenderer.h"
 

@@ -2,7 +2,7 @@
 // the normal/binormal/tangent layout, the texture-set save rule, the change protocol, Replace and
 // vertex ordering.
 #include "GeometryTestClasses.h"
-#include "NifFileBuilder.h"
+#include "support/NifFileBuilder.h"
 #include "TestRenderer.h"
 
 #include "engine/main/NiAdditionalGeometryData.h"

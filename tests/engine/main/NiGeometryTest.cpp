@@ -4,7 +4,7 @@
 #include "GeometryTestClasses.h"
 #include "MaterialTestClasses.h"
 #include "NamedTestClasses.h"
-#include "NifFileBuilder.h"
+#include "support/NifFileBuilder.h"
 #include "SceneTestClasses.h"
 #include "TestRenderer.h"
 

@@ -2,6 +2,7 @@
 // every material's shaders, the default working directory, material libraries and the single-shader
 // library's view of the shader registry, and the registry's static entry points.
 #include "MaterialTestClasses.h"
+#include "TestRenderer.h"
 
 #include "engine/main/NiMaterialLibrary.h"
 #include "engine/main/NiSingleShaderMaterialLibrary.h"
@@ -235,6 +236,14 @@ TEST(NiShaderRegistry, EntryPointsDoNothingWithoutARegistry)
     EXPECT_FALSE(NiShaderRegistry::SetGlobalConstant("g_Color", 16, nullptr));
     EXPECT_FALSE(NiShaderRegistry::ReleaseGlobalConstant("g_Color"));
     EXPECT_EQ(NiShaderRegistry::FindByKey("g_Color"), nullptr);
+    uint32_t size = 77;
+    const void* data = &size;
+    EXPECT_FALSE(NiShaderRegistry::GetGlobalConstant("g_Color", size, data));
+    EXPECT_EQ(size, 77u);
+    EXPECT_EQ(data, &size);
+    const char* directories[] = {"Data/Shaders"};
+    EXPECT_FALSE(NiShaderRegistry::LoadAndRegisterShaderLibrary(nullptr, 1, directories, true));
+    EXPECT_EQ(NiShaderRegistry::RunParsers(nullptr, "Data/Shaders", true), 0u);
 }
 
 TEST(NiShaderRegistry, TheFirstRegistryBecomesTheInstanceAndForwardsTheEntryPoints)
@@ -303,4 +312,129 @@ TEST(NiShaderRegistry, GlobalConstantsLiveWhileRegistered)
     EXPECT_FALSE(NiShaderRegistry::ReleaseGlobalConstant("g_Tint"));
     EXPECT_EQ(kept->GetRefCount(), 1u) << "the holder's reference stays valid";
     EXPECT_EQ(static_cast<const float*>(kept->GetData())[0], 9.0f);
+}
+
+namespace {
+
+// What the library-create and run-parser callbacks were given, and what they answer.
+struct CallbackScript {
+    bool result = true;
+    NiShaderLibrary* library = nullptr;  // handed out through the out argument
+    unsigned int parsed = 0;
+    std::vector<std::string> calls;
+};
+CallbackScript s_kScript;
+
+bool CreateLibrary(const char* libraryName, NiRenderer* renderer, int directoryCount, const char* const* directories,
+                   bool recurse, NiShaderLibrary** library)
+{
+    s_kScript.calls.push_back(std::string(libraryName ? libraryName : "(any)") + "|" +
+                              (renderer ? "renderer" : "none") + "|" + std::to_string(directoryCount) + "|" +
+                              directories[0] + "|" + (recurse ? "recurse" : "flat") + "|" +
+                              (*library ? "preset" : "null"));
+    *library = s_kScript.library;
+    return s_kScript.result;
+}
+
+unsigned int RunParser(const char* parserName, NiRenderer*, const char* directory, bool recurse)
+{
+    s_kScript.calls.push_back(std::string(parserName ? parserName : "(every)") + "|" + directory + "|" +
+                              (recurse ? "recurse" : "flat"));
+    return s_kScript.parsed;
+}
+
+} // namespace
+
+TEST(NiShaderRegistry, LoadingLibrariesNeedsACreatorAndInsertsWhatItMakes)
+{
+    NiPointer<TestShaderRegistry> registry = new TestShaderRegistry();
+    NiShaderRegistry::SetErrorCallback(&RecordReport);
+    s_kReports.clear();
+    s_kScript = CallbackScript();
+    const char* directories[] = {"Data/Shaders"};
+
+    EXPECT_FALSE(NiShaderRegistry::LoadAndRegisterShaderLibrary(nullptr, 1, directories, true));
+    EXPECT_EQ(s_kReports, std::vector<std::string>{"LoadAndRegisterShaderLibrary: No valid ClassCreate call\n|1|0"});
+    EXPECT_EQ(registry->m_uiLibraryInsertions, 0u);
+
+    NiShaderRegistry::SetLibraryCreateCallback(&CreateLibrary);
+    NiShaderLibraryPtr made = new TestShaderLibrary("NSB", {"Water"});
+    s_kScript.library = made;
+    EXPECT_TRUE(NiShaderRegistry::LoadAndRegisterShaderLibrary(nullptr, 1, directories, true));
+    EXPECT_EQ(s_kScript.calls, std::vector<std::string>{"(any)|none|1|Data/Shaders|recurse|null"});
+    EXPECT_EQ(registry->m_uiLibraryInsertions, 1u);
+    EXPECT_EQ(registry->GetFirstLibrary(), made.Get());
+
+    // A creator that fails inserts nothing, even with a library in hand; one that succeeds
+    // without a library inserts nothing either.
+    s_kScript.result = false;
+    EXPECT_FALSE(NiShaderRegistry::LoadAndRegisterShaderLibrary("Fx", 1, directories, false));
+    s_kScript.result = true;
+    s_kScript.library = nullptr;
+    EXPECT_TRUE(NiShaderRegistry::LoadAndRegisterShaderLibrary("Fx", 1, directories, false));
+    EXPECT_EQ(registry->m_uiLibraryInsertions, 1u);
+    EXPECT_EQ(s_kReports.size(), 1u);
+
+    // The renderer passed on is the current one.
+    NiPointer<test::TestRenderer> renderer = new test::TestRenderer();
+    s_kScript.calls.clear();
+    NiShaderRegistry::LoadAndRegisterShaderLibrary("Fx", 1, directories, false);
+    EXPECT_EQ(s_kScript.calls, std::vector<std::string>{"Fx|renderer|1|Data/Shaders|flat|null"});
+}
+
+TEST(NiShaderRegistry, ALibraryTheRegistryDoesNotKeepIsReleased)
+{
+    // The base registry keeps nothing it is given.
+    class KeepingNothing : public NiShaderRegistry {};
+    NiShaderRegistryPtr registry = new KeepingNothing();
+    NiShaderRegistry::SetLibraryCreateCallback(&CreateLibrary);
+    s_kScript = CallbackScript();
+    s_kScript.library = new TestShaderLibrary("Orphan", {});
+    const uint32_t before = NiRefObject::GetTotalObjectCount();
+    const char* directories[] = {"Data/Shaders"};
+    EXPECT_TRUE(NiShaderRegistry::LoadAndRegisterShaderLibrary(nullptr, 1, directories, true));
+    EXPECT_LT(NiRefObject::GetTotalObjectCount(), before) << "the library and its description are gone";
+    s_kScript.library = nullptr;
+}
+
+TEST(NiShaderRegistry, RunParsersHandsBackTheCallbacksNumber)
+{
+    NiPointer<TestShaderRegistry> registry = new TestShaderRegistry();
+    NiShaderRegistry::SetErrorCallback(&RecordReport);
+    s_kReports.clear();
+    s_kScript = CallbackScript();
+    EXPECT_EQ(NiShaderRegistry::RunParsers(nullptr, "Data/Shaders", true), 0u);
+    EXPECT_EQ(s_kReports, std::vector<std::string>{"LoadAndRegisterShaderLibrary: No valid RunParser call\n|1|0"});
+
+    NiShaderRegistry::SetRunParserCallback(&RunParser);
+    s_kScript.parsed = 12;
+    EXPECT_EQ(NiShaderRegistry::RunParsers(nullptr, "Data/Shaders", true), 12u);
+    EXPECT_EQ(NiShaderRegistry::RunParsers("NSF", "Data/Shaders/Water", false), 12u);
+    EXPECT_EQ(s_kScript.calls, (std::vector<std::string>{"(every)|Data/Shaders|recurse", "NSF|Data/Shaders/Water|flat"}));
+}
+
+TEST(NiShaderRegistry, GetGlobalConstantGivesTheLiveBuffer)
+{
+    NiPointer<TestShaderRegistry> registry = new TestShaderRegistry();
+    const float value[4] = {1, 2, 3, 4};
+    ASSERT_TRUE(NiShaderRegistry::AddGlobalConstant("g_Wind", 7, 16, value));
+    uint32_t size = 0;
+    const void* data = nullptr;
+    ASSERT_TRUE(NiShaderRegistry::GetGlobalConstant("g_Wind", size, data));
+    EXPECT_EQ(size, 16u);
+    EXPECT_EQ(data, NiShaderRegistry::FindByKey("g_Wind")->GetData()) << "the constant's own buffer";
+    const float later[4] = {5, 6, 7, 8};
+    NiShaderRegistry::SetGlobalConstant("g_Wind", 16, later);
+    EXPECT_EQ(static_cast<const float*>(data)[2], 7.0f) << "later values show through the same pointer";
+    EXPECT_FALSE(NiShaderRegistry::GetGlobalConstant("g_Calm", size, data));
+    NiShaderRegistry::ReleaseGlobalConstant("g_Wind");
+}
+
+TEST(NiShaderRegistry, TheBaseRetrievesNothingAndCallsNoShaderItsDefault)
+{
+    class BaseRegistry : public NiShaderRegistry {};
+    NiShaderRegistryPtr registry = new BaseRegistry();
+    NiShaderPtr shader = new test::CountingShader("Water");
+    EXPECT_EQ(registry->RetrieveShader("Water", NiShaderRegistry::DEFAULT_IMPLEMENTATION, true), nullptr);
+    EXPECT_FALSE(registry->IsDefaultImplementation(shader));
 }

@@ -2,6 +2,7 @@
 // quaternions, planes, the fast square root, the batch routines and their stream and debug forms.
 #include "NamedTestClasses.h"
 
+#include "engine/main/NiDequantizeShorts.h"
 #include "engine/main/NiFastSqrtTable.h"
 #include "engine/main/NiMath.h"
 #include "engine/main/NiPointArrays.h"
@@ -524,4 +525,17 @@ TEST(NiMath, DebugStringsUseTheirFormats)
     EXPECT_EQ(TakeText(NiColorRGBA(0.5f, 1, 0, 0.25f).DebugString("c")), "c = (0.500,1.000,0.000,0.250)");
     const std::string longLabel(300, 'L');
     EXPECT_EQ(TakeText(NiPoint3(1, 2, 3).DebugString(longLabel.c_str())), longLabel + " = (1,2,3)");
+}
+
+TEST(NiDequantizeShorts, SixteenBitFractionsExpandIntoTheRange)
+{
+    const int16_t values[] = {0, 32767, -32767, 16384, -32768};
+    float out[6] = {0, 0, 0, 0, 0, 99.0f};
+    NiDequantizeShorts(values, 10.0f, 4.0f, out, 5);
+    EXPECT_FLOAT_EQ(out[0], 10.0f);
+    EXPECT_FLOAT_EQ(out[1], 14.0f);
+    EXPECT_FLOAT_EQ(out[2], 6.0f);
+    EXPECT_FLOAT_EQ(out[3], 10.0f + 4.0f * (16384.0f / 32767.0f));
+    EXPECT_FLOAT_EQ(out[4], 10.0f - 4.0f * (32768.0f / 32767.0f)) << "just below the range, as stored";
+    EXPECT_EQ(out[5], 99.0f) << "nothing past the count";
 }

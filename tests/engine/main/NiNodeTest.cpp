@@ -1,6 +1,6 @@
 // Nodes: the child array with its holes, bounds, and a scene built in code that is updated, saved,
 // reloaded and cloned.
-#include "NifFileBuilder.h"
+#include "support/NifFileBuilder.h"
 #include "SceneTestClasses.h"
 #include "TestRenderer.h"
 

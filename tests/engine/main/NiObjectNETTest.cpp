@@ -1,7 +1,7 @@
 // Named objects: the sorted extra-data array with its automatic names, the controller chain, the
 // stream block, equality, cloning and debug lines.
 #include "NamedTestClasses.h"
-#include "NifFileBuilder.h"
+#include "support/NifFileBuilder.h"
 
 #include "engine/main/NiBooleanExtraData.h"
 #include "engine/main/NiCloneContext.h"

@@ -1,7 +1,7 @@
 // Pixel data and palettes: level tables, copies, equality, byte swapping, NIF blocks of every layout
 // version, refused blocks, debug strings and the placeholder images.
 #include "ImageTestSupport.h"
-#include "NifFileBuilder.h"
+#include "support/NifFileBuilder.h"
 
 #include "engine/main/NiErrorPixelData.h"
 #include "engine/main/NifVersion.h"

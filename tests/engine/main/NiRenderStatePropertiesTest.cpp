@@ -1,7 +1,7 @@
 // The alpha, z-buffer, stencil, material, vertex-colour, fog and switch properties: defaults, bit
 // fields, old and new stream layouts, equality, cloning, debug lines and the material's renderer hook.
 #include "NamedTestClasses.h"
-#include "NifFileBuilder.h"
+#include "support/NifFileBuilder.h"
 
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiCloneContext.h"

@@ -15,6 +15,23 @@ namespace {
 
 class RenderViewTest : public test::MeshTest {};
 
+// Lists one shape as often as asked.
+class RepeatingRenderView : public NiRenderView {
+public:
+    RepeatingRenderView(NiGeometry* geometry, unsigned int count) : m_pkGeometry(geometry), m_uiCount(count) {}
+    void SetCameraData(const NiRect<float>&) override {}
+    void CalculatePVGeometry() override
+    {
+        for (unsigned int i = 0; i < m_uiCount; ++i) {
+            m_kPVGeometry.Add(m_pkGeometry);
+        }
+    }
+
+private:
+    NiGeometry* m_pkGeometry;
+    unsigned int m_uiCount;
+};
+
 } // namespace
 
 TEST_F(RenderViewTest, ScreenFillingViewsShareOneQuadUntilTheLastGoes)
@@ -135,4 +152,19 @@ TEST_F(RenderViewTest, TheBaseProcessorDrawsEveryGeometryOfTheListInOrder)
     EXPECT_EQ(made->GetType(), &NiRenderListProcessor::ms_kRTTI);
     NiRenderListProcessor::ReleaseDefaultProcessor();
     EXPECT_EQ(g_spDefaultRenderListProcessor.Get(), nullptr);
+}
+
+TEST_F(RenderViewTest, AViewOfMoreThan65535ObjectsHandsThemAllToTheProcessor)
+{
+    constexpr unsigned int COUNT = 70000;
+    NiTriShapePtr shape = new NiTriShape(new NiTriShapeData());
+    NiPointer<RepeatingRenderView> view = new RepeatingRenderView(shape, COUNT);
+    view->CalculatePVGeometry();
+    EXPECT_EQ(view->GetPVGeometry().GetSize(), COUNT);
+
+    NiRenderListProcessorPtr processor = new NiRenderListProcessor();
+    test::TestRenderer renderer;
+    processor->PreRenderProcessList(&view->GetPVGeometry(), nullptr, nullptr);
+    ASSERT_EQ(renderer.m_kDrawn.size(), COUNT);
+    EXPECT_EQ(renderer.m_kDrawn.back(), shape.Get());
 }

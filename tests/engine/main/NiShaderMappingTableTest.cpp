@@ -1,22 +1,24 @@
 // The name tables of the shader-constant mappings: names to identifiers and back, the index
-// suffix, the tables' lifetime. The test environment builds the tables before the tests run.
-#include "engine/main/NiShaderMappingTable.h"
+// suffix, the tables' lifetime; the object types and the dynamic effect an object mapping reads.
+// The test environment builds the tables before the tests run.
+#include "SceneTestClasses.h"
 
-#include "engine/system/NiMemObject.h"
-#include "engine/system/NiTrackingAllocator.h"
+#include "support/engine/EngineMemory.h"
+
+#include "engine/main/NiDynamicEffectState.h"
+#include "engine/main/NiPointLight.h"
+#include "engine/main/NiShaderMappingTable.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <iterator>
 #include <string>
 
 namespace {
 
 using Table = NiShaderMappingTable;
-
-uint64_t LiveEngineBlocks()
-{
-    return static_cast<NiTrackingAllocator*>(NiGetAllocator())->GetStatistics().liveBlocks;
-}
+using test::LiveEngineBlocks;
 
 } // namespace
 
@@ -177,4 +179,98 @@ TEST(NiShaderMappingTable, LookupsFailWithoutTheTablesAndShutdownFreesThem)
     EXPECT_EQ(LiveEngineBlocks(), liveWithout) << "a second build and free leaves nothing behind";
     Table::Initialize();  // as the environment expects
     EXPECT_EQ(LiveEngineBlocks(), liveWithTables);
+}
+
+namespace {
+
+using test::TestProjectedEffect;
+
+NiPointer<NiPointLight> PointLight(uint8_t effectType, bool on = true)
+{
+    NiPointer<NiPointLight> light = new NiPointLight();
+    light->SetEffectType(effectType);
+    light->SetSwitch(on);
+    return light;
+}
+
+} // namespace
+
+TEST(NiShaderMappingTable, ObjectTypesNameLightsAndTextureEffectsButNotShadowCasters)
+{
+    const char* expected[] = {nullptr,     "GeneralLight",   "PointLight",         "DirectionalLight",
+                              "SpotLight", nullptr,          nullptr,              nullptr,
+                              "EnvironmentMap", "ProjectedShadowMap", "ProjectedLightMap", "FogMap", nullptr};
+    for (uint32_t type = 0; type < std::size(expected); ++type) {
+        if (expected[type]) {
+            EXPECT_STREQ(Table::GetObjectTypeName(type), expected[type]) << type;
+        } else {
+            EXPECT_EQ(Table::GetObjectTypeName(type), nullptr) << type;
+        }
+    }
+}
+
+TEST(NiShaderMappingTable, FindEffectCountsLightsOfTheKindThenTheirShadowCastingKind)
+{
+    // Lights enter the state's list in construction order (their effect indices).
+    NiPointer<NiPointLight> plain = PointLight(NiDynamicEffect::POINT_LIGHT);
+    NiPointer<NiPointLight> casting = PointLight(Table::OBJECT_SHADOW_POINT_LIGHT);
+    NiPointer<NiPointLight> off = PointLight(NiDynamicEffect::POINT_LIGHT, false);
+    NiPointer<NiPointLight> spot = PointLight(NiDynamicEffect::SPOT_LIGHT);
+
+    NiDynamicEffectStatePtr onlyCasting = new NiDynamicEffectState();
+    onlyCasting->AddEffect(casting);
+    EXPECT_EQ(Table::FindEffect(onlyCasting, Table::OBJECT_POINT_LIGHT, 0), casting.Get())
+        << "found by the second walk";
+    EXPECT_EQ(Table::FindEffect(onlyCasting, Table::OBJECT_SHADOW_POINT_LIGHT, 0), casting.Get());
+    EXPECT_EQ(Table::FindEffect(onlyCasting, Table::OBJECT_SHADOW_DIRECTIONAL_LIGHT, 0), nullptr);
+
+    NiDynamicEffectStatePtr both = new NiDynamicEffectState();
+    both->AddEffect(plain);
+    both->AddEffect(casting);
+    both->AddEffect(off);
+    both->AddEffect(spot);
+    EXPECT_EQ(Table::FindEffect(both, Table::OBJECT_POINT_LIGHT, 0), plain.Get());
+    EXPECT_EQ(Table::FindEffect(both, Table::OBJECT_POINT_LIGHT, 1), nullptr)
+        << "each walk counts afresh: one plain light, then one casting light";
+    EXPECT_EQ(Table::FindEffect(both, Table::OBJECT_SHADOW_POINT_LIGHT, 0), casting.Get());
+    EXPECT_EQ(Table::FindEffect(both, Table::OBJECT_SHADOW_POINT_LIGHT, 1), nullptr);
+    EXPECT_EQ(Table::FindEffect(both, Table::OBJECT_SPOT_LIGHT, 0), spot.Get());
+    // General lights: every light that is on and of type 1 or more.
+    EXPECT_EQ(Table::FindEffect(both, Table::OBJECT_GENERAL_LIGHT, 0), plain.Get());
+    EXPECT_EQ(Table::FindEffect(both, Table::OBJECT_GENERAL_LIGHT, 1), casting.Get());
+    EXPECT_EQ(Table::FindEffect(both, Table::OBJECT_GENERAL_LIGHT, 2), spot.Get()) << "the light that is off is skipped";
+    EXPECT_EQ(Table::FindEffect(both, Table::OBJECT_GENERAL_LIGHT, 3), nullptr);
+}
+
+TEST(NiShaderMappingTable, FindEffectTakesTextureEffectsThatAreOn)
+{
+    NiPointer<TestProjectedEffect> environment = new TestProjectedEffect(NiDynamicEffect::ENVIRONMENT_MAP);
+    NiPointer<TestProjectedEffect> fog = new TestProjectedEffect(NiDynamicEffect::FOG_MAP);
+    NiPointer<TestProjectedEffect> darkShadow = new TestProjectedEffect(NiDynamicEffect::PROJECTED_SHADOW);
+    NiPointer<TestProjectedEffect> shadow = new TestProjectedEffect(NiDynamicEffect::PROJECTED_SHADOW);
+    NiPointer<TestProjectedEffect> projected = new TestProjectedEffect(NiDynamicEffect::PROJECTED_LIGHT);
+    NiPointer<NiPointLight> light = PointLight(NiDynamicEffect::POINT_LIGHT);
+
+    NiDynamicEffectStatePtr state = new NiDynamicEffectState();
+    for (NiDynamicEffect* effect : std::initializer_list<NiDynamicEffect*>{environment, fog, darkShadow, shadow,
+                                                                            projected, light}) {
+        state->AddEffect(effect);
+    }
+    EXPECT_EQ(Table::FindEffect(state, Table::OBJECT_ENVIRONMENT_MAP, 0), environment.Get());
+    EXPECT_EQ(Table::FindEffect(state, Table::OBJECT_FOG_MAP, 3), fog.Get()) << "one map: the index is not used";
+    EXPECT_EQ(Table::FindEffect(state, Table::OBJECT_PROJECTED_LIGHT_MAP, 0), projected.Get());
+    EXPECT_EQ(Table::FindEffect(state, Table::OBJECT_PROJECTED_SHADOW_MAP, 1), shadow.Get());
+
+    environment->SetSwitch(false);
+    darkShadow->SetSwitch(false);
+    EXPECT_EQ(Table::FindEffect(state, Table::OBJECT_ENVIRONMENT_MAP, 0), nullptr) << "switched off";
+    EXPECT_EQ(Table::FindEffect(state, Table::OBJECT_PROJECTED_SHADOW_MAP, 0), shadow.Get())
+        << "projected shadows that are off do not count";
+    EXPECT_EQ(Table::FindEffect(state, Table::OBJECT_PROJECTED_SHADOW_MAP, 1), nullptr);
+
+    EXPECT_EQ(Table::FindEffect(state, 0, 0), nullptr);
+    EXPECT_EQ(Table::FindEffect(state, 12, 0), nullptr);
+    EXPECT_EQ(Table::FindEffect(nullptr, Table::OBJECT_POINT_LIGHT, 0), nullptr);
+    NiDynamicEffectStatePtr empty = new NiDynamicEffectState();
+    EXPECT_EQ(Table::FindEffect(empty, Table::OBJECT_ENVIRONMENT_MAP, 0), nullptr) << "no map at all";
 }

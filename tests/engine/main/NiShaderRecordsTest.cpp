@@ -116,6 +116,9 @@ TEST(NiShaderDescriptionBase, SetNameKeepsACopyOfNonEmptyTextsOnly)
     text[0] = 'x';
     EXPECT_STREQ(description->GetName(), "abc");
 
+    description->SetName(description->GetName());
+    EXPECT_STREQ(description->GetName(), "abc") << "setting the held text again keeps it";
+
     description->SetName("");
     EXPECT_EQ(description->GetName(), nullptr) << "an empty text leaves the name null";
     description->SetDescription("free text");

@@ -1,6 +1,6 @@
 // Skin instances and skin data: software deformation in its three modes, the skinned bound, the
 // questions the material system asks, cloning, the debug listing and the NIF layouts old and new.
-#include "NifFileBuilder.h"
+#include "support/NifFileBuilder.h"
 #include "SkinTestSupport.h"
 #include "TestRenderer.h"
 

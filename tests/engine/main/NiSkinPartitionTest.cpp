@@ -1,6 +1,6 @@
 // Skin partitions: MakePartitions on small meshes whose partitions can be worked out by hand (bone
 // cuts, seams, bone-set merging, padding, degenerate triangles), and the NIF layout.
-#include "NifFileBuilder.h"
+#include "support/NifFileBuilder.h"
 #include "SkinTestSupport.h"
 #include "TestRenderer.h"
 

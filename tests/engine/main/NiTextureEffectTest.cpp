@@ -2,7 +2,7 @@
 // effect-state filing, the type lookup names, equality, the stream form (old and new) and the debug
 // listing.
 #include "GeometryTestClasses.h"
-#include "NifFileBuilder.h"
+#include "support/NifFileBuilder.h"
 
 #include "engine/main/NiCloneContext.h"
 #include "engine/main/NiDynamicEffectState.h"
@@ -176,6 +176,22 @@ TEST_F(TextureEffectTest, TypeNamesMatchInAnyCase)
     type = 99;
     EXPECT_FALSE(NiTextureEffect::GetTypeFromName(NiSharedString("DiffuseMap"), type));
     EXPECT_EQ(type, 99u);
+}
+
+TEST_F(TextureEffectTest, SamplerNamesAreTheTypeNamesHandles)
+{
+    const char* expected[] = {"ProjectedLight", "ProjectedShadow", "EnvironmentMap", "FogMap"};
+    for (uint32_t i = 0; i < 4; ++i) {
+        const NiSharedString* name = GetTextureEffectSamplerName(i);
+        ASSERT_NE(name, nullptr) << i;
+        EXPECT_STREQ(name->CStr(), expected[i]);
+        EXPECT_EQ(*name, NiSharedString(expected[i])) << "the interned handle";
+        uint32_t type = 99;
+        EXPECT_TRUE(NiTextureEffect::GetTypeFromName(*name, type));
+        EXPECT_EQ(type, i);
+    }
+    EXPECT_EQ(GetTextureEffectSamplerName(4), nullptr);
+    EXPECT_EQ(GetTextureEffectSamplerName(0xFFFFFFFF), nullptr);
 }
 
 TEST_F(TextureEffectTest, EqualityIgnoresTheTextureAndWorldData)

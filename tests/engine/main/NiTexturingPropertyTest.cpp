@@ -3,7 +3,7 @@
 // cloning, saving and the debug listing.
 #include "GeometryTestClasses.h"
 #include "NamedTestClasses.h"
-#include "NifFileBuilder.h"
+#include "support/NifFileBuilder.h"
 
 #include "engine/main/NiCloneContext.h"
 #include "engine/main/NiTexturingProperty.h"

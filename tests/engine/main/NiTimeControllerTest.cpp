@@ -1,7 +1,7 @@
 // The controller base: local time by cycle type, start and stop, targets and chains, its stream
 // block, cloning and debug lines.
 #include "NamedTestClasses.h"
-#include "NifFileBuilder.h"
+#include "support/NifFileBuilder.h"
 
 #include "engine/main/NiCloneContext.h"
 #include "engine/main/NiStringExtraData.h"

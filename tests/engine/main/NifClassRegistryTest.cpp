@@ -1,5 +1,5 @@
 // The process-wide class registry and post-load callbacks, including use from two threads at once.
-#include "NifFileBuilder.h"
+#include "support/NifFileBuilder.h"
 #include "NifTestClasses.h"
 
 #include "engine/main/NiFloatExtraData.h"

@@ -1,12 +1,12 @@
 // Error codes from crafted headers, and a table of malformed files that must be rejected without a
 // crash and without keeping anything they made.
-#include "NifFileBuilder.h"
 #include "NifTestClasses.h"
 
 #include "engine/main/NiFloatExtraData.h"
 #include "engine/main/NiMemoryByteStream.h"
 #include "engine/main/NifStream.h"
 #include "engine/system/NiMemoryFile.h"
+#include "support/NifFileBuilder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

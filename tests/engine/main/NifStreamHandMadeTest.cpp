@@ -1,6 +1,5 @@
 // Files made byte by byte: big-endian, old versions with group ids, files without block sizes,
 // skippable and unknown classes, re-synchronisation on a short read.
-#include "NifFileBuilder.h"
 #include "NifTestClasses.h"
 
 #include "engine/main/NiFloatExtraData.h"
@@ -8,6 +7,7 @@
 #include "engine/main/NiIntegersExtraData.h"
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NifStream.h"
+#include "support/NifFileBuilder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -230,3 +230,68 @@ TEST(NifStreamHandMade, ARegisteredAliasCreatesAnotherClass)
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(NiIsExactKind(TestLinkObject::ms_kRTTI, stream.GetTopObjectAt(0)));
 }
+
+namespace {
+
+// A reader of files without a type table: every block carries its class name in front of it.
+class NameTaggedReader : public NifStream {
+public:
+    uint32_t blocks = 0;
+    std::vector<NiObjectPtr> read;
+
+protected:
+    bool ReadObjects() override
+    {
+        for (uint32_t i = 0; i < blocks; ++i) {
+            NiObject* object = ReadObjectByName();
+            if (!object) {
+                return false;
+            }
+            read.emplace_back(object);
+        }
+        return true;
+    }
+};
+
+TEST(NifStreamByName, BlocksPrecededByTheirClassNameAreReadInOrder)
+{
+    NifBytes bytes;
+    bytes.Text("TestLinkObject").U32(0xCAFE0001u).U32(NifStream::NULL_LINK).U32(0);
+    bytes.Text("TestLinkObject").U32(0xCAFE0002u).U32(NifStream::NULL_LINK).U32(0);
+    NameTaggedReader reader;
+    reader.blocks = 2;
+    ASSERT_TRUE(Load(reader, bytes.Data())) << reader.GetLastErrorText();
+    ASSERT_EQ(reader.read.size(), 2u);
+    for (uint32_t i = 0; i < 2; ++i) {
+        auto* object = NiTypeCastTo<TestLinkObject>(reader.read[i]);
+        ASSERT_NE(object, nullptr) << i;
+        EXPECT_EQ(object->m_uiValue, 0xCAFE0001u + i);
+    }
+}
+
+TEST(NifStreamByName, UnknownClassLongNameAndShortBlockFail)
+{
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        uint32_t error;
+        const char* text; // null: only the code is checked
+    } cases[] = {
+        {"unregistered class", NifBytes().Text("NoSuchClass").U32(1).Data(), NifStream::NIF_ERROR_NO_CREATE_FUNCTION,
+         "NoSuchClass: cannot find create function."},
+        {"name of 256 bytes", NifBytes().Text(std::string(256, 'N')).Data(), NifStream::NIF_ERROR_MALFORMED, nullptr},
+        {"block cut short", NifBytes().Text("TestLinkObject").U32(7).Data(), NifStream::NIF_ERROR_MALFORMED, nullptr},
+    };
+    for (const auto& c : cases) {
+        NameTaggedReader reader;
+        reader.blocks = 1;
+        EXPECT_FALSE(Load(reader, c.bytes)) << c.what;
+        EXPECT_TRUE(reader.read.empty()) << c.what;
+        EXPECT_EQ(reader.GetLastError(), c.error) << c.what;
+        if (c.text) {
+            EXPECT_STREQ(reader.GetLastErrorText(), c.text) << c.what;
+        }
+    }
+}
+
+} // namespace

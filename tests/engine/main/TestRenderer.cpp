@@ -4,6 +4,7 @@
 #include "engine/main/NiPixelData.h"
 #include "engine/main/NiPixelFormat.h"
 #include "engine/main/NiRenderedTexture.h"
+#include "engine/main/NiShaderDeclaration.h"
 #include "engine/main/NiSourceCubeMap.h"
 #include "engine/main/NiSourceTexture.h"
 
@@ -166,6 +167,14 @@ bool TestRenderer::SetMipmapSkipLevel(uint16_t levels)
 bool TestRenderer::PrecacheGeometry(NiGeometry*, bool, bool)
 {
     return Answer("PrecacheGeometry");
+}
+
+NiShaderDeclaration* TestRenderer::CreateShaderDeclaration(uint32_t entriesPerStream, uint32_t streamCount)
+{
+    if (!Answer("CreateShaderDeclaration")) {
+        return nullptr;
+    }
+    return new NiShaderDeclaration(entriesPerStream, streamCount);
 }
 
 NiDynamicTexture* TestRenderer::CreateDynamicTexture(uint32_t, uint32_t)

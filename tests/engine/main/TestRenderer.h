@@ -73,7 +73,8 @@ public:
     // --- knobs ---
     void FailOperation(const std::string& name) { m_kFailing.insert(name); }
     void SucceedOperation(const std::string& name) { m_kFailing.erase(name); }
-    using NiRenderer::SetFrameState;  // states 2 and 4 for the protocol tests
+    using NiRenderer::SetFrameState;       // states 2 and 4 for the protocol tests
+    using NiRenderer::SetDefaultMaterial;  // any material as the renderer's default one
     uint32_t m_uiFlags = 0;           // GetFlags
     uint32_t m_uiMaxBuffers = 4;      // GetMaxBuffersPerRenderTargetGroup
     bool m_bIndependentBitDepths = false;
@@ -118,6 +119,8 @@ public:
     bool SetMipmapSkipLevel(uint16_t levels) override;
     uint16_t GetMipmapSkipLevel() const override { return m_usSkipLevels; }
     bool PrecacheGeometry(NiGeometry* geometry, bool releaseSystemMemory, bool releaseVertexData) override;
+    // A plain NiShaderDeclaration of that size; "CreateShaderDeclaration" fails like the others.
+    NiShaderDeclaration* CreateShaderDeclaration(uint32_t entriesPerStream, uint32_t streamCount) override;
     NiDynamicTexture* CreateDynamicTexture(uint32_t width, uint32_t height) override;
     void PurgeGeometryData(NiGeometryData* data) override;
     void PurgeMaterial(NiMaterialProperty* material) override;

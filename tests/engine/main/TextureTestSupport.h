@@ -4,7 +4,7 @@
 // helpers that write TGA files and take saved NIF files apart.
 
 #include "ImageFileWriters.h"
-#include "NifFileBuilder.h"
+#include "support/NifFileBuilder.h"
 
 #include "engine/main/NiPalette.h"
 #include "engine/main/NiPersistentSrcTextureRendererData.h"

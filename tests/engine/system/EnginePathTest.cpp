@@ -25,6 +25,35 @@ TEST(EnginePath, IsRelativePathLooksAtTheFirstTwoCharacters)
     EXPECT_TRUE(IsRelativePath(nullptr));
 }
 
+TEST(EnginePath, AConfinedPathHasNoRootNoDriveAndNoDotDotFolder)
+{
+    const struct {
+        const char* path;
+        bool climbsOut;
+        bool confined;
+    } cases[] = {
+        {"", false, true},
+        {"x.vsh", false, true},
+        {"Shaders/x.vsh", false, true},
+        {"a..b\\..c", false, true},
+        {"..", true, false},
+        {"..\\x", true, false},
+        {"a/../x", true, false},
+        {"a\\..", true, false},
+        {"C:x", false, false},
+        {"c:\\x", false, false},
+        {"\\x", false, false},
+        {"/x", false, false},
+        {"\\\\server\\share\\x", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PathClimbsOut(c.path), c.climbsOut) << c.path;
+        EXPECT_EQ(IsConfinedPath(c.path), c.confined) << c.path;
+    }
+    EXPECT_FALSE(PathClimbsOut(nullptr));
+    EXPECT_FALSE(IsConfinedPath(nullptr));
+}
+
 TEST(EnginePath, StandardizePathTurnsSlashesAndDropsDoubledSeparators)
 {
     const struct {
@@ -148,4 +177,20 @@ TEST(EngineString, CopiesAndAppendsAreCutToTheBuffer)
     char copy[4] = {};
     EngineMemcpy(copy, bytes, 4);
     EXPECT_EQ(std::memcmp(copy, bytes, 4), 0);
+}
+
+TEST(EngineString, EqualNoCaseFoldsOnlyAsciiLettersAndNeverMatchesNull)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"ZEnable", "zenable", true}, {"", "", true},        {"abc", "abcd", false}, {"a_b", "A_B", true},
+        {"[", "{", false},            {"\xC4", "\xE4", false}, {nullptr, "", false},   {nullptr, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EngineStrEqualNoCase(c.a, c.b), c.equal) << (c.a ? c.a : "(null)") << " / " << (c.b ? c.b : "(null)");
+    }
 }

@@ -1,0 +1,126 @@
+#include "client/app/CGameApp.h"
+
+#include "client/app/ArchiveHooks.h"
+#include "client/app/ClientStartup.h"
+#include "client/network/cNetwork.h"
+#include "client/shell/ShellGlobals.h"
+#include "client/shell/cResist.h"
+#include "client/shell/contents/ContentsSystem.h"
+#include "client/shell/event/GameEventMng.h"
+#include "client/shell/flow/CFlowMgr.h"
+#include "client/shell/flow/eFlowID.h"
+#include "client/shell/option/COptionMng.h"
+#include "client/table/CsTableMng.h"
+
+#include "engine/system/EngineFile.h"
+
+namespace App {
+
+CGameApp::CGameApp() = default;
+
+CGameApp::~CGameApp() = default;
+
+int CGameApp::Run()
+{
+    int nExitCode = 0;
+    if (Init()) {
+        MSG kMessage{};
+        for (;;) {
+            UpdateNetwork();
+            if (PeekMessageW(&kMessage, nullptr, 0, 0, PM_REMOVE)) {
+                if (kMessage.message == WM_QUIT)
+                    break;
+                TranslateMessage(&kMessage);
+                DispatchMessageW(&kMessage);
+            } else {
+                OnIdle();
+            }
+        }
+        nExitCode = static_cast<int>(kMessage.wParam);
+    }
+    UpdateNetwork();
+    // Tells the user when a gate or game connection could not be made (quit codes 199 to 201) and frees
+    // the protocol clients.
+    net::exit(static_cast<int32_t>(nExitCode));
+    Shutdown();
+    return nExitCode;
+}
+
+bool CGameApp::Init()
+{
+    new GameEventMng;
+
+    new CFlowMgr;
+    if (!g_pFlowMgr->Init())
+        return false;
+
+    new COptionMng;
+
+    new ContentsSystem;
+    if (g_pContentsSystem == nullptr)
+        return false;
+    g_pContentsSystem->CreateAll();
+    g_pContentsSystem->ConnectAll();
+
+    // The stored display settings (without a settings object the window keeps its size).
+    if (g_pResist != nullptr) {
+        const sGLOBAL_OPTION& kGlobal = g_pResist->m_Global;
+        const bool bFullScreen = kGlobal.bFullScreen != 0;
+        SetWindowSize(static_cast<int>(kGlobal.nScreenWidth), static_cast<int>(kGlobal.nScreenHeight), bFullScreen);
+        ApplyWindowMode(static_cast<int>(GetClientWidth()), static_cast<int>(GetClientHeight()), bFullScreen, true);
+        g_nScreenWidth = static_cast<int>(GetClientWidth());
+        g_nScreenHeight = static_cast<int>(GetClientHeight());
+    }
+
+    if (g_bPackMode) {
+        SetEngineFileFactory(&PackFileOpenHook);
+        SetEngineFileAccessCheck(&PackPathTestHook);
+    }
+
+    g_pFlowMgr->PushFlow(FLOW_LOGO);
+    return true;
+}
+
+void CGameApp::OnIdle()
+{
+    const int nFramed = g_pFlowMgr != nullptr ? g_pFlowMgr->Update() : 0;
+    // No flow drew: wait for the next message (briefly, so the loop keeps turning) instead of spinning.
+    if (nFramed == 0)
+        MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
+void CGameApp::UpdateNetwork()
+{
+    net::update();
+}
+
+void CGameApp::Shutdown()
+{
+    net::release();
+    if (g_pContentsSystem != nullptr) {
+        g_pContentsSystem->OnGameLeave();
+        g_pContentsSystem->OnGameHide();
+    }
+    if (g_pFlowMgr != nullptr) {
+        g_pFlowMgr->SuspendAll();
+        g_pFlowMgr->Release();
+        delete g_pFlowMgr;
+    }
+    if (g_pContentsSystem != nullptr) {
+        g_pContentsSystem->NotifyRouterShutdown();
+        g_pContentsSystem->DestroyAll();
+        delete g_pContentsSystem;
+    }
+    delete g_pOptionMng;
+    CsTableMng::Delete();
+    delete g_pGameEventMng;
+}
+
+LRESULT CGameApp::MsgProc(const sAPP_MESSAGE& kMessage)
+{
+    if (kMessage.uMessage == WM_DISPLAYCHANGE && !IsFullScreen())
+        ReadWorkArea();
+    return g_pFlowMgr != nullptr && g_pFlowMgr->MsgProc(kMessage) != 0 ? 1 : 0;
+}
+
+} // namespace App

@@ -1,0 +1,41 @@
+#include "client/app/TextConverters.h"
+
+#include "base/StringConvert.h"
+#include "net/NetText.h"
+
+#include <windows.h>
+
+namespace {
+
+constexpr unsigned int kCodePage949 = 949;
+
+} // namespace
+
+void WideToUtf8(const std::wstring& strSource, std::string& strDestination)
+{
+    if (!strSource.empty())
+        ToNarrowString(strSource, strDestination, CP_UTF8);
+}
+
+void WideToCp949(const std::wstring& strSource, std::string& strDestination)
+{
+    if (!strSource.empty())
+        ToNarrowString(strSource, strDestination, kCodePage949);
+}
+
+void Utf8ToWide(const std::string& strSource, std::wstring& strDestination)
+{
+    if (!strSource.empty())
+        ToWideString(strSource, strDestination, CP_UTF8);
+}
+
+void Cp949ToWide(const std::string& strSource, std::wstring& strDestination)
+{
+    if (!strSource.empty())
+        ToWideString(strSource, strDestination, kCodePage949);
+}
+
+void RegisterTextConverters()
+{
+    SetStringConverters(&WideToUtf8, &WideToCp949, &Utf8ToWide, &Cp949ToWide);
+}

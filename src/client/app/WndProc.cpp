@@ -1,0 +1,49 @@
+#include "client/app/WndProc.h"
+
+#include "client/app/CWin32App.h"
+#include "client/shell/ShellGlobals.h"
+#include "client/shell/cResist.h"
+
+bool IsRefusedSystemCommand(WPARAM wCommand)
+{
+    switch (wCommand & 0xFFF0) {
+    case SC_SIZE:
+    case SC_MAXIMIZE:
+    case SC_KEYMENU:
+    case SC_SCREENSAVE:
+    case SC_MONITORPOWER:
+        return true;
+    case SC_MOVE:
+        return g_pResist != nullptr && g_pResist->m_Global.bFullScreen != 0;
+    default:
+        return false;
+    }
+}
+
+LRESULT CALLBACK WndProc(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam)
+{
+    if (g_pWin32App != nullptr) {
+        const App::sAPP_MESSAGE kMessage{hWnd, uMessage, wParam, lParam, {0, 0, 0}};
+        if (g_pWin32App->MsgProc(kMessage) != 0)
+            return 0;
+    }
+
+    switch (uMessage) {
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        break;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_ACTIVE || LOWORD(wParam) == WA_CLICKACTIVE)
+            g_bAppActive = 1;
+        else if (LOWORD(wParam) == WA_INACTIVE)
+            g_bAppActive = 0;
+        break;
+    case WM_SYSCOMMAND:
+        if (IsRefusedSystemCommand(wParam))
+            return 0;
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(hWnd, uMessage, wParam, lParam);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The window procedure of the game window's class.
+
+#include <windows.h>
+
+// Every message goes to the application's MsgProc first (a nonzero answer ends it with 0), then:
+// WM_DESTROY posts the quit message, WM_ACTIVATE sets or clears g_bAppActive, and the refused system
+// commands (IsRefusedSystemCommand) return 0; everything else gets the default handling.
+LRESULT CALLBACK WndProc(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam);
+
+// Sizing, maximising, the keyboard menu, the screen saver and monitor power are always refused; moving
+// is refused in full screen (the global settings' mode).
+bool IsRefusedSystemCommand(WPARAM wCommand);

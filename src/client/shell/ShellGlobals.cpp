@@ -1,0 +1,7 @@
+#include "client/shell/ShellGlobals.h"
+
+int g_nScreenWidth = 1024;
+int g_nScreenHeight = 768;
+uint8_t g_bAppActive = 0;
+int32_t g_nInstalledVersion = 0;
+bool g_bFirstStart = false;

@@ -1,0 +1,20 @@
+#pragma once
+// Process-wide values of the client that start-up and the window set and every client library reads.
+// Main thread only.
+
+#include <cstdint>
+
+// The current client (back-buffer) size in pixels: 1024 x 768 until the application's initialisation
+// applies the stored settings to the window.
+extern int g_nScreenWidth;
+extern int g_nScreenHeight;
+
+// 1 while the game window is the active window (set by the window procedure).
+extern uint8_t g_bAppActive;
+
+// The number of the last patch the launcher applied ("LauncherLib\vWQVN.ini", section "VERSION", key
+// "version"), read once at start-up; 0 when the file or the key is missing.
+extern int32_t g_nInstalledVersion;
+
+// True when the folder "UserData" did not exist when the program started.
+extern bool g_bFirstStart;

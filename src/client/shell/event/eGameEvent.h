@@ -1,0 +1,60 @@
+#pragma once
+// The game-event ids of the whole client (GameEventMng). An id is a plain 32-bit number; the ids with
+// a name here are those whose meaning the shell knows. The code that fires an event and its
+// subscribers agree on its payload; the others are used by their number until their owners name them.
+//
+// Ids in use, by subscriber (an id with two subscribers is listed under both):
+//   LoginContents 0, 2, 3, 5                   cResourectIntegrityChecker 1
+//   ServerSelectContents 6, 14                 SecondPasswordContents 10-12
+//   CharacterCreateContents 13, 18             CharacterSelectContents 15-17, 19-21
+//   LoadingContents 7, 22-24, 362              DamageMeterContents 23, 284-287
+//   CItemProductionContents 26-31              CStoreContents 30, 31, 83-88, 90, 92-94
+//   cEvolutionStoreContents 30, 409-415        ChatContents 35-38
+//   CTradeContents 35, 100-113                 NewCashshopContents 39, 40, 395-408
+//   WareHouseContents 49-56, 58-62             CardEventContents 67-69
+//   DataTradeContents 70-74                    CRecommendEvent_Contents 75-82
+//   EventContents 95-99, 122, 123, 142         ChannelContents 114-121
+//   cFriendListContents 124-140                ItemRewardContents 141, 143-145
+//   OvrelContents 146-148                      EncyclopediaContents 149-169
+//   CPartyContents 170-179, 181-186, 188-203, 224, 225
+//   MakeTacticsContents 209-220                cZavoViruziContents 226-236
+//   cCommunityContent 237, 238, 240-243, 245-252, 254-265, 268, 270-275, 277, 279-281
+//   MailContents 283                           PersonStoreContents 288-297
+//   UnionStoreContents 298-307                 AchieveContents 308-311
+//   CBattleSystemContents 318-333              CServerRelocateContents 334-337
+//   CTutorialContents 339-347                  CInfiniteWarContents 348, 349, 351-354
+//   CInfiniteWarRankRewardContents 350, 355-361
+//   CPelkoArchiveContents 364-369, 371-377, 379-387
+//   CMainFrameContents 389-393                 CNeonDisplayContents 394
+//   CTC_PelkoHatch 33, CTC_PelkoEnchant 34, CTC_PelkoScanAndRetrieve 147, 148, CPelkoArchiveViewer 370
+// Fired but subscribed by nobody: 8, 9, 32, 206, 269, 338, 363.
+// Subscribed but fired by no code: 27, 38, 49, 71, 73, 86, 92, 101, 102, 104, 181, 184, 186, 197, 234,
+// 265, 268, 277, 281, 291, 375, 395, 403. Ids in none of these lists are not used.
+
+enum eGameEvent : int {
+    GE_ACCOUNT_CONNECT_RESULT = 0,    // the account client's connection attempt ended; no payload
+    GE_RESOURCE_CHECK_SETTINGS = 1,   // the resource check's (scrambled) settings arrived
+    GE_LOGIN_RESULT = 5,              // the account server answered the login
+    GE_SERVER_SELECT_RESULT = 6,      // the account server answered a server selection
+    GE_INIT_GAME_DATA = 7,            // the game server sent the initial game data
+    GE_SECOND_PASS_CHECK_RESULT = 10, // second-password answers
+    GE_SECOND_PASS_REGISTER_RESULT = 11,
+    GE_SECOND_PASS_CHANGE_RESULT = 12,
+    GE_NAME_CHECK_RESULT = 13, // the gate answered a character-name check
+    GE_SERVER_LIST = 14,       // the server list arrived
+    GE_CHARACTER_LIST = 15,    // the character list arrived
+    GE_CHARACTER_CREATE_RESULT = 18,
+    GE_TAMER_SELECT_SUCCESS = 20, // the gate accepted the selected character; no payload
+    GE_PORTAL_MOVE = 22,          // a map change begins
+    GE_MAP_LOAD = 24,             // map-load progress
+    GE_SYSTEM_MESSAGE = 35,       // a system line for the chat
+    GE_CHAT_NOTICE = 36,          // a notice line (payload with a ContentsStream)
+    GE_BATTLE_LOG = 37,           // a battle-log line (payload with a ContentsStream)
+    GE_EXP_EVENT_QUERY = 99,      // asks the experience-event state
+    GE_TARGET_CHANGED = 224,      // the world marks' target changed
+    GE_ACHIEVE_CHECK = 311,       // something an achievement may count happened
+    GE_FADE_IN_DONE = 362,        // the screen fade finished revealing the screen; no payload
+    GE_FADE_OUT_DONE = 363,       // the screen fade finished darkening the screen; no payload
+    GE_EXTRA_QUICKSLOT_CHANGED = 393, // the extra quick-slot bar was shown or hidden (cResist); payload:
+                                      // the stored flag byte, 0 or 1
+};

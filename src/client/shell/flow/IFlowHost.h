@@ -1,0 +1,40 @@
+#pragma once
+// What the default frame steps of Flow::CFlow need of the services above the shell: the engine facade
+// (renderer frame, render target, frame timer, per-frame input), the camera, the sound manager and the
+// focused edit box. The top of the client installs one implementation at start-up and overrides the
+// services that exist; every default stands for a missing service and is skipped: the steps do
+// nothing, the frame timer lets every frame through and no scene is begun.
+
+#include <cstdint>
+
+namespace Flow {
+
+class IFlowHost
+{
+public:
+    virtual ~IFlowHost() = default;
+
+    // --- the engine facade ---
+    virtual void SetStencilClear(uint32_t /*uValue*/) {} // the renderer's stencil clear value
+    virtual void UpdateEngine() {}                       // per-frame input and timer update
+    virtual bool UpdateFrameRate() { return true; }      // the facade's frame timer; false skips the frame
+    virtual bool BeginScene() { return false; }          // begins the renderer frame; false: no frame
+    // Opens the frame's render target with clear flags 7: the post-effect scene target while a post
+    // effect is on, else (and always with bDefaultGroup) the renderer's default group.
+    virtual bool BeginTarget(bool /*bDefaultGroup*/) { return false; }
+    virtual void EndTarget() {}
+    virtual void EndScene() {}
+    virtual void Present() {}
+
+    // --- the others ---
+    virtual void UpdateCamera() {}          // the camera's scene node, at time 0
+    virtual void UpdateSound() {}           // the sound manager's per-frame update with the current time
+    virtual void UpdateEditComposition() {} // the focused edit box takes the input method's composition
+};
+
+// The installed host, or a host without any service when none is installed. Never null.
+IFlowHost& GetFlowHost();
+// Installs a host (null: none) and returns the previous one. The host must outlive every flow frame.
+IFlowHost* SetFlowHost(IFlowHost* pHost);
+
+} // namespace Flow

@@ -1,0 +1,3 @@
+#include "client/shell/option/COptionUIBase.h"
+
+COptionUIBase::~COptionUIBase() = default;

@@ -1,0 +1,84 @@
+#include "engine/animation/NiAnimationLibrary.h"
+
+#include "engine/animation/NiBoolData.h"
+#include "engine/animation/NiBoolInterpolator.h"
+#include "engine/animation/NiBoolTimelineInterpolator.h"
+#include "engine/animation/NiColorData.h"
+#include "engine/animation/NiColorInterpolator.h"
+#include "engine/animation/NiFloatData.h"
+#include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiPoint3Interpolator.h"
+#include "engine/animation/NiPosData.h"
+#include "engine/animation/NiQuaternionInterpolator.h"
+#include "engine/animation/NiRotData.h"
+#include "engine/animation/NiTransformData.h"
+#include "engine/animation/NiTransformInterpolator.h"
+
+#include <iterator>
+
+namespace {
+
+bool s_bStarted = false;
+
+const NiCoreClassEntry ANIMATION_CLASSES[] = {
+    {"NiBoolData", NiBoolData::CreateObject},
+    {"NiBoolInterpolator", NiBoolInterpolator::CreateObject},
+    {"NiBoolTimelineInterpolator", NiBoolTimelineInterpolator::CreateObject},
+    {"NiColorData", NiColorData::CreateObject},
+    {"NiColorInterpolator", NiColorInterpolator::CreateObject},
+    {"NiFloatData", NiFloatData::CreateObject},
+    {"NiFloatInterpolator", NiFloatInterpolator::CreateObject},
+    {"NiPoint3Interpolator", NiPoint3Interpolator::CreateObject},
+    {"NiPosData", NiPosData::CreateObject},
+    {"NiQuaternionInterpolator", NiQuaternionInterpolator::CreateObject},
+    {"NiRotData", NiRotData::CreateObject},
+    {"NiTransformData", NiTransformData::CreateObject},
+    {"NiTransformInterpolator", NiTransformInterpolator::CreateObject},
+};
+
+} // namespace
+
+const NiCoreClassEntry* NiAnimationLibraryClasses(unsigned int& count)
+{
+    count = static_cast<unsigned int>(std::size(ANIMATION_CLASSES));
+    return ANIMATION_CLASSES;
+}
+
+void NiAnimationLibraryRegisterClasses()
+{
+    for (const NiCoreClassEntry& entry : ANIMATION_CLASSES) {
+        NifStream::RegisterStreamableClass(entry.m_pcName, entry.m_pfnCreate);
+    }
+}
+
+void NiAnimationLibraryUnregisterClasses()
+{
+    for (const NiCoreClassEntry& entry : ANIMATION_CLASSES) {
+        NifStream::UnregisterStreamableClass(entry.m_pcName);
+    }
+}
+
+void NiAnimationLibraryStartup()
+{
+    if (s_bStarted) {
+        return;
+    }
+    s_bStarted = true;
+    NiAnimationLibraryRegisterClasses();
+}
+
+void NiAnimationLibraryShutdown()
+{
+    if (!s_bStarted) {
+        return;
+    }
+    s_bStarted = false;
+    if (NifStream::RegistryExists()) {
+        NiAnimationLibraryUnregisterClasses();
+    }
+}
+
+bool NiAnimationLibraryIsStarted()
+{
+    return s_bStarted;
+}

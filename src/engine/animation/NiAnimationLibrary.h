@@ -1,0 +1,25 @@
+#pragma once
+// Start-up and shutdown of the animation library, run by the engine's start-up sequence after the
+// core library (EngineStartup / EngineShutdown).
+//
+// The key operation table needs no start-up: it is constant data. Start-up registers the library's
+// streamable classes with the class registry (which the core library's start-up created); shutdown
+// takes them out again before the core library destroys the registry.
+//
+// The pair is registered by a static object in NiAnimationLibraryInstaller.cpp; a program that
+// links this library statically pulls it in with NiAnimationLibraryInstall(). Both run on the main
+// thread; a second start-up or a shutdown without start-up does nothing.
+
+#include "engine/main/NiCoreLibrary.h"
+
+void NiAnimationLibraryStartup();
+void NiAnimationLibraryShutdown();
+bool NiAnimationLibraryIsStarted();
+
+// The streamable classes of the library, in registration order.
+const NiCoreClassEntry* NiAnimationLibraryClasses(unsigned int& count);
+void NiAnimationLibraryRegisterClasses();    // every entry, into the existing registry
+void NiAnimationLibraryUnregisterClasses();  // every entry's name
+
+// Registers the start-up/shutdown pair once; returns how often the installer ran.
+int NiAnimationLibraryInstall();

@@ -1,0 +1,34 @@
+#include "engine/animation/NiBoolInterpController.h"
+
+#include "engine/animation/NiBoolInterpolator.h"
+
+NI_IMPLEMENT_RTTI(NiBoolInterpController, NiSingleInterpController);
+
+NiInterpolator* NiBoolInterpController::MakePoseInterpolator(uint16_t)
+{
+    bool value = false;
+    ReadTargetValue(value);
+    return new NiBoolInterpolator(value);
+}
+
+void NiBoolInterpController::MatchPoseToTarget(NiInterpolator* interpolator, uint16_t)
+{
+    auto* boolInterpolator = NiTypeCastTo<NiBoolInterpolator>(interpolator);
+    if (!boolInterpolator) {
+        return;
+    }
+    bool value = false;
+    ReadTargetValue(value);
+    boolInterpolator->SetConstantValue(value);
+}
+
+bool NiBoolInterpController::AcceptsInterpolator(const NiInterpolator* interpolator, uint16_t) const
+{
+    return interpolator && interpolator->SupportsBool();
+}
+
+void NiBoolInterpController::CollectDebugStrings(NiDebugStringList& strings) const
+{
+    NiSingleInterpController::CollectDebugStrings(strings);
+    strings.Add(DebugStringHeader(ms_kRTTI.GetName()));
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Engine transforms as Direct3D matrices. The engine applies rotation R to column vectors, Direct3D
+// multiplies row vectors, so the plain form holds R transposed (scaled) with the translation in the
+// last row, as SetTransform(D3DTS_WORLD) takes it; the transposed form is the same matrix
+// transposed, as shader constants with column-major rows take it.
+
+#include "engine/main/NiMat3.h"
+#include "engine/main/NiPoint3.h"
+
+#include <d3d9.h>
+
+class NiTransform;
+
+// Rows (R00 s, R10 s, R20 s, 0), (R01 s, R11 s, R21 s, 0), (R02 s, R12 s, R22 s, 0), (tx, ty, tz, 1).
+void NiTransformToD3DMatrix(D3DMATRIX& out, const NiMat3& rotation, const NiPoint3& translation, float scale);
+// Rows (R00 s, R01 s, R02 s, tx), (R10 s, R11 s, R12 s, ty), (R20 s, R21 s, R22 s, tz), (0, 0, 0, 1).
+void NiTransformToD3DMatrixTransposed(D3DMATRIX& out, const NiMat3& rotation, const NiPoint3& translation, float scale);
+// The plain form of a whole transform.
+void NiTransformToD3DMatrix(D3DMATRIX& out, const NiTransform& transform);

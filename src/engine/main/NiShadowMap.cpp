@@ -1,0 +1,3 @@
+#include "engine/main/NiShadowMap.h"
+
+NI_IMPLEMENT_ROOT_RTTI(NiShadowMap);

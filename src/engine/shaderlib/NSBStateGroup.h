@@ -1,0 +1,87 @@
+#pragma once
+// An ordered list of states (render states, texture-stage states or sampler states, in the engine's
+// numbering: NSBRenderStates, NSBStageStates, NSBSamplerStates) with their values, for a pass, an
+// implementation or a texture stage of a binary shader. Entries keep the order they were set in;
+// a state appears once.
+//
+// The ForEachD3D9* operations convert the group for Direct3D 9: they hand each entry the renderer
+// applies, converted, to the caller (the Direct3D 9 state lists), skip entries marked ignore and
+// entries whose state or value Direct3D 9 does not have, and answer false only for an empty group.
+
+#include "engine/shaderlib/NSBString.h"
+#include "engine/system/NiMemObject.h"
+#include "engine/system/NiTLinkedList.h"
+
+#include <cstdint>
+#include <functional>
+
+class NSBStream;
+
+class NSBStateGroup : public NiMemObject {
+public:
+    // Entry flags, stored as read from files.
+    static constexpr uint32_t FLAG_SAVE = 0x1;          // the value is put back after the pass
+    static constexpr uint32_t FLAG_IGNORE = 0x2;        // Direct3D 9 does not apply the entry
+    static constexpr uint32_t FLAG_USEMAPVALUE = 0x4;   // the texture's own setting supplies the value
+
+    class Entry : public NiMemObject {
+    public:
+        uint32_t GetFlags() const { return m_uiFlags; }
+        void SetFlags(uint32_t flags) { m_uiFlags = flags; }
+        bool IsSaved() const { return (m_uiFlags & FLAG_SAVE) != 0; }
+        bool IsIgnored() const { return (m_uiFlags & FLAG_IGNORE) != 0; }
+        bool UsesMapValue() const { return (m_uiFlags & FLAG_USEMAPVALUE) != 0; }
+        uint32_t GetState() const { return m_uiState; }
+        void SetState(uint32_t state) { m_uiState = state; }
+        uint32_t GetValue() const { return m_uiValue; }
+        void SetValue(uint32_t value) { m_uiValue = value; }
+        // The attribute that supplies the value, or null.
+        const char* GetAttribute() const { return m_kAttribute.Get(); }
+        void SetAttribute(const char* name) { m_kAttribute.Set(name); }
+
+    private:
+        uint32_t m_uiFlags = 0;
+        uint32_t m_uiState = 0xFFFFFFFF;
+        uint32_t m_uiValue = 0xFFFFFFFF;
+        NSBString m_kAttribute;
+    };
+
+    using RenderStateSink = std::function<void(uint32_t d3dState, uint32_t d3dValue, bool save)>;
+    using StageStateSink = std::function<void(uint32_t d3dState, uint32_t d3dValue, bool save)>;
+    // The sampler index is the engine's (the renderer maps it).
+    using SamplerStateSink = std::function<void(uint32_t samplerState, uint32_t d3dValue, bool save, bool useMapValue)>;
+
+    NSBStateGroup() = default;
+    ~NSBStateGroup();  // frees the entries
+    NSBStateGroup(const NSBStateGroup&) = delete;
+    NSBStateGroup& operator=(const NSBStateGroup&) = delete;
+
+    // A state already in the group takes the new value and save flag, loses its ignore flag and
+    // keeps its use-map-value flag, and the overwrite is reported as a warning; a new state is
+    // appended with the two flags given.
+    void SetState(uint32_t state, uint32_t value, bool save, bool useMapValue);
+    // Appends an entry as it is (file reading); the group takes it over.
+    void AddEntry(Entry* entry);
+    void RemoveAll();
+
+    unsigned int GetStateCount() const { return m_kEntries.GetSize(); }
+    // Iteration in order: the first entry, then each next one; null at the end.
+    Entry* GetFirstState();
+    Entry* GetNextState();
+    Entry* FindState(uint32_t state) const;  // null when absent
+
+    // --- binary shader files: u32 count, then per entry flags, state, value (u32 each) and the
+    // attribute name (text). Loading appends the entries as they are. ---
+    bool SaveBinary(NSBStream& stream) const;
+    bool LoadBinary(NSBStream& stream);
+
+    // --- Direct3D 9 ---
+    bool ForEachD3D9RenderState(const RenderStateSink& sink) const;
+    bool ForEachD3D9StageState(const StageStateSink& sink) const;
+    // A use-map-value entry passes NSBSamplerStates::MAP_VALUE unconverted.
+    bool ForEachD3D9SamplerState(const SamplerStateSink& sink) const;
+
+private:
+    NiTLinkedList<Entry*> m_kEntries;
+    NiTListIterator m_kIterator = nullptr;
+};

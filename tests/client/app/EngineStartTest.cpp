@@ -1,0 +1,36 @@
+#include "client/app/CEngine.h"
+
+#include "engine/main/NiCoreLibrary.h"
+#include "engine/main/NiStandardImageLoader.h"
+#include "engine/main/NiTexture.h"
+#include "engine/system/EngineStartup.h"
+#include "engine/system/NiMemObject.h"
+#include "engine/system/NiTrackingAllocator.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CEngine, StartEngineStartsTheCoreWithTheTrackingAllocatorAndTheFullImageLoader)
+{
+    const bool mipmapBefore = g_bMipmapByDefault;
+    CEngine::StartEngine();
+    EXPECT_TRUE(EngineIsStarted());
+    EXPECT_TRUE(NiCoreLibraryIsStarted()) << "the core library's start-up is installed first";
+    EXPECT_NE(nullptr, dynamic_cast<NiTrackingAllocator*>(NiGetAllocator()));
+    EXPECT_NE(nullptr, dynamic_cast<NiStandardImageLoader*>(NiImageLoader::GetInstance()));
+    EXPECT_TRUE(g_bMipmapByDefault);
+    EXPECT_TRUE(g_bCreateRendererDataOnLoad);
+
+    CEngine::ShutdownEngine();
+    EXPECT_FALSE(EngineIsStarted());
+    EXPECT_FALSE(NiCoreLibraryIsStarted());
+    EXPECT_EQ(nullptr, NiGetAllocator());
+    g_bMipmapByDefault = mipmapBefore;
+
+    CEngine::StartEngine();
+    EXPECT_TRUE(EngineIsStarted()) << "a second run starts again";
+    CEngine::ShutdownEngine();
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+// The application's managers: the event bus, the flow manager and the contents registry, created by
+// Init, driven by the main loop and freed by Shutdown in their order.
+#include "client/app/CGameApp.h"
+#include "client/shell/contents/ContentsSystem.h"
+#include "client/shell/contents/CreateContentsObject.h"
+#include "client/shell/contents/IUIContentSubject.h"
+#include "client/shell/contents/UIContentsEventRounter.h"
+#include "client/shell/contents/eContentsID.h"
+#include "client/shell/event/GameEventMng.h"
+#include "client/shell/event/eGameEvent.h"
+#include "client/shell/flow/CFlow.h"
+#include "client/shell/flow/CFlowMgr.h"
+#include "client/shell/flow/CreateFlowObject.h"
+#include "client/shell/flow/eFlowID.h"
+#include "client/shell/option/COptionMng.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_calls;
+intptr_t g_answerToHandled = -1;
+intptr_t g_answerToOther = -1;
+bool g_optionManagerDuringRun = false;
+
+class LoginContents : public IUIContentSubject<LoginContents>
+{
+public:
+    LoginContents()
+    {
+        g_pGameEventMng->AddEvent(GE_LOGIN_RESULT, this, &LoginContents::OnLoginResult);
+        g_pContentsRouter->AddObserver(1, this);
+    }
+    ~LoginContents() override
+    {
+        if (g_pGameEventMng != nullptr)
+            g_pGameEventMng->RemoveOwnerEvents(this);
+        if (g_pContentsRouter != nullptr)
+            g_pContentsRouter->RemoveObserver(this);
+        g_calls.push_back(g_pGameEventMng != nullptr ? "contents deleted before the bus" : "contents deleted");
+    }
+
+    int GetContentsID() const override { return CONTENTS_LOGIN; }
+    bool Initialize() override
+    {
+        g_calls.push_back("contents Initialize");
+        return true;
+    }
+    void Uninitialize() override { g_calls.push_back("contents Uninitialize"); }
+    bool ConnectContents(ContentsSystem*) override
+    {
+        g_calls.push_back("contents ConnectContents");
+        return true;
+    }
+    void Update(float) override {}
+    void OnRouterEvent(const int& routerID) override
+    {
+        g_calls.push_back("contents OnRouterEvent " + std::to_string(routerID));
+    }
+    void OnGameShow() override {}
+    void OnGameHide() override { g_calls.push_back("contents OnGameHide"); }
+    void OnGameLeave() override { g_calls.push_back("contents OnGameLeave"); }
+
+    void OnLoginResult(void*) { g_calls.push_back("contents OnLoginResult"); }
+};
+
+class LogoFlow : public Flow::CFlow
+{
+public:
+    LogoFlow() : CFlow(FLOW_LOGO) {}
+    ~LogoFlow() override { g_calls.push_back("flow deleted"); }
+
+    void Leave(int nextFlowID) override
+    {
+        g_calls.push_back("flow Leave " + std::to_string(nextFlowID));
+        CFlow::Leave(nextFlowID);
+    }
+    intptr_t MsgProc(const App::sAPP_MESSAGE& message) override
+    {
+        g_calls.push_back("flow MsgProc");
+        return message.uMessage == WM_CHAR ? 1 : 0;
+    }
+
+protected:
+    bool Initialize() override
+    {
+        g_calls.push_back("flow Initialize");
+        return CFlow::Initialize();
+    }
+    void Update() override
+    {
+        if (++m_frames != 1)
+            return;
+        g_optionManagerDuringRun = g_pOptionMng != nullptr;
+        g_pGameEventMng->FireEvent(GE_LOGIN_RESULT, nullptr);
+        g_answerToHandled = g_pGameApp->MsgProc(App::sAPP_MESSAGE{nullptr, WM_CHAR, 'a', 0, {}});
+        g_answerToOther = g_pGameApp->MsgProc(App::sAPP_MESSAGE{nullptr, WM_KEYUP, 0, 0, {}});
+        PostQuitMessage(5);
+    }
+
+private:
+    int m_frames = 0;
+};
+
+Flow::CFlow* MakeFlow(int flowID)
+{
+    return flowID == FLOW_LOGO ? new LogoFlow : nullptr;
+}
+
+IUIContentBase* MakeContents(int contentsID)
+{
+    return contentsID == CONTENTS_LOGIN ? new LoginContents : nullptr;
+}
+
+TEST(CGameApp, InitCreatesTheManagersTheLoopRunsTheFlowsAndShutdownFreesThemInOrder)
+{
+    const FlowObjectFactoryFn previousFlows = SetFlowObjectFactory(&MakeFlow);
+    const ContentsObjectFactoryFn previousContents = SetContentsObjectFactory(&MakeContents);
+    g_calls.clear();
+    {
+        App::CGameApp app;
+        EXPECT_EQ(5, app.Run());
+    }
+    SetFlowObjectFactory(previousFlows);
+    SetContentsObjectFactory(previousContents);
+
+    EXPECT_EQ((std::vector<std::string>{
+                  "contents Initialize", "contents ConnectContents", // step 4
+                  "flow Initialize",                                 // the logo flow queued by step 18, first frame
+                  "contents OnLoginResult", "flow MsgProc", "flow MsgProc", "contents OnGameLeave",
+                  "contents OnGameHide",           // shutdown step 2
+                  "flow Leave -1", "flow deleted", // step 3
+                  "contents OnRouterEvent 1", "contents Uninitialize", "contents deleted before the bus", // step 6
+              }),
+              g_calls);
+    EXPECT_EQ(1, g_answerToHandled) << "the top flow handled the message";
+    EXPECT_EQ(0, g_answerToOther);
+    EXPECT_EQ(nullptr, g_pGameEventMng);
+    EXPECT_EQ(nullptr, g_pFlowMgr);
+    EXPECT_EQ(nullptr, g_pContentsSystem);
+    EXPECT_TRUE(g_optionManagerDuringRun) << "step 3 created the option manager";
+    EXPECT_EQ(nullptr, g_pOptionMng) << "shutdown step 7 deleted it";
+    EXPECT_EQ(nullptr, g_pContentsRouter);
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+// The demo tool of tools/run. Commands:
+//   ClientDemo install <folder>                 writes a demo installation (what the launcher leaves: the
+//                                               archives, the version file, a windowed Global.grf) and
+//                                               copies Orvanta.exe and Orvanta.ini from the build into it
+//   ClientDemo word                             prints the launcher's hand-over word
+//   ClientDemo watch <folder> <shot.bmp> [word] starts the client there with the word (none: no argument),
+//                                               then, for a display nobody looks at: saves a screenshot of
+//                                               its "QVN" window and ends it, or prints the text of the box
+//                                               it shows and answers OK. Exits with the client's exit code.
+//   ClientDemo quit                             ends a running client as its main loop expects (a quit
+//                                               message), or answers the box it shows; 1 when none runs
+#include "client/app/ClientProgram.h"
+
+#include "shared/GameHandOver.h"
+#include "support/ClientInstall.h"
+#include "support/ProcessWindows.h"
+#include "support/ScreenCapture.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWaitMs = 60000;
+
+int Install(const fs::path& folder)
+{
+    test::ClientInstallOptions options;
+    options.rememberedUserId.clear();
+    if (!test::WriteClientInstall(folder, options) || !test::CopyClientProgram(test::ClientBuildFolder(), folder)) {
+        std::fwprintf(stderr, L"could not write the demo install in %ls\n", folder.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int Watch(const fs::path& folder, const fs::path& shot, const std::wstring& word)
+{
+    std::wstring commandLine = L"\"" + (folder / "Orvanta.exe").wstring() + L"\"";
+    if (!word.empty())
+        commandLine += L" " + word;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.wstring().c_str(),
+                        &startup, &process)) {
+        std::fwprintf(stderr, L"could not start %ls\n", (folder / "Orvanta.exe").c_str());
+        return 1;
+    }
+    CloseHandle(process.hThread);
+
+    // Whichever comes first: the game window or a message box.
+    HWND window = nullptr;
+    HWND box = nullptr;
+    for (int waited = 0; waited < kWaitMs && window == nullptr && box == nullptr; waited += 50) {
+        window = test::FindProcessWindow(process.dwProcessId, L"QVN", L"QVN");
+        box = test::FindProcessWindow(process.dwProcessId, L"#32770", L"CsMessage");
+        if (window == nullptr && box == nullptr) {
+            if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0)
+                break;
+        }
+    }
+    if (box != nullptr) {
+        std::wprintf(L"The client shows a box: %ls\nAnswered OK.\n", test::MessageBoxText(box).c_str());
+        test::PressMessageBoxButton(box, IDOK);
+    } else if (window != nullptr) {
+        // The main loop runs once the window has its stored size and has painted.
+        WaitForInputIdle(process.hProcess, kWaitMs);
+        Sleep(500);
+        // What the display shows of the client area (a window taller than the screen reaches past it).
+        const RECT client = test::ClientRectOnScreen(window);
+        const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        RECT visible{};
+        IntersectRect(&visible, &client, &screen);
+        const test::ScreenCapture capture = test::ScreenCapture::Take(visible);
+        if (capture.SaveBmp(shot))
+            std::wprintf(L"Screenshot of the \"QVN\" window (%dx%d): %ls\n", capture.Width(), capture.Height(),
+                         shot.c_str());
+        else
+            std::fwprintf(stderr, L"could not save the screenshot\n");
+        PostThreadMessageW(GetWindowThreadProcessId(window, nullptr), WM_QUIT, 0, 0);
+    } else {
+        std::fwprintf(stderr, L"the client showed neither its window nor a box\n");
+    }
+
+    DWORD code = 1;
+    if (WaitForSingleObject(process.hProcess, kWaitMs) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.hProcess, &code);
+    else
+        TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hProcess);
+    std::wprintf(L"The client ended with exit code %lu.\n", code);
+    return static_cast<int>(code);
+}
+
+int Quit()
+{
+    if (const HWND window = FindWindowW(L"QVN", L"QVN")) {
+        PostThreadMessageW(GetWindowThreadProcessId(window, nullptr), WM_QUIT, 0, 0);
+        return 0;
+    }
+    if (const HWND box = FindWindowW(L"#32770", L"CsMessage")) {
+        test::PressMessageBoxButton(box, IDOK);
+        return 0;
+    }
+    return 1;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    const std::wstring command = argc > 1 ? argv[1] : L"";
+    if (command == L"install" && argc == 3)
+        return Install(argv[2]);
+    if (command == L"word" && argc == 2) {
+        std::printf("%s\n", kGameHandOverWord);
+        return 0;
+    }
+    if (command == L"quit" && argc == 2)
+        return Quit();
+    if (command == L"watch" && (argc == 4 || argc == 5))
+        return Watch(argv[2], argv[3], argc == 5 ? argv[4] : L"");
+    std::fwprintf(stderr, L"usage: ClientDemo install <folder> | word | watch <folder> <shot.bmp> [word] | quit\n");
+    return 2;
+}

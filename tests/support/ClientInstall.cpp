@@ -1,0 +1,66 @@
+#include "support/ClientInstall.h"
+
+#include "support/TableFileWriter.h"
+
+#include "shared/GlobalSettingsFile.h"
+
+#include <windows.h>
+
+#include <cwchar>
+
+namespace test {
+
+namespace {
+
+bool WriteArchive(const std::filesystem::path& baseName, const std::string& readme)
+{
+    TableFileSet files;
+    files.Add("Data\\Readme.txt", readme);
+    return files.WriteArchive(baseName);
+}
+
+} // namespace
+
+bool WriteClientInstall(const std::filesystem::path& folder, const ClientInstallOptions& options)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder / "LauncherLib", error);
+    if (error)
+        return false;
+    bool ok = true;
+    if (options.baseArchive)
+        ok = WriteArchive(folder / "Data" / "Pack01", "the base archive\r\n") && ok;
+    if (options.editionArchive)
+        ok = WriteArchive(folder / "Data" / "Pack03", "the edition archive\r\n") && ok;
+
+    const std::wstring version = std::to_wstring(options.installedVersion);
+    ok = WritePrivateProfileStringW(L"VERSION", L"version", version.c_str(),
+                                    (folder / "LauncherLib" / "vWQVN.ini").wstring().c_str()) != FALSE &&
+         ok;
+
+    if (options.globalSettings) {
+        sGLOBAL_OPTION global;
+        SetGlobalOptionDefaults(global, static_cast<int>(options.screenWidth), static_cast<int>(options.screenHeight));
+        global.bFullScreen = options.windowed ? 0 : 1;
+        global.nScreenWidth = options.screenWidth;
+        global.nScreenHeight = options.screenHeight;
+        global.nCountryCode = options.countryCode;
+        std::wcsncpy(global.szUserId, options.rememberedUserId.c_str(), sGLOBAL_OPTION::kUserIdLength - 1);
+        ok = WriteGlobalOptionFile((folder / kGlobalOptionFileName).string().c_str(), global) && ok;
+    }
+    return ok;
+}
+
+bool CopyClientProgram(const std::filesystem::path& buildFolder, const std::filesystem::path& folder)
+{
+    std::error_code error;
+    for (const char* name : {"Orvanta.exe", "Orvanta.ini"}) {
+        std::filesystem::copy_file(buildFolder / name, folder / name, std::filesystem::copy_options::overwrite_existing,
+                                   error);
+        if (error)
+            return false;
+    }
+    return true;
+}
+
+} // namespace test

@@ -1,0 +1,34 @@
+#pragma once
+// A game client installation as the launcher leaves it, for the tests that run the real Orvanta.exe
+// and for the demo install of tools/run: the archives Data\Pack01 and Data\Pack03, the version file
+// LauncherLib\vWQVN.ini, the global settings UserData\Global.grf, and the program with its settings
+// file Orvanta.ini. Everything is written by the project's own writers.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace test {
+
+struct ClientInstallOptions
+{
+    bool baseArchive = true;    // Data\Pack01 (without it the client cannot open its archives)
+    bool editionArchive = true; // Data\Pack03
+    int32_t installedVersion = 37;
+    // Global.grf: windowed at this client size, with a remembered user id and a country code that the
+    // client must not keep.
+    bool globalSettings = true;
+    bool windowed = true;
+    uint32_t screenWidth = 1024;
+    uint32_t screenHeight = 768;
+    std::wstring rememberedUserId = L"player";
+    uint32_t countryCode = 102;
+};
+
+// Writes the data files under `folder` (created when missing). False when any could not be written.
+bool WriteClientInstall(const std::filesystem::path& folder, const ClientInstallOptions& options = {});
+
+// Copies Orvanta.exe and its Orvanta.ini from `buildFolder` (where the build leaves them) into `folder`.
+bool CopyClientProgram(const std::filesystem::path& buildFolder, const std::filesystem::path& folder);
+
+} // namespace test
