@@ -2,6 +2,7 @@
 
 #include "client/app/DirectXInstall.h"
 #include "client/app/WndProc.h"
+#include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
 
 #include "base/CsMessage.h"
@@ -55,6 +56,8 @@ CWin32App::~CWin32App()
 {
     if (g_pWin32App == this)
         g_pWin32App = nullptr;
+    if (g_hAppWindow == m_hWnd)
+        g_hAppWindow = nullptr;
 }
 
 void CWin32App::ReadWorkArea()
@@ -106,6 +109,7 @@ bool CWin32App::CreateMainWindow(const wchar_t* szClassName, const wchar_t* szTi
                              rcWindow.bottom - rcWindow.top, nullptr, nullptr, m_hInstance, nullptr);
     if (m_hWnd == nullptr)
         return false;
+    g_hAppWindow = m_hWnd;
     SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(hIcon));
     ShowWindow(m_hWnd, SW_SHOWDEFAULT);
     UpdateWindow(m_hWnd);

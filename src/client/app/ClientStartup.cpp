@@ -53,7 +53,7 @@ void OpenCriticalLog()
 
 void ReadInstalledVersion()
 {
-    cIni kVersionFile("LauncherLib\\vWQVN.ini");
+    cIni kVersionFile(kInstalledVersionFile);
     g_nInstalledVersion = kVersionFile.GetInt("VERSION", "version");
 }
 

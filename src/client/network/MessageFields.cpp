@@ -2,12 +2,15 @@
 
 #include "client/shell/CServiceConfig.h"
 
+#include "base/MultiByteCut.h"
+#include "net/NetLog.h"
 #include "net/NetMd5.h"
 #include "net/NetText.h"
 #include "net/packet/cPacket.h"
 
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -60,6 +63,26 @@ void PopWideText(cPacket& kPacket, wchar_t* szOut, size_t uCount)
     const size_t uLength = kText.size() < uCount - 1 ? kText.size() : uCount - 1;
     kText.copy(szOut, uLength);
     szOut[uLength] = L'\0';
+}
+
+void PopNarrowText(cPacket& kPacket, char* szOut, size_t uSize)
+{
+    std::string kText;
+    kPacket.pop(kText);
+    if (szOut == nullptr || uSize == 0)
+        return;
+    const size_t uLength = WholeCharacterPrefix(kText.data(), kText.size(), uSize - 1, kWireCodePage);
+    std::memset(szOut, 0, uSize);
+    std::memcpy(szOut, kText.data(), uLength);
+}
+
+bool IsShortFrame(const cPacket& kPacket, const char* szFunction)
+{
+    if (!kPacket.IsMalformed())
+        return false;
+    NET_LOG_ERROR(szFunction, "short frame (type %d, %d bytes)", static_cast<int>(kPacket.GetType()),
+                  static_cast<int>(kPacket.GetLength()));
+    return true;
 }
 
 bool PushAccountPassword(cPacket& kPacket, const wchar_t* szPassword)

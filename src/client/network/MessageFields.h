@@ -23,6 +23,20 @@ template <size_t N> void PopWideText(cPacket& kPacket, wchar_t (&szOut)[N])
     PopWideText(kPacket, szOut, N);
 }
 
+// A `str` into a fixed narrow area of uSize bytes (code page 949): cut to whole characters of at most
+// uSize - 1 bytes and always terminated; the rest of the area is zeros. A text that runs past the frame
+// reads as empty (cPacket's rule).
+void PopNarrowText(cPacket& kPacket, char* szOut, size_t uSize);
+template <size_t N> void PopNarrowText(cPacket& kPacket, char (&szOut)[N])
+{
+    PopNarrowText(kPacket, szOut, N);
+}
+
+// True, with a network-log line under szFunction (the type and the length, never a field), when a read
+// of the frame ran past its end since the frame's reading began: the handler then drops the message
+// rather than act on zeros.
+bool IsShortFrame(const cPacket& kPacket, const char* szFunction);
+
 // The account password of a protected request (character and partner deletion, spirit conversion) as
 // `str`: the text in code page 949, or its MD5 digest in 32 lower-case hexadecimal characters when the
 // edition asks for digests (CServiceConfig::UsesPasswordDigest). A null text pushes nothing and gives

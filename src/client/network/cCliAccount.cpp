@@ -1,5 +1,6 @@
 #include "client/network/cCliAccount.h"
 
+#include "client/network/AccountPayloads.h"
 #include "client/network/GameProtocol.h"
 #include "client/network/MessageFields.h"
 
@@ -8,6 +9,7 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
 
+#include "base/MultiByteCut.h"
 #include "net/NetLog.h"
 #include "net/SystemInfo.h"
 #include "net/packet/cPacket.h"
@@ -22,14 +24,17 @@ int32_t g_bLoginTokenSent = 0;
 namespace {
 
 constexpr int32_t kEditionWithToken = 3;
+constexpr unsigned int kWireCodePage = 949;
 
 // The token area of the login: the launch token on the first login of the run, the re-login token
-// (with its zero) afterwards; the rest of the area is zeros.
+// afterwards; either ends with a zero inside the area (at most 509 bytes of whole characters), the rest
+// of the area is zeros.
 void FillLoginToken(char (&szToken)[cCliAccount::TokenFieldSize])
 {
     std::memset(szToken, 0, sizeof(szToken));
     const char* szSource = g_bLoginTokenSent != 0 ? g_WebLoginTexts.szReloginToken : g_pServiceConfig->GetLoginToken();
-    const size_t uLength = strnlen(szSource, sizeof(szToken));
+    const size_t uLength =
+        WholeCharacterPrefix(szSource, strnlen(szSource, sizeof(szToken)), sizeof(szToken) - 1, kWireCodePage);
     std::memcpy(szToken, szSource, uLength);
     g_bLoginTokenSent = 1;
 }
@@ -98,35 +103,63 @@ void cCliAccount::OnExecute()
     if (pPacket == nullptr)
         return;
     switch (pPacket->GetType()) {
+    case protocol::TypeLogin:
+        RecvLoginResult();
+        break;
+    case protocol::TypeLoginValue:
+        RecvLogin_3305();
+        break;
+    case protocol::TypeAccessLimit:
+        RecvAccessLimit();
+        break;
+    case protocol::TypeAccountText:
+        RecvAccountText();
+        break;
+    case protocol::TypeVersionError:
+        RecvVersionError();
+        break;
+    case protocol::TypeRegister2ndPass:
+        RecvRegister2ndPass();
+        break;
+    case protocol::TypeCheck2ndPass:
+        RecvCheck2ndPass();
+        break;
+    case protocol::TypeChange2ndPass:
+        RecvChange2ndPass();
+        break;
+    case protocol::TypeAccountData:
+        RecvAccount_9851();
+        break;
+    case protocol::TypeServerList:
+        RecvServerList();
+        break;
+    case protocol::TypeSelectServer:
+        RecvSelectServer();
+        break;
     case protocol::TypeGateServerInfo:
         RecvGateServerInfo();
         break;
-    default: // the other account messages; unknown types are ignored without a report
+    case protocol::TypeResourceCheckSettings:
+        RecvResourceCheckSettings();
+        break;
+    case protocol::TypeAccountIgnored:
+    default: // unknown types are ignored without a report
         break;
     }
 }
 
-void cCliAccount::RecvGateServerInfo()
+void cCliAccount::RecvLoginResult()
 {
-    cPacket* pPacket = GetPacket();
-    uint32_t nValue1 = 0;
-    uint32_t nValue2 = 0;
-    char szHost[256];
-    uint32_t nPort = 0;
-    pPacket->pop(nValue1);
-    pPacket->pop(nValue2);
-    pPacket->pop(szHost);
-    pPacket->pop(nPort);
-    if (pPacket->IsMalformed())
-        NET_LOG_ERROR("cCliAccount::RecvGateServerInfo", "short frame (%d bytes)", pPacket->GetLength());
-    if (pPacket->IsMalformed() || !net::SetSwitchEndpoint(szHost, nPort, "cCliAccount::RecvGateServerInfo")) {
-        // Nowhere to go: end this connection, so the user learns it through the lost connection (10003).
-        Disconnect();
+    cPacket& kPacket = *GetPacket();
+    sLOGIN_RESULT kResult{protocol::TypeLogin, 0, 0};
+    uint32_t nResult = 0;
+    kPacket.pop(nResult);
+    kPacket.pop(kResult.nSecondPassState);
+    if (IsShortFrame(kPacket, "cCliAccount::RecvLoginResult"))
         return;
-    }
-    net::g_nAccessValue1 = nValue1;
-    net::g_nAccessValue2 = nValue2;
-    net::g_nSwitchRequest = net::SWITCH_GATE;
+    kResult.nResult = static_cast<int32_t>(nResult);
+    if (g_pGameEventMng != nullptr)
+        g_pGameEventMng->FireEvent(GE_LOGIN_RESULT, &kResult);
 }
 
 void cCliAccount::OnDisconnected(const char* szReason)

@@ -73,6 +73,12 @@ void cCliGame::SendAccessCode()
     SendGuarded();
 }
 
+void cCliGame::RecvSkipWord(cPacket& kPacket)
+{
+    uint32_t nIgnored = 0;
+    kPacket.pop(nIgnored);
+}
+
 void cCliGame::OnExecute()
 {
     cPacket* pPacket = GetPacket();

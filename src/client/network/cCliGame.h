@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+class cPacket;
+
 class cCliGame : public cProtocolClient
 {
 public:
@@ -28,6 +30,11 @@ public:
     // ---- senders ----
     // 1706: the gate's three access fields (for this server's port) and the fixed client word.
     void SendAccessCode();
+
+    // ---- handlers ----
+    // The shared handler of messages whose one word the client reads past (game types 1071, 2207, 3228,
+    // 9715 and the gate's 1315): reads one uint32 of the frame and changes nothing.
+    static void RecvSkipWord(cPacket& kPacket);
 
     // ---- state ----
     const char* GetServerName() const { return m_szServerName; }

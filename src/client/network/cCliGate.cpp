@@ -1,13 +1,20 @@
 #include "client/network/cCliGate.h"
 
 #include "client/network/GameProtocol.h"
+#include "client/network/MessageFields.h"
+#include "client/network/NoticeTime.h"
+#include "client/network/cCliGame.h"
 
 #include "client/shell/MessageHooks.h"
 
+#include "base/CsMessage.h"
 #include "net/NetLog.h"
 #include "net/packet/cPacket.h"
 
+#include <windows.h>
+
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -41,6 +48,16 @@ void cCliGate::SendAccessCode()
     NET_LOG_ERROR("cCliGate::SendAccessCode", "%s", kAccessCodeSent);
 }
 
+void cCliGate::SendEnterGame()
+{
+    const bool bHeld = GetCloseFlag();
+    SetCloseFlag(false);
+    m_Packet.Begin(protocol::TypeEnterGame);
+    m_Packet.Finish();
+    SendPacket();
+    SetCloseFlag(bHeld);
+}
+
 void cCliGate::OnExecute()
 {
     cPacket* pPacket = GetPacket();
@@ -48,8 +65,38 @@ void cCliGate::OnExecute()
         return;
     const int nType = pPacket->GetType();
     switch (nType) {
+    case protocol::TypeCharacterList:
+        RecvCharacterList();
+        break;
+    case protocol::TypeNameCheck:
+        RecvNameCheck();
+        break;
+    case protocol::TypeCreateSuccess:
+        RecvCreateSuccess();
+        break;
+    case protocol::TypeCreateFailure:
+        RecvCreateFailure();
+        break;
+    case protocol::TypeDeleteCharacter:
+        RecvSlotRequest1304();
+        break;
+    case protocol::TypeTamerSelectSuccess:
+        RecvTamerSelectSuccess();
+        break;
+    case protocol::TypeTamerSelectFailure:
+        RecvTamerSelectFailure();
+        break;
     case protocol::TypeEnterGame:
         RecvEnterGame();
+        break;
+    case protocol::TypeCloseNotice:
+        RecvCloseNotice();
+        break;
+    case protocol::TypeGateAccessLimit:
+        RecvAccessLimit();
+        break;
+    case protocol::TypeGateSkipWord:
+        cCliGame::RecvSkipWord(*pPacket);
         break;
     default:
         LogTraceBegin(__FILE__, "cCliGate::OnExecute");
@@ -61,6 +108,39 @@ void cCliGate::OnExecute()
 void cCliGate::RecvEnterGame()
 {
     net::g_nSwitchRequest = net::SWITCH_GAME;
+}
+
+void cCliGate::RecvCloseNotice()
+{
+    cPacket& kPacket = *GetPacket();
+    uint32_t nSeconds = 0;
+    kPacket.pop(nSeconds);
+    if (IsShortFrame(kPacket, "cCliGate::RecvCloseNotice"))
+        return;
+    std::wstring kReason;
+    kPacket.pop(kReason);
+    Disconnect();
+    // The reason is an argument of the fixed text, never its format.
+    const sNOTICE_TIME kTime = sNOTICE_TIME::FromSeconds(nSeconds);
+    CsMessageW(MB_OK, L"잠시 연결을 종료합니다.\n\n남은시간 : %02d시 %02d분 %02d초\n\n종료사유 : %ls    ", kTime.nHours,
+               kTime.nMinutes, kTime.nSeconds, kReason.c_str());
+    PostQuitMessage(0);
+}
+
+void cCliGate::RecvAccessLimit()
+{
+    cPacket& kPacket = *GetPacket();
+    uint32_t nSeconds = 0;
+    kPacket.pop(nSeconds);
+    if (IsShortFrame(kPacket, "cCliGate::RecvAccessLimit"))
+        return;
+    std::wstring kReason;
+    kPacket.pop(kReason);
+    Disconnect();
+    const sNOTICE_TIME kTime = sNOTICE_TIME::FromSeconds(nSeconds);
+    CsMessageW(MB_OK, L"Limiting access to Game.\n\nTime : %02dHour %02dMin %02dSec    \n\nReason : %ls    ",
+               kTime.nHours, kTime.nMinutes, kTime.nSeconds, kReason.c_str());
+    PostQuitMessage(0);
 }
 
 void cCliGate::OnDisconnected(const char* szReason)

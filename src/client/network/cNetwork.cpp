@@ -9,6 +9,7 @@
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/shell/flow/eFlowID.h"
 
+#include "base/MultiByteCut.h"
 #include "base/SystemMessageBox.h"
 #include "net/NetLog.h"
 
@@ -42,6 +43,7 @@ namespace {
 constexpr DWORD kGameClosePauseMs = 999;
 constexpr DWORD kOtherClosePauseMs = 100;
 constexpr char kExitBoxTitle[] = "qvn network";
+constexpr unsigned int kWireCodePage = 949;
 
 int g_nPumpDepth = 0;          // net::update calls now running (a handler may pump again)
 bool g_bReturnToLogin = false; // the flow manager has yet to accept the return to the login
@@ -210,7 +212,12 @@ uint32_t MakeAccessWord(int32_t nServerPort)
 
 void SetGameServerName(const char* szName)
 {
-    snprintf(g_szGameServerName, sizeof(g_szGameServerName), "%s", szName != nullptr ? szName : "");
+    if (szName == nullptr)
+        szName = "";
+    const size_t uLength =
+        WholeCharacterPrefix(szName, std::strlen(szName), sizeof(g_szGameServerName) - 1, kWireCodePage);
+    std::memset(g_szGameServerName, 0, sizeof(g_szGameServerName));
+    std::memcpy(g_szGameServerName, szName, uLength);
 }
 
 void ReturnToLogin()

@@ -100,7 +100,7 @@ void exit(int32_t nCode);
 bool SetSwitchEndpoint(const char* szHost, uint32_t nPort, const char* szCaller);
 // The first field of the access code (type 1706): (the server's port XOR access value 2) OR access value 1.
 uint32_t MakeAccessWord(int32_t nServerPort);
-// The game server's name from the gate (at most 99 bytes are kept).
+// The game server's name from the gate (at most 99 bytes of whole code-page-949 characters are kept).
 void SetGameServerName(const char* szName);
 // Asks the flow manager to clear its flows and show the login, and asks again at every pump until it
 // accepts (a request it already holds makes it refuse).

@@ -3,5 +3,6 @@
 int g_nScreenWidth = 1024;
 int g_nScreenHeight = 768;
 uint8_t g_bAppActive = 0;
+void* g_hAppWindow = nullptr;
 int32_t g_nInstalledVersion = 0;
 bool g_bFirstStart = false;

@@ -12,7 +12,12 @@ extern int g_nScreenHeight;
 // 1 while the game window is the active window (set by the window procedure).
 extern uint8_t g_bAppActive;
 
-// The number of the last patch the launcher applied ("LauncherLib\vWQVN.ini", section "VERSION", key
+// The application's main window (an HWND), null until the application has created it: the owner of
+// the boxes that must stay in front of the game.
+extern void* g_hAppWindow;
+// The version file the launcher writes, relative to the program's folder (the working folder).
+constexpr char kInstalledVersionFile[] = "LauncherLib\\vWQVN.ini";
+// The number of the last patch the launcher applied (kInstalledVersionFile, section "VERSION", key
 // "version"), read once at start-up; 0 when the file or the key is missing.
 extern int32_t g_nInstalledVersion;
 

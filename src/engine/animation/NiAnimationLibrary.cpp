@@ -1,5 +1,13 @@
 #include "engine/animation/NiAnimationLibrary.h"
 
+#include "engine/animation/NiAlphaController.h"
+#include "engine/animation/NiBlendAccumTransformInterpolator.h"
+#include "engine/animation/NiBlendBoolInterpolator.h"
+#include "engine/animation/NiBlendColorInterpolator.h"
+#include "engine/animation/NiBlendFloatInterpolator.h"
+#include "engine/animation/NiBlendPoint3Interpolator.h"
+#include "engine/animation/NiBlendQuaternionInterpolator.h"
+#include "engine/animation/NiBlendTransformInterpolator.h"
 #include "engine/animation/NiBoolData.h"
 #include "engine/animation/NiBoolInterpolator.h"
 #include "engine/animation/NiBoolTimelineInterpolator.h"
@@ -7,6 +15,7 @@
 #include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiMultiTargetTransformController.h"
 #include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiPosData.h"
 #include "engine/animation/NiQuaternionInterpolator.h"
@@ -21,6 +30,14 @@ namespace {
 bool s_bStarted = false;
 
 const NiCoreClassEntry ANIMATION_CLASSES[] = {
+    {"NiAlphaController", NiAlphaController::CreateObject},
+    {"NiBlendAccumTransformInterpolator", NiBlendAccumTransformInterpolator::CreateObject},
+    {"NiBlendBoolInterpolator", NiBlendBoolInterpolator::CreateObject},
+    {"NiBlendColorInterpolator", NiBlendColorInterpolator::CreateObject},
+    {"NiBlendFloatInterpolator", NiBlendFloatInterpolator::CreateObject},
+    {"NiBlendPoint3Interpolator", NiBlendPoint3Interpolator::CreateObject},
+    {"NiBlendQuaternionInterpolator", NiBlendQuaternionInterpolator::CreateObject},
+    {"NiBlendTransformInterpolator", NiBlendTransformInterpolator::CreateObject},
     {"NiBoolData", NiBoolData::CreateObject},
     {"NiBoolInterpolator", NiBoolInterpolator::CreateObject},
     {"NiBoolTimelineInterpolator", NiBoolTimelineInterpolator::CreateObject},
@@ -28,6 +45,7 @@ const NiCoreClassEntry ANIMATION_CLASSES[] = {
     {"NiColorInterpolator", NiColorInterpolator::CreateObject},
     {"NiFloatData", NiFloatData::CreateObject},
     {"NiFloatInterpolator", NiFloatInterpolator::CreateObject},
+    {"NiMultiTargetTransformController", NiMultiTargetTransformController::CreateObject},
     {"NiPoint3Interpolator", NiPoint3Interpolator::CreateObject},
     {"NiPosData", NiPosData::CreateObject},
     {"NiQuaternionInterpolator", NiQuaternionInterpolator::CreateObject},

@@ -1,5 +1,6 @@
 #include "engine/animation/NiBoolInterpController.h"
 
+#include "engine/animation/NiBlendBoolInterpolator.h"
 #include "engine/animation/NiBoolInterpolator.h"
 
 NI_IMPLEMENT_RTTI(NiBoolInterpController, NiSingleInterpController);
@@ -20,6 +21,12 @@ void NiBoolInterpController::MatchPoseToTarget(NiInterpolator* interpolator, uin
     bool value = false;
     ReadTargetValue(value);
     boolInterpolator->SetConstantValue(value);
+}
+
+NiBlendInterpolator* NiBoolInterpController::MakeBlendInterpolator(uint16_t, bool managerControlled, bool,
+                                                                   float weightThreshold, uint8_t arraySize)
+{
+    return new NiBlendBoolInterpolator(managerControlled, weightThreshold, arraySize);
 }
 
 bool NiBoolInterpController::AcceptsInterpolator(const NiInterpolator* interpolator, uint16_t) const

@@ -12,6 +12,9 @@ public:
     NiInterpolator* MakePoseInterpolator(uint16_t index) override;  // a NiFloatInterpolator of the target's value
     // A NiFloatInterpolator is pinned to the target's value; any other interpolator is left alone.
     void MatchPoseToTarget(NiInterpolator* interpolator, uint16_t index) override;
+    // A new NiBlendFloatInterpolator (the accumulate flag and the index are not used).
+    NiBlendInterpolator* MakeBlendInterpolator(uint16_t index, bool managerControlled, bool accumulate,
+                                               float weightThreshold, uint8_t arraySize) override;
     bool AcceptsInterpolator(const NiInterpolator* interpolator, uint16_t index) const override;  // SupportsFloat
 
     // --- the virtual operation added by this class ---
@@ -22,4 +25,9 @@ public:
 
 protected:
     NiFloatInterpController() = default;
+
+    // The link step of files before 10.1.0.104 (after the base's): the NiFloatData the controller
+    // linked (ReadOldDataLink at load) becomes the data of a new NiFloatInterpolator, collapsed at
+    // once, which becomes the interpolator.
+    void ResolveOldFloatData(NifStream& stream);
 };

@@ -1,6 +1,33 @@
 #include "engine/animation/NiPoint3InterpController.h"
 
+#include "engine/animation/NiBlendPoint3Interpolator.h"
+#include "engine/animation/NiPoint3Interpolator.h"
+
 NI_IMPLEMENT_RTTI(NiPoint3InterpController, NiSingleInterpController);
+
+NiInterpolator* NiPoint3InterpController::MakePoseInterpolator(uint16_t)
+{
+    NiPoint3 value(0.0f, 0.0f, 0.0f);
+    ReadTargetValue(value);
+    return new NiPoint3Interpolator(value);
+}
+
+void NiPoint3InterpController::MatchPoseToTarget(NiInterpolator* interpolator, uint16_t)
+{
+    auto* pointInterpolator = NiTypeCastTo<NiPoint3Interpolator>(interpolator);
+    if (!pointInterpolator) {
+        return;
+    }
+    NiPoint3 value(0.0f, 0.0f, 0.0f);
+    ReadTargetValue(value);
+    pointInterpolator->SetConstantValue(value);
+}
+
+NiBlendInterpolator* NiPoint3InterpController::MakeBlendInterpolator(uint16_t, bool managerControlled, bool,
+                                                                     float weightThreshold, uint8_t arraySize)
+{
+    return new NiBlendPoint3Interpolator(managerControlled, weightThreshold, arraySize);
+}
 
 bool NiPoint3InterpController::AcceptsInterpolator(const NiInterpolator* interpolator, uint16_t) const
 {

@@ -1,8 +1,11 @@
 #include "engine/animation/NiQuatTransform.h"
 
+#include "engine/main/NiAVObject.h"
 #include "engine/main/NiMat3.h"
 #include "engine/main/NifStream.h"
 #include "engine/main/NifVersion.h"
+
+#include <cmath>
 
 namespace {
 
@@ -88,6 +91,28 @@ NiQuatTransform NiQuatTransform::Invert(const NiQuatTransform& a)
         result.m_kTranslate = (rotation * -a.m_kTranslate) * inverseScale;
     }
     return result;
+}
+
+NiQuatTransform NiQuatTransform::FromLocalTransform(const NiAVObject& object)
+{
+    NiQuaternion rotation;
+    rotation.FromMatrix(object.GetRotate());
+    return NiQuatTransform(object.GetTranslate(), rotation, object.GetScale());
+}
+
+void NiQuatTransform::ApplyToLocalTransform(NiAVObject& object) const
+{
+    if (IsTranslateValid()) {
+        object.SetTranslate(m_kTranslate);
+    }
+    if (IsRotateValid()) {
+        NiMat3 rotation;
+        m_kRotate.ToMatrix(rotation);
+        object.SetRotate(rotation);
+    }
+    if (IsScaleValid()) {
+        object.SetScale(std::fabs(m_fScale));
+    }
 }
 
 void NiQuatTransform::LoadFromStream(NifStream& stream)

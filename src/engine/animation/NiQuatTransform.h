@@ -14,6 +14,7 @@
 
 #include <cfloat>
 
+class NiAVObject;
 class NifStream;
 
 class NiQuatTransform {
@@ -62,6 +63,14 @@ public:
     // The true inverse: 1 / s, the conjugate rotation, (1 / s) * R(conjugate) * -t; an absent scale
     // counts as 1 and an absent rotation as no rotation.
     static NiQuatTransform Invert(const NiQuatTransform& a);
+
+    // --- scene objects ---
+    // The object's local transform: translation, rotation (from the matrix), scale.
+    static NiQuatTransform FromLocalTransform(const NiAVObject& object);
+    // Writes the valid parts into the object's local transform: the translation, the rotation as a
+    // matrix, the scale as its absolute value (a blend of mirrored sources must not turn an object
+    // inside out). Absent parts leave the object's own parts alone.
+    void ApplyToLocalTransform(NiAVObject& object) const;
 
     // --- stream record (inside the blocks that hold a transform value) ---
     // Translation (3 floats), rotation (w, x, y, z), scale. Files before 10.1.0.110 follow with three

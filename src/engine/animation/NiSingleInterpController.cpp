@@ -61,6 +61,26 @@ bool NiSingleInterpController::BeginInterpolatedUpdate(float time)
     return UpdateIsDue(time) && m_spInterpolator != nullptr;
 }
 
+void NiSingleInterpController::ReadOldDataLink(NifStream& stream)
+{
+    if (stream.GetFileVersion() < NIF_VERSION_10_1_0_104) {
+        stream.ReadLinkId();
+    }
+}
+
+NiObject* NiSingleInterpController::ResolveOldDataLink(NifStream& stream, const NiRunTimeType& type)
+{
+    if (stream.GetFileVersion() >= NIF_VERSION_10_1_0_104 || stream.HasReadError()) {
+        return nullptr;
+    }
+    NiObject* data = stream.GetNextLinkedObject();
+    if (data && !NiIsKindOf(type, data)) {
+        stream.SetReadError("a controller's old data link names an object of another type.");
+        return nullptr;
+    }
+    return data;
+}
+
 void NiSingleInterpController::LoadFromStream(NifStream& stream)
 {
     NiInterpController::LoadFromStream(stream);

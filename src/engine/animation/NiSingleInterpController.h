@@ -53,5 +53,13 @@ protected:
     // Steps 1 to 3 of the update protocol: UpdateIsDue, and there is an interpolator to ask.
     bool BeginInterpolatedUpdate(float time);
 
+    // Files before 10.1.0.104 link a key-data block in place of the interpolator; a subclass that had
+    // one reads it where its block carries it and turns it into an interpolator in the link step.
+    // At load: records the link when the file is that old.
+    static void ReadOldDataLink(NifStream& stream);
+    // In the link step: the recorded block; null for newer files and null links. A block of another
+    // type than `type` fails the load.
+    static NiObject* ResolveOldDataLink(NifStream& stream, const NiRunTimeType& type);
+
     NiInterpolatorPtr m_spInterpolator;
 };

@@ -2,7 +2,9 @@
 
 #include "engine/collision/NiBoundingVolume.h"
 #include "engine/collision/NiBoxBV.h"
+#include "engine/collision/NiCollisionData.h"
 #include "engine/collision/NiSphereBV.h"
+#include "engine/main/NifStream.h"
 
 #include <new>
 
@@ -45,6 +47,7 @@ void NiCollisionLibraryStartup()
     s_bStarted = true;
     NiBoundingVolume::CreateTables();
     s_kMakers = {TemporarySphere, NewSphere, NewFittedBox};
+    NifStream::RegisterStreamableClass("NiCollisionData", NiCollisionData::CreateObject);
 }
 
 void NiCollisionLibraryShutdown()
@@ -53,6 +56,9 @@ void NiCollisionLibraryShutdown()
         return;
     }
     s_bStarted = false;
+    if (NifStream::RegistryExists()) {
+        NifStream::UnregisterStreamableClass("NiCollisionData");
+    }
     s_kMakers = {};
     NiBoundingVolume::DestroyTables();
 }

@@ -2,9 +2,10 @@
 // Start-up and shutdown of the collision library (orv_engine_collision), and the volume makers it
 // lends to code that makes volumes without naming their classes.
 //
-// Start-up fills the stream-reader and dispatch tables of NiBoundingVolume and installs the volume
-// makers; shutdown undoes both. Until start-up (and after shutdown) no volume can be read from a
-// stream and every test between volumes answers false.
+// Start-up fills the stream-reader and dispatch tables of NiBoundingVolume, installs the volume
+// makers and registers "NiCollisionData" with the NIF class registry; shutdown undoes all three.
+// Until start-up (and after shutdown) no volume can be read from a stream and every test between
+// volumes answers false.
 //
 // The pair is registered with the engine's start-up (RegisterLibraryInitShutdown) by a static
 // initialiser in NiCollisionLibraryInstaller.cpp; a program that links this library statically pulls

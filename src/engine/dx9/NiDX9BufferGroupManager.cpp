@@ -143,7 +143,19 @@ void NiDX9BufferGroupManager::RemoveOther(NiScreenTexture* object)
 
 void NiDX9BufferGroupManager::RemoveGeometry(NiGeometryData* data, NiSkinInstance* skin)
 {
-    NiSkinPartition* partition = skin ? skin->GetSkinPartition() : nullptr;
+    if (skin) {
+        RemoveSkinPartition(skin->GetSkinPartition());
+    }
+    auto* record = data ? static_cast<NiDX9GeometryBufferData*>(data->GetRendererData()) : nullptr;
+    if (record && record->GetGroup()) {
+        NiDX9BufferGroup* group = record->GetGroup();
+        group->RemoveGeometry(data);
+        ReleaseIfEmpty(group);
+    }
+}
+
+void NiDX9BufferGroupManager::RemoveSkinPartition(NiSkinPartition* partition)
+{
     for (uint32_t i = 0; partition && i < partition->GetPartitionCount(); ++i) {
         NiSkinPartition::Partition& part = partition->GetPartitions()[i];
         auto* record = static_cast<NiDX9GeometryBufferData*>(part.m_pkRendererData);
@@ -152,12 +164,6 @@ void NiDX9BufferGroupManager::RemoveGeometry(NiGeometryData* data, NiSkinInstanc
             group->RemovePartition(&part);
             ReleaseIfEmpty(group);
         }
-    }
-    auto* record = data ? static_cast<NiDX9GeometryBufferData*>(data->GetRendererData()) : nullptr;
-    if (record && record->GetGroup()) {
-        NiDX9BufferGroup* group = record->GetGroup();
-        group->RemoveGeometry(data);
-        ReleaseIfEmpty(group);
     }
 }
 

@@ -20,6 +20,7 @@ class NiDX9VertexBufferManager;
 class NiGeometryData;
 class NiScreenTexture;
 class NiSkinInstance;
+class NiSkinPartition;
 
 class NiDX9BufferGroupManager : public NiRefObject {
 public:
@@ -46,6 +47,12 @@ public:
     // The data's record and, with a skin instance, every partition's record.
     virtual void RemoveGeometry(NiGeometryData* data, NiSkinInstance* skin);
 
+    // Every partition's record of a skin partition.
+    void RemoveSkinPartition(NiSkinPartition* partition);
+    // Whether the device blends with four or more vertex matrices (the renderer's CAPS_HARDWARESKINNING).
+    void SetHardwareSkinning(bool hardware) { m_bHardwareSkinning = hardware; }
+    bool GetHardwareSkinning() const { return m_bHardwareSkinning; }
+
     uint32_t GetGroupCount() const { return static_cast<uint32_t>(m_kGroups.size()); }
     NiDX9BufferGroup* GetGroup(uint32_t index) const { return m_kGroups[index]; }
     NiDX9VertexBufferManager* GetVertexBufferManager() const { return m_pkVertexBuffers; }
@@ -63,6 +70,7 @@ private:
     NiDX9VertexBufferManager* m_pkVertexBuffers = nullptr;
     NiDX9BufferGroup* m_pkUnshared = nullptr;
     NiDX9BufferGroup* m_pkDynamic = nullptr;
+    bool m_bHardwareSkinning = false;
 };
 
 using NiDX9BufferGroupManagerPtr = NiPointer<NiDX9BufferGroupManager>;

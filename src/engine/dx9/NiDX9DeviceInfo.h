@@ -27,6 +27,8 @@ public:
                uint32_t candidateCount);
 
     D3DDEVTYPE GetDeviceType() const { return m_eDeviceType; }
+    // False when the capabilities could not be read: the adapter has no such device.
+    bool IsValid() const { return m_kCaps.DeviceType != 0; }
     const D3DCAPS9& GetCaps() const { return m_kCaps; }
     uint32_t GetDisplayFormatCount() const { return m_kFormats.GetSize(); }
     const NiDX9DisplayFormatInfo* GetDisplayFormat(uint32_t index) const;

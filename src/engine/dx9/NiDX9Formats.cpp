@@ -107,6 +107,14 @@ constexpr D3DFORMAT kFrameBufferFormats[] = {
 };
 static_assert(std::size(kFrameBufferFormats) == FBFMT_NUM);
 
+// Indexed by NiDX9FrameBufferFormat.
+constexpr D3DFORMAT kDisplayFormats[] = {
+    D3DFMT_UNKNOWN,  D3DFMT_R8G8B8,   D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5,  D3DFMT_X1R5G5B5,
+    D3DFMT_X1R5G5B5, D3DFMT_X4R4G4B4, D3DFMT_R3G3B2,   D3DFMT_UNKNOWN,  D3DFMT_UNKNOWN, D3DFMT_X4R4G4B4,
+    D3DFMT_UNKNOWN,  D3DFMT_UNKNOWN,  D3DFMT_UNKNOWN,  D3DFMT_UNKNOWN,  D3DFMT_UNKNOWN, D3DFMT_UNKNOWN,
+};
+static_assert(std::size(kDisplayFormats) == FBFMT_NUM);
+
 struct DeviceTypeCode {
     D3DDEVTYPE m_eType;
     DWORD m_uiVertexProcessing;
@@ -173,6 +181,11 @@ NiDX9FrameBufferFormat NiDX9FrameBufferFormatFromD3D(D3DFORMAT format)
         }
     }
     return FBFMT_UNKNOWN;
+}
+
+D3DFORMAT NiDX9DisplayFormatOf(uint32_t code)
+{
+    return code < FBFMT_NUM ? kDisplayFormats[code] : D3DFMT_UNKNOWN;
 }
 
 bool NiDX9DeviceTypeFromCode(uint32_t code, D3DDEVTYPE& deviceType, DWORD& behaviorFlags)

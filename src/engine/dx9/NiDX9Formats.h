@@ -49,6 +49,9 @@ enum NiDX9FrameBufferFormat : uint32_t {
 // The Direct3D format of a frame-buffer code (D3DFMT_UNKNOWN for 0 and out-of-range codes) and back.
 D3DFORMAT NiDX9FrameBufferD3DFormat(uint32_t code);
 NiDX9FrameBufferFormat NiDX9FrameBufferFormatFromD3D(D3DFORMAT format);
+// The display (adapter) format a frame-buffer format is shown on: the same layout without alpha.
+// D3DFMT_UNKNOWN for codes without one (the floating-point and alpha-only formats, 0, out of range).
+D3DFORMAT NiDX9DisplayFormatOf(uint32_t code);
 
 // Device-type codes of a creation request: 0 HAL + hardware + pure, 1 HAL + hardware, 2 HAL + mixed,
 // 3 HAL + software, 4 REF + software, 5 REF + hardware, 6 REF + mixed. Clears the vertex-processing

@@ -142,6 +142,9 @@ public:
     void SetMaxFogValue(float value);                          // at or below 0 becomes 0.00001
     float GetMaxFogValue() const { return m_fMaxFogValue; }
     void SetCullReversal(bool reversed) { m_uiCullReversal = reversed ? 1 : 0; }
+    // Mirrors the projection left to right (the renderer's camera reads it).
+    void SetLeftRightSwap(bool swap) { m_bLeftRightSwap = swap; }
+    bool GetLeftRightSwap() const { return m_bLeftRightSwap; }
     bool GetCullReversal() const { return m_uiCullReversal != 0; }
 
     // The reset: every default render, stage and sampler state written unconditionally, shaders,
@@ -184,6 +187,7 @@ private:
     bool m_bForceNormalization = false;       // set by the skinned drawing path
     bool m_bForceNormalizationOther = false;  // never set
     bool m_bSoftwareVertexProcessing = false;
+    bool m_bLeftRightSwap = false;
     DWORD m_uiBehaviorFlags = 0;  // the device's creation flags
     D3DCAPS9 m_kCaps;
     IDirect3DDevice9* m_pkDevice = nullptr;  // counted

@@ -22,6 +22,19 @@ NiDepthStencilBufferPtr NiDepthStencilBuffer::Create(uint32_t width, uint32_t he
     return buffer;
 }
 
+NiDepthStencilBufferPtr NiDepthStencilBuffer::Create(uint32_t width, uint32_t height, RendererData* data)
+{
+    NiPointer<RendererData> held = data;
+    if (!data || !data->GetPixelFormat()) {
+        return nullptr;
+    }
+    NiDepthStencilBufferPtr buffer = new NiDepthStencilBuffer();
+    buffer->m_uiWidth = width;
+    buffer->m_uiHeight = height;
+    buffer->m_spRendererData = data;
+    return buffer;
+}
+
 NiDepthStencilBufferPtr NiDepthStencilBuffer::CreateCompatible(Ni2DBuffer* buffer, NiRenderer* renderer)
 {
     if (!buffer || !renderer) {

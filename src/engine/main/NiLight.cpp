@@ -10,6 +10,18 @@ NiLight::~NiLight()
     NiRenderer::RemoveEffect(this);
 }
 
+void NiLight::SetAmbientColor(const NiColor& color)
+{
+    m_kAmb = color;
+    IncRevisionID();
+}
+
+void NiLight::SetDiffuseColor(const NiColor& color)
+{
+    m_kDiff = color;
+    IncRevisionID();
+}
+
 void NiLight::LoadFromStream(NifStream& stream)
 {
     NiDynamicEffect::LoadFromStream(stream);

@@ -15,9 +15,12 @@ public:
     float GetDimmer() const { return m_fDimmer; }
     void SetDimmer(float dimmer) { m_fDimmer = dimmer; }
     const NiColor& GetAmbientColor() const { return m_kAmb; }
-    void SetAmbientColor(const NiColor& color) { m_kAmb = color; }
+    // The ambient and diffuse setters count the revision up by one on every call, also when the colour
+    // does not change: the renderer rebuilds its record of a light only when the revision moved, and the
+    // light-colour controller writes through them every update.
+    void SetAmbientColor(const NiColor& color);
     const NiColor& GetDiffuseColor() const { return m_kDiff; }
-    void SetDiffuseColor(const NiColor& color) { m_kDiff = color; }
+    void SetDiffuseColor(const NiColor& color);
     const NiColor& GetSpecularColor() const { return m_kSpec; }
     void SetSpecularColor(const NiColor& color) { m_kSpec = color; }
     void* GetRendererData() const { return m_pkRendererData; }

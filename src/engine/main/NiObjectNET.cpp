@@ -14,7 +14,7 @@ NiObjectNET::~NiObjectNET()
     // A controller that outlives this object (held elsewhere) must not keep pointing at it.
     for (NiTimeController* controller = m_spControllers; controller; controller = controller->m_spNext) {
         if (controller->m_pkTarget == this) {
-            controller->m_pkTarget = nullptr;
+            controller->OnTargetDestroyed();
         }
     }
     m_spControllers = nullptr;

@@ -58,6 +58,9 @@ public:
     unsigned int GetShadowMapCount();                 // 0 without the callback
     NiShadowMap* GetShadowMap(unsigned int index);    // null without the callback
 
+    // --- the technique: its slot in the shadow manager (0 until set) ---
+    unsigned int GetTechniqueSlot() const { return m_uiTechniqueSlot; }
+    void SetTechniqueSlot(unsigned int slot) { m_uiTechniqueSlot = slot; }
     // --- receivers ---
     void AttachExcludedReceiver(NiNode* node);  // at the head unless listed; nothing for null
     void DetachExcludedReceiver(NiNode* node);
@@ -99,6 +102,7 @@ private:
     MapCountCallback m_pfnMapCount = nullptr;
     MapAtCallback m_pfnMapAt = nullptr;
     CleanUpCallback m_pfnCleanUp = nullptr;
+    unsigned int m_uiTechniqueSlot = 0;
     uint16_t m_uFlags = 0;
 };
 

@@ -35,6 +35,18 @@ void NiShadowManager::Destroy()
     delete manager;
 }
 
+unsigned int NiShadowManager::GetTechniqueId(unsigned int slot) const
+{
+    return slot < TECHNIQUE_SLOTS ? m_auiTechniqueIds[slot] : 0;
+}
+
+void NiShadowManager::SetTechniqueId(unsigned int slot, unsigned int id)
+{
+    if (slot < TECHNIQUE_SLOTS) {
+        m_auiTechniqueIds[slot] = id;
+    }
+}
+
 bool NiShadowManager::AddShadowGenerator(NiShadowGenerator* generator)
 {
     if (!generator || FindGenerator(m_kGenerators, generator)) {

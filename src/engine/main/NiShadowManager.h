@@ -36,6 +36,14 @@ public:
     bool ActivateShadowGenerator(NiShadowGenerator* generator);
     bool DeactivateShadowGenerator(NiShadowGenerator* generator);  // true: it is off the list
 
+    // --- switching shadows off as a whole (on after Create) ---
+    bool GetActive() const { return m_bActive; }
+    void SetActive(bool active) { m_bActive = active; }
+    // --- shadow techniques: what the generated shaders know a technique by, per technique slot ---
+    static constexpr unsigned int TECHNIQUE_SLOTS = 4;
+    // The identifier of the technique in a slot (0 while none is set, and for a slot past the end).
+    unsigned int GetTechniqueId(unsigned int slot) const;
+    void SetTechniqueId(unsigned int slot, unsigned int id);  // a slot past the end changes nothing
     // --- click generator ---
     NiShadowClickGenerator* GetShadowClickGenerator() const { return m_spClickGenerator; }
     void SetShadowClickGenerator(NiShadowClickGenerator* clickGenerator) { m_spClickGenerator = clickGenerator; }
@@ -51,6 +59,8 @@ private:
     ~NiShadowManager() = default;
 
     unsigned int m_uiMaxActive;
+    bool m_bActive = true;
+    unsigned int m_auiTechniqueIds[TECHNIQUE_SLOTS] = {};
     NiTLinkedList<NiShadowGeneratorPtr> m_kGenerators;
     NiTLinkedList<NiShadowGenerator*> m_kActive;
     NiTLinkedList<NiShadowMapPtr> m_kFreeMaps;

@@ -272,6 +272,11 @@ void NiTimeController::CopyMembers(NiTimeController* copy, NiCloneContext& conte
     }
 }
 
+void NiTimeController::OnTargetDestroyed()
+{
+    m_pkTarget = nullptr;
+}
+
 void NiTimeController::CloneFixup(NiCloneContext& context)
 {
     NiObject::CloneFixup(context);

@@ -130,6 +130,11 @@ protected:
     // copied and of the same class) and clones the rest of the chain.
     void CopyMembers(NiTimeController* copy, NiCloneContext& context);
 
+    // The target is being destroyed while the controller stays (held elsewhere); the base forgets it.
+    // A controller that keeps plain pointers into the target's subtree drops them here too: they go
+    // with the target.
+    virtual void OnTargetDestroyed();
+
     uint16_t m_usFlags = DEFAULT_FLAGS;
     float m_fFrequency = 1.0f;
     float m_fPhase = 0.0f;

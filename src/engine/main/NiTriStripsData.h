@@ -39,6 +39,11 @@ public:
     // length; sets the normals change mark.
     void CalculateNormals() override;
     void GetTriangleIndices(uint16_t index, uint16_t& a, uint16_t& b, uint16_t& c) const override;
+    // Calls visit(triangle, a, b, c) for every triangle of the strips in order, with the corners
+    // GetTriangleIndices gives (repeated indices included), until visit returns false. One pass over
+    // the strips, where asking GetTriangleIndices for each triangle walks them again every time.
+    template <class Visit>
+    void ForEachTriangle(Visit&& visit) const;
     // The strip count, lengths and lists; returns the index count.
     uint32_t GetIndexArrays(uint16_t& count, const uint16_t*& lengths, const uint16_t*& indices,
                             uint32_t& indexCount) const override;
@@ -70,3 +75,24 @@ private:
 };
 
 using NiTriStripsDataPtr = NiPointer<NiTriStripsData>;
+
+template <class Visit>
+void NiTriStripsData::ForEachTriangle(Visit&& visit) const
+{
+    if (!m_pusStripLengths || !m_pusStripLists) {
+        return;
+    }
+    const uint16_t* p = m_pusStripLists;
+    uint32_t triangle = 0;
+    for (uint16_t s = 0; s < m_usStrips; ++s) {
+        const uint32_t length = m_pusStripLengths[s];
+        for (uint32_t i = 0; i + 2 < length; ++i, ++triangle) {
+            // Odd triangles swap their first two corners: one winding along the strip.
+            const bool odd = (i & 1) != 0;
+            if (!visit(triangle, odd ? p[i + 1] : p[i], odd ? p[i] : p[i + 1], p[i + 2])) {
+                return;
+            }
+        }
+        p += length;
+    }
+}

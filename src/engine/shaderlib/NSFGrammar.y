@@ -32,6 +32,7 @@
 #include "engine/main/NiShaderAttributeInfo.h"
 #include "engine/shaderlib/NSFParser.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -50,6 +51,20 @@ void nsferror(NSFParseContext&, const char* message)
 } // namespace
 
 using Attribute = NiShaderAttributeInfo;
+
+// A float token's 32-bit pattern, as states store float values.
+inline uint32_t FloatBits(float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
+
+// An int token as the unsigned 32-bit number registers, counts and indices are stored as.
+inline uint32_t AsUnsigned(int32_t value)
+{
+    return static_cast<uint32_t>(value);
+}
 }
 
 /* Every token, in the order that numbers them (and lists them in syntax errors). EOLN, EFFECT,
@@ -106,11 +121,15 @@ using Attribute = NiShaderAttributeInfo;
 %type <integer> N_INT
 %type <boolean> N_BOOL
 
-%type <text> description description_opt file_opt
-%type <boolean> artist_mark
+%type <text> description description_opt file_opt text name_opt program_file
+%type <boolean> artist_mark save_opt inverse_opt transpose_opt
 %type <integer> count_opt object_type
 %type <tuple> tuple2 tuple3 tuple4
 %type <number> packing_input packing_type_opt packing_tessellator packing_usage
+%type <number> platform platform_list binormal_tangent_method bone_matrix operator
+%type <number> operation_state argument_state bump_state texture_operation texture_argument argument_base
+%type <number> argument_modifier_opt texcoord_generation_opt transform_count projected_opt transform_option_opt
+%type <number> engine_map address_mode texture_filter filter_state sampler_int_state
 
 %destructor { NSFParseContext::FreeText($$); } <text>
 
@@ -164,6 +183,24 @@ shader_component
     | global_attribute_block
     | objects_block
     | packing_block
+    | implementation_block
+    | user_data_block
+    ;
+
+/* A name or a quote. */
+text
+    : N_STRING
+    | N_QUOTE
+    ;
+
+name_opt
+    : %empty { $$ = nullptr; }
+    | N_STRING
+    ;
+
+save_opt
+    : %empty { $$ = 0; }
+    | SAVE { $$ = 1; }
     ;
 
 /* --- attribute tables --- */
@@ -413,6 +450,592 @@ packing_usage
     | PDU_FOG { $$ = 11; }
     | PDU_DEPTH { $$ = 12; }
     | PDU_SAMPLE { $$ = 13; }
+    ;
+
+/* --- implementations --- */
+
+implementation_block
+    : IMPLEMENTATION N_STRING L_ACCOLADE { ctx.BeginImplementation($2); }
+      description_opt { ctx.SetImplementationDescription($5); }
+      implementation_components R_ACCOLADE
+        {
+            ctx.EndImplementation();
+            NSFParseContext::FreeText($2);
+            NSFParseContext::FreeText($5);
+        }
+    ;
+
+implementation_components
+    : %empty
+    | implementation_components implementation_component
+    ;
+
+/* PACKINGDEF here names a definition of the shader (no braces). */
+implementation_component
+    : render_state_block
+    | PACKINGDEF N_STRING { ctx.UsePackingDef($2); NSFParseContext::FreeText($2); }
+    | pass_block
+    | requirements_block
+    | constant_map_block
+    | CLASSNAME ASSIGN text { ctx.SetImplementationClassName($3); NSFParseContext::FreeText($3); }
+    | user_data_block
+    ;
+
+/* One to four platform names joined by "|": the OR of their bits. */
+platform_list
+    : platform
+    | platform OR platform { $$ = $1 | $3; }
+    | platform OR platform OR platform { $$ = $1 | $3 | $5; }
+    | platform OR platform OR platform OR platform { $$ = $1 | $3 | $5 | $7; }
+    ;
+
+platform
+    : N_STRING { $$ = NSFParseContext::GetPlatformBit($1); NSFParseContext::FreeText($1); }
+    ;
+
+/* --- requirements --- */
+
+requirements_block
+    : REQUIREMENTS L_ACCOLADE { ctx.BeginRequirements(); } requirement_list R_ACCOLADE { ctx.EndRequirements(); }
+    ;
+
+requirement_list
+    : requirement
+    | requirement_list requirement
+    ;
+
+requirement
+    : VSVERSION ASSIGN N_VERSION { ctx.SetVertexShaderVersion($3); }
+    | PSVERSION ASSIGN N_VERSION { ctx.SetPixelShaderVersion($3); }
+    | USERVERSION ASSIGN N_VERSION { ctx.SetUserVersion($3); }
+    | PLATFORM ASSIGN platform_list { ctx.SetRequiredPlatforms($3); }
+    | BONESPERPARTITION ASSIGN N_INT { ctx.SetBonesPerPartition($3); }
+    | BINORMALTANGENTMETHOD ASSIGN binormal_tangent_method { ctx.SetBinormalTangentMethod($3); }
+    | BINORMALTANGENTUVSOURCE ASSIGN N_INT { ctx.SetBinormalTangentUVSource($3); }
+    | N_STRING ASSIGN N_BOOL { ctx.SetRequirementFlag($1, $3 != 0); NSFParseContext::FreeText($1); }
+    ;
+
+binormal_tangent_method
+    : NBTMETHOD_NONE { $$ = 0; }
+    | NBTMETHOD_NI { $$ = 0x1000; }
+    | NBTMETHOD_ATI { $$ = 0x3000; }
+    | NBTMETHOD_MAX { $$ = ctx.ReportDeprecatedBinormalTangentMethod(); }
+    ;
+
+/* --- passes --- */
+
+pass_block
+    : PASS name_opt L_ACCOLADE { ctx.BeginPass(); } pass_components R_ACCOLADE
+        { ctx.EndPass(); NSFParseContext::FreeText($2); }
+    ;
+
+pass_components
+    : pass_component
+    | pass_components pass_component
+    ;
+
+pass_component
+    : render_state_block
+    | vertex_program
+    | pixel_program
+    | constant_map_block
+    | stage_block
+    | sampler_block
+    | texture_block
+    | user_data_block
+    ;
+
+/* --- render states: the state name is looked up first (the pending state), the value then checked
+ * against it, and the entry applied when both were valid. --- */
+
+render_state_block
+    : RENDERSTATES L_ACCOLADE { ctx.BeginRenderStates(); } render_state_list R_ACCOLADE { ctx.EndRenderStates(); }
+    ;
+
+render_state_list
+    : render_state
+    | render_state_list render_state
+    ;
+
+render_state
+    : render_state_value save_opt { ctx.ApplyRenderState($2 != 0); }
+    ;
+
+render_state_value
+    : render_state_name ASSIGN N_BOOL { ctx.SetPendingValue($3); }
+    | render_state_name ASSIGN N_FLOAT { ctx.SetPendingValue(FloatBits($3)); }
+    | render_state_name ASSIGN N_HEX { ctx.SetPendingValue($3); }
+    | render_state_name ASSIGN N_INT { ctx.SetPendingValue(static_cast<uint32_t>($3)); }
+    | render_state_name ASSIGN N_STRING { ctx.SetPendingRenderStateValue($3); NSFParseContext::FreeText($3); }
+    | render_state_name ASSIGN L_ANGLEBRACKET N_STRING R_ANGLEBRACKET
+        { ctx.DropPendingState(); NSFParseContext::FreeText($4); }
+    ;
+
+render_state_name
+    : N_STRING { ctx.BeginRenderState($1); NSFParseContext::FreeText($1); }
+    ;
+
+/* --- vertex and pixel programs: a file for every platform, or a platform block --- */
+
+vertex_program
+    : VSPROGRAM program_file
+        { ctx.SetProgram(NSFParseContext::PROGRAM_VERTEX, $2, nullptr, nullptr); NSFParseContext::FreeText($2); }
+    | VSPROGRAM program_file N_STRING
+        {
+            ctx.SetProgram(NSFParseContext::PROGRAM_VERTEX, $2, $3, nullptr);
+            NSFParseContext::FreeText($2);
+            NSFParseContext::FreeText($3);
+        }
+    | VSPROGRAM program_file N_STRING N_STRING
+        {
+            ctx.SetProgram(NSFParseContext::PROGRAM_VERTEX, $2, $3, $4);
+            NSFParseContext::FreeText($2);
+            NSFParseContext::FreeText($3);
+            NSFParseContext::FreeText($4);
+        }
+    | VSPROGRAM L_ACCOLADE program_platforms vertex_program_contents R_ACCOLADE
+    ;
+
+pixel_program
+    : PSPROGRAM program_file
+        { ctx.SetProgram(NSFParseContext::PROGRAM_PIXEL, $2, nullptr, nullptr); NSFParseContext::FreeText($2); }
+    | PSPROGRAM program_file N_STRING
+        {
+            ctx.SetProgram(NSFParseContext::PROGRAM_PIXEL, $2, $3, nullptr);
+            NSFParseContext::FreeText($2);
+            NSFParseContext::FreeText($3);
+        }
+    | PSPROGRAM program_file N_STRING N_STRING
+        {
+            ctx.SetProgram(NSFParseContext::PROGRAM_PIXEL, $2, $3, $4);
+            NSFParseContext::FreeText($2);
+            NSFParseContext::FreeText($3);
+            NSFParseContext::FreeText($4);
+        }
+    | PSPROGRAM L_ACCOLADE program_platforms pixel_program_contents R_ACCOLADE
+    ;
+
+program_file
+    : PATH
+    | N_STRING
+    | N_QUOTE
+    ;
+
+program_platforms
+    : PLATFORM ASSIGN platform_list { ctx.SetPlatformMask($3); }
+    ;
+
+vertex_program_contents
+    : vertex_program_content
+    | vertex_program_contents vertex_program_content
+    ;
+
+vertex_program_content
+    : PROGRAM ASSIGN program_file
+        { ctx.SetPlatformProgramFile(NSFParseContext::PROGRAM_VERTEX, $3); NSFParseContext::FreeText($3); }
+    | ENTRYPOINT ASSIGN N_STRING
+        { ctx.SetProgramEntryPoint(NSFParseContext::PROGRAM_VERTEX, $3); NSFParseContext::FreeText($3); }
+    | SHADERTARGET ASSIGN N_STRING
+        { ctx.SetProgramShaderTarget(NSFParseContext::PROGRAM_VERTEX, $3); NSFParseContext::FreeText($3); }
+    | SOFTWAREVP ASSIGN N_BOOL { ctx.SetPassSoftwareVP($3 != 0); }
+    ;
+
+pixel_program_contents
+    : pixel_program_content
+    | pixel_program_contents pixel_program_content
+    ;
+
+pixel_program_content
+    : PROGRAM ASSIGN program_file
+        { ctx.SetPlatformProgramFile(NSFParseContext::PROGRAM_PIXEL, $3); NSFParseContext::FreeText($3); }
+    | ENTRYPOINT ASSIGN N_STRING
+        { ctx.SetProgramEntryPoint(NSFParseContext::PROGRAM_PIXEL, $3); NSFParseContext::FreeText($3); }
+    | SHADERTARGET ASSIGN N_STRING
+        { ctx.SetProgramShaderTarget(NSFParseContext::PROGRAM_PIXEL, $3); NSFParseContext::FreeText($3); }
+    ;
+
+/* --- constant maps --- */
+
+constant_map_block
+    : VSCONSTANTMAP L_ACCOLADE { ctx.BeginConstantMap(NSFParseContext::PROGRAM_VERTEX); }
+      constant_map_entries R_ACCOLADE { ctx.EndConstantMap(); }
+    | PSCONSTANTMAP L_ACCOLADE { ctx.BeginConstantMap(NSFParseContext::PROGRAM_PIXEL); }
+      constant_map_entries R_ACCOLADE { ctx.EndConstantMap(); }
+    ;
+
+constant_map_entries
+    : constant_map_entry
+    | constant_map_entries constant_map_entry
+    ;
+
+/* A register (int) or a variable name (text) says where an entry goes. */
+constant_map_entry
+    : L_ACCOLADE { ctx.BeginConstantMapPlatforms(); } PLATFORM ASSIGN platform_list { ctx.SetPlatformMask($5); }
+      constant_map_entries R_ACCOLADE { ctx.EndConstantMapPlatforms(); }
+    | CMDEFINED bone_matrix N_INT N_INT N_INT { ctx.AddBoneMatrixEntry($2, AsUnsigned($3), nullptr, $4, $5); }
+    | CMDEFINED bone_matrix text N_INT N_INT
+        { ctx.AddBoneMatrixEntry($2, NSFParseContext::NO_REGISTER, $3, $4, $5); NSFParseContext::FreeText($3); }
+    | CMDEFINED text N_INT N_INT
+        { ctx.AddDefinedEntry($2, AsUnsigned($3), nullptr, AsUnsigned($4)); NSFParseContext::FreeText($2); }
+    | CMDEFINED text text N_INT
+        {
+            ctx.AddDefinedEntry($2, NSFParseContext::NO_REGISTER, $3, AsUnsigned($4));
+            NSFParseContext::FreeText($2);
+            NSFParseContext::FreeText($3);
+        }
+    | CMOBJECT N_STRING N_STRING N_INT
+        {
+            ctx.AddObjectEntry($2, $3, AsUnsigned($4), nullptr);
+            NSFParseContext::FreeText($2);
+            NSFParseContext::FreeText($3);
+        }
+    | CMOBJECT N_STRING N_STRING N_STRING
+        {
+            ctx.AddObjectEntry($2, $3, NSFParseContext::NO_REGISTER, $4);
+            NSFParseContext::FreeText($2);
+            NSFParseContext::FreeText($3);
+            NSFParseContext::FreeText($4);
+        }
+    | CMATTRIBUTE { ctx.ResetFloats(); } text N_INT N_INT N_INT
+        { ctx.AddAttributeEntry($3, AsUnsigned($4), AsUnsigned($5), AsUnsigned($6), false); NSFParseContext::FreeText($3); }
+    | CMCONSTANT { ctx.ResetFloats(); } text N_INT N_INT float_list
+        { ctx.AddConstantEntry($3, AsUnsigned($4), AsUnsigned($5)); NSFParseContext::FreeText($3); }
+    | CMGLOBAL { ctx.ResetFloats(); } text N_INT N_INT
+        { ctx.AddAttributeEntry($3, AsUnsigned($4), AsUnsigned($5), 0, true); NSFParseContext::FreeText($3); }
+    | CMOPERATOR N_STRING N_INT N_INT N_STRING operator N_STRING inverse_opt transpose_opt
+        {
+            ctx.AddOperatorEntry($2, AsUnsigned($3), AsUnsigned($4), $5, $6, $7, $8 != 0, $9 != 0);
+            NSFParseContext::FreeText($2);
+            NSFParseContext::FreeText($5);
+            NSFParseContext::FreeText($7);
+        }
+    ;
+
+bone_matrix
+    : BONEMATRIX3 { $$ = NSFParseContext::BONE_MATRIX3; }
+    | BONEMATRIX4 { $$ = NSFParseContext::BONE_MATRIX4; }
+    | SKINBONEMATRIX3 { $$ = NSFParseContext::SKIN_BONE_MATRIX3; }
+    | SKINBONEMATRIX4 { $$ = NSFParseContext::SKIN_BONE_MATRIX4; }
+    ;
+
+operator
+    : ASTERIK { $$ = NSFParseContext::OPERATOR_MULTIPLY; }
+    | FORWARDSLASH { $$ = NSFParseContext::OPERATOR_DIVIDE; }
+    | PLUS { $$ = NSFParseContext::OPERATOR_ADD; }
+    | MINUS { $$ = NSFParseContext::OPERATOR_SUBTRACT; }
+    ;
+
+/* Both may be written, in this order only. */
+inverse_opt
+    : %empty { $$ = 0; }
+    | INVERSE { $$ = 1; }
+    ;
+
+transpose_opt
+    : %empty { $$ = 0; }
+    | TRANSPOSE { $$ = 1; }
+    ;
+
+/* --- texture stages --- */
+
+stage_block
+    : STAGE N_INT name_opt L_ACCOLADE { ctx.BeginStage($2); } stage_entries R_ACCOLADE
+        { ctx.EndStage(); NSFParseContext::FreeText($3); }
+    ;
+
+stage_entries
+    : %empty
+    | stage_entries stage_entry
+    ;
+
+stage_entry
+    : TSS_TEXTURE ASSIGN texture_source
+    | TSS_TEXTRANSMATRIX ASSIGN texture_transform
+    | stage_state save_opt { ctx.ApplyStageState($2 != 0); }
+    ;
+
+stage_state
+    : operation_state ASSIGN texture_operation { ctx.SetPendingState($1, $3); }
+    | argument_state ASSIGN texture_argument { ctx.SetPendingState($1, $3); }
+    | bump_state ASSIGN N_FLOAT { ctx.SetPendingState($1, FloatBits($3)); }
+    | bump_state ASSIGN L_ANGLEBRACKET N_STRING R_ANGLEBRACKET
+        { ctx.DropPendingState(); NSFParseContext::FreeText($4); }
+    | TSS_TEXCOORDINDEX ASSIGN texcoord_generation_opt N_INT
+        { ctx.SetPendingState(NSFParseContext::STAGE_TEXCOORDINDEX, $3 | AsUnsigned($4)); }
+    | TSS_TEXCOORDINDEX ASSIGN texcoord_generation_opt USEMAPINDEX
+        { ctx.UseStageMapIndex(); ctx.SetPendingState(NSFParseContext::STAGE_TEXCOORDINDEX, $3); }
+    | TSS_TEXTURETRANSFORMFLAGS ASSIGN transform_count projected_opt
+        { ctx.EnableStageTransform(); ctx.SetPendingState(NSFParseContext::STAGE_TEXTURETRANSFORMFLAGS, $3 | $4); }
+    | TSS_TEXTURETRANSFORMFLAGS ASSIGN TTFF_PROJECTED
+        { ctx.SetPendingState(NSFParseContext::STAGE_TEXTURETRANSFORMFLAGS, 0x100); }
+    | TSS_TEXTURETRANSFORMFLAGS ASSIGN TTFF_DISABLE
+        { ctx.SetPendingState(NSFParseContext::STAGE_TEXTURETRANSFORMFLAGS, 0); }
+    | TSS_CONSTANT_DEPRECATED ASSIGN N_HEX { ctx.ReportDeprecatedStageState("TSS_CONSTANT"); }
+    ;
+
+operation_state
+    : TSS_COLOROP { $$ = 0; }
+    | TSS_ALPHAOP { $$ = 4; }
+    ;
+
+argument_state
+    : TSS_COLORARG0 { $$ = 1; }
+    | TSS_COLORARG1 { $$ = 2; }
+    | TSS_COLORARG2 { $$ = 3; }
+    | TSS_ALPHAARG0 { $$ = 5; }
+    | TSS_ALPHAARG1 { $$ = 6; }
+    | TSS_ALPHAARG2 { $$ = 7; }
+    | TSS_RESULTARG { $$ = 8; }
+    ;
+
+bump_state
+    : TSS_BUMPENVMAT00 { $$ = 9; }
+    | TSS_BUMPENVMAT01 { $$ = 10; }
+    | TSS_BUMPENVMAT10 { $$ = 11; }
+    | TSS_BUMPENVMAT11 { $$ = 12; }
+    | TSS_BUMPENVLSCALE { $$ = 13; }
+    | TSS_BUMPENVLOFFSET { $$ = 14; }
+    ;
+
+texture_operation
+    : TOP_DISABLE { $$ = 0; }
+    | TOP_SELECTARG1 { $$ = 1; }
+    | TOP_SELECTARG2 { $$ = 2; }
+    | TOP_MODULATE { $$ = 3; }
+    | TOP_MODULATE2X { $$ = 4; }
+    | TOP_MODULATE4X { $$ = 5; }
+    | TOP_ADD { $$ = 6; }
+    | TOP_ADDSIGNED { $$ = 7; }
+    | TOP_ADDSIGNED2X { $$ = 8; }
+    | TOP_SUBTRACT { $$ = 9; }
+    | TOP_ADDSMOOTH { $$ = 10; }
+    | TOP_BLENDDIFFUSEALPHA { $$ = 11; }
+    | TOP_BLENDTEXTUREALPHA { $$ = 12; }
+    | TOP_BLENDFACTORALPHA { $$ = 13; }
+    | TOP_BLENDTEXTUREALPHAPM { $$ = 14; }
+    | TOP_BLENDCURRENTALPHA { $$ = 15; }
+    | TOP_PREMODULATE { $$ = 16; }
+    | TOP_MODULATEALPHA_ADDCOLOR { $$ = 17; }
+    | TOP_MODULATECOLOR_ADDALPHA { $$ = 18; }
+    | TOP_MODULATEINVALPHA_ADDCOLOR { $$ = 19; }
+    | TOP_MODULATEINVCOLOR_ADDALPHA { $$ = 20; }
+    | TOP_BUMPENVMAP { $$ = 21; }
+    | TOP_BUMPENVMAPLUMINANCE { $$ = 22; }
+    | TOP_DOTPRODUCT3 { $$ = 23; }
+    | TOP_MULTIPLYADD { $$ = 24; }
+    | TOP_LERP { $$ = 25; }
+    ;
+
+texture_argument
+    : argument_base argument_modifier_opt { $$ = $1 | $2; }
+    ;
+
+argument_base
+    : TA_CURRENT { $$ = 0; }
+    | TA_DIFFUSE { $$ = 1; }
+    | TA_SELECTMASK { $$ = 2; }
+    | TA_SPECULAR { $$ = 3; }
+    | TA_TEMP { $$ = 4; }
+    | TA_TEXTURE { $$ = 5; }
+    | TA_TFACTOR { $$ = 6; }
+    ;
+
+argument_modifier_opt
+    : %empty { $$ = 0; }
+    | TA_ALPHAREPLICATE { $$ = 0x40000000; }
+    | TA_COMPLEMENT { $$ = 0x80000000; }
+    | TA_ALPHAREPLICATE TA_COMPLEMENT { $$ = 0xC0000000; }
+    | TA_COMPLEMENT TA_ALPHAREPLICATE { $$ = 0xC0000000; }
+    ;
+
+texcoord_generation_opt
+    : %empty { $$ = 0; }
+    | TCI_PASSTHRU { $$ = 0; }
+    | TCI_CAMERASPACENORMAL { $$ = 0x10000000; }
+    | TCI_CAMERASPACEPOSITION { $$ = 0x20000000; }
+    | TCI_CAMERASPACEREFLECT { $$ = 0x30000000; }
+    | TCI_SPHEREMAP { $$ = 0x40000000; }
+    ;
+
+transform_count
+    : TTFF_COUNT1 { $$ = 1; }
+    | TTFF_COUNT2 { $$ = 2; }
+    | TTFF_COUNT3 { $$ = 3; }
+    | TTFF_COUNT4 { $$ = 4; }
+    ;
+
+projected_opt
+    : %empty { $$ = 0; }
+    | TTFF_PROJECTED { $$ = 0x100; }
+    ;
+
+/* A transformation from a global shader constant, or sixteen floats (row by row). */
+texture_transform
+    : TTSRC_GLOBAL transform_option_opt N_STRING { ctx.SetStageTransformGlobal($2, $3); NSFParseContext::FreeText($3); }
+    | TTSRC_CONSTANT { ctx.ResetFloats(); } transform_option_opt matrix_floats { ctx.SetStageTransformConstant($3); }
+    ;
+
+transform_option_opt
+    : %empty { $$ = 0; }
+    | TT_WORLD_PARALLEL { $$ = 1; }
+    | TT_WORLD_PERSPECTIVE { $$ = 2; }
+    | TT_WORLD_SPHERE_MAP { $$ = 3; }
+    | TT_CAMERA_SPHERE_MAP { $$ = 4; }
+    | TT_SPECULAR_CUBE_MAP { $$ = 5; }
+    | TT_DIFFUSE_CUBE_MAP { $$ = 6; }
+    ;
+
+matrix_floats
+    : matrix_row COMMA matrix_row COMMA matrix_row COMMA matrix_row
+    ;
+
+matrix_row
+    : N_FLOAT COMMA N_FLOAT COMMA N_FLOAT COMMA N_FLOAT
+        { ctx.AddFloat($1); ctx.AddFloat($3); ctx.AddFloat($5); ctx.AddFloat($7); }
+    ;
+
+/* Where a stage's or texture's texture comes from. */
+texture_source
+    : engine_map { ctx.SetTextureMap($1); }
+    | NTM_DECAL N_INT { ctx.SetDecalTexture($2); }
+    | L_ANGLEBRACKET N_STRING R_ANGLEBRACKET { ctx.SetTextureFromAttribute($2); NSFParseContext::FreeText($2); }
+    | N_STRING { ctx.SetTextureFromObject($1); NSFParseContext::FreeText($1); }
+    ;
+
+engine_map
+    : NTM_BASE { $$ = 0x200000; }
+    | NTM_DARK { $$ = 0x300000; }
+    | NTM_DETAIL { $$ = 0x400000; }
+    | NTM_GLOSS { $$ = 0x500000; }
+    | NTM_GLOW { $$ = 0x600000; }
+    | NTM_BUMP { $$ = 0x700000; }
+    | NTM_NORMAL { $$ = 0x800000; }
+    | NTM_PARALLAX { $$ = 0x900000; }
+    ;
+
+/* --- samplers: the stage of that index (or a new one at the end), named --- */
+
+sampler_block
+    : SAMPLER name_opt L_ACCOLADE { ctx.BeginSampler(false, 0, $2); } sampler_entries R_ACCOLADE
+        { ctx.EndStage(); NSFParseContext::FreeText($2); }
+    | SAMPLER N_INT name_opt L_ACCOLADE { ctx.BeginSampler(true, $2, $3); } sampler_entries R_ACCOLADE
+        { ctx.EndStage(); NSFParseContext::FreeText($3); }
+    ;
+
+sampler_entries
+    : %empty
+    | sampler_entries sampler_entry
+    ;
+
+sampler_entry
+    : TSS_TEXTURE ASSIGN texture_source { ctx.EndSamplerEntry(); }
+    | sampler_state save_opt { ctx.ApplySamplerState($2 != 0); }
+    ;
+
+sampler_state
+    : TSAMP_ADDRESSU ASSIGN address_mode { ctx.SetPendingSamplerState(NSFParseContext::SAMPLER_ADDRESSU, $3); }
+    | TSAMP_ADDRESSV ASSIGN address_mode { ctx.SetPendingSamplerState(NSFParseContext::SAMPLER_ADDRESSV, $3); }
+    | TSAMP_ADDRESSW ASSIGN address_mode { ctx.SetPendingSamplerState(NSFParseContext::SAMPLER_ADDRESSW, $3); }
+    | TSAMP_BORDERCOLOR ASSIGN N_HEX { ctx.SetPendingSamplerState(NSFParseContext::SAMPLER_BORDERCOLOR, $3); }
+    | filter_state ASSIGN texture_filter { ctx.SetPendingSamplerState($1, $3); }
+    | sampler_int_state ASSIGN N_INT { ctx.SetPendingSamplerState($1, AsUnsigned($3)); }
+    | TSAMP_BORDERCOLOR ASSIGN L_ANGLEBRACKET N_STRING R_ANGLEBRACKET
+        { ctx.DropPendingState(); NSFParseContext::FreeText($4); }
+    | sampler_int_state ASSIGN L_ANGLEBRACKET N_STRING R_ANGLEBRACKET
+        { ctx.DropPendingState(); NSFParseContext::FreeText($4); }
+    | TSAMP_ALPHAKILL_DEPRECATED ASSIGN alpha_kill { ctx.ReportDeprecatedSamplerState("TSAMP_ALPHAKILL"); }
+    | TSAMP_COLORKEYOP_DEPRECATED ASSIGN color_key_operation { ctx.ReportDeprecatedSamplerState("TSAMP_COLORKEYOP"); }
+    | TSAMP_COLORSIGN_DEPRECATED ASSIGN N_STRING
+        { ctx.ReportDeprecatedSamplerState("TSAMP_COLORSIGN"); NSFParseContext::FreeText($3); }
+    | TSAMP_COLORKEYCOLOR_DEPRECATED ASSIGN N_HEX { ctx.ReportDeprecatedSamplerState("TSAMP_COLORKEYCOLOR"); }
+    | TSAMP_COLORKEYCOLOR_DEPRECATED ASSIGN L_ANGLEBRACKET N_STRING R_ANGLEBRACKET
+        { ctx.ReportDeprecatedSamplerState("TSAMP_COLORKEYCOLOR"); NSFParseContext::FreeText($4); }
+    ;
+
+filter_state
+    : TSAMP_MAGFILTER { $$ = NSFParseContext::SAMPLER_MAGFILTER; }
+    | TSAMP_MINFILTER { $$ = NSFParseContext::SAMPLER_MINFILTER; }
+    | TSAMP_MIPFILTER { $$ = NSFParseContext::SAMPLER_MIPFILTER; }
+    ;
+
+sampler_int_state
+    : TSAMP_MIPMAPLODBIAS { $$ = 7; }
+    | TSAMP_MAXMIPLEVEL { $$ = 8; }
+    | TSAMP_MAXANISOTROPY { $$ = 9; }
+    | TSAMP_SRGBTEXTURE { $$ = 10; }
+    | TSAMP_ELEMENTINDEX { $$ = 11; }
+    | TSAMP_DMAPOFFSET { $$ = 12; }
+    ;
+
+/* Deprecated values give DEPRECATED_VALUE; USEMAPVALUE gives it too and marks the entry. */
+address_mode
+    : TADDR_WRAP { $$ = 0; }
+    | TADDR_MIRROR { $$ = 1; }
+    | TADDR_CLAMP { $$ = 2; }
+    | TADDR_BORDER { $$ = 3; }
+    | TADDR_MIRRORONCE { $$ = 4; }
+    | TADDR_CLAMPTOEDGE_DEPRECATED { $$ = NSFParseContext::DEPRECATED_VALUE; }
+    | USEMAPVALUE { $$ = ctx.UseMapValue(); }
+    ;
+
+texture_filter
+    : TEXF_NONE { $$ = 0; }
+    | TEXF_POINT { $$ = 1; }
+    | TEXF_LINEAR { $$ = 2; }
+    | TEXF_ANISOTROPIC { $$ = 3; }
+    | TEXF_PYRAMIDALQUAD { $$ = 4; }
+    | TEXF_GAUSSIANQUAD { $$ = 5; }
+    | TEXF_QUINCUNX_DEPRECATED { $$ = NSFParseContext::DEPRECATED_VALUE; }
+    | TEXF_FLATCUBIC_DEPRECATED { $$ = NSFParseContext::DEPRECATED_VALUE; }
+    | TEXF_GAUSSIANCUBIC_DEPRECATED { $$ = NSFParseContext::DEPRECATED_VALUE; }
+    | TEXF_MAX_DEPRECATED { $$ = NSFParseContext::DEPRECATED_VALUE; }
+    | USEMAPVALUE { $$ = ctx.UseMapValue(); }
+    ;
+
+alpha_kill
+    : TAK_DISABLE_DEPRECATED
+    | TAK_ENABLE_DEPRECATED
+    | L_ANGLEBRACKET N_STRING R_ANGLEBRACKET { NSFParseContext::FreeText($2); }
+    ;
+
+color_key_operation
+    : TCKOP_DISABLE_DEPRECATED
+    | TCKOP_ALPHA_DEPRECATED
+    | TCKOP_RGBA_DEPRECATED
+    | TCKOP_KILL_DEPRECATED
+    ;
+
+/* --- textures without a stage of their own --- */
+
+texture_block
+    : TEXTURE name_opt L_ACCOLADE { ctx.BeginTexture(false, 0, $2); } texture_entries R_ACCOLADE
+        { ctx.EndTexture(); NSFParseContext::FreeText($2); }
+    | TEXTURE N_INT name_opt L_ACCOLADE { ctx.BeginTexture(true, $2, $3); } texture_entries R_ACCOLADE
+        { ctx.EndTexture(); NSFParseContext::FreeText($3); }
+    ;
+
+texture_entries
+    : %empty
+    | texture_entries TEXTURE_SOURCE ASSIGN texture_source
+    ;
+
+/* --- user-defined data: named blocks of keyed values for the application --- */
+
+user_data_block
+    : USERDEFINEDDATA N_STRING L_ACCOLADE { ctx.BeginUserData($2); } user_data_items R_ACCOLADE
+        { ctx.EndUserData(); NSFParseContext::FreeText($2); }
+    ;
+
+user_data_items
+    : user_data_item
+    | user_data_items user_data_item
+    ;
+
+user_data_item
+    : text ASSIGN N_INT { ctx.AddUserDataInt($1, $3); NSFParseContext::FreeText($1); }
+    | text ASSIGN N_BOOL { ctx.AddUserDataBool($1, $3 != 0); NSFParseContext::FreeText($1); }
+    | text ASSIGN float_list { ctx.AddUserDataFloats($1); NSFParseContext::FreeText($1); }
+    | text ASSIGN text { ctx.AddUserDataText($1, $3); NSFParseContext::FreeText($1); NSFParseContext::FreeText($3); }
     ;
 
 %%

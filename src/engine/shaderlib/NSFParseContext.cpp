@@ -118,6 +118,21 @@ void NSFParseContext::BeginShader(const char* name)
     m_uiStream = 0;
     m_bFixedFunction = false;
     m_uiTextureSlot = 0;
+    m_pkImplementation = nullptr;
+    m_uiImplementationIndex = 0;
+    m_pkRequirements = nullptr;
+    m_pkPass = nullptr;
+    m_uiPassIndex = 0;
+    m_pkStateGroup = nullptr;
+    m_kPending = PendingState();
+    m_pkConstantMap = nullptr;
+    m_bInPlatformBlock = false;
+    m_kImplementationMaps = MapCounters();
+    m_kPassMaps = MapCounters();
+    m_pkStage = nullptr;
+    m_pkTexture = nullptr;
+    m_bUseMapValue = false;
+    m_pkUserDataBlock = nullptr;
     m_pkShader = NSFParser::AddShader();
     if (m_pkShader) {
         m_pkShader->SetName(name);

@@ -9,9 +9,10 @@ namespace nettest {
 
 namespace {
 
-int RecordPrint(int nCode, void*, void*, void*, void*, void*)
+int RecordPrint(int nCode, void* P1, void*, void*, void*, void*)
 {
     MessageRecorder::Printed().push_back(nCode);
+    MessageRecorder::FirstArguments().push_back(P1 != nullptr ? *static_cast<const uint32_t*>(P1) : 0);
     return 1;
 }
 
@@ -35,6 +36,7 @@ MessageRecorder::MessageRecorder()
       m_pfnQuery(SetWindowManagerQuery(&ReportWindowManager))
 {
     Printed().clear();
+    FirstArguments().clear();
     Closed().clear();
     WindowManagerUp() = false;
 }
@@ -50,6 +52,12 @@ std::vector<int>& MessageRecorder::Printed()
 {
     static std::vector<int> s_codes;
     return s_codes;
+}
+
+std::vector<uint32_t>& MessageRecorder::FirstArguments()
+{
+    static std::vector<uint32_t> s_values;
+    return s_values;
 }
 
 std::vector<int>& MessageRecorder::Closed()
@@ -131,6 +139,7 @@ void NetworkTest::TearDown()
     net::g_nAccessValue1 = 0;
     net::g_nAccessValue2 = 0;
     net::g_szGameServerName[0] = '\0';
+    net::g_nMapID = 0;
     net::g_bDispatchGate = 1;
     m_recorded.reset();
     m_messages.reset();

@@ -42,6 +42,8 @@ public:
     ~MessageRecorder();
 
     static std::vector<int>& Printed();
+    // For each printed code, the 32-bit value its first argument points to (0 without one).
+    static std::vector<uint32_t>& FirstArguments();
     static std::vector<int>& Closed();
     static bool& WindowManagerUp();
 

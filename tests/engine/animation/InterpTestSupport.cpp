@@ -105,11 +105,6 @@ void TestFloatController::ReadTargetValue(float& value) const
     value = target ? target->m_fValue : 0.0f;
 }
 
-NiBlendInterpolator* TestFloatController::MakeBlendInterpolator(uint16_t, bool, bool, float, uint8_t)
-{
-    return nullptr;
-}
-
 NiObject* TestFloatController::CreateClone(NiCloneContext& context)
 {
     auto* copy = new TestFloatController();

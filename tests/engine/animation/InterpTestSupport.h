@@ -64,8 +64,6 @@ public:
     void Update(float time) override;
     bool AcceptsInterpTarget(NiObjectNET* target) const override;  // a TestFloatTarget
     void ReadTargetValue(float& value) const override;              // its float, 0 without one
-    NiBlendInterpolator* MakeBlendInterpolator(uint16_t index, bool managerControlled, bool accumulate,
-                                               float weightThreshold, uint8_t arraySize) override;  // null
     NiObject* CreateClone(NiCloneContext& context) override;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/collision/NiBoxBV.h"
 #include "engine/collision/NiCollisionLibrary.h"
 #include "engine/collision/NiSphereBV.h"
+#include "engine/main/NifStream.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@ TEST(NiCollisionLibrary, StartedByTheEngine)
     for (int kind = 0; kind < NiBoundingVolume::KIND_COUNT; ++kind) {
         EXPECT_NE(NiBoundingVolume::CreateFromStreamTable[kind], nullptr) << kind;
     }
+    EXPECT_NE(NifStream::FindCreateFunction("NiCollisionData"), nullptr);
 }
 
 TEST(NiCollisionLibrary, SecondStartupChangesNothing)
@@ -49,6 +51,7 @@ TEST(NiCollisionLibrary, ShutdownTakesTablesAndMakersAway)
     EXPECT_EQ(makers.m_pfnTemporarySphere, nullptr);
     EXPECT_EQ(makers.m_pfnNewSphere, nullptr);
     EXPECT_EQ(makers.m_pfnNewFittedBox, nullptr);
+    EXPECT_EQ(NifStream::FindCreateFunction("NiCollisionData"), nullptr);
 
     // Without the tables the tests answer false and streams make no volumes.
     NiSphereBV a;
@@ -64,6 +67,7 @@ TEST(NiCollisionLibrary, ShutdownTakesTablesAndMakersAway)
     NiCollisionLibraryStartup();
     EXPECT_TRUE(NiCollisionLibraryIsStarted());
     EXPECT_TRUE(NiBoundingVolume::PairOverlaps(1.0f, &a, NiPoint3::ZERO, &b, NiPoint3::ZERO));
+    EXPECT_NE(NifStream::FindCreateFunction("NiCollisionData"), nullptr);
 }
 
 TEST(NiCollisionLibrary, VolumeMakers)

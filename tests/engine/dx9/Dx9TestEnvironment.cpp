@@ -1,5 +1,7 @@
-// Starts the engine once for the whole executable, as the game does (core library through
-// EngineStartup), on a tracking allocator: renderer records the tests leave behind show up as leaks.
+// Starts the engine once for the whole executable, as the game does (core and renderer libraries
+// through EngineStartup), on a tracking allocator: renderer records the tests leave behind show up as
+// leaks.
+#include "engine/dx9/NiDX9RendererLibrary.h"
 #include "engine/main/NiCoreLibrary.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
@@ -15,6 +17,7 @@ public:
     void SetUp() override
     {
         NiCoreLibraryInstall();
+        NiDX9RendererLibraryInstall();
         auto* tracker = new NiTrackingAllocator(new NiStandardAllocator(), 65536, 4096, false, true);
         m_pkHolder = new NiAllocatorHolder(tracker, true);
         EngineStartup(m_pkHolder);

@@ -4,7 +4,7 @@
 // stand-in that fills the texturing default slot, and an object that streams every math type. The
 // renderer that records purges is TestRenderer.
 
-#include "TestRenderer.h"
+#include "support/engine/TestRenderer.h"
 
 #include "engine/main/NiBound.h"
 #include "engine/main/NiColor.h"

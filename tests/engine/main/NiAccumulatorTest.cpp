@@ -1,6 +1,6 @@
 // Back-to-front and alpha accumulators: what is drawn at once, what waits, and the order of the
 // sorted pass (farthest first along the camera's viewing direction).
-#include "TestRenderer.h"
+#include "support/engine/TestRenderer.h"
 
 #include "engine/main/NiAlphaAccumulator.h"
 #include "engine/main/NiAlphaProperty.h"

@@ -2,7 +2,7 @@
 // pixels of the test renderer's 1024 x 768 window, and the stream layout.
 #include "support/NifFileBuilder.h"
 #include "SceneTestClasses.h"
-#include "TestRenderer.h"
+#include "support/engine/TestRenderer.h"
 
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiNode.h"

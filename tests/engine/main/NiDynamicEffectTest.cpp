@@ -1,7 +1,7 @@
 // Dynamic effects, effect states and the four light kinds.
 #include "support/NifFileBuilder.h"
 #include "SceneTestClasses.h"
-#include "TestRenderer.h"
+#include "support/engine/TestRenderer.h"
 
 #include "engine/main/NiAmbientLight.h"
 #include "engine/main/NiDirectionalLight.h"
@@ -208,6 +208,27 @@ TEST(NiLight, SpotAndPointLightsRaiseTheirRevisionOnEveryWorldUpdate)
     EXPECT_EQ(point->GetRevisionID(), 2u);
     EXPECT_EQ(ambient->GetRevisionID(), 1u);
     EXPECT_EQ(spot->GetWorldDirection(), turn.GetCol(0));
+}
+
+TEST(NiLight, EveryAmbientOrDiffuseColourSetRaisesTheRevisionByExactlyOne)
+{
+    NiPointer<NiAmbientLight> light(new NiAmbientLight());
+    const NiColor same = light->GetAmbientColor();
+    const uint32_t start = light->GetRevisionID();
+    light->SetAmbientColor(same);
+    EXPECT_EQ(light->GetRevisionID(), start + 1) << "no comparison: the same colour still counts";
+    EXPECT_EQ(light->GetAmbientColor(), same);
+
+    NiPointer<NiPointLight> point(new NiPointLight());
+    const uint32_t before = point->GetRevisionID();
+    point->SetAmbientColor(NiColor(0.0f, 0.0f, 0.0f));
+    point->SetDiffuseColor(NiColor(0.25f, 0.5f, 0.75f));
+    point->SetDiffuseColor(NiColor(0.25f, 0.5f, 0.75f));
+    EXPECT_EQ(point->GetRevisionID(), before + 3);
+    EXPECT_EQ(point->GetDiffuseColor(), NiColor(0.25f, 0.5f, 0.75f));
+    EXPECT_EQ(point->GetAmbientColor(), NiColor(0.0f, 0.0f, 0.0f));
+    point->SetSpecularColor(NiColor(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(point->GetRevisionID(), before + 3) << "only the ambient and diffuse setters count";
 }
 
 TEST(NiLight, SpotLightsReadTheInnerAngleOnlyFrom20205AndCacheTheCosines)

@@ -3,7 +3,7 @@
 // vertex ordering.
 #include "GeometryTestClasses.h"
 #include "support/NifFileBuilder.h"
-#include "TestRenderer.h"
+#include "support/engine/TestRenderer.h"
 
 #include "engine/main/NiAdditionalGeometryData.h"
 #include "engine/main/NiCloneContext.h"

@@ -6,7 +6,7 @@
 #include "NamedTestClasses.h"
 #include "support/NifFileBuilder.h"
 #include "SceneTestClasses.h"
-#include "TestRenderer.h"
+#include "support/engine/TestRenderer.h"
 
 #include "engine/main/NiCullingProcess.h"
 #include "engine/main/NiSkinInstance.h"

@@ -3,7 +3,7 @@
 // and the draw operation each geometry class reaches.
 #include "MeshTestSupport.h"
 #include "SceneTestClasses.h"
-#include "TestRenderer.h"
+#include "support/engine/TestRenderer.h"
 
 #include "engine/main/NiLines.h"
 #include "engine/main/NiParticles.h"

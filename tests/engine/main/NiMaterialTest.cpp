@@ -2,7 +2,7 @@
 // every material's shaders, the default working directory, material libraries and the single-shader
 // library's view of the shader registry, and the registry's static entry points.
 #include "MaterialTestClasses.h"
-#include "TestRenderer.h"
+#include "support/engine/TestRenderer.h"
 
 #include "engine/main/NiMaterialLibrary.h"
 #include "engine/main/NiSingleShaderMaterialLibrary.h"

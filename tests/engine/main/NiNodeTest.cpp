@@ -2,7 +2,7 @@
 // reloaded and cloned.
 #include "support/NifFileBuilder.h"
 #include "SceneTestClasses.h"
-#include "TestRenderer.h"
+#include "support/engine/TestRenderer.h"
 
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiAmbientLight.h"

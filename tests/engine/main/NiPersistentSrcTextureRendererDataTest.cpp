@@ -1,7 +1,7 @@
 // Persistent source-texture data in NIF files: the face-size field by version, cube maps, equality
 // over every face, the level limit, the debug description and the class registration.
 #include "NifTestClasses.h"
-#include "TestRenderer.h"
+#include "support/engine/TestRenderer.h"
 #include "TextureTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Buffers, depth/stencil buffers, render-target groups and rendered textures on the test renderer:
 // what each create operation refuses, and how groups keep and drop their renderer data.
-#include "TestRenderer.h"
+#include "support/engine/TestRenderer.h"
 
 #include "engine/main/NiPixelFormat.h"
 #include "engine/main/NiRenderedTexture.h"

@@ -1,7 +1,7 @@
 // Render views and render-list processing: the screen-filling views' shared quad data, their
 // property and effect rebuilds, their camera set-up, and the base processor that draws a list.
 #include "MeshTestSupport.h"
-#include "TestRenderer.h"
+#include "support/engine/TestRenderer.h"
 
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiPointLight.h"

@@ -1,6 +1,6 @@
 // The renderer's frame protocol on a renderer that records its back-end calls: frame states,
 // render-target groups and the renderer lock, camera set-up, the current renderer and its forwarders.
-#include "TestRenderer.h"
+#include "support/engine/TestRenderer.h"
 
 #include "engine/main/NiPixelFormat.h"
 #include "engine/main/NiPropertyState.h"

@@ -2,7 +2,7 @@
 // screen-geometry data with its element slots, screen polygons with their own property state,
 // screen textures and the orthographic screen-space camera.
 #include "MeshTestSupport.h"
-#include "TestRenderer.h"
+#include "support/engine/TestRenderer.h"
 
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiCloneContext.h"

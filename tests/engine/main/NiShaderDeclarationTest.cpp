@@ -3,7 +3,7 @@
 #include "GeometryTestClasses.h"
 #include "MaterialTestClasses.h"
 #include "SkinTestSupport.h"
-#include "TestRenderer.h"
+#include "support/engine/TestRenderer.h"
 
 #include "support/engine/VertexInputs.h"
 

@@ -2,7 +2,7 @@
 // questions the material system asks, cloning, the debug listing and the NIF layouts old and new.
 #include "support/NifFileBuilder.h"
 #include "SkinTestSupport.h"
-#include "TestRenderer.h"
+#include "support/engine/TestRenderer.h"
 
 #include "engine/main/NiCloneContext.h"
 #include "engine/main/NiGeometryData.h"

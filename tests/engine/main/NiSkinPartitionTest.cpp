@@ -2,7 +2,7 @@
 // cuts, seams, bone-set merging, padding, degenerate triangles), and the NIF layout.
 #include "support/NifFileBuilder.h"
 #include "SkinTestSupport.h"
-#include "TestRenderer.h"
+#include "support/engine/TestRenderer.h"
 
 #include "engine/main/NiSkinPartition.h"
 #include "engine/main/NifStream.h"

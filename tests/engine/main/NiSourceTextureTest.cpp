@@ -1,7 +1,7 @@
 // Source textures and cube maps: creation from files and pixel data with and without a renderer, when
 // pixels are dropped, the NIF block by version, and how names stored in NIF files are resolved.
 #include "NifTestClasses.h"
-#include "TestRenderer.h"
+#include "support/engine/TestRenderer.h"
 #include "TextureTestSupport.h"
 
 #include "engine/main/NiTexturePalette.h"

@@ -15,14 +15,32 @@ TestProgramCache::TestProgramCache(const char* profile, const std::vector<const 
     }
 }
 
-NiGPUProgramPtr TestProgramCache::FindCachedProgram(const NiSharedString& name, UniformList&, bool& failed)
+NiGPUProgram::ProgramType TestProgramCache::GetProgramType() const
 {
+    return std::strncmp(m_kProfile.CStr(), "vs_", 3) == 0 ? NiGPUProgram::PROGRAM_VERTEX : NiGPUProgram::PROGRAM_PIXEL;
+}
+
+NiGPUProgramPtr TestProgramCache::FindCachedProgram(const NiSharedString& name, UniformList& uniforms, bool& failed)
+{
+    const std::string text = name.CStr() ? name.CStr() : "";
+    m_kLookups.push_back(text);
     for (const std::string& failedName : m_kFailed) {
-        if (failedName == name.CStr()) {
+        if (failedName == text) {
             failed = true;
         }
     }
-    return nullptr;
+    if (!m_bAnswerLookups || (m_kFailName && m_kFailName(text))) {
+        return nullptr;
+    }
+    for (const char* key : {"", text.c_str()}) {
+        auto found = m_kUniforms.find(key);
+        if (found != m_kUniforms.end()) {
+            for (const NiMaterialResourcePtr& resource : found->second) {
+                uniforms.Add(resource);
+            }
+        }
+    }
+    return new TestGPUProgram(GetProgramType(), text);
 }
 
 NiGPUProgramPtr TestProgramCache::GenerateProgram(const char* name, const char* source, UniformList& uniforms)
@@ -32,8 +50,7 @@ NiGPUProgramPtr TestProgramCache::GenerateProgram(const char* name, const char* 
         request.uniforms.emplace_back(uniforms.Get(i)->GetVariable().CStr());
     }
     m_kRequests.push_back(request);
-    const auto type = std::strncmp(m_kProfile.CStr(), "vs_", 3) == 0 ? NiGPUProgram::PROGRAM_VERTEX
-                                                                     : NiGPUProgram::PROGRAM_PIXEL;
+    const auto type = GetProgramType();
     if (m_bCompile) {
         m_kCompiles.push_back(CompileHlsl(request.text.c_str(), "Main", m_kProfile.CStr()));
         if (!m_kCompiles.back().Succeeded()) {

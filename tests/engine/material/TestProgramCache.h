@@ -3,11 +3,17 @@
 // targets it is made with, and the engine's semantic tables; it records every program text it is
 // given and returns a stand-in program for it. In compiling mode it compiles each text with
 // D3DXCompileShader (entry point "Main", its profile) and returns a program only when that worked.
+//
+// Look-ups by name miss unless m_bAnswerLookups is set; then every name gets a stand-in program
+// with the uniforms m_kUniforms lists for it (under "" for every name), except the names
+// m_kFailName refuses, which miss.
 
 #include "support/d3d9/HlslCompiler.h"
 
 #include "engine/material/NiGPUProgramCache.h"
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -46,11 +52,18 @@ public:
     const char* GetWorkingDirectory() const override { return m_kDirectory.c_str(); }
     void SetWorkingDirectory(const char* directory) override { m_kDirectory = directory ? directory : ""; }
 
+    bool m_bAnswerLookups = false;
+    std::function<bool(const std::string& name)> m_kFailName;
+    std::map<std::string, std::vector<NiMaterialResourcePtr>> m_kUniforms;
+    std::vector<std::string> m_kLookups;  // every name looked up, in order
+
     std::vector<Request> m_kRequests;
     std::vector<HlslCompileResult> m_kCompiles;  // compiling mode: one per request
     std::vector<std::string> m_kFailed;
 
 private:
+    NiGPUProgram::ProgramType GetProgramType() const;  // by the profile
+
     NiSharedString m_kProfile;
     ProfileList m_kProfiles;
     bool m_bCompile;

@@ -150,6 +150,116 @@ TEST_F(NSBShaderLoaderTest, WritesEachShaderOfAFileBesideIt)
     EXPECT_EQ(ripple->GetPackingDef("Water", false)->GetEntryCount(), 2u);
 }
 
+// Every construct of the text format in one shader.
+const char kFull[] =
+    "NSFShader Full\n"
+    "{\n"
+    "    \"Everything\"\n"
+    "    ATTRIBUTES\n"
+    "    {\n"
+    "        ATTRIB_TEXTURE base ARTIST 0 base.dds\n"
+    "        ATTRIB_POINT4 plane ARTIST 0.0, 1.0, 0.0, 2.0\n"
+    "        ATTRIB_TRANSFORM frame HIDDEN 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0\n"
+    "        ATTRIB_COLOR tint ARTIST 1.0, 0.5, 0.25, 1.0\n"
+    "    }\n"
+    "    GLOBAL_ATTRIBUTES { ATTRIB_POINT4 sun ARTIST 0.0, 0.0, 1.0, 0.0 }\n"
+    "    OBJECTS { EFFECT_DIRECTIONALLIGHT 0 key EFFECT_ENVIRONMENTMAP 0 sky }\n"
+    "    PACKINGDEF Skinned { PDP_POSITION 0 PDT_FLOAT3 PDP_BLENDWEIGHTS 1 PDT_FLOAT3 PDP_TEXCOORD0 7 PDT_FLOAT2 }\n"
+    "    USERDEFINEDDATA Tool { Version = 2 Author = \"Someone\" }\n"
+    "    IMPLEMENTATION Skinned\n"
+    "    {\n"
+    "        \"Skinned and lit\"\n"
+    "        CLASSNAME = SkinShader\n"
+    "        PACKINGDEF Skinned\n"
+    "        REQUIREMENTS\n"
+    "        {\n"
+    "            VSVERSION = v2.0 PSVERSION = v2.0 USERVERSION = v1.0 PLATFORM = DX9 | D3D10\n"
+    "            BONESPERPARTITION = 20 BINORMALTANGENTMETHOD = NBTMETHOD_NI BINORMALTANGENTUVSOURCE = 0\n"
+    "            USESNIRENDERSTATE = TRUE SOFTWAREVPFALLBACK = TRUE\n"
+    "        }\n"
+    "        RENDERSTATES { CULLMODE = CW ALPHABLENDENABLE = FALSE }\n"
+    "        VS_CONSTANTMAP { CM_DEFINED ViewProj 0 0 }\n"
+    "        USERDEFINEDDATA Lod { Distance = 40.0 }\n"
+    "        PASS Main\n"
+    "        {\n"
+    "            RENDERSTATES { ZENABLE = TRUE SAVE SRCBLEND = SRCALPHA FOGSTART = 0.5 }\n"
+    "            VSPROGRAM Skin.vsh main vs_2_0\n"
+    "            PSPROGRAM { PLATFORM = DX9 PROGRAM = \"Lit.psh\" ENTRYPOINT = main SHADERTARGET = ps_2_0 }\n"
+    "            VS_CONSTANTMAP\n"
+    "            {\n"
+    "                CM_DEFINED BONEMATRIX3 10 0 20\n"
+    "                CM_OBJECT key WorldDirection 70\n"
+    "                CM_ATTRIBUTE frame 71 4 0\n"
+    "                CM_GLOBAL sun 75 1\n"
+    "                CM_CONSTANT half 76 1 0.5, 0.5, 0.5, 0.5\n"
+    "                CM_OPERATOR lit 77 1 frame * sun INVERSE TRANSPOSE\n"
+    "                { PLATFORM = XENON | PS3 CM_DEFINED WorldViewProj 0 0 }\n"
+    "            }\n"
+    "            PS_CONSTANTMAP { CM_ATTRIBUTE tint 0 1 0 CM_ATTRIBUTE plane 1 1 0 }\n"
+    "            STAGE 0 diffuse\n"
+    "            {\n"
+    "                TSS_TEXTURE = <base>\n"
+    "                TSS_COLOROP = TOP_MODULATE TSS_COLORARG1 = TA_TEXTURE TSS_COLORARG2 = TA_DIFFUSE\n"
+    "                TSS_TEXCOORDINDEX = TCI_CAMERASPACEPOSITION 0\n"
+    "                TSS_TEXTURETRANSFORMFLAGS = TTFF_COUNT3\n"
+    "                TSS_TEXTRANSMATRIX = TTSRC_GLOBAL TT_WORLDPERSPECTIVE shadowTransform\n"
+    "            }\n"
+    "            SAMPLER 0 baseSampler { TSAMP_ADDRESSU = TADDR_WRAP TSAMP_MAGFILTER = USEMAPVALUE SAVE }\n"
+    "            SAMPLER envSampler\n"
+    "            {\n"
+    "                TSS_TEXTURE = <sky>\n"
+    "                TSAMP_MINFILTER = TEXF_LINEAR TSAMP_MAXANISOTROPY = 4\n"
+    "            }\n"
+    "            STAGE 2\n"
+    "            {\n"
+    "                TSS_TEXTURE = NTM_DECAL 1\n"
+    "                TSS_TEXTRANSMATRIX = TTSRC_CONSTANT\n"
+    "                    1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.25, 0.5, 0.0, 1.0\n"
+    "            }\n"
+    "            TEXTURE 0 shadow { SOURCE = NTM_NORMAL }\n"
+    "            USERDEFINEDDATA PassData { Blend = TRUE Matrix = 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0 }\n"
+    "        }\n"
+    "        PASS { PSPROGRAM Glow.psh }\n"
+    "    }\n"
+    "    IMPLEMENTATION Fallback { PASS { RENDERSTATES { LIGHTING = TRUE } STAGE 0 { TSS_TEXTURE = NTM_BASE } } }\n"
+    "}\n";
+
+TEST_F(NSBShaderLoaderTest, AFullShaderDescriptionIsWrittenAndReadsBackWhole)
+{
+    m_kDir.WriteFile("Full.nsf", kFull);
+    EXPECT_EQ(Compile(m_kDir.Path(), false), 1u);
+    EXPECT_EQ(m_kOutput, "");
+    EXPECT_TRUE(m_kReports.GetReports().empty()) << m_kReports.GetTexts()[0];
+
+    const fs::path written = m_kDir / "Full.NSB";
+    NSBShaderPtr loaded = new NSBShader;
+    ASSERT_TRUE(loaded->LoadBinary(written.string().c_str()));
+    const fs::path again = m_kDir / "again.bin";
+    ASSERT_TRUE(loaded->SaveBinary(again.string().c_str(), false));
+    EXPECT_EQ(test::ReadFileBytes(written), test::ReadFileBytes(again));
+
+    ASSERT_EQ(loaded->GetImplementationCount(), 2u);
+    EXPECT_EQ(loaded->GetPlatformFlags(), 34u);
+    NSBImplementation* skinned = loaded->GetImplementationByIndex(0);
+    EXPECT_STREQ(skinned->GetClassName(), "SkinShader");
+    EXPECT_STREQ(skinned->GetPackingDef(), "Skinned");
+    EXPECT_EQ(skinned->FindRequirements()->GetBoneMatrixRegisters(), 3u);
+    EXPECT_EQ(skinned->FindRequirements()->GetBonesPerPartition(), 20u);
+    ASSERT_EQ(skinned->GetPassCount(), 2u);
+    NSBPass* pass = skinned->GetPass(0, false);
+    EXPECT_EQ(pass->GetStageCount(), 3u);
+    EXPECT_STREQ(pass->GetStage(1, false)->GetName(), "envSampler");
+    EXPECT_EQ(pass->GetStage(1, false)->GetObjTextureFlags(), 0x800u);
+    EXPECT_EQ(pass->GetStage(0, false)->GetTextureFlags(), 0x2000000u);
+    EXPECT_EQ(pass->GetVertexConstantMap(0)->GetEntryCount(), 8u);
+    EXPECT_EQ(pass->GetVertexConstantMap(0)->GetPlatformEntryCount(NSBConstantMap::PLATFORM_PS3), 1u);
+    EXPECT_EQ(pass->GetTextureCount(), 1u);
+    ASSERT_NE(pass->GetUserDefinedDataSet(), nullptr);
+    EXPECT_NE(pass->GetUserDefinedDataSet()->GetBlock("passdata", false), nullptr);
+    ASSERT_NE(loaded->GetUserDefinedDataSet(), nullptr);
+    EXPECT_NE(loaded->GetUserDefinedDataSet()->GetBlock("Tool", false), nullptr);
+}
+
 TEST_F(NSBShaderLoaderTest, CompilesSubFoldersOnlyWhenRecursing)
 {
     m_kDir.WriteFile("Top.nsf", "NSFShader Top { }");

@@ -3,10 +3,8 @@
 // tree and in the messages to standard output and to the registry; syntax errors and their texts.
 #include "engine/shaderlib/NSFParser.h"
 
+#include "NSFParseTest.h"
 #include "engine/shaderlib/NSBShader.h"
-#include "support/StdoutCapture.h"
-#include "support/TempDir.h"
-#include "support/engine/ShaderReportRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,48 +16,13 @@ namespace {
 
 using Attribute = NiShaderAttributeInfo;
 
-class NSFParserTest : public testing::Test {
+class NSFParserTest : public NSFParseTest {
 protected:
-    void TearDown() override { NSFParser::ReleaseShaders(); }
-
-    // Writes the text as a file and parses it; what went to standard output is kept in m_kOutput.
-    int Parse(const std::string& text)
+    static NSBAttributeDesc* Attribute(const char* name)
     {
-        m_kPath = m_kDir.WriteFile("shader.nsf", text).string();
-        test::StdoutCapture output;
-        const int result = NSFParser::ParseFile(m_kPath.c_str());
-        m_kOutput = output.Take();
-        return result;
-    }
-
-    // One shader named S holding the components.
-    int ParseShader(const std::string& components) { return Parse("NSFShader S\n{\n" + components + "\n}\n"); }
-
-    NSBAttributeDesc* Attribute(const char* name) const
-    {
-        NSBShader* shader = NSFParser::GetShader(0);
+        NSBShader* shader = Shader();
         return shader ? shader->GetAttributeTable()->GetAttributeByName(name) : nullptr;
     }
-
-    std::vector<std::string> Reports() const { return m_kReports.GetTexts(); }
-
-    // The invalid-input reports: the text in the parentheses of each.
-    std::vector<std::string> InvalidInputs() const
-    {
-        std::vector<std::string> reasons;
-        for (const std::string& text : Reports()) {
-            if (text.rfind("* ERROR: ", 0) == 0) {
-                const size_t open = text.find(" (");
-                reasons.push_back(text.substr(open + 2, text.size() - open - 4));
-            }
-        }
-        return reasons;
-    }
-
-    test::TempDir m_kDir;
-    test::ShaderReportRecorder m_kReports;
-    std::string m_kPath;
-    std::string m_kOutput;
 };
 
 std::vector<float> ArrayValues(const NSBAttributeDesc* attribute)
@@ -144,8 +107,8 @@ TEST_F(NSFParserTest, ASyntaxErrorIsReportedOnceAndTheRestOfTheFileIsSkipped)
 TEST_F(NSFParserTest, UnusedKeywordsAreSyntaxErrors)
 {
     const char* const cases[] = {"ATTRIBUTES { ATTRIB_STRING s ARTIST \"x\" }", "ATTRIBUTES { ATTRIB b ARTIST TRUE }",
-                                 "_", "PROJECTED", "IMPLEMENTATION I { }"};
-    const char* const unexpected[] = {"ATTRIB_STRING", "ATTRIB", "UNDERSCORE", "PROJECTED", "IMPLEMENTATION"};
+                                 "_", "PROJECTED"};
+    const char* const unexpected[] = {"ATTRIB_STRING", "ATTRIB", "UNDERSCORE", "PROJECTED"};
     for (size_t i = 0; i < std::size(cases); ++i) {
         m_kReports.Clear();
         EXPECT_EQ(ParseShader(cases[i]), 1) << cases[i];

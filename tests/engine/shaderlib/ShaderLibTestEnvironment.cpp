@@ -1,5 +1,6 @@
-// Starts the engine once for the whole test executable with the tracking allocator (guard bytes on)
-// and the shared-string table, and checks at the end that the tests left no engine memory behind.
+// Starts the engine once for the whole test executable with the tracking allocator (guard bytes on),
+// the shared-string table and the shader-constant mapping tables, and checks at the end that the tests left no engine memory behind.
+#include "engine/main/NiShaderMappingTable.h"
 #include "engine/main/NiSharedStringTable.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
@@ -19,9 +20,11 @@ public:
         m_pkHolder = new NiAllocatorHolder(tracker, true);
         EngineStartup(m_pkHolder);
         NiSharedStringTable::Create();
+        NiShaderMappingTable::Initialize();
     }
     void TearDown() override
     {
+        NiShaderMappingTable::Shutdown();
         NiSharedStringTable::Destroy();
         NiNodePool::Purge();
         auto* tracker = static_cast<NiTrackingAllocator*>(m_pkHolder->GetAllocator());

@@ -2,6 +2,8 @@
 // the wrapper table and the device-wide calls (cooperative level, reset, present, cursor, gamma).
 #include "support/d3d9/RecordingDevice.h"
 
+#include "support/d3d9/StandaloneObjects.h"
+
 #include "support/d3d9/D3D9DoubleMacros.h"
 
 namespace test {
@@ -104,6 +106,7 @@ RecordingDevice::RecordingDevice(IDirect3DDevice9* inner, IDirect3D9* parent) : 
 
 RecordingDevice::~RecordingDevice()
 {
+    ReleaseImplicitSurfaces();
     if (m_inner) {
         m_inner->Release();
     }
@@ -115,6 +118,71 @@ RecordingDevice::~RecordingDevice()
 void RecordingDevice::SetPresentParameters(const D3DPRESENT_PARAMETERS& parameters)
 {
     m_presentParameters = parameters;
+    if (!m_inner) {
+        MakeImplicitSurfaces();
+    }
+}
+
+void RecordingDevice::MakeImplicitSurfaces()
+{
+    ReleaseImplicitSurfaces();
+    const D3DPRESENT_PARAMETERS& pp = m_presentParameters;
+    D3DSURFACE_DESC desc{};
+    desc.Format = pp.BackBufferFormat != D3DFMT_UNKNOWN ? pp.BackBufferFormat : D3DFMT_X8R8G8B8;
+    desc.Type = D3DRTYPE_SURFACE;
+    desc.Usage = D3DUSAGE_RENDERTARGET;
+    desc.Pool = D3DPOOL_DEFAULT;
+    desc.MultiSampleType = pp.MultiSampleType;
+    desc.MultiSampleQuality = pp.MultiSampleQuality;
+    desc.Width = pp.BackBufferWidth != 0 ? pp.BackBufferWidth : 1;
+    desc.Height = pp.BackBufferHeight != 0 ? pp.BackBufferHeight : 1;
+    m_backBuffer = new StandaloneSurface(this, desc, true);
+    m_renderTargets[0] = m_backBuffer;
+    if (pp.EnableAutoDepthStencil) {
+        desc.Format = pp.AutoDepthStencilFormat;
+        desc.Usage = D3DUSAGE_DEPTHSTENCIL;
+        m_autoDepthStencil = new StandaloneSurface(this, desc, true);
+        m_depthStencil = m_autoDepthStencil;
+    }
+}
+
+void RecordingDevice::ReleaseImplicitSurfaces()
+{
+    for (IDirect3DSurface9*& target : m_renderTargets) {
+        target = nullptr;
+    }
+    m_depthStencil = nullptr;
+    if (m_backBuffer) {
+        m_backBuffer->Release();
+        m_backBuffer = nullptr;
+    }
+    if (m_autoDepthStencil) {
+        m_autoDepthStencil->Release();
+        m_autoDepthStencil = nullptr;
+    }
+}
+
+HRESULT RecordingDevice::MakeSurface(const D3DSURFACE_DESC& desc, IDirect3DSurface9** surface)
+{
+    if (!surface || desc.Width == 0 || desc.Height == 0) {
+        return D3DERR_INVALIDCALL;
+    }
+    auto* made = new StandaloneSurface(this, desc, false);
+    made->SetOnDestroy([this](IDirect3DSurface9* gone) { ForgetSurface(gone); });
+    *surface = made;
+    return D3D_OK;
+}
+
+void RecordingDevice::ForgetSurface(IDirect3DSurface9* surface)
+{
+    for (IDirect3DSurface9*& target : m_renderTargets) {
+        if (target == surface) {
+            target = nullptr;
+        }
+    }
+    if (m_depthStencil == surface) {
+        m_depthStencil = nullptr;
+    }
 }
 
 void RecordingDevice::SetCreationParameters(const D3DDEVICE_CREATION_PARAMETERS& parameters)
@@ -275,6 +343,7 @@ HRESULT RecordingDevice::Reset(D3DPRESENT_PARAMETERS* parameters)
         return D3DERR_INVALIDCALL;
     }
     m_presentParameters = *parameters;
+    MakeImplicitSurfaces();
     m_state = State{};
     m_state.viewport = {0, 0, parameters->BackBufferWidth, parameters->BackBufferHeight, 0.0f, 1.0f};
     return D3D_OK;

@@ -12,9 +12,11 @@
 // and hands the wrappers back from GetStreamSource and GetIndices.
 //
 // Standalone, the proxy mirrors the states it is given (Get* return what Set* stored), makes
-// memory-backed buffers, shaders and declarations, and refuses textures, surfaces, swap chains,
-// state blocks and queries with D3DERR_NOTAVAILABLE (script or forward for those). Like a real device
-// it does not count the objects bound to it: what it made holds the device, not the other way round.
+// memory-backed buffers, shaders, declarations and surfaces (its own back buffer and automatic
+// depth/stencil surface come from the presentation parameters and are made again by Reset), and
+// refuses textures, swap chains, state blocks and queries with D3DERR_NOTAVAILABLE (script or forward
+// for those). Like a real device it does not count the objects bound to it: what it made holds the
+// device, not the other way round; a bound surface that goes is unbound.
 //
 // TRAP: objects other than buffers are not wrapped: a forwarded texture's GetDevice names the real
 // device. Split by topic: RecordingDevice.cpp (core), _states, _resources, _draw.
@@ -242,6 +244,12 @@ private:
     RecordingDevice(IDirect3DDevice9* inner, IDirect3D9* parent);
     ~RecordingDevice() override;
 
+    // Standalone surfaces.
+    void MakeImplicitSurfaces();  // from m_presentParameters, replacing the old ones
+    void ReleaseImplicitSurfaces();
+    HRESULT MakeSurface(const D3DSURFACE_DESC& desc, IDirect3DSurface9** surface);
+    void ForgetSurface(IDirect3DSurface9* surface);
+
     void Record(const char* name, std::initializer_list<int64_t> args, const void* data = nullptr,
                 size_t bytes = 0)
     {
@@ -267,6 +275,10 @@ private:
     std::map<IUnknown*, IUnknown*> m_wrappers;  // inner buffer -> wrapper (not counted)
     uint32_t m_uiBufferIds = 0;
     State m_state;
+    IDirect3DSurface9* m_backBuffer = nullptr;        // owned
+    IDirect3DSurface9* m_autoDepthStencil = nullptr;  // owned
+    IDirect3DSurface9* m_renderTargets[4] = {};       // bound, not counted
+    IDirect3DSurface9* m_depthStencil = nullptr;      // bound, not counted
 
     template <class Interface, class Desc>
     friend class RecordingBuffer;

@@ -1,14 +1,39 @@
 // The recording device's resources and targets: textures, buffers (wrapped), surfaces, swap chains,
-// state blocks and queries, render targets, scenes and clears. Standalone, only buffers are made;
-// the other creators and surface getters answer D3DERR_NOTAVAILABLE with a null object.
+// state blocks and queries, render targets, scenes and clears. Standalone, buffers and surfaces are
+// made; the other creators answer D3DERR_NOTAVAILABLE with a null object.
 #include "support/d3d9/RecordingDevice.h"
 
 #include "support/d3d9/RecordingBuffer.h"
 #include "support/d3d9/D3D9DoubleMacros.h"
+#include "support/d3d9/StandaloneObjects.h"
+
+#include <cstring>
+#include <iterator>
 
 namespace test {
 
 namespace {
+
+// The surface's own description, for surfaces the standalone proxy made.
+D3DSURFACE_DESC SurfaceDesc(UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool,
+                            D3DMULTISAMPLE_TYPE multisample, DWORD quality)
+{
+    return D3DSURFACE_DESC{format, D3DRTYPE_SURFACE, usage, pool, multisample, quality, width, height};
+}
+
+template <class T>
+HRESULT Handed(T* object, T** out)
+{
+    if (!out) {
+        return D3DERR_INVALIDCALL;
+    }
+    *out = object;
+    if (!object) {
+        return D3DERR_NOTFOUND;
+    }
+    object->AddRef();
+    return D3D_OK;
+}
 
 template <class T>
 HRESULT NotAvailable(T** out)
@@ -41,7 +66,10 @@ HRESULT RecordingDevice::GetBackBuffer(UINT swapChain, UINT index, D3DBACKBUFFER
 {
     RECORD_CALL(swapChain, index, type, D3D9Arg(surface));
     SCRIPTED_RESULT_NULLING(surface);
-    return m_inner ? m_inner->GetBackBuffer(swapChain, index, type, surface) : NotAvailable(surface);
+    if (m_inner) {
+        return m_inner->GetBackBuffer(swapChain, index, type, surface);
+    }
+    return swapChain == 0 && index == 0 ? Handed(m_backBuffer, surface) : NotAvailable(surface);
 }
 
 HRESULT RecordingDevice::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
@@ -120,9 +148,11 @@ HRESULT RecordingDevice::CreateRenderTarget(UINT width, UINT height, D3DFORMAT f
 {
     RECORD_CALL(width, height, format, multisample, quality, lockable, D3D9Arg(surface), D3D9Arg(shared));
     SCRIPTED_RESULT_NULLING(surface);
-    return m_inner ? m_inner->CreateRenderTarget(width, height, format, multisample, quality, lockable, surface,
-                                                 shared)
-                   : NotAvailable(surface);
+    if (m_inner) {
+        return m_inner->CreateRenderTarget(width, height, format, multisample, quality, lockable, surface, shared);
+    }
+    return MakeSurface(SurfaceDesc(width, height, format, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, multisample, quality),
+                       surface);
 }
 
 HRESULT RecordingDevice::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format,
@@ -131,9 +161,12 @@ HRESULT RecordingDevice::CreateDepthStencilSurface(UINT width, UINT height, D3DF
 {
     RECORD_CALL(width, height, format, multisample, quality, discard, D3D9Arg(surface), D3D9Arg(shared));
     SCRIPTED_RESULT_NULLING(surface);
-    return m_inner ? m_inner->CreateDepthStencilSurface(width, height, format, multisample, quality, discard,
-                                                        surface, shared)
-                   : NotAvailable(surface);
+    if (m_inner) {
+        return m_inner->CreateDepthStencilSurface(width, height, format, multisample, quality, discard, surface,
+                                                  shared);
+    }
+    return MakeSurface(SurfaceDesc(width, height, format, D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT, multisample, quality),
+                       surface);
 }
 
 HRESULT RecordingDevice::UpdateSurface(IDirect3DSurface9* source, const RECT* sourceRect, IDirect3DSurface9* dest,
@@ -155,7 +188,16 @@ HRESULT RecordingDevice::GetRenderTargetData(IDirect3DSurface9* target, IDirect3
 {
     RECORD_CALL(D3D9Arg(target), D3D9Arg(dest));
     SCRIPTED_RESULT();
-    return m_inner ? m_inner->GetRenderTargetData(target, dest) : D3DERR_NOTAVAILABLE;
+    if (m_inner) {
+        return m_inner->GetRenderTargetData(target, dest);
+    }
+    auto* from = dynamic_cast<StandaloneSurface*>(target);
+    auto* to = dynamic_cast<StandaloneSurface*>(dest);
+    if (!from || !to || from->Pixels().size() != to->Pixels().size()) {
+        return D3DERR_INVALIDCALL;
+    }
+    to->Pixels() = from->Pixels();
+    return D3D_OK;
 }
 
 HRESULT RecordingDevice::GetFrontBufferData(UINT swapChain, IDirect3DSurface9* dest)
@@ -168,7 +210,11 @@ HRESULT RecordingDevice::GetFrontBufferData(UINT swapChain, IDirect3DSurface9* d
 HRESULT RecordingDevice::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect, IDirect3DSurface9* dest,
                                      const RECT* destRect, D3DTEXTUREFILTERTYPE filter)
 {
-    RECORD_CALL(D3D9Arg(source), D3D9Arg(sourceRect), D3D9Arg(dest), D3D9Arg(destRect), filter);
+    // The data: the source and the destination rectangle, an empty RECT standing for a null one.
+    const RECT rects[2] = {sourceRect ? *sourceRect : RECT{}, destRect ? *destRect : RECT{}};
+    const RECT* logged = rects;
+    RECORD_CALL_DATA(logged, sizeof rects, D3D9Arg(source), D3D9Arg(sourceRect), D3D9Arg(dest), D3D9Arg(destRect),
+                     filter);
     SCRIPTED_RESULT();
     return m_inner ? m_inner->StretchRect(source, sourceRect, dest, destRect, filter) : D3D_OK;
 }
@@ -185,36 +231,52 @@ HRESULT RecordingDevice::CreateOffscreenPlainSurface(UINT width, UINT height, D3
 {
     RECORD_CALL(width, height, format, pool, D3D9Arg(surface), D3D9Arg(shared));
     SCRIPTED_RESULT_NULLING(surface);
-    return m_inner ? m_inner->CreateOffscreenPlainSurface(width, height, format, pool, surface, shared)
-                   : NotAvailable(surface);
+    if (m_inner) {
+        return m_inner->CreateOffscreenPlainSurface(width, height, format, pool, surface, shared);
+    }
+    return MakeSurface(SurfaceDesc(width, height, format, 0, pool, D3DMULTISAMPLE_NONE, 0), surface);
 }
 
 HRESULT RecordingDevice::SetRenderTarget(DWORD index, IDirect3DSurface9* target)
 {
     RECORD_CALL(index, D3D9Arg(target));
     SCRIPTED_RESULT();
-    return m_inner ? m_inner->SetRenderTarget(index, target) : D3D_OK;
+    if (m_inner) {
+        return m_inner->SetRenderTarget(index, target);
+    }
+    if (index >= std::size(m_renderTargets) || (index == 0 && !target)) {
+        return D3DERR_INVALIDCALL;
+    }
+    m_renderTargets[index] = target;
+    return D3D_OK;
 }
 
 HRESULT RecordingDevice::GetRenderTarget(DWORD index, IDirect3DSurface9** target)
 {
     RECORD_CALL(index, D3D9Arg(target));
     SCRIPTED_RESULT_NULLING(target);
-    return m_inner ? m_inner->GetRenderTarget(index, target) : NotAvailable(target);
+    if (m_inner) {
+        return m_inner->GetRenderTarget(index, target);
+    }
+    return index < std::size(m_renderTargets) ? Handed(m_renderTargets[index], target) : NotAvailable(target);
 }
 
 HRESULT RecordingDevice::SetDepthStencilSurface(IDirect3DSurface9* surface)
 {
     RECORD_CALL(D3D9Arg(surface));
     SCRIPTED_RESULT();
-    return m_inner ? m_inner->SetDepthStencilSurface(surface) : D3D_OK;
+    if (m_inner) {
+        return m_inner->SetDepthStencilSurface(surface);
+    }
+    m_depthStencil = surface;
+    return D3D_OK;
 }
 
 HRESULT RecordingDevice::GetDepthStencilSurface(IDirect3DSurface9** surface)
 {
     RECORD_CALL(D3D9Arg(surface));
     SCRIPTED_RESULT_NULLING(surface);
-    return m_inner ? m_inner->GetDepthStencilSurface(surface) : NotAvailable(surface);
+    return m_inner ? m_inner->GetDepthStencilSurface(surface) : Handed(m_depthStencil, surface);
 }
 
 HRESULT RecordingDevice::BeginScene()

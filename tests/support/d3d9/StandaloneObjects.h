@@ -1,13 +1,16 @@
 #pragma once
-// The shaders and vertex declarations a standalone RecordingDevice makes: they keep the byte code or
-// the elements they were made from and name their device. Each holds a reference to the device.
+// The shaders, vertex declarations and surfaces a standalone RecordingDevice makes: they keep the byte
+// code, the elements or the pixels they were made from and name their device. Each holds a reference
+// to the device, except the device's own back buffer and depth/stencil surface, which the device owns.
 
 #include "support/d3d9/ComObject.h"
 
 #include <d3d9.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace test {
@@ -65,6 +68,49 @@ public:
 
 private:
     std::vector<D3DVERTEXELEMENT9> m_elements;  // with the end element
+};
+
+// A surface in memory: its description, pixels (rows of width x bytes per pixel, zeroed) and a lock.
+// Formats of unknown size take 4 bytes per pixel.
+class StandaloneSurface final : public ComObject<IDirect3DSurface9, IDirect3DResource9> {
+public:
+    // `ownedByDevice`: the device's own surface, which does not hold the device (the device releases it).
+    StandaloneSurface(IDirect3DDevice9* device, const D3DSURFACE_DESC& desc, bool ownedByDevice);
+    // Called with the surface as it goes (the device forgets its bindings).
+    void SetOnDestroy(std::function<void(IDirect3DSurface9*)> onDestroy) { m_onDestroy = std::move(onDestroy); }
+
+    std::vector<uint8_t>& Pixels() { return m_pixels; }
+    UINT Pitch() const { return m_pitch; }
+
+    // --- IDirect3DResource9 ---
+    HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice9** device) override;
+    HRESULT STDMETHODCALLTYPE SetPrivateData(REFGUID guid, const void* data, DWORD size, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE GetPrivateData(REFGUID guid, void* data, DWORD* size) override;
+    HRESULT STDMETHODCALLTYPE FreePrivateData(REFGUID guid) override;
+    DWORD STDMETHODCALLTYPE SetPriority(DWORD priority) override;
+    DWORD STDMETHODCALLTYPE GetPriority() override;
+    void STDMETHODCALLTYPE PreLoad() override {}
+    D3DRESOURCETYPE STDMETHODCALLTYPE GetType() override { return D3DRTYPE_SURFACE; }
+    // --- IDirect3DSurface9 ---
+    HRESULT STDMETHODCALLTYPE GetContainer(REFIID riid, void** container) override;
+    HRESULT STDMETHODCALLTYPE GetDesc(D3DSURFACE_DESC* desc) override;
+    HRESULT STDMETHODCALLTYPE LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE UnlockRect() override;
+    HRESULT STDMETHODCALLTYPE GetDC(HDC* dc) override;
+    HRESULT STDMETHODCALLTYPE ReleaseDC(HDC dc) override;
+
+private:
+    ~StandaloneSurface() override;
+
+    IDirect3DDevice9* m_device;
+    bool m_holdsDevice;
+    D3DSURFACE_DESC m_desc;
+    UINT m_bytesPerPixel;
+    UINT m_pitch;
+    std::vector<uint8_t> m_pixels;
+    DWORD m_priority = 0;
+    bool m_locked = false;
+    std::function<void(IDirect3DSurface9*)> m_onDestroy;
 };
 
 template <class Interface>

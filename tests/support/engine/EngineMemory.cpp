@@ -10,4 +10,9 @@ uint64_t LiveEngineBlocks()
     return static_cast<NiTrackingAllocator*>(NiGetAllocator())->GetStatistics().liveBlocks;
 }
 
+uint64_t TotalEngineBlocks()
+{
+    return static_cast<NiTrackingAllocator*>(NiGetAllocator())->GetStatistics().totalBlocks;
+}
+
 } // namespace test

@@ -34,16 +34,21 @@
 enum eGameEvent : int {
     GE_ACCOUNT_CONNECT_RESULT = 0,    // the account client's connection attempt ended; no payload
     GE_RESOURCE_CHECK_SETTINGS = 1,   // the resource check's (scrambled) settings arrived
+    GE_LOGIN_VALUE = 2,               // the account server sent a value for the login screen
     GE_LOGIN_RESULT = 5,              // the account server answered the login
     GE_SERVER_SELECT_RESULT = 6,      // the account server answered a server selection
     GE_INIT_GAME_DATA = 7,            // the game server sent the initial game data
+    GE_ACCOUNT_TEXT = 8,              // the account server sent a text for the account screens
+    GE_ACCOUNT_DATA = 9,              // the account server sent 32 bytes for the account screens
     GE_SECOND_PASS_CHECK_RESULT = 10, // second-password answers
     GE_SECOND_PASS_REGISTER_RESULT = 11,
     GE_SECOND_PASS_CHANGE_RESULT = 12,
     GE_NAME_CHECK_RESULT = 13, // the gate answered a character-name check
     GE_SERVER_LIST = 14,       // the server list arrived
     GE_CHARACTER_LIST = 15,    // the character list arrived
+    GE_CHARACTER_ADDED = 17,   // the gate created a character
     GE_CHARACTER_CREATE_RESULT = 18,
+    GE_CHARACTER_DELETE_RESULT = 19, // the gate answered a character deletion
     GE_TAMER_SELECT_SUCCESS = 20, // the gate accepted the selected character; no payload
     GE_PORTAL_MOVE = 22,          // a map change begins
     GE_MAP_LOAD = 24,             // map-load progress

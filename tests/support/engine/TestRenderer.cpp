@@ -1,4 +1,4 @@
-#include "TestRenderer.h"
+#include "support/engine/TestRenderer.h"
 
 #include "engine/main/NiImageLoader.h"
 #include "engine/main/NiPixelData.h"

@@ -1,0 +1,329 @@
+// NiDX9Renderer: construction, destruction and the operations that only read or write a field or
+// hand a request to one of the managers. The operations of renderer parts that are not built yet
+// answer nothing, false or null here.
+#include "engine/dx9/NiDX9Renderer.h"
+
+#include "engine/dx9/NiDX92DBufferData.h"
+#include "engine/dx9/NiDX9AdditionalDepthStencilBufferData.h"
+#include "engine/dx9/NiDX9BufferGroupManager.h"
+#include "engine/dx9/NiDX9Check.h"
+#include "engine/dx9/NiDX9IndexBufferManager.h"
+#include "engine/dx9/NiDX9LightSlotManager.h"
+#include "engine/dx9/NiDX9RenderStateManager.h"
+#include "engine/dx9/NiDX9VertexBufferManager.h"
+#include "engine/main/NiLight.h"
+#include "engine/main/NiSkinPartition.h"
+#include "engine/material/NiSingleShaderMaterial.h"
+
+#include <algorithm>
+
+NI_IMPLEMENT_RTTI(NiDX9Renderer, NiRenderer);
+
+namespace {
+
+uint16_t s_usMipmapSkipLevel = 0;     // top mipmap levels source textures drop
+bool s_bShadowWriteCulling = false;   // read by the shadow-write shader
+
+// The four NiRenderer values a Direct3D 9 renderer starts with.
+constexpr float kBackEndValues[] = {0.01f, 0.99f, 0.01f, 0.99f};
+
+void ClearSingleShader(NiMaterial* material)
+{
+    if (material && NiSingleShaderMaterial::ms_kRTTI.IsBaseOf(material->GetType())) {
+        static_cast<NiSingleShaderMaterial*>(material)->SetShader(nullptr);
+    }
+}
+
+uint8_t ToByte(float channel)
+{
+    return static_cast<uint8_t>(std::clamp(channel * 255.0f, 0.0f, 255.0f));
+}
+
+} // namespace
+
+NiDX9Renderer::NiDX9Renderer()
+{
+    ResetToDefaults();
+}
+
+void NiDX9Renderer::ResetToDefaults()
+{
+    std::copy(std::begin(kBackEndValues), std::end(kBackEndValues), m_afBackEndValues);
+    m_kD3DCaps9 = {};
+    for (uint32_t i = 0; i < 4; ++i) {
+        m_kD3DIdentity.m[i][i] = 1.0f;
+    }
+    m_kD3DMat = m_kD3DIdentity;
+    m_kD3DView = m_kD3DIdentity;
+    m_kD3DProj = m_kD3DIdentity;
+    m_kInvView = m_kD3DIdentity;
+    m_kCurrentFrustum = NiFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 2.0f, false);
+    m_kCurrentViewport = NiRect<float>(0.0f, 1.0f, 1.0f, 0.0f);
+    FillBitsPerPixelTable();
+}
+
+NiDX9Renderer::~NiDX9Renderer()
+{
+    // What the device still holds goes first, while the render-state manager knows it.
+    if (m_pkD3DDevice) {
+        if (m_spRenderState) {
+            for (uint32_t stage = 0; stage < NiDX9RenderStateManager::MAX_STAGES; ++stage) {
+                if (m_spRenderState->GetTexture(stage)) {
+                    m_spRenderState->SetTexture(stage, nullptr);
+                }
+            }
+        }
+        for (uint32_t stream = 0; stream < m_uiMaxStreams; ++stream) {
+            NI_D3D_CHECK(m_pkD3DDevice->SetStreamSource(stream, nullptr, 0, 0));
+        }
+        NI_D3D_CHECK(m_pkD3DDevice->SetIndices(nullptr));
+    }
+    ReleaseTextureDefaults();
+
+    // Materials drop the shaders they made for this device.
+    NiMaterial::UnloadShadersForAllMaterials();
+    ClearSingleShader(m_spRendererDefaultMaterial);
+    ClearSingleShader(m_spInitialDefaultMaterial);
+    ClearSingleShader(m_spDefaultMaterial);
+
+    NiDX9AdditionalDepthStencilBufferData::ReleaseAllSurfaces();
+    PurgeAllTextures();
+
+    NiTMapIterator pos = m_kOnscreenGroups.GetFirstPos();
+    while (pos) {
+        HWND window;
+        NiRenderTargetGroupPtr group;
+        m_kOnscreenGroups.GetNext(pos, window, group);
+        for (uint32_t i = 0; i < group->GetBufferCount(); ++i) {
+            if (Ni2DBuffer* buffer = group->GetBuffer(i)) {
+                buffer->SetRendererData(nullptr);
+            }
+        }
+        if (NiDepthStencilBuffer* depthStencil = group->GetDepthStencilBuffer()) {
+            depthStencil->SetRendererData(nullptr);
+        }
+    }
+    m_kOnscreenGroups.RemoveAll();
+    m_kBuffersToPresent.clear();
+    m_pkCurrRenderTargetGroup = nullptr;
+    m_pkCurrOnscreenRenderTargetGroup = nullptr;
+
+    pos = m_kDepthStencilFormats.GetFirstPos();
+    while (pos) {
+        uint32_t format;
+        NiPixelFormat* record;
+        m_kDepthStencilFormats.GetNext(pos, format, record);
+        delete record;
+    }
+    m_kDepthStencilFormats.RemoveAll();
+
+    m_spVBManager = nullptr;
+    m_spIBManager = nullptr;
+    if (m_spBufferGroupManager) {
+        m_spBufferGroupManager->DestroyGroup(m_pkStaticGroup);
+        m_spBufferGroupManager->DestroyGroup(m_pkDynamicGroup);
+    }
+    m_pkStaticGroup = nullptr;
+    m_pkDynamicGroup = nullptr;
+    m_spBufferGroupManager = nullptr;
+    m_spRenderState = nullptr;
+    delete m_pkLightManager;
+    m_pkLightManager = nullptr;
+    NiDX92DBufferData::ForgetBoundSurfaces();
+    NiDX9ReleaseExpecting(m_pkD3DDevice, 0, "the device");
+
+    m_kResetNotifications.clear();
+    m_kLostDeviceNotifications.clear();
+
+    m_spRendererDefaultMaterial = nullptr;
+    m_spTwoTexelTexture = nullptr;
+    m_spDefaultRenderTargetGroup = nullptr;
+}
+
+// --- clearing values ---
+
+void NiDX9Renderer::SetBackgroundColor(const NiColorRGBA& color)
+{
+    m_uiBackground = D3DCOLOR_ARGB(ToByte(color.a), ToByte(color.r), ToByte(color.g), ToByte(color.b));
+}
+
+void NiDX9Renderer::SetBackgroundColor(const NiColor& color)
+{
+    SetBackgroundColor(NiColorRGBA(color.r, color.g, color.b, 1.0f));
+}
+
+void NiDX9Renderer::GetBackgroundColor(NiColorRGBA& color) const
+{
+    constexpr float kScale = 1.0f / 255.0f;
+    color.a = static_cast<float>((m_uiBackground >> 24) & 0xFF) * kScale;
+    color.r = static_cast<float>((m_uiBackground >> 16) & 0xFF) * kScale;
+    color.g = static_cast<float>((m_uiBackground >> 8) & 0xFF) * kScale;
+    color.b = static_cast<float>(m_uiBackground & 0xFF) * kScale;
+}
+
+// --- formats and materials ---
+
+const NiPixelFormat* NiDX9Renderer::FindClosestPixelFormat(const NiTexture::FormatPrefs& prefs) const
+{
+    return NiDX9ChooseTextureFormat(prefs, m_akTextureFormats[0]);
+}
+
+void NiDX9Renderer::UseRendererDefaultMaterial()
+{
+    if (m_spRendererDefaultMaterial) {
+        SetDefaultMaterial(m_spRendererDefaultMaterial);
+    }
+}
+
+bool NiDX9Renderer::SetMipmapSkipLevel(uint16_t levels)
+{
+    s_usMipmapSkipLevel = levels;
+    return true;
+}
+
+uint16_t NiDX9Renderer::GetMipmapSkipLevel() const
+{
+    return s_usMipmapSkipLevel;
+}
+
+bool NiDX9Renderer::GetLeftRightSwap() const
+{
+    return m_spRenderState && m_spRenderState->GetLeftRightSwap();
+}
+
+bool NiDX9Renderer::SetLeftRightSwap(bool swap)
+{
+    if (m_spRenderState) {
+        m_spRenderState->SetLeftRightSwap(swap);
+    }
+    return true;
+}
+
+float NiDX9Renderer::GetMaxFogValue() const
+{
+    return m_spRenderState ? m_spRenderState->GetMaxFogValue() : 1.0f;
+}
+
+void NiDX9Renderer::SetMaxFogValue(float value)
+{
+    if (m_spRenderState) {
+        m_spRenderState->SetMaxFogValue(value);
+    }
+}
+
+void NiDX9Renderer::SetShadowWriteCulling(bool chooseCullMode)
+{
+    s_bShadowWriteCulling = chooseCullMode;
+}
+
+bool NiDX9Renderer::GetShadowWriteCulling()
+{
+    return s_bShadowWriteCulling;
+}
+
+// --- renderer data of engine objects ---
+
+void NiDX9Renderer::PurgeGeometryData(NiGeometryData* data)
+{
+    if (!data || !m_spBufferGroupManager) {
+        return;
+    }
+    LockRenderer();
+    {
+        NiCriticalSectionLock precache(GetPrecacheLock());
+        m_spBufferGroupManager->RemoveGeometry(data, nullptr);
+    }
+    UnlockRenderer();
+}
+
+void NiDX9Renderer::PurgeSkinPartitionRendererData(NiSkinPartition* partition)
+{
+    if (!partition || !m_spBufferGroupManager) {
+        return;
+    }
+    LockRenderer();
+    {
+        NiCriticalSectionLock precache(GetPrecacheLock());
+        m_spBufferGroupManager->RemoveSkinPartition(partition);
+    }
+    UnlockRenderer();
+}
+
+void NiDX9Renderer::PurgeScreenTextureRendererData(NiScreenTexture* texture)
+{
+    if (texture && m_spBufferGroupManager) {
+        m_spBufferGroupManager->RemoveOther(texture);
+    }
+}
+
+void NiDX9Renderer::PurgeSkinInstance(NiSkinInstance*)
+{
+    // Bone-matrix arrays are made by the drawing code, which does not exist here yet.
+}
+
+void NiDX9Renderer::PurgeMaterial(NiMaterialProperty* material)
+{
+    if (m_spRenderState) {
+        m_spRenderState->PurgeMaterial(material);
+    }
+}
+
+void NiDX9Renderer::PurgeEffect(NiDynamicEffect* effect)
+{
+    auto* light = NiTypeCastTo<NiLight>(effect);
+    if (light && m_pkLightManager) {
+        m_pkLightManager->RemoveLight(light);
+    }
+}
+
+// --- operations of renderer parts not built yet ---
+
+bool NiDX9Renderer::PrecacheGeometry(NiGeometry*, bool, bool)
+{
+    return false;
+}
+
+NiDynamicTexture* NiDX9Renderer::CreateDynamicTexture(uint32_t, uint32_t)
+{
+    return nullptr;
+}
+
+NiShader* NiDX9Renderer::CreateFragmentShader(NiFragmentShaderInstanceDescriptor*)
+{
+    return nullptr;
+}
+
+NiShader* NiDX9Renderer::CreateShadowWriteShader(NiFragmentShaderInstanceDescriptor*)
+{
+    return nullptr;
+}
+
+void NiDX9Renderer::EndBatch()
+{
+}
+
+void NiDX9Renderer::Do_RenderShape(NiTriShape*)
+{
+}
+
+void NiDX9Renderer::Do_RenderTristrips(NiTriStrips*)
+{
+}
+
+void NiDX9Renderer::Do_RenderPoints(NiParticles*)
+{
+}
+
+void NiDX9Renderer::Do_RenderLines(NiLines*)
+{
+}
+
+void NiDX9Renderer::Do_RenderScreenTexture(NiScreenTexture*)
+{
+}
+
+void NiDX9Renderer::CollectDebugStrings(NiDebugStringList& strings) const
+{
+    NiRenderer::CollectDebugStrings(strings);
+    strings.Add(DebugStringHeader(ms_kRTTI.GetName()));
+}
