@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstring>
+#include <exception>
 
 namespace {
 
@@ -204,17 +205,24 @@ bool sCONFIG_INFO::Parse(std::string_view text)
 {
     *this = sCONFIG_INFO();
 
-    Json::Value root;
-    Json::Reader parser;
-    if (!parser.parse(text.data(), text.data() + text.size(), root, true) || !root.isObject())
-        return false;
+    // jsoncpp reports some documents by throwing (one nested deeper than its stack limit of 1000, and
+    // its own internal checks): the document is then as unusable as one that does not parse.
+    try {
+        Json::Value root;
+        Json::Reader parser;
+        if (!parser.parse(text.data(), text.data() + text.size(), root, true) || !root.isObject())
+            return false;
 
-    DocumentReader reader;
-    FullClinetURL = reader.String(root, "FullClinetURL");
-    ReadServerInfo(reader, root, ServerInfo);
-    ReadPatchInfo(reader, root, PatchInfo);
-    ReadLauncherInfo(reader, root, LanuncherInfo);
-    ReadUmInfo(reader, root, UMInfo);
-    ReadPageSets(reader, root, MainUrl);
-    return !reader.Failed() && IsComplete();
+        DocumentReader reader;
+        FullClinetURL = reader.String(root, "FullClinetURL");
+        ReadServerInfo(reader, root, ServerInfo);
+        ReadPatchInfo(reader, root, PatchInfo);
+        ReadLauncherInfo(reader, root, LanuncherInfo);
+        ReadUmInfo(reader, root, UMInfo);
+        ReadPageSets(reader, root, MainUrl);
+        return !reader.Failed() && IsComplete();
+    } catch (const std::exception&) {
+        *this = sCONFIG_INFO();
+        return false;
+    }
 }

@@ -14,6 +14,8 @@
 #include <windows.h>
 
 #include <chrono>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -97,19 +99,20 @@ TEST_F(ConfigDownload, FailuresShowWhyAndFail)
 {
     const struct {
         const char* what;
-        const char* document;  // null: nothing served (404)
+        std::optional<std::string> document;  // none: nothing served (404)
         int httpResult;
     } cases[] = {
-        {"missing document", nullptr, HTTP_RESULT_BAD_STATUS},
+        {"missing document", std::nullopt, HTTP_RESULT_BAD_STATUS},
         {"empty document", "", HTTP_RESULT_NO_DATA},
         {"incomplete document", "{\"PatchInfo\": {\"MinPatchVersion\": 1, \"PatchVersion\": 2}}", HTTP_RESULT_OK},
         {"not JSON", "<html>gateway</html>", HTTP_RESULT_OK},
+        {"nested beyond the reader's limit", std::string(2000, '[') + std::string(2000, ']'), HTTP_RESULT_OK},
     };
     for (const auto& c : cases) {
         test::LoopbackHttp own(std::string("FailuresShowWhyAndFail-") + std::to_string(&c - cases));
         SetConfigServerAddress(own.Base());
         if (c.document)
-            own.WriteFile(kConfigPath, c.document);
+            own.WriteFile(kConfigPath, *c.document);
 
         std::string text;
         EXPECT_EQ(HttpGetToString(GetConfigurationUrl().c_str(), text), c.httpResult) << c.what;

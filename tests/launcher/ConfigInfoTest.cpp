@@ -171,6 +171,27 @@ TEST(sCONFIG_INFO, TextThatIsNoDocumentIsRefused)
     EXPECT_TRUE(config.Parse(withComment)) << "comments are allowed";
 }
 
+TEST(sCONFIG_INFO, DocumentsNestedBeyondTheReadersLimitAreRefusedNotThrown)
+{
+    // A complete document with one more member nested `depth` arrays deep, closed or not.
+    const auto nested = [](size_t depth, bool closed) {
+        std::string text = test::WriteJson(test::CompleteConfigDocument());
+        text.erase(text.rfind('}'));
+        text += ", \"Extra\": " + std::string(depth, '[');
+        if (closed)
+            text += std::string(depth, ']') + "}";
+        return text;
+    };
+    sCONFIG_INFO config;
+    EXPECT_TRUE(config.Parse(nested(100, true))) << "an unknown member of any shape is ignored";
+    for (size_t depth : {1001u, 5000u, 200000u}) {
+        for (bool closed : {true, false}) {
+            sCONFIG_INFO deep;
+            EXPECT_FALSE(deep.Parse(nested(depth, closed))) << depth << (closed ? " closed" : " open");
+        }
+    }
+}
+
 TEST(sCONFIG_INFO, PatchNumbersAreTruncatedFloats)
 {
     sCONFIG_INFO config;

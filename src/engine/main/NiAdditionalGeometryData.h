@@ -10,6 +10,10 @@
 // each run lists the component byte sizes of one vertex's data so that a big-endian file can be
 // swapped value by value. A loaded run never writes past its block (what a run holds beyond it is
 // read and dropped), and GetDataStream never hands out a stream whose elements reach past it.
+// Runs carry only what the streams name, so a block may be larger than its runs (a padded stride, a
+// block no stream uses): the load takes block sizes against the stream's allowance for declared
+// memory instead of the bytes that follow, and a save leaves out a run that would start beyond its
+// block, so that every save loads again.
 
 #include "engine/main/NiObject.h"
 #include "engine/system/NiTArray.h"

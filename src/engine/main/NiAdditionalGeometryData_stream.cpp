@@ -103,9 +103,11 @@ bool NiAdditionalGeometryData::LoadDataBlock(NifStream& stream, unsigned int ind
         m_aDataBlocks.SetAt(index, nullptr);
         return !stream.HasReadError();
     }
-    // The block's bytes come from the file, so its size is a count the rest of the file must hold.
+    // Runs may fill a block only in part, so its size is no count of bytes that follow: it is memory
+    // the file declares.
     uint32_t size = 0;
-    if (!stream.ReadCount(size, 1)) {
+    stream.Read(size);
+    if (stream.HasReadError() || !stream.ReserveDeclaredBytes(size)) {
         return false;
     }
     auto* block = new DataBlock();
@@ -245,6 +247,10 @@ void NiAdditionalGeometryData::SaveDataBlock(NifStream& stream, unsigned int ind
         }
         GetUnitSizes(*member, runs.back().units);
     }
+    // A run that would start beyond the block holds none of its bytes, and a reader refuses it.
+    runs.erase(std::remove_if(runs.begin(), runs.end(),
+                              [block](const Run& run) { return run.offset > block->m_uiDataBlockSize; }),
+               runs.end());
 
     stream.Write(block->m_uiDataBlockSize);
     stream.Write(static_cast<uint32_t>(runs.size()));

@@ -36,7 +36,7 @@ void NiCollisionObject::LoadFromStream(NifStream& stream)
 void NiCollisionObject::ResolveLinks(NifStream& stream)
 {
     NiObject::ResolveLinks(stream);
-    NiObject* linked = stream.GetNextLinkedObject();
+    NiObject* linked = stream.GetNextPlainLinkedObject();
     if (linked && !NiIsKindOf(NiAVObject::ms_kRTTI, linked)) {
         stream.SetReadError("a collision object's owner link names an object that is not a scene object.");
         return;

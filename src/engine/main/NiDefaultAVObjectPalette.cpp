@@ -62,7 +62,7 @@ void NiDefaultAVObjectPalette::LoadFromStream(NifStream& stream)
 {
     NiAVObjectPalette::LoadFromStream(stream);
     // The objects of a file exist before their contents are read, so links resolve at once.
-    NiObject* root = stream.ReadLinkedObject();
+    NiObject* root = stream.ReadPlainLinkedObject();
     if (root && !NiIsKindOf(NiAVObject::ms_kRTTI, root)) {
         stream.SetReadError("a palette's scene link names an object that is not a scene object.");
         return;
@@ -74,7 +74,7 @@ void NiDefaultAVObjectPalette::LoadFromStream(NifStream& stream)
     }
     for (uint32_t i = 0; i < count && !stream.HasReadError(); ++i) {
         char* name = stream.ReadCString();
-        NiObject* linked = stream.ReadLinkedObject();
+        NiObject* linked = stream.ReadPlainLinkedObject();
         auto* object = NiTypeCastTo<NiAVObject>(linked);
         if (linked && !object) {
             stream.SetReadError("a palette entry names an object that is not a scene object.");

@@ -142,7 +142,7 @@ void NiDynamicEffect::ResolveLinks(NifStream& stream)
     }
     const uint32_t count = stream.GetNextLinkId();
     for (uint32_t i = 0; i < count && !stream.HasReadError(); ++i) {
-        NiObject* linked = stream.GetNextLinkedObject();
+        NiObject* linked = stream.GetNextPlainLinkedObject();
         if (!linked) {
             continue;
         }

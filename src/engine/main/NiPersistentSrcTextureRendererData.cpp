@@ -169,6 +169,11 @@ void NiPersistentSrcTextureRendererData::LoadFromStream(NifStream& stream)
     if (stream.HasReadError()) {
         return;
     }
+    // Levels without a face to hold them: the renderer uploads face 0 at least.
+    if (faces == 0 && levels > 0) {
+        stream.SetReadError("persistent texture data has levels but no face.");
+        return;
+    }
     const uint64_t pixelBytes = uint64_t(endOffset) * faces;
     if (pixelBytes > stream.GetReadBytesLeft()) {
         stream.SetReadError("persistent texture data holds more pixels than its block.");

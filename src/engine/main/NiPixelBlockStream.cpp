@@ -23,6 +23,12 @@ bool NiReadPixelBlockTables(NifStream& stream, NiPixelFormat& format, uint32_t m
         stream.Read(widths[i]);
         stream.Read(heights[i]);
         stream.Read(offsets[i]);
+        // A level without rows or columns holds no pixels, yet every conversion would make it at
+        // least one wide or high, sized by the other side alone.
+        if ((widths[i] == 0 || heights[i] == 0) && !stream.HasReadError()) {
+            stream.SetReadError("an image level has an empty side.");
+            return false;
+        }
     }
     stream.Read(offsets[levels]);
     return true;

@@ -20,6 +20,12 @@ NiPixelData::NiPixelData(uint32_t width, uint32_t height, const NiPixelFormat& f
                          uint32_t faces)
     : m_kPixelFormat(format), m_uiPixelStride(format.GetBitsPerPixel() / 8u)
 {
+    // No image has an empty side or no face; making it one pixel wide or high would size the
+    // result by the other side alone (a conversion of a 33554433 x 0 image would ask for 128 MiB
+    // per face).
+    if (width == 0 || height == 0 || faces == 0) {
+        return;
+    }
     uint32_t levels = mipmapLevels == 0 ? ComputeMipmapLevels(width, height) : mipmapLevels;
     levels = std::min(levels, MAX_MIPMAP_LEVELS);
 

@@ -27,7 +27,8 @@ public:
 
     NiPixelData();  // default format, no palette, no storage, 0 levels, 0 faces
     // Uninitialised pixels, no palette. Levels 0 means the full chain; more than MAX_MIPMAP_LEVELS
-    // are cut to it.
+    // are cut to it. No storage (HasStorage false) for an empty side, no face or beyond
+    // MAX_STORAGE_BYTES: conversions size their result by this and check it before using it.
     NiPixelData(uint32_t width, uint32_t height, const NiPixelFormat& format, uint32_t mipmapLevels = 1,
                 uint32_t faces = 1);
     // Every face and level, and a palette of its own copied from the source's.

@@ -37,6 +37,11 @@ void NiPixelData::LoadFromStream(NifStream& stream)
         stream.SetReadError("an image has more than 6 faces.");
         return;
     }
+    // Levels without a face to hold them: every user of an image reads face 0.
+    if (faces == 0 && levels > 0) {
+        stream.SetReadError("an image has levels but no face.");
+        return;
+    }
     const uint64_t pixelBytes = uint64_t(offsets[levels]) * faces;
     if (pixelBytes > stream.GetReadBytesLeft()) {
         stream.SetReadError("an image holds more pixels than its block.");

@@ -146,7 +146,8 @@ void NiSkinInstance::ResolveLinks(NifStream& stream)
         m_spSkinPartition = static_cast<NiSkinPartition*>(linked);
     }
 
-    linked = stream.GetNextLinkedObject();
+    // Root parent and bones are plain links: the scene graph that holds the geometry owns them.
+    linked = stream.GetNextPlainLinkedObject();
     if (linked && !NiIsKindOf(NiAVObject::ms_kRTTI, linked)) {
         stream.SetReadError("a skin instance's root parent is not a scene object.");
         return;
@@ -156,7 +157,7 @@ void NiSkinInstance::ResolveLinks(NifStream& stream)
     const uint32_t bones = stream.GetNextLinkId();  // bounded by the block when it was read
     AllocateBones(bones);
     for (uint32_t i = 0; i < bones && !stream.HasReadError(); ++i) {
-        linked = stream.GetNextLinkedObject();
+        linked = stream.GetNextPlainLinkedObject();
         if (linked && !NiIsKindOf(NiAVObject::ms_kRTTI, linked)) {
             stream.SetReadError("a skin instance's bone is not a scene object.");
             return;

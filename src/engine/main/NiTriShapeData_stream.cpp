@@ -59,7 +59,15 @@ void NiTriShapeData::LoadTriList(NifStream& stream)
     stream.Read(m_uiTriListLength);
     bool present = false;
     stream.Read(present);
-    if (!present || m_uiTriListLength == 0 || stream.HasReadError()) {
+    if (stream.HasReadError()) {
+        return;
+    }
+    if (!present || m_uiTriListLength == 0) {
+        // Triangle walks, partitioning and drawing take the corners of every counted triangle from
+        // the list: a count without one promises what is not there.
+        if (m_usTriangles > 0) {
+            stream.SetReadError("a triangle count without its triangle list.");
+        }
         return;
     }
     if (uint64_t{2} * m_uiTriListLength > stream.GetReadBytesLeft()) {

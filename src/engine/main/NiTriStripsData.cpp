@@ -195,10 +195,12 @@ uint16_t* NiTriStripsData::LoadStripArray(NifStream& stream, NiGeometryDataGroup
 bool NiTriStripsData::StripsAreConsistent() const
 {
     uint32_t total = 0;
+    uint32_t triangles = 0;
     for (uint16_t s = 0; s < m_usStrips; ++s) {
         total += m_pusStripLengths[s];
+        triangles += m_pusStripLengths[s] > 2 ? m_pusStripLengths[s] - 2u : 0u;
     }
-    if (total != GetStripListLength()) {
+    if (total != GetStripListLength() || m_usTriangles > triangles) {
         return false;
     }
     return std::none_of(m_pusStripLists, m_pusStripLists + total,
@@ -213,14 +215,28 @@ void NiTriStripsData::LoadFromStream(NifStream& stream)
     NiGeometryDataGroup* group = m_pkPendingStripGroup;
     m_pkPendingStripGroup = nullptr;
 
+    // Triangle walks and drawing take every counted triangle and every strip index from the lists:
+    // data that count more than their lists hold are refused.
     stream.Read(m_usStrips);
-    if (m_usStrips == 0 || stream.HasReadError()) {
+    if (stream.HasReadError()) {
+        return;
+    }
+    if (m_usStrips == 0) {
+        if (m_usTriangles > 0) {
+            stream.SetReadError("a triangle count without triangle strips.");
+        }
         return;
     }
     m_pusStripLengths = LoadStripArray(stream, group, m_usStrips, GROUPED_LENGTHS);
     bool present = false;
     stream.Read(present);
-    if (!present || stream.HasReadError()) {
+    if (stream.HasReadError()) {
+        return;
+    }
+    if (!present) {
+        if (m_usTriangles > 0 || GetStripListLength() > 0) {
+            stream.SetReadError("triangle strips without their index list.");
+        }
         return;
     }
     m_pusStripLists = LoadStripArray(stream, group, GetStripListLength(), GROUPED_LISTS);

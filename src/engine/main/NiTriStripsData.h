@@ -63,7 +63,8 @@ private:
 
     void FreeStripArray(uint16_t* array, uint8_t groupedBit);
     uint16_t* LoadStripArray(NifStream& stream, NiGeometryDataGroup* group, uint32_t count, uint8_t groupedBit);
-    bool StripsAreConsistent() const;  // lengths add up to the index count, indices name vertices
+    // Lengths add up to the index count, indices name vertices, the strips hold every counted triangle.
+    bool StripsAreConsistent() const;
 
     uint16_t m_usStrips = 0;
     uint16_t* m_pusStripLengths = nullptr;

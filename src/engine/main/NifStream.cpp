@@ -32,6 +32,7 @@ NifStream::~NifStream()
         m_kTopObjects.clear();
         m_kStrings.clear();
         ReleaseLoadState();
+        ReleasePlainLinks();
     }
     m_spTexturePalette = nullptr;
     delete m_pkFileLocator;
@@ -90,6 +91,19 @@ uint64_t NifStream::GetAllocationLimit() const
     // A stream of unknown size cannot vouch for a count; a block size alone is no proof either.
     const uint64_t left = GetReadBytesLeft();
     return m_ullInputLeft == UNKNOWN_SIZE ? std::min(left, MAX_UNKNOWN_SIZE_READ) : left;
+}
+
+bool NifStream::ReserveDeclaredBytes(uint64_t bytes)
+{
+    if (m_bReadError) {
+        return false;
+    }
+    if (bytes > m_ullDeclaredLeft) {
+        SetReadError("the file declares more memory than it can need.");
+        return false;
+    }
+    m_ullDeclaredLeft -= bytes;
+    return true;
 }
 
 uint32_t NifStream::ParseVersionString(const char* text)

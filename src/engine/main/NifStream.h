@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class NiByteStream;
@@ -62,7 +63,9 @@ public:
     // --- loading and saving ---
     // A load replaces the previous load's top objects and string table. A load that fails in the
     // header keeps them; a later failure leaves the stream with no top objects.
-    virtual bool LoadStream(NiByteStream* stream);  // false at once (no code) when the stream is not good
+    // False at once (no code) when the stream is not good. A file (NiBufferedFile) bounds what its
+    // counts may claim by the bytes it still holds, as LoadFile and LoadBuffer do.
+    virtual bool LoadStream(NiByteStream* stream);
     virtual bool LoadBuffer(const void* bytes, uint32_t size);
     virtual bool LoadFile(const char* path);
     virtual bool SaveStream(NiByteStream* stream);
@@ -134,8 +137,22 @@ public:
     NiObject* GetNextLinkedObject();      // link pass: the next recorded link's object (null link: null)
     uint32_t GetNextLinkId();             // link pass: the next recorded count
     NiObject* ReadLinkedObject();         // reads a link and returns its object at once
+    // Plain links: a class that keeps a linked object without a reference (skin bones, palette
+    // entries, unaffected nodes, a collision object's owner) resolves it through these instead. The
+    // load holds every such object until its end and fails as malformed when the graph and the top
+    // objects do not own one of them then: no loaded object may point at one the load frees.
+    NiObject* GetNextPlainLinkedObject();  // link pass, as GetNextLinkedObject
+    NiObject* ReadPlainLinkedObject();     // read pass, as ReadLinkedObject
     NiGeometryDataGroup* GetGroupById(uint32_t id);  // 0: null; an id beyond the table is a read error
     uint32_t GetGroupId(const NiGeometryDataGroup* group) const;  // 0 when not in the table
+
+    // Memory that a record declares without the file having to carry its bytes (the blocks of
+    // additional geometry data, which their runs may fill only in part). All such claims of one load
+    // share one allowance of MAX_DECLARED_BYTES, or of the file's size when that is larger; false,
+    // with a read error, when these bytes no longer fit in it. A save keeps every declared size, so a
+    // graph that declares no more than MAX_DECLARED_BYTES loads again after any save.
+    bool ReserveDeclaredBytes(uint64_t bytes);
+    static constexpr uint64_t MAX_DECLARED_BYTES = 32u << 20;
 
     bool HasReadError() const { return m_bReadError; }
     // For class code that finds its own data inconsistent; the load then fails. Only the first
@@ -205,6 +222,9 @@ private:
     uint64_t GetAllocationLimit() const;  // the most bytes a count or length may claim
     NiObject* ObjectAtLink(uint32_t link) const;
     void ClearPreviousLoad();
+    void KeepPlainLink(NiObject* target, uint32_t holder);
+    bool CheckPlainLinks();   // after the load let go of its objects: every plain target still owned
+    void ReleasePlainLinks();
     void ReleaseLoadState();  // objects, link lists, groups: what only lives during a load
     void FailLoad();          // a load that got past the header: nothing it made survives
     bool ReadRaw(void* data, uint32_t size, uint32_t elementSize);
@@ -215,6 +235,7 @@ private:
     // What a load knows of the file and the current block; reads never go beyond either.
     uint64_t m_ullInputLeft = UNKNOWN_SIZE;
     uint64_t m_ullBlockLeft = UNKNOWN_SIZE;
+    uint64_t m_ullDeclaredLeft = MAX_DECLARED_BYTES;
     bool m_bReadError = false;
     bool m_bInLinkPass = false;
     uint64_t m_ullWritten = 0;
@@ -241,6 +262,9 @@ private:
     std::vector<uint32_t> m_kLinkCounts;
     size_t m_uiLinkIdCursor = 0;
     size_t m_uiLinkCountCursor = 0;
+    // Load: every plain link's target, held until the end of the load, with the position of the object
+    // that links it.
+    std::vector<std::pair<NiObjectPtr, uint32_t>> m_kPlainLinks;
     std::vector<uint32_t> m_kObjectLinkIdStart;     // per object: its first entry of each list
     std::vector<uint32_t> m_kObjectLinkCountStart;
     std::unordered_map<const NiObject*, uint32_t> m_kSaveMap;

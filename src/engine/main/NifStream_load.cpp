@@ -10,6 +10,7 @@
 #include "engine/system/EngineString.h"
 #include "engine/main/NiMemoryByteStream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -45,7 +46,16 @@ bool NifStream::LoadBuffer(const void* bytes, uint32_t size)
 
 bool NifStream::LoadStream(NiByteStream* stream)
 {
-    return LoadFromStream(stream, UNKNOWN_SIZE, "");
+    // A file knows how much it holds, and counts read from it are bounded by that (an image file
+    // handed over by the image loader, say); other streams get the cap for unknown sizes.
+    uint64_t knownSize = UNKNOWN_SIZE;
+    if (auto* file = dynamic_cast<NiBufferedFile*>(stream); file && file->IsGood()) {
+        const uint64_t size = file->GetFileSize();
+        if (size >= file->GetPosition()) {
+            knownSize = size - file->GetPosition();
+        }
+    }
+    return LoadFromStream(stream, knownSize, "");
 }
 
 bool NifStream::LoadFromStream(NiByteStream* stream, uint64_t knownSize, const char* displayName)
@@ -56,6 +66,7 @@ bool NifStream::LoadFromStream(NiByteStream* stream, uint64_t knownSize, const c
     m_pkInput = stream;
     m_ullInputLeft = knownSize;
     m_ullBlockLeft = UNKNOWN_SIZE;
+    m_ullDeclaredLeft = knownSize == UNKNOWN_SIZE ? MAX_DECLARED_BYTES : std::max(knownSize, MAX_DECLARED_BYTES);
     m_bReadError = false;
     m_pcLoadName = displayName;
     const bool loaded = ReadObjects();
@@ -176,6 +187,45 @@ void NifStream::FailLoad()
     NiCriticalSectionLock lock(NifStreamLock());
     m_kTopObjects.clear();
     ReleaseLoadState();
+    // Last: the objects that kept plain links are gone before the objects they named.
+    ReleasePlainLinks();
+}
+
+void NifStream::KeepPlainLink(NiObject* target, uint32_t holder)
+{
+    if (target) {
+        m_kPlainLinks.emplace_back(target, holder);
+    }
+}
+
+void NifStream::ReleasePlainLinks()
+{
+    NiCriticalSectionLock lock(NifStreamLock());
+    m_kPlainLinks.clear();
+}
+
+bool NifStream::CheckPlainLinks()
+{
+    // Each hold here is one reference. A target whose count is no more than the holds on it is owned
+    // by nothing else, so it would die with them. Were any target to die through another object
+    // dying, some target owned by holds alone would be among those dying first: finding none proves
+    // that every target outlives the load.
+    std::unordered_map<const NiObject*, uint32_t> holds;
+    for (const auto& link : m_kPlainLinks) {
+        ++holds[link.first.Get()];
+    }
+    for (const auto& link : m_kPlainLinks) {
+        const NiObject* target = link.first.Get();
+        if (target->GetRefCount() > holds[target]) {
+            continue;
+        }
+        char reason[TEXT_SIZE];
+        SafeFormat(reason, sizeof(reason), "object %u links a %s that nothing in the file owns.", link.second,
+                   target->GetType()->GetName());
+        SetReadError(reason);
+        return false;
+    }
+    return true;
 }
 
 bool NifStream::ReadObjects()
@@ -207,6 +257,14 @@ bool NifStream::ReadObjects()
         FailLoad();
         return false;
     }
+    // The load lets go of its objects: what nothing in the graph owns dies here, unless a plain link
+    // named it, which fails the file.
+    ReleaseLoadState();
+    if (!CheckPlainLinks()) {
+        FailLoad();
+        return false;
+    }
+    ReleasePlainLinks();
 
     // Copied so that the callbacks run without the registry lock held.
     const std::vector<PostLoadCallback> callbacks = CopyPostLoadCallbacks();
@@ -220,8 +278,6 @@ bool NifStream::ReadObjects()
             }
         }
     }
-
-    ReleaseLoadState();
     return true;
 }
 
@@ -592,6 +648,20 @@ NiObject* NifStream::ReadLinkedObject()
     uint32_t link = NULL_LINK;
     Read(link);
     return CheckLink(link) ? ObjectAtLink(link) : nullptr;
+}
+
+NiObject* NifStream::GetNextPlainLinkedObject()
+{
+    NiObject* target = GetNextLinkedObject();
+    KeepPlainLink(target, m_uiLinkObject);
+    return target;
+}
+
+NiObject* NifStream::ReadPlainLinkedObject()
+{
+    NiObject* target = ReadLinkedObject();
+    KeepPlainLink(target, m_uiCurrentObject);
+    return target;
 }
 
 NiGeometryDataGroup* NifStream::GetGroupById(uint32_t id)

@@ -210,6 +210,81 @@ TEST_F(AdditionalGeometryDataTest, StreamsBackToBackShareARunAndStreamsApartDoNo
     EXPECT_TRUE(loaded->IsEqualTo(apart));
 }
 
+TEST_F(AdditionalGeometryDataTest, WhatTheWriterSavesLoadsAgain)
+{
+    // Runs carry what the streams name, so a block can be larger than what its runs write, and a
+    // stream can name an offset its block does not reach.
+    struct Case {
+        const char* what;
+        uint16_t vertices;
+        std::vector<AGD::DataStream> streams;
+        uint32_t blockSize;
+        uint32_t filled;  // leading bytes of the block holding a pattern; the rest is zero
+    };
+    const auto stream = [](uint32_t type, uint32_t unit, uint32_t total, uint32_t stride, uint32_t offset) {
+        AGD::DataStream d;
+        d.m_uiType = type;
+        d.m_uiUnitSize = unit;
+        d.m_uiTotalSize = total;
+        d.m_uiStride = stride;
+        d.m_uiBlockOffset = offset;
+        return d;
+    };
+    const Case cases[] = {
+        {"positions with a padded stride", 64, {stream(AGD::AGD_NITYPE_FLOAT3, 12, 16 * 64, 16, 0)}, 16 * 64,
+         12 * 64},
+        {"a block no stream uses", 1, {}, 256, 0},
+        {"a stream of no type over a large block", 100, {stream(AGD::AGD_NITYPE_INVALID, 4, 400, 4, 0)}, 400, 0},
+        {"a stream starting beyond its block", 2, {stream(AGD::AGD_NITYPE_FLOAT1, 4, 8, 4, 100)}, 8, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NiPointer<AGD> data = new AGD();
+        data->SetVertexCount(c.vertices);
+        data->SetDataStreamCount(static_cast<uint32_t>(c.streams.size()));
+        for (uint32_t i = 0; i < c.streams.size(); ++i) {
+            const AGD::DataStream& d = c.streams[i];
+            data->SetDataStream(i, d.m_uiType, d.m_uiUnitSize, d.m_uiTotalSize, d.m_uiStride, 0, d.m_uiBlockOffset);
+        }
+        std::vector<uint8_t> contents(c.blockSize, 0);
+        const std::vector<uint8_t> pattern = Sequence(c.filled);
+        std::copy(pattern.begin(), pattern.end(), contents.begin());
+        ASSERT_TRUE(data->SetDataBlock(0, c.blockSize, contents.data()));
+
+        NifStream loader;
+        NiPointer<AGD> loaded = LoadOne(Save(data), loader);
+        EXPECT_NE(loaded, nullptr) << loader.GetLastErrorText();
+        EXPECT_TRUE(loaded && loaded->IsEqualTo(data));
+    }
+}
+
+TEST_F(AdditionalGeometryDataTest, ABlockThatLoadedOnceLoadsAgainWhateverFollowedItInTheFile)
+{
+    // A block of 16 MiB that no run fills, and bytes after it in the object's block that nothing
+    // reads: the save drops those bytes, and the reload must not depend on them.
+    const uint32_t blockSize = (16u << 20) + 100;
+    NifBytes block;
+    block.U16(1).U32(0);                  // one vertex, no streams
+    block.U32(1).U8(1).U32(blockSize).U32(0);  // one block, no runs
+    block.Bytes(std::vector<uint8_t>(256, 0x5A));
+    NifStream first;
+    NiPointer<AGD> loaded = LoadOne(FileOf(block), first);
+    ASSERT_NE(loaded, nullptr) << first.GetLastErrorText();
+    NifStream second;
+    NiPointer<AGD> reloaded = LoadOne(Save(loaded), second);
+    ASSERT_NE(reloaded, nullptr) << second.GetLastErrorText();
+    EXPECT_EQ(reloaded->GetDataBlock(0)->m_uiDataBlockSize, blockSize);
+
+    // Declared memory beyond the allowance is refused however the file is laid out.
+    NifBytes huge;
+    huge.U16(1).U32(0).U32(2);
+    huge.U8(1).U32(static_cast<uint32_t>(NifStream::MAX_DECLARED_BYTES / 2)).U32(0);
+    huge.U8(1).U32(static_cast<uint32_t>(NifStream::MAX_DECLARED_BYTES / 2) + 1).U32(0);
+    NifStream refused;
+    EXPECT_EQ(LoadOne(FileOf(huge), refused), nullptr);
+    EXPECT_EQ(refused.GetLastError(), NifStream::NIF_ERROR_MALFORMED);
+}
+
 TEST_F(AdditionalGeometryDataTest, BigEndianRunsAreSwappedValueByValue)
 {
     NifBytes block(true);

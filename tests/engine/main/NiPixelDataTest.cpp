@@ -153,6 +153,16 @@ TEST(NiPixelData, ImagesBeyondTheSizeLimitAreLeftEmptyInsteadOfOverflowing)
     EXPECT_EQ(huge.GetNumMipmapLevels(), 0u);
     const NiPixelData manyLevels(4, 4, F::RGB24, 40, 1);
     EXPECT_EQ(manyLevels.GetNumMipmapLevels(), NiPixelData::MAX_MIPMAP_LEVELS);
+
+    // An empty side or no face is no image: no row, column or face of pixels is made up for it.
+    struct Empty {
+        uint32_t width, height, faces;
+    };
+    for (const Empty& e : {Empty{33554433u, 0u, 6u}, Empty{0u, 4u, 1u}, Empty{0u, 0u, 1u}, Empty{4u, 4u, 0u}}) {
+        const NiPixelData empty(e.width, e.height, F::RGBA32, 1, e.faces);
+        EXPECT_FALSE(empty.HasStorage()) << e.width << " x " << e.height << " x " << e.faces;
+        EXPECT_EQ(empty.GetNumMipmapLevels(), 0u) << e.width << " x " << e.height << " x " << e.faces;
+    }
 }
 
 TEST(NiPixelData, CopyHasEveryFaceAndItsOwnPaletteAndDiffersAfterOneFaceChanges)
@@ -347,6 +357,7 @@ TEST_F(NiPixelDataStream, PixelDataBlocksThatDoNotFitTheirFormatOrBlockAreRefuse
         uint32_t faces;
         uint32_t paletteLink;
         uint32_t pixelBytes;  // bytes really in the block
+        uint32_t height = 1;
     };
     const Case cases[] = {
         {"17 levels", 17, 4, 1, 0, 4, 1, 0xFFFFFFFF, 4},
@@ -357,13 +368,16 @@ TEST_F(NiPixelDataStream, PixelDataBlocksThatDoNotFitTheirFormatOrBlockAreRefuse
         {"pixels beyond the block", 1, 4, 1, 0, 4, 1, 0xFFFFFFFF, 2},
         {"a face size beyond any file", 1, 4, 1, 0, 0xFFFFFFF0u, 6, 0xFFFFFFFF, 4},
         {"a palette link to a pixel data", 1, 4, 1, 0, 4, 1, 0, 4},
+        {"a level without rows", 1, 4, 33554433, 0, 0, 6, 0xFFFFFFFF, 0, 0},
+        {"a level without columns", 1, 4, 0, 0, 0, 1, 0xFFFFFFFF, 0, 7},
+        {"levels without a face", 1, 4, 1, 0, 4, 0, 0xFFFFFFFF, 0},
     };
     for (const Case& c : cases) {
         NifBytes block;
         WriteFormat(block, version, F::FORMAT_RGBA, 32, false, RGBA32_COMPONENTS);
         block.U32(c.paletteLink).U32(c.levels).U32(c.stride);
         for (uint32_t level = 0; level < c.levels; ++level) {
-            block.U32(c.width).U32(1).U32(level == 0 ? c.firstOffset : c.firstOffset + level * 4);
+            block.U32(c.width).U32(c.height).U32(level == 0 ? c.firstOffset : c.firstOffset + level * 4);
         }
         block.U32(c.faceSize).U32(c.faces);
         block.Bytes(std::vector<uint8_t>(c.pixelBytes, 0xAB));

@@ -32,11 +32,12 @@ struct Slot {
     std::vector<float> textures;
 };
 
-std::vector<uint8_t> ScreenGeometryDataFile(bool pixelAccurate, const std::vector<Slot>& slots)
+std::vector<uint8_t> ScreenGeometryDataFile(bool pixelAccurate, const std::vector<Slot>& slots,
+                                            uint16_t triangles = 0)
 {
     return test::OneBlockFile(NIF_VERSION_CURRENT, "NiScreenGeometryData", [&](NifBytes& out) {
         GeometryDataFields().Write(out, NIF_VERSION_CURRENT);
-        out.U16(0).U32(0).U8(0).U16(0);  // no triangles, no list, no sharing
+        out.U16(triangles).U32(0).U8(0).U16(0);  // no list, no sharing
         out.U8(pixelAccurate ? 1 : 0);
         out.U32(static_cast<uint32_t>(slots.size()));
         for (const Slot& slot : slots) {
@@ -124,6 +125,11 @@ TEST_F(ScreenGeometryTest, ScreenGeometryDataKeepTheirSlotsEmptyOnesIncluded)
     NifStream bad;
     EXPECT_FALSE(test::LoadBytes(bad, ScreenGeometryDataFile(false, {truncated})));
     EXPECT_EQ(bad.GetLastError(), NifStream::NIF_ERROR_MALFORMED);
+
+    // Triangles promised without a list to take their corners from.
+    NifStream promised;
+    EXPECT_FALSE(test::LoadBytes(promised, ScreenGeometryDataFile(false, {quad}, 2)));
+    EXPECT_EQ(promised.GetLastError(), NifStream::NIF_ERROR_MALFORMED);
 }
 
 TEST_F(ScreenGeometryTest, ScreenTexturesCompareEveryRectangleFieldAndShareTheirProperty)

@@ -208,6 +208,7 @@ TEST_F(TriShapeTest, LoadedListsThatReachPastTheirArraysFailTheLoad)
         {"a triangle names vertex 3 of 3", 1, {0, 1, 3}, {}},
         {"the list is shorter than its triangles", 2, {0, 1, 2}, {}},
         {"a sharing list names vertex 7 of 3", 1, {0, 1, 2}, {{7}, {}, {}}},
+        {"a triangle count without its list", 1, {}, {}},
     };
     for (const Case& c : cases) {
         NifStream stream;

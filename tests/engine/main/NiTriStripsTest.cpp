@@ -186,6 +186,9 @@ TEST_F(TriStripsTest, LoadedStripsThatDisagreeWithTheirCountsFailTheLoad)
         {"lengths add up to more than the list holds", 1, {3, 3}, {0, 1, 2, 3, 0}},
         {"lengths add up to less than the list holds", 2, {3}, {0, 1, 2, 3}},
         {"an index names vertex 4 of 4", 2, {4}, {0, 1, 2, 4}},
+        {"a triangle count without strips", 1, {}, {}},
+        {"strip lengths without their list", 2, {4}, {}},
+        {"more triangles than the strips hold", 3, {4}, {0, 1, 2, 3}},
     };
     for (const Case& c : cases) {
         NifStream stream;

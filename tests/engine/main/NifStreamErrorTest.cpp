@@ -5,11 +5,13 @@
 #include "engine/main/NiFloatExtraData.h"
 #include "engine/main/NiMemoryByteStream.h"
 #include "engine/main/NifStream.h"
+#include "engine/system/NiMemoryFile.h"
 #include "support/NifFileBuilder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -264,4 +266,19 @@ TEST(NifStreamErrors, AStreamOfUnknownSizeIsCheckedByWhatItDelivers)
     EXPECT_EQ(stream.GetLastError(), static_cast<uint32_t>(NifStream::NIF_ERROR_MALFORMED));
     EXPECT_STREQ(stream.GetLastErrorText(), "Malformed NIF file: a count of 4294967280 does not fit in the data that follows.")
         << "refused before anything is allocated for it";
+}
+
+TEST(NifStreamErrors, AFileHandedToLoadStreamBoundsItsCountsByItsSize)
+{
+    // The image loader hands NIF images over as files: a header claiming 67 million objects in a
+    // file of a few bytes is refused by the file's size, not by the cap for streams of unknown size.
+    NifFileSpec spec = ValidFile();
+    spec.objectCount = 0x04000000;
+    const std::vector<uint8_t> bytes = test::BuildNif(spec);
+    void* copy = NiMemAlloc(bytes.size());
+    std::memcpy(copy, bytes.data(), bytes.size());
+    NiMemoryFile file(copy, NI_FILE_READ, static_cast<unsigned int>(bytes.size()));
+    NifStream stream;
+    EXPECT_FALSE(stream.LoadStream(&file));
+    EXPECT_STREQ(stream.GetLastErrorText(), "Malformed NIF file: the object count is larger than the file can hold.");
 }
