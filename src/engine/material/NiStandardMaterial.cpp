@@ -168,9 +168,11 @@ uint32_t NiStandardMaterial::GeneratePassDescriptors(const NiMaterialDescriptor&
             vertex.SetField(V::OUTPUTWORLDNBT, 1);
             pixel.SetField(P::WORLDPOSITION, 1);
             pixel.SetField(P::WORLDNORMAL, 1);
-        } else {
-            vertex.SetField(V::VERTEXLIGHTSONLY, 1);
         }
+        // VERTEXLIGHTSONLY stays clear even without lights: the pixel program computes the material
+        // colours itself and reads no DiffuseAccum, so a vertex program writing one would move
+        // every later TEXCOORD output (the UV sets) off the slots the pixel program reads, and
+        // would not pass the vertex colours that the pixel program reads.
     }
 
     // Environment map; with a normal map it is looked up per pixel.

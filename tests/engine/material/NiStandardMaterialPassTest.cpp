@@ -177,9 +177,9 @@ TEST(NiStandardMaterialPass, LightingCases)
     }
     EXPECT_EQ(g.vertex.GetField(V::VERTEXLIGHTSONLY), 0u);
 
-    // Per pixel without lights or specular.
+    // Per pixel without lights or specular: the vertex program does no lighting either.
     g = Generate(*scene.m_spMaterial, LitDescriptor(0, 0, 0, false, false));
-    EXPECT_EQ(g.vertex.GetField(V::VERTEXLIGHTSONLY), 1u);
+    EXPECT_EQ(g.vertex.GetField(V::VERTEXLIGHTSONLY), 0u);
     EXPECT_EQ(g.vertex.GetField(V::OUTPUTWORLDPOS), 0u);
     EXPECT_EQ(g.vertex.GetField(V::OUTPUTWORLDVIEW), 0u);
     EXPECT_EQ(g.pixel.GetField(P::APPLYAMBIENT), 1u);

@@ -5,6 +5,7 @@
 #include "RecordingFragmentShader.h"
 #include "TestProgramCache.h"
 
+#include "engine/main/NiStandardMaterialDescriptor.h"
 #include "engine/material/NiStandardFragmentLibrary.h"
 #include "engine/material/NiStandardMaterial.h"
 #include "engine/material/NiStandardPixelProgramDescriptor.h"
@@ -12,9 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+using M = NiStandardMaterialDescriptor;
 using V = NiStandardVertexProgramDescriptor;
 using P = NiStandardPixelProgramDescriptor;
 
@@ -270,6 +275,96 @@ TEST(NiStandardMaterialPixelProgram, EnvironmentCoordinateComesFromThePixelProgr
     EXPECT_TRUE(Has(text, "WorldReflect("));
     EXPECT_TRUE(Has(text, "ProjectTextureCoordinates("));
     EXPECT_TRUE(Has(text, "UVSet1 : TEXCOORD1"));
+}
+
+// --- the pair of programs of one pass ------------------------------------------------------------
+
+namespace {
+
+// The members of the text's "struct <name>" by semantic ("TEXCOORD1"), each as "type variable".
+std::map<std::string, std::string> Members(const std::string& text, const char* structure)
+{
+    std::map<std::string, std::string> members;
+    const size_t head = text.find(std::string("struct ") + structure + "\n{\n");
+    if (head == std::string::npos) {
+        return members;
+    }
+    std::istringstream lines(text.substr(text.find("{\n", head) + 2));
+    std::string type, variable, colon, semantic;
+    for (std::string line; std::getline(lines, line) && line.rfind("    ", 0) == 0;) {
+        std::istringstream(line) >> type >> variable >> colon >> semantic;
+        members[semantic.substr(0, semantic.size() - 1)] = type + " " + variable;
+    }
+    return members;
+}
+
+} // namespace
+
+TEST(NiStandardMaterialPrograms, ThePixelProgramReadsOnlyWhatTheVertexProgramOfItsPassWrites)
+{
+    // Stage values are matched by semantic and number, which the writer gives by the order of the
+    // members: every input the pixel program reads must be an output of the same name and slot.
+    const struct {
+        const char* name;
+        bool perVertex;
+        uint32_t points;
+        bool specular;
+        uint32_t vertexColours;  // AMBDIFFEMISSIVE, 0 for none
+    } cases[] = {
+        {"per pixel without lights", false, 0, false, 0},
+        {"per pixel without lights, specular, vertex colours", false, 0, true, 2},
+        {"per pixel with a light", false, 1, true, 1},
+        {"per vertex without lights", true, 0, false, 0},
+        {"per vertex with a light", true, 1, true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        M m;
+        m.SetField(M::NORMAL, 1);
+        m.SetField(M::APPLYMODE, 1);
+        m.SetField(M::LIGHTINGMODE, 1);
+        m.SetField(M::FOGTYPE, 1);
+        m.SetField(M::INPUTUVCOUNT, 1);
+        m.SetField(M::BASEMAPCOUNT, 1);
+        m.SetTextureUsage(0, 0, false);
+        m.SetField(M::PERVERTEXLIGHTING, c.perVertex);
+        m.SetField(M::POINTLIGHTCOUNT, c.points);
+        m.SetField(M::SPECULAR, c.specular);
+        m.SetField(M::VERTEXCOLORS, c.vertexColours != 0);
+        m.SetField(M::AMBDIFFEMISSIVE, c.vertexColours);
+
+        Programs programs("vs_3_0", "ps_3_0");
+        std::vector<NiFragmentMaterial::PassRecord> passes(NiFragmentMaterial::DEFAULT_MAX_PASSES);
+        uint32_t count = 0;
+        programs.material->GeneratePassDescriptors(m, passes.data(), NiFragmentMaterial::DEFAULT_MAX_PASSES, count);
+        ASSERT_EQ(count, 1u);
+        V vertex;
+        vertex.CopyFrom(passes[0].m_kVertexDesc);
+        P pixel;
+        pixel.CopyFrom(passes[0].m_kPixelDesc);
+        const std::string vertexText = programs.Vertex(vertex);
+        const std::string pixelText = programs.Pixel(pixel);
+        ASSERT_FALSE(vertexText.empty());
+        ASSERT_FALSE(pixelText.empty());
+
+        const std::map<std::string, std::string> written = Members(vertexText, "Output");
+        const std::map<std::string, std::string> read = Members(pixelText, "Input");
+        ASSERT_FALSE(read.empty());
+        for (const auto& [semantic, member] : read) {
+            SCOPED_TRACE(semantic + " " + member);
+            const auto found = written.find(semantic);
+            ASSERT_NE(found, written.end()) << vertexText << "\n" << pixelText;
+            // The fog value has a name of its own on each side; every texture coordinate carries the same one.
+            if (semantic.rfind("FOG", 0) == 0) {
+                EXPECT_EQ(found->second.substr(0, found->second.find(' ')), member.substr(0, member.find(' ')));
+            } else {
+                EXPECT_EQ(found->second, member) << vertexText << "\n" << pixelText;
+            }
+        }
+        // The base map's coordinates are among them.
+        EXPECT_NE(std::find_if(read.begin(), read.end(), [](const auto& r) { return r.second == "float2 UVSet0"; }),
+                  read.end());
+    }
 }
 
 // --- cache and failures -------------------------------------------------------------------------
