@@ -1,6 +1,9 @@
 // NiDX9Renderer: construction, destruction and the operations that only read or write a field or
 // hand a request to one of the managers. The operations of renderer parts that are not built yet
 // answer nothing, false or null here.
+#include "engine/dx9/NiD3DPassStage.h"
+#include "engine/dx9/NiD3DRenderStateList.h"
+#include "engine/dx9/NiD3DShaderPass.h"
 #include "engine/dx9/NiDX9Renderer.h"
 
 #include "engine/dx9/NiDX92DBufferData.h"
@@ -126,6 +129,12 @@ NiDX9Renderer::~NiDX9Renderer()
     m_pkStaticGroup = nullptr;
     m_pkDynamicGroup = nullptr;
     m_spBufferGroupManager = nullptr;
+    if (NiD3DShaderPass::GetD3DRenderer() == this) {
+        // The pass statics hold the device too.
+        NiD3DShaderPass::SetD3DRenderer(nullptr);
+        NiD3DPassStage::SetD3DRenderer(nullptr);
+        NiD3DRenderStateList::SetD3DRenderer(nullptr);
+    }
     m_spRenderState = nullptr;
     delete m_pkLightManager;
     m_pkLightManager = nullptr;

@@ -1,5 +1,9 @@
 #include "engine/dx9/NiDX9RendererLibrary.h"
 
+#include "engine/dx9/NiD3DPassStage.h"
+#include "engine/dx9/NiD3DRenderStateList.h"
+#include "engine/dx9/NiD3DShaderPass.h"
+#include "engine/dx9/NiD3DStageStateList.h"
 #include "engine/dx9/NiDX9Renderer.h"
 
 #include <d3d9.h>
@@ -23,6 +27,10 @@ void NiDX9RendererLibraryStartup()
     for (D3DFORMAT format : kDisplayFormats) {
         NiDX9Renderer::AddDisplayFormat(format);
     }
+    NiD3DStageStateList::CreatePool();
+    NiD3DRenderStateList::CreatePools();
+    NiD3DPassStage::CreatePool();
+    NiD3DShaderPass::CreatePool();
 }
 
 void NiDX9RendererLibraryShutdown()
@@ -31,6 +39,11 @@ void NiDX9RendererLibraryShutdown()
         return;
     }
     s_bStarted = false;
+    // Passes hold stages and render-state lists, stages hold stage state lists: free in that order.
+    NiD3DShaderPass::DestroyPool();
+    NiD3DPassStage::DestroyPool();
+    NiD3DRenderStateList::DestroyPools();
+    NiD3DStageStateList::DestroyPool();
     NiDX9Renderer::ReleaseDirect3DObjects();
 }
 

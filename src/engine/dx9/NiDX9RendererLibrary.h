@@ -3,8 +3,9 @@
 // after the core library (EngineStartup / EngineShutdown).
 //
 // Start-up registers the display formats the adapter descriptions enumerate: A8R8G8B8, X8R8G8B8,
-// A1R5G5B5, X1R5G5B5, R5G6B5. Shutdown releases the process-wide Direct3D object and the adapter
-// descriptions last (no renderer may live then).
+// A1R5G5B5, X1R5G5B5, R5G6B5, and creates the pools of shader passes, stages and state lists.
+// Shutdown frees those pools (every pass and stage must be gone by then) and releases the
+// process-wide Direct3D object and the adapter descriptions last (no renderer may live then).
 //
 // The pair is registered by a static object in NiDX9RendererLibraryInstaller.cpp; a program that
 // links this library statically pulls it in with NiDX9RendererLibraryInstall(). Both run on the main

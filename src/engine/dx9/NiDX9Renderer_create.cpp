@@ -1,5 +1,8 @@
 // NiDX9Renderer: the process-wide Direct3D objects, device creation with its fallbacks, the
 // presentation parameters (also used by every reset), the capabilities step and the description text.
+#include "engine/dx9/NiD3DPassStage.h"
+#include "engine/dx9/NiD3DRenderStateList.h"
+#include "engine/dx9/NiD3DShaderPass.h"
 #include "engine/dx9/NiDX9Renderer.h"
 
 #include "engine/dx9/NiDX9AdapterInfo.h"
@@ -478,6 +481,8 @@ bool NiDX9Renderer::InitializeDeviceCaps()
                                  0xFFFE0000u,             2u};
     static_assert(std::size(versions) == 10);
     std::copy(std::begin(versions), std::end(versions), m_auiShaderVersions);
+    NiD3DShaderPass::InitializeDeviceLimits(caps);
+    NiD3DPassStage::InitializeDeviceTables(caps);
     return true;
 }
 
@@ -516,6 +521,10 @@ void NiDX9Renderer::CreateManagers()
     m_pkDynamicGroup = m_spBufferGroupManager->CreateGroup(NiDX9BufferGroup::DYNAMIC);
     m_pkLightManager = new NiDX9LightSlotManager(m_spRenderState, m_pkD3DDevice);
     m_pkLightManager->Reset();
+
+    NiD3DShaderPass::SetD3DRenderer(this);
+    NiD3DPassStage::SetD3DRenderer(this);
+    NiD3DRenderStateList::SetD3DRenderer(this);
 }
 
 // --- description ---
