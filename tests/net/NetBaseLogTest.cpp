@@ -108,7 +108,7 @@ TEST(NetLog, ErrorLineHoldsTheLogLockUntilItEnds)
     ASSERT_NE(hThread, nullptr);
     EXPECT_EQ(WaitForSingleObject(hThread, 100), static_cast<DWORD>(WAIT_TIMEOUT));
     LogErrorEnd("held");
-    EXPECT_EQ(WaitForSingleObject(hThread, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(hThread, 60000), WAIT_OBJECT_0);  // a hang guard, generous for loaded machines
     CloseHandle(hThread);
     EXPECT_TRUE(std::regex_match(kTail.Tail(), std::regex("\\d{4} \\d{6} cTest::Hold held\r\nother thread\r\n")))
         << kTail.Tail();

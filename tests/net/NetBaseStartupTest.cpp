@@ -187,7 +187,8 @@ TEST(NetLibraryStartup, ProgramThatEndsWritesTheEndBanner)
     PROCESS_INFORMATION kProcess = {};
     ASSERT_TRUE(CreateProcessA(szModule, kCommand.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
                                &kStartup, &kProcess));
-    ASSERT_EQ(WaitForSingleObject(kProcess.hProcess, 60000), WAIT_OBJECT_0);
+    // A hang guard: a second Wine process can take long to start on a loaded machine.
+    ASSERT_EQ(WaitForSingleObject(kProcess.hProcess, 300000), WAIT_OBJECT_0);
     DWORD dwExit = 1;
     GetExitCodeProcess(kProcess.hProcess, &dwExit);
     CloseHandle(kProcess.hThread);
