@@ -37,6 +37,8 @@
 #include "engine/animation/NiMaterialColorController.h"
 #include "engine/animation/NiMorphData.h"
 #include "engine/animation/NiMultiTargetTransformController.h"
+#include "engine/animation/NiPathController.h"
+#include "engine/animation/NiPathInterpolator.h"
 #include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiPosData.h"
 #include "engine/animation/NiQuaternionInterpolator.h"
@@ -90,6 +92,8 @@ const NiCoreClassEntry ANIMATION_CLASSES[] = {
     {"NiMaterialColorController", NiMaterialColorController::CreateObject},
     {"NiMorphData", NiMorphData::CreateObject},
     {"NiMultiTargetTransformController", NiMultiTargetTransformController::CreateObject},
+    {"NiPathController", NiPathController::CreateObject},
+    {"NiPathInterpolator", NiPathInterpolator::CreateObject},
     {"NiPoint3Interpolator", NiPoint3Interpolator::CreateObject},
     {"NiPosData", NiPosData::CreateObject},
     {"NiQuaternionInterpolator", NiQuaternionInterpolator::CreateObject},
