@@ -1,5 +1,7 @@
 // Starts the engine once for the whole test executable on the client's tracking allocator, so that
-// shutdown is checked to leave no engine memory behind (devices, descriptions, action data).
+// shutdown is checked to leave no engine memory behind (devices, descriptions, action data). The
+// Direct3D 9 renderer library is started too, for the renderer ConfigureDevices works around.
+#include "engine/dx9/NiDX9RendererLibrary.h"
 #include "engine/main/NiCoreLibrary.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
@@ -15,6 +17,7 @@ public:
     void SetUp() override
     {
         NiCoreLibraryInstall();
+        NiDX9RendererLibraryInstall();
         auto* tracker = new NiTrackingAllocator(new NiStandardAllocator(), 65536, 4096, false, true);
         m_pkHolder = new NiAllocatorHolder(tracker, true);
         EngineStartup(m_pkHolder);

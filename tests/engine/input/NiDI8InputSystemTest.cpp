@@ -3,6 +3,8 @@
 
 #include "InputTestSupport.h"
 
+#include "engine/dx9/RendererTestSupport.h"
+
 #include "engine/input/NiDI8InputDeviceInfo.h"
 #include "engine/input/NiInputDI8GamePad.h"
 
@@ -222,4 +224,59 @@ TEST(NiDI8InputSystem, ConfigureDevicesShowsTheDialogForTheDefaultFormat)
     EXPECT_EQ(setup.DI().configureParams.dwcFormats, 1u);
     EXPECT_EQ(setup.DI().configureParams.dwcUsers, 1u);
     EXPECT_EQ(setup.DI().configureParams.hwnd, setup.Window());
+}
+
+TEST(NiDI8InputSystem, ConfigureDevicesTakesAFullScreenRendererOutAroundTheDialog)
+{
+    struct Case {
+        const char* what;
+        bool fullScreen;
+        HRESULT dialogResult;
+        size_t recreates;  // two around the dialog for a full-screen renderer, none in a window
+    };
+    const Case cases[] = {
+        {"full screen", true, DI_OK, 2},
+        {"full screen, dialog failing", true, DIERR_INVALIDPARAM, 2},
+        {"windowed", false, DI_OK, 0},
+    };
+    for (const Case& c : cases) {
+        test::FakeRendererSetup renderer;
+        NiDX9Renderer::CreationParameters made = test::WindowedParameters(renderer.Window(), 1024, 768);
+        made.m_uiUseFlags = c.fullScreen ? NiDX9Renderer::USE_FULLSCREEN : 0;
+        NiDX9RendererPtr dx9 = renderer.Create(made);
+        ASSERT_TRUE(dx9) << c.what << ": " << NiDX9Renderer::GetLastErrorString();
+        test::RecordingDevice* device = renderer.D3D().LastDevice();
+        ASSERT_NE(device, nullptr);
+
+        FakeInputSetup setup;
+        FakeDirectInputDevice8* pad = setup.DI().AddGamePad();
+        FakeDirectInputDevice8* mouse = setup.DI().AddMouse();
+        NiDI8InputSystem::DI8CreateParams params = test::ApplicationParams(setup.Window());
+        params.m_spRenderer = dx9;
+        NiInputSystemPtr system = NiInputSystem::Create(&params);
+        ASSERT_TRUE(system && system->OpenMouse()) << c.what;
+        const int padAcquires = pad->acquireCalls;
+        const int mouseAcquires = mouse->acquireCalls;
+        const size_t resetsBefore = device->Log().Count("Reset");
+        setup.DI().configureResult = c.dialogResult;
+
+        system->ConfigureDevices();
+        EXPECT_EQ(setup.DI().configureCalls, 1) << c.what;
+        const auto resets = device->Log().Calls("Reset");
+        ASSERT_EQ(resets.size() - resetsBefore, c.recreates) << c.what;
+        if (c.recreates == 2) {
+            const D3DPRESENT_PARAMETERS windowed = resets[resetsBefore].DataAs<D3DPRESENT_PARAMETERS>().at(0);
+            EXPECT_EQ(windowed.BackBufferWidth, 640u) << c.what;
+            EXPECT_EQ(windowed.BackBufferHeight, 480u) << c.what;
+            EXPECT_TRUE(windowed.Windowed) << c.what;
+            const D3DPRESENT_PARAMETERS back = resets[resetsBefore + 1].DataAs<D3DPRESENT_PARAMETERS>().at(0);
+            EXPECT_EQ(back.BackBufferWidth, 1024u) << c.what << ": the former size";
+            EXPECT_EQ(back.BackBufferHeight, 768u) << c.what;
+            EXPECT_FALSE(back.Windowed) << c.what;
+        }
+        // A refused dialog changes nothing; an accepted one applies the format again and re-acquires.
+        const bool accepted = SUCCEEDED(c.dialogResult);
+        EXPECT_EQ(pad->acquireCalls > padAcquires, accepted) << c.what;
+        EXPECT_EQ(mouse->acquireCalls > mouseAcquires, accepted) << c.what;
+    }
 }

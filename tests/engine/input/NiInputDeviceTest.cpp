@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using test::FakeDirectInputDevice8;
 using test::FakeInputSetup;
 
@@ -180,4 +183,148 @@ TEST(NiInputActionMap, MouseRangeActionReportsEnteringAndLeaving)
         }
         system->ReleaseActionData();
     }
+}
+
+TEST(NiInputDI8GamePad, AcquireLossThroughTheSystemUpdate)
+{
+    struct Case {
+        HRESULT acquire;
+        uint32_t status;
+        int32_t state;
+    };
+    const Case cases[] = {
+        {DIERR_INPUTLOST, NiInputStatus::GAMEPAD_ACQUIRE_FAILED, NiInputDevice::STATE_LOST},
+        {DIERR_NOTACQUIRED, NiInputStatus::GAMEPAD_ACQUIRE_FAILED, NiInputDevice::STATE_LOST},
+        {static_cast<HRESULT>(DIERR_UNPLUGGED), NiInputStatus::GAMEPAD_ACQUIRE_FAILED, NiInputDevice::STATE_LOST},
+        {E_FAIL, NiInputStatus::INVALID_DEVICE, NiInputDevice::STATE_READY},
+        {S_FALSE, NiInputStatus::OK, NiInputDevice::STATE_READY},
+    };
+    for (const Case& c : cases) {
+        FakeInputSetup setup;
+        FakeDirectInputDevice8* fake = setup.DI().AddGamePad();
+        NiInputSystemPtr system = setup.Create();
+        NiInputGamePad* pad = system->GetGamePad(0);
+        ASSERT_NE(pad, nullptr);
+        fake->acquireResult = c.acquire;
+        EXPECT_EQ(system->UpdateAllDevices(), NiInputStatus::OK)
+            << std::hex << c.acquire << ": only keyboard and mouse losses make the update fail";
+        EXPECT_EQ(pad->GetLastStatus(), c.status) << std::hex << c.acquire;
+        EXPECT_EQ(pad->GetState(), c.state) << std::hex << c.acquire;
+        fake->acquireResult = DI_OK;
+        EXPECT_EQ(system->UpdateAllDevices(), NiInputStatus::OK);
+        EXPECT_EQ(pad->GetLastStatus(), NiInputStatus::OK);
+        EXPECT_EQ(pad->GetState(), NiInputDevice::STATE_READY) << "a successful acquire makes the pad ready again";
+    }
+}
+
+namespace {
+
+// What the system queued since the last release, as "appData:value ..."; then releases them.
+std::string TakeReports(NiInputSystem& system)
+{
+    std::string reports;
+    for (NiActionData* data = system.GetFirstActionData(); data; data = system.GetNextActionData()) {
+        reports += (reports.empty() ? "" : " ") + std::to_string(data->m_uiAppData) + ":" +
+                   std::to_string(data->m_iValue);
+    }
+    system.ReleaseActionData();
+    return reports;
+}
+
+}  // namespace
+
+TEST(NiInputActionMap, GamePadButtonAndStickActions)
+{
+    FakeInputSetup setup;
+    FakeDirectInputDevice8* fake = setup.DI().AddGamePad();
+    setup.DI().AddGamePad();  // a second pad on port 1 that stays idle
+    NiInputSystemPtr system = setup.Create();
+    ASSERT_TRUE(system->GetGamePad(0) && system->GetGamePad(1));
+    const uint32_t padId = system->GetGamePad(0)->GetInfo()->GetDeviceID();
+
+    NiInputActionMapPtr map = new NiInputActionMap;
+    const uint32_t semanticA = 0x10000100 + NiInputGamePad::BUTTON_A;
+    const uint32_t semanticB = 0x10000100 + NiInputGamePad::BUTTON_B;
+    map->AddAction(new NiInputAction(1, semanticA));
+    NiInputAction* otherPad = new NiInputAction(2, semanticA, NiInputAction::USE_DEVICE_ID);
+    otherPad->SetDeviceID(system->GetGamePad(1)->GetInfo()->GetDeviceID());
+    map->AddAction(otherPad);
+    NiInputAction* thisPad = new NiInputAction(3, semanticA, NiInputAction::USE_DEVICE_ID);
+    thisPad->SetDeviceID(padId);
+    map->AddAction(thisPad);
+    NiInputAction* chord = new NiInputAction(4, semanticB, NiInputAction::USE_MODIFIERS);
+    chord->SetModifiers(0, 0, 1u << NiInputGamePad::BUTTON_A);  // B while A is held
+    map->AddAction(chord);
+    map->AddAction(new NiInputAction(5, 0x10000100 + NiInputGamePad::DPAD_DOWN, NiInputAction::BOOLEAN));
+    map->AddAction(new NiInputAction(6, 0x10000001));  // stick 1 horizontal: axis 0
+    NiInputAction* vertical = new NiInputAction(7, 0x10000002, NiInputAction::RANGE | NiInputAction::BOOLEAN);
+    vertical->SetRange(50, 100);
+    map->AddAction(vertical);
+    map->AddAction(new NiInputAction(8, 0x10000005));  // accepted without a control: never reports
+    ASSERT_EQ(system->SetActionMap(map), NiInputStatus::OK);
+
+    struct Element {
+        UINT_PTR appValue;
+        DWORD data;
+    };
+    struct Step {
+        const char* what;
+        std::vector<Element> elements;
+        const char* reports;
+    };
+    const DWORD kNoDirection = 0xFFFFFFFF;
+    const Step steps[] = {
+        {"A pressed", {{19, 0x80}}, "1:255 3:255"},
+        {"B while A is held", {{20, 0x80}}, "4:255"},
+        {"both released", {{19, 0}, {20, 0}}, "1:0 3:0"},
+        {"B alone: the chord needs A", {{20, 0x80}}, ""},
+        {"B released", {{20, 0}}, ""},
+        {"D-pad down", {{8, 18000}}, "5:1"},
+        {"D-pad centred", {{8, kNoDirection}}, "5:0"},
+        {"stick 1 right", {{0, 100}}, "6:100"},
+        {"nothing new", {}, ""},
+        {"stick 1 up into the range", {{1, 80}}, "7:1"},
+        {"further inside the range", {{1, 100}}, ""},
+        {"stick 1 centred", {{1, 0}}, "7:0"},
+        {"stick 1 back", {{0, 0}}, "6:0"},
+    };
+    for (const Step& step : steps) {
+        for (const Element& element : step.elements) {
+            fake->QueueElement(0, element.data, element.appValue);
+        }
+        EXPECT_EQ(system->UpdateActionMap(), NiInputStatus::OK) << step.what;
+        EXPECT_EQ(TakeReports(*system), step.reports) << step.what;
+    }
+}
+
+TEST(NiInputActionMap, KeyboardActionsWithModifiers)
+{
+    FakeInputSetup setup;
+    FakeDirectInputDevice8* keys = setup.DI().AddKeyboard();
+    NiInputSystemPtr system = setup.Create();
+    ASSERT_NE(system->OpenKeyboard(), nullptr);
+    NiInputActionMapPtr map = new NiInputActionMap;
+    NiInputAction* shifted = new NiInputAction(1, 0x20000000 + 30, NiInputAction::USE_MODIFIERS);
+    shifted->SetModifiers(NiInputKeyboard::MOD_LSHIFT, 0, 0);
+    map->AddAction(shifted);
+    map->AddAction(new NiInputAction(2, 0x20000000 + 30));  // the same key without modifiers: no collision
+    NiInputAction* again = new NiInputAction(3, 0x20000000 + 30, NiInputAction::USE_MODIFIERS);
+    again->SetModifiers(NiInputKeyboard::MOD_LSHIFT, 0, 0);
+    map->AddAction(again);
+    EXPECT_EQ(system->SetActionMap(map), NiInputStatus::MAP_KEYBOARD_FAILED) << "the same key and modifiers";
+    EXPECT_EQ(shifted->GetMapResult(), NiInputAction::MAPPED);
+    EXPECT_NE(again->GetMapResult(), NiInputAction::MAPPED);
+
+    keys->QueueElement(0x1E, kDown);
+    system->UpdateActionMap();
+    EXPECT_EQ(TakeReports(*system), "2:255") << "no shift held";
+    keys->QueueElement(0x1E, 0);
+    system->UpdateActionMap();
+    EXPECT_EQ(TakeReports(*system), "2:0");
+    keys->QueueElement(DIK_LSHIFT, kDown);
+    system->UpdateActionMap();
+    EXPECT_EQ(TakeReports(*system), "");
+    keys->QueueElement(0x1E, kDown);
+    system->UpdateActionMap();
+    EXPECT_EQ(TakeReports(*system), "1:255 2:255") << "shift held: both apply";
 }
