@@ -35,7 +35,7 @@ target_compile_definitions(dep_tinyxml INTERFACE TIXML_USE_STL)
 orv_imported(dep_jsoncpp libjsoncpp.a)
 orv_imported(dep_sndfile libsndfile.a)
 orv_imported(dep_mpg123 libmpg123.a)
-target_compile_definitions(dep_mpg123 INTERFACE MPG123_NO_LARGENAME)
+target_link_libraries(dep_mpg123 INTERFACE shlwapi)  # its file helpers use the path functions
 orv_imported(dep_minizip libminizip.a)
 target_link_libraries(dep_minizip INTERFACE dep_zlib)
 
