@@ -34,6 +34,8 @@ orv_imported(dep_tinyxml libtinyxml.a)
 target_compile_definitions(dep_tinyxml INTERFACE TIXML_USE_STL)
 orv_imported(dep_jsoncpp libjsoncpp.a)
 orv_imported(dep_sndfile libsndfile.a)
+orv_imported(dep_mpg123 libmpg123.a)
+target_link_libraries(dep_mpg123 INTERFACE shlwapi)  # its file helpers use the path functions
 orv_imported(dep_minizip libminizip.a)
 target_link_libraries(dep_minizip INTERFACE dep_zlib)
 

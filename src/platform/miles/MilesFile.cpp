@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 namespace {
 
@@ -131,8 +133,7 @@ bool DecodeImage(const void* image, uint32_t size, PcmSound& sound)
         return false;
     }
     if (size >= 4 && IsMpegAudio(static_cast<const uint8_t*>(image), size)) {
-        SetLastError("MPEG audio cannot be decoded here");
-        return false;
+        return DecodeWithMpg123(image, size, sound);
     }
     SetLastError("not a sound file this layer can play");
     return false;
@@ -241,7 +242,23 @@ int32_t AIL_WAV_info(const void* image, AILSOUNDINFO* info)
     *info = AILSOUNDINFO();
     miles::WavLayout wav;
     if (!miles::ParseWav(image, 0, wav)) {
-        return 0;
+        // MPEG audio says no size of its own: only a platform block (AIL_file_read) is read.
+        const uint32_t size = miles::PlatformBlockSize(image);
+        miles::PcmSound sound;
+        if (size < 4 || !miles::IsMpegAudio(static_cast<const uint8_t*>(image), size) ||
+            !miles::DecodeWithMpg123(image, size, sound)) {
+            return 0;
+        }
+        info->format = AIL_FILE_TYPE_MPEG;
+        info->data_ptr = image;
+        info->data_len = size;
+        info->rate = sound.rate;
+        info->bits = sound.bits;
+        info->channels = sound.channels;
+        info->samples = static_cast<uint32_t>(sound.bytes.size() / 2u);
+        info->image = image;
+        info->image_size = size;
+        return 1;
     }
     info->format = wav.formatTag == WAVE_FORMAT_PCM ? 1 : 2;
     info->data_ptr = wav.data;
@@ -298,17 +315,54 @@ int32_t AIL_decompress_ASI(const void* data, uint32_t size, const char* fileName
     if (wavSize) {
         *wavSize = 0;
     }
-    miles::SetLastError("MPEG audio cannot be decoded here");
-    return 0;
+    miles::PcmSound sound;
+    if (!wav || !data || size == 0 || !miles::IsMpegAudio(static_cast<const uint8_t*>(data), size)) {
+        miles::SetLastError("not MPEG audio");
+        return 0;
+    }
+    if (!miles::DecodeWithMpg123(data, size, sound)) {
+        return 0;
+    }
+    *wav = miles::MakeWavImage(sound, wavSize);
+    return *wav ? 1 : 0;
+}
+
+// The size of every live block is kept, so an image handed over without a size (MPEG audio says none of
+// its own) can still be read to its end and no further.
+namespace {
+
+std::mutex g_blockLock;
+std::unordered_map<const void*, uint32_t>& BlockSizes()
+{
+    static std::unordered_map<const void*, uint32_t> sizes;
+    return sizes;
+}
+
+}  // namespace
+
+uint32_t miles::PlatformBlockSize(const void* block)
+{
+    std::lock_guard<std::mutex> hold(g_blockLock);
+    const auto found = BlockSizes().find(block);
+    return found == BlockSizes().end() ? 0 : found->second;
 }
 
 void* AIL_mem_alloc_lock(uint32_t size)
 {
-    return std::malloc(size ? size : 1);
+    void* block = std::malloc(size ? size : 1);
+    if (block) {
+        std::lock_guard<std::mutex> hold(g_blockLock);
+        BlockSizes()[block] = size;
+    }
+    return block;
 }
 
 void AIL_mem_free_lock(void* block)
 {
     MILES_LOG("AIL_mem_free_lock", miles::ArgPtr(block));
+    if (block) {
+        std::lock_guard<std::mutex> hold(g_blockLock);
+        BlockSizes().erase(block);
+    }
     std::free(block);
 }

@@ -42,6 +42,10 @@ bool IsMpegAudio(const uint8_t* data, uint32_t size);
 bool DecodeImage(const void* image, uint32_t size, PcmSound& sound);
 // Compressed WAV data decoded to 16-bit PCM (libsndfile).
 bool DecodeWithSndfile(const void* image, uint32_t size, PcmSound& sound);
+// MPEG audio decoded to 16-bit PCM (libmpg123).
+bool DecodeWithMpg123(const void* image, uint32_t size, PcmSound& sound);
+// The size of a block from AIL_mem_alloc_lock (images read by AIL_file_read); 0 for other memory.
+uint32_t PlatformBlockSize(const void* block);
 // A PCM WAV image of the sound in platform memory.
 void* MakeWavImage(const PcmSound& sound, uint32_t* imageSize);
 

@@ -204,9 +204,9 @@ int32_t AIL_set_sample_file(HSAMPLE sample, const void* image, int32_t block)
     sample->bound = false;
     sample->started = sample->stopped = false;
     miles::WavLayout wav;
-    // Images come without a size: a WAV image says its own; MPEG audio cannot, so it is refused here
-    // (callers decode it with AIL_decompress_ASI first).
-    const uint32_t size = miles::ParseWav(image, 0, wav) ? wav.imageSize : 0;
+    // Images come without a size: a WAV image says its own; MPEG audio does not, so it is played only
+    // from a block of platform memory (AIL_file_read), whose size the layer knows.
+    const uint32_t size = miles::ParseWav(image, 0, wav) ? wav.imageSize : miles::PlatformBlockSize(image);
     miles::PcmSound sound;
     if (size == 0 || !miles::DecodeImage(image, size, sound) || sound.bytes.empty()) {
         return 0;

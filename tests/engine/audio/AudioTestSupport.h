@@ -46,7 +46,7 @@ bool WaitFor(const std::function<bool()>& done);  // bounded poll (about 10 s)
 #define AUDIO_REQUIRE_OUTPUT(audio)                                                                    \
     do {                                                                                               \
         if (!(audio).Started()) {                                                                      \
-            GTEST_SKIP() << "no sound output device under this Wine (" << AIL_last_error()              \
-                         << "); tools/test sets ALSA's null device as the default";                    \
+            FAIL() << "no sound output device under this Wine (" << AIL_last_error()                   \
+                   << "); tools/test sets ALSA's null device as the default";                          \
         }                                                                                              \
     } while (0)

@@ -152,7 +152,8 @@ TEST(NiAudioSystem, DestructionAfterShutdownClosesThePlatformOnce)
     system->IncRefCount();
     if (!system->Startup("Data\\NP\\Sound")) {
         system->DecRefCount();
-        GTEST_SKIP() << "no sound output device under this Wine (" << AIL_last_error() << ")";
+        FAIL() << "no sound output device under this Wine (" << AIL_last_error()
+               << "); tools/test sets ALSA's null device as the default";
     }
     system->Shutdown();
     system->DecRefCount();

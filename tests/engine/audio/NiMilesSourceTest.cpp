@@ -258,7 +258,7 @@ TEST(NiMilesSource, LoadFailures)
     const Case cases[] = {
         {"missing effect", NiAudioSource::TYPE_3D, ""},
         {"text effect", NiAudioSource::TYPE_3D, "not a sound"},
-        {"undecodable MPEG effect", NiAudioSource::TYPE_3D, MpegBytes()},
+        {"MPEG effect cut after its first header", NiAudioSource::TYPE_3D, MpegBytes().substr(0, 4)},
         {"missing ambient whole file", NiAudioSource::TYPE_AMBIENT, ""},
     };
     for (const Case& c : cases) {
@@ -293,6 +293,23 @@ TEST(NiMilesSource, AnAdpcmEffectIsKeptDecoded)
     float length = 0.0f;
     ASSERT_TRUE(source->GetPlayLength(length));
     EXPECT_FLOAT_EQ(length, 505.0f / 22050.0f);
+}
+
+TEST(NiMilesSource, AnMpegEffectIsKeptDecoded)
+{
+    test::StartedAudio audio;
+    AUDIO_REQUIRE_OUTPUT(audio);
+    test::TempDir dir;
+    NiMilesSourcePtr source = MakeSource(NiAudioSource::TYPE_3D);
+    source->SetFilename(dir.WriteFile("bell.mp3", MpegBytes()).string().c_str());
+    test::CallLog log;
+    ASSERT_TRUE(source->Load()) << AIL_last_error();
+    EXPECT_GE(log.Find("AIL_decompress_ASI("), 0);
+    ASSERT_NE(source->GetSampleData(), nullptr);
+    EXPECT_EQ(AIL_file_type(source->GetSampleData(), 44), AIL_FILE_TYPE_PCM_WAV);
+    float length = 0.0f;
+    ASSERT_TRUE(source->GetPlayLength(length));
+    EXPECT_FLOAT_EQ(length, 4.0f * 1152.0f / 44100.0f) << "four frames of silence";
 }
 
 TEST(NiMilesSource, SameFilenameWithoutAHandleFreesTheData)

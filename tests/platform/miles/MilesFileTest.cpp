@@ -1,4 +1,6 @@
 // Format detection by content, the information record and the file helpers.
+#include "MilesTestSupport.h"
+
 #include "platform/miles/Miles.h"
 #include "support/TempDir.h"
 #include "support/WavWriter.h"
@@ -8,21 +10,6 @@
 #include <string>
 
 namespace {
-
-// MPEG-1 Layer III frames at 128 kbit/s, 44100 Hz, with zeroed side information: valid headers.
-std::string MakeMpegFrames(int frames)
-{
-    std::string out;
-    for (int i = 0; i < frames; ++i) {
-        std::string frame(417, '\0');
-        frame[0] = static_cast<char>(0xFF);
-        frame[1] = static_cast<char>(0xFB);
-        frame[2] = static_cast<char>(0x90);
-        frame[3] = static_cast<char>(0x00);
-        out += frame;
-    }
-    return out;
-}
 
 struct TypeCase {
     const char* name;
@@ -50,8 +37,9 @@ TEST(MilesFile, TypeAndInfoByContent)
         {"PCM 16-bit stereo", wav(44100, 2, 16, 441), 1, 44100, 2, 882},
         {"PCM 8-bit stereo", wav(8000, 2, 8, 80), 1, 8000, 2, 160},
         {"IMA ADPCM", test::MakeSilentImaAdpcmWav(22050, 1), 2, 22050, 1, 505},
-        {"MPEG Layer III", MakeMpegFrames(4), 13, 0, 0, 0},
-        {"MPEG behind an ID3 tag", std::string("ID3\x03\0\0\0\0\0\x02", 10) + std::string(2, '\0') + MakeMpegFrames(2), 13, 0, 0, 0},
+        {"MPEG Layer III", test::MakeMpegFrames(4), 13, 44100, 2, 4 * 1152 * 2},
+        {"MPEG Layer III mono", test::MakeMpegFrames(3, true), 13, 44100, 1, 3 * 1152},
+        {"MPEG behind an ID3 tag", std::string("ID3\x03\0\0\0\0\0\x02", 10) + std::string(2, '\0') + test::MakeMpegFrames(2), 13, 44100, 2, 2 * 1152 * 2},
         {"text", "just some words, not a sound", 0, 0, 0, 0},
         {"truncated header", pcm.substr(0, 30), 0, 0, 0, 0},
         {"RIFF of another kind", std::string("RIFF\x04\0\0\0AVI ", 12), 0, 0, 0, 0},
@@ -62,8 +50,10 @@ TEST(MilesFile, TypeAndInfoByContent)
         if (c.samples == 0) {
             continue;
         }
+        // MPEG audio says no size of its own: the layer reads it from its own memory only.
+        const test::PlatformBlock image(c.data);
         AILSOUNDINFO info = {};
-        ASSERT_EQ(AIL_WAV_info(c.data.data(), &info), 1);
+        ASSERT_EQ(AIL_WAV_info(image.Data(), &info), 1);
         EXPECT_EQ(info.rate, c.rate);
         EXPECT_EQ(info.channels, c.channels);
         EXPECT_EQ(info.samples, c.samples);
@@ -111,15 +101,42 @@ TEST(MilesFile, ReadsWholeFiles)
     EXPECT_EQ(AIL_file_read(nullptr, nullptr), nullptr);
 }
 
+TEST(MilesFile, MpegDecompressesToSilenceOfItsLength)
+{
+    const std::string mp3 = test::MakeMpegFrames(10);
+    void* wav = nullptr;
+    uint32_t size = 0;
+    ASSERT_EQ(AIL_decompress_ASI(mp3.data(), static_cast<uint32_t>(mp3.size()), "music.ogg", &wav, &size, nullptr), 1)
+        << AIL_last_error();
+    ASSERT_NE(wav, nullptr);
+    EXPECT_EQ(AIL_file_type(wav, static_cast<int32_t>(size)), 1);
+    AILSOUNDINFO info = {};
+    ASSERT_EQ(AIL_WAV_info(wav, &info), 1);
+    EXPECT_EQ(info.rate, 44100u);
+    EXPECT_EQ(info.channels, 2);
+    EXPECT_EQ(info.samples, 10u * 1152u * 2u);
+    const auto* values = static_cast<const int16_t*>(info.data_ptr);
+    int nonZero = 0;
+    for (uint32_t i = 0; i < info.samples; ++i) {
+        nonZero += values[i] != 0;
+    }
+    EXPECT_EQ(nonZero, 0) << "zeroed side information decodes as silence";
+    AIL_mem_free_lock(wav);
+}
+
 TEST(MilesFile, DecompressionThatCannotDecodeReturnsNothing)
 {
-    const std::string mp3 = MakeMpegFrames(4);
-    void* out = reinterpret_cast<void*>(1);
-    uint32_t size = 5;
-    // MPEG and ADPCM decoding are not built into this layer yet: the calls fail cleanly.
-    EXPECT_EQ(AIL_decompress_ASI(mp3.data(), static_cast<uint32_t>(mp3.size()), "a.mp3", &out, &size, nullptr), 0);
-    EXPECT_EQ(out, nullptr);
-    EXPECT_EQ(size, 0u);
+    const std::string text = "not MPEG audio at all";
+    const std::string cut = test::MakeMpegFrames(1).substr(0, 4);
+    for (const std::string& data : {text, cut}) {
+        void* out = reinterpret_cast<void*>(1);
+        uint32_t size = 5;
+        EXPECT_EQ(AIL_decompress_ASI(data.data(), static_cast<uint32_t>(data.size()), "a.mp3", &out, &size, nullptr), 0);
+        EXPECT_EQ(out, nullptr);
+        EXPECT_EQ(size, 0u);
+    }
+    void* out = nullptr;
+    EXPECT_EQ(AIL_decompress_ASI(nullptr, 0, nullptr, &out, nullptr, nullptr), 0);
 }
 
 }  // namespace

@@ -153,25 +153,58 @@ TEST(MilesSample, ThreeDimensionalSettingsReachDirectSound)
     AIL_release_sample_handle(sample);
 }
 
-TEST(MilesSample, StreamPlaysToItsEnd)
+struct StreamCase {
+    const char* name;
+    std::string bytes;
+    int32_t totalMs;
+};
+
+TEST(MilesSample, StreamsPlayToTheirEnd)
 {
     test::MilesOutput output;
     MILES_REQUIRE_OUTPUT(output);
     test::TempDir dir;
-    const std::string path = dir.WriteFile("music.wav", Tone(2, 4410)).string();
-    HSTREAM stream = AIL_open_stream(output.Driver(), path.c_str(), 0);
-    ASSERT_NE(stream, nullptr);
-    int32_t total = 0, current = -1;
-    AIL_stream_ms_position(stream, &total, &current);
-    EXPECT_EQ(total, 200);
-    EXPECT_EQ(current, 0);
-    ASSERT_NE(AIL_stream_sample_handle(stream), nullptr);
-    AIL_set_stream_loop_count(stream, 1);
-    AIL_start_stream(stream);
-    EXPECT_EQ(AIL_stream_status(stream), AIL_SMP_PLAYING);
-    EXPECT_TRUE(test::WaitUntil([&] { return AIL_stream_status(stream) == AIL_SMP_DONE; }));
-    AIL_close_stream(stream);
+    const StreamCase cases[] = {
+        {"music.wav", Tone(2, 4410), 200},
+        // Some music carries another extension: the content decides. 20 frames of 1152 at 44100 Hz.
+        {"music.mp3", test::MakeMpegFrames(20), 20 * 1152 * 1000 / 44100},
+        {"music.ogg", test::MakeMpegFrames(20, true), 20 * 1152 * 1000 / 44100},
+    };
+    for (const StreamCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.WriteFile(c.name, c.bytes).string();
+        HSTREAM stream = AIL_open_stream(output.Driver(), path.c_str(), 0);
+        ASSERT_NE(stream, nullptr) << AIL_last_error();
+        int32_t total = 0, current = -1;
+        AIL_stream_ms_position(stream, &total, &current);
+        EXPECT_EQ(total, c.totalMs);
+        EXPECT_EQ(current, 0);
+        ASSERT_NE(AIL_stream_sample_handle(stream), nullptr);
+        AIL_set_stream_loop_count(stream, 1);
+        AIL_start_stream(stream);
+        EXPECT_EQ(AIL_stream_status(stream), AIL_SMP_PLAYING);
+        EXPECT_TRUE(test::WaitUntil([&] { return AIL_stream_status(stream) == AIL_SMP_DONE; }));
+        AIL_close_stream(stream);
+    }
     EXPECT_EQ(AIL_open_stream(output.Driver(), (dir / "missing.wav").string().c_str(), 0), nullptr);
+}
+
+TEST(MilesSample, MpegImageBindsFromPlatformMemoryOnly)
+{
+    test::MilesOutput output;
+    MILES_REQUIRE_OUTPUT(output);
+    const std::string mp3 = test::MakeMpegFrames(8);
+    HSAMPLE sample = AIL_allocate_sample_handle(output.Driver());
+    ASSERT_NE(sample, nullptr);
+    const test::PlatformBlock image(mp3);
+    ASSERT_EQ(AIL_set_sample_file(sample, image.Data(), 0), 1) << AIL_last_error();
+    int32_t total = 0;
+    AIL_sample_ms_position(sample, &total, nullptr);
+    EXPECT_EQ(total, 8 * 1152 * 1000 / 44100);
+    // Memory of the caller's own says no size: it is not read past a guess.
+    EXPECT_EQ(AIL_set_sample_file(sample, mp3.data(), 0), 0);
+    EXPECT_EQ(AIL_set_sample_file(sample, "text, not sound", 0), 0);
+    AIL_release_sample_handle(sample);
 }
 
 TEST(MilesSample, EmptyAndReleasedHandlesAreAnsweredSafely)

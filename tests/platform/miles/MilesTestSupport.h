@@ -4,10 +4,11 @@
 #include "platform/miles/Miles.h"
 
 #include <functional>
+#include <string>
 
 namespace test {
 
-// Starts the layer; `driver` is null (and the test should skip) when there is no output device.
+// Starts the layer; `driver` is null (and the test fails) when there is no output device.
 class MilesOutput {
 public:
     MilesOutput();
@@ -18,6 +19,23 @@ private:
     HDIGDRIVER m_hDriver = nullptr;
 };
 
+// MPEG-1 Layer III frames at 128 kbit/s and 44100 Hz with zeroed side information: valid headers that
+// decode as silence, 1152 frames of sound per MPEG frame.
+std::string MakeMpegFrames(int frames, bool mono = false);
+
+// A copy of `bytes` in platform memory (as AIL_file_read gives), freed with the object.
+class PlatformBlock {
+public:
+    explicit PlatformBlock(const std::string& bytes);
+    ~PlatformBlock();
+    PlatformBlock(const PlatformBlock&) = delete;
+    PlatformBlock& operator=(const PlatformBlock&) = delete;
+    void* Data() const { return m_pBlock; }
+
+private:
+    void* m_pBlock;
+};
+
 // Polls `done` every 10 ms, at most about 10 s; true once it answers true.
 bool WaitUntil(const std::function<bool()>& done);
 
@@ -26,7 +44,7 @@ bool WaitUntil(const std::function<bool()>& done);
 #define MILES_REQUIRE_OUTPUT(output)                                                                   \
     do {                                                                                               \
         if (!(output).Driver()) {                                                                      \
-            GTEST_SKIP() << "no sound output device under this Wine (" << AIL_last_error()              \
-                         << "); tools/test sets ALSA's null device as the default";                    \
+            FAIL() << "no sound output device under this Wine (" << AIL_last_error()                   \
+                   << "); tools/test sets ALSA's null device as the default";                          \
         }                                                                                              \
     } while (0)
