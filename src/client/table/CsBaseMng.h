@@ -146,8 +146,20 @@ public:
 protected:
     const char* _GetFileName() const override { return "QVBase.bin"; }
     bool _ReadFile(CsTableReader& kReader) override;
+    // Workbooks "QV_Base" (level bases, map information, party, guild, personal and hired shops, fatigue
+    // penalties, evolution apply), "QV_Item_List" (sheet "Jumpbooster") and "QV_Limit". A sheet that
+    // does not open reads as empty. Always true.
+    bool _LoadExcel() override;
 
 private:
+    void _LoadLevelBasesExcel(const char* szPath);
+    void _LoadMapInfoExcel(const char* szPath);
+    void _LoadPartyAndGuildExcel(const char* szPath);
+    void _LoadJumpBoostersExcel();
+    void _LoadLimitExcel();
+    void _LoadPersonStoreExcel(const char* szPath);
+    void _LoadFatiguePenaltyExcel(const char* szPath);
+    void _LoadEvolutionApplyExcel(const char* szPath);
     bool _ReadJumpBoosters(CsTableReader& kReader);
     bool _ReadEvolutionApply(CsTableReader& kReader);
 

@@ -1,8 +1,14 @@
 #include "client/table/CsCashShopMng.h"
 
+#include "client/table/CsExcelReader.h"
+#include "client/table/CsTableMng.h"
 #include "client/table/FixedText.h"
 #include "client/table/RecordLookup.h"
 #include "client/table/TableSection.h"
+#include "client/table/WorkbookPath.h"
+
+#include <algorithm>
+#include <string>
 
 CsCashShopMng* g_pCashShopMng = nullptr;
 
@@ -113,4 +119,154 @@ bool CsCashShopMng::_LoadOtherMode(int /*nMode*/)
 bool CsCashShopMng::_OnMissingFile(const char* /*szPath*/)
 {
     return false; // this table reports nothing itself: the start-up's own failure message follows
+}
+
+namespace {
+
+// The product of the id in a list (front to back), appended without items when absent.
+CsCashShopMng::sPRODUCT& ProductOf(std::vector<CsCashShopMng::sPRODUCT>& vProduct, int32_t nProductId)
+{
+    const auto it = std::find_if(vProduct.begin(), vProduct.end(),
+                                 [nProductId](const CsCashShopMng::sPRODUCT& k) { return k.nProductId == nProductId; });
+    if (it != vProduct.end())
+        return *it;
+    vProduct.push_back(CsCashShopMng::sPRODUCT{ nProductId, {} });
+    return vProduct.back();
+}
+
+} // namespace
+
+bool CsCashShopMng::_LoadExcel()
+{
+    // Copied: the second getter overwrites the shared path buffer.
+    const std::string kPath = GetCashShopWorkbookPath();
+    _LoadExcel(kPath.c_str(), 0);
+    if (g_nCountryCode == 102) {
+        const std::string kSecond = GetSecondCashShopWorkbookPath();
+        _LoadExcel(kSecond.c_str(), 1);
+    }
+    return true;
+}
+
+bool CsCashShopMng::_LoadExcel(const char* szPath, int32_t nShopKey)
+{
+    SHOP& kShop = m_mapShop[nShopKey];
+    CsExcelReader kReader;
+    if (!kReader.Open(szPath, "Category") || !kReader.SetRow(2))
+        return false;
+    while (kReader.MoveNext()) {
+        int32_t nId = 0;
+        if (kReader.GetSignedInt(0, nId) == 0)
+            break;
+        std::wstring kName;
+        kReader.GetWText(2, kName);
+        kShop.try_emplace(nId, sCATEGORY{ std::move(kName), {} });  // the first row of an id wins
+    }
+    // The n-th category by id takes its sub-categories from the n-th group of three columns from 4 on.
+    int nGroup = 0;
+    for (auto& [nCategoryId, kCategory] : kShop) {
+        const int nColumn = 4 + 3 * nGroup++;
+        if (!kReader.SetRow(2))
+            break;
+        while (kReader.MoveNext()) {
+            int32_t nSubId = 0;
+            if (kReader.GetSignedInt(nColumn, nSubId) == 0)
+                break;
+            std::wstring kName;
+            kReader.GetWText(nColumn + 1, kName);
+            kCategory.mapSubCategory.try_emplace(nSubId, sSUB_CATEGORY{ std::move(kName), {} });
+        }
+    }
+
+    if (!kReader.Open(szPath, "Main") || !kReader.SetRow(2))
+        return false;
+    if (!kShop.empty()) {
+        sCATEGORY& kFirst = kShop.begin()->second;
+        while (kReader.MoveNext()) {
+            int32_t nSubId = 0;
+            uint32_t nProductId = 0;
+            if (kReader.GetSignedInt(4, nSubId) == 0)
+                break;
+            if (kReader.GetInt(2, nProductId) == 0)
+                continue;
+            ProductOf(kFirst.mapSubCategory[nSubId].vProduct, static_cast<int32_t>(nProductId));
+        }
+    }
+
+    if (!kReader.Open(szPath, "Best") || !kReader.SetRow(2))
+        return false;
+    if (!kShop.empty()) {
+        std::vector<sPRODUCT>& vBest = kShop.begin()->second.mapSubCategory[4].vProduct;
+        while (kReader.MoveNext()) {
+            uint32_t nProductId = 0;
+            if (kReader.GetInt(2, nProductId) == 0)
+                break;
+            ProductOf(vBest, static_cast<int32_t>(nProductId));
+        }
+    }
+    kReader.Close();
+
+    for (const char* szSheet : { "Tamer", "Pelko", "Avatar", "Packages" })
+        ReadProductSheet(szPath, szSheet, kShop);
+    ReadWebLinkSheet(szPath, "Weblink", m_mapWebLink[nShopKey]);
+    return true;
+}
+
+void CsCashShopMng::ReadProductSheet(const char* szPath, const char* szSheet, SHOP& kShop)
+{
+    CsExcelReader kReader;
+    if (!kReader.Open(szPath, szSheet) || !kReader.SetRow(2))
+        return;
+    while (kReader.MoveNext()) {
+        uint32_t nProductId = 0, nShopItemId = 0, nFirst = 0;
+        if (kReader.GetInt(3, nProductId) == 0)
+            break;
+        sITEM kItem;
+        if (kReader.GetInt(2, nShopItemId) == 0)
+            break;
+        kItem.nShopItemId = static_cast<int32_t>(nShopItemId);
+        kReader.GetSignedInt(1, kItem.aValue[0]);
+        if (g_nCountryCode == 100 || g_nCountryCode == 101)
+            kReader.GetWText(4, kItem.kName);
+        else if (g_nCountryCode >= 102 && g_nCountryCode <= 106)
+            kReader.GetWText(5, kItem.kName);
+        kReader.GetBool(6, kItem.nDisplay);
+        kReader.GetStringN(7, kItem.szStartTime);
+        kReader.GetStringN(8, kItem.szEndTime);
+        for (int i = 1; i < kValueCount; ++i)
+            kReader.GetSignedInt(8 + i, kItem.aValue[i]);
+        // The pairs run until a first value of 0; past the sheet's last column every cell reads 0.
+        for (int nColumn = 19; kReader.GetInt(nColumn, nFirst) != 0; nColumn += 3) {
+            int32_t nSecond = 0;
+            kReader.GetSignedInt(nColumn + 2, nSecond);
+            kItem.vContents.emplace_back(nFirst, nSecond);
+        }
+        kReader.GetWText(43, kItem.kExtraText);
+
+        sCATEGORY* pCategory = FindEntry(kShop, static_cast<int32_t>(nShopItemId / 10000000u));
+        if (pCategory == nullptr)
+            continue;
+        sSUB_CATEGORY* pSub = FindEntry(pCategory->mapSubCategory, static_cast<int32_t>(nShopItemId / 10000u % 100u));
+        if (pSub == nullptr)
+            continue;
+        ProductOf(pSub->vProduct, static_cast<int32_t>(nProductId)).vItem.push_back(std::move(kItem));
+    }
+}
+
+void CsCashShopMng::ReadWebLinkSheet(const char* szPath, const char* szSheet, std::vector<sWEB_LINK>& vLink)
+{
+    CsExcelReader kReader;
+    if (!kReader.Open(szPath, szSheet) || !kReader.SetRow(2))
+        return;
+    while (kReader.MoveNext()) {
+        uint8_t nUsed = 0;
+        if (kReader.GetBool(0, nUsed) == 0)
+            continue;
+        sWEB_LINK kLink;
+        kReader.GetText(1, kLink.kFirst);
+        if (kLink.kFirst.empty())
+            break;
+        kReader.GetText(2, kLink.kSecond);
+        vLink.push_back(std::move(kLink));
+    }
 }

@@ -73,8 +73,19 @@ protected:
     bool _ReadFile(CsTableReader& kReader) override;
     bool _LoadOtherMode(int nMode) override;
     bool _OnMissingFile(const char* szPath) override;
+    // The country's cash shop workbook into shop 0; for country 102 also the second English workbook
+    // into shop 1. True whatever the workbooks held.
+    bool _LoadExcel() override;
 
 private:
+    // One workbook into a shop: "Category", "Main" and "Best" (a sheet of these three that does not open
+    // ends the workbook's reading), the product sheets, then "Weblink". Two heading rows in every sheet.
+    bool _LoadExcel(const char* szPath, int32_t nShopKey);
+    // A product sheet: every item goes to the product of its sub-category, placed by its shop item id;
+    // an item whose category or sub-category the shop lacks is dropped.
+    static void ReadProductSheet(const char* szPath, const char* szSheet, SHOP& kShop);
+    static void ReadWebLinkSheet(const char* szPath, const char* szSheet, std::vector<sWEB_LINK>& vLink);
+
     std::map<int32_t, SHOP> m_mapShop;
     std::map<int32_t, std::vector<sWEB_LINK>> m_mapWebLink;
 };

@@ -73,10 +73,19 @@ public:
     // The settings of a charge level (1 to 5), or null for any other level.
     const sCHARGE_SETTING* GetChargeSetting(int nLevel) const;
 
-    // Re-reads the slots' balance values (offsets 120 to 292) from the evolution workbooks while the
-    // game runs; a call made while one runs returns at once. No workbook reader is built into this
-    // program, so no workbook opens and nothing changes: false.
+    // Re-reads the slots' balance values (offsets 120 to 292) from the tree sheets of the evolution
+    // workbooks while the game runs (main thread). The rows of a tree sheet are taken in slot-number
+    // order from slot 1 in row 3; a sheet whose creature has no tree is skipped. A call made while one
+    // runs returns at once (false); false too, with nothing changed, when the index sheet does not open.
     bool ReloadSlotSettings();
+
+    // The workbook mode's two optional parts, off unless the table system turns them on: the basics
+    // sheet (the trees' base values) and the five charge sheets of "QV_Battle_Evolution".
+    void SetWorkbookParts(bool bBasics, bool bCharge)
+    {
+        m_bReadBasics = bBasics;
+        m_bReadCharge = bCharge;
+    }
 
     // Frees every tree with its slots and clears the charge settings.
     void Delete() override;
@@ -92,9 +101,18 @@ private:
     // The workbook half of ReloadSlotSettings: false when the index sheet does not open.
     bool _ReloadFromWorkbooks();
 
+    // Workbook "QV_Evolution_01" (tree sheets above 50 in "QV_Evolution_02"): the index sheet's count
+    // of tree sheets "01", "02" ..., each read as one tree; a tree sheet that does not open is no tree.
+    bool _LoadExcel() override;
+    void _LoadTreeSheet(const char* szPath, const char* szSheet);
+    void _LoadBasicsExcel(const char* szPath);
+    void _LoadChargeExcel();
+
     std::map<int32_t, std::unique_ptr<sEVO_INFO>> m_mapTree;
     std::array<sCHARGE_SETTING, kChargeLevels> m_aCharge{};  // level 1 first
     bool m_bReloading = false;
+    bool m_bReadBasics = false;
+    bool m_bReadCharge = false;
 };
 
 static_assert(sizeof(CsEvolutionMng::sCHARGE_ENTRY) == 8);

@@ -5,6 +5,7 @@
 #include "client/table/CsTableMng.h"
 #include "client/table/FixedText.h"
 #include "client/table/TableSection.h"
+#include "client/table/WorkbookCountry.h"
 #include "client/table/WorkbookPath.h"
 
 #include "base/CsMessage.h"
@@ -74,29 +75,6 @@ bool CsSceneDataMng::_LoadExcel()
     return true;
 }
 
-namespace {
-
-bool IsKnownCountry()
-{
-    return g_nCountryCode >= 100 && g_nCountryCode <= 106;
-}
-
-bool ReadsWideCells()
-{
-    return g_nCountryCode == 103 || g_nCountryCode == 105 || g_nCountryCode == 106;
-}
-
-// A name by the country's rule: the wide cell for 103, 105 and 106, else the code-page-949 cell.
-template <size_t N> void ReadName(CsExcelReader& kReader, int nColumn, wchar_t (&szName)[N])
-{
-    if (ReadsWideCells())
-        kReader.GetColumnWText(nColumn, szName);
-    else
-        kReader.GetNarrowWText(nColumn, szName);
-}
-
-} // namespace
-
 void CsSceneDataMng::_LoadTargetExcel(const char* szPath)
 {
     CsExcelReader kReader;
@@ -108,8 +86,8 @@ void CsSceneDataMng::_LoadTargetExcel(const char* szPath)
             continue;
         kReader.GetSignedInt(1, pTarget->nModelID);
         int nFloats = 2;
-        if (IsKnownCountry()) {
-            ReadName(kReader, 2, pTarget->szName);
+        if (IsWorkbookCountry()) {
+            ReadCountryText(kReader, 2, pTarget->szName);
             nFloats = 3;
         }
         kReader.GetFloat(nFloats, pTarget->fValue1);
@@ -189,8 +167,8 @@ void CsSceneDataMng::_LoadSceneInfoExcel(const char* szPath)
         if (pScene == nullptr)
             continue;  // no "scene_data" rows made this scene
         int c = 3;
-        if (IsKnownCountry())
-            ReadName(kReader, c++, pScene->kInfo.szName);
+        if (IsWorkbookCountry())
+            ReadCountryText(kReader, c++, pScene->kInfo.szName);
         kReader.GetSignedInt(c, pScene->kInfo.nGroup);
         kReader.GetSignedInt(c + 1, pScene->kInfo.nNumber);
         uint32_t nFirstQuest = 0, nFourthQuest = 0;

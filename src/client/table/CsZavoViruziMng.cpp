@@ -1,9 +1,14 @@
 #include "client/table/CsZavoViruziMng.h"
 
+#include "client/table/CsExcelReader.h"
 #include "client/table/FixedText.h"
 #include "client/table/TableSection.h"
+#include "client/table/WorkbookCountry.h"
+#include "client/table/WorkbookPath.h"
 
 #include <memory>
+#include <string>
+#include <utility>
 
 CsZavoViruziMng* g_pZavoViruziMng = nullptr;
 
@@ -165,4 +170,144 @@ bool CsZavoViruziMng::_ReadFilters(CsTableReader& kReader)
         InsertFilter(kFilter); // a triple met again is dropped
         return true;
     });
+}
+
+namespace {
+
+// The type-name sheets: column 1 the id, column 2 the name; the first row of an id wins.
+void LoadTypeNamesExcel(const char* szPath, const char* szSheet, std::map<int32_t, CsZavoViruziMng::sTYPE_NAME>& kMap)
+{
+    CsExcelReader kReader;
+    if (!kReader.Open(szPath, szSheet) || !kReader.SetRow(3))
+        return;
+    while (kReader.MoveNext()) {
+        CsZavoViruziMng::sTYPE_NAME kEntry;
+        kReader.GetInt(1, kEntry.nId);
+        kReader.GetText(2, kEntry.kName);
+        const int32_t nId = kEntry.nId;
+        kMap.try_emplace(nId, std::move(kEntry));
+    }
+}
+
+} // namespace
+
+bool CsZavoViruziMng::_LoadExcel()
+{
+    const std::string kPath = GetWorkbookPath("ZavoViruzi");
+    if (IsWorkbookCountry()) {
+        _LoadSealsExcel(kPath.c_str());
+        _LoadLeadersExcel(kPath.c_str());
+    }
+    _LoadNameTablesExcel(kPath.c_str());
+    _LoadFiltersExcel(kPath.c_str());
+    return true;
+}
+
+void CsZavoViruziMng::_LoadSealsExcel(const char* szPath)
+{
+    CsExcelReader kReader;
+    if (!kReader.Open(szPath, "Master_Seal") || !kReader.SetRow(3))
+        return;
+    while (kReader.MoveNext()) {
+        int32_t nId = 0, nValue = 0;
+        if (kReader.GetInt(0, nId) == 0)
+            continue;
+        auto pSeal = std::make_unique<sMASTER_SEAL>();
+        pSeal->nId = nId;
+        ReadCountryText(kReader, 1, pSeal->szName);
+        kReader.GetInt(2, pSeal->nModelId);
+        pSeal->nCol3 = static_cast<uint16_t>(kReader.GetInt(3, nValue));
+        kReader.GetInt(4, pSeal->nCol4);
+        pSeal->nScale = static_cast<uint16_t>(kReader.GetInt(5, nValue));
+        const int32_t nPelkoId = kReader.GetInt(6, nValue);
+        for (int g = 0; g < sMASTER_SEAL::kGradeCount; ++g) {
+            sMASTER_SEAL::sGRADE& kGrade = pSeal->aGrade[g];
+            const int c = 7 + 6 * g;
+            kGrade.nPelkoId = nPelkoId;
+            kGrade.nCol7 = static_cast<uint16_t>(kReader.GetInt(c, nValue));
+            kGrade.nSealCount = static_cast<uint16_t>(kReader.GetInt(c + 1, nValue));
+            kGrade.nValue1 = static_cast<uint16_t>(kReader.GetInt(c + 2, nValue));
+            kGrade.nValue2 = static_cast<uint16_t>(kReader.GetInt(c + 3, nValue));
+            kGrade.nCol11 = static_cast<uint16_t>(kReader.GetInt(c + 4, nValue));
+            kGrade.nCol12 = static_cast<uint16_t>(kReader.GetInt(c + 5, nValue));
+        }
+        const uint32_t nKey = pSeal->GetKey();
+        m_mapSeal[nKey] = std::move(pSeal);  // a later seal of the creature replaces the earlier one
+    }
+}
+
+void CsZavoViruziMng::_LoadLeadersExcel(const char* szPath)
+{
+    CsExcelReader kReader;
+    if (kReader.Open(szPath, "Master_Seal_Leader") && kReader.SetRow(3)) {
+        while (kReader.MoveNext()) {
+            int32_t nId = 0, nValue = 0;
+            if (kReader.GetInt(0, nId) == 0)
+                continue;
+            auto pLeader = std::make_unique<sSEAL_LEADER>();
+            pLeader->nId = nId;
+            kReader.GetInt(2, pLeader->nModelId);
+            pLeader->nCol3 = static_cast<uint16_t>(kReader.GetInt(3, nValue));
+            for (int i = 0; i < 8; ++i)
+                kReader.GetInt(4 + i, pLeader->aCol4[i]);
+            m_mapLeader[static_cast<uint32_t>(nId)] = std::move(pLeader);
+        }
+    }
+    if (!kReader.Open(szPath, "Master_Seal_Leader_Ability") || !kReader.SetRow(3))
+        return;
+    while (kReader.MoveNext()) {
+        uint32_t nId = 0;
+        if ((kReader.GetInt(0, nId) & 0xFFFF) == 0)
+            continue;
+        auto pAbility = std::make_unique<sSEAL_LEADER_ABILITY>();
+        pAbility->nId = static_cast<uint16_t>(nId);
+        for (int t = 0; t < 3; ++t)
+            for (int v = 0; v < 3; ++v)
+                kReader.GetInt(2 + 3 * t + v, pAbility->aAbility[t][v]);
+        m_mapLeaderAbility[pAbility->nId] = std::move(pAbility);
+    }
+}
+
+void CsZavoViruziMng::_LoadNameTablesExcel(const char* szPath)
+{
+    CsExcelReader kReader;
+    if (kReader.Open(szPath, "Path_Pelko") && kReader.SetRow(3)) {
+        while (kReader.MoveNext()) {
+            sPELKO_PATH kEntry;
+            kReader.GetInt(0, kEntry.nId);
+            kReader.GetText(2, kEntry.kPath);
+            const uint32_t nId = kEntry.nId;
+            m_mapPelkoPath.try_emplace(nId, std::move(kEntry));
+        }
+    }
+    if (kReader.Open(szPath, "Path_Plate") && kReader.SetRow(3)) {
+        while (kReader.MoveNext()) {
+            int32_t nId = 0;
+            sPLATE kPlate;
+            kReader.GetInt(0, nId);
+            kReader.GetWText(1, kPlate.kName);
+            kReader.GetText(2, kPlate.kPathA);
+            kReader.GetText(3, kPlate.kPathB);
+            m_mapPlate.try_emplace(nId, std::move(kPlate));
+        }
+    }
+    LoadTypeNamesExcel(szPath, "NatureType", m_mapNatureType);
+    LoadTypeNamesExcel(szPath, "AttributeType", m_mapAttributeType);
+}
+
+void CsZavoViruziMng::_LoadFiltersExcel(const char* szPath)
+{
+    CsExcelReader kReader;
+    if (!kReader.Open(szPath, "Seal_Filter") || !kReader.SetRow(1))
+        return;
+    while (kReader.MoveNext()) {
+        uint32_t nValue = 0;
+        if (kReader.GetInt(0, nValue) == 0)
+            break;
+        sSEAL_FILTER kFilter{};
+        kReader.GetInt(1, kFilter.nFirst);
+        kReader.GetInt(4, kFilter.nSecond);
+        kReader.GetInt(7, kFilter.nThird);
+        InsertFilter(kFilter);  // a triple met again is dropped
+    }
 }

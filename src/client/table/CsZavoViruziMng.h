@@ -85,8 +85,15 @@ public:
 protected:
     const char* _GetFileName() const override { return "MasterCard.bin"; }
     bool _ReadFile(CsTableReader& kReader) override;
+    // Workbook "ZavoViruzi": the seal, leader and leader-ability sheets (countries 100 to 106 only),
+    // the four name sheets and "Seal_Filter" when they open. Always true.
+    bool _LoadExcel() override;
 
 private:
+    void _LoadSealsExcel(const char* szPath);
+    void _LoadLeadersExcel(const char* szPath);
+    void _LoadNameTablesExcel(const char* szPath);
+    void _LoadFiltersExcel(const char* szPath);
     bool _ReadNameTables(CsTableReader& kReader);
     bool _ReadFilters(CsTableReader& kReader);
 

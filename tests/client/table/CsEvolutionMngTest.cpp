@@ -3,10 +3,13 @@
 
 #include "ProgramRows.h"
 #include "TableTestFolder.h"
+#include "WorkbookRoundTrip.h"
+#include "client/table/WorkbookPath.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -212,4 +215,187 @@ TEST_F(EvolutionTest, TheTableSystemAlwaysCreatesItAndAMissingFileFailsInit)
     EXPECT_EQ(kBoxes.Boxes()[1].text, L"Data\\Bin\\English_A\\PelkoEvo.bin 파일이 존재 하지 않습니다.");
     EXPECT_NE(g_pEvolutionMng, nullptr) << "created, then its load failed";
     EXPECT_EQ(g_pTamerMng, nullptr) << "later tables are not created";
+}
+
+namespace {
+
+std::wstring Wide(const char* szText)
+{
+    return std::wstring(szText, szText + std::strlen(szText));
+}
+
+// The tree-sheet row of a slot (column 4 + 3k of the links is never read).
+std::vector<test::Cell> SlotRow(const sEVO_SLOT& k)
+{
+    std::vector<test::Cell> kRow(84);
+    kRow[0] = k.nSlotNumber;
+    kRow[2] = k.nCreatureID;
+    for (size_t i = 0; i < 9; ++i) {
+        kRow[3 + 3 * i] = k.aLink[i].nSlotNumber;
+        kRow[4 + 3 * i] = 12345;
+        kRow[5 + 3 * i] = k.aLink[i].nCol5;
+    }
+    kRow[30] = k.nCol30;
+    kRow[31] = k.nCol31;
+    const uint16_t aShort[] = { k.nCol32, k.nCol33, k.nCol34, k.nCol35, k.nCol36, k.nCol38, k.nCol39, k.nCol41,
+                                k.nCol42, k.nCol43, k.nCol45, k.nCol46, k.nCol47, k.nCol48, k.nCol50 };
+    const size_t aColumn[] = { 32, 33, 34, 35, 36, 38, 39, 41, 42, 43, 45, 46, 47, 48, 50 };
+    for (size_t i = 0; i < 15; ++i)
+        kRow[aColumn[i]] = aShort[i];
+    for (size_t i = 0; i < 11; ++i)
+        kRow[55 + i] = k.aCol55[i];
+    kRow[66] = k.fCol66;
+    kRow[67] = k.fCol67;
+    kRow[68] = k.nCol68;
+    kRow[69] = k.nCol69;
+    kRow[70] = k.nCol70;
+    kRow[71] = Wide(k.szCol71);
+    kRow[72] = Wide(k.szCol72);
+    kRow[73] = Wide(k.szCol73);
+    kRow[74] = k.nCol74;
+    kRow[75] = k.nCol75;
+    kRow[76] = k.nCol76;
+    kRow[77] = k.nCol77;
+    kRow[78] = k.nCol78;
+    kRow[79] = k.nCol79;
+    kRow[80] = k.nCol80;
+    kRow[81] = k.nCol81;
+    kRow[82] = k.nCol82;
+    kRow[83] = k.nCol83;
+    return kRow;
+}
+
+// Trees whose slots carry a value in every field, links resolved as a load resolves them.
+std::vector<Tree> WorkbookTrees()
+{
+    Tree kFirst = SampleTree();
+    kFirst.nBaseValue = 0;
+    for (sEVO_SLOT& k : kFirst.vecSlot) {
+        k.nCol30 = -30;
+        k.nCol31 = 31;
+        k.nCol32 = 65535;
+        k.nCol50 = 50;
+        k.aCol55[10] = -65;
+        k.fCol67 = 0.125;
+        k.nCol70 = 70;
+        SetText(k.szCol72, "fx_72");
+        k.nCol74 = 74;
+        k.nCol80 = 80;
+        k.nCol81 = -81;
+    }
+    Tree kSecond{ 900, 0, { Slot(900, 1, { 1 }), Slot(901, 31, { 31 }) } };  // slot 31 links nowhere
+    return { kFirst, kSecond };
+}
+
+// Writes the workbooks: the index sheet counts 51 tree sheets; "01" holds the first tree, "51" (in the
+// second workbook) the second, the sheets between are missing.
+void WriteEvolutionWorkbooks(const std::vector<Tree>& vecTrees, int nCountry)
+{
+    test::WorkbookWriter kFirst, kSecond;
+    kFirst.Sheet(nCountry == 105 ? L"Evolution_Max_Setting" : L"진화트리정보").Row(2, { test::Cell(), 51 });
+    test::WorkbookWriter* const aBook[] = { &kFirst, &kSecond };
+    const wchar_t* const aSheet[] = { L"01", L"51" };
+    for (size_t t = 0; t < 2; ++t) {
+        aBook[t]->Sheet(aSheet[t]).Row(0, { L"heading" });
+        int nRow = 2;
+        for (const sEVO_SLOT& k : vecTrees[t].vecSlot)
+            aBook[t]->Row(nRow++, SlotRow(k));
+        aBook[t]->Row(nRow, { 0 }).Row(nRow + 1, SlotRow(Slot(999, 4)));  // 0 in column 0 ends the sheet
+    }
+    ASSERT_TRUE(table_test::SaveWorkbook(kFirst, GetWorkbookPath("QV_Evolution_01")));
+    ASSERT_TRUE(table_test::SaveWorkbook(kSecond, GetWorkbookPath("QV_Evolution_02")));
+}
+
+} // namespace
+
+TEST_F(EvolutionTest, TheWorkbooksLoadTheSameTreesWithSheet51FromTheSecondWorkbook)
+{
+    for (const auto& [nCountry, szBin] : { std::pair{ 100, "Data\\Bin\\Korea_Tr" }, std::pair{ 105, "Data\\Bin\\Taiwan" } }) {
+        SCOPED_TRACE(nCountry);
+        g_nCountryCode = nCountry;
+        const std::vector<Tree> vecTrees = WorkbookTrees();
+        WriteTableFile(szBin, EvoFile(vecTrees));
+        WriteEvolutionWorkbooks(vecTrees, nCountry);
+
+        CsEvolutionMng kFileTable, kWorkbook;
+        ASSERT_TRUE(kFileTable.Load(szBin, FT_FILE));
+        ASSERT_TRUE(kWorkbook.Load(szBin, FT_EXCEL));
+        ASSERT_EQ(kWorkbook.GetTreeMap().size(), 2u) << "missing tree sheets give no trees";
+        for (const auto& [nBaseID, pTree] : kFileTable.GetTreeMap()) {
+            SCOPED_TRACE(nBaseID);
+            ASSERT_NE(kWorkbook.GetEvoInfo(nBaseID), nullptr);
+            const auto& kSlots = kWorkbook.GetEvoInfo(nBaseID)->mapSlot;
+            ASSERT_EQ(kSlots.size(), pTree->mapSlot.size());
+            for (const auto& [nCreature, pSlot] : pTree->mapSlot) {
+                ASSERT_EQ(kSlots.count(nCreature), 1u) << nCreature;
+                EXPECT_EQ(std::memcmp(pSlot.get(), kSlots.at(nCreature).get(), sizeof(sEVO_SLOT)), 0) << nCreature;
+            }
+        }
+        EXPECT_EQ(kWorkbook.GetEvoInfo(100)->FindSlot(100)->aLink[1].nCreatureID, 0) << "slot 7 is no slot";
+        kFileTable.Delete();
+        kWorkbook.Delete();
+    }
+}
+
+TEST_F(EvolutionTest, TheWorkbookChargeSheetsAreReadWhenTurnedOn)
+{
+    g_nCountryCode = 100;
+    WriteEvolutionWorkbooks(WorkbookTrees(), 100);
+    ASSERT_TRUE(m_kTable.Load("Data\\Bin\\Korea_Tr", FT_EXCEL));
+    EXPECT_EQ(m_kTable.GetEvoInfo(100)->nBaseValue, 0) << "both parts are off by default";
+    EXPECT_EQ(m_kTable.GetChargeSetting(1)->aEntry[0].nPresent, 0);
+    m_kTable.Delete();
+
+    test::WorkbookWriter kCharge;
+    kCharge.Sheet(L"KvessaCharge_01");
+    const int aCol2[] = { 0, 5, 0, 7 };
+    for (int i = 0; i < 4; ++i)
+        kCharge.Row(2 + i, { test::Cell(), test::Cell(), aCol2[i], test::Cell(), 10 + i, 20 + i });
+    kCharge.Sheet(L"KvessaCharge_02");
+    for (int i = 0; i < 7; ++i)
+        kCharge.Row(2 + i, { test::Cell(), test::Cell(), 1 + i, test::Cell(), 30 + i, 40 + i });
+    ASSERT_TRUE(table_test::SaveWorkbook(kCharge, GetWorkbookPath("QV_Battle_Evolution")));
+
+    m_kTable.SetWorkbookParts(false, true);
+    ASSERT_TRUE(m_kTable.Load("Data\\Bin\\Korea_Tr", FT_EXCEL));
+    const sCHARGE_SETTING* pFirst = m_kTable.GetChargeSetting(1);
+    EXPECT_EQ(pFirst->aEntry[0].nPresent, 1);
+    EXPECT_EQ(pFirst->aEntry[0].nCol2, 5);
+    EXPECT_EQ(pFirst->aEntry[1].nCol2, 7);
+    EXPECT_EQ(pFirst->aEntry[1].nCol5, 23);
+    EXPECT_EQ(pFirst->aEntry[2].nPresent, 0) << "rows with 0 in column 2 fill nothing";
+    EXPECT_EQ(pFirst->nCol4, 13) << "column 4 of the last entry row";
+    const sCHARGE_SETTING* pSecond = m_kTable.GetChargeSetting(2);
+    EXPECT_EQ(pSecond->aEntry[5].nCol2, 6) << "seven rows keep six entries";
+    EXPECT_EQ(pSecond->nCol4, 35);
+}
+
+TEST_F(EvolutionTest, ReloadRereadsOnlyTheBalanceValuesOfTheSlots)
+{
+    g_nCountryCode = 100;
+    std::vector<Tree> vecTrees = WorkbookTrees();
+    ASSERT_TRUE(LoadLoose(EvoFile(vecTrees)));
+    const sEVO_SLOT kBefore = *m_kTable.GetEvoInfo(100)->FindSlot(200);
+    EXPECT_FALSE(m_kTable.ReloadSlotSettings()) << "no workbook";
+    EXPECT_EQ(std::memcmp(&kBefore, m_kTable.GetEvoInfo(100)->FindSlot(200), sizeof(sEVO_SLOT)), 0);
+
+    std::vector<Tree> vecChanged = vecTrees;
+    for (sEVO_SLOT& k : vecChanged[0].vecSlot) {
+        k.nCol50 = 7;         // offset 116: not reloaded
+        k.aCol55[0] = 555;    // offset 120: the first reloaded field
+        k.fCol66 = 6.5;
+        SetText(k.szCol73, "reloaded");
+        k.nCol74 = 7474;      // offset 292: not reloaded
+    }
+    WriteEvolutionWorkbooks(vecChanged, 100);
+    ASSERT_TRUE(m_kTable.ReloadSlotSettings());
+    const sEVO_SLOT& kAfter = *m_kTable.GetEvoInfo(100)->FindSlot(200);
+    const sEVO_SLOT& kWanted = vecChanged[0].vecSlot[1];
+    const auto* pAfter = reinterpret_cast<const unsigned char*>(&kAfter);
+    const auto* pBefore = reinterpret_cast<const unsigned char*>(&kBefore);
+    const auto* pWanted = reinterpret_cast<const unsigned char*>(&kWanted);
+    EXPECT_EQ(std::memcmp(pAfter, pBefore, 120), 0) << "offsets before 120 are kept";
+    EXPECT_EQ(std::memcmp(pAfter + 120, pWanted + 120, 172), 0) << "offsets 120 to 292 are re-read";
+    EXPECT_EQ(std::memcmp(pAfter + 292, pBefore + 292, sizeof(sEVO_SLOT) - 292), 0) << "offsets from 292 are kept";
+    EXPECT_EQ(kAfter.aCol55[0], 555);
 }

@@ -2,6 +2,8 @@
 
 #include "ProgramRows.h"
 #include "TableTestFolder.h"
+#include "WorkbookRoundTrip.h"
+#include "client/table/WorkbookPath.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
@@ -204,4 +206,131 @@ TEST_F(MasterCardTest, TheTableSystemLoadsItFromTheArchive)
     EXPECT_NE(g_pZavoViruziMng->FindSeal(31002), nullptr);
     CsTableMng::Delete();
     EXPECT_EQ(g_pZavoViruziMng, nullptr);
+}
+
+namespace {
+
+std::wstring Wide(const std::string& kAscii)
+{
+    return std::wstring(kAscii.begin(), kAscii.end());
+}
+
+// The workbook "ZavoViruzi" holding the records of the file, three header rows per sheet (one for the
+// filters), with a skipped row in each of the first three sheets.
+test::WorkbookWriter MasterCardWorkbook(const MasterCardFile& kFile)
+{
+    test::WorkbookWriter kBook;
+    kBook.Sheet(L"Master_Seal");
+    int nRow = 3;
+    for (const sMASTER_SEAL& k : kFile.vecSeal) {
+        std::vector<test::Cell> kRow = { k.nId,         std::wstring(k.szName), k.nModelId, k.nCol3,
+                                         k.nCol4,       k.nScale,               k.aGrade[0].nPelkoId };
+        for (const sMASTER_SEAL::sGRADE& g : k.aGrade)
+            kRow.insert(kRow.end(), { g.nCol7, g.nSealCount, g.nValue1, g.nValue2, g.nCol11, g.nCol12 });
+        kBook.Row(nRow++, kRow);
+    }
+    kBook.Row(nRow, { 0, L"id 0: skipped", 1, 1, 1, 1, 55555 });
+
+    kBook.Sheet(L"Master_Seal_Leader");
+    nRow = 3;
+    for (const sSEAL_LEADER& k : kFile.vecLeader) {
+        std::vector<test::Cell> kRow = { k.nId, L"not read", k.nModelId, k.nCol3 };
+        for (int32_t n : k.aCol4)
+            kRow.push_back(n);
+        kBook.Row(nRow++, kRow);
+    }
+    kBook.Row(nRow, { 0, test::Cell(), 9 });
+
+    kBook.Sheet(L"Master_Seal_Leader_Ability");
+    nRow = 3;
+    for (const sSEAL_LEADER_ABILITY& k : kFile.vecAbility) {
+        std::vector<test::Cell> kRow = { k.nId, L"not read" };
+        for (const auto& kTriple : k.aAbility)
+            kRow.insert(kRow.end(), { kTriple[0], kTriple[1], kTriple[2] });
+        kBook.Row(nRow++, kRow);
+    }
+    kBook.Row(nRow, { 65536, test::Cell(), 9 });  // zero low 16 bits: skipped
+
+    kBook.Sheet(L"Path_Pelko");
+    nRow = 3;
+    for (const NamedText& k : kFile.vecPath)
+        kBook.Row(nRow++, { k.nId, test::Cell(), Wide(k.kText) });
+    kBook.Sheet(L"Path_Plate");
+    nRow = 3;
+    for (const MasterCardFile::Plate& k : kFile.vecPlate)
+        kBook.Row(nRow++, { k.nId, k.kName, Wide(k.kPathA), Wide(k.kPathB) });
+    kBook.Sheet(L"NatureType");
+    kBook.Row(3, { test::Cell(), 16, L"불꽃" }).Row(4, { test::Cell(), 16, L"dup" });
+    kBook.Sheet(L"AttributeType");
+    nRow = 3;
+    for (const NamedText& k : kFile.vecAttribute)
+        kBook.Row(nRow++, { test::Cell(), k.nId, Wide(k.kText) });
+
+    kBook.Sheet(L"Seal_Filter").Row(0, { L"head" });
+    nRow = 1;
+    for (const sSEAL_FILTER& k : kFile.vecFilter)
+        kBook.Row(nRow++, { 1, k.nFirst, test::Cell(), test::Cell(), k.nSecond, test::Cell(), test::Cell(), k.nThird });
+    kBook.Row(nRow, { 0, 5, test::Cell(), test::Cell(), 5, test::Cell(), test::Cell(), 5 });  // ends the sheet
+    kBook.Row(nRow + 1, { 1, 6, test::Cell(), test::Cell(), 6, test::Cell(), test::Cell(), 6 });
+    return kBook;
+}
+
+} // namespace
+
+TEST_F(MasterCardTest, TheWorkbookLoadsTheSameSealsLeadersNamesAndFilters)
+{
+    struct Case {
+        int nCountry;
+        const char* szBin;
+        const wchar_t* szName;  // 们 is no character of code page 949: only the wide rule keeps it
+    };
+    for (const Case& c : { Case{ 100, "Data\\Bin\\Korea_Tr", L"불꽃 씰" }, Case{ 105, "Data\\Bin\\Taiwan", L"我们的印" } }) {
+        SCOPED_TRACE(c.nCountry);
+        g_nCountryCode = c.nCountry;
+        MasterCardFile kFile = FullMasterCardFile();
+        SetText(kFile.vecSeal[2].szName, c.szName);
+        kFile.vecSeal[2].nModelId = -7;
+        kFile.vecSeal[2].nCol3 = 65535;
+        kFile.vecSeal[2].nCol4 = 100000;
+        kFile.vecSeal[2].aGrade[5].nCol12 = 12;
+        kFile.vecSeal[2].aGrade[3].nValue2 = 33;
+        kFile.vecLeader[0].nCol3 = 4;
+        kFile.vecLeader[0].aCol4[0] = -1;
+        kFile.vecAbility[0].aAbility[0][1] = -2;
+        kFile.vecNature = { { 16, "\xBA\xD2\xB2\xC9" } };  // 불꽃 in code page 949, the narrow texts' page
+        WriteTableFile(c.szBin, kFile.Str());
+        ASSERT_TRUE(table_test::SaveWorkbook(MasterCardWorkbook(kFile), GetWorkbookPath("ZavoViruzi")));
+
+        CsZavoViruziMng kFileTable, kWorkbook;
+        ASSERT_TRUE(kFileTable.Load(c.szBin, FT_FILE));
+        ASSERT_TRUE(kWorkbook.Load(c.szBin, FT_EXCEL));
+        ASSERT_EQ(kWorkbook.GetSealMap().size(), 2u);
+        table_test::ExpectSameRecords(kFileTable.GetSealMap(), kWorkbook.GetSealMap());
+        table_test::ExpectSameRecords(kFileTable.GetLeaderMap(), kWorkbook.GetLeaderMap());
+        table_test::ExpectSameRecords(kFileTable.GetLeaderAbilityMap(), kWorkbook.GetLeaderAbilityMap());
+
+        EXPECT_EQ(kWorkbook.GetPelkoPath(31001), "Data\\Pelko\\A.tga") << "the first row of an id wins";
+        EXPECT_EQ(kWorkbook.GetPlatePathA(-1), "plate0_a");
+        EXPECT_EQ(kWorkbook.GetPlatePathB(4), "plate4_b");
+        EXPECT_EQ(kWorkbook.GetNatureTypeName(16), kFileTable.GetNatureTypeName(16));
+        EXPECT_EQ(kWorkbook.GetAttributeTypeName(2), "Data");
+
+        ASSERT_EQ(kWorkbook.GetFilterMap().size(), 1u) << "a 0 in column 0 ends the filter sheet";
+        EXPECT_EQ(kWorkbook.GetFilterMap().at(1).mapLevel2.at(2).mapFilter.size(), 1u);
+        EXPECT_TRUE(kWorkbook.HasFilter(1, 3, 31002));
+        kFileTable.Delete();
+        kWorkbook.Delete();
+    }
+}
+
+TEST_F(MasterCardTest, AWorkbookWithoutItsSheetsLoadsEmpty)
+{
+    g_nCountryCode = 100;
+    test::WorkbookWriter kBook;
+    kBook.Sheet(L"Other").Row(3, { 1 });
+    ASSERT_TRUE(table_test::SaveWorkbook(kBook, GetWorkbookPath("ZavoViruzi")));
+    test::MessageBoxRecorder kBoxes;
+    EXPECT_TRUE(m_kTable.Load("Data\\Bin\\Korea_Tr", FT_EXCEL));
+    EXPECT_TRUE(m_kTable.GetSealMap().empty());
+    EXPECT_TRUE(m_kTable.GetFilterMap().empty());
 }
