@@ -19,9 +19,12 @@
 #include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiPosData.h"
 #include "engine/animation/NiQuaternionInterpolator.h"
+#include "engine/animation/NiRollController.h"
 #include "engine/animation/NiRotData.h"
+#include "engine/animation/NiTextureTransformController.h"
 #include "engine/animation/NiTransformData.h"
 #include "engine/animation/NiTransformInterpolator.h"
+#include "engine/animation/NiVisController.h"
 
 #include <iterator>
 
@@ -49,9 +52,12 @@ const NiCoreClassEntry ANIMATION_CLASSES[] = {
     {"NiPoint3Interpolator", NiPoint3Interpolator::CreateObject},
     {"NiPosData", NiPosData::CreateObject},
     {"NiQuaternionInterpolator", NiQuaternionInterpolator::CreateObject},
+    {"NiRollController", NiRollController::CreateObject},
     {"NiRotData", NiRotData::CreateObject},
+    {"NiTextureTransformController", NiTextureTransformController::CreateObject},
     {"NiTransformData", NiTransformData::CreateObject},
     {"NiTransformInterpolator", NiTransformInterpolator::CreateObject},
+    {"NiVisController", NiVisController::CreateObject},
 };
 
 } // namespace
