@@ -21,6 +21,8 @@
 #include "engine/animation/NiQuaternionInterpolator.h"
 #include "engine/animation/NiRollController.h"
 #include "engine/animation/NiRotData.h"
+#include "engine/animation/NiStringPalette.h"
+#include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/animation/NiTextureTransformController.h"
 #include "engine/animation/NiTransformData.h"
 #include "engine/animation/NiTransformInterpolator.h"
@@ -54,6 +56,8 @@ const NiCoreClassEntry ANIMATION_CLASSES[] = {
     {"NiQuaternionInterpolator", NiQuaternionInterpolator::CreateObject},
     {"NiRollController", NiRollController::CreateObject},
     {"NiRotData", NiRotData::CreateObject},
+    {"NiStringPalette", NiStringPalette::CreateObject},
+    {"NiTextKeyExtraData", NiTextKeyExtraData::CreateObject},
     {"NiTextureTransformController", NiTextureTransformController::CreateObject},
     {"NiTransformData", NiTransformData::CreateObject},
     {"NiTransformInterpolator", NiTransformInterpolator::CreateObject},
