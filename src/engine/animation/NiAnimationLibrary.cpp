@@ -15,6 +15,7 @@
 #include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/NiGeomMorpherTaskPool.h"
 #include "engine/animation/NiMultiTargetTransformController.h"
 #include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiPosData.h"
@@ -93,6 +94,7 @@ void NiAnimationLibraryStartup()
     }
     s_bStarted = true;
     NiAnimationLibraryRegisterClasses();
+    NiGeomMorpherTaskPool::CreateInstance();
 }
 
 void NiAnimationLibraryShutdown()
@@ -104,6 +106,7 @@ void NiAnimationLibraryShutdown()
     if (NifStream::RegistryExists()) {
         NiAnimationLibraryUnregisterClasses();
     }
+    NiGeomMorpherTaskPool::DestroyInstance();
 }
 
 bool NiAnimationLibraryIsStarted()
