@@ -30,6 +30,7 @@
 #include "engine/animation/NiFloatsExtraDataController.h"
 #include "engine/animation/NiFloatsExtraDataPoint3Controller.h"
 #include "engine/animation/NiGeomMorpherController.h"
+#include "engine/animation/NiGeomMorpherTaskPool.h"
 #include "engine/animation/NiLightColorController.h"
 #include "engine/animation/NiLightDimmerController.h"
 #include "engine/animation/NiLookAtController.h"
@@ -42,10 +43,15 @@
 #include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiPosData.h"
 #include "engine/animation/NiQuaternionInterpolator.h"
+#include "engine/animation/NiRollController.h"
 #include "engine/animation/NiRotData.h"
+#include "engine/animation/NiStringPalette.h"
+#include "engine/animation/NiTextKeyExtraData.h"
+#include "engine/animation/NiTextureTransformController.h"
 #include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformData.h"
 #include "engine/animation/NiTransformInterpolator.h"
+#include "engine/animation/NiVisController.h"
 
 #include <iterator>
 
@@ -97,10 +103,15 @@ const NiCoreClassEntry ANIMATION_CLASSES[] = {
     {"NiPoint3Interpolator", NiPoint3Interpolator::CreateObject},
     {"NiPosData", NiPosData::CreateObject},
     {"NiQuaternionInterpolator", NiQuaternionInterpolator::CreateObject},
+    {"NiRollController", NiRollController::CreateObject},
     {"NiRotData", NiRotData::CreateObject},
+    {"NiStringPalette", NiStringPalette::CreateObject},
+    {"NiTextKeyExtraData", NiTextKeyExtraData::CreateObject},
+    {"NiTextureTransformController", NiTextureTransformController::CreateObject},
     {"NiTransformController", NiTransformController::CreateObject},
     {"NiTransformData", NiTransformData::CreateObject},
     {"NiTransformInterpolator", NiTransformInterpolator::CreateObject},
+    {"NiVisController", NiVisController::CreateObject},
 };
 
 } // namespace
@@ -132,6 +143,7 @@ void NiAnimationLibraryStartup()
     }
     s_bStarted = true;
     NiAnimationLibraryRegisterClasses();
+    NiGeomMorpherTaskPool::CreateInstance();
 }
 
 void NiAnimationLibraryShutdown()
@@ -143,6 +155,7 @@ void NiAnimationLibraryShutdown()
     if (NifStream::RegistryExists()) {
         NiAnimationLibraryUnregisterClasses();
     }
+    NiGeomMorpherTaskPool::DestroyInstance();
 }
 
 bool NiAnimationLibraryIsStarted()

@@ -4,7 +4,8 @@
 //
 // The key operation table needs no start-up: it is constant data. Start-up registers the library's
 // streamable classes with the class registry (which the core library's start-up created); shutdown
-// takes them out again before the core library destroys the registry.
+// takes them out again before the core library destroys the registry. Start-up also creates the
+// morph update task pool (NiGeomMorpherTaskPool); shutdown destroys it with every task.
 //
 // The pair is registered by a static object in NiAnimationLibraryInstaller.cpp; a program that
 // links this library statically pulls it in with NiAnimationLibraryInstall(). Both run on the main

@@ -23,6 +23,21 @@ void NiPoint3Interpolator::SetPoint3Data(NiPosData* data)
     m_uiLastIdx = 0;
 }
 
+void NiPoint3Interpolator::SetKeys(AnimKey* keys, uint32_t count, AnimKeyType type)
+{
+    if (count == 0) {
+        if (m_spPoint3Data) {
+            m_spPoint3Data->SetKeys(nullptr, 0, AnimKeyType::None);
+        }
+        return;
+    }
+    if (!m_spPoint3Data) {
+        m_spPoint3Data = new NiPosData();
+    }
+    m_spPoint3Data->SetKeys(keys, count, type);
+    m_uiLastIdx = 0;
+}
+
 void NiPoint3Interpolator::SetConstantValue(const NiPoint3& value)
 {
     m_spPoint3Data = nullptr;

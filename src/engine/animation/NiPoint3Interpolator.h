@@ -27,6 +27,10 @@ public:
     NiPosData* GetPoint3Data() const { return m_spPoint3Data; }
     void SetPoint3Data(NiPosData* data);  // also restarts the key search at 0
     uint32_t GetLastKeyIndex() const { return m_uiLastIdx; }
+    // Installs `keys` in the data block (made when there is none) without releasing the keys it
+    // held, and restarts the key search; a count of 0 leaves the block, if any, without keys. Used
+    // to move a key array over from another block (old-file conversion).
+    void SetKeys(AnimKey* keys, uint32_t count, AnimKeyType type);
 
     // Drops the data and keeps `value` as the pose.
     void SetConstantValue(const NiPoint3& value);

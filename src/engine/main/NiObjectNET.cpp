@@ -54,6 +54,24 @@ void NiObjectNET::RemoveController(NiTimeController* controller)
     }
 }
 
+void NiObjectNET::InsertControllerAfter(NiTimeController* controller, NiTimeController* after)
+{
+    if (!controller || !after || controller == after) {
+        return;
+    }
+    bool found = false;
+    for (NiTimeController* current = m_spControllers; current; current = current->m_spNext) {
+        found = found || current == after;
+    }
+    if (!found) {
+        return;
+    }
+    NiTimeControllerPtr keep(controller);  // survives its unlinking
+    RemoveController(controller);
+    controller->m_spNext = after->m_spNext;
+    after->m_spNext = controller;
+}
+
 void NiObjectNET::RemoveAllControllers()
 {
     while (m_spControllers) {

@@ -51,6 +51,10 @@ public:
     // Unlinks the controller and clears its next pointer; nothing when it is not in the chain.
     void RemoveController(NiTimeController* controller);
     void RemoveAllControllers();
+    // Puts `controller` directly after `after`, unlinking it first when it is already in the chain
+    // (the controller should target this object). Nothing when `after` is not in the chain, either
+    // is null, or both are the same.
+    void InsertControllerAfter(NiTimeController* controller, NiTimeController* after);
     // The first controller of the chain that is a kind of `type`, or null.
     NiTimeController* GetController(const NiRunTimeType& type) const;
 

@@ -11,6 +11,30 @@ NiTextureTransform::NiTextureTransform(const NiPoint2& translate, float rotate, 
     UpdateMatrix();
 }
 
+void NiTextureTransform::SetTranslate(const NiPoint2& translate)
+{
+    if (translate != m_kTranslate) {
+        m_kTranslate = translate;
+        m_bMatrixDirty = true;
+    }
+}
+
+void NiTextureTransform::SetRotate(float radians)
+{
+    if (radians != m_fRotate) {
+        m_fRotate = radians;
+        m_bMatrixDirty = true;
+    }
+}
+
+void NiTextureTransform::SetScale(const NiPoint2& scale)
+{
+    if (scale != m_kScale) {
+        m_kScale = scale;
+        m_bMatrixDirty = true;
+    }
+}
+
 const NiMat3& NiTextureTransform::GetMatrix() const
 {
     if (m_bMatrixDirty) {

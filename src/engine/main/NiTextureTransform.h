@@ -30,11 +30,11 @@ public:
                        uint32_t method);
 
     const NiPoint2& GetTranslate() const { return m_kTranslate; }
-    void SetTranslate(const NiPoint2& translate) { m_kTranslate = translate; m_bMatrixDirty = true; }
+    void SetTranslate(const NiPoint2& translate);  // marks the matrix dirty only when the value changes
     float GetRotate() const { return m_fRotate; }
-    void SetRotate(float radians) { m_fRotate = radians; m_bMatrixDirty = true; }
+    void SetRotate(float radians);                 // likewise
     const NiPoint2& GetScale() const { return m_kScale; }
-    void SetScale(const NiPoint2& scale) { m_kScale = scale; m_bMatrixDirty = true; }
+    void SetScale(const NiPoint2& scale);          // likewise
     const NiPoint2& GetCenter() const { return m_kCenter; }
     void SetCenter(const NiPoint2& center) { m_kCenter = center; m_bMatrixDirty = true; }
     uint32_t GetTransformMethod() const { return m_eMethod; }

@@ -33,3 +33,17 @@ TEST(NiAnimationLibrary, StartupRegisteredEveryStreamableClassUnderItsOwnName)
         EXPECT_NE(NifStream::FindCreateFunction(name), nullptr) << name;
     }
 }
+
+TEST(NiAnimationLibrary, AbstractBasesAndTasksAreNotCreatable)
+{
+    for (const char* name : {"NiInterpolator", "NiKeyBasedInterpolator", "NiBlendInterpolator", "NiInterpController",
+                             "NiSingleInterpController", "NiBoolInterpController", "NiFloatInterpController",
+                             "NiPoint3InterpController", "NiExtraDataController", "NiFloatController", "NiTask",
+                             "NiGeomMorpherUpdateTask"}) {
+        EXPECT_EQ(NifStream::FindCreateFunction(name), nullptr) << name;
+    }
+    for (const char* name : {"NiVisController", "NiRollController", "NiTextureTransformController",
+                             "NiTextKeyExtraData", "NiStringPalette"}) {
+        EXPECT_NE(NifStream::FindCreateFunction(name), nullptr) << name;
+    }
+}

@@ -416,3 +416,26 @@ TEST(NiQuaternionPoint3Interpolator, DebugLinesCarryTheValueAndTheData)
     EXPECT_EQ(pointLines[6], "m_kPoint3Value = (1,-2,0.5)");
     EXPECT_EQ(pointLines[7].rfind("m_spPoint3Data = ", 0), 0u);
 }
+
+TEST(NiQuaternionPoint3Interpolator, SetKeysMovesAnArrayInWithoutReleasingTheOldOne)
+{
+    NiPointer<NiPosData> source = Path();
+    AnimKey* keys = source->GetKeys();
+    NiPointer<NiPoint3Interpolator> point(new NiPoint3Interpolator());
+    point->SetKeys(keys, 3, T::Linear);  // the interpolator makes its data block
+    source->SetKeys(nullptr, 0, T::None);  // the array now belongs to the interpolator's block
+    ASSERT_NE(point->GetPoint3Data(), nullptr);
+    EXPECT_EQ(point->GetPoint3Data()->GetKeys(), keys);
+    NiPoint3 p;
+    ASSERT_TRUE(point->UpdatePoint3(0.5f, nullptr, p));
+    EXPECT_EQ(p, NiPoint3(5, 0, 0));
+    EXPECT_EQ(point->GetLastKeyIndex(), 0u);
+
+    // A count of 0 empties the block without releasing: the caller keeps the array.
+    point->SetKeys(nullptr, 0, T::None);
+    EXPECT_EQ(point->GetPoint3Data()->GetNumKeys(), 0u);
+    source->ReplaceKeys(keys, 3, T::Linear);  // back where it is released
+    NiPointer<NiPoint3Interpolator> empty(new NiPoint3Interpolator());
+    empty->SetKeys(nullptr, 0, T::None);
+    EXPECT_EQ(empty->GetPoint3Data(), nullptr);
+}

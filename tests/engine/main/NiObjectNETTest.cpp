@@ -185,6 +185,37 @@ TEST(NiObjectNET, ControllerChainPrependRemoveAndFindByType)
     EXPECT_EQ(NiRefObject::GetTotalObjectCount(), live);
 }
 
+TEST(NiObjectNET, InsertControllerAfterMovesOrAddsItBehindAnother)
+{
+    NiPointer<TestNamedObject> object(new TestNamedObject());
+    NiPointer<TestController> a(new TestController());
+    NiPointer<TestController> b(new TestController());
+    NiPointer<TestController> c(new TestController());
+    NiPointer<TestController> stranger(new TestController());
+    object->PrependController(c);
+    object->PrependController(b);
+    object->PrependController(a);  // a, b, c
+    auto order = [&object] {
+        std::vector<NiTimeController*> list;
+        for (NiTimeController* it = object->GetControllers(); it; it = it->GetNext()) {
+            list.push_back(it);
+        }
+        return list;
+    };
+    object->InsertControllerAfter(a, c);  // moved from the front to the end
+    EXPECT_EQ(order(), (std::vector<NiTimeController*>{b.Get(), c.Get(), a.Get()}));
+    object->InsertControllerAfter(a, b);  // moved into the middle
+    EXPECT_EQ(order(), (std::vector<NiTimeController*>{b.Get(), a.Get(), c.Get()}));
+    object->InsertControllerAfter(stranger, b);  // added
+    EXPECT_EQ(order(), (std::vector<NiTimeController*>{b.Get(), stranger.Get(), a.Get(), c.Get()}));
+    NiPointer<TestController> outside(new TestController());
+    object->InsertControllerAfter(c, outside);  // not in the chain: nothing
+    object->InsertControllerAfter(c, c);
+    object->InsertControllerAfter(nullptr, b);
+    EXPECT_EQ(order(), (std::vector<NiTimeController*>{b.Get(), stranger.Get(), a.Get(), c.Get()}));
+    object->RemoveAllControllers();
+}
+
 TEST(NiObjectNET, SaveKeepsTheNameExtraDataOrderAndControllersButDropsVertexWeights)
 {
     NiPointer<TestNamedObject> object(new TestNamedObject());
