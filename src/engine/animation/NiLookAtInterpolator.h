@@ -30,6 +30,7 @@ public:
     const NiSharedString& GetTargetName() const { return m_kTargetName; }
     void SetTargetName(const NiSharedString& name) { m_kTargetName = name; }
     uint16_t GetFlags() const { return m_usLookAtFlags; }
+    void SetFlags(uint16_t flags) { m_usLookAtFlags = flags & (LookAtFlags::FLIP | LookAtFlags::AXIS_MASK); }
     bool GetFlip() const { return (m_usLookAtFlags & LookAtFlags::FLIP) != 0; }
     uint16_t GetAxis() const { return (m_usLookAtFlags & LookAtFlags::AXIS_MASK) >> LookAtFlags::AXIS_POS; }
     const NiQuatTransform& GetPoseValue() const { return m_kPoseValue; }
