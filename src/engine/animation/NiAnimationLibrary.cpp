@@ -38,6 +38,7 @@
 #include "engine/animation/NiMaterialColorController.h"
 #include "engine/animation/NiMorphData.h"
 #include "engine/animation/NiMultiTargetTransformController.h"
+#include "engine/animation/NiOldControllerConversion.h"
 #include "engine/animation/NiPathController.h"
 #include "engine/animation/NiPathInterpolator.h"
 #include "engine/animation/NiPoint3Interpolator.h"
@@ -58,6 +59,8 @@
 namespace {
 
 bool s_bStarted = false;
+NiSharedString s_kStartKeyText;
+NiSharedString s_kEndKeyText;
 
 const NiCoreClassEntry ANIMATION_CLASSES[] = {
     {"NiAlphaController", NiAlphaController::CreateObject},
@@ -91,6 +94,8 @@ const NiCoreClassEntry ANIMATION_CLASSES[] = {
     {"NiFloatsExtraDataController", NiFloatsExtraDataController::CreateObject},
     {"NiFloatsExtraDataPoint3Controller", NiFloatsExtraDataPoint3Controller::CreateObject},
     {"NiGeomMorpherController", NiGeomMorpherController::CreateObject},
+    {"NiKeyframeController", NiTransformController::CreateObject},
+    {"NiKeyframeData", NiTransformData::CreateObject},
     {"NiLightColorController", NiLightColorController::CreateObject},
     {"NiLightDimmerController", NiLightDimmerController::CreateObject},
     {"NiLookAtController", NiLookAtController::CreateObject},
@@ -112,6 +117,7 @@ const NiCoreClassEntry ANIMATION_CLASSES[] = {
     {"NiTransformData", NiTransformData::CreateObject},
     {"NiTransformInterpolator", NiTransformInterpolator::CreateObject},
     {"NiVisController", NiVisController::CreateObject},
+    {"NiVisData", NiBoolData::CreateObject},
 };
 
 } // namespace
@@ -143,6 +149,9 @@ void NiAnimationLibraryStartup()
     }
     s_bStarted = true;
     NiAnimationLibraryRegisterClasses();
+    NifStream::AddPostLoadCallback(ConvertOldControllersAfterLoad);
+    s_kStartKeyText = NiSharedString("start");
+    s_kEndKeyText = NiSharedString("end");
     NiGeomMorpherTaskPool::CreateInstance();
 }
 
@@ -154,8 +163,21 @@ void NiAnimationLibraryShutdown()
     s_bStarted = false;
     if (NifStream::RegistryExists()) {
         NiAnimationLibraryUnregisterClasses();
+        NifStream::RemovePostLoadCallback(ConvertOldControllersAfterLoad);
     }
+    s_kStartKeyText = NiSharedString();
+    s_kEndKeyText = NiSharedString();
     NiGeomMorpherTaskPool::DestroyInstance();
+}
+
+const NiSharedString& NiAnimationLibraryStartKeyText()
+{
+    return s_kStartKeyText;
+}
+
+const NiSharedString& NiAnimationLibraryEndKeyText()
+{
+    return s_kEndKeyText;
 }
 
 bool NiAnimationLibraryIsStarted()
