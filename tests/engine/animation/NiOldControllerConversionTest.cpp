@@ -253,3 +253,32 @@ TEST(NiOldControllerConversion, OnlyFilesBefore10_1_0_104AreConverted)
         node->RemoveAllControllers();
     }
 }
+
+TEST(NiOldControllerConversion, LoadingAnOldFileRunsTheConversionThroughTheInstalledStep)
+{
+    // A node whose only controller is a roll without a look-at: converted files lose it.
+    for (const uint32_t version : {NifPackVersion(10, 1, 0, 103), NifPackVersion(10, 1, 0, 104)}) {
+        test::NifFileSpec spec;
+        spec.version = version;
+        spec.types = {"NiNode", "NiRollController"};
+        test::NifBytes node = spec.NewBlock();
+        node.U32(0).Text("").U32(0).I32(1);  // group, name, no extra data, the controller
+        node.U16(NiAVObject::DEFAULT_FLAGS).F32(0).F32(0).F32(0);
+        for (int i = 0; i < 9; ++i) {
+            node.F32(i % 4 == 0 ? 1.0f : 0.0f);
+        }
+        node.F32(1.0f).U32(0).I32(-1).U32(0).U32(0);  // scale, properties, collision, children, effects
+        spec.AddBlock(0, node);
+        test::NifBytes roll = spec.NewBlock();
+        roll.U32(0).I32(-1).U16(NiTimeController::DEFAULT_FLAGS).F32(1).F32(0).F32(0).F32(2).I32(0);
+        roll.I32(-1);  // no float data
+        spec.AddBlock(1, roll);
+        spec.tops = {0};
+        NifStream stream;
+        ASSERT_TRUE(test::LoadNif(stream, test::BuildNif(spec))) << stream.GetLastErrorText();
+        auto* loaded = NiTypeCastTo<NiNode>(stream.GetTopObjectAt(0));
+        ASSERT_NE(loaded, nullptr);
+        const bool converted = version < NifPackVersion(10, 1, 0, 104);
+        EXPECT_EQ(loaded->GetControllers() == nullptr, converted) << std::hex << version;
+    }
+}
