@@ -5,7 +5,7 @@
 #include "engine/main/NiMaterialResource.h"
 #include "engine/material/NiFragmentCodeBlock.h"
 #include "engine/material/NiMaterialFragmentNode.h"
-#include "engine/material/NiStandardFragmentSpec.h"
+#include "engine/material/NiStandardFragmentData.h"
 
 #include <cassert>
 #include <iterator>
@@ -85,48 +85,48 @@ constexpr const char* LIBRARY_ORDER[] = {
 };
 static_assert(std::size(LIBRARY_ORDER) == STANDARD_FRAGMENT_COUNT);
 
-NiMaterialResourcePtr MakeResource(const NiStandardResourceSpec& spec)
+NiMaterialResourcePtr MakeResource(const NiStandardResourceData& data)
 {
     NiMaterialResourcePtr resource = new NiMaterialResource();
-    resource->SetType(spec.type);
-    resource->SetSemantic(spec.semantic);
-    resource->SetLabel(spec.label);
-    resource->SetVariable(spec.variable);
-    resource->SetDefaultValue(spec.defaultValue);
-    resource->SetCount(spec.count);
+    resource->SetType(data.type);
+    resource->SetSemantic(data.semantic);
+    resource->SetLabel(data.label);
+    resource->SetVariable(data.variable);
+    resource->SetDefaultValue(data.defaultValue);
+    resource->SetCount(data.count);
     return resource;
 }
 
-NiMaterialFragmentNodePtr MakeFragment(const NiStandardFragmentSpec& spec)
+NiMaterialFragmentNodePtr MakeFragment(const NiStandardFragmentData& data)
 {
     NiMaterialFragmentNodePtr fragment = new NiMaterialFragmentNode();
-    fragment->SetNodeType(spec.type);
-    fragment->SetName(spec.name.c_str());
-    fragment->SetDescription(spec.description.c_str());
-    for (const NiStandardResourceSpec& input : spec.inputs) {
+    fragment->SetNodeType(data.type);
+    fragment->SetName(data.name.c_str());
+    fragment->SetDescription(data.description.c_str());
+    for (const NiStandardResourceData& input : data.inputs) {
         NiMaterialResourcePtr resource = MakeResource(input);
         fragment->AddInputResource(resource);
     }
-    for (const NiStandardResourceSpec& output : spec.outputs) {
+    for (const NiStandardResourceData& output : data.outputs) {
         NiMaterialResourcePtr resource = MakeResource(output);
         fragment->AddOutputResource(resource);
     }
-    for (const NiStandardCodeBlockSpec& blockSpec : spec.blocks) {
+    for (const NiStandardCodeBlockData& blockData : data.blocks) {
         NiFragmentCodeBlockPtr block = new NiFragmentCodeBlock();
         block->SetLanguage(STANDARD_FRAGMENT_LANGUAGE);
-        block->SetPlatform(blockSpec.platforms);
-        block->SetTarget(blockSpec.targets);
-        block->SetText(blockSpec.text.c_str());
+        block->SetPlatform(blockData.platforms);
+        block->SetTarget(blockData.targets);
+        block->SetText(blockData.text.c_str());
         fragment->AddCodeBlock(block);
     }
     return fragment;
 }
 
-const NiStandardFragmentSpec* FindSpec(const NiStandardFragmentSpecs& specs, const char* name)
+const NiStandardFragmentData* FindFragmentData(const NiStandardFragmentDataList& fragments, const char* name)
 {
-    for (const NiStandardFragmentSpec& spec : specs) {
-        if (spec.name == name) {
-            return &spec;
+    for (const NiStandardFragmentData& data : fragments) {
+        if (data.name == name) {
+            return &data;
         }
     }
     return nullptr;
@@ -136,22 +136,22 @@ const NiStandardFragmentSpec* FindSpec(const NiStandardFragmentSpecs& specs, con
 
 NiFragmentLibrary* CreateStandardFragmentLibrary()
 {
-    NiStandardFragmentSpecs specs;
-    specs.reserve(STANDARD_FRAGMENT_COUNT);
-    AppendGeometryFragments(specs);
-    AppendTextureFragments(specs);
-    AppendViewFragments(specs);
-    AppendLightingFragments(specs);
-    AppendArithmeticFragments(specs);
-    AppendShadowFragments(specs);
-    assert(specs.size() == STANDARD_FRAGMENT_COUNT && "every group's fragments are in the library order");
+    NiStandardFragmentDataList fragments;
+    fragments.reserve(STANDARD_FRAGMENT_COUNT);
+    AppendGeometryFragments(fragments);
+    AppendTextureFragments(fragments);
+    AppendViewFragments(fragments);
+    AppendLightingFragments(fragments);
+    AppendArithmeticFragments(fragments);
+    AppendShadowFragments(fragments);
+    assert(fragments.size() == STANDARD_FRAGMENT_COUNT && "every group's fragments are in the library order");
 
     auto* library = new NiFragmentLibrary(1);
     for (const char* name : LIBRARY_ORDER) {
-        const NiStandardFragmentSpec* spec = FindSpec(specs, name);
-        assert(spec && "a fragment of the library order is missing from its group");
-        if (spec) {
-            NiMaterialFragmentNodePtr fragment = MakeFragment(*spec);
+        const NiStandardFragmentData* data = FindFragmentData(fragments, name);
+        assert(data && "a fragment of the library order is missing from its group");
+        if (data) {
+            NiMaterialFragmentNodePtr fragment = MakeFragment(*data);
             library->AddNode(fragment);
         }
     }

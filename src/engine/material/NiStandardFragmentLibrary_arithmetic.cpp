@@ -1,7 +1,7 @@
 // Standard fragments of plain arithmetic, with which program builders join values: add, multiply,
 // scale, saturate, lerp and normalise at each width, two colour operations and the width
 // conversions.
-#include "engine/material/NiStandardFragmentSpec.h"
+#include "engine/material/NiStandardFragmentData.h"
 
 #include <iterator>
 
@@ -56,9 +56,9 @@ std::string Sentence(const char* pattern, const char* type)
     return "\n    This fragment " + sentence + ".\n    ";
 }
 
-NiStandardFragmentSpec FamilyMember(const Family& family, const Width& width)
+NiStandardFragmentData FamilyMember(const Family& family, const Width& width)
 {
-    NiStandardFragmentSpec spec{family.fragmentType,
+    NiStandardFragmentData data{family.fragmentType,
                                 std::string(family.prefix) + width.suffix,
                                 Sentence(family.sentence, width.type),
                                 {},
@@ -67,24 +67,24 @@ NiStandardFragmentSpec FamilyMember(const Family& family, const Width& width)
     switch (family.operation) {
     case Operation::Add:
     case Operation::Multiply:
-        spec.inputs = {{"V1", width.type}, {"V2", width.type}};
+        data.inputs = {{"V1", width.type}, {"V2", width.type}};
         break;
     case Operation::Scale:
-        spec.inputs = {{"V1", width.type}, {"Scale", "float"}};
+        data.inputs = {{"V1", width.type}, {"Scale", "float"}};
         break;
     case Operation::Saturate:
-        spec.inputs = {{"V1", width.type}};
+        data.inputs = {{"V1", width.type}};
         break;
     case Operation::Lerp:
-        spec.inputs = {{"V1", width.type}, {"V2", width.type}, {"LerpAmount", "float", nullptr, nullptr, "(0.5)"}};
+        data.inputs = {{"V1", width.type}, {"V2", width.type}, {"LerpAmount", "float", nullptr, nullptr, "(0.5)"}};
         break;
     case Operation::Normalize:
-        spec.inputs = {{"VectorIn", width.type}};
-        spec.outputs = {{"VectorOut", width.type}};
-        return spec;
+        data.inputs = {{"VectorIn", width.type}};
+        data.outputs = {{"VectorOut", width.type}};
+        return data;
     }
-    spec.outputs = {{"Output", width.type}};
-    return spec;
+    data.outputs = {{"Output", width.type}};
+    return data;
 }
 
 constexpr const char* MULTIPLY_SCALAR_SAT_ADD_FLOAT3 = R"(
@@ -133,15 +133,15 @@ constexpr Conversion CONVERSIONS[] = {
 
 } // namespace
 
-void AppendArithmeticFragments(NiStandardFragmentSpecs& specs)
+void AppendArithmeticFragments(NiStandardFragmentDataList& fragments)
 {
     for (const Family& family : FAMILIES) {
         for (size_t i = 0; i < family.widths; ++i) {
-            specs.push_back(FamilyMember(family, ALL_WIDTHS[i]));
+            fragments.push_back(FamilyMember(family, ALL_WIDTHS[i]));
         }
     }
 
-    specs.push_back({"Pixel",
+    fragments.push_back({"Pixel",
                      "MultiplyScalarSatAddFloat3",
                      R"(
     This fragment accumulates into the current colour with the sampled texture colour: the
@@ -154,7 +154,7 @@ void AppendArithmeticFragments(NiStandardFragmentSpecs& specs)
                      {{"Output", "float3", "Color"}},
                      {{STANDARD_FRAGMENT_PLATFORMS, STANDARD_PIXEL_TARGETS, MULTIPLY_SCALAR_SAT_ADD_FLOAT3}}});
 
-    specs.push_back({"Vertex/Pixel",
+    fragments.push_back({"Vertex/Pixel",
                      "MultiplyAddFloat3",
                      R"(
     This fragment multiplies and adds three-component values: Output = (V1 * V2) + V3.
@@ -166,7 +166,7 @@ void AppendArithmeticFragments(NiStandardFragmentSpecs& specs)
                      {{STANDARD_FRAGMENT_PLATFORMS, STANDARD_PIXEL_TARGETS, MULTIPLY_ADD_FLOAT3}}});
 
     for (const Conversion& conversion : CONVERSIONS) {
-        specs.push_back({"Vertex/Pixel",
+        fragments.push_back({"Vertex/Pixel",
                          conversion.name,
                          conversion.description,
                          {{"Input", conversion.inputType, "Color", nullptr, conversion.inputDefault}},

@@ -1,6 +1,6 @@
 // Standard fragments that move positions, normals and tangent frames between spaces: the world
 // transform, skinning and the view and projection transforms.
-#include "engine/material/NiStandardFragmentSpec.h"
+#include "engine/material/NiStandardFragmentData.h"
 
 namespace {
 
@@ -80,9 +80,9 @@ constexpr const char* PROJECT_WORLD_TO_VIEW_TO_PROJ = R"(
 
 } // namespace
 
-void AppendGeometryFragments(NiStandardFragmentSpecs& specs)
+void AppendGeometryFragments(NiStandardFragmentDataList& fragments)
 {
-    specs.push_back({"Vertex/Pixel",
+    fragments.push_back({"Vertex/Pixel",
                      "TransformNormal",
                      R"(
     This fragment applies the world transform to a vertex normal. The result is not normalised.
@@ -91,7 +91,7 @@ void AppendGeometryFragments(NiStandardFragmentSpecs& specs)
                      {{"WorldNrm", "float3", "Normal", "World"}},
                      {{STANDARD_FRAGMENT_PLATFORMS, STANDARD_VERTEX_PIXEL_TARGETS, TRANSFORM_NORMAL}}});
 
-    specs.push_back({"Vertex/Pixel",
+    fragments.push_back({"Vertex/Pixel",
                      "TransformNBT",
                      R"(
     This fragment applies the world transform to the normal, binormal and tangent of a vertex.
@@ -106,7 +106,7 @@ void AppendGeometryFragments(NiStandardFragmentSpecs& specs)
                       {"WorldTangent", "float3", "Normal", "World"}},
                      {{STANDARD_FRAGMENT_PLATFORMS, STANDARD_VERTEX_PIXEL_TARGETS, TRANSFORM_NBT}}});
 
-    specs.push_back({"Vertex/Pixel",
+    fragments.push_back({"Vertex/Pixel",
                      "TransformPosition",
                      R"(
     This fragment applies the world and the view-projection transforms to the input position.
@@ -117,7 +117,7 @@ void AppendGeometryFragments(NiStandardFragmentSpecs& specs)
                      {{"WorldPos", "float4", "Position", "World"}},
                      {{STANDARD_FRAGMENT_PLATFORMS, STANDARD_VERTEX_PIXEL_TARGETS, TRANSFORM_POSITION}}});
 
-    specs.push_back({"Vertex/Pixel",
+    fragments.push_back({"Vertex/Pixel",
                      "WorldToTangent",
                      R"(
     This fragment transforms a vector from world space into tangent space.
@@ -129,7 +129,7 @@ void AppendGeometryFragments(NiStandardFragmentSpecs& specs)
                      {{"VectorOut", "float3", nullptr, "Tangent"}},
                      {{STANDARD_FRAGMENT_PLATFORMS, STANDARD_VERTEX_PIXEL_TARGETS, WORLD_TO_TANGENT}}});
 
-    specs.push_back({"Vertex/Pixel",
+    fragments.push_back({"Vertex/Pixel",
                      "TransformSkinnedPosition",
                      R"(
     This fragment skins the position with up to four bone matrices chosen by the blend indices
@@ -144,7 +144,7 @@ void AppendGeometryFragments(NiStandardFragmentSpecs& specs)
                      {{"WorldPos", "float4", "Position", "World"}, {"SkinBoneTransform", "float4x4", "WorldMatrix"}},
                      {{STANDARD_FRAGMENT_PLATFORMS, STANDARD_VERTEX_PIXEL_TARGETS, TRANSFORM_SKINNED_POSITION}}});
 
-    specs.push_back({"Vertex/Pixel",
+    fragments.push_back({"Vertex/Pixel",
                      "TransformSkinnedPositionNoIndices",
                      R"(
     This fragment skins the position of geometry without blend indices: the four bones are always
@@ -159,7 +159,7 @@ void AppendGeometryFragments(NiStandardFragmentSpecs& specs)
                      {{STANDARD_FRAGMENT_PLATFORMS, STANDARD_VERTEX_PIXEL_TARGETS,
                        TRANSFORM_SKINNED_POSITION_NO_INDICES}}});
 
-    specs.push_back({"Vertex/Pixel",
+    fragments.push_back({"Vertex/Pixel",
                      "ProjectPositionWorldToProj",
                      R"(
     This fragment applies the view-projection transform to a world position.
@@ -168,7 +168,7 @@ void AppendGeometryFragments(NiStandardFragmentSpecs& specs)
                      {{"ProjPos", "float4", "Position", "Proj"}},
                      {{STANDARD_FRAGMENT_PLATFORMS, STANDARD_VERTEX_PIXEL_TARGETS, PROJECT_WORLD_TO_PROJ}}});
 
-    specs.push_back({"Vertex/Pixel",
+    fragments.push_back({"Vertex/Pixel",
                      "ProjectPositionWorldToViewToProj",
                      R"(
     This fragment applies the view transform and then the projection transform to a world

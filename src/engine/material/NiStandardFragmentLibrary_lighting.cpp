@@ -1,7 +1,7 @@
 // Standard fragments that light and shade a surface: one light's contribution, spherical-harmonic
 // lighting, material colours times light sums, fog, the alpha test, and splitting and composing
 // colours.
-#include "engine/material/NiStandardFragmentSpec.h"
+#include "engine/material/NiStandardFragmentData.h"
 
 namespace {
 
@@ -123,9 +123,9 @@ constexpr const char* COMPOSITE_FINAL_RGBA_COLOR = R"(
 
 } // namespace
 
-void AppendLightingFragments(NiStandardFragmentSpecs& specs)
+void AppendLightingFragments(NiStandardFragmentDataList& fragments)
 {
-    specs.push_back({"Vertex/Pixel",
+    fragments.push_back({"Vertex/Pixel",
                      "Light",
                      R"(
     This fragment adds the contribution of one light to the running ambient, diffuse and
@@ -160,7 +160,7 @@ void AppendLightingFragments(NiStandardFragmentSpecs& specs)
                       {"SpecularAccumOut", "float3", "Color", "Specular"}},
                      {{STANDARD_FRAGMENT_PLATFORMS, STANDARD_VERTEX_PIXEL_TARGETS, LIGHT}}});
 
-    specs.push_back({"Vertex/Pixel",
+    fragments.push_back({"Vertex/Pixel",
                      "9thOrderSphericalHarmonicLighting",
                      R"(
     This fragment evaluates the diffuse lighting environment compressed in spherical harmonics
@@ -171,7 +171,7 @@ void AppendLightingFragments(NiStandardFragmentSpecs& specs)
                      {{"DiffuseColorOut", "float4", "Color"}},
                      {{STANDARD_FRAGMENT_PLATFORMS, STANDARD_VERTEX_PIXEL_TARGETS, SPHERICAL_HARMONIC_LIGHTING}}});
 
-    specs.push_back({"Pixel/Vertex",
+    fragments.push_back({"Pixel/Vertex",
                      "ComputeShadingCoefficients",
                      R"(
     This fragment combines the material colours with the accumulated light sums:
@@ -189,7 +189,7 @@ void AppendLightingFragments(NiStandardFragmentSpecs& specs)
                      {{"Diffuse", "float3", "Color"}, {"Specular", "float3", "Color"}},
                      {{STANDARD_FRAGMENT_PLATFORMS, STANDARD_VERTEX_PIXEL_TARGETS, COMPUTE_SHADING_COEFFICIENTS}}});
 
-    specs.push_back({"Pixel/Vertex",
+    fragments.push_back({"Pixel/Vertex",
                      "ApplyFog",
                      R"(
     This fragment applies the fog factor of CalculateFog to a colour.
@@ -201,7 +201,7 @@ void AppendLightingFragments(NiStandardFragmentSpecs& specs)
                      {{STANDARD_FRAGMENT_PLATFORMS, STANDARD_VERTEX_PIXEL_TARGETS, APPLY_FOG}}});
 
     // Its type says "Vertex", but its targets are pixel targets.
-    specs.push_back({"Vertex",
+    fragments.push_back({"Vertex",
                      "ApplyAlphaTest",
                      R"(
     This fragment discards the pixel according to the alpha test function and reference value.
@@ -212,7 +212,7 @@ void AppendLightingFragments(NiStandardFragmentSpecs& specs)
                      {},
                      {{STANDARD_FRAGMENT_PLATFORMS, STANDARD_PIXEL_TARGETS, APPLY_ALPHA_TEST}}});
 
-    specs.push_back({"Pixel/Vertex",
+    fragments.push_back({"Pixel/Vertex",
                      "SplitColorAndOpacity",
                      R"(
     This fragment splits a colour with opacity into a colour and an opacity.
@@ -221,7 +221,7 @@ void AppendLightingFragments(NiStandardFragmentSpecs& specs)
                      {{"Color", "float3", "Color"}, {"Opacity", "float", "Opacity"}},
                      {{STANDARD_FRAGMENT_PLATFORMS, STANDARD_VERTEX_PIXEL_TARGETS, SPLIT_COLOR_AND_OPACITY}}});
 
-    specs.push_back({"Pixel/Vertex",
+    fragments.push_back({"Pixel/Vertex",
                      "SplitRGBA",
                      R"(
     This fragment splits a four-component colour into four floats.
@@ -230,7 +230,7 @@ void AppendLightingFragments(NiStandardFragmentSpecs& specs)
                      {{"Red", "float"}, {"Green", "float"}, {"Blue", "float"}, {"Alpha", "float", "Opacity"}},
                      {{STANDARD_FRAGMENT_PLATFORMS, STANDARD_VERTEX_PIXEL_TARGETS, SPLIT_RGBA}}});
 
-    specs.push_back({"Pixel/Vertex",
+    fragments.push_back({"Pixel/Vertex",
                      "CompositeFinalRGBColor",
                      R"(
     This fragment forms the final RGB colour from the diffuse and specular colours.
@@ -240,7 +240,7 @@ void AppendLightingFragments(NiStandardFragmentSpecs& specs)
                      {{"OutputColor", "float3", "Color"}},
                      {{STANDARD_FRAGMENT_PLATFORMS, STANDARD_VERTEX_PIXEL_TARGETS, COMPOSITE_FINAL_RGB_COLOR}}});
 
-    specs.push_back({"Pixel/Vertex",
+    fragments.push_back({"Pixel/Vertex",
                      "CompositeFinalRGBAColor",
                      R"(
     This fragment forms the final RGBA colour from a colour and an opacity.

@@ -6,7 +6,7 @@
 // The texts share their steps (projection, variance test, filters), which are put together here.
 // Per-pixel choices are written as selected values, not branches: the filters and the lookups
 // then stay out of flow control.
-#include "engine/material/NiStandardFragmentSpec.h"
+#include "engine/material/NiStandardFragmentData.h"
 
 #include <string>
 #include <utility>
@@ -185,29 +185,29 @@ constexpr const char* FILTER_4X4_PLATFORMS = "DX9/D3D10/Xenon/PS3";
 constexpr const char* FILTER_4X4_TARGETS = "ps_3_0/ps_4_0";
 
 // Resources every form has, in table order around the form's own.
-const NiStandardResourceSpec WORLD_POS = {"WorldPos", "float4", "Position", "World"};
-const NiStandardResourceSpec LIGHT_TYPE = {"LightType", "int", "LightType", nullptr, "(0)"};
-const NiStandardResourceSpec SHADOW_MAP_2D = {"ShadowMap", "sampler2D", "Texture"};
-const NiStandardResourceSpec SHADOW_MAP_CUBE = {"ShadowMap", "samplerCUBE", "Texture"};
-const NiStandardResourceSpec SHADOW_MAP_SIZE = {"ShadowMapSize", "float2", nullptr, nullptr, "(512,512)"};
-const NiStandardResourceSpec WORLD_TO_LIGHT = {"WorldToLightProjMat", "float4x4"};
-const NiStandardResourceSpec DIRECTIONAL_BIAS = {"ShadowBias", "float", nullptr, nullptr, "(0.005)"};
-const NiStandardResourceSpec SPOT_BIAS = {"ShadowBias", "float", nullptr, nullptr, "(0.0005)"};
-const NiStandardResourceSpec VSM_POWER_EPSILON = {"ShadowVSMPowerEpsilon", "float2", nullptr, nullptr, "(10.0, 0.001)"};
-const NiStandardResourceSpec LIGHT_DIRECTION = {"LightDirection", "float3", "LightDirection", nullptr, "(1.0, 0.0, 0.0)"};
-const NiStandardResourceSpec LIGHT_POS = {"LightPos", "float3", "Position", "Light"};
-const NiStandardResourceSpec COS_OF_CUTOFF = {"CosOfCutoff", "float", nullptr, nullptr, "(0.0)"};
-const NiStandardResourceSpec SHADOW_OUT = {"ShadowOut", "float", "Shadow"};
+const NiStandardResourceData WORLD_POS = {"WorldPos", "float4", "Position", "World"};
+const NiStandardResourceData LIGHT_TYPE = {"LightType", "int", "LightType", nullptr, "(0)"};
+const NiStandardResourceData SHADOW_MAP_2D = {"ShadowMap", "sampler2D", "Texture"};
+const NiStandardResourceData SHADOW_MAP_CUBE = {"ShadowMap", "samplerCUBE", "Texture"};
+const NiStandardResourceData SHADOW_MAP_SIZE = {"ShadowMapSize", "float2", nullptr, nullptr, "(512,512)"};
+const NiStandardResourceData WORLD_TO_LIGHT = {"WorldToLightProjMat", "float4x4"};
+const NiStandardResourceData DIRECTIONAL_BIAS = {"ShadowBias", "float", nullptr, nullptr, "(0.005)"};
+const NiStandardResourceData SPOT_BIAS = {"ShadowBias", "float", nullptr, nullptr, "(0.0005)"};
+const NiStandardResourceData VSM_POWER_EPSILON = {"ShadowVSMPowerEpsilon", "float2", nullptr, nullptr, "(10.0, 0.001)"};
+const NiStandardResourceData LIGHT_DIRECTION = {"LightDirection", "float3", "LightDirection", nullptr, "(1.0, 0.0, 0.0)"};
+const NiStandardResourceData LIGHT_POS = {"LightPos", "float3", "Position", "Light"};
+const NiStandardResourceData COS_OF_CUTOFF = {"CosOfCutoff", "float", nullptr, nullptr, "(0.0)"};
+const NiStandardResourceData SHADOW_OUT = {"ShadowOut", "float", "Shadow"};
 
-NiStandardFragmentSpec Shadow(const char* name, std::vector<NiStandardResourceSpec> inputs,
-                              std::vector<NiStandardCodeBlockSpec> blocks)
+NiStandardFragmentData Shadow(const char* name, std::vector<NiStandardResourceData> inputs,
+                              std::vector<NiStandardCodeBlockData> blocks)
 {
     return {"Pixel", name, SHADOW_DESCRIPTION, std::move(inputs), {SHADOW_OUT}, std::move(blocks)};
 }
 
-std::vector<NiStandardResourceSpec> DirectionalInputs(bool variance)
+std::vector<NiStandardResourceData> DirectionalInputs(bool variance)
 {
-    std::vector<NiStandardResourceSpec> inputs = {WORLD_POS,       LIGHT_TYPE,      SHADOW_MAP_2D,
+    std::vector<NiStandardResourceData> inputs = {WORLD_POS,       LIGHT_TYPE,      SHADOW_MAP_2D,
                                                   SHADOW_MAP_SIZE, WORLD_TO_LIGHT, DIRECTIONAL_BIAS};
     if (variance) {
         inputs.push_back(VSM_POWER_EPSILON);
@@ -215,9 +215,9 @@ std::vector<NiStandardResourceSpec> DirectionalInputs(bool variance)
     return inputs;
 }
 
-std::vector<NiStandardResourceSpec> SpotInputs(bool variance)
+std::vector<NiStandardResourceData> SpotInputs(bool variance)
 {
-    std::vector<NiStandardResourceSpec> inputs = {WORLD_POS,     LIGHT_TYPE,     SHADOW_MAP_2D,
+    std::vector<NiStandardResourceData> inputs = {WORLD_POS,     LIGHT_TYPE,     SHADOW_MAP_2D,
                                                   SHADOW_MAP_SIZE, LIGHT_DIRECTION, LIGHT_POS,
                                                   COS_OF_CUTOFF, WORLD_TO_LIGHT, SPOT_BIAS};
     if (variance) {
@@ -228,23 +228,23 @@ std::vector<NiStandardResourceSpec> SpotInputs(bool variance)
 
 } // namespace
 
-void AppendShadowFragments(NiStandardFragmentSpecs& specs)
+void AppendShadowFragments(NiStandardFragmentDataList& fragments)
 {
-    specs.push_back(Shadow("ShadowMap", DirectionalInputs(false),
+    fragments.push_back(Shadow("ShadowMap", DirectionalInputs(false),
                            {{STANDARD_FRAGMENT_PLATFORMS, STANDARD_PIXEL_TARGETS, ShadowMapText()}}));
-    specs.push_back(Shadow("VSMShadowMap", DirectionalInputs(true),
+    fragments.push_back(Shadow("VSMShadowMap", DirectionalInputs(true),
                            {{STANDARD_FRAGMENT_PLATFORMS, STANDARD_PIXEL_TARGETS, VsmShadowMapText()}}));
-    specs.push_back(Shadow("PCFShadowMap", DirectionalInputs(false),
+    fragments.push_back(Shadow("PCFShadowMap", DirectionalInputs(false),
                            {{FILTER_2X2_PLATFORMS, FILTER_2X2_TARGETS, PcfShadowMapText(false)},
                             {FILTER_4X4_PLATFORMS, FILTER_4X4_TARGETS, PcfShadowMapText(true)}}));
-    specs.push_back(Shadow("SpotShadowMap", SpotInputs(false),
+    fragments.push_back(Shadow("SpotShadowMap", SpotInputs(false),
                            {{STANDARD_FRAGMENT_PLATFORMS, STANDARD_PIXEL_TARGETS, SpotShadowMapText()}}));
-    specs.push_back(Shadow("SpotVSMShadowMap", SpotInputs(true),
+    fragments.push_back(Shadow("SpotVSMShadowMap", SpotInputs(true),
                            {{STANDARD_FRAGMENT_PLATFORMS, STANDARD_PIXEL_TARGETS, SpotVsmShadowMapText()}}));
-    specs.push_back(Shadow("ShadowCubeMap",
+    fragments.push_back(Shadow("ShadowCubeMap",
                            {WORLD_POS, LIGHT_TYPE, SHADOW_MAP_CUBE, SHADOW_MAP_SIZE, LIGHT_POS, SPOT_BIAS},
                            {{STANDARD_FRAGMENT_PLATFORMS, STANDARD_PIXEL_TARGETS, SHADOW_CUBE_MAP}}));
-    specs.push_back(Shadow("SpotPCFShadowMap", SpotInputs(false),
+    fragments.push_back(Shadow("SpotPCFShadowMap", SpotInputs(false),
                            {{FILTER_2X2_PLATFORMS, FILTER_2X2_TARGETS, SpotPcfShadowMapText(false)},
                             {FILTER_4X4_PLATFORMS, FILTER_4X4_TARGETS, SpotPcfShadowMapText(true)}}));
 }

@@ -1,6 +1,6 @@
 // Standard fragments for texture coordinates and texture maps: normal, parallax and bump maps,
 // coordinate offsets and transforms, and the texture lookups.
-#include "engine/material/NiStandardFragmentSpec.h"
+#include "engine/material/NiStandardFragmentData.h"
 
 namespace {
 
@@ -137,9 +137,9 @@ constexpr SampleForm SAMPLE_FORMS[] = {
 
 } // namespace
 
-void AppendTextureFragments(NiStandardFragmentSpecs& specs)
+void AppendTextureFragments(NiStandardFragmentDataList& fragments)
 {
-    specs.push_back({"Pixel",
+    fragments.push_back({"Pixel",
                      "CalculateNormalFromColor",
                      R"(
     This fragment turns a normal-map sample into a world-space normal. Normal map types:
@@ -155,7 +155,7 @@ void AppendTextureFragments(NiStandardFragmentSpecs& specs)
                      {{"WorldNormalOut", "float3", "Normal", "World"}},
                      {{STANDARD_FRAGMENT_PLATFORMS, STANDARD_PIXEL_TARGETS, CALCULATE_NORMAL_FROM_COLOR}}});
 
-    specs.push_back({"Pixel",
+    fragments.push_back({"Pixel",
                      "CalculateParallaxOffset",
                      R"(
     This fragment computes the texture-coordinate offset of a parallax (height) map.
@@ -167,7 +167,7 @@ void AppendTextureFragments(NiStandardFragmentSpecs& specs)
                      {{"ParallaxOffsetUV", "float2", "TexCoord"}},
                      {{STANDARD_FRAGMENT_PLATFORMS, STANDARD_PIXEL_TARGETS, CALCULATE_PARALLAX_OFFSET}}});
 
-    specs.push_back({"Pixel",
+    fragments.push_back({"Pixel",
                      "CalculateBumpOffset",
                      R"(
     This fragment computes the texture-coordinate offset of a bump (du/dv) map through the 2x2
@@ -178,7 +178,7 @@ void AppendTextureFragments(NiStandardFragmentSpecs& specs)
                      {{STANDARD_FRAGMENT_PLATFORMS, STANDARD_PIXEL_TARGETS, CALCULATE_BUMP_OFFSET}}});
 
     for (const OffsetForm& form : OFFSET_FORMS) {
-        specs.push_back({"Vertex/Pixel",
+        fragments.push_back({"Vertex/Pixel",
                          form.name,
                          std::string("\n    This fragment applies a two-component offset to a ") + form.width +
                              " texture coordinate.\n    ",
@@ -187,7 +187,7 @@ void AppendTextureFragments(NiStandardFragmentSpecs& specs)
                          {{STANDARD_FRAGMENT_PLATFORMS, STANDARD_VERTEX_PIXEL_TARGETS, form.text}}});
     }
 
-    specs.push_back({"Vertex/Pixel",
+    fragments.push_back({"Vertex/Pixel",
                      "TexTransformApply",
                      R"(
     This fragment applies a texture transform to a two-component texture coordinate.
@@ -196,7 +196,7 @@ void AppendTextureFragments(NiStandardFragmentSpecs& specs)
                      {{"TexCoordOut", "float2", "TexCoord"}},
                      {{STANDARD_FRAGMENT_PLATFORMS, STANDARD_VERTEX_PIXEL_TARGETS, TEX_TRANSFORM_APPLY}}});
 
-    specs.push_back({"Vertex/Pixel",
+    fragments.push_back({"Vertex/Pixel",
                      "ProjectTextureCoordinates",
                      R"(
     This fragment applies a projective texture transform to a three-component coordinate and
@@ -207,7 +207,7 @@ void AppendTextureFragments(NiStandardFragmentSpecs& specs)
                      {{STANDARD_FRAGMENT_PLATFORMS, STANDARD_VERTEX_PIXEL_TARGETS, PROJECT_TEXTURE_COORDINATES}}});
 
     for (const SampleForm& form : SAMPLE_FORMS) {
-        specs.push_back({"Pixel",
+        fragments.push_back({"Pixel",
                          form.name,
                          form.description,
                          {{"TexCoord", form.coordinate, "TexCoord"},

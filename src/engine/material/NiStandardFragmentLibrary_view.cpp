@@ -1,6 +1,6 @@
 // Standard fragments that depend on where the camera or a plane is: the fog factor, the view and
 // reflection vectors and the clipping-plane test.
-#include "engine/material/NiStandardFragmentSpec.h"
+#include "engine/material/NiStandardFragmentData.h"
 
 namespace {
 
@@ -64,9 +64,9 @@ constexpr const char* CLIPPING_PLANE_TEST = R"(
 
 } // namespace
 
-void AppendViewFragments(NiStandardFragmentSpecs& specs)
+void AppendViewFragments(NiStandardFragmentDataList& fragments)
 {
-    specs.push_back({"Vertex/Pixel",
+    fragments.push_back({"Vertex/Pixel",
                      "CalculateFog",
                      R"(
     This fragment computes the fog factor (1 means no fog). Fog types:
@@ -86,7 +86,7 @@ void AppendViewFragments(NiStandardFragmentSpecs& specs)
                      {{"FogOut", "float", "Fog"}},
                      {{STANDARD_FRAGMENT_PLATFORMS, STANDARD_VERTEX_PIXEL_TARGETS, CALCULATE_FOG}}});
 
-    specs.push_back({"Vertex/Pixel",
+    fragments.push_back({"Vertex/Pixel",
                      "WorldReflect",
                      R"(
     This fragment computes the reflection vector of the view vector about the normal. The view
@@ -98,7 +98,7 @@ void AppendViewFragments(NiStandardFragmentSpecs& specs)
                      {{"WorldReflect", "float3"}},
                      {{STANDARD_FRAGMENT_PLATFORMS, STANDARD_VERTEX_PIXEL_TARGETS, WORLD_REFLECT}}});
 
-    specs.push_back({"Vertex/Pixel",
+    fragments.push_back({"Vertex/Pixel",
                      "CalculateViewVector",
                      R"(
     This fragment computes the camera view vector, from the surface to the camera.
@@ -108,7 +108,7 @@ void AppendViewFragments(NiStandardFragmentSpecs& specs)
                      {{"WorldViewVector", "float3", "ViewVector", "World"}},
                      {{STANDARD_FRAGMENT_PLATFORMS, STANDARD_VERTEX_PIXEL_TARGETS, CALCULATE_VIEW_VECTOR}}});
 
-    specs.push_back({"Vertex/Pixel",
+    fragments.push_back({"Vertex/Pixel",
                      "ClippingPlaneTest",
                      R"(
     This fragment tests on which side of a clipping plane the position lies: 1.0 in front of the

@@ -14,7 +14,7 @@
 #include <vector>
 
 // One resource row. Null texts are empty fields (the null handle).
-struct NiStandardResourceSpec {
+struct NiStandardResourceData {
     const char* variable;
     const char* type;
     const char* semantic = nullptr;
@@ -23,22 +23,22 @@ struct NiStandardResourceSpec {
     int32_t count = 1;
 };
 
-struct NiStandardCodeBlockSpec {
+struct NiStandardCodeBlockData {
     const char* platforms;
     const char* targets;
     std::string text;
 };
 
-struct NiStandardFragmentSpec {
+struct NiStandardFragmentData {
     const char* type;  // "Vertex", "Pixel", "Vertex/Pixel" or "Pixel/Vertex"
     std::string name;
     std::string description;
-    std::vector<NiStandardResourceSpec> inputs;
-    std::vector<NiStandardResourceSpec> outputs;
-    std::vector<NiStandardCodeBlockSpec> blocks;  // every block's language is "hlsl/Cg"
+    std::vector<NiStandardResourceData> inputs;
+    std::vector<NiStandardResourceData> outputs;
+    std::vector<NiStandardCodeBlockData> blocks;  // every block's language is "hlsl/Cg"
 };
 
-using NiStandardFragmentSpecs = std::vector<NiStandardFragmentSpec>;
+using NiStandardFragmentDataList = std::vector<NiStandardFragmentData>;
 
 // The platform and target lists most fragments share.
 constexpr const char* STANDARD_FRAGMENT_LANGUAGE = "hlsl/Cg";
@@ -47,9 +47,9 @@ constexpr const char* STANDARD_VERTEX_PIXEL_TARGETS = "vs_1_1/ps_2_0/vs_4_0/ps_4
 constexpr const char* STANDARD_PIXEL_TARGETS = "ps_2_0/ps_4_0";
 
 // The groups; each appends its fragments (in library order within the group).
-void AppendGeometryFragments(NiStandardFragmentSpecs& specs);    // transforms, skinning, projection
-void AppendTextureFragments(NiStandardFragmentSpecs& specs);     // normal/parallax/bump maps, UVs, sampling
-void AppendViewFragments(NiStandardFragmentSpecs& specs);        // fog factor, view and reflection vectors, clipping
-void AppendLightingFragments(NiStandardFragmentSpecs& specs);    // lights, shading, fog, alpha test, colours
-void AppendArithmeticFragments(NiStandardFragmentSpecs& specs);  // arithmetic and width conversions
-void AppendShadowFragments(NiStandardFragmentSpecs& specs);      // shadow-map factors
+void AppendGeometryFragments(NiStandardFragmentDataList& fragments);    // transforms, skinning, projection
+void AppendTextureFragments(NiStandardFragmentDataList& fragments);     // normal/parallax/bump maps, UVs, sampling
+void AppendViewFragments(NiStandardFragmentDataList& fragments);        // fog factor, view and reflection vectors, clipping
+void AppendLightingFragments(NiStandardFragmentDataList& fragments);    // lights, shading, fog, alpha test, colours
+void AppendArithmeticFragments(NiStandardFragmentDataList& fragments);  // arithmetic and width conversions
+void AppendShadowFragments(NiStandardFragmentDataList& fragments);      // shadow-map factors
