@@ -69,17 +69,6 @@ std::wstring ParentFolder(const std::wstring& path)
     return parent;
 }
 
-std::wstring WidenAcp(const char* szText)
-{
-    const int iLength = MultiByteToWideChar(CP_ACP, 0, szText, -1, nullptr, 0);
-    if (iLength <= 1)
-        return std::wstring();
-    std::wstring wide(static_cast<size_t>(iLength), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, szText, -1, wide.data(), iLength);
-    wide.resize(static_cast<size_t>(iLength - 1));
-    return wide;
-}
-
 bool EqualNoCaseChar(char a, char b)
 {
     if (IsSeparator(a) && IsSeparator(b))
@@ -142,6 +131,19 @@ std::wstring FullPath(const wchar_t* szPath)
 }
 
 } // namespace
+
+std::wstring WidenAcp(const char* szText)
+{
+    if (szText == nullptr)
+        return std::wstring();
+    const int iLength = MultiByteToWideChar(CP_ACP, 0, szText, -1, nullptr, 0);
+    if (iLength <= 1)
+        return std::wstring();
+    std::wstring wide(static_cast<size_t>(iLength), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, szText, -1, wide.data(), iLength);
+    wide.resize(static_cast<size_t>(iLength - 1));
+    return wide;
+}
 
 const char* GetFileNamePart(const char* szPath)
 {

@@ -3,6 +3,7 @@
 // are in the active code page (949), whose double-byte characters never contain '/', '\' or '.'.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // The text after the last '/' or '\' (a pointer into `szPath`); the whole path when there is none,
@@ -34,6 +35,9 @@ int DeleteDirectoryTreeW(const wchar_t* szFolder);
 // LPT1-LPT9, also with an extension: "nul.txt"). Names from outside (server lists, user ids, data
 // files) pass through it before they become part of a path.
 bool IsPlainFileNameW(std::wstring_view name);
+// A narrow path as the file functions read it (the active code page); empty for null, an empty text or
+// one that does not convert, which then names no file.
+std::wstring WidenAcp(const char* szText);
 
 // True when `szPath` lies inside the folder `szFolder` (the folder itself does not count), both taken
 // as full paths (GetFullPathNameW: relative to the current folder, "." and ".." resolved); the

@@ -25,21 +25,6 @@ size_t ReadUpTo(HANDLE file, void* buffer, size_t size)
     return total;
 }
 
-// A narrow path as the file functions would read it (the active code page); empty for null or for a
-// text that does not convert, which then names no file.
-std::wstring WidenActiveCodePage(const char* path)
-{
-    if (path == nullptr || *path == '\0')
-        return std::wstring();
-    const int length = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
-    if (length <= 0)
-        return std::wstring();
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path, -1, wide.data(), length);
-    wide.resize(static_cast<size_t>(length) - 1);
-    return wide;
-}
-
 bool WriteAll(HANDLE file, const void* data, size_t size)
 {
     DWORD written = 0;
@@ -106,7 +91,7 @@ void GetDesktopSize(int& width, int& height)
 
 eSETTINGS_READ ReadSettingsFile(const char* path, const void* defaults, void* record, size_t recordSize)
 {
-    const std::wstring wide = WidenActiveCodePage(path);
+    const std::wstring wide = WidenAcp(path);
     return ReadSettingsFile(path != nullptr ? wide.c_str() : nullptr, defaults, record, recordSize);
 }
 
@@ -140,7 +125,7 @@ bool WriteSettingsFile(const char* path, const void* record, size_t recordSize)
 {
     if (path == nullptr)
         return false;
-    const std::wstring wide = WidenActiveCodePage(path);
+    const std::wstring wide = WidenAcp(path);
     return WriteSettingsFile(wide.c_str(), record, recordSize);
 }
 

@@ -9,6 +9,7 @@
 
 #include "client/table/FixedText.h"
 #include "client/table/TableSection.h"
+#include "client/table/WorkbookCountry.h"
 
 #include <cstring>
 #include <memory>
@@ -52,8 +53,8 @@ bool CsBuffMng::_LoadExcel()
     CsExcelReader kReader;
     if (!kReader.Open(GetWorkbookPath("QV_Buff"), "Buff_Code") || !kReader.SetRow(2))
         return true;
-    const bool bWide = g_nCountryCode == 103 || g_nCountryCode == 105 || g_nCountryCode == 106;
-    const bool bKnown = g_nCountryCode >= 100 && g_nCountryCode <= 106;
+    const bool bWide = ReadsWideCells();
+    const bool bKnown = IsWorkbookCountry();
     while (kReader.MoveNext()) {
         uint32_t nID = 0, nValue = 0;
         if ((kReader.GetInt(1, nID) & 0xFFFF) == 0)

@@ -5,6 +5,7 @@
 #include "client/table/FixedText.h"
 #include "client/table/TableSection.h"
 #include "client/table/WorkbookPath.h"
+#include "client/table/WorkbookCountry.h"
 
 #include <algorithm>
 
@@ -109,10 +110,7 @@ namespace {
 // Column 1 of the current row into a 32-unit pattern by the country's text rule.
 void ReadPattern(CsExcelReader& kReader, wchar_t (&szText)[32])
 {
-    if (g_nCountryCode == 103 || g_nCountryCode == 105 || g_nCountryCode == 106)
-        kReader.GetColumnWText(1, szText);
-    else
-        kReader.GetNarrowWText(1, szText);
+    ReadCountryText(kReader, 1, szText);
 }
 
 } // namespace

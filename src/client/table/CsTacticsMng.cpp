@@ -13,6 +13,7 @@
 
 #include "client/table/FixedText.h"
 #include "client/table/TableSection.h"
+#include "client/table/WorkbookCountry.h"
 
 CsTacticsMng* g_pTacticsMng = nullptr;
 
@@ -108,9 +109,9 @@ bool CsTacticsMng::_LoadExcel()
             m_mapExplain[nKey] = std::move(pExplain);
         }
     }
-    if (g_nCountryCode < 100 || g_nCountryCode > 106)
+    if (!IsWorkbookCountry())
         return true;
-    const bool bWide = g_nCountryCode == 103 || g_nCountryCode == 105 || g_nCountryCode == 106;
+    const bool bWide = ReadsWideCells();
     if (kReader.Open(kPath.c_str(), bWide ? "Strengthen_Setting" : "\xC6\xE7\xC4\xDA\xB0\xAD\xC8\xAD\xC8\xAE\xB7\xFC") &&
         kReader.SetRow(2)) {
         constexpr int kValueColumns[9] = { 25, 9, 10, 12, 13, 15, 16, 21, 22 };

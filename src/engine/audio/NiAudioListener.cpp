@@ -5,24 +5,6 @@
 
 NI_IMPLEMENT_RTTI(NiAudioListener, NiAVObject);
 
-namespace {
-
-void ReadPoint(NifStream& stream, NiPoint3& point)
-{
-    stream.Read(point.x);
-    stream.Read(point.y);
-    stream.Read(point.z);
-}
-
-void WritePoint(NifStream& stream, const NiPoint3& point)
-{
-    stream.Write(point.x);
-    stream.Write(point.y);
-    stream.Write(point.z);
-}
-
-}  // namespace
-
 NiAudioListener::NiAudioListener()
 {
     SetTranslate(NiPoint3(0.0f, 0.0f, 0.0f));
@@ -32,8 +14,8 @@ NiAudioListener::NiAudioListener()
 void NiAudioListener::LoadFromStream(NifStream& stream)
 {
     NiAVObject::LoadFromStream(stream);
-    ReadPoint(stream, m_kDirection);
-    ReadPoint(stream, m_kUp);
+    m_kDirection.LoadBinary(stream);
+    m_kUp.LoadBinary(stream);
 }
 
 bool NiAudioListener::RegisterForSave(NifStream& stream)
@@ -50,8 +32,8 @@ bool NiAudioListener::RegisterForSave(NifStream& stream)
 void NiAudioListener::SaveToStream(NifStream& stream)
 {
     NiAVObject::SaveToStream(stream);
-    WritePoint(stream, m_kDirection);
-    WritePoint(stream, m_kUp);
+    m_kDirection.SaveBinary(stream);
+    m_kUp.SaveBinary(stream);
 }
 
 bool NiAudioListener::IsEqualTo(const NiObject* other) const

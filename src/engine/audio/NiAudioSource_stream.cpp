@@ -13,20 +13,6 @@ namespace {
 // The last version whose type-0 source blocks end with one more string.
 constexpr uint32_t NIF_VERSION_SOURCE_TRAILING_STRING = NifPackVersion(20, 2, 1, 8);
 
-void ReadPoint(NifStream& stream, NiPoint3& point)
-{
-    stream.Read(point.x);
-    stream.Read(point.y);
-    stream.Read(point.z);
-}
-
-void WritePoint(NifStream& stream, const NiPoint3& point)
-{
-    stream.Write(point.x);
-    stream.Write(point.y);
-    stream.Write(point.z);
-}
-
 // |a - b| <= |0.001 a|: a zero value must match exactly.
 bool Near(float a, float b)
 {
@@ -53,8 +39,8 @@ void NiAudioSource::LoadFromStream(NifStream& stream)
     SetStreamed(flag);
     stream.Read(flag);
     SetAllowSharing(flag);
-    ReadPoint(stream, m_kDirection);
-    ReadPoint(stream, m_kUp);
+    m_kDirection.LoadBinary(stream);
+    m_kUp.LoadBinary(stream);
     float inner = 0.0f, outer = 0.0f, volume = 0.0f;
     stream.Read(inner);
     stream.Read(outer);
@@ -80,7 +66,7 @@ void NiAudioSource::LoadFromStream(NifStream& stream)
     stream.Read(m_fFadeEndGain);
     stream.Read(m_fFadeStartTime);
     stream.Read(m_fFadeDuration);
-    ReadPoint(stream, m_kVelocity);
+    m_kVelocity.LoadBinary(stream);
     if (stream.GetFileVersion() <= NIF_VERSION_SOURCE_TRAILING_STRING && m_iType == TYPE_3D) {
         NiMemFree(stream.ReadCString());
     }
@@ -94,8 +80,8 @@ void NiAudioSource::SaveToStream(NifStream& stream)
     stream.WriteString(GetFilename());
     stream.Write(GetStreamed());
     stream.Write(GetAllowSharing());
-    WritePoint(stream, m_kDirection);
-    WritePoint(stream, m_kUp);
+    m_kDirection.SaveBinary(stream);
+    m_kUp.SaveBinary(stream);
     float inner = 0.0f, outer = 0.0f, volume = 0.0f;
     GetConeData(inner, outer, volume);
     stream.Write(inner);
@@ -117,7 +103,7 @@ void NiAudioSource::SaveToStream(NifStream& stream)
     stream.Write(m_fFadeEndGain);
     stream.Write(m_fFadeStartTime);
     stream.Write(m_fFadeDuration);
-    WritePoint(stream, m_kVelocity);
+    m_kVelocity.SaveBinary(stream);
 }
 
 bool NiAudioSource::IsEqualTo(const NiObject* other) const

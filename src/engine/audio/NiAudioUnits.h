@@ -11,3 +11,9 @@ inline float NiAudioVelocityScale()
     const NiAudioSystem* system = NiAudioSystem::GetAudioSystem();
     return (system ? system->GetUnitsPerMeter() : 1.0f) * 1000.0f;
 }
+
+// A play position in seconds as the platform's whole milliseconds (cut toward zero).
+inline int32_t NiAudioMilliseconds(float seconds)
+{
+    return static_cast<int32_t>(seconds * 1000.0f);
+}

@@ -10,11 +10,6 @@ namespace {
 
 constexpr float kThreshold = 0.0001f;
 
-int32_t Milliseconds(float seconds)
-{
-    return static_cast<int32_t>(seconds * 1000.0f);
-}
-
 }  // namespace
 
 NiMilesSource::NiMilesSource(int type) : NiAudioSource(type)
@@ -235,7 +230,7 @@ bool NiMilesSource::Play()
     if (m_iPlayPosition > 0) {
         AIL_set_sample_position(m_hSample, static_cast<uint32_t>(m_iPlayPosition));
     } else if (m_fPlayTime > kThreshold) {
-        AIL_set_sample_ms_position(m_hSample, Milliseconds(m_fPlayTime));
+        AIL_set_sample_ms_position(m_hSample, NiAudioMilliseconds(m_fPlayTime));
     }
     return true;
 }

@@ -6,15 +6,6 @@
 
 #include <algorithm>
 
-namespace {
-
-int32_t Milliseconds(float seconds)
-{
-    return static_cast<int32_t>(seconds * 1000.0f);
-}
-
-}  // namespace
-
 HSAMPLE NiMilesSource::VolumeSample() const
 {
     return m_hStream ? AIL_stream_sample_handle(m_hStream) : m_hSample;
@@ -108,9 +99,9 @@ bool NiMilesSource::SetPlayTime(float seconds)
         return false;
     }
     if (m_hStream) {
-        AIL_set_stream_ms_position(m_hStream, Milliseconds(seconds));
+        AIL_set_stream_ms_position(m_hStream, NiAudioMilliseconds(seconds));
     } else {
-        AIL_set_sample_ms_position(m_hSample, Milliseconds(seconds));
+        AIL_set_sample_ms_position(m_hSample, NiAudioMilliseconds(seconds));
     }
     return true;
 }

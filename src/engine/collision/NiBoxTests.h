@@ -6,6 +6,12 @@
 
 #include "engine/collision/NiBoundingVolume.h"
 
+// The sign of a value as -1, 0 or 1: which face of a box a direction points at (0 on an edge).
+inline float BoxSign(float value)
+{
+    return value > 0.0f ? 1.0f : (value < 0.0f ? -1.0f : 0.0f);
+}
+
 // --- sphere and capsule (NiBoxTests.cpp) ---
 // Exact for a translating sphere: a centre inside the box overlaps whatever the motion; otherwise the
 // centre's sweep relative to the box is measured against it.

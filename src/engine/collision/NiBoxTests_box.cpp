@@ -17,11 +17,6 @@ constexpr float PARALLEL_EDGES = 1e-6f;
 constexpr float SNAP_RADIUS = 0.01f;
 constexpr float SNAP_SHARE = 0.99f;
 
-float Sign(float value)
-{
-    return value > 0.0f ? 1.0f : (value < 0.0f ? -1.0f : 0.0f);
-}
-
 // Moves the point onto the box placed at `center`: coordinates beyond SNAP_SHARE of an extent
 // become that extent.
 void SnapOntoBox(const NiBoxBV& box, const NiPoint3& center, NiPoint3& point)
@@ -136,7 +131,7 @@ bool BoxBoxFirstContact(float t, NiBoundingVolume* boxA, const NiPoint3& velocit
         const int i = deciding;
         point = centerB;
         for (int j = 0; j < 3; ++j) {
-            point += b.GetAxis(j) * (-side * Sign(axes.Cosine(i, j)) * b.GetExtent(j));
+            point += b.GetAxis(j) * (-side * BoxSign(axes.Cosine(i, j)) * b.GetExtent(j));
         }
         SnapContactToBoxes(t, boxA, velocityA, boxB, velocityB, time, point);
         if (normals) {
@@ -150,7 +145,7 @@ bool BoxBoxFirstContact(float t, NiBoundingVolume* boxA, const NiPoint3& velocit
         const int j = deciding - 3;
         point = centerA;
         for (int i = 0; i < 3; ++i) {
-            point += a.GetAxis(i) * (side * Sign(axes.Cosine(i, j)) * a.GetExtent(i));
+            point += a.GetAxis(i) * (side * BoxSign(axes.Cosine(i, j)) * a.GetExtent(i));
         }
         SnapContactToBoxes(t, boxA, velocityA, boxB, velocityB, time, point);
         if (normals) {
@@ -169,10 +164,10 @@ bool BoxBoxFirstContact(float t, NiBoundingVolume* boxA, const NiPoint3& velocit
     const int l = (i + 2) % 3;
     const int m = (j + 1) % 3;
     const int n = (j + 2) % 3;
-    const float ck = side * Sign(-axes.Cosine(l, j)) * a.GetExtent(k);
-    const float cl = side * Sign(axes.Cosine(k, j)) * a.GetExtent(l);
-    const float cm = -side * Sign(axes.Cosine(i, n)) * b.GetExtent(m);
-    const float cn = -side * Sign(-axes.Cosine(i, m)) * b.GetExtent(n);
+    const float ck = side * BoxSign(-axes.Cosine(l, j)) * a.GetExtent(k);
+    const float cl = side * BoxSign(axes.Cosine(k, j)) * a.GetExtent(l);
+    const float cm = -side * BoxSign(axes.Cosine(i, n)) * b.GetExtent(m);
+    const float cn = -side * BoxSign(-axes.Cosine(i, m)) * b.GetExtent(n);
     const NiPoint3 edgeA = centerA + a.GetAxis(k) * ck + a.GetAxis(l) * cl;
     const NiPoint3 edgeB = centerB + b.GetAxis(m) * cm + b.GetAxis(n) * cn;
     const NiPoint3 between = edgeB - edgeA;

@@ -39,11 +39,6 @@ struct AxisProjection {
     Extreme high;
 };
 
-float Sign(float value)
-{
-    return value > 0.0f ? 1.0f : (value < 0.0f ? -1.0f : 0.0f);
-}
-
 class BoxTriangleAxes {
 public:
     BoxTriangleAxes(const NiBoxBV& box, const NiPoint3 (&corners)[3], const NiPoint3& w)
@@ -194,7 +189,7 @@ bool BoxTriangleFirstContact(float t, NiBoundingVolume* box, const NiPoint3& vel
         // The box's corner, edge or face centre facing the triangle's plane.
         point = boxCenter;
         for (int i = 0; i < 3; ++i) {
-            point += a.GetAxis(i) * (side * Sign(a.GetAxis(i).Dot(axes.Normal())) * a.GetExtent(i));
+            point += a.GetAxis(i) * (side * BoxSign(a.GetAxis(i).Dot(axes.Normal())) * a.GetExtent(i));
         }
     } else if (deciding < FIRST_CROSS_AXIS) {
         point = corners[feature.index] + triangleVelocity * time;
@@ -210,7 +205,7 @@ bool BoxTriangleFirstContact(float t, NiBoundingVolume* box, const NiPoint3& vel
         NiPoint3 edgePoint = boxCenter;
         for (int m = 1; m < 3; ++m) {
             const int other = (i + m) % 3;
-            edgePoint += a.GetAxis(other) * (Sign(a.GetAxis(other).Dot(facing)) * a.GetExtent(other));
+            edgePoint += a.GetAxis(other) * (BoxSign(a.GetAxis(other).Dot(facing)) * a.GetExtent(other));
         }
         const int lineCorner = feature.isEdge ? EDGE_CORNER[k] : feature.index;
         const NiPoint3 linePoint = corners[lineCorner] + triangleVelocity * time;

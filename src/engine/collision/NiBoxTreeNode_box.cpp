@@ -19,11 +19,6 @@ constexpr float FLAT_SHARE = 0.0001f;
 // A ray direction this close to a face plane counts as parallel to it.
 constexpr float PARALLEL_RAY = 1e-7f;
 
-float Sign(float value)
-{
-    return value > 0.0f ? 1.0f : (value < 0.0f ? -1.0f : 0.0f);
-}
-
 } // namespace
 
 bool NiBoxTreeNode::BoxesOverlap(NiBoxTreeNode& other)
@@ -81,7 +76,7 @@ bool NiBoxTreeNode::FindBoxContact(const NiBoxTreeNode& other, float& time, NiPo
         const int i = deciding;
         point = centerB;
         for (int j = 0; j < 3; ++j) {
-            point += b.GetAxis(j) * (-side * Sign(axes.Cosine(i, j)) * b.GetExtent(j));
+            point += b.GetAxis(j) * (-side * BoxSign(axes.Cosine(i, j)) * b.GetExtent(j));
         }
         return true;
     }
@@ -90,7 +85,7 @@ bool NiBoxTreeNode::FindBoxContact(const NiBoxTreeNode& other, float& time, NiPo
         const int j = deciding - 3;
         point = centerA;
         for (int i = 0; i < 3; ++i) {
-            point += a.GetAxis(i) * (side * Sign(axes.Cosine(i, j)) * a.GetExtent(i));
+            point += a.GetAxis(i) * (side * BoxSign(axes.Cosine(i, j)) * a.GetExtent(i));
         }
         return true;
     }
@@ -103,10 +98,10 @@ bool NiBoxTreeNode::FindBoxContact(const NiBoxTreeNode& other, float& time, NiPo
     const int i2 = (i + 2) % 3;
     const int j1 = (j + 1) % 3;
     const int j2 = (j + 2) % 3;
-    const float a1 = -side * Sign(axes.Cosine(i2, j)) * a.GetExtent(i1);
-    const float a2 = side * Sign(axes.Cosine(i1, j)) * a.GetExtent(i2);
-    const float b1 = -side * Sign(axes.Cosine(i, j2)) * b.GetExtent(j1);
-    const float b2 = side * Sign(axes.Cosine(i, j1)) * b.GetExtent(j2);
+    const float a1 = -side * BoxSign(axes.Cosine(i2, j)) * a.GetExtent(i1);
+    const float a2 = side * BoxSign(axes.Cosine(i1, j)) * a.GetExtent(i2);
+    const float b1 = -side * BoxSign(axes.Cosine(i, j2)) * b.GetExtent(j1);
+    const float b2 = side * BoxSign(axes.Cosine(i, j1)) * b.GetExtent(j2);
     const NiPoint3 between = offset + w * time;
     const float cosine = axes.Cosine(i, j);
     const float sine2 = 1.0f - cosine * cosine;

@@ -123,5 +123,5 @@ uint32_t NiInputDI8Keyboard::Acquire()
             return m_uiLastStatus = NiInputStatus::OK;
         }
     }
-    return m_uiLastStatus = NiDI8Results::IsLoss(result) ? NiInputStatus::DEVICE_LOST : NiInputStatus::READ_FAILED;
+    return m_uiLastStatus = NiDI8Results::AcquireStatus(result);
 }

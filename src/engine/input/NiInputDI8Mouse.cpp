@@ -56,7 +56,7 @@ uint32_t NiInputDI8Mouse::UpdateDevice()
         DWORD count = 1;
         const HRESULT result = m_pkDevice->GetDeviceData(sizeof(element), &element, &count, 0);
         if (FAILED(result)) {
-            status = NiDI8Results::IsLoss(result) ? NiInputStatus::DEVICE_LOST : NiInputStatus::READ_FAILED;
+            status = NiDI8Results::AcquireStatus(result);
             break;
         }
         if (count == 0) {

@@ -1,5 +1,7 @@
 #include "engine/system/EngineString.h"
 
+#include "base/StringCompare.h"
+
 #include <cstring>
 
 void EngineMemcpy(void* destination, const void* source, size_t bytes)
@@ -41,14 +43,5 @@ char* AppendString(char* destination, size_t size, const char* text)
 
 bool EngineStrEqualNoCase(const char* a, const char* b)
 {
-    if (!a || !b) {
-        return false;
-    }
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    for (; *a && *b; ++a, ++b) {
-        if (lower(*a) != lower(*b)) {
-            return false;
-        }
-    }
-    return *a == *b;
+    return EqualsNoCaseCStr(a, b);
 }
