@@ -4,7 +4,7 @@
 #include "EngineTargets.h"
 
 #include "EngineFuzzEnvironment.h"
-#include "ImageFileWriters.h"
+#include "support/ImageFileWriters.h"
 #include "NifSeedGraphs.h"
 
 #include "engine/main/NiBMPReader.h"

@@ -1,6 +1,6 @@
 // The image loaders: reader dispatch by extension, the minimal loader, the current-loader global,
 // mipmap chains from one file per level, reuse of an existing image, and the per-platform format choice.
-#include "ImageFileWriters.h"
+#include "support/ImageFileWriters.h"
 #include "ImageTestSupport.h"
 
 #include "engine/main/NiSharedString.h"

@@ -1,6 +1,6 @@
 // Image files written here are read back by name through the standard loader: TGA, BMP, DDS, SGI and
 // NIF images, with the format and pixel bytes each should give.
-#include "ImageFileWriters.h"
+#include "support/ImageFileWriters.h"
 #include "ImageTestSupport.h"
 
 #include "engine/main/NiFloatExtraData.h"

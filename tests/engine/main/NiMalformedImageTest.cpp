@@ -1,7 +1,7 @@
 // Image files are outside input: every broken header, size, colour count, palette and run below must
 // give a clean failure. The engine environment's tracking allocator reports any write past a block,
 // so an overrun fails the run even where the read itself gives the expected null.
-#include "ImageFileWriters.h"
+#include "support/ImageFileWriters.h"
 #include "ImageTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Conversion between pixel formats, mipmap generation, height-to-bump maps and DXT expansion.
-#include "ImageFileWriters.h"
+#include "support/ImageFileWriters.h"
 #include "ImageTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // standard image loader made current, the engine's texture switches restored afterwards, and
 // helpers that write TGA files and take saved NIF files apart.
 
-#include "ImageFileWriters.h"
+#include "support/ImageFileWriters.h"
 #include "support/NifFileBuilder.h"
 
 #include "engine/main/NiPalette.h"

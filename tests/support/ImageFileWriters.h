@@ -1,6 +1,6 @@
 #pragma once
-// Image files for the reader tests, byte by byte: every header field can be set or broken on purpose,
-// and the pixel bytes are given as they lie in the file.
+// Image files for the reader tests and for tests that need a picture on disk, byte by byte: every
+// header field can be set or broken on purpose, and the pixel bytes are given as they lie in the file.
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "ImageFileWriters.h"
+#include "support/ImageFileWriters.h"
 
 #include "support/ByteWriter.h"
 
