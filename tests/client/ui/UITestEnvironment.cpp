@@ -1,7 +1,8 @@
 // Starts the engine once for the whole test executable the way the game does (the core library through
-// EngineStartup), on the client's tracking allocator, so that shutdown is checked to leave no engine
+// EngineStartup, then the standard image loader that reads TGA files), on the client's tracking allocator, so that shutdown is checked to leave no engine
 // memory behind: every quad, property clone and texture of the UI must be released by then.
 #include "engine/main/NiCoreLibrary.h"
+#include "engine/main/NiStandardImageLoader.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
@@ -19,6 +20,7 @@ public:
         auto* tracker = new NiTrackingAllocator(new NiStandardAllocator(), 65536, 4096, false, true);
         m_pkHolder = new NiAllocatorHolder(tracker, true);
         EngineStartup(m_pkHolder);
+        NiImageLoader::SetInstance(new NiStandardImageLoader());
     }
     void TearDown() override
     {
