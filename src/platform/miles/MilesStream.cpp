@@ -1,5 +1,7 @@
-// Stream handles. A stream owns one sample handle of the driver, bound to the whole file decoded when
-// the stream opens; its position, loop count and status are the sample's.
+// Stream handles. A stream owns one sample handle of the driver, bound to the file's decoder: the file
+// is read and decoded while it plays (the feeding thread refills the sample's buffer). Its position,
+// loop count and status are the sample's; a start begins where the stream was last set, else at the
+// beginning.
 #include "platform/miles/MilesInternal.h"
 
 #include <cstdlib>
@@ -35,17 +37,23 @@ HSTREAM AIL_open_stream(HDIGDRIVER driver, const char* fileName, int32_t memory)
 {
     MILES_LOG("AIL_open_stream", ArgHandle(driver), Arg(fileName), Arg(memory));
     miles::ScopedLogPause pause;
-    HSTREAM stream = nullptr;
-    void* image = AIL_file_read(fileName, nullptr);
-    HSAMPLE sample = image ? AIL_allocate_sample_handle(driver) : nullptr;
-    if (sample && AIL_set_sample_file(sample, image, 0)) {
-        stream = new MilesStream();
-        stream->id = miles::NextHandleId();
-        stream->sample = sample;
-    } else if (sample) {
-        AIL_release_sample_handle(sample);
+    miles::FeedGuard hold(miles::FeedLock());
+    if (!driver || driver != miles::g_pDriver) {
+        miles::SetLastError("no output driver");
+        return nullptr;
     }
-    AIL_mem_free_lock(image);
+    std::unique_ptr<miles::PcmSource> source = miles::OpenFileSource(fileName);
+    HSAMPLE sample = source ? AIL_allocate_sample_handle(driver) : nullptr;
+    if (!sample) {
+        return nullptr;
+    }
+    if (!miles::BindSample(sample, std::move(source))) {
+        AIL_release_sample_handle(sample);
+        return nullptr;
+    }
+    auto* stream = new MilesStream();
+    stream->id = miles::NextHandleId();
+    stream->sample = sample;
     return stream;
 }
 
@@ -55,6 +63,7 @@ void AIL_close_stream(HSTREAM stream)
     if (!stream) {
         return;
     }
+    miles::FeedGuard hold(miles::FeedLock());
     if (HSAMPLE sample = SampleOf(stream)) {
         miles::ReleaseSample(sample);
     }
@@ -64,9 +73,10 @@ void AIL_close_stream(HSTREAM stream)
 void AIL_start_stream(HSTREAM stream)
 {
     MILES_LOG("AIL_start_stream", ArgHandle(stream));
-    if (HSAMPLE sample = SampleOf(stream)) {
-        miles::ScopedLogPause pause;
-        AIL_start_sample(sample);
+    miles::FeedGuard hold(miles::FeedLock());
+    if (HSAMPLE sample = SampleOf(stream); sample && sample->bound) {
+        miles::StartFeeding(sample, sample->startAt);
+        sample->startAt = 0;
     }
 }
 
@@ -124,9 +134,9 @@ void AIL_stream_ms_position(HSTREAM stream, int32_t* total, int32_t* current)
 void AIL_set_stream_position(HSTREAM stream, int32_t bytes)
 {
     MILES_LOG("AIL_set_stream_position", ArgHandle(stream), Arg(bytes));
-    if (HSAMPLE sample = SampleOf(stream)) {
-        miles::ScopedLogPause pause;
-        AIL_set_sample_position(sample, bytes < 0 ? 0u : static_cast<uint32_t>(bytes));
+    miles::FeedGuard hold(miles::FeedLock());
+    if (HSAMPLE sample = SampleOf(stream); sample && sample->bound) {
+        miles::SeekFeeding(sample, bytes < 0 ? 0u : static_cast<uint64_t>(bytes));
     }
 }
 
