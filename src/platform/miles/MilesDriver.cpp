@@ -35,6 +35,7 @@ void CloseDriver(MilesDriver* driver)
     miles::StopFeeder(driver);
     {
         miles::FeedGuard hold(miles::FeedLock());
+        miles::DetachStreams(driver);
         while (!driver->samples.empty()) {
             miles::ReleaseSample(driver->samples.back());
         }

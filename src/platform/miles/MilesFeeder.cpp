@@ -151,8 +151,9 @@ namespace miles {
 
 std::recursive_mutex& FeedLock()
 {
-    static std::recursive_mutex lock;
-    return lock;
+    // Never destroyed: a driver the program did not close keeps its thread until the process ends.
+    static auto* lock = new std::recursive_mutex();
+    return *lock;
 }
 
 void StartFeeder(MilesDriver* driver)
@@ -251,6 +252,8 @@ void SeekFeeding(MilesSample* s, uint64_t at)
         return;
     }
     if (!s->started || s->finished) {
+        // Not playing: the sound waits there, as one never started.
+        s->started = s->stopped = s->finished = false;
         s->startAt = std::min(at, s->source->TotalBytes());
         return;
     }

@@ -66,6 +66,7 @@ struct MilesDriver {
     HWND window = nullptr;
     float distanceFactor = 1.0f;
     std::vector<MilesSample*> samples;  // changed only under miles::FeedLock()
+    std::vector<MilesStream*> streams;  // open streams, cut loose when the driver closes
     // The feeding thread (MilesFeeder.cpp): refills every playing sample's buffer.
     std::thread feeder;
     std::mutex wakeLock;
@@ -188,6 +189,9 @@ private:
 };
 bool SampleAlive(const MilesSample* sample);
 void ReleaseSample(MilesSample* sample);
+// Cuts the driver's open streams loose from their samples before the driver releases them: a stream
+// closed later then has nothing to release, whatever new samples reuse the memory.
+void DetachStreams(MilesDriver* driver);
 // Binds a decoder to a sample and applies its stored volume, rate and 3D settings; false when no
 // buffer could be made.
 bool BindSample(MilesSample* sample, std::unique_ptr<PcmSource> source);

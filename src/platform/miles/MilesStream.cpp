@@ -4,11 +4,13 @@
 // beginning.
 #include "platform/miles/MilesInternal.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 struct MilesStream {
     int id = 0;
-    HSAMPLE sample = nullptr;
+    HSAMPLE sample = nullptr;  // null once the driver closed
+    MilesDriver* driver = nullptr;
 };
 
 namespace {
@@ -19,7 +21,7 @@ using miles::ArgPtr;
 
 HSAMPLE SampleOf(HSTREAM stream)
 {
-    return stream && miles::SampleAlive(stream->sample) ? stream->sample : nullptr;
+    return stream && stream->sample && miles::SampleAlive(stream->sample) ? stream->sample : nullptr;
 }
 
 }  // namespace
@@ -29,6 +31,15 @@ namespace miles {
 std::string ArgHandle(const MilesStream* h)
 {
     return h ? HandleText(h->id) : "0";
+}
+
+void DetachStreams(MilesDriver* driver)
+{
+    for (MilesStream* stream : driver->streams) {
+        stream->sample = nullptr;
+        stream->driver = nullptr;
+    }
+    driver->streams.clear();
 }
 
 }  // namespace miles
@@ -54,6 +65,8 @@ HSTREAM AIL_open_stream(HDIGDRIVER driver, const char* fileName, int32_t memory)
     auto* stream = new MilesStream();
     stream->id = miles::NextHandleId();
     stream->sample = sample;
+    stream->driver = driver;
+    driver->streams.push_back(stream);
     return stream;
 }
 
@@ -66,6 +79,10 @@ void AIL_close_stream(HSTREAM stream)
     miles::FeedGuard hold(miles::FeedLock());
     if (HSAMPLE sample = SampleOf(stream)) {
         miles::ReleaseSample(sample);
+    }
+    if (MilesDriver* driver = stream->driver) {
+        auto& list = driver->streams;
+        list.erase(std::remove(list.begin(), list.end(), stream), list.end());
     }
     delete stream;
 }

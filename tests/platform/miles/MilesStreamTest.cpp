@@ -197,6 +197,15 @@ TEST(MilesStream, PositionsSetBeforeAndWhilePlaying)
     EXPECT_TRUE(test::WaitUntil([&] { return AIL_stream_status(stream) == AIL_SMP_DONE; }));
     EXPECT_EQ(BytesPlayed(stream), uint64_t(frames) * 2 - 22050);
 
+    // Set after the end: it waits there.
+    AIL_set_stream_ms_position(stream, 1000);
+    EXPECT_EQ(AIL_stream_status(stream), AIL_SMP_DONE);
+    AIL_stream_ms_position(stream, nullptr, &current);
+    EXPECT_EQ(current, 1000);
+    AIL_start_stream(stream);
+    EXPECT_TRUE(test::WaitUntil([&] { return AIL_stream_status(stream) == AIL_SMP_DONE; }));
+    EXPECT_EQ(BytesPlayed(stream), uint64_t(frames) * 2 - 44100);
+
     // The next start begins at the beginning again.
     AIL_start_stream(stream);
     EXPECT_TRUE(test::WaitUntil([&] { return AIL_stream_status(stream) == AIL_SMP_DONE; }));
@@ -242,7 +251,19 @@ TEST(MilesStream, ClosingWhilePlayingIsSafe)
     }
     EXPECT_EQ(MilesTestHooks::GetOpenStreamFileCount(), 0) << "shutdown closes the files of open streams";
     EXPECT_EQ(AIL_stream_status(left), AIL_SMP_DONE);
+    // A stream left over from a closed driver touches nothing of the next one.
+    test::MilesOutput again;
+    MILES_REQUIRE_OUTPUT(again);
+    HSAMPLE samples[8] = {};
+    for (HSAMPLE& sample : samples) {
+        sample = AIL_allocate_sample_handle(again.Driver());
+    }
+    EXPECT_EQ(AIL_stream_sample_handle(left), nullptr);
+    EXPECT_EQ(AIL_stream_status(left), AIL_SMP_DONE);
     AIL_close_stream(left);
+    for (HSAMPLE sample : samples) {
+        EXPECT_EQ(AIL_sample_status(sample), AIL_SMP_FREE) << "still allocated";
+    }
 }
 
 }  // namespace
