@@ -136,11 +136,14 @@ void AIL_release_sample_handle(HSAMPLE sample)
 int32_t AIL_set_sample_file(HSAMPLE sample, const void* image, int32_t block)
 {
     MILES_LOG("AIL_set_sample_file", ArgHandle(sample), ArgPtr(image), Arg(block));
-    miles::FeedGuard hold(miles::FeedLock());
     if (!Alive(sample) || !image) {
         return 0;
     }
-    miles::UnbindSource(sample);
+    {
+        miles::FeedGuard hold(miles::FeedLock());
+        miles::UnbindSource(sample);
+    }
+    // Decoded before the feeding thread is held up: other sounds play on meanwhile.
     miles::WavLayout wav;
     // Images come without a size: a WAV image says its own; MPEG audio does not, so it is played only
     // from a block of platform memory (AIL_file_read), whose size the layer knows.

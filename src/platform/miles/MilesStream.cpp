@@ -48,12 +48,13 @@ HSTREAM AIL_open_stream(HDIGDRIVER driver, const char* fileName, int32_t memory)
 {
     MILES_LOG("AIL_open_stream", ArgHandle(driver), Arg(fileName), Arg(memory));
     miles::ScopedLogPause pause;
-    miles::FeedGuard hold(miles::FeedLock());
     if (!driver || driver != miles::g_pDriver) {
         miles::SetLastError("no output driver");
         return nullptr;
     }
+    // Opened (an MPEG file is scanned for its length) before the feeding thread is held up.
     std::unique_ptr<miles::PcmSource> source = miles::OpenFileSource(fileName);
+    miles::FeedGuard hold(miles::FeedLock());
     HSAMPLE sample = source ? AIL_allocate_sample_handle(driver) : nullptr;
     if (!sample) {
         return nullptr;
