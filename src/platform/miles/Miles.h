@@ -11,8 +11,10 @@
 // their right-handed one); distances are scaled by the distance factor set on the driver.
 // Levels are 0..1 (linear); getters return exactly the stored level.
 //
-// Everything here runs on the caller's thread except stream feeding; no call is safe from two threads
-// at once.
+// Sound plays from a decoder through a DirectSound buffer of about a second that the driver's own
+// thread keeps filled: a sample's decoder is its sound in memory, a stream's is its file, read and
+// decoded while it plays. That thread also counts the passes of the loop count. Every call runs on the
+// caller's thread; no call is safe from two threads at once.
 
 #include <cstdint>
 
@@ -88,11 +90,13 @@ HSAMPLE AIL_allocate_sample_handle(HDIGDRIVER driver);  // null when not started
 void AIL_release_sample_handle(HSAMPLE sample);
 // Binds a type-1, -2 or -13 image (decoded here); 0 for anything else or no data, 1 on success.
 int32_t AIL_set_sample_file(HSAMPLE sample, const void* image, int32_t block);
-void AIL_start_sample(HSAMPLE sample);  // from the start, with the loop count set
+void AIL_start_sample(HSAMPLE sample);  // from the beginning, with the loop count set
 void AIL_stop_sample(HSAMPLE sample);
 void AIL_resume_sample(HSAMPLE sample);
 uint32_t AIL_sample_status(HSAMPLE sample);
-void AIL_set_sample_loop_count(HSAMPLE sample, int32_t count);  // 0 endless; applies at the next start
+// Passes to play, 0 endless. While playing it counts from the pass under way (1 ends with it), unless
+// the last pass has already been queued; otherwise it applies at the next start.
+void AIL_set_sample_loop_count(HSAMPLE sample, int32_t count);
 int32_t AIL_sample_loop_count(HSAMPLE sample);
 void AIL_set_sample_volume_levels(HSAMPLE sample, float left, float right);
 void AIL_sample_volume_levels(HSAMPLE sample, float* left, float* right);
@@ -126,9 +130,11 @@ int32_t AIL_sample_stage_property(void* handle, int32_t stage, const char* name,
                                   void* after);
 
 // --- streams ---
-// Opens a sound file for playing while it is read (same formats as samples); null when it cannot.
+// Opens a sound file for playing while it is read (same formats as samples, by content); null when it
+// cannot. The file stays open until AIL_close_stream or the driver closes.
 HSTREAM AIL_open_stream(HDIGDRIVER driver, const char* fileName, int32_t memory);
 void AIL_close_stream(HSTREAM stream);
+// From where the stream was last set while not playing, else from the beginning.
 void AIL_start_stream(HSTREAM stream);
 void AIL_pause_stream(HSTREAM stream, int32_t onOff);
 uint32_t AIL_stream_status(HSTREAM stream);

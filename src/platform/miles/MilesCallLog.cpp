@@ -2,6 +2,7 @@
 #include "platform/miles/MilesInternal.h"
 #include "platform/miles/MilesTestHooks.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -59,6 +60,26 @@ IDirectSound3DBuffer* GetSample3DBuffer(HSAMPLE sample)
 IDirectSound3DListener* GetListener(HDIGDRIVER driver)
 {
     return driver && driver == miles::g_pDriver ? driver->listener : nullptr;
+}
+
+uint64_t GetBytesPlayed(HSAMPLE sample)
+{
+    miles::FeedGuard hold(miles::FeedLock());
+    if (!miles::SampleAlive(sample) || !sample->started) {
+        return 0;
+    }
+    miles::ServiceSample(sample);
+    return std::min(sample->played, sample->endAt);
+}
+
+bool IsFeederRunning(HDIGDRIVER driver)
+{
+    return driver && driver == miles::g_pDriver && driver->feeder.joinable();
+}
+
+int GetOpenStreamFileCount()
+{
+    return miles::OpenFileSourceCount();
 }
 
 }  // namespace MilesTestHooks

@@ -1,4 +1,4 @@
-// Start-up, shutdown, the driver and the 3D listener over DirectSound 8.
+// Start-up, shutdown, the driver (with its feeding thread) and the 3D listener over DirectSound 8.
 #include "platform/miles/MilesInternal.h"
 
 #include <cstdio>
@@ -32,8 +32,13 @@ HWND CreateOutputWindow()
 
 void CloseDriver(MilesDriver* driver)
 {
-    while (!driver->samples.empty()) {
-        miles::ReleaseSample(driver->samples.back());
+    miles::StopFeeder(driver);
+    {
+        miles::FeedGuard hold(miles::FeedLock());
+        miles::DetachStreams(driver);
+        while (!driver->samples.empty()) {
+            miles::ReleaseSample(driver->samples.back());
+        }
     }
     if (driver->listener) {
         driver->listener->Release();
@@ -93,6 +98,7 @@ MilesDriver* OpenDriver(uint32_t rate)
         return nullptr;
     }
     driver->id = miles::NextHandleId();
+    miles::StartFeeder(driver);
     return driver;
 }
 

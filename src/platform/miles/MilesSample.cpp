@@ -1,6 +1,6 @@
-// Sample handles: decoded sound in one DirectSound secondary buffer each. Mono data gets a 3D buffer
-// (DirectSound refuses stereo 3D buffers); other data a 2D buffer whose 3D settings are only kept.
-// A loop count of n > 1 is played as a buffer holding n passes; 0 plays one pass looping.
+// Sample handles: decoded sound played through one DirectSound secondary buffer each (fed by
+// MilesFeeder.cpp). Mono data gets a 3D buffer (DirectSound refuses stereo 3D buffers); other data a 2D
+// buffer whose 3D settings are only kept.
 #include "platform/miles/MilesInternal.h"
 
 #include <algorithm>
@@ -13,25 +13,9 @@ using miles::Arg;
 using miles::ArgHandle;
 using miles::ArgPtr;
 
-constexpr int32_t kMaxBuiltLoops = 64;  // larger counts play this many passes
-
 bool Alive(HSAMPLE sample)
 {
     return miles::SampleAlive(sample);
-}
-
-void ReleaseBuffer(MilesSample* s)
-{
-    if (s->buffer3D) {
-        s->buffer3D->Release();
-        s->buffer3D = nullptr;
-    }
-    if (s->buffer) {
-        s->buffer->Stop();
-        s->buffer->Release();
-        s->buffer = nullptr;
-    }
-    s->builtLoops = -1;
 }
 
 // DirectSound volume in hundredths of a decibel for a linear level.
@@ -51,7 +35,7 @@ void ApplyVolume(MilesSample* s)
     }
     const float loud = std::max(s->left, s->right);
     s->buffer->SetVolume(VolumeOf(loud));
-    if (!s->buffer3D && s->sound.channels == 1) {
+    if (!s->buffer3D && s->format.channels == 1) {
         return;
     }
     if (!s->buffer3D) {
@@ -78,78 +62,15 @@ void Apply3D(MilesSample* s)
     s->buffer3D->SetConeOutsideVolume(VolumeOf(s->coneVolume), DS3D_IMMEDIATE);
 }
 
-uint32_t PassBytes(const MilesSample* s)
+uint32_t BytesToMs(const MilesSample* s, uint64_t bytes)
 {
-    return static_cast<uint32_t>(s->sound.bytes.size());
+    const uint64_t perSecond = uint64_t(s->format.rate) * s->format.FrameBytes();
+    return perSecond ? static_cast<uint32_t>(bytes * 1000u / perSecond) : 0;
 }
 
-// (Re)creates the buffer for the loop count: passes = count (0 and 1 give one pass).
-bool BuildBuffer(MilesSample* s, int32_t passes)
+uint64_t TotalBytes(const MilesSample* s)
 {
-    ReleaseBuffer(s);
-    const uint32_t pass = PassBytes(s);
-    if (pass == 0 || !s->driver) {
-        return false;
-    }
-    WAVEFORMATEX format = {};
-    format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = s->sound.channels;
-    format.nSamplesPerSec = s->sound.rate;
-    format.wBitsPerSample = s->sound.bits;
-    format.nBlockAlign = static_cast<WORD>(s->sound.FrameBytes());
-    format.nAvgBytesPerSec = s->sound.rate * format.nBlockAlign;
-    DSBUFFERDESC desc = {};
-    desc.dwSize = sizeof(desc);
-    desc.dwFlags = DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLFREQUENCY | DSBCAPS_GLOBALFOCUS | DSBCAPS_GETCURRENTPOSITION2;
-    desc.dwFlags |= s->sound.channels == 1 ? DSBCAPS_CTRL3D : DSBCAPS_CTRLPAN;
-    desc.guid3DAlgorithm = DS3DALG_DEFAULT;
-    desc.dwBufferBytes = pass * static_cast<uint32_t>(std::max(passes, 1));
-    desc.lpwfxFormat = &format;
-    if (FAILED(s->driver->sound->CreateSoundBuffer(&desc, &s->buffer, nullptr))) {
-        s->buffer = nullptr;
-        miles::SetLastError("DirectSound refused the sample buffer");
-        return false;
-    }
-    void* p1 = nullptr;
-    void* p2 = nullptr;
-    DWORD n1 = 0, n2 = 0;
-    if (SUCCEEDED(s->buffer->Lock(0, 0, &p1, &n1, &p2, &n2, DSBLOCK_ENTIREBUFFER))) {
-        for (DWORD at = 0; at + pass <= n1; at += pass) {
-            std::memcpy(static_cast<uint8_t*>(p1) + at, s->sound.bytes.data(), pass);
-        }
-        s->buffer->Unlock(p1, n1, p2, n2);
-    }
-    if (s->sound.channels == 1) {
-        s->buffer->QueryInterface(IID_IDirectSound3DBuffer, reinterpret_cast<void**>(&s->buffer3D));
-    }
-    s->builtLoops = std::max(passes, 1);
-    ApplyVolume(s);
-    if (s->playbackRate > 0) {
-        s->buffer->SetFrequency(static_cast<DWORD>(s->playbackRate));
-    }
-    Apply3D(s);
-    return true;
-}
-
-bool BufferPlaying(const MilesSample* s)
-{
-    DWORD status = 0;
-    return s->buffer && SUCCEEDED(s->buffer->GetStatus(&status)) && (status & DSBSTATUS_PLAYING);
-}
-
-uint32_t CursorInPass(const MilesSample* s)
-{
-    DWORD play = 0;
-    if (!s->buffer || PassBytes(s) == 0 || FAILED(s->buffer->GetCurrentPosition(&play, nullptr))) {
-        return 0;
-    }
-    return play % PassBytes(s);
-}
-
-uint32_t BytesToMs(const MilesSample* s, uint32_t bytes)
-{
-    const uint32_t perSecond = s->sound.rate * s->sound.FrameBytes();
-    return perSecond ? static_cast<uint32_t>(uint64_t(bytes) * 1000u / perSecond) : 0;
+    return s->source ? s->source->TotalBytes() : 0;
 }
 
 }  // namespace
@@ -164,10 +85,26 @@ bool SampleAlive(const MilesSample* sample)
 
 void ReleaseSample(MilesSample* sample)
 {
-    ReleaseBuffer(sample);
+    FeedGuard hold(FeedLock());
+    UnbindSource(sample);
     auto& list = sample->driver->samples;
     list.erase(std::remove(list.begin(), list.end(), sample), list.end());
     delete sample;
+}
+
+bool BindSample(MilesSample* sample, std::unique_ptr<PcmSource> source)
+{
+    FeedGuard hold(FeedLock());
+    if (!BindSource(sample, std::move(source))) {
+        return false;
+    }
+    ApplyVolume(sample);
+    if (sample->playbackRate > 0) {
+        sample->buffer->SetFrequency(static_cast<DWORD>(sample->playbackRate));
+    }
+    Apply3D(sample);
+    sample->bound = true;
+    return true;
 }
 
 }  // namespace miles
@@ -175,6 +112,7 @@ void ReleaseSample(MilesSample* sample)
 HSAMPLE AIL_allocate_sample_handle(HDIGDRIVER driver)
 {
     MILES_LOG("AIL_allocate_sample_handle", ArgHandle(driver));
+    miles::FeedGuard hold(miles::FeedLock());
     if (!driver || driver != miles::g_pDriver) {
         miles::SetLastError("no output driver");
         return nullptr;
@@ -189,6 +127,7 @@ HSAMPLE AIL_allocate_sample_handle(HDIGDRIVER driver)
 void AIL_release_sample_handle(HSAMPLE sample)
 {
     MILES_LOG("AIL_release_sample_handle", ArgHandle(sample));
+    miles::FeedGuard hold(miles::FeedLock());
     if (Alive(sample)) {
         miles::ReleaseSample(sample);
     }
@@ -200,9 +139,11 @@ int32_t AIL_set_sample_file(HSAMPLE sample, const void* image, int32_t block)
     if (!Alive(sample) || !image) {
         return 0;
     }
-    ReleaseBuffer(sample);
-    sample->bound = false;
-    sample->started = sample->stopped = false;
+    {
+        miles::FeedGuard hold(miles::FeedLock());
+        miles::UnbindSource(sample);
+    }
+    // Decoded before the feeding thread is held up: other sounds play on meanwhile.
     miles::WavLayout wav;
     // Images come without a size: a WAV image says its own; MPEG audio does not, so it is played only
     // from a block of platform memory (AIL_file_read), whose size the layer knows.
@@ -211,36 +152,24 @@ int32_t AIL_set_sample_file(HSAMPLE sample, const void* image, int32_t block)
     if (size == 0 || !miles::DecodeImage(image, size, sound) || sound.bytes.empty()) {
         return 0;
     }
-    sample->sound = std::move(sound);
-    if (!BuildBuffer(sample, 1)) {
-        return 0;
-    }
-    sample->bound = true;
-    return 1;
+    return miles::BindSample(sample, miles::MakeMemorySource(std::move(sound))) ? 1 : 0;
 }
 
 void AIL_start_sample(HSAMPLE sample)
 {
     MILES_LOG("AIL_start_sample", ArgHandle(sample));
-    if (!Alive(sample) || !sample->bound) {
-        return;
-    }
-    const int32_t passes = sample->loopCount == 0 ? 1 : std::min(sample->loopCount, kMaxBuiltLoops);
-    if (sample->builtLoops != passes && !BuildBuffer(sample, passes)) {
-        return;
-    }
-    sample->buffer->Stop();
-    sample->buffer->SetCurrentPosition(0);
-    if (SUCCEEDED(sample->buffer->Play(0, 0, sample->loopCount == 0 ? DSBPLAY_LOOPING : 0))) {
-        sample->started = true;
-        sample->stopped = false;
+    miles::FeedGuard hold(miles::FeedLock());
+    if (Alive(sample) && sample->bound) {
+        miles::StartFeeding(sample, 0);
     }
 }
 
 void AIL_stop_sample(HSAMPLE sample)
 {
     MILES_LOG("AIL_stop_sample", ArgHandle(sample));
+    miles::FeedGuard hold(miles::FeedLock());
     if (Alive(sample) && sample->buffer && sample->started) {
+        miles::ServiceSample(sample);  // counts what played up to here
         sample->buffer->Stop();
         sample->stopped = true;
     }
@@ -249,8 +178,9 @@ void AIL_stop_sample(HSAMPLE sample)
 void AIL_resume_sample(HSAMPLE sample)
 {
     MILES_LOG("AIL_resume_sample", ArgHandle(sample));
+    miles::FeedGuard hold(miles::FeedLock());
     if (Alive(sample) && sample->buffer && sample->stopped) {
-        if (SUCCEEDED(sample->buffer->Play(0, 0, sample->loopCount == 0 ? DSBPLAY_LOOPING : 0))) {
+        if (sample->finished || SUCCEEDED(sample->buffer->Play(0, 0, DSBPLAY_LOOPING))) {
             sample->stopped = false;
         }
     }
@@ -259,6 +189,7 @@ void AIL_resume_sample(HSAMPLE sample)
 uint32_t AIL_sample_status(HSAMPLE sample)
 {
     MILES_LOG("AIL_sample_status", ArgHandle(sample));
+    miles::FeedGuard hold(miles::FeedLock());
     if (!Alive(sample)) {
         return AIL_SMP_DONE;  // nothing plays
     }
@@ -268,26 +199,31 @@ uint32_t AIL_sample_status(HSAMPLE sample)
     if (sample->stopped) {
         return AIL_SMP_STOPPED;
     }
-    return sample->started && BufferPlaying(sample) ? AIL_SMP_PLAYING : AIL_SMP_DONE;
+    miles::ServiceSample(sample);
+    return sample->started && !sample->finished ? AIL_SMP_PLAYING : AIL_SMP_DONE;
 }
 
 void AIL_set_sample_loop_count(HSAMPLE sample, int32_t count)
 {
     MILES_LOG("AIL_set_sample_loop_count", ArgHandle(sample), Arg(count));
+    miles::FeedGuard hold(miles::FeedLock());
     if (Alive(sample)) {
         sample->loopCount = std::max(count, 0);
+        miles::SetPassesLeft(sample, sample->loopCount);
     }
 }
 
 int32_t AIL_sample_loop_count(HSAMPLE sample)
 {
     MILES_LOG("AIL_sample_loop_count", ArgHandle(sample));
+    miles::FeedGuard hold(miles::FeedLock());
     return Alive(sample) ? sample->loopCount : 0;
 }
 
 void AIL_set_sample_volume_levels(HSAMPLE sample, float left, float right)
 {
     MILES_LOG("AIL_set_sample_volume_levels", ArgHandle(sample), Arg(left), Arg(right));
+    miles::FeedGuard hold(miles::FeedLock());
     if (Alive(sample)) {
         sample->left = left;
         sample->right = right;
@@ -298,6 +234,7 @@ void AIL_set_sample_volume_levels(HSAMPLE sample, float left, float right)
 void AIL_sample_volume_levels(HSAMPLE sample, float* left, float* right)
 {
     MILES_LOG("AIL_sample_volume_levels", ArgHandle(sample), ArgPtr(left), ArgPtr(right));
+    miles::FeedGuard hold(miles::FeedLock());
     const bool alive = Alive(sample);
     if (left) *left = alive ? sample->left : 0.0f;
     if (right) *right = alive ? sample->right : 0.0f;
@@ -306,6 +243,7 @@ void AIL_sample_volume_levels(HSAMPLE sample, float* left, float* right)
 void AIL_set_sample_playback_rate(HSAMPLE sample, int32_t rate)
 {
     MILES_LOG("AIL_set_sample_playback_rate", ArgHandle(sample), Arg(rate));
+    miles::FeedGuard hold(miles::FeedLock());
     if (Alive(sample) && rate > 0) {
         sample->playbackRate = rate;
         if (sample->buffer) {
@@ -317,47 +255,46 @@ void AIL_set_sample_playback_rate(HSAMPLE sample, int32_t rate)
 int32_t AIL_sample_playback_rate(HSAMPLE sample)
 {
     MILES_LOG("AIL_sample_playback_rate", ArgHandle(sample));
+    miles::FeedGuard hold(miles::FeedLock());
     if (!Alive(sample)) {
         return 0;
     }
-    return sample->playbackRate > 0 ? sample->playbackRate : static_cast<int32_t>(sample->sound.rate);
+    return sample->playbackRate > 0 ? sample->playbackRate : static_cast<int32_t>(sample->format.rate);
 }
 
 void AIL_set_sample_position(HSAMPLE sample, uint32_t bytes)
 {
     MILES_LOG("AIL_set_sample_position", ArgHandle(sample), Arg(bytes));
-    if (Alive(sample) && sample->buffer && PassBytes(sample)) {
-        const uint32_t frame = sample->sound.FrameBytes();
-        const uint32_t at = std::min(bytes, PassBytes(sample) - frame);
-        sample->buffer->SetCurrentPosition(at - at % frame);
+    miles::FeedGuard hold(miles::FeedLock());
+    if (Alive(sample) && sample->bound) {
+        miles::SeekFeeding(sample, bytes);
     }
 }
 
 uint32_t AIL_sample_position(HSAMPLE sample)
 {
     MILES_LOG("AIL_sample_position", ArgHandle(sample));
-    return Alive(sample) ? CursorInPass(sample) : 0;
+    miles::FeedGuard hold(miles::FeedLock());
+    return Alive(sample) ? static_cast<uint32_t>(miles::PlayingPosition(sample)) : 0;
 }
 
 void AIL_set_sample_ms_position(HSAMPLE sample, int32_t milliseconds)
 {
     MILES_LOG("AIL_set_sample_ms_position", ArgHandle(sample), Arg(milliseconds));
-    if (Alive(sample) && sample->buffer) {
-        const uint64_t perSecond = uint64_t(sample->sound.rate) * sample->sound.FrameBytes();
-        const uint64_t bytes = perSecond * static_cast<uint64_t>(std::max(milliseconds, 0)) / 1000u;
-        const uint32_t pass = PassBytes(sample);
-        const uint32_t frame = sample->sound.FrameBytes();
-        const uint32_t at = static_cast<uint32_t>(std::min<uint64_t>(bytes, pass - frame));
-        sample->buffer->SetCurrentPosition(at - at % frame);
+    miles::FeedGuard hold(miles::FeedLock());
+    if (Alive(sample) && sample->bound) {
+        const uint64_t perSecond = uint64_t(sample->format.rate) * sample->format.FrameBytes();
+        miles::SeekFeeding(sample, perSecond * static_cast<uint64_t>(std::max(milliseconds, 0)) / 1000u);
     }
 }
 
 void AIL_sample_ms_position(HSAMPLE sample, int32_t* total, int32_t* current)
 {
     MILES_LOG("AIL_sample_ms_position", ArgHandle(sample), ArgPtr(total), ArgPtr(current));
+    miles::FeedGuard hold(miles::FeedLock());
     const bool alive = Alive(sample);
-    if (total) *total = alive ? static_cast<int32_t>(BytesToMs(sample, PassBytes(sample))) : 0;
-    if (current) *current = alive ? static_cast<int32_t>(BytesToMs(sample, CursorInPass(sample))) : 0;
+    if (total) *total = alive ? static_cast<int32_t>(BytesToMs(sample, TotalBytes(sample))) : 0;
+    if (current) *current = alive ? static_cast<int32_t>(BytesToMs(sample, miles::PlayingPosition(sample))) : 0;
 }
 
 void AIL_set_sample_reverb_levels(HSAMPLE sample, float dry, float wet)

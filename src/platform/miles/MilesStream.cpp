@@ -1,12 +1,16 @@
-// Stream handles. A stream owns one sample handle of the driver, bound to the whole file decoded when
-// the stream opens; its position, loop count and status are the sample's.
+// Stream handles. A stream owns one sample handle of the driver, bound to the file's decoder: the file
+// is read and decoded while it plays (the feeding thread refills the sample's buffer). Its position,
+// loop count and status are the sample's; a start begins where the stream was last set, else at the
+// beginning.
 #include "platform/miles/MilesInternal.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 struct MilesStream {
     int id = 0;
-    HSAMPLE sample = nullptr;
+    HSAMPLE sample = nullptr;  // null once the driver closed
+    MilesDriver* driver = nullptr;
 };
 
 namespace {
@@ -17,7 +21,7 @@ using miles::ArgPtr;
 
 HSAMPLE SampleOf(HSTREAM stream)
 {
-    return stream && miles::SampleAlive(stream->sample) ? stream->sample : nullptr;
+    return stream && stream->sample && miles::SampleAlive(stream->sample) ? stream->sample : nullptr;
 }
 
 }  // namespace
@@ -29,23 +33,41 @@ std::string ArgHandle(const MilesStream* h)
     return h ? HandleText(h->id) : "0";
 }
 
+void DetachStreams(MilesDriver* driver)
+{
+    for (MilesStream* stream : driver->streams) {
+        stream->sample = nullptr;
+        stream->driver = nullptr;
+    }
+    driver->streams.clear();
+}
+
 }  // namespace miles
 
 HSTREAM AIL_open_stream(HDIGDRIVER driver, const char* fileName, int32_t memory)
 {
     MILES_LOG("AIL_open_stream", ArgHandle(driver), Arg(fileName), Arg(memory));
     miles::ScopedLogPause pause;
-    HSTREAM stream = nullptr;
-    void* image = AIL_file_read(fileName, nullptr);
-    HSAMPLE sample = image ? AIL_allocate_sample_handle(driver) : nullptr;
-    if (sample && AIL_set_sample_file(sample, image, 0)) {
-        stream = new MilesStream();
-        stream->id = miles::NextHandleId();
-        stream->sample = sample;
-    } else if (sample) {
-        AIL_release_sample_handle(sample);
+    if (!driver || driver != miles::g_pDriver) {
+        miles::SetLastError("no output driver");
+        return nullptr;
     }
-    AIL_mem_free_lock(image);
+    // Opened (an MPEG file is scanned for its length) before the feeding thread is held up.
+    std::unique_ptr<miles::PcmSource> source = miles::OpenFileSource(fileName);
+    miles::FeedGuard hold(miles::FeedLock());
+    HSAMPLE sample = source ? AIL_allocate_sample_handle(driver) : nullptr;
+    if (!sample) {
+        return nullptr;
+    }
+    if (!miles::BindSample(sample, std::move(source))) {
+        AIL_release_sample_handle(sample);
+        return nullptr;
+    }
+    auto* stream = new MilesStream();
+    stream->id = miles::NextHandleId();
+    stream->sample = sample;
+    stream->driver = driver;
+    driver->streams.push_back(stream);
     return stream;
 }
 
@@ -55,8 +77,13 @@ void AIL_close_stream(HSTREAM stream)
     if (!stream) {
         return;
     }
+    miles::FeedGuard hold(miles::FeedLock());
     if (HSAMPLE sample = SampleOf(stream)) {
         miles::ReleaseSample(sample);
+    }
+    if (MilesDriver* driver = stream->driver) {
+        auto& list = driver->streams;
+        list.erase(std::remove(list.begin(), list.end(), stream), list.end());
     }
     delete stream;
 }
@@ -64,9 +91,10 @@ void AIL_close_stream(HSTREAM stream)
 void AIL_start_stream(HSTREAM stream)
 {
     MILES_LOG("AIL_start_stream", ArgHandle(stream));
-    if (HSAMPLE sample = SampleOf(stream)) {
-        miles::ScopedLogPause pause;
-        AIL_start_sample(sample);
+    miles::FeedGuard hold(miles::FeedLock());
+    if (HSAMPLE sample = SampleOf(stream); sample && sample->bound) {
+        miles::StartFeeding(sample, sample->startAt);
+        sample->startAt = 0;
     }
 }
 
@@ -124,9 +152,9 @@ void AIL_stream_ms_position(HSTREAM stream, int32_t* total, int32_t* current)
 void AIL_set_stream_position(HSTREAM stream, int32_t bytes)
 {
     MILES_LOG("AIL_set_stream_position", ArgHandle(stream), Arg(bytes));
-    if (HSAMPLE sample = SampleOf(stream)) {
-        miles::ScopedLogPause pause;
-        AIL_set_sample_position(sample, bytes < 0 ? 0u : static_cast<uint32_t>(bytes));
+    miles::FeedGuard hold(miles::FeedLock());
+    if (HSAMPLE sample = SampleOf(stream); sample && sample->bound) {
+        miles::SeekFeeding(sample, bytes < 0 ? 0u : static_cast<uint64_t>(bytes));
     }
 }
 

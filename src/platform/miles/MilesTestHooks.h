@@ -8,6 +8,7 @@
 
 #include "platform/miles/Miles.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,12 @@ void SetFailStartup(bool fail);
 IDirectSoundBuffer* GetSampleBuffer(HSAMPLE sample);
 IDirectSound3DBuffer* GetSample3DBuffer(HSAMPLE sample);  // mono data only
 IDirectSound3DListener* GetListener(HDIGDRIVER driver);
+
+// Bytes of sound the sample has played since its last start (or seek), counting every pass of its loop count
+// and not the silence after the last one.
+uint64_t GetBytesPlayed(HSAMPLE sample);
+// Whether the driver's feeding thread runs, and how many sound files are open for streams.
+bool IsFeederRunning(HDIGDRIVER driver);
+int GetOpenStreamFileCount();
 
 }  // namespace MilesTestHooks

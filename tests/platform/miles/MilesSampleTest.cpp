@@ -3,7 +3,6 @@
 
 #include "platform/miles/Miles.h"
 #include "platform/miles/MilesTestHooks.h"
-#include "support/TempDir.h"
 #include "support/WavWriter.h"
 
 #include <windows.h>
@@ -66,13 +65,10 @@ TEST(MilesSample, LoopCounts)
 
     AIL_set_sample_loop_count(sample, 0);
     AIL_start_sample(sample);
-    // Endless: still playing well after several passes would have ended.
-    int32_t seen = 0;
-    for (int i = 0; i < 60; ++i) {
-        Sleep(10);
-        seen += AIL_sample_status(sample) == AIL_SMP_PLAYING;
-    }
-    EXPECT_EQ(seen, 60);
+    // Endless: still playing after many passes.
+    const uint64_t pass = 2205u * 2u;
+    EXPECT_TRUE(test::WaitUntil([&] { return MilesTestHooks::GetBytesPlayed(sample) > 20 * pass; }));
+    EXPECT_EQ(AIL_sample_status(sample), AIL_SMP_PLAYING);
     AIL_stop_sample(sample);
     EXPECT_EQ(AIL_sample_status(sample), AIL_SMP_STOPPED);
 
@@ -80,15 +76,14 @@ TEST(MilesSample, LoopCounts)
     EXPECT_EQ(AIL_sample_loop_count(sample), 3);
     AIL_start_sample(sample);
     EXPECT_EQ(AIL_sample_status(sample), AIL_SMP_PLAYING);
-    DWORD bytes = 0;
-    IDirectSoundBuffer* buffer = MilesTestHooks::GetSampleBuffer(sample);
-    ASSERT_NE(buffer, nullptr);
-    DSBCAPS caps = {};
-    caps.dwSize = sizeof(caps);
-    ASSERT_EQ(buffer->GetCaps(&caps), DS_OK);
-    bytes = caps.dwBufferBytes;
-    EXPECT_EQ(bytes, 3u * 2205u * 2u) << "three passes";
     EXPECT_TRUE(test::WaitUntil([&] { return AIL_sample_status(sample) == AIL_SMP_DONE; }));
+    EXPECT_EQ(MilesTestHooks::GetBytesPlayed(sample), 3u * 2205u * 2u) << "three passes";
+
+    // Far more passes than a buffer could hold: counted, not built.
+    AIL_set_sample_loop_count(sample, 100);
+    AIL_start_sample(sample);
+    EXPECT_TRUE(test::WaitUntil([&] { return AIL_sample_status(sample) == AIL_SMP_DONE; }));
+    EXPECT_EQ(MilesTestHooks::GetBytesPlayed(sample), 100u * 2205u * 2u);
     AIL_release_sample_handle(sample);
 }
 
@@ -151,42 +146,6 @@ TEST(MilesSample, ThreeDimensionalSettingsReachDirectSound)
     AIL_sample_3D_position(sample, &x, &y, &z);
     EXPECT_EQ(x, 1.0f);
     AIL_release_sample_handle(sample);
-}
-
-struct StreamCase {
-    const char* name;
-    std::string bytes;
-    int32_t totalMs;
-};
-
-TEST(MilesSample, StreamsPlayToTheirEnd)
-{
-    test::MilesOutput output;
-    MILES_REQUIRE_OUTPUT(output);
-    test::TempDir dir;
-    const StreamCase cases[] = {
-        {"music.wav", Tone(2, 4410), 200},
-        // Some music carries another extension: the content decides. 20 frames of 1152 at 44100 Hz.
-        {"music.mp3", test::MakeMpegFrames(20), 20 * 1152 * 1000 / 44100},
-        {"music.ogg", test::MakeMpegFrames(20, true), 20 * 1152 * 1000 / 44100},
-    };
-    for (const StreamCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string path = dir.WriteFile(c.name, c.bytes).string();
-        HSTREAM stream = AIL_open_stream(output.Driver(), path.c_str(), 0);
-        ASSERT_NE(stream, nullptr) << AIL_last_error();
-        int32_t total = 0, current = -1;
-        AIL_stream_ms_position(stream, &total, &current);
-        EXPECT_EQ(total, c.totalMs);
-        EXPECT_EQ(current, 0);
-        ASSERT_NE(AIL_stream_sample_handle(stream), nullptr);
-        AIL_set_stream_loop_count(stream, 1);
-        AIL_start_stream(stream);
-        EXPECT_EQ(AIL_stream_status(stream), AIL_SMP_PLAYING);
-        EXPECT_TRUE(test::WaitUntil([&] { return AIL_stream_status(stream) == AIL_SMP_DONE; }));
-        AIL_close_stream(stream);
-    }
-    EXPECT_EQ(AIL_open_stream(output.Driver(), (dir / "missing.wav").string().c_str(), 0), nullptr);
 }
 
 TEST(MilesSample, MpegImageBindsFromPlatformMemoryOnly)

@@ -1,8 +1,14 @@
 #include "MilesTestSupport.h"
 
+#include "support/TempDir.h"
+
 #include <windows.h>
 
+#include <sndfile.h>
+
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace test {
 
@@ -34,6 +40,30 @@ std::string MakeMpegFrames(int frames, bool mono)
         out += frame;
     }
     return out;
+}
+
+std::string WriteCompressedWav(const TempDir& dir, int format, int channels, int rate, int frames)
+{
+    const std::string path = (dir / "compressed.wav").string();
+    SF_INFO info = {};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = SF_FORMAT_WAV | format;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file) {
+        return {};
+    }
+    std::vector<short> values(static_cast<size_t>(frames * channels));
+    for (size_t i = 0; i < values.size(); ++i) {
+        values[i] = static_cast<short>(8000 * std::sin(0.05 * static_cast<double>(i / channels)));
+    }
+    sf_writef_short(file, values.data(), frames);
+    sf_close(file);
+    void* image = AIL_file_read(path.c_str(), nullptr);
+    const int32_t size = AIL_file_size(path.c_str());
+    std::string bytes(static_cast<const char*>(image), static_cast<size_t>(size));
+    AIL_mem_free_lock(image);
+    return bytes;
 }
 
 PlatformBlock::PlatformBlock(const std::string& bytes)

@@ -8,6 +8,8 @@
 
 namespace test {
 
+class TempDir;
+
 // Starts the layer; `driver` is null (and the test fails) when there is no output device.
 class MilesOutput {
 public:
@@ -22,6 +24,10 @@ private:
 // MPEG-1 Layer III frames at 128 kbit/s and 44100 Hz with zeroed side information: valid headers that
 // decode as silence, 1152 frames of sound per MPEG frame.
 std::string MakeMpegFrames(int frames, bool mono = false);
+
+// A tone of `frames` written by libsndfile as a WAV of `format` (an SF_FORMAT_ subtype, such as
+// SF_FORMAT_IMA_ADPCM) in `dir`; returns the file's bytes (empty when libsndfile refused).
+std::string WriteCompressedWav(const TempDir& dir, int format, int channels, int rate, int frames);
 
 // A copy of `bytes` in platform memory (as AIL_file_read gives), freed with the object.
 class PlatformBlock {
