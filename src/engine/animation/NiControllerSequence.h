@@ -16,7 +16,8 @@
 //
 // Files: NiControllerSequence_play.cpp (activation, update, local time, blend traffic),
 // NiControllerSequence_keys.cpp (text keys, morph phase), NiControllerSequence_targets.cpp (the
-// multi-target transform controller set-up of binding).
+// multi-target transform controller set-up of binding), NiControllerSequence_stream.cpp (building
+// entries from controllers, streams, conversion of old files, cloning).
 
 #include "engine/animation/NiBlendInterpolator.h"
 #include "engine/animation/NiInterpController.h"
@@ -34,7 +35,6 @@
 
 class NiAVObject;
 class NiAVObjectPalette;
-class NiControllerManager;
 class NiTimeController;
 
 class NiControllerSequence : public NiObject {
@@ -113,6 +113,21 @@ public:
     uint8_t GetBlendIndexAt(uint32_t index) const;  // 255 outside the entries
     // Swaps entries i and j together with their target IDs (nothing when either is outside).
     void SwapEntries(uint32_t i, uint32_t j);
+
+    // --- building entries ---
+    // Stores the pair in the first entry without an interpolator, growing both arrays by grow-by
+    // when none is free; the entry's index, or -1 when the arrays are full and grow-by is 0 (or the
+    // interpolator is null).
+    int AddInterpolator(NiInterpolator* interpolator, const TargetID& id);
+    // One entry per interpolator slot of the controller. `targetText` (at most 259 characters) is an
+    // object name, or three lines "name\nmarker\nproperty type" whose property type counts only when
+    // the marker is exactly "PROP"; a text with a single line break is refused. False when an entry
+    // cannot be added (the entries added so far stay).
+    bool AddControllerInterpolators(const char* targetText, NiInterpController* controller);
+    // The controller takes the sequence's cycle type and frequency (and plays forwards), then
+    // AddControllerInterpolators. False for a null argument or a controller that is not an
+    // NiInterpController.
+    bool AddController(const char* targetText, NiTimeController* controller);
 
     // --- playing (times are global seconds) ---
     // Starts an inactive sequence: joins its blends at `priority` (a signed byte) with `weight`,
@@ -193,8 +208,9 @@ public:
     void SetLastTime(float time) { m_fLastTime = time; }
     float GetAccumulatedTime() const { return m_fAccumulatedTime; }
     float GetLastLocalTime() const { return m_fLastLocalTime; }
-    NiControllerManager* GetOwner() const { return m_pkOwner; }
-    void SetOwner(NiControllerManager* owner) { m_pkOwner = owner; }
+    // The controller manager the sequence belongs to (not counted).
+    NiTimeController* GetOwner() const { return m_pkOwner; }
+    void SetOwner(NiTimeController* owner) { m_pkOwner = owner; }
     AnimState GetState() const { return m_eState; }
     float GetTimeOffset() const { return m_fOffset; }
     void SetTimeOffset(float offset) { m_fOffset = offset; }
@@ -216,6 +232,23 @@ public:
     void SetExtraWord(uint32_t word) { m_uiExtraWord = word; }
 
     // --- NiObject operations ---
+    // A new inactive sequence without owner: name, arrays, target IDs (same handles), weight, the
+    // same text keys, timing, accumulation root name and extra word. Each entry's interpolator is
+    // cloned; without an owner its controller is cloned too, with one the blend index is kept.
+    NiObject* CreateClone(NiCloneContext& context) override;
+    // Without an owner the entries' interpolators and controllers are fixed up. With one, an
+    // inactive source fixes up the interpolators, an active one takes their copies from the
+    // context; controllers, blend interpolators, owner, partner and accumulation root become their
+    // copies where the context has one, else stay the source's.
+    void CloneFixup(NiCloneContext& context) override;
+    // Three layouts: before 10.1.0.104 (names and controllers only), 10.1.0.104 to 20.1.0.0 (with
+    // their version gates), and from 20.1.0.1 on (shared strings).
+    void LoadFromStream(NifStream& stream) override;
+    void ResolveLinks(NifStream& stream) override;  // text keys, then the owner (old files: controllers)
+    // Target IDs from the string palette (which is released); old files are converted into
+    // interpolator entries through AddController.
+    void CompleteLoad(NifStream& stream) override;
+    void SaveToStream(NifStream& stream) override;  // always the newest layout
     // The base, every entry's interpolator and controller, the five texts of every target ID, the
     // text keys, the name and the accumulation root name.
     bool RegisterForSave(NifStream& stream) override;
@@ -225,6 +258,11 @@ public:
     bool IsEqualTo(const NiObject* other) const override;
 
 private:
+    void LoadOldLayout(NifStream& stream);
+    void LoadTargetID(NifStream& stream, TargetID& id, uint32_t* paletteOffsets);
+    void ResolvePaletteTexts();
+    void ConvertOldEntries();
+
     // Whether a partner chain starting at `start` reaches this sequence (a loop guard included).
     bool PartnerChainReaches(const NiControllerSequence* start) const;
     // The first key of `keys` whose text is `text` byte for byte; null when none.
@@ -243,7 +281,7 @@ private:
     float m_fLastTime = NO_TIME;         // global time of the last remembered update
     float m_fAccumulatedTime = NO_TIME;  // frequency-scaled time up to the last remembered update
     float m_fLastLocalTime = NO_TIME;    // key time of the last remembered update
-    NiControllerManager* m_pkOwner = nullptr;
+    NiTimeController* m_pkOwner = nullptr;
     AnimState m_eState = INACTIVE;
     NiTPrimitiveArray<StateObserver*> m_kStateObservers{0, 1};
     float m_fOffset = NO_TIME;     // global time + offset = the sequence's own time
@@ -255,6 +293,8 @@ private:
     NiSharedString m_kAccumRootName;
     NiAVObject* m_pkAccumRoot = nullptr;
     uint32_t m_uiExtraWord = 0;
+    // Loading only: five palette offsets per target ID (files 10.1.0.113 to 20.1.0.0).
+    std::vector<uint32_t> m_kPaletteOffsets;
 };
 
 using NiControllerSequencePtr = NiPointer<NiControllerSequence>;
