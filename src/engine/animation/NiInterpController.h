@@ -69,3 +69,5 @@ protected:
     // still due when any interpolator needs every frame.
     bool UpdateIsDue(float time);
 };
+
+using NiInterpControllerPtr = NiPointer<NiInterpController>;

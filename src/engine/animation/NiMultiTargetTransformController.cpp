@@ -76,6 +76,31 @@ NiBlendTransformInterpolator* NiMultiTargetTransformController::GetBlendInterpol
     return channel < m_usNumInterps ? &m_pkBlendInterps[channel] : nullptr;
 }
 
+uint16_t NiMultiTargetTransformController::AddTarget(NiAVObject* node)
+{
+    if (!node) {
+        return INVALID_INDEX;
+    }
+    for (uint16_t i = 0; i < m_usNumInterps; ++i) {
+        if (!m_ppkTargets[i]) {
+            m_ppkTargets[i] = node;
+            node->SetFlags(static_cast<uint16_t>(node->GetFlags() | NiAVObject::SELECTIVE_XFORMS_OVERRIDE_MASK));
+            return i;
+        }
+    }
+    return INVALID_INDEX;
+}
+
+uint16_t NiMultiTargetTransformController::FindTarget(const NiAVObject* node) const
+{
+    for (uint16_t i = 0; node && i < m_usNumInterps; ++i) {
+        if (m_ppkTargets[i] == node) {
+            return i;
+        }
+    }
+    return INVALID_INDEX;
+}
+
 // --- update ---
 
 void NiMultiTargetTransformController::Update(float time)

@@ -36,6 +36,11 @@ public:
     // Binds (or with null unbinds) a channel; false outside the channels.
     bool SetChannelTarget(uint16_t channel, NiAVObject* object);
     NiBlendTransformInterpolator* GetBlendInterpolator(uint16_t channel) const;  // null outside
+    // Binds `node` to the first unbound channel and sets its object flag 0x80 (transforms driven
+    // from here; never cleared); returns the channel. 0xFFFF, with nothing changed, when every
+    // channel is bound (or for null).
+    uint16_t AddTarget(NiAVObject* node);
+    uint16_t FindTarget(const NiAVObject* node) const;  // the first channel bound to it; 0xFFFF when none
 
     // --- NiTimeController operations ---
     // Each bound target whose selective-update flag (0x0002) is set gets its channel's blended
