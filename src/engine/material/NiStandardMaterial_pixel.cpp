@@ -142,6 +142,9 @@ bool NiStandardMaterial::GeneratePixelGraph(ProgramContext& context, const P& pi
         values.m_kProjShadowCoords.push_back(extraInput());
     }
 
+    // The lit opacity (the material's, or the vertex program's sum) is what the base map's opacity
+    // multiplies; without it the base map's alpha would stand alone.
+    values.m_pkOpacity = colors.m_pkOpacity;
     if (!ChainTextureMaps(context, pixel, values)) {
         return false;
     }
@@ -217,7 +220,7 @@ bool NiStandardMaterial::GeneratePixelGraph(ProgramContext& context, const P& pi
     if (!rgba || !Link(context, color, rgba, "FinalColor")) {
         return false;
     }
-    NiMaterialResource* opacity = values.m_pkOpacity ? values.m_pkOpacity : colors.m_pkOpacity;
+    NiMaterialResource* opacity = values.m_pkOpacity;
     if (opacity && (!ChainAlphaTest(context, pixel, opacity) || !Link(context, opacity, rgba, "FinalOpacity"))) {
         return false;
     }

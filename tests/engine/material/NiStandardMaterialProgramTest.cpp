@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -277,6 +279,96 @@ TEST(NiStandardMaterialPixelProgram, EnvironmentCoordinateComesFromThePixelProgr
     EXPECT_TRUE(Has(text, "UVSet1 : TEXCOORD1"));
 }
 
+namespace {
+
+// The arguments of the text's first call of `function`, without white space.
+std::vector<std::string> CallArguments(const std::string& text, const std::string& function)
+{
+    std::vector<std::string> arguments;
+    const size_t call = text.find("    " + function + "(");
+    if (call == std::string::npos) {
+        return arguments;
+    }
+    const size_t open = text.find('(', call);
+    std::string current;
+    for (size_t at = open + 1; at < text.size() && text[at] != ')'; ++at) {
+        if (text[at] == ',') {
+            arguments.push_back(current);
+            current.clear();
+        } else if (!std::isspace(static_cast<unsigned char>(text[at]))) {
+            current += text[at];
+        }
+    }
+    arguments.push_back(current);
+    return arguments;
+}
+
+// The pass descriptors of a lit, base-mapped object.
+std::pair<V, P> LitBaseMappedPass(Programs& programs, bool perVertex)
+{
+    M m;
+    m.SetField(M::NORMAL, 1);
+    m.SetField(M::APPLYMODE, 1);
+    m.SetField(M::LIGHTINGMODE, 1);
+    m.SetField(M::INPUTUVCOUNT, 1);
+    m.SetField(M::BASEMAPCOUNT, 1);
+    m.SetTextureUsage(0, 0, false);
+    m.SetField(M::PERVERTEXLIGHTING, perVertex);
+    m.SetField(M::POINTLIGHTCOUNT, 1);
+    std::vector<NiFragmentMaterial::PassRecord> passes(NiFragmentMaterial::DEFAULT_MAX_PASSES);
+    uint32_t count = 0;
+    programs.material->GeneratePassDescriptors(m, passes.data(), NiFragmentMaterial::DEFAULT_MAX_PASSES, count);
+    std::pair<V, P> pass;
+    if (count == 1) {
+        pass.first.CopyFrom(passes[0].m_kVertexDesc);
+        pass.second.CopyFrom(passes[0].m_kPixelDesc);
+    }
+    return pass;
+}
+
+} // namespace
+
+TEST(NiStandardMaterialPixelProgram, TheBaseMapsOpacityMultipliesTheLitOpacity)
+{
+    // Lit per vertex the opacity arrives with the vertex program's diffuse sum; lit per pixel it is
+    // the material's diffuse alpha. Either way the final opacity is that times the base map's alpha.
+    const struct {
+        const char* name;
+        bool perVertex;
+        const char* litColour;  // what the lit opacity is split from
+    } cases[] = {
+        {"per vertex", true, "In.DiffuseAccum"},
+        {"per pixel", false, "g_MaterialDiffuse"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Programs programs("vs_3_0", "ps_3_0");
+        const P pixel = LitBaseMappedPass(programs, c.perVertex).second;
+        ASSERT_EQ(pixel.GetField(P::PERVERTEXLIGHTING), c.perVertex ? 1u : 0u);
+        const std::string text = programs.Pixel(pixel);
+        ASSERT_FALSE(text.empty());
+
+        // Two splits: the lit colour's, then the base map sample's.
+        const size_t litSplit = text.find(std::string("SplitColorAndOpacity(") + c.litColour + ",");
+        ASSERT_NE(litSplit, std::string::npos) << text;
+        const std::vector<std::string> lit = CallArguments(text.substr(litSplit - 4), "SplitColorAndOpacity");
+        const size_t sample = text.find("    TextureRGBASample(");
+        ASSERT_NE(sample, std::string::npos);
+        const std::vector<std::string> sampled = CallArguments(text.substr(sample), "SplitColorAndOpacity");
+        ASSERT_EQ(lit.size(), 3u);
+        ASSERT_EQ(sampled.size(), 3u);
+        ASSERT_NE(lit[2], sampled[2]);
+
+        const std::vector<std::string> product = CallArguments(text, "MultiplyFloat");
+        ASSERT_EQ(product.size(), 3u) << text;
+        EXPECT_EQ(product[0], lit[2]);
+        EXPECT_EQ(product[1], sampled[2]);
+        const std::vector<std::string> final = CallArguments(text, "CompositeFinalRGBAColor");
+        ASSERT_EQ(final.size(), 3u);
+        EXPECT_EQ(final[1], product[2]) << text;
+    }
+}
+
 // --- the pair of programs of one pass ------------------------------------------------------------
 
 namespace {
@@ -444,20 +536,20 @@ TEST(NiStandardMaterialPrograms, TexTransformsBindToTheMapThatUsesTheirOutput)
 
 namespace {
 
+// A sweep case fills its descriptors when the test runs (they hold engine strings, which do not
+// exist yet when the cases are listed): either the vertex and pixel descriptors directly, or a
+// material descriptor whose pass gives them.
 struct SweepCase {
     const char* name;
-    V vertex;
-    P pixel;
-    bool beyondPs20 = false;  // may be refused by ps_2_0
+    std::function<void(V&, P&, bool& beyondPs20)> fill;  // beyondPs20: may be refused by ps_2_0
+    std::function<void(M&)> fillMaterial;
 };
 
 std::vector<SweepCase> SweepCases()
 {
     std::vector<SweepCase> cases;
-    auto add = [&](const char* name, auto&& fill) {
-        SweepCase c{name, V(), P()};
-        fill(c.vertex, c.pixel, c.beyondPs20);
-        cases.push_back(c);
+    auto add = [&](const char* name, std::function<void(V&, P&, bool&)> fill) {
+        cases.push_back({name, std::move(fill), {}});
     };
     add("unlit base map with fog", [](V& v, P& p, bool&) {
         v.SetField(V::FOGTYPE, 1);
@@ -554,31 +646,178 @@ std::vector<SweepCase> SweepCases()
         p.SetField(P::PROJSHADOWMAPTYPES, 2);
         p.SetField(P::PROJSHADOWMAPCLIPPED, 1);
     });
+    // Cases from a material descriptor, through the pass generation: the two programs of one pass.
+    // Normals, lights applied, a base map on set 0, then what the case adds.
+    auto material = [&](const char* name, std::function<void(M&)> fill) {
+        cases.push_back({name, {}, [fill](M& m) {
+                             m.SetField(M::NORMAL, 1);
+                             m.SetField(M::APPLYMODE, 1);
+                             m.SetField(M::LIGHTINGMODE, 1);
+                             m.SetField(M::INPUTUVCOUNT, 1);
+                             m.SetField(M::BASEMAPCOUNT, 1);
+                             m.SetTextureUsage(0, 0, false);
+                             fill(m);
+                         }});
+    };
+    const struct {
+        const char* name;
+        uint32_t kind;
+    } environments[] = {
+        {"parallel environment map", M::ENVMAP_WORLD_PARALLEL},
+        {"perspective environment map", M::ENVMAP_WORLD_PERSPECTIVE},
+        {"diffuse cube environment map", M::ENVMAP_DIFFUSE_CUBE},
+    };
+    for (const auto& e : environments) {
+        const uint32_t kind = e.kind;
+        material(e.name, [kind](M& m) {
+            m.SetField(M::ENVMAPTYPE, kind);
+            m.SetField(M::PERVERTEXLIGHTING, 1);
+            m.SetField(M::POINTLIGHTCOUNT, 1);
+        });
+    }
+    material("skinned with blend indices", [](M& m) {
+        m.SetField(M::TRANSFORM, 1);
+        m.SetField(M::PERVERTEXLIGHTING, 1);
+        m.SetField(M::POINTLIGHTCOUNT, 1);
+        m.SetField(M::SPECULAR, 1);
+    });
+    const struct {
+        const char* name;
+        uint32_t source;
+        uint32_t lightingMode;
+        bool perVertex;
+    } colours[] = {
+        {"vertex colours emissive, unlit mode, per vertex", 1, 0, true},
+        {"vertex colours emissive, lit mode, per vertex", 1, 1, true},
+        {"vertex colours ambient diffuse, unlit mode, per vertex", 2, 0, true},
+        {"vertex colours ambient diffuse, lit mode, per vertex", 2, 1, true},
+        {"vertex colours emissive, unlit mode, per pixel", 1, 0, false},
+        {"vertex colours emissive, lit mode, per pixel", 1, 1, false},
+        {"vertex colours ambient diffuse, unlit mode, per pixel", 2, 0, false},
+        {"vertex colours ambient diffuse, lit mode, per pixel", 2, 1, false},
+    };
+    for (const auto& v : colours) {
+        material(v.name, [v](M& m) {
+            m.SetField(M::VERTEXCOLORS, 1);
+            m.SetField(M::AMBDIFFEMISSIVE, v.source);
+            m.SetField(M::LIGHTINGMODE, v.lightingMode);
+            m.SetField(M::PERVERTEXLIGHTING, v.perVertex);
+            m.SetField(M::POINTLIGHTCOUNT, 1);
+        });
+    }
+    material("directional light, per-pixel specular", [](M& m) {
+        m.SetField(M::SPECULAR, 1);
+        m.SetField(M::DIRLIGHTCOUNT, 1);
+    });
+    material("spot light, per-pixel specular", [](M& m) {
+        m.SetField(M::SPECULAR, 1);
+        m.SetField(M::SPOTLIGHTCOUNT, 1);
+    });
     return cases;
 }
 
+struct SweepParam {
+    SweepCase sweep;
+    const char* vertexProfile;
+    const char* pixelProfile;
+};
+
+std::vector<SweepParam> SweepParams()
+{
+    std::vector<SweepParam> params;
+    for (const SweepCase& c : SweepCases()) {
+        params.push_back({c, "vs_2_0", "ps_2_0"});
+        params.push_back({c, "vs_3_0", "ps_3_0"});
+    }
+    return params;
+}
+
+class StandardMaterialCompile : public testing::TestWithParam<SweepParam> {
+protected:
+    // Compiles the generated program (the cache's one request) and checks it: a success code and an
+    // empty error buffer. A failure that the test platform's compiler reports as a feature it lacks
+    // skips; `mayRefuse` accepts a refusal recorded as failed instead.
+    static void ExpectCompiled(const test::TestProgramCache& cache, const NiGPUProgramPtr& program,
+                               const char* profile, bool mayRefuse = false)
+    {
+        ASSERT_EQ(cache.m_kRequests.size(), 1u) << "the generation failed before compiling";
+        ASSERT_EQ(cache.m_kCompiles.size(), 1u);
+        const test::HlslCompileResult& result = cache.m_kCompiles[0];
+        const std::string& text = cache.m_kRequests[0].text;
+        if (!result.Succeeded() && result.IsCompilerLimitation()) {
+            GTEST_SKIP() << "the test platform's HLSL compiler cannot compile this " << profile
+                         << " program: " << result.errors << "\n" << text;
+        }
+        if (mayRefuse && !program) {
+            EXPECT_EQ(cache.m_kFailed.size(), 1u);  // the case the fallbacks split
+            return;
+        }
+        EXPECT_GE(result.hr, 0) << result.errors << "\n" << text;
+        EXPECT_EQ(result.errors, "") << text;
+        EXPECT_GT(result.byteCodeSize, 0u);
+        EXPECT_TRUE(program);
+        EXPECT_TRUE(cache.m_kFailed.empty());
+    }
+};
+
 } // namespace
 
-TEST(NiStandardMaterialPrograms, GeneratedProgramsCompileForEveryProfile)
+TEST_P(StandardMaterialCompile, TheGeneratedProgramsCompileCleanly)
 {
-    const char* const pairs[][2] = {{"vs_2_0", "ps_2_0"}, {"vs_3_0", "ps_3_0"}};
-    for (const auto& pair : pairs) {
-        for (const SweepCase& c : SweepCases()) {
-            SCOPED_TRACE(std::string(c.name) + " " + pair[0] + "/" + pair[1]);
-            Programs programs(pair[0], pair[1], true);
-            NiGPUProgramCache::UniformList uniforms;
-            NiGPUProgramPtr vertex = programs.material->GetVertexProgram(c.vertex, uniforms);
-            ASSERT_EQ(programs.vertexCache->m_kCompiles.size(), 1u);
-            EXPECT_TRUE(vertex) << programs.vertexCache->m_kCompiles[0].errors << "\n"
-                                << programs.vertexCache->m_kRequests[0].text;
-            NiGPUProgramPtr pixel = programs.material->GetPixelProgram(c.pixel, uniforms);
-            ASSERT_EQ(programs.pixelCache->m_kCompiles.size(), 1u);
-            const test::HlslCompileResult& result = programs.pixelCache->m_kCompiles[0];
-            if (c.beyondPs20 && std::string(pair[1]) == "ps_2_0" && !pixel) {
-                EXPECT_EQ(programs.pixelCache->m_kFailed.size(), 1u);  // the case the fallbacks split
-                continue;
-            }
-            EXPECT_TRUE(pixel) << result.errors << "\n" << programs.pixelCache->m_kRequests[0].text;
-        }
+    const SweepParam& param = GetParam();
+    Programs programs(param.vertexProfile, param.pixelProfile, true);
+    struct {
+        V vertex;
+        P pixel;
+        bool beyondPs20 = false;
+    } c;
+    if (param.sweep.fillMaterial) {
+        M m;
+        param.sweep.fillMaterial(m);
+        std::vector<NiFragmentMaterial::PassRecord> passes(NiFragmentMaterial::DEFAULT_MAX_PASSES);
+        uint32_t count = 0;
+        programs.material->GeneratePassDescriptors(m, passes.data(), NiFragmentMaterial::DEFAULT_MAX_PASSES, count);
+        ASSERT_EQ(count, 1u);
+        c.vertex.CopyFrom(passes[0].m_kVertexDesc);
+        c.pixel.CopyFrom(passes[0].m_kPixelDesc);
+    } else {
+        param.sweep.fill(c.vertex, c.pixel, c.beyondPs20);
     }
+    NiGPUProgramCache::UniformList uniforms;
+    const NiGPUProgramPtr vertex = programs.material->GetVertexProgram(c.vertex, uniforms);
+    ExpectCompiled(*programs.vertexCache, vertex, param.vertexProfile);
+    if (IsSkipped() || HasFatalFailure()) {
+        return;
+    }
+    const NiGPUProgramPtr pixel = programs.material->GetPixelProgram(c.pixel, uniforms);
+    ExpectCompiled(*programs.pixelCache, pixel, param.pixelProfile,
+                   c.beyondPs20 && std::string(param.pixelProfile) == "ps_2_0");
+    if (IsSkipped() || HasFatalFailure()) {
+        return;
+    }
+
+    // A second request is answered from the cache: the same program, nothing generated or compiled.
+    NiGPUProgramCache::UniformList again;
+    EXPECT_EQ(programs.material->GetVertexProgram(c.vertex, again).Get(), vertex.Get());
+    EXPECT_EQ(programs.material->GetPixelProgram(c.pixel, again).Get(), pixel.Get());
+    EXPECT_EQ(programs.vertexCache->m_kRequests.size(), 1u);
+    EXPECT_EQ(programs.pixelCache->m_kRequests.size(), 1u);
+    EXPECT_EQ(programs.vertexCache->m_kCompiles.size(), 1u);
+    EXPECT_EQ(programs.pixelCache->m_kCompiles.size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sweep, StandardMaterialCompile, testing::ValuesIn(SweepParams()),
+                         [](const testing::TestParamInfo<SweepParam>& info) {
+                             std::string name = std::string(info.param.sweep.name) + "_" + info.param.vertexProfile;
+                             std::string identifier;
+                             bool upper = true;
+                             for (char ch : name) {
+                                 if (std::isalnum(static_cast<unsigned char>(ch))) {
+                                     identifier += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
+                                     upper = false;
+                                 } else {
+                                     upper = true;
+                                 }
+                             }
+                             return identifier;
+                         });

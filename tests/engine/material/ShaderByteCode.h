@@ -22,4 +22,16 @@ size_t CountInstructions(const DWORD* function);
 // `repaired` says whether anything was replaced; without a free register the program stays as it is.
 std::vector<DWORD> WithWholeRegisterKills(const DWORD* function, bool& repaired);
 
+// The test platform's HLSL compiler packs a shader model 3 program's scalar fog value into a free
+// component of another stage register, and declares it with the wrong component: a vertex program
+// writes "o2.xy" (texture coordinate 1) and "o2.z" (the fog) but declares dcl_texcoord1 o2.xy and
+// dcl_fog o2.x, and the pixel program reads its fog from v1.z under the same kind of declaration.
+// The device under Wine links stage values by those declarations, so the pixel program gets the
+// coordinate's x as its fog and no coordinate at all. This gives the program with the fog value
+// moved to x of a register of its own (the first register number the program does not use), in
+// the vertex program's outputs and the pixel program's inputs alike, so the two stay matched by
+// semantic. `repaired` says whether anything was moved; a program that reads or writes the fog
+// value together with another component in one operand, or has no free register, stays as it is.
+std::vector<DWORD> WithFogInItsOwnRegister(const DWORD* function, bool& repaired);
+
 } // namespace test
