@@ -223,3 +223,20 @@ TEST(NiParticleSystem, CopiesOwnTheirParticlesAndModifiers)
     EXPECT_EQ(system->GetPSysData()->GetVertices()[1], NiPoint3(1.0f, 0.0f, 0.0f));
     EXPECT_FALSE(copy->IsEqualTo(system));
 }
+
+TEST(NiPSysModifier, ACopyMadeWithoutItsSystemGetsOneWhenAdded)
+{
+    NiParticleSystemPtr system = test::MakeSystem(2);
+    NiPointer<NiPSysPositionModifier> modifier = new NiPSysPositionModifier();
+    modifier->SetName("move");
+    system->AddModifier(modifier);
+    NiPointer<NiPSysModifier> copy = static_cast<NiPSysModifier*>(modifier->Clone());
+    EXPECT_EQ(copy->GetSystem(), nullptr);
+    EXPECT_TRUE(copy->IsEqualTo(modifier));
+    NiParticleSystemPtr other = test::MakeSystem(2);
+    other->AddModifier(copy);
+    EXPECT_EQ(copy->GetSystem(), other.Get());
+    other->RemoveModifier(copy);
+    EXPECT_EQ(copy->GetSystem(), nullptr);
+    EXPECT_EQ(other->GetModifierCount(), 0u);
+}
