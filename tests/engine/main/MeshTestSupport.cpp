@@ -102,33 +102,4 @@ std::vector<std::string> DebugLines(const NiObject* object)
     return lines;
 }
 
-void GeometryDataFields::Write(NifBytes& out, uint32_t version) const
-{
-    out.U32(groupId);  // the NiObject part up to 10.1.0.113, the data's own field after that
-    out.U16(count).U8(0).U8(0);
-    out.U8(positions.empty() ? 0 : 1);
-    for (float f : positions) {
-        out.F32(f);
-    }
-    out.U16(dataFlags);
-    out.U8(normals.empty() ? 0 : 1);
-    for (float f : normals) {
-        out.F32(f);
-    }
-    for (int i = 0; i < 4; ++i) {
-        out.F32(0.0f);  // bound
-    }
-    out.U8(colors.empty() ? 0 : 1);
-    for (float f : colors) {
-        out.F32(f);
-    }
-    for (float f : textures) {
-        out.F32(f);
-    }
-    out.U16(dirty);
-    if (version >= NifPackVersion(10, 3, 0, 7)) {
-        out.I32(-1);  // no additional geometry data
-    }
-}
-
 } // namespace test

@@ -49,34 +49,4 @@ NiObjectPtr RoundTrip(NiObject* top);
 // The debug lines of an object.
 std::vector<std::string> DebugLines(const NiObject* object);
 
-// The fields of a NiGeometryData block (its part of a hand-made file).
-struct GeometryDataFields {
-    uint32_t groupId = 0;
-    uint16_t count = 0;
-    std::vector<float> positions;  // present when not empty
-    uint16_t dataFlags = 0;
-    std::vector<float> normals;
-    std::vector<float> colors;
-    std::vector<float> textures;
-    uint16_t dirty = 0;
-
-    void Write(NifBytes& out, uint32_t version) const;
-};
-
-// A file of one block of `type` (written by `write`) as its top object.
-template <class F>
-std::vector<uint8_t> OneBlockFile(uint32_t version, const std::string& type, F&& write,
-                                  const std::vector<uint32_t>& groups = {})
-{
-    NifFileSpec spec;
-    spec.version = version;
-    spec.types = {type};
-    spec.groups = groups;
-    NifBytes block = spec.NewBlock();
-    write(block);
-    spec.AddBlock(0, block);
-    spec.tops = {0};
-    return BuildNif(spec);
-}
-
 } // namespace test
