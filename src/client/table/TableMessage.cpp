@@ -37,3 +37,9 @@ void ShowBrokenWorkbookSheet(const char* szPath, const wchar_t* szSheet)
 {
     CsMessageW(MB_OK, L"%s\n%s 시트 오픈 실패. Excel 수정이 필요합니다.", TablePathToWide(szPath).c_str(), szSheet);
 }
+
+void ShowMissingSheetOfFile(const char* szPath, const char* szSheet)
+{
+    CsMessageW(MB_OK, L"%s 파일에 %s 씨트가 존재 하지 않습니다.", TablePathToWide(szPath).c_str(),
+               TablePathToWide(szSheet).c_str());
+}

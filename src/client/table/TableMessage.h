@@ -20,3 +20,6 @@ void ShowMissingWorkbookSheet(const char* szPath, const wchar_t* szSheet);
 // "<path>\n<sheet> 시트 오픈 실패. Excel 수정이 필요합니다.": a sheet the load cannot do without did not
 // open (the sheet failed to open and the workbook needs fixing).
 void ShowBrokenWorkbookSheet(const char* szPath, const wchar_t* szSheet);
+
+// "<path> 파일에 <sheet> 씨트가 존재 하지 않습니다." (the sheet does not exist in the file), narrow.
+void ShowMissingSheetOfFile(const char* szPath, const char* szSheet);
