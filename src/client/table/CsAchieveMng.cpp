@@ -6,6 +6,7 @@
 #include "client/table/FixedText.h"
 #include "client/table/TableMessage.h"
 #include "client/table/TableSection.h"
+#include "client/table/WorkbookCountry.h"
 #include "client/table/WorkbookPath.h"
 
 #include <algorithm>
@@ -162,7 +163,7 @@ void CsAchieveMng::_LoadAchieveExcel(const char* szPath)
     }
     if (!kReader.SetRow(2))
         return;
-    const bool bKorean = g_nCountryCode == 100 || g_nCountryCode == 101;
+    const bool bKorean = IsKoreanCountry();
     while (kReader.MoveNext()) {
         auto pAchieve = std::make_unique<sINFO>();
         if (kReader.GetInt(0, pAchieve->nID) == 0)

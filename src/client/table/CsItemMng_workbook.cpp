@@ -29,11 +29,6 @@ constexpr int kSubCategoryLimit = 64;
 // Ids 90000 to 99999 keep a column 39 of 0.
 constexpr int32_t kKeepsColumn39Block = 9;
 
-bool IsKoreanCountry()
-{
-    return g_nCountryCode == 100 || g_nCountryCode == 101;
-}
-
 // Opens a sheet of an item workbook and stands before its first data row; a missing workbook shows
 // its box and opens nothing, a sheet that does not open reads as empty.
 bool OpenItemSheet(CsExcelReader& kReader, const char* szPath, const char* szSheet, int nHeadingRows)

@@ -1,7 +1,6 @@
 #include "client/table/CsMonsterMng.h"
 
 #include "client/table/CsExcelReader.h"
-#include "client/table/CsTableMng.h"
 #include "client/table/WorkbookCountry.h"
 #include "client/table/WorkbookPath.h"
 
@@ -31,7 +30,7 @@ void CsMonsterMng::_LoadMonsterExcel(const char* szPath)
     CsExcelReader kReader;
     if (!kReader.Open(szPath, "Monster") || !kReader.SetRow(3))  // three heading rows
         return;
-    const bool bKorean = g_nCountryCode == 100 || g_nCountryCode == 101;
+    const bool bKorean = IsKoreanCountry();
     while (kReader.MoveNext()) {
         auto pMonster = std::make_unique<sINFO>();
         if (kReader.GetInt(1, pMonster->nID) == 0)

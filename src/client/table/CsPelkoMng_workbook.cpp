@@ -4,7 +4,6 @@
 #include "client/table/CsPelkoMng.h"
 
 #include "client/table/CsExcelReader.h"
-#include "client/table/CsTableMng.h"
 #include "client/table/TableMessage.h"
 #include "client/table/TableText.h"
 #include "client/table/WorkbookCountry.h"
@@ -23,11 +22,6 @@ namespace {
 constexpr float kDefaultDistance = 300.0f;
 // The longest option description of the book's "Data" sheet, in characters.
 constexpr int kLongestOptionDesc = 511;
-
-bool IsKoreanCountry()
-{
-    return g_nCountryCode == 100 || g_nCountryCode == 101;
-}
 
 // Stores a record under its key unless the key is already there (the first record of a key stays).
 template <typename TRecord> void KeepFirst(CsRecordMap<TRecord>& kMap, uint32_t nKey, std::unique_ptr<TRecord> pRecord)

@@ -1,7 +1,6 @@
 #include "client/table/CsSkillMng.h"
 
 #include "client/table/CsExcelReader.h"
-#include "client/table/CsTableMng.h"
 #include "client/table/TableMessage.h"
 #include "client/table/TableText.h"
 #include "client/table/WorkbookCountry.h"
@@ -69,7 +68,7 @@ void CsSkillMng::_LoadSkillCodeExcel(const char* szPath, bool bCreatureList)
     CsExcelReader kReader;
     if (!kReader.Open(szPath, "Skill_Code") || !kReader.SetRow(2))
         return;
-    const bool bKorean = g_nCountryCode == 100 || g_nCountryCode == 101;
+    const bool bKorean = IsKoreanCountry();
     while (kReader.MoveNext()) {
         auto pSkill = std::make_unique<sINFO>();
         if (kReader.GetInt(1, pSkill->nCode) == 0)
