@@ -4,10 +4,10 @@
 #include "client/table/CsQuestMng.h"
 #include "client/table/CsTableMng.h"
 #include "client/table/FixedText.h"
+#include "client/table/TableMessage.h"
 #include "client/table/TableSection.h"
+#include "client/table/WorkbookCountry.h"
 #include "client/table/WorkbookPath.h"
-
-#include "base/CsMessage.h"
 
 #include <algorithm>
 #include <iterator>
@@ -120,22 +120,6 @@ bool CsAchieveMng::_ReadFile(CsTableReader& kReader)
         });
 }
 
-namespace {
-
-void ShowSheetMissing(const char* szPath, const wchar_t* szSheet)
-{
-    std::wstring kPath;
-    const int nUnits = MultiByteToWideChar(949, 0, szPath, -1, nullptr, 0);
-    if (nUnits > 1) {
-        kPath.resize(static_cast<size_t>(nUnits));
-        MultiByteToWideChar(949, 0, szPath, -1, kPath.data(), nUnits);
-        kPath.resize(static_cast<size_t>(nUnits) - 1);
-    }
-    CsMessageW(MB_OK, L"Table : %s, Sheet : %s - 파일이 존재 하지 않습니다.", kPath.c_str(), szSheet);
-}
-
-} // namespace
-
 bool CsAchieveMng::_LoadExcel()
 {
     const std::string kPath = GetWorkbookPath("QV_Achieve");
@@ -148,7 +132,7 @@ void CsAchieveMng::_LoadCategoryExcel(const char* szPath)
 {
     CsExcelReader kReader;
     if (!kReader.Open(szPath, "Data")) {
-        ShowSheetMissing(szPath, L"Data");
+        ShowMissingWorkbookSheet(szPath, L"Data");
         return;
     }
     int32_t nMain = 0;
@@ -174,12 +158,12 @@ void CsAchieveMng::_LoadAchieveExcel(const char* szPath)
 {
     CsExcelReader kReader;
     if (!kReader.Open(szPath, "QV_Achieve")) {
-        ShowSheetMissing(szPath, L"QV_Achieve");
+        ShowMissingWorkbookSheet(szPath, L"QV_Achieve");
         return;
     }
     if (!kReader.SetRow(2))
         return;
-    const bool bKorean = g_nCountryCode == 100 || g_nCountryCode == 101;
+    const bool bKorean = IsKoreanCountry();
     while (kReader.MoveNext()) {
         auto pAchieve = std::make_unique<sINFO>();
         if (kReader.GetInt(0, pAchieve->nID) == 0)

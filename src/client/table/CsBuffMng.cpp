@@ -2,14 +2,11 @@
 
 #include "client/table/CsExcelReader.h"
 #include "client/table/CsTableMng.h"
-#include "client/table/TableText.h"
-#include "client/table/WorkbookPath.h"
-
-#include <memory>
-
 #include "client/table/FixedText.h"
 #include "client/table/TableSection.h"
+#include "client/table/TableText.h"
 #include "client/table/WorkbookCountry.h"
+#include "client/table/WorkbookPath.h"
 
 #include <cstring>
 #include <memory>
@@ -61,7 +58,7 @@ bool CsBuffMng::_LoadExcel()
             continue;
         auto pBuff = std::make_unique<sBUFF_INFO>();
         pBuff->nID = static_cast<uint16_t>(nID);
-        if (g_nCountryCode == 100 || g_nCountryCode == 101)
+        if (IsKoreanCountry())
             kReader.GetNarrowWText(2, pBuff->szName, 32);
         else if (g_nCountryCode == 102 || g_nCountryCode == 104)
             kReader.GetNarrowWText(3, pBuff->szName, 64);

@@ -5,6 +5,7 @@
 #include "client/table/FixedText.h"
 #include "client/table/RecordLookup.h"
 #include "client/table/TableSection.h"
+#include "client/table/WorkbookCountry.h"
 #include "client/table/WorkbookPath.h"
 
 #include <algorithm>
@@ -226,7 +227,7 @@ void CsCashShopMng::ReadProductSheet(const char* szPath, const char* szSheet, SH
             break;
         kItem.nShopItemId = static_cast<int32_t>(nShopItemId);
         kReader.GetSignedInt(1, kItem.aValue[0]);
-        if (g_nCountryCode == 100 || g_nCountryCode == 101)
+        if (IsKoreanCountry())
             kReader.GetWText(4, kItem.kName);
         else if (g_nCountryCode >= 102 && g_nCountryCode <= 106)
             kReader.GetWText(5, kItem.kName);

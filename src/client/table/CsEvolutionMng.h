@@ -93,13 +93,14 @@ public:
 protected:
     const char* _GetFileName() const override { return "PelkoEvo.bin"; }
     bool _ReadFile(CsTableReader& kReader) override;
+    // The reading half of ReloadSlotSettings, run under its running mark: false when the index sheet
+    // does not open.
+    virtual bool _ReloadFromWorkbooks();
 
 private:
     bool _ReadTree(CsTableReader& kReader);
     // Fills every link's target creature id from its target slot number.
     static void _LinkSlots(sEVO_INFO& kTree, const int32_t (&aCreatureOfSlot)[kMaxSlotNumber + 1]);
-    // The workbook half of ReloadSlotSettings: false when the index sheet does not open.
-    bool _ReloadFromWorkbooks();
 
     // Workbook "QV_Evolution_01" (tree sheets above 50 in "QV_Evolution_02"): the index sheet's count
     // of tree sheets "01", "02" ..., each read as one tree; a tree sheet that does not open is no tree.

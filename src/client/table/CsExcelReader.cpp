@@ -223,6 +223,18 @@ int32_t CsExcelReader::GetInt(int nColumn, int32_t& nOut)
     return nOut;
 }
 
+uint16_t CsExcelReader::GetInt(int nColumn, uint16_t& nOut)
+{
+    nOut = static_cast<uint16_t>(ParseInteger(nColumn));
+    return nOut;
+}
+
+int16_t CsExcelReader::GetInt(int nColumn, int16_t& nOut)
+{
+    nOut = static_cast<int16_t>(static_cast<uint16_t>(ParseInteger(nColumn)));
+    return nOut;
+}
+
 uint64_t CsExcelReader::GetInt64(int nColumn, uint64_t& nOut)
 {
     nOut = ParseInteger(nColumn);

@@ -66,6 +66,9 @@ public:
     // The cell's integer (see above), stored and returned.
     uint32_t GetInt(int nColumn, uint32_t& nOut);
     int32_t GetInt(int nColumn, int32_t& nOut);
+    // The same parse kept to its low 16 bits, for the tables' 16-bit fields.
+    uint16_t GetInt(int nColumn, uint16_t& nOut);
+    int16_t GetInt(int nColumn, int16_t& nOut);
     int32_t GetSignedInt(int nColumn, int32_t& nOut) { return GetInt(nColumn, nOut); }
     uint32_t GetUInt(int nColumn, uint32_t& nOut) { return GetInt(nColumn, nOut); }
     uint64_t GetInt64(int nColumn, uint64_t& nOut);

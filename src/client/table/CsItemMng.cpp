@@ -69,10 +69,7 @@ const int32_t* CsItemMng::FindAttributeData(int32_t nKind, int32_t nIndex) const
 {
     if (nKind < 0 || nKind >= kAttributeKinds)
         return nullptr;
-    const std::vector<int32_t>& vData = m_vAttributeData[nKind];
-    if (nIndex < 0 || static_cast<size_t>(nIndex) >= vData.size())
-        return nullptr;
-    return &vData[static_cast<size_t>(nIndex)];
+    return FindEntry(m_mapAttributeData[nKind], nIndex);
 }
 
 const CsItemMng::sMAKE_NPC* CsItemMng::FindMakeNpc(int32_t nNpcId) const
@@ -93,8 +90,8 @@ void CsItemMng::Delete()
     m_mapSubCategoryInfo.clear();
     m_mapSubCategoryText.clear();
     ClearRecordMap(m_mapRank);
-    for (std::vector<int32_t>& vData : m_vAttributeData)
-        vData.clear();
+    for (std::map<int32_t, int32_t>& mapData : m_mapAttributeData)
+        mapData.clear();
     ClearRecordMap(m_mapExchange);
     ClearRecordMap(m_mapAccessoryOption);
     ClearRecordMap(m_mapAccessoryEnchant);

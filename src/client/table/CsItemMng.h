@@ -10,7 +10,8 @@
 //   4 sub-category values   pairs (int32 id, int32 value)
 //   5 sub-category texts    keyed: int32 id, then a 64-unit wide text
 //   6 ranks             keyed: int32 key, then sRANK
-//   7, 8 attribute data of kinds 0 and 1: int32 count, then count int32 values kept by position
+//   7, 8 attribute data of kinds 0 and 1: int32 count, then count int32 values kept under their
+//        position (the workbook keys them by a column of its own)
 //   9 exchanges         keyed: int32 key, then sEXCHANGE
 //   10 accessory options    keyed: int32 key, then sACCESSORY_OPTION
 //   11 accessory enchants   keyed: int32 key, then sACCESSORY_ENCHANT
@@ -111,8 +112,8 @@ public:
     // Exchange key to exchange.
     const CsRecordMap<sEXCHANGE>& GetExchangeMap() const { return m_mapExchange; }
 
-    // The attribute value of kind 0 or 1 at a position of its section; null when absent.
-    const int32_t* FindAttributeData(int32_t nKind, int32_t nIndex) const;
+    // The attribute value of kind 0 or 1 under a key (the position in its file section); null when absent.
+    const int32_t* FindAttributeData(int32_t nKind, int32_t nKey) const;
 
     // Accessory id to options, and to enchant settings.
     const CsRecordMap<sACCESSORY_OPTION>& GetAccessoryOptionMap() const { return m_mapAccessoryOption; }
@@ -142,13 +143,32 @@ private:
     // Stores one XAI entry; a code already present keeps its entry and the duplicate is reported.
     void _AddXaiInfo(uint32_t nItemCode, int32_t nGauge, uint8_t nCrystal);
 
+    // Workbook mode (CsItemMng_workbook.cpp), in this order: the time groups, the items of
+    // "QV_Item_List" and of "QV_QuestItem_List", the type names and sub-categories, ranks, attribute
+    // data, exchanges, accessory options and enchants; then the crafting recipes and the XAI data. A
+    // missing workbook shows its box once per sheet and skips it. Always true.
+    bool _LoadExcel() override;
+    void _LoadTimeGroupExcel(const char* szPath);
+    void _LoadItemExcel(const char* szPath);
+    void _LoadTypeNameExcel(const char* szPath);
+    void _LoadSubCategoryExcel(const char* szPath);
+    void _LoadRankExcel(const char* szPath);
+    void _LoadAttributeExcel(const char* szPath);
+    void _LoadExchangeExcel(const char* szPath);
+    void _LoadAccessoryOptionExcel(const char* szPath);
+    void _LoadAccessoryEnchantExcel(const char* szPath);
+    // Sheet "Item_Make" of the item workbook (CsItemMng_make.cpp).
+    void _LoadMakeExcel();
+    // Sheet "XAI_Data" of the workbook (CsItemMng_xai.cpp); its box when the sheet does not open.
+    void ReadXaiData(const char* szPath);
+
     CsRecordMap<sINFO> m_mapItem;
     CsRecordMap<sTYPE_NAME> m_mapTypeName;
     CsRecordMap<sTIME_GROUP> m_mapTimeGroup;
     std::map<int32_t, int32_t> m_mapSubCategoryInfo;
     std::map<int32_t, std::wstring> m_mapSubCategoryText;
     CsRecordMap<sRANK> m_mapRank;
-    std::vector<int32_t> m_vAttributeData[kAttributeKinds];
+    std::map<int32_t, int32_t> m_mapAttributeData[kAttributeKinds];
     CsRecordMap<sEXCHANGE> m_mapExchange;
     CsRecordMap<sACCESSORY_OPTION> m_mapAccessoryOption;
     CsRecordMap<sACCESSORY_ENCHANT> m_mapAccessoryEnchant;

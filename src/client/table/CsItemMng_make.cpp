@@ -9,10 +9,19 @@
 //
 // An NPC, category or sub-category met again adds to the entry made the first time it was met (its id
 // and name stay); recipes are appended in file order.
+//
+// The workbook's sheet "Item_Make" holds one recipe a row from row 4: NPC (column 0), category (2, named
+// by 3 or 4), sub-category (5, named by 6 or 7), recipe id (1), result item (8), result count (10), price
+// (12), then up to ten materials (item id 13 + 3i, count 15 + 3i) ended by the first item id of 0.
 
 #include "client/table/CsItemMng.h"
 
+#include "client/table/CsExcelReader.h"
+#include "client/table/CsTableMng.h"
+#include "client/table/TableMessage.h"
 #include "client/table/TableSection.h"
+#include "client/table/WorkbookCountry.h"
+#include "client/table/WorkbookPath.h"
 
 #include <string>
 #include <utility>
@@ -96,4 +105,69 @@ bool CsItemMng::_LoadMakeBin(CsTableReader& kReader)
             return kNpc;
         },
         [&](sMAKE_NPC& kNpc) { return ReadMakeGroup(kReader, kNpc.mapGroup); });
+}
+
+namespace {
+
+// A level's name from the Korean column (countries 100, 101) or the local one (102 to 106); other
+// countries leave it empty.
+std::wstring ReadLevelName(CsExcelReader& kReader, int nKoreanColumn)
+{
+    if (!IsWorkbookCountry())
+        return std::wstring();
+    wchar_t szName[CsExcelReader::kCellBufferSize];
+    ReadCountryText(kReader, g_nCountryCode <= 101 ? nKoreanColumn : nKoreanColumn + 1, szName);
+    return szName;
+}
+
+} // namespace
+
+void CsItemMng::_LoadMakeExcel()
+{
+    const std::string kPath = GetWorkbookPath("QV_Item_List");
+    if (!WorkbookExists(kPath.c_str())) {
+        ShowMissingItemWorkbook(kPath.c_str());
+        return;
+    }
+    CsExcelReader kReader;
+    if (!kReader.Open(kPath.c_str(), "Item_Make")) {
+        ShowMissingSheetOfFile(kPath.c_str(), "Item_Make");
+        return;
+    }
+    if (!kReader.SetRow(3))  // three heading rows
+        return;
+    while (kReader.MoveNext()) {
+        int32_t nNpcId = 0, nGroupId = 0, nSubGroupId = 0;
+        kReader.GetInt(0, nNpcId);
+        kReader.GetInt(2, nGroupId);
+        kReader.GetInt(5, nSubGroupId);
+
+        sMAKE_NPC& kNpc = m_mapMakeNpc[nNpcId];
+        kNpc.nNpcId = nNpcId;
+        const auto [itGroup, bNewGroup] = kNpc.mapGroup.try_emplace(nGroupId);
+        sMAKE_GROUP& kGroup = itGroup->second;
+        if (bNewGroup) {
+            kGroup.nId = nGroupId;
+            kGroup.kName = ReadLevelName(kReader, 3);
+        }
+        const auto [itSubGroup, bNewSubGroup] = kGroup.mapSubGroup.try_emplace(nSubGroupId);
+        sMAKE_SUBGROUP& kSubGroup = itSubGroup->second;
+        if (bNewSubGroup) {
+            kSubGroup.nId = nSubGroupId;
+            kSubGroup.kName = ReadLevelName(kReader, 6);
+        }
+
+        sMAKE_ITEM& kItem = kSubGroup.vItem.emplace_back();
+        kReader.GetInt(1, kItem.nRecipeId);
+        kReader.GetInt(8, kItem.nResultItemId);
+        kReader.GetInt(10, kItem.nResultCount);
+        kReader.GetInt(12, kItem.nPrice);
+        for (int i = 0; i < sMAKE_ITEM::kMaxMaterials; ++i) {
+            sMAKE_MATERIAL kMaterial{};
+            if (kReader.GetInt(13 + 3 * i, kMaterial.nItemId) == 0)
+                break;
+            kReader.GetInt(15 + 3 * i, kMaterial.nCount);
+            kItem.vMaterial.push_back(kMaterial);
+        }
+    }
 }

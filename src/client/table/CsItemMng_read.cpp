@@ -9,15 +9,14 @@
 
 namespace {
 
-// A section of bare int32 values, kept by their position in it.
-bool ReadValueSection(CsTableReader& kReader, std::vector<int32_t>& vOut)
+// A section of bare int32 values, kept under their position in it (0, 1, 2 ...).
+bool ReadValueSection(CsTableReader& kReader, std::map<int32_t, int32_t>& mapOut)
 {
     int32_t nCount = 0;
     if (!kReader.ReadCount(nCount, sizeof(int32_t)))
         return false;
-    vOut.assign(static_cast<size_t>(nCount), 0);
-    for (int32_t& nValue : vOut)
-        if (!kReader.Read(nValue))
+    for (int32_t i = 0; i < nCount; ++i)
+        if (!kReader.Read(mapOut[i]))
             return false;
     return true;
 }
@@ -59,7 +58,7 @@ bool CsItemMng::_ReadItemSections(CsTableReader& kReader)
         m_mapSubCategoryText[nId] = std::wstring(FixedTextView(kText.szText));
         return true;
     });
-    return bTexts && ReadKeyedRecords(kReader, m_mapRank) && ReadValueSection(kReader, m_vAttributeData[0]) &&
-           ReadValueSection(kReader, m_vAttributeData[1]) && ReadKeyedRecords(kReader, m_mapExchange) &&
+    return bTexts && ReadKeyedRecords(kReader, m_mapRank) && ReadValueSection(kReader, m_mapAttributeData[0]) &&
+           ReadValueSection(kReader, m_mapAttributeData[1]) && ReadKeyedRecords(kReader, m_mapExchange) &&
            ReadKeyedRecords(kReader, m_mapAccessoryOption) && ReadKeyedRecords(kReader, m_mapAccessoryEnchant);
 }

@@ -2,11 +2,15 @@
 //
 //   int32 count, then up to count entries of 9 bytes (sXAI_RECORD)
 //
-// An entry with item code 0 ends the section. The writing tool may stop there or still write the rest of
+// An entry with item code 0 ends the section (in the workbook's sheet "XAI_Data": a row with an item
+// code of 0; the rows from row 3 hold the code in column 0, the gauge in 2 and the crystals in 3). The writing tool may stop there or still write the rest of
 // the counted entries; both files load (what follows the end marker is never read as entries). An item
 // code met again keeps its first entry, and each duplicate is reported in a message box.
 
 #include "client/table/CsItemMng.h"
+
+#include "client/table/CsExcelReader.h"
+#include "client/table/TableMessage.h"
 
 #include "base/CsMessage.h"
 
@@ -59,4 +63,25 @@ void CsItemMng::_AddXaiInfo(uint32_t nItemCode, int32_t nGauge, uint8_t nCrystal
 {
     if (!m_mapXai.try_emplace(nItemCode, sXAI_INFO{ nGauge, nCrystal }).second)
         CsMessageW(MB_OK, L"중복된 아이템이 있습니다. ItemCode : %u", nItemCode);
+}
+
+void CsItemMng::ReadXaiData(const char* szPath)
+{
+    CsExcelReader kReader;
+    if (!kReader.Open(szPath, "XAI_Data")) {
+        ShowMissingSheetOfFile(szPath, "XAI_Data");
+        return;
+    }
+    if (!kReader.SetRow(2))
+        return;
+    while (kReader.MoveNext()) {
+        uint32_t nItemCode = 0;
+        if (kReader.GetInt(0, nItemCode) == 0)
+            break;
+        int32_t nGauge = 0;
+        uint32_t nCrystal = 0;
+        kReader.GetInt(2, nGauge);
+        kReader.GetInt(3, nCrystal);
+        _AddXaiInfo(nItemCode, nGauge, static_cast<uint8_t>(nCrystal));
+    }
 }

@@ -43,7 +43,17 @@ protected:
     const char* _GetFileName() const override { return "Monster.bin"; }
     bool _ReadFile(CsTableReader& kReader) override;
 
+    // Workbook mode: sheets "Monster" and "Data" of "QV_Monster_List", sheet "Monster_Skill" of the
+    // workbook of that name and sheet "Monster_Skill_terms" of its own. A sheet that does not open
+    // reads as empty. Always true.
+    bool _LoadExcel() override;
+
 private:
+    void _LoadMonsterExcel(const char* szPath);
+    void _LoadDataExcel(const char* szPath);
+    void _LoadSkillExcel(const char* szPath);
+    void _LoadSkillTermsExcel(const char* szPath);
+
     CsRecordMap<sINFO> m_mapMonster;
     std::map<int32_t, int32_t> m_mapData;
     CsRecordMap<sSKILL> m_mapSkill;

@@ -25,6 +25,8 @@
 #include <map>
 #include <vector>
 
+class CsExcelReader;
+
 class CsPelkoMng : public CsTableBase {
 public:
     struct sINFO;             // a creature species (572 bytes)
@@ -73,7 +75,23 @@ protected:
     bool _LoadBin(const char* szBinDir) override;
     bool _LoadFilePack(const char* szBinDir) override;
 
+    // Workbook mode (CsPelkoMng_workbook.cpp): the creature list, its display distances, riding, the
+    // attribute and nature types, the creature book and the data-exchange groups. False when a sheet
+    // of the creature book does not open (after its box); nothing after the book is read then.
+    bool _LoadExcel() override;
+
 private:
+    void _LoadPelkoListExcel(const char* szPath);
+    void _LoadDistanceExcel();
+    void _LoadRideExcel();
+    void _LoadElementTypeExcel();
+    bool _LoadBookExcel();
+    void _LoadElementExcel(CsExcelReader& kReader, const char* szPath);
+    void _LoadExceptionExcel(CsExcelReader& kReader);
+    void _LoadBookDeckExcel(CsExcelReader& kReader);
+    void _LoadCompositionDeckExcel(CsExcelReader& kReader);
+    void _LoadDataExchangeExcel(const char* szPath);
+
     // Loads the five files from loose files or archive 1; stops at the first that fails.
     bool _LoadFiles(eSOURCE eSource, const char* szBinDir);
     // The other four files (CsPelkoMng_read.cpp).

@@ -53,7 +53,17 @@ protected:
     bool _LoadBin(const char* szBinDir) override;
     bool _LoadFilePack(const char* szBinDir) override;
 
+    // Workbook mode: sheet "Skill_Code" of "QV_Tamer_List", "QV_Pelko_List" and "QV_Item_List" (a
+    // missing workbook shows its box and is skipped), then sheets "Tamer_Skill" and "Area_Check" of
+    // "Tamer_Skill". Always true.
+    bool _LoadExcel() override;
+
 private:
+    // One workbook's "Skill_Code" sheet; the creature list alone fills column 9+8i of the effects.
+    void _LoadSkillCodeExcel(const char* szPath, bool bCreatureList);
+    void _LoadTamerSkillExcel(const char* szPath);
+    void _LoadAreaCheckExcel(const char* szPath);
+
     // The folder of the skill table for the current country.
     static const char* _GetSkillDir(const char* szBinDir);
 

@@ -5,6 +5,7 @@
 #include "client/table/TableSection.h"
 #include "client/table/TableText.h"
 #include "client/table/TalkCellText.h"
+#include "client/table/WorkbookCountry.h"
 #include "client/table/WorkbookPath.h"
 
 #include "base/CsMessage.h"
@@ -167,7 +168,7 @@ void CsTalkMng::_LoadTipExcel(const char* szPath)
         return;
     for (int32_t nNumber = 0; kReader.MoveNext(); ++nNumber) {
         auto pTip = std::make_unique<sTIP>();
-        if (g_nCountryCode == 100 || g_nCountryCode == 101)
+        if (IsKoreanCountry())
             kReader.GetNarrowWText(0, pTip->szText);
         else if (g_nCountryCode == 102 || g_nCountryCode == 104)
             kReader.GetNarrowWText(1, pTip->szText);

@@ -1,47 +1,45 @@
 #include "client/table/TableMessage.h"
 
+#include "client/table/TableText.h"
+
 #include "base/CsMessage.h"
 
 #include <windows.h>
-
-#include <string>
-
-namespace {
-
-constexpr UINT kCodePage949 = 949;
-
-// Table paths are code-page-949 texts; the box shows them as they read on a Korean system whatever the
-// system's own code page is.
-std::wstring PathToWide(const char* szPath)
-{
-    std::wstring kWide;
-    if (szPath == nullptr || *szPath == '\0')
-        return kWide;
-    const int nLength = MultiByteToWideChar(kCodePage949, 0, szPath, -1, nullptr, 0);
-    if (nLength > 0) {
-        kWide.resize(static_cast<size_t>(nLength));
-        MultiByteToWideChar(kCodePage949, 0, szPath, -1, kWide.data(), nLength);
-        kWide.resize(static_cast<size_t>(nLength - 1));
-        return kWide;
-    }
-    for (const char* p = szPath; *p != '\0'; ++p)
-        kWide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*p)));
-    return kWide;
-}
-
-} // namespace
 
 void ShowFileTableTypeNotPack()
 {
     CsMessageW(MB_OK, L"FileTable Type not FT_FILEPACK");
 }
 
+// Table paths are code-page-949 texts; the boxes show them as they read on a Korean system whatever the
+// system's own code page is.
 void ShowMissingTableFile(const char* szPath)
 {
-    CsMessageW(MB_OK, L"%s 파일이 존재 하지 않습니다.", PathToWide(szPath).c_str());
+    CsMessageW(MB_OK, L"%s 파일이 존재 하지 않습니다.", TablePathToWide(szPath).c_str());
 }
 
 void ShowMissingLineUpFile(const char* szPath)
 {
-    CsMessageW(MB_OK, L"%s 파일이 존재하지 않습니다.", PathToWide(szPath).c_str());
+    CsMessageW(MB_OK, L"%s 파일이 존재하지 않습니다.", TablePathToWide(szPath).c_str());
+}
+
+void ShowMissingItemWorkbook(const char* szPath)
+{
+    CsMessageW(MB_OK, L"%s 이 존재 하지 않습니다.", TablePathToWide(szPath).c_str());
+}
+
+void ShowMissingWorkbookSheet(const char* szPath, const wchar_t* szSheet)
+{
+    CsMessageW(MB_OK, L"Table : %s, Sheet : %s - 파일이 존재 하지 않습니다.", TablePathToWide(szPath).c_str(), szSheet);
+}
+
+void ShowBrokenWorkbookSheet(const char* szPath, const wchar_t* szSheet)
+{
+    CsMessageW(MB_OK, L"%s\n%s 시트 오픈 실패. Excel 수정이 필요합니다.", TablePathToWide(szPath).c_str(), szSheet);
+}
+
+void ShowMissingSheetOfFile(const char* szPath, const char* szSheet)
+{
+    CsMessageW(MB_OK, L"%s 파일에 %s 씨트가 존재 하지 않습니다.", TablePathToWide(szPath).c_str(),
+               TablePathToWide(szSheet).c_str());
 }

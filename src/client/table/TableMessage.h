@@ -10,3 +10,16 @@ void ShowMissingTableFile(const char* szPath);
 
 // The server line-up table's wording of the same box: "<path> 파일이 존재하지 않습니다." (no space).
 void ShowMissingLineUpFile(const char* szPath);
+
+// The item workbooks' wording of the same box: "<path> 이 존재 하지 않습니다." with the workbook path.
+void ShowMissingItemWorkbook(const char* szPath);
+
+// "Table : <path>, Sheet : <sheet> - 파일이 존재 하지 않습니다.": a workbook sheet did not open.
+void ShowMissingWorkbookSheet(const char* szPath, const wchar_t* szSheet);
+
+// "<path>\n<sheet> 시트 오픈 실패. Excel 수정이 필요합니다.": a sheet the load cannot do without did not
+// open (the sheet failed to open and the workbook needs fixing).
+void ShowBrokenWorkbookSheet(const char* szPath, const wchar_t* szSheet);
+
+// "<path> 파일에 <sheet> 씨트가 존재 하지 않습니다." (the sheet does not exist in the file), narrow.
+void ShowMissingSheetOfFile(const char* szPath, const char* szSheet);

@@ -1,5 +1,7 @@
 #include "client/table/TableText.h"
 
+#include <windows.h>
+
 wchar_t* ReplaceNewLineEscape(wchar_t* szText)
 {
     if (szText == nullptr)
@@ -30,4 +32,22 @@ std::wstring& ReplaceNewLineEscape(std::wstring& kText)
     }
     kText.resize(nOut);
     return kText;
+}
+
+std::wstring TablePathToWide(const char* szPath)
+{
+    constexpr UINT kCodePage949 = 949;
+    std::wstring kWide;
+    if (szPath == nullptr || *szPath == '\0')
+        return kWide;
+    const int nLength = MultiByteToWideChar(kCodePage949, 0, szPath, -1, nullptr, 0);
+    if (nLength > 0) {
+        kWide.resize(static_cast<size_t>(nLength));
+        MultiByteToWideChar(kCodePage949, 0, szPath, -1, kWide.data(), nLength);
+        kWide.resize(static_cast<size_t>(nLength - 1));
+        return kWide;
+    }
+    for (const char* p = szPath; *p != '\0'; ++p)
+        kWide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*p)));
+    return kWide;
 }

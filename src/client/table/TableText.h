@@ -8,3 +8,7 @@
 // that way. Returns the text.
 wchar_t* ReplaceNewLineEscape(wchar_t* szText);
 std::wstring& ReplaceNewLineEscape(std::wstring& kText);
+
+// A table path (code page 949, the tables' narrow encoding, whatever the system code page) as UTF-16;
+// a text that does not convert is widened byte by byte. Empty for null.
+std::wstring TablePathToWide(const char* szPath);

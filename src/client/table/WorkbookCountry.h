@@ -8,6 +8,8 @@
 
 // Country codes 100 to 106: the countries the workbooks are made for.
 bool IsWorkbookCountry();
+// 100 and 101: the countries whose sheets read the Korean text columns (the others read the local ones).
+bool IsKoreanCountry();
 // 103, 105 and 106 read their text cells as UTF-16; the others read them as code-page-949 text, which
 // loses what that code page cannot write.
 bool ReadsWideCells();

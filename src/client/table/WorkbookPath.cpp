@@ -1,10 +1,12 @@
 #include "client/table/WorkbookPath.h"
 
 #include "client/table/CsTableMng.h"
+#include "client/table/TableText.h"
 
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <windows.h>
 
 namespace {
 
@@ -96,4 +98,10 @@ const char* GetHelpFilePath()
     if (CurrentFolder() == nullptr)
         return g_szPath;
     return Store(g_nCountryCode <= 101 ? "Data\\Interface\\Help\\Help.bin" : "Data\\Interface\\Help\\HelpEng.bin");
+}
+
+bool WorkbookExists(const char* szPath)
+{
+    const std::wstring kPath = TablePathToWide(szPath);
+    return !kPath.empty() && GetFileAttributesW(kPath.c_str()) != INVALID_FILE_ATTRIBUTES;
 }

@@ -34,3 +34,7 @@ const char* GetSecondCashShopWorkbookPath();
 const char* GetServerInfoWorkbookPath();
 // "Data\Interface\Help\Help.bin" for 100 and 101, "Data\Interface\Help\HelpEng.bin" for 102-106.
 const char* GetHelpFilePath();
+
+// True when the workbook file of a path (code page 949) is there; the loaders that show a box for a
+// missing workbook ask this before opening its sheets.
+bool WorkbookExists(const char* szPath);

@@ -399,3 +399,70 @@ TEST_F(EvolutionTest, ReloadRereadsOnlyTheBalanceValuesOfTheSlots)
     EXPECT_EQ(std::memcmp(pAfter + 292, pBefore + 292, sizeof(sEVO_SLOT) - 292), 0) << "offsets from 292 are kept";
     EXPECT_EQ(kAfter.aCol55[0], 555);
 }
+
+namespace {
+
+// An evolution table whose reload calls ReloadSlotSettings again from inside the running one, as a
+// handler reached during the reload would.
+class ReenteringEvolutionMng : public CsEvolutionMng {
+public:
+    int m_nReads = 0;
+    bool m_bInnerResult = true;
+
+protected:
+    bool _ReloadFromWorkbooks() override
+    {
+        if (++m_nReads == 1)
+            m_bInnerResult = ReloadSlotSettings();
+        return CsEvolutionMng::_ReloadFromWorkbooks();
+    }
+};
+
+} // namespace
+
+TEST_F(EvolutionTest, AReloadCalledDuringAReloadReturnsAtOnce)
+{
+    g_nCountryCode = 100;
+    const std::vector<Tree> vecTrees = WorkbookTrees();
+    WriteTableFile("Data\\Bin\\Korea_Tr", EvoFile(vecTrees));
+    WriteEvolutionWorkbooks(vecTrees, 100);
+    ReenteringEvolutionMng kTable;
+    ASSERT_TRUE(kTable.Load("Data\\Bin\\Korea_Tr", FT_FILE));
+    EXPECT_TRUE(kTable.ReloadSlotSettings());
+    EXPECT_EQ(kTable.m_nReads, 1) << "the inner call read nothing";
+    EXPECT_FALSE(kTable.m_bInnerResult);
+    EXPECT_TRUE(kTable.ReloadSlotSettings()) << "the running mark is cleared afterwards";
+    EXPECT_EQ(kTable.m_nReads, 2);
+    kTable.Delete();
+}
+
+TEST_F(EvolutionTest, TheBasicsSheetGivesTheTreesTheirBaseValues)
+{
+    for (const auto& [nCountry, szSheet] : { std::pair{ 100, L"펠코기본체" }, std::pair{ 105, L"Pelko_Basics_Setting" } }) {
+        SCOPED_TRACE(nCountry);
+        g_nCountryCode = nCountry;
+        const std::vector<Tree> vecTrees = WorkbookTrees();
+        WriteEvolutionWorkbooks(vecTrees, nCountry);
+        test::WorkbookWriter kFirst;
+        kFirst.Sheet(nCountry == 105 ? L"Evolution_Max_Setting" : L"진화트리정보").Row(2, { test::Cell(), 1 });
+        kFirst.Sheet(L"01").Row(0, { L"heading" });
+        int nRow = 2;
+        for (const sEVO_SLOT& k : vecTrees[0].vecSlot)
+            kFirst.Row(nRow++, SlotRow(k));
+        kFirst.Sheet(szSheet)
+            .Row(2, { test::Cell(), 100, test::Cell(), 99 })  // row 3: a heading row
+            .Row(3, { test::Cell(), 100, test::Cell(), 7 })
+            .Row(4, { test::Cell(), 0, test::Cell(), 8 })
+            .Row(5, { test::Cell(), 555, test::Cell(), 9 });  // no tree of 555
+        ASSERT_TRUE(table_test::SaveWorkbook(kFirst, GetWorkbookPath("QV_Evolution_01")));
+
+        CsEvolutionMng kTable;
+        kTable.SetWorkbookParts(true, false);
+        ASSERT_TRUE(kTable.Load("Data\\Bin\\Korea_Tr", FT_EXCEL));
+        ASSERT_EQ(kTable.GetTreeMap().size(), 1u) << "a creature without a tree gets no entry";
+        ASSERT_NE(kTable.GetEvoInfo(100), nullptr);
+        EXPECT_EQ(kTable.GetEvoInfo(100)->nBaseValue, 7);
+        EXPECT_EQ(kTable.GetChargeSetting(1)->aEntry[0].nPresent, 0) << "the charge part stays off";
+        kTable.Delete();
+    }
+}

@@ -3,11 +3,14 @@
 
 #include "ProgramRows.h"
 #include "TableTestFolder.h"
+#include "WorkbookRoundTrip.h"
+#include "client/table/WorkbookPath.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -333,4 +336,395 @@ TEST_F(PelkoTest, TheTableSystemLoadsTheFiveFilesFromTheArchive)
     EXPECT_EQ(g_pPelkoMng->GetDataExchangeMap().size(), 2u);
     CsTableMng::Delete();
     EXPECT_EQ(g_pPelkoMng, nullptr);
+}
+
+namespace {
+
+std::wstring Wide(const char* szText)
+{
+    return std::wstring(szText, szText + std::strlen(szText));
+}
+
+// A creature whose every workbook field holds a value.
+sINFO FullPelko(uint32_t nId, const wchar_t* szName, int nSeed)
+{
+    sINFO k = Pelko(nId, szName, 1 + nSeed % 5, { 16 + nSeed, 17, -18 });
+    SetText(k.szCol5, "sound_" + std::to_string(nSeed));
+    k.fCol6 = 1.5f;
+    SetText(k.szCol7, L"effect");
+    k.nEvoType = 11 + nSeed;
+    k.nCol15 = -15;
+    k.nCol17 = 17;
+    k.nCol19 = 19000000;
+    k.nCol21 = 21;
+    k.nCol28 = 3000000000u;
+    for (int i = 0; i < 10; ++i)
+        k.aCol29[i] = static_cast<int16_t>(-i * 1000 - nSeed);
+    k.nCol40 = 200;
+    k.nCol42 = -42;
+    for (int i = 0; i < 4; ++i)
+        k.aCol48[i] = { 4000000000u + static_cast<uint32_t>(i), -51 - i };
+    k.aDistance[0] = k.aDistance[1] = k.aDistance[2] = 300.0f;
+    SetText(k.szCol81, L"도감 이름");
+    k.nStatusMark = nSeed;
+    return k;
+}
+
+std::vector<test::Cell> PelkoRow(const sINFO& k, bool bKorean)
+{
+    std::vector<test::Cell> kRow(83);
+    kRow[1] = k.nId;
+    kRow[2] = k.nModelId;
+    kRow[bKorean ? 3 : 4] = std::wstring(k.szName);
+    kRow[bKorean ? 4 : 3] = L"other language";
+    kRow[5] = Wide(k.szCol5);
+    kRow[6] = static_cast<double>(k.fCol6);
+    kRow[7] = std::wstring(k.szCol7);
+    kRow[8] = k.nStatusMark;
+    kRow[11] = k.nEvoType;
+    kRow[13] = k.nAttribute;
+    kRow[15] = k.nCol15;
+    kRow[17] = k.nCol17;
+    kRow[19] = k.nCol19;
+    kRow[21] = k.nCol21;
+    for (size_t i = 0; i < 3; ++i)
+        kRow[23 + i] = k.aNature[i];
+    kRow[28] = k.nCol28;
+    for (size_t i = 0; i < 10; ++i)
+        kRow[29 + i] = k.aCol29[i];
+    kRow[40] = k.nCol40;
+    kRow[42] = k.nCol42;
+    for (size_t i = 0; i < 4; ++i) {
+        kRow[48 + 4 * i] = k.aCol48[i].nFirst;
+        kRow[51 + 4 * i] = k.aCol48[i].nSecond;
+    }
+    kRow[bKorean ? 81 : 82] = std::wstring(k.szCol81);
+    return kRow;
+}
+
+sRIDE FullRide(int32_t nId, const wchar_t* szText)
+{
+    sRIDE k = Ride(nId, static_cast<float>(150) * 0.01f);
+    k.nCol2 = -2;
+    SetText(k.szCol12, szText);
+    k.nCol17 = 17;
+    k.aCol13[0] = { 13, -14 };
+    k.aCol13[1] = { 15, 16 };
+    return k;
+}
+
+std::vector<test::Cell> RideRow(const sRIDE& k)
+{
+    std::vector<test::Cell> kRow(19);
+    kRow[0] = k.nId;
+    kRow[2] = k.nCol2;
+    kRow[12] = std::wstring(k.szCol12);
+    for (size_t i = 0; i < 2; ++i) {
+        kRow[13 + 2 * i] = k.aCol13[i].nFirst;
+        kRow[14 + 2 * i] = k.aCol13[i].nSecond;
+    }
+    kRow[17] = k.nCol17;
+    kRow[18] = 150;
+    return kRow;
+}
+
+template <typename T> std::vector<test::Cell> TypeRow(const T& k)
+{
+    return { test::Cell(), k.nId, Wide(k.szName), k.nCol3, k.nCol4, k.nCol5, k.nCol6 };
+}
+
+// The workbook form of a set of creature files: every workbook the creature table reads. Decks come
+// from the files' deck list (each a group of rows); the elements' descriptions get "\n" written as
+// is (no escape rule here).
+void WritePelkoWorkbooks(const PelkoFiles& f, bool bKorean)
+{
+    test::WorkbookWriter kList;
+    kList.Sheet(L"Pelko_List").Row(0, { L"heading" }).Row(1, { L"heading" });
+    int nRow = 2;
+    for (const sINFO& k : f.vecPelko)
+        kList.Row(nRow++, PelkoRow(k, bKorean));
+    kList.Sheet(L"Data_Exchange").Row(0, { L"heading" });
+    nRow = 2;
+    for (const auto& vecGroup : f.vecExchangeGroup)
+        for (const sDATA_EXCHANGE& k : vecGroup)
+            kList.Row(nRow++, { k.nCol0, k.nGroupId, k.nCol2, Wide(k.szCol3), k.nCol4, k.nCol5 });
+    ASSERT_TRUE(table_test::SaveWorkbook(kList, GetWorkbookPath("QV_Pelko_List")));
+
+    test::WorkbookWriter kRiding;
+    kRiding.Sheet(L"QV_Riding");
+    nRow = 2;
+    for (const sRIDE& k : f.vecRide)
+        kRiding.Row(nRow++, RideRow(k));
+    ASSERT_TRUE(table_test::SaveWorkbook(kRiding, GetWorkbookPath("QV_Riding")));
+
+    test::WorkbookWriter kElementUI;
+    kElementUI.Sheet(L"Pelko_Attribute_Type");
+    nRow = 2;
+    for (const sATTRIBUTE_TYPE& k : f.vecAttribute)
+        kElementUI.Row(nRow++, TypeRow(k));
+    kElementUI.Sheet(L"Pelko_Nature_Type");
+    nRow = 2;
+    for (const sNATURE_TYPE& k : f.vecNature) {
+        std::vector<test::Cell> kRow = TypeRow(k);
+        kRow.push_back(static_cast<double>(k.fCol7));
+        kElementUI.Row(nRow++, kRow);
+    }
+    ASSERT_TRUE(table_test::SaveWorkbook(kElementUI, GetWorkbookPath("QV_Element_UI")));
+
+    test::WorkbookWriter kBook;
+    kBook.Sheet(L"Data");
+    nRow = 2;
+    for (const sELEMENT& k : f.vecElement)
+        kBook.Row(nRow++, { k.nId, bKorean ? std::wstring(k.szName) : L"other", std::wstring(k.szName), k.nCol3,
+                            bKorean ? std::wstring(k.szDesc) : L"other", std::wstring(k.szDesc) });
+    kBook.Sheet(L"Exception_Pelko");
+    nRow = 2;
+    for (const sEXCEPTION& k : f.vecException)
+        kBook.Row(nRow++, { test::Cell(), k.nId, bKorean ? std::wstring(k.szName) : L"other", std::wstring(k.szName) });
+    kBook.Sheet(L"Book_Deck");
+    nRow = 2;
+    for (const sBOOK_DECK& k : f.vecBookDeck) {
+        std::vector<test::Cell> kRow(24);
+        kRow[0] = 1;
+        kRow[1] = k.nId;
+        kRow[bKorean ? 2 : 3] = std::wstring(k.szName);
+        kRow[bKorean ? 4 : 5] = std::wstring(k.szDesc);
+        for (size_t c = 0; c < 3; ++c) {
+            kRow[6 + 6 * c] = k.aValue1[c];
+            kRow[7 + 6 * c] = k.aValue2[c];
+            kRow[8 + 6 * c] = k.aValue3[c];
+            kRow[9 + 6 * c] = k.aValue4[c];
+            kRow[10 + 6 * c] = k.aValue5[c];
+            kRow[11 + 6 * c] = k.aValue6[c];
+        }
+        kBook.Row(nRow++, kRow);
+    }
+    kBook.Sheet(L"Composition_Deck");
+    nRow = 2;
+    for (const Deck& kDeck : f.vecDeck)
+        for (const sCOMPOSITION& k : kDeck.vecEntry)
+            kBook.Row(nRow++, { kDeck.nId, L"조합", L"combination", k.nCol3, std::wstring(k.szCol4), k.nCol5, k.nCol6,
+                                std::wstring(k.szCol7) });
+    ASSERT_TRUE(table_test::SaveWorkbook(kBook, GetWorkbookPath("QV_Pelko_Book")));
+}
+
+// Files whose records are what the workbook mode makes of the same rows: no repeated keys, every field
+// filled, decks named in the workbook only.
+PelkoFiles WorkbookPelkoFiles(const wchar_t* szName)
+{
+    PelkoFiles f;
+    f.vecPelko = { FullPelko(31001, szName, 1), FullPelko(4000000000u, L"큰 번호", 2) };
+    f.vecRide = { FullRide(31001, szName), FullRide(static_cast<int32_t>(4000000000u), L"") };
+    f.vecAttribute = { sATTRIBUTE_TYPE{}, sATTRIBUTE_TYPE{} };
+    f.vecAttribute[0].nId = 1;
+    f.vecAttribute[1].nId = 2;
+    SetText(f.vecAttribute[0].szName, std::string(63, 'v'));
+    f.vecAttribute[1].nCol6 = -6;
+    f.vecNature = { sNATURE_TYPE{} };
+    f.vecNature[0].nId = 16;
+    SetText(f.vecNature[0].szName, "Fire");
+    f.vecNature[0].fCol7 = 0.25f;
+    f.vecNature[0].nCol3 = 3;
+    f.vecElement = { WithId<sELEMENT>(7, szName) };
+    f.vecElement[0].nCol3 = 65535;
+    SetText(f.vecElement[0].szDesc, L"옵션 설명");
+    f.vecException = { WithId<sEXCEPTION>(31002, szName) };
+    sBOOK_DECK kDeck{};
+    kDeck.nId = 3;
+    SetText(kDeck.szName, szName);
+    SetText(kDeck.szDesc, L"덱 설명");
+    kDeck.aValue1[0] = 1;
+    kDeck.aValue4[2] = 65535;
+    kDeck.aValue5[1] = -5;
+    kDeck.aValue6[2] = 6000000;
+    f.vecBookDeck = { kDeck };
+    sCOMPOSITION kEntry = Composition(-1);
+    SetText(kEntry.szCol4, L"재료");
+    kEntry.nCol5 = 5;
+    kEntry.nCol6 = 6;
+    SetText(kEntry.szCol7, L"결과");
+    f.vecDeck = { { 3, { kEntry, Composition(2) } } };
+    sDATA_EXCHANGE kExchange = Exchange(10, 1);
+    kExchange.nCol2 = -2;
+    kExchange.nCol4 = -4;
+    kExchange.nCol5 = 5;
+    f.vecExchangeGroup = { { kExchange, Exchange(10, 3) }, { Exchange(-11, 2) } };
+    return f;
+}
+
+} // namespace
+
+TEST_F(PelkoTest, TheWorkbooksLoadTheSameTablesAsTheFiles)
+{
+    for (const auto& [nCountry, szBin] : { std::pair{ 100, "Data\\Bin\\Korea_Tr" }, std::pair{ 105, "Data\\Bin\\Taiwan" } }) {
+        SCOPED_TRACE(nCountry);
+        g_nCountryCode = nCountry;
+        const PelkoFiles f = WorkbookPelkoFiles(nCountry == 100 ? L"아구몬" : L"我们的龙");
+        WriteLoose(f.Files(szBin));
+        WritePelkoWorkbooks(f, nCountry == 100);
+
+        CsPelkoMng kFileTable, kWorkbook;
+        ASSERT_TRUE(kFileTable.Load(szBin, FT_FILE));
+        test::MessageBoxRecorder kBoxes;
+        ASSERT_TRUE(kWorkbook.Load(szBin, FT_EXCEL));
+        EXPECT_EQ(kBoxes.Count(), 0u);
+        table_test::ExpectSameRecords(kFileTable.GetPelkoMap(), kWorkbook.GetPelkoMap());
+        table_test::ExpectSameRecords(kFileTable.GetRideMap(), kWorkbook.GetRideMap());
+        table_test::ExpectSameRecords(kFileTable.GetAttributeTypeMap(), kWorkbook.GetAttributeTypeMap());
+        table_test::ExpectSameRecords(kFileTable.GetNatureTypeMap(), kWorkbook.GetNatureTypeMap());
+        table_test::ExpectSameRecords(kFileTable.GetElementMap(), kWorkbook.GetElementMap());
+        table_test::ExpectSameRecords(kFileTable.GetExceptionMap(), kWorkbook.GetExceptionMap());
+        table_test::ExpectSameRecords(kFileTable.GetBookDeckMap(), kWorkbook.GetBookDeckMap());
+        const CsPelkoMng::sCOMPOSITION_DECK* pFileDeck = FindRecord(kFileTable.GetCompositionDeckMap(), 3);
+        const CsPelkoMng::sCOMPOSITION_DECK* pDeck = FindRecord(kWorkbook.GetCompositionDeckMap(), 3);
+        ASSERT_NE(pDeck, nullptr);
+        ASSERT_NE(pFileDeck, nullptr);
+        EXPECT_EQ(kWorkbook.GetCompositionDeckMap().size(), 1u);
+        table_test::ExpectSameRecordList(pFileDeck->vecEntry, pDeck->vecEntry);
+        EXPECT_STREQ(pDeck->szName, nCountry == 100 ? L"조합" : L"combination") << "the workbook names its decks";
+        ASSERT_EQ(kWorkbook.GetDataExchangeMap().size(), 2u);
+        for (const auto& [nGroup, vecEntry] : kFileTable.GetDataExchangeMap())
+            table_test::ExpectSameRecordList(vecEntry, kWorkbook.GetDataExchangeMap().at(nGroup));
+        kFileTable.Delete();
+        kWorkbook.Delete();
+    }
+}
+
+TEST_F(PelkoTest, WorkbookRulesOfTheListDistancesAndRiding)
+{
+    g_nCountryCode = 100;
+    PelkoFiles f = WorkbookPelkoFiles(L"아구몬");
+    f.vecPelko.push_back(FullPelko(31003, L"after the empty id", 3));
+    f.vecRide.push_back(FullRide(77, L"no such creature"));
+    WritePelkoWorkbooks(f, true);
+    test::WorkbookWriter kList;
+    kList.Sheet(L"Pelko_List");
+    kList.Row(2, PelkoRow(f.vecPelko[0], true)).Row(3, PelkoRow(f.vecPelko[1], true));
+    kList.Row(4, { test::Cell(), test::Cell(), 5, L"an empty id ends the list" }).Row(5, PelkoRow(f.vecPelko[2], true));
+    ASSERT_TRUE(table_test::SaveWorkbook(kList, GetWorkbookPath("QV_Pelko_List")));
+    test::WorkbookWriter kAni;
+    kAni.Sheet(L"QV_PelkoANI");
+    kAni.Row(2, { 31001, test::Cell(), test::Cell(), test::Cell(), 120.5, 240, 0 })
+        .Row(3, { 0, 1, 1, 1, 1, 1, 1 })
+        .Row(4, { 31003, test::Cell(), test::Cell(), test::Cell(), 1, 1, 1 })
+        .Row(5, { 4000000000u, test::Cell(), test::Cell(), test::Cell(), 10, 20, 30 });
+    ASSERT_TRUE(table_test::SaveWorkbook(kAni, GetWorkbookPath("QV_PelkoANI")));
+
+    test::MessageBoxRecorder kBoxes;
+    ASSERT_TRUE(m_kTable.Load(kBin, FT_EXCEL));
+    EXPECT_EQ(m_kTable.GetPelkoMap().size(), 2u) << "the list ends at its first empty id";
+    const sINFO* pPelko = FindRecord(m_kTable.GetPelkoMap(), 31001);
+    ASSERT_NE(pPelko, nullptr);
+    EXPECT_FLOAT_EQ(pPelko->aDistance[0], 120.5f);
+    EXPECT_FLOAT_EQ(pPelko->aDistance[1], 240.0f);
+    EXPECT_FLOAT_EQ(pPelko->aDistance[2], 240.0f) << "a third distance of 0 takes the second";
+    EXPECT_FLOAT_EQ(FindRecord(m_kTable.GetPelkoMap(), 4000000000u)->aDistance[2], 30.0f);
+    EXPECT_EQ(FindRecord(m_kTable.GetRideMap(), 77), nullptr) << "riding of a creature not in the list";
+    EXPECT_NE(FindRecord(m_kTable.GetRideMap(), 31001), nullptr);
+    ASSERT_EQ(kBoxes.Count(), 2u);
+    EXPECT_EQ(kBoxes.Boxes()[0].text,
+              L"QV_PelkoANI.xls 에 존재 하지만 QV_Pelko_List.xls 에 존재 하지 않는 펠코이 있습니다.\nPelko ID = 31003");
+    EXPECT_EQ(kBoxes.Boxes()[1].text,
+              L"QV_Riding.xls 에 존재 하지만 QV_Pelko_List.xls 에 존재 하지 않는 펠코이 있습니다.\nPelko ID = 77");
+}
+
+TEST_F(PelkoTest, WithoutACreatureListEveryRidingRowIsTaken)
+{
+    g_nCountryCode = 100;
+    PelkoFiles f = WorkbookPelkoFiles(L"아구몬");
+    WritePelkoWorkbooks(f, true);
+    std::filesystem::remove(std::filesystem::current_path() / GetWorkbookPath("QV_Pelko_List"));
+    test::MessageBoxRecorder kBoxes;
+    ASSERT_TRUE(m_kTable.Load(kBin, FT_EXCEL));
+    EXPECT_TRUE(m_kTable.GetPelkoMap().empty());
+    EXPECT_EQ(m_kTable.GetRideMap().size(), 2u);
+    EXPECT_TRUE(m_kTable.GetDataExchangeMap().empty()) << "a sheet that is not there gives no entry";
+    EXPECT_EQ(kBoxes.Count(), 0u);
+}
+
+TEST_F(PelkoTest, CompositionDeckGroupsAndALaterGroupOfAnIdReplacesTheEarlier)
+{
+    g_nCountryCode = 100;
+    struct Case {
+        const char* szName;
+        std::vector<int> vecRowDeck;     // the deck id of each row (its entry value is the row index)
+        std::vector<uint16_t> vecDeck;   // the decks stored
+        std::vector<std::vector<int32_t>> vecEntries;  // their entries
+    };
+    const Case kCases[] = {
+        { "3, 3, 5", { 3, 3, 5 }, { 3, 5 }, { { 0, 1 }, { 2 } } },
+        { "3, 5, 3", { 3, 5, 3 }, { 3, 5 }, { { 2 }, { 1 } } },
+        { "3, 5, 5, 3, 3", { 3, 5, 5, 3, 3 }, { 3, 5 }, { { 3, 4 }, { 1, 2 } } },
+        { "0 and 9 (no book deck) are skipped", { 3, 0, 3, 9, 3 }, { 3 }, { { 0, 2, 4 } } },
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.szName);
+        PelkoFiles f = WorkbookPelkoFiles(L"아구몬");
+        f.vecBookDeck.push_back(f.vecBookDeck[0]);
+        f.vecBookDeck[1].nId = 5;
+        f.vecDeck.clear();
+        WritePelkoWorkbooks(f, true);
+        test::WorkbookWriter kBook;
+        kBook.Sheet(L"Data").Sheet(L"Exception_Pelko").Sheet(L"Book_Deck");
+        kBook.Row(2, { 1, 3 }).Row(3, { 1, 5 }).Row(4, { 0, 9 });
+        kBook.Sheet(L"Composition_Deck");
+        for (size_t i = 0; i < c.vecRowDeck.size(); ++i)
+            kBook.Row(2 + static_cast<int>(i), { c.vecRowDeck[i], L"덱 이름", test::Cell(), static_cast<int>(i) });
+        ASSERT_TRUE(table_test::SaveWorkbook(kBook, GetWorkbookPath("QV_Pelko_Book")));
+
+        ASSERT_TRUE(m_kTable.Load(kBin, FT_EXCEL));
+        const auto& kDecks = m_kTable.GetCompositionDeckMap();
+        ASSERT_EQ(kDecks.size(), c.vecDeck.size());
+        for (size_t d = 0; d < c.vecDeck.size(); ++d) {
+            const CsPelkoMng::sCOMPOSITION_DECK* pDeck = FindRecord(kDecks, c.vecDeck[d]);
+            ASSERT_NE(pDeck, nullptr) << c.vecDeck[d];
+            EXPECT_STREQ(pDeck->szName, L"덱 이름");
+            std::vector<int32_t> vecValues;
+            for (const sCOMPOSITION& k : pDeck->vecEntry)
+                vecValues.push_back(k.nCol3);
+            EXPECT_EQ(vecValues, c.vecEntries[d]) << "deck " << c.vecDeck[d];
+        }
+        m_kTable.Delete();
+    }
+}
+
+TEST_F(PelkoTest, AMissingCreatureBookSheetFailsTheWorkbookLoadWithItsBox)
+{
+    g_nCountryCode = 100;
+    for (const wchar_t* szMissing : { L"Data", L"Exception_Pelko", L"Book_Deck", L"Composition_Deck" }) {
+        SCOPED_TRACE(szMissing);
+        WritePelkoWorkbooks(WorkbookPelkoFiles(L"아구몬"), true);
+        test::WorkbookWriter kBook;
+        for (const wchar_t* szSheet : { L"Data", L"Exception_Pelko", L"Book_Deck", L"Composition_Deck" })
+            if (std::wstring(szSheet) != szMissing)
+                kBook.Sheet(szSheet).Row(2, { 1, 1 });
+        ASSERT_TRUE(table_test::SaveWorkbook(kBook, GetWorkbookPath("QV_Pelko_Book")));
+        test::MessageBoxRecorder kBoxes;
+        EXPECT_FALSE(m_kTable.Load(kBin, FT_EXCEL));
+        ASSERT_EQ(kBoxes.Count(), 1u);
+        EXPECT_EQ(kBoxes.Boxes()[0].text, std::wstring(L"GameData\\Korea\\QV_Pelko_Book.xls\n") + szMissing +
+                                              L" 시트 오픈 실패. Excel 수정이 필요합니다.");
+        EXPECT_EQ(m_kTable.GetPelkoMap().size(), 2u) << "what came before the book stays";
+        EXPECT_TRUE(m_kTable.GetDataExchangeMap().empty()) << "nothing after the book is read";
+        m_kTable.Delete();
+    }
+}
+
+TEST_F(PelkoTest, ATooLongOptionDescriptionShowsItsBoxAndIsCut)
+{
+    g_nCountryCode = 100;
+    PelkoFiles f = WorkbookPelkoFiles(L"아구몬");
+    std::wstring kLong(600, L'가');
+    WritePelkoWorkbooks(f, true);
+    test::WorkbookWriter kBook;
+    kBook.Sheet(L"Data").Row(2, { 7, L"불", test::Cell(), 1, kLong }).Row(3, { 8, L"물", test::Cell(), 1, std::wstring(511, L'x') });
+    kBook.Sheet(L"Exception_Pelko").Sheet(L"Book_Deck").Sheet(L"Composition_Deck");
+    ASSERT_TRUE(table_test::SaveWorkbook(kBook, GetWorkbookPath("QV_Pelko_Book")));
+    test::MessageBoxRecorder kBoxes;
+    ASSERT_TRUE(m_kTable.Load(kBin, FT_EXCEL));
+    ASSERT_EQ(kBoxes.Count(), 1u) << "511 characters fit";
+    EXPECT_EQ(kBoxes.Boxes()[0].text, L"GameData\\Korea\\QV_Pelko_Book.xls\nData 시트의 옵션설명 문자열이 너무 깁니다. \n"
+                                      L"현재길이 : 600 / 제한길이 : 512");
+    ASSERT_NE(FindRecord(m_kTable.GetElementMap(), 7), nullptr);
+    EXPECT_EQ(std::wstring(FindRecord(m_kTable.GetElementMap(), 7)->szDesc), std::wstring(511, L'가'));
 }
