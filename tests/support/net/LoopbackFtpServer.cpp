@@ -84,6 +84,7 @@ LoopbackFtpServer::LoopbackFtpServer(std::string user, std::string password)
 
 LoopbackFtpServer::~LoopbackFtpServer()
 {
+    HoldDownloads(false);
     if (m_listener != kNoSocket)
         closesocket(AsSocket(m_listener)); // ends the accept loop after the running session
     if (m_thread.joinable())
@@ -188,7 +189,9 @@ void LoopbackFtpServer::Serve(uintptr_t handle)
             bool refused = passive == INVALID_SOCKET;
             std::string bytes;
             {
-                std::lock_guard<std::mutex> guard(m_lock);
+                std::unique_lock<std::mutex> guard(m_lock);
+                if (verb == "RETR")
+                    m_released.wait(guard, [this] { return !m_holdDownloads; });
                 if (verb == "RETR") {
                     const auto file = m_files.find(path);
                     refused = refused || file == m_files.end();
@@ -292,6 +295,15 @@ void LoopbackFtpServer::ClearCommands()
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_commands.clear();
+}
+
+void LoopbackFtpServer::HoldDownloads(bool hold)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_holdDownloads = hold;
+    }
+    m_released.notify_all();
 }
 
 } // namespace test

@@ -8,6 +8,7 @@
 // Every command line received is recorded as it came (the password included: this is the test's own
 // server).
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -36,6 +37,8 @@ public:
     bool HasFolder(const std::string& path) const;                   // path without a trailing '/'
     std::vector<std::string> Commands() const;                       // every command line received
     void ClearCommands();
+    // While held, a RETR waits (after it is recorded, before it is answered) until the hold ends.
+    void HoldDownloads(bool hold);
 
 private:
     void Run();
@@ -51,6 +54,8 @@ private:
     std::map<std::string, std::string> m_files;
     std::set<std::string> m_folders;
     std::vector<std::string> m_commands;
+    bool m_holdDownloads = false;
+    std::condition_variable m_released;
     std::thread m_thread;
 };
 
