@@ -1,5 +1,7 @@
 #include "platform/ftp/CFTPClient.h"
 
+#include "platform/ftp/FtpText.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -11,24 +13,6 @@ namespace {
 
 constexpr size_t kMaxLineBytes = 8192; // a longer reply line ends the session
 constexpr int kMaxReplyLines = 256;
-
-std::string ToWire(const std::wstring& strText)
-{
-    std::string strBytes;
-    strBytes.reserve(strText.size());
-    for (wchar_t c : strText)
-        strBytes.push_back(static_cast<char>(c & 0xFF));
-    return strBytes;
-}
-
-std::wstring FromWire(const std::string& strBytes)
-{
-    std::wstring strText;
-    strText.reserve(strBytes.size());
-    for (char c : strBytes)
-        strText.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
-    return strText;
-}
 
 bool IsSafeArgument(const std::wstring& strArgument)
 {
@@ -52,7 +36,7 @@ int LineCode(const std::string& strLine)
 // The port of a 227 reply "... (h1,h2,h3,h4,p1,p2)"; 0 when it names none.
 uint16_t PassivePort(const std::wstring& strReply)
 {
-    const std::string strText = ToWire(strReply);
+    const std::string strText = NarrowLowBytes(strReply);
     size_t uPos = strText.find('(');
     if (uPos == std::string::npos) {
         uPos = strText.find_first_of("0123456789", 4);
@@ -129,7 +113,7 @@ bool CFTPClient::IsConnected() const
 bool CFTPClient::Login(const CLogonInfo& kLogon)
 {
     m_strPending.clear();
-    if (!m_pControl->Connect(ToWire(kLogon.Hostname()), kLogon.Hostport()))
+    if (!m_pControl->Connect(NarrowLowBytes(kLogon.Hostname()), kLogon.Hostport()))
         return false;
     sReply kReply;
     bool bLoggedOn = ReadReply(kReply) && kReply.Kind() == 2 && SendCommand(L"USER", kLogon.Username(), kReply);
@@ -252,7 +236,7 @@ bool CFTPClient::Send(const std::wstring& strCommand)
     if (!IsConnected())
         return false;
     Notify(true, strCommand);
-    const std::string strLine = ToWire(strCommand) + "\r\n";
+    const std::string strLine = NarrowLowBytes(strCommand) + "\r\n";
     if (m_pControl->SendAll(strLine.data(), strLine.size()))
         return true;
     m_pControl->Close();
@@ -306,7 +290,7 @@ bool CFTPClient::ReadReply(sReply& kReply)
         }
     }
     kReply.nCode = nCode;
-    kReply.strText = FromWire(strText);
+    kReply.strText = WidenBytes(strText);
     Notify(false, kReply.strText);
     return true;
 }

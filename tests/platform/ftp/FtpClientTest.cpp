@@ -1,5 +1,6 @@
 // The FTP client against a loopback FTP server written for the tests.
 #include "platform/ftp/CFTPClient.h"
+#include "platform/ftp/FtpText.h"
 
 #include "support/TempDir.h"
 #include "support/net/LoopbackFtpServer.h"
@@ -15,25 +16,19 @@ namespace {
 const char kUser[] = "tester";
 const char kPassword[] = "s3cret-word";
 
+using nsFTP::NarrowLowBytes;
+
 std::wstring Widen(const std::string& text)
 {
-    return std::wstring(text.begin(), text.end());
-}
-
-std::string Narrow(const std::wstring& text)
-{
-    std::string bytes;
-    for (wchar_t c : text)
-        bytes.push_back(static_cast<char>(c & 0xFF));
-    return bytes;
+    return nsFTP::WidenBytes(text);
 }
 
 // Records the session as the observer sees it.
 class Transcript : public nsFTP::CFTPClient::CNotification
 {
 public:
-    void OnSendCommand(const std::wstring& command) override { lines.push_back("> " + Narrow(command)); }
-    void OnResponse(const std::wstring& reply) override { lines.push_back("< " + Narrow(reply)); }
+    void OnSendCommand(const std::wstring& command) override { lines.push_back("> " + NarrowLowBytes(command)); }
+    void OnResponse(const std::wstring& reply) override { lines.push_back("< " + NarrowLowBytes(reply)); }
     std::vector<std::string> lines;
 };
 
@@ -88,7 +83,7 @@ TEST_F(FtpClientTest, DownloadIsByteExact)
     ASSERT_TRUE(client->Login(Logon()));
     nsFTP::COutputStream stream(L"\r\n", L"fileName");
     ASSERT_TRUE(client->DownloadFile(L"/lists/hash.gz", stream));
-    EXPECT_EQ(bytes, Narrow(stream.GetBuffer()));
+    EXPECT_EQ(bytes, NarrowLowBytes(stream.GetBuffer()));
     EXPECT_EQ(bytes.size(), stream.GetBuffer().size());
     client->Logout();
 }
@@ -122,7 +117,7 @@ TEST_F(FtpClientTest, UploadThenDownloadRoundTrip)
 
     nsFTP::COutputStream stream(L"\r\n", L"fileName");
     EXPECT_TRUE(client->DownloadFile(L"log file.txt", stream)); // relative to the folder changed into
-    EXPECT_EQ(bytes, Narrow(stream.GetBuffer()));
+    EXPECT_EQ(bytes, NarrowLowBytes(stream.GetBuffer()));
     client->Logout();
 }
 

@@ -1,5 +1,7 @@
 #include "client/shell/integrity/IntegrityFtp.h"
 
+#include "platform/ftp/FtpText.h"
+
 #include <memory>
 
 namespace {
@@ -15,32 +17,14 @@ std::unique_ptr<nsFTP::CFTPClient> LogOn(const sFTP_SERVER& kServer, nsFTP::CFTP
                                                        kBufferSize, 0, L"/");
     if (pObserver != nullptr)
         pClient->AttachObserver(pObserver);
-    const nsFTP::CLogonInfo kLogon(WidenByByte(kServer.strHost), static_cast<uint16_t>(kServer.nPort),
-                                   WidenByByte(kServer.strUser), WidenByByte(kServer.strPassword));
+    const nsFTP::CLogonInfo kLogon(nsFTP::WidenBytes(kServer.strHost), static_cast<uint16_t>(kServer.nPort),
+                                   nsFTP::WidenBytes(kServer.strUser), nsFTP::WidenBytes(kServer.strPassword));
     if (!pClient->Login(kLogon))
         return nullptr;
     return pClient;
 }
 
 } // namespace
-
-std::wstring WidenByByte(const std::string& strText)
-{
-    std::wstring strWide;
-    strWide.reserve(strText.size());
-    for (char c : strText)
-        strWide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
-    return strWide;
-}
-
-std::string NarrowByLowByte(const std::wstring& strText)
-{
-    std::string strNarrow;
-    strNarrow.reserve(strText.size());
-    for (wchar_t c : strText)
-        strNarrow.push_back(static_cast<char>(c & 0xFF));
-    return strNarrow;
-}
 
 bool FtpDownloadText(const sFTP_SERVER& kServer, const std::string& strRemotePath, std::string& strData,
                      nsFTP::CFTPClient::CNotification* pObserver)
@@ -50,10 +34,10 @@ bool FtpDownloadText(const sFTP_SERVER& kServer, const std::string& strRemotePat
     if (pClient == nullptr)
         return false;
     nsFTP::COutputStream kStream(L"\r\n", L"fileName");
-    const bool bOk = pClient->DownloadFile(WidenByByte(strRemotePath), kStream);
+    const bool bOk = pClient->DownloadFile(nsFTP::WidenBytes(strRemotePath), kStream);
     pClient->Logout();
     if (bOk)
-        strData = NarrowByLowByte(kStream.GetBuffer());
+        strData = nsFTP::NarrowLowBytes(kStream.GetBuffer());
     return bOk;
 }
 
@@ -64,9 +48,9 @@ bool FtpUploadFile(const sFTP_SERVER& kServer, const std::string& strFolder, con
     if (pClient == nullptr)
         return false;
     for (size_t uSlash = strFolder.find('/', 1); uSlash != std::string::npos; uSlash = strFolder.find('/', uSlash + 1))
-        pClient->MakeDirectory(WidenByByte(strFolder.substr(0, uSlash)));
-    const bool bOk = pClient->ChangeWorkingDirectory(WidenByByte(strFolder)) &&
-                     pClient->UploadFile(WidenByByte(strLocalFile), WidenByByte(strFolder + strFileName));
+        pClient->MakeDirectory(nsFTP::WidenBytes(strFolder.substr(0, uSlash)));
+    const bool bOk = pClient->ChangeWorkingDirectory(nsFTP::WidenBytes(strFolder)) &&
+                     pClient->UploadFile(nsFTP::WidenBytes(strLocalFile), nsFTP::WidenBytes(strFolder + strFileName));
     pClient->Logout();
     return bOk;
 }

@@ -16,9 +16,6 @@ struct sFTP_SERVER
     std::string strPassword;
 };
 
-std::wstring WidenByByte(const std::string& strText);
-std::string NarrowByLowByte(const std::wstring& strText);
-
 // Downloads the remote path into `strData`; the observer (may be null) sees the whole session.
 bool FtpDownloadText(const sFTP_SERVER& kServer, const std::string& strRemotePath, std::string& strData,
                      nsFTP::CFTPClient::CNotification* pObserver);

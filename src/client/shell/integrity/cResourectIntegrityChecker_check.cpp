@@ -7,6 +7,7 @@
 #include "client/shell/integrity/SettingsScrambler.h"
 
 #include "base/Sha256.h"
+#include "platform/ftp/FtpText.h"
 #include "pack/PackArchives.h"
 
 #include <memory>
@@ -107,7 +108,7 @@ void cResourectIntegrityChecker::DownloadList(sCheckThead& kUnit)
     const sFTP_SERVER kServer{kUnit.kFtp.strHost, kUnit.kFtp.nPort, kUnit.kFtp.strUser, kUnit.kFtp.strPassword};
     const bool bDownloaded =
         FtpDownloadText(kServer, kUnit.kFtp.strFolder + kUnit.kFtp.strFileName, strData, &m_kFtpErrorLog);
-    const std::string strTranscript = NarrowByLowByte(m_kFtpErrorLog.strTranscript);
+    const std::string strTranscript = nsFTP::NarrowLowBytes(m_kFtpErrorLog.strTranscript);
     m_kFtpErrorLog.strTranscript.clear();
     kUnit.kFtp = sCheckThead::sFTP_SETTINGS();
     if (!bDownloaded) {
