@@ -100,6 +100,18 @@ TEST_F(FtpClientTest, MissingRemoteFileFailsTheDownload)
     client->Logout();
 }
 
+TEST_F(FtpClientTest, TheDataConnectionGoesToTheControlPeerWhateverThePassiveReplyNames)
+{
+    server.PutFile("/f.bin", "payload");
+    server.SetPassiveAddress("192,0,2,44"); // a documentation address nobody answers on
+    auto client = MakeClient();
+    ASSERT_TRUE(client->Login(Logon()));
+    nsFTP::COutputStream stream(L"\r\n", L"fileName");
+    EXPECT_TRUE(client->DownloadFile(L"/f.bin", stream));
+    EXPECT_EQ("payload", NarrowLowBytes(stream.GetBuffer()));
+    client->Logout();
+}
+
 TEST_F(FtpClientTest, UploadThenDownloadRoundTrip)
 {
     test::TempDir dir;

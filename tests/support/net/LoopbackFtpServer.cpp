@@ -182,7 +182,12 @@ void LoopbackFtpServer::Serve(uintptr_t handle)
                 SendText(control, "425 Cannot open a data connection");
                 continue;
             }
-            SendText(control, "227 Entering Passive Mode (127,0,0,1," + std::to_string(port / 256) + "," +
+            std::string address;
+            {
+                std::lock_guard<std::mutex> guard(m_lock);
+                address = m_passiveAddress;
+            }
+            SendText(control, "227 Entering Passive Mode (" + address + "," + std::to_string(port / 256) + "," +
                                   std::to_string(port % 256) + ")");
         } else if (verb == "RETR" || verb == "STOR") {
             const std::string path = Resolve(cwd, argument);
@@ -295,6 +300,12 @@ void LoopbackFtpServer::ClearCommands()
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_commands.clear();
+}
+
+void LoopbackFtpServer::SetPassiveAddress(std::string address)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_passiveAddress = std::move(address);
 }
 
 void LoopbackFtpServer::HoldDownloads(bool hold)

@@ -37,6 +37,8 @@ public:
     bool HasFolder(const std::string& path) const;                   // path without a trailing '/'
     std::vector<std::string> Commands() const;                       // every command line received
     void ClearCommands();
+    // The address the PASV reply names ("h1,h2,h3,h4"); the data listener is on 127.0.0.1 whatever it says.
+    void SetPassiveAddress(std::string address);
     // While held, a RETR waits (after it is recorded, before it is answered) until the hold ends.
     void HoldDownloads(bool hold);
 
@@ -55,6 +57,7 @@ private:
     std::set<std::string> m_folders;
     std::vector<std::string> m_commands;
     bool m_holdDownloads = false;
+    std::string m_passiveAddress = "127,0,0,1";
     std::condition_variable m_released;
     std::thread m_thread;
 };
