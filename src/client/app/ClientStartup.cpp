@@ -1,6 +1,7 @@
 #include "client/app/ClientStartup.h"
 
 #include "client/app/CEngine.h"
+#include "client/app/ClientContents.h"
 #include "client/app/CGameApp.h"
 #include "client/app/CheckSingleInstance.h"
 #include "client/app/ParseCommandLine.h"
@@ -8,6 +9,7 @@
 #include "client/shell/CServiceConfig.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
+#include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/cResist.h"
 
 #include "base/CsLogFile.h"
@@ -101,6 +103,7 @@ int RunGameClient(const wchar_t* szCommandLine)
     }
 
     (new cResist)->Init();
+    SetContentsObjectFactory(&CreateClientContents);
     new App::CGameApp;
     int nExitCode = 0;
     if (g_pGameApp->CreateMainWindow(L"QVN", L"QVN", 0, 0, g_nScreenWidth, g_nScreenHeight, false))

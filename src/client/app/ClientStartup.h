@@ -13,7 +13,7 @@
 //  8. ReadInstalledVersion
 //  9. CEngine::StartEngine
 // 10-11. OpenArchives                       failure: "load failed" box, engine stopped, exit 0
-// 12. the settings (cResist, global record)
+// 12. the settings (cResist, global record); the contents factory installed
 // 13-14. the application object, its window, the main loop (exit code = the loop's result)
 // 15. teardown: settings saved, archives closed, application and configuration deleted, ReleaseGlobals
 

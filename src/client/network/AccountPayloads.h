@@ -13,6 +13,8 @@
 //   GE_SECOND_PASS_* (10, 11, 12)  sSECOND_PASS_RESULT
 //   GE_SERVER_LIST (14)            ServerInfoList, in display order
 
+#include "client/shell/event/sRESOURCE_CHECK_SETTINGS.h"
+
 #include <cstdint>
 #include <list>
 #include <string>
@@ -44,14 +46,6 @@ struct sACCOUNT_TEXT
 struct sACCOUNT_DATA
 {
     uint8_t aData[32];
-};
-
-// 10003's settings up to their first zero byte. They arrive scrambled; only the resource integrity
-// checker reads them.
-struct sRESOURCE_CHECK_SETTINGS
-{
-    uint16_t nType; // 10003
-    std::string strSettings;
 };
 
 // One server of the list (1701).

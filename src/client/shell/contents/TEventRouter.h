@@ -42,6 +42,9 @@ public:
         }
     }
 
+    // Forgets every observer of every id (they are not told).
+    void RemoveAllObservers() { m_kObservers.clear(); }
+
     // Calls the member on every observer of the id with the id and the stream, and rewinds the stream
     // to its start after each, so that every observer reads the whole payload.
     void Notify(const Key& kID, ContentsStream& kStream, StreamMember pfnMember)

@@ -1,0 +1,14 @@
+#pragma once
+// The FTP client's texts are wide, its wire bytes narrow: each byte is one UTF-16 unit, and each unit
+// goes out as its low byte. Callers with narrow texts widen them the same way, so bytes pass unchanged.
+
+#include <cstddef>
+#include <string>
+
+namespace nsFTP {
+
+std::wstring WidenBytes(const char* pBytes, size_t uSize);
+std::wstring WidenBytes(const std::string& strBytes);
+std::string NarrowLowBytes(const std::wstring& strText);
+
+} // namespace nsFTP

@@ -1,0 +1,52 @@
+// The client's contents factory and the resource check's part of the shipped settings file.
+#include "client/app/ClientContents.h"
+
+#include "client/shell/contents/IUIContentBase.h"
+#include "client/shell/contents/eContentsID.h"
+#include "client/shell/integrity/SettingsScrambler.h"
+#include "client/shell/integrity/cResourectIntegrityChecker.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// The settings file beside this program: a copy of the shipped Orvanta.ini.
+std::string ShippedSettingsFile()
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string ini(path);
+    ini.replace(ini.rfind('.'), std::string::npos, ".ini");
+    return ini;
+}
+
+TEST(CreateClientContents, ContentZeroIsTheIntegrityChecker)
+{
+    std::unique_ptr<IUIContentBase> pContents(CreateClientContents(CONTENTS_INTEGRITY_CHECKER));
+    ASSERT_NE(nullptr, pContents);
+    EXPECT_EQ(CONTENTS_INTEGRITY_CHECKER, pContents->GetContentsID());
+    const auto* pChecker = dynamic_cast<const cResourectIntegrityChecker*>(pContents.get());
+    ASSERT_NE(nullptr, pChecker);
+    EXPECT_EQ(cResourectIntegrityChecker::STATE_IDLE, pChecker->GetState());
+    pContents.reset();
+    SetScrambleKey(nullptr);
+}
+
+TEST(CreateClientContents, IdsWithoutAClassHereGiveNothing)
+{
+    for (int nID : {-1, int{CONTENTS_LOGIN}, int{CONTENTS_WITHOUT_CLASS}, CONTENTS_LAST + 1})
+        EXPECT_EQ(nullptr, CreateClientContents(nID)) << nID;
+}
+
+TEST(ShippedSettingsFile, HoldsAValidScramblingKey)
+{
+    sSCRAMBLE_KEY kKey;
+    ASSERT_TRUE(ReadScrambleKey(ShippedSettingsFile().c_str(), kKey)) << ShippedSettingsFile();
+    EXPECT_TRUE(IsValidScrambleKey(kKey));
+}
+
+} // namespace
