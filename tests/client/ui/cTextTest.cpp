@@ -7,6 +7,8 @@
 #include FT_FREETYPE_H
 
 #include "engine/main/NiPixelFormat.h"
+#include "engine/main/NiStencilProperty.h"
+#include "engine/main/NiTexturingProperty.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -497,6 +499,51 @@ TEST_F(cTextTest, PictureIsWhiteWithTheShadowFlagsRule)
         const uint8_t* p = kPlain.GetPixelData()->GetPixels() + i * 4;
         EXPECT_EQ(p[0], 0xFF);
         EXPECT_EQ(p[3], kAlpha[i]);
+    }
+}
+
+// --- building ---
+
+TEST_F(cTextTest, InitBuildsATexturedQuadOrOneWithoutATexture)
+{
+    auto BoundTexture = [](cText& kText) -> NiTexture* {
+        auto* pTexturing = static_cast<NiTexturingProperty*>(
+            kText.GetSprite()->GetScreen()->GetPropertyByType(NiProperty::TYPE_TEXTURING));
+        return pTexturing != nullptr && pTexturing->GetBaseMap() != nullptr ? pTexturing->GetBaseMap()->GetTexture()
+                                                                            : nullptr;
+    };
+    auto HasProperty = [](cText& kText, NiProperty* pProperty) {
+        const NiPropertyList& kList = kText.GetSprite()->GetScreen()->GetPropertyList();
+        for (NiTListIterator pos = kList.GetHeadPos(); pos != nullptr;)
+            if (kList.GetNext(pos) == pProperty)
+                return true;
+        return false;
+    };
+    NiStencilPropertyPtr spStencil = new NiStencilProperty();
+    cText::sTEXTINFO kInfo = Info(12);
+    kInfo.SetText(L"Orvanta");
+    struct Case {
+        const wchar_t* pText;
+        bool bStencil;
+    };
+    for (const Case& c : {Case{L"Orvanta", false}, Case{L"Orvanta", true}, Case{L"", false}, Case{L"", true}}) {
+        kInfo.SetText(c.pText);
+        cText kText;
+        if (c.bStencil)
+            kText.InitStencil(nullptr, 7, 8, kInfo, false, spStencil);
+        else
+            kText.Init(nullptr, 7, 8, kInfo, false);
+        const bool bEmpty = c.pText[0] == 0;
+        ASSERT_NE(kText.GetSprite()->GetScreen(), nullptr);
+        EXPECT_EQ(kText.GetTexture() == nullptr, bEmpty);
+        EXPECT_EQ(BoundTexture(kText), kText.GetTexture());
+        EXPECT_EQ(HasProperty(kText, spStencil), c.bStencil);
+        EXPECT_EQ(kText.GetSprite()->GetSize(), (CsPoint{kText.GetWidth(), kText.GetHeight()}));
+        EXPECT_EQ(kText.GetWidth(), bEmpty ? 2 : cText::GetStringAdvance(Face(12), L"Orvanta") + 2);
+        EXPECT_EQ(kText.GetHeight(), m_kFont.GetLineHeight(12));
+        EXPECT_FLOAT_EQ(kText.GetSprite()->GetColor().r, 1.0f);
+        EXPECT_FLOAT_EQ(kText.GetSprite()->GetColor().g, 0.0f);
+        EXPECT_EQ(kText.GetClientPos(), (CsPoint{7, 8}));
     }
 }
 
