@@ -3,6 +3,9 @@
 // function pointers that start-up fills (src/client/app) and tests fill with recorders. An empty entry
 // means the service does not exist; each entry says what the library then does. Main thread only.
 
+class CFont;
+struct HWND__;  // the Win32 window handle's type, without <windows.h>
+
 namespace UI {
 
 struct HostHooks
@@ -10,6 +13,16 @@ struct HostHooks
     // Plays an effect sound by file name, resolved in the sound folder (the sound manager's PlaySound;
     // it plays nothing while the sound option is off). Null: there is no sound manager, nothing plays.
     void (*pfnPlaySound)(const char* pcFileName) = nullptr;
+
+    // The engine's first font: the default font of text-info records, of width measuring and of the
+    // combo box. Null (or a null answer): no default font; such texts stay empty and measure 0 wide.
+    CFont* (*pfnFirstFont)() = nullptr;
+    // The engine's second font (the talk balloons' texts). Null: none.
+    CFont* (*pfnSecondFont)() = nullptr;
+
+    // The game window, whose device context gives the screen resolution that CFont::InitLibrary reads.
+    // Null (or a null answer): the screen's device context is read instead.
+    HWND__* (*pfnGameWindow)() = nullptr;
 };
 
 // The one record; copy it to save and assign it back to restore.

@@ -1,0 +1,203 @@
+#include "FontTestSupport.h"
+
+#include "client/ui/HostHooks.h"
+#include "pack/PackArchives.h"
+#include "support/TableFileWriter.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace test {
+namespace {
+
+TEST(CFontTable, FontIndexOfEveryPointSize)
+{
+    struct Case {
+        int nPointSize;
+        int nIndex;
+    };
+    const Case akCases[] = {{7, 0},  {8, 1},  {9, 2},  {10, 3}, {11, 4}, {12, 5}, {13, 6}, {15, 7},
+                            {19, 8}, {23, 9}, {31, 10}, {14, 0}, {0, 0},  {-1, 0}, {32, 0}, {6, 0}};
+    for (const Case& c : akCases)
+        EXPECT_EQ(CFont::GetFontIndex(c.nPointSize), c.nIndex) << "point size " << c.nPointSize;
+}
+
+TEST(CFontTable, FontSizeOfEveryIndex)
+{
+    const int anSizes[] = {7, 8, 9, 10, 11, 12, 13, 15, 19, 23, 31};
+    for (int i = 0; i < CFont::FONT_COUNT; ++i) {
+        EXPECT_EQ(CFont::GetFontSize(i), anSizes[i]) << "index " << i;
+        EXPECT_EQ(CFont::GetFontIndex(CFont::GetFontSize(i)), i) << "index " << i;
+    }
+    EXPECT_EQ(CFont::GetFontSize(11), 0);
+    EXPECT_EQ(CFont::GetFontSize(-1), 0);
+}
+
+TEST(CFontTable, LineHeightAndBaselineOfTheLargestProbeValue)
+{
+    struct Case {
+        long largest;  // 26.6
+        int nLineHeight;
+        int nBaseline;
+    };
+    const Case akCases[] = {
+        {832, 15, 11},  // 13 pixels
+        {0, 2, 1},
+        {63, 2, 1},     // the shift truncates
+        {64, 3, 2},
+        {1280, 22, 16}, // 20 pixels: 24 x 0.75 = 16.5 truncates
+    };
+    for (const Case& c : akCases) {
+        EXPECT_EQ(CFont::CalLineHeight(c.largest), c.nLineHeight) << c.largest;
+        EXPECT_EQ(CFont::CalBaseline(CFont::CalLineHeight(c.largest)), c.nBaseline) << c.largest;
+    }
+}
+
+class CFontTest : public FontTest {
+protected:
+    // Line heights and baselines of the eleven faces.
+    static std::vector<int> Metrics(const CFont& kFont)
+    {
+        std::vector<int> kOut;
+        for (int i = 0; i < CFont::FONT_COUNT; ++i) {
+            kOut.push_back(kFont.GetLineHeight(CFont::GetFontSize(i)));
+            kOut.push_back(kFont.GetBaseline(CFont::GetFontSize(i)));
+        }
+        return kOut;
+    }
+    static void ExpectEmpty(const CFont& kFont, const char* what)
+    {
+        EXPECT_FALSE(kFont.IsCreated()) << what;
+        for (int i = 0; i < CFont::FONT_COUNT; ++i)
+            EXPECT_EQ(kFont.GetFaceByIndex(i), nullptr) << what << ", face " << i;
+    }
+};
+
+TEST_F(CFontTest, ResolutionComesFromTheGameWindowsDeviceContext)
+{
+    m_kFont.Delete();  // the faces belong to the library
+    CFont::ReleaseLibrary();
+    static int s_nAsked = 0;
+    s_nAsked = 0;
+    UI::GetHostHooks().pfnGameWindow = []() -> HWND__* {
+        ++s_nAsked;
+        return GetDesktopWindow();
+    };
+    ASSERT_TRUE(CFont::InitLibrary());
+    EXPECT_TRUE(CFont::IsLibraryReady());
+    EXPECT_EQ(s_nAsked, 1);
+    HDC hDC = GetDC(nullptr);
+    EXPECT_EQ(CFont::GetResolutionX(), GetDeviceCaps(hDC, LOGPIXELSX));
+    EXPECT_EQ(CFont::GetResolutionY(), GetDeviceCaps(hDC, LOGPIXELSY));
+    ReleaseDC(nullptr, hDC);
+    EXPECT_TRUE(CFont::InitLibrary()) << "a second start changes nothing";
+    EXPECT_EQ(s_nAsked, 1);
+
+    CFont::ReleaseLibrary();
+    EXPECT_FALSE(CFont::IsLibraryReady());
+    EXPECT_EQ(CFont::GetLibrary(), nullptr);
+    UI::GetHostHooks().pfnGameWindow = nullptr;
+    ASSERT_TRUE(CFont::InitLibrary()) << "without a game window the screen is read";
+}
+
+TEST_F(CFontTest, BothEditionFontsMakeElevenFacesWithRisingLineHeights)
+{
+    CFont kTahoma;
+    MakeFont(kTahoma, kTahomaFont);
+    for (const CFont* pFont : {&m_kFont, &kTahoma}) {
+        const char* what = pFont == &m_kFont ? "Nanum" : "Tahoma";
+        ASSERT_TRUE(pFont->IsCreated()) << what;
+        int nPrevious = 0;
+        for (int i = 0; i < CFont::FONT_COUNT; ++i) {
+            const int nSize = CFont::GetFontSize(i);
+            EXPECT_NE(pFont->GetFaceByIndex(i), nullptr) << what << " face " << i;
+            EXPECT_EQ(pFont->GetFace(nSize), pFont->GetFaceByIndex(i)) << what << " face " << i;
+            const int nLineHeight = pFont->GetLineHeight(nSize);
+            // Hinting may give two neighbouring sizes the same height; never a smaller one.
+            EXPECT_GE(nLineHeight, nPrevious) << what << " " << nSize << " points";
+            EXPECT_EQ(pFont->GetBaseline(nSize), static_cast<int>(nLineHeight * 0.75)) << what << " " << nSize;
+            nPrevious = nLineHeight;
+        }
+        EXPECT_GT(pFont->GetLineHeight(31), 2 * pFont->GetLineHeight(7)) << what;
+        // An unlisted point size uses the 7-point face.
+        EXPECT_EQ(pFont->GetFace(14), pFont->GetFaceByIndex(0)) << what;
+        EXPECT_EQ(pFont->GetLineHeight(14), pFont->GetLineHeight(7)) << what;
+    }
+}
+
+TEST_F(CFontTest, TheSameFileFromTheArchiveAndFromDiskGivesEqualMetrics)
+{
+    const std::string& kBytes = FontBytes(kNanumFont);
+    ASSERT_FALSE(kBytes.empty());
+    ScopedCurrentDirectory kCwd(m_kFolder.Path());
+    ASSERT_TRUE(TableFileSet().Add("data\\font\\NanumGothicBold.ttf", kBytes).WriteArchive(m_kFolder / "Data\\Pack01"));
+    ASSERT_TRUE(PackInit(true, {"Data\\Pack01"}, false));
+
+    CFont kPacked;
+    EXPECT_TRUE(kPacked.Create("data\\font\\NanumGothicBold.ttf"));
+    EXPECT_TRUE(kPacked.IsCreated());
+    EXPECT_EQ(Metrics(kPacked), Metrics(m_kFont));
+    kPacked.Delete();
+    ExpectEmpty(kPacked, "deleted");
+    PackShutdown();
+}
+
+TEST_F(CFontTest, AFileThatIsNotAWholeFontLeavesTheFontEmpty)
+{
+    const std::string& kBytes = FontBytes(kNanumFont);
+    ASSERT_FALSE(kBytes.empty());
+    const std::string kText = "This is a text file with a font's name.\r\n";
+    const std::string kCut = kBytes.substr(0, 1000);
+    m_kFolder.WriteFile("text.ttf", kText);
+    m_kFolder.WriteFile("cut.ttf", kCut);
+    ScopedCurrentDirectory kCwd(m_kFolder.Path());
+    ASSERT_TRUE(TableFileSet().Add("data\\font\\packedtext.ttf", kText).Add("data\\font\\packedcut.ttf", kCut)
+                    .WriteArchive(m_kFolder / "Data\\Pack01"));
+    ASSERT_TRUE(PackInit(true, {"Data\\Pack01"}, false));
+
+    struct Case {
+        const char* pcPath;
+        const char* what;
+    };
+    const Case akCases[] = {
+        {"text.ttf", "a text file on disk"},
+        {"data\\font\\packedtext.ttf", "the same bytes in the archive"},
+        {"cut.ttf", "the first 1,000 bytes of a real font on disk"},
+        {"data\\font\\packedcut.ttf", "the first 1,000 bytes of a real font in the archive"},
+        {"missing.ttf", "a file that does not exist"},
+        {"", "an empty path"},
+        {nullptr, "no path"},
+    };
+    for (const Case& c : akCases) {
+        CFont kFont;
+        EXPECT_FALSE(kFont.Create(c.pcPath)) << c.what;
+        ExpectEmpty(kFont, c.what);
+        kFont.Delete();
+        kFont.Delete();
+        ExpectEmpty(kFont, c.what);
+    }
+    // A failed Create on a created font leaves it empty too: nothing of the old faces stays.
+    CFont kFont;
+    MakeFont(kFont, kNanumFont);
+    EXPECT_FALSE(kFont.Create("text.ttf"));
+    ExpectEmpty(kFont, "re-created from a text file");
+    PackShutdown();
+}
+
+TEST_F(CFontTest, DeleteOfAFontNeverCreatedOrDeletedTwiceDoesNothing)
+{
+    CFont kNever;
+    kNever.Delete();
+    ExpectEmpty(kNever, "never created");
+    m_kFont.Delete();
+    ExpectEmpty(m_kFont, "deleted once");
+    m_kFont.Delete();
+    ExpectEmpty(m_kFont, "deleted twice");
+    MakeFont(m_kFont, kNanumFont);
+    EXPECT_TRUE(m_kFont.IsCreated()) << "a deleted font can be created again";
+}
+
+} // namespace
+} // namespace test
