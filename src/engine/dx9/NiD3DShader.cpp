@@ -156,14 +156,15 @@ NiShader::RenderData* NiD3DShader::PackGeometry(NiGeometry* geometry, SkinPartit
                                                 uint32_t)
 {
     NiDX9Renderer* renderer = GetD3DRenderer();
-    if (!geometry || !renderer) {
+    if (!renderer) {
         return renderData;
     }
-    NiGeometryData* data = geometry->GetModelData();
+    NiGeometryData* data = geometry ? geometry->GetModelData() : nullptr;
     auto* buffer = static_cast<NiDX9GeometryBufferData*>(renderData);
     // Later passes draw what pass 0 packed, except skinned data that changes every frame.
     const bool pack = m_uiCurrentPass == 0 || (partition && IsVolatile(data));
     if (pack && data) {
+        // Without geometry (points, lines, screen quads) the buffer data is drawn as it is.
         if (!geometry->GetShaderDecl()) {
             NiShaderDeclaration::CreateForGeometry(geometry);
         }
