@@ -65,6 +65,8 @@ bool NiD3DShader::Initialize()
         return false;
     }
     SetD3DRenderer(renderer);
+    // In the renderer's list, a bound shader hears of resets and is unbound when the renderer goes.
+    renderer->RegisterShader(this);
     return NiD3DShaderInterface::Initialize();
 }
 

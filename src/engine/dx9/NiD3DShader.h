@@ -35,7 +35,8 @@ public:
     const NiRunTimeType* GetType() const override { return &ms_kRTTI; }
 
     // --- NiShader's operations ---
-    bool Initialize() override;  // false without a current renderer; else binds to it
+    // False without a current renderer; else binds to it and joins its shader list.
+    bool Initialize() override;
     uint32_t PreProcessPipeline(NiGeometry* geometry, NiSkinInstance* skin, RenderData* renderData,
                                 NiPropertyState* propertyState, NiDynamicEffectState* effectState,
                                 const NiTransform& world, const NiBound& worldBound) override;

@@ -61,6 +61,17 @@ public:
         return NiD3DShader::FinishPipeline(geometry, skin, renderData, propertyState, effectState, world, worldBound);
     }
 
+    void ReleaseDeviceResources() override
+    {
+        ++m_uiReleased;
+        NiD3DShader::ReleaseDeviceResources();
+    }
+    void RecreateDeviceResources() override
+    {
+        ++m_uiRecreated;
+        NiD3DShader::RecreateDeviceResources();
+    }
+
     using NiD3DShader::AddD3DPass;
     using NiD3DShader::SetPassCount;
     using NiD3DShader::SetRenderStateList;
@@ -68,6 +79,8 @@ public:
     uint32_t m_uiPreProcess = 0;
     uint32_t m_uiUpdate = 0;
     uint32_t m_uiFinish = 0;
+    uint32_t m_uiReleased = 0;
+    uint32_t m_uiRecreated = 0;
 };
 
 // A material that always draws with one shader (the tests' stand-in for the material system).

@@ -39,18 +39,19 @@ TEST(NiD3DShader, BindingAndTheShaderList)
     EXPECT_EQ(shader->GetD3DDevice(), renderer->GetD3DDevice());
     EXPECT_EQ(shader->GetD3DRenderState(), renderer->GetRenderState());
 
-    renderer->RegisterShader(shader);
+    EXPECT_TRUE(renderer->IsShaderRegistered(shader)) << "binding registers";
     renderer->RegisterShader(shader);
     EXPECT_EQ(renderer->GetRegisteredShaderCount(), 1u) << "registered once";
 
     // A reset takes the shader's device resources and gives them back.
     ASSERT_EQ(renderer->RecreateWithSize(200, 100), NiDX9Renderer::RECREATESTATUS_OK);
+    EXPECT_EQ(shader->m_uiReleased, 1u) << "before the reset";
+    EXPECT_EQ(shader->m_uiRecreated, 1u) << "after the reset";
     EXPECT_TRUE(shader->IsInitialized()) << "recreated after the reset";
 
     // Destroying a bound shader takes it out of the list.
     NiPointer<VertexColorShader> second = new VertexColorShader();
     ASSERT_TRUE(second->Initialize());
-    renderer->RegisterShader(second);
     EXPECT_EQ(renderer->GetRegisteredShaderCount(), 2u);
     second = nullptr;
     EXPECT_EQ(renderer->GetRegisteredShaderCount(), 1u);
@@ -63,7 +64,6 @@ TEST(NiD3DShader, BindingAndTheShaderList)
 
     // The renderer's destruction unbinds what is still registered.
     ASSERT_TRUE(shader->Initialize());
-    renderer->RegisterShader(shader);
     real.Destroy();
     EXPECT_EQ(shader->GetD3DRenderer(), nullptr);
     EXPECT_FALSE(shader->IsInitialized());
