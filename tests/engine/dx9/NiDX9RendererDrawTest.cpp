@@ -407,9 +407,18 @@ TEST_F(DrawFixture, PartitionThatNamesAVertexPastTheMeshIsNotDrawn)
     skin->SetSkinPartition(partition);
     shape->SetSkinInstance(skin);
     test::DrawWith(shape, m_spShader);
-    partition->GetPartitions()[1].m_pusVertexMap[0] = 999;  // a file that does not fit this mesh
     ASSERT_TRUE(Renderer().GetFlags() & NiRenderer::CAPS_HARDWARESKINNING)
         << "Wine's device blends four matrices: partitions are drawn in hardware";
+    ASSERT_TRUE(test::BeginTestFrame(Renderer(), NiColorRGBA(0, 0, 0, 1)));
+    Renderer().BeginBatch(nullptr, nullptr);
+    Renderer().AddToBatch(shape);
+    EXPECT_EQ(Renderer().GetBatchEntryCount(), 2u) << "one entry per partition";
+    Device().Log().Clear();
+    Renderer().EndBatch();
+    EXPECT_EQ(DrawCalls(Device()).size(), 2u);
+    ASSERT_TRUE(test::EndTestFrame(Renderer()));
+
+    partition->GetPartitions()[1].m_pusVertexMap[0] = 999;  // a file that does not fit this mesh
 
     ASSERT_TRUE(test::BeginTestFrame(Renderer(), NiColorRGBA(0, 0, 0, 1)));
     Device().Log().Clear();
