@@ -475,7 +475,9 @@ private:
     bool QueuePrecache(NiDX9GeometryBufferData* buffer, NiGeometryData* data, NiSkinInstance* skin,
                        NiSkinPartition::Partition* partition, NiShaderDeclaration* declaration, bool releaseSystemMemory,
                        bool releaseVertexData);
-    void RemovePrecacheEntries(const NiGeometryData* data, const NiSkinPartition::Partition* partition);
+    // Queued entries of that data, partition or skin instance (each may be null).
+    void RemovePrecacheEntries(const NiGeometryData* data, const NiSkinPartition::Partition* partition,
+                               const NiSkinInstance* skin);
     void PackScreenTextureBuffer(NiScreenTexture* screenTexture, NiDX9GeometryBufferData* buffer);
     void ReleaseBatch();
 

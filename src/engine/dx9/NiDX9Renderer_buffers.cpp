@@ -444,14 +444,16 @@ void NiDX9Renderer::PerformPrecache()
     UnlockRenderer();
 }
 
-void NiDX9Renderer::RemovePrecacheEntries(const NiGeometryData* data, const NiSkinPartition::Partition* partition)
+void NiDX9Renderer::RemovePrecacheEntries(const NiGeometryData* data, const NiSkinPartition::Partition* partition,
+                                          const NiSkinInstance* skin)
 {
     for (auto it = m_kPrecache.begin(); it != m_kPrecache.end();) {
         std::vector<PrecacheEntry>& list = it->second;
         list.erase(std::remove_if(list.begin(), list.end(),
                                   [&](const PrecacheEntry& entry) {
                                       return (data && entry.m_pkData == data) ||
-                                             (partition && entry.m_pkPartition == partition);
+                                             (partition && entry.m_pkPartition == partition) ||
+                                             (skin && entry.m_pkSkin == skin);
                                   }),
                    list.end());
         it = list.empty() ? m_kPrecache.erase(it) : std::next(it);
@@ -468,7 +470,7 @@ void NiDX9Renderer::PurgeGeometryData(NiGeometryData* data)
     LockRenderer();
     {
         NiCriticalSectionLock precache(GetPrecacheLock());
-        RemovePrecacheEntries(data, nullptr);
+        RemovePrecacheEntries(data, nullptr, nullptr);
         m_spBufferGroupManager->RemoveGeometry(data, nullptr);
     }
     UnlockRenderer();
@@ -483,7 +485,7 @@ void NiDX9Renderer::PurgeSkinPartitionRendererData(NiSkinPartition* partition)
     {
         NiCriticalSectionLock precache(GetPrecacheLock());
         for (uint32_t p = 0; p < partition->GetPartitionCount(); ++p) {
-            RemovePrecacheEntries(nullptr, &partition->GetPartitions()[p]);
+            RemovePrecacheEntries(nullptr, &partition->GetPartitions()[p], nullptr);
         }
         m_spBufferGroupManager->RemoveSkinPartition(partition);
     }
@@ -502,6 +504,13 @@ void NiDX9Renderer::PurgeSkinInstance(NiSkinInstance* instance)
     if (!instance) {
         return;
     }
+    // Queued packing must not reach a skin that is gone.
+    LockRenderer();
+    {
+        NiCriticalSectionLock precache(GetPrecacheLock());
+        RemovePrecacheEntries(nullptr, nullptr, instance);
+    }
+    UnlockRenderer();
     NiMemAlignedFree(instance->GetRendererWord(WORD_BONE_MATRICES));
     NiMemAlignedFree(instance->GetRendererWord(WORD_ROOT_MATRIX));
     for (uint32_t word = 0; word < NiSkinInstance::RENDERER_WORDS; ++word) {
