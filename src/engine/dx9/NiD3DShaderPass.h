@@ -92,6 +92,9 @@ public:
     const char* GetVertexShaderProgramFileName() const { return Read(m_kVertexFile); }
     const char* GetVertexShaderProgramEntryPoint() const { return Read(m_kVertexEntry); }
     const char* GetVertexShaderProgramShaderTarget() const { return Read(m_kVertexTarget); }
+    // Passes carry no compiled programs: each draws with the fixed-function pipeline.
+    bool HasVertexProgram() const { return false; }
+    bool HasPixelProgram() const { return false; }
     void SetSoftwareVertexProcessing(bool on) { m_bSoftwareVertexProcessing = on; }
     bool GetSoftwareVertexProcessing() const { return m_bSoftwareVertexProcessing; }
 

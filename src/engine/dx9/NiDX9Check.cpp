@@ -1,5 +1,7 @@
 #include "engine/dx9/NiDX9Check.h"
 
+#include "engine/main/NiObjectNET.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <iterator>
@@ -71,4 +73,10 @@ bool NiDX9Check(HRESULT result, const char* call)
     }
     NiDX9Trace("NiDX9Renderer> %s failed: %s\n", call, GetD3DErrorName(result));
     return false;
+}
+
+const char* NiDX9TraceName(const NiObjectNET* object)
+{
+    const char* name = object ? static_cast<const char*>(object->GetName()) : nullptr;
+    return name ? name : "";
 }

@@ -19,6 +19,10 @@ const char* GetD3DErrorName(HRESULT result);
 // Formats a trace line (printf rules, at most 1023 characters) and hands it to the debugger output.
 void NiDX9Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+class NiObjectNET;
+// An object's name for a trace line: "" for no object or no name.
+const char* NiDX9TraceName(const NiObjectNET* object);
+
 // True when `result` succeeded; otherwise traces "<call> failed: <name>" and returns false.
 bool NiDX9Check(HRESULT result, const char* call);
 #define NI_D3D_CHECK(call) NiDX9Check((call), #call)

@@ -1,7 +1,8 @@
-// NiDX9Renderer: construction, destruction and the operations that only read or write a field or
-// hand a request to one of the managers. The operations of renderer parts that are not built yet
-// answer nothing, false or null here.
+// NiDX9Renderer: construction, destruction, the shader list and the operations that only read or
+// write a field or hand a request to one of the managers. The operations of renderer parts that are
+// not built yet answer nothing, false or null here.
 #include "engine/dx9/NiD3DPassStage.h"
+#include "engine/dx9/NiD3DShaderDeclaration.h"
 #include "engine/dx9/NiD3DRenderStateList.h"
 #include "engine/dx9/NiD3DShaderPass.h"
 #include "engine/dx9/NiDX9Renderer.h"
@@ -82,6 +83,19 @@ NiDX9Renderer::~NiDX9Renderer()
         NI_D3D_CHECK(m_pkD3DDevice->SetIndices(nullptr));
     }
     ReleaseTextureDefaults();
+
+    // Shaders drop what they hold on this device and forget the renderer; the list empties.
+    {
+        const std::vector<NiD3DShaderInterface*> shaders = m_kShaders;
+        for (NiD3DShaderInterface* shader : shaders) {
+            shader->ReleaseDeviceResources();
+            shader->SetD3DRenderer(nullptr);
+        }
+        m_kShaders.clear();
+    }
+    ReleaseBatch();
+    m_kPrecache.clear();
+    m_spScreenTextureState = nullptr;
 
     // Materials drop the shaders they made for this device.
     NiMaterial::UnloadShadersForAllMaterials();
@@ -230,45 +244,40 @@ bool NiDX9Renderer::GetShadowWriteCulling()
     return s_bShadowWriteCulling;
 }
 
+// --- shaders ---
+
+NiDX9Renderer* NiDX9Renderer::GetCurrentDX9()
+{
+    return NiTypeCastTo<NiDX9Renderer>(NiRenderer::GetCurrent());
+}
+
+void NiDX9Renderer::RegisterShader(NiD3DShaderInterface* shader)
+{
+    if (shader && !IsShaderRegistered(shader)) {
+        m_kShaders.insert(m_kShaders.begin(), shader);
+    }
+}
+
+void NiDX9Renderer::UnregisterShader(NiD3DShaderInterface* shader)
+{
+    if (!shader) {
+        return;
+    }
+    shader->SetD3DRenderer(nullptr);
+    m_kShaders.erase(std::remove(m_kShaders.begin(), m_kShaders.end(), shader), m_kShaders.end());
+}
+
+bool NiDX9Renderer::IsShaderRegistered(const NiD3DShaderInterface* shader) const
+{
+    return std::find(m_kShaders.begin(), m_kShaders.end(), shader) != m_kShaders.end();
+}
+
+NiShaderDeclaration* NiDX9Renderer::CreateShaderDeclaration(uint32_t entriesPerStream, uint32_t streamCount)
+{
+    return NiD3DShaderDeclaration::Create(this, entriesPerStream, streamCount);
+}
+
 // --- renderer data of engine objects ---
-
-void NiDX9Renderer::PurgeGeometryData(NiGeometryData* data)
-{
-    if (!data || !m_spBufferGroupManager) {
-        return;
-    }
-    LockRenderer();
-    {
-        NiCriticalSectionLock precache(GetPrecacheLock());
-        m_spBufferGroupManager->RemoveGeometry(data, nullptr);
-    }
-    UnlockRenderer();
-}
-
-void NiDX9Renderer::PurgeSkinPartitionRendererData(NiSkinPartition* partition)
-{
-    if (!partition || !m_spBufferGroupManager) {
-        return;
-    }
-    LockRenderer();
-    {
-        NiCriticalSectionLock precache(GetPrecacheLock());
-        m_spBufferGroupManager->RemoveSkinPartition(partition);
-    }
-    UnlockRenderer();
-}
-
-void NiDX9Renderer::PurgeScreenTextureRendererData(NiScreenTexture* texture)
-{
-    if (texture && m_spBufferGroupManager) {
-        m_spBufferGroupManager->RemoveOther(texture);
-    }
-}
-
-void NiDX9Renderer::PurgeSkinInstance(NiSkinInstance*)
-{
-    // Bone-matrix arrays are made by the drawing code, which does not exist here yet.
-}
 
 void NiDX9Renderer::PurgeMaterial(NiMaterialProperty* material)
 {
@@ -287,11 +296,6 @@ void NiDX9Renderer::PurgeEffect(NiDynamicEffect* effect)
 
 // --- operations of renderer parts not built yet ---
 
-bool NiDX9Renderer::PrecacheGeometry(NiGeometry*, bool, bool)
-{
-    return false;
-}
-
 NiDynamicTexture* NiDX9Renderer::CreateDynamicTexture(uint32_t, uint32_t)
 {
     return nullptr;
@@ -305,30 +309,6 @@ NiShader* NiDX9Renderer::CreateFragmentShader(NiFragmentShaderInstanceDescriptor
 NiShader* NiDX9Renderer::CreateShadowWriteShader(NiFragmentShaderInstanceDescriptor*)
 {
     return nullptr;
-}
-
-void NiDX9Renderer::EndBatch()
-{
-}
-
-void NiDX9Renderer::Do_RenderShape(NiTriShape*)
-{
-}
-
-void NiDX9Renderer::Do_RenderTristrips(NiTriStrips*)
-{
-}
-
-void NiDX9Renderer::Do_RenderPoints(NiParticles*)
-{
-}
-
-void NiDX9Renderer::Do_RenderLines(NiLines*)
-{
-}
-
-void NiDX9Renderer::Do_RenderScreenTexture(NiScreenTexture*)
-{
 }
 
 void NiDX9Renderer::CollectDebugStrings(NiDebugStringList& strings) const

@@ -11,9 +11,15 @@
 // (NiDX9SystemInfo, built on first request from the registered display formats), the creation lock
 // and the last-error text, which holds the reason of the last failed creation for the user.
 //
-// Not yet part of this renderer (each answers nothing, false or null): drawing, batching,
-// precaching and vertex declarations; texture renderer data; the default, error, fragment and
-// shadow-write shaders and the shader program caches.
+// Drawing (_draw.cpp): every object is drawn by its shader (an NiD3DShaderInterface, found through
+// the object's materials with the default material as the fallback, else the error shader) in the
+// protocol NiD3DShader describes; triangle shapes and strips, skinned geometry partition by
+// partition, points as camera-facing quads, lines, screen textures and batches. Buffers
+// (_buffers.cpp): packing of geometry and partition buffers, precaching (queued by any thread,
+// packed at the next frame start), the purges, model transforms and bone matrices.
+//
+// Not yet part of this renderer (each answers nothing, false or null): texture renderer data; the
+// default, error, fragment and shadow-write shaders and the shader program caches.
 //
 // Main thread only, except creation (under the creation lock) and the operations NiRenderer
 // documents as taking its texture or precache lock.
@@ -23,19 +29,27 @@
 // defaults, texture data), _frame.cpp (frames, clears, cameras), _targets.cpp (render-target groups,
 // read-back, screenshots, copies), _reset.cpp (device reset, lost device).
 
+#include "engine/dx9/NiD3DShaderInterface.h"
 #include "engine/dx9/NiDX9TextureFormatTable.h"
 #include "engine/main/NiPixelData.h"
+#include "engine/main/NiPoint2.h"
+#include "engine/main/NiPropertyState.h"
 #include "engine/main/NiRenderTargetGroup.h"
 #include "engine/main/NiRenderer.h"
+#include "engine/main/NiShaderDeclaration.h"
+#include "engine/main/NiSkinPartition.h"
 #include "engine/main/NiSourceTexture.h"
 #include "engine/system/NiTMapBase.h"
 
 #include <d3d9.h>
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class NiDX92DBufferData;
+class NiDX9GeometryBufferData;
+class NiTriBasedGeom;
 class NiDX9AdapterInfo;
 class NiDX9BufferGroup;
 class NiDX9BufferGroupManager;
@@ -221,6 +235,71 @@ public:
     void ReleaseVertexShader(IDirect3DVertexShader9*& shader);
     void ReleasePixelShader(IDirect3DPixelShader9*& shader);
 
+    // --- shaders ---
+    // The current renderer when it is this kind, else null.
+    static NiDX9Renderer* GetCurrentDX9();
+    // The shader list (not counted): every shader in it is told of device resets and is unbound
+    // when the renderer goes. Register puts the shader at the head (once); Unregister binds the
+    // shader to nothing and takes it out.
+    void RegisterShader(NiD3DShaderInterface* shader);
+    void UnregisterShader(NiD3DShaderInterface* shader);
+    bool IsShaderRegistered(const NiD3DShaderInterface* shader) const;
+    uint32_t GetRegisteredShaderCount() const { return static_cast<uint32_t>(m_kShaders.size()); }
+    // Whether shaders set the world transform of unskinned objects on every pass (not only pass 0).
+    bool GetPerPassWorldTransform() const { return m_bPerPassWorldTransform; }
+    void SetPerPassWorldTransform(bool everyPass) { m_bPerPassWorldTransform = everyPass; }
+    // An NiD3DShaderDeclaration; null for more streams than the device takes.
+    NiShaderDeclaration* CreateShaderDeclaration(uint32_t entriesPerStream, uint32_t streamCount) override;
+
+    // --- drawing (_draw.cpp) ---
+    // The object's shader: its current one when it is this renderer's kind, else what `fallback`
+    // (null: NiRenderer's default material) gives it, its active material kept.
+    NiD3DShaderInterface* FindShader(NiGeometry* geometry, NiMaterial* fallback);
+    // One object (or points, lines, screen quads without one) drawn with its buffer data.
+    void DrawPrimitive(NiGeometry* geometry, NiGeometryData* data, NiSkinInstance* skin, const NiTransform& world,
+                       const NiBound& worldBound, NiDX9GeometryBufferData* buffer);
+    // A skinned object partition by partition; partitions that name bones or vertices the skin or
+    // mesh lacks are not drawn.
+    void DrawSkinnedPrimitive(NiGeometry* geometry, NiGeometryData* data, NiSkinInstance* skin);
+    // Whether the object is drawn partition by partition in hardware (else skinned in software).
+    bool IsPartitionRenderable(NiGeometry* geometry, NiD3DShaderInterface* shader);
+    // Queues a triangle object for the batch begun by BeginBatch; EndBatch draws the batch.
+    void AddToBatch(NiTriBasedGeom* geometry);
+    void BeginBatch(NiPropertyState* propertyState, NiDynamicEffectState* effectState) override;
+    uint32_t GetBatchEntryCount() const { return static_cast<uint32_t>(m_kBatch.size()); }
+    NiD3DShaderInterface* GetBatchShader() const { return m_spBatchShader; }
+    // At most this many points go into one draw (16-bit quad indices).
+    static constexpr uint32_t MAX_POINTS_PER_DRAW = 16383;
+
+    // --- buffers and transforms (_buffers.cpp) ---
+    // Packs `data` (or one partition) into `buffer` through `declaration` (null: the fixed-function
+    // layout). Static data already packed is left alone unless `force`. Null when a stream or index
+    // buffer could not be made.
+    NiDX9GeometryBufferData* PackGeometryBuffer(NiDX9GeometryBufferData* buffer, NiGeometryData* data,
+                                                NiSkinInstance* skin, NiShaderDeclaration* declaration, bool force);
+    NiDX9GeometryBufferData* PackSkinnedGeometryBuffer(NiDX9GeometryBufferData* buffer, NiGeometryData* data,
+                                                       NiSkinInstance* skin, NiSkinPartition::Partition* partition,
+                                                       NiShaderDeclaration* declaration, bool force);
+    // Packs what PrecacheGeometry queued (Do_BeginFrame calls it), under the frame and precache locks.
+    void PerformPrecache();
+    uint32_t GetPrecacheEntryCount() const;
+    // World matrix from the transform (D3DTS_WORLD when `setOnDevice`), normal renormalisation by
+    // its scale, the model-space camera right and up.
+    void SetModelTransform(const NiTransform& world, bool setOnDevice);
+    // The root transform as the world matrix, and with at most four bones each bone's matrix as
+    // D3DTS_WORLDMATRIX(i).
+    void SetSkinnedModelTransform(NiSkinInstance* skin, const NiSkinPartition::Partition* partition,
+                                  const NiTransform& root);
+    // The skin's bone matrices for this frame (`rows` 3 or 4), kept with the skin instance; nothing
+    // when this frame's are there already with the same row count.
+    void CalculateBoneMatrices(NiSkinInstance* skin, const NiTransform& world, bool transposed, uint32_t rows,
+                               bool worldSpace);
+    // The bone matrices CalculateBoneMatrices made (bones x rows x 4 floats), or null.
+    static const float* GetBoneMatrices(const NiSkinInstance* skin);
+    const D3DMATRIX& GetWorldMatrix() const { return m_kD3DMat; }
+    const NiPoint3& GetModelCameraRight() const { return m_kModelCamRight; }
+    const NiPoint3& GetModelCameraUp() const { return m_kModelCamUp; }
+
     // --- NiRenderer's operations ---
     const char* GetDriverInfo() const override;  // "<adapter> (<HAL|REF|SW|???>-<behaviour>)"
     uint32_t GetFlags() const override { return m_uiRendFlags; }
@@ -358,6 +437,62 @@ private:
     void ReleaseDeviceObjects();
     bool RecreateDeviceObjects();
     RecreateStatus ResetWithHeldParameters(const D3DPRESENT_PARAMETERS& saved);
+
+    // --- drawing and buffers (_draw.cpp, _buffers.cpp) ---
+    struct BatchEntry {
+        NiTriBasedGeom* m_pkGeometry;
+        NiSkinPartition::Partition* m_pkPartition;
+        NiDX9GeometryBufferData* m_pkBuffer;
+    };
+    struct PrecacheEntry {
+        NiGeometryData* m_pkData;
+        NiSkinInstance* m_pkSkin;
+        NiSkinPartition::Partition* m_pkPartition;
+        NiShaderDeclarationPtr m_spDeclaration;
+        bool m_bReleaseSystemMemory;
+        bool m_bReleaseVertexData;
+        NiDX9GeometryBufferData* m_pkBuffer;
+        uint32_t m_uiStream;
+    };
+    // Runs the protocol for one buffer data of one object; `draw` issues the draw call.
+    template <class Draw>
+    void RunProtocol(NiD3DShaderInterface* shader, NiGeometry* geometry, NiSkinInstance* skin,
+                     const NiTransform& world, const NiBound& worldBound, NiDX9GeometryBufferData* buffer, Draw draw);
+    void DrawBuffer(const NiDX9GeometryBufferData* buffer);  // indexed strips or plain primitives
+    void RenderTriangles(NiTriBasedGeom* geometry);           // shapes and strips
+    // Partitions of `skin` that name no bone or vertex outside its skin data and `data`.
+    static bool IsPartitionInRange(const NiSkinPartition::Partition& partition, const NiSkinInstance* skin,
+                                   const NiGeometryData* data);
+    NiDX9BufferGroup* GroupFor(bool dynamic) const { return dynamic ? m_pkDynamicGroup : m_pkStaticGroup; }
+    // Fills counts, strips and indices of `buffer` and makes its streams; true when ready to pack.
+    bool PrepareBufferData(NiDX9GeometryBufferData* buffer, NiGeometryData* data, NiSkinPartition::Partition* partition,
+                           NiShaderDeclaration* declaration, bool force, uint32_t& dirty);
+    NiDX9GeometryBufferData* PackBuffer(NiDX9GeometryBufferData* buffer, NiGeometryData* data, NiSkinInstance* skin,
+                                        NiSkinPartition::Partition* partition, NiShaderDeclaration* declaration,
+                                        bool force);
+    // Indices of `buffer`'s index list into its index buffer.
+    bool PackIndices(NiDX9GeometryBufferData* buffer);
+    bool QueuePrecache(NiDX9GeometryBufferData* buffer, NiGeometryData* data, NiSkinInstance* skin,
+                       NiSkinPartition::Partition* partition, NiShaderDeclaration* declaration, bool releaseSystemMemory,
+                       bool releaseVertexData);
+    // Queued entries of that data, partition or skin instance (each may be null).
+    void RemovePrecacheEntries(const NiGeometryData* data, const NiSkinPartition::Partition* partition,
+                               const NiSkinInstance* skin);
+    void PackScreenTextureBuffer(NiScreenTexture* screenTexture, NiDX9GeometryBufferData* buffer);
+    void ReleaseBatch();
+
+    std::vector<NiD3DShaderInterface*> m_kShaders;  // not counted; the head first
+    bool m_bPerPassWorldTransform = false;
+    std::vector<BatchEntry> m_kBatch;
+    NiPropertyState* m_pkBatchPropertyState = nullptr;
+    NiDynamicEffectState* m_pkBatchEffectState = nullptr;
+    NiPointer<NiD3DShaderInterface> m_spBatchShader;
+    std::map<uintptr_t, std::vector<PrecacheEntry>> m_kPrecache;  // by stream vertex buffer; 0: none yet
+    NiPropertyStatePtr m_spScreenTextureState;
+    std::vector<NiPoint2> m_kScreenPositions;
+    std::vector<NiPoint2> m_kScreenTextures;
+    std::vector<NiColorRGBA> m_kScreenColors;
+    std::vector<uint16_t> m_kScreenIndices;
 
     // --- device ---
     IDirect3DDevice9* m_pkD3DDevice = nullptr;  // counted

@@ -2,6 +2,7 @@
 
 #include "engine/dx9/NiD3DPassStage.h"
 #include "engine/dx9/NiD3DRenderStateList.h"
+#include "engine/dx9/NiD3DShaderDeclaration.h"
 #include "engine/dx9/NiD3DShaderPass.h"
 #include "engine/dx9/NiD3DStageStateList.h"
 #include "engine/dx9/NiDX9Renderer.h"
@@ -31,6 +32,7 @@ void NiDX9RendererLibraryStartup()
     NiD3DRenderStateList::CreatePools();
     NiD3DPassStage::CreatePool();
     NiD3DShaderPass::CreatePool();
+    NiD3DShaderDeclaration::InitPackingTable();
 }
 
 void NiDX9RendererLibraryShutdown()
@@ -40,6 +42,7 @@ void NiDX9RendererLibraryShutdown()
     }
     s_bStarted = false;
     // Passes hold stages and render-state lists, stages hold stage state lists: free in that order.
+    NiD3DShaderDeclaration::ShutdownPackingTable();
     NiD3DShaderPass::DestroyPool();
     NiD3DPassStage::DestroyPool();
     NiD3DRenderStateList::DestroyPools();

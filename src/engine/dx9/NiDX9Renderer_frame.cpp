@@ -49,6 +49,7 @@ bool NiDX9Renderer::Do_BeginFrame()
     if (!LostDeviceRestore()) {
         return true;  // nothing is drawn until the device is back
     }
+    PerformPrecache();
     if (m_pkLightManager) {
         m_pkLightManager->DisableAllLights();
     }

@@ -178,6 +178,9 @@ void NiDX9Renderer::ReleaseDeviceObjects()
     }
     ForEachOnscreenSurface(m_kOnscreenGroups, [](NiDX92DBufferData& data) { data.Shutdown(); });
     NiDX9AdditionalDepthStencilBufferData::ReleaseAllSurfaces();
+    for (NiD3DShaderInterface* shader : m_kShaders) {
+        shader->ReleaseDeviceResources();
+    }
     if (m_pkDynamicGroup) {
         m_pkDynamicGroup->ReleaseBuffers();
     }
@@ -192,6 +195,9 @@ bool NiDX9Renderer::RecreateDeviceObjects()
         return false;
     }
     NiDX9AdditionalDepthStencilBufferData::RecreateAllSurfaces(device);
+    for (NiD3DShaderInterface* shader : m_kShaders) {
+        shader->RecreateDeviceResources();
+    }
     if (m_spRenderState) {
         m_spRenderState->InitializeDefaults();
     }

@@ -127,6 +127,11 @@ uint32_t NiDX9VertexElementConverter::WriteNothing(const Context&)
     return 0;
 }
 
+uint32_t NiDX9VertexElementConverter::WriteZeros(const Context& context)
+{
+    return ForEachElement(context, [&](uint8_t* dest, const uint8_t*) { std::memset(dest, 0, context.m_uiDestElementSize); });
+}
+
 uint32_t NiDX9VertexElementConverter::CopyFloats(const Context& context)
 {
     const uint32_t bytes = std::min(context.m_uiSourceElementSize, context.m_uiDestElementSize);
@@ -188,4 +193,92 @@ uint32_t NiDX9VertexElementConverter::UInt32ToShorts(const Context& context)
 uint32_t NiDX9VertexElementConverter::UInt16ToShorts(const Context& context)
 {
     return ConvertIntegers<uint16_t, int16_t>(context);
+}
+
+uint32_t NiDX9VertexElementConverter::Int32ToFloats(const Context& context)
+{
+    return IntegersToFloats<int32_t>(context, 2147483648.0f);
+}
+
+uint32_t NiDX9VertexElementConverter::UInt32ToFloats(const Context& context)
+{
+    return IntegersToFloats<uint32_t>(context, 4294967296.0f);
+}
+
+uint32_t NiDX9VertexElementConverter::Int16ToFloats(const Context& context)
+{
+    return IntegersToFloats<int16_t>(context, 32767.0f);
+}
+
+uint32_t NiDX9VertexElementConverter::UInt16ToFloats(const Context& context)
+{
+    return IntegersToFloats<uint16_t>(context, 65535.0f);
+}
+
+uint32_t NiDX9VertexElementConverter::FloatsToColor(const Context& context)
+{
+    const uint32_t components = SourceComponents(context.m_usSourceKind);
+    return ForEachElement(context, [&](uint8_t* dest, const uint8_t* source) {
+        if (!source) {
+            Write<uint32_t>(dest, 0xFFFFFFFFu);
+            return;
+        }
+        float channel[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        for (uint32_t k = 0; k < components && k < 4; ++k) {
+            channel[k] = Read<float>(source + k * sizeof(float));
+        }
+        Write<uint32_t>(dest, PackColor(channel[0], channel[1], channel[2], channel[3]));
+    });
+}
+
+uint32_t NiDX9VertexElementConverter::ShortsHighBytesToColor(const Context& context)
+{
+    return ForEachElement(context, [&](uint8_t* dest, const uint8_t* source) {
+        if (!source) {
+            Write<uint32_t>(dest, 0xFFFFFFFFu);
+            return;
+        }
+        uint32_t channel[4];
+        for (uint32_t k = 0; k < 4; ++k) {
+            channel[k] = Read<uint16_t>(source + k * sizeof(uint16_t)) >> 8;
+        }
+        Write<uint32_t>(dest, D3DCOLOR_ARGB(channel[3], channel[0], channel[1], channel[2]));
+    });
+}
+
+uint32_t NiDX9VertexElementConverter::BytesToColor(const Context& context)
+{
+    const uint32_t components = SourceComponents(context.m_usSourceKind);
+    return ForEachElement(context, [&](uint8_t* dest, const uint8_t* source) {
+        if (!source) {
+            Write<uint32_t>(dest, 0xFFFFFFFFu);
+            return;
+        }
+        // Only the element's own bytes are read; the others stay 0 (alpha 255 for three bytes).
+        uint32_t channel[4] = {0, 0, 0, components == 3 ? 255u : 0u};
+        for (uint32_t k = 0; k < components && k < 4; ++k) {
+            channel[k] = source[k];
+        }
+        Write<uint32_t>(dest, D3DCOLOR_ARGB(channel[3], channel[0], channel[1], channel[2]));
+    });
+}
+
+uint32_t NiDX9VertexElementConverter::Int32ToShorts(const Context& context)
+{
+    return ConvertIntegers<int32_t, int16_t>(context);
+}
+
+uint32_t NiDX9VertexElementConverter::Int8ToShorts(const Context& context)
+{
+    return ConvertIntegers<int8_t, int16_t>(context);
+}
+
+uint32_t NiDX9VertexElementConverter::UInt8ToShorts(const Context& context)
+{
+    return ConvertIntegers<uint8_t, int16_t>(context);
+}
+
+uint32_t NiDX9VertexElementConverter::FloatsToShorts(const Context& context)
+{
+    return FloatsToIntegers<int16_t>(context);
 }

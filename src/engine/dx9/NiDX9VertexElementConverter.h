@@ -58,11 +58,23 @@ public:
 
     // --- the routines ---
     static uint32_t WriteNothing(const Context& context);  // returns 0
+    static uint32_t WriteZeros(const Context& context);    // every destination element zero
     // Floats into FLOAT1-FLOAT4: the source element (cut to the destination), the rest zero. Also the
     // raw kinds: their element is copied as it is.
     static uint32_t CopyFloats(const Context& context);
     static uint32_t SignedBytesToFloats(const Context& context);    // value / 127, at least -1.0
     static uint32_t UnsignedBytesToFloats(const Context& context);  // value / 255
+    static uint32_t Int32ToFloats(const Context& context);          // value x 2^-31, at least -1.0
+    static uint32_t UInt32ToFloats(const Context& context);         // value x 2^-32
+    static uint32_t Int16ToFloats(const Context& context);          // value / 32767, at least -1.0
+    static uint32_t UInt16ToFloats(const Context& context);         // value / 65535
+    // Three or four floats (R, G, B[, A]) into a D3DCOLOR as PackColor does; alpha 1 for three.
+    static uint32_t FloatsToColor(const Context& context);
+    // Four 16-bit components into a D3DCOLOR: R, G, B, A = the high byte of each.
+    static uint32_t ShortsHighBytesToColor(const Context& context);
+    // Bytes into a D3DCOLOR: R, G, B, A = source bytes 1 to 4; a missing byte is 0, except alpha
+    // 255 for three bytes.
+    static uint32_t BytesToColor(const Context& context);
     static uint32_t CopyColor32(const Context& context);            // one 32-bit value into a D3DCOLOR
     static uint32_t FloatsToUByte4(const Context& context);         // truncated toward zero, low 8 bits
     static uint32_t Int32ToUByte4(const Context& context);          // low 8 bits
@@ -71,4 +83,8 @@ public:
     static uint32_t Int8ToUByte4(const Context& context);           // the bytes
     static uint32_t UInt32ToShorts(const Context& context);         // SHORT2/SHORT4: low 16 bits
     static uint32_t UInt16ToShorts(const Context& context);         // SHORT2/SHORT4: the values
+    static uint32_t Int32ToShorts(const Context& context);          // SHORT2/SHORT4: low 16 bits
+    static uint32_t Int8ToShorts(const Context& context);           // SHORT2/SHORT4: sign-extended
+    static uint32_t UInt8ToShorts(const Context& context);          // SHORT2/SHORT4: zero-extended
+    static uint32_t FloatsToShorts(const Context& context);         // truncated toward zero, low 16 bits
 };

@@ -1,0 +1,59 @@
+#include "engine/dx9/NiD3DShaderInterface.h"
+
+#include "engine/dx9/NiDX9Renderer.h"
+
+NI_IMPLEMENT_RTTI(NiD3DShaderInterface, NiShader);
+
+NiD3DShaderInterface::~NiD3DShaderInterface()
+{
+    SetD3DRenderer(nullptr);
+}
+
+void NiD3DShaderInterface::SetD3DRenderer(NiDX9Renderer* renderer)
+{
+    IDirect3DDevice9* device = renderer ? renderer->GetD3DDevice() : nullptr;
+    if (device) {
+        device->AddRef();
+    }
+    if (m_pkD3DDevice) {
+        m_pkD3DDevice->Release();
+    }
+    m_pkD3DDevice = device;
+    m_pkD3DRenderer = renderer;
+    m_pkD3DRenderState = renderer ? renderer->GetRenderState() : nullptr;
+}
+
+NiShaderDeclaration* NiD3DShaderInterface::GetVertexDeclaration() const
+{
+    return nullptr;
+}
+
+void NiD3DShaderInterface::SetVertexDeclaration(NiShaderDeclaration*) {}
+
+void NiD3DShaderInterface::HandleLostDevice() {}
+
+void NiD3DShaderInterface::HandleResetDevice() {}
+
+void NiD3DShaderInterface::ReleaseDeviceResources() {}
+
+void NiD3DShaderInterface::RecreateDeviceResources() {}
+
+bool NiD3DShaderInterface::AllPassesHaveVertexPrograms()
+{
+    return false;
+}
+
+bool NiD3DShaderInterface::AnyPassHasVertexProgram()
+{
+    return false;
+}
+
+bool NiD3DShaderInterface::AllPassesHavePixelPrograms()
+{
+    return false;
+}
+
+bool NiD3DShaderInterface::AnyPassHasPixelProgram()
+{
+    return false;
+}
