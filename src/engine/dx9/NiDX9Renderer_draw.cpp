@@ -635,7 +635,13 @@ void NiDX9Renderer::AddToBatch(NiTriBasedGeom* geometry)
         return;
     }
     if (!m_spBatchShader) {
+        // The shader is chosen under the states the batch will draw with, not the object's own.
+        const NiPropertyStatePtr ownProperties = geometry->GetPropertyState();
+        const NiDynamicEffectStatePtr ownEffects = geometry->GetEffectState();
+        geometry->SetBatchStates(m_pkBatchPropertyState ? m_pkBatchPropertyState : ownProperties.Get(),
+                                 m_pkBatchEffectState ? m_pkBatchEffectState : ownEffects.Get());
         NiD3DShaderInterface* shader = FindShader(geometry, GetDefaultMaterial());
+        geometry->SetBatchStates(ownProperties, ownEffects);
         if (!shader) {
             NiDX9Trace("AddToBatch> No shader found for object %s!\n", NiDX9TraceName(geometry));
             return;

@@ -60,6 +60,13 @@ public:
     void SetSkinInstance(NiSkinInstance* skin) { m_spSkinInstance = skin; }
     NiPropertyStatePtr GetPropertyState() const { return m_spPropertyState; }
     NiDynamicEffectState* GetEffectState() const { return m_spEffectState; }
+    // A renderer's batch puts its own states on an object while it looks up the object's shader, and puts the
+    // object's back afterwards; nothing else should set them from outside an update.
+    void SetBatchStates(NiPropertyState* properties, NiDynamicEffectState* effects)
+    {
+        m_spPropertyState = properties;
+        m_spEffectState = effects;
+    }
     // The declaration the shader system built for drawing it (NiShaderDeclaration::CreateForGeometry).
     NiShaderDeclaration* GetShaderDecl() const { return m_spShaderDecl; }
     void SetShaderDecl(NiShaderDeclaration* declaration) { m_spShaderDecl = declaration; }

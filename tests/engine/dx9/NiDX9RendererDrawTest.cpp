@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <vector>
 #include <cmath>
 #include <thread>
 
@@ -272,6 +273,60 @@ TEST_F(DrawFixture, ScreenTextureQuadsAreWrappedAndIndexed)
         EXPECT_EQ(indices[i], expected[i]) << i;
     }
     EXPECT_EQ(screen->GetRevisionID(), 0u);
+}
+
+// Remembers the states the geometry held each time its shader was asked for.
+class StateRecordingMaterial : public test::ShaderHolderMaterial {
+public:
+    using test::ShaderHolderMaterial::ShaderHolderMaterial;
+    bool IsShaderCurrent(NiShader* shader, NiGeometry* geometry, NiSkinInstance* skin, NiPropertyState* properties,
+                         NiDynamicEffectState* effects, uint32_t extra) override
+    {
+        Record(geometry, properties, effects);
+        return test::ShaderHolderMaterial::IsShaderCurrent(shader, geometry, skin, properties, effects, extra);
+    }
+    NiShaderPtr GetCurrentShader(NiGeometry* geometry, NiSkinInstance* skin, NiPropertyState* properties,
+                                 NiDynamicEffectState* effects, uint32_t extra) override
+    {
+        Record(geometry, properties, effects);
+        return test::ShaderHolderMaterial::GetCurrentShader(geometry, skin, properties, effects, extra);
+    }
+
+    std::vector<NiPropertyState*> m_kSeenProperties;
+    std::vector<NiDynamicEffectState*> m_kSeenEffects;
+
+private:
+    void Record(NiGeometry* geometry, NiPropertyState* properties, NiDynamicEffectState* effects)
+    {
+        EXPECT_EQ(properties, geometry->GetPropertyState().Get());
+        m_kSeenProperties.push_back(properties);
+        m_kSeenEffects.push_back(effects);
+    }
+};
+
+TEST_F(DrawFixture, BatchChoosesItsShaderUnderTheBatchStatesAndGivesTheObjectItsOwnBack)
+{
+    NiPointer<NiTriShape> shape = MakeQuad(NiColorRGBA(1, 0, 0, 1));
+    NiPointer<StateRecordingMaterial> material = new StateRecordingMaterial(m_spShader);
+    shape->AddMaterial(material);
+    NiPropertyStatePtr own = new NiPropertyState;
+    NiDynamicEffectStatePtr ownEffects = new NiDynamicEffectState;
+    shape->SetBatchStates(own, ownEffects);
+    NiPropertyStatePtr batchProperties = new NiPropertyState;
+    NiDynamicEffectStatePtr batchEffects = new NiDynamicEffectState;
+
+    ASSERT_TRUE(test::BeginTestFrame(Renderer(), NiColorRGBA(0, 0, 0, 1)));
+    Renderer().BeginBatch(batchProperties, batchEffects);
+    Renderer().AddToBatch(shape);
+    EXPECT_EQ(Renderer().GetBatchShader(), m_spShader.Get());
+    Renderer().EndBatch();
+    ASSERT_TRUE(test::EndTestFrame(Renderer()));
+
+    ASSERT_FALSE(material->m_kSeenProperties.empty());
+    EXPECT_EQ(material->m_kSeenProperties.front(), batchProperties.Get());
+    EXPECT_EQ(material->m_kSeenEffects.front(), batchEffects.Get());
+    EXPECT_EQ(shape->GetPropertyState().Get(), own.Get());
+    EXPECT_EQ(shape->GetEffectState(), ownEffects.Get());
 }
 
 TEST_F(DrawFixture, BatchWithoutAShaderDrawsNothing)
