@@ -532,3 +532,30 @@ TEST(NiControllerManager, ACloneDrivesTheClonedNodesOnly)
     ExpectPoint(rig.model.bip->GetTranslate(), {0, 0, 0}, "the original stays");
     EXPECT_EQ(rig.model.material->GetAlpha(), 1.0f);
 }
+
+TEST(NiControllerManager, ASequenceListedBeforeItsManagerStaysInTheManager)
+{
+    Rig rig;
+    NiPointer<Sequence> walk = rig.Add(WalkSpec());
+    // A sequence that names the manager as its owner without being in its array.
+    NiPointer<Sequence> stray = BuildClip(RunSpec());
+    stray->SetOwner(rig.manager);
+
+    // The sequences come first in the file: their owner links are resolved before the manager's.
+    NifStream stream;
+    ASSERT_TRUE(test::LoadNif(stream, test::SaveNif({walk, stray, rig.model.root}))) << stream.GetLastErrorText();
+    stray->SetOwner(nullptr);
+    auto* loadedWalk = NiTypeCastTo<Sequence>(stream.GetTopObjectAt(0));
+    auto* loadedStray = NiTypeCastTo<Sequence>(stream.GetTopObjectAt(1));
+    auto* root = NiTypeCastTo<NiNode>(stream.GetTopObjectAt(2));
+    ASSERT_NE(loadedWalk, nullptr);
+    ASSERT_NE(loadedStray, nullptr);
+    ASSERT_NE(root, nullptr);
+    auto* manager = NiTypeCastTo<Manager>(root->GetControllers());
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetSequenceByName("Walk"), loadedWalk) << "taken in although its owner link came first";
+    EXPECT_EQ(loadedWalk->GetOwner(), manager);
+    EXPECT_NE(loadedWalk->GetBlendInterpolatorAt(0), nullptr);
+    EXPECT_EQ(manager->GetSequenceCount(), 1u);
+    EXPECT_EQ(loadedStray->GetOwner(), nullptr) << "an owner that does not hold the sequence is dropped";
+}

@@ -224,6 +224,30 @@ TEST(NiControllerSequenceStream, MiddleLayoutsReadEveryVersionGate)
     }
 }
 
+TEST(NiControllerSequenceStream, ThePaletteLayoutLoadsEqualToTheNewestLayout)
+{
+    // The clip of MiddleLayoutFile, built in memory and written by the engine in the newest layout.
+    NiPointer<Sequence> run(new Sequence());
+    run->SetName(NiSharedString("Run"));
+    run->AllocateEntries(1, 0);
+    run->GetEntryAt(0).m_spInterpolator = new NiFloatInterpolator(3.0f);
+    run->GetTargetIDAt(0).m_kAVObjectName = "Bip01";
+    run->GetTargetIDAt(0).m_kCtlrType = "NiAlphaController";
+    run->SetWeight(0.5f);
+    run->SetCycleType(Sequence::LOOP);
+    run->SetFrequency(2.0f);
+    run->SetKeyTimes(1.0f, 4.0f);
+    run->SetAccumRootName(NiSharedString("Bip01"));
+    NifStream newest;
+    Sequence* fromNewest = LoadSequence(newest, test::SaveNif({run}));
+    NifStream palette;
+    Sequence* fromPalette = LoadSequence(palette, MiddleLayoutFile(NifPackVersion(10, 1, 0, 113)));
+    ASSERT_NE(fromNewest, nullptr);
+    ASSERT_NE(fromPalette, nullptr);
+    EXPECT_TRUE(fromPalette->IsEqualTo(fromNewest));
+    EXPECT_TRUE(fromNewest->IsEqualTo(run));
+}
+
 TEST(NiControllerSequenceStream, APaletteOffsetOutsideItsTextsFailsTheLoad)
 {
     // The palette holds 24 bytes: "Bip01\0NiAlphaController\0". Offset 23 is the last terminator,
