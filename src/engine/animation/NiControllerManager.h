@@ -99,7 +99,8 @@ public:
     // Takes in every linked sequence that has no owner yet (or names this manager) as AddSequence
     // with no name and without binding.
     void ResolveLinks(NifStream& stream) override;
-    // Finishes loading each sequence and binds it to the target.
+    // Finishes loading each sequence and binds it to the target; a manager loaded without an object
+    // palette (older files) gets one over its target first.
     void CompleteLoad(NifStream& stream) override;
     bool RegisterForSave(NifStream& stream) override;  // the base, every sequence, the palette
     void SaveToStream(NifStream& stream) override;     // one link per slot, the none link for an empty one

@@ -80,6 +80,10 @@ void NiControllerManager::CompleteLoad(NifStream& stream)
         return;
     }
     NiAVObject* target = GetTargetObject();
+    // Files before 10.1.0.104 carry no palette: without one nothing could ever be bound.
+    if (!m_spObjectPalette && target) {
+        m_spObjectPalette = new NiDefaultAVObjectPalette(target);
+    }
     for (unsigned int i = 0; i < m_kSequences.GetSize(); ++i) {
         NiControllerSequence* sequence = m_kSequences.GetAt(i);
         if (!sequence) {

@@ -8,6 +8,7 @@
 #include "engine/animation/NiMultiTargetTransformController.h"
 #include "engine/main/NiCloneContext.h"
 #include "engine/main/NifStream.h"
+#include "support/NifFileBuilder.h"
 #include "support/TempDir.h"
 #include "support/animation/AnimatedModel.h"
 
@@ -76,6 +77,83 @@ uint32_t EntryFor(const Sequence& sequence, const char* object)
         ++i;
     }
     return i;
+}
+
+// A model file of an older layout, made byte by byte: "Root" (block 0) with the manager (block 1)
+// and child "Bip01" (block 2); the manager lists the sequence "Walk" (block 3) which moves "Bip01"
+// from 0 to (10,0,0) over 0..2 with transform data (block 4). From 10.1.0.113 on the sequence names
+// its targets through a string palette (block 5) and plays an interpolator (block 6), and the manager
+// has an object palette (block 7); before 10.1.0.104 the sequence lists a keyframe controller
+// (block 5) instead. The manager comes before the sequence in the file.
+std::vector<uint8_t> OlderModelFile(uint32_t version)
+{
+    const bool old = version < NifPackVersion(10, 1, 0, 104);
+    test::NifFileSpec spec;
+    spec.version = version;
+    spec.types = {"NiNode", "NiControllerManager", "NiControllerSequence", "NiTransformData",
+                  old ? "NiKeyframeController" : "NiStringPalette", "NiTransformInterpolator",
+                  "NiDefaultAVObjectPalette"};
+    const auto node = [&spec](const char* name, int32_t controller, int32_t child) {
+        test::NifBytes bytes = spec.NewBlock();
+        bytes.U32(0).Text(name).U32(0).I32(controller);
+        bytes.U16(NiAVObject::DEFAULT_FLAGS).F32(0).F32(0).F32(0);
+        for (int i = 0; i < 9; ++i) {
+            bytes.F32(i % 4 == 0 ? 1.0f : 0.0f);
+        }
+        bytes.F32(1.0f).U32(0).I32(-1);  // scale, no properties, no collision
+        if (child >= 0) {
+            bytes.U32(1).I32(child);
+        } else {
+            bytes.U32(0);
+        }
+        return bytes.U32(0);  // no effects
+    };
+    spec.AddBlock(0, node("Root", 1, 2));
+
+    test::NifBytes manager = spec.NewBlock();
+    manager.U32(0).I32(-1).U16(NiTimeController::DEFAULT_FLAGS).F32(1).F32(0).F32(0).F32(2).I32(0);
+    manager.U8(0).U32(1).I32(3);  // not cumulative, one sequence
+    if (!old) {
+        manager.I32(7);
+    }
+    spec.AddBlock(1, manager);
+    spec.AddBlock(0, node("Bip01", -1, -1));
+
+    test::NifBytes sequence = spec.NewBlock();
+    if (old) {
+        sequence.U32(0).Text("Walk").Text("").I32(-1).U32(1).Text("Bip01").I32(5);
+    } else {
+        constexpr uint32_t NONE = 0xFFFFFFFF;
+        sequence.U32(0).Text("Walk").U32(1).U32(0).I32(6).I32(-1);
+        sequence.I32(5).U32(0).U32(NONE).U32(6).U32(NONE).U32(NONE);  // "Bip01", "NiTransformController"
+        sequence.F32(1).I32(-1).U32(Sequence::CLAMP).F32(1).F32(0).F32(0).F32(2);
+        sequence.I32(1).Text("").I32(5);  // owner, accumulation root, string palette
+    }
+    spec.AddBlock(2, sequence);
+
+    test::NifBytes data = spec.NewBlock();
+    data.U32(0).U32(0);  // no rotation keys
+    data.U32(2).U32(1).F32(0).F32(0).F32(0).F32(0).F32(2).F32(10).F32(0).F32(0);  // linear positions
+    data.U32(0);  // no scale keys
+    spec.AddBlock(3, data);
+
+    if (old) {
+        test::NifBytes controller = spec.NewBlock();
+        controller.U32(0).I32(-1).U16(0x000C).F32(1).F32(0).F32(0).F32(2).I32(-1).I32(4);  // clamp, active
+        spec.AddBlock(4, controller);
+    } else {
+        const std::string texts("Bip01\0NiTransformController\0", 28);
+        test::NifBytes palette = spec.NewBlock();
+        palette.U32(0).U32(static_cast<uint32_t>(texts.size()));
+        palette.Bytes(std::vector<uint8_t>(texts.begin(), texts.end())).U32(static_cast<uint32_t>(texts.size()));
+        spec.AddBlock(4, palette);
+        test::NifBytes interpolator = spec.NewBlock();
+        interpolator.U32(0).F32(0).F32(0).F32(0).F32(1).F32(0).F32(0).F32(0).F32(1).I32(4);
+        spec.AddBlock(5, interpolator);
+        spec.AddBlock(6, spec.NewBlock().U32(0).I32(0).U32(0));  // over "Root", nothing remembered
+    }
+    spec.tops = {0};
+    return test::BuildNif(spec);
 }
 
 // A model with a manager on its root.
@@ -474,6 +552,35 @@ TEST(NiControllerManager, AModelWithItsManagerSavesAndLoadsEqualAndBound)
     loaded.root->Update(1.0f, true);
     ExpectPoint(loaded.bip->GetTranslate(), {5, 0, 0}, "the loaded model plays");
     EXPECT_NEAR(loaded.material->GetAlpha(), 0.5f, 1e-5f);
+}
+
+TEST(NiControllerManager, OlderModelFilesBindTheirSequencesAfterLoading)
+{
+    for (const uint32_t version : {NifPackVersion(10, 1, 0, 113), NifPackVersion(10, 1, 0, 0)}) {
+        SCOPED_TRACE(testing::Message() << std::hex << version);
+        NifStream stream;
+        ASSERT_TRUE(test::LoadNif(stream, OlderModelFile(version))) << stream.GetLastErrorText();
+        auto* root = NiTypeCastTo<NiNode>(stream.GetTopObjectAt(0));
+        ASSERT_NE(root, nullptr);
+        auto* manager = NiTypeCastTo<Manager>(root->GetControllers());
+        ASSERT_NE(manager, nullptr);
+        EXPECT_NE(manager->GetObjectPalette(), nullptr);
+        Sequence* walk = manager->GetSequenceByName("Walk");
+        ASSERT_NE(walk, nullptr);
+        EXPECT_EQ(walk->GetTargetIDAt(0).m_kAVObjectName, NiSharedString("Bip01"));
+        EXPECT_EQ(walk->GetTargetIDAt(0).m_kCtlrType, NiSharedString("NiTransformController"));
+        EXPECT_EQ(walk->GetCycleType(), static_cast<uint32_t>(Sequence::CLAMP));
+        EXPECT_EQ(walk->GetBeginKeyTime(), 0.0f);
+        EXPECT_EQ(walk->GetEndKeyTime(), 2.0f);
+        ASSERT_NE(walk->GetBlendInterpolatorAt(0), nullptr) << "bound with its resolved names";
+
+        ASSERT_TRUE(walk->Activate(0, true, 1.0f, 0.0f, nullptr, false));
+        root->Update(0.0f, true);
+        root->Update(1.0f, true);
+        auto* bip = NiTypeCastTo<NiAVObject>(root->FindByName(NiSharedString("Bip01")));
+        ASSERT_NE(bip, nullptr);
+        ExpectPoint(bip->GetTranslate(), {5, 0, 0}, "moved");
+    }
 }
 
 TEST(NiControllerManager, AnEmptySlotIsSavedAsANoneLinkAndKeepsTheArraySize)
