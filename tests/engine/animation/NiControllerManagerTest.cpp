@@ -4,6 +4,7 @@
 // transitions; the manager's own NIF form; cloning a model with its manager.
 #include "InterpTestSupport.h"
 
+#include "engine/animation/NiAlphaController.h"
 #include "engine/animation/NiControllerManager.h"
 #include "engine/animation/NiMultiTargetTransformController.h"
 #include "engine/main/NiCloneContext.h"
@@ -665,4 +666,37 @@ TEST(NiControllerManager, ASequenceListedBeforeItsManagerStaysInTheManager)
     EXPECT_NE(loadedWalk->GetBlendInterpolatorAt(0), nullptr);
     EXPECT_EQ(manager->GetSequenceCount(), 1u);
     EXPECT_EQ(loadedStray->GetOwner(), nullptr) << "an owner that does not hold the sequence is dropped";
+}
+
+TEST(NiControllerManager, AnEntrysOwnControllerJoinsOnlyATargetItCanDrive)
+{
+    AnimatedModel model = BuildAnimatedModel();
+    model.material->RemoveAllControllers();  // the property has no alpha controller of its own now
+    NiPointer<Manager> manager(new Manager(model.root, false));
+
+    ClipSpec spec("Fade");
+    spec.tracks = {{"Body", {1, 0, 0}, {0, 0, 0}, true}, {"Bip01", {1, 0, 0}, {0, 0, 0}, true}};
+    NiPointer<Sequence> fade = BuildClip(spec);
+    fade->GetTargetIDAt(1).m_kPropertyType.Release();  // the second names the node itself
+    for (uint32_t i = 0; i < 2; ++i) {
+        NiPointer<NiAlphaController> own(new NiAlphaController());
+        own->PutInterpolator(fade->GetInterpolatorAt(i), 0);
+        fade->GetEntryAt(i).m_spInterpCtlr = own;
+    }
+    NiInterpController* forBody = fade->GetControllerAt(0);
+    ASSERT_TRUE(manager->AddSequence(fade, nullptr, true));
+
+    const uint32_t body = EntryFor(*fade, "Body");
+    const uint32_t bip = EntryFor(*fade, "Bip01");
+    EXPECT_EQ(fade->GetControllerAt(body), forBody);
+    EXPECT_EQ(model.material->GetControllers(), forBody) << "attached to the property";
+    EXPECT_TRUE(forBody->IsManagerControlled());
+    EXPECT_NE(fade->GetBlendInterpolatorAt(body), nullptr);
+    EXPECT_EQ(fade->GetBlendInterpolatorAt(bip), nullptr) << "an alpha controller cannot drive a node";
+    EXPECT_EQ(model.bip->GetControllers(), nullptr);
+
+    ASSERT_TRUE(fade->Activate(0, true, 1.0f, 0.0f, nullptr, false));
+    model.root->Update(0.0f, true);
+    model.root->Update(0.5f, true);
+    EXPECT_NEAR(model.material->GetAlpha(), 0.5f, 1e-5f);
 }
