@@ -23,6 +23,7 @@
 #include "engine/animation/NiColorData.h"
 #include "engine/animation/NiColorExtraDataController.h"
 #include "engine/animation/NiColorInterpolator.h"
+#include "engine/animation/NiControllerManager.h"
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiFlipController.h"
 #include "engine/animation/NiFloatData.h"
@@ -88,6 +89,7 @@ const NiCoreClassEntry ANIMATION_CLASSES[] = {
     {"NiColorData", NiColorData::CreateObject},
     {"NiColorExtraDataController", NiColorExtraDataController::CreateObject},
     {"NiColorInterpolator", NiColorInterpolator::CreateObject},
+    {"NiControllerManager", NiControllerManager::CreateObject},
     {"NiControllerSequence", NiControllerSequence::CreateObject},
     {"NiFlipController", NiFlipController::CreateObject},
     {"NiFloatData", NiFloatData::CreateObject},

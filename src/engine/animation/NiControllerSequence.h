@@ -15,9 +15,10 @@
 // valid. Sequences are updated on the thread that updates the scene graph; nothing is locked.
 //
 // Files: NiControllerSequence_play.cpp (activation, update, local time, blend traffic),
-// NiControllerSequence_keys.cpp (text keys, morph phase), NiControllerSequence_targets.cpp (the
-// multi-target transform controller set-up of binding), NiControllerSequence_stream.cpp (building
-// entries from controllers, streams, conversion of old files, cloning).
+// NiControllerSequence_keys.cpp (text keys, morph phase), NiControllerSequence_bind.cpp (binding to
+// the manager's scene graph), NiControllerSequence_targets.cpp (the multi-target transform
+// controller set-up of binding), NiControllerSequence_stream.cpp (building entries from
+// controllers, streams, conversion of old files, cloning).
 
 #include "engine/animation/NiBlendInterpolator.h"
 #include "engine/animation/NiInterpController.h"
@@ -35,6 +36,7 @@
 
 class NiAVObject;
 class NiAVObjectPalette;
+class NiControllerManager;
 class NiTimeController;
 
 class NiControllerSequence : public NiObject {
@@ -113,6 +115,17 @@ public:
     uint8_t GetBlendIndexAt(uint32_t index) const;  // 255 outside the entries
     // Swaps entries i and j together with their target IDs (nothing when either is outside).
     void SwapEntries(uint32_t i, uint32_t j);
+
+    // --- binding (called by the owning manager) ---
+    // Binds every entry that is not bound yet to the scene graph below `target`, through the owner's
+    // object palette: the entry's object (or its property of the named type), that object's
+    // controller of the named type and ID (or the entry's own controller, attached to the object),
+    // the controller's slot and the slot's blend interpolator (made when the slot holds none). The
+    // transforms go through the target's multi-target controller. Entries that find nothing stay
+    // unbound and do not animate; the entries are then ordered by blend interpolator. Always true.
+    bool BindToManager(NiAVObject* target);
+    // Lets go of every entry's controller and blend interpolator (the manager gives the sequence up).
+    void DropControllers();
 
     // --- building entries ---
     // Stores the pair in the first entry without an interpolator, growing both arrays by grow-by
@@ -208,9 +221,9 @@ public:
     void SetLastTime(float time) { m_fLastTime = time; }
     float GetAccumulatedTime() const { return m_fAccumulatedTime; }
     float GetLastLocalTime() const { return m_fLastLocalTime; }
-    // The controller manager the sequence belongs to (not counted).
-    NiTimeController* GetOwner() const { return m_pkOwner; }
-    void SetOwner(NiTimeController* owner) { m_pkOwner = owner; }
+    // The controller manager the sequence belongs to (not counted); the manager sets it.
+    NiControllerManager* GetOwner() const { return m_pkOwner; }
+    void SetOwner(NiControllerManager* owner) { m_pkOwner = owner; }
     AnimState GetState() const { return m_eState; }
     float GetTimeOffset() const { return m_fOffset; }
     void SetTimeOffset(float offset) { m_fOffset = offset; }
@@ -244,9 +257,12 @@ public:
     // Three layouts: before 10.1.0.104 (names and controllers only), 10.1.0.104 to 20.1.0.0 (with
     // their version gates), and from 20.1.0.1 on (shared strings).
     void LoadFromStream(NifStream& stream) override;
-    void ResolveLinks(NifStream& stream) override;  // text keys, then the owner (old files: controllers)
-    // Target IDs from the string palette (which is released); old files are converted into
-    // interpolator entries through AddController.
+    // Text keys, then the owner (old files: controllers). An owner a manager has already set stays.
+    void ResolveLinks(NifStream& stream) override;
+    // Target IDs from the string palette (which is released; an offset past its texts fails the
+    // load); old files are converted into interpolator entries through AddController; an owner
+    // whose array does not hold the sequence is dropped. Runs once per load: the owning manager may
+    // run it before binding.
     void CompleteLoad(NifStream& stream) override;
     void SaveToStream(NifStream& stream) override;  // always the newest layout
     // The base, every entry's interpolator and controller, the five texts of every target ID, the
@@ -260,7 +276,7 @@ public:
 private:
     void LoadOldLayout(NifStream& stream);
     void LoadTargetID(NifStream& stream, TargetID& id, uint32_t* paletteOffsets);
-    void ResolvePaletteTexts();
+    void ResolvePaletteTexts(NifStream& stream);
     void ConvertOldEntries();
 
     // Whether a partner chain starting at `start` reaches this sequence (a loop guard included).
@@ -281,7 +297,7 @@ private:
     float m_fLastTime = NO_TIME;         // global time of the last remembered update
     float m_fAccumulatedTime = NO_TIME;  // frequency-scaled time up to the last remembered update
     float m_fLastLocalTime = NO_TIME;    // key time of the last remembered update
-    NiTimeController* m_pkOwner = nullptr;
+    NiControllerManager* m_pkOwner = nullptr;
     AnimState m_eState = INACTIVE;
     NiTPrimitiveArray<StateObserver*> m_kStateObservers{0, 1};
     float m_fOffset = NO_TIME;     // global time + offset = the sequence's own time
@@ -295,6 +311,7 @@ private:
     uint32_t m_uiExtraWord = 0;
     // Loading only: five palette offsets per target ID (files 10.1.0.113 to 20.1.0.0).
     std::vector<uint32_t> m_kPaletteOffsets;
+    bool m_bLoadPending = false;  // between LoadFromStream and CompleteLoad
 };
 
 using NiControllerSequencePtr = NiPointer<NiControllerSequence>;

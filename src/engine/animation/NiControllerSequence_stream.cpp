@@ -2,6 +2,7 @@
 // conversion of the oldest files after linking) and cloning.
 #include "engine/animation/NiControllerSequence.h"
 
+#include "engine/animation/NiControllerManager.h"
 #include "engine/main/NiAVObject.h"
 #include "engine/main/NiCloneContext.h"
 #include "engine/main/NifStream.h"
@@ -157,6 +158,7 @@ void NiControllerSequence::LoadOldLayout(NifStream& stream)
 void NiControllerSequence::LoadFromStream(NifStream& stream)
 {
     NiObject::LoadFromStream(stream);
+    m_bLoadPending = true;
     const uint32_t version = stream.GetFileVersion();
     if (version < NIF_VERSION_10_1_0_104) {
         LoadOldLayout(stream);
@@ -244,23 +246,35 @@ void NiControllerSequence::ResolveLinks(NifStream& stream)
         return;
     }
     NiObject* owner = stream.GetNextPlainLinkedObject();
-    if (owner && !NiIsKindOf(NiTimeController::ms_kRTTI, owner)) {
-        stream.SetReadError("a sequence's owner is not a controller.");
+    if (owner && !NiIsKindOf(NiControllerManager::ms_kRTTI, owner)) {
+        stream.SetReadError("a sequence's owner is not a controller manager.");
         return;
     }
-    m_pkOwner = static_cast<NiTimeController*>(owner);
+    if (!m_pkOwner) {  // a manager whose links came first has taken the sequence in already
+        m_pkOwner = static_cast<NiControllerManager*>(owner);
+    }
 }
 
-void NiControllerSequence::ResolvePaletteTexts()
+void NiControllerSequence::ResolvePaletteTexts(NifStream& stream)
 {
+    const char* buffer = m_spStringPalette->GetBuffer();
+    const uint32_t end = m_spStringPalette->GetEndOffset();
     for (size_t i = 0; i < m_kTargetIDs.size() && i * 5 + 4 < m_kPaletteOffsets.size(); ++i) {
         TargetID& id = m_kTargetIDs[i];
         NiSharedString* texts[] = {&id.m_kAVObjectName, &id.m_kPropertyType, &id.m_kCtlrType, &id.m_kCtlrID,
                                    &id.m_kInterpolatorID};
         for (size_t k = 0; k < 5; ++k) {
             const uint32_t offset = m_kPaletteOffsets[i * 5 + k];
-            // An offset outside the palette's texts gives no text, like the "none" offset.
-            *texts[k] = offset == NO_OFFSET ? nullptr : m_spStringPalette->GetText(offset);
+            if (offset == NO_OFFSET) {
+                texts[k]->Release();
+                continue;
+            }
+            // The offset comes from the file: it must start a text that ends inside the palette.
+            if (!buffer || offset >= end || !std::memchr(buffer + offset, 0, end - offset)) {
+                stream.SetReadError("a sequence's target name lies outside its string palette.");
+                return;
+            }
+            *texts[k] = buffer + offset;
         }
     }
 }
@@ -306,15 +320,32 @@ void NiControllerSequence::ConvertOldEntries()
 
 void NiControllerSequence::CompleteLoad(NifStream& stream)
 {
+    if (!m_bLoadPending) {
+        return;  // completed already (by the owning manager, before binding)
+    }
+    m_bLoadPending = false;
     NiObject::CompleteLoad(stream);
     if (m_spStringPalette) {
-        ResolvePaletteTexts();
+        ResolvePaletteTexts(stream);
         m_spStringPalette = nullptr;
     }
     m_kPaletteOffsets.clear();
     m_kPaletteOffsets.shrink_to_fit();
+    if (stream.HasReadError()) {
+        return;
+    }
     if (stream.GetFileVersion() < NIF_VERSION_10_1_0_104) {
         ConvertOldEntries();
+    }
+    // The owner link of the file counts only when that manager holds the sequence.
+    if (m_pkOwner) {
+        bool held = false;
+        for (uint32_t i = 0; i < m_pkOwner->GetSequenceCount() && !held; ++i) {
+            held = m_pkOwner->GetSequenceAt(i) == this;
+        }
+        if (!held) {
+            m_pkOwner = nullptr;
+        }
     }
 }
 

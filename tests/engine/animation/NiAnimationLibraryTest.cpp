@@ -19,7 +19,7 @@ TEST(NiAnimationLibrary, EngineStartupStartedTheLibraryOnce)
 }
 
 // Every name the library registers, in order, and the class it creates. Three old names are
-// aliases. Still missing: "NiBoneLODController", "NiControllerManager".
+// aliases. Still missing: "NiBoneLODController".
 const std::pair<const char*, const char*> REGISTERED[] = {
     {"NiAlphaController", "NiAlphaController"},
     {"NiBSplineBasisData", "NiBSplineBasisData"},
@@ -45,6 +45,7 @@ const std::pair<const char*, const char*> REGISTERED[] = {
     {"NiColorData", "NiColorData"},
     {"NiColorExtraDataController", "NiColorExtraDataController"},
     {"NiColorInterpolator", "NiColorInterpolator"},
+    {"NiControllerManager", "NiControllerManager"},
     {"NiControllerSequence", "NiControllerSequence"},
     {"NiFlipController", "NiFlipController"},
     {"NiFloatData", "NiFloatData"},

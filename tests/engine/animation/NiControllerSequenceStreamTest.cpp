@@ -5,6 +5,7 @@
 #include "InterpTestSupport.h"
 
 #include "engine/animation/NiAlphaController.h"
+#include "engine/animation/NiControllerManager.h"
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiFloatInterpolator.h"
 #include "engine/animation/NiTransformController.h"
@@ -91,7 +92,8 @@ void ExpectTargetID(const Sequence& sequence, uint32_t index, std::initializer_l
 
 // A sequence block of a middle layout (10.1.0.104 to 20.1.0.0) with one entry naming block 1 (a
 // float interpolator) and "Bip01" / "NiAlphaController"; palette files name block 2 as the palette.
-std::vector<uint8_t> MiddleLayoutFile(uint32_t version)
+// `lastOffset` is the palette offset of the interpolator ID (none by default).
+std::vector<uint8_t> MiddleLayoutFile(uint32_t version, uint32_t lastOffset = NO_TEXT)
 {
     NifFileSpec spec;
     spec.version = version;
@@ -107,7 +109,7 @@ std::vector<uint8_t> MiddleLayoutFile(uint32_t version)
         block.I32(NONE_LINK).U16(0x1234);
     }
     if (palette) {
-        block.I32(2).U32(0).U32(NO_TEXT).U32(6).U32(NO_TEXT).U32(999);  // 999 lies outside the palette
+        block.I32(2).U32(0).U32(NO_TEXT).U32(6).U32(NO_TEXT).U32(lastOffset);
     } else {
         block.Text("Bip01").Text("").Text("NiAlphaController").Text("").Text("");
     }
@@ -219,6 +221,46 @@ TEST(NiControllerSequenceStream, MiddleLayoutsReadEveryVersionGate)
         EXPECT_EQ(sequence->GetAccumRootName(), NiSharedString("Bip01"));
         EXPECT_EQ(sequence->GetStringPalette(), nullptr) << "released after the texts were taken";
         EXPECT_EQ(sequence->GetExtraWord(), 0u);
+    }
+}
+
+TEST(NiControllerSequenceStream, ThePaletteLayoutLoadsEqualToTheNewestLayout)
+{
+    // The clip of MiddleLayoutFile, built in memory and written by the engine in the newest layout.
+    NiPointer<Sequence> run(new Sequence());
+    run->SetName(NiSharedString("Run"));
+    run->AllocateEntries(1, 0);
+    run->GetEntryAt(0).m_spInterpolator = new NiFloatInterpolator(3.0f);
+    run->GetTargetIDAt(0).m_kAVObjectName = "Bip01";
+    run->GetTargetIDAt(0).m_kCtlrType = "NiAlphaController";
+    run->SetWeight(0.5f);
+    run->SetCycleType(Sequence::LOOP);
+    run->SetFrequency(2.0f);
+    run->SetKeyTimes(1.0f, 4.0f);
+    run->SetAccumRootName(NiSharedString("Bip01"));
+    NifStream newest;
+    Sequence* fromNewest = LoadSequence(newest, test::SaveNif({run}));
+    NifStream palette;
+    Sequence* fromPalette = LoadSequence(palette, MiddleLayoutFile(NifPackVersion(10, 1, 0, 113)));
+    ASSERT_NE(fromNewest, nullptr);
+    ASSERT_NE(fromPalette, nullptr);
+    EXPECT_TRUE(fromPalette->IsEqualTo(fromNewest));
+    EXPECT_TRUE(fromNewest->IsEqualTo(run));
+}
+
+TEST(NiControllerSequenceStream, APaletteOffsetOutsideItsTextsFailsTheLoad)
+{
+    // The palette holds 24 bytes: "Bip01\0NiAlphaController\0". Offset 23 is the last terminator,
+    // an empty text; 24 is the end; anything beyond lies outside.
+    for (const uint32_t version : {NifPackVersion(10, 1, 0, 113), NifPackVersion(20, 1, 0, 0)}) {
+        NifStream good;
+        Sequence* sequence = LoadSequence(good, MiddleLayoutFile(version, 23));
+        ASSERT_NE(sequence, nullptr);
+        EXPECT_EQ(sequence->GetTargetIDAt(0).m_kInterpolatorID, NiSharedString(""));
+        for (const uint32_t offset : {24u, 999u, 0xFFFFFFFEu}) {
+            NifStream stream;
+            EXPECT_FALSE(test::LoadNif(stream, MiddleLayoutFile(version, offset))) << offset;
+        }
     }
 }
 
@@ -385,8 +427,8 @@ TEST(NiControllerSequenceStream, CloneWithoutOwnerCopiesInterpolatorsAndControll
 TEST(NiControllerSequenceStream, CloneWithOwnerMapsBoundObjectsThroughTheContext)
 {
     NiPointer<Sequence> walk = Walk();
-    NiPointer<NiTransformController> owner(new NiTransformController());
-    NiPointer<NiTransformController> ownerCopy(new NiTransformController());
+    NiPointer<NiControllerManager> owner(new NiControllerManager());
+    NiPointer<NiControllerManager> ownerCopy(new NiControllerManager());
     NiPointer<NiAlphaController> controller(new NiAlphaController());
     walk->SetOwner(owner);
     walk->GetEntryAt(0).m_spInterpCtlr = controller;
