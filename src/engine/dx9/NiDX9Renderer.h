@@ -12,8 +12,8 @@
 // and the last-error text, which holds the reason of the last failed creation for the user.
 //
 // Not yet part of this renderer (each answers nothing, false or null): drawing, batching,
-// precaching and vertex declarations; texture renderer data; the default, error, fragment and
-// shadow-write shaders and the shader program caches.
+// precaching and vertex declarations; the default, error, fragment and shadow-write shaders and the
+// shader program caches.
 //
 // Main thread only, except creation (under the creation lock) and the operations NiRenderer
 // documents as taking its texture or precache lock.
@@ -37,6 +37,7 @@
 
 class NiDX92DBufferData;
 class NiDX9AdapterInfo;
+class NiDX9BaseTextureData;
 class NiDX9BufferGroup;
 class NiDX9BufferGroupManager;
 class NiDX9DeviceInfo;
@@ -45,6 +46,7 @@ class NiDX9LightSlotManager;
 class NiDX9OnscreenBufferData;
 class NiDX9RenderStateManager;
 class NiDX9SystemInfo;
+class NiDX9TexturePreparer;
 class NiDX9VertexBufferManager;
 
 class NiDX9Renderer : public NiRenderer {
@@ -180,6 +182,15 @@ public:
     NiPixelData* GetDefaultTextureData(uint32_t table) const { return m_aspDefaultData[table]; }
     uint32_t GetDefaultTextureKind() const { return m_uiDefaultTextureKind; }  // TEX_NUM before the defaults
     NiSourceTexture* GetTwoTexelTexture() const { return m_spTwoTexelTexture; }
+
+    // --- texture renderer data (NiDX9BaseTextureData and its kinds) ---
+    // What the texture stages ask for a texture's Direct3D texture; null before Initialize.
+    NiDX9TexturePreparer* GetTexturePreparer() const { return m_spTexturePreparer; }
+    // Called by the data as it goes: the texture's renderer-data pointer is cleared and the texture
+    // leaves the map of its kind (a rendered cube map also the rendered-texture map).
+    void RemoveRenderedTextureData(NiTexture* texture);
+    void RemoveRenderedCubeMapData(NiTexture* texture);
+    void RemoveDynamicTextureData(NiTexture* texture);
 
     // --- camera state of the last SetCameraData / SetScreenSpaceCameraData ---
     const D3DMATRIX& GetViewMatrix() const { return m_kD3DView; }
@@ -343,6 +354,10 @@ private:
     // --- textures (_textures.cpp) ---
     bool InitializeTextureDefaults();
     void ReleaseTextureDefaults();
+    // Around a device reset: the data of every rendered, rendered cube and dynamic texture is deleted
+    // before it (the textures are kept, counted, until after it) and made again after it.
+    void ReleaseDefaultPoolTextures();
+    void RecreateDefaultPoolTextures();
 
     // --- render targets (_targets.cpp) ---
     NiDX9OnscreenBufferData* GetDefaultOnscreenData() const;
@@ -419,6 +434,14 @@ private:
     NiPixelDataPtr m_aspDefaultData[TEXTURE_FORMAT_TABLES];
     uint32_t m_uiDefaultTextureKind = TEX_NUM;
     NiSourceTexturePtr m_spTwoTexelTexture;
+
+    // --- texture renderer data ---
+    using TextureDataMap = NiTPointerMap<NiTexture*, NiDX9BaseTextureData*>;
+    NiPointer<NiDX9TexturePreparer> m_spTexturePreparer;
+    TextureDataMap m_kRenderedTextures{37};
+    TextureDataMap m_kRenderedCubeMaps{37};
+    TextureDataMap m_kDynamicTextures{37};
+    std::vector<NiTexturePtr> m_kTexturesToRecreate;  // between the two halves of a reset
 
     // --- render targets ---
     NiRenderTargetGroupPtr m_spDefaultRenderTargetGroup;

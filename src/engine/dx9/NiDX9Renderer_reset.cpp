@@ -177,6 +177,7 @@ void NiDX9Renderer::ReleaseDeviceObjects()
         NiDX92DBufferData::ClearRenderTarget(m_pkD3DDevice, index);
     }
     ForEachOnscreenSurface(m_kOnscreenGroups, [](NiDX92DBufferData& data) { data.Shutdown(); });
+    ReleaseDefaultPoolTextures();
     NiDX9AdditionalDepthStencilBufferData::ReleaseAllSurfaces();
     if (m_pkDynamicGroup) {
         m_pkDynamicGroup->ReleaseBuffers();
@@ -191,6 +192,7 @@ bool NiDX9Renderer::RecreateDeviceObjects()
         NiDX9Trace("NiDX9Renderer::Recreate> Could not initialize texture defaults - FAILING\n");
         return false;
     }
+    RecreateDefaultPoolTextures();
     NiDX9AdditionalDepthStencilBufferData::RecreateAllSurfaces(device);
     if (m_spRenderState) {
         m_spRenderState->InitializeDefaults();
