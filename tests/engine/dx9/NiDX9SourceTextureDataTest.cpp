@@ -28,7 +28,9 @@
 #include <thread>
 #include <vector>
 
+using test::AsArgb;
 using test::DataOf;
+using test::NoDataOnLoad;
 using test::Prefs;
 using test::RealRenderer;
 using test::ShapeOf;
@@ -43,22 +45,6 @@ NiDX9SourceTextureData* SourceDataOf(const NiTexture* texture)
     NiDX9BaseTextureData* data = DataOf(texture);
     return data && data->IsSourceData() ? static_cast<NiDX9SourceTextureData*>(data) : nullptr;
 }
-
-// An RGBA32 texel (bytes R, G, B, A) as A8R8G8B8 stores it.
-uint32_t AsArgb(uint32_t rgba)
-{
-    return (rgba & 0xFF00FF00u) | (rgba & 0xFFu) << 16 | (rgba >> 16 & 0xFFu);
-}
-
-// Turns renderer-data creation on load off while it lives (the test asks for the data itself).
-class NoDataOnLoad {
-public:
-    NoDataOnLoad() : m_bSaved(g_bCreateRendererDataOnLoad) { g_bCreateRendererDataOnLoad = false; }
-    ~NoDataOnLoad() { g_bCreateRendererDataOnLoad = m_bSaved; }
-
-private:
-    bool m_bSaved;
-};
 
 // A source cube map over pixel data of the test.
 class TestCubeMap : public NiSourceCubeMap {

@@ -47,9 +47,26 @@ private:
     bool m_bMipmapByDefault;
 };
 
+// Turns renderer-data creation on load off while it lives (the test asks for the data itself).
+class NoDataOnLoad {
+public:
+    NoDataOnLoad() : m_bSaved(g_bCreateRendererDataOnLoad) { g_bCreateRendererDataOnLoad = false; }
+    ~NoDataOnLoad() { g_bCreateRendererDataOnLoad = m_bSaved; }
+    NoDataOnLoad(const NoDataOnLoad&) = delete;
+    NoDataOnLoad& operator=(const NoDataOnLoad&) = delete;
+
+private:
+    bool m_bSaved;
+};
+
 // An RGBA32 image whose texel (x, y) of level l is Rgba(x, y, l) (bytes R, G, B, A).
 NiPixelDataPtr MakeRgbaImage(uint32_t width, uint32_t height, uint32_t levels = 1);
 uint32_t Rgba(uint32_t x, uint32_t y, uint32_t level);  // 0xAABBGGRR as the bytes lie
+// An RGBA32 texel (bytes R, G, B, A) as A8R8G8B8 stores it.
+inline uint32_t AsArgb(uint32_t rgba)
+{
+    return (rgba & 0xFF00FF00u) | (rgba & 0xFFu) << 16 | (rgba >> 16 & 0xFFu);
+}
 
 // Preferences: layout, alpha format, mipmap choice.
 NiTexture::FormatPrefs Prefs(uint32_t layout, uint32_t alpha, uint32_t mipmap);
