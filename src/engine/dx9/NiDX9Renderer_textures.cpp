@@ -62,8 +62,12 @@ bool NiDX9Renderer::InitializeTextureDefaults()
         return false;
     }
     m_uiDefaultTextureKind = format->GetExtraData();
-    // Error images are drawn as they are, in the default format.
-    NiErrorPixelData::SetPixelFormat(*format);
+    {
+        // Error images are drawn as they are, in the default format. Loader threads make them under
+        // the texture lock.
+        NiCriticalSectionLock lock(GetTextureLock());
+        NiErrorPixelData::SetPixelFormat(*format);
+    }
 
     // First texel all zero bits, second all one bits.
     NiPixelDataPtr twoTexels = new NiPixelData(2, 1, *format, 1, 1);

@@ -7,6 +7,7 @@
 #include "engine/main/NiPersistentSrcTextureRendererData.h"
 #include "engine/system/EngineFile.h"
 #include "engine/system/EnginePath.h"
+#include "engine/system/EngineString.h"
 #include "engine/system/NiMemObject.h"
 
 #include <d3dx9.h>
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <strings.h>
 
 namespace {
 
@@ -250,7 +250,7 @@ bool NiDX9SourceTextureData::LoadFileDirect(const char* fileName, const NiTextur
     StandardizePath(path);
     const char* extension = std::strrchr(path, '.');
     if (!extension || std::none_of(std::begin(kDirectExtensions), std::end(kDirectExtensions),
-                                   [extension](const char* known) { return strcasecmp(extension, known) == 0; })) {
+                                   [extension](const char* known) { return EngineStrEqualNoCase(extension, known); })) {
         return false;
     }
 
