@@ -1,6 +1,7 @@
 #include "engine/dx9/CsGBDX9Renderer.h"
 
 #include "engine/dx9/NiDX9Check.h"
+#include "engine/dx9/NiDX9PersistentSrcTextureRendererData.h"
 
 NiDX9Renderer* CsGBDX9Renderer::Create(uint32_t width, uint32_t height, uint32_t useFlags, HWND deviceWindow,
                                        HWND focusWindow, uint32_t adapter, uint32_t deviceDesc,
@@ -43,5 +44,7 @@ NiDX9Renderer* CsGBDX9Renderer::Create(const CreationParameters& parameters)
         NiDX9RendererPtr discard = renderer;  // releasing it destroys what Initialize made
         return nullptr;
     }
+    // Persistent texture data read from now on is made in this renderer's kind.
+    NiDX9PersistentSrcTextureRendererData::RegisterCreateFunction();
     return renderer;
 }

@@ -4,6 +4,7 @@
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiD3DShaderPass.h"
 #include "engine/dx9/NiDX9Check.h"
+#include "engine/dx9/NiDX9TexturePreparer.h"
 #include "engine/main/NiShaderRegistry.h"
 #include "engine/main/NiSharedString.h"
 
@@ -214,7 +215,14 @@ uint32_t NiD3DPassStage::Setup()
         return 0;
     }
     PreparedTexture prepared;
-    if (!s_pfnPreparer || !s_pfnPreparer(ms_pkRenderer, m_spTexture, prepared)) {
+    if (s_pfnPreparer) {
+        if (!s_pfnPreparer(ms_pkRenderer, m_spTexture, prepared)) {
+            return 0;
+        }
+    } else if (NiDX9TexturePreparer* preparer = ms_pkRenderer->GetTexturePreparer()) {
+        prepared.m_pkTexture = preparer->PrepareForRendering(m_spTexture, prepared.m_bChanged, prepared.m_bMipmaps,
+                                                            prepared.m_bNonPowerOfTwo);
+    } else {
         return 0;
     }
     manager->SetTexture(m_uiStage, prepared.m_pkTexture);

@@ -33,8 +33,8 @@ public:
     static constexpr uint32_t FILTER_MODES = 6;
     static constexpr uint32_t CLAMP_MODES = 4;
 
-    // What the texture preparer tells of an engine texture (filled in by the renderer's texture
-    // preparer through SetTexturePreparer; without one, a stage with a texture binds nothing).
+    // What the texture preparer tells of an engine texture: the renderer's NiDX9TexturePreparer
+    // answers, unless a replacement is installed through SetTexturePreparer (null removes it).
     struct PreparedTexture {
         IDirect3DBaseTexture9* m_pkTexture = nullptr;
         bool m_bChanged = false;

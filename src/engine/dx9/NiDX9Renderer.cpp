@@ -13,7 +13,9 @@
 #include "engine/dx9/NiDX9Check.h"
 #include "engine/dx9/NiDX9IndexBufferManager.h"
 #include "engine/dx9/NiDX9LightSlotManager.h"
+#include "engine/dx9/NiDX9PersistentSrcTextureRendererData.h"
 #include "engine/dx9/NiDX9RenderStateManager.h"
+#include "engine/dx9/NiDX9TexturePreparer.h"
 #include "engine/dx9/NiDX9VertexBufferManager.h"
 #include "engine/main/NiLight.h"
 #include "engine/main/NiSkinPartition.h"
@@ -104,6 +106,10 @@ NiDX9Renderer::~NiDX9Renderer()
     ClearSingleShader(m_spDefaultMaterial);
 
     NiDX9AdditionalDepthStencilBufferData::ReleaseAllSurfaces();
+    m_kTexturesToRecreate.clear();
+    m_kRenderedTextures.RemoveAll();
+    m_kRenderedCubeMaps.RemoveAll();
+    m_kDynamicTextures.RemoveAll();
     PurgeAllTextures();
 
     NiTMapIterator pos = m_kOnscreenGroups.GetFirstPos();
@@ -150,6 +156,7 @@ NiDX9Renderer::~NiDX9Renderer()
         NiD3DRenderStateList::SetD3DRenderer(nullptr);
     }
     m_spRenderState = nullptr;
+    m_spTexturePreparer = nullptr;
     delete m_pkLightManager;
     m_pkLightManager = nullptr;
     NiDX92DBufferData::ForgetBoundSurfaces();
@@ -157,6 +164,9 @@ NiDX9Renderer::~NiDX9Renderer()
 
     m_kResetNotifications.clear();
     m_kLostDeviceNotifications.clear();
+
+    // Persistent texture data read from now on is the engine's own kind again.
+    NiPersistentSrcTextureRendererData::ResetCreateFunction();
 
     m_spRendererDefaultMaterial = nullptr;
     m_spTwoTexelTexture = nullptr;
@@ -295,11 +305,6 @@ void NiDX9Renderer::PurgeEffect(NiDynamicEffect* effect)
 }
 
 // --- operations of renderer parts not built yet ---
-
-NiDynamicTexture* NiDX9Renderer::CreateDynamicTexture(uint32_t, uint32_t)
-{
-    return nullptr;
-}
 
 NiShader* NiDX9Renderer::CreateFragmentShader(NiFragmentShaderInstanceDescriptor*)
 {

@@ -18,8 +18,11 @@
 // (_buffers.cpp): packing of geometry and partition buffers, precaching (queued by any thread,
 // packed at the next frame start), the purges, model transforms and bone matrices.
 //
-// Not yet part of this renderer (each answers nothing, false or null): texture renderer data; the
-// default, error, fragment and shadow-write shaders and the shader program caches.
+// Textures (_textures.cpp and the NiDX9*TextureData classes): each engine texture gets its Direct3D data
+// through the texture preparer; rendered and dynamic textures are rebuilt after a reset.
+//
+// Not yet part of this renderer (each answers nothing, false or null): the default, error, fragment
+// and shadow-write shaders and the shader program caches.
 //
 // Main thread only, except creation (under the creation lock) and the operations NiRenderer
 // documents as taking its texture or precache lock.
@@ -51,6 +54,7 @@ class NiDX92DBufferData;
 class NiDX9GeometryBufferData;
 class NiTriBasedGeom;
 class NiDX9AdapterInfo;
+class NiDX9BaseTextureData;
 class NiDX9BufferGroup;
 class NiDX9BufferGroupManager;
 class NiDX9DeviceInfo;
@@ -59,6 +63,7 @@ class NiDX9LightSlotManager;
 class NiDX9OnscreenBufferData;
 class NiDX9RenderStateManager;
 class NiDX9SystemInfo;
+class NiDX9TexturePreparer;
 class NiDX9VertexBufferManager;
 
 class NiDX9Renderer : public NiRenderer {
@@ -194,6 +199,15 @@ public:
     NiPixelData* GetDefaultTextureData(uint32_t table) const { return m_aspDefaultData[table]; }
     uint32_t GetDefaultTextureKind() const { return m_uiDefaultTextureKind; }  // TEX_NUM before the defaults
     NiSourceTexture* GetTwoTexelTexture() const { return m_spTwoTexelTexture; }
+
+    // --- texture renderer data (NiDX9BaseTextureData and its kinds) ---
+    // What the texture stages ask for a texture's Direct3D texture; null before Initialize.
+    NiDX9TexturePreparer* GetTexturePreparer() const { return m_spTexturePreparer; }
+    // Called by the data as it goes: the texture's renderer-data pointer is cleared and the texture
+    // leaves the map of its kind (a rendered cube map also the rendered-texture map).
+    void RemoveRenderedTextureData(NiTexture* texture);
+    void RemoveRenderedCubeMapData(NiTexture* texture);
+    void RemoveDynamicTextureData(NiTexture* texture);
 
     // --- camera state of the last SetCameraData / SetScreenSpaceCameraData ---
     const D3DMATRIX& GetViewMatrix() const { return m_kD3DView; }
@@ -422,6 +436,10 @@ private:
     // --- textures (_textures.cpp) ---
     bool InitializeTextureDefaults();
     void ReleaseTextureDefaults();
+    // Around a device reset: the data of every rendered, rendered cube and dynamic texture is deleted
+    // before it (the textures are kept, counted, until after it) and made again after it.
+    void ReleaseDefaultPoolTextures();
+    void RecreateDefaultPoolTextures();
 
     // --- render targets (_targets.cpp) ---
     NiDX9OnscreenBufferData* GetDefaultOnscreenData() const;
@@ -554,6 +572,14 @@ private:
     NiPixelDataPtr m_aspDefaultData[TEXTURE_FORMAT_TABLES];
     uint32_t m_uiDefaultTextureKind = TEX_NUM;
     NiSourceTexturePtr m_spTwoTexelTexture;
+
+    // --- texture renderer data ---
+    using TextureDataMap = NiTPointerMap<NiTexture*, NiDX9BaseTextureData*>;
+    NiPointer<NiDX9TexturePreparer> m_spTexturePreparer;
+    TextureDataMap m_kRenderedTextures{37};
+    TextureDataMap m_kRenderedCubeMaps{37};
+    TextureDataMap m_kDynamicTextures{37};
+    std::vector<NiTexturePtr> m_kTexturesToRecreate;  // between the two halves of a reset
 
     // --- render targets ---
     NiRenderTargetGroupPtr m_spDefaultRenderTargetGroup;

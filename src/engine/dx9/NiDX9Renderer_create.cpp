@@ -17,6 +17,7 @@
 #include "engine/dx9/NiDX9LightSlotManager.h"
 #include "engine/dx9/NiDX9RenderStateManager.h"
 #include "engine/dx9/NiDX9SystemInfo.h"
+#include "engine/dx9/NiDX9TexturePreparer.h"
 #include "engine/dx9/NiDX9VertexBufferManager.h"
 
 #include <algorithm>
@@ -515,6 +516,7 @@ void NiDX9Renderer::CreateManagers()
 
     m_spVBManager = NiDX9VertexBufferManager::Create(m_pkD3DDevice);
     m_spIBManager = NiDX9IndexBufferManager::Create(m_pkD3DDevice);
+    m_spTexturePreparer = new NiDX9TexturePreparer(this);
     m_spBufferGroupManager = NiDX9BufferGroupManager::Create(m_pkD3DDevice, m_spVBManager);
     m_spBufferGroupManager->SetHardwareSkinning((m_uiRendFlags & CAPS_HARDWARESKINNING) != 0);
     m_pkStaticGroup = m_spBufferGroupManager->CreateGroup(NiDX9BufferGroup::UNSHARED);

@@ -177,6 +177,7 @@ void NiDX9Renderer::ReleaseDeviceObjects()
         NiDX92DBufferData::ClearRenderTarget(m_pkD3DDevice, index);
     }
     ForEachOnscreenSurface(m_kOnscreenGroups, [](NiDX92DBufferData& data) { data.Shutdown(); });
+    ReleaseDefaultPoolTextures();
     NiDX9AdditionalDepthStencilBufferData::ReleaseAllSurfaces();
     for (NiD3DShaderInterface* shader : m_kShaders) {
         shader->ReleaseDeviceResources();
@@ -194,6 +195,7 @@ bool NiDX9Renderer::RecreateDeviceObjects()
         NiDX9Trace("NiDX9Renderer::Recreate> Could not initialize texture defaults - FAILING\n");
         return false;
     }
+    RecreateDefaultPoolTextures();
     NiDX9AdditionalDepthStencilBufferData::RecreateAllSurfaces(device);
     for (NiD3DShaderInterface* shader : m_kShaders) {
         shader->RecreateDeviceResources();

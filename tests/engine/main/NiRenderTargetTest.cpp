@@ -3,6 +3,7 @@
 #include "support/engine/TestRenderer.h"
 
 #include "engine/main/NiPixelFormat.h"
+#include "engine/main/NiRenderedCubeMap.h"
 #include "engine/main/NiRenderedTexture.h"
 
 #include <gtest/gtest.h>
@@ -207,4 +208,34 @@ TEST(NiRenderedTexture, CreateRefusesSizesTheRendererCannotUse)
     renderer->FailOperation("CreateRenderedTextureRendererData");
     EXPECT_FALSE(NiRenderedTexture::Create(64, 64, renderer));
     EXPECT_EQ(NiRefObject::GetTotalObjectCount(), textureObjects) << "the refused texture and its buffer are freed";
+}
+
+TEST(NiRenderedCubeMap, CreateMakesSixSquareFaceBuffersAndDrawsIntoTheCurrentFace)
+{
+    NiPointer<TestRenderer> renderer = new TestRenderer();
+    EXPECT_FALSE(NiRenderedCubeMap::Create(16, nullptr));
+    EXPECT_FALSE(NiRenderedCubeMap::Create(0, renderer));
+
+    NiRenderedCubeMapPtr cube = NiRenderedCubeMap::Create(16, renderer);
+    ASSERT_NE(cube, nullptr);
+    EXPECT_EQ(cube->GetWidth(), 16u);
+    EXPECT_EQ(cube->GetHeight(), 16u);
+    for (uint32_t face = 0; face < NiRenderedCubeMap::FACE_COUNT; ++face) {
+        ASSERT_NE(cube->GetFaceBuffer(face), nullptr);
+        EXPECT_EQ(cube->GetFaceBuffer(face)->GetWidth(), 16u);
+        for (uint32_t other = 0; other < face; ++other) {
+            EXPECT_NE(cube->GetFaceBuffer(face), cube->GetFaceBuffer(other)) << "every face has its own buffer";
+        }
+    }
+    EXPECT_EQ(cube->GetFaceBuffer(NiRenderedCubeMap::FACE_COUNT), nullptr);
+    EXPECT_EQ(cube->GetBuffer(), cube->GetFaceBuffer(0));
+    EXPECT_TRUE(cube->SetCurrentCubeFace(4));
+    EXPECT_EQ(cube->GetBuffer(), cube->GetFaceBuffer(4));
+    EXPECT_FALSE(cube->SetCurrentCubeFace(6));
+    EXPECT_EQ(cube->GetCurrentCubeFace(), 4u);
+
+    const uint32_t objects = NiRefObject::GetTotalObjectCount();
+    renderer->FailOperation("CreateRenderedCubeMapRendererData");
+    EXPECT_FALSE(NiRenderedCubeMap::Create(16, renderer));
+    EXPECT_EQ(NiRefObject::GetTotalObjectCount(), objects) << "the refused cube map and its buffers are freed";
 }
