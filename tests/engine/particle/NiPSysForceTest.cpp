@@ -451,7 +451,7 @@ TEST(NiPSysForces, ForcesFollowTheObjectIntoTheSystemsSpace)
     object->SetTranslate(NiPoint3(10.0f, 0.0f, 0.0f));
     object->SetRotate(NiMat3(0, -1, 0, 1, 0, 0, 0, 0, 1));
     object->Update(0.0f);
-    NiParticleSystemPtr system = test::MakeSystem(1);
+    NiParticleSystemPtr system = test::MakeSystem(1, false, false, false, false, false);  // in its own space
     system->SetTranslate(NiPoint3(4.0f, 0.0f, 0.0f));
     system->Update(0.0f);
     NiPSysData* data = system->GetPSysData();
