@@ -21,7 +21,8 @@ NiAVObject* NiPSysResolveSceneObject(NifStream& stream, const char* reason);
 // object's space into the system's space (objectWorld alone without a system).
 NiTransform NiPSysToSystemSpace(const NiParticleSystem* system, const NiTransform& objectWorld);
 
-// Both absent, or both present and equal by their own comparison.
+// Both absent, or both present and equal by their own comparison (which may lead back here: a
+// pair already being compared counts as equal).
 bool NiPSysLinksEqual(const NiObject* first, const NiObject* second);
 
 // The object's name, or "None" without an object.
