@@ -3,6 +3,7 @@
 #include "engine/main/NiAVObject.h"
 #include "engine/main/NiCloneContext.h"
 #include "engine/main/NifStream.h"
+#include "engine/particle/NiPSysSceneLink.h"
 #include "engine/particle/NiParticleSystem.h"
 
 NI_IMPLEMENT_RTTI(NiPSysVolumeEmitter, NiPSysEmitter);
@@ -11,9 +12,7 @@ void NiPSysVolumeEmitter::PlaceNewParticle(NiPoint3& position, NiParticleInfo& i
 {
     NiTransform transform;
     if (m_pkEmitterObj && m_pkSystem) {
-        NiTransform systemInverse;
-        m_pkSystem->GetWorldTransform().Invert(systemInverse);
-        TransformCompose(systemInverse, transform, m_pkEmitterObj->GetWorldTransform());
+        transform = NiPSysToSystemSpace(m_pkSystem, m_pkEmitterObj->GetWorldTransform());
     }
     PlaceInVolume(transform, position, info.m_kVelocity);
 }
@@ -33,12 +32,7 @@ void NiPSysVolumeEmitter::LoadFromStream(NifStream& stream)
 void NiPSysVolumeEmitter::ResolveLinks(NifStream& stream)
 {
     NiPSysEmitter::ResolveLinks(stream);
-    NiObject* object = stream.GetNextPlainLinkedObject();
-    if (object && !NiIsKindOf(NiAVObject::ms_kRTTI, object)) {
-        stream.SetReadError("a volume emitter's emitter object is not a scene object.");
-        return;
-    }
-    m_pkEmitterObj = static_cast<NiAVObject*>(object);
+    m_pkEmitterObj = NiPSysResolveSceneObject(stream, "a volume emitter's emitter object is not a scene object.");
 }
 
 bool NiPSysVolumeEmitter::RegisterForSave(NifStream& stream)

@@ -2,17 +2,29 @@
 
 #include "engine/main/NifStream.h"
 #include "engine/particle/NiPSysAgeDeathModifier.h"
+#include "engine/particle/NiPSysAirFieldModifier.h"
+#include "engine/particle/NiPSysBombModifier.h"
 #include "engine/particle/NiPSysBoxEmitter.h"
+#include "engine/particle/NiPSysColliderManager.h"
 #include "engine/particle/NiPSysColorModifier.h"
 #include "engine/particle/NiPSysCylinderEmitter.h"
 #include "engine/particle/NiPSysData.h"
+#include "engine/particle/NiPSysDragFieldModifier.h"
+#include "engine/particle/NiPSysDragModifier.h"
+#include "engine/particle/NiPSysGravityFieldModifier.h"
+#include "engine/particle/NiPSysGravityModifier.h"
 #include "engine/particle/NiPSysGrowFadeModifier.h"
+#include "engine/particle/NiPSysPlanarCollider.h"
 #include "engine/particle/NiPSysPositionModifier.h"
+#include "engine/particle/NiPSysRadialFieldModifier.h"
 #include "engine/particle/NiPSysResetOnLoopCtlr.h"
 #include "engine/particle/NiPSysRotationModifier.h"
 #include "engine/particle/NiPSysSpawnModifier.h"
 #include "engine/particle/NiPSysSphereEmitter.h"
+#include "engine/particle/NiPSysSphericalCollider.h"
+#include "engine/particle/NiPSysTurbulenceFieldModifier.h"
 #include "engine/particle/NiPSysUpdateCtlr.h"
+#include "engine/particle/NiPSysVortexFieldModifier.h"
 #include "engine/particle/NiParticleSystem.h"
 
 #include <iterator>
@@ -26,18 +38,18 @@ constexpr NiCoreClassEntry kClasses[] = {
     {"NiParticleSystem", NiParticleSystem::CreateObject},
     {"NiPSysAirFieldAirFrictionCtlr", nullptr},
     {"NiPSysAirFieldInheritVelocityCtlr", nullptr},
-    {"NiPSysAirFieldModifier", nullptr},
+    {"NiPSysAirFieldModifier", NiPSysAirFieldModifier::CreateObject},
     {"NiPSysAirFieldSpreadCtlr", nullptr},
     {"NiPSysAgeDeathModifier", NiPSysAgeDeathModifier::CreateObject},
-    {"NiPSysBombModifier", nullptr},
+    {"NiPSysBombModifier", NiPSysBombModifier::CreateObject},
     {"NiPSysBoundUpdateModifier", nullptr},
     {"NiPSysBoxEmitter", NiPSysBoxEmitter::CreateObject},
-    {"NiPSysColliderManager", nullptr},
+    {"NiPSysColliderManager", NiPSysColliderManager::CreateObject},
     {"NiPSysColorModifier", NiPSysColorModifier::CreateObject},
     {"NiPSysCylinderEmitter", NiPSysCylinderEmitter::CreateObject},
     {"NiPSysData", NiPSysData::CreateObject},
-    {"NiPSysDragFieldModifier", nullptr},
-    {"NiPSysDragModifier", nullptr},
+    {"NiPSysDragFieldModifier", NiPSysDragFieldModifier::CreateObject},
+    {"NiPSysDragModifier", NiPSysDragModifier::CreateObject},
     {"NiPSysEmitterCtlr", nullptr},
     {"NiPSysEmitterCtlrData", nullptr},
     {"NiPSysEmitterDeclinationCtlr", nullptr},
@@ -50,8 +62,8 @@ constexpr NiCoreClassEntry kClasses[] = {
     {"NiPSysFieldAttenuationCtlr", nullptr},
     {"NiPSysFieldMagnitudeCtlr", nullptr},
     {"NiPSysFieldMaxDistanceCtlr", nullptr},
-    {"NiPSysGravityModifier", nullptr},
-    {"NiPSysGravityFieldModifier", nullptr},
+    {"NiPSysGravityModifier", NiPSysGravityModifier::CreateObject},
+    {"NiPSysGravityFieldModifier", NiPSysGravityFieldModifier::CreateObject},
     {"NiPSysGravityStrengthCtlr", nullptr},
     {"NiPSysGrowFadeModifier", NiPSysGrowFadeModifier::CreateObject},
     {"NiPSysInitialRotAngleCtlr", nullptr},
@@ -61,17 +73,17 @@ constexpr NiCoreClassEntry kClasses[] = {
     {"NiPSysMeshEmitter", nullptr},
     {"NiPSysMeshUpdateModifier", nullptr},
     {"NiPSysModifierActiveCtlr", nullptr},
-    {"NiPSysPlanarCollider", nullptr},
+    {"NiPSysPlanarCollider", NiPSysPlanarCollider::CreateObject},
     {"NiPSysPositionModifier", NiPSysPositionModifier::CreateObject},
-    {"NiPSysRadialFieldModifier", nullptr},
+    {"NiPSysRadialFieldModifier", NiPSysRadialFieldModifier::CreateObject},
     {"NiPSysResetOnLoopCtlr", NiPSysResetOnLoopCtlr::CreateObject},
     {"NiPSysRotationModifier", NiPSysRotationModifier::CreateObject},
     {"NiPSysSpawnModifier", NiPSysSpawnModifier::CreateObject},
     {"NiPSysSphereEmitter", NiPSysSphereEmitter::CreateObject},
-    {"NiPSysSphericalCollider", nullptr},
-    {"NiPSysTurbulenceFieldModifier", nullptr},
+    {"NiPSysSphericalCollider", NiPSysSphericalCollider::CreateObject},
+    {"NiPSysTurbulenceFieldModifier", NiPSysTurbulenceFieldModifier::CreateObject},
     {"NiPSysUpdateCtlr", NiPSysUpdateCtlr::CreateObject},
-    {"NiPSysVortexFieldModifier", nullptr},
+    {"NiPSysVortexFieldModifier", NiPSysVortexFieldModifier::CreateObject},
 };
 static_assert(std::size(kClasses) == 51, "the library registers 51 class names");
 
