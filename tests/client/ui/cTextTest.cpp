@@ -367,6 +367,52 @@ TEST_F(cTextTest, KoreanAndLatinLineWithAndWithoutHangulGlyphs)
     EXPECT_GT(nLatinCoverage, 0) << "the Latin letters are drawn from the start of the line";
 }
 
+TEST_F(cTextTest, AGlyphIsDrawnInsideItsBoxOnTheBaseline)
+{
+    cText::sTEXTINFO kInfo = Info(12);
+    kInfo.bShadow = 0;
+    FT_Face hFace = Face(12);
+    const int nUnitsPerEm = TestFont::Gothic().UnitsPerEm();
+    // Font units to 26.6 pixels (exact: the faces' coordinates are sixteenths of the em), then whole pixels.
+    auto Scaled = [nUnitsPerEm](int nUnits, int nPpem) { return long(nUnits) * nPpem * 64 / nUnitsPerEm; };
+    auto Floor = [](long value) { return int(value >> 6); };
+    auto Ceil = [](long value) { return int((value + 63) >> 6); };
+    const int nBaseline = m_kFont.GetBaseline(12);
+    for (wchar_t ch : {L'W', L'g', L'O', L'!', L'불'}) {
+        cText kText;
+        kText.Init(nullptr, 0, 0, kInfo, false);
+        const wchar_t acText[] = {ch, 0};
+        ASSERT_TRUE(kText.SetText(acText));
+        const TestGlyph& kGlyph = TestFont::Gothic().Glyph(char32_t(ch));
+        const int x = hFace->size->metrics.x_ppem;
+        const int y = hFace->size->metrics.y_ppem;
+        // The pen starts one pixel in; the box widens to whole pixels.
+        const int nLeft = 1 + Floor(Scaled(kGlyph.xMin, x));
+        const int nRight = 1 + Ceil(Scaled(kGlyph.xMax, x));
+        const int nTop = nBaseline - Ceil(Scaled(kGlyph.yMax, y));
+        const int nBottom = nBaseline - Floor(Scaled(kGlyph.yMin, y));
+        ASSERT_GE(nTop, 0) << int(ch);
+        ASSERT_LE(nBottom, kText.GetHeight()) << int(ch);
+        ASSERT_LE(nRight, kText.GetWidth()) << int(ch);
+        for (int r = 0; r < kText.GetHeight(); ++r) {
+            const bool bInside = r >= nTop && r < nBottom;
+            if (!bInside) {
+                EXPECT_EQ(RowCoverage(kText, r), 0) << int(ch) << ", row " << r << " is outside the box";
+            } else if (ch != L'!') {  // the exclamation mark has a gap between bar and dot
+                EXPECT_GT(RowCoverage(kText, r), 0) << int(ch) << ", row " << r;
+            }
+        }
+        for (int c = 0; c < kText.GetWidth(); ++c) {
+            const bool bInside = c >= nLeft && c < nRight;
+            if (bInside) {
+                EXPECT_GT(ColumnCoverage(kText, c), 0) << int(ch) << ", column " << c;
+            } else {
+                EXPECT_EQ(ColumnCoverage(kText, c), 0) << int(ch) << ", column " << c << " is outside the box";
+            }
+        }
+    }
+}
+
 TEST_F(cTextTest, BoldLevelFiveCoversMorePixels)
 {
     cText kPlain;
