@@ -1,5 +1,6 @@
 #pragma once
-// Builds little-endian binary fixtures byte by byte (archive, table, NIF and network fixtures).
+// Builds binary fixtures byte by byte (archive, table, NIF and network fixtures), little-endian; the ...BE
+// calls write big-endian numbers for formats that store them so (TrueType fonts).
 
 #include <cstdint>
 #include <cstring>
@@ -22,6 +23,9 @@ public:
     ByteWriter& I64(int64_t v) { return Raw(v); }
     ByteWriter& F32(float v) { return Raw(v); }
     ByteWriter& F64(double v) { return Raw(v); }
+    ByteWriter& U16BE(uint16_t v) { return U8(static_cast<uint8_t>(v >> 8)).U8(static_cast<uint8_t>(v)); }
+    ByteWriter& U32BE(uint32_t v) { return U16BE(static_cast<uint16_t>(v >> 16)).U16BE(static_cast<uint16_t>(v)); }
+    ByteWriter& I16BE(int16_t v) { return U16BE(static_cast<uint16_t>(v)); }
 
     // Bytes as they stand, no terminator or length.
     ByteWriter& Bytes(const void* data, size_t size)
@@ -74,6 +78,11 @@ public:
 
     // Overwrites a 32-bit value at an earlier offset (a count or size known only later).
     void PatchU32(size_t offset, uint32_t v) { std::memcpy(&m_bytes.at(offset + 3) - 3, &v, sizeof v); }
+    void PatchU32BE(size_t offset, uint32_t v)
+    {
+        for (size_t i = 0; i < 4; ++i)
+            m_bytes.at(offset + i) = static_cast<uint8_t>(v >> (24 - 8 * i));
+    }
 
     size_t Size() const { return m_bytes.size(); }
     const std::vector<uint8_t>& Data() const { return m_bytes; }

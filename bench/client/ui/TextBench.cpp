@@ -1,17 +1,20 @@
 // cText::SetText with the string the text already shows (compared and skipped) against a new string of
 // the same length (measured, rasterised, filled and made into a texture), in the same run; prints both
-// and their ratio. The font is the Korean edition's, as the fonts-nanum package installs it.
+// and their ratio. The font is the tests' Gothic face (Korean and Latin glyphs), written to a temporary
+// folder.
 #include "support/Bench.h"
+#include "support/TempDir.h"
+#include "support/TestFont.h"
 
 #include "client/ui/CFont.h"
 #include "client/ui/cText.h"
 #include "engine/system/EngineStartup.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
-constexpr char kFontPath[] = "Z:\\usr\\share\\fonts\\truetype\\nanum\\NanumGothicBold.ttf";
 constexpr int kCalls = 200;
 // Two strings of the same length, Korean and Latin, so that every call of the baseline rebuilds.
 constexpr const wchar_t* kTexts[2] = {L"가나다 Orvanta 0001", L"라마바 Velquist 02"};
@@ -48,9 +51,12 @@ int main()
 {
     EngineStartup(nullptr);
     int nResult = 1;
+    test::TempDir kFolder;
+    const test::TestFont& kSource = test::TestFont::Gothic();
+    const std::string kPath = kFolder.WriteFile(kSource.FileName(), kSource.Bytes()).string();
     CFont kFont;
-    if (!CFont::InitLibrary() || !kFont.Create(kFontPath)) {
-        std::printf("cannot open %s (package fonts-nanum)\n", kFontPath);
+    if (!CFont::InitLibrary() || !kFont.Create(kPath.c_str())) {
+        std::printf("cannot open %s\n", kPath.c_str());
     } else {
         nResult = Run(kFont);
     }

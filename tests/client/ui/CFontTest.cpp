@@ -102,41 +102,47 @@ TEST_F(CFontTest, ResolutionComesFromTheGameWindowsDeviceContext)
     ASSERT_TRUE(CFont::InitLibrary()) << "without a game window the screen is read";
 }
 
-TEST_F(CFontTest, BothEditionFontsMakeElevenFacesWithRisingLineHeights)
+TEST_F(CFontTest, BothEditionFontsMakeElevenFacesWithTheLineHeightsOfTheirMetrics)
 {
-    CFont kTahoma;
-    MakeFont(kTahoma, kTahomaFont);
-    for (const CFont* pFont : {&m_kFont, &kTahoma}) {
-        const char* what = pFont == &m_kFont ? "Nanum" : "Tahoma";
-        ASSERT_TRUE(pFont->IsCreated()) << what;
+    CFont kLatin;
+    MakeFont(kLatin, TestFont::Latin());
+    struct Case {
+        const CFont* pFont;
+        const TestFont* pSource;
+        const char* what;
+    };
+    for (const Case& c : {Case{&m_kFont, &TestFont::Gothic(), "Gothic"}, Case{&kLatin, &TestFont::Latin(), "Latin"}}) {
+        ASSERT_TRUE(c.pFont->IsCreated()) << c.what;
         int nPrevious = 0;
         for (int i = 0; i < CFont::FONT_COUNT; ++i) {
             const int nSize = CFont::GetFontSize(i);
-            EXPECT_NE(pFont->GetFaceByIndex(i), nullptr) << what << " face " << i;
-            EXPECT_EQ(pFont->GetFace(nSize), pFont->GetFaceByIndex(i)) << what << " face " << i;
-            const int nLineHeight = pFont->GetLineHeight(nSize);
-            // Hinting may give two neighbouring sizes the same height; never a smaller one.
-            EXPECT_GE(nLineHeight, nPrevious) << what << " " << nSize << " points";
-            EXPECT_EQ(pFont->GetBaseline(nSize), static_cast<int>(nLineHeight * 0.75)) << what << " " << nSize;
+            ASSERT_NE(c.pFont->GetFaceByIndex(i), nullptr) << c.what << " face " << i;
+            EXPECT_EQ(c.pFont->GetFace(nSize), c.pFont->GetFaceByIndex(i)) << c.what << " face " << i;
+            const int nLineHeight = c.pFont->GetLineHeight(nSize);
+            EXPECT_EQ(nLineHeight, ExpectedLineHeight(*c.pSource, c.pFont->GetFace(nSize)))
+                << c.what << " " << nSize << " points";
+            EXPECT_GE(nLineHeight, nPrevious) << c.what << " " << nSize << " points";
+            EXPECT_EQ(c.pFont->GetBaseline(nSize), static_cast<int>(nLineHeight * 0.75)) << c.what << " " << nSize;
             nPrevious = nLineHeight;
         }
-        EXPECT_GT(pFont->GetLineHeight(31), 2 * pFont->GetLineHeight(7)) << what;
+        EXPECT_GT(c.pFont->GetLineHeight(31), 2 * c.pFont->GetLineHeight(7)) << c.what;
         // An unlisted point size uses the 7-point face.
-        EXPECT_EQ(pFont->GetFace(14), pFont->GetFaceByIndex(0)) << what;
-        EXPECT_EQ(pFont->GetLineHeight(14), pFont->GetLineHeight(7)) << what;
+        EXPECT_EQ(c.pFont->GetFace(14), c.pFont->GetFaceByIndex(0)) << c.what;
+        EXPECT_EQ(c.pFont->GetLineHeight(14), c.pFont->GetLineHeight(7)) << c.what;
     }
+    // The two faces differ in their vertical metrics, so each measures its own lines.
+    EXPECT_NE(m_kFont.GetLineHeight(12), kLatin.GetLineHeight(12));
 }
 
 TEST_F(CFontTest, TheSameFileFromTheArchiveAndFromDiskGivesEqualMetrics)
 {
-    const std::string& kBytes = FontBytes(kNanumFont);
-    ASSERT_FALSE(kBytes.empty());
+    const std::string& kBytes = TestFont::Gothic().Bytes();
     ScopedCurrentDirectory kCwd(m_kFolder.Path());
-    ASSERT_TRUE(TableFileSet().Add("data\\font\\NanumGothicBold.ttf", kBytes).WriteArchive(m_kFolder / "Data\\Pack01"));
+    ASSERT_TRUE(TableFileSet().Add("data\\font\\gothic.ttf", kBytes).WriteArchive(m_kFolder / "Data\\Pack01"));
     ASSERT_TRUE(PackInit(true, {"Data\\Pack01"}, false));
 
     CFont kPacked;
-    EXPECT_TRUE(kPacked.Create("data\\font\\NanumGothicBold.ttf"));
+    EXPECT_TRUE(kPacked.Create("data\\font\\gothic.ttf"));
     EXPECT_TRUE(kPacked.IsCreated());
     EXPECT_EQ(Metrics(kPacked), Metrics(m_kFont));
     kPacked.Delete();
@@ -146,10 +152,9 @@ TEST_F(CFontTest, TheSameFileFromTheArchiveAndFromDiskGivesEqualMetrics)
 
 TEST_F(CFontTest, AFileThatIsNotAWholeFontLeavesTheFontEmpty)
 {
-    const std::string& kBytes = FontBytes(kNanumFont);
-    ASSERT_FALSE(kBytes.empty());
+    const std::string& kBytes = TestFont::Gothic().Bytes();
     const std::string kText = "This is a text file with a font's name.\r\n";
-    const std::string kCut = kBytes.substr(0, 1000);
+    const std::string kCut = kBytes.substr(0, kBytes.size() / 2);
     m_kFolder.WriteFile("text.ttf", kText);
     m_kFolder.WriteFile("cut.ttf", kCut);
     ScopedCurrentDirectory kCwd(m_kFolder.Path());
@@ -164,8 +169,8 @@ TEST_F(CFontTest, AFileThatIsNotAWholeFontLeavesTheFontEmpty)
     const Case akCases[] = {
         {"text.ttf", "a text file on disk"},
         {"data\\font\\packedtext.ttf", "the same bytes in the archive"},
-        {"cut.ttf", "the first 1,000 bytes of a real font on disk"},
-        {"data\\font\\packedcut.ttf", "the first 1,000 bytes of a real font in the archive"},
+        {"cut.ttf", "the first half of a font on disk"},
+        {"data\\font\\packedcut.ttf", "the first half of a font in the archive"},
         {"missing.ttf", "a file that does not exist"},
         {"", "an empty path"},
         {nullptr, "no path"},
@@ -180,7 +185,7 @@ TEST_F(CFontTest, AFileThatIsNotAWholeFontLeavesTheFontEmpty)
     }
     // A failed Create on a created font leaves it empty too: nothing of the old faces stays.
     CFont kFont;
-    MakeFont(kFont, kNanumFont);
+    MakeFont(kFont, TestFont::Gothic());
     EXPECT_FALSE(kFont.Create("text.ttf"));
     ExpectEmpty(kFont, "re-created from a text file");
     PackShutdown();
@@ -195,7 +200,7 @@ TEST_F(CFontTest, DeleteOfAFontNeverCreatedOrDeletedTwiceDoesNothing)
     ExpectEmpty(m_kFont, "deleted once");
     m_kFont.Delete();
     ExpectEmpty(m_kFont, "deleted twice");
-    MakeFont(m_kFont, kNanumFont);
+    MakeFont(m_kFont, TestFont::Gothic());
     EXPECT_TRUE(m_kFont.IsCreated()) << "a deleted font can be created again";
 }
 

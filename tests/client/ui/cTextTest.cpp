@@ -111,17 +111,18 @@ TEST_F(cTextTest, RecordMeasuresWithTheFirstFont)
     kInfo.SetText(L"Ab\rc");
     const int nExpected = cText::GetCharAdvance(Face(12), L'A') + cText::GetCharAdvance(Face(12), L'b') +
                           cText::GetCharAdvance(Face(12), L'c');
-    EXPECT_GT(nExpected, 0);
+    EXPECT_EQ(nExpected, ExpectedWidth(TestFont::Gothic(), Face(12), L"Abc"));
     EXPECT_EQ(cText::GetCharAdvance(Face(12), L'\r'), 0);
     EXPECT_EQ(kInfo.GetTextWidth(), nExpected);
     EXPECT_EQ(cText::GetStringAdvance(Face(12), L"Ab\rc"), nExpected);
 
     // Whatever font the record names, the width is the first font's.
-    CFont kTahoma;
-    MakeFont(kTahoma, kTahomaFont);
-    kInfo.pFont = &kTahoma;
+    CFont kLatin;
+    MakeFont(kLatin, TestFont::Latin());
+    kInfo.pFont = &kLatin;
+    ASSERT_NE(cText::GetStringAdvance(kLatin.GetFace(12), L"Abc"), nExpected) << "the faces must differ";
     EXPECT_EQ(kInfo.GetTextWidth(), nExpected);
-    EXPECT_EQ(kInfo.GetLineHeight(), kTahoma.GetLineHeight(12));
+    EXPECT_EQ(kInfo.GetLineHeight(), kLatin.GetLineHeight(12));
 
     s_pFirstFont = nullptr;
     EXPECT_EQ(kInfo.GetTextWidth(), 0) << "no first font";
@@ -163,8 +164,8 @@ TEST_F(cTextTest, StringSizeAndItsOutputsWithoutAFont)
     CsPoint kSize;
     int nBaseline = 0;
     cText::GetStringSize(kInfo, kSize, nBaseline, L"Orvanta\r");
-    EXPECT_EQ(kSize.x, cText::GetStringAdvance(Face(12), L"Orvanta") + 2);
-    EXPECT_EQ(kSize.y, m_kFont.GetLineHeight(12));
+    EXPECT_EQ(kSize.x, ExpectedWidth(TestFont::Gothic(), Face(12), L"Orvanta") + 2);
+    EXPECT_EQ(kSize.y, ExpectedLineHeight(TestFont::Gothic(), Face(12)));
     EXPECT_EQ(nBaseline, m_kFont.GetBaseline(12) << 6);
 
     CFont kEmpty;
@@ -178,6 +179,30 @@ TEST_F(cTextTest, StringSizeAndItsOutputsWithoutAFont)
 
 // --- measuring and drawing ---
 
+TEST_F(cTextTest, EveryCharacterMeasuresItsFacesAdvanceAtEverySize)
+{
+    CFont kLatin;
+    MakeFont(kLatin, TestFont::Latin());
+    const wchar_t* pChars = L"AIJMOWabgijlmortw09 !*-가나다라마바불";
+    struct Case {
+        const CFont* pFont;
+        const TestFont* pSource;
+        const char* what;
+    };
+    for (const Case& c : {Case{&m_kFont, &TestFont::Gothic(), "Gothic"}, Case{&kLatin, &TestFont::Latin(), "Latin"}}) {
+        for (int i = 0; i < CFont::FONT_COUNT; ++i) {
+            FT_Face hFace = c.pFont->GetFaceByIndex(i);
+            ASSERT_NE(hFace, nullptr);
+            for (const wchar_t* p = pChars; *p != 0; ++p)
+                EXPECT_EQ(cText::GetCharAdvance(hFace, *p), ExpectedAdvance(*c.pSource, hFace, *p))
+                    << c.what << ", face " << i << ", character " << int(p - pChars);
+        }
+    }
+    // Widths scale with the point size: the widest letter at 31 points is more than three times as
+    // wide as at 7.
+    EXPECT_GT(cText::GetCharAdvance(Face(31), L'W'), 3 * cText::GetCharAdvance(Face(7), L'W'));
+}
+
 TEST_F(cTextTest, OneLineDrawsOnlyUpToTheFirstCarriageReturn)
 {
     cText kA;
@@ -189,6 +214,7 @@ TEST_F(cTextTest, OneLineDrawsOnlyUpToTheFirstCarriageReturn)
 
     const int nAdvA = cText::GetCharAdvance(Face(12), L'A');
     const int nAdvB = cText::GetCharAdvance(Face(12), L'B');
+    EXPECT_EQ(nAdvA, ExpectedAdvance(TestFont::Gothic(), Face(12), L'A'));
     EXPECT_EQ(kA.GetWidth(), nAdvA + 2);
     EXPECT_EQ(kAB.GetWidth(), nAdvA + nAdvB + 2) << "both letters are measured";
     EXPECT_EQ(kAB.GetHeight(), m_kFont.GetLineHeight(12));
@@ -297,35 +323,38 @@ TEST_F(cTextTest, MaskModeMakesTextsOfEqualLengthEquallyWide)
 TEST_F(cTextTest, KoreanAndLatinLineWithAndWithoutHangulGlyphs)
 {
     const wchar_t* pText = L"가나다 Orvanta";
-    CFont kTahoma;
-    MakeFont(kTahoma, kTahomaFont);
+    CFont kLatinFont;
+    MakeFont(kLatinFont, TestFont::Latin());
 
-    // Nanum: every glyph lands in its own columns.
-    cText kNanum;
-    kNanum.Init(nullptr, 0, 0, Info(12), false);
-    ASSERT_TRUE(kNanum.SetText(pText));
-    EXPECT_EQ(kNanum.GetWidth(), cText::GetStringAdvance(Face(12), pText) + 2);
+    // Gothic: every glyph lands in its own columns.
+    cText kGothic;
+    kGothic.Init(nullptr, 0, 0, Info(12), false);
+    ASSERT_TRUE(kGothic.SetText(pText));
+    EXPECT_EQ(kGothic.GetWidth(), ExpectedWidth(TestFont::Gothic(), Face(12), pText) + 2);
     int nPen = 1;
     for (const wchar_t* p = pText; *p != 0; ++p) {
         const int nAdvance = cText::GetCharAdvance(Face(12), *p);
         int nSum = 0;
-        for (int c = nPen; c < nPen + nAdvance && c < kNanum.GetWidth(); ++c)
-            nSum += ColumnCoverage(kNanum, c);
+        for (int c = nPen; c < nPen + nAdvance && c < kGothic.GetWidth(); ++c)
+            nSum += ColumnCoverage(kGothic, c);
         if (*p != L' ') {
             EXPECT_GT(nSum, 0) << "character " << int(p - pText);
         }
         nPen += nAdvance;
     }
 
-    // Tahoma has no Hangul: those glyphs are skipped when drawing (the pen stays) but measured.
-    FT_Face hTahoma = kTahoma.GetFace(12);
-    ASSERT_EQ(FT_Get_Char_Index(hTahoma, 0xAC00), 0u) << "the test needs a font without Hangul";
+    // Latin has no Hangul: those glyphs are skipped when drawing (the pen stays) but measured with the
+    // width of the font's .notdef glyph.
+    FT_Face hLatin = kLatinFont.GetFace(12);
+    ASSERT_EQ(FT_Get_Char_Index(hLatin, 0xAC00), 0u) << "the test needs a font without Hangul";
     cText kLatin;
-    kLatin.Init(nullptr, 0, 0, Info(12, &kTahoma), false);
+    kLatin.Init(nullptr, 0, 0, Info(12, &kLatinFont), false);
     ASSERT_TRUE(kLatin.SetText(pText));
-    const int nNotdef = cText::GetCharAdvance(hTahoma, 0xAC00);
+    const int nNotdef = cText::GetCharAdvance(hLatin, 0xAC00);
+    EXPECT_EQ(nNotdef, ExpectedAdvance(TestFont::Latin(), hLatin, 0xAC00));
     EXPECT_GT(nNotdef, 0);
-    const int nLatin = cText::GetStringAdvance(hTahoma, L" Orvanta");
+    const int nLatin = cText::GetStringAdvance(hLatin, L" Orvanta");
+    EXPECT_EQ(nLatin, ExpectedWidth(TestFont::Latin(), hLatin, L" Orvanta"));
     EXPECT_EQ(kLatin.GetWidth(), 3 * nNotdef + nLatin + 2);
     int nLatinCoverage = 0;
     for (int c = 0; c < kLatin.GetWidth(); ++c) {
@@ -336,6 +365,52 @@ TEST_F(cTextTest, KoreanAndLatinLineWithAndWithoutHangulGlyphs)
         }
     }
     EXPECT_GT(nLatinCoverage, 0) << "the Latin letters are drawn from the start of the line";
+}
+
+TEST_F(cTextTest, AGlyphIsDrawnInsideItsBoxOnTheBaseline)
+{
+    cText::sTEXTINFO kInfo = Info(12);
+    kInfo.bShadow = 0;
+    FT_Face hFace = Face(12);
+    const int nUnitsPerEm = TestFont::Gothic().UnitsPerEm();
+    // Font units to 26.6 pixels (exact: the faces' coordinates are sixteenths of the em), then whole pixels.
+    auto Scaled = [nUnitsPerEm](int nUnits, int nPpem) { return long(nUnits) * nPpem * 64 / nUnitsPerEm; };
+    auto Floor = [](long value) { return int(value >> 6); };
+    auto Ceil = [](long value) { return int((value + 63) >> 6); };
+    const int nBaseline = m_kFont.GetBaseline(12);
+    for (wchar_t ch : {L'W', L'g', L'O', L'!', L'불'}) {
+        cText kText;
+        kText.Init(nullptr, 0, 0, kInfo, false);
+        const wchar_t acText[] = {ch, 0};
+        ASSERT_TRUE(kText.SetText(acText));
+        const TestGlyph& kGlyph = TestFont::Gothic().Glyph(char32_t(ch));
+        const int x = hFace->size->metrics.x_ppem;
+        const int y = hFace->size->metrics.y_ppem;
+        // The pen starts one pixel in; the box widens to whole pixels.
+        const int nLeft = 1 + Floor(Scaled(kGlyph.xMin, x));
+        const int nRight = 1 + Ceil(Scaled(kGlyph.xMax, x));
+        const int nTop = nBaseline - Ceil(Scaled(kGlyph.yMax, y));
+        const int nBottom = nBaseline - Floor(Scaled(kGlyph.yMin, y));
+        ASSERT_GE(nTop, 0) << int(ch);
+        ASSERT_LE(nBottom, kText.GetHeight()) << int(ch);
+        ASSERT_LE(nRight, kText.GetWidth()) << int(ch);
+        for (int r = 0; r < kText.GetHeight(); ++r) {
+            const bool bInside = r >= nTop && r < nBottom;
+            if (!bInside) {
+                EXPECT_EQ(RowCoverage(kText, r), 0) << int(ch) << ", row " << r << " is outside the box";
+            } else if (ch != L'!') {  // the exclamation mark has a gap between bar and dot
+                EXPECT_GT(RowCoverage(kText, r), 0) << int(ch) << ", row " << r;
+            }
+        }
+        for (int c = 0; c < kText.GetWidth(); ++c) {
+            const bool bInside = c >= nLeft && c < nRight;
+            if (bInside) {
+                EXPECT_GT(ColumnCoverage(kText, c), 0) << int(ch) << ", column " << c;
+            } else {
+                EXPECT_EQ(ColumnCoverage(kText, c), 0) << int(ch) << ", column " << c << " is outside the box";
+            }
+        }
+    }
 }
 
 TEST_F(cTextTest, BoldLevelFiveCoversMorePixels)
