@@ -7,9 +7,9 @@
 
 #include "client/table/CsExcelReader.h"
 #include "client/table/VersionedSheet.h"
+#include "client/table/WorkbookRowCursor.h"
 #include "client/table/WorkbookPath.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -22,37 +22,7 @@ constexpr int kFirstPayloadColumn = 9;
 // The columns of a portal destination: three requirements, then the entry number.
 constexpr int kPortalColumns = 10;
 
-// Reads the values after the stored fields of one row, column by column.
-class RowCursor {
-public:
-    RowCursor(CsExcelReader& kReader, int nColumn) : m_kReader(kReader), m_nColumn(nColumn) {}
-
-    int32_t Next()
-    {
-        int32_t nValue = 0;
-        return m_kReader.GetInt(m_nColumn++, nValue);
-    }
-    // A count of items nWidth columns wide: at most as many as the columns left can hold (an item
-    // partly there counts); 0 for a negative count.
-    int32_t NextCount(int nWidth)
-    {
-        const int32_t nCount = Next();
-        const long nLeft = std::max<long>(m_kReader.GetFieldCount() - m_nColumn, 0);
-        return static_cast<int32_t>(std::clamp<long>(nCount, 0, (nLeft + nWidth - 1) / nWidth));
-    }
-    void ReadList(std::vector<int32_t>& kList)
-    {
-        const int32_t nCount = NextCount(1);
-        for (int32_t i = 0; i < nCount; ++i)
-            kList.push_back(Next());
-    }
-
-private:
-    CsExcelReader& m_kReader;
-    int m_nColumn;
-};
-
-void ReadPortals(RowCursor& kCursor, sNPC_TYPE_PORTAL& kPortal)
+void ReadPortals(WorkbookRowCursor& kCursor, sNPC_TYPE_PORTAL& kPortal)
 {
     kPortal.m_nMarkType = kCursor.Next();
     kPortal.m_nPortalCount = kCursor.NextCount(kPortalColumns);
@@ -67,7 +37,7 @@ void ReadPortals(RowCursor& kCursor, sNPC_TYPE_PORTAL& kPortal)
     }
 }
 
-void ReadTypePayload(RowCursor& kCursor, CsNpcMng::sNPC& kNpc)
+void ReadTypePayload(WorkbookRowCursor& kCursor, CsNpcMng::sNPC& kNpc)
 {
     sNPC_TYPE_BASE* pType = kNpc.GetTypeRecord();
     switch (kNpc.nType) {
@@ -95,7 +65,7 @@ void ReadTypePayload(RowCursor& kCursor, CsNpcMng::sNPC& kNpc)
 }
 
 // Every extra of kind 0 goes into the NPC's one quest extra, as in the file.
-void ReadExtras(RowCursor& kCursor, CsNpcMng::sNPC& kNpc)
+void ReadExtras(WorkbookRowCursor& kCursor, CsNpcMng::sNPC& kNpc)
 {
     const int32_t nExtras = kCursor.NextCount(1);
     for (int32_t i = 0; i < nExtras; ++i) {
@@ -153,7 +123,7 @@ void CsNpcMng::_LoadNpcExcel(const char* szPath)
         kReader.GetInt(7, pNpc->nModelID);
         kReader.GetColumnWText(8, pNpc->szTalk);
         pNpc->CreateTypeRecord();
-        RowCursor kCursor(kReader, kFirstPayloadColumn);
+        WorkbookRowCursor kCursor(kReader, kFirstPayloadColumn);
         ReadTypePayload(kCursor, *pNpc);
         ReadExtras(kCursor, *pNpc);
         _AddNpc(std::move(pNpc));
