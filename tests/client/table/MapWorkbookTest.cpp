@@ -6,6 +6,7 @@
 #include "client/table/CsMapResurrectionMng.h"
 #include "client/table/CsMapStartMng.h"
 #include "client/table/CsNatureMng.h"
+#include "client/table/CsTableObjMng.h"
 #include "client/table/WorkbookPath.h"
 
 #include "MapTableFiles.h"
@@ -557,4 +558,30 @@ TEST_F(MapWorkbookTest, WithoutTheMapWorkbookTheStartAndResurrectionTablesAreEmp
     EXPECT_TRUE(kStart.GetStartList(3).empty());
     EXPECT_TRUE(kResurrection.GetResurrectionList(3).empty());
     EXPECT_EQ(kBoxes.Count(), 2u) << "the sheets read as empty, so their version cells are wrong";
+}
+
+TEST_F(MapWorkbookTest, TheMapGroupLoadsEveryEnabledSubTableFromTheWorkbooksInModeZero)
+{
+    g_nCountryCode = 100;
+    const MapData d = MakeMapData(L"마을");
+    WriteMapWorkbooks(d, true);
+    CsMapMng::ResetUseFlags();
+    CsMapMng kGroup;
+    test::MessageBoxRecorder kBoxes;
+    ASSERT_TRUE(kGroup.Load("Data\\Bin\\Korea_Tr", FT_EXCEL));
+    EXPECT_EQ(kBoxes.Count(), 0u);
+    ASSERT_NE(g_pMapListMng, nullptr);
+    EXPECT_EQ(g_pMapListMng->GetOpenIndex(3), 12);
+    EXPECT_EQ(g_pMapStartMng->GetStartList(3).size(), 2u);
+    EXPECT_EQ(g_pMapResurrectionMng->GetResurrectionList(3).size(), 1u);
+    EXPECT_NE(g_pMapPortalMng->FindPortal(3, 21), nullptr);
+    EXPECT_EQ(g_pMapMonsterMng->GetList(3).size(), 1u);
+    EXPECT_NE(g_pMapNpcMng->FindPlacement(90001), nullptr);
+    EXPECT_EQ(g_pMapRegionMng->GetRegionList(3).size(), 1u);
+    EXPECT_EQ(g_pMapCharLightMng->GetLightList(3).vecLight.size(), 2u);
+    EXPECT_EQ(g_pWeatherMng->GetZoneList(3).size(), 1u);
+    EXPECT_NE(g_pTableObjMng, nullptr);
+    EXPECT_TRUE(g_pMapObjectMng->HasMapObjects(3));
+    kGroup.Delete();
+    CsMapMng::ResetUseFlags();
 }
