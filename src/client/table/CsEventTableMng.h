@@ -13,6 +13,10 @@
 //   5. quiz schedules: a plain section of sEXAM_TIME (200 bytes) keyed by the uint16 id at offset 0;
 //   6. monthly rewards: a plain section of sMONTHLY (1196 bytes) keyed by the int32 key at offset 0.
 // A key met again takes the later record.
+//
+// Workbook mode: ten sheets of the "QV_Event" workbook (CsEventTableMng_workbook.cpp); the friendship
+// sheet only for countries 100 to 104, stored under the event ids. A key met again takes the later row,
+// except in the parcel sheet, where the first stays.
 
 #include "client/table/CsTableBase.h"
 #include "client/table/RecordLookup.h"
@@ -21,6 +25,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+class CsExcelReader;
 
 class CsEventTableMng : public CsTableBase {
 public:
@@ -126,8 +132,20 @@ public:
 protected:
     const char* _GetFileName() const override { return "Event.bin"; }
     bool _ReadFile(CsTableReader& kReader) override;
+    bool _LoadExcel() override;
 
 private:
+    // The workbook sheets, in load order.
+    void _LoadDailyExcel(CsExcelReader& kReader);
+    void _LoadAttendanceExcel(CsExcelReader& kReader);
+    void _LoadSimpleEventExcel(CsExcelReader& kReader, int32_t nBase, int nFirstGroup);
+    void _LoadItemGiveExcel(CsExcelReader& kReader);
+    void _LoadMonthlyExcel(CsExcelReader& kReader);
+    void _LoadParcelExcel(CsExcelReader& kReader);
+    void _LoadFriendlyExcel(CsExcelReader& kReader);
+    void _LoadExamExcel(CsExcelReader& kReader);
+    void _LoadExamTimeExcel(CsExcelReader& kReader);
+
     // True for the countries whose file has the friendship section.
     static bool _HasFriendlySection(int nCountryCode);
     bool _ReadExamSection(CsTableReader& kReader);

@@ -1,5 +1,11 @@
 #include "client/table/CsMapCharLightMng.h"
 
+#include "client/table/CsExcelReader.h"
+#include "client/table/VersionedSheet.h"
+#include "client/table/WorkbookPath.h"
+
+#include <string>
+
 #include "client/table/RecordLookup.h"
 
 #include <cstring>
@@ -66,6 +72,31 @@ bool CsMapCharLightMng::_ReadFile(CsTableReader& kReader)
                 return false;
             m_mapLight[kLight.nMapId].AddLight(kLight);
         }
+    }
+    return true;
+}
+
+bool CsMapCharLightMng::_LoadExcel()
+{
+    const std::string kPath = GetWorkbookPath("MapCharLight");
+    CsExcelReader kReader;
+    if (!OpenVersionedSheet(kReader, kPath.c_str(), "CharLight", 2, L"MapCharLight.xls CharLight Sheet 의"))
+        return true;
+    while (kReader.MoveNext()) {
+        sLIGHT kLight{};
+        if (kReader.GetInt(0, kLight.nMapId) == 0)
+            continue;
+        uint32_t nValue = 0;
+        kLight.nSwitch1 = kReader.GetInt(1, nValue) == 1 ? 1 : 0;
+        kLight.nSwitch2 = kReader.GetInt(2, nValue) == 1 ? 1 : 0;
+        kReader.GetBool(3, kLight.nSwitch3);
+        kReader.GetInt(4, kLight.nType);
+        for (int i = 0; i < sLIGHT::kCommonCount; ++i)
+            kReader.GetFloat(5 + i, kLight.afCommon[i]);
+        const int nTypeCount = kLight.nType == LIGHT_DIRECTIONAL ? sLIGHT::kDirectionalCount : sLIGHT::kPointCount;
+        for (int i = 0; i < nTypeCount; ++i)
+            kReader.GetFloat(15 + i, kLight.afType[i]);
+        m_mapLight[kLight.nMapId].AddLight(kLight);
     }
     return true;
 }

@@ -6,6 +6,9 @@
 // light record, 108 bytes for type 0 and 84 bytes for type 1. Each light goes to the list of the map id
 // in its first field; the groups only structure the file. Any other type word has no record size, so the
 // file cannot be read on: it is malformed.
+//
+// Workbook mode: sheet "CharLight" of the "MapCharLight" workbook (version 2), one light per row from
+// row 3; a row whose map id reads 0 is skipped.
 
 #include "client/table/CsTableBase.h"
 
@@ -55,6 +58,7 @@ public:
 protected:
     const char* _GetFileName() const override { return "MapCharLight.bin"; }
     bool _ReadFile(CsTableReader& kReader) override;
+    bool _LoadExcel() override;
 
 private:
     std::map<int32_t, sMAP_LIGHT> m_mapLight;

@@ -1,6 +1,10 @@
 #include "client/table/CsMapListMng.h"
 
+#include "client/table/CsExcelReader.h"
 #include "client/table/FixedText.h"
+#include "client/table/VersionedSheet.h"
+#include "client/table/WorkbookCountry.h"
+#include "client/table/WorkbookPath.h"
 #include "client/table/TableSection.h"
 
 #include "base/StringCompare.h"
@@ -96,4 +100,53 @@ bool CsMapListMng::_LoadOtherMode(int nMode)
             if (pMap)
                 _Insert(*pMap);
     return true;
+}
+
+bool CsMapListMng::_LoadExcel()
+{
+    _LoadListExcel();
+    _LoadOpenIndexExcel();
+    return true;
+}
+
+void CsMapListMng::_LoadListExcel()
+{
+    const std::string kPath = GetWorkbookPath("MapList");
+    CsExcelReader kReader;
+    if (!OpenVersionedSheet(kReader, kPath.c_str(), "list", 4, L"Map.xls list Sheet 의"))
+        return;
+    const bool bKorean = IsKoreanCountry();
+    while (kReader.MoveNext()) {
+        auto pMap = std::make_unique<sMAP>();
+        if (kReader.GetInt(0, pMap->nMapId) == 0)
+            continue;
+        kReader.GetStringN(1, pMap->szMapPath);
+        kReader.GetStringN(2, pMap->szCol2);
+        kReader.GetInt(3, pMap->nCol3);
+        kReader.GetInt(4, pMap->nCol4);
+        ReadCountryText(kReader, bKorean ? 5 : 6, pMap->szName);
+        ReadCountryText(kReader, bKorean ? 6 : 5, pMap->szName2);
+        kReader.GetStringN(7, pMap->szBGM);
+        kReader.GetInt(8, pMap->nCol8);
+        int16_t* const aValue[] = { &pMap->nCol9, &pMap->nCol10, &pMap->nCol11,
+                                    &pMap->nCol12, &pMap->nCol13, &pMap->nCol14 };
+        for (int i = 0; i < 6; ++i)
+            kReader.GetInt(9 + i, *aValue[i]);
+        const uint32_t nKey = static_cast<uint32_t>(pMap->nMapId);
+        m_mapMap[nKey] = std::move(pMap);  // in the workbook a later row of a map replaces the earlier one
+    }
+}
+
+void CsMapListMng::_LoadOpenIndexExcel()
+{
+    const std::string kPath = GetWorkbookPath("QV_Base");
+    CsExcelReader kReader;
+    if (!kReader.Open(kPath.c_str(), "MapInfo") || !kReader.SetRow(2))
+        return;
+    while (kReader.MoveNext()) {
+        uint32_t nMapId = 0;
+        const auto it = m_mapMap.find(kReader.GetInt(3, nMapId));
+        if (it != m_mapMap.end() && it->second)
+            kReader.GetInt(0, it->second->nOpenIndex);
+    }
 }

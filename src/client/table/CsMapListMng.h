@@ -5,6 +5,10 @@
 // File "MapList.bin": one plain section of sMAP under its map id. Unlike most tables the FIRST record of
 // a map id stays; a later one is dropped. Load mode 1 copies the records of the manager g_pMapListMng
 // points to (when that is another manager).
+//
+// Workbook mode: sheet "list" of the "MapList" workbook (version 4), where a later row of a map id
+// replaces the earlier one, then the open-map indexes from sheet "MapInfo" of "QV_Base". A map that
+// "MapInfo" does not name keeps open-map index 0.
 
 #include "client/table/CsTableBase.h"
 #include "client/table/RecordLookup.h"
@@ -51,11 +55,14 @@ public:
 protected:
     const char* _GetFileName() const override { return "MapList.bin"; }
     bool _ReadFile(CsTableReader& kReader) override;
+    bool _LoadExcel() override;
     bool _LoadOtherMode(int nMode) override;
 
 private:
     // Stores a copy unless the map id is there already.
     void _Insert(const sMAP& kRecord);
+    void _LoadListExcel();
+    void _LoadOpenIndexExcel();
 
     CsRecordMap<sMAP> m_mapMap;
 };

@@ -1,8 +1,12 @@
 #include "client/table/CsMapMonsterMng.h"
 
+#include "client/table/CsExcelReader.h"
 #include "client/table/TableSection.h"
+#include "client/table/VersionedSheet.h"
+#include "client/table/WorkbookPath.h"
 
 #include <algorithm>
+#include <string>
 
 CsMapMonsterMng* g_pMapMonsterMng = nullptr;
 
@@ -68,4 +72,26 @@ bool CsMapMonsterMng::_ReadFile(CsTableReader& kReader)
                        return true;
                    });
         });
+}
+
+bool CsMapMonsterMng::_LoadExcel()
+{
+    const std::string kPath = GetMapWorkbookPath();
+    CsExcelReader kReader;
+    if (!OpenVersionedSheet(kReader, kPath.c_str(), "monster", 3, L"Map.xls Monster Sheet 의"))
+        return true;
+    while (kReader.MoveNext()) {
+        sINFO kPlacement{};
+        if (kReader.GetInt(0, kPlacement.nMapId) == 0)
+            continue;
+        kReader.GetInt(1, kPlacement.nMonsterId);
+        kReader.GetInt(2, kPlacement.nX);
+        kReader.GetInt(3, kPlacement.nY);
+        for (int i = 0; i < 6; ++i)
+            kReader.GetInt(4 + i, kPlacement.aCol4[i]);
+        kReader.GetInt(10, kPlacement.nSpawnKind);
+        kReader.GetBool(11, kPlacement.nFlag);
+        m_mapByMap[static_cast<uint32_t>(kPlacement.nMapId)].push_back(kPlacement);
+    }
+    return true;
 }

@@ -8,6 +8,9 @@
 //
 // Which source load mode 2 reads is the map group's monster selector: 1 the workbook, 2 the file, any
 // other value nothing.
+//
+// Workbook mode: sheet "monster" of the Map workbook (version 3), one placement per row from row 3 into
+// the map index only (a row whose map id reads 0 is skipped); the monster index stays empty.
 
 #include "client/table/CsTableBase.h"
 
@@ -55,6 +58,7 @@ protected:
     const char* _GetFileName() const override { return "MapMonsterList.bin"; }
     bool _ReadFile(CsTableReader& kReader) override;
     bool _LoadBin(const char* szBinDir) override;
+    bool _LoadExcel() override;
 
 private:
     int32_t m_nSelector = kSourceFile;

@@ -1,6 +1,11 @@
 #include "client/table/CsMapNpcMng.h"
 
+#include "client/table/CsExcelReader.h"
 #include "client/table/TableSection.h"
+#include "client/table/VersionedSheet.h"
+#include "client/table/WorkbookPath.h"
+
+#include <string>
 
 CsMapNpcMng* g_pMapNpcMng = nullptr;
 
@@ -36,4 +41,23 @@ bool CsMapNpcMng::_ReadFile(CsTableReader& kReader)
         AddNpc(kRecord);
         return true;
     });
+}
+
+bool CsMapNpcMng::_LoadExcel()
+{
+    const std::string kPath = GetMapWorkbookPath();
+    CsExcelReader kReader;
+    if (!OpenVersionedSheet(kReader, kPath.c_str(), "npc", 5, L"Map.xls Npc Sheet 의"))
+        return true;
+    while (kReader.MoveNext()) {
+        sMAP_NPC kPlacement{};
+        if (kReader.GetInt(1, kPlacement.nMapId) == 0)
+            continue;
+        kReader.GetInt(0, kPlacement.nNpcId);
+        kReader.GetInt(2, kPlacement.nX);
+        kReader.GetInt(3, kPlacement.nY);
+        kReader.GetFloat(4, kPlacement.fValue);
+        AddNpc(kPlacement);
+    }
+    return true;
 }

@@ -6,6 +6,9 @@
 // File "MapNpc.bin": one plain section of sMAP_NPC, each passed to AddNpc. A placement of an NPC id met
 // again becomes the NPC's placement, while the earlier one stays in the list of the map it was put on:
 // the manager owns every placement it was given, so both stay valid.
+//
+// Workbook mode: sheet "npc" of the Map workbook (version 5), one placement per row from row 3 (NPC id,
+// map id, x, y, value), passed to AddNpc; a row whose map id reads 0 is skipped.
 
 #include "client/table/CsTableBase.h"
 
@@ -43,6 +46,7 @@ public:
 protected:
     const char* _GetFileName() const override { return "MapNpc.bin"; }
     bool _ReadFile(CsTableReader& kReader) override;
+    bool _LoadExcel() override;
 
 private:
     std::vector<std::unique_ptr<sMAP_NPC>> m_vecStore;   // every placement given, owned

@@ -1,6 +1,10 @@
 #include "client/table/CsMapObjectMng.h"
 
+#include "client/table/CsExcelReader.h"
 #include "client/table/TableSection.h"
+#include "client/table/WorkbookPath.h"
+
+#include <string>
 
 CsMapObjectMng* g_pMapObjectMng = nullptr;
 
@@ -62,4 +66,32 @@ bool CsMapObjectMng::_ReadFile(CsTableReader& kReader)
     return ReadGroupedSection(
         kReader, kSmallestObject,
         [this](int32_t nMapId) -> ObjectMap& { return m_mapObject[static_cast<uint32_t>(nMapId)]; }, readObject);
+}
+
+bool CsMapObjectMng::_LoadExcel()
+{
+    const std::string kPath = GetMapWorkbookPath();
+    CsExcelReader kReader;
+    if (!kReader.Open(kPath.c_str(), "Object") || kReader.GetRowCount() < 2)
+        return true;
+    m_mapObject.clear();
+    kReader.SetRow(2);
+    const long nColumns = kReader.GetFieldCount();
+    while (kReader.MoveNext()) {
+        uint32_t nMapId = 0;
+        if (kReader.GetInt(0, nMapId) == 0)
+            break;  // the first empty map id ends the sheet
+        uint32_t nObjectKey = 0;
+        kReader.GetInt(1, nObjectKey);
+        Group& kGroup = AddObject(m_mapObject[nMapId], nObjectKey).emplace_back();
+        for (int nColumn = 2; nColumn < nColumns; nColumn += 3) {
+            sENTRY kEntry{};
+            if (kReader.GetInt(nColumn, kEntry.a) == 0)
+                break;
+            kReader.GetInt(nColumn + 1, kEntry.b);
+            kReader.GetInt(nColumn + 2, kEntry.c);
+            kGroup.push_back(kEntry);
+        }
+    }
+    return true;
 }

@@ -5,6 +5,10 @@
 // File "MapObject.bin", all int32: a map count; per map its id and an object count; per object its key
 // and a group count; per group an entry count and that many entries, each stored a, c, b (sENTRY_FILE).
 // A map id or object key met again adds to the same map or object; every group is a new one.
+//
+// Workbook mode: sheet "Object" of the Map workbook (no version cell). Each row from row 3 is one new
+// group of its map (column 0) and object (column 1), its entries the triplets a, b, c from column 2 up
+// to the first whose a reads 0. The first row whose map id reads 0 ends the sheet.
 
 #include "client/table/CsTableBase.h"
 #include "client/table/RecordLookup.h"
@@ -50,6 +54,7 @@ public:
 protected:
     const char* _GetFileName() const override { return "MapObject.bin"; }
     bool _ReadFile(CsTableReader& kReader) override;
+    bool _LoadExcel() override;
 
 private:
     std::map<uint32_t, ObjectMap> m_mapObject;

@@ -1,10 +1,14 @@
 #include "client/table/CsMapPortalMng.h"
 
+#include "client/table/CsExcelReader.h"
 #include "client/table/TableSection.h"
+#include "client/table/VersionedSheet.h"
+#include "client/table/WorkbookPath.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 CsMapPortalMng* g_pMapPortalMng = nullptr;
 
@@ -78,14 +82,39 @@ bool CsMapPortalMng::_ReadFile(CsTableReader& kReader)
         return false;
     for (int32_t i = 0; i < nGroups; ++i) {
         const bool bGroup = ReadPlainSection<sPORTAL>(kReader, [this](const sPORTAL& kRecord) {
-            auto pPortal = std::make_unique<sPORTAL_ENTRY>();
-            pPortal->kInfo = kRecord;
-            m_mapGroup[static_cast<uint32_t>(kRecord.nMapId)][static_cast<uint32_t>(kRecord.nPortalId)] =
-                std::move(pPortal);
+            _Insert(kRecord);
             return true;
         });
         if (!bGroup)
             return false;
+    }
+    return true;
+}
+
+void CsMapPortalMng::_Insert(const sPORTAL& kRecord)
+{
+    auto pPortal = std::make_unique<sPORTAL_ENTRY>();
+    pPortal->kInfo = kRecord;
+    m_mapGroup[static_cast<uint32_t>(kRecord.nMapId)][static_cast<uint32_t>(kRecord.nPortalId)] = std::move(pPortal);
+}
+
+bool CsMapPortalMng::_LoadExcel()
+{
+    const std::string kPath = GetWorkbookPath("MapPortal");
+    CsExcelReader kReader;
+    if (!OpenVersionedSheet(kReader, kPath.c_str(), "portal", 4, L"MapPortal.xls Portal Sheet 의"))
+        return true;
+    while (kReader.MoveNext()) {
+        sPORTAL kPortal{};
+        if (kReader.GetInt(0, kPortal.nPortalId) == 0)
+            continue;
+        int32_t* const aField[] = { &kPortal.nCol1,      &kPortal.nMapId,   &kPortal.nCol3,     &kPortal.nCol4,
+                                    &kPortal.nCol5,      &kPortal.nTriggerKey, &kPortal.nCenterX, &kPortal.nCenterY,
+                                    &kPortal.nRadius,    &kPortal.nKind,    &kPortal.nObjectKey, &kPortal.nNpcKey2,
+                                    &kPortal.nPosX,      &kPortal.nPosY };
+        for (int i = 0; i < 14; ++i)
+            kReader.GetInt(1 + i, *aField[i]);
+        _Insert(kPortal);
     }
     return true;
 }

@@ -5,6 +5,9 @@
 // File "MapPortal.bin": a group count; per group an int32 record count and that many sPORTAL. Each record
 // goes into the portal group of its own map id (offset 8) under its portal id; a later record of an id
 // replaces the earlier one. The file's groups have no key of their own.
+//
+// Workbook mode: sheet "portal" of the "MapPortal" workbook (version 4), columns 0 to 14 in record
+// order, stored the same way.
 
 #include "client/table/CsTableBase.h"
 #include "client/table/RecordLookup.h"
@@ -66,8 +69,12 @@ public:
 protected:
     const char* _GetFileName() const override { return "MapPortal.bin"; }
     bool _ReadFile(CsTableReader& kReader) override;
+    bool _LoadExcel() override;
 
 private:
+    // Stores a new portal (slot 0) in its map's group, replacing a portal of the same id.
+    void _Insert(const sPORTAL& kRecord);
+
     std::map<uint32_t, PortalGroup> m_mapGroup;
 };
 

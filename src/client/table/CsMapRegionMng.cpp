@@ -1,10 +1,15 @@
 #include "client/table/CsMapRegionMng.h"
 
+#include "client/table/CsExcelReader.h"
 #include "client/table/FixedText.h"
 #include "client/table/TableSection.h"
+#include "client/table/VersionedSheet.h"
+#include "client/table/WorkbookCountry.h"
+#include "client/table/WorkbookPath.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 CsMapRegionMng* g_pMapRegionMng = nullptr;
 
@@ -87,4 +92,82 @@ bool CsMapRegionMng::_ReadFile(CsTableReader& kReader)
                             [](sLIMIT_EVO&) {}) &&
            ReadGroupedLists(kReader, m_mapBuffRegion, [](const sBUFF_REGION& r) { return r.nMapId; },
                             [](sBUFF_REGION&) {});
+}
+
+namespace {
+
+// The message of every sheet of the table.
+constexpr const wchar_t* kRegionSheet = L"Map.xls Region Sheet 의";
+
+} // namespace
+
+bool CsMapRegionMng::_LoadExcel()
+{
+    const std::string kPath = GetMapWorkbookPath();
+    if (_LoadRegionExcel(kPath.c_str()) && _LoadLimitEvoExcel(kPath.c_str()))
+        _LoadBuffRegionExcel(kPath.c_str());
+    return true;
+}
+
+bool CsMapRegionMng::_LoadRegionExcel(const char* szPath)
+{
+    CsExcelReader kReader;
+    if (!OpenVersionedSheet(kReader, szPath, "region", 1, kRegionSheet))
+        return false;
+    const bool bKorean = IsKoreanCountry();
+    while (kReader.MoveNext()) {
+        sREGION kRegion{};
+        if (kReader.GetInt(0, kRegion.nMapId) == 0)
+            continue;
+        ReadCountryText(kReader, bKorean ? 1 : 2, kRegion.szName);
+        ReadCountryText(kReader, bKorean ? 2 : 1, kRegion.szName2);
+        kReader.GetInt(3, kRegion.nCenterX);
+        kReader.GetInt(4, kRegion.nCenterY);
+        kReader.GetInt(5, kRegion.nRadius);
+        kReader.GetStringN(6, kRegion.szBGM);
+        for (int i = 0; i < 5; ++i)
+            kReader.GetInt(7 + i, kRegion.aValue[i]);
+        m_mapRegion[static_cast<uint32_t>(kRegion.nMapId)].push_back(kRegion);
+    }
+    return true;
+}
+
+bool CsMapRegionMng::_LoadLimitEvoExcel(const char* szPath)
+{
+    CsExcelReader kReader;
+    if (!OpenVersionedSheet(kReader, szPath, "LimitEvo", 1, kRegionSheet))
+        return false;
+    while (kReader.MoveNext()) {
+        sLIMIT_EVO kZone{};
+        if (kReader.GetInt(0, kZone.nMapId) == 0)
+            continue;
+        kReader.GetInt(1, kZone.nCenterX);
+        kReader.GetInt(2, kZone.nCenterY);
+        kReader.GetInt(3, kZone.nRadius);
+        m_mapLimitEvo[static_cast<uint32_t>(kZone.nMapId)].push_back(kZone);
+    }
+    return true;
+}
+
+bool CsMapRegionMng::_LoadBuffRegionExcel(const char* szPath)
+{
+    CsExcelReader kReader;
+    if (!kReader.Open(szPath, "Buff_Region"))
+        return true;  // a workbook without buff regions
+    if (!CheckSheetVersion(kReader, 1, kRegionSheet))
+        return false;
+    while (kReader.MoveNext()) {
+        sBUFF_REGION kRegion{};
+        if (kReader.GetInt(1, kRegion.nMapId) == 0)
+            continue;
+        // The record keeps columns 10 and 11 before 7 to 9.
+        int32_t* const aField[] = { &kRegion.nCol0, nullptr,         &kRegion.nCol2,  &kRegion.nCol3, &kRegion.nCol4,
+                                    &kRegion.nCol5, &kRegion.nCol6,  &kRegion.nCol7,  &kRegion.nCol8, &kRegion.nCol9,
+                                    &kRegion.nCol10, &kRegion.nCol11, &kRegion.nCol12 };
+        for (int i = 0; i < 13; ++i)
+            if (aField[i] != nullptr)
+                kReader.GetInt(i, *aField[i]);
+        m_mapBuffRegion[static_cast<uint32_t>(kRegion.nMapId)].push_back(kRegion);
+    }
+    return true;
 }

@@ -9,6 +9,9 @@
 //
 // A position lies in a circle when the radius is greater than its distance from the centre: a point on
 // the circle is outside. Lists keep file order, and the first region that holds a position is current.
+//
+// Workbook mode: sheets "region", "LimitEvo" and, when it opens, "Buff_Region" of the Map workbook, each
+// of version 1. A wrong version stops the reading (what was read stays) and the load still succeeds.
 
 #include "client/table/CsTableBase.h"
 
@@ -76,8 +79,14 @@ public:
 protected:
     const char* _GetFileName() const override { return "MapRegion.bin"; }
     bool _ReadFile(CsTableReader& kReader) override;
+    bool _LoadExcel() override;
 
 private:
+    // Each false when a wrong version stopped the reading.
+    bool _LoadRegionExcel(const char* szPath);
+    bool _LoadLimitEvoExcel(const char* szPath);
+    bool _LoadBuffRegionExcel(const char* szPath);
+
     std::map<uint32_t, RegionList> m_mapRegion;
     std::map<uint32_t, LimitEvoList> m_mapLimitEvo;
     std::map<uint32_t, BuffRegionList> m_mapBuffRegion;

@@ -2,6 +2,10 @@
 
 #include "client/table/CsTableBase.h"
 #include "client/table/RecordLookup.h"
+#include "client/table/VersionedSheet.h"
+#include "client/table/WorkbookPath.h"
+
+#include <string>
 
 CsMapResurrectionMng* g_pMapResurrectionMng = nullptr;
 
@@ -22,5 +26,17 @@ const CsMapResurrectionMng::ResurrectionList& CsMapResurrectionMng::GetResurrect
 
 bool CsMapResurrectionMng::_LoadExcel()
 {
-    return false;
+    const std::string kPath = GetMapWorkbookPath();
+    CsExcelReader kReader;
+    if (!OpenVersionedSheet(kReader, kPath.c_str(), "resurrection", 1, L"Map.xls Resurrection Sheet 의"))
+        return true;  // the message is shown; the table stays empty
+    while (kReader.MoveNext()) {
+        sRESURRECTION kPoint;
+        if (kReader.GetInt(0, kPoint.nMapId) == 0)
+            continue;
+        for (int i = 0; i < 3; ++i)
+            kReader.GetInt(1 + i, kPoint.aValue[i]);
+        m_mapResurrection[kPoint.nMapId].push_back(kPoint);
+    }
+    return true;
 }

@@ -30,7 +30,7 @@ public:
     const StartList& GetStartList(int32_t nMapId) const;
 
 protected:
-    // The workbook sheet. No workbook reader here: false, nothing read.
+    // The workbook sheet; a wrong version cell shows its message and reads nothing. True.
     virtual bool _LoadExcel();
 
     std::map<int32_t, StartList> m_mapStart;

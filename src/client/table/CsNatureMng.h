@@ -4,6 +4,10 @@
 //
 // File "Nature.bin": one plain section of sNATURE, keyed by its first 16-bit value (the row nature); a
 // later record of a nature replaces the earlier one.
+//
+// Workbook mode (countries 100 to 106): sheet "New_Natural_Nature" (103, 105, 106) or "New자연속성" of
+// "QV_Base"; after two header rows, data row n (from 0) is the record of nature n + 16, its values
+// columns 1 to 11.
 
 #include "client/table/CsTableBase.h"
 #include "client/table/RecordLookup.h"
@@ -34,6 +38,7 @@ public:
 protected:
     const char* _GetFileName() const override { return "Nature.bin"; }
     bool _ReadFile(CsTableReader& kReader) override;
+    bool _LoadExcel() override;
 
 private:
     CsRecordMap<sNATURE> m_mapNature;

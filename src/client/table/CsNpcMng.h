@@ -14,6 +14,10 @@
 //   2. models: a plain section of sMODEL_INFO (140 bytes) keyed by the int32 at offset 0;
 //   3. events: a plain section of sNPC_EVENT (60 bytes) keyed by the int32 at offset 0.
 // Models and events met again take the later record. The records are declared in CsNpcMng_records.h.
+//
+// Workbook mode (CsNpcMng_workbook.cpp): sheets "Npc" (version 5; the type's payload and the extras
+// from column 9 on, in the file's order), "ModelInfo" (version 5) and "Npc_Event" of the "Npc" workbook,
+// each read only when it opens. NPC ids keep their first row; models and events their last.
 
 #include "client/table/CsTableBase.h"
 #include "client/table/RecordLookup.h"
@@ -52,10 +56,15 @@ public:
 protected:
     const char* _GetFileName() const override { return "Npc.bin"; }
     bool _ReadFile(CsTableReader& kReader) override;
+    bool _LoadExcel() override;
 
 private:
     // CsNpcMng_read.cpp: the first section, NPC by NPC.
     bool _ReadNpcSection(CsTableReader& kReader);
+    // CsNpcMng_workbook.cpp: the three sheets.
+    void _LoadNpcExcel(const char* szPath);
+    void _LoadModelExcel(const char* szPath);
+    void _LoadEventExcel(const char* szPath);
     // Keeps a new NPC unless its id is taken; the NPC map then owns it.
     void _AddNpc(std::unique_ptr<sNPC> pNpc);
 

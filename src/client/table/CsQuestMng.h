@@ -12,6 +12,10 @@
 //   4. int32 count n (at most 4), then n int32 trailing values.
 // Only quests whose keep flag is set are stored; a quest met again replaces the earlier one.
 //
+// Workbook mode (CsQuestMng_workbook.cpp): sheet "Quest" of "QV_Quest", whose version cell must be above
+// 7 (version 9 gives six columns per condition entry, the others four). Unlike the other tables a
+// missing sheet, a sheet without a second row or a wrong version fails the load.
+//
 // The condition list is also the pattern of the player's own quest progress: the list operations below
 // serve those copies too. The records are declared in CsQuestMng_records.h.
 
@@ -66,6 +70,7 @@ public:
 protected:
     const char* _GetFileName() const override { return "Quest.bin"; }
     bool _ReadFile(CsTableReader& kReader) override;
+    bool _LoadExcel() override;
 
 private:
     CsRecordMap<sINFO> m_mapQuest;

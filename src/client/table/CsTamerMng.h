@@ -7,6 +7,10 @@
 // sEMOTION (204 bytes), each keyed by the int32 at offset 0; a later record of an id replaces the
 // earlier one. An emotion's command count is at most five (the commands it has); a larger one makes the
 // file malformed.
+//
+// Workbook mode: sheets "QV_Tamer_List" and "Tamer_Emotion" of the "QV_Tamer_List" workbook, from row 3;
+// a row of id 0 is skipped. A missing workbook shows its box once per sheet and loads nothing. For 102
+// and 104 a description of 511 units or more shows its box and is left empty (the tamer is stored).
 
 #include "client/table/CsTableBase.h"
 #include "client/table/RecordLookup.h"
@@ -54,8 +58,12 @@ public:
 protected:
     const char* _GetFileName() const override { return "TamerList.bin"; }
     bool _ReadFile(CsTableReader& kReader) override;
+    bool _LoadExcel() override;
 
 private:
+    void _LoadTamerExcel(const char* szPath);
+    void _LoadEmotionExcel(const char* szPath);
+
     CsRecordMap<sTAMER> m_mapTamer;
     CsRecordMap<sEMOTION> m_mapEmotion;
 };

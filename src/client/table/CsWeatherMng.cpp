@@ -1,11 +1,16 @@
 #include "client/table/CsWeatherMng.h"
 
+#include "client/table/CsExcelReader.h"
 #include "client/table/CsTableReader.h"
 #include "client/table/RecordLookup.h"
+#include "client/table/VersionedSheet.h"
+#include "client/table/WorkbookPath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 CsWeatherMng* g_pWeatherMng = nullptr;
 
@@ -109,6 +114,65 @@ bool CsWeatherMng::_ReadFile(CsTableReader& kReader)
                 kReader.Read(kPhase); // fits: checked above
                 kZone.AddPhase(kPhase);
             }
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// What a row gives when it leaves the radius or a phase's duration empty.
+constexpr int32_t kDefaultRadius = 5000;
+constexpr uint32_t kDefaultMinutes = 30;
+// The columns of the first phase, and of each phase.
+constexpr int kFirstPhaseColumn = 6;
+constexpr int kPhaseColumns = 4;
+
+// The cell's integer; an empty cell leaves the value as it is.
+template <typename T> void ReadIntUnlessEmpty(CsExcelReader& kReader, int nColumn, T& nValue)
+{
+    std::string kText;
+    kReader.GetText(nColumn, kText);
+    if (!kText.empty())
+        kReader.GetInt(nColumn, nValue);
+}
+
+} // namespace
+
+bool CsWeatherMng::_LoadExcel()
+{
+    const std::string kPath = GetMapWorkbookPath();
+    CsExcelReader kReader;
+    if (!OpenVersionedSheet(kReader, kPath.c_str(), "Weather", 1, L"Map.xls Weather Sheet 의"))
+        return true;
+    while (kReader.MoveNext()) {
+        sZONE_INFO kInfo{};
+        kInfo.nRadius = kDefaultRadius;
+        if (kReader.GetInt(0, kInfo.nMapId) == 0)
+            continue;
+        kReader.GetInt(1, kInfo.nCycleMinutes);
+        kReader.GetInt(2, kInfo.nCenterX);
+        kReader.GetInt(3, kInfo.nCenterY);
+        ReadIntUnlessEmpty(kReader, 4, kInfo.nRadius);
+        int32_t nPhases = 0;
+        kReader.GetInt(5, nPhases);
+        // The phases the row holds: a count beyond the sheet's columns reads only those present.
+        const long nPresent = (kReader.GetFieldCount() - kFirstPhaseColumn + kPhaseColumns - 1) / kPhaseColumns;
+        nPhases = static_cast<int32_t>(std::clamp<long>(nPhases, 0, std::max<long>(nPresent, 0)));
+
+        sZONE& kZone = m_mapZone[static_cast<uint32_t>(kInfo.nMapId)].emplace_back();
+        kZone.SetInfo(kInfo);
+        kZone.kInfo.nPhaseCount = 0;
+        for (int32_t i = 0; i < nPhases; ++i) {
+            const int nColumn = kFirstPhaseColumn + kPhaseColumns * i;
+            sPHASE kPhase{};
+            kPhase.nMinutes = kDefaultMinutes;
+            uint32_t nValue = 0;
+            kPhase.nKind = static_cast<uint8_t>(kReader.GetInt(nColumn, nValue));
+            kPhase.nLevel = static_cast<uint8_t>(kReader.GetInt(nColumn + 1, nValue));
+            ReadIntUnlessEmpty(kReader, nColumn + 2, kPhase.nMinutes);
+            kReader.GetInt(nColumn + 3, kPhase.nValue);
+            kZone.AddPhase(kPhase);
         }
     }
     return true;

@@ -6,6 +6,10 @@
 // File "Weather.bin": a group count; per group a zone count; per zone its sZONE_INFO, appended as a new
 // zone to the list of its map id, then as many sPHASE as the zone's phase count, appended in order.
 // The groups have no key of their own.
+//
+// Workbook mode: sheet "Weather" of the Map workbook (version 1), one zone per row with its phases in
+// groups of four columns from column 6. An empty radius reads as 5000 and an empty phase duration as
+// 30 minutes, on every row.
 
 #include "client/table/CsTableBase.h"
 
@@ -71,6 +75,7 @@ public:
 protected:
     const char* _GetFileName() const override { return "Weather.bin"; }
     bool _ReadFile(CsTableReader& kReader) override;
+    bool _LoadExcel() override;
 
 private:
     std::map<uint32_t, ZoneList> m_mapZone;

@@ -6,6 +6,10 @@
 // File "WorldMap.bin": a plain section of sWORLD_INFO, then a plain section of sAREA, each under its
 // 16-bit id; a later record of an id replaces the earlier one. An area whose world has no record belongs
 // to no world's list.
+//
+// Workbook mode: sheets "QV_WorldMap" and "QV_AreaMap" of the "QV_WorldMap" workbook, every row from
+// row 3 (a row of id 0 is stored as world or area 0); the area's scales are their column's number times
+// the single-precision value nearest to 0.001, applied in double.
 
 #include "client/table/CsTableBase.h"
 #include "client/table/RecordLookup.h"
@@ -69,6 +73,7 @@ public:
 protected:
     const char* _GetFileName() const override { return "WorldMap.bin"; }
     bool _ReadFile(CsTableReader& kReader) override;
+    bool _LoadExcel() override;
 
 private:
     // Links the areas to their worlds and sorts the worlds into the two lists.

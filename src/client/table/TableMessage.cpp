@@ -43,3 +43,8 @@ void ShowMissingSheetOfFile(const char* szPath, const char* szSheet)
     CsMessageW(MB_OK, L"%s 파일에 %s 씨트가 존재 하지 않습니다.", TablePathToWide(szPath).c_str(),
                TablePathToWide(szSheet).c_str());
 }
+
+void ShowWrongSheetVersion(const wchar_t* szWhat)
+{
+    CsMessageW(MB_OK, L"%s 버젼이 틀립니다.\n보렌에게 문의해주세요.", szWhat);
+}

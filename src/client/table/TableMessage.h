@@ -23,3 +23,7 @@ void ShowBrokenWorkbookSheet(const char* szPath, const wchar_t* szSheet);
 
 // "<path> 파일에 <sheet> 씨트가 존재 하지 않습니다." (the sheet does not exist in the file), narrow.
 void ShowMissingSheetOfFile(const char* szPath, const char* szSheet);
+
+// "<what> 버젼이 틀립니다.\n보렌에게 문의해주세요.": a sheet's version cell is not the one the reader
+// knows ("Map.xls Start Sheet 의", "Npc.xls").
+void ShowWrongSheetVersion(const wchar_t* szWhat);

@@ -142,16 +142,18 @@ TEST_F(MapGroupTest, AFailedSubTableEndsTheLoadAndKeepsWhatWasCreated)
     EXPECT_EQ(GroupGlobals(), kExpected) << "the failed table is kept for Delete, none after it is created";
 }
 
-TEST_F(MapGroupTest, WithTheInitialFlagsTheWorkbookOnlyTablesAreCreatedAndTheirFailureIgnored)
+TEST_F(MapGroupTest, WithTheInitialFlagsTheWorkbookOnlyTablesAreCreatedAndLoadNothingWithoutTheirWorkbook)
 {
     CsMapMng::ResetUseFlags();
     // The initial monster selector (1) asks for the workbook, which has no reader in this build.
     CsMapMng::SetUseFlag(MAP_TABLE_MONSTER, CsMapMonsterMng::kSourceFile);
     WriteLoose(MapGroupFiles(kBin));
+    test::MessageBoxRecorder kBoxes;
     ASSERT_TRUE(m_kGroup.Load(kBin, FT_FILE));
     EXPECT_EQ(GroupGlobals(), std::vector<bool>(MAP_TABLE_COUNT, true));
-    EXPECT_TRUE(g_pMapStartMng->GetStartList(1).empty()) << "no workbook reader: nothing read";
+    EXPECT_TRUE(g_pMapStartMng->GetStartList(1).empty()) << "no Map workbook: nothing read";
     EXPECT_TRUE(g_pMapResurrectionMng->GetResurrectionList(1).empty());
+    EXPECT_EQ(kBoxes.Count(), 2u) << "the two sheets' version cells read empty";
     ExpectGroupLoaded();
 }
 

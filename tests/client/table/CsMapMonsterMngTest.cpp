@@ -61,8 +61,13 @@ TEST_F(MapMonsterTest, TheSelectorDecidesWhatLoadModeTwoReads)
     EXPECT_TRUE(m_kTable.GetList(1).empty());
     EXPECT_TRUE(m_kTable.Load(kBin, FT_FILE, 3));
     EXPECT_TRUE(m_kTable.GetList(1).empty());
-    EXPECT_FALSE(m_kTable.Load(kBin, FT_FILE, CsMapMonsterMng::kSourceWorkbook))
-        << "the workbook has no reader in this build";
+    {
+        test::MessageBoxRecorder kBoxes;
+        EXPECT_TRUE(m_kTable.Load(kBin, FT_FILE, CsMapMonsterMng::kSourceWorkbook)) << "selector 1 reads the workbook";
+        ASSERT_EQ(kBoxes.Count(), 1u) << "no Map workbook: its version cell reads empty";
+        EXPECT_EQ(kBoxes.Boxes()[0].text, L"Map.xls Monster Sheet 의 버젼이 틀립니다.\n보렌에게 문의해주세요.");
+        EXPECT_TRUE(m_kTable.GetList(1).empty());
+    }
 
     OpenArchives(test::TableFileSet(),
                  test::TableFileSet().Add("Data\\Bin\\Korea_Tr\\MapMonsterList.bin", kMonsterFile));

@@ -1,11 +1,14 @@
 #include "client/table/CsNpcMng.h"
 
 #include "TableTestFolder.h"
+#include "WorkbookRoundTrip.h"
+#include "client/table/WorkbookPath.h"
 #include "support/ByteWriter.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <typeinfo>
@@ -421,4 +424,214 @@ TEST(CsNpcMng, CloneCopiesListsDeeply)
     EXPECT_EQ(kShop.Clone()->m_nType, 12);
     const std::unique_ptr<sNPC_TYPE_BASE> pNone = CreateNpcTypeRecord(0)->Clone();
     EXPECT_TRUE(typeid(*pNone) == typeid(sNPC_TYPE_NONE));
+}
+
+namespace {
+
+using test::Cell;
+
+// One NPC in both forms: the file's bytes after the record, and the sheet's cells from column 9.
+struct NpcRow {
+    sNPC_RECORD kRecord;
+    std::string kFileTail;
+    std::vector<int32_t> vecCells;
+};
+
+std::vector<Cell> NpcSheetRow(const NpcRow& n)
+{
+    const sNPC_RECORD& r = n.kRecord;
+    std::vector<Cell> vecRow = { r.nNpcID, r.nMapID, r.nType, r.nCol3, r.nFlags, std::wstring(r.szName),
+                                 std::wstring(r.szTitle), r.nModelID, std::wstring(r.szTalk) };
+    for (int32_t nValue : n.vecCells)
+        vecRow.emplace_back(nValue);
+    return vecRow;
+}
+
+std::vector<NpcRow> RoundTripNpcs(const wchar_t* szName)
+{
+    std::vector<NpcRow> vecNpcs;
+    sNPC_RECORD kShop = Record(1, 3, 1, szName);
+    SetText(kShop.szTitle, L"상점");
+    SetText(kShop.szTalk, szName);
+    vecNpcs.push_back({ kShop, Ids({ 10, 11 }) + kNoExtras, { 2, 10, 11, 0 } });
+    const sPORTAL kFirst = Portal(1, 3, 10), kSecond = Portal(2, 1, 500);
+    std::vector<int32_t> vecPortal = { 1, 2 };
+    for (const sPORTAL& p : { kFirst, kSecond }) {
+        for (const auto& q : p.aRequirement)
+            vecPortal.insert(vecPortal.end(), { q.nKind, q.nValue, q.nCount });
+        vecPortal.push_back(p.nEntry);
+    }
+    vecPortal.push_back(0);
+    vecNpcs.push_back({ Record(2, 3, 3, L"portal"), PortalPayload(1, { kFirst, kSecond }) + kNoExtras, vecPortal });
+    // Type 17 with a quest extra of one rule.
+    vecNpcs.push_back({ Record(3, 4, 17, L"quest"), Ints({ 1, 0, 0, 1, 1, 1, 2, 5, 6 }), { 1, 0, 0, 1, 1, 1, 2, 5, 6 } });
+    // Type 19 with event kind 2, and a quest extra given in two kind-0 entries.
+    vecNpcs.push_back({ Record(4, 4, 19, L"event"), Ints({ 2 }) + Ids({ 190 }) + Ints({ 2, 0, 1, 0, 0, 0, 1, 0, 1, 1, 9 }),
+                        { 2, 1, 190, 2, 0, 1, 0, 0, 0, 1, 0, 1, 1, 9 } });
+    vecNpcs.push_back({ Record(5, 4, 25, L"none"), kNoExtras, { 0 } });
+    return vecNpcs;
+}
+
+CsNpcMng::sMODEL_INFO Model(int32_t nID)
+{
+    CsNpcMng::sMODEL_INFO kModel{};
+    kModel.nModelID = nID;
+    kModel.nCol2 = 2;
+    kModel.nCol3 = -3;
+    kModel.nCol4 = 4;
+    SetText(kModel.szName, L"모델");
+    return kModel;
+}
+
+CsNpcMng::sNPC_EVENT NpcEvent(int32_t nID)
+{
+    CsNpcMng::sNPC_EVENT kEvent{};
+    kEvent.nEventID = nID;
+    kEvent.nCol4 = 4;
+    kEvent.nCol5 = 5;
+    kEvent.nCol7 = 7;
+    kEvent.nCol8 = 8;
+    for (int k = 0; k < 5; ++k)
+        kEvent.aEntry[k] = { 100 * nID + k, static_cast<int16_t>(k), 0 };
+    return kEvent;
+}
+
+void WriteNpcWorkbook(const std::vector<NpcRow>& vecNpcs, const std::vector<CsNpcMng::sMODEL_INFO>& vecModels,
+                      const std::vector<CsNpcMng::sNPC_EVENT>& vecEvents, int nVersion = 5)
+{
+    test::WorkbookWriter kBook;
+    kBook.Sheet(L"Npc").Row(0, { nVersion });
+    int nRow = 2;
+    for (const NpcRow& n : vecNpcs)
+        kBook.Row(nRow++, NpcSheetRow(n));
+    kBook.Sheet(L"ModelInfo").Row(0, { 5 });
+    nRow = 2;
+    for (const CsNpcMng::sMODEL_INFO& m : vecModels)
+        kBook.Row(nRow++, { m.nModelID, std::wstring(m.szName), m.nCol2, m.nCol3, m.nCol4 });
+    kBook.Sheet(L"Npc_Event");
+    nRow = 2;
+    for (const CsNpcMng::sNPC_EVENT& e : vecEvents) {
+        kBook.Row(nRow, { e.nEventID }).Set(nRow, 4, e.nCol4).Set(nRow, 5, e.nCol5).Set(nRow, 7, e.nCol7).Set(nRow, 8, e.nCol8);
+        for (int k = 0; k < 5; ++k)
+            kBook.Set(nRow, 9 + 4 * k, e.aEntry[k].nValue).Set(nRow, 12 + 4 * k, e.aEntry[k].nValue2);
+        ++nRow;
+    }
+    ASSERT_TRUE(table_test::SaveWorkbook(kBook, GetWorkbookPath("Npc")));
+}
+
+void ExpectSameNpc(const sNPC& kFile, const sNPC& kBook)
+{
+    EXPECT_EQ(std::memcmp(static_cast<const sNPC_RECORD*>(&kFile), static_cast<const sNPC_RECORD*>(&kBook),
+                          sizeof(sNPC_RECORD)), 0);
+    const sNPC_TYPE_BASE* pFile = kFile.GetTypeRecord();
+    const sNPC_TYPE_BASE* pBook = kBook.GetTypeRecord();
+    ASSERT_EQ(pFile == nullptr, pBook == nullptr);
+    if (pFile != nullptr) {
+        EXPECT_EQ(typeid(*pFile), typeid(*pBook));
+        EXPECT_EQ(pFile->m_nType, pBook->m_nType);
+        if (const auto* pList = dynamic_cast<const sNPC_ITEM_LIST*>(pFile)) {
+            EXPECT_EQ(pList->m_listItemID, dynamic_cast<const sNPC_ITEM_LIST*>(pBook)->m_listItemID);
+        }
+        if (const auto* pEvent = dynamic_cast<const sNPC_TYPE_SPECIAL_EVENT*>(pFile)) {
+            EXPECT_EQ(pEvent->m_nEventType, dynamic_cast<const sNPC_TYPE_SPECIAL_EVENT*>(pBook)->m_nEventType);
+        }
+        if (const auto* pPortal = dynamic_cast<const sNPC_TYPE_PORTAL*>(pFile)) {
+            const auto* pOther = dynamic_cast<const sNPC_TYPE_PORTAL*>(pBook);
+            EXPECT_EQ(pPortal->m_nMarkType, pOther->m_nMarkType);
+            ASSERT_EQ(pPortal->m_nPortalCount, pOther->m_nPortalCount);
+            ASSERT_EQ(pPortal->m_listPortal.size(), pOther->m_listPortal.size());
+            for (size_t i = 0; i < pPortal->m_listPortal.size(); ++i)
+                EXPECT_EQ(std::memcmp(&pPortal->m_listPortal[i], &pOther->m_listPortal[i], sizeof(sPORTAL)), 0);
+        }
+    }
+    const sNPC_EXTRA_QUEST* pExtra = kFile.GetQuestExtra();
+    const sNPC_EXTRA_QUEST* pOther = kBook.GetQuestExtra();
+    ASSERT_EQ(pExtra == nullptr, pOther == nullptr);
+    if (pExtra != nullptr) {
+        EXPECT_EQ(pExtra->m_nDefaultShow, pOther->m_nDefaultShow);
+        ASSERT_EQ(pExtra->m_arrayRule.size(), pOther->m_arrayRule.size());
+        for (size_t i = 0; i < pExtra->m_arrayRule.size(); ++i) {
+            EXPECT_EQ(pExtra->m_arrayRule[i]->nKind, pOther->m_arrayRule[i]->nKind);
+            EXPECT_EQ(pExtra->m_arrayRule[i]->nResult, pOther->m_arrayRule[i]->nResult);
+            EXPECT_EQ(pExtra->m_arrayRule[i]->listQuestID, pOther->m_arrayRule[i]->listQuestID);
+        }
+    }
+}
+
+} // namespace
+
+TEST_F(NpcTest, TheWorkbookLoadsTheSameNpcsModelsAndEventsAsTheFile)
+{
+    for (const auto& [nCountry, szBin] : { std::pair{ 100, "Data\\Bin\\Korea_Tr" }, std::pair{ 105, "Data\\Bin\\Taiwan" } }) {
+        SCOPED_TRACE(nCountry);
+        g_nCountryCode = nCountry;
+        const std::vector<NpcRow> vecNpcs = RoundTripNpcs(nCountry == 100 ? L"상인 아저씨" : L"我们的商人");
+        std::vector<std::string> vecFile;
+        for (const NpcRow& n : vecNpcs)
+            vecFile.push_back(Npc(n.kRecord, n.kFileTail, ""));
+        const std::vector<CsNpcMng::sMODEL_INFO> vecModels = { Model(77), Model(78) };
+        const std::vector<CsNpcMng::sNPC_EVENT> vecEvents = { NpcEvent(1), NpcEvent(2) };
+        WriteLoose(test::TableFileSet().Add(std::string(szBin) + "\\Npc.bin", NpcFile(vecFile, vecModels, vecEvents)));
+        WriteNpcWorkbook(vecNpcs, vecModels, vecEvents);
+
+        CsNpcMng kFile, kBook;
+        ASSERT_TRUE(kFile.Load(szBin, FT_FILE));
+        test::MessageBoxRecorder kBoxes;
+        ASSERT_TRUE(kBook.Load(szBin, FT_EXCEL));
+        EXPECT_EQ(kBoxes.Count(), 0u);
+        ASSERT_EQ(kBook.GetNpcMap().size(), vecNpcs.size());
+        for (const auto& [nID, pNpc] : kFile.GetNpcMap()) {
+            SCOPED_TRACE(nID);
+            const sNPC* pOther = FindRecord(kBook.GetNpcMap(), nID);
+            ASSERT_NE(pOther, nullptr);
+            ExpectSameNpc(*pNpc, *pOther);
+        }
+        EXPECT_EQ(kBook.GetMapNpcs(4).size(), 3u);
+        EXPECT_NE(FindRecord(kBook.GetNpcMap(), 3)->GetQuestExtra(), nullptr);
+        EXPECT_EQ(FindRecord(kBook.GetNpcMap(), 4)->GetQuestExtra()->m_arrayRule.size(), 1u);
+        table_test::ExpectSameRecords(kFile.GetModelMap(), kBook.GetModelMap());
+        ASSERT_NE(kBook.FindNpcEvent(2), nullptr);
+        EXPECT_EQ(std::memcmp(kFile.FindNpcEvent(2), kBook.FindNpcEvent(2), sizeof(CsNpcMng::sNPC_EVENT)), 0);
+        kFile.Delete();
+        kBook.Delete();
+    }
+}
+
+TEST_F(NpcTest, WorkbookRulesOfTheNpcSheets)
+{
+    g_nCountryCode = 100;
+    {
+        // A wrong version: the box, no NPC, the models and events still load.
+        WriteNpcWorkbook({ { Record(1, 3, 0), "", { 0 } } }, { Model(77) }, { NpcEvent(1) }, 4);
+        test::MessageBoxRecorder kBoxes;
+        ASSERT_TRUE(m_kTable.Load("Data\\Bin\\Korea_Tr", FT_EXCEL));
+        ASSERT_EQ(kBoxes.Count(), 1u);
+        EXPECT_EQ(kBoxes.Boxes()[0].text, L"Npc.xls 버젼이 틀립니다.\n보렌에게 문의해주세요.");
+        EXPECT_TRUE(m_kTable.GetNpcMap().empty());
+        EXPECT_EQ(m_kTable.GetModelMap().size(), 1u);
+        m_kTable.Delete();
+    }
+    // A shop whose item count (1000) runs past the sheet's last column, a portal whose count (50) does
+    // too, a second row of NPC 1 (dropped) and two rows of event 1 (the later stays).
+    test::WorkbookWriter kBook;
+    kBook.Sheet(L"Npc").Row(0, { 5 });
+    kBook.Row(2, NpcSheetRow({ Record(1, 3, 1, L"first"), "", { 1000, 7, 8, 9, 10, 11, 12 } }));
+    kBook.Row(3, NpcSheetRow({ Record(2, 3, 3, L"portal"), "", { 0, 50, 1, 2, 3 } }));
+    kBook.Row(4, NpcSheetRow({ Record(1, 3, 1, L"second"), "", { 1, 9, 0 } }));
+    kBook.Sheet(L"Npc_Event").Row(2, { 1, Cell(), Cell(), Cell(), 4 }).Row(3, { 1, Cell(), Cell(), Cell(), 5 });
+    ASSERT_TRUE(table_test::SaveWorkbook(kBook, GetWorkbookPath("Npc")));
+    test::MessageBoxRecorder kBoxes;
+    ASSERT_TRUE(m_kTable.Load("Data\\Bin\\Korea_Tr", FT_EXCEL));
+    const sNPC* pShop = Find(1);
+    ASSERT_NE(pShop, nullptr);
+    EXPECT_STREQ(pShop->szName, L"first") << "the first row of an NPC id stays";
+    EXPECT_EQ(static_cast<const sNPC_ITEM_LIST*>(pShop->GetTypeRecord())->m_listItemID, (std::vector<int32_t>{ 7, 8, 9, 10, 11, 12 }))
+        << "only the columns present are read";
+    const auto* pPortal = static_cast<const sNPC_TYPE_PORTAL*>(Find(2)->GetTypeRecord());
+    EXPECT_EQ(pPortal->m_nPortalCount, 1) << "the count keeps to the destinations the row holds";
+    ASSERT_EQ(pPortal->m_listPortal.size(), 1u);
+    EXPECT_EQ(pPortal->m_listPortal[0].aRequirement[0].nKind, 1);
+    ASSERT_NE(m_kTable.FindNpcEvent(1), nullptr);
+    EXPECT_EQ(m_kTable.FindNpcEvent(1)->nCol4, 5) << "a later event row replaces the earlier";
+    EXPECT_EQ(kBoxes.Count(), 0u) << "a missing model sheet is not read";
 }

@@ -1,10 +1,13 @@
 #include "client/table/CsQuestMng.h"
 
 #include "TableTestFolder.h"
+#include "WorkbookRoundTrip.h"
+#include "client/table/WorkbookPath.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -277,4 +280,178 @@ TEST_F(QuestTest, ThePackModeReadsTheSameFileOutOfArchiveOne)
     ASSERT_TRUE(m_kTable.Load("Data\\Bin\\English", FT_FILEPACK));
     ASSERT_NE(m_kTable.FindQuest(1001), nullptr);
     EXPECT_EQ(m_kTable.FindQuest(1001)->listCondition.size(), 2u);
+}
+
+namespace {
+
+using test::Cell;
+
+// The quest's sheet row for a sheet version (version 9: six columns per condition entry).
+std::vector<Cell> QuestRow(const QuestFixture& k, int nVersion)
+{
+    const CsQuestMng::sFILE_HEAD& h = k.kHead;
+    std::vector<Cell> vecRow = { h.nQuestID, h.nValue1, h.nValue2, h.nValue3, h.nValue4, h.nValue5, h.nValue6,
+                                 h.nKeep, h.nFlag8, h.nFlag9, h.nKind, h.nValue11, h.nFirstNpc,
+                                 h.nTargetNpcChoice, h.nSecondNpc };
+    for (const std::wstring& kText : k.aText)
+        vecRow.emplace_back(kText);
+    vecRow.emplace_back(static_cast<int>(k.vecGive.size()));
+    for (const auto& e : k.vecGive)
+        vecRow.insert(vecRow.end(), { e.nType, e.nItemID, e.nCount });
+    vecRow.emplace_back(static_cast<int>(k.vecPre.size()));
+    for (const auto& e : k.vecPre)
+        vecRow.insert(vecRow.end(), { e.nType, e.nA, e.nB });
+    vecRow.emplace_back(static_cast<int>(k.vecCondition.size()));
+    for (const auto& e : k.vecCondition) {
+        vecRow.insert(vecRow.end(), { e.nA, e.nB, e.nTarget, e.nD });
+        if (nVersion == 9)
+            vecRow.insert(vecRow.end(), { e.nE, e.nF });
+    }
+    vecRow.emplace_back(static_cast<int>(k.vecReward.size()));
+    for (const auto& e : k.vecReward)
+        vecRow.insert(vecRow.end(), { e.nA, e.nKind, e.nValue, e.nCount });
+    for (int32_t nValue : k.vecTrailing)
+        vecRow.emplace_back(nValue);
+    return vecRow;
+}
+
+void WriteQuestWorkbook(const std::vector<QuestFixture>& vecQuests, int nVersion)
+{
+    test::WorkbookWriter kBook;
+    kBook.Sheet(L"Quest").Row(0, { nVersion }).Row(1, { L"heading" });
+    int nRow = 2;
+    for (const QuestFixture& k : vecQuests)
+        kBook.Row(nRow++, QuestRow(k, nVersion));
+    ASSERT_TRUE(table_test::SaveWorkbook(kBook, GetWorkbookPath("QV_Quest")));
+}
+
+template <typename T> void ExpectSameEntries(const std::vector<T>& kFile, const std::vector<T>& kBook)
+{
+    ASSERT_EQ(kFile.size(), kBook.size());
+    for (size_t i = 0; i < kFile.size(); ++i)
+        EXPECT_EQ(std::memcmp(&kFile[i], &kBook[i], sizeof(T)), 0) << "entry " << i;
+}
+
+void ExpectSameQuest(const sINFO& a, const sINFO& b)
+{
+    EXPECT_EQ(a.nQuestID, b.nQuestID);
+    EXPECT_EQ(a.nValue1, b.nValue1);
+    EXPECT_EQ(a.nValue2, b.nValue2);
+    EXPECT_EQ(a.nValue3, b.nValue3);
+    EXPECT_EQ(a.nValue4, b.nValue4);
+    EXPECT_EQ(a.nValue5, b.nValue5);
+    EXPECT_EQ(a.nValue6, b.nValue6);
+    EXPECT_EQ(a.bKeep, b.bKeep);
+    EXPECT_EQ(a.bFlag8, b.bFlag8);
+    EXPECT_EQ(a.bFlag9, b.bFlag9);
+    EXPECT_EQ(a.nKind, b.nKind);
+    EXPECT_EQ(a.nTargetNpcChoice, b.nTargetNpcChoice);
+    EXPECT_EQ(a.nSecondNpc, b.nSecondNpc);
+    EXPECT_EQ(a.nValue11, b.nValue11);
+    EXPECT_EQ(a.nFirstNpc, b.nFirstNpc);
+    EXPECT_STREQ(a.szTabTitle, b.szTabTitle);
+    EXPECT_STREQ(a.szTitle, b.szTitle);
+    EXPECT_STREQ(a.szBody, b.szBody);
+    EXPECT_STREQ(a.szShort, b.szShort);
+    EXPECT_STREQ(a.szHelper, b.szHelper);
+    EXPECT_STREQ(a.szProgress, b.szProgress);
+    EXPECT_STREQ(a.szCompletion, b.szCompletion);
+    EXPECT_STREQ(a.szExpert, b.szExpert);
+    ExpectSameEntries(a.listGiveItem, b.listGiveItem);
+    ExpectSameEntries(a.listPrecondition, b.listPrecondition);
+    ExpectSameEntries(a.listCondition, b.listCondition);
+    ExpectSameEntries(a.listReward, b.listReward);
+    EXPECT_EQ(std::memcmp(a.aTrailing, b.aTrailing, sizeof a.aTrailing), 0);
+}
+
+} // namespace
+
+TEST_F(QuestTest, TheWorkbookLoadsTheSameQuestsAsTheFile)
+{
+    for (const auto& [nCountry, szBin] : { std::pair{ 100, "Data\\Bin\\Korea_Tr" }, std::pair{ 105, "Data\\Bin\\Taiwan" } }) {
+        SCOPED_TRACE(nCountry);
+        g_nCountryCode = nCountry;
+        QuestFixture kFull = FullQuest();
+        if (nCountry == 105)
+            kFull.aText[1] = L"我们的任务";
+        const std::vector<QuestFixture> vecQuests = { kFull, Quest(1002, true, L"둘"), Quest(1003, false, L"버림") };
+        WriteLoose(test::TableFileSet().Add(std::string(szBin) + "\\Quest.bin", QuestFile(vecQuests)));
+        WriteQuestWorkbook(vecQuests, 9);
+
+        CsQuestMng kFile, kBook;
+        ASSERT_TRUE(kFile.Load(szBin, FT_FILE));
+        test::MessageBoxRecorder kBoxes;
+        ASSERT_TRUE(kBook.Load(szBin, FT_EXCEL));
+        EXPECT_EQ(kBoxes.Count(), 0u);
+        ASSERT_EQ(kBook.GetQuestMap().size(), 2u);
+        EXPECT_EQ(kBook.FindQuest(1003), nullptr) << "keep flag 0: not stored";
+        for (const auto& [nID, pQuest] : kFile.GetQuestMap()) {
+            SCOPED_TRACE(nID);
+            ASSERT_NE(kBook.FindQuest(nID), nullptr);
+            ExpectSameQuest(*pQuest, *kBook.FindQuest(nID));
+        }
+        kFile.Delete();
+        kBook.Delete();
+    }
+}
+
+TEST_F(QuestTest, VersionEightHasFourColumnsPerConditionEntry)
+{
+    g_nCountryCode = 100;
+    WriteQuestWorkbook({ FullQuest() }, 8);
+    ASSERT_TRUE(m_kTable.Load("Data\\Bin\\Korea_Tr", FT_EXCEL));
+    const sINFO* pQuest = m_kTable.FindQuest(1001);
+    ASSERT_NE(pQuest, nullptr);
+    ASSERT_EQ(pQuest->listCondition.size(), 2u);
+    EXPECT_EQ(pQuest->listCondition[1].nD, 7);
+    EXPECT_EQ(pQuest->listCondition[1].nE, 0) << "e and f stay 0";
+    ASSERT_EQ(pQuest->listReward.size(), 2u) << "the columns after the condition list move";
+    EXPECT_EQ(pQuest->listReward[1].nValue, 3002);
+    EXPECT_EQ(pQuest->aTrailing[1], 22);
+}
+
+TEST_F(QuestTest, AWrongVersionOrAShortSheetFailsTheLoad)
+{
+    g_nCountryCode = 100;
+    {
+        WriteQuestWorkbook({ FullQuest() }, 7);
+        test::MessageBoxRecorder kBoxes;
+        EXPECT_FALSE(m_kTable.Load("Data\\Bin\\Korea_Tr", FT_EXCEL));
+        ASSERT_EQ(kBoxes.Count(), 1u);
+        EXPECT_EQ(kBoxes.Boxes()[0].text, L"Quest.xls 버젼이 틀립니다.\n보렌에게 문의해주세요.");
+        EXPECT_TRUE(m_kTable.GetQuestMap().empty());
+    }
+    test::WorkbookWriter kBook;
+    kBook.Sheet(L"Quest").Row(0, { 9 });
+    ASSERT_TRUE(table_test::SaveWorkbook(kBook, GetWorkbookPath("QV_Quest")));
+    EXPECT_FALSE(m_kTable.Load("Data\\Bin\\Korea_Tr", FT_EXCEL)) << "no second row";
+    test::WorkbookWriter kOther;
+    kOther.Sheet(L"Other").Row(0, { 9 }).Row(1, { 0 });
+    ASSERT_TRUE(table_test::SaveWorkbook(kOther, GetWorkbookPath("QV_Quest")));
+    EXPECT_FALSE(m_kTable.Load("Data\\Bin\\Korea_Tr", FT_EXCEL)) << "no Quest sheet";
+}
+
+TEST_F(QuestTest, ABodyOf1500UnitsLoadsFor105AndIsRefusedFor100)
+{
+    QuestFixture kQuest = FullQuest();
+    kQuest.aText[2] = std::wstring(1500, L'a');
+    for (const int nCountry : { 105, 100 }) {
+        SCOPED_TRACE(nCountry);
+        g_nCountryCode = nCountry;
+        WriteQuestWorkbook({ kQuest }, 9);
+        test::MessageBoxRecorder kBoxes;
+        ASSERT_TRUE(m_kTable.Load("Data\\Bin\\Korea_Tr", FT_EXCEL));
+        const sINFO* pQuest = m_kTable.FindQuest(1001);
+        ASSERT_NE(pQuest, nullptr);
+        if (nCountry == 105) {
+            EXPECT_EQ(kBoxes.Count(), 0u);
+            EXPECT_EQ(std::wcslen(pQuest->szBody), 1500u);
+        } else {
+            ASSERT_EQ(kBoxes.Count(), 1u);
+            EXPECT_EQ(kBoxes.Boxes()[0].text, L"QuestID = 1001, 의 Body의 문자열이 너무 깁니다. 1500 / 1024\n저장하지 말아주세요.");
+            EXPECT_STREQ(pQuest->szBody, L"");
+            EXPECT_STREQ(pQuest->szTitle, L"제목") << "the other texts load";
+        }
+        m_kTable.Delete();
+    }
 }

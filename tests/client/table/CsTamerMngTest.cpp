@@ -1,11 +1,14 @@
 #include "client/table/CsTamerMng.h"
 
 #include "TableTestFolder.h"
+#include "WorkbookRoundTrip.h"
+#include "client/table/WorkbookPath.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <iterator>
 #include <string>
@@ -146,4 +149,120 @@ TEST_F(TamerTest, ThePackModeReadsTheSameFileOutOfArchiveOne)
     EXPECT_NE(FindRecord(m_kTable.GetTamerMap(), 7), nullptr);
     int32_t nIndex = -1;
     EXPECT_NE(m_kTable.FindEmotionByCommand(L"/a", nIndex), nullptr);
+}
+
+namespace {
+
+sTAMER FullTamer(int32_t nID, const wchar_t* szName, const wchar_t* szDesc = L"설명")
+{
+    sTAMER kTamer = Tamer(nID, szName);
+    for (int i = 0; i < 5; ++i)
+        kTamer.aValue[i] = 100 * nID + i;
+    SetText(kTamer.szDesc, szDesc);
+    SetText(kTamer.szText28, L"text");
+    return kTamer;
+}
+
+std::vector<test::Cell> TamerRow(const sTAMER& t, bool bKorean)
+{
+    std::vector<test::Cell> vecRow(30);
+    vecRow[1] = t.nTamerID;
+    // Column 4 is the narrow text, and for the countries other than 100 and 101 also the name.
+    vecRow[3] = std::wstring(t.szName);
+    vecRow[4] = bKorean ? std::wstring(t.szNarrow, t.szNarrow + std::strlen(t.szNarrow)) : std::wstring(t.szName);
+    vecRow[5] = t.nType;
+    for (int i = 0; i < 5; ++i)
+        vecRow[7 + 4 * i] = t.aValue[i];
+    vecRow[27] = std::wstring(t.szDesc);
+    vecRow[28] = std::wstring(t.szText28);
+    vecRow[29] = std::wstring(t.szText29);
+    return vecRow;
+}
+
+void WriteTamerWorkbook(const std::vector<sTAMER>& vecTamers, const std::vector<sEMOTION>& vecEmotions, bool bKorean)
+{
+    test::WorkbookWriter kBook;
+    kBook.Sheet(L"QV_Tamer_List").Row(0, { L"heading" });
+    int nRow = 2;
+    for (const sTAMER& t : vecTamers)
+        kBook.Row(nRow++, TamerRow(t, bKorean));
+    kBook.Sheet(L"Tamer_Emotion").Row(0, { L"heading" });
+    nRow = 2;
+    for (const sEMOTION& e : vecEmotions) {
+        std::vector<test::Cell> vecRow = { e.nEmotionID, std::wstring(e.szName) };
+        for (const auto& szCommand : e.szCommand)
+            vecRow.emplace_back(std::wstring(szCommand));
+        vecRow.emplace_back(e.nCol7);
+        kBook.Row(nRow++, vecRow);
+    }
+    ASSERT_TRUE(table_test::SaveWorkbook(kBook, GetWorkbookPath("QV_Tamer_List")));
+}
+
+} // namespace
+
+TEST_F(TamerTest, TheWorkbookLoadsTheSameTamersAndEmotionsAsTheFile)
+{
+    for (const auto& [nCountry, szBin] : { std::pair{ 100, "Data\\Bin\\Korea_Tr" }, std::pair{ 105, "Data\\Bin\\Taiwan" } }) {
+        SCOPED_TRACE(nCountry);
+        g_nCountryCode = nCountry;
+        // Outside 100 and 101 column 4 is the name as well as the narrow text: an ASCII name keeps both.
+        std::vector<sTAMER> vecTamers = { FullTamer(1, nCountry == 100 ? L"마사루" : L"Daimon",
+                                                    nCountry == 100 ? L"마사루 설명" : L"我们的龙"),
+                                          FullTamer(2, L"b") };
+        if (nCountry != 100)
+            for (sTAMER& t : vecTamers)
+                for (size_t i = 0; i < std::size(t.szNarrow); ++i)
+                    t.szNarrow[i] = static_cast<char>(t.szName[i]);
+        sEMOTION kEmotion = Emotion(4, { L"/hi", L"hello", L"/wave" });
+        kEmotion.nCol7 = 77;
+        const std::vector<sEMOTION> vecEmotions = { kEmotion, Emotion(5, { L"/bye" }) };
+        WriteLoose(test::TableFileSet().Add(std::string(szBin) + "\\TamerList.bin", TamerFile(vecTamers, vecEmotions)));
+        WriteTamerWorkbook(vecTamers, vecEmotions, nCountry == 100);
+
+        CsTamerMng kFile, kBook;
+        ASSERT_TRUE(kFile.Load(szBin, FT_FILE));
+        test::MessageBoxRecorder kBoxes;
+        ASSERT_TRUE(kBook.Load(szBin, FT_EXCEL));
+        EXPECT_EQ(kBoxes.Count(), 0u);
+        table_test::ExpectSameRecords(kFile.GetTamerMap(), kBook.GetTamerMap());
+        table_test::ExpectSameRecords(kFile.GetEmotionMap(), kBook.GetEmotionMap());
+        EXPECT_EQ(FindRecord(kBook.GetEmotionMap(), 4)->nCommandCount, 2) << "the commands that begin with /";
+        kFile.Delete();
+        kBook.Delete();
+    }
+}
+
+TEST_F(TamerTest, AnOverLongDescriptionFor102ShowsItsBoxAndTheTamerIsStoredWithoutIt)
+{
+    g_nCountryCode = 102;
+    sTAMER kLong = FullTamer(7, L"long");
+    sTAMER kFits = FullTamer(8, L"fits");
+    WriteTamerWorkbook({ kLong, kFits }, {}, false);
+    test::WorkbookWriter kBook;
+    std::vector<test::Cell> vecLong = TamerRow(kLong, false), vecFits = TamerRow(kFits, false);
+    vecLong[27] = std::wstring(511, L'a');
+    vecFits[27] = std::wstring(510, L'b');
+    kBook.Sheet(L"QV_Tamer_List").Row(2, vecLong).Row(3, vecFits).Row(4, { test::Cell(), 0, L"skipped" });
+    kBook.Sheet(L"Tamer_Emotion");
+    ASSERT_TRUE(table_test::SaveWorkbook(kBook, GetWorkbookPath("QV_Tamer_List")));
+
+    test::MessageBoxRecorder kBoxes;
+    ASSERT_TRUE(m_kTable.Load("Data\\Bin\\English", FT_EXCEL));
+    ASSERT_EQ(kBoxes.Count(), 1u);
+    EXPECT_EQ(kBoxes.Boxes()[0].text, L"Tamer : 7, 의 Message 테이머설명이 너무 깁니다. \n현재길이 : 511 / 제한길이 : 512");
+    const sTAMER* pLong = FindRecord(m_kTable.GetTamerMap(), 7);
+    ASSERT_NE(pLong, nullptr) << "the tamer is stored";
+    EXPECT_STREQ(pLong->szDesc, L"");
+    EXPECT_EQ(std::wcslen(FindRecord(m_kTable.GetTamerMap(), 8)->szDesc), 510u);
+    EXPECT_EQ(m_kTable.GetTamerMap().size(), 2u) << "a row of id 0 is skipped";
+}
+
+TEST_F(TamerTest, AMissingWorkbookShowsItsBoxForEachSheet)
+{
+    g_nCountryCode = 100;
+    test::MessageBoxRecorder kBoxes;
+    ASSERT_TRUE(m_kTable.Load("Data\\Bin\\Korea_Tr", FT_EXCEL));
+    ASSERT_EQ(kBoxes.Count(), 2u);
+    EXPECT_EQ(kBoxes.Boxes()[0].text, L"GameData\\Korea\\QV_Tamer_List.xls 이 존재 하지 않습니다.");
+    EXPECT_TRUE(m_kTable.GetTamerMap().empty());
 }

@@ -1,11 +1,14 @@
 #include "client/table/CsWorldMapMng.h"
 
 #include "ProgramRows.h"
+#include "WorkbookRoundTrip.h"
+#include "client/table/WorkbookPath.h"
 #include "TableTestFolder.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -106,4 +109,99 @@ TEST_F(WorldMapTest, TheTableSystemAlwaysCreatesItAndAMissingFileFailsWithItsPat
     ASSERT_EQ(kBoxes.Count(), 1u);
     EXPECT_EQ(kBoxes.Boxes()[0].text, L"Data\\Bin\\Korea_Tr\\WorldMap.bin 파일이 존재 하지 않습니다.");
     EXPECT_TRUE(m_kTable.GetWorldList().empty());
+}
+
+namespace {
+
+sWORLD_INFO FullWorld(uint16_t nId, uint8_t nKind, const wchar_t* szName)
+{
+    sWORLD_INFO kWorld = World(nId, nKind, szName);
+    SetText(kWorld.szDesc, std::wstring(szName) + L" desc");
+    kWorld.nCol6 = -6;
+    kWorld.nCol7 = 7;
+    return kWorld;
+}
+
+sAREA FullArea(uint16_t nId, uint8_t nWorldId, const wchar_t* szName, int32_t nScale)
+{
+    sAREA kArea = Area(nId, nWorldId, szName);
+    SetText(kArea.szDesc, L"desc");
+    kArea.nMiniMapMode = 4;
+    kArea.nCol10 = -100000;
+    kArea.nCol12 = 12;
+    kArea.nCol13 = -13;
+    for (int i = 0; i < 3; ++i)
+        kArea.afScale[i] = static_cast<float>((nScale + i) * static_cast<double>(0.001f));
+    return kArea;
+}
+
+void WriteWorldMapWorkbook(const std::vector<sWORLD_INFO>& vecWorlds, const std::vector<sAREA>& vecAreas,
+                           const std::vector<int32_t>& vecScales, bool bKorean)
+{
+    test::WorkbookWriter kBook;
+    kBook.Sheet(L"QV_WorldMap").Row(0, { L"heading" });
+    int nRow = 2;
+    for (const sWORLD_INFO& w : vecWorlds) {
+        const std::wstring kName = w.szName, kDesc = w.szDesc;
+        kBook.Row(nRow++, { test::Cell(), w.nWorldId, bKorean ? kName : L"", bKorean ? L"" : kName, w.nKind,
+                            test::Cell(), w.nCol6, w.nCol7, bKorean ? kDesc : L"", bKorean ? L"" : kDesc });
+    }
+    kBook.Sheet(L"QV_AreaMap").Row(0, { L"heading" });
+    nRow = 2;
+    for (size_t i = 0; i < vecAreas.size(); ++i) {
+        const sAREA& a = vecAreas[i];
+        const std::wstring kName = a.szName, kDesc = a.szDesc;
+        std::vector<test::Cell> vecRow = { test::Cell(), a.nAreaId, bKorean ? kName : L"", bKorean ? L"" : kName,
+                                           test::Cell(), test::Cell(), a.nWorldId, test::Cell(), a.nMiniMapMode,
+                                           test::Cell(), a.nCol10, test::Cell(), a.nCol12, a.nCol13,
+                                           bKorean ? kDesc : L"", bKorean ? L"" : kDesc, test::Cell() };
+        for (int k = 0; k < 3; ++k)
+            vecRow.emplace_back(vecScales[i] + k);
+        kBook.Row(nRow++, vecRow);
+    }
+    ASSERT_TRUE(table_test::SaveWorkbook(kBook, GetWorkbookPath("QV_WorldMap")));
+}
+
+} // namespace
+
+TEST_F(WorldMapTest, TheWorkbookLoadsTheSameWorldsAndAreasAsTheFile)
+{
+    for (const auto& [nCountry, szBin] : { std::pair{ 100, "Data\\Bin\\Korea_Tr" }, std::pair{ 105, "Data\\Bin\\Taiwan" } }) {
+        SCOPED_TRACE(nCountry);
+        g_nCountryCode = nCountry;
+        const wchar_t* szName = nCountry == 100 ? L"파일섬" : L"我们的岛";
+        const std::vector<sWORLD_INFO> vecWorlds = { FullWorld(1, 1, szName), FullWorld(2, 0, L"second") };
+        const std::vector<sAREA> vecAreas = { FullArea(101, 1, szName, 1500), FullArea(102, 2, L"b", 7),
+                                              FullArea(103, 9, L"no world", -250) };
+        WriteLoose(test::TableFileSet().Add(std::string(szBin) + "\\WorldMap.bin", WorldMapFile(vecWorlds, vecAreas)));
+        WriteWorldMapWorkbook(vecWorlds, vecAreas, { 1500, 7, -250 }, nCountry == 100);
+
+        CsWorldMapMng kFile, kBook;
+        ASSERT_TRUE(kFile.Load(szBin, FT_FILE));
+        ASSERT_TRUE(kBook.Load(szBin, FT_EXCEL));
+        ASSERT_EQ(kBook.GetWorldMap().size(), 2u);
+        for (const auto& [nId, pWorld] : kFile.GetWorldMap()) {
+            const CsWorldMapMng::sWORLD* pOther = kBook.GetWorld(static_cast<uint16_t>(nId));
+            ASSERT_NE(pOther, nullptr);
+            EXPECT_EQ(std::memcmp(&pWorld->kInfo, &pOther->kInfo, sizeof(sWORLD_INFO)), 0) << nId;
+            EXPECT_EQ(pWorld->GetAreaList().size(), pOther->GetAreaList().size());
+        }
+        table_test::ExpectSameRecords(kFile.GetAreaMap(), kBook.GetAreaMap());
+        EXPECT_FLOAT_EQ(kBook.GetArea(101)->afScale[0], 1.5f) << "1500 gives 1.5";
+        EXPECT_EQ(kBook.GetFirstKindWorldList().size(), 1u);
+        EXPECT_EQ(kBook.GetWorldList().size(), 1u);
+        kFile.Delete();
+        kBook.Delete();
+    }
+}
+
+TEST_F(WorldMapTest, AWorkbookRowOfIdZeroIsStoredAsWorldOrAreaZero)
+{
+    g_nCountryCode = 100;
+    WriteWorldMapWorkbook({ FullWorld(0, 1, L"zero") }, { FullArea(0, 0, L"zero area", 0) }, { 0 }, true);
+    ASSERT_TRUE(m_kTable.Load(kBin, FT_EXCEL));
+    ASSERT_NE(m_kTable.GetWorld(0), nullptr);
+    EXPECT_EQ(m_kTable.GetWorldName(0), L"zero");
+    ASSERT_TRUE(m_kTable.HasArea(0));
+    EXPECT_EQ(m_kTable.GetWorld(0)->GetAreaList().size(), 1u);
 }
