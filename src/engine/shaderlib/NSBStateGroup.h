@@ -4,9 +4,10 @@
 // implementation or a texture stage of a binary shader. Entries keep the order they were set in;
 // a state appears once.
 //
-// The ForEachD3D9* operations convert the group for Direct3D 9: they hand each entry the renderer
-// applies, converted, to the caller (the Direct3D 9 state lists), skip entries marked ignore and
-// entries whose state or value Direct3D 9 does not have, and answer false only for an empty group.
+// The Direct3D 9 conversions skip entries marked ignore and entries whose state or value Direct3D 9
+// does not have, and answer false only for an empty group. ForEachD3D9* hand each converted entry to
+// a callback; ApplyTo* fill the Direct3D 9 renderer's own state lists with them (a pass's render
+// states, a pass stage's texture-stage and sampler states).
 
 #include "engine/shaderlib/NSBString.h"
 #include "engine/system/NiMemObject.h"
@@ -15,6 +16,8 @@
 #include <cstdint>
 #include <functional>
 
+class NiD3DPassStage;
+class NiD3DRenderStateList;
 class NSBStream;
 
 class NSBStateGroup : public NiMemObject {
@@ -80,6 +83,11 @@ public:
     bool ForEachD3D9StageState(const StageStateSink& sink) const;
     // A use-map-value entry passes NSBSamplerStates::MAP_VALUE unconverted.
     bool ForEachD3D9SamplerState(const SamplerStateSink& sink) const;
+    // Each converted entry set in the list or stage with its save flag (and, for samplers, its
+    // use-map-value flag). False for an empty group or a null target, which then stays as it was.
+    bool ApplyToRenderStates(NiD3DRenderStateList* renderStates) const;
+    bool ApplyToStageStates(NiD3DPassStage* stage) const;
+    bool ApplyToSamplerStates(NiD3DPassStage* stage) const;
 
 private:
     NiTLinkedList<Entry*> m_kEntries;

@@ -5,6 +5,12 @@
 #include "engine/shaderlib/NSBSamplerStates.h"
 #include "engine/shaderlib/NSBStageStates.h"
 
+#include "engine/dx9/NiD3DPassStage.h"
+#include "engine/dx9/NiD3DRenderStateList.h"
+#include "engine/dx9/NiD3DStageStateList.h"
+
+#include <d3d9.h>
+
 bool NSBStateGroup::ForEachD3D9RenderState(const RenderStateSink& sink) const
 {
     if (m_kEntries.IsEmpty()) {
@@ -57,4 +63,36 @@ bool NSBStateGroup::ForEachD3D9SamplerState(const SamplerStateSink& sink) const
         sink(entry->GetState(), d3dValue, entry->IsSaved(), entry->UsesMapValue());
     }
     return true;
+}
+
+bool NSBStateGroup::ApplyToRenderStates(NiD3DRenderStateList* renderStates) const
+{
+    if (!renderStates) {
+        return false;
+    }
+    return ForEachD3D9RenderState([renderStates](uint32_t d3dState, uint32_t d3dValue, bool save) {
+        renderStates->SetRenderState(static_cast<D3DRENDERSTATETYPE>(d3dState), d3dValue, save);
+    });
+}
+
+bool NSBStateGroup::ApplyToStageStates(NiD3DPassStage* stage) const
+{
+    NiD3DStageStateList* states = stage ? stage->GetStateList() : nullptr;
+    if (!states) {
+        return false;
+    }
+    return ForEachD3D9StageState([states](uint32_t d3dState, uint32_t d3dValue, bool save) {
+        states->SetStageState(d3dState, d3dValue, save);
+    });
+}
+
+bool NSBStateGroup::ApplyToSamplerStates(NiD3DPassStage* stage) const
+{
+    NiD3DStageStateList* states = stage ? stage->GetStateList() : nullptr;
+    if (!states) {
+        return false;
+    }
+    return ForEachD3D9SamplerState([states](uint32_t samplerState, uint32_t d3dValue, bool save, bool useMapValue) {
+        states->SetSamplerState(samplerState, d3dValue, save, useMapValue);
+    });
 }

@@ -1,7 +1,9 @@
-// Starts the engine once for the whole test executable the way the game does: the core, animation
-// and particle libraries start through EngineStartup (their installers), on the tracking allocator,
-// so that shutdown is checked to leave no engine memory behind.
+// Starts the engine once for the whole test executable the way the game does: the core, animation,
+// particle and Direct3D 9 renderer libraries (the drawing tests need the renderer's) start through
+// EngineStartup (their installers), on the tracking allocator, so that shutdown is checked to leave
+// no engine memory behind.
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/dx9/NiDX9RendererLibrary.h"
 #include "engine/main/NiCoreLibrary.h"
 #include "engine/particle/NiParticleLibrary.h"
 #include "engine/system/EngineStartup.h"
@@ -20,6 +22,7 @@ public:
         NiCoreLibraryInstall();
         NiAnimationLibraryInstall();
         NiParticleLibraryInstall();
+        NiDX9RendererLibraryInstall();
         auto* tracker = new NiTrackingAllocator(new NiStandardAllocator(), 65536, 4096, false, true);
         m_pkHolder = new NiAllocatorHolder(tracker, true);
         EngineStartup(m_pkHolder);
