@@ -379,11 +379,12 @@ TEST(NiDX9SourceTextureData, LoadFileDirectRefusesNamesThatWouldBeCut)
     // The same file named through enough ".\" folders to reach 260 characters.
     std::string longName = path.substr(0, path.size() - 4);
     const std::string folder = longName.substr(0, longName.rfind('\\') + 1);
+    const std::string file = longName.substr(folder.size()) + ".dds";
     std::string padded = folder;
-    while (padded.size() + 6 < 260) {
+    while (padded.size() + file.size() < 260) {
         padded += ".\\";
     }
-    padded += longName.substr(folder.size()) + ".dds";
+    padded += file;
     ASSERT_GE(padded.size(), 260u);
     EXPECT_FALSE(data->LoadFileDirect(padded.c_str(), Prefs(6, 3, MIP_NO)));
     EXPECT_EQ(data->GetD3DTexture(), before) << "nothing changed";

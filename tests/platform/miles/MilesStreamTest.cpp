@@ -152,23 +152,18 @@ TEST(MilesStream, LoopCountsArePassesAndZeroIsEndless)
 
     AIL_set_stream_loop_count(stream, 3);
     AIL_start_stream(stream);
-    int32_t last = 0;
-    int32_t wraps = 0;
-    EXPECT_TRUE(test::WaitUntil([&] {
-        const uint32_t status = AIL_stream_status(stream);
-        int32_t current = 0;
-        AIL_stream_ms_position(stream, nullptr, &current);
-        wraps += current < last;
-        last = current;
-        return status == AIL_SMP_DONE;
-    }));
+    EXPECT_TRUE(test::WaitUntil([&] { return AIL_stream_status(stream) == AIL_SMP_DONE; }));
     EXPECT_EQ(BytesPlayed(stream), 3 * pass);
-    EXPECT_EQ(wraps, 2) << "the position starts over for each further pass";
 
     AIL_set_stream_loop_count(stream, 0);
     AIL_start_stream(stream);
     EXPECT_TRUE(test::WaitUntil([&] { return BytesPlayed(stream) > 3 * pass; }));
     EXPECT_EQ(AIL_stream_status(stream), AIL_SMP_PLAYING) << "still looping after three passes";
+    // Held still in a later pass, the position is the place within that pass: it starts over each pass.
+    AIL_pause_stream(stream, 1);
+    const uint64_t played = BytesPlayed(stream);
+    EXPECT_EQ(static_cast<uint64_t>(AIL_stream_position(stream)), played % pass);
+    AIL_pause_stream(stream, 0);
     // A count of 1 while playing ends it with the pass under way.
     AIL_set_stream_loop_count(stream, 1);
     EXPECT_TRUE(test::WaitUntil([&] { return AIL_stream_status(stream) == AIL_SMP_DONE; }));
