@@ -128,8 +128,9 @@ float NiKfmActor::NextEventTime(uint32_t kind, int32_t id, TextKeyMatcher* match
             }
             return key;
         }
-        if (id == m_iNextSequenceID && planned) {
-            // The destination runs from the transition on; its keys before the start do not count.
+        if (id == m_iNextSequenceID && planned && sequence->GetState() != NiControllerSequence::INACTIVE) {
+            // The destination runs from the transition on (a waiting blend's destination has no clock
+            // yet and is not predicted); its keys before the start do not count.
             const float key = sequence->NextKeyTime(matcher, now);
             if (key == NO_TIME || key < now || key < m_fTransStartTime) {
                 return NO_TIME;
