@@ -274,6 +274,40 @@ TEST(NiKfmActor, TransitionEndingExactlyAtTheUpdateFinishesOnTheNextOne)
     ExpectPoint(Bip(*actor)->GetTranslate(), {0, 0, 7}, "Run alone, half a cycle after its start");
 }
 
+TEST(NiKfmActor, DefaultTransitionsOfTheFileAreUsed)
+{
+    ActorFolder folder;
+    KfmTransitionSpec toJump;
+    toJump.destination = 3;
+    toJump.type = 5;  // the file's default unsynchronised transition
+    KfmTransitionSpec toRun;
+    toRun.destination = 2;
+    toRun.type = 4;  // the default synchronised one
+    KfmSpec spec = ActorFolder::Spec({toJump, toRun});
+    spec.nonSyncDuration = 0.5f;
+    NiKfmActorPtr actor = folder.Create(spec);
+    ASSERT_NE(actor, nullptr);
+    actor->SetTargetSequence(1);
+    Step(*actor, 0.0f);
+    actor->SetTargetSequence(3);
+    Step(*actor, 0.2f);
+    EXPECT_EQ(actor->GetTransitionState(), Actor::TRANSITION_CROSSFADE);
+    EXPECT_FLOAT_EQ(actor->GetTransitionEndTime(), 0.7f);
+    Step(*actor, 0.71f);
+    EXPECT_EQ(actor->GetCurrentID(), 3);
+
+    // A morph between sequences without shared "morph:" keys: the manager refuses, the actor moves on.
+    NiKfmActorPtr other = folder.Create(spec, "other.kfm");
+    ASSERT_NE(other, nullptr);
+    other->SetTargetSequence(1);
+    Step(*other, 0.0f);
+    other->SetTargetSequence(2);
+    Step(*other, 0.1f);
+    EXPECT_EQ(other->GetTransitionState(), Actor::TRANSITION_MORPH);
+    Step(*other, 0.36f);
+    EXPECT_EQ(other->GetCurrentID(), 2);
+}
+
 // --- chains --------------------------------------------------------------------------------------
 
 TEST(NiKfmActor, ChainEntryUntilEndStepsJustBeforeTheNextEndKey)
