@@ -2,11 +2,11 @@
 // once through the hinted search (which walks on from the last interval) and once through the plain
 // lookup (which searches from the first key every time), and reports the hinted rate as a ratio to
 // the plain one.
+#include "AnimationBenches.h"
 #include "support/Bench.h"
 
 #include "engine/animation/AnimKeyOps.h"
 #include "engine/animation/BezierRotationKey.h"
-#include "engine/system/EngineStartup.h"
 
 #include <cmath>
 #include <cstdio>
@@ -32,7 +32,9 @@ AnimKey* MakeKeys()
     return keys;
 }
 
-int Run()
+} // namespace
+
+int RunKeyLookupBench()
 {
     AnimKey* keys = MakeKeys();
     const uint8_t size = AnimKeyOps::KeySize(AnimKeyContent::Rotation, BEZIER);
@@ -56,14 +58,4 @@ int Run()
     std::printf("%u frames over %u Bezier rotation keys\n", FRAMES, KEY_COUNT);
     bench::Report("hinted lookup", FRAMES, "lookups", hinted, plain, "plain lookup");
     return 0;
-}
-
-} // namespace
-
-int main()
-{
-    EngineStartup(nullptr);
-    const int result = Run();
-    EngineShutdown();
-    return result;
 }

@@ -17,6 +17,7 @@
 #include "engine/animation/NiBlendPoint3Interpolator.h"
 #include "engine/animation/NiBlendQuaternionInterpolator.h"
 #include "engine/animation/NiBlendTransformInterpolator.h"
+#include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiBoolData.h"
 #include "engine/animation/NiBoolInterpolator.h"
 #include "engine/animation/NiBoolTimelineInterpolator.h"
@@ -83,6 +84,7 @@ const NiCoreClassEntry ANIMATION_CLASSES[] = {
     {"NiBlendPoint3Interpolator", NiBlendPoint3Interpolator::CreateObject},
     {"NiBlendQuaternionInterpolator", NiBlendQuaternionInterpolator::CreateObject},
     {"NiBlendTransformInterpolator", NiBlendTransformInterpolator::CreateObject},
+    {"NiBoneLODController", NiBoneLODController::CreateObject},
     {"NiBoolData", NiBoolData::CreateObject},
     {"NiBoolInterpolator", NiBoolInterpolator::CreateObject},
     {"NiBoolTimelineInterpolator", NiBoolTimelineInterpolator::CreateObject},

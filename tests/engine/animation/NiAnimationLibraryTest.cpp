@@ -19,7 +19,7 @@ TEST(NiAnimationLibrary, EngineStartupStartedTheLibraryOnce)
 }
 
 // Every name the library registers, in order, and the class it creates. Three old names are
-// aliases. Still missing: "NiBoneLODController".
+// aliases.
 const std::pair<const char*, const char*> REGISTERED[] = {
     {"NiAlphaController", "NiAlphaController"},
     {"NiBSplineBasisData", "NiBSplineBasisData"},
@@ -39,6 +39,7 @@ const std::pair<const char*, const char*> REGISTERED[] = {
     {"NiBlendPoint3Interpolator", "NiBlendPoint3Interpolator"},
     {"NiBlendQuaternionInterpolator", "NiBlendQuaternionInterpolator"},
     {"NiBlendTransformInterpolator", "NiBlendTransformInterpolator"},
+    {"NiBoneLODController", "NiBoneLODController"},
     {"NiBoolData", "NiBoolData"},
     {"NiBoolInterpolator", "NiBoolInterpolator"},
     {"NiBoolTimelineInterpolator", "NiBoolTimelineInterpolator"},
