@@ -14,6 +14,7 @@
 #include "engine/particle/NiPSysGravityFieldModifier.h"
 #include "engine/particle/NiPSysGravityModifier.h"
 #include "engine/particle/NiPSysGrowFadeModifier.h"
+#include "engine/particle/NiPSysMeshEmitter.h"
 #include "engine/particle/NiPSysPlanarCollider.h"
 #include "engine/particle/NiPSysPositionModifier.h"
 #include "engine/particle/NiPSysRadialFieldModifier.h"
@@ -70,7 +71,7 @@ constexpr NiCoreClassEntry kClasses[] = {
     {"NiPSysInitialRotAngleVarCtlr", nullptr},
     {"NiPSysInitialRotSpeedCtlr", nullptr},
     {"NiPSysInitialRotSpeedVarCtlr", nullptr},
-    {"NiPSysMeshEmitter", nullptr},
+    {"NiPSysMeshEmitter", NiPSysMeshEmitter::CreateObject},
     {"NiPSysMeshUpdateModifier", nullptr},
     {"NiPSysModifierActiveCtlr", nullptr},
     {"NiPSysPlanarCollider", NiPSysPlanarCollider::CreateObject},
