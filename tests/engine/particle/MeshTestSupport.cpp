@@ -29,7 +29,9 @@ NiTriShapeData* MakeShapeData(const std::vector<NiPoint3>& positions, const std:
     uint16_t* list = indices.empty() ? nullptr : EngineCopy(indices);
     auto* data = new NiTriShapeData(count, EngineCopy(positions), normals, colors, nullptr, 0, 0,
                                     static_cast<uint16_t>(indices.size() / 3), list);
-    data->SetBound(NiBound());
+    NiBound bound;
+    bound.ComputeFromData(count, positions.data());
+    data->SetBound(bound);
     return data;
 }
 
