@@ -280,3 +280,15 @@ TEST(NiMeshParticleStream, MalformedBlocksAreRefused)
             << stream.GetLastErrorText();
     }
 }
+
+TEST(NiMeshParticleStream, TheFiveClassesAreRegistered)
+{
+    for (const char* name : {"NiMeshParticleSystem", "NiMeshPSysData", "NiPSysBoundUpdateModifier",
+                             "NiPSysMeshEmitter", "NiPSysMeshUpdateModifier"}) {
+        SCOPED_TRACE(name);
+        NifStream::CreateFunction create = NifStream::FindCreateFunction(name);
+        ASSERT_NE(create, nullptr);
+        NiObjectPtr object = create();
+        EXPECT_STREQ(object->GetType()->GetName(), name);
+    }
+}
