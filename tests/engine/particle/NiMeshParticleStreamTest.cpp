@@ -292,3 +292,27 @@ TEST(NiMeshParticleStream, TheFiveClassesAreRegistered)
         EXPECT_STREQ(object->GetType()->GetName(), name);
     }
 }
+
+TEST(NiMeshParticleStream, ACopiedEffectsEmitterPlacesOnTheCopiedMesh)
+{
+    NiPointer<NiNode> original = MakeEffect();
+    NiPointer<NiNode> copy = static_cast<NiNode*>(original->Clone());
+    NiMeshParticleSystem* system = SystemOf(copy);
+    ASSERT_NE(system, nullptr);
+    auto* emitter = NiTypeCastTo<NiPSysMeshEmitter>(system->FindModifierByName("emitter"));
+    ASSERT_NE(emitter, nullptr);
+    ASSERT_EQ(emitter->GetEmitterMeshCount(), 1u);
+    EXPECT_EQ(emitter->GetEmitterMeshAt(0), copy->GetAt(0)) << "the copy's own surface";
+    EXPECT_NE(emitter->GetEmitterMeshAt(0), original->GetAt(0));
+    EXPECT_EQ(emitter->GetSystem(), system);
+    auto* updater = NiTypeCastTo<NiPSysMeshUpdateModifier>(system->FindModifierByName("meshes"));
+    ASSERT_NE(updater, nullptr);
+    auto* source = NiTypeCastTo<NiPSysMeshUpdateModifier>(SystemOf(original)->FindModifierByName("meshes"));
+    ASSERT_EQ(updater->GetMeshCount(), 2u);
+    for (uint32_t i = 0; i < 2; ++i) {
+        ASSERT_NE(updater->GetMeshAt(i), nullptr);
+        EXPECT_NE(updater->GetMeshAt(i), source->GetMeshAt(i)) << "the modifier's meshes are copied too";
+        EXPECT_EQ(updater->GetMeshAt(i)->GetType(), source->GetMeshAt(i)->GetType());
+    }
+    EXPECT_EQ(system->GetMeshPSysData()->GetContainerNode()->GetChildCount(), 2u);
+}
