@@ -82,6 +82,10 @@ public:
     void UpdateSelectedByFlags(float time);
     // Runs the controllers of the properties (when asked) in list order, then the object's own.
     void RunControllers(float time, bool withProperties);
+    // Calls `operation` (argument) on every controller of this object and, for a node, of every
+    // object below it (a mesh copy restarts its animations with &NiTimeController::Start, 0).
+    using ControllerOperation = void (NiTimeController::*)(float);
+    void ApplyToControllersRecursive(ControllerOperation operation, float argument);
     bool HasTransformController() const;  // a controller of the object moves it
     bool HasPropertyControllers() const;  // an attached property is animated
     // Unless app-culled, hands the object to the culling process.

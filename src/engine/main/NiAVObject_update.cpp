@@ -91,6 +91,22 @@ void NiAVObject::SetSelectiveUpdateFlags(bool& selectiveUpdate, bool selectiveTr
     SetBit(SELECTIVE_RIGID_MASK, true);
 }
 
+void NiAVObject::ApplyToControllersRecursive(ControllerOperation operation, float argument)
+{
+    for (NiTimeController* controller = GetControllers(); controller; controller = controller->GetNext()) {
+        (controller->*operation)(argument);
+    }
+    const auto* node = NiTypeCastTo<NiNode>(this);
+    if (!node) {
+        return;
+    }
+    for (unsigned int i = 0; i < node->GetArrayCount(); ++i) {
+        if (NiAVObject* child = node->GetAt(i)) {
+            child->ApplyToControllersRecursive(operation, argument);
+        }
+    }
+}
+
 // --- render state ----------------------------------------------------------------------------------
 
 NiPropertyStatePtr NiAVObject::PushLocalProperties(NiPropertyState* parentState, bool copyOnChange)

@@ -93,7 +93,7 @@ void NiPSysData::SetRotationSpeeds(float* speeds)
 
 void NiPSysData::ClearParticles()
 {
-    m_usActiveVertices = 0;
+    SetActiveVertexCount(0);  // through the override: mesh data let their meshes go
     m_usNumAddedParticles = 0;
     m_usAddedParticlesBase = 0;
 }
@@ -173,14 +173,19 @@ void NiPSysData::CopyParticleMembers(NiPSysData* copy) const
 
 NiObject* NiPSysData::CreateClone(NiCloneContext& context)
 {
-    const size_t textures = size_t{GetTextureSets()} * m_usVertices;
     auto* copy = new NiPSysData();
+    CopyDataInto(copy, context);
+    return copy;
+}
+
+void NiPSysData::CopyDataInto(NiPSysData* copy, NiCloneContext& context)
+{
+    const size_t textures = size_t{GetTextureSets()} * m_usVertices;
     copy->Replace(m_usVertices, CopyArray(m_pkVertex, m_usVertices), CopyArray(m_pkNormal, GetNormalCount()),
                   CopyArray(m_pkColor, m_usVertices), CopyArray(m_pkTexture, textures), GetTextureSets(),
                   GetNormalBinormalTangentMethod());
     context.RegisterClone(this, copy);
     CopyParticleMembers(copy);
-    return copy;
 }
 
 // --- NIF block ---

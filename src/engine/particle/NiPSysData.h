@@ -50,6 +50,8 @@ public:
 
 protected:
     void CopyParticleMembers(NiPSysData* copy) const;  // every array, both counters and the bound
+    // What CreateClone does to its new object: the geometry arrays, the registration, the members.
+    void CopyDataInto(NiPSysData* copy, NiCloneContext& context);
 
     NiParticleInfo* m_pkParticleInfo = nullptr;
     float* m_pfRotationSpeeds = nullptr;

@@ -1,9 +1,12 @@
 #include "engine/particle/NiParticleLibrary.h"
 
 #include "engine/main/NifStream.h"
+#include "engine/particle/NiMeshPSysData.h"
+#include "engine/particle/NiMeshParticleSystem.h"
 #include "engine/particle/NiPSysAgeDeathModifier.h"
 #include "engine/particle/NiPSysAirFieldModifier.h"
 #include "engine/particle/NiPSysBombModifier.h"
+#include "engine/particle/NiPSysBoundUpdateModifier.h"
 #include "engine/particle/NiPSysBoxEmitter.h"
 #include "engine/particle/NiPSysColliderManager.h"
 #include "engine/particle/NiPSysColorModifier.h"
@@ -14,6 +17,8 @@
 #include "engine/particle/NiPSysGravityFieldModifier.h"
 #include "engine/particle/NiPSysGravityModifier.h"
 #include "engine/particle/NiPSysGrowFadeModifier.h"
+#include "engine/particle/NiPSysMeshEmitter.h"
+#include "engine/particle/NiPSysMeshUpdateModifier.h"
 #include "engine/particle/NiPSysPlanarCollider.h"
 #include "engine/particle/NiPSysPositionModifier.h"
 #include "engine/particle/NiPSysRadialFieldModifier.h"
@@ -33,8 +38,8 @@ namespace {
 
 // The registration order files and tools rely on. A class that is built fills in its row.
 constexpr NiCoreClassEntry kClasses[] = {
-    {"NiMeshParticleSystem", nullptr},
-    {"NiMeshPSysData", nullptr},
+    {"NiMeshParticleSystem", NiMeshParticleSystem::CreateObject},
+    {"NiMeshPSysData", NiMeshPSysData::CreateObject},
     {"NiParticleSystem", NiParticleSystem::CreateObject},
     {"NiPSysAirFieldAirFrictionCtlr", nullptr},
     {"NiPSysAirFieldInheritVelocityCtlr", nullptr},
@@ -42,7 +47,7 @@ constexpr NiCoreClassEntry kClasses[] = {
     {"NiPSysAirFieldSpreadCtlr", nullptr},
     {"NiPSysAgeDeathModifier", NiPSysAgeDeathModifier::CreateObject},
     {"NiPSysBombModifier", NiPSysBombModifier::CreateObject},
-    {"NiPSysBoundUpdateModifier", nullptr},
+    {"NiPSysBoundUpdateModifier", NiPSysBoundUpdateModifier::CreateObject},
     {"NiPSysBoxEmitter", NiPSysBoxEmitter::CreateObject},
     {"NiPSysColliderManager", NiPSysColliderManager::CreateObject},
     {"NiPSysColorModifier", NiPSysColorModifier::CreateObject},
@@ -70,8 +75,8 @@ constexpr NiCoreClassEntry kClasses[] = {
     {"NiPSysInitialRotAngleVarCtlr", nullptr},
     {"NiPSysInitialRotSpeedCtlr", nullptr},
     {"NiPSysInitialRotSpeedVarCtlr", nullptr},
-    {"NiPSysMeshEmitter", nullptr},
-    {"NiPSysMeshUpdateModifier", nullptr},
+    {"NiPSysMeshEmitter", NiPSysMeshEmitter::CreateObject},
+    {"NiPSysMeshUpdateModifier", NiPSysMeshUpdateModifier::CreateObject},
     {"NiPSysModifierActiveCtlr", nullptr},
     {"NiPSysPlanarCollider", NiPSysPlanarCollider::CreateObject},
     {"NiPSysPositionModifier", NiPSysPositionModifier::CreateObject},

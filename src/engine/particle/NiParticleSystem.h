@@ -85,6 +85,11 @@ public:
     void CollectDebugStrings(NiDebugStringList& strings) const override;  // "World Space", the modifiers
     void CloneFixup(NiCloneContext& context) override;  // then the modifiers and the data
 
+protected:
+    // What CreateClone does to its new object: the geometry part, the flags, its own copy of the
+    // data and of every modifier.
+    void CopySystemInto(NiParticleSystem* copy, NiCloneContext& context);
+
 private:
     std::vector<NiPSysModifierPtr> m_kModifiers;  // ascending Order
     NiTransform m_kUnmodifiedWorld;

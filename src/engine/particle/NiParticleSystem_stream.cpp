@@ -7,6 +7,12 @@
 NiObject* NiParticleSystem::CreateClone(NiCloneContext& context)
 {
     auto* copy = new NiParticleSystem();
+    CopySystemInto(copy, context);
+    return copy;
+}
+
+void NiParticleSystem::CopySystemInto(NiParticleSystem* copy, NiCloneContext& context)
+{
     CopyMembers(copy, context);
     if (NiPSysData* data = GetPSysData()) {
         copy->SetGeometryData(static_cast<NiGeometryData*>(data->CreateClone(context)));
@@ -19,7 +25,6 @@ NiObject* NiParticleSystem::CreateClone(NiCloneContext& context)
         copy->m_kModifiers.emplace_back(modifierCopy);
         modifierCopy->SetSystem(copy);
     }
-    return copy;
 }
 
 void NiParticleSystem::CloneFixup(NiCloneContext& context)
