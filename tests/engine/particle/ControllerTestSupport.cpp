@@ -21,6 +21,17 @@ void RecordingEmitter::EmitParticles(float time, uint16_t count, const float* ag
     }
 }
 
+NiObject* RecordingEmitter::CreateClone(NiCloneContext& context)
+{
+    auto* copy = new RecordingEmitter(m_kName.CStr());
+    CopyMembers(copy, context);
+    copy->SetEmitterWidth(GetEmitterWidth());
+    copy->SetEmitterHeight(GetEmitterHeight());
+    copy->SetEmitterDepth(GetEmitterDepth());
+    copy->m_bCreate = m_bCreate;
+    return copy;
+}
+
 std::vector<float> RecordingEmitter::AllAges() const
 {
     std::vector<float> ages;

@@ -24,6 +24,7 @@ public:
 
     explicit RecordingEmitter(const char* name = "emitter");
     void EmitParticles(float time, uint16_t count, const float* ages) override;
+    NiObject* CreateClone(NiCloneContext& context) override;  // a recording emitter with no batches
 
     // Every age of every batch, in order.
     std::vector<float> AllAges() const;

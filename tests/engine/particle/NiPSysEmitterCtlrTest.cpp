@@ -7,6 +7,7 @@
 #include "engine/animation/NiBlendFloatInterpolator.h"
 #include "engine/animation/NiBoolInterpolator.h"
 #include "engine/animation/NiFloatInterpolator.h"
+#include "engine/main/NiNode.h"
 #include "engine/main/NiTimeController.h"
 #include "engine/particle/NiPSysEmitterCtlr.h"
 #include "engine/particle/NiPSysGravityModifier.h"
@@ -340,4 +341,34 @@ TEST(NiPSysEmitterCtlr, ParticlesBecomeLiveInTheSameFrame)
     rig.controller->Update(1.0f);
     rig.system->UpdateNow(SYSTEM_TIME + 0.5f);
     EXPECT_EQ(rig.system->GetPSysData()->GetActiveVertexCount(), 5);
+}
+
+TEST(NiPSysEmitterCtlr, CopiesCompareAndDescribeBothInterpolators)
+{
+    NiPointer<NiNode> node = new NiNode();
+    Rig rig(ConstantRate(10), OnOffKeys({{0, true}, {1, false}}), 0.0f, 2.0f, NiTimeController::CLAMP);
+    node->AttachChild(rig.system);
+
+    NiPointer<NiNode> nodeCopy = static_cast<NiNode*>(node->Clone());
+    auto* systemCopy = NiTypeCastTo<NiParticleSystem>(nodeCopy->GetAt(0));
+    ASSERT_NE(systemCopy, nullptr);
+    auto* copy = NiTypeCastTo<NiPSysEmitterCtlr>(systemCopy->GetControllers());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetModifier(), systemCopy->FindModifierByName("emitter"));
+    ASSERT_NE(copy->GetActiveInterpolator(), nullptr);
+    EXPECT_NE(copy->GetActiveInterpolator(), rig.controller->GetActiveInterpolator());
+    EXPECT_NE(copy->GetBirthRateInterpolator(), rig.controller->GetBirthRateInterpolator());
+    EXPECT_TRUE(copy->IsEqualTo(rig.controller));
+    EXPECT_EQ(copy->GetLastEmissionTime(), NiPSysEmitterCtlr::EMISSION_TIME_UNSET);
+
+    copy->PutInterpolator(NiPointer<NiInterpolator>(ConstantOn()), NiPSysEmitterCtlr::EMITTER_ACTIVE_INDEX);
+    EXPECT_FALSE(copy->IsEqualTo(rig.controller)) << "another active interpolator";
+    copy->PutInterpolator(nullptr, NiPSysEmitterCtlr::EMITTER_ACTIVE_INDEX);
+    EXPECT_FALSE(copy->IsEqualTo(rig.controller)) << "no active interpolator";
+
+    const std::vector<std::string> lines = test::DebugLines(rig.controller);
+    for (const char* line : {"--- NiPSysModifierCtlr ---", "Modifier Name = emitter", "--- NiPSysEmitterCtlr ---",
+                             "--- NiBoolInterpolator ---", "--- NiFloatInterpolator ---"}) {
+        EXPECT_TRUE(test::HasLine(lines, line)) << line;
+    }
 }
