@@ -100,6 +100,8 @@ TEST(NiPSysEmitterCtlr, EmitsTheGridBirthsBetweenUpdatesWithTheirAges)
          0.375f},
         {"keyed rate wrap: the old cycle's rest and the new cycle's start", RateKeys({{0, 8}, {2, 8}}), ConstantOn(),
          2, LOOP, {1.75f, 2.375f}, {{0.125f, 0.0f}, {0.25f, 0.125f, 0.0f}}, 0.375f},
+        {"keyed: the last key is on and the time lies beyond it (the walk ends)", ConstantRate(4),
+         OnOffKeys({{0, true}}), 2, CLAMP, {0.5f, 1.0f}, {}, 1.0f},
         {"first keyed update", ConstantRate(4), OnOffKeys({{0, true}, {1, false}}), 2, CLAMP, {0.6f}, {}, 0.6f},
         {"first constant update", ConstantRate(10), ConstantOn(), 2, CLAMP, {0.95f}, {}, 0.95f},
         {"time runs backwards: the next update only records", ConstantRate(10), ConstantOn(), 2, CLAMP,
