@@ -14,15 +14,21 @@
 #include "engine/particle/NiPSysData.h"
 #include "engine/particle/NiPSysDragFieldModifier.h"
 #include "engine/particle/NiPSysDragModifier.h"
+#include "engine/particle/NiPSysEmitterCtlr.h"
+#include "engine/particle/NiPSysEmitterCtlrData.h"
+#include "engine/particle/NiPSysEmitterFloatCtlrs.h"
+#include "engine/particle/NiPSysForceFloatCtlrs.h"
 #include "engine/particle/NiPSysGravityFieldModifier.h"
 #include "engine/particle/NiPSysGravityModifier.h"
 #include "engine/particle/NiPSysGrowFadeModifier.h"
 #include "engine/particle/NiPSysMeshEmitter.h"
 #include "engine/particle/NiPSysMeshUpdateModifier.h"
+#include "engine/particle/NiPSysModifierActiveCtlr.h"
 #include "engine/particle/NiPSysPlanarCollider.h"
 #include "engine/particle/NiPSysPositionModifier.h"
 #include "engine/particle/NiPSysRadialFieldModifier.h"
 #include "engine/particle/NiPSysResetOnLoopCtlr.h"
+#include "engine/particle/NiPSysRotationFloatCtlrs.h"
 #include "engine/particle/NiPSysRotationModifier.h"
 #include "engine/particle/NiPSysSpawnModifier.h"
 #include "engine/particle/NiPSysSphereEmitter.h"
@@ -41,10 +47,10 @@ constexpr NiCoreClassEntry kClasses[] = {
     {"NiMeshParticleSystem", NiMeshParticleSystem::CreateObject},
     {"NiMeshPSysData", NiMeshPSysData::CreateObject},
     {"NiParticleSystem", NiParticleSystem::CreateObject},
-    {"NiPSysAirFieldAirFrictionCtlr", nullptr},
-    {"NiPSysAirFieldInheritVelocityCtlr", nullptr},
+    {"NiPSysAirFieldAirFrictionCtlr", NiPSysAirFieldAirFrictionCtlr::CreateObject},
+    {"NiPSysAirFieldInheritVelocityCtlr", NiPSysAirFieldInheritVelocityCtlr::CreateObject},
     {"NiPSysAirFieldModifier", NiPSysAirFieldModifier::CreateObject},
-    {"NiPSysAirFieldSpreadCtlr", nullptr},
+    {"NiPSysAirFieldSpreadCtlr", NiPSysAirFieldSpreadCtlr::CreateObject},
     {"NiPSysAgeDeathModifier", NiPSysAgeDeathModifier::CreateObject},
     {"NiPSysBombModifier", NiPSysBombModifier::CreateObject},
     {"NiPSysBoundUpdateModifier", NiPSysBoundUpdateModifier::CreateObject},
@@ -55,29 +61,29 @@ constexpr NiCoreClassEntry kClasses[] = {
     {"NiPSysData", NiPSysData::CreateObject},
     {"NiPSysDragFieldModifier", NiPSysDragFieldModifier::CreateObject},
     {"NiPSysDragModifier", NiPSysDragModifier::CreateObject},
-    {"NiPSysEmitterCtlr", nullptr},
-    {"NiPSysEmitterCtlrData", nullptr},
-    {"NiPSysEmitterDeclinationCtlr", nullptr},
-    {"NiPSysEmitterDeclinationVarCtlr", nullptr},
-    {"NiPSysEmitterInitialRadiusCtlr", nullptr},
-    {"NiPSysEmitterLifeSpanCtlr", nullptr},
-    {"NiPSysEmitterPlanarAngleCtlr", nullptr},
-    {"NiPSysEmitterPlanarAngleVarCtlr", nullptr},
-    {"NiPSysEmitterSpeedCtlr", nullptr},
-    {"NiPSysFieldAttenuationCtlr", nullptr},
-    {"NiPSysFieldMagnitudeCtlr", nullptr},
-    {"NiPSysFieldMaxDistanceCtlr", nullptr},
+    {"NiPSysEmitterCtlr", NiPSysEmitterCtlr::CreateObject},
+    {"NiPSysEmitterCtlrData", NiPSysEmitterCtlrData::CreateObject},
+    {"NiPSysEmitterDeclinationCtlr", NiPSysEmitterDeclinationCtlr::CreateObject},
+    {"NiPSysEmitterDeclinationVarCtlr", NiPSysEmitterDeclinationVarCtlr::CreateObject},
+    {"NiPSysEmitterInitialRadiusCtlr", NiPSysEmitterInitialRadiusCtlr::CreateObject},
+    {"NiPSysEmitterLifeSpanCtlr", NiPSysEmitterLifeSpanCtlr::CreateObject},
+    {"NiPSysEmitterPlanarAngleCtlr", NiPSysEmitterPlanarAngleCtlr::CreateObject},
+    {"NiPSysEmitterPlanarAngleVarCtlr", NiPSysEmitterPlanarAngleVarCtlr::CreateObject},
+    {"NiPSysEmitterSpeedCtlr", NiPSysEmitterSpeedCtlr::CreateObject},
+    {"NiPSysFieldAttenuationCtlr", NiPSysFieldAttenuationCtlr::CreateObject},
+    {"NiPSysFieldMagnitudeCtlr", NiPSysFieldMagnitudeCtlr::CreateObject},
+    {"NiPSysFieldMaxDistanceCtlr", NiPSysFieldMaxDistanceCtlr::CreateObject},
     {"NiPSysGravityModifier", NiPSysGravityModifier::CreateObject},
     {"NiPSysGravityFieldModifier", NiPSysGravityFieldModifier::CreateObject},
-    {"NiPSysGravityStrengthCtlr", nullptr},
+    {"NiPSysGravityStrengthCtlr", NiPSysGravityStrengthCtlr::CreateObject},
     {"NiPSysGrowFadeModifier", NiPSysGrowFadeModifier::CreateObject},
-    {"NiPSysInitialRotAngleCtlr", nullptr},
-    {"NiPSysInitialRotAngleVarCtlr", nullptr},
-    {"NiPSysInitialRotSpeedCtlr", nullptr},
-    {"NiPSysInitialRotSpeedVarCtlr", nullptr},
+    {"NiPSysInitialRotAngleCtlr", NiPSysInitialRotAngleCtlr::CreateObject},
+    {"NiPSysInitialRotAngleVarCtlr", NiPSysInitialRotAngleVarCtlr::CreateObject},
+    {"NiPSysInitialRotSpeedCtlr", NiPSysInitialRotSpeedCtlr::CreateObject},
+    {"NiPSysInitialRotSpeedVarCtlr", NiPSysInitialRotSpeedVarCtlr::CreateObject},
     {"NiPSysMeshEmitter", NiPSysMeshEmitter::CreateObject},
     {"NiPSysMeshUpdateModifier", NiPSysMeshUpdateModifier::CreateObject},
-    {"NiPSysModifierActiveCtlr", nullptr},
+    {"NiPSysModifierActiveCtlr", NiPSysModifierActiveCtlr::CreateObject},
     {"NiPSysPlanarCollider", NiPSysPlanarCollider::CreateObject},
     {"NiPSysPositionModifier", NiPSysPositionModifier::CreateObject},
     {"NiPSysRadialFieldModifier", NiPSysRadialFieldModifier::CreateObject},
@@ -108,6 +114,7 @@ void NiParticleLibraryStartup()
         return;
     }
     s_bStarted = true;
+    NiPSysEmitterCtlr::CreateInterpolatorNames();
     for (const NiCoreClassEntry& entry : kClasses) {
         if (entry.m_pfnCreate) {
             NifStream::RegisterStreamableClass(entry.m_pcName, entry.m_pfnCreate);
@@ -121,6 +128,7 @@ void NiParticleLibraryShutdown()
         return;
     }
     s_bStarted = false;
+    NiPSysEmitterCtlr::ReleaseInterpolatorNames();
     if (!NifStream::RegistryExists()) {
         return;
     }

@@ -1,6 +1,8 @@
 // NiParticleSystem: the update, the modifier list and the scene-graph passes.
 #include "engine/particle/NiParticleSystem.h"
 
+#include "engine/particle/NiPSysModifierCtlr.h"
+
 #include <algorithm>
 
 NI_IMPLEMENT_RTTI(NiParticleSystem, NiParticles);
@@ -106,6 +108,11 @@ void NiParticleSystem::ResetParticles()
     m_fLastTime = NEVER_UPDATED;
     for (const NiPSysModifierPtr& modifier : m_kModifiers) {
         modifier->OnSystemReset();
+    }
+    for (NiTimeController* controller = GetControllers(); controller; controller = controller->GetNext()) {
+        if (auto* modifierController = NiTypeCastTo<NiPSysModifierCtlr>(controller)) {
+            modifierController->OnSystemReset();
+        }
     }
 }
 

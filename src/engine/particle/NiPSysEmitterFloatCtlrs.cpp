@@ -1,0 +1,9 @@
+#include "engine/particle/NiPSysEmitterFloatCtlrs.h"
+
+NI_PSYS_IMPLEMENT_FLOAT_CTLR(NiPSysEmitterSpeedCtlr);
+NI_PSYS_IMPLEMENT_FLOAT_CTLR(NiPSysEmitterDeclinationCtlr);
+NI_PSYS_IMPLEMENT_FLOAT_CTLR(NiPSysEmitterDeclinationVarCtlr);
+NI_PSYS_IMPLEMENT_FLOAT_CTLR(NiPSysEmitterPlanarAngleCtlr);
+NI_PSYS_IMPLEMENT_FLOAT_CTLR(NiPSysEmitterPlanarAngleVarCtlr);
+NI_PSYS_IMPLEMENT_FLOAT_CTLR(NiPSysEmitterInitialRadiusCtlr);
+NI_PSYS_IMPLEMENT_FLOAT_CTLR(NiPSysEmitterLifeSpanCtlr);

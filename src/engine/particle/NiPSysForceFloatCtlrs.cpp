@@ -1,0 +1,9 @@
+#include "engine/particle/NiPSysForceFloatCtlrs.h"
+
+NI_PSYS_IMPLEMENT_FLOAT_CTLR(NiPSysGravityStrengthCtlr);
+NI_PSYS_IMPLEMENT_FLOAT_CTLR(NiPSysFieldMagnitudeCtlr);
+NI_PSYS_IMPLEMENT_FLOAT_CTLR(NiPSysFieldAttenuationCtlr);
+NI_PSYS_IMPLEMENT_FLOAT_CTLR(NiPSysFieldMaxDistanceCtlr);
+NI_PSYS_IMPLEMENT_FLOAT_CTLR(NiPSysAirFieldAirFrictionCtlr);
+NI_PSYS_IMPLEMENT_FLOAT_CTLR(NiPSysAirFieldInheritVelocityCtlr);
+NI_PSYS_IMPLEMENT_FLOAT_CTLR(NiPSysAirFieldSpreadCtlr);

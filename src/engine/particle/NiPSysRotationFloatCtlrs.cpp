@@ -1,0 +1,6 @@
+#include "engine/particle/NiPSysRotationFloatCtlrs.h"
+
+NI_PSYS_IMPLEMENT_FLOAT_CTLR(NiPSysInitialRotSpeedCtlr);
+NI_PSYS_IMPLEMENT_FLOAT_CTLR(NiPSysInitialRotSpeedVarCtlr);
+NI_PSYS_IMPLEMENT_FLOAT_CTLR(NiPSysInitialRotAngleCtlr);
+NI_PSYS_IMPLEMENT_FLOAT_CTLR(NiPSysInitialRotAngleVarCtlr);
