@@ -380,7 +380,8 @@ TEST(NiDX9SourceTextureData, LoadFileDirectRefusesNamesThatWouldBeCut)
     std::string longName = path.substr(0, path.size() - 4);
     const std::string folder = longName.substr(0, longName.rfind('\\') + 1);
     std::string padded = folder;
-    while (padded.size() + 6 < 260) {
+    // The name after the folders is "a.dds": pad until the whole reaches 260 (or 261) characters.
+    while (padded.size() + 5 < 260) {
         padded += ".\\";
     }
     padded += longName.substr(folder.size()) + ".dds";
