@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <d3dx9math.h>
+
+#include <cmath>
+#include <vector>
+
 using Map = NiD3DShaderConstantMap;
 using test::RealRenderer;
 using test::VertexColorShader;
@@ -87,6 +92,14 @@ TEST_F(ProgramDrawFixture, QuadPlacedByWorldViewProjInTheMaterialColour)
     EXPECT_EQ(test::RgbAt(*pixels, 128, 128), 0x00FF00u) << "the material's diffuse colour";
     EXPECT_EQ(test::RgbAt(*pixels, 10, 10), 0x000000u) << "outside the quad the camera places";
     EXPECT_EQ(test::RgbAt(*pixels, 250, 128), 0x000000u);
+
+    // Before a reset the passes' programs give up their Direct3D shaders and keep their code.
+    shader->ReleaseDeviceResources();
+    EXPECT_EQ(vertex->GetShaderHandle(), nullptr);
+    EXPECT_EQ(pixel->GetShaderHandle(), nullptr);
+    EXPECT_EQ(pixel->GetConstantTable(), nullptr);
+    EXPECT_NE(vertex->GetCode(), nullptr);
+    EXPECT_FALSE(shader->IsInitialized());
 }
 
 TEST_F(ProgramDrawFixture, ShaderLevelMapTakesEachPassProgramsRegister)
@@ -130,4 +143,49 @@ TEST_F(ProgramDrawFixture, ShaderLevelMapTakesEachPassProgramsRegister)
     shader->FirstPass();
     shader->SetupShaderPrograms(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, world, bound);
     EXPECT_EQ(uploadedRegister(), 2) << "resolved again for the first program";
+}
+
+TEST_F(ProgramDrawFixture, CameraMatricesAndEyeFromTheRenderer)
+{
+    ASSERT_TRUE(test::BeginTestFrame(*Renderer(), NiColorRGBA(0, 0, 0, 1)));
+    NiTransform world;
+    world.m_Translate = NiPoint3(1.0f, 2.0f, 3.0f);
+    Renderer()->SetModelTransform(world, false);
+    NiPointer<Map> map = new Map(Renderer(), 0);
+    for (const char* key : {"ViewProjection", "InvView", "WorldViewProjTranspose", "EyePos", "World_3"}) {
+        ASSERT_EQ(map->InsertPredefinedEntry(key, 0, 0, nullptr), 0u) << key;
+    }
+    test::CapturingProgram program;
+    EXPECT_EQ(map->SetShaderConstants(&program, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, world, NiBound(),
+                                      0, false),
+              0u);
+    ASSERT_TRUE(test::EndTestFrame(*Renderer()));
+
+    const D3DXMATRIX w(&Renderer()->GetWorldMatrix()._11);
+    const D3DXMATRIX v(&Renderer()->GetViewMatrix()._11);
+    const D3DXMATRIX p(&Renderer()->GetProjectionMatrix()._11);
+    const D3DXMATRIX vp = v * p;
+    D3DXMATRIX inverseView;
+    ASSERT_NE(D3DXMatrixInverse(&inverseView, nullptr, &v), nullptr);
+    D3DXMATRIX wvpTransposed;
+    const D3DXMATRIX wvp = w * v * p;
+    D3DXMatrixTranspose(&wvpTransposed, &wvp);
+    auto values = [](const D3DXMATRIX& m) { return std::vector<float>(&m._11, &m._11 + 16); };
+    auto closeTo = [](const std::vector<float>& a, const std::vector<float>& b) {
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (std::fabs(a[i] - b[i]) > 1e-5f) {
+                return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(closeTo(program.Find("ViewProjection")->values, values(vp)));
+    EXPECT_TRUE(closeTo(program.Find("InvView")->values, values(inverseView)));
+    EXPECT_TRUE(closeTo(program.Find("WorldViewProjTranspose")->values, values(wvpTransposed)));
+    EXPECT_TRUE(closeTo(program.Find("EyePos")->values, std::vector<float>{0.0f, 0.0f, 0.0f, 1.0f})) << "the test camera at the origin";
+    ASSERT_EQ(program.Find("World_3")->registers, 3u);
+    EXPECT_TRUE(closeTo(program.Find("World_3")->values, std::vector<float>(&w._11, &w._11 + 12))) << "three rows";
 }
