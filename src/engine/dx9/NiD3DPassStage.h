@@ -85,6 +85,7 @@ public:
     void SetTextureTransformFlags(uint32_t flags, const char* globalName = nullptr);
     uint32_t GetTextureTransformFlags() const { return m_uiTransformFlags; }
     bool GetUseTextureTransform() const { return m_bUseTextureTransform; }
+    void SetUseTextureTransform(bool use) { m_bUseTextureTransform = use; }
     NiShaderGlobalConstant* GetGlobalEntry() const { return m_spGlobalEntry; }
     void SetTextureTransform(const D3DMATRIX& matrix) { m_kTransform = matrix; }
     const D3DMATRIX& GetTextureTransform() const { return m_kTransform; }

@@ -5,6 +5,7 @@
 #include "engine/dx9/NiDX9LightSlotManager.h"
 #include "engine/dx9/NiDX9RenderStateManager.h"
 #include "engine/dx9/NiDX9Renderer.h"
+#include "engine/dx9/NiSCMExtraData.h"
 #include "engine/main/NiGeometry.h"
 #include "engine/main/NiPropertyState.h"
 #include "engine/main/NiSkinInstance.h"
@@ -55,6 +56,8 @@ NiD3DShader::~NiD3DShader()
     m_kPasses.clear();
     m_kPasses.shrink_to_fit();
     m_spCurrentPass = nullptr;
+    m_spVertexConstantMap = nullptr;
+    m_spPixelConstantMap = nullptr;
     m_spDeclaration = nullptr;
 }
 
@@ -138,11 +141,25 @@ uint32_t NiD3DShader::SetupShaderPrograms(NiGeometry* geometry, NiSkinInstance* 
                                           NiDynamicEffectState* effectState, const NiTransform& world,
                                           const NiBound& worldBound)
 {
+    if (NiSCMExtraData* cache = NiSCMExtraData::FindIn(geometry)) {
+        cache->ResetCursors();
+    }
     uint32_t result = 0;
+    auto* bufferData = static_cast<NiDX9GeometryBufferData*>(renderData);
     if (m_spCurrentPass) {
-        result = m_spCurrentPass->SetupShaderPrograms(geometry, skin, partition,
-                                                      static_cast<NiDX9GeometryBufferData*>(renderData),
-                                                      propertyState, effectState, world, worldBound, m_uiCurrentPass);
+        result = m_spCurrentPass->SetupShaderPrograms(geometry, skin, partition, bufferData, propertyState,
+                                                      effectState, world, worldBound, m_uiCurrentPass);
+        // The shader-level maps go into this pass's programs; their results do not stop the draw.
+        if (m_spPixelConstantMap && m_spCurrentPass->GetPixelShader()) {
+            m_spPixelConstantMap->SetShaderConstants(m_spCurrentPass->GetPixelShader(), geometry, skin, partition,
+                                                     bufferData, propertyState, effectState, world, worldBound,
+                                                     m_uiCurrentPass, true);
+        }
+        if (m_spVertexConstantMap && m_spCurrentPass->GetVertexShader()) {
+            m_spVertexConstantMap->SetShaderConstants(m_spCurrentPass->GetVertexShader(), geometry, skin, partition,
+                                                      bufferData, propertyState, effectState, world, worldBound,
+                                                      m_uiCurrentPass, true);
+        }
     }
     if (m_uiCurrentPass == 0 && geometry) {
         IDirect3DVertexDeclaration9* declaration = D3DDeclarationOf(geometry->GetShaderDecl());
@@ -256,15 +273,100 @@ bool NiD3DShader::SetConfigurationFlag(bool applyPropertyStates)
 
 void NiD3DShader::ReleaseDeviceResources()
 {
-    // Passes draw with the fixed-function pipeline and hold no device object of their own.
+    for (uint32_t i = 0; i < m_uiPassCount; ++i) {
+        if (NiD3DShaderPass* pass = GetPass(i)) {
+            if (NiD3DPixelShader* pixel = pass->GetPixelShader()) {
+                pixel->ReleaseDeviceObject();
+            }
+            if (NiD3DVertexShader* vertex = pass->GetVertexShader()) {
+                vertex->ReleaseDeviceObject();
+            }
+        }
+    }
     m_bInitialized = false;
 }
 
 void NiD3DShader::RecreateDeviceResources()
 {
-    if (GetD3DRenderer()) {
-        m_bInitialized = true;
+    if (!GetD3DRenderer()) {
+        return;
     }
+    for (uint32_t i = 0; i < m_uiPassCount; ++i) {
+        if (NiD3DShaderPass* pass = GetPass(i)) {
+            if (NiD3DPixelShader* pixel = pass->GetPixelShader()) {
+                pixel->RecreateDeviceObject();
+            }
+            if (NiD3DVertexShader* vertex = pass->GetVertexShader()) {
+                vertex->RecreateDeviceObject();
+            }
+        }
+    }
+    m_bInitialized = true;
+}
+
+// --- the attribute cache ---
+
+namespace {
+
+// Appends to `cache` the extra data of each attribute entry of `map` that `geometry` carries.
+void FillCache(NiSCMExtraData& cache, const NiGeometry& geometry, const NiD3DShaderConstantMap* map, uint32_t pass)
+{
+    if (!map) {
+        return;
+    }
+    for (uint32_t i = 0; i < map->GetEntryCount(); ++i) {
+        const NiShaderConstantEntry* entry = map->GetEntryAt(i);
+        if (!entry || entry->GetKind() != NiShaderConstantMap::KIND_ATTRIBUTE) {
+            continue;
+        }
+        NiExtraData* found = nullptr;
+        uint32_t position = 0;
+        if (NiFindExtraDataPosition(geometry, entry->GetKey(), found, position)) {
+            cache.Append(map->GetProgramType(), NiSCMExtraData::MakeKey(entry->GetShaderRegister(), pass), found,
+                         position);
+        }
+    }
+}
+
+uint32_t AttributesOf(const NiD3DShaderConstantMap* map)
+{
+    return map ? map->CountAttributeEntries() : 0;
+}
+
+}  // namespace
+
+bool NiD3DShader::AttachToGeometry(NiGeometry* geometry)
+{
+    if (!geometry) {
+        return true;
+    }
+    geometry->RemoveExtraDataByName(NiSCMExtraData::GetSharedName());
+    uint32_t rows[2] = {AttributesOf(m_spVertexConstantMap) * m_uiPassCount,
+                        AttributesOf(m_spPixelConstantMap) * m_uiPassCount};
+    for (uint32_t i = 0; i < m_uiPassCount; ++i) {
+        if (const NiD3DShaderPass* pass = GetPass(i)) {
+            rows[0] += AttributesOf(pass->GetVertexConstantMap());
+            rows[1] += AttributesOf(pass->GetPixelConstantMap());
+        }
+    }
+    if (rows[0] == 0 && rows[1] == 0) {
+        return true;
+    }
+    NiPointer<NiSCMExtraData> cache = new NiSCMExtraData(rows[0], rows[1], 0);
+    // The order the draws look them up in: per pass, the pixel program's maps then the vertex
+    // program's, each pass's own map before the shader-level one.
+    for (uint32_t i = 0; i < m_uiPassCount; ++i) {
+        const NiD3DShaderPass* pass = GetPass(i);
+        if (!pass) {
+            continue;
+        }
+        FillCache(*cache, *geometry, pass->GetPixelConstantMap(), i);
+        FillCache(*cache, *geometry, m_spPixelConstantMap, NiSCMExtraData::GLOBAL_PASS);
+        FillCache(*cache, *geometry, pass->GetVertexConstantMap(), i);
+        FillCache(*cache, *geometry, m_spVertexConstantMap, NiSCMExtraData::GLOBAL_PASS);
+    }
+    geometry->AddExtraData(NiSCMExtraData::GetSharedName(), cache);
+    return true;
 }
 
 bool NiD3DShader::AllPassesHaveVertexPrograms()

@@ -37,6 +37,9 @@ public:
     // --- NiShader's operations ---
     // False without a current renderer; else binds to it and joins its shader list.
     bool Initialize() override;
+    // Replaces the geometry's attribute cache (NiSCMExtraData): attached only when some constant
+    // map of the shader has attribute entries, filled with the first lookup of each. True.
+    bool AttachToGeometry(NiGeometry* geometry) override;
     uint32_t PreProcessPipeline(NiGeometry* geometry, NiSkinInstance* skin, RenderData* renderData,
                                 NiPropertyState* propertyState, NiDynamicEffectState* effectState,
                                 const NiTransform& world, const NiBound& worldBound) override;
@@ -53,7 +56,8 @@ public:
                                   RenderData* renderData, NiPropertyState* propertyState,
                                   NiDynamicEffectState* effectState, const NiTransform& world,
                                   const NiBound& worldBound) override;
-    // The current pass's programs; on pass 0 also the geometry's vertex declaration.
+    // The attribute cache's cursors reset, the current pass's programs and constants, then the
+    // shader-level maps into the pass's programs; on pass 0 also the geometry's vertex declaration.
     uint32_t SetupShaderPrograms(NiGeometry* geometry, NiSkinInstance* skin, SkinPartition* partition,
                                  RenderData* renderData, NiPropertyState* propertyState,
                                  NiDynamicEffectState* effectState, const NiTransform& world,
@@ -77,8 +81,10 @@ public:
     // --- NiD3DShaderInterface's operations ---
     NiShaderDeclaration* GetVertexDeclaration() const override { return m_spDeclaration; }
     void SetVertexDeclaration(NiShaderDeclaration* declaration) override { m_spDeclaration = declaration; }
-    void ReleaseDeviceResources() override;   // uninitialised
-    void RecreateDeviceResources() override;  // initialised again when bound to a renderer
+    // The passes' programs drop their Direct3D objects; uninitialised.
+    void ReleaseDeviceResources() override;
+    // Bound to a renderer: the programs rebuild theirs; initialised again.
+    void RecreateDeviceResources() override;
     bool AllPassesHaveVertexPrograms() override;  // true with no passes
     bool AnyPassHasVertexProgram() override;
     bool AllPassesHavePixelPrograms() override;   // true with no passes
@@ -94,6 +100,11 @@ public:
     NiD3DShaderPass* GetPass(uint32_t index) const;  // null out of range
     uint32_t GetPassArraySize() const { return static_cast<uint32_t>(m_kPasses.size()); }
     NiD3DRenderStateList* GetRenderStateList() const { return m_pkRenderStates; }
+    // The shader-level maps, set into the pixel (vertex) program of every pass.
+    NiD3DShaderConstantMap* GetPixelConstantMap() const { return m_spPixelConstantMap; }
+    void SetPixelConstantMap(NiD3DShaderConstantMap* map) { m_spPixelConstantMap = map; }
+    NiD3DShaderConstantMap* GetVertexConstantMap() const { return m_spVertexConstantMap; }
+    void SetVertexConstantMap(NiD3DShaderConstantMap* map) { m_spVertexConstantMap = map; }
     bool GetApplyPropertyStates() const { return m_bApplyPropertyStates; }
     bool GetApplyLights() const { return m_bApplyLights; }
 
@@ -113,6 +124,8 @@ private:
     bool m_bApplyLights = false;
     NiShaderDeclarationPtr m_spDeclaration;
     NiD3DRenderStateList* m_pkRenderStates = nullptr;  // from the list pool
+    NiD3DShaderConstantMapPtr m_spPixelConstantMap;
+    NiD3DShaderConstantMapPtr m_spVertexConstantMap;
     uint32_t m_uiCurrentPass = 0;
     uint32_t m_uiPassCount = 0;
     NiD3DShaderPassPtr m_spCurrentPass;

@@ -121,6 +121,10 @@ void NiD3DShaderPass::DeleteThis()
 
 void NiD3DShaderPass::Clear()
 {
+    m_spPixelShader = nullptr;
+    m_spVertexShader = nullptr;
+    m_spPixelConstantMap = nullptr;
+    m_spVertexConstantMap = nullptr;
     for (std::string* text :
          {&m_kPixelFile, &m_kPixelEntry, &m_kPixelTarget, &m_kVertexFile, &m_kVertexEntry, &m_kVertexTarget}) {
         text->clear();
@@ -208,8 +212,8 @@ uint32_t NiD3DShaderPass::SetupRenderingPass()
     if (!manager) {
         return 0;
     }
-    // Programs are not yet part of the pass: its own flag decides.
-    manager->SetSoftwareVertexProcessing(m_bSoftwareVertexProcessing);
+    manager->SetSoftwareVertexProcessing(m_spVertexShader ? m_spVertexShader->GetSoftwareVertexProcessing()
+                                                          : m_bSoftwareVertexProcessing);
     if (m_pkRenderStates) {
         m_pkRenderStates->SetRenderStates();
     }
@@ -241,19 +245,44 @@ void NiD3DShaderPass::DisableStagesFrom(uint32_t first)
     }
 }
 
-uint32_t NiD3DShaderPass::SetupShaderPrograms(NiGeometry* geometry, const NiSkinInstance*,
+uint32_t NiD3DShaderPass::SetupShaderPrograms(NiGeometry* geometry, const NiSkinInstance* skin,
                                               const NiSkinPartition::Partition* partition,
-                                              NiDX9GeometryBufferData* bufferData, const NiPropertyState*,
-                                              const NiDynamicEffectState*, const NiTransform&, const NiBound&,
-                                              uint32_t)
+                                              NiDX9GeometryBufferData* bufferData, const NiPropertyState* state,
+                                              const NiDynamicEffectState* effects, const NiTransform& world,
+                                              const NiBound& worldBound, uint32_t pass)
 {
     NiDX9RenderStateManager* manager = ms_pkRenderer ? ms_pkRenderer->GetRenderState() : nullptr;
     if (!manager) {
         return 0;
     }
-    // No programs yet: the fixed-function pipeline draws with the geometry's vertex format.
-    if (manager->GetPixelShader()) {
+    if (m_spPixelShader) {
+        manager->SetPixelShader(m_spPixelShader->GetShaderHandle());
+        if (m_spPixelConstantMap) {
+            m_spPixelConstantMap->SetShaderConstants(m_spPixelShader, geometry, skin, partition, bufferData, state,
+                                                     effects, world, worldBound, pass, false);
+        }
+    } else if (manager->GetPixelShader()) {
         manager->SetPixelShader(nullptr);
+    }
+    if (m_spVertexShader) {
+        manager->SetVertexShader(m_spVertexShader->GetShaderHandle());
+        if (m_spVertexConstantMap) {
+            m_spVertexConstantMap->SetShaderConstants(m_spVertexShader, geometry, skin, partition, bufferData, state,
+                                                      effects, world, worldBound, pass, false);
+        }
+        // Vertex programs write their own texture coordinates: each stage reads its own set, and
+        // only a projection asked for by the stage is kept.
+        for (uint32_t i = 0; i < ms_uiMaxTextureBlendStages; ++i) {
+            manager->SetTextureStageState(i, D3DTSS_TEXCOORDINDEX, i);
+            DWORD flags = 0;
+            bool saved = false;
+            const NiD3DPassStage* stage = GetStage(i);
+            const bool projected = stage && stage->GetStateList() &&
+                                   stage->GetStateList()->GetStageState(D3DTSS_TEXTURETRANSFORMFLAGS, flags, saved) &&
+                                   (flags & D3DTTFF_PROJECTED) != 0;
+            manager->SetTextureStageState(i, D3DTSS_TEXTURETRANSFORMFLAGS, projected ? D3DTTFF_PROJECTED : 0);
+        }
+        return 0;
     }
     if (manager->GetVertexShader()) {
         manager->SetVertexShader(nullptr);

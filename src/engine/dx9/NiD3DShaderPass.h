@@ -11,7 +11,10 @@
 // the device's capabilities when a renderer starts (InitializeDeviceLimits); each starts at 2.
 
 #include "engine/dx9/NiD3DPassStage.h"
+#include "engine/dx9/NiD3DPixelShader.h"
 #include "engine/dx9/NiD3DRenderStateList.h"
+#include "engine/dx9/NiD3DShaderConstantMap.h"
+#include "engine/dx9/NiD3DVertexShader.h"
 #include "engine/main/NiPointer.h"
 #include "engine/main/NiSkinPartition.h"
 #include "engine/system/NiCriticalSection.h"
@@ -92,18 +95,28 @@ public:
     const char* GetVertexShaderProgramFileName() const { return Read(m_kVertexFile); }
     const char* GetVertexShaderProgramEntryPoint() const { return Read(m_kVertexEntry); }
     const char* GetVertexShaderProgramShaderTarget() const { return Read(m_kVertexTarget); }
-    // Passes carry no compiled programs: each draws with the fixed-function pipeline.
-    bool HasVertexProgram() const { return false; }
-    bool HasPixelProgram() const { return false; }
+
+    // --- programs and their constant maps (counted); without a program the pass draws with the
+    // fixed-function pipeline ---
+    NiD3DVertexShader* GetVertexShader() const { return m_spVertexShader; }
+    void SetVertexShader(NiD3DVertexShader* program) { m_spVertexShader = program; }
+    NiD3DPixelShader* GetPixelShader() const { return m_spPixelShader; }
+    void SetPixelShader(NiD3DPixelShader* program) { m_spPixelShader = program; }
+    NiD3DShaderConstantMap* GetVertexConstantMap() const { return m_spVertexConstantMap; }
+    void SetVertexConstantMap(NiD3DShaderConstantMap* map) { m_spVertexConstantMap = map; }
+    NiD3DShaderConstantMap* GetPixelConstantMap() const { return m_spPixelConstantMap; }
+    void SetPixelConstantMap(NiD3DShaderConstantMap* map) { m_spPixelConstantMap = map; }
+    bool HasVertexProgram() const { return m_spVertexShader != nullptr; }
+    bool HasPixelProgram() const { return m_spPixelShader != nullptr; }
     void SetSoftwareVertexProcessing(bool on) { m_bSoftwareVertexProcessing = on; }
     bool GetSoftwareVertexProcessing() const { return m_bSoftwareVertexProcessing; }
 
     // --- one pass of drawing; each returns 0 ---
-    // Software vertex processing, the render states, every stage up to the first missing one (the
-    // rest disabled).
+    // Software vertex processing (the vertex program's flag, else the pass's), the render states,
+    // every stage up to the first missing one (the rest disabled).
     virtual uint32_t SetupRenderingPass();
-    // The pass's programs, or none and the geometry's vertex format. `bufferData` null: the
-    // partition's, else the geometry's model data's.
+    // The pass's programs with their constant maps, or none and the geometry's vertex format.
+    // `bufferData` null: the partition's, else the geometry's model data's.
     virtual uint32_t SetupShaderPrograms(NiGeometry* geometry, const NiSkinInstance* skin,
                                          const NiSkinPartition::Partition* partition,
                                          NiDX9GeometryBufferData* bufferData, const NiPropertyState* state,
@@ -131,6 +144,10 @@ private:
     uint16_t m_usStageSize = 0;                // one past the highest index stored
     uint16_t m_usStageEntries = 0;             // non-null entries
     NiD3DRenderStateList* m_pkRenderStates = nullptr;
+    NiD3DShaderConstantMapPtr m_spPixelConstantMap;
+    NiD3DPixelShaderPtr m_spPixelShader;
+    NiD3DShaderConstantMapPtr m_spVertexConstantMap;
+    NiD3DVertexShaderPtr m_spVertexShader;
     std::string m_kPixelFile;
     std::string m_kPixelEntry;
     std::string m_kPixelTarget;

@@ -141,6 +141,9 @@ public:
     void SetCameraNearAndFar(float nearPlane, float farPlane);  // also the depth range
     void SetMaxFogValue(float value);                          // at or below 0 becomes 0.00001
     float GetMaxFogValue() const { return m_fMaxFogValue; }
+    float GetMaxFogFactor() const { return m_fMaxFogFactor; }  // 1 / max fog value - 1
+    float GetCameraNear() const { return m_fCameraNear; }
+    float GetCameraFar() const { return m_fCameraFar; }
     void SetCullReversal(bool reversed) { m_uiCullReversal = reversed ? 1 : 0; }
     // Mirrors the projection left to right (the renderer's camera reads it).
     void SetLeftRightSwap(bool swap) { m_bLeftRightSwap = swap; }

@@ -310,6 +310,8 @@ public:
                                bool worldSpace);
     // The bone matrices CalculateBoneMatrices made (bones x rows x 4 floats), or null.
     static const float* GetBoneMatrices(const NiSkinInstance* skin);
+    // How many bones those matrices hold and the rows (registers) of each; 0 and 0 without any.
+    static void GetBoneMatrixLayout(const NiSkinInstance* skin, uint32_t& bones, uint32_t& rows);
     const D3DMATRIX& GetWorldMatrix() const { return m_kD3DMat; }
     const NiPoint3& GetModelCameraRight() const { return m_kModelCamRight; }
     const NiPoint3& GetModelCameraUp() const { return m_kModelCamUp; }

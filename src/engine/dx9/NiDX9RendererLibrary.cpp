@@ -5,7 +5,9 @@
 #include "engine/dx9/NiD3DShaderDeclaration.h"
 #include "engine/dx9/NiD3DShaderPass.h"
 #include "engine/dx9/NiD3DStageStateList.h"
+#include "engine/dx9/NiD3DTexCoordGeneration.h"
 #include "engine/dx9/NiDX9Renderer.h"
+#include "engine/dx9/NiSCMExtraData.h"
 
 #include <d3d9.h>
 
@@ -33,6 +35,8 @@ void NiDX9RendererLibraryStartup()
     NiD3DPassStage::CreatePool();
     NiD3DShaderPass::CreatePool();
     NiD3DShaderDeclaration::InitPackingTable();
+    NiSCMExtraData::CreateSharedName();
+    NiD3DTexCoordGeneration::Initialize();
 }
 
 void NiDX9RendererLibraryShutdown()
@@ -43,6 +47,8 @@ void NiDX9RendererLibraryShutdown()
     s_bStarted = false;
     // Passes hold stages and render-state lists, stages hold stage state lists: free in that order.
     NiD3DShaderDeclaration::ShutdownPackingTable();
+    NiD3DTexCoordGeneration::Shutdown();
+    NiSCMExtraData::ReleaseSharedName();
     NiD3DShaderPass::DestroyPool();
     NiD3DPassStage::DestroyPool();
     NiD3DRenderStateList::DestroyPools();

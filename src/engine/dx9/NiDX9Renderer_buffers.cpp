@@ -565,6 +565,13 @@ const float* NiDX9Renderer::GetBoneMatrices(const NiSkinInstance* skin)
     return skin ? static_cast<const float*>(skin->GetRendererWord(WORD_BONE_MATRICES)) : nullptr;
 }
 
+void NiDX9Renderer::GetBoneMatrixLayout(const NiSkinInstance* skin, uint32_t& bones, uint32_t& rows)
+{
+    const bool present = GetBoneMatrices(skin) != nullptr;
+    bones = present ? static_cast<uint32_t>(WordValue(skin, WORD_BONES)) : 0;
+    rows = present ? static_cast<uint32_t>(WordValue(skin, WORD_ROWS)) : 0;
+}
+
 void NiDX9Renderer::CalculateBoneMatrices(NiSkinInstance* skin, const NiTransform& world, bool transposed,
                                           uint32_t rows, bool worldSpace)
 {

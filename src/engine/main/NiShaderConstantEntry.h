@@ -43,6 +43,10 @@ public:
     // Register and count were taken from a compiled program's constant table (renderer use).
     bool IsResolved() const { return m_bResolved; }
     void SetResolved(bool resolved) { m_bResolved = resolved; }
+    // Which program the resolved register belongs to (a program's serial number, 0 for none): one
+    // entry may be set into several programs whose tables place it differently.
+    uint32_t GetResolvedProgram() const { return m_uiResolvedProgram; }
+    void SetResolvedProgram(uint32_t program) { m_uiResolvedProgram = program; }
 
     // --- data ---
     uint32_t GetDataSize() const { return m_uiDataSize; }
@@ -71,6 +75,7 @@ private:
     void* m_pvData = nullptr;
     bool m_bOwnsData = false;
     bool m_bResolved = false;
+    uint32_t m_uiResolvedProgram = 0;
 };
 
 using NiShaderConstantEntryPtr = NiPointer<NiShaderConstantEntry>;
