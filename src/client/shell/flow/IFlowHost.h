@@ -46,7 +46,8 @@ public:
 
 // The installed host, or a host without any service when none is installed. Never null.
 IFlowHost& GetFlowHost();
-// Installs a host (null: none) and returns the previous one. The host must outlive every flow frame.
+// Installs a host (null: none) and returns the previous one. The host must outlive every flow frame
+// and every flow's entering and leaving (leaving resets the cursor through it).
 IFlowHost* SetFlowHost(IFlowHost* pHost);
 
 } // namespace Flow
