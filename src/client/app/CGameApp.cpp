@@ -1,5 +1,6 @@
 #include "client/app/CGameApp.h"
 
+#include "client/app/AppFlowHost.h"
 #include "client/app/ArchiveHooks.h"
 #include "client/app/ClientStartup.h"
 #include "client/network/cNetwork.h"
@@ -11,6 +12,8 @@
 #include "client/shell/flow/eFlowID.h"
 #include "client/shell/option/COptionMng.h"
 #include "client/table/CsTableMng.h"
+#include "client/ui/CCursor.h"
+#include "client/ui/HostHooks.h"
 
 #include "engine/system/EngineFile.h"
 
@@ -46,8 +49,20 @@ int CGameApp::Run()
     return nExitCode;
 }
 
+namespace {
+
+HWND__* GameWindow()
+{
+    return g_pWin32App != nullptr ? g_pWin32App->GetHwnd() : nullptr;
+}
+
+} // namespace
+
 bool CGameApp::Init()
 {
+    // The flows reach the services above the shell through the application's host.
+    Flow::SetFlowHost(&GetAppFlowHost());
+
     new GameEventMng;
 
     new CFlowMgr;
@@ -61,6 +76,12 @@ bool CGameApp::Init()
         return false;
     g_pContentsSystem->CreateAll();
     g_pContentsSystem->ConnectAll();
+
+    // The cursor, with its shapes from the cursor folder or this program's resources; it works in the
+    // game window's client pixels.
+    UI::GetHostHooks().pfnGameWindow = &GameWindow;
+    new CCursor;
+    g_pCursor->Init(GetModuleHandleW(nullptr));
 
     // The stored display settings (without a settings object the window keeps its size).
     if (g_pResist != nullptr) {
@@ -112,8 +133,11 @@ void CGameApp::Shutdown()
         delete g_pContentsSystem;
     }
     delete g_pOptionMng;
+    delete g_pCursor;
     CsTableMng::Delete();
     delete g_pGameEventMng;
+    if (&Flow::GetFlowHost() == &GetAppFlowHost())
+        Flow::SetFlowHost(nullptr);
 }
 
 LRESULT CGameApp::MsgProc(const sAPP_MESSAGE& kMessage)

@@ -8,6 +8,7 @@
 //    2. the flow manager
 //    3. the option manager (the per-character chat layout)
 //    4. the contents registry with every content, connected to each other
+//    5. the cursor (g_pCursor), its shapes loaded with the program's instance
 //   10. the window gets the stored size and mode (g_nScreenWidth/Height follow it)
 //   11. in pack mode, the engine reads files through the archive hooks
 //   18. the logo flow is queued: the first frame enters it
@@ -15,7 +16,8 @@
 // then ends the connections with the quit code (net::exit).
 // Shutdown, each step when its object exists: the protocol clients are freed, the contents leave the
 // game, the flows are left and deleted with their manager, the contents are destroyed with their
-// registry, the option manager is deleted, the tables are freed, and the event bus goes last.
+// registry, the option manager and the cursor are deleted, the tables are freed, and the event bus goes
+// last. The flows' host (AppFlowHost: the cursor services) is installed first and removed last.
 
 #include "client/app/CWin32App.h"
 

@@ -1,6 +1,7 @@
 #include "client/ui/InterfaceResources.h"
 
 #include "client/ui/HostHooks.h"
+#include "client/ui/cButton.h"
 #include "client/ui/cSprite.h"
 
 #include <array>
@@ -102,4 +103,5 @@ void InitInterfaceResources()
     SetInterfacePath("data\\interface\\");
     s_apcSoundTable = kSoundFiles;
     cSprite::CreateSharedProperties();
+    cButton::InitSharedTextInfo();
 }

@@ -37,5 +37,6 @@ bool MakeInterfacePath(const char* pcFileName, bool bInterfaceFolder, std::strin
 bool MakeFolderPath(const char* pcFolder, const char* pcFileName, std::string& kPath);
 
 // The UI start-up step, once before any window exists: the interface folder "data\interface\", the
-// sound table, the shared quad properties (cSprite::CreateSharedProperties).
+// sound table, the shared quad properties (cSprite::CreateSharedProperties), the buttons' shared label
+// record (cButton::InitSharedTextInfo; its font is the engine's first font at that moment).
 void InitInterfaceResources();

@@ -17,5 +17,17 @@ struct CsRect
     int right = 0;
     int bottom = 0;
 
+    // right = left + width, bottom = top + height.
+    void SetPosSize(int x, int y, int nWidth, int nHeight)
+    {
+        left = x;
+        top = y;
+        right = x + nWidth;
+        bottom = y + nHeight;
+    }
+    // Left and top edges inside, right and bottom edges outside (the system's rectangle rule).
+    bool PtInRect(int x, int y) const { return left <= x && x < right && top <= y && y < bottom; }
+    bool PtInRect(const CsPoint& kPoint) const { return PtInRect(kPoint.x, kPoint.y); }
+
     bool operator==(const CsRect&) const = default;
 };

@@ -1,5 +1,7 @@
 #include "client/ui/cImage.h"
 
+#include "client/ui/CCursor.h"
+
 void cImage::Render()
 {
     if (m_bVisible)
@@ -54,4 +56,28 @@ void cImage::SetState(int nIndex)
     const float fLeft = static_cast<float>(nColumn) * m_fCellWidth;
     const float fTop = static_cast<float>(nRow) * m_fCellHeight;
     pData->SetTextures(0, 0, fLeft, fTop, fLeft + m_fCellWidth, fTop + m_fCellHeight);
+}
+
+int cImage::Update_ForMouse()
+{
+    if (!m_bVisible)
+        return 0;
+    switch (CheckMouse()) {
+    case CCursor::PRIMARY_DOWN:
+        PlayClickSound();
+        m_bPressed = true;
+        return 2;
+    case CCursor::PRIMARY_UP:
+        return m_bPressed ? 4 : 1;
+    case CCursor::PRIMARY_HELD:
+        return m_bPressed ? 3 : 1;
+    case CCursor::OUTSIDE:
+        if (g_pCursor != nullptr && g_pCursor->GetButtonState() == CCursor::PRIMARY_HELD)
+            return m_bPressed ? 3 : 0;
+        m_bPressed = false;
+        return 0;
+    default:
+        m_bPressed = false;
+        return 1;
+    }
 }

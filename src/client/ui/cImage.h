@@ -20,7 +20,10 @@ public:
     // --- virtual operations of the bases ---
     void Render() override;                // the quad, when visible
     void RenderAt(int x, int y) override;  // only when visible, then cSprite::RenderAt
-    // --- its own (the mouse pass, the first of them, comes with the cursor) ---
+    // --- its own ---
+    // Mouse pass without a change of look and without UI events: 0 nothing, 1 over, 2 pressed now,
+    // 3 held after a press, 4 released after a press.
+    virtual int Update_ForMouse();
     virtual void RenderState(int nIndex);               // SetState, then Render
     virtual void RenderStateAt(int x, int y, int nIndex);  // SetState, then RenderAt
     virtual int GetImageType() const { return IMAGE_TYPE; }

@@ -1,6 +1,7 @@
 #include "client/ui/cWindow.h"
 
 #include "client/shell/ShellGlobals.h"
+#include "client/ui/CCursor.h"
 #include "client/ui/InterfaceResources.h"
 
 namespace {
@@ -69,6 +70,13 @@ bool cWindow::IsInside(const CsPoint& kPoint) const
 {
     const CsRect kRect = GetRect();
     return kRect.left <= kPoint.x && kPoint.x <= kRect.right && kRect.top <= kPoint.y && kPoint.y <= kRect.bottom;
+}
+
+int cWindow::CheckMouse() const
+{
+    if (g_pCursor == nullptr)
+        return CCursor::OUTSIDE;
+    return g_pCursor->CheckClickBox(m_ptClient.x, m_ptClient.y, m_ptSize.x, m_ptSize.y);
 }
 
 void cWindow::MoveBy(int dx, int dy)

@@ -73,6 +73,9 @@ public:
     bool IsScaled() const { return m_bScale; }
     CsRect GetRect() const;                  // absolute (x, y, x + width, y + height)
     bool IsInside(const CsPoint& kPoint) const;  // all four edges count as inside
+    // The cursor's button state when the cursor lies inside the absolute rectangle (all four edges
+    // inside), else CCursor::OUTSIDE (also without a cursor).
+    int CheckMouse() const;
     CsPoint ScreenToLocal(int x, int y) const { return {x - m_ptClient.x, y - m_ptClient.y}; }
     // Adds to the local position only; the absolute position follows at the next ResetDevice.
     void MoveBy(int dx, int dy);

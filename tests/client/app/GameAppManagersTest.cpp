@@ -13,6 +13,7 @@
 #include "client/shell/flow/CreateFlowObject.h"
 #include "client/shell/flow/eFlowID.h"
 #include "client/shell/option/COptionMng.h"
+#include "client/ui/CCursor.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,10 @@ std::vector<std::string> g_calls;
 intptr_t g_answerToHandled = -1;
 intptr_t g_answerToOther = -1;
 bool g_optionManagerDuringRun = false;
+int g_cursorWheel = 0;
+int g_iconAfterLeave = -1;
+int g_cursorShapeAtStart = -1;
+bool g_cursorResourcesFound = false;
 
 class LoginContents : public IUIContentSubject<LoginContents>
 {
@@ -79,6 +84,8 @@ public:
     {
         g_calls.push_back("flow Leave " + std::to_string(nextFlowID));
         CFlow::Leave(nextFlowID);
+        if (g_pCursor != nullptr)
+            g_iconAfterLeave = g_pCursor->GetIconKind();
     }
     intptr_t MsgProc(const App::sAPP_MESSAGE& message) override
     {
@@ -97,6 +104,17 @@ protected:
         if (++m_frames != 1)
             return;
         g_optionManagerDuringRun = g_pOptionMng != nullptr;
+        if (g_pCursor != nullptr) {
+            g_cursorShapeAtStart = g_pCursor->GetShape();
+            // No "Data\NP\Cursor" folder here: every shape comes from the program's own resources.
+            g_cursorResourcesFound = true;
+            for (int shape = 0; shape < CCursor::SHAPE_COUNT; ++shape)
+                g_cursorResourcesFound = g_cursorResourcesFound && g_pCursor->GetShapeHandle(shape) != nullptr;
+            // A held icon is let go when the flow is left; the message reaches the cursor first.
+            g_pCursor->SetIcon(CCursor::ICON_TAMER_SKILL, 1, 1, nullptr);
+            g_pGameApp->MsgProc(App::sAPP_MESSAGE{nullptr, WM_MOUSEWHEEL, MAKEWPARAM(0, 360), 0, {}});
+            g_cursorWheel = g_pCursor->GetWheel();
+        }
         g_pGameEventMng->FireEvent(GE_LOGIN_RESULT, nullptr);
         g_answerToHandled = g_pGameApp->MsgProc(App::sAPP_MESSAGE{nullptr, WM_CHAR, 'a', 0, {}});
         g_answerToOther = g_pGameApp->MsgProc(App::sAPP_MESSAGE{nullptr, WM_KEYUP, 0, 0, {}});
@@ -132,7 +150,7 @@ TEST(CGameApp, InitCreatesTheManagersTheLoopRunsTheFlowsAndShutdownFreesThemInOr
     EXPECT_EQ((std::vector<std::string>{
                   "contents Initialize", "contents ConnectContents", // step 4
                   "flow Initialize",                                 // the logo flow queued by step 18, first frame
-                  "contents OnLoginResult", "flow MsgProc", "flow MsgProc", "contents OnGameLeave",
+                  "flow MsgProc", "contents OnLoginResult", "flow MsgProc", "flow MsgProc", "contents OnGameLeave",
                   "contents OnGameHide",           // shutdown step 2
                   "flow Leave -1", "flow deleted", // step 3
                   "contents OnRouterEvent 1", "contents Uninitialize", "contents deleted before the bus", // step 6
@@ -146,6 +164,11 @@ TEST(CGameApp, InitCreatesTheManagersTheLoopRunsTheFlowsAndShutdownFreesThemInOr
     EXPECT_TRUE(g_optionManagerDuringRun) << "step 3 created the option manager";
     EXPECT_EQ(nullptr, g_pOptionMng) << "shutdown step 7 deleted it";
     EXPECT_EQ(nullptr, g_pContentsRouter);
+    EXPECT_EQ(CCursor::SHAPE_DEFAULT, g_cursorShapeAtStart) << "step 5 made the cursor and set its default shape";
+    EXPECT_TRUE(g_cursorResourcesFound) << "resources 118, 119, 123, 124, 125 and 120";
+    EXPECT_EQ(360, g_cursorWheel) << "the flows hand the cursor every message first";
+    EXPECT_EQ(0, g_iconAfterLeave) << "leaving the flow let go of the held icon";
+    EXPECT_EQ(nullptr, g_pCursor) << "shutdown step 7 deleted it";
 }
 
 } // namespace

@@ -186,6 +186,8 @@ protected:
     }
 
     FlowObjectFactoryFn previousFactory = nullptr;
+    // The tests' host; it outlives the flows, whose leaving (in TearDown) still reaches the host.
+    RecordingHost host;
     CFlowMgr flows;
 };
 
@@ -368,7 +370,6 @@ TEST_F(FlowMgrTest, OnlyTheTopFlowGetsMessagesAndNoneWhileExecutingOrSuspended)
 
 TEST_F(FlowMgrTest, APausedFlowDrawsButSkipsItsLogicStep)
 {
-    RecordingHost host;
     Flow::SetFlowHost(&host);
     Run({Op::Push, 9});
     g_logFrames = true;
@@ -413,7 +414,6 @@ TEST_F(FlowMgrTest, AFlowWithItsFrameSkipFlagGetsNoFrame)
 
 TEST_F(FlowMgrTest, TheDefaultStepsReachTheHostInFrameOrder)
 {
-    RecordingHost host;
     Flow::SetFlowHost(&host);
     g_logFrames = true;
     Run({Op::Push, 9});

@@ -1,5 +1,6 @@
 #include "UITestSupport.h"
 
+#include "client/ui/CCursor.h"
 #include "client/ui/cImage.h"
 
 namespace test {
@@ -140,6 +141,38 @@ TEST_F(cImageTest, SelectionWithoutQuadOnlyRecordsTheIndex)
     EXPECT_EQ(kImage.GetCurrentCell(), 5);
     kImage.RenderState(5);
     EXPECT_TRUE(m_spRenderer->m_kDrawn.empty());
+}
+
+} // namespace
+} // namespace test
+
+namespace test {
+namespace {
+
+TEST_F(cImageTest, MousePassWithoutEventsOrLook)
+{
+    cImage kImage;
+    Build(kImage, "Sheet.tga", 64, 64);
+    kImage.SetPos(10, 10);
+    EXPECT_EQ(kImage.CheckMouse(), 10) << "no cursor: outside";
+    CCursor kCursor;
+    const struct {
+        int x, y, nState, nResult;
+    } kSteps[] = {
+        {20, 20, 0, 1},  {20, 20, 2, 1},  {20, 20, 3, 1}, {42, 42, 1, 2}, {42, 42, 3, 3},
+        {90, 90, 3, 3},  {20, 20, 2, 4},  {20, 20, 0, 1}, {20, 20, 2, 1}, {90, 90, 3, 0},
+        {90, 90, 0, 0},
+    };
+    for (const auto& s : kSteps) {
+        kCursor.SetPos({s.x, s.y});
+        kCursor.SetButtonState(s.nState);
+        EXPECT_EQ(kImage.Update_ForMouse(), s.nResult) << s.x << "," << s.y << " state " << s.nState;
+    }
+    EXPECT_EQ(kImage.GetCurrentCell(), -1) << "the look does not change: no cell was chosen";
+    kImage.SetVisible(false);
+    kCursor.SetButtonState(1);
+    kCursor.SetPos({20, 20});
+    EXPECT_EQ(kImage.Update_ForMouse(), 0);
 }
 
 } // namespace

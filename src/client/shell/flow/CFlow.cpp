@@ -24,6 +24,7 @@ void CFlow::Enter()
         return;
     m_bActive = IsActive() ? 1 : 0;
     m_bEntered = 1;
+    GetFlowHost().CursorReset();
 }
 
 void CFlow::Leave(int /*nNextFlowID*/)
@@ -34,6 +35,7 @@ void CFlow::Leave(int /*nNextFlowID*/)
     m_bActive = 0;
     Uninitialize();
     m_bEntered = 0;
+    GetFlowHost().CursorReset();
 }
 
 void CFlow::Frame()
@@ -43,10 +45,12 @@ void CFlow::Frame()
 
 void CFlow::OnCovered(int /*nNewFlowID*/)
 {
+    GetFlowHost().CursorReset();
 }
 
 void CFlow::OnUncovered(int /*nTargetFlowID*/)
 {
+    GetFlowHost().CursorReset();
 }
 
 intptr_t CFlow::MsgProc(const App::sAPP_MESSAGE& /*kMessage*/)
@@ -135,12 +139,16 @@ void CFlow::PostUpdate()
 void CFlow::Render()
 {
     PreRender();
+    // The update ends here: what the controls did not see of this frame's buttons is gone.
+    IFlowHost& kHost = GetFlowHost();
+    kHost.CursorEndFrame();
     if (!BeginScene() || !BeginTarget())
         return;
     RenderBackground();
     Render3D();
     Render3DExtra();
     RenderOverlay();
+    kHost.CursorRenderIcon();
     EndTarget();
     EndScene();
     Present();

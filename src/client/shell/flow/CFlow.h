@@ -5,9 +5,12 @@
 // and leaves and deletes it when its id leaves the stack.
 //
 // A frame (RunFrame): UpdateTime (false ends the frame), BeginFrame, Update (skipped while paused),
-// PostUpdate, Render. Render: PreRender, BeginScene and BeginTarget (either false ends it), then
-// RenderBackground, Render3D, Render3DExtra, RenderOverlay, EndTarget, EndScene, Present.
-// The steps that reach the engine, camera, sound or edit box go through the installed IFlowHost.
+// PostUpdate, Render. Render: PreRender, the cursor's end of frame, BeginScene and BeginTarget (either
+// false ends it), then RenderBackground, Render3D, Render3DExtra, RenderOverlay, the cursor's held icon,
+// EndTarget, EndScene, Present. Entering, leaving, being covered and being uncovered reset the cursor
+// (a held icon is let go); the flow manager hands each message to the cursor before the top flow's
+// MsgProc. The steps that reach the engine, camera, sound, edit box or cursor go through the installed
+// IFlowHost.
 
 #include "client/shell/flow/IFlowState.h"
 
@@ -28,9 +31,12 @@ public:
     ~CFlow() override;
 
     // --- driven by the flow manager ---
-    void Enter() override;                // when not entered and Initialize succeeds: active = IsActive(), entered
-    void Leave(int nNextFlowID) override; // when entered: OnLeave, inactive, Uninitialize, not entered
+    // When not entered and Initialize succeeds: active = IsActive(), entered, cursor reset.
+    void Enter() override;
+    // When entered: OnLeave, inactive, Uninitialize, not entered, cursor reset.
+    void Leave(int nNextFlowID) override;
     void Frame() override;                // RunFrame
+    // The cursor reset; a flow that overrides them calls these first.
     void OnCovered(int nNewFlowID) override;
     void OnUncovered(int nTargetFlowID) override;
     // Nonzero: the message is handled.

@@ -2,6 +2,7 @@
 
 #include "client/shell/flow/CFlow.h"
 #include "client/shell/flow/CreateFlowObject.h"
+#include "client/shell/flow/IFlowHost.h"
 #include "client/shell/flow/eFlowID.h"
 
 #include <algorithm>
@@ -133,7 +134,11 @@ intptr_t CFlowMgr::MsgProc(const App::sAPP_MESSAGE& kMessage)
     if (m_bExecuting != 0 || m_bSuspended != 0)
         return 0;
     Flow::CFlow* const pTop = GetFlow(GetTopFlowID());
-    return pTop != nullptr ? pTop->MsgProc(kMessage) : 0;
+    if (pTop == nullptr)
+        return 0;
+    // The cursor sees every message first, whatever the flow does with it.
+    Flow::GetFlowHost().CursorMessage(kMessage);
+    return pTop->MsgProc(kMessage);
 }
 
 // --- the frame ---

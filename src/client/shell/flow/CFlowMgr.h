@@ -67,6 +67,7 @@ public:
     // OnDeviceReset of every stacked flow; true.
     bool NotifyDeviceReset(bool bBefore, void* pUserData);
     // The top flow's answer; 0 while a command runs, while suspended or when the top has no object.
+    // Otherwise the host's cursor gets the message first (IFlowHost::CursorMessage).
     intptr_t MsgProc(const App::sAPP_MESSAGE& kMessage);
 
     // One frame: the queued commands (also those queued while they run), then the frame of every

@@ -1,11 +1,15 @@
 #pragma once
 // What the default frame steps of Flow::CFlow need of the services above the shell: the engine facade
-// (renderer frame, render target, frame timer, per-frame input), the camera, the sound manager and the
-// focused edit box. The top of the client installs one implementation at start-up and overrides the
+// (renderer frame, render target, frame timer, per-frame input), the camera, the sound manager, the
+// focused edit box and the mouse cursor. The top of the client installs one implementation at start-up and overrides the
 // services that exist; every default stands for a missing service and is skipped: the steps do
 // nothing, the frame timer lets every frame through and no scene is begun.
 
 #include <cstdint>
+
+namespace App {
+struct sAPP_MESSAGE;
+}
 
 namespace Flow {
 
@@ -30,11 +34,20 @@ public:
     virtual void UpdateCamera() {}          // the camera's scene node, at time 0
     virtual void UpdateSound() {}           // the sound manager's per-frame update with the current time
     virtual void UpdateEditComposition() {} // the focused edit box takes the input method's composition
+
+    // --- the mouse cursor ---
+    // Every window message that reaches the top flow, before the flow's own handling.
+    virtual void CursorMessage(const App::sAPP_MESSAGE& /*kMessage*/) {}
+    virtual void CursorEndFrame() {}  // last in the update: the frame's button state ends
+    virtual void CursorRenderIcon() {} // last in the render: the held icon
+    // A flow begins, is covered, is uncovered or ends: a held icon is let go and the default shape set.
+    virtual void CursorReset() {}
 };
 
 // The installed host, or a host without any service when none is installed. Never null.
 IFlowHost& GetFlowHost();
-// Installs a host (null: none) and returns the previous one. The host must outlive every flow frame.
+// Installs a host (null: none) and returns the previous one. The host must outlive every flow frame
+// and every flow's entering and leaving (leaving resets the cursor through it).
 IFlowHost* SetFlowHost(IFlowHost* pHost);
 
 } // namespace Flow

@@ -1,0 +1,221 @@
+// CCursor: the window messages, the per-frame button state and the click boxes.
+#include "client/ui/CCursor.h"
+
+#include "client/shell/cResist.h"
+#include "client/ui/HostHooks.h"
+
+#include <windows.h>
+
+namespace {
+
+HWND GameWindow()
+{
+    const UI::HostHooks& kHooks = UI::GetHostHooks();
+    return kHooks.pfnGameWindow != nullptr ? kHooks.pfnGameWindow() : nullptr;
+}
+
+} // namespace
+
+CCursor::CCursor() = default;
+
+CCursor::~CCursor() = default;
+
+bool CCursor::IsLeftPrimary()
+{
+    return g_pResist == nullptr || g_pResist->m_Global.bRightHanded != 0;
+}
+
+bool CCursor::EndCameraDrag()
+{
+    const UI::CursorHooks& kHooks = UI::GetCursorHooks();
+    if (kHooks.pfnTakeCameraDrag == nullptr || !kHooks.pfnTakeCameraDrag())
+        return false;
+    ShowSystemCursor();
+    return true;
+}
+
+void CCursor::OnMessage(uint32_t uMessage, uintptr_t wParam, intptr_t /*lParam*/)
+{
+    const UI::CursorHooks& kHooks = UI::GetCursorHooks();
+    const HWND hWnd = GameWindow();
+
+    // Side effects of the message.
+    switch (uMessage) {
+    case WM_SETFOCUS:
+        if (kHooks.pfnResetModifier != nullptr)
+            kHooks.pfnResetModifier();
+        break;
+    case WM_MOUSEMOVE:
+        if (hWnd != nullptr) {
+            TRACKMOUSEEVENT kTrack{};
+            kTrack.cbSize = sizeof(kTrack);
+            kTrack.dwFlags = TME_LEAVE;
+            kTrack.hwndTrack = hWnd;
+            TrackMouseEvent(&kTrack);
+        }
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        if (hWnd != nullptr)
+            SetCapture(hWnd);
+        break;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_CAPTURECHANGED:
+        ReleaseCapture();
+        break;
+    case WM_MOUSELEAVE:
+        if (kHooks.pfnTakeCameraDrag != nullptr)
+            kHooks.pfnTakeCameraDrag();
+        ShowSystemCursor();
+        break;
+    default:
+        break;
+    }
+
+    // The point, in client pixels of the game window.
+    POINT kPoint{};
+    if (GetCursorPos(&kPoint)) {
+        if (hWnd != nullptr)
+            ScreenToClient(hWnd, &kPoint);
+        m_ptPos = {static_cast<int>(kPoint.x), static_cast<int>(kPoint.y)};
+    }
+
+    // The button state.
+    const bool bLeftPrimary = IsLeftPrimary();
+    switch (uMessage) {
+    case WM_MOUSEMOVE:
+        if (wParam == MK_LBUTTON || wParam == MK_RBUTTON) {
+            if ((wParam == MK_LBUTTON) == bLeftPrimary) {
+                if (m_nButtonState != PRIMARY_HELD)
+                    m_nButtonState = PRIMARY_DOWN;
+            } else if (m_nButtonState != SECONDARY_HELD) {
+                m_nButtonState = SECONDARY_DOWN;
+            }
+        } else if (wParam == MK_MBUTTON && m_nButtonState != MIDDLE_HELD) {
+            m_nButtonState = MIDDLE_DOWN;
+        }
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (bLeftPrimary)
+            OnPrimaryDown();
+        else
+            OnSecondaryDown();
+        break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+        if (bLeftPrimary)
+            OnSecondaryDown();
+        else
+            OnPrimaryDown();
+        break;
+    case WM_LBUTTONUP:
+        if (bLeftPrimary)
+            OnPrimaryUp(true);
+        else
+            OnSecondaryUp();
+        break;
+    case WM_RBUTTONUP:
+        if (bLeftPrimary)
+            OnSecondaryUp();
+        else
+            OnPrimaryUp(false);
+        break;
+    case WM_MBUTTONDOWN:
+        m_nButtonState = MIDDLE_DOWN;
+        break;
+    case WM_MBUTTONUP:
+        m_nButtonState = MIDDLE_UP;
+        break;
+    case WM_MOUSEWHEEL:
+        m_nWheel = static_cast<short>(HIWORD(wParam));
+        break;
+    default:
+        break;
+    }
+}
+
+void CCursor::OnPrimaryDown()
+{
+    const UI::CursorHooks& kHooks = UI::GetCursorHooks();
+    if (m_nIconKind != ICON_NONE && kHooks.pfnIconPress != nullptr &&
+        kHooks.pfnIconPress(m_ptPos.x, m_ptPos.y, m_nIconKind, m_nIconId, m_nIconCount))
+        return;
+    m_nButtonState = PRIMARY_DOWN;
+    if (IsLeftPrimary() && kHooks.pfnIsWindowShown != nullptr && kHooks.pfnIsWindowShown(WINDOW_CARD_EVENT) &&
+        kHooks.pfnPress != nullptr)
+        kHooks.pfnPress(m_ptPos.x, m_ptPos.y);
+}
+
+void CCursor::OnPrimaryUp(bool bLeftPrimary)
+{
+    const UI::CursorHooks& kHooks = UI::GetCursorHooks();
+    const auto Drop = [&]() {
+        return m_nIconKind != ICON_NONE && kHooks.pfnIconDrop != nullptr &&
+               kHooks.pfnIconDrop(m_ptPos.x, m_ptPos.y, m_nIconKind, m_nIconId, m_nIconCount);
+    };
+    // With the right button primary the drop comes first and, when a window takes it, leaves the state
+    // and the camera drag alone.
+    if (!bLeftPrimary && Drop())
+        return;
+    m_nButtonState = EndCameraDrag() ? NONE : PRIMARY_UP;
+    if (bLeftPrimary && Drop())
+        return;
+    if (kHooks.pfnRelease != nullptr)
+        kHooks.pfnRelease(m_ptPos.x, m_ptPos.y);
+}
+
+void CCursor::OnSecondaryDown()
+{
+    if (CancelIconBySecondary())
+        return;
+    m_nButtonState = SECONDARY_DOWN;
+}
+
+void CCursor::OnSecondaryUp()
+{
+    m_nButtonState = EndCameraDrag() ? NONE : SECONDARY_UP;
+    const UI::CursorHooks& kHooks = UI::GetCursorHooks();
+    if (m_nButtonState == SECONDARY_UP && kHooks.pfnSecondaryRelease != nullptr)
+        kHooks.pfnSecondaryRelease(m_ptPos.x, m_ptPos.y);
+}
+
+void CCursor::EndFrame()
+{
+    if (m_nButtonState == PRIMARY_DOWN)
+        m_nButtonState = PRIMARY_HELD;
+    else if (m_nButtonState == SECONDARY_DOWN)
+        m_nButtonState = SECONDARY_HELD;
+    if (m_nButtonState == PRIMARY_HELD || m_nButtonState == SECONDARY_HELD)
+        return;
+    EndCameraDrag();
+    m_nButtonState = NONE;
+}
+
+void CCursor::SetButtonState(int nState)
+{
+    switch (nState) {
+    case PRIMARY_DOWN:
+    case PRIMARY_HELD:
+    case SECONDARY_DOWN:
+    case SECONDARY_HELD:
+        m_nButtonState = nState;
+        break;
+    default:
+        m_nButtonState = EndCameraDrag() ? NONE : nState;
+        break;
+    }
+}
+
+int CCursor::CheckClickBox(int x, int y, int nWidth, int nHeight) const
+{
+    if (x <= m_ptPos.x && m_ptPos.x <= x + nWidth && y <= m_ptPos.y && m_ptPos.y <= y + nHeight)
+        return m_nButtonState;
+    return OUTSIDE;
+}
+
+int CCursor::CheckClickBox(const CsRect& kRect) const
+{
+    return kRect.PtInRect(m_ptPos) ? m_nButtonState : OUTSIDE;
+}

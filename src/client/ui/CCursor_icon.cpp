@@ -1,0 +1,211 @@
+// CCursor: holding, drawing, dropping and releasing icons.
+#include "client/ui/CCursor.h"
+
+#include "client/shell/MessageHooks.h"
+
+namespace {
+
+constexpr uint32_t kItemIdMask = 0x1FFFF;  // an item type's table id: its low 17 bits
+constexpr int kEquipmentSpecialSlot = 5000;
+constexpr int kPictureOffset = 1;          // a partner picture is drawn one pixel right and down
+
+// The item table's name and grade of an item type; false when there is no such item.
+bool DescribeItem(uint32_t uItemType, const wchar_t*& pcName, int& nGrade)
+{
+    pcName = L"";
+    nGrade = 0;
+    const UI::CursorHooks& kHooks = UI::GetCursorHooks();
+    if (uItemType == 0 || kHooks.pfnDescribeItem == nullptr ||
+        !kHooks.pfnDescribeItem(uItemType & kItemIdMask, &pcName, &nGrade))
+        return false;
+    if (pcName == nullptr)
+        pcName = L"";
+    return true;
+}
+
+} // namespace
+
+void CCursor::SetIcon(int nKind, int nId, int nCount, sSLOT_RECT* pSlot)
+{
+    if (m_nIconKind != ICON_NONE)
+        ReleaseIcon();
+
+    m_nIconKind = nKind;
+    switch (nKind) {
+    case ICON_WAREHOUSE:
+        m_nIconId = nId + 2000;
+        break;
+    case ICON_SHARED_WAREHOUSE:
+        m_nIconId = nId + 9000;
+        break;
+    case ICON_EQUIPMENT:
+        m_nIconId = nId == kEquipmentSpecialSlot ? nId : nId + 1000;
+        break;
+    case ICON_DEVICE:
+        m_nIconId = nId + 4000;
+        break;
+    default:
+        m_nIconId = nId;
+        break;
+    }
+    m_nIconCount = nCount;
+
+    if (pSlot != nullptr) {
+        m_pIconSlot = pSlot;
+        pSlot->nState = sSLOT_RECT::HELD;
+    }
+    HideSystemCursor();
+}
+
+void CCursor::SetIconSubInfo(int nSubOwner, int nSubKind, int nSubId)
+{
+    m_nSubOwner = nSubOwner;
+    m_nSubKind = nSubKind;
+    m_nSubId = nSubId;
+}
+
+void CCursor::ReleaseIcon()
+{
+    if (m_pIconSlot != nullptr) {
+        // A warehouse slot record belongs to the warehouse window: touched only while it is shown.
+        const UI::CursorHooks& kHooks = UI::GetCursorHooks();
+        const bool bWarehouseShown = kHooks.pfnIsWindowShown != nullptr && kHooks.pfnIsWindowShown(WINDOW_WAREHOUSE);
+        if (m_nIconKind != ICON_WAREHOUSE || bWarehouseShown)
+            m_pIconSlot->nState = sSLOT_RECT::NORMAL;
+    }
+    m_nIconKind = ICON_NONE;
+    m_bPressOutside = false;
+    m_pIconSlot = nullptr;
+    ShowSystemCursor();
+}
+
+void CCursor::ReleaseIconAndResetShape()
+{
+    ReleaseIcon();
+    if (m_bShowSystemCursor && m_nShape != SHAPE_DEFAULT)
+        SetShape(SHAPE_DEFAULT);
+}
+
+bool CCursor::CancelIconBySecondary()
+{
+    if (m_nIconKind == ICON_NONE)
+        return false;
+    const UI::CursorHooks& kHooks = UI::GetCursorHooks();
+    const int nBoxes = kHooks.pfnMessageBoxCount != nullptr ? kHooks.pfnMessageBoxCount() : 0;
+    if (nBoxes == 0)
+        ReleaseIcon();
+    return true;
+}
+
+uint32_t CCursor::GetSourceItemType() const
+{
+    if (m_nIconKind == ICON_WAREHOUSE)
+        return m_pWarehouse != nullptr ? m_pWarehouse->GetItemType(m_nIconId % 1000) : 0;
+    const UI::CursorHooks& kHooks = UI::GetCursorHooks();
+    return kHooks.pfnGetSlotItemType != nullptr ? kHooks.pfnGetSlotItemType(m_nIconKind, m_nIconId) : 0;
+}
+
+void CCursor::RenderIcon()
+{
+    const UI::CursorHooks& kHooks = UI::GetCursorHooks();
+    const int x = m_ptPos.x;
+    const int y = m_ptPos.y;
+    switch (m_nIconKind) {
+    case ICON_INVENTORY:
+    case ICON_WAREHOUSE:
+    case ICON_SHARED_WAREHOUSE:
+    case ICON_EQUIPMENT:
+    case ICON_DEVICE: {
+        // The source slot became empty: the icon goes.
+        const uint32_t uItemType = GetSourceItemType();
+        if (uItemType == 0) {
+            ReleaseIcon();
+        } else if (kHooks.pfnDrawItemIcon != nullptr) {
+            kHooks.pfnDrawItemIcon(uItemType, false, x, y);
+        }
+        break;
+    }
+    case ICON_TAMER_SKILL:
+    case ICON_PARTNER_SKILL: {
+        const int nOwner = m_nIconKind == ICON_TAMER_SKILL ? -1 : m_nSubOwner;
+        const bool bThere =
+            kHooks.pfnDrawSkillIcon != nullptr && kHooks.pfnDrawSkillIcon(nOwner, m_nIconId, false, x, y);
+        if (!bThere)
+            ReleaseIcon();
+        break;
+    }
+    case ICON_QUICK_SLOT:
+        if (m_nSubKind == 1) {
+            if (kHooks.pfnDrawItemIcon != nullptr)
+                kHooks.pfnDrawItemIcon(static_cast<uint32_t>(m_nSubId), true, x, y);
+        } else if (m_nSubKind == 2 && kHooks.pfnDrawSkillIcon != nullptr) {
+            // A skill that is missing draws nothing and keeps the icon.
+            const int nOwner = m_nSubOwner == 1 ? 0 : -1;
+            kHooks.pfnDrawSkillIcon(nOwner, m_nSubId, true, x, y);
+        }
+        break;
+    case ICON_CENTER_BAR:
+        if (m_nSubKind == 1 && kHooks.pfnDrawItemIcon != nullptr)
+            kHooks.pfnDrawItemIcon(static_cast<uint32_t>(m_nSubId), true, x, y);
+        break;
+    case ICON_PARTNER:
+        if (kHooks.pfnDrawPicture != nullptr)
+            kHooks.pfnDrawPicture(m_nSubOwner, x + kPictureOffset, y + kPictureOffset);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CCursor::DropOutsideWindows()
+{
+    // Nothing held: there is nothing to drop, and the release is not used up.
+    if (m_nIconKind == ICON_NONE || !m_bPressOutside)
+        return false;
+
+    const UI::CursorHooks& kHooks = UI::GetCursorHooks();
+    switch (m_nIconKind) {
+    case ICON_INVENTORY: {
+        // Asks first; the message box's answer discards or releases.
+        const wchar_t* pcName = L"";
+        int nGrade = 0;
+        DescribeItem(GetSourceItemType(), pcName, nGrade);
+        PrintMessageByCode(MESSAGE_DROP_ITEM, const_cast<wchar_t*>(pcName));
+        if (nGrade >= 2 && kHooks.pfnShowPelkoTalk != nullptr)
+            kHooks.pfnShowPelkoTalk(TALK_DROP_ITEM);
+        return true;
+    }
+    case ICON_WAREHOUSE:
+    case ICON_SHARED_WAREHOUSE:
+        return true;
+    case ICON_EQUIPMENT:
+    case ICON_DEVICE:
+        if (kHooks.pfnUseItem != nullptr && kHooks.pfnUseItem(m_nIconId) && kHooks.pfnMoveToEmptySlot != nullptr)
+            kHooks.pfnMoveToEmptySlot(m_nIconId);
+        ReleaseIcon();
+        return true;
+    default:
+        ReleaseIcon();
+        return true;
+    }
+}
+
+void CCursor::DiscardHeldItem()
+{
+    const UI::CursorHooks& kHooks = UI::GetCursorHooks();
+    if (m_nIconKind == ICON_INVENTORY && kHooks.pfnDropInventoryItem != nullptr)
+        kHooks.pfnDropInventoryItem(m_nIconId, m_nIconCount);
+    ReleaseIcon();
+}
+
+bool CCursor::IsHeldInventoryItem(uint32_t uItemId) const
+{
+    if (m_nIconKind != ICON_INVENTORY)
+        return false;
+    const UI::CursorHooks& kHooks = UI::GetCursorHooks();
+    const uint32_t uItemType =
+        kHooks.pfnGetSlotItemType != nullptr ? kHooks.pfnGetSlotItemType(ICON_INVENTORY, m_nIconId % 1000) : 0;
+    const wchar_t* pcName = nullptr;
+    int nGrade = 0;
+    return DescribeItem(uItemType, pcName, nGrade) && (uItemType & kItemIdMask) == uItemId;
+}

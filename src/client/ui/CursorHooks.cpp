@@ -1,0 +1,11 @@
+#include "client/ui/CursorHooks.h"
+
+namespace UI {
+
+CursorHooks& GetCursorHooks()
+{
+    static CursorHooks s_kHooks;
+    return s_kHooks;
+}
+
+} // namespace UI
