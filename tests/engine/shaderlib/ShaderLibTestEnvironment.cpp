@@ -1,5 +1,7 @@
 // Starts the engine once for the whole test executable with the tracking allocator (guard bytes on),
-// the shared-string table and the shader-constant mapping tables, and checks at the end that the tests left no engine memory behind.
+// the shared-string table, the shader-constant mapping tables and the flag conversions of constant-map
+// entries (as the core library's start-up fills them), and checks at the end that the tests left no engine memory behind.
+#include "engine/main/NiShaderIndexTables.h"
 #include "engine/main/NiShaderMappingTable.h"
 #include "engine/main/NiSharedStringTable.h"
 #include "engine/system/EngineStartup.h"
@@ -21,6 +23,7 @@ public:
         EngineStartup(m_pkHolder);
         NiSharedStringTable::Create();
         NiShaderMappingTable::Initialize();
+        NiShaderIndexTables::Create();
     }
     void TearDown() override
     {
