@@ -3,6 +3,7 @@
 // global constants read live, and copies that outlive the binary shader.
 #include "engine/shaderlib/NSBConstantMap.h"
 
+#include "engine/dx9/CsGBDX9Renderer.h"
 #include "engine/dx9/NiD3DShaderConstantMap.h"
 #include "engine/dx9/NiD3DVertexShader.h"
 #include "engine/main/NiBound.h"
@@ -12,6 +13,7 @@
 #include "engine/shaderlib/NSBShader.h"
 #include "engine/shaderlib/NiShaderInfo.h"
 #include "support/engine/ShaderReportRecorder.h"
+#include "support/TestWindow.h"
 #include "support/engine/TestRenderer.h"
 
 #include <gtest/gtest.h>
@@ -351,4 +353,32 @@ TEST_F(NSBConstantMapD3D9, AFailedEntryIsReportedAndTheRestStillGoIn)
                                                               "    Failed processing of entry Odd\n"}));
     EXPECT_EQ(m_kReports.GetReports()[0].code, 1u);
     EXPECT_EQ(m_kReports.GetReports()[0].extraCode, 1u);
+}
+
+TEST(NSBConstantMapD3D9Renderer, AMapMadeWhileTheDirect3D9RendererIsCurrentIsBoundToIt)
+{
+    test::ShaderReportRecorder reports;
+    test::TestWindow window(64, 64);
+    ASSERT_TRUE(window.IsValid());
+    NiDX9Renderer::CreationParameters parameters;
+    parameters.m_uiWidth = 64;
+    parameters.m_uiHeight = 64;
+    parameters.m_hDeviceWindow = window.Handle();
+    parameters.m_hFocusWindow = window.Handle();
+    parameters.m_uiPresentationInterval = NiDX9Renderer::PRESENT_INTERVAL_IMMEDIATE;
+    NiDX9RendererPtr renderer = CsGBDX9Renderer::Create(parameters);
+    if (!renderer) {
+        GTEST_SKIP() << "no Direct3D 9 renderer on this display: " << NiDX9Renderer::GetLastErrorString();
+    }
+    ASSERT_EQ(NiRenderer::GetCurrent(), renderer.Get());
+
+    NSBConstantMap map;
+    map.AddEntry("WorldViewProj", Flags(Map::KIND_PREDEFINED, 0), 0, 0, 4, nullptr, 0, 0, nullptr, false);
+    NiPointer<Map> converted = map.GetVertexConstantMap(nullptr);
+    ASSERT_NE(converted, nullptr);
+    EXPECT_EQ(converted->GetD3DRenderer(), renderer.Get());
+    EXPECT_EQ(Keys(*converted), std::vector<std::string>{"WorldViewProj"});
+    converted = nullptr;
+    renderer = nullptr;
+    EXPECT_TRUE(reports.GetReports().empty());
 }
