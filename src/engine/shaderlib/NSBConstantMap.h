@@ -6,8 +6,8 @@
 // Keys compare exactly (case-sensitive). The shader-description text makes keys unique by appending
 // "@@" and a suffix; the renderer sees only the part before "@@" (InsertEntriesForD3D9).
 //
-// Direct3D 9 builds its map from the main list and the DX9 list; the other platform lists are only
-// stored.
+// Direct3D 9 builds its map from the main list and the DX9 list (NSBConstantMap_d3d9.cpp); the
+// other platform lists are only stored.
 
 #include "engine/main/NiPointer.h"
 #include "engine/main/NiRefObject.h"
@@ -16,10 +16,10 @@
 #include "engine/system/NiTLinkedList.h"
 
 #include <cstdint>
-#include <functional>
 
 class NSBStream;
-class NiShaderAttributeInfo;
+class NiD3DShaderConstantMap;
+class NiShaderInfo;
 
 class NSBConstantMap : public NiRefObject {
 public:
@@ -32,11 +32,6 @@ public:
     static constexpr uint32_t PLATFORM_XENON = 0x08;
     static constexpr uint32_t PLATFORM_PS3 = 0x10;
     static constexpr uint32_t PLATFORM_D3D10 = 0x20;
-
-    // The shader attribute of that name (an attribute entry's value), or null.
-    using AttributeLookup = std::function<const NiShaderAttributeInfo*(const char* name)>;
-    // Makes the renderer's constant map for a program type; null when it cannot.
-    using MapFactory = std::function<NiShaderConstantMap*(uint32_t programType)>;
 
     explicit NSBConstantMap(uint32_t programType = PROGRAM_VERTEX);
     ~NSBConstantMap() override;  // releases every entry
@@ -58,6 +53,16 @@ public:
     virtual bool AddPlatformSpecificEntry(uint32_t platforms, const char* key, uint32_t flags, uint32_t extra,
                                           uint32_t shaderRegister, uint32_t registerCount, const char* variableName,
                                           uint32_t dataSize, uint32_t dataStride, const void* data, bool copyData);
+
+    // The Direct3D 9 renderer's constant map for this vertex (pixel) map, filled by
+    // InsertEntriesForD3D9; attribute entries take their values from `info` (the shader's
+    // information). Null when no renderer is current, when this map is of another program type, or
+    // when none of its lists holds an entry. A current renderer that is not the Direct3D 9 one gives
+    // a map bound to no renderer. A map whose entries all belong to other platforms gives an empty
+    // map.
+    virtual NiPointer<NiD3DShaderConstantMap> GetVertexConstantMap(const NiShaderInfo* info) const;
+    virtual NiPointer<NiD3DShaderConstantMap> GetGeometryConstantMap(const NiShaderInfo* info) const;  // null
+    virtual NiPointer<NiD3DShaderConstantMap> GetPixelConstantMap(const NiShaderInfo* info) const;
 
     // --- entries ---
     unsigned int GetEntryCount() const;  // the main list and every platform list
@@ -91,24 +96,18 @@ public:
     static uint32_t GetDataComponentSize(uint32_t flags);
 
     // --- Direct3D 9 ---
-    // The renderer's map for this map when it is of `programType` and holds any entry (in any list):
-    // made by `createMap`, then filled by InsertEntriesForD3D9. Null otherwise, or when no map is
-    // made. A map whose entries all belong to other platforms gives an empty map.
-    NiShaderConstantMapPtr BuildD3D9Map(uint32_t programType, const MapFactory& createMap,
-                                                const AttributeLookup& attributes, const char* operation) const;
     // Inserts the main entries and then the DX9 entries into the renderer's map, each by its kind:
     //   global (4): registers the constant with the shader registry under the full key and inserts
     //     the registry's live buffer uncopied (the map registers it again and reads it at each
     //     draw); the registration made here is dropped again;
-    //   attribute (3): the current value of the shader's attribute of that key, copied;
+    //   attribute (3): the current value of the attribute of that key in `info`, copied;
     //   any other: the entry's own data, copied.
     // The map sees keys cut at "@@" (except global ones). A failed entry is reported, naming
     // `operation`, and the others still go in.
-    void InsertEntriesForD3D9(NiShaderConstantMap& target, const AttributeLookup& attributes,
-                              const char* operation) const;
+    void InsertEntriesForD3D9(NiD3DShaderConstantMap& target, const NiShaderInfo* info, const char* operation) const;
     // One entry as above; true when the map took it.
-    static bool InsertEntryForD3D9(NiShaderConstantMap& target, const NiShaderConstantEntry& entry,
-                                   const AttributeLookup& attributes);
+    static bool InsertEntryForD3D9(NiD3DShaderConstantMap& target, const NiShaderConstantEntry& entry,
+                                   const NiShaderInfo* info);
 
 protected:
     // A new entry with its data copied or referenced; null when the copy cannot be made.
@@ -129,6 +128,9 @@ private:
     const EntryList* FindPlatformList(uint32_t platform) const;
     static NiShaderConstantEntry* FirstOf(EntryList& list);
     static NiShaderConstantEntry* NextOf(EntryList& list);
+    // The Direct3D 9 map of `programType` for Get*ConstantMap; `operation` names the caller.
+    NiPointer<NiD3DShaderConstantMap> BuildD3D9Map(uint32_t programType, const NiShaderInfo* info,
+                                                   const char* operation) const;
     static NiShaderConstantEntry* FindIn(const EntryList& list, const char* key, int* index = nullptr);
     static bool SaveEntryList(NSBStream& stream, const EntryList& list);
     // Appends the entries read to `keep`; null reads and drops them.

@@ -1,9 +1,12 @@
-// NSBConstantMap: the entries inserted into the Direct3D 9 renderer's constant map.
+// NSBConstantMap: the Direct3D 9 renderer's constant maps made from it.
 #include "engine/shaderlib/NSBConstantMap.h"
 
+#include "engine/dx9/NiD3DShaderConstantMap.h"
+#include "engine/dx9/NiDX9Renderer.h"
+#include "engine/main/NiRenderer.h"
 #include "engine/main/NiShaderAttributeInfo.h"
-#include "engine/main/NiShaderConstantMap.h"
 #include "engine/main/NiShaderRegistry.h"
+#include "engine/shaderlib/NiShaderInfo.h"
 #include "engine/system/NiMemObject.h"
 
 #include <algorithm>
@@ -12,7 +15,7 @@
 
 namespace {
 
-using Map = NiShaderConstantMap;
+using Map = NiD3DShaderConstantMap;
 
 // The key the renderer's map sees: the text before the first "@@".
 std::string CutKey(const char* key)
@@ -173,7 +176,7 @@ bool InsertGlobal(Map& target, const NiShaderConstantEntry& entry)
         const uint32_t size = std::min(entry.GetDataSize(), global->GetDataSize());
         inserted = target.InsertEntry(key, entry.GetFlags(), 0, entry.GetShaderRegister(), entry.GetRegisterCount(),
                                       entry.GetVariableName(), size, entry.GetDataStride(), global->GetData(),
-                                      false) == Map::RESULT_OK;
+                                      false) == Map::RESULT_SUCCESS;
     }
     NiShaderRegistry::ReleaseGlobalConstant(key);
     return inserted;
@@ -181,52 +184,65 @@ bool InsertGlobal(Map& target, const NiShaderConstantEntry& entry)
 
 } // namespace
 
-bool NSBConstantMap::InsertEntryForD3D9(NiShaderConstantMap& target, const NiShaderConstantEntry& entry,
-                                        const AttributeLookup& attributes)
+bool NSBConstantMap::InsertEntryForD3D9(NiD3DShaderConstantMap& target, const NiShaderConstantEntry& entry,
+                                        const NiShaderInfo* info)
 {
     switch (entry.GetKind()) {
     case Map::KIND_GLOBAL:
         return InsertGlobal(target, entry);
     case Map::KIND_ATTRIBUTE: {
-        const NiShaderAttributeInfo* attribute = attributes ? attributes(entry.GetKey()) : nullptr;
+        const NiShaderAttributeInfo* attribute = info ? info->GetAttributeInfoByName(entry.GetKey()) : nullptr;
         if (!attribute) {
             return false;
         }
         const AttributeValue value(*attribute);
         return target.InsertEntry(CutKey(entry.GetKey()).c_str(), entry.GetFlags(), entry.GetExtra(),
                                   entry.GetShaderRegister(), entry.GetRegisterCount(), entry.GetVariableName(),
-                                  value.GetSize(), value.GetStride(), value.GetData(), true) == Map::RESULT_OK;
+                                  value.GetSize(), value.GetStride(), value.GetData(), true) == Map::RESULT_SUCCESS;
     }
     default:
         // Copied: the binary shader built from this map may outlive the NSB shader and its entries.
         return target.InsertEntry(CutKey(entry.GetKey()).c_str(), entry.GetFlags(), entry.GetExtra(),
                                   entry.GetShaderRegister(), entry.GetRegisterCount(), entry.GetVariableName(),
                                   entry.GetDataSize(), entry.GetDataStride(), entry.GetData(),
-                                  entry.GetData() != nullptr) == Map::RESULT_OK;
+                                  entry.GetData() != nullptr) == Map::RESULT_SUCCESS;
     }
 }
 
-NiShaderConstantMapPtr NSBConstantMap::BuildD3D9Map(uint32_t programType, const MapFactory& createMap,
-                                                            const AttributeLookup& attributes,
-                                                            const char* operation) const
+NiPointer<NiD3DShaderConstantMap> NSBConstantMap::GetVertexConstantMap(const NiShaderInfo* info) const
 {
-    if (m_uiProgramType != programType || !HasEntries() || !createMap) {
+    return BuildD3D9Map(PROGRAM_VERTEX, info, "GetVertexConstantMap");
+}
+
+NiPointer<NiD3DShaderConstantMap> NSBConstantMap::GetGeometryConstantMap(const NiShaderInfo*) const
+{
+    return nullptr;  // Direct3D 9 has no geometry programs
+}
+
+NiPointer<NiD3DShaderConstantMap> NSBConstantMap::GetPixelConstantMap(const NiShaderInfo* info) const
+{
+    return BuildD3D9Map(PROGRAM_PIXEL, info, "GetPixelConstantMap");
+}
+
+NiPointer<NiD3DShaderConstantMap> NSBConstantMap::BuildD3D9Map(uint32_t programType, const NiShaderInfo* info,
+                                                               const char* operation) const
+{
+    if (!NiRenderer::GetCurrent() || m_uiProgramType != programType || !HasEntries()) {
         return nullptr;
     }
-    NiShaderConstantMapPtr map = createMap(programType);
-    if (map) {
-        InsertEntriesForD3D9(*map, attributes, operation);
-    }
+    // Another current renderer leaves the map unbound; its entries are made all the same.
+    NiPointer<NiD3DShaderConstantMap> map = new NiD3DShaderConstantMap(NiDX9Renderer::GetCurrentDX9(), programType);
+    InsertEntriesForD3D9(*map, info, operation);
     return map;
 }
 
-void NSBConstantMap::InsertEntriesForD3D9(NiShaderConstantMap& target, const AttributeLookup& attributes,
+void NSBConstantMap::InsertEntriesForD3D9(NiD3DShaderConstantMap& target, const NiShaderInfo* info,
                                           const char* operation) const
 {
     for (const EntryList* list : {&m_kMain, FindPlatformList(PLATFORM_DX9)}) {
         for (NiTListIterator pos = list->entries.GetHeadPos(); pos;) {
             const NiShaderConstantEntry* entry = list->entries.GetNext(pos);
-            if (!InsertEntryForD3D9(target, *entry, attributes)) {
+            if (!InsertEntryForD3D9(target, *entry, info)) {
                 NiShaderRegistry::ReportError(1, 1,
                                               "* ERROR: NSBConstantMap::%s\n"
                                               "    Failed processing of entry %s\n",
