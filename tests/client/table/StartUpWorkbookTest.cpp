@@ -1,0 +1,436 @@
+// The whole table system started in the workbook mode (FT_EXCEL) over a program folder, against the same
+// data started from table files (FT_FILE): every manager is created, and the map, NPC, quest, event,
+// tamer, world map and nature tables hold the same records either way.
+
+#include "client/table/CsAchieveMng.h"
+#include "client/table/CsAddExpMng.h"
+#include "client/table/CsBaseMng.h"
+#include "client/table/CsBattleTableMng.h"
+#include "client/table/CsBuffMng.h"
+#include "client/table/CsCashShopMng.h"
+#include "client/table/CsCharCreateMng.h"
+#include "client/table/CsCuidMng.h"
+#include "client/table/CsEventTableMng.h"
+#include "client/table/CsEvolutionMng.h"
+#include "client/table/CsExtraEvolutionMng.h"
+#include "client/table/CsGotchaMng.h"
+#include "client/table/CsHelp.h"
+#include "client/table/CsInfiniteWarMng.h"
+#include "client/table/CsItemMng.h"
+#include "client/table/CsMapCharLightMng.h"
+#include "client/table/CsMapListMng.h"
+#include "client/table/CsMapMng.h"
+#include "client/table/CsMapMonsterMng.h"
+#include "client/table/CsMapNpcMng.h"
+#include "client/table/CsMapObjectMng.h"
+#include "client/table/CsMapPortalMng.h"
+#include "client/table/CsMapRegionMng.h"
+#include "client/table/CsMapResurrectionMng.h"
+#include "client/table/CsMapStartMng.h"
+#include "client/table/CsMonsterMng.h"
+#include "client/table/CsMoveObjectMng.h"
+#include "client/table/CsNatureMng.h"
+#include "client/table/CsNpcMng.h"
+#include "client/table/CsParcelMng.h"
+#include "client/table/CsPelkoMng.h"
+#include "client/table/CsQuestMng.h"
+#include "client/table/CsRewardMng.h"
+#include "client/table/CsSceneDataMng.h"
+#include "client/table/CsServerLineUpMng.h"
+#include "client/table/CsServerTransferMng.h"
+#include "client/table/CsSkillMng.h"
+#include "client/table/CsTableMng.h"
+#include "client/table/CsTableObjMng.h"
+#include "client/table/CsTacticsMng.h"
+#include "client/table/CsTalkMng.h"
+#include "client/table/CsTamerMng.h"
+#include "client/table/CsTranslateMng.h"
+#include "client/table/CsUITextMng.h"
+#include "client/table/CsWeatherMng.h"
+#include "client/table/CsWorldMapMng.h"
+#include "client/table/CsZavoViruziMng.h"
+
+#include "EventTableData.h"
+#include "MapWorkbookData.h"
+#include "NpcTableData.h"
+#include "QuestTableData.h"
+#include "TableTestFolder.h"
+#include "TamerTableData.h"
+#include "WorkbookRoundTrip.h"
+#include "WorldMapTableData.h"
+#include "support/MessageBoxRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr const char* kKoreaBin = "Data\\Bin\\Korea_Tr";
+
+// Every manager global the start-up sets (the map group's sub-tables too). Swap() trades them for the
+// ones held here, so a second start-up runs beside the first; on destruction the managers of the
+// current start-up are released and the held ones are put back for the fixture to release.
+class HeldManagers {
+public:
+    HeldManagers()
+    {
+        Hold(g_pTranslateMng), Hold(g_pPelkoMng), Hold(g_pMonsterMng), Hold(g_pMapMng), Hold(g_pNpcMng);
+        Hold(g_pQuestMng), Hold(g_pItemMng), Hold(g_pBaseMng), Hold(g_pSkillMng), Hold(g_pNatureMng);
+        Hold(g_pCuidMng), Hold(g_pEventTableMng), Hold(g_pAddExpMng), Hold(g_pCashShopMng);
+        Hold(g_pAchieveMng), Hold(g_pSceneDataMng), Hold(g_pBuffMng), Hold(g_pServerLineUpMng);
+        Hold(g_pGotchaMng), Hold(g_pEvolutionMng), Hold(g_pTalkMng), Hold(g_pTacticsMng);
+        Hold(g_pWorldMapMng), Hold(g_pTamerMng), Hold(g_pHelp), Hold(g_pMoveObjectMng), Hold(g_pRewardMng);
+        Hold(g_pZavoViruziMng), Hold(g_pBattleTableMng), Hold(g_pServerTransferMng), Hold(g_pCharCreateMng);
+        Hold(g_pUITextMng), Hold(g_pInfiniteWarMng), Hold(g_pParcelMng), Hold(g_pExtraEvolutionMng);
+        Hold(g_pMapListMng), Hold(g_pMapStartMng), Hold(g_pMapPortalMng), Hold(g_pMapMonsterMng);
+        Hold(g_pMapNpcMng), Hold(g_pMapRegionMng), Hold(g_pMapResurrectionMng), Hold(g_pMapCharLightMng);
+        Hold(g_pWeatherMng), Hold(g_pTableObjMng), Hold(g_pMapObjectMng);
+    }
+    ~HeldManagers()
+    {
+        if (!m_bSwapped)
+            return;
+        CsTableMng::Delete();
+        Swap();
+    }
+    HeldManagers(const HeldManagers&) = delete;
+    HeldManagers& operator=(const HeldManagers&) = delete;
+
+    void Swap()
+    {
+        for (const std::function<void()>& fnSwap : m_kSwaps)
+            fnSwap();
+        m_bSwapped = !m_bSwapped;
+    }
+
+private:
+    template <typename T> void Hold(T*& pGlobal)
+    {
+        m_kSwaps.push_back([&pGlobal, pHeld = static_cast<T*>(nullptr)]() mutable { std::swap(pGlobal, pHeld); });
+    }
+
+    std::vector<std::function<void()>> m_kSwaps;
+    bool m_bSwapped = false;
+};
+
+// The tables whose records the start-up comparison does not cover here (each has its own round trip):
+// every section of their files is empty, as a count of 0 or an empty name with a count of 0.
+struct EmptyFile {
+    const char* szName;
+    size_t nBytes;
+};
+constexpr EmptyFile kEmptyFiles[] = {
+    { "Pelko_List.bin", 4 },  { "Ride.bin", 4 },          { "New_Element.bin", 8 },  { "Pelko_Book.bin", 16 },
+    { "Data_Exchange.bin", 4 }, { "Monster.bin", 16 },    { "ItemList.bin", 52 },     { "QVBase.bin", 64 },
+    { "Skill.bin", 12 },      { "Cuid.bin", 8 },          { "AddExp.bin", 4 },       { "CashShop.bin", 8 },
+    { "Achieve.bin", 72 },    { "Scene.bin", 8 },         { "Buff.bin", 4 },         { "Gotcha.bin", 12 },
+    { "PelkoEvo.bin", 8 },    { "Talk.bin", 20 },         { "Tactics.bin", 12 },     { "Reward.bin", 4 },
+    { "MasterCard.bin", 32 }, { "BattleTable.bin", 12 },  { "ServerTransfer.bin", 4 }, { "CharCreateTable.bin", 8 },
+    { "UIText.bin", 4 },      { "InfiniteWar.bin", 20 },  { "PelkoParcel.bin", 4 },  { "ExtraExchange.bin", 4 },
+};
+
+// The workbooks of those tables: the sheets whose absence shows a box or fails the start-up, each with
+// its heading rows and no data row.
+void WriteEmptyWorkbooks()
+{
+    const auto fnWrite = [](const char* szPath, std::initializer_list<const wchar_t*> kSheets) {
+        test::WorkbookWriter kBook;
+        for (const wchar_t* szSheet : kSheets)
+            kBook.Sheet(szSheet).Row(0, { L"heading" }).Row(1, { L"heading" });
+        ASSERT_TRUE(table_test::SaveWorkbook(kBook, szPath));
+    };
+    fnWrite(GetWorkbookPath("QV_Pelko_List"), { L"Pelko_List", L"Skill_Code", L"Data_Exchange" });
+    fnWrite(GetWorkbookPath("QV_Pelko_Book"), { L"Data", L"Exception_Pelko", L"Book_Deck", L"Composition_Deck" });
+    fnWrite(GetWorkbookPath("QV_Item_List"), { L"Skill_Code", L"Item_Make", L"XAI_Data" });
+    fnWrite(GetWorkbookPath("QV_QuestItem_List"), { L"Item" });
+    fnWrite(GetWorkbookPath("QV_Achieve"), { L"Data", L"QV_Achieve" });
+    fnWrite(GetCharCreateWorkbookPath(), { L"TamerCreateList", L"PelkoCreateList" });
+    fnWrite(GetUITextWorkbookPath(), { L"QV_UiText" });
+}
+
+// The loose files that the workbook mode still reads, empty.
+const test::TableFileSet LooseFiles()
+{
+    test::TableFileSet kFiles;
+    kFiles.Add(CsHelp::kKoreanHelpPath, std::string(8, '\0'))
+        .Add(CsMoveObjectMng::kFilePath, std::string(4, '\0'))
+        .Add(CsTableObjMng::kFirstFilePath, std::string(4, '\0'))
+        .Add(CsTableObjMng::kSecondFilePath, std::string(4, '\0'));
+    return kFiles;
+}
+
+// The records of the tables compared here, in both forms.
+struct ProgramData {
+    table_test::MapData kMap = table_test::MakeMapData(L"시작의 마을");
+    std::vector<npc_data::NpcRow> vecNpcs = npc_data::RoundTripNpcs(L"상인 아저씨");
+    std::vector<CsNpcMng::sMODEL_INFO> vecModels = { npc_data::Model(77), npc_data::Model(78) };
+    std::vector<CsNpcMng::sNPC_EVENT> vecNpcEvents = { npc_data::NpcEvent(1), npc_data::NpcEvent(2) };
+    std::vector<quest_data::QuestFixture> vecQuests = { quest_data::FullQuest(), quest_data::Quest(1002, true, L"둘"),
+                                                        quest_data::Quest(1003, false, L"버림") };
+    event_data::EventBook kEvents = event_data::MakeEventBook(true);
+    std::vector<CsTamerMng::sTAMER> vecTamers = { tamer_data::FullTamer(1, L"마사루", L"마사루 설명"),
+                                                  tamer_data::FullTamer(2, L"b") };
+    std::vector<CsTamerMng::sEMOTION> vecEmotions = { tamer_data::Emotion(4, { L"/hi", L"hello", L"/wave" }),
+                                                      tamer_data::Emotion(5, { L"/bye" }) };
+    std::vector<CsWorldMapMng::sWORLD_INFO> vecWorlds = { world_map_data::FullWorld(1, 1, L"파일섬"),
+                                                          world_map_data::FullWorld(2, 0, L"second") };
+    std::vector<CsWorldMapMng::sAREA> vecAreas = { world_map_data::FullArea(101, 1, L"파일섬", 1500),
+                                                   world_map_data::FullArea(102, 2, L"b", 7) };
+};
+
+test::TableFileSet TableFiles(const ProgramData& d)
+{
+    const std::string kBin = std::string(kKoreaBin) + "\\";
+    test::TableFileSet kFiles = table_test::MapFiles(d.kMap, kKoreaBin);
+    std::vector<std::string> vecNpcFile;
+    for (const npc_data::NpcRow& n : d.vecNpcs)
+        vecNpcFile.push_back(npc_data::Npc(n.kRecord, n.kFileTail, ""));
+    kFiles.Add(kBin + "Npc.bin", npc_data::NpcFile(vecNpcFile, d.vecModels, d.vecNpcEvents))
+        .Add(kBin + "Quest.bin", quest_data::QuestFile(d.vecQuests))
+        .Add(kBin + "Event.bin", d.kEvents.kFile.Str(true))
+        .Add(kBin + "TamerList.bin", tamer_data::TamerFile(d.vecTamers, d.vecEmotions))
+        .Add(kBin + "WorldMap.bin", world_map_data::WorldMapFile(d.vecWorlds, d.vecAreas));
+    for (const EmptyFile& f : kEmptyFiles)
+        kFiles.Add(kBin + f.szName, std::string(f.nBytes, '\0'));
+    return kFiles;
+}
+
+void WriteWorkbooks(const ProgramData& d)
+{
+    table_test::WriteMapWorkbooks(d.kMap, true);
+    npc_data::WriteNpcWorkbook(d.vecNpcs, d.vecModels, d.vecNpcEvents);
+    quest_data::WriteQuestWorkbook(d.vecQuests, 9);
+    event_data::WriteEventWorkbook(d.kEvents, true, true);
+    tamer_data::WriteTamerWorkbook(d.vecTamers, d.vecEmotions, true);
+    world_map_data::WriteWorldMapWorkbook(d.vecWorlds, d.vecAreas, { 1500, 7 }, true);
+}
+
+// The flags of the application's start-up, with every map sub-table on and the map monsters from
+// their file, so the start from table files reads each sub-table's file.
+void SetStartUpFlags()
+{
+    CsTableMng::ResetUseFlags();
+    CsTableMng::SetStartUpUseFlags();
+    CsMapMng::ResetUseFlags();
+    CsMapMng::SetUseFlag(MAP_TABLE_MONSTER, CsMapMonsterMng::kSourceFile);
+}
+
+// Every manager of the start-up exists.
+void ExpectEveryManager()
+{
+    const void* const aManagers[] = {
+        g_pPelkoMng,       g_pMonsterMng,        g_pMapMng,          g_pNpcMng,          g_pQuestMng,
+        g_pItemMng,        g_pBaseMng,           g_pSkillMng,        g_pNatureMng,       g_pCuidMng,
+        g_pEventTableMng,  g_pAddExpMng,         g_pCashShopMng,     g_pAchieveMng,      g_pSceneDataMng,
+        g_pBuffMng,        g_pGotchaMng,         g_pEvolutionMng,    g_pTalkMng,         g_pTacticsMng,
+        g_pWorldMapMng,    g_pTamerMng,          g_pHelp,            g_pMoveObjectMng,   g_pRewardMng,
+        g_pZavoViruziMng,  g_pBattleTableMng,    g_pServerTransferMng, g_pCharCreateMng, g_pUITextMng,
+        g_pInfiniteWarMng, g_pParcelMng,         g_pExtraEvolutionMng, g_pMapListMng,    g_pMapStartMng,
+        g_pMapPortalMng,   g_pMapMonsterMng,     g_pMapNpcMng,       g_pMapRegionMng,    g_pMapResurrectionMng,
+        g_pMapCharLightMng, g_pWeatherMng,       g_pTableObjMng,     g_pMapObjectMng,
+    };
+    for (size_t i = 0; i < std::size(aManagers); ++i)
+        EXPECT_NE(aManagers[i], nullptr) << "manager " << i;
+    EXPECT_EQ(g_pTranslateMng, nullptr) << "the translation table's flag is never set";
+    EXPECT_EQ(g_pServerLineUpMng, nullptr) << "country 100 has no server line-up";
+}
+
+// The managers of the start-up from table files, for the comparison with the workbook start-up.
+struct FileManagers {
+    const CsMapListMng* pMapList = g_pMapListMng;
+    const CsMapPortalMng* pPortal = g_pMapPortalMng;
+    const CsMapRegionMng* pRegion = g_pMapRegionMng;
+    const CsWeatherMng* pWeather = g_pWeatherMng;
+    const CsMapObjectMng* pObject = g_pMapObjectMng;
+    const CsMapNpcMng* pMapNpc = g_pMapNpcMng;
+    const CsMapMonsterMng* pMonster = g_pMapMonsterMng;
+    const CsMapCharLightMng* pLight = g_pMapCharLightMng;
+    const CsMapStartMng* pStart = g_pMapStartMng;
+    const CsMapResurrectionMng* pResurrection = g_pMapResurrectionMng;
+    const CsNatureMng* pNature = g_pNatureMng;
+    const CsNpcMng* pNpc = g_pNpcMng;
+    const CsQuestMng* pQuest = g_pQuestMng;
+    CsEventTableMng* pEvent = g_pEventTableMng; // its monthly lookup is not const
+    const CsTamerMng* pTamer = g_pTamerMng;
+    const CsWorldMapMng* pWorldMap = g_pWorldMapMng;
+};
+
+void ExpectSameMapGroup(const FileManagers& f)
+{
+    table_test::ExpectSameRecords(f.pMapList->GetMapListMap(), g_pMapListMng->GetMapListMap());
+    EXPECT_EQ(g_pMapListMng->GetMapListMap().size(), 1u);
+    table_test::ExpectSameRecords(f.pPortal->GetGroupMap().at(3), g_pMapPortalMng->GetGroupMap().at(3));
+    table_test::ExpectSameRecordList(f.pRegion->GetRegionList(3), g_pMapRegionMng->GetRegionList(3));
+    table_test::ExpectSameRecordList(f.pRegion->GetLimitEvoList(3), g_pMapRegionMng->GetLimitEvoList(3));
+    table_test::ExpectSameRecordList(f.pRegion->GetBuffRegionList(3), g_pMapRegionMng->GetBuffRegionList(3));
+    EXPECT_EQ(g_pMapRegionMng->GetRegionList(3).size(), 1u);
+
+    const CsWeatherMng::ZoneList& kFileZones = f.pWeather->GetZoneList(3);
+    const CsWeatherMng::ZoneList& kBookZones = g_pWeatherMng->GetZoneList(3);
+    ASSERT_EQ(kFileZones.size(), 1u);
+    ASSERT_EQ(kBookZones.size(), 1u);
+    EXPECT_EQ(std::memcmp(&kFileZones[0].kInfo, &kBookZones[0].kInfo, sizeof(CsWeatherMng::sZONE_INFO)), 0);
+    table_test::ExpectSameRecordList(kFileZones[0].vecPhase, kBookZones[0].vecPhase);
+
+    ASSERT_NE(f.pObject->GetMapObjects(3), nullptr);
+    ASSERT_NE(g_pMapObjectMng->GetMapObjects(3), nullptr);
+    const CsMapObjectMng::GroupList* pFileGroups = CsMapObjectMng::FindObject(*f.pObject->GetMapObjects(3), 7);
+    const CsMapObjectMng::GroupList* pBookGroups = CsMapObjectMng::FindObject(*g_pMapObjectMng->GetMapObjects(3), 7);
+    ASSERT_NE(pFileGroups, nullptr);
+    ASSERT_NE(pBookGroups, nullptr);
+    ASSERT_EQ(pFileGroups->size(), pBookGroups->size());
+    for (size_t i = 0; i < pFileGroups->size(); ++i)
+        table_test::ExpectSameRecordList((*pFileGroups)[i], (*pBookGroups)[i]);
+
+    const CsMapNpcMng::sMAP_NPC* pFileNpc = f.pMapNpc->FindPlacement(90001);
+    const CsMapNpcMng::sMAP_NPC* pBookNpc = g_pMapNpcMng->FindPlacement(90001);
+    ASSERT_NE(pFileNpc, nullptr);
+    ASSERT_NE(pBookNpc, nullptr);
+    EXPECT_EQ(std::memcmp(pFileNpc, pBookNpc, sizeof(CsMapNpcMng::sMAP_NPC)), 0);
+    EXPECT_EQ(g_pMapNpcMng->GetNpcList(3).size(), f.pMapNpc->GetNpcList(3).size());
+
+    table_test::ExpectSameRecordList(f.pMonster->GetList(3), g_pMapMonsterMng->GetList(3));
+    EXPECT_EQ(g_pMapMonsterMng->GetList(3).size(), 1u);
+    table_test::ExpectSameRecordList(f.pLight->GetLightList(3).vecLight, g_pMapCharLightMng->GetLightList(3).vecLight);
+    EXPECT_EQ(g_pMapCharLightMng->GetLightList(3).vecLight.size(), 2u);
+
+    // The two workbook-only tables read the same "Map" workbook in both modes.
+    table_test::ExpectSameRecordList(f.pStart->GetStartList(3), g_pMapStartMng->GetStartList(3));
+    EXPECT_EQ(g_pMapStartMng->GetStartList(3).size(), 2u);
+    table_test::ExpectSameRecordList(f.pResurrection->GetResurrectionList(3),
+                                     g_pMapResurrectionMng->GetResurrectionList(3));
+    EXPECT_EQ(g_pMapResurrectionMng->GetResurrectionList(3).size(), 1u);
+
+    table_test::ExpectSameRecords(f.pNature->GetNatureMap(), g_pNatureMng->GetNatureMap());
+    EXPECT_EQ(g_pNatureMng->GetNatureMap().size(), 2u);
+}
+
+void ExpectSameNpcs(const CsNpcMng& kFile, size_t nCount)
+{
+    ASSERT_EQ(g_pNpcMng->GetNpcMap().size(), nCount);
+    ASSERT_EQ(kFile.GetNpcMap().size(), nCount);
+    for (const auto& [nID, pNpc] : kFile.GetNpcMap()) {
+        SCOPED_TRACE(nID);
+        const CsNpcMng::sNPC* pOther = FindRecord(g_pNpcMng->GetNpcMap(), nID);
+        ASSERT_NE(pOther, nullptr);
+        npc_data::ExpectSameNpc(*pNpc, *pOther);
+    }
+    table_test::ExpectSameRecords(kFile.GetModelMap(), g_pNpcMng->GetModelMap());
+    for (uint32_t nEvent : { 1u, 2u }) {
+        ASSERT_NE(g_pNpcMng->FindNpcEvent(nEvent), nullptr);
+        EXPECT_EQ(std::memcmp(kFile.FindNpcEvent(nEvent), g_pNpcMng->FindNpcEvent(nEvent), sizeof(CsNpcMng::sNPC_EVENT)), 0);
+    }
+}
+
+// The quests of both start-ups are the same but for their four scene links: in the workbook mode the
+// scene table clears them in every quest and sets those its "scene_info" sheet names (none here), while
+// from table files they stay as the quest file gave them.
+void ExpectSameQuests(const CsQuestMng& kFile)
+{
+    ASSERT_EQ(g_pQuestMng->GetQuestMap().size(), 2u) << "keep flag 0: not stored";
+    for (const auto& [nID, pQuest] : kFile.GetQuestMap()) {
+        SCOPED_TRACE(nID);
+        const CsQuestMng::sINFO* pBook = g_pQuestMng->FindQuest(nID);
+        ASSERT_NE(pBook, nullptr);
+        for (int32_t nLink : pBook->aTrailing)
+            EXPECT_EQ(nLink, 0);
+        CsQuestMng::sINFO kBook = *pBook;
+        std::copy(std::begin(pQuest->aTrailing), std::end(pQuest->aTrailing), kBook.aTrailing);
+        quest_data::ExpectSameQuest(*pQuest, kBook);
+    }
+    const int32_t aFileLinks[] = { 21, 22, 0, 0 };
+    EXPECT_TRUE(std::equal(std::begin(aFileLinks), std::end(aFileLinks), kFile.FindQuest(1001)->aTrailing));
+}
+
+void ExpectSameEvents(CsEventTableMng& kFile, const event_data::EventBook& b)
+{
+    CsEventTableMng& kBook = *g_pEventTableMng;
+    EXPECT_EQ(std::memcmp(&kFile.GetAttendanceStart(), &kBook.GetAttendanceStart(), sizeof(CsEventTableMng::sDATE_TIME)), 0);
+    EXPECT_EQ(std::memcmp(&kFile.GetAttendanceEnd(), &kBook.GetAttendanceEnd(), sizeof(CsEventTableMng::sDATE_TIME)), 0);
+    EXPECT_EQ(kBook.GetEventCount(), kFile.GetEventCount());
+    for (const CsEventTableMng::sEVENT& e : b.kFile.vecEvent)
+        event_data::ExpectSameEvent(kFile, kBook, e.nKey);
+    ASSERT_EQ(kBook.GetFriendlyCount(), 2u) << "country 100 reads the friendship sheet";
+    for (uint32_t nKey = 0; nKey < kFile.GetFriendlyCount(); ++nKey)
+        EXPECT_EQ(std::memcmp(kFile.GetFriendly(nKey), kBook.GetFriendly(nKey), sizeof(CsEventTableMng::sFRIENDLY)), 0);
+    ASSERT_NE(kBook.GetExam(3), nullptr);
+    EXPECT_EQ(kBook.GetExam(3)->kText, kFile.GetExam(3)->kText);
+    EXPECT_EQ(kBook.GetExam(3)->vecAnswer, kFile.GetExam(3)->vecAnswer);
+    ASSERT_NE(kBook.GetExamTime(4), nullptr);
+    EXPECT_EQ(std::memcmp(kFile.GetExamTime(4), kBook.GetExamTime(4), sizeof(CsEventTableMng::sEXAM_TIME)), 0);
+    const CsEventTableMng::sMONTHLY* pMonthly = kBook.GetMonthly(CsEventTableMng::BASE_MONTHLY, 3);
+    ASSERT_NE(pMonthly, nullptr);
+    EXPECT_EQ(std::memcmp(kFile.GetMonthly(CsEventTableMng::BASE_MONTHLY, 3), pMonthly, sizeof(CsEventTableMng::sMONTHLY)), 0);
+}
+
+void ExpectSameWorldMap(const CsWorldMapMng& kFile)
+{
+    ASSERT_EQ(g_pWorldMapMng->GetWorldMap().size(), 2u);
+    for (const auto& [nId, pWorld] : kFile.GetWorldMap()) {
+        const CsWorldMapMng::sWORLD* pOther = g_pWorldMapMng->GetWorld(static_cast<uint16_t>(nId));
+        ASSERT_NE(pOther, nullptr);
+        EXPECT_EQ(std::memcmp(&pWorld->kInfo, &pOther->kInfo, sizeof(CsWorldMapMng::sWORLD_INFO)), 0) << nId;
+        EXPECT_EQ(pWorld->GetAreaList().size(), pOther->GetAreaList().size());
+    }
+    table_test::ExpectSameRecords(kFile.GetAreaMap(), g_pWorldMapMng->GetAreaMap());
+}
+
+// A start-up in a mode other than the pack's shows its one box, and nothing else does.
+void ExpectOnlyTheModeBox(const test::MessageBoxRecorder& kBoxes)
+{
+    const std::vector<test::RecordedBox> vecBoxes = kBoxes.Boxes();
+    ASSERT_GE(vecBoxes.size(), 1u);
+    EXPECT_EQ(vecBoxes[0].text, L"FileTable Type not FT_FILEPACK");
+    for (size_t i = 1; i < vecBoxes.size(); ++i)
+        ADD_FAILURE() << "another box: " << testing::PrintToString(vecBoxes[i].text);
+}
+
+class StartUpTest : public table_test::TableFolderTest {};
+
+} // namespace
+
+TEST_F(StartUpTest, TheWorkbookStartUpHoldsTheRecordsOfTheTableFileStartUp)
+{
+    g_nCountryCode = 100; // the workbook paths are the country's
+    const ProgramData d;
+    WriteLoose(TableFiles(d));
+    WriteLoose(LooseFiles());
+    WriteWorkbooks(d);
+    WriteEmptyWorkbooks();
+
+    SetStartUpFlags();
+    {
+        test::MessageBoxRecorder kBoxes;
+        const bool bStarted = CsTableMng::Init(FT_FILE, 100);
+        ExpectOnlyTheModeBox(kBoxes);
+        ASSERT_TRUE(bStarted);
+    }
+    ExpectEveryManager();
+    const FileManagers f;
+
+    HeldManagers kFileStartUp;
+    kFileStartUp.Swap();
+    SetStartUpFlags();
+    test::MessageBoxRecorder kBoxes;
+    const bool bStarted = CsTableMng::Init(FT_EXCEL, 100);
+    ExpectOnlyTheModeBox(kBoxes);
+    ASSERT_TRUE(bStarted);
+    ExpectEveryManager();
+
+    ExpectSameMapGroup(f);
+    ExpectSameNpcs(*f.pNpc, d.vecNpcs.size());
+    ExpectSameQuests(*f.pQuest);
+    ExpectSameEvents(*f.pEvent, d.kEvents);
+    table_test::ExpectSameRecords(f.pTamer->GetTamerMap(), g_pTamerMng->GetTamerMap());
+    table_test::ExpectSameRecords(f.pTamer->GetEmotionMap(), g_pTamerMng->GetEmotionMap());
+    EXPECT_EQ(g_pTamerMng->GetTamerMap().size(), 2u);
+    ExpectSameWorldMap(*f.pWorldMap);
+}
