@@ -58,7 +58,9 @@
 #include "TamerTableData.h"
 #include "WorkbookRoundTrip.h"
 #include "WorldMapTableData.h"
+#include "pack/PackPathHash.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/TableFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +70,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -128,13 +131,12 @@ struct EmptyFile {
     size_t nBytes;
 };
 constexpr EmptyFile kEmptyFiles[] = {
-    { "Pelko_List.bin", 4 },  { "Ride.bin", 4 },          { "New_Element.bin", 8 },  { "Pelko_Book.bin", 16 },
-    { "Data_Exchange.bin", 4 }, { "Monster.bin", 16 },    { "ItemList.bin", 52 },     { "QVBase.bin", 64 },
-    { "Skill.bin", 12 },      { "Cuid.bin", 8 },          { "AddExp.bin", 4 },       { "CashShop.bin", 8 },
-    { "Achieve.bin", 72 },    { "Scene.bin", 8 },         { "Buff.bin", 4 },         { "Gotcha.bin", 12 },
-    { "PelkoEvo.bin", 8 },    { "Talk.bin", 20 },         { "Tactics.bin", 12 },     { "Reward.bin", 4 },
-    { "MasterCard.bin", 32 }, { "BattleTable.bin", 12 },  { "ServerTransfer.bin", 4 }, { "CharCreateTable.bin", 8 },
-    { "UIText.bin", 4 },      { "InfiniteWar.bin", 20 },  { "PelkoParcel.bin", 4 },  { "ExtraExchange.bin", 4 },
+    { "Pelko_List.bin", 4 },     { "Ride.bin", 4 },         { "New_Element.bin", 8 },     { "Pelko_Book.bin", 16 },
+    { "Data_Exchange.bin", 4 },  { "Monster.bin", 16 },     { "ItemList.bin", 52 },       { "QVBase.bin", 64 },
+    { "Skill.bin", 12 },         { "Cuid.bin", 8 },         { "CashShop.bin", 8 },        { "Achieve.bin", 72 },
+    { "Scene.bin", 8 },          { "Buff.bin", 4 },         { "Gotcha.bin", 12 },         { "PelkoEvo.bin", 8 },
+    { "Talk.bin", 20 },          { "Tactics.bin", 12 },     { "Reward.bin", 4 },          { "MasterCard.bin", 32 },
+    { "BattleTable.bin", 12 },   { "ServerTransfer.bin", 4 }, { "InfiniteWar.bin", 20 },  { "ExtraExchange.bin", 4 },
 };
 
 // The workbooks of those tables: the sheets whose absence shows a box or fails the start-up, each with
@@ -152,8 +154,6 @@ void WriteEmptyWorkbooks()
     fnWrite(GetWorkbookPath("QV_Item_List"), { L"Skill_Code", L"Item_Make", L"XAI_Data" });
     fnWrite(GetWorkbookPath("QV_QuestItem_List"), { L"Item" });
     fnWrite(GetWorkbookPath("QV_Achieve"), { L"Data", L"QV_Achieve" });
-    fnWrite(GetCharCreateWorkbookPath(), { L"TamerCreateList", L"PelkoCreateList" });
-    fnWrite(GetUITextWorkbookPath(), { L"QV_UiText" });
 }
 
 // The loose files that the workbook mode still reads, empty.
@@ -185,6 +185,78 @@ struct ProgramData {
     std::vector<CsWorldMapMng::sAREA> vecAreas = { world_map_data::FullArea(101, 1, L"파일섬", 1500),
                                                    world_map_data::FullArea(102, 2, L"b", 7) };
 };
+
+// Records of four of the core tables, in both forms, so the comparison covers tables of both kinds.
+struct CoreData {
+    std::vector<uint32_t> vecParcel = { 31001, 31002 };
+    std::vector<CsAddExpMng::sINFO> vecAddExp = { AddExp(1, 10, L"불꽃"), AddExp(7, 20, L"얼음") };
+    std::vector<std::pair<std::string, std::wstring>> vecTexts = { { "ITEM_SCAN_OUTPUT_TEXT", L"분석 결과" },
+                                                                   { "EMPTY_TEXT", L"" } };
+
+    static CsAddExpMng::sINFO AddExp(int32_t nID, int32_t nValue, const wchar_t* szName)
+    {
+        CsAddExpMng::sINFO kInfo{};
+        kInfo.nID = nID;
+        kInfo.nCol3 = nValue;
+        kInfo.nCol5 = -4;
+        table_test::SetText(kInfo.szName, szName);
+        table_test::SetText(kInfo.szDesc, L"경험치 증가");
+        return kInfo;
+    }
+};
+
+void AddCoreFiles(const CoreData& c, test::TableFileSet& kFiles)
+{
+    const std::string kBin = std::string(kKoreaBin) + "\\";
+    kFiles.Add(kBin + "PelkoParcel.bin", test::TableFileWriter().PlainSection(c.vecParcel).Str())
+        .Add(kBin + "AddExp.bin", test::TableFileWriter().PlainSection(c.vecAddExp).Str());
+
+    test::TableFileWriter kTexts;
+    kTexts.Count(static_cast<int32_t>(c.vecTexts.size()));
+    for (const auto& [kKey, kText] : c.vecTexts)
+        kTexts.U64(PackPathHash(kKey.c_str())).WideText(kText);
+    kFiles.Add(kBin + "UIText.bin", kTexts.Str());
+
+    // Per tamer: id, offered flag, second flag, value B, text, value A, ids; per creature: id, the two
+    // flags, text.
+    test::TableFileWriter kCreate;
+    kCreate.Count(1).U32(80001).U8(1).U8(1).I32(-2).Text("tamer").I32(7).PlainSection(std::vector<uint32_t>{ 31001, 31002 });
+    kCreate.Count(1).U32(31001).U8(1).U8(0).Text("pelko");
+    kFiles.Add(kBin + "CharCreateTable.bin", kCreate.Str());
+}
+
+void WriteCoreWorkbooks(const CoreData& c)
+{
+    test::WorkbookWriter kParcel;
+    kParcel.Sheet(L"Pelko").Row(0, { L"id" }).Row(1, { L"" });
+    for (size_t i = 0; i < c.vecParcel.size(); ++i)
+        kParcel.Row(static_cast<int>(2 + i), { c.vecParcel[i] });
+    ASSERT_TRUE(table_test::SaveWorkbook(kParcel, GetWorkbookPath("QV_Parcel_Out")));
+
+    // Id in column 1, value 3, name 4, value 5, text 6, below three heading rows.
+    test::WorkbookWriter kAddExp;
+    kAddExp.Sheet(L"Exp_Buff").Row(0, { L"ver" }).Row(1, { L"head" }).Row(2, { L"id" });
+    for (size_t i = 0; i < c.vecAddExp.size(); ++i) {
+        const CsAddExpMng::sINFO& k = c.vecAddExp[i];
+        kAddExp.Row(static_cast<int>(3 + i), { test::Cell(), k.nID, test::Cell(), k.nCol3, std::wstring(k.szName), k.nCol5,
+                                               std::wstring(k.szDesc) });
+    }
+    ASSERT_TRUE(table_test::SaveWorkbook(kAddExp, GetAddEffectWorkbookPath()));
+
+    test::WorkbookWriter kTexts;
+    kTexts.Sheet(L"QV_UiText").Row(0, { L"tag", L"text" }).Row(1, { L"", L"" });
+    for (size_t i = 0; i < c.vecTexts.size(); ++i)
+        kTexts.Row(static_cast<int>(2 + i), { std::wstring(c.vecTexts[i].first.begin(), c.vecTexts[i].first.end()),
+                                              c.vecTexts[i].second });
+    ASSERT_TRUE(table_test::SaveWorkbook(kTexts, GetUITextWorkbookPath()));
+
+    test::WorkbookWriter kCreate;
+    kCreate.Sheet(L"TamerCreateList").Row(0, { L"id" }).Row(1, { L"" });
+    kCreate.Row(2, { 80001, L"", L"", true, true, -2, L"tamer", 7, 31001, 31002 });
+    kCreate.Sheet(L"PelkoCreateList").Row(0, { L"id" }).Row(1, { L"" });
+    kCreate.Row(2, { 31001, L"", L"", 1, 0, L"pelko" });
+    ASSERT_TRUE(table_test::SaveWorkbook(kCreate, GetCharCreateWorkbookPath()));
+}
 
 test::TableFileSet TableFiles(const ProgramData& d)
 {
@@ -261,6 +333,10 @@ struct FileManagers {
     CsEventTableMng* pEvent = g_pEventTableMng; // its monthly lookup is not const
     const CsTamerMng* pTamer = g_pTamerMng;
     const CsWorldMapMng* pWorldMap = g_pWorldMapMng;
+    const CsParcelMng* pParcel = g_pParcelMng;
+    const CsAddExpMng* pAddExp = g_pAddExpMng;
+    const CsUITextMng* pUIText = g_pUITextMng;
+    const CsCharCreateMng* pCharCreate = g_pCharCreateMng;
 };
 
 void ExpectSameMapGroup(const FileManagers& f)
@@ -393,6 +469,32 @@ void ExpectOnlyTheModeBox(const test::MessageBoxRecorder& kBoxes)
         ADD_FAILURE() << "another box: " << testing::PrintToString(vecBoxes[i].text);
 }
 
+void ExpectSameCoreTables(const FileManagers& f, const CoreData& c)
+{
+    EXPECT_EQ(g_pParcelMng->GetList(), f.pParcel->GetList());
+    EXPECT_EQ(g_pParcelMng->GetList(), c.vecParcel);
+    table_test::ExpectSameRecords(f.pAddExp->GetAddExpMap(), g_pAddExpMng->GetAddExpMap());
+    EXPECT_EQ(g_pAddExpMng->GetAddExpMap().size(), 2u);
+    EXPECT_EQ(g_pUITextMng->GetCount(), f.pUIText->GetCount());
+    for (const auto& [kKey, kText] : c.vecTexts) {
+        EXPECT_EQ(g_pUITextMng->GetText(kKey.c_str()), f.pUIText->GetText(kKey.c_str())) << kKey;
+        EXPECT_EQ(g_pUITextMng->GetText(kKey.c_str()), kText) << kKey;
+    }
+    const auto& kTamers = g_pCharCreateMng->GetTamerList();
+    ASSERT_EQ(kTamers.size(), 1u);
+    ASSERT_EQ(f.pCharCreate->GetTamerList().size(), 1u);
+    const CsCharCreateMng::sTAMER_CREATE& a = kTamers[0];
+    const CsCharCreateMng::sTAMER_CREATE& b = f.pCharCreate->GetTamerList()[0];
+    EXPECT_EQ(std::tie(a.nTamerId, a.nOffered, a.nSecondFlag, a.nValueA, a.nValueB, a.kText, a.vId),
+              std::tie(b.nTamerId, b.nOffered, b.nSecondFlag, b.nValueA, b.nValueB, b.kText, b.vId));
+    const auto& kPelkos = g_pCharCreateMng->GetPelkoList();
+    ASSERT_EQ(kPelkos.size(), 1u);
+    ASSERT_EQ(f.pCharCreate->GetPelkoList().size(), 1u);
+    const CsCharCreateMng::sPELKO_CREATE& p = kPelkos[0];
+    const CsCharCreateMng::sPELKO_CREATE& q = f.pCharCreate->GetPelkoList()[0];
+    EXPECT_EQ(std::tie(p.nPelkoId, p.nOffered, p.nSecondFlag, p.kText), std::tie(q.nPelkoId, q.nOffered, q.nSecondFlag, q.kText));
+}
+
 class StartUpTest : public table_test::TableFolderTest {};
 
 } // namespace
@@ -401,9 +503,13 @@ TEST_F(StartUpTest, TheWorkbookStartUpHoldsTheRecordsOfTheTableFileStartUp)
 {
     g_nCountryCode = 100; // the workbook paths are the country's
     const ProgramData d;
-    WriteLoose(TableFiles(d));
+    const CoreData c;
+    test::TableFileSet kFiles = TableFiles(d);
+    AddCoreFiles(c, kFiles);
+    WriteLoose(kFiles);
     WriteLoose(LooseFiles());
     WriteWorkbooks(d);
+    WriteCoreWorkbooks(c);
     WriteEmptyWorkbooks();
 
     SetStartUpFlags();
@@ -433,4 +539,5 @@ TEST_F(StartUpTest, TheWorkbookStartUpHoldsTheRecordsOfTheTableFileStartUp)
     table_test::ExpectSameRecords(f.pTamer->GetEmotionMap(), g_pTamerMng->GetEmotionMap());
     EXPECT_EQ(g_pTamerMng->GetTamerMap().size(), 2u);
     ExpectSameWorldMap(*f.pWorldMap);
+    ExpectSameCoreTables(f, c);
 }
