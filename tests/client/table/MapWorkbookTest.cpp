@@ -9,14 +9,15 @@
 #include "client/table/CsTableObjMng.h"
 #include "client/table/WorkbookPath.h"
 
-#include "MapWorkbookData.h"
 #include "MapTableFiles.h"
+#include "MapWorkbookData.h"
 #include "WorkbookRoundTrip.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -382,6 +383,36 @@ TEST_F(MapWorkbookTest, TheMapGroupLoadsEveryEnabledSubTableFromTheWorkbooksInMo
     EXPECT_EQ(g_pWeatherMng->GetZoneList(3).size(), 1u);
     EXPECT_NE(g_pTableObjMng, nullptr);
     EXPECT_TRUE(g_pMapObjectMng->HasMapObjects(3));
+    kGroup.Delete();
+    CsMapMng::ResetUseFlags();
+}
+
+TEST_F(MapWorkbookTest, InModeZeroTheGroupRunsItsElevenSubTablesInOrder)
+{
+    // Without any map workbook every sheet that checks its version shows its box: the boxes come in the
+    // group's order, and the group still creates all eleven sub-tables and succeeds.
+    g_nCountryCode = 100;
+    WriteLoose(test::TableFileSet()
+                   .Add(CsTableObjMng::kFirstFilePath, std::string(4, '\0'))
+                   .Add(CsTableObjMng::kSecondFilePath, std::string(4, '\0')));
+    CsMapMng::ResetUseFlags();
+    CsMapMng kGroup;
+    test::MessageBoxRecorder kBoxes;
+    ASSERT_TRUE(kGroup.Load("Data\\Bin\\Korea_Tr", FT_EXCEL));
+    const wchar_t* const kOrder[] = {
+        L"Map.xls list Sheet 의",           L"Map.xls Start Sheet 의",   L"MapPortal.xls Portal Sheet 의",
+        L"Map.xls Monster Sheet 의",        L"Map.xls Npc Sheet 의",     L"Map.xls Region Sheet 의",
+        L"Map.xls Resurrection Sheet 의",   L"MapCharLight.xls CharLight Sheet 의", L"Map.xls Weather Sheet 의",
+    };
+    const std::vector<test::RecordedBox> vecBoxes = kBoxes.Boxes();
+    ASSERT_EQ(vecBoxes.size(), std::size(kOrder));
+    for (size_t i = 0; i < std::size(kOrder); ++i)
+        EXPECT_EQ(vecBoxes[i].text.rfind(kOrder[i], 0), 0u) << testing::PrintToString(vecBoxes[i].text);
+    const void* const aSubTables[] = { g_pMapListMng,     g_pMapStartMng,      g_pMapPortalMng, g_pMapMonsterMng,
+                                       g_pMapNpcMng,      g_pMapRegionMng,     g_pMapResurrectionMng,
+                                       g_pMapCharLightMng, g_pWeatherMng,     g_pTableObjMng,  g_pMapObjectMng };
+    for (size_t i = 0; i < std::size(aSubTables); ++i)
+        EXPECT_NE(aSubTables[i], nullptr) << "sub-table " << i;
     kGroup.Delete();
     CsMapMng::ResetUseFlags();
 }
