@@ -131,12 +131,12 @@ struct EmptyFile {
     size_t nBytes;
 };
 constexpr EmptyFile kEmptyFiles[] = {
-    { "Pelko_List.bin", 4 },     { "Ride.bin", 4 },         { "New_Element.bin", 8 },     { "Pelko_Book.bin", 16 },
-    { "Data_Exchange.bin", 4 },  { "Monster.bin", 16 },     { "ItemList.bin", 52 },       { "QVBase.bin", 64 },
-    { "Skill.bin", 12 },         { "Cuid.bin", 8 },         { "CashShop.bin", 8 },        { "Achieve.bin", 72 },
-    { "Scene.bin", 8 },          { "Buff.bin", 4 },         { "Gotcha.bin", 12 },         { "PelkoEvo.bin", 8 },
-    { "Talk.bin", 20 },          { "Tactics.bin", 12 },     { "Reward.bin", 4 },          { "MasterCard.bin", 32 },
-    { "BattleTable.bin", 12 },   { "ServerTransfer.bin", 4 }, { "InfiniteWar.bin", 20 },  { "ExtraExchange.bin", 4 },
+    { "Pelko_List.bin", 4 },    { "Ride.bin", 4 },         { "New_Element.bin", 8 },      { "Pelko_Book.bin", 16 },
+    { "Data_Exchange.bin", 4 }, { "Monster.bin", 16 },     { "ItemList.bin", 52 },        { "QVBase.bin", 64 },
+    { "Skill.bin", 12 },        { "CashShop.bin", 8 },     { "Achieve.bin", 72 },         { "Scene.bin", 8 },
+    { "Gotcha.bin", 12 },       { "PelkoEvo.bin", 8 },     { "Talk.bin", 20 },            { "Tactics.bin", 12 },
+    { "Reward.bin", 4 },        { "MasterCard.bin", 32 },  { "BattleTable.bin", 12 },     { "ServerTransfer.bin", 4 },
+    { "InfiniteWar.bin", 20 },  { "ExtraExchange.bin", 4 },
 };
 
 // The workbooks of those tables: the sheets whose absence shows a box or fails the start-up, each with
@@ -186,13 +186,47 @@ struct ProgramData {
                                                    world_map_data::FullArea(102, 2, L"b", 7) };
 };
 
-// Records of four of the core tables, in both forms, so the comparison covers tables of both kinds.
+// Records of six of the core tables, in both forms, so the comparison covers tables of both kinds.
 struct CoreData {
+    std::vector<CsBuffMng::sBUFF_INFO> vecBuffs = { Buff(5, L"힘의 축복", 1, "buff_fire"), Buff(65535, L"끝", 2, "") };
+    // The workbook's texts are trimmed and lower-cased, empty and repeated ones dropped, and the chat
+    // texts put longest first: the file holds the result.
+    std::vector<CsCuidMng::sNAME_PATTERN> vecNames = { Name(L"gm", 1), Name(L"나쁜말", 2) };
+    std::vector<CsCuidMng::sCHAT_PATTERN> vecChats = { Chat(L"longest"), Chat(L"나쁜말"), Chat(L"ab") };
     std::vector<uint32_t> vecParcel = { 31001, 31002 };
     std::vector<CsAddExpMng::sINFO> vecAddExp = { AddExp(1, 10, L"불꽃"), AddExp(7, 20, L"얼음") };
     std::vector<std::pair<std::string, std::wstring>> vecTexts = { { "ITEM_SCAN_OUTPUT_TEXT", L"분석 결과" },
                                                                    { "EMPTY_TEXT", L"" } };
 
+    static CsBuffMng::sBUFF_INFO Buff(uint16_t nID, const wchar_t* szName, uint16_t nClass, const char* szEffect)
+    {
+        CsBuffMng::sBUFF_INFO kBuff{};
+        kBuff.nID = nID;
+        kBuff.nClass = nClass;
+        table_test::SetText(kBuff.szName, szName);
+        table_test::SetText(kBuff.szDesc, L"공격력 증가");
+        table_test::SetText(kBuff.szEffect, szEffect);
+        kBuff.nCol5 = 65535;
+        kBuff.nGroup = 7;
+        kBuff.nCol14 = -3;
+        kBuff.nCol15 = 100000;
+        kBuff.nCol17Flag = 1;
+        kBuff.nCol23 = 9;
+        return kBuff;
+    }
+    static CsCuidMng::sNAME_PATTERN Name(const wchar_t* szText, int32_t nMode)
+    {
+        CsCuidMng::sNAME_PATTERN kName{};
+        table_test::SetText(kName.szText, szText);
+        kName.nMode = nMode;
+        return kName;
+    }
+    static CsCuidMng::sCHAT_PATTERN Chat(const wchar_t* szText)
+    {
+        CsCuidMng::sCHAT_PATTERN kChat{};
+        table_test::SetText(kChat.szText, szText);
+        return kChat;
+    }
     static CsAddExpMng::sINFO AddExp(int32_t nID, int32_t nValue, const wchar_t* szName)
     {
         CsAddExpMng::sINFO kInfo{};
@@ -209,7 +243,9 @@ void AddCoreFiles(const CoreData& c, test::TableFileSet& kFiles)
 {
     const std::string kBin = std::string(kKoreaBin) + "\\";
     kFiles.Add(kBin + "PelkoParcel.bin", test::TableFileWriter().PlainSection(c.vecParcel).Str())
-        .Add(kBin + "AddExp.bin", test::TableFileWriter().PlainSection(c.vecAddExp).Str());
+        .Add(kBin + "AddExp.bin", test::TableFileWriter().PlainSection(c.vecAddExp).Str())
+        .Add(kBin + "Buff.bin", test::TableFileWriter().PlainSection(c.vecBuffs).Str())
+        .Add(kBin + "Cuid.bin", test::TableFileWriter().PlainSection(c.vecNames).PlainSection(c.vecChats).Str());
 
     test::TableFileWriter kTexts;
     kTexts.Count(static_cast<int32_t>(c.vecTexts.size()));
@@ -242,6 +278,35 @@ void WriteCoreWorkbooks(const CoreData& c)
                                                std::wstring(k.szDesc) });
     }
     ASSERT_TRUE(table_test::SaveWorkbook(kAddExp, GetAddEffectWorkbookPath()));
+
+    // Id in column 1, name 2, text 4, values 5 and 6, 13 to 15, flag 17 (5: on), effect 18, value 23.
+    test::WorkbookWriter kBuffs;
+    kBuffs.Sheet(L"Buff_Code").Row(0, { L"head" }).Row(1, { L"head" });
+    for (size_t i = 0; i < c.vecBuffs.size(); ++i) {
+        const CsBuffMng::sBUFF_INFO& k = c.vecBuffs[i];
+        std::vector<test::Cell> kRow(24);
+        kRow[1] = k.nID;
+        kRow[2] = std::wstring(k.szName);
+        kRow[4] = std::wstring(k.szDesc);
+        kRow[5] = k.nCol5;
+        kRow[6] = k.nClass;
+        kRow[13] = k.nGroup;
+        kRow[14] = k.nCol14;
+        kRow[15] = k.nCol15;
+        kRow[17] = k.nCol17Flag ? 5 : 0;
+        kRow[18] = std::wstring(k.szEffect, k.szEffect + std::strlen(k.szEffect));
+        kRow[23] = k.nCol23;
+        kBuffs.Row(static_cast<int>(2 + i), kRow);
+    }
+    ASSERT_TRUE(table_test::SaveWorkbook(kBuffs, GetWorkbookPath("QV_Buff")));
+
+    test::WorkbookWriter kCuid;
+    kCuid.Sheet(L"ID").Row(0, { L"no", L"text", L"mode" });
+    kCuid.Row(1, { 1, L"gm", 1 }).Row(2, { 2, L"", 1 }).Row(3, { 3, L"나쁜말", 2 });
+    kCuid.Sheet(L"Chatting").Row(0, { L"no", L"text" });
+    kCuid.Row(1, { 1, L"  AB\t" }).Row(2, { 2, L"나쁜말" }).Row(3, { 3, L"ab" }).Row(4, { 4, L" \n" });
+    kCuid.Row(5, { 5, L"LONGEST" });
+    ASSERT_TRUE(table_test::SaveWorkbook(kCuid, GetCuidWorkbookPath()));
 
     test::WorkbookWriter kTexts;
     kTexts.Sheet(L"QV_UiText").Row(0, { L"tag", L"text" }).Row(1, { L"", L"" });
@@ -334,6 +399,8 @@ struct FileManagers {
     const CsTamerMng* pTamer = g_pTamerMng;
     const CsWorldMapMng* pWorldMap = g_pWorldMapMng;
     const CsParcelMng* pParcel = g_pParcelMng;
+    const CsBuffMng* pBuff = g_pBuffMng;
+    const CsCuidMng* pCuid = g_pCuidMng;
     const CsAddExpMng* pAddExp = g_pAddExpMng;
     const CsUITextMng* pUIText = g_pUITextMng;
     const CsCharCreateMng* pCharCreate = g_pCharCreateMng;
@@ -475,6 +542,11 @@ void ExpectSameCoreTables(const FileManagers& f, const CoreData& c)
     EXPECT_EQ(g_pParcelMng->GetList(), c.vecParcel);
     table_test::ExpectSameRecords(f.pAddExp->GetAddExpMap(), g_pAddExpMng->GetAddExpMap());
     EXPECT_EQ(g_pAddExpMng->GetAddExpMap().size(), 2u);
+    table_test::ExpectSameRecords(f.pBuff->GetBuffMap(), g_pBuffMng->GetBuffMap());
+    EXPECT_EQ(g_pBuffMng->GetBuffMap().size(), 2u);
+    table_test::ExpectSameRecordList(f.pCuid->GetNameList(), g_pCuidMng->GetNameList());
+    table_test::ExpectSameRecordList(f.pCuid->GetChatList(), g_pCuidMng->GetChatList());
+    EXPECT_EQ(g_pCuidMng->GetChatList().size(), 3u);
     EXPECT_EQ(g_pUITextMng->GetCount(), f.pUIText->GetCount());
     for (const auto& [kKey, kText] : c.vecTexts) {
         EXPECT_EQ(g_pUITextMng->GetText(kKey.c_str()), f.pUIText->GetText(kKey.c_str())) << kKey;
