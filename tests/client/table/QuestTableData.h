@@ -1,6 +1,6 @@
 #pragma once
-// Quests written both as "Quest.bin" and as the "QV_Quest" workbook, for the quest table's tests and the start-
-// up's.
+// Quests written both as "Quest.bin" and as the "QV_Quest" workbook, for the quest table's tests and the
+// start-up's.
 
 #include "client/table/CsQuestMng.h"
 

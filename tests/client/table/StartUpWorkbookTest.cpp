@@ -54,6 +54,7 @@
 #include "MapWorkbookData.h"
 #include "NpcTableData.h"
 #include "QuestTableData.h"
+#include "SceneTableData.h"
 #include "TableTestFolder.h"
 #include "TamerTableData.h"
 #include "WorkbookRoundTrip.h"
@@ -133,7 +134,7 @@ struct EmptyFile {
 constexpr EmptyFile kEmptyFiles[] = {
     { "Pelko_List.bin", 4 },    { "Ride.bin", 4 },         { "New_Element.bin", 8 },      { "Pelko_Book.bin", 16 },
     { "Data_Exchange.bin", 4 }, { "Monster.bin", 16 },     { "ItemList.bin", 52 },        { "QVBase.bin", 64 },
-    { "Skill.bin", 12 },        { "CashShop.bin", 8 },     { "Achieve.bin", 72 },         { "Scene.bin", 8 },
+    { "Skill.bin", 12 },        { "CashShop.bin", 8 },     { "Achieve.bin", 72 },
     { "Gotcha.bin", 12 },       { "PelkoEvo.bin", 8 },     { "Talk.bin", 20 },            { "Tactics.bin", 12 },
     { "Reward.bin", 4 },        { "MasterCard.bin", 32 },  { "BattleTable.bin", 12 },     { "ServerTransfer.bin", 4 },
     { "InfiniteWar.bin", 20 },  { "ExtraExchange.bin", 4 },
@@ -167,14 +168,25 @@ const test::TableFileSet LooseFiles()
     return kFiles;
 }
 
+// Scenes 10 and 30: in the workbook mode the scene table sets quest 1001's first link to 10 and its
+// fourth to 30; the quest file holds the same links.
+constexpr int32_t kQuestLinks[4] = { 10, 0, 0, 30 };
+
+std::vector<quest_data::QuestFixture> LinkedQuests()
+{
+    std::vector<quest_data::QuestFixture> vecQuests = { quest_data::FullQuest(), quest_data::Quest(1002, true, L"둘"),
+                                                        quest_data::Quest(1003, false, L"버림") };
+    vecQuests[0].vecTrailing.assign(std::begin(kQuestLinks), std::end(kQuestLinks));
+    return vecQuests;
+}
+
 // The records of the tables compared here, in both forms.
 struct ProgramData {
     table_test::MapData kMap = table_test::MakeMapData(L"시작의 마을");
     std::vector<npc_data::NpcRow> vecNpcs = npc_data::RoundTripNpcs(L"상인 아저씨");
     std::vector<CsNpcMng::sMODEL_INFO> vecModels = { npc_data::Model(77), npc_data::Model(78) };
     std::vector<CsNpcMng::sNPC_EVENT> vecNpcEvents = { npc_data::NpcEvent(1), npc_data::NpcEvent(2) };
-    std::vector<quest_data::QuestFixture> vecQuests = { quest_data::FullQuest(), quest_data::Quest(1002, true, L"둘"),
-                                                        quest_data::Quest(1003, false, L"버림") };
+    std::vector<quest_data::QuestFixture> vecQuests = LinkedQuests();
     event_data::EventBook kEvents = event_data::MakeEventBook(true);
     std::vector<CsTamerMng::sTAMER> vecTamers = { tamer_data::FullTamer(1, L"마사루", L"마사루 설명"),
                                                   tamer_data::FullTamer(2, L"b") };
@@ -182,6 +194,9 @@ struct ProgramData {
                                                       tamer_data::Emotion(5, { L"/bye" }) };
     std::vector<CsWorldMapMng::sWORLD_INFO> vecWorlds = { world_map_data::FullWorld(1, 1, L"파일섬"),
                                                           world_map_data::FullWorld(2, 0, L"second") };
+    std::vector<CsSceneDataMng::sSCENE_LINE> vecTen = { scene_data::SheetLine(1, L"안녕"),
+                                                        scene_data::SheetLine(2, L"second\\nline") };
+    std::vector<CsSceneDataMng::sSCENE_LINE> vecThirty = { scene_data::SheetLine(8, L"new one") };
     std::vector<CsWorldMapMng::sAREA> vecAreas = { world_map_data::FullArea(101, 1, L"파일섬", 1500),
                                                    world_map_data::FullArea(102, 2, L"b", 7) };
 };
@@ -335,6 +350,12 @@ test::TableFileSet TableFiles(const ProgramData& d)
         .Add(kBin + "Event.bin", d.kEvents.kFile.Str(true))
         .Add(kBin + "TamerList.bin", tamer_data::TamerFile(d.vecTamers, d.vecEmotions))
         .Add(kBin + "WorldMap.bin", world_map_data::WorldMapFile(d.vecWorlds, d.vecAreas));
+    test::TableFileWriter kScenes;
+    kScenes.Count(2);
+    scene_data::WriteScene(kScenes, scene_data::SceneInfo(10, L"첫 장면"), d.vecTen);
+    scene_data::WriteScene(kScenes, scene_data::SceneInfo(30, L"new"), d.vecThirty);
+    kScenes.PlainSection(std::vector{ scene_data::Target(1, 31001, 1.5f) });
+    kFiles.Add(kBin + "Scene.bin", kScenes.Str());
     for (const EmptyFile& f : kEmptyFiles)
         kFiles.Add(kBin + f.szName, std::string(f.nBytes, '\0'));
     return kFiles;
@@ -348,6 +369,20 @@ void WriteWorkbooks(const ProgramData& d)
     event_data::WriteEventWorkbook(d.kEvents, true, true);
     tamer_data::WriteTamerWorkbook(d.vecTamers, d.vecEmotions, true);
     world_map_data::WriteWorldMapWorkbook(d.vecWorlds, d.vecAreas, { 1500, 7 }, true);
+
+    test::WorkbookWriter kScenes;
+    kScenes.Sheet(L"target").Row(0, { L"id" }).Row(1, { 1, 31001, L"타깃", 0.5, 1.5 });
+    kScenes.Sheet(L"scene_data").Row(0, { L"id" }).Row(1, { L"" });
+    int nRow = 2;
+    for (const CsSceneDataMng::sSCENE_LINE& k : d.vecTen)
+        kScenes.Row(nRow++, scene_data::SceneDataRow(10, k));
+    for (const CsSceneDataMng::sSCENE_LINE& k : d.vecThirty)
+        kScenes.Row(nRow++, scene_data::SceneDataRow(30, k));
+    // Key, scene id, -, name, group, number, first quest, fourth quest, switch, text.
+    kScenes.Sheet(L"scene_info").Row(0, { L"id" });
+    kScenes.Row(1, { 1, 10, test::Cell(), L"첫 장면", 3, 10, 1001, 0, 1, L"cam01" });
+    kScenes.Row(2, { 2, 30, test::Cell(), L"new", 3, 30, 0, 1001, 1, L"cam01" });
+    ASSERT_TRUE(table_test::SaveWorkbook(kScenes, GetWorkbookPath("QV_Scene")));
 }
 
 // The flags of the application's start-up, with every map sub-table on and the map monsters from
@@ -398,6 +433,7 @@ struct FileManagers {
     CsEventTableMng* pEvent = g_pEventTableMng; // its monthly lookup is not const
     const CsTamerMng* pTamer = g_pTamerMng;
     const CsWorldMapMng* pWorldMap = g_pWorldMapMng;
+    const CsSceneDataMng* pScene = g_pSceneDataMng;
     const CsParcelMng* pParcel = g_pParcelMng;
     const CsBuffMng* pBuff = g_pBuffMng;
     const CsCuidMng* pCuid = g_pCuidMng;
@@ -473,24 +509,30 @@ void ExpectSameNpcs(const CsNpcMng& kFile, size_t nCount)
     }
 }
 
-// The quests of both start-ups are the same but for their four scene links: in the workbook mode the
-// scene table clears them in every quest and sets those its "scene_info" sheet names (none here), while
-// from table files they stay as the quest file gave them.
+// The quests, with their scene links: from the quest file in one start-up, from the scene table's
+// "scene_info" sheet in the other.
 void ExpectSameQuests(const CsQuestMng& kFile)
 {
     ASSERT_EQ(g_pQuestMng->GetQuestMap().size(), 2u) << "keep flag 0: not stored";
     for (const auto& [nID, pQuest] : kFile.GetQuestMap()) {
         SCOPED_TRACE(nID);
-        const CsQuestMng::sINFO* pBook = g_pQuestMng->FindQuest(nID);
-        ASSERT_NE(pBook, nullptr);
-        for (int32_t nLink : pBook->aTrailing)
-            EXPECT_EQ(nLink, 0);
-        CsQuestMng::sINFO kBook = *pBook;
-        std::copy(std::begin(pQuest->aTrailing), std::end(pQuest->aTrailing), kBook.aTrailing);
-        quest_data::ExpectSameQuest(*pQuest, kBook);
+        ASSERT_NE(g_pQuestMng->FindQuest(nID), nullptr);
+        quest_data::ExpectSameQuest(*pQuest, *g_pQuestMng->FindQuest(nID));
     }
-    const int32_t aFileLinks[] = { 21, 22, 0, 0 };
-    EXPECT_TRUE(std::equal(std::begin(aFileLinks), std::end(aFileLinks), kFile.FindQuest(1001)->aTrailing));
+    EXPECT_TRUE(std::equal(std::begin(kQuestLinks), std::end(kQuestLinks), g_pQuestMng->FindQuest(1001)->aTrailing));
+    for (int32_t nLink : g_pQuestMng->FindQuest(1002)->aTrailing)
+        EXPECT_EQ(nLink, 0);
+}
+
+void ExpectSameScenes(const CsSceneDataMng& kFile)
+{
+    for (int32_t nScene : { 10, 30 }) {
+        SCOPED_TRACE(nScene);
+        ASSERT_NE(kFile.FindScene(nScene), nullptr);
+        ASSERT_NE(g_pSceneDataMng->FindScene(nScene), nullptr);
+        scene_data::ExpectSameScene(*kFile.FindScene(nScene), *g_pSceneDataMng->FindScene(nScene));
+    }
+    table_test::ExpectSameRecords(kFile.GetTargetMap(), g_pSceneDataMng->GetTargetMap());
 }
 
 void ExpectSameEvents(CsEventTableMng& kFile, const event_data::EventBook& b)
@@ -606,6 +648,7 @@ TEST_F(StartUpTest, TheWorkbookStartUpHoldsTheRecordsOfTheTableFileStartUp)
     ExpectSameMapGroup(f);
     ExpectSameNpcs(*f.pNpc, d.vecNpcs.size());
     ExpectSameQuests(*f.pQuest);
+    ExpectSameScenes(*f.pScene);
     ExpectSameEvents(*f.pEvent, d.kEvents);
     table_test::ExpectSameRecords(f.pTamer->GetTamerMap(), g_pTamerMng->GetTamerMap());
     table_test::ExpectSameRecords(f.pTamer->GetEmotionMap(), g_pTamerMng->GetEmotionMap());
