@@ -136,7 +136,7 @@ constexpr EmptyFile kEmptyFiles[] = {
     { "Data_Exchange.bin", 4 }, { "Monster.bin", 16 },     { "ItemList.bin", 52 },        { "QVBase.bin", 64 },
     { "Skill.bin", 12 },        { "CashShop.bin", 8 },     { "Achieve.bin", 72 },
     { "Gotcha.bin", 12 },       { "PelkoEvo.bin", 8 },     { "Talk.bin", 20 },            { "Tactics.bin", 12 },
-    { "Reward.bin", 4 },        { "MasterCard.bin", 32 },  { "BattleTable.bin", 12 },     { "ServerTransfer.bin", 4 },
+    { "Reward.bin", 4 },        { "MasterCard.bin", 32 },  { "BattleTable.bin", 12 },
     { "InfiniteWar.bin", 20 },  { "ExtraExchange.bin", 4 },
 };
 
@@ -201,7 +201,7 @@ struct ProgramData {
                                                    world_map_data::FullArea(102, 2, L"b", 7) };
 };
 
-// Records of six of the core tables, in both forms, so the comparison covers tables of both kinds.
+// Records of seven of the core tables, in both forms, so the comparison covers tables of both kinds.
 struct CoreData {
     std::vector<CsBuffMng::sBUFF_INFO> vecBuffs = { Buff(5, L"힘의 축복", 1, "buff_fire"), Buff(65535, L"끝", 2, "") };
     // The workbook's texts are trimmed and lower-cased, empty and repeated ones dropped, and the chat
@@ -274,6 +274,15 @@ void AddCoreFiles(const CoreData& c, test::TableFileSet& kFiles)
     kCreate.Count(1).U32(80001).U8(1).U8(1).I32(-2).Text("tamer").I32(7).PlainSection(std::vector<uint32_t>{ 31001, 31002 });
     kCreate.Count(1).U32(31001).U8(1).U8(0).Text("pelko");
     kFiles.Add(kBin + "CharCreateTable.bin", kCreate.Str());
+
+    // Per server: index, flag, name, then its limits (kind, 64-bit value, no padding).
+    test::TableFileWriter kServers;
+    kServers.Count(2);
+    kServers.I32(7).U8(1).WideText(L"알파").Count(2);
+    kServers.I32(1).Bytes().I64(4294967296LL);
+    kServers.I32(2).Bytes().I64(5);
+    kServers.I32(3).U8(0).WideText(L"베타").Count(0);
+    kFiles.Add(kBin + "ServerTransfer.bin", kServers.Str());
 }
 
 void WriteCoreWorkbooks(const CoreData& c)
@@ -336,6 +345,13 @@ void WriteCoreWorkbooks(const CoreData& c)
     kCreate.Sheet(L"PelkoCreateList").Row(0, { L"id" }).Row(1, { L"" });
     kCreate.Row(2, { 31001, L"", L"", 1, 0, L"pelko" });
     ASSERT_TRUE(table_test::SaveWorkbook(kCreate, GetCharCreateWorkbookPath()));
+
+    test::WorkbookWriter kServers;
+    kServers.Sheet(L"Setup").Row(0, { L"index" }).Row(1, { L"" });
+    kServers.Row(2, { 7, L"알파", true }).Row(3, { 3, L"베타", false });
+    kServers.Sheet(L"Limit").Row(0, { L"index" }).Row(1, { L"" });
+    kServers.Row(2, { 7, test::Cell(), 1, test::Cell(), int64_t{ 4294967296 } }).Row(3, { 7, test::Cell(), 2, test::Cell(), 5 });
+    ASSERT_TRUE(table_test::SaveWorkbook(kServers, GetServerTransferWorkbookPath()));
 }
 
 test::TableFileSet TableFiles(const ProgramData& d)
@@ -440,6 +456,7 @@ struct FileManagers {
     const CsAddExpMng* pAddExp = g_pAddExpMng;
     const CsUITextMng* pUIText = g_pUITextMng;
     const CsCharCreateMng* pCharCreate = g_pCharCreateMng;
+    const CsServerTransferMng* pServerTransfer = g_pServerTransferMng;
 };
 
 void ExpectSameMapGroup(const FileManagers& f)
@@ -607,6 +624,23 @@ void ExpectSameCoreTables(const FileManagers& f, const CoreData& c)
     const CsCharCreateMng::sPELKO_CREATE& p = kPelkos[0];
     const CsCharCreateMng::sPELKO_CREATE& q = f.pCharCreate->GetPelkoList()[0];
     EXPECT_EQ(std::tie(p.nPelkoId, p.nOffered, p.nSecondFlag, p.kText), std::tie(q.nPelkoId, q.nOffered, q.nSecondFlag, q.kText));
+
+    const auto& kServers = g_pServerTransferMng->GetServerMap();
+    const auto& kFileServers = f.pServerTransfer->GetServerMap();
+    ASSERT_EQ(kServers.size(), 2u);
+    ASSERT_EQ(kFileServers.size(), 2u);
+    for (const auto& [nIndex, kServer] : kFileServers) {
+        SCOPED_TRACE(nIndex);
+        ASSERT_EQ(kServers.count(nIndex), 1u);
+        const CsServerTransferMng::sSERVER& kOther = kServers.at(nIndex);
+        EXPECT_EQ(kServer.nFlag, kOther.nFlag);
+        EXPECT_EQ(kServer.kName, kOther.kName);
+        ASSERT_EQ(kServer.vLimit.size(), kOther.vLimit.size());
+        for (size_t i = 0; i < kServer.vLimit.size(); ++i)
+            EXPECT_EQ(std::tie(kServer.vLimit[i].nKind, kServer.vLimit[i].nValue),
+                      std::tie(kOther.vLimit[i].nKind, kOther.vLimit[i].nValue));
+    }
+    EXPECT_EQ(kServers.at(7).vLimit.size(), 2u);
 }
 
 class StartUpTest : public table_test::TableFolderTest {};
