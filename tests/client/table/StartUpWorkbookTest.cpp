@@ -1,6 +1,7 @@
 // The whole table system started in the workbook mode (FT_EXCEL) over a program folder, against the same
-// data started from table files (FT_FILE): every manager is created, and the map, NPC, quest, event,
-// tamer, world map and nature tables hold the same records either way.
+// data started from table files (FT_FILE): every manager is created, and the map group, the nature, NPC,
+// quest, scene, event, tamer and world map tables and seven of the core tables hold the same records
+// either way.
 
 #include "client/table/CsAchieveMng.h"
 #include "client/table/CsAddExpMng.h"
@@ -86,17 +87,14 @@ class HeldManagers {
 public:
     HeldManagers()
     {
-        Hold(g_pTranslateMng), Hold(g_pPelkoMng), Hold(g_pMonsterMng), Hold(g_pMapMng), Hold(g_pNpcMng);
-        Hold(g_pQuestMng), Hold(g_pItemMng), Hold(g_pBaseMng), Hold(g_pSkillMng), Hold(g_pNatureMng);
-        Hold(g_pCuidMng), Hold(g_pEventTableMng), Hold(g_pAddExpMng), Hold(g_pCashShopMng);
-        Hold(g_pAchieveMng), Hold(g_pSceneDataMng), Hold(g_pBuffMng), Hold(g_pServerLineUpMng);
-        Hold(g_pGotchaMng), Hold(g_pEvolutionMng), Hold(g_pTalkMng), Hold(g_pTacticsMng);
-        Hold(g_pWorldMapMng), Hold(g_pTamerMng), Hold(g_pHelp), Hold(g_pMoveObjectMng), Hold(g_pRewardMng);
-        Hold(g_pZavoViruziMng), Hold(g_pBattleTableMng), Hold(g_pServerTransferMng), Hold(g_pCharCreateMng);
-        Hold(g_pUITextMng), Hold(g_pInfiniteWarMng), Hold(g_pParcelMng), Hold(g_pExtraEvolutionMng);
-        Hold(g_pMapListMng), Hold(g_pMapStartMng), Hold(g_pMapPortalMng), Hold(g_pMapMonsterMng);
-        Hold(g_pMapNpcMng), Hold(g_pMapRegionMng), Hold(g_pMapResurrectionMng), Hold(g_pMapCharLightMng);
-        Hold(g_pWeatherMng), Hold(g_pTableObjMng), Hold(g_pMapObjectMng);
+        Hold(g_pTranslateMng, g_pPelkoMng, g_pMonsterMng, g_pMapMng, g_pNpcMng, g_pQuestMng, g_pItemMng, g_pBaseMng,
+             g_pSkillMng, g_pNatureMng, g_pCuidMng, g_pEventTableMng, g_pAddExpMng, g_pCashShopMng, g_pAchieveMng,
+             g_pSceneDataMng, g_pBuffMng, g_pServerLineUpMng, g_pGotchaMng, g_pEvolutionMng, g_pTalkMng,
+             g_pTacticsMng, g_pWorldMapMng, g_pTamerMng, g_pHelp, g_pMoveObjectMng, g_pRewardMng, g_pZavoViruziMng,
+             g_pBattleTableMng, g_pServerTransferMng, g_pCharCreateMng, g_pUITextMng, g_pInfiniteWarMng,
+             g_pParcelMng, g_pExtraEvolutionMng);
+        Hold(g_pMapListMng, g_pMapStartMng, g_pMapPortalMng, g_pMapMonsterMng, g_pMapNpcMng, g_pMapRegionMng,
+             g_pMapResurrectionMng, g_pMapCharLightMng, g_pWeatherMng, g_pTableObjMng, g_pMapObjectMng);
     }
     ~HeldManagers()
     {
@@ -116,9 +114,10 @@ public:
     }
 
 private:
-    template <typename T> void Hold(T*& pGlobal)
+    template <typename... T> void Hold(T*&... pGlobals)
     {
-        m_kSwaps.push_back([&pGlobal, pHeld = static_cast<T*>(nullptr)]() mutable { std::swap(pGlobal, pHeld); });
+        (m_kSwaps.push_back([&pGlobals, pHeld = static_cast<T*>(nullptr)]() mutable { std::swap(pGlobals, pHeld); }),
+         ...);
     }
 
     std::vector<std::function<void()>> m_kSwaps;
