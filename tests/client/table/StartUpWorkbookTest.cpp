@@ -1,6 +1,6 @@
 // The whole table system started in the workbook mode (FT_EXCEL) over a program folder, against the same
 // data started from table files (FT_FILE): every manager is created, and the map group, the nature, NPC,
-// quest, scene, event, tamer and world map tables and seven of the core tables hold the same records
+// quest, scene, event, tamer and world map tables and eight of the core tables hold the same records
 // either way.
 
 #include "client/table/CsAchieveMng.h"
@@ -131,12 +131,11 @@ struct EmptyFile {
     size_t nBytes;
 };
 constexpr EmptyFile kEmptyFiles[] = {
-    { "Pelko_List.bin", 4 },    { "Ride.bin", 4 },         { "New_Element.bin", 8 },      { "Pelko_Book.bin", 16 },
-    { "Data_Exchange.bin", 4 }, { "Monster.bin", 16 },     { "ItemList.bin", 52 },        { "QVBase.bin", 64 },
-    { "Skill.bin", 12 },        { "CashShop.bin", 8 },     { "Achieve.bin", 72 },
-    { "Gotcha.bin", 12 },       { "PelkoEvo.bin", 8 },     { "Talk.bin", 20 },            { "Tactics.bin", 12 },
-    { "Reward.bin", 4 },        { "MasterCard.bin", 32 },  { "BattleTable.bin", 12 },
-    { "InfiniteWar.bin", 20 },  { "ExtraExchange.bin", 4 },
+    { "Pelko_List.bin", 4 },    { "Ride.bin", 4 },        { "New_Element.bin", 8 },    { "Pelko_Book.bin", 16 },
+    { "Data_Exchange.bin", 4 }, { "Monster.bin", 16 },    { "ItemList.bin", 52 },      { "QVBase.bin", 64 },
+    { "Skill.bin", 12 },        { "CashShop.bin", 8 },    { "Achieve.bin", 72 },       { "Gotcha.bin", 12 },
+    { "PelkoEvo.bin", 8 },      { "Talk.bin", 20 },       { "Tactics.bin", 12 },       { "Reward.bin", 4 },
+    { "MasterCard.bin", 32 },   { "InfiniteWar.bin", 20 }, { "ExtraExchange.bin", 4 },
 };
 
 // The workbooks of those tables: the sheets whose absence shows a box or fails the start-up, each with
@@ -200,7 +199,7 @@ struct ProgramData {
                                                    world_map_data::FullArea(102, 2, L"b", 7) };
 };
 
-// Records of seven of the core tables, in both forms, so the comparison covers tables of both kinds.
+// Records of eight of the core tables, in both forms, so the comparison covers tables of both kinds.
 struct CoreData {
     std::vector<CsBuffMng::sBUFF_INFO> vecBuffs = { Buff(5, L"힘의 축복", 1, "buff_fire"), Buff(65535, L"끝", 2, "") };
     // The workbook's texts are trimmed and lower-cased, empty and repeated ones dropped, and the chat
@@ -282,6 +281,13 @@ void AddCoreFiles(const CoreData& c, test::TableFileSet& kFiles)
     kServers.I32(2).Bytes().I64(5);
     kServers.I32(3).U8(0).WideText(L"베타").Count(0);
     kFiles.Add(kBin + "ServerTransfer.bin", kServers.Str());
+
+    // No base settings; the rewards of key 3 (two pairs) and the enterable values of key 2 (two).
+    test::TableFileWriter kBattle;
+    kBattle.Count(0);
+    kBattle.Count(1).I32(3).Count(2).U32(100).I32(-1).U32(200).I32(5);
+    kBattle.Count(1).I32(2).Count(2).U32(11).U32(12);
+    kFiles.Add(kBin + "BattleTable.bin", kBattle.Str());
 }
 
 void WriteCoreWorkbooks(const CoreData& c)
@@ -351,6 +357,14 @@ void WriteCoreWorkbooks(const CoreData& c)
     kServers.Sheet(L"Limit").Row(0, { L"index" }).Row(1, { L"" });
     kServers.Row(2, { 7, test::Cell(), 1, test::Cell(), int64_t{ 4294967296 } }).Row(3, { 7, test::Cell(), 2, test::Cell(), 5 });
     ASSERT_TRUE(table_test::SaveWorkbook(kServers, GetServerTransferWorkbookPath()));
+
+    test::WorkbookWriter kBattle;
+    kBattle.Sheet(L"Base_Set").Row(0, { L"head" }).Row(1, { L"head" });
+    kBattle.Sheet(L"Reward").Row(0, { L"head" }).Row(1, { L"head" });
+    kBattle.Row(2, { 3, test::Cell(), 100, test::Cell(), -1 }).Row(3, { 3, test::Cell(), 200, test::Cell(), 5 });
+    kBattle.Sheet(L"Enterable").Row(0, { L"head" }).Row(1, { L"head" });
+    kBattle.Row(2, { 2, test::Cell(), 11 }).Row(3, { 2, test::Cell(), 12 });
+    ASSERT_TRUE(table_test::SaveWorkbook(kBattle, GetBattleWorkbookPath()));
 }
 
 test::TableFileSet TableFiles(const ProgramData& d)
@@ -456,6 +470,7 @@ struct FileManagers {
     const CsUITextMng* pUIText = g_pUITextMng;
     const CsCharCreateMng* pCharCreate = g_pCharCreateMng;
     const CsServerTransferMng* pServerTransfer = g_pServerTransferMng;
+    const CsBattleTableMng* pBattle = g_pBattleTableMng;
 };
 
 void ExpectSameMapGroup(const FileManagers& f)
@@ -640,6 +655,20 @@ void ExpectSameCoreTables(const FileManagers& f, const CoreData& c)
                       std::tie(kOther.vLimit[i].nKind, kOther.vLimit[i].nValue));
     }
     EXPECT_EQ(kServers.at(7).vLimit.size(), 2u);
+
+    EXPECT_TRUE(g_pBattleTableMng->GetBaseSetMap().empty());
+    EXPECT_TRUE(f.pBattle->GetBaseSetMap().empty());
+    EXPECT_EQ(g_pBattleTableMng->GetEnterableMap(), f.pBattle->GetEnterableMap());
+    EXPECT_EQ(g_pBattleTableMng->GetEnterableMap().at(2), (std::vector<uint32_t>{ 11, 12 }));
+    const auto& kRewards = g_pBattleTableMng->GetRewardMap();
+    ASSERT_EQ(kRewards.size(), 1u);
+    ASSERT_EQ(f.pBattle->GetRewardMap().size(), 1u);
+    const std::vector<CsBattleTableMng::sREWARD>& kBookPairs = kRewards.at(3);
+    const std::vector<CsBattleTableMng::sREWARD>& kFilePairs = f.pBattle->GetRewardMap().at(3);
+    ASSERT_EQ(kBookPairs.size(), 2u);
+    ASSERT_EQ(kFilePairs.size(), 2u);
+    for (size_t i = 0; i < kBookPairs.size(); ++i)
+        EXPECT_EQ(std::tie(kBookPairs[i].nFirst, kBookPairs[i].nSecond), std::tie(kFilePairs[i].nFirst, kFilePairs[i].nSecond));
 }
 
 class StartUpTest : public table_test::TableFolderTest {};
