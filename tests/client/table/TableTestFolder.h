@@ -2,6 +2,7 @@
 // A fixture for the tests of table managers: a fresh current directory to write table files into (loose
 // or as archives), with the table system's globals, its managers and the archives put back afterwards.
 
+#include "client/table/CsTableBase.h"
 #include "client/table/CsTableMng.h"
 
 #include "pack/PackArchives.h"
