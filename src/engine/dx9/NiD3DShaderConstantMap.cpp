@@ -1,5 +1,6 @@
 #include "engine/dx9/NiD3DShaderConstantMap.h"
 
+#include "engine/dx9/NiD3DRendererFields.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/main/NiShaderAttributeInfo.h"
 #include "engine/main/NiShaderIndexTables.h"
@@ -71,16 +72,7 @@ NiD3DShaderConstantMap::~NiD3DShaderConstantMap()
 
 void NiD3DShaderConstantMap::SetD3DRenderer(NiDX9Renderer* renderer)
 {
-    IDirect3DDevice9* device = renderer ? renderer->GetD3DDevice() : nullptr;
-    if (device) {
-        device->AddRef();
-    }
-    if (m_pkD3DDevice) {
-        m_pkD3DDevice->Release();
-    }
-    m_pkD3DDevice = device;
-    m_pkD3DRenderer = renderer;
-    m_pkD3DRenderState = renderer ? renderer->GetRenderState() : nullptr;
+    NiD3DSetRendererFields(renderer, m_pkD3DDevice, m_pkD3DRenderer, m_pkD3DRenderState);
 }
 
 void NiD3DShaderConstantMap::ReleaseGlobals()

@@ -1,5 +1,6 @@
 #include "engine/dx9/NiD3DShaderInterface.h"
 
+#include "engine/dx9/NiD3DRendererFields.h"
 #include "engine/dx9/NiDX9Renderer.h"
 
 NI_IMPLEMENT_RTTI(NiD3DShaderInterface, NiShader);
@@ -11,16 +12,7 @@ NiD3DShaderInterface::~NiD3DShaderInterface()
 
 void NiD3DShaderInterface::SetD3DRenderer(NiDX9Renderer* renderer)
 {
-    IDirect3DDevice9* device = renderer ? renderer->GetD3DDevice() : nullptr;
-    if (device) {
-        device->AddRef();
-    }
-    if (m_pkD3DDevice) {
-        m_pkD3DDevice->Release();
-    }
-    m_pkD3DDevice = device;
-    m_pkD3DRenderer = renderer;
-    m_pkD3DRenderState = renderer ? renderer->GetRenderState() : nullptr;
+    NiD3DSetRendererFields(renderer, m_pkD3DDevice, m_pkD3DRenderer, m_pkD3DRenderState);
 }
 
 NiShaderDeclaration* NiD3DShaderInterface::GetVertexDeclaration() const
