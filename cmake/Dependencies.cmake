@@ -30,6 +30,9 @@ add_library(dep_zlib STATIC IMPORTED GLOBAL)
 set_target_properties(dep_zlib PROPERTIES IMPORTED_LOCATION ${ORV_ZLIB_STATIC})
 target_include_directories(dep_zlib SYSTEM INTERFACE ${ORV_ZLIB_INCLUDE})
 orv_imported(dep_freetype libfreetype.a ${ORV_DEPS_PREFIX}/include/freetype2)
+# Its compressed-font support inflates through our zlib: a program that uses fonts and inflates data
+# links one zlib, not two.
+target_link_libraries(dep_freetype INTERFACE dep_zlib)
 orv_imported(dep_tinyxml libtinyxml.a)
 target_compile_definitions(dep_tinyxml INTERFACE TIXML_USE_STL)
 orv_imported(dep_jsoncpp libjsoncpp.a)
