@@ -3,6 +3,8 @@
 // function pointers that start-up fills (src/client/app) and tests fill with recorders. An empty entry
 // means the service does not exist; each entry says what the library then does. Main thread only.
 
+#include <cstdint>
+
 class CFont;
 struct HWND__;  // the Win32 window handle's type, without <windows.h>
 
@@ -23,7 +25,20 @@ struct HostHooks
     // The game window, whose device context gives the screen resolution that CFont::InitLibrary reads.
     // Null (or a null answer): the screen's device context is read instead.
     HWND__* (*pfnGameWindow)() = nullptr;
+
+    // The engine's Direct3D text font (CEngine::DrawTextShadow, DrawTextRect, DrawTextRectShadow).
+    // Colours are 32-bit A-R-G-B, formats the system's text-drawing flags (TEXT_CENTER centres on x);
+    // unclipped. The shadowed forms draw a black copy (the colour's alpha kept) one pixel right and
+    // down first. Null: the text is not drawn.
+    void (*pfnDrawTextShadow)(int x, int y, uint32_t uColor, const wchar_t* pText, uint32_t uFormat) = nullptr;
+    void (*pfnDrawTextRect)(int x, int y, int nWidth, int nHeight, uint32_t uColor, uint32_t uFormat,
+                            const wchar_t* pText) = nullptr;
+    void (*pfnDrawTextRectShadow)(int x, int y, int nWidth, int nHeight, uint32_t uColor, uint32_t uFormat,
+                                  const wchar_t* pText) = nullptr;
 };
+
+// The text-drawing flag that centres a text horizontally (on x, or in its rectangle).
+constexpr uint32_t TEXT_CENTER = 0x1;
 
 // The one record; copy it to save and assign it back to restore.
 HostHooks& GetHostHooks();
