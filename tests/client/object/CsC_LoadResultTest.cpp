@@ -4,6 +4,8 @@
 #include "client/object/CsC_ObjectPools.h"
 #include "client/object/sLOAD_RESULT.h"
 
+#include "engine/animation/NiKfmActor.h"
+#include "engine/animation/NiKfmFile.h"
 #include "engine/main/NiNode.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +129,59 @@ TEST_F(LoadResultTest, TheEffectObjectsApplySkipsTheShaderStep)
     EXPECT_NE(kObject.GetRoot(), nullptr);
     EXPECT_EQ(m_kWorld.pLog->Count("ApplyShaders"), 0);
     EXPECT_EQ(m_kWorld.pLog->Count("RecordEntryFlags"), 0);
+    kObject.ResetObject();
+    EXPECT_EQ(kBlock.GetRefCount(), 0);
+}
+
+TEST_F(LoadResultTest, AnActorModelAttachesTheActorsRootAndItsSequenceModel)
+{
+    TestObject kObject;
+    kObject.Init(1, 80011, 0.0f, 0.0f, 0.0f, 0.0f, nullptr);
+    EXPECT_EQ(kObject.GetSequenceModelID(), 80011u) << "its own model until an actor names another";
+
+    NiKfmFile* pKfm = new NiKfmFile;
+    pKfm->SetModel("Data\\Tamer\\80011.nif", "Root");
+    NiPointer<NiKfmActor> spActor = new NiKfmActor(pKfm, false);
+    NiPointer<NiNode> spRoot = new NiNode;
+    spRoot->SetName(NiSharedString("Root"));
+    ASSERT_TRUE(spActor->ReattachModelRoot(spRoot));
+
+    sREF_BLOCK kBlock;
+    sLOAD_KFM* pRecord = sLOAD_KFM::FreeList().Take();
+    pRecord->dwUserValue = 80011;
+    pRecord->pRefBlock = &kBlock;
+    pRecord->spActor = spActor;
+    pRecord->nSeqModelID = 80001;
+    kBlock.AddRef();
+    kObject.AddLoadRequest();
+    DeliverModel(kObject, pRecord);
+    kObject.Update(0.0f);
+    EXPECT_EQ(kObject.GetLoadState(), CsC_AvObject::kLoadedState);
+    EXPECT_EQ(kObject.GetRoot(), spRoot);
+    EXPECT_EQ(m_kWorld.pLog->Count("SetNodeActor"), 1);
+    EXPECT_EQ(kObject.GetSequenceModelID(), 80001u);
+    EXPECT_EQ(pRecord->spActor, nullptr) << "the record went back to its list cleared";
+    EXPECT_EQ(sLOAD_KFM::FreeList().Size(), 1u);
+    kObject.ResetObject();
+    EXPECT_EQ(kBlock.GetRefCount(), 0);
+    EXPECT_EQ(kObject.GetSequenceModelID(), 0u);
+}
+
+TEST_F(LoadResultTest, CanDeleteAppliesPendingResultsAndAnswersFalse)
+{
+    TestObject kObject;
+    kObject.Init(1, 1, 0.0f, 0.0f, 0.0f, 0.0f, nullptr);
+    EXPECT_TRUE(kObject.CanDelete());
+    sREF_BLOCK kBlock;
+    kObject.AddLoadRequest();
+    EXPECT_FALSE(kObject.CanDelete()) << "a request is in flight";
+    DeliverModel(kObject, MakeNifResult(kBlock, 1));
+    EXPECT_FALSE(kObject.CanDelete());
+    EXPECT_EQ(kObject.GetModelLoaded(), 0) << "applied on the calling thread";
+    EXPECT_NE(kObject.GetRoot(), nullptr);
+    EXPECT_TRUE(kObject.CanDelete());
+    kObject.PreDelete();
+    EXPECT_EQ(kObject.GetLoadState() & CsC_AvObject::LS_DELETING, CsC_AvObject::LS_DELETING);
     kObject.ResetObject();
     EXPECT_EQ(kBlock.GetRefCount(), 0);
 }

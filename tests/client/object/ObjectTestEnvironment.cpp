@@ -3,6 +3,7 @@
 // come from the engine allocator).
 #include "ObjectTestSupport.h"
 
+#include "engine/animation/NiAnimationLibrary.h"
 #include "engine/main/NiCoreLibrary.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
@@ -20,6 +21,7 @@ public:
     void SetUp() override
     {
         NiCoreLibraryInstall();
+        NiAnimationLibraryInstall();
         s_pTracker = new NiTrackingAllocator(new NiStandardAllocator(), 65536, 4096, false, true);
         m_pkHolder = new NiAllocatorHolder(s_pTracker, true);
         EngineStartup(m_pkHolder);
