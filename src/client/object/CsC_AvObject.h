@@ -10,10 +10,14 @@
 // transforms set before are stored and applied with the model.
 //
 // Files: CsC_AvObject.cpp (life cycle: construction, Init, ResetObject, ChangeModel, PreDelete, load
-// results), CsC_AvObject_update.cpp (Update, Render, UpdateLoadState, ApplyLoadedModel),
+// results; sBASE_STAT), CsC_AvObject_update.cpp (Update, Render, UpdateLoadState, ApplyLoadedModel),
 // CsC_AvObject_transform.cpp (position, heading, scale, turning, looking), CsC_AvObject_slots.cpp (the
-// other virtual operations, attributes, control locks and timers, picking, sounds),
-// and sBASE_STAT in CsC_AvObject.cpp.
+// other virtual operations, attributes, control locks and timers, picking, sounds).
+//
+// Operations that need a property class or a manager this layer does not hold yet (the animation, fade,
+// path and effect properties, the shader-effect manager, the sound manager) do what the layer can
+// without them: an object then counts as fully shown, a fade-out as finished, and effects and
+// animations are not played.
 
 #include "client/object/CsC_NodeHolder.h"
 #include "client/object/CsC_Object.h"
