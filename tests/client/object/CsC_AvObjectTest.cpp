@@ -7,6 +7,8 @@
 #include "client/shell/cResist.h"
 #include "client/table/CsTableMng.h"
 
+#include "support/ByteWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -204,6 +206,37 @@ TEST_F(AvObjectTest, ModelTableGivesScaleSizeAndHeightAndUnknownModelsFallBack)
     EXPECT_EQ(pUnknown->m_eAttribute[1], 26u);
     ASSERT_NE(pUnknown->GetBaseStat(), nullptr);
     EXPECT_EQ(pUnknown->GetBaseStat()->GetMoveSpeed(), 400.0f);
+}
+
+TEST_F(AvObjectTest, AKnownModelGivesItsScaleSizeAndHeight)
+{
+    test::ByteWriter kFile;
+    kFile.U32(2);
+    kFile.U32(80001).FixedText("Data\\Tamer\\80001.kfm", 160).F32(1.25f).F32(1.5f).F32(0.75f).I32(0).Zeros(16);
+    kFile.U32(80002).FixedText("Data\\Tamer\\80002.kfm", 160).F32(2.0f).F32(2.0f).F32(2.0f).I32(0).Zeros(16);
+    const std::string kBytes = kFile.Str();
+    CsC_ModelTable kTable;
+    ASSERT_TRUE(kTable.LoadFromBytes(std::vector<uint8_t>(kBytes.begin(), kBytes.end())));
+    g_pModelTable = &kTable;
+
+    auto pObject = std::make_unique<TestObject>();
+    pObject->m_fClassScale = 2.0f;
+    pObject->Init(1, 80001, 0.0f, 0.0f, 0.0f, 0.0f, nullptr);
+    EXPECT_FLOAT_EQ(pObject->m_fModelScale, 1.25f);
+    EXPECT_FLOAT_EQ(pObject->m_fModelSize, 75.0f);
+    EXPECT_FLOAT_EQ(pObject->m_fModelHeight, 150.0f);
+    EXPECT_FLOAT_EQ(pObject->GetScale(), 2.5f) << "class scale x model scale";
+    EXPECT_FLOAT_EQ(pObject->GetToolHeight(), 375.0f);
+    pObject->SetScale(0.5f, true);
+    EXPECT_FLOAT_EQ(pObject->GetScale(), 1.25f);
+    EXPECT_FLOAT_EQ(pObject->m_fOrgScale, 0.5f);
+
+    pObject->ChangeModel(80002);
+    EXPECT_FLOAT_EQ(pObject->GetScale(), 2.0f * 0.5f * 2.0f);
+    EXPECT_FLOAT_EQ(pObject->m_fModelHeight, 200.0f);
+    pObject->ResetObject();
+    EXPECT_EQ(pObject->m_fClassScale, 1.0f);
+    g_pModelTable = nullptr;
 }
 
 TEST_F(AvObjectTest, PositionsOnTheTerrainAndAddsTheHeightOffset)
