@@ -1,0 +1,84 @@
+#pragma once
+// What the object layer needs of the world engine, which stands above it: the terrain, the camera,
+// picking, the scene-graph walks over loaded models, the engine's switches, the map's fog and lights,
+// the node holder of each object and the frame clocks. Start-up installs the world engine's
+// implementation (CsC_SetWorld); tests install fakes. Every operation has a default that answers as if
+// no world existed: height 0, every root visible, no picks, no grid, no path finder, no fog or lights,
+// switches off, a holder that keeps the root and draws nothing, game time 0 and the network's server
+// time. Main thread unless an operation says otherwise.
+
+#include "engine/main/NiPoint3.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CsC_NodeHolder;
+class NiAVObject;
+class NiGeometry;
+class NiLight;
+class NiNode;
+class NiProperty;
+
+class CsC_World
+{
+public:
+    // The terrain's walkability grid: one byte per cell, 0 free, row after row.
+    struct sWALK_GRID
+    {
+        float fCellSize = 0.0f;
+        int32_t nColumns = 0;
+        int32_t nRows = 0;
+        const uint8_t* pCells = nullptr;
+    };
+
+    virtual ~CsC_World() = default;
+
+    // --- terrain ---
+    virtual float GetHeight(float fX, float fY);
+    // False when no terrain (and so no grid) is loaded.
+    virtual bool GetWalkGrid(sWALK_GRID& kGrid);
+    // The nearest "door" map object hit by a ray from kFrom toward kTo (at the object's height + 50):
+    // true with the hit point. False when none is hit.
+    virtual bool PickDoor(const NiPoint3& kFrom, const NiPoint3& kTo, NiPoint3& kHit);
+    // Whether every grid cell on the line between two points is free; true without a grid.
+    virtual bool IsLineFree(int32_t nX0, int32_t nY0, int32_t nX1, int32_t nY1);
+
+    // --- camera ---
+    virtual bool IsVisible(NiAVObject* pRoot);
+    virtual NiPoint3 GetCameraPos();
+    virtual float GetCameraHeading();
+
+    // --- picking ---
+    // Casts a ray at a pick node: true when it hits, with the nearest hit's distance.
+    virtual bool PickNode(NiAVObject* pPickRoot, const NiPoint3& kOrigin, const NiPoint3& kDir, float& fDistance);
+
+    // --- scene-graph walks over a loaded model ---
+    virtual uint32_t GetModelOptionFlags(NiAVObject* pRoot);
+    virtual void SetTimeControllers(NiAVObject* pRoot, bool bActive, int32_t nCycleType);
+    virtual void SetNodeFlagRecursive(NiAVObject* pRoot, uint16_t wFlag, bool bSet);
+    virtual void SetCharMaterialColor(NiAVObject* pRoot);
+    virtual float GetLongestEndTime(NiAVObject* pRoot);
+    virtual void SetControllersLoop(NiAVObject* pRoot);
+    virtual void SetMaterialAlpha(NiAVObject* pRoot, float fAlpha);
+    virtual void CollectSkinnedGeometry(NiAVObject* pRoot, std::vector<NiGeometry*>& kOut);
+
+    // --- switches, fog and lights ---
+    virtual bool GetCharShaderOn(); // g_bCharShaderOn
+    virtual bool GetOutLine();      // g_bOutLine
+    virtual NiProperty* GetMapFog();
+    virtual void GetMapLights(std::vector<NiLight*>& kOut);
+
+    // --- node holders ---
+    virtual std::unique_ptr<CsC_NodeHolder> CreateNodeHolder();
+
+    // --- frame clocks (filled by the top once per frame) ---
+    virtual double GetGameTime();         // g_dGameTime, seconds
+    virtual int32_t GetFrameServerTime(); // g_nFrameServerTime, seconds
+};
+
+// The installed world, or the do-nothing one when none is installed.
+CsC_World& CsC_GetWorld();
+// Installs a world (null restores the do-nothing one) and returns the previous installed one (or null).
+// The world must outlive its installation.
+CsC_World* CsC_SetWorld(CsC_World* pWorld);

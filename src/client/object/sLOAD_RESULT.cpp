@@ -1,0 +1,106 @@
+#include "client/object/sLOAD_RESULT.h"
+
+void sREF_BLOCK::AddRef()
+{
+    std::lock_guard<std::mutex> kGuard(kLock);
+    ++nRefCount;
+}
+
+bool sREF_BLOCK::Release(uint32_t dwNow)
+{
+    std::lock_guard<std::mutex> kGuard(kLock);
+    if (nRefCount <= 0)
+        return false;
+    if (--nRefCount == 0)
+        dwLastRelease = dwNow;
+    return true;
+}
+
+int32_t sREF_BLOCK::GetRefCount()
+{
+    std::lock_guard<std::mutex> kGuard(kLock);
+    return nRefCount;
+}
+
+uint32_t sREF_BLOCK::GetLastRelease()
+{
+    std::lock_guard<std::mutex> kGuard(kLock);
+    return dwLastRelease;
+}
+
+void sLOAD_RESULT::Clear()
+{
+    dwUserValue = 0;
+    dwModelOption = 0;
+    pRefBlock = nullptr;
+}
+
+void sLOAD_NIF::Clear()
+{
+    sLOAD_RESULT::Clear();
+    spRoot = nullptr;
+    pWireFrame = nullptr;
+}
+
+CsC_FreeList<sLOAD_NIF>& sLOAD_NIF::FreeList()
+{
+    static CsC_FreeList<sLOAD_NIF> s_kList;
+    return s_kList;
+}
+
+void sLOAD_KFM::Clear()
+{
+    sLOAD_RESULT::Clear();
+    spActor = nullptr;
+    pWireFrame = nullptr;
+    pSequences = nullptr;
+    nSeqModelID = 0;
+}
+
+CsC_FreeList<sLOAD_KFM>& sLOAD_KFM::FreeList()
+{
+    static CsC_FreeList<sLOAD_KFM> s_kList;
+    return s_kList;
+}
+
+void sLOAD_PART::Clear()
+{
+    sLOAD_RESULT::Clear();
+    spRoot = nullptr;
+    nPartID = 0;
+    nPartSlot = 0;
+    nPartMode = 0;
+}
+
+CsC_FreeList<sLOAD_PART>& sLOAD_PART::FreeList()
+{
+    static CsC_FreeList<sLOAD_PART> s_kList;
+    return s_kList;
+}
+
+void CsC_ReleaseLoadResult(sLOAD_RESULT* pRecord)
+{
+    if (pRecord == nullptr)
+        return;
+    pRecord->Clear();
+    switch (pRecord->GetKind()) {
+    case sLOAD_RESULT::NIF:
+        sLOAD_NIF::FreeList().Release(static_cast<sLOAD_NIF*>(pRecord));
+        break;
+    case sLOAD_RESULT::KFM:
+        sLOAD_KFM::FreeList().Release(static_cast<sLOAD_KFM*>(pRecord));
+        break;
+    case sLOAD_RESULT::PART:
+        sLOAD_PART::FreeList().Release(static_cast<sLOAD_PART*>(pRecord));
+        break;
+    default:
+        break;
+    }
+}
+
+void CsC_DestroyLoadRecordPools()
+{
+    sLOAD_PART::FreeList().Destroy();
+    sLOAD_NIF::FreeList().Destroy();
+    sLOAD_KFM::FreeList().Destroy();
+}

@@ -1,0 +1,131 @@
+#include "ObjectTestSupport.h"
+
+#include "client/object/CsC_NodeHolder.h"
+#include "client/object/CsC_World.h"
+#include "client/object/sLOAD_RESULT.h"
+
+#include "net/ServerTime.h"
+
+#include "engine/main/NiNode.h"
+
+#include <gtest/gtest.h>
+
+using namespace object_test;
+
+TEST(WorldSeamTest, WithoutAWorldEverythingAnswersAsIfNoneExisted)
+{
+    CsC_World& kWorld = CsC_GetWorld();
+    EXPECT_EQ(kWorld.GetHeight(100.0f, -50.0f), 0.0f);
+    CsC_World::sWALK_GRID kGrid;
+    EXPECT_FALSE(kWorld.GetWalkGrid(kGrid));
+    EXPECT_TRUE(kWorld.IsLineFree(0, 0, 100, 100)) << "nothing blocks without a grid";
+    NiPoint3 kHit(1.0f, 2.0f, 3.0f);
+    EXPECT_FALSE(kWorld.PickDoor(NiPoint3(0, 0, 0), NiPoint3(10, 0, 0), kHit));
+    EXPECT_TRUE(kWorld.IsVisible(nullptr));
+    float fDistance = 5.0f;
+    EXPECT_FALSE(kWorld.PickNode(nullptr, NiPoint3(0, 0, 0), NiPoint3(0, 1, 0), fDistance));
+    EXPECT_EQ(fDistance, 5.0f);
+    EXPECT_EQ(kWorld.GetModelOptionFlags(nullptr), 0u);
+    EXPECT_FALSE(kWorld.GetCharShaderOn());
+    EXPECT_FALSE(kWorld.GetOutLine());
+    EXPECT_EQ(kWorld.GetMapFog(), nullptr);
+    std::vector<NiLight*> kLights;
+    kWorld.GetMapLights(kLights);
+    EXPECT_TRUE(kLights.empty());
+    EXPECT_EQ(kWorld.GetGameTime(), 0.0);
+    EXPECT_EQ(kWorld.GetFrameServerTime(), GetServerTime());
+
+    std::unique_ptr<CsC_NodeHolder> pHolder = kWorld.CreateNodeHolder();
+    ASSERT_NE(pHolder, nullptr);
+    NiPointer<NiNode> spRoot = new NiNode;
+    pHolder->SetNode(spRoot, 0, false);
+    EXPECT_EQ(pHolder->GetRoot(), spRoot) << "the default holder keeps the root";
+    EXPECT_EQ(pHolder->GetEntryCount(), 0);
+    EXPECT_EQ(pHolder->GetEntry(0), nullptr);
+    pHolder->Clear();
+    EXPECT_EQ(pHolder->GetRoot(), nullptr);
+}
+
+TEST(WorldSeamTest, AnInstalledWorldAnswersUntilItIsRemoved)
+{
+    CsC_World* pBefore = nullptr;
+    {
+        FakeWorld kWorld;
+        EXPECT_EQ(&CsC_GetWorld(), &kWorld);
+        EXPECT_EQ(CsC_GetWorld().GetHeight(2.0f, 1.0f), 2.0f);
+        pBefore = &kWorld;
+    }
+    EXPECT_NE(&CsC_GetWorld(), pBefore);
+    EXPECT_EQ(CsC_GetWorld().GetHeight(2.0f, 1.0f), 0.0f);
+}
+
+namespace {
+
+class FrameTest : public testing::Test {
+protected:
+    FakeWorld m_kWorld;
+    ScopedTestClock m_kClock;
+};
+
+} // namespace
+
+TEST_F(FrameTest, PropertiesUpdateInSlotOrderAndAPausedAnimationIsSkipped)
+{
+    TestObject kObject;
+    kObject.Init(1, 1, 0.0f, 0.0f, 0.0f, 0.0f, nullptr);
+    TestProperty kPath(CsC_Property::PATH), kAnimation(CsC_Property::ANIMATION);
+    kObject.m_pProp[CsC_Property::PATH] = &kPath;
+    kObject.m_pProp[CsC_Property::ANIMATION] = &kAnimation;
+    kObject.Update(0.1f);
+    EXPECT_EQ(kPath.nUpdate, 1);
+    EXPECT_EQ(kAnimation.nUpdate, 1);
+    kObject.m_bAniPause = 1;
+    kObject.Update(0.1f);
+    EXPECT_EQ(kPath.nUpdate, 2);
+    EXPECT_EQ(kAnimation.nUpdate, 1);
+    EXPECT_EQ(m_kWorld.nVisibleTests, 0) << "no camera test before the model is loaded";
+    EXPECT_EQ(kObject.Render(), 0);
+    EXPECT_EQ(m_kWorld.pLog->Count("Render"), 0) << "not visible: not drawn";
+    kObject.m_pProp[CsC_Property::PATH] = nullptr;
+    kObject.m_pProp[CsC_Property::ANIMATION] = nullptr;
+}
+
+TEST_F(FrameTest, ALoadedObjectIsTestedAgainstTheCameraAndDrawnWhenVisible)
+{
+    TestObject kObject;
+    kObject.Init(1, 1, 0.0f, 0.0f, 0.0f, 0.0f, nullptr);
+    TestProperty kAnimation(CsC_Property::ANIMATION);
+    kObject.m_pProp[CsC_Property::ANIMATION] = &kAnimation;
+    sREF_BLOCK kBlock;
+    sLOAD_NIF* pRecord = sLOAD_NIF::FreeList().Take();
+    pRecord->pRefBlock = &kBlock;
+    pRecord->spRoot = new NiNode;
+    kBlock.AddRef();
+    kObject.AddLoadRequest();
+    kObject.SetLoadResult(pRecord);
+    kObject.LoadComplete(1, 1);
+
+    kObject.Update(0.1f);
+    EXPECT_EQ(m_kWorld.nVisibleTests, 1);
+    EXPECT_EQ(m_kWorld.pLog->Count("ApplyOptionFlags"), 1) << "visible with an animation property";
+    EXPECT_EQ(kObject.Render(), 1);
+    EXPECT_EQ(m_kWorld.pLog->Count("Render"), 1);
+
+    m_kWorld.bVisible = false;
+    kObject.Update(0.1f);
+    EXPECT_EQ(kObject.m_bVisible, 0);
+    EXPECT_EQ(m_kWorld.pLog->Count("ApplyOptionFlags"), 1);
+    EXPECT_EQ(kObject.Render(), 0);
+
+    m_kWorld.bVisible = true;
+    kObject.m_bEnableRender = 0;
+    kObject.Update(0.1f);
+    EXPECT_EQ(kObject.m_bVisible, 0) << "rendering off: no camera test";
+    EXPECT_EQ(kObject.Render(), 0);
+    EXPECT_EQ(m_kWorld.pLog->Count("Render"), 1);
+
+    kObject.m_pProp[CsC_Property::ANIMATION] = nullptr;
+    kObject.ResetObject();
+    EXPECT_EQ(kBlock.GetRefCount(), 0);
+    CsC_DestroyLoadRecordPools();
+}
