@@ -423,6 +423,16 @@ TEST(NiD3DDefaultShader, APartitionWithMoreBonesThanTheDeviceBlendsIsSkipped)
     };
     EXPECT_EQ(draws(), 1u) << "the default shader draws only the partition it can blend";
 
+    ASSERT_TRUE(test::BeginTestFrame(renderer, NiColorRGBA(0, 0, 0, 1)));
+    renderer.BeginBatch(nullptr, nullptr);
+    renderer.AddToBatch(shape);
+    EXPECT_EQ(renderer.GetBatchShader(), renderer.GetDefaultShader());
+    EXPECT_EQ(renderer.GetBatchEntryCount(), 2u);
+    real.Device()->Log().Clear();
+    renderer.EndBatch();
+    EXPECT_EQ(real.Device()->Log().Calls("DrawIndexedPrimitive").size(), 1u) << "a batch skips it too";
+    ASSERT_TRUE(test::EndTestFrame(renderer));
+
     NiPointer<test::VertexColorShader> own = new test::VertexColorShader();
     ASSERT_TRUE(own->Initialize());
     test::DrawWith(shape, own);
