@@ -36,7 +36,7 @@ bool HasUsableTexture(NiDX9Renderer* renderer, NiTexture* texture)
     return preparer && preparer->GetTextureFormat(texture) != D3DFMT_X8R8G8B8;
 }
 
-}  // namespace
+} // namespace
 
 NiD3DDefaultShader::NiD3DDefaultShader()
 {
@@ -160,8 +160,7 @@ void NiD3DDefaultShader::FillEffectLists(const NiDynamicEffectState* effectState
 
 // --- passes ---
 
-void NiD3DDefaultShader::OpenPass(DWORD sourceBlend, DWORD destBlend, bool reserveBaseAlpha,
-                                  bool firstStageVertexAlpha)
+void NiD3DDefaultShader::OpenPass(DWORD sourceBlend, DWORD destBlend, bool reserveBaseAlpha, bool firstStageVertexAlpha)
 {
     if (m_spOpenPass) {
         return;
@@ -171,7 +170,7 @@ void NiD3DDefaultShader::OpenPass(DWORD sourceBlend, DWORD destBlend, bool reser
     const bool first = GetPassArraySize() == 0;
     AddD3DPass(pass);
     m_spOpenPass = pass;
-    pass->DecRefCount();  // the shader's and the open-pass references remain
+    pass->DecRefCount(); // the shader's and the open-pass references remain
     if (!first) {
         NiD3DRenderStateList* states = pass->GetOrCreateRenderStateList();
         if (sourceBlend == D3DBLEND_ONE && destBlend == D3DBLEND_ZERO) {
@@ -198,7 +197,7 @@ void NiD3DDefaultShader::ClosePass(const NiTexturingProperty::Map* baseMap)
         return;
     }
     if (m_bReserveBaseAlpha && baseMap) {
-        ++m_uiStagesLeft;  // the slot kept for this stage
+        ++m_uiStagesLeft; // the slot kept for this stage
         ++m_uiTexturesLeft;
         if (NiD3DPassStage* stage = AddMapStage(baseMap)) {
             SetStageState(stage, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
@@ -241,7 +240,7 @@ NiD3DPassStage* NiD3DDefaultShader::AppendStage(NiTexture* texture)
     NiD3DPassStage::CreateNewStage(stage);
     stage->SetTexture(texture);
     m_spOpenPass->SetStage(m_spOpenPass->GetCurrentStage(), stage);
-    stage->DecRefCount();  // the pass holds it
+    stage->DecRefCount(); // the pass holds it
     --m_uiStagesLeft;
     if (m_uiTexturesLeft > 0) {
         --m_uiTexturesLeft;
@@ -371,8 +370,8 @@ NiD3DPassStage* NiD3DDefaultShader::AddClipStage(const NiTextureEffect* effect)
     const D3DMATRIX& cameraToWorld = renderer->GetInverseViewMatrix();
     D3DMATRIX matrix{};
     for (int row = 0; row < 4; ++row) {
-        matrix.m[row][0] = n.x * cameraToWorld.m[row][0] + n.y * cameraToWorld.m[row][1] +
-                           n.z * cameraToWorld.m[row][2];
+        matrix.m[row][0] =
+            n.x * cameraToWorld.m[row][0] + n.y * cameraToWorld.m[row][1] + n.z * cameraToWorld.m[row][2];
     }
     matrix.m[3][0] += 0.5f - d;
     stage->SetTextureTransform(matrix);

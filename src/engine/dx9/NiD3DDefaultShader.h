@@ -25,9 +25,10 @@ class NiPropertyState;
 class NiTextureEffect;
 class NiTexturingProperty;
 
-class NiD3DDefaultShader : public NiD3DShader {
+class NiD3DDefaultShader : public NiD3DShader
+{
 public:
-    static const NiRunTimeType ms_kRTTI;  // "NiD3DDefaultShader", below NiD3DShader
+    static const NiRunTimeType ms_kRTTI; // "NiD3DDefaultShader", below NiD3DShader
     static constexpr int32_t BUILD_FAILED = -1;
 
     // The six effect lists.
@@ -57,8 +58,8 @@ public:
                            const NiBound& worldBound) override;
     // Lighting put back where the passes changed it, then the base's step.
     uint32_t FinishPipeline(NiGeometry* geometry, NiSkinInstance* skin, RenderData* renderData,
-                            NiPropertyState* propertyState, NiDynamicEffectState* effectState,
-                            const NiTransform& world, const NiBound& worldBound) override;
+                            NiPropertyState* propertyState, NiDynamicEffectState* effectState, const NiTransform& world,
+                            const NiBound& worldBound) override;
 
     // Builds the passes of one object. BUILD_FAILED without buffer data, or, without geometry, when a
     // stream of the buffer data has no vertex-buffer slice or there is no property state; else 0.
@@ -77,7 +78,7 @@ public:
     bool IsPassFogged(uint32_t pass) const { return pass < m_kPassFog.size() && m_kPassFog[pass]; }
 
 private:
-    struct Build;  // what one BuildPasses call reads
+    struct Build; // what one BuildPasses call reads
 
     // --- effect lists ---
     void FillEffectLists(const NiDynamicEffectState* effectState);
@@ -116,7 +117,7 @@ private:
     bool m_bDecalBlend = false;
     uint32_t m_uiBumpOp = 1;
     bool m_bSamePassDecals = true;
-    const NiDynamicEffectState* m_pkEffectState = nullptr;  // what the lists were filled from; not counted
+    const NiDynamicEffectState* m_pkEffectState = nullptr; // what the lists were filled from; not counted
     NiD3DShaderPassPtr m_spOpenPass;
 };
 

@@ -36,7 +36,7 @@ const Map* PresentMap(const NiTexturingProperty* texturing, unsigned int slot, b
 DWORD D3DBlendOf(uint32_t mode)
 {
     return mode < std::size(NiDX9RenderStateManager::BLEND) ? NiDX9RenderStateManager::BLEND[mode]
-                                                             : static_cast<DWORD>(D3DBLEND_ONE);
+                                                            : static_cast<DWORD>(D3DBLEND_ONE);
 }
 
 bool IsAlphaBlendMode(uint32_t mode)
@@ -44,9 +44,10 @@ bool IsAlphaBlendMode(uint32_t mode)
     return mode >= NiAlphaProperty::ALPHA_SRCALPHA && mode <= NiAlphaProperty::ALPHA_SRCALPHASAT;
 }
 
-}  // namespace
+} // namespace
 
-struct NiD3DDefaultShader::Build {
+struct NiD3DDefaultShader::Build
+{
     const NiTexturingProperty* m_pkTexturing = nullptr;
     const NiAlphaProperty* m_pkAlpha = nullptr;
     bool m_bFog = false;
@@ -58,7 +59,7 @@ struct NiD3DDefaultShader::Build {
     const Map* m_pkGlow = nullptr;
     const Map* m_pkBump = nullptr;
     std::vector<const Map*> m_kDecals;
-    bool m_bBlendOrTest = false;  // alpha blending or alpha testing on
+    bool m_bBlendOrTest = false; // alpha blending or alpha testing on
     bool m_bAlphaUsed = false;
     DWORD m_uiAlphaSource = D3DBLEND_ONE;
     bool m_bReserveBaseAlpha = false;
@@ -133,9 +134,9 @@ int32_t NiD3DDefaultShader::BuildPasses(NiGeometry* geometry, NiDX9GeometryBuffe
     if (const NiAlphaProperty* alpha = build.m_pkAlpha) {
         const bool blending = alpha->GetAlphaBlending();
         build.m_bBlendOrTest = blending || alpha->GetAlphaTesting();
-        build.m_bAlphaUsed = (blending && (IsAlphaBlendMode(alpha->GetSrcBlendMode()) ||
-                                           IsAlphaBlendMode(alpha->GetDestBlendMode()))) ||
-                             alpha->GetAlphaTesting();
+        build.m_bAlphaUsed =
+            (blending && (IsAlphaBlendMode(alpha->GetSrcBlendMode()) || IsAlphaBlendMode(alpha->GetDestBlendMode()))) ||
+            alpha->GetAlphaTesting();
     }
     if (build.m_bAlphaUsed) {
         build.m_uiAlphaSource = D3DBlendOf(build.m_pkAlpha->GetSrcBlendMode());
@@ -162,8 +163,7 @@ void NiD3DDefaultShader::BuildLightsAndBase(Build& build)
     const std::vector<const NiTextureEffect*>& clipped = m_akEffects[CLIPPED_PROJ_LIGHTS];
     const std::vector<const NiTextureEffect*>& unclipped = m_akEffects[PROJ_LIGHTS];
     const uint32_t maxTextures = NiD3DShaderPass::GetMaxSimultaneousTextures();
-    const uint32_t contributors =
-        static_cast<uint32_t>(clipped.size() + unclipped.size()) + (build.m_pkDark ? 1u : 0u);
+    const uint32_t contributors = static_cast<uint32_t>(clipped.size() + unclipped.size()) + (build.m_pkDark ? 1u : 0u);
 
     size_t nextClipped = 0;
     size_t nextUnclipped = 0;
@@ -172,7 +172,7 @@ void NiD3DDefaultShader::BuildLightsAndBase(Build& build)
     uint32_t baseStages = (build.m_pkBase ? 1u : 0u) + (build.m_pkDetail ? 1u : 0u);
     bool lightingPending = build.m_uiApplyMode != NiTexturingProperty::APPLY_REPLACE;
     bool firstPass = true;
-    bool alphaFlags = false;  // on from the first pass the base group does not fit
+    bool alphaFlags = false; // on from the first pass the base group does not fit
 
     while (lightingPending || lightStages > 0 || baseStages > 0) {
         // 6.1 Does the base group fit into this pass?
@@ -245,8 +245,7 @@ void NiD3DDefaultShader::BuildLightsAndBase(Build& build)
                 if (stage && stage->GetStageIndex() > 0) {
                     SetStageState(stage, D3DTSS_COLOROP, D3DTOP_MODULATE);
                     SetStageState(stage, D3DTSS_ALPHAOP,
-                                  m_bFirstStageVertexAlpha && !lightingPending ? D3DTOP_MODULATE
-                                                                               : D3DTOP_SELECTARG1);
+                                  m_bFirstStageVertexAlpha && !lightingPending ? D3DTOP_MODULATE : D3DTOP_SELECTARG1);
                 } else if (stage && lightingPending) {
                     SetStageState(stage, D3DTSS_COLOROP, D3DTOP_MODULATE);
                     SetStageState(stage, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
@@ -271,8 +270,8 @@ void NiD3DDefaultShader::BuildLightsAndBase(Build& build)
             if (lightingPending) {
                 NiD3DPassStage* stage = AddMapStage(nullptr);
                 if (stage) {
-                    const bool modulate = stage->GetStageIndex() > 0 &&
-                                          build.m_uiApplyMode == NiTexturingProperty::APPLY_MODULATE;
+                    const bool modulate =
+                        stage->GetStageIndex() > 0 && build.m_uiApplyMode == NiTexturingProperty::APPLY_MODULATE;
                     const DWORD op = modulate ? D3DTOP_MODULATE : D3DTOP_SELECTARG1;
                     SetStageState(stage, D3DTSS_COLOROP, op);
                     SetStageState(stage, D3DTSS_ALPHAOP, op);
@@ -341,27 +340,28 @@ void NiD3DDefaultShader::BuildShadows(Build& build)
     while (nextClipped < clipped.size() || nextUnclipped < unclipped.size()) {
         OpenPass(D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, false, false);
         bool added = false;
-        bool firstShadow = true;
         if (nextClipped < clipped.size() && m_uiStagesLeft >= 2 && m_uiTexturesLeft >= 2) {
             const NiTextureEffect* shadow = clipped[nextClipped++];
-            AddEffectStage(shadow);
+            NiD3DPassStage* projected = AddEffectStage(shadow);
+            if (projected && projected->GetStageIndex() > 0) {
+                SetStageState(projected, D3DTSS_COLOROP, D3DTOP_MODULATE);
+            }
             NiD3DPassStage* clip = AddClipStage(shadow);
             SetStageState(clip, D3DTSS_COLOROP, D3DTOP_ADD);
             added = true;
-            firstShadow = false;
         }
+        // Every shadow after the first stage of the pass darkens what is there already.
         while (nextUnclipped < unclipped.size() && HasRoom(true)) {
             NiD3DPassStage* stage = AddEffectStage(unclipped[nextUnclipped++]);
-            if (!firstShadow) {
+            if (stage && stage->GetStageIndex() > 0) {
                 SetStageState(stage, D3DTSS_COLOROP, D3DTOP_MODULATE);
             }
-            firstShadow = false;
             added = true;
         }
         if (nextClipped < clipped.size() || nextUnclipped < unclipped.size()) {
             ClosePass(build.m_pkBase);
             if (!added) {
-                break;  // a shadow that fits into no pass
+                break; // a shadow that fits into no pass
             }
         }
     }

@@ -8,7 +8,8 @@
 
 class NiDX9Renderer;
 
-class NiD3DShaderBinding {
+class NiD3DShaderBinding
+{
 public:
     static void Attach(NiDX9Renderer* renderer);
     static void Detach();

@@ -15,7 +15,7 @@ int Rand15()
     return std::rand() & 0x7FFF;
 }
 
-}  // namespace
+} // namespace
 
 NiDX9ErrorShader::NiDX9ErrorShader()
 {
@@ -34,11 +34,11 @@ NiDX9ErrorShader::NiDX9ErrorShader()
     states->SetStageState(D3DTSS_ALPHAARG1, D3DTA_TFACTOR, false);
     states->SetStageState(D3DTSS_TEXCOORDINDEX, 0, false);
     states->SetStageState(D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE, false);
-    states->SetSamplerState(0, D3DTADDRESS_CLAMP, false);  // ADDRESSU
-    states->SetSamplerState(1, D3DTADDRESS_CLAMP, false);  // ADDRESSV
-    states->SetSamplerState(4, D3DTEXF_LINEAR, false);     // MAGFILTER
-    states->SetSamplerState(5, D3DTEXF_LINEAR, false);     // MINFILTER
-    states->SetSamplerState(6, D3DTEXF_NONE, false);       // MIPFILTER
+    states->SetSamplerState(0, D3DTADDRESS_CLAMP, false); // ADDRESSU
+    states->SetSamplerState(1, D3DTADDRESS_CLAMP, false); // ADDRESSV
+    states->SetSamplerState(4, D3DTEXF_LINEAR, false);    // MAGFILTER
+    states->SetSamplerState(5, D3DTEXF_LINEAR, false);    // MINFILTER
+    states->SetSamplerState(6, D3DTEXF_NONE, false);      // MIPFILTER
     pass->SetStage(0, stage);
     stage->DecRefCount();
     pass->DecRefCount();
@@ -96,6 +96,6 @@ uint32_t NiDX9ErrorShader::SetupTransformations(NiGeometry* geometry, NiSkinInst
     shaken.m_Translate.y += shake();
     shaken.m_Translate.z += shake();
     m_kLastTransform = shaken;
-    return NiD3DShader::SetupTransformations(geometry, nullptr, nullptr, renderData, propertyState, effectState,
-                                             shaken, worldBound);
+    return NiD3DShader::SetupTransformations(geometry, nullptr, nullptr, renderData, propertyState, effectState, shaken,
+                                             worldBound);
 }

@@ -11,11 +11,12 @@
 
 #include <cstdint>
 
-class NiDX9ErrorShader : public NiD3DShader {
+class NiDX9ErrorShader : public NiD3DShader
+{
 public:
-    static const NiRunTimeType ms_kRTTI;  // "NiDX9ErrorShader", below NiD3DShader
+    static const NiRunTimeType ms_kRTTI; // "NiDX9ErrorShader", below NiD3DShader
 
-    NiDX9ErrorShader();  // the one pass with its one stage
+    NiDX9ErrorShader(); // the one pass with its one stage
     const NiRunTimeType* GetType() const override { return &ms_kRTTI; }
 
     // The shader base's initialisation and a declaration of positions only.
@@ -30,7 +31,7 @@ public:
                                   NiDynamicEffectState* effectState, const NiTransform& world,
                                   const NiBound& worldBound) override;
 
-    uint32_t GetLastColor() const { return m_uiLastColor; }  // 0xFFRRGGBB of the last draw
+    uint32_t GetLastColor() const { return m_uiLastColor; } // 0xFFRRGGBB of the last draw
     const NiTransform& GetLastTransform() const { return m_kLastTransform; }
 
     // A colour channel from one rand() value: 128 + value * 127 / 32767.

@@ -43,8 +43,7 @@ using test::RealRenderer;
 
 namespace {
 
-template <class T, class From>
-T* As(From* object)
+template <class T, class From> T* As(From* object)
 {
     return object && T::ms_kRTTI.IsBaseOf(object->GetType()) ? static_cast<T*>(object) : nullptr;
 }
@@ -52,7 +51,8 @@ T* As(From* object)
 // The one answer of the Direct3D 9 shader registry that the default material needs: a Direct3D
 // shader is the default implementation when its flag says so. Made the registry while it lives,
 // unless the program has one already.
-class DefaultImplementationRegistry : public NiShaderRegistry {
+class DefaultImplementationRegistry : public NiShaderRegistry
+{
 public:
     bool IsDefaultImplementation(NiShader* shader) override
     {
@@ -61,7 +61,8 @@ public:
     }
 };
 
-class ScopedRegistry {
+class ScopedRegistry
+{
 public:
     ScopedRegistry()
     {
@@ -100,13 +101,27 @@ std::string DescribeStage(const NiD3DPassStage* stage)
     stage->GetStateList()->GetStageState(D3DTSS_COLORARG2, arg2, saved);
     std::string name;
     switch (op) {
-    case D3DTOP_SELECTARG1: name = "SEL1"; break;
-    case D3DTOP_SELECTARG2: name = "SEL2"; break;
-    case D3DTOP_MODULATE: name = "MOD"; break;
-    case D3DTOP_MODULATE2X: name = "MOD2X"; break;
-    case D3DTOP_ADD: name = "ADD"; break;
-    case D3DTOP_BLENDTEXTUREALPHA: name = "BTA"; break;
-    default: name = std::to_string(op); break;
+    case D3DTOP_SELECTARG1:
+        name = "SEL1";
+        break;
+    case D3DTOP_SELECTARG2:
+        name = "SEL2";
+        break;
+    case D3DTOP_MODULATE:
+        name = "MOD";
+        break;
+    case D3DTOP_MODULATE2X:
+        name = "MOD2X";
+        break;
+    case D3DTOP_ADD:
+        name = "ADD";
+        break;
+    case D3DTOP_BLENDTEXTUREALPHA:
+        name = "BTA";
+        break;
+    default:
+        name = std::to_string(op);
+        break;
     }
     return std::string(stage->GetTexture() ? "T." : "-.") + name + (arg2 == D3DTA_DIFFUSE ? "D" : "");
 }
@@ -138,7 +153,8 @@ std::string DescribePasses(const NiD3DDefaultShader& shader)
     return text;
 }
 
-struct BuildCase {
+struct BuildCase
+{
     const char* name;
     uint32_t blendStages;
     uint32_t textures;
@@ -148,30 +164,43 @@ struct BuildCase {
     uint32_t projectedLights;
     uint32_t decals;
     bool fog;
+    uint32_t shadows;
+    bool environment;
+    bool glow;
     const char* expected;
 };
 
-}  // namespace
+} // namespace
 
 TEST(NiD3DDefaultShader, BuildPassesUnderTheDevicesLimits)
 {
     const BuildCase cases[] = {
-        {"base map, replace", 8, 8, true, NiTexturingProperty::APPLY_REPLACE, true, 0, 0, false, "T.SEL1"},
-        {"base map, modulate", 8, 8, true, NiTexturingProperty::APPLY_MODULATE, true, 0, 0, false, "T.MODD"},
-        {"two projected lights, base, modulate, 8 textures", 8, 8, true, NiTexturingProperty::APPLY_MODULATE, true, 2,
-         0, false, "T.SEL1 T.ADD T.MOD -.MOD"},
-        {"three projected lights, base, replace, 2 textures", 8, 2, true, NiTexturingProperty::APPLY_REPLACE, true, 3,
-         0, false, "T.SEL1 T.ADD | [2,2] T.SEL1 | [1,3] T.SEL1"},
-        {"fog with one pass adds nothing", 8, 8, true, NiTexturingProperty::APPLY_REPLACE, true, 0, 0, true,
+        {"base map, replace", 8, 8, true, NiTexturingProperty::APPLY_REPLACE, true, 0, 0, false, 0, false, false,
          "T.SEL1"},
-        {"fog with several passes adds the fog colour last", 8, 2, true, NiTexturingProperty::APPLY_REPLACE, true, 3,
-         0, true, "T.SEL1 T.ADD | [2,2] T.SEL1 | [1,3] T.SEL1 | [5,2] -.SEL1"},
-        {"decal blended in the same pass", 8, 8, true, NiTexturingProperty::APPLY_REPLACE, true, 0, 1, false,
-         "T.SEL1 T.BTA"},
-        {"decal without the blend capability: a pass of its own", 8, 8, false, NiTexturingProperty::APPLY_REPLACE,
-         true, 0, 1, false, "T.SEL1 | [5,6] T.SEL1"},
+        {"base map, modulate", 8, 8, true, NiTexturingProperty::APPLY_MODULATE, true, 0, 0, false, 0, false, false,
+         "T.MODD"},
+        {"two projected lights, base, modulate, 8 textures", 8, 8, true, NiTexturingProperty::APPLY_MODULATE, true, 2,
+         0, false, 0, false, false, "T.SEL1 T.ADD T.MOD -.MOD"},
+        {"three projected lights, base, replace, 2 textures", 8, 2, true, NiTexturingProperty::APPLY_REPLACE, true, 3,
+         0, false, 0, false, false, "T.SEL1 T.ADD | [2,2] T.SEL1 | [1,3] T.SEL1"},
+        {"fog with one pass adds nothing", 8, 8, true, NiTexturingProperty::APPLY_REPLACE, true, 0, 0, true, 0, false,
+         false, "T.SEL1"},
+        {"fog with several passes adds the fog colour last", 8, 2, true, NiTexturingProperty::APPLY_REPLACE, true, 3, 0,
+         true, 0, false, false, "T.SEL1 T.ADD | [2,2] T.SEL1 | [1,3] T.SEL1 | [5,2] -.SEL1"},
+        {"decal blended in the same pass", 8, 8, true, NiTexturingProperty::APPLY_REPLACE, true, 0, 1, false, 0, false,
+         false, "T.SEL1 T.BTA"},
+        {"decal without the blend capability: a pass of its own", 8, 8, false, NiTexturingProperty::APPLY_REPLACE, true,
+         0, 1, false, 0, false, false, "T.SEL1 | [5,6] T.SEL1"},
         {"decals of a modulated object: a pass each", 8, 8, true, NiTexturingProperty::APPLY_MODULATE, true, 0, 2,
-         false, "T.MODD | [5,6] T.MODD | [5,6] T.MODD"},
+         false, 0, false, false, "T.MODD | [5,6] T.MODD | [5,6] T.MODD"},
+        {"two projected shadows: a darkening pass", 8, 8, true, NiTexturingProperty::APPLY_REPLACE, true, 0, 0, false,
+         2, false, false, "T.SEL1 | [1,3] T.SEL1 T.MOD"},
+        {"environment map: an added pass", 8, 8, true, NiTexturingProperty::APPLY_MODULATE, true, 0, 0, false, 0, true,
+         false, "T.MODD | [2,2] T.SEL1"},
+        {"glow map: an added pass", 8, 8, true, NiTexturingProperty::APPLY_REPLACE, true, 0, 0, false, 0, false, true,
+         "T.SEL1 | [2,2] T.SEL1"},
+        {"environment and glow share the added pass", 8, 8, true, NiTexturingProperty::APPLY_REPLACE, true, 0, 0, false,
+         0, true, true, "T.SEL1 | [2,2] T.SEL1 T.ADD"},
     };
     for (const BuildCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,6 +230,9 @@ TEST(NiD3DDefaultShader, BuildPassesUnderTheDevicesLimits)
         for (uint32_t d = 0; d < c.decals; ++d) {
             texturing->SetMap(NiTexturingProperty::DECAL_BASE + d, MapOf(texture));
         }
+        if (c.glow) {
+            texturing->SetMap(NiTexturingProperty::GLOW_INDEX, MapOf(texture));
+        }
         NiPropertyStatePtr properties = new NiPropertyState();
         properties->SetProperty(texturing);
         NiPointer<NiFogProperty> fog = new NiFogProperty();
@@ -216,11 +248,27 @@ TEST(NiD3DDefaultShader, BuildPassesUnderTheDevicesLimits)
             effects->AddEffect(light);
             lights.push_back(light);
         }
+        for (uint32_t l = 0; l < c.shadows; ++l) {
+            NiPointer<NiTextureEffect> shadow = new NiTextureEffect();
+            shadow->SetEffectTexture(texture);
+            shadow->SetTextureType(NiDynamicEffect::PROJECTED_SHADOW);
+            effects->AddEffect(shadow);
+            lights.push_back(shadow);
+        }
+        if (c.environment) {
+            NiPointer<NiTextureEffect> environment = new NiTextureEffect();
+            environment->SetEffectTexture(texture);
+            environment->SetTextureType(NiDynamicEffect::ENVIRONMENT_MAP);
+            environment->SetTextureCoordGen(NiTextureEffect::SPHERE_MAP);
+            effects->AddEffect(environment);
+            lights.push_back(environment);
+        }
 
         auto buffer = std::make_unique<NiDX9GeometryBufferData>();
         buffer->SetFlags(2u << NiDX9GeometryBufferData::TEXTURE_SET_SHIFT);
         ASSERT_EQ(shader->BuildPasses(nullptr, buffer.get(), properties, effects), 0);
         EXPECT_EQ(shader->GetEffectCount(NiD3DDefaultShader::PROJ_LIGHTS), c.projectedLights);
+        EXPECT_EQ(shader->GetEffectCount(NiD3DDefaultShader::PROJ_SHADOWS), c.shadows);
         EXPECT_EQ(DescribePasses(*shader), c.expected);
         shader->ReleasePasses();
     }
@@ -292,7 +340,7 @@ TEST(NiD3DDefaultShader, EffectListsAreRefilledForANewStateAndAfterTheFrameStart
     NiPointer<NiTextureEffect> clipped = new NiTextureEffect();
     clipped->SetEffectTexture(texture);
     clipped->SetClippingPlaneEnable(true);
-    NiPointer<NiTextureEffect> bare = new NiTextureEffect();  // no texture
+    NiPointer<NiTextureEffect> bare = new NiTextureEffect(); // no texture
     NiPointer<NiDynamicEffectState> effects = new NiDynamicEffectState();
     for (NiTextureEffect* effect : {light.Get(), off.Get(), clipped.Get(), bare.Get()}) {
         effects->AddEffect(effect);
@@ -351,7 +399,7 @@ TEST(NiD3DDefaultShader, ATexturedQuadWithoutAShaderOfItsOwnIsDrawnAndReadsBack)
     base->SetFilterMode(NiTexturingProperty::FILTER_NEAREST);
     texturing->SetBaseMap(base);
     NiPointer<NiStencilProperty> stencil = new NiStencilProperty();
-    stencil->SetDrawMode(NiStencilProperty::DRAW_BOTH);  // whatever the winding
+    stencil->SetDrawMode(NiStencilProperty::DRAW_BOTH); // whatever the winding
     NiPropertyStatePtr properties = new NiPropertyState();
     properties->SetProperty(texturing);
     properties->SetProperty(stencil);
@@ -378,7 +426,8 @@ TEST(NiD3DDefaultShader, APartitionWithMoreBonesThanTheDeviceBlendsIsSkipped)
     NiDX9Renderer& renderer = *real.Renderer();
     // Triangle 1 is moved by bones 0-4 (two per vertex), triangle 2 by bone 5 alone: a partition of
     // five bones and one of one.
-    auto* vertices = test::EngineArray<NiPoint3>({{5, -1, -1}, {5, -1, 1}, {5, 1, -1}, {5, 1, 1}, {5, 0, 1}, {5, 1, 0}});
+    auto* vertices =
+        test::EngineArray<NiPoint3>({{5, -1, -1}, {5, -1, 1}, {5, 1, -1}, {5, 1, 1}, {5, 0, 1}, {5, 1, 0}});
     auto* colors = test::EngineArray<NiColorRGBA>(6, NiColorRGBA(1, 0, 0, 1));
     auto* indices = test::EngineArray<uint16_t>({0, 1, 2, 3, 4, 5});
     NiPointer<NiTriShape> shape =
@@ -405,8 +454,8 @@ TEST(NiD3DDefaultShader, APartitionWithMoreBonesThanTheDeviceBlendsIsSkipped)
     skinData->SetBoneVertData(5, 3, rest);
     NiPointer<NiSkinInstance> skin = new NiSkinInstance(skinData, root, bones);
     NiPointer<NiSkinPartition> partition = new NiSkinPartition();
-    ASSERT_TRUE(partition->MakePartitions(static_cast<NiTriBasedGeomData*>(shape->GetModelData()), skinData, 5, 2,
-                                          false));
+    ASSERT_TRUE(
+        partition->MakePartitions(static_cast<NiTriBasedGeomData*>(shape->GetModelData()), skinData, 5, 2, false));
     ASSERT_EQ(partition->GetPartitionCount(), 2u);
     ASSERT_EQ(std::max(partition->GetPartitions()[0].m_usBones, partition->GetPartitions()[1].m_usBones), 5u);
     skin->SetSkinPartition(partition);
@@ -453,8 +502,9 @@ TEST(NiDX9ErrorShader, DrawsInANewOpaqueColourAndShakesTheObject)
     ASSERT_NE(shader->GetVertexDeclaration(), nullptr) << "positions only";
 
     auto* vertices = test::EngineArray<NiPoint3>({{5, -1, -1}, {5, -1, 1}, {5, 1, -1}, {5, 1, 1}});
-    auto* indices = test::EngineArray<uint16_t>({0, 1, 2, 2, 1, 3, 2, 1, 0, 3, 1, 2});  // both windings
-    NiPointer<NiTriShape> quad = new NiTriShape(new NiTriShapeData(4, vertices, nullptr, nullptr, nullptr, 0, 0, 4, indices));
+    auto* indices = test::EngineArray<uint16_t>({0, 1, 2, 2, 1, 3, 2, 1, 0, 3, 1, 2}); // both windings
+    NiPointer<NiTriShape> quad =
+        new NiTriShape(new NiTriShapeData(4, vertices, nullptr, nullptr, nullptr, 0, 0, 4, indices));
     quad->Update(0.0f);
     const float radius = quad->GetWorldBound().GetRadius();
     ASSERT_GT(radius, 1.0f);
@@ -505,11 +555,11 @@ TEST(NiDX9Renderer, StartsWithItsDefaultShaderErrorShaderAndMaterialAndLetsThemG
     EXPECT_EQ(single->GetShader(), shader.Get());
     EXPECT_TRUE(single->GetKeepShader());
     EXPECT_EQ(renderer->GetDefaultMaterial(), material.Get()) << "no engine default material in this program";
-    NiPointer<NiTriShape> shape = new NiTriShape(new NiTriShapeData(
-        3, test::EngineArray<NiPoint3>({{5, 0, 0}, {5, 0, 1}, {5, 1, 0}}), nullptr, nullptr, nullptr, 0, 0, 1,
-        test::EngineArray<uint16_t>({0, 1, 2})));
-    NiShaderPtr drawing = material->GetCurrentShader(shape, nullptr, nullptr, nullptr,
-                                                     NiShaderRegistry::DEFAULT_IMPLEMENTATION);
+    NiPointer<NiTriShape> shape =
+        new NiTriShape(new NiTriShapeData(3, test::EngineArray<NiPoint3>({{5, 0, 0}, {5, 0, 1}, {5, 1, 0}}), nullptr,
+                                          nullptr, nullptr, 0, 0, 1, test::EngineArray<uint16_t>({0, 1, 2})));
+    NiShaderPtr drawing =
+        material->GetCurrentShader(shape, nullptr, nullptr, nullptr, NiShaderRegistry::DEFAULT_IMPLEMENTATION);
     EXPECT_EQ(drawing.Get(), shader.Get()) << "the default material draws with the default shader";
 
     EXPECT_EQ(NiD3DShaderBinding::GetAttachedRenderer(), renderer);
