@@ -575,3 +575,61 @@ TEST(NiDX9Renderer, StartsWithItsDefaultShaderErrorShaderAndMaterialAndLetsThemG
     EXPECT_EQ(shader->GetD3DRenderer(), nullptr);
     EXPECT_EQ(single->GetShader(), nullptr) << "the material dropped its shader";
 }
+
+TEST(NiD3DDefaultShader, AClippedLightsClipStageMeasuresTheDistanceFromItsPlane)
+{
+    RealRenderer real;
+    if (!real.IsValid()) {
+        GTEST_SKIP() << real.Error();
+    }
+    NiDX9Renderer& renderer = *real.Renderer();
+    const NiFrustum frustum(-1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 10.0f, true);
+    renderer.SetCameraData(NiPoint3(1.0f, 2.0f, 3.0f), NiPoint3(1.0f, 0.0f, 0.0f), NiPoint3(0.0f, 0.0f, 1.0f),
+                           NiPoint3(0.0f, 1.0f, 0.0f), frustum, NiRect<float>(0.0f, 1.0f, 1.0f, 0.0f));
+    NiD3DDefaultShader* shader = renderer.GetDefaultShader();
+    NiSourceTexturePtr texture = EffectTexture();
+    NiPointer<NiTexturingProperty> texturing = new NiTexturingProperty();
+    texturing->SetApplyMode(NiTexturingProperty::APPLY_REPLACE);
+    texturing->SetBaseMap(MapOf(texture));
+    NiPropertyStatePtr properties = new NiPropertyState();
+    properties->SetProperty(texturing);
+    const NiPlane plane(NiPoint3(0.0f, 0.6f, 0.8f), 2.0f);
+    const NiPoint3 world(4.0f, -1.0f, 5.0f);
+
+    for (uint32_t type : {uint32_t(NiDynamicEffect::PROJECTED_LIGHT), uint32_t(NiDynamicEffect::PROJECTED_SHADOW)}) {
+        SCOPED_TRACE(type);
+        NiPointer<NiTextureEffect> effect = new NiTextureEffect();
+        effect->SetEffectTexture(texture);
+        effect->SetTextureType(type);
+        effect->SetClippingPlaneEnable(true);
+        effect->SetModelClippingPlane(plane);
+        effect->Update(0.0f);
+        NiPointer<NiDynamicEffectState> effects = new NiDynamicEffectState();
+        effects->AddEffect(effect);
+        auto buffer = std::make_unique<NiDX9GeometryBufferData>();
+        buffer->SetFlags(1u << NiDX9GeometryBufferData::TEXTURE_SET_SHIFT);
+        shader->BeginFrame();
+        ASSERT_EQ(shader->BuildPasses(nullptr, buffer.get(), properties, effects), 0);
+        const bool light = type == NiDynamicEffect::PROJECTED_LIGHT;
+        EXPECT_EQ(DescribePasses(*shader), light ? "T.SEL1 T.MOD T.MOD" : "T.SEL1 | [1,3] T.SEL1 T.ADD");
+        const NiD3DPassStage* clip = shader->GetPass(light ? 0 : 1)->GetStage(1);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->GetTexture(), renderer.GetTwoTexelTexture());
+        EXPECT_EQ(clip->GetTexCoordIndex() & 0xFFFF0000u, DWORD(D3DTSS_TCI_CAMERASPACEPOSITION));
+
+        // A world point seen from the camera: u is its signed distance from the plane plus one half
+        // (negated for shadows).
+        const D3DMATRIX& view = renderer.GetViewMatrix();
+        float camera[3];
+        for (int j = 0; j < 3; ++j) {
+            camera[j] = world.x * view.m[0][j] + world.y * view.m[1][j] + world.z * view.m[2][j] + view.m[3][j];
+        }
+        const D3DMATRIX& m = clip->GetTextureTransform();
+        const float u = camera[0] * m.m[0][0] + camera[1] * m.m[1][0] + camera[2] * m.m[2][0] + m.m[3][0];
+        const NiPlane& worldPlane = effect->GetWorldClippingPlane();
+        const float distance = worldPlane.GetNormal().Dot(world) - worldPlane.GetConstant();
+        EXPECT_NEAR(u, (light ? distance : -distance) + 0.5f, 1e-4f);
+        EXPECT_NE(distance, 0.0f);
+        shader->ReleasePasses();
+    }
+}
