@@ -6,14 +6,30 @@
 #include "engine/dx9/NiDX9ShaderConstantStaging.h"
 #include "engine/main/NiShaderAttributeInfo.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 NI_IMPLEMENT_RTTI(NiD3DShaderProgram, NiGPUProgram);
 
 namespace {
 
 std::atomic<uint32_t> s_uiNextSerial{1};
+
+// Programs may be made on loader threads, so the list of live programs has its own lock.
+struct LivePrograms {
+    std::mutex m_kLock;
+    std::vector<NiD3DShaderProgram*> m_kPrograms;
+    NiDX9Renderer* m_pkRenderer = nullptr;
+};
+
+LivePrograms& Live()
+{
+    static LivePrograms* s_pkLive = new LivePrograms;  // never freed: programs may outlive static teardown
+    return *s_pkLive;
+}
 
 void StoreText(std::string& field, const char* text)
 {
@@ -30,12 +46,43 @@ const char* ReadText(const std::string& field)
 NiD3DShaderProgram::NiD3DShaderProgram(NiDX9Renderer* renderer, ProgramType type)
     : NiGPUProgram(type), m_uiSerial(s_uiNextSerial++)
 {
+    LivePrograms& live = Live();
+    std::lock_guard<std::mutex> lock(live.m_kLock);
     SetD3DRenderer(renderer);
+    live.m_kPrograms.push_back(this);
 }
 
 NiD3DShaderProgram::~NiD3DShaderProgram()
 {
+    LivePrograms& live = Live();
+    std::lock_guard<std::mutex> lock(live.m_kLock);
+    live.m_kPrograms.erase(std::remove(live.m_kPrograms.begin(), live.m_kPrograms.end(), this),
+                           live.m_kPrograms.end());
     SetD3DRenderer(nullptr);
+}
+
+void NiD3DShaderProgram::SetD3DRendererForAll(NiDX9Renderer* renderer)
+{
+    LivePrograms& live = Live();
+    std::lock_guard<std::mutex> lock(live.m_kLock);
+    live.m_pkRenderer = renderer;
+    for (NiD3DShaderProgram* program : live.m_kPrograms) {
+        program->SetD3DRenderer(renderer);
+    }
+}
+
+NiDX9Renderer* NiD3DShaderProgram::GetBoundRenderer()
+{
+    LivePrograms& live = Live();
+    std::lock_guard<std::mutex> lock(live.m_kLock);
+    return live.m_pkRenderer;
+}
+
+uint32_t NiD3DShaderProgram::GetLiveProgramCount()
+{
+    LivePrograms& live = Live();
+    std::lock_guard<std::mutex> lock(live.m_kLock);
+    return static_cast<uint32_t>(live.m_kPrograms.size());
 }
 
 void NiD3DShaderProgram::SetD3DRenderer(NiDX9Renderer* renderer)

@@ -63,6 +63,11 @@ public:
 
     // --- binding: device (counted), renderer and its render-state manager ---
     void SetD3DRenderer(NiDX9Renderer* renderer);  // null releases the device
+    // Every program alive in the process bound to `renderer` (null: every one lets its device go).
+    // Renderer start-up and shutdown; GetBoundRenderer tells the last one given.
+    static void SetD3DRendererForAll(NiDX9Renderer* renderer);
+    static NiDX9Renderer* GetBoundRenderer();
+    static uint32_t GetLiveProgramCount();
     NiDX9Renderer* GetD3DRenderer() const { return m_pkD3DRenderer; }
     IDirect3DDevice9* GetD3DDevice() const { return m_pkD3DDevice; }
     NiDX9RenderStateManager* GetD3DRenderState() const { return m_pkD3DRenderState; }

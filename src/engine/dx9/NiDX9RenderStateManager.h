@@ -142,6 +142,7 @@ public:
     void SetMaxFogValue(float value);                          // at or below 0 becomes 0.00001
     float GetMaxFogValue() const { return m_fMaxFogValue; }
     float GetMaxFogFactor() const { return m_fMaxFogFactor; }  // 1 / max fog value - 1
+    uint32_t GetFogColor() const { return m_uiLastFogColor; }  // the packed D3DRS_FOGCOLOR last set
     float GetCameraNear() const { return m_fCameraNear; }
     float GetCameraFar() const { return m_fCameraFar; }
     void SetCullReversal(bool reversed) { m_uiCullReversal = reversed ? 1 : 0; }

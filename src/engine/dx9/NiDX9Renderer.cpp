@@ -1,11 +1,11 @@
 // NiDX9Renderer: construction, destruction, the shader list and the operations that only read or
 // write a field or hand a request to one of the managers. The operations of renderer parts that are
 // not built yet answer nothing, false or null here.
-#include "engine/dx9/NiD3DPassStage.h"
-#include "engine/dx9/NiD3DShaderDeclaration.h"
-#include "engine/dx9/NiD3DRenderStateList.h"
-#include "engine/dx9/NiD3DShaderPass.h"
 #include "engine/dx9/NiDX9Renderer.h"
+
+#include "engine/dx9/NiD3DDefaultShader.h"
+#include "engine/dx9/NiD3DShaderBinding.h"
+#include "engine/dx9/NiD3DShaderDeclaration.h"
 
 #include "engine/dx9/NiDX92DBufferData.h"
 #include "engine/dx9/NiDX9AdditionalDepthStencilBufferData.h"
@@ -85,16 +85,6 @@ NiDX9Renderer::~NiDX9Renderer()
         NI_D3D_CHECK(m_pkD3DDevice->SetIndices(nullptr));
     }
     ReleaseTextureDefaults();
-
-    // Shaders drop what they hold on this device and forget the renderer; the list empties.
-    {
-        const std::vector<NiD3DShaderInterface*> shaders = m_kShaders;
-        for (NiD3DShaderInterface* shader : shaders) {
-            shader->ReleaseDeviceResources();
-            shader->SetD3DRenderer(nullptr);
-        }
-        m_kShaders.clear();
-    }
     ReleaseBatch();
     m_kPrecache.clear();
     m_spScreenTextureState = nullptr;
@@ -104,6 +94,20 @@ NiDX9Renderer::~NiDX9Renderer()
     ClearSingleShader(m_spRendererDefaultMaterial);
     ClearSingleShader(m_spInitialDefaultMaterial);
     ClearSingleShader(m_spDefaultMaterial);
+
+    // Shaders drop what they hold on this device and forget the renderer; the list empties. Then
+    // the shader system's classes and programs let the device go.
+    {
+        const std::vector<NiD3DShaderInterface*> shaders = m_kShaders;
+        for (NiD3DShaderInterface* shader : shaders) {
+            shader->ReleaseDeviceResources();
+            shader->SetD3DRenderer(nullptr);
+        }
+        m_kShaders.clear();
+    }
+    if (NiD3DShaderBinding::GetAttachedRenderer() == this) {
+        NiD3DShaderBinding::Detach();
+    }
 
     NiDX9AdditionalDepthStencilBufferData::ReleaseAllSurfaces();
     m_kTexturesToRecreate.clear();
@@ -149,12 +153,6 @@ NiDX9Renderer::~NiDX9Renderer()
     m_pkStaticGroup = nullptr;
     m_pkDynamicGroup = nullptr;
     m_spBufferGroupManager = nullptr;
-    if (NiD3DShaderPass::GetD3DRenderer() == this) {
-        // The pass statics hold the device too.
-        NiD3DShaderPass::SetD3DRenderer(nullptr);
-        NiD3DPassStage::SetD3DRenderer(nullptr);
-        NiD3DRenderStateList::SetD3DRenderer(nullptr);
-    }
     m_spRenderState = nullptr;
     m_spTexturePreparer = nullptr;
     delete m_pkLightManager;
@@ -169,6 +167,7 @@ NiDX9Renderer::~NiDX9Renderer()
     NiPersistentSrcTextureRendererData::ResetCreateFunction();
 
     m_spRendererDefaultMaterial = nullptr;
+    m_spDefaultShader = nullptr;
     m_spTwoTexelTexture = nullptr;
     m_spDefaultRenderTargetGroup = nullptr;
 }

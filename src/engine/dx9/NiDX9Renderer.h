@@ -64,6 +64,7 @@ class NiDX9OnscreenBufferData;
 class NiDX9RenderStateManager;
 class NiDX9SystemInfo;
 class NiDX9TexturePreparer;
+class NiD3DDefaultShader;
 class NiDX9VertexBufferManager;
 
 class NiDX9Renderer : public NiRenderer {
@@ -200,6 +201,11 @@ public:
     uint32_t GetDefaultTextureKind() const { return m_uiDefaultTextureKind; }  // TEX_NUM before the defaults
     NiSourceTexture* GetTwoTexelTexture() const { return m_spTwoTexelTexture; }
 
+    // --- the default shader (objects without a shader of their own) and the renderer's material
+    // that draws with it; both null until Initialize ---
+    NiD3DDefaultShader* GetDefaultShader() const { return m_spDefaultShader; }
+    NiMaterial* GetRendererDefaultMaterial() const { return m_spRendererDefaultMaterial; }
+
     // --- texture renderer data (NiDX9BaseTextureData and its kinds) ---
     // What the texture stages ask for a texture's Direct3D texture; null before Initialize.
     NiDX9TexturePreparer* GetTexturePreparer() const { return m_spTexturePreparer; }
@@ -277,6 +283,8 @@ public:
     void DrawSkinnedPrimitive(NiGeometry* geometry, NiGeometryData* data, NiSkinInstance* skin);
     // Whether the object is drawn partition by partition in hardware (else skinned in software).
     bool IsPartitionRenderable(NiGeometry* geometry, NiD3DShaderInterface* shader);
+    // The default shader cannot draw a partition with more bones than the device blends.
+    bool IsBeyondDefaultShader(const NiD3DShaderInterface* shader, const NiSkinPartition::Partition& partition) const;
     // Queues a triangle object for the batch begun by BeginBatch; EndBatch draws the batch.
     void AddToBatch(NiTriBasedGeom* geometry);
     void BeginBatch(NiPropertyState* propertyState, NiDynamicEffectState* effectState) override;
@@ -433,6 +441,7 @@ private:
     bool InitializeDeviceCaps();
     bool CreateDefaultRenderTargetGroup(const D3DPRESENT_PARAMETERS& parameters);
     void CreateManagers();
+    void InstallDefaultMaterialAndErrorShader();
     void BuildBehaviorText() const;
 
     // --- textures (_textures.cpp) ---
@@ -604,6 +613,7 @@ private:
     CreationParameters m_kCreation;
     // The material UseRendererDefaultMaterial installs; null until the renderer has its default shader.
     NiMaterialPtr m_spRendererDefaultMaterial;
+    NiPointer<NiD3DDefaultShader> m_spDefaultShader;
 
     friend class CsGBDX9Renderer;
 };

@@ -2,7 +2,12 @@
 // presentation parameters (also used by every reset), the capabilities step and the description text.
 #include "engine/dx9/NiD3DPassStage.h"
 #include "engine/dx9/NiD3DRenderStateList.h"
+#include "engine/dx9/NiD3DDefaultShader.h"
+#include "engine/dx9/NiD3DShaderBinding.h"
 #include "engine/dx9/NiD3DShaderPass.h"
+#include "engine/dx9/NiDX9ErrorShader.h"
+#include "engine/main/NiSingleShaderMaterialLibrary.h"
+#include "engine/material/NiSingleShaderMaterial.h"
 #include "engine/dx9/NiDX9Renderer.h"
 
 #include "engine/dx9/NiDX9AdapterInfo.h"
@@ -288,6 +293,7 @@ bool NiDX9Renderer::Initialize(const CreationParameters& parameters)
                      NiPoint3(0.0f, 0.0f, 1.0f), frustum, NiRect<float>(0.0f, 1.0f, 1.0f, 0.0f));
     m_pkCurrRenderTargetGroup = nullptr;
     m_pkCurrOnscreenRenderTargetGroup = nullptr;
+    InstallDefaultMaterialAndErrorShader();
     return true;
 }
 
@@ -514,6 +520,16 @@ void NiDX9Renderer::CreateManagers()
                                                       GetDefaultDepthStencilBuffer() != nullptr);
     m_spRenderState->InitializeDefaults();
 
+    // The shader system's classes are bound to this renderer before the first shader is made.
+    NiD3DShaderBinding::Attach(this);
+    m_spDefaultShader = new NiD3DDefaultShader();
+    m_spDefaultShader->Initialize();
+    NiMaterial* material = NiSingleShaderMaterialLibrary::CreateSingleShaderMaterial(m_spDefaultShader, true);
+    if (material && NiSingleShaderMaterial::ms_kRTTI.IsBaseOf(material->GetType())) {
+        static_cast<NiSingleShaderMaterial*>(material)->SetShader(m_spDefaultShader);
+    }
+    m_spRendererDefaultMaterial = material;
+
     m_spVBManager = NiDX9VertexBufferManager::Create(m_pkD3DDevice);
     m_spIBManager = NiDX9IndexBufferManager::Create(m_pkD3DDevice);
     m_spTexturePreparer = new NiDX9TexturePreparer(this);
@@ -523,10 +539,17 @@ void NiDX9Renderer::CreateManagers()
     m_pkDynamicGroup = m_spBufferGroupManager->CreateGroup(NiDX9BufferGroup::DYNAMIC);
     m_pkLightManager = new NiDX9LightSlotManager(m_spRenderState, m_pkD3DDevice);
     m_pkLightManager->Reset();
+}
 
-    NiD3DShaderPass::SetD3DRenderer(this);
-    NiD3DPassStage::SetD3DRenderer(this);
-    NiD3DRenderStateList::SetD3DRenderer(this);
+void NiDX9Renderer::InstallDefaultMaterialAndErrorShader()
+{
+    // Without a registry that asks for higher shader versions, objects without a material of their
+    // own draw with the engine's initial default material when there is one, else with ours.
+    SetDefaultMaterial(GetInitialDefaultMaterial() ? GetInitialDefaultMaterial() : m_spRendererDefaultMaterial.Get());
+
+    NiPointer<NiDX9ErrorShader> errorShader = new NiDX9ErrorShader();
+    errorShader->Initialize();
+    SetErrorShader(errorShader);
 }
 
 // --- description ---

@@ -2,6 +2,7 @@
 // lines, screen textures and batches.
 #include "engine/dx9/NiDX9Renderer.h"
 
+#include "engine/dx9/NiD3DDefaultShader.h"
 #include "engine/dx9/NiD3DShaderDeclaration.h"
 #include "engine/dx9/NiDX9BufferGroup.h"
 #include "engine/dx9/NiDX9BufferGroupManager.h"
@@ -231,6 +232,13 @@ bool NiDX9Renderer::IsPartitionInRange(const NiSkinPartition::Partition& partiti
     return true;
 }
 
+bool NiDX9Renderer::IsBeyondDefaultShader(const NiD3DShaderInterface* shader,
+                                          const NiSkinPartition::Partition& partition) const
+{
+    // The fixed-function pipeline blends only as many bones as the device has blend matrices.
+    return shader && shader == m_spDefaultShader.Get() && partition.m_usBones > m_uiMaxVertexBlendMatrices;
+}
+
 bool NiDX9Renderer::IsPartitionRenderable(NiGeometry* geometry, NiD3DShaderInterface* shader)
 {
     NiGeometryData* data = geometry ? geometry->GetModelData() : nullptr;
@@ -287,6 +295,11 @@ void NiDX9Renderer::DrawSkinnedPrimitive(NiGeometry* geometry, NiGeometryData* d
             if (!IsPartitionInRange(partition, skin, data)) {
                 NiDX9Trace("DrawSkinnedPrimitive> Partition %u of object %s names a bone or vertex it lacks\n", p,
                            NiDX9TraceName(geometry));
+                continue;
+            }
+            if (IsBeyondDefaultShader(shader, partition)) {
+                NiDX9Trace("DrawSkinnedPrimitive> Cannot render partition with %d bones without a shader!\n",
+                           static_cast<int>(partition.m_usBones));
                 continue;
             }
             auto* buffer = static_cast<NiDX9GeometryBufferData*>(partition.m_pkRendererData);
@@ -699,6 +712,11 @@ void NiDX9Renderer::EndBatch()
             NiSkinInstance* skin = geometry->GetSkinInstance();
             const NiTransform& world = geometry->GetWorldTransform();
             const NiBound& bound = geometry->GetWorldBound();
+            if (entry.m_pkPartition && IsBeyondDefaultShader(shader, *entry.m_pkPartition)) {
+                NiDX9Trace("EndBatch> Cannot render partition with %d bones without a shader!\n",
+                           static_cast<int>(entry.m_pkPartition->m_usBones));
+                continue;
+            }
             shader->SetupTransformations(geometry, skin, entry.m_pkPartition, entry.m_pkBuffer, propertyState,
                                          effectState, world, bound);
             auto* packed = static_cast<NiDX9GeometryBufferData*>(

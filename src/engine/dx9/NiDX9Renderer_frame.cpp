@@ -4,6 +4,7 @@
 // Matrices are Direct3D's, row vectors: m[row][column], the translation in row 3.
 #include "engine/dx9/NiDX9Renderer.h"
 
+#include "engine/dx9/NiD3DDefaultShader.h"
 #include "engine/dx9/NiDX92DBufferData.h"
 #include "engine/dx9/NiDX9Check.h"
 #include "engine/dx9/NiDX9DepthStencilBufferData.h"
@@ -50,6 +51,9 @@ bool NiDX9Renderer::Do_BeginFrame()
         return true;  // nothing is drawn until the device is back
     }
     PerformPrecache();
+    if (m_spDefaultShader) {
+        m_spDefaultShader->BeginFrame();
+    }
     if (m_pkLightManager) {
         m_pkLightManager->DisableAllLights();
     }

@@ -30,6 +30,7 @@ TEST(NiD3DShader, BindingAndTheShaderList)
     RealRenderer real;
     ASSERT_TRUE(real.IsValid()) << real.Error();
     NiDX9Renderer* renderer = real.Renderer();
+    const uint32_t own = renderer->GetRegisteredShaderCount();  // the renderer's default and error shaders
 
     NiPointer<VertexColorShader> shader = new VertexColorShader();
     EXPECT_FALSE(shader->IsInitialized());
@@ -41,7 +42,7 @@ TEST(NiD3DShader, BindingAndTheShaderList)
 
     EXPECT_TRUE(renderer->IsShaderRegistered(shader)) << "binding registers";
     renderer->RegisterShader(shader);
-    EXPECT_EQ(renderer->GetRegisteredShaderCount(), 1u) << "registered once";
+    EXPECT_EQ(renderer->GetRegisteredShaderCount(), own + 1) << "registered once";
 
     // A reset takes the shader's device resources and gives them back.
     ASSERT_EQ(renderer->RecreateWithSize(200, 100), NiDX9Renderer::RECREATESTATUS_OK);
@@ -52,13 +53,13 @@ TEST(NiD3DShader, BindingAndTheShaderList)
     // Destroying a bound shader takes it out of the list.
     NiPointer<VertexColorShader> second = new VertexColorShader();
     ASSERT_TRUE(second->Initialize());
-    EXPECT_EQ(renderer->GetRegisteredShaderCount(), 2u);
+    EXPECT_EQ(renderer->GetRegisteredShaderCount(), own + 2);
     second = nullptr;
-    EXPECT_EQ(renderer->GetRegisteredShaderCount(), 1u);
+    EXPECT_EQ(renderer->GetRegisteredShaderCount(), own + 1);
     EXPECT_TRUE(renderer->IsShaderRegistered(shader));
 
     renderer->UnregisterShader(shader);
-    EXPECT_EQ(renderer->GetRegisteredShaderCount(), 0u);
+    EXPECT_EQ(renderer->GetRegisteredShaderCount(), own);
     EXPECT_EQ(shader->GetD3DRenderer(), nullptr) << "unregistering unbinds";
     EXPECT_EQ(shader->GetD3DDevice(), nullptr);
 

@@ -1,0 +1,42 @@
+#include "engine/dx9/NiD3DShaderBinding.h"
+
+#include "engine/dx9/NiD3DPassStage.h"
+#include "engine/dx9/NiD3DRenderStateList.h"
+#include "engine/dx9/NiD3DShaderPass.h"
+#include "engine/dx9/NiD3DShaderProgram.h"
+#include "engine/dx9/NiDX9RenderStateManager.h"
+#include "engine/dx9/NiDX9Renderer.h"
+
+namespace {
+
+NiDX9Renderer* s_pkAttached = nullptr;
+
+void BindClasses(NiDX9Renderer* renderer)
+{
+    NiD3DShaderPass::SetD3DRenderer(renderer);
+    NiD3DPassStage::SetD3DRenderer(renderer);
+    NiD3DRenderStateList::SetD3DRenderer(renderer);
+    NiD3DShaderProgram::SetD3DRendererForAll(renderer);
+}
+
+} // namespace
+
+void NiD3DShaderBinding::Attach(NiDX9Renderer* renderer)
+{
+    s_pkAttached = renderer;
+    BindClasses(renderer);
+    if (renderer && renderer->GetRenderState()) {
+        renderer->GetRenderState()->InitializeDefaults();
+    }
+}
+
+void NiD3DShaderBinding::Detach()
+{
+    s_pkAttached = nullptr;
+    BindClasses(nullptr);
+}
+
+NiDX9Renderer* NiD3DShaderBinding::GetAttachedRenderer()
+{
+    return s_pkAttached;
+}
