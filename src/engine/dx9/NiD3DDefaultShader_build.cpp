@@ -338,6 +338,9 @@ void NiD3DDefaultShader::BuildShadows(Build& build)
     size_t nextClipped = 0;
     size_t nextUnclipped = 0;
     while (nextClipped < clipped.size() || nextUnclipped < unclipped.size()) {
+        // The first round may join the base's darkening pass; when that pass is full the shadows go on in
+        // a pass of their own.
+        const bool joined = m_spOpenPass != nullptr;
         OpenPass(D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, false, false);
         bool added = false;
         if (nextClipped < clipped.size() && m_uiStagesLeft >= 2 && m_uiTexturesLeft >= 2) {
@@ -360,7 +363,7 @@ void NiD3DDefaultShader::BuildShadows(Build& build)
         }
         if (nextClipped < clipped.size() || nextUnclipped < unclipped.size()) {
             ClosePass(build.m_pkBase);
-            if (!added) {
+            if (!added && !joined) {
                 break; // a shadow that fits into no pass
             }
         }

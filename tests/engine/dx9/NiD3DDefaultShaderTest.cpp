@@ -274,6 +274,39 @@ TEST(NiD3DDefaultShader, BuildPassesUnderTheDevicesLimits)
     }
 }
 
+TEST(NiD3DDefaultShader, AShadowThatFindsTheBasePassFullGetsAPassOfItsOwn)
+{
+    // Two textures: a projected light takes the first pass, base and detail fill the darkening pass
+    // the shadow would join.
+    RealRenderer real([](D3DCAPS9& caps) { caps.MaxSimultaneousTextures = 2; });
+    if (!real.IsValid()) {
+        GTEST_SKIP() << real.Error();
+    }
+    NiD3DDefaultShader* shader = real.Renderer()->GetDefaultShader();
+    NiSourceTexturePtr texture = EffectTexture();
+    NiPointer<NiTexturingProperty> texturing = new NiTexturingProperty();
+    texturing->SetApplyMode(NiTexturingProperty::APPLY_REPLACE);
+    texturing->SetBaseMap(MapOf(texture));
+    texturing->SetMap(NiTexturingProperty::DETAIL_INDEX, MapOf(texture));
+    NiPropertyStatePtr properties = new NiPropertyState();
+    properties->SetProperty(texturing);
+    NiPointer<NiDynamicEffectState> effects = new NiDynamicEffectState();
+    std::vector<NiPointer<NiTextureEffect>> kept;
+    for (auto type : {NiDynamicEffect::PROJECTED_LIGHT, NiDynamicEffect::PROJECTED_SHADOW}) {
+        kept.push_back(new NiTextureEffect());
+        kept.back()->SetEffectTexture(texture);
+        kept.back()->SetTextureType(type);
+        effects->AddEffect(kept.back());
+    }
+    auto buffer = std::make_unique<NiDX9GeometryBufferData>();
+    buffer->SetFlags(2u << NiDX9GeometryBufferData::TEXTURE_SET_SHIFT);
+    ASSERT_EQ(shader->BuildPasses(nullptr, buffer.get(), properties, effects), 0);
+    const std::string passes = DescribePasses(*shader);
+    EXPECT_EQ(shader->GetPassCount(), 3u) << passes;
+    EXPECT_EQ(passes.substr(passes.rfind('|')), "| [1,3] T.SEL1") << passes;
+    shader->ReleasePasses();
+}
+
 TEST(NiD3DDefaultShader, FogStepFogsThePassesThatTheBlendsLetThrough)
 {
     RealRenderer real([](D3DCAPS9& caps) { caps.MaxSimultaneousTextures = 2; });
