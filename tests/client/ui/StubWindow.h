@@ -17,8 +17,15 @@ public:
     // The type id the next constructed stub answers (the factory hook's creators set it).
     static inline int s_nNextType = 1;
 
-    StubWindow() : m_nType(s_nNextType) {}
-    ~StubWindow() override { DeleteScript(); }
+    // Stubs alive now (the manager must delete every window it made).
+    static inline int s_nAlive = 0;
+
+    StubWindow() : m_nType(s_nNextType) { ++s_nAlive; }
+    ~StubWindow() override
+    {
+        DeleteScript();
+        --s_nAlive;
+    }
 
     int GetWindowType() const override { return m_nType; }
     bool BindContents() override

@@ -16,6 +16,7 @@ protected:
         UITest::SetUp();
         m_pCursor = std::make_unique<CCursor>();
         StubWindow::s_kTrail.clear();
+        StubWindow::s_nNextType = 1;
     }
     void TearDown() override
     {
