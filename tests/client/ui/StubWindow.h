@@ -48,7 +48,12 @@ public:
         InitScript(nullptr, m_kRect.left, m_kRect.top, m_kRect.right - m_kRect.left, m_kRect.bottom - m_kRect.top,
                    m_bMovableWindow, 0, 0, false);
     }
-    void Update(float*) override { Record("Update"); }
+    void Update(float*) override
+    {
+        Record("Update");
+        if (m_bCloseInUpdate)
+            Close(false);
+    }
     int Update_ForMouse() override
     {
         Record("Mouse");
@@ -93,6 +98,7 @@ public:
     bool m_bMovableWindow = false;
     int m_nMouseAnswer = -1;  // -1: the base mouse pass
     bool m_bAnswer = false;   // the answer of the bool hooks
+    bool m_bCloseInUpdate = false;
 
     // Seen.
     int m_nCreates = 0;

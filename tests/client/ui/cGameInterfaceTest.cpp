@@ -288,8 +288,7 @@ TEST_F(cGameInterfaceTest, HeldIconPressesAndDrops)
 {
     cBaseWindow* pOption = g_pGameIF->OpenWindow(12);
     g_pGameIF->ProcessFocus();
-    Stub(12)->m_kRect = {};  // moved over (300, 300): re-create at the new place
-    pOption->SetRootClientDirect(300, 300);
+    pOption->SetRootClientDirect(300, 300);  // covers (300, 300) - (399, 399)
     pOption->SetEnableWindow(false);
     StubWindow::s_kTrail.clear();
     EXPECT_TRUE(g_pGameIF->OnIconPress(310, 310, CCursor::ICON_WAREHOUSE, 1, 1));
@@ -331,6 +330,45 @@ TEST_F(cGameInterfaceTest, ButtonHooksReachTheFocusedWindow)
     EXPECT_FALSE(g_pGameIF->OnLButtonDown(1, 2));
     EXPECT_EQ(Count("1.0 LDown"), 0);
     (void)pOption;
+}
+
+TEST_F(cGameInterfaceTest, DeletingAFixedWindowClearsOnlyItsOwnFocus)
+{
+    float fElapsed = 0.016f;
+    g_pGameIF->RequestRaise(Stub(6, 1), true);
+    g_pGameIF->ProcessFocus();
+    Stub(6, 0)->m_bCloseInUpdate = true;
+    g_pGameIF->Update(&fElapsed);
+    EXPECT_EQ(g_pGameIF->GetWindow(6, 0), nullptr);
+    EXPECT_EQ(g_pGameIF->GetFixedWindows().GetSize(), 19);
+    EXPECT_EQ(g_pGameIF->GetFocusedFixedWindow(), Stub(6, 1)) << "a sibling of the same type keeps its focus";
+
+    Stub(6, 1)->m_bCloseInUpdate = true;
+    g_pGameIF->Update(&fElapsed);
+    EXPECT_EQ(g_pGameIF->GetFocusedFixedWindow(), nullptr);
+}
+
+TEST_F(cGameInterfaceTest, TheCursorReachesTheManager)
+{
+    g_pGameIF->OpenWindow(12);
+    g_pGameIF->ProcessFocus();
+    Stub(12)->m_bAnswer = true;
+    const UI::CursorHooks& kHooks = UI::GetCursorHooks();
+    ASSERT_NE(kHooks.pfnIsWindowShown, nullptr);
+    EXPECT_TRUE(kHooks.pfnIsWindowShown(12));
+    EXPECT_TRUE(kHooks.pfnIsWindowShown(17)) << "any sub id";
+    EXPECT_FALSE(kHooks.pfnIsWindowShown(127));
+    kHooks.pfnRelease(4, 5);
+    kHooks.pfnSecondaryRelease(4, 5);
+    kHooks.pfnPress(4, 5);
+    EXPECT_EQ(Count("12.0 LUp"), 1);
+    EXPECT_EQ(Count("12.0 RUp"), 1);
+    EXPECT_EQ(Count("12.0 LDown"), 1);
+    EXPECT_TRUE(kHooks.pfnIconDrop(10, 10, CCursor::ICON_WAREHOUSE, 1, 1));
+    EXPECT_EQ(Count("12.0 Drop"), 1);
+    cGameInterface::DestroyGameIF();
+    EXPECT_FALSE(kHooks.pfnIsWindowShown(12)) << "safe without a manager";
+    EXPECT_FALSE(kHooks.pfnIconPress(10, 10, CCursor::ICON_WAREHOUSE, 1, 1));
 }
 
 TEST_F(cGameInterfaceTest, BrightnessOverlay)
