@@ -18,7 +18,8 @@ const Entry kCreators[] = {
     {12, &MakeStub<12>},   {13, &MakeStub<13>},   {17, &MakeStub<17>},   {50, &MakeStub<50>},
     {52, &MakeStub<52>},   {54, &MakeStub<54>},   {55, &MakeStub<55>},   {63, &MakeStub<63>},
     {66, &MakeStub<66>},   {67, &MakeStub<67>},   {68, &MakeStub<68>},   {77, &MakeStub<77>},
-    {82, &MakeStub<82>},   {85, &MakeStub<85>},   {88, &MakeStub<88>},   {95, &MakeStub<95>},
+    {82, &MakeStub<82>},   {83, &MakeStub<83>},
+    {85, &MakeStub<85>},   {146, &MakeStub<146>},   {88, &MakeStub<88>},   {95, &MakeStub<95>},
     {99, &MakeStub<99>},   {104, &MakeStub<104>}, {126, &MakeStub<126>}, {132, &MakeStub<132>},
     {151, &MakeStub<151>}, {152, &MakeStub<152>}, {175, &MakeStub<175>}, {176, &MakeStub<176>},
 };
@@ -54,6 +55,11 @@ void InstallFakes()
     h.pfnGetCardSceneState = []() { return W().nCardState; };
     h.pfnIsCameraDrag = []() { return W().bCameraDrag; };
     h.pfnIsSortRunning = []() { return W().bSortRunning; };
+    h.pfnIsSkillPending = []() { return W().bSkillPending; };
+    h.pfnIsPartnerInBattle = []() { return W().bPartnerInBattle; };
+    h.pfnIsPending = [](int nKind) { return nKind == W().nPendingKind; };
+    h.pfnRenderTalkScene = []() { W().kCalls.push_back("talk scene"); };
+    h.pfnRenderNoticeLines = []() { W().kCalls.push_back("notice lines"); };
     h.pfnGetBagCount = []() { return W().nBagCount; };
 }
 
@@ -74,6 +80,10 @@ void GameInterfaceTest::SetUp()
     m_pfnSavedPrint = SetPrintMessageHandler([](int nCode, void*, void*, void*, void*, void*) {
         W().kPrinted.push_back(nCode);
         return 1;
+    });
+    m_pfnSavedClose = SetCloseMessageBoxHandler([](int nCode, bool bRunCancel) {
+        W().kCalls.push_back("close box " + std::to_string(nCode) + (bRunCancel ? " cancel" : ""));
+        return true;
     });
     m_pCursor = std::make_unique<CCursor>();
     m_pResist = std::make_unique<cResist>();
@@ -97,6 +107,7 @@ void GameInterfaceTest::TearDown()
     m_pResist.reset();
     m_pCursor.reset();
     SetPrintMessageHandler(m_pfnSavedPrint);
+    SetCloseMessageBoxHandler(m_pfnSavedClose);
     for (const auto& e : m_kSavedCreators)
         UI::RegisterWindowCreator(e.first, e.second);
     UI::GetGameInterfaceHooks() = m_kSavedHooks;

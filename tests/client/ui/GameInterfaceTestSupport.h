@@ -36,6 +36,9 @@ struct InterfaceWorld
     bool bSortRunning = false;
     int nBagCount = 0;
     bool bPopUpMenuUsesMouse = false;
+    bool bSkillPending = false;
+    bool bPartnerInBattle = false;
+    int nPendingKind = -1;
     std::vector<int> kPrinted;
 };
 
@@ -65,6 +68,7 @@ private:
     UI::GameInterfaceHooks m_kSavedHooks;
     std::map<int, UI::WindowCreator> m_kSavedCreators;
     PrintMessageHandler m_pfnSavedPrint = nullptr;
+    CloseMessageBoxHandler m_pfnSavedClose = nullptr;
 };
 
 } // namespace test

@@ -222,6 +222,69 @@ TEST_F(cGameInterfaceTest, UpdateResultsBeforeRouting)
     EXPECT_TRUE(Has(s_kWorld.kCalls, "box update"));
 }
 
+TEST_F(cGameInterfaceTest, SystemChecksOfTheFrame)
+{
+    float fElapsed = 0.016f;
+    m_pEvents->AddEvent<GameInterfaceTest>(374, this, &GameInterfaceTest::EventSeen);
+    m_pEvents->AddEvent<GameInterfaceTest>(410, this, &GameInterfaceTest::EventSeen);
+    g_pGameIF->OpenWindow(83);
+    g_pGameIF->OpenWindow(146);
+    g_pGameIF->OpenWindow(85);
+    g_pGameIF->Update(&fElapsed);
+    EXPECT_TRUE(m_kEventsSeen.empty()) << "nothing pending";
+
+    s_kWorld.bSkillPending = true;
+    s_kWorld.kCalls.clear();
+    g_pGameIF->Update(&fElapsed);
+    EXPECT_EQ(m_kEventsSeen, (std::vector<int>{0, -1})) << "374 with an int 0, then 410 without payload";
+    EXPECT_TRUE(Has(s_kWorld.kCalls, "close box 30050")) << "closed without its action";
+
+    EXPECT_TRUE(g_pGameIF->IsShowWindow(85));
+    s_kWorld.bPartnerInBattle = true;
+    g_pGameIF->Update(&fElapsed);
+    EXPECT_EQ(g_pGameIF->GetWindow(85), nullptr) << "the teleport list closes when the partner fights";
+    m_pEvents->RemoveOwnerEvents(this);
+
+    EXPECT_FALSE(g_pGameIF->IsRewardPending());
+    s_kWorld.nPendingKind = 13;
+    EXPECT_TRUE(g_pGameIF->IsRewardPending());
+}
+
+TEST_F(cGameInterfaceTest, NpcWindowQuery)
+{
+    EXPECT_FALSE(g_pGameIF->IsOpenNpcWindow(true));
+    g_pGameIF->OpenWindow(54);
+    EXPECT_FALSE(g_pGameIF->IsOpenNpcWindow(false));
+    EXPECT_TRUE(g_pGameIF->IsOpenNpcWindow(true));
+    g_pGameIF->CloseWindow(54);
+    for (int nMode : {1, 2, 3}) {
+        s_kWorld.nGameMode = nMode;
+        EXPECT_TRUE(g_pGameIF->IsOpenNpcWindow(false)) << nMode;
+    }
+    s_kWorld.nGameMode = 4;
+    EXPECT_FALSE(g_pGameIF->IsOpenNpcWindow(false));
+}
+
+TEST_F(cGameInterfaceTest, RenderWithTheInterfaceHidden)
+{
+    g_pGameIF->SetInterfaceShown(false);
+    const struct { int mode; std::vector<std::string> calls; } kCases[] = {
+        {0, {"render 8 0", "notice lines"}},
+        {1, {"talk scene"}},
+        {2, {}},
+        {3, {}},
+        {4, {"render 8 0", "notice lines"}},
+    };
+    for (const auto& c : kCases) {
+        s_kWorld.nGameMode = c.mode;
+        s_kWorld.kCalls.clear();
+        StubWindow::s_kTrail.clear();
+        g_pGameIF->Render();
+        EXPECT_EQ(s_kWorld.kCalls, c.calls) << c.mode;
+        EXPECT_TRUE(StubWindow::s_kTrail.empty()) << "no window is drawn";
+    }
+}
+
 TEST_F(cGameInterfaceTest, Escape)
 {
     g_pGameIF->OpenWindow(12);
