@@ -220,6 +220,27 @@ TEST_F(cScriptUITest, ListsAndLookups)
     EXPECT_EQ(kScript.GetLayoutResolution(), (CsPoint{0, 0}));
 }
 
+TEST_F(cScriptUITest, SetPositionAndRenderScript)
+{
+    static int s_nNullTargets = 0;
+    s_nNullTargets = 0;
+    UI::GetHostHooks().pfnSetNullRenderTarget = []() { ++s_nNullTargets; };
+    cScriptUI kScript;
+    kScript.InitScript(nullptr, 10, 20, 100, 50, false, 0, 0, true);
+    kScript.SetPosition(10, 20);
+    EXPECT_EQ(kScript.GetRoot()->GetClient(), (CsPoint{10, 20}));
+    kScript.SetPosition(200, 100);
+    EXPECT_EQ(kScript.GetRootClient(), (CsPoint{200, 100}));
+    EXPECT_EQ(kScript.GetRoot()->GetClient(), (CsPoint{200, 100})) << "re-placed at once";
+
+    kScript.RenderScript();
+    EXPECT_EQ(s_nNullTargets, 1) << "the render-target group is ended before drawing";
+    kScript.SetVisible(false);
+    kScript.RenderScript();
+    EXPECT_EQ(s_nNullTargets, 1) << "an invisible container draws nothing";
+    kScript.DeleteScript();
+}
+
 TEST_F(cScriptUITest, OverlayAndBuilders)
 {
     WriteTga("back.tga", 8, 8);
