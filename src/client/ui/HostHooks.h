@@ -35,6 +35,15 @@ struct HostHooks
                             const wchar_t* pText) = nullptr;
     void (*pfnDrawTextRectShadow)(int x, int y, int nWidth, int nHeight, uint32_t uColor, uint32_t uFormat,
                                   const wchar_t* pText) = nullptr;
+
+    // The engine's reference screen size: the size the anchored layout scales from (the screen size
+    // before the last device reset). Null: the current screen size is the reference.
+    void (*pfnGetReferenceSize)(int* pnWidth, int* pnHeight) = nullptr;
+    // Overwrites the reference size (the design layout sets 1024 x 768 for one call). Null: nothing.
+    void (*pfnSetReferenceSize)(int nWidth, int nHeight) = nullptr;
+    // Ends the render-target group the renderer has open, if any (a null target), before containers
+    // and after the brightness overlay draw. Null: nothing.
+    void (*pfnSetNullRenderTarget)() = nullptr;
 };
 
 // The text-drawing flag that centres a text horizontally (on x, or in its rectangle).

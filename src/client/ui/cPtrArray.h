@@ -75,6 +75,16 @@ public:
         m_nCount = 0;
     }
 
+    // Removes element i (later elements move up by one); nothing for an index out of range.
+    void RemoveAt(int32_t i)
+    {
+        if (i < 0 || i >= m_nCount)
+            return;
+        for (int32_t j = i; j + 1 < m_nCount; ++j)
+            m_pBuffer[j] = m_pBuffer[j + 1];
+        --m_nCount;
+    }
+
     int32_t GetSize() const { return m_nCount; }
     int32_t GetCapacity() const { return m_nCapacity; }
     int32_t GetGrowStep() const { return m_nGrowStep; }

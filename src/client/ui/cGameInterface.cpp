@@ -1,0 +1,324 @@
+// The window manager's creation and teardown, and its windows by key.
+
+#include "client/ui/cGameInterface.h"
+
+#include "client/shell/MessageHooks.h"
+#include "client/shell/event/GameEventMng.h"
+#include "client/ui/CursorHooks.h"
+#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/WindowFactory.h"
+#include "client/ui/cBaseWindow.h"
+#include "client/ui/cSprite.h"
+
+#include "client/shell/ShellGlobals.h"
+
+cGameInterface* g_pGameIF = nullptr;
+
+namespace {
+
+// The always-present windows made by Init, in this order.
+struct sFIXED_WINDOW
+{
+    int nType;
+    int nSubCount;   // sub ids 0 .. count - 1
+    int nValue;      // the open value; -1: the sub id
+    bool bShow;
+    bool bFixedList; // false: the end of the shown list
+};
+constexpr sFIXED_WINDOW kFixedWindows[] = {
+    {1, 1, 0, true, true},    {3, 1, 0, true, true},     {4, 1, 0, true, true},   {5, 1, 0, false, true},
+    {6, 3, -1, true, true},   {151, 1, 0, true, false},  {152, 1, 0, true, false}, {8, 3, -1, true, true},
+    {10, 2, -1, true, true},  {9, 1, 2, true, true},     {63, 1, 0, true, true},  {13, 1, 0, true, true},
+    {17, 4, -1, true, true},  {82, 1, 0, true, true},
+};
+
+// Parts made by Init and by Create, in creation order.
+constexpr int kInitParts[] = {UI::PART_ALARM, UI::PART_POPUP_MENU, UI::PART_BOSS_SCENE, UI::PART_GLOBAL_MESSAGE};
+constexpr int kCreateParts[] = {UI::PART_MONEY_SPRITES, UI::PART_BANNER_PLAYER, UI::PART_BANNER_QUEUE,
+                                UI::PART_MAP_POOL,      UI::PART_TALK_BALLOON,  UI::PART_HP_BAR,
+                                UI::PART_PELKO_HELP};
+// The order Destroy deletes the parts Create made.
+constexpr int kCreatePartsTeardown[] = {UI::PART_MAP_POOL,   UI::PART_MONEY_SPRITES, UI::PART_BANNER_PLAYER,
+                                        UI::PART_BANNER_QUEUE, UI::PART_PELKO_HELP,  UI::PART_HP_BAR,
+                                        UI::PART_TALK_BALLOON};
+
+void CreatePart(int nPart)
+{
+    if (UI::GetGameInterfaceHooks().pfnCreatePart != nullptr)
+        UI::GetGameInterfaceHooks().pfnCreatePart(nPart);
+}
+
+void DestroyPart(int nPart)
+{
+    if (UI::GetGameInterfaceHooks().pfnDestroyPart != nullptr)
+        UI::GetGameInterfaceHooks().pfnDestroyPart(nPart);
+}
+
+} // namespace
+
+cGameInterface::cGameInterface()
+{
+    m_kEnterList = {{52, 0}, {104, 0}, {79, 0}, {108, 0}, {151, 0}};
+}
+
+cGameInterface::~cGameInterface()
+{
+    Destroy();
+}
+
+cGameInterface* cGameInterface::Create()
+{
+    if (g_pGameIF != nullptr)
+        return g_pGameIF;
+    g_pGameIF = new cGameInterface;
+    g_pGameIF->InstallCursorHooks();
+    g_pGameIF->Init();
+    for (int nPart : kCreateParts)
+        CreatePart(nPart);
+    return g_pGameIF;
+}
+
+void cGameInterface::DestroyGameIF()
+{
+    if (g_pGameIF != nullptr) {
+        cGameInterface* pManager = g_pGameIF;
+        delete pManager;
+        g_pGameIF = nullptr;
+    }
+    const UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
+    if (kHooks.pfnDeleteAllMessageBoxes != nullptr)
+        kHooks.pfnDeleteAllMessageBoxes();
+    if (kHooks.pfnDeleteDialog != nullptr) {
+        kHooks.pfnDeleteDialog(UI::DIALOG_QUANTITY);
+        kHooks.pfnDeleteDialog(UI::DIALOG_MONEY);
+        kHooks.pfnDeleteDialog(UI::DIALOG_NAMING);
+    }
+    // The rich-text element pools and the markup parser live from the global initialisation to the
+    // global teardown: the lobby and the next entry into the world still take elements from them.
+}
+
+bool cGameInterface::IsModalOpen()
+{
+    const UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
+    if (kHooks.pfnMessageBoxCount != nullptr && kHooks.pfnMessageBoxCount() > 0)
+        return true;
+    if (kHooks.pfnDialogExists == nullptr)
+        return false;
+    return kHooks.pfnDialogExists(UI::DIALOG_MONEY) || kHooks.pfnDialogExists(UI::DIALOG_QUANTITY) ||
+           kHooks.pfnDialogExists(UI::DIALOG_NAMING);
+}
+
+void cGameInterface::Init()
+{
+    m_bInitDone = true;
+    delete m_pBrightness;
+    m_pBrightness = new cSprite;
+    m_pBrightness->InitColor(nullptr, 0, 0, g_nScreenWidth, g_nScreenHeight, 0.0f, 0.0f, 0.0f, 0.0f, true);
+    UpdateBrightness();
+    for (int nPart : kInitParts)
+        CreatePart(nPart);
+    for (const sFIXED_WINDOW& kRow : kFixedWindows) {
+        for (int nSub = 0; nSub < kRow.nSubCount; ++nSub)
+            AddFixedWindow(kRow.nType, nSub, kRow.nValue < 0 ? nSub : kRow.nValue, kRow.bShow, kRow.bFixedList);
+    }
+    RefreshKeyLabels();
+}
+
+void cGameInterface::AddFixedWindow(int nType, int nSubID, int nValue, bool bShow, bool bFixedList)
+{
+    cBaseWindow* pWindow = CreateWindowByType(nType, nSubID);
+    if (pWindow == nullptr)
+        return;
+    pWindow->Open(nValue, false);
+    pWindow->SetShowWindow(bShow);
+    const int nKey = MakeKey(pWindow->GetWindowType(), nSubID);
+    if (m_kWindows.count(nKey) != 0) {
+        pWindow->CloseInternal();
+        delete pWindow;
+        return;
+    }
+    m_kWindows[nKey] = pWindow;
+    pWindow->SetFixed(bFixedList);
+    (bFixedList ? m_kFixedWindows : m_kShownWindows).Add(pWindow);
+}
+
+void cGameInterface::Destroy()
+{
+    delete m_pBrightness;
+    m_pBrightness = nullptr;
+    const bool bWasInit = m_bInitDone;
+    if (m_bInitDone) {
+        for (int nPart : kInitParts)
+            DestroyPart(nPart);
+    }
+    for (int i = 0; i < m_kFixedWindows.GetSize(); ++i)
+        DeleteWindow(Fixed(i));
+    for (int i = 0; i < m_kShownWindows.GetSize(); ++i)
+        DeleteWindow(Shown(i));
+    // Whatever is still in the map is owned too.
+    while (!m_kWindows.empty())
+        DeleteWindow(m_kWindows.begin()->second);
+    m_kRaiseQueue.RemoveAll();
+    m_kRaiseFlags.RemoveAll();
+    m_kShownWindows.RemoveAll();
+    m_kFixedWindows.RemoveAll();
+    m_kDeleteList.RemoveAll();
+    m_pFocusedFixed = nullptr;
+    m_kHidden.clear();
+    if (bWasInit) {
+        for (int nPart : kCreatePartsTeardown)
+            DestroyPart(nPart);
+    }
+    m_bInitDone = false;
+}
+
+cBaseWindow* cGameInterface::GetWindow(int nType, int nSubID) const
+{
+    const auto it = m_kWindows.find(MakeKey(nType, nSubID));
+    return it != m_kWindows.end() ? it->second : nullptr;
+}
+
+bool cGameInterface::IsShowWindow(int nType, int nSubID) const
+{
+    const cBaseWindow* pWindow = GetWindow(nType, nSubID);
+    return pWindow != nullptr && pWindow->IsShowWindow();
+}
+
+bool cGameInterface::IsShowWindowSafe(int nType, int nSubID)
+{
+    return g_pGameIF != nullptr && g_pGameIF->IsShowWindow(nType, nSubID);
+}
+
+cBaseWindow* cGameInterface::GetWindowByName(const char* pcName) const
+{
+    for (const auto& kEntry : m_kWindows) {
+        if (kEntry.second->IsName(pcName))
+            return kEntry.second;
+    }
+    return nullptr;
+}
+
+cBaseWindow* cGameInterface::OpenWindow(int nType, int nSubID, int nValue, bool bSound)
+{
+    // Another sub id would collide with the key of the next type.
+    if (nSubID < 0 || nSubID > MAX_SUB_ID)
+        return nullptr;
+    const UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
+    switch (nType) {
+    case WT_TALK: {
+        int nPayload = 0;
+        if (g_pGameEventMng != nullptr)
+            g_pGameEventMng->FireEvent(EVENT_TALK_REQUESTED, &nPayload);
+        if (IsOpenNpcWindow(false))
+            return nullptr;
+        break;
+    }
+    case WT_STORE: case WT_PERSON_STORE: case WT_OVREL_SELL: case WT_OVREL_SCAN: case WT_ELEMENT_CHECK:
+    case WT_ELEMENT_ATTACH: case WT_WAREHOUSE: case WT_TRADE: case WT_NOT_MADE_124: case WT_ITEM_PRODUCTION:
+        if (kHooks.pfnIsSortRunning != nullptr && kHooks.pfnIsSortRunning()) {
+            PrintMessageByCode(MSG_SORT_RUNNING);
+            return nullptr;
+        }
+        break;
+    case WT_MAIN_OPTION:
+        for (int nPage : {WT_OPTION_MACRO, WT_OPTION_SOUND, WT_OPTION_GRAPHIC, WT_OPTION_INTERFACE,
+                          WT_OPTION_USERGRADE}) {
+            if (IsShowWindow(nPage))
+                return nullptr;
+        }
+        break;
+    default:
+        break;
+    }
+
+    if (cBaseWindow* pWindow = GetWindow(nType, nSubID)) {
+        if (!pWindow->IsShowWindow())
+            pWindow->Open(nValue, bSound);
+        RequestRaise(pWindow, true);
+        return pWindow;
+    }
+    cBaseWindow* pWindow = CreateWindowByType(nType, nSubID);
+    if (pWindow == nullptr)
+        return nullptr;
+    const int nKey = MakeKey(pWindow->GetWindowType(), nSubID);
+    if (m_kWindows.count(nKey) != 0) {
+        // A class answering another type's id: never let it replace (and leak) that window.
+        delete pWindow;
+        return nullptr;
+    }
+    m_kWindows[nKey] = pWindow;
+    pWindow->SetFixed(false);
+    m_kShownWindows.Add(pWindow);
+    RequestRaise(pWindow, true);
+    pWindow->Open(nValue, bSound);
+    return pWindow;
+}
+
+bool cGameInterface::CloseWindow(int nType, int nSubID, bool bForce)
+{
+    cBaseWindow* pWindow = GetWindow(nType, nSubID);
+    if (pWindow == nullptr || !pWindow->IsShowWindow())
+        return false;
+    if (bForce)
+        pWindow->SetEnableWindow(true);
+    return pWindow->Close(true);
+}
+
+void cGameInterface::DeleteWindow(cBaseWindow* pWindow)
+{
+    if (pWindow == nullptr)
+        return;
+    const auto it = m_kWindows.find(MakeKey(pWindow->GetWindowType(), pWindow->GetSubID()));
+    if (it == m_kWindows.end() || it->second != pWindow)
+        return;
+    m_kWindows.erase(it);
+    if (m_pFocusedFixed == pWindow)
+        m_pFocusedFixed = nullptr;
+    pWindow->CloseInternal();
+    delete pWindow;
+}
+
+void cGameInterface::RequestRaise(cBaseWindow* pWindow, bool bFocus)
+{
+    if (pWindow == nullptr)
+        return;
+    if (m_kRaiseQueue.Add(pWindow) && !m_kRaiseFlags.Add(bFocus ? 1 : 0))
+        m_kRaiseQueue.Add(nullptr);  // never happens in practice; keeps the two arrays aligned
+}
+
+bool cGameInterface::IsTopWindow(const cBaseWindow* pWindow) const
+{
+    return pWindow == nullptr || (m_kShownWindows.GetSize() > 0 && Shown(0) == pWindow);
+}
+
+void cGameInterface::InstallCursorHooks()
+{
+    UI::CursorHooks& kHooks = UI::GetCursorHooks();
+    kHooks.pfnIconPress = [](int x, int y, int nKind, int nId, int nCount) {
+        return g_pGameIF != nullptr && g_pGameIF->OnIconPress(x, y, nKind, nId, nCount);
+    };
+    kHooks.pfnIconDrop = [](int x, int y, int nKind, int nId, int nCount) {
+        return g_pGameIF != nullptr && g_pGameIF->OnIconDrop(x, y, nKind, nId, nCount);
+    };
+    kHooks.pfnPress = [](int x, int y) {
+        if (g_pGameIF != nullptr)
+            g_pGameIF->OnLButtonDown(x, y);
+    };
+    kHooks.pfnRelease = [](int x, int y) {
+        if (g_pGameIF != nullptr)
+            g_pGameIF->OnLButtonUp(x, y);
+    };
+    kHooks.pfnSecondaryRelease = [](int x, int y) {
+        if (g_pGameIF != nullptr)
+            g_pGameIF->OnRButtonUp(x, y);
+    };
+    kHooks.pfnIsWindowShown = [](int nType) {
+        if (g_pGameIF == nullptr)
+            return false;
+        for (int nSub = 0; nSub <= MAX_SUB_ID; ++nSub) {
+            if (g_pGameIF->IsShowWindow(nType, nSub))
+                return true;
+        }
+        return false;
+    };
+}

@@ -1,0 +1,154 @@
+#pragma once
+// The window manager: the one object that owns every in-game window (g_pGameIF, from the hand-over to
+// the world until the in-game flow ends). It makes windows by type id through the window factory, keys
+// them by type x 100 + sub id, keeps the windows opened during play in a z-ordered list (index 0 = top)
+// and the always-present windows in a list of their own, decides each frame which window the mouse
+// belongs to, raises and focuses windows, deletes closed windows, draws everything in a fixed order and
+// dispatches Esc, Enter, hot keys, held-icon presses and drops and system events to the windows.
+//
+// The screen-wide objects it owns (alarm icons, pop-up menu, banner scene, global message, ...) and
+// what it asks of the game come through UI::GameInterfaceHooks. Main thread only.
+
+#include "client/ui/UITypes.h"
+#include "client/ui/cPtrArray.h"
+
+#include <map>
+#include <utility>
+#include <vector>
+
+class cBaseWindow;
+class cSprite;
+
+class cGameInterface
+{
+public:
+    // Window type ids the manager names in its own rules.
+    enum eWINDOW : int {
+        WT_MAINBAR = 1, WT_TARGET = 5, WT_CHAT_OPTION = 12, WT_MINIMAP = 13, WT_INVENTORY = 50, WT_TALK = 54,
+        WT_STORE = 55, WT_PERSON_STORE = 56, WT_OVREL_SELL = 57, WT_OVREL_SCAN = 58, WT_QUEST_REV = 59,
+        WT_QUEST_COMP = 60, WT_QUEST_HELPER = 63, WT_MAKE_TACTICS = 64, WT_ENCHANT_TACTICS = 66,
+        WT_MAIN_OPTION = 67, WT_OPTION_SOUND = 68, WT_OPTION_MACRO = 69, WT_OPTION_GRAPHIC = 70,
+        WT_OPTION_INTERFACE = 71, WT_OPTION_USERGRADE = 72, WT_ELEMENT_CHECK = 73, WT_ELEMENT_ATTACH = 74,
+        WT_WAREHOUSE = 75, WT_TRADE = 77, WT_PELKO_ARCHIVE = 83, WT_JUMP_BUSTER = 85, WT_PUBLICITY = 95,
+        WT_WEBWIN = 99, WT_MAIL = 100, WT_MAIL_BUTTON = 101, WT_SKILL_FORSTER = 103, WT_NOT_MADE_124 = 124,
+        WT_MINIGAME = 126, WT_CARD_EVENT = 127, WT_GOTCHA = 132, WT_VANTOR_MATCHING = 134,
+        WT_SUNEUNG_EVENT = 135, WT_ACCESSORY = 136, WT_NOT_MADE_137 = 137, WT_EXTRA_EVOLUTION = 146,
+        WT_ITEM_PRODUCTION = 149, WT_CHAT_MAIN = 151, WT_CHAT_SYSTEM = 152, WT_CASHSHOP = 175,
+        WT_CASHSHOP_STORAGE = 176,
+    };
+    // Answers of Update.
+    enum eMOUSE_RESULT : int { MOUSE_USED = 0, MOUSE_FREE = 1, MOUSE_HELD = 2, MOUSE_FREE_CARD_SCENE = 3 };
+    static constexpr int MAX_SUB_ID = 99;  // keys are type x 100 + sub id
+    static constexpr int MSG_SORT_RUNNING = 30490;
+    static constexpr int MSG_PELKO_STORAGE_WAIT = 30050;
+    static constexpr int EVENT_TALK_REQUESTED = 226;
+    static constexpr int EVENT_STORAGE_GIVE_UP = 374;
+    static constexpr int EVENT_EVOLUTION_STORE_GIVE_UP = 410;
+    static constexpr int PENDING_REWARD = 13;
+    static constexpr int FLOW_ENCHANT_CARD = 10;
+
+    // --- creation and teardown ---
+    // Makes the manager (g_pGameIF), runs Init, then creates the screen-wide objects of other libraries.
+    static cGameInterface* Create();
+    // Deletes the manager, the open message boxes (without their actions) and the three dialogs.
+    static void DestroyGameIF();
+    // True while a message box is open or the money, quantity or naming dialog exists.
+    static bool IsModalOpen();
+
+    cGameInterface();
+    ~cGameInterface();
+    cGameInterface(const cGameInterface&) = delete;
+    cGameInterface& operator=(const cGameInterface&) = delete;
+
+    void Init();
+    void Destroy();
+
+    // --- windows by key ---
+    cBaseWindow* GetWindow(int nType, int nSubID = 0) const;
+    bool IsShowWindow(int nType, int nSubID = 0) const;
+    static bool IsShowWindowSafe(int nType, int nSubID = 0);  // false without a manager
+    cBaseWindow* GetWindowByName(const char* pcName) const;
+    // Null for a refused type, an unknown one and a sub id outside 0-99.
+    cBaseWindow* OpenWindow(int nType, int nSubID = 0, int nValue = 0, bool bSound = true);
+    bool CloseWindow(int nType, int nSubID = 0, bool bForce = false);
+    // Takes the window out of the map and deletes it (the manager owns every window it made).
+    void DeleteWindow(cBaseWindow* pWindow);
+    void RequestRaise(cBaseWindow* pWindow, bool bFocus);
+    bool IsTopWindow(const cBaseWindow* pWindow) const;
+
+    // --- per frame ---
+    int Update(float* pfElapsed);
+    void Render();
+    void ProcessFocus();
+    void DeleteClosedWindows();
+
+    // --- keys and mouse events ---
+    bool OnEscape();
+    bool OnEnter();
+    bool OnHotKey(int nKeyEvent);
+    bool OnIconPress(int x, int y, int nKind, int nId, int nCount);
+    bool OnIconDrop(int x, int y, int nKind, int nId, int nCount);
+    bool OnLButtonUp(int x, int y);
+    bool OnRButtonUp(int x, int y);
+    bool OnLButtonDown(int x, int y);
+
+    // --- broadcasts ---
+    void OnDieAll();
+    void UnlockAllWindows();
+    void OnFlowChangeAll();
+    void ResetDeviceAll();
+    void RefreshKeyLabels();
+
+    // --- hiding ---
+    void HideAllWindows();
+    void RestoreHiddenWindows();
+
+    // --- queries ---
+    bool IsOpenNpcWindow(bool bWithTalk) const;
+    bool IsEnterWindowActive() const;
+    bool IsRewardPending() const;
+    void UpdateBrightness();
+
+    bool IsInterfaceShown() const { return m_bShowInterface; }
+    void SetInterfaceShown(bool bShow) { m_bShowInterface = bShow; }
+    cBaseWindow* GetFocusedFixedWindow() const { return m_pFocusedFixed; }
+    const cPtrArray& GetShownWindows() const { return m_kShownWindows; }
+    const cPtrArray& GetFixedWindows() const { return m_kFixedWindows; }
+    cSprite* GetBrightnessOverlay() const { return m_pBrightness; }
+
+    static int MakeKey(int nType, int nSubID) { return nType * 100 + nSubID; }
+
+private:
+    // The shared step of the button hooks.
+    bool DispatchButton(int nButton, int x, int y, bool (cBaseWindow::*pfnHook)(CsPoint));
+    // The shared step of the held-icon hooks; false when no window lies under the point.
+    bool DispatchIcon(int x, int y, bool bDrop, int nKind, int nId, int nCount, bool& bAnswer);
+    // Steps 4 and 5 of Update (with the Update calls or without).
+    void CollectClosedWindows(float* pfElapsed);
+    void DeleteCollectedWindows();
+    int RouteMouse();
+    int MousePass(cBaseWindow* pWindow);
+    // A window group's routing (every member asked); nullptr-terminated lists come from the callers.
+    int RouteGroup(const std::vector<cBaseWindow*>& kMembers);
+    void AddFixedWindow(int nType, int nSubID, int nValue, bool bShow, bool bFixedList);
+    void RemoveFromList(cPtrArray& kList, cBaseWindow* pWindow);
+    template <class F> void ForEachWindow(F fn, bool bShownOnly);
+    cBaseWindow* Shown(int i) const { return m_kShownWindows.GetAt<cBaseWindow>(i); }
+    cBaseWindow* Fixed(int i) const { return m_kFixedWindows.GetAt<cBaseWindow>(i); }
+    void InstallCursorHooks();
+
+    bool m_bShowInterface = true;
+    bool m_bInitDone = false;  // Init ran: Destroy deletes the parts it and Create made
+    cSprite* m_pBrightness = nullptr;
+    cPtrArray m_kRaiseQueue{cPtrArray::GROW_DOUBLE};
+    cByteArray m_kRaiseFlags{cByteArray::GROW_DOUBLE};
+    std::map<int, cBaseWindow*> m_kWindows;
+    cPtrArray m_kShownWindows{cPtrArray::GROW_DOUBLE};
+    cPtrArray m_kFixedWindows{cPtrArray::GROW_DOUBLE};
+    cPtrArray m_kDeleteList{cPtrArray::GROW_DOUBLE};
+    std::vector<std::pair<int, int>> m_kEnterList;
+    cBaseWindow* m_pFocusedFixed = nullptr;
+    std::map<int, bool> m_kHidden;
+};
+
+extern cGameInterface* g_pGameIF;

@@ -1,0 +1,136 @@
+#include "GameInterfaceTestSupport.h"
+
+#include <utility>
+
+namespace test {
+namespace {
+
+template <int N> cBaseWindow* MakeStub()
+{
+    StubWindow::s_nNextType = N;
+    return new StubWindow;
+}
+
+using Entry = std::pair<int, UI::WindowCreator>;
+const Entry kCreators[] = {
+    {1, &MakeStub<1>},     {3, &MakeStub<3>},     {4, &MakeStub<4>},     {5, &MakeStub<5>},
+    {6, &MakeStub<6>},     {8, &MakeStub<8>},     {9, &MakeStub<9>},     {10, &MakeStub<10>},
+    {12, &MakeStub<12>},   {13, &MakeStub<13>},   {17, &MakeStub<17>},   {50, &MakeStub<50>},
+    {52, &MakeStub<52>},   {54, &MakeStub<54>},   {55, &MakeStub<55>},   {63, &MakeStub<63>},
+    {66, &MakeStub<66>},   {67, &MakeStub<67>},   {68, &MakeStub<68>},   {77, &MakeStub<77>},
+    {82, &MakeStub<82>},   {83, &MakeStub<83>},
+    {85, &MakeStub<85>},   {146, &MakeStub<146>},   {88, &MakeStub<88>},   {95, &MakeStub<95>},
+    {99, &MakeStub<99>},   {104, &MakeStub<104>}, {126, &MakeStub<126>}, {132, &MakeStub<132>},
+    {151, &MakeStub<151>}, {152, &MakeStub<152>}, {175, &MakeStub<175>}, {176, &MakeStub<176>},
+};
+
+InterfaceWorld& W()
+{
+    return GameInterfaceTest::s_kWorld;
+}
+
+void InstallFakes()
+{
+    UI::GameInterfaceHooks& h = UI::GetGameInterfaceHooks();
+    h = {};
+    h.pfnCreatePart = [](int n) { W().kCalls.push_back("create " + std::to_string(n)); };
+    h.pfnDestroyPart = [](int n) { W().kCalls.push_back("destroy " + std::to_string(n)); };
+    h.pfnRenderPart = [](int n, int l) {
+        W().kCalls.push_back("render " + std::to_string(n) + " " + std::to_string(l));
+        return false;
+    };
+    h.pfnResetDevicePart = [](int n) { W().kCalls.push_back("reset " + std::to_string(n)); };
+    h.pfnPopUpMenuMouse = []() { return W().bPopUpMenuUsesMouse; };
+    h.pfnMessageBoxCount = []() { return W().nMessageBoxes; };
+    h.pfnUpdateMessageBox = [](float) { W().kCalls.push_back("box update"); };
+    h.pfnMessageBoxEscape = []() { return W().bBoxUsesKeys; };
+    h.pfnMessageBoxEnter = []() { return W().bBoxUsesKeys; };
+    h.pfnDeleteAllMessageBoxes = []() { W().kCalls.push_back("boxes deleted"); };
+    h.pfnDialogExists = [](int n) { return W().kDialogs[n]; };
+    h.pfnCloseDialog = [](int n) { W().kCalls.push_back("close dialog " + std::to_string(n)); };
+    h.pfnConfirmDialog = [](int n) { W().kCalls.push_back("confirm dialog " + std::to_string(n)); };
+    h.pfnResetDeviceDialog = [](int n) { W().kCalls.push_back("reset dialog " + std::to_string(n)); };
+    h.pfnDeleteDialog = [](int n) { W().kCalls.push_back("delete dialog " + std::to_string(n)); };
+    h.pfnGetGameMode = []() { return W().nGameMode; };
+    h.pfnGetCardSceneState = []() { return W().nCardState; };
+    h.pfnIsCameraDrag = []() { return W().bCameraDrag; };
+    h.pfnIsSortRunning = []() { return W().bSortRunning; };
+    h.pfnIsSkillPending = []() { return W().bSkillPending; };
+    h.pfnIsPartnerInBattle = []() { return W().bPartnerInBattle; };
+    h.pfnIsPending = [](int nKind) { return nKind == W().nPendingKind; };
+    h.pfnRenderTalkScene = []() { W().kCalls.push_back("talk scene"); };
+    h.pfnRenderNoticeLines = []() { W().kCalls.push_back("notice lines"); };
+    h.pfnGetBagCount = []() { return W().nBagCount; };
+}
+
+} // namespace
+
+InterfaceWorld GameInterfaceTest::s_kWorld;
+
+void GameInterfaceTest::SetUp()
+{
+    UITest::SetUp();
+    s_kWorld = {};
+    StubWindow::s_kTrail.clear();
+    m_kSavedCursorHooks = UI::GetCursorHooks();
+    m_kSavedHooks = UI::GetGameInterfaceHooks();
+    for (const Entry& e : kCreators)
+        m_kSavedCreators[e.first] = UI::RegisterWindowCreator(e.first, e.second);
+    InstallFakes();
+    m_pfnSavedPrint = SetPrintMessageHandler([](int nCode, void*, void*, void*, void*, void*) {
+        W().kPrinted.push_back(nCode);
+        return 1;
+    });
+    m_pfnSavedClose = SetCloseMessageBoxHandler([](int nCode, bool bRunCancel) {
+        W().kCalls.push_back("close box " + std::to_string(nCode) + (bRunCancel ? " cancel" : ""));
+        return true;
+    });
+    m_pCursor = std::make_unique<CCursor>();
+    m_pResist = std::make_unique<cResist>();
+    m_pResist->m_Global.fBrightness = 1.0f;
+    m_pResist->m_Global.nCustomBrightness = 0;
+    m_pEvents = std::make_unique<GameEventMng>();
+    m_pFlows = std::make_unique<CFlowMgr>();
+    m_pFlows->Init();
+    ASSERT_NE(cGameInterface::Create(), nullptr);
+    ASSERT_EQ(g_pGameIF->GetFixedWindows().GetSize(), 20);
+    StubWindow::s_kTrail.clear();
+    s_kWorld.kCalls.clear();
+}
+
+void GameInterfaceTest::TearDown()
+{
+    cGameInterface::DestroyGameIF();
+    EXPECT_EQ(StubWindow::s_nAlive, 0) << "the manager deletes every window it made";
+    m_pFlows.reset();
+    m_pEvents.reset();
+    m_pResist.reset();
+    m_pCursor.reset();
+    SetPrintMessageHandler(m_pfnSavedPrint);
+    SetCloseMessageBoxHandler(m_pfnSavedClose);
+    for (const auto& e : m_kSavedCreators)
+        UI::RegisterWindowCreator(e.first, e.second);
+    UI::GetGameInterfaceHooks() = m_kSavedHooks;
+    UI::GetCursorHooks() = m_kSavedCursorHooks;
+    UITest::TearDown();
+}
+
+StubWindow* GameInterfaceTest::Stub(int nType, int nSub) const
+{
+    return static_cast<StubWindow*>(g_pGameIF->GetWindow(nType, nSub));
+}
+
+int GameInterfaceTest::Count(const std::string& kEntry) const
+{
+    int n = 0;
+    for (const std::string& s : StubWindow::s_kTrail)
+        n += s == kEntry ? 1 : 0;
+    return n;
+}
+
+void GameInterfaceTest::EventSeen(void* pPayload)
+{
+    m_kEventsSeen.push_back(pPayload != nullptr ? *static_cast<int*>(pPayload) : -1);
+}
+
+} // namespace test
