@@ -31,7 +31,7 @@ class cProgressBar;
 class cSprite;
 class NiStencilProperty;
 
-class cString : public NiMemObject
+class cString final : public NiMemObject
 {
 public:
     enum eELEMENT_TYPE : int {
@@ -265,7 +265,7 @@ public:
     virtual void OnMouseUp();
     virtual void OnMousePressed();
     virtual void SetOverLook(bool bOverLook);
-    ~cString();  // Delete; deliberately not virtual: lines are never deleted through a base
+    ~cString();  // Delete; not virtual: the class is final
 
     cString(const cString&) = delete;
     cString& operator=(const cString&) = delete;
