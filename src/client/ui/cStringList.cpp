@@ -98,6 +98,15 @@ void cStringList::RemoveAt(int n)
     m_kLines.erase(it);
 }
 
+cString* cStringList::TakeTail()
+{
+    if (m_kLines.empty())
+        return nullptr;
+    cString* pLine = m_kLines.back();
+    m_kLines.pop_back();
+    return pLine;
+}
+
 void cStringList::Delete(bool bDeleteCursor)
 {
     for (cString* pLine : m_kLines)

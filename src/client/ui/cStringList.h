@@ -39,6 +39,8 @@ public:
     void RemoveHead();  // these two need a line
     void RemoveTail();
     void RemoveAt(int n);
+    // Unlinks the last line without destroying it (the caller owns it now); null for an empty list.
+    cString* TakeTail();
     // Every line cleared and freed; with bDeleteCursor the cursor text too; the blink starts over.
     void Delete(bool bDeleteCursor = false);
 
