@@ -225,6 +225,48 @@ TEST_F(cStringParserTest, LongSegmentsSplitAt511)
     }
 }
 
+TEST_F(cStringParserTest, ListFlagsChooseTheOffsetsOfPlainTexts)
+{
+    const int nAB = Advance(L"AB");
+    struct Case {
+        uint32_t uFlags;
+        int nElements;  // of the first line
+        int nSecondX;   // offset x of its second element
+        int nSecondY;
+    };
+    cText::sTEXTINFO kProbe = White();
+    const int nBaseline = kProbe.GetBaseline();
+    const Case akCases[] = {
+        {0, 2, 0, 0},
+        {16, 2, -4, -nBaseline},
+        {32, 2, 0, 4},
+        {0x100, 2, 0, 0},  // stencil-tested
+        {48, 1, 0, 0},    // an unknown offset mode adds no text (the blank is not a parsed text)
+        {0x200, 1, 0, 0}, // nor an unknown stencil mode
+    };
+    for (const Case& c : akCases) {
+        m_kList.SetFlags(c.uFlags);
+        cText::sTEXTINFO kInfo = White();
+        // A mail blank is the line's first element; the parsed text follows it.
+        Run(Parse::Mail, nAB * 4, -1, L"&<001>xAB", kInfo);
+        ASSERT_EQ(m_kList.GetSize(), 1) << c.uFlags;
+        const cString* pLine = m_kList.GetString(0);
+        ASSERT_EQ(pLine->GetElementCount(), c.nElements) << c.uFlags;
+        if (c.nElements == 2) {
+            const auto* pText = static_cast<const cString::sTEXT*>(pLine->GetElement(1));
+            EXPECT_EQ(pText->m_nOffsetX, c.nSecondX) << c.uFlags;
+            EXPECT_EQ(pText->m_nOffsetY, c.nSecondY) << c.uFlags;
+        }
+        m_kList.Delete(false);
+    }
+    m_kList.SetFlags(32);
+    cText::sTEXTINFO kInfo = White();
+    Run(Parse::Value, 900, -1, L"\n", kInfo);
+    ASSERT_EQ(m_kList.GetSize(), 1);
+    EXPECT_EQ(m_kList.GetString(0)->GetElementCount(), 0) << "mode 32 adds no empty-line text";
+    m_kList.SetFlags(0);
+}
+
 TEST_F(cStringParserTest, NothingWithoutFontOrText)
 {
     cText::sTEXTINFO kNoFont;
