@@ -269,7 +269,7 @@ void cStringParser::CutText(const wchar_t* pSuffix, cStringList* pList, int nWid
     if (pInfo == nullptr || pFirst == nullptr)
         return;
     const auto* pElement = static_cast<const cString::sTEXT*>(pFirst->FindElementByType(cString::TEXT));
-    if (pElement == nullptr || pElement != pFirst->GetElement(0))
+    if (pElement == nullptr)
         return;
     pInfo->SetText(pElement->m_kText.GetInfo().szText);
     if (pList->GetSize() > 1)

@@ -196,6 +196,35 @@ TEST_F(cStringTest, ButtonElementAnswersOnlyTheClick)
     EXPECT_EQ(kLine.FindElementAt({100 + nTextWidth + 76, 55}), nullptr) << "the right edge is outside";
 }
 
+TEST_F(cStringTest, RenderStackOverlaysTheElements)
+{
+    cSprite kSprite;
+    kSprite.InitColor(nullptr, 0, 0, 10, 10, 1.0f, 1.0f, 1.0f, 1.0f, false);
+    cString kLine;
+    cString::sSPRITE* pFirst = kLine.AddSprite(&kSprite, 0, 0, 40, 20);
+    cString::sSPRITE* pSecond = kLine.AddSprite(&kSprite, 0, 0, 40, 21);
+    struct Case {
+        int nAlign;
+        CsPoint kAt;
+        int nResult;
+    };
+    const Case akCases[] = {
+        {0, {100, 50}, 50},
+        {1, {60, 50}, 50},
+        {2, {20, 50}, 50},
+        {4, {60, 40}, 40},  // also y -= (int)(21 x 0.5), the line being 21 high
+    };
+    for (const Case& c : akCases) {
+        EXPECT_EQ(kLine.RenderStack(100, 50, c.nAlign), c.nResult) << c.nAlign;
+        EXPECT_EQ(pFirst->GetPos(), c.kAt) << c.nAlign;
+        EXPECT_EQ(pSecond->GetPos(), c.kAt) << c.nAlign;
+    }
+    EXPECT_EQ(kLine.RenderAlign(100, 50, 1), 71);
+    EXPECT_EQ(pSecond->GetPos(), (CsPoint{100, 50})) << "centred: 60 + the first element's 40";
+    kLine.Delete();
+    kSprite.Delete();
+}
+
 TEST_F(cStringTest, QueriesAndDataStrings)
 {
     const cText::sTEXTINFO kInfo = Info(L"needle");
