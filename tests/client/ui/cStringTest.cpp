@@ -1,6 +1,7 @@
 #include "RichTextTestSupport.h"
 
 #include "client/ui/cButton.h"
+#include "client/ui/cCheckBox.h"
 #include "client/ui/cSprite.h"
 
 #include <climits>
@@ -194,6 +195,31 @@ TEST_F(cStringTest, ButtonElementAnswersOnlyTheClick)
     kLine.Render(100, 50);
     EXPECT_EQ(kLine.FindElementAt({bx, 55}), pElement);
     EXPECT_EQ(kLine.FindElementAt({100 + nTextWidth + 76, 55}), nullptr) << "the right edge is outside";
+}
+
+TEST_F(cStringTest, CheckBoxElementOwnsItsBoxAndTogglesOnAClick)
+{
+    WriteTga("Box.tga", 20, 100);
+    cString kLine;
+    cString::sCHECKBOX* pElement = kLine.AddCheckBox("Box.tga", true, 0, 20, 20, 20, 5, 0);
+    ASSERT_NE(pElement->m_pCheckBox, nullptr);
+    EXPECT_TRUE(pElement->m_pCheckBox->IsCheck());
+    EXPECT_EQ(kLine.GetMaxSize(), (CsPoint{25, 20}));
+
+    auto Frame = [&](int nState) {
+        Mouse(110, 55, nState);
+        cString::sELEMENT* pResult = kLine.Update_ForMouse(100, 50, nullptr);
+        m_pCursor->EndFrame();
+        return pResult;
+    };
+    EXPECT_EQ(Frame(CCursor::PRIMARY_DOWN), nullptr);
+    EXPECT_EQ(pElement->GetPos(), (CsPoint{105, 50})) << "placed with its offset";
+    EXPECT_EQ(Frame(CCursor::PRIMARY_UP), pElement);
+    EXPECT_FALSE(pElement->m_pCheckBox->IsCheck()) << "the click unchecked it";
+
+    kLine.Delete();
+    EXPECT_EQ(pElement->m_pCheckBox, nullptr) << "the box died with the line";
+    EXPECT_EQ(g_pCheckBoxElementPool->GetFreeCount(), g_pCheckBoxElementPool->GetCapacity());
 }
 
 TEST_F(cStringTest, RenderStackOverlaysTheElements)
