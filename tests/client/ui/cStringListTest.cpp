@@ -1,6 +1,7 @@
 #include "RichTextTestSupport.h"
 
 #include "client/ui/RichTextHooks.h"
+#include "client/ui/cButton.h"
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cStringList.h"
@@ -162,6 +163,63 @@ TEST_F(cStringListTest, CursorBlinksAndRestartsAfterDelete)
     m_spRenderer->m_kDrawn.clear();
     m_kList.Render(10, 100, 0, 0);
     EXPECT_EQ(m_spRenderer->m_kDrawn.size(), 2u) << "shown again from the start of the blink";
+}
+
+TEST_F(cStringListTest, RenderStackUsesEachLinesTextAlignmentWithoutABar)
+{
+    cText::sTEXTINFO kCentred = Info(L"centre");
+    kCentred.uAlign = cText::ALIGN_CENTER;
+    auto* pText = new cString;
+    cString::sTEXT* pElement = pText->AddText(&kCentred);
+    m_kList.AddTail(pText);
+    Fill({15});
+    EXPECT_EQ(m_kList.RenderStack(200, 100, 2), 100);
+    EXPECT_EQ(DrawnY(1), 100) << "every line at the same point";
+    EXPECT_EQ(static_cast<cString::sSPRITE*>(m_kList.GetString(1)->GetElement(0))->GetPos().x, 200)
+        << "a line without a text is left aligned";
+    const int w = pElement->m_nWidth;
+    // The line is centred on 200 by its own alignment; the text then centres itself on that point too.
+    EXPECT_EQ(QuadCorner(pElement).x, 200 - static_cast<int>(w * 0.5 + 0.0001) + static_cast<int>(w * -0.5f));
+
+    MakeBar(0);
+    m_kBar.SetRenderCount(2);
+    m_kList.RenderStack(200, 100, 2);
+    EXPECT_EQ(static_cast<cString::sSPRITE*>(m_kList.GetString(1)->GetElement(0))->GetPos().x, 150)
+        << "with a bar the argument aligns every line";
+}
+
+TEST_F(cStringListTest, ElementClicksReportTheLineTags)
+{
+    WriteTga("System\\Btn_Nor1.tga", 76, 130);
+    Fill({15});
+    auto* pLine = new cString;
+    auto* pButton = new cButton;
+    pButton->InitType(nullptr, 0, 0, 0, 0, 0, nullptr, false);
+    cString::sELEMENT* pElement = pLine->AddButton(pButton, 0, 0, 0, 76, 26);
+    pLine->m_anTag[0] = 3;
+    pLine->m_anTag[1] = 4;
+    m_kList.AddTail(pLine);
+
+    auto Frame = [&](int nState, cString::sELEMENT** ppOut, int* pnValue, int* pnSub) {
+        Mouse(20, 30, nState);
+        CsPoint kPos{0, 0};
+        cString::sELEMENT* pResult = m_kList.Update_ForMouseElement(pnValue, pnSub, kPos, 5, ppOut);
+        m_pCursor->EndFrame();
+        return pResult;
+    };
+    cString::sELEMENT* pOut = nullptr;
+    int nValue = 0;
+    int nSub = 0;
+    EXPECT_EQ(Frame(CCursor::NONE, &pOut, &nValue, &nSub), nullptr);
+    EXPECT_EQ(pOut, pElement) << "the hover is reported through the out element";
+    pOut = nullptr;
+    EXPECT_EQ(Frame(CCursor::PRIMARY_DOWN, &pOut, &nValue, &nSub), nullptr);
+    EXPECT_EQ(pOut, pElement) << "and the press";
+    EXPECT_EQ(nValue, INT_MAX);
+    EXPECT_EQ(pButton->GetClient(), (CsPoint{0, 20})) << "the second line starts below the first and the gap";
+    EXPECT_EQ(Frame(CCursor::PRIMARY_UP, &pOut, &nValue, &nSub), pElement);
+    EXPECT_EQ(nValue, 3);
+    EXPECT_EQ(nSub, 4);
 }
 
 TEST_F(cStringListTest, BuildingAndRemoving)
