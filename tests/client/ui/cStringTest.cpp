@@ -2,6 +2,7 @@
 
 #include "client/ui/cButton.h"
 #include "client/ui/cCheckBox.h"
+#include "client/ui/cImage.h"
 #include "client/ui/cSprite.h"
 
 #include <climits>
@@ -220,6 +221,39 @@ TEST_F(cStringTest, CheckBoxElementOwnsItsBoxAndTogglesOnAClick)
     kLine.Delete();
     EXPECT_EQ(pElement->m_pCheckBox, nullptr) << "the box died with the line";
     EXPECT_EQ(g_pCheckBoxElementPool->GetFreeCount(), g_pCheckBoxElementPool->GetCapacity());
+}
+
+TEST_F(cStringTest, ImageElementDrawsItsCell)
+{
+    WriteTga("Cells.tga", 64, 32);
+    auto* pImage = new cImage;
+    pImage->Init(nullptr, 0, 0, 32, 32, "Cells.tga", false, 1.0f, 1.0f, 1.0f, true);
+    pImage->SetTexToken(32, 32);
+    cString kLine;
+    cString::sIMAGE* pElement = kLine.InsertImage(pImage, 1, 4, 2);
+    EXPECT_EQ(kLine.GetMaxSize(), (CsPoint{36, 32})) << "the image's own size and the offset";
+    kLine.Render(100, 50);
+    EXPECT_EQ(pImage->GetCurrentCell(), 1);
+    const auto akPos = Positions(pImage->GetScreenData());
+    EXPECT_NEAR(akPos[0].x * 1024.0f, 104.0f, 1e-3f);
+    EXPECT_NEAR(akPos[0].y * 768.0f, 52.0f, 1e-3f);
+    EXPECT_NEAR((akPos[2].x - akPos[0].x) * 1024.0f, 32.0f, 1e-3f);
+    EXPECT_EQ(pElement->GetPos(), (CsPoint{4, 2})) << "the image's own place plus the offsets";
+
+    // With a draw size the image is drawn at that size and gets its own size back.
+    cString kSized;
+    kSized.InsertImage(pImage, 0, 0, 0, 16, 8);
+    m_spRenderer->m_kDrawn.clear();
+    kSized.Render(0, 0);
+    EXPECT_EQ(m_spRenderer->m_kDrawn.size(), 1u);
+    EXPECT_EQ(pImage->GetSize(), (CsPoint{32, 32}));
+    EXPECT_EQ(pImage->GetCurrentCell(), 0);
+    kSized.Delete();
+    EXPECT_EQ(pImage->GetSize(), (CsPoint{32, 32})) << "not handed over: kept";
+
+    pElement->SetDeleteControl(1);
+    kLine.Delete();
+    EXPECT_EQ(pElement->m_pImage, nullptr) << "handed over and deleted";
 }
 
 TEST_F(cStringTest, RenderStackOverlaysTheElements)
