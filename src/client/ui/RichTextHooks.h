@@ -8,8 +8,8 @@ namespace UI {
 
 struct RichTextHooks
 {
-    // The name of the player's tamer / partner; null (or a null answer): no such character, so its
-    // name code is left in the text as it stands.
+    // The name of the player's tamer / partner; null (or a null or empty answer): no such character,
+    // so its name code is left in the text as it stands.
     const wchar_t* (*pfnTamerName)() = nullptr;
     const wchar_t* (*pfnPartnerName)() = nullptr;
 

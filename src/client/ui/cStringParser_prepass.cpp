@@ -84,7 +84,7 @@ void cStringParser::ExpandNames(wchar_t* pDst, int nDstSize, const wchar_t* pSrc
             else if (StartsWith(pSrc + i, kPartnerCode))
                 pfnName = kHooks.pfnPartnerName;
             const wchar_t* pName = pfnName != nullptr ? pfnName() : nullptr;
-            if (pName != nullptr) {
+            if (pName != nullptr && pName[0] != 0) {
                 const int nNameLength = static_cast<int>(std::wcslen(pName));
                 if (kOut.GetCount() + nNameLength >= kOut.GetLimit())
                     break;  // the name would not fit: the copy stops before it

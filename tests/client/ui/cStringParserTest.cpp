@@ -29,7 +29,7 @@ protected:
         cStringParser::Create();
         m_kSavedHooks = UI::GetRichTextHooks();
         UI::GetRichTextHooks().pfnTamerName = [] { return L"Tamer"; };
-        UI::GetRichTextHooks().pfnPartnerName = [] { return static_cast<const wchar_t*>(nullptr); };
+        UI::GetRichTextHooks().pfnPartnerName = [] { return L""; };
     }
     void TearDown() override
     {
