@@ -1,7 +1,7 @@
 // cText::SetText with the string the text already shows (compared and skipped) against a new string of
 // the same length (measured, rasterised, filled and made into a texture), in the same run; prints both
-// and their ratio. The font is the tests' Gothic face (Korean and Latin glyphs), written to a temporary
-// folder.
+// and their ratio; then the rich-text list benchmark (RichTextBench.cpp). The font is the tests' Gothic
+// face (Korean and Latin glyphs), written to a temporary folder.
 #include "support/Bench.h"
 #include "support/TempDir.h"
 #include "support/TestFont.h"
@@ -47,6 +47,8 @@ int Run(CFont& kFont)
 
 } // namespace
 
+int RunRichTextBench(CFont& kFont);  // RichTextBench.cpp
+
 int main()
 {
     EngineStartup(nullptr);
@@ -59,6 +61,8 @@ int main()
         std::printf("cannot open %s\n", kPath.c_str());
     } else {
         nResult = Run(kFont);
+        if (nResult == 0)
+            nResult = RunRichTextBench(kFont);
     }
     kFont.Delete();
     CFont::ReleaseLibrary();

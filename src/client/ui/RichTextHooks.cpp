@@ -1,0 +1,11 @@
+#include "client/ui/RichTextHooks.h"
+
+namespace UI {
+
+RichTextHooks& GetRichTextHooks()
+{
+    static RichTextHooks s_kHooks;
+    return s_kHooks;
+}
+
+} // namespace UI

@@ -1,0 +1,420 @@
+// The element types of a rich-text line: what each draws, forwards and answers.
+#include "client/ui/cString.h"
+
+#include "client/ui/cButton.h"
+#include "client/ui/cCheckBox.h"
+#include "client/ui/cImage.h"
+#include "client/ui/cProgressBar.h"
+#include "client/ui/cSprite.h"
+
+namespace {
+
+constexpr float kDisabledGrey = 189.0f / 255.0f;
+
+CsPoint ClientOf(const cWindow* pControl)
+{
+    return pControl != nullptr ? pControl->GetClient() : CsPoint{};
+}
+
+CsRect RectOf(const cWindow* pControl)
+{
+    return pControl != nullptr ? pControl->GetRect() : CsRect{};
+}
+
+template <class T> void DeleteControl(T*& pControl)
+{
+    if (pControl == nullptr)
+        return;
+    pControl->Delete();
+    delete pControl;
+    pControl = nullptr;
+}
+
+} // namespace
+
+// --- the base ---
+
+void cString::sELEMENT::SetEnable(bool bEnable, int nGrey)
+{
+    m_bEnable = bEnable ? 1 : 0;
+    if (bEnable)
+        SetColor(0.0f, 0.0f, 0.0f);
+    else if (nGrey != 0 && nGrey != INT_MAX)
+        SetColor(kDisabledGrey, kDisabledGrey, kDisabledGrey);
+}
+
+// --- text ---
+
+void cString::sTEXT::Delete()
+{
+    m_kText.SetVisible(true);
+    m_kText.Delete();
+    m_bEnable = 1;
+    m_nWidth = m_nHeight = 0;
+    m_nOffsetX = m_nOffsetY = 0;
+}
+
+void cString::sTEXT::Render(int x, int y) { m_kText.RenderAt(x + m_nOffsetX, y + m_nOffsetY); }
+void cString::sTEXT::RenderClip(int x, int y) { m_kText.RenderClip(x, y); }
+void cString::sTEXT::SetAlpha(float fAlpha) { m_kText.SetAlpha(fAlpha); }
+void cString::sTEXT::SetColor(float r, float g, float b) { m_kText.SetColor(r, g, b); }
+void cString::sTEXT::ResetDevice() { m_kText.ResetDevice(); }
+void cString::sTEXT::SetVisible(bool bVisible) { m_kText.SetVisible(bVisible); }
+void cString::sTEXT::SetText(const wchar_t* pText) { m_kText.SetText(pText); }
+void cString::sTEXT::SetTextWidth(const wchar_t* pText, int nWidth) { m_kText.SetText(pText, nWidth); }
+
+// --- sprite ---
+
+void cString::sSPRITE::Delete()
+{
+    m_bEnable = 1;
+    if (m_nDeleteControl != 0)
+        DeleteControl(m_pControl);
+    m_nDeleteControl = 0;
+    m_pControl = nullptr;
+}
+
+void cString::sSPRITE::Render(int x, int y)
+{
+    m_ptLast = {x + m_nOffsetX, y + m_nOffsetY};
+    if (m_pControl == nullptr)
+        return;
+    if (m_bSized != 0)
+        m_pControl->RenderSize(m_ptLast.x, m_ptLast.y, m_nWidth, m_nHeight);
+    else
+        m_pControl->RenderAt(m_ptLast.x, m_ptLast.y);
+}
+
+void cString::sSPRITE::SetAlpha(float fAlpha)
+{
+    if (m_pControl != nullptr)
+        m_pControl->SetAlpha(fAlpha);
+}
+
+void cString::sSPRITE::SetColor(float r, float g, float b)
+{
+    if (m_pControl != nullptr)
+        m_pControl->SetColor(r, g, b);
+}
+
+void cString::sSPRITE::ResetDevice()
+{
+    if (m_pControl != nullptr)
+        m_pControl->ResetDevice();
+}
+
+void cString::sSPRITE::SetVisible(bool bVisible)
+{
+    if (m_pControl != nullptr)
+        m_pControl->SetVisible(bVisible);
+}
+
+CsRect cString::sSPRITE::GetRect() const { return RectOf(m_pControl); }
+
+// --- icon ---
+
+void cString::sICON::Delete()
+{
+    m_bVisible = 1;
+    m_bEnable = 1;
+    m_nOffsetX = m_nOffsetY = 0;
+    m_nDrawWidth = m_nDrawHeight = 0;
+}
+
+void cString::sICON::Render(int x, int y)
+{
+    // The place is kept for the hit rectangle; the picture itself comes from the icon renderer.
+    m_ptLast = {x + m_nOffsetX, y + m_nOffsetY};
+}
+
+CsRect cString::sICON::GetRect() const
+{
+    return {m_ptLast.x, m_ptLast.y, m_ptLast.x + m_nDrawWidth, m_ptLast.y + m_nDrawHeight};
+}
+
+void cString::sICON::SetIcon(int nKind, int nIndex, int nSubIndex, int nExtra)
+{
+    m_nKind = nKind;
+    m_nIndex = nIndex;
+    m_nSubIndex = nSubIndex;
+    m_nExtra = nExtra;
+}
+
+// --- image ---
+
+void cString::sIMAGE::Delete()
+{
+    m_bEnable = 1;
+    if (m_nDeleteControl != 0)
+        DeleteControl(m_pImage);
+    m_nDeleteControl = 0;
+    m_pImage = nullptr;
+    m_nDrawWidth = m_nDrawHeight = 0;
+    m_nOffsetX = m_nOffsetY = 0;
+}
+
+void cString::sIMAGE::Render(int x, int y)
+{
+    if (m_pImage == nullptr)
+        return;
+    if (m_nDrawWidth == 0 && m_nDrawHeight == 0) {
+        m_pImage->RenderStateAt(x + m_nOffsetX, y + m_nOffsetY, m_nCell);
+        return;
+    }
+    const CsPoint kSaved = m_pImage->GetSize();
+    m_pImage->SetSize(m_nDrawWidth, m_nDrawHeight);
+    m_pImage->RenderStateAt(x + m_nOffsetX, y + m_nOffsetY, m_nCell);
+    m_pImage->SetSize(kSaved.x, kSaved.y);
+}
+
+void cString::sIMAGE::SetAlpha(float fAlpha)
+{
+    if (m_pImage != nullptr)
+        m_pImage->SetAlpha(fAlpha);
+}
+
+void cString::sIMAGE::SetColor(float r, float g, float b)
+{
+    if (m_pImage != nullptr)
+        m_pImage->SetColor(r, g, b);
+}
+
+void cString::sIMAGE::ResetDevice()
+{
+    if (m_pImage != nullptr)
+        m_pImage->ResetDevice();
+}
+
+void cString::sIMAGE::SetVisible(bool bVisible)
+{
+    if (m_pImage != nullptr)
+        m_pImage->SetVisible(bVisible);
+}
+
+CsPoint cString::sIMAGE::GetPos() const
+{
+    if (m_pImage == nullptr)
+        return {};
+    const CsPoint kClient = m_pImage->GetClient();
+    return {kClient.x + m_nOffsetX, kClient.y + m_nOffsetY};
+}
+
+CsRect cString::sIMAGE::GetRect() const { return RectOf(m_pImage); }
+
+// --- check box ---
+
+void cString::sCHECKBOX::Delete()
+{
+    m_bEnable = 1;
+    DeleteControl(m_pCheckBox);
+}
+
+void cString::sCHECKBOX::Render(int x, int y)
+{
+    if (m_pCheckBox == nullptr)
+        return;
+    m_pCheckBox->SetPos(x + m_nOffsetX, y + m_nOffsetY);
+    m_pCheckBox->Render();
+}
+
+void cString::sCHECKBOX::SetAlpha(float fAlpha)
+{
+    if (m_pCheckBox != nullptr)
+        m_pCheckBox->SetAlpha(fAlpha);
+}
+
+void cString::sCHECKBOX::ResetDevice()
+{
+    if (m_pCheckBox != nullptr)
+        m_pCheckBox->ResetDevice();
+}
+
+void cString::sCHECKBOX::SetVisible(bool bVisible)
+{
+    if (m_pCheckBox != nullptr)
+        m_pCheckBox->SetVisible(bVisible);
+}
+
+void cString::sCHECKBOX::OnMouseOver()
+{
+    if (m_pCheckBox != nullptr)
+        m_pCheckBox->OnMouseOver();
+}
+
+void cString::sCHECKBOX::OnMouseLeave()
+{
+    if (m_pCheckBox != nullptr)
+        m_pCheckBox->OnMouseLeave();
+}
+
+void cString::sCHECKBOX::OnMouseDown()
+{
+    if (m_pCheckBox != nullptr)
+        m_pCheckBox->OnMouseDown();
+}
+
+void cString::sCHECKBOX::OnMouseUp()
+{
+    if (m_pCheckBox != nullptr)
+        m_pCheckBox->OnMouseUp();
+}
+
+void cString::sCHECKBOX::OnMousePressed()
+{
+    if (m_pCheckBox != nullptr)
+        m_pCheckBox->OnMousePressed();
+}
+
+CsPoint cString::sCHECKBOX::GetPos() const { return ClientOf(m_pCheckBox); }
+CsRect cString::sCHECKBOX::GetRect() const { return RectOf(m_pCheckBox); }
+
+// --- button ---
+
+void cString::sBUTTON::Delete()
+{
+    m_bEnable = 1;
+    DeleteControl(m_pButton);
+}
+
+void cString::sBUTTON::Render(int x, int y)
+{
+    if (m_pButton == nullptr)
+        return;
+    m_pButton->SetPos(x + m_nOffsetX, y + m_nOffsetY);
+    m_pButton->SetTextPos(x + m_nOffsetX + m_nLabelOffsetX, y + m_nOffsetY + m_nLabelOffsetY);
+    m_pButton->Render();
+}
+
+void cString::sBUTTON::SetAlpha(float fAlpha)
+{
+    if (m_pButton != nullptr)
+        m_pButton->SetAlpha(fAlpha);
+}
+
+void cString::sBUTTON::SetColor(float r, float g, float b)
+{
+    if (m_pButton != nullptr)
+        m_pButton->cSprite::SetColor(r, g, b);
+}
+
+void cString::sBUTTON::ResetDevice()
+{
+    if (m_pButton != nullptr)
+        m_pButton->ResetDevice();
+}
+
+void cString::sBUTTON::SetVisible(bool bVisible)
+{
+    if (m_pButton != nullptr)
+        m_pButton->SetVisible(bVisible);
+}
+
+void cString::sBUTTON::OnMouseOver()
+{
+    if (m_pButton != nullptr)
+        m_pButton->OnMouseOver();
+}
+
+void cString::sBUTTON::OnMouseLeave()
+{
+    if (m_pButton != nullptr)
+        m_pButton->OnMouseLeave();
+}
+
+void cString::sBUTTON::OnMouseDown()
+{
+    if (m_pButton != nullptr)
+        m_pButton->OnMouseDown();
+}
+
+void cString::sBUTTON::OnMouseUp()
+{
+    if (m_pButton != nullptr)
+        m_pButton->OnMouseUp();
+}
+
+void cString::sBUTTON::OnMousePressed()
+{
+    if (m_pButton != nullptr)
+        m_pButton->OnMousePressed();
+}
+
+void cString::sBUTTON::SetOverLook(bool bOverLook)
+{
+    if (m_pButton != nullptr && m_pButton->IsVisible() && m_pButton->IsEnable())
+        m_pButton->SetOverLook(bOverLook);
+}
+
+CsPoint cString::sBUTTON::GetPos() const { return ClientOf(m_pButton); }
+CsRect cString::sBUTTON::GetRect() const { return RectOf(m_pButton); }
+
+// --- progress bar ---
+
+void cString::sPROGRESS::Delete()
+{
+    m_bEnable = 1;
+    DeleteControl(m_pProgress);
+}
+
+void cString::sPROGRESS::Render(int x, int y)
+{
+    if (m_pProgress != nullptr)
+        m_pProgress->RenderAt(x + m_nOffsetX, y + m_nOffsetY);
+}
+
+void cString::sPROGRESS::SetAlpha(float fAlpha)
+{
+    if (m_pProgress != nullptr)
+        m_pProgress->SetAlpha(fAlpha);
+}
+
+void cString::sPROGRESS::SetColor(float r, float g, float b)
+{
+    if (m_pProgress != nullptr)
+        m_pProgress->SetColor(r, g, b);
+}
+
+void cString::sPROGRESS::ResetDevice()
+{
+    if (m_pProgress != nullptr)
+        m_pProgress->ResetDevice();
+}
+
+void cString::sPROGRESS::SetVisible(bool bVisible)
+{
+    if (m_pProgress != nullptr)
+        m_pProgress->SetVisible(bVisible);
+}
+
+void cString::sPROGRESS::OnMouseOver()
+{
+    if (m_pProgress != nullptr)
+        m_pProgress->OnMouseOver();
+}
+
+void cString::sPROGRESS::OnMouseLeave()
+{
+    if (m_pProgress != nullptr)
+        m_pProgress->OnMouseLeave();
+}
+
+void cString::sPROGRESS::OnMouseDown()
+{
+    if (m_pProgress != nullptr)
+        m_pProgress->OnMouseDown();
+}
+
+void cString::sPROGRESS::OnMouseUp()
+{
+    if (m_pProgress != nullptr)
+        m_pProgress->OnMouseUp();
+}
+
+void cString::sPROGRESS::OnMousePressed()
+{
+    if (m_pProgress != nullptr)
+        m_pProgress->OnMousePressed();
+}
+
+CsPoint cString::sPROGRESS::GetPos() const { return ClientOf(m_pProgress); }
+CsRect cString::sPROGRESS::GetRect() const { return RectOf(m_pProgress); }
