@@ -1,6 +1,8 @@
 #include "GameInterfaceTestSupport.h"
 
 #include "client/ui/cSprite.h"
+#include "client/ui/cString.h"
+#include "client/ui/cStringParser.h"
 
 #include <algorithm>
 
@@ -21,6 +23,25 @@ int IndexOf(const cPtrArray& kList, const cBaseWindow* pWindow)
 bool Has(const std::vector<std::string>& kCalls, const std::string& kEntry)
 {
     return std::find(kCalls.begin(), kCalls.end(), kEntry) != kCalls.end();
+}
+
+TEST_F(cGameInterfaceTest, ARestartLeavesTheRichTextPoolsAndTheParser)
+{
+    // They live from the global initialisation to the global teardown, across window-manager restarts.
+    cString::CreateElementPools();
+    cStringParser::Create();
+    const cStringParser* pParser = g_pStringParser;
+    const auto* pTextPool = g_pTextElementPool;
+    ASSERT_NE(pParser, nullptr);
+    ASSERT_NE(pTextPool, nullptr);
+    cGameInterface::DestroyGameIF();
+    EXPECT_EQ(g_pStringParser, pParser);
+    EXPECT_EQ(g_pTextElementPool, pTextPool);
+    ASSERT_NE(cGameInterface::Create(), nullptr);
+    EXPECT_EQ(g_pStringParser, pParser);
+    EXPECT_EQ(g_pTextElementPool, pTextPool);
+    cStringParser::Destroy();
+    cString::DestroyElementPools();
 }
 
 TEST_F(cGameInterfaceTest, CreateMakesTheFixedWindowsAndDestroyLeavesNoneBehind)

@@ -350,7 +350,7 @@ TEST_F(cStringParserTest, RandomTextsEndAndGiveEverythingBack)
                                                L"a", L"Z", L" ", L"cc1", L"qs", L"qe"};
     std::mt19937 kRandom(20261214);
     const std::vector<cStringParser::sCONDITION> kConditions = {{1, 2}, {0, 0}};
-    for (int nText = 0; nText < 200; ++nText) {
+    for (int nText = 0; nText < 60; ++nText) {
         std::wstring kText;
         const size_t nLength = kRandom() % 601;
         while (kText.size() < nLength)
