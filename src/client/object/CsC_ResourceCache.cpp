@@ -20,6 +20,10 @@
 
 namespace {
 
+// "\n오브젝트 로드 실패\n\n\nObject Path = %s\n" in the narrow code page (949) the box text is read in.
+constexpr const char* kLoadFailedFormat =
+    "\n\xbf\xc0\xba\xea\xc1\xa7\xc6\xae \xb7\xce\xb5\xe5 \xbd\xc7\xc6\xd0\n\n\nObject Path = %s\n";
+
 // The first top object of a scene file, or null when it does not read.
 NiPointer<NiObject> ReadScene(const char* szPath)
 {
@@ -29,13 +33,15 @@ NiPointer<NiObject> ReadScene(const char* szPath)
     return NiPointer<NiObject>(kStream.GetTopObjectAt(0));
 }
 
-NiAVObject* CloneOf(NiObject* pSource)
+// A copy of the entry's root; a copy that is no scene object is dropped at once.
+NiPointer<NiAVObject> CloneOf(NiObject* pSource)
 {
     if (pSource == nullptr)
         return nullptr;
     NiCloneContext kContext(37);
     kContext.m_uiCopyType = NiCloneContext::COPY_EXACT;
-    return NiTypeCastTo<NiAVObject>(pSource->CloneWith(kContext));
+    NiPointer<NiObject> spCopy = pSource->CloneWith(kContext);
+    return NiPointer<NiAVObject>(NiTypeCastTo<NiAVObject>(spCopy));
 }
 
 // The model id of a KFM file: the number its file name starts with, modulo 100000.
@@ -295,7 +301,7 @@ void CsC_ResourceCache::ShowPendingFailures()
         kPaths.swap(m_kPendingFailures);
     }
     for (const std::string& kPath : kPaths)
-        CsMessageA(MB_OK, "\n오브젝트 로드 실패\n\n\nObject Path = %s\n", kPath.c_str());
+        CsMessageA(MB_OK, kLoadFailedFormat, kPath.c_str());
 }
 
 bool CsC_ResourceCache::HasPendingFailures()
