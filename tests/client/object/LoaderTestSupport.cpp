@@ -82,14 +82,20 @@ void SceneFolder::WriteActor(const std::string& kName)
     kWalk.end = 2.0f;
     kWalk.tracks = { { "Bip01", { 1, 2, 3 }, { 11, 2, 3 } } };
     kWalk.textKeys = { { 0.0f, "start" }, { 0.5f, "hit" }, { 2.0f, "end" } };
+    test::ClipSpec kBite("Bite");
+    kBite.begin = 0.0f;
+    kBite.end = 0.5f;
+    kBite.tracks = { { "Bip01", { 0, 7, 0 }, { 0, 8, 0 } } };
+    kBite.textKeys = { { 0.0f, "start" }, { 0.5f, "end" } };
     NiPointer<NiControllerSequence> spRun = test::BuildClip(kRun);
     NiPointer<NiControllerSequence> spWalk = test::BuildClip(kWalk);
-    test::WriteNifFile((kFolder / "actor_moves.kf").string(), { spRun, spWalk });
+    NiPointer<NiControllerSequence> spBite = test::BuildClip(kBite);
+    test::WriteNifFile((kFolder / "actor_moves.kf").string(), { spRun, spWalk, spBite });
 
     test::KfmSpec kSpec;
     kSpec.modelPath = "actor_model.nif";
     kSpec.modelRoot = "Scene Root";
-    kSpec.sequences = { { 901101, "actor_moves.kf", 0, {} }, { 901301, "actor_moves.kf", 1, {} } };
+    kSpec.sequences = { { 901101, "actor_moves.kf", 0, {} }, { 901301, "actor_moves.kf", 1, {} }, { 901505, "actor_moves.kf", 2, {} } };
     m_kDir.WriteFile(DiskPath(kName), test::KfmBinary(kSpec));
 }
 
