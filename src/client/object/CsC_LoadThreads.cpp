@@ -24,6 +24,16 @@ CsC_ResourceCache::sCREATE CreateOf(const sTCUnit& kUnit)
     return kCreate;
 }
 
+// The flush clock starts once, when stopping begins: restarting it on every pass would keep a request
+// that can never be served from ever being dropped, and the thread would spin instead of ending.
+void StartFlushing(uint8_t& bFlushing, uint32_t& dwFlushTick)
+{
+    if (bFlushing != 0)
+        return;
+    bFlushing = 1;
+    dwFlushTick = GetClientTick();
+}
+
 bool IsStopping(const sThreadStartBlock* pBlock)
 {
     return pBlock->pStopFlag != nullptr && pBlock->pStopFlag->load() == 1;
@@ -52,8 +62,7 @@ int CsC_ThreadProc_Load::Run(sThreadStartBlock* pBlock)
         if (IsStopping(pBlock)) {
             if (m_kNormal.Size() == 0 && m_kUrgent.Size() == 0 && m_kDeferredNormal.empty())
                 return 0;
-            m_bFlushing = 1;
-            m_dwFlushTick = GetClientTick();
+            StartFlushing(m_bFlushing, m_dwFlushTick);
         } else if (pBlock->pStopEvent != nullptr) {
             pBlock->pStopEvent->Wait(30);
         }
@@ -176,8 +185,7 @@ int CsC_ThreadProc_Delete::Run(sThreadStartBlock* pBlock)
         if (IsStopping(pBlock)) {
             if (m_kQueue.Size() == 0)
                 return 0;
-            m_bFlushing = 1;
-            m_dwFlushTick = GetClientTick();
+            StartFlushing(m_bFlushing, m_dwFlushTick);
         } else if (pBlock->pStopEvent != nullptr) {
             pBlock->pStopEvent->Wait(100);
         }
