@@ -263,3 +263,23 @@ TEST(LoadMngLifetime, TheEvictionThreadRunsAndNoBlockOutlivesTheLoader)
     kKept.ResetObject();
     EXPECT_EQ(sREF_BLOCK::GetLiveCount(), 0u);
 }
+
+TEST_F(LoadMngTest, AnObjectCompletesWithAResultThatHoldsNoNode)
+{
+    m_kFolder.WriteNonNode("flat.nif");
+    struct Case {
+        const char* szPath;
+        bool bBlock; // the result carries a cache reference
+    } akCases[] = { { "flat.nif", true }, { "absent.nif", false } };
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.szPath);
+        TestObject kObject;
+        InitObject(kObject);
+        g_pCsCLoadMng->PushLoad(NifUnit(&kObject, 1, kCase.szPath));
+        ASSERT_TRUE(WaitFor([&] { return kObject.IsLoaded(); }, [&] { kObject.Update(0.01f); }));
+        EXPECT_EQ(kObject.GetRoot(), nullptr);
+        EXPECT_EQ(kObject.GetRefRes() != nullptr, kCase.bBlock);
+        EXPECT_TRUE(kObject.CanDelete());
+        kObject.ResetObject();
+    }
+}
