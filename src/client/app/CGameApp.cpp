@@ -2,6 +2,7 @@
 
 #include "client/app/AppFlowHost.h"
 #include "client/app/ArchiveHooks.h"
+#include "client/app/ClientLoader.h"
 #include "client/app/ClientStartup.h"
 #include "client/network/cNetwork.h"
 #include "client/shell/ShellGlobals.h"
@@ -64,6 +65,9 @@ bool CGameApp::Init()
     Flow::SetFlowHost(&GetAppFlowHost());
 
     new GameEventMng;
+
+    // The character loader's threads: model files, object recycling and cache eviction.
+    StartCharacterLoader();
 
     new CFlowMgr;
     if (!g_pFlowMgr->Init())
@@ -135,6 +139,7 @@ void CGameApp::Shutdown()
     delete g_pOptionMng;
     delete g_pCursor;
     CsTableMng::Delete();
+    StopCharacterLoader();
     delete g_pGameEventMng;
     if (&Flow::GetFlowHost() == &GetAppFlowHost())
         Flow::SetFlowHost(nullptr);

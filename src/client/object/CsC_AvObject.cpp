@@ -101,7 +101,6 @@ void CsC_AvObject::ReadModelMetrics()
 
 void CsC_AvObject::ResetObject()
 {
-    CsC_Object::ResetObject();
     for (CsC_Property*& pProperty : m_pProp) {
         if (pProperty == nullptr)
             continue;
@@ -128,6 +127,9 @@ void CsC_AvObject::ResetObject()
     m_fClassScale = 1.0f;
     m_fUserScale = 1.0f;
     RemoveShaderEffect();
+    // The cache reference goes last: the properties no longer read the actor or its sequence table,
+    // so the eviction pass may free them once the count reaches 0.
+    CsC_Object::ResetObject();
 }
 
 void CsC_AvObject::PreDelete()
@@ -158,10 +160,10 @@ bool CsC_AvObject::CanDelete()
 void CsC_AvObject::ChangeModel(uint32_t nModelID)
 {
     m_nModelID = nModelID;
-    ReleaseResourceRef();
     for (CsC_Property* pProperty : m_pProp)
         if (pProperty != nullptr)
             pProperty->FreeResource();
+    ReleaseResourceRef(); // after the properties dropped what the entry holds
     {
         std::lock_guard<std::recursive_mutex> kGuard(m_csLoadState);
         m_nLoadState = 0;

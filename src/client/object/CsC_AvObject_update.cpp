@@ -148,11 +148,17 @@ void CsC_AvObject::ApplyLoadedModel(int32_t nCallerClassID)
     default:
         break;
     }
+    // The map lights join the clone here, on the main thread, which walks their node lists.
+    std::vector<NiPointer<NiLight>> kLights;
+    kLights.swap(pRecord->kMapLights);
     CsC_ReleaseLoadResult(pRecord);
 
     NiNode* pRoot = GetRoot();
     if (pRoot == nullptr)
         return;
+    for (const NiPointer<NiLight>& spLight : kLights)
+        pRoot->AddEffect(spLight);
+    pRoot->RefreshEffectState();
     NiMat3 kRotation;
     kRotation.MakeZRotation(m_fRot);
     pRoot->SetTranslate(m_vPos);

@@ -30,9 +30,11 @@ float CsC_World::GetLongestEndTime(NiAVObject*) { return 0.0f; }
 void CsC_World::SetControllersLoop(NiAVObject*) {}
 void CsC_World::SetMaterialAlpha(NiAVObject*, float) {}
 void CsC_World::CollectSkinnedGeometry(NiAVObject*, std::vector<NiGeometry*>&) {}
+NiNode* CsC_World::BuildCollisionWireFrame(NiAVObject*) { return nullptr; }
 
 bool CsC_World::GetCharShaderOn() { return false; }
 bool CsC_World::GetOutLine() { return false; }
+bool CsC_World::GetGlobalRenderFlag() { return false; }
 NiProperty* CsC_World::GetMapFog() { return nullptr; }
 void CsC_World::GetMapLights(std::vector<NiLight*>&) {}
 

@@ -62,10 +62,14 @@ public:
     virtual void SetControllersLoop(NiAVObject* pRoot);
     virtual void SetMaterialAlpha(NiAVObject* pRoot, float fAlpha);
     virtual void CollectSkinnedGeometry(NiAVObject* pRoot, std::vector<NiGeometry*>& kOut);
+    // A hidden-ready drawing of the root's collision volume in blue at scale 1 (a new node, reference
+    // count 0), or null when the root has no collision data. Any thread (the loader calls it).
+    virtual NiNode* BuildCollisionWireFrame(NiAVObject* pRoot);
 
     // --- switches, fog and lights ---
     virtual bool GetCharShaderOn(); // g_bCharShaderOn
     virtual bool GetOutLine();      // g_bOutLine
+    virtual bool GetGlobalRenderFlag(); // the engine's global render flag (fog on character models)
     virtual NiProperty* GetMapFog();
     virtual void GetMapLights(std::vector<NiLight*>& kOut);
 

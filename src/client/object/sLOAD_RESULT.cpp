@@ -1,19 +1,54 @@
 #include "client/object/sLOAD_RESULT.h"
 
+#include <atomic>
+
 void sREF_BLOCK::AddRef()
 {
     std::lock_guard<std::mutex> kGuard(kLock);
     ++nRefCount;
 }
 
+namespace {
+std::atomic<size_t> s_nLiveBlocks{ 0 };
+}
+
+sREF_BLOCK::sREF_BLOCK()
+{
+    ++s_nLiveBlocks;
+}
+
+sREF_BLOCK::~sREF_BLOCK()
+{
+    --s_nLiveBlocks;
+}
+
+size_t sREF_BLOCK::GetLiveCount()
+{
+    return s_nLiveBlocks.load();
+}
+
 bool sREF_BLOCK::Release(uint32_t dwNow)
 {
-    std::lock_guard<std::mutex> kGuard(kLock);
-    if (nRefCount <= 0)
-        return false;
-    if (--nRefCount == 0)
-        dwLastRelease = dwNow;
+    bool bFree = false;
+    {
+        std::lock_guard<std::mutex> kGuard(kLock);
+        if (nRefCount <= 0)
+            return false;
+        if (--nRefCount == 0) {
+            dwLastRelease = dwNow;
+            bFree = bDetached;
+        }
+    }
+    if (bFree)
+        delete this;
     return true;
+}
+
+bool sREF_BLOCK::Detach()
+{
+    std::lock_guard<std::mutex> kGuard(kLock);
+    bDetached = true;
+    return nRefCount <= 0;
 }
 
 int32_t sREF_BLOCK::GetRefCount()
@@ -33,6 +68,7 @@ void sLOAD_RESULT::Clear()
     dwUserValue = 0;
     dwModelOption = 0;
     pRefBlock = nullptr;
+    kMapLights.clear();
 }
 
 void sLOAD_NIF::Clear()

@@ -9,12 +9,14 @@
 #include "client/object/CsC_FreeList.h"
 
 #include "engine/animation/NiKfmActor.h"
+#include "engine/main/NiLight.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiPointer.h"
 #include "engine/system/NiMemObject.h"
 
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 class CsC_LoadSequence;
 
@@ -27,9 +29,17 @@ struct sREF_BLOCK : public NiMemObject
     bool Release(uint32_t dwNow);
     int32_t GetRefCount();
     uint32_t GetLastRelease();
+    // The cache forgets a block still held at shutdown: the block then frees itself on its last
+    // release. Answers true when the block was already unreferenced (the caller frees it).
+    bool Detach();
+    static size_t GetLiveCount(); // blocks alive now (tests: nothing leaks past the loader's end)
+
+    sREF_BLOCK();
+    ~sREF_BLOCK();
 
     int32_t nRefCount = 0;
     uint32_t dwLastRelease = 0;
+    bool bDetached = false;
     std::mutex kLock;
 };
 
@@ -45,6 +55,9 @@ struct sLOAD_RESULT : public NiMemObject
     uint32_t dwUserValue = 0;    // copied from the load request
     uint32_t dwModelOption = 0;  // the model's option flags (computed by the world engine)
     sREF_BLOCK* pRefBlock = nullptr;
+    // The map's lights, taken under the cache lock, that the owner adds to the clone on the main
+    // thread when it applies the record (the lights' node lists are walked there).
+    std::vector<NiPointer<NiLight>> kMapLights;
 };
 
 struct sLOAD_NIF : public sLOAD_RESULT

@@ -1,8 +1,13 @@
+#include "client/app/ClientLoader.h"
 #include "client/app/ClientStartup.h"
 #include "client/app/TableLoad.h"
 #include "client/shell/CServiceConfig.h"
 #include "client/shell/cResist.h"
+#include "client/object/CsC_LoadMng.h"
 #include "client/table/CsTableMng.h"
+#include "engine/system/EngineStartup.h"
+#include "engine/system/NiAllocatorHolder.h"
+#include "engine/system/NiStandardAllocator.h"
 
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
@@ -11,6 +16,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -115,3 +121,37 @@ TEST(OnTableLoadUnit, StoresTheCountryCodeAndAnswersAFailedLoad)
 }
 
 } // namespace
+
+namespace {
+
+std::atomic<DWORD> s_tableLoadThread{0};
+
+} // namespace
+
+TEST(ClientLoader, TheStartUpTableLoadRunsOnTheLoadThread)
+{
+    test::TempDir folder;
+    test::ScopedCurrentDirectory inFolder(folder.Path());
+    test::MessageBoxRecorder recorder;
+    cResist settings;
+    g_bPackMode = true;
+    NiAllocatorHolder holder(new NiStandardAllocator, true); // the loader's records live in engine memory
+    EngineStartup(&holder);
+
+    StartCharacterLoader();
+    ASSERT_NE(nullptr, g_pCsCLoadMng);
+    // The routine the loader calls is the table load; the loader's thread is the one that answers.
+    g_pCsCLoadMng->SetFileTableCallback([] {
+        s_tableLoadThread = GetCurrentThreadId();
+        OnTableLoadUnit();
+    });
+    EXPECT_EQ(CTableLoadResult::FAILED, RunStartUpTableLoad()) << "no archives, no tables";
+    EXPECT_EQ(g_pCsCLoadMng->GetLoadThread()->GetThreadId(), s_tableLoadThread.load());
+    EXPECT_NE(GetCurrentThreadId(), s_tableLoadThread.load());
+    StopCharacterLoader();
+    EXPECT_EQ(nullptr, g_pCsCLoadMng);
+    EngineShutdown();
+    g_bPackMode = false;
+    CsTableMng::Delete();
+    CsTableMng::ResetUseFlags();
+}

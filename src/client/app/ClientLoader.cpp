@@ -1,0 +1,28 @@
+#include "client/app/ClientLoader.h"
+
+#include "client/app/TableLoad.h"
+#include "client/object/CsC_LoadMng.h"
+
+void StartCharacterLoader()
+{
+    if (g_pCsCLoadMng != nullptr)
+        return;
+    CsC_CreateLoadMng();
+    g_pCsCLoadMng->SetFileTableCallback(&OnTableLoadUnit);
+}
+
+int32_t RunStartUpTableLoad()
+{
+    if (g_pCsCLoadMng == nullptr || g_pCsCLoadMng->GetLoadThread() == nullptr)
+        return CTableLoadResult::FAILED;
+    g_kTableLoadResult.Set(CTableLoadResult::PENDING);
+    sTCUnit* pUnit = sTCUnit::Alloc(sTCUnit::KIND_FILE_TABLE, 0);
+    pUnit->pOwner = nullptr;
+    g_pCsCLoadMng->PushLoad(pUnit);
+    return g_kTableLoadResult.Wait(g_pCsCLoadMng->GetLoadThread()->GetHandle());
+}
+
+void StopCharacterLoader()
+{
+    CsC_DestroyLoadMng();
+}

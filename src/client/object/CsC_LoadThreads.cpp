@@ -1,0 +1,234 @@
+#include "client/object/CsC_LoadThreads.h"
+
+#include "client/object/CsC_AvObject.h"
+#include "client/object/CsC_CardObject.h"
+#include "client/object/CsC_ObjectPools.h"
+#include "client/object/CsC_ResourceCache.h"
+#include "client/object/sLOAD_RESULT.h"
+#include "client/shell/ClientTick.h"
+
+#include "base/CsThreadBase.h"
+
+#include <windows.h>
+
+#include <thread>
+
+namespace {
+
+CsC_ResourceCache::sCREATE CreateOf(const sTCUnit& kUnit)
+{
+    CsC_ResourceCache::sCREATE kCreate;
+    kCreate.dwPropFlags = kUnit.dwPropFlags;
+    kCreate.dwLoadOption = kUnit.dwLoadOption;
+    kCreate.dwNodeOption = kUnit.dwNodeOption;
+    return kCreate;
+}
+
+// The flush clock starts once, when stopping begins: restarting it on every pass would keep a request
+// that can never be served from ever being dropped, and the thread would spin instead of ending.
+void StartFlushing(uint8_t& bFlushing, uint32_t& dwFlushTick)
+{
+    if (bFlushing != 0)
+        return;
+    bFlushing = 1;
+    dwFlushTick = GetClientTick();
+}
+
+bool IsStopping(const sThreadStartBlock* pBlock)
+{
+    return pBlock->pStopFlag != nullptr && pBlock->pStopFlag->load() == 1;
+}
+
+} // namespace
+
+// --- "LoadChar" ---
+
+bool CsC_ThreadProc_Load::Queue(sTCUnit* pUnit)
+{
+    if (pUnit->nPriority == sTCUnit::PRIORITY_NORMAL) {
+        m_kNormal.Put(pUnit);
+        return true;
+    }
+    if (pUnit->nPriority == sTCUnit::PRIORITY_URGENT) {
+        m_kUrgent.Put(pUnit);
+        return true;
+    }
+    return false;
+}
+
+int CsC_ThreadProc_Load::Run(sThreadStartBlock* pBlock)
+{
+    for (;;) {
+        if (IsStopping(pBlock)) {
+            if (m_kNormal.Size() == 0 && m_kUrgent.Size() == 0 && m_kDeferredNormal.empty())
+                return 0;
+            StartFlushing(m_bFlushing, m_dwFlushTick);
+        } else if (pBlock->pStopEvent != nullptr) {
+            pBlock->pStopEvent->Wait(30);
+        }
+        {
+            std::lock_guard<std::mutex> kGuard(m_kWorkLock);
+            for (;;) {
+                sTCUnit* pUnit = nullptr;
+                if (!m_kUrgent.Get(pUnit) && !m_kNormal.Get(pUnit))
+                    break;
+                ProcessUnit(pUnit);
+                if (!m_kDeferredUrgent.empty()) {
+                    for (sTCUnit* pDeferred : m_kDeferredUrgent)
+                        m_kUrgent.Put(pDeferred);
+                    m_kDeferredUrgent.clear();
+                    Sleep(10);
+                }
+            }
+            for (sTCUnit* pDeferred : m_kDeferredNormal)
+                m_kNormal.Put(pDeferred);
+            m_kDeferredNormal.clear();
+        }
+        // Failure boxes wait until the pass has let go of the work lock and the cache lock.
+        if (m_pCache != nullptr)
+            m_pCache->ShowPendingFailures();
+    }
+}
+
+void CsC_ThreadProc_Load::ProcessUnit(sTCUnit* pUnit)
+{
+    CsC_Object* pOwner = pUnit->pOwner;
+    if (pOwner != nullptr && !pOwner->CanLoad(pUnit->nKind == sTCUnit::KIND_KFM)) {
+        const uint32_t dwNow = GetClientTick();
+        if (m_bFlushing != 0 && dwNow - m_dwFlushTick >= m_dwFlushInterval.load()) {
+            m_dwFlushTick = dwNow;
+            sTCUnit::Release(pUnit);
+            m_dwFlushTick = 0;
+        } else if (pUnit->nPriority == sTCUnit::PRIORITY_URGENT) {
+            m_kDeferredUrgent.push_back(pUnit);
+        } else {
+            m_kDeferredNormal.push_back(pUnit);
+        }
+        return;
+    }
+    if (m_bFlushing != 0)
+        m_dwFlushTick = GetClientTick();
+
+    int32_t nCount = 0;
+    switch (pUnit->nKind) {
+    case sTCUnit::KIND_KFM: {
+        sLOAD_KFM* pRecord = sLOAD_KFM::FreeList().Take();
+        if (m_pCache != nullptr)
+            m_pCache->LoadKfm(pRecord, pUnit->szPath, CreateOf(*pUnit));
+        pRecord->dwUserValue = pUnit->dwUserValue;
+        pRecord->nSeqModelID = pUnit->nSeqModelID;
+        if (pOwner != nullptr)
+            pOwner->SetLoadResult(pRecord);
+        else
+            CsC_ReleaseLoadResult(pRecord);
+        nCount = 1;
+        break;
+    }
+    case sTCUnit::KIND_NIF: {
+        sLOAD_NIF* pRecord = sLOAD_NIF::FreeList().Take();
+        if (m_pCache != nullptr)
+            m_pCache->LoadNif(pRecord, pUnit->szPath, CreateOf(*pUnit));
+        pRecord->dwUserValue = pUnit->dwUserValue;
+        if (pOwner != nullptr)
+            pOwner->SetLoadResult(pRecord);
+        else
+            CsC_ReleaseLoadResult(pRecord);
+        nCount = 1;
+        break;
+    }
+    case sTCUnit::KIND_FILE_TABLE:
+        if (FileTableFn pfnFileTable = m_pfnFileTable.load())
+            pfnFileTable();
+        break;
+    default:
+        DeliverParts(pUnit, nCount);
+        break;
+    }
+    if (pOwner != nullptr)
+        pOwner->LoadComplete(pUnit->nKind, nCount);
+    sTCUnit::Release(pUnit);
+}
+
+void CsC_ThreadProc_Load::DeliverParts(sTCUnit*, int32_t& nCount)
+{
+    // The costume kinds (3, 4, 5, 7) deliver to the part object; until it exists nothing is
+    // delivered and the request counts no result.
+    nCount = 0;
+}
+
+// --- "DeleteChar" ---
+
+void CsC_ThreadProc_Delete::DeleteOwner(sTCUnit* pUnit)
+{
+    CsC_Object* pOwner = pUnit->pOwner;
+    if (m_bFlushing != 0)
+        m_dwFlushTick = GetClientTick();
+    pOwner->ResetObject();
+    switch (pOwner->GetClassID()) {
+    case CSC_AVOBJECT:
+        CsC_AvObjectPool().Release(static_cast<CsC_AvObject*>(pOwner));
+        break;
+    case CSC_CARDOBJECT:
+        CsC_CardObjectPool().Release(static_cast<CsC_CardObject*>(pOwner));
+        break;
+    default:
+        if (GameObjectFn pfnGameObject = m_pfnGameObject.load())
+            pfnGameObject(pUnit);
+        break;
+    }
+    sTCUnit::Release(pUnit);
+}
+
+int CsC_ThreadProc_Delete::Run(sThreadStartBlock* pBlock)
+{
+    for (;;) {
+        if (IsStopping(pBlock)) {
+            if (m_kQueue.Size() == 0)
+                return 0;
+            StartFlushing(m_bFlushing, m_dwFlushTick);
+        } else if (pBlock->pStopEvent != nullptr) {
+            pBlock->pStopEvent->Wait(100);
+        }
+        sTCUnit* pUnit = nullptr;
+        while (m_kQueue.Get(pUnit)) {
+            if (pUnit->pOwner == nullptr) {
+                sTCUnit::Release(pUnit);
+                continue;
+            }
+            if (pUnit->pOwner->CanDelete()) {
+                DeleteOwner(pUnit);
+                continue;
+            }
+            const uint32_t dwNow = GetClientTick();
+            if (m_bFlushing != 0 && dwNow - m_dwFlushTick >= m_dwFlushInterval.load()) {
+                m_dwFlushTick = dwNow;
+                sTCUnit::Release(pUnit);
+                m_dwFlushTick = 0;
+            } else {
+                m_kDeferred.push_back(pUnit);
+            }
+        }
+        for (sTCUnit* pDeferred : m_kDeferred)
+            m_kQueue.Put(pDeferred);
+        m_kDeferred.clear();
+    }
+}
+
+// --- "RefCheck" ---
+
+int CsC_ThreadProc_RefCheck::Run(sThreadStartBlock* pBlock)
+{
+    if (pBlock->pStopEvent == nullptr)
+        return 1;
+    for (;;) {
+        const uint32_t dwResult = pBlock->pStopEvent->Wait(m_dwWaitMs);
+        if (dwResult == WAIT_OBJECT_0)
+            return 0;
+        if (dwResult != WAIT_TIMEOUT)
+            return 1; // the wait itself failed: eviction ends until shutdown
+        if (m_pWorkLock != nullptr && m_pCache != nullptr) {
+            std::lock_guard<std::mutex> kGuard(*m_pWorkLock);
+            m_pCache->RefCheck(GetClientTick());
+        }
+    }
+}

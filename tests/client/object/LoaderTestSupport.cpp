@@ -1,0 +1,109 @@
+#include "LoaderTestSupport.h"
+
+#include "engine/main/NiMaterialProperty.h"
+#include "engine/system/EngineFile.h"
+#include "support/animation/AnimatedModel.h"
+#include "support/animation/KfmFileWriter.h"
+
+#include <filesystem>
+
+namespace object_test {
+
+namespace {
+
+std::mutex s_kOpenLock;
+std::map<std::string, int32_t> s_kOpens;
+
+NiBufferedFile* CountingFactory(const char* szPath, NiFileMode eMode, unsigned int nBufferSize)
+{
+    {
+        std::lock_guard<std::mutex> kGuard(s_kOpenLock);
+        ++s_kOpens[szPath];
+    }
+    return EngineDefaultFileFactory(szPath, eMode, nBufferSize);
+}
+
+// Backslashes of the game's paths become folders on disk.
+std::string DiskPath(const std::string& kName)
+{
+    std::string kOut = kName;
+    for (char& c : kOut)
+        if (c == '\\')
+            c = '/';
+    return kOut;
+}
+
+} // namespace
+
+SceneFolder::SceneFolder() : m_kCwd(m_kDir.Path())
+{
+    std::lock_guard<std::mutex> kGuard(s_kOpenLock);
+    s_kOpens.clear();
+    SetEngineFileFactory(CountingFactory);
+}
+
+SceneFolder::~SceneFolder()
+{
+    SetEngineFileFactory(nullptr);
+}
+
+void SceneFolder::WriteModel(const std::string& kName)
+{
+    const std::filesystem::path kPath = m_kDir / DiskPath(kName);
+    std::filesystem::create_directories(kPath.parent_path());
+    test::AnimatedModel kModel = test::BuildAnimatedModel();
+    test::WriteNifFile(kPath.string(), { kModel.root });
+}
+
+void SceneFolder::WriteNonNode(const std::string& kName)
+{
+    const std::filesystem::path kPath = m_kDir / DiskPath(kName);
+    std::filesystem::create_directories(kPath.parent_path());
+    NiPointer<NiMaterialProperty> spMaterial = new NiMaterialProperty;
+    test::WriteNifFile(kPath.string(), { spMaterial });
+}
+
+void SceneFolder::WriteActor(const std::string& kName)
+{
+    const std::filesystem::path kPath = m_kDir / DiskPath(kName);
+    const std::filesystem::path kFolder = kPath.parent_path();
+    std::filesystem::create_directories(kFolder);
+    test::AnimatedModel kModel = test::BuildAnimatedModel();
+    test::WriteNifFile((kFolder / "actor_model.nif").string(), { kModel.root });
+
+    test::ClipSpec kRun("Run");
+    kRun.begin = 0.0f;
+    kRun.end = 1.0f;
+    kRun.cycle = NiControllerSequence::LOOP;
+    kRun.tracks = { { "Bip01", { 0, 0, 5 }, { 0, 0, 9 } } };
+    kRun.textKeys = { { 0.0f, "start" }, { 1.0f, "end" } };
+    test::ClipSpec kWalk("Walk");
+    kWalk.begin = 0.0f;
+    kWalk.end = 2.0f;
+    kWalk.tracks = { { "Bip01", { 1, 2, 3 }, { 11, 2, 3 } } };
+    kWalk.textKeys = { { 0.0f, "start" }, { 0.5f, "hit" }, { 2.0f, "end" } };
+    test::ClipSpec kBite("Bite");
+    kBite.begin = 0.0f;
+    kBite.end = 0.5f;
+    kBite.tracks = { { "Bip01", { 0, 7, 0 }, { 0, 8, 0 } } };
+    kBite.textKeys = { { 0.0f, "start" }, { 0.5f, "end" } };
+    NiPointer<NiControllerSequence> spRun = test::BuildClip(kRun);
+    NiPointer<NiControllerSequence> spWalk = test::BuildClip(kWalk);
+    NiPointer<NiControllerSequence> spBite = test::BuildClip(kBite);
+    test::WriteNifFile((kFolder / "actor_moves.kf").string(), { spRun, spWalk, spBite });
+
+    test::KfmSpec kSpec;
+    kSpec.modelPath = "actor_model.nif";
+    kSpec.modelRoot = "Scene Root";
+    kSpec.sequences = { { 901101, "actor_moves.kf", 0, {} }, { 901301, "actor_moves.kf", 1, {} }, { 901505, "actor_moves.kf", 2, {} } };
+    m_kDir.WriteFile(DiskPath(kName), test::KfmBinary(kSpec));
+}
+
+int32_t SceneFolder::Opens(const std::string& kPath) const
+{
+    std::lock_guard<std::mutex> kGuard(s_kOpenLock);
+    auto kIt = s_kOpens.find(kPath);
+    return kIt != s_kOpens.end() ? kIt->second : 0;
+}
+
+} // namespace object_test

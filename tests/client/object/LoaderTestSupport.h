@@ -1,0 +1,39 @@
+#pragma once
+// Scene files for the cache and loader tests, written into a fresh folder that is the current directory
+// while the object lives: model NIFs, KF clips and KFM actors made by the animation tests' writers, and
+// the dummies "Data\Dummy\dummy.nif" / "dummy.kfm" on request. File opens are counted through the
+// engine's file factory.
+
+#include "support/TempDir.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace object_test {
+
+class SceneFolder {
+public:
+    SceneFolder();
+    ~SceneFolder();
+
+    // "<name>": the animated test model.
+    void WriteModel(const std::string& kName);
+    // "<name>": a file whose first top object is a material property, not a node.
+    void WriteNonNode(const std::string& kName);
+    // "<name>" (a KFM) with "actor_model.nif" and "actor_moves.kf": sequence 901101 looping 0..1 s
+    // ("Run"), 901301 clamped 0..2 s ("Walk") and 901505 clamped 0..0.5 s ("Bite"), all with text keys.
+    void WriteActor(const std::string& kName);
+    void WriteDummyNif() { WriteModel("Data\\Dummy\\dummy.nif"); }
+    void WriteDummyKfm() { WriteActor("Data\\Dummy\\dummy.kfm"); }
+
+    // Opens of a path (as the engine was asked for it) since the folder was made.
+    int32_t Opens(const std::string& kPath) const;
+
+private:
+    test::TempDir m_kDir;
+    test::ScopedCurrentDirectory m_kCwd;
+};
+
+} // namespace object_test
