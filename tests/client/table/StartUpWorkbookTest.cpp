@@ -1,7 +1,7 @@
 // The whole table system started in the workbook mode (FT_EXCEL) over a program folder, against the same
 // data started from table files (FT_FILE): every manager is created, and the map group, the nature, NPC,
-// quest, scene, event, tamer and world map tables and eight of the core tables hold the same records
-// either way.
+// quest, scene, event, tamer and world map tables, eight of the core tables and the content tables
+// (StartUpContentTables.h) hold the same records either way.
 
 #include "client/table/CsAchieveMng.h"
 #include "client/table/CsAddExpMng.h"
@@ -56,6 +56,7 @@
 #include "NpcTableData.h"
 #include "QuestTableData.h"
 #include "SceneTableData.h"
+#include "StartUpContentTables.h"
 #include "TableTestFolder.h"
 #include "TamerTableData.h"
 #include "WorkbookRoundTrip.h"
@@ -133,9 +134,8 @@ struct EmptyFile {
 constexpr EmptyFile kEmptyFiles[] = {
     { "Pelko_List.bin", 4 },    { "Ride.bin", 4 },        { "New_Element.bin", 8 },    { "Pelko_Book.bin", 16 },
     { "Data_Exchange.bin", 4 }, { "Monster.bin", 16 },    { "ItemList.bin", 52 },      { "QVBase.bin", 64 },
-    { "Skill.bin", 12 },        { "CashShop.bin", 8 },    { "Achieve.bin", 72 },       { "Gotcha.bin", 12 },
-    { "PelkoEvo.bin", 8 },      { "Talk.bin", 20 },       { "Tactics.bin", 12 },       { "Reward.bin", 4 },
-    { "MasterCard.bin", 32 },   { "InfiniteWar.bin", 20 }, { "ExtraExchange.bin", 4 },
+    { "Skill.bin", 12 },        { "CashShop.bin", 8 },    { "Achieve.bin", 72 },       { "PelkoEvo.bin", 8 },
+    { "Talk.bin", 20 },         { "MasterCard.bin", 32 }, { "InfiniteWar.bin", 20 },
 };
 
 // The workbooks of those tables: the sheets whose absence shows a box or fails the start-up, each with
@@ -682,10 +682,12 @@ TEST_F(StartUpTest, TheWorkbookStartUpHoldsTheRecordsOfTheTableFileStartUp)
     const CoreData c;
     test::TableFileSet kFiles = TableFiles(d);
     AddCoreFiles(c, kFiles);
+    start_up::AddContentFiles(kFiles, std::string(kKoreaBin) + "\\");
     WriteLoose(kFiles);
     WriteLoose(LooseFiles());
     WriteWorkbooks(d);
     WriteCoreWorkbooks(c);
+    start_up::WriteContentWorkbooks();
     WriteEmptyWorkbooks();
 
     SetStartUpFlags();
@@ -697,6 +699,7 @@ TEST_F(StartUpTest, TheWorkbookStartUpHoldsTheRecordsOfTheTableFileStartUp)
     }
     ExpectEveryManager();
     const FileManagers f;
+    const start_up::ContentManagers kFileContent;
 
     HeldManagers kFileStartUp;
     kFileStartUp.Swap();
@@ -717,4 +720,5 @@ TEST_F(StartUpTest, TheWorkbookStartUpHoldsTheRecordsOfTheTableFileStartUp)
     EXPECT_EQ(g_pTamerMng->GetTamerMap().size(), 2u);
     ExpectSameWorldMap(*f.pWorldMap);
     ExpectSameCoreTables(f, c);
+    start_up::ExpectSameContentTables(kFileContent);
 }

@@ -1,0 +1,186 @@
+#include "StartUpContentTables.h"
+
+#include "client/table/WorkbookPath.h"
+
+#include "ExtraEvolutionTableData.h"
+#include "GotchaTableData.h"
+#include "RewardTableData.h"
+#include "TacticsTableData.h"
+#include "WorkbookRoundTrip.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace start_up {
+
+namespace {
+
+// Rewards: group 1 is country 100's first sheet.
+const std::vector<CsRewardMng::sINFO>& Rewards()
+{
+    static const std::vector<CsRewardMng::sINFO> vecRewards = { reward_data::Reward(1, 1000, 3, L"보상 상자"),
+                                                                reward_data::Reward(2, 2000, 1, L"second") };
+    return vecRewards;
+}
+
+// Tactics: one egg, one explanation and one strengthen setting.
+const std::vector<std::pair<int32_t, CsTacticsMng::sOVREL_EVO>> kEggs = { { 9001, tactics_data::Egg(31001, 4, 6) } };
+const std::vector<CsTacticsMng::sEXPLAIN> kExplains = { tactics_data::Explain(5, L"알 설명", L"설명") };
+const std::vector<CsTacticsMng::sSTRENGTHEN> kSettings = { tactics_data::Strengthen(1, 0, 9),
+                                                           tactics_data::Strengthen(2, 10, 19) };
+
+// Gotcha: NPC 500's machine with one prize, NPC 600's with none; item group 7. The prize count is kept
+// by the server: the workbook has no column for it.
+CsGotchaMng::sMACHINE_ITEM GotchaPrize()
+{
+    CsGotchaMng::sMACHINE_ITEM k = gotcha_data::Prize(500, 11, L"캡슐 A", 1);
+    k.nCount = 0;
+    return k;
+}
+
+// Extra evolution: NPC 90001 offers a creature exchange and an item exchange.
+void WriteExchanges(test::TableFileWriter& kFile)
+{
+    kFile.Count(1).I32(90001).Count(2);
+    kFile.U16(CsExtraEvolutionMng::kKindCreature).Count(1);
+    extra_evolution_data::WriteExchange(kFile, 31010, 1, { { 5001, 1 }, { 5002, 1 } }, { { 6001, 2 } });
+    kFile.U16(CsExtraEvolutionMng::kKindItem).Count(1);
+    extra_evolution_data::WriteExchange(kFile, 7001, 2, { { 31001, 1 } }, {});
+}
+
+} // namespace
+
+void AddContentFiles(test::TableFileSet& kFiles, const std::string& kBin)
+{
+    kFiles.Add(kBin + "Reward.bin", reward_data::RewardFile({ { 1, Rewards() } }));
+
+    test::TableFileWriter kTactics;
+    kTactics.Count(static_cast<int32_t>(kEggs.size()));
+    for (const auto& [nKey, k] : kEggs)
+        tactics_data::WriteKeyed(kTactics, nKey, k);
+    kTactics.Count(static_cast<int32_t>(kExplains.size()));
+    for (const auto& k : kExplains)
+        tactics_data::WriteKeyed(kTactics, k.nID, k);
+    kTactics.Count(static_cast<int32_t>(kSettings.size()));
+    for (const auto& k : kSettings)
+        tactics_data::WriteKeyed(kTactics, k.nID, k);
+    kFiles.Add(kBin + "Tactics.bin", kTactics.Str());
+
+    test::TableFileWriter kGotcha;
+    kGotcha.PlainSection(std::vector{ gotcha_data::Machine(500, 1), gotcha_data::Machine(600, 1) });
+    kGotcha.PlainSection(std::vector{ gotcha_data::Group(7, 100) });
+    kGotcha.PlainSection(std::vector{ GotchaPrize() });
+    kFiles.Add(kBin + "Gotcha.bin", kGotcha.Str());
+
+    test::TableFileWriter kExchanges;
+    WriteExchanges(kExchanges);
+    kFiles.Add(kBin + "ExtraExchange.bin", kExchanges.Str());
+}
+
+void WriteContentWorkbooks()
+{
+    test::WorkbookWriter kRewards;
+    reward_data::RewardSheet(kRewards, CsRewardMng::GetRewardSheets(100).at(0), Rewards());
+    ASSERT_TRUE(table_test::SaveWorkbook(kRewards, GetRewardWorkbookPath()));
+
+    test::WorkbookWriter kTactics;
+    tactics_data::TacticsWorkbook(kTactics, 100, kEggs, kExplains, kSettings);
+    ASSERT_TRUE(table_test::SaveWorkbook(kTactics, GetWorkbookPath("QV_Evolution_Ovrel")));
+
+    test::WorkbookWriter kGotcha;
+    kGotcha.Sheet(L"Gotcha_Machine").Row(0, { L"npc" }).Row(1, { L"" });
+    kGotcha.Row(2, gotcha_data::MachineRow(gotcha_data::Machine(500, 1), { GotchaPrize() }, L"2010-3-5", L"2010-12-31",
+                                           L"23:59:0", L"1:2:3"));
+    kGotcha.Row(3, gotcha_data::MachineRow(gotcha_data::Machine(600, 1), {}, L"2010-03-05", L"2010-12-31", L"23:59:00",
+                                           L"01:02:03"));
+    kGotcha.Sheet(L"Gotcha_Item").Row(0, { L"group" }).Row(1, { L"" }).Row(2, gotcha_data::GroupRow(gotcha_data::Group(7, 100)));
+    ASSERT_TRUE(table_test::SaveWorkbook(kGotcha, GetWorkbookPath("Gotcha")));
+
+    test::WorkbookWriter kExchanges;
+    kExchanges.Sheet(L"ExtraExchange").Row(0, { L"npc" }).Row(1, { L"" }).Row(2, { L"" });
+    kExchanges.Row(3, extra_evolution_data::ExchangeRow(90001, CsExtraEvolutionMng::kKindCreature, 31010, 1,
+                                                         { 5001, 5002 }, { { 6001, 2 } }));
+    kExchanges.Row(4, extra_evolution_data::ExchangeRow(90001, CsExtraEvolutionMng::kKindItem, 7001, 2, { 31001 }, {}));
+    ASSERT_TRUE(table_test::SaveWorkbook(kExchanges, GetWorkbookPath("QV_ExtraEvolution")));
+}
+
+namespace {
+
+void ExpectSameRewards(const CsRewardMng& kFile)
+{
+    const std::map<int32_t, CsRewardMng::GROUP>& kGroups = g_pRewardMng->GetGroupMap();
+    ASSERT_EQ(kGroups.size(), 1u);
+    ASSERT_EQ(kFile.GetGroupMap().size(), 1u);
+    for (const auto& [nGroup, kRewards] : kFile.GetGroupMap()) {
+        const CsRewardMng::GROUP* pGroup = g_pRewardMng->GetGroup(nGroup);
+        ASSERT_NE(pGroup, nullptr) << nGroup;
+        ASSERT_EQ(pGroup->size(), kRewards.size());
+        for (const auto& [nNumber, pReward] : kRewards) {
+            ASSERT_EQ(pGroup->count(nNumber), 1u);
+            EXPECT_EQ(std::memcmp(pReward.get(), pGroup->at(nNumber).get(), sizeof(CsRewardMng::sINFO)), 0)
+                << nGroup << "/" << nNumber;
+        }
+    }
+    EXPECT_EQ(g_pRewardMng->GetGroup(1)->size(), Rewards().size());
+}
+
+void ExpectSameTactics(const CsTacticsMng& kFile)
+{
+    table_test::ExpectSameRecords(kFile.GetEggMap(), g_pTacticsMng->GetEggMap());
+    EXPECT_EQ(g_pTacticsMng->GetEggMap().size(), kEggs.size());
+    for (const auto& k : kExplains) {
+        ASSERT_NE(g_pTacticsMng->FindEntry(k.nID), nullptr);
+        EXPECT_EQ(std::memcmp(g_pTacticsMng->FindEntry(k.nID), kFile.FindEntry(k.nID), sizeof k), 0) << k.nID;
+    }
+    for (const auto& k : kSettings) {
+        ASSERT_NE(g_pTacticsMng->FindStrengthen(k.nID), nullptr);
+        EXPECT_EQ(std::memcmp(g_pTacticsMng->FindStrengthen(k.nID), kFile.FindStrengthen(k.nID), sizeof k), 0) << k.nID;
+    }
+}
+
+void ExpectSameGotcha(const CsGotchaMng& kFile)
+{
+    ASSERT_EQ(g_pGotchaMng->GetMachineCount(), 2);
+    ASSERT_EQ(kFile.GetMachineCount(), 2);
+    for (const auto& [nIndex, nNpc] : { std::pair{ 0, 500 }, std::pair{ 1, 600 } }) {
+        ASSERT_NE(g_pGotchaMng->FindMachineItem(nNpc, nIndex), nullptr) << nIndex;
+        EXPECT_EQ(std::memcmp(g_pGotchaMng->FindMachineItem(nNpc, nIndex), kFile.FindMachineItem(nNpc, nIndex),
+                              sizeof(CsGotchaMng::sMACHINE)),
+                  0)
+            << "machine " << nIndex;
+    }
+    ASSERT_EQ(g_pGotchaMng->GetMachineItemCount(), 1);
+    ASSERT_EQ(kFile.GetMachineItemCount(), 1);
+    EXPECT_EQ(std::memcmp(g_pGotchaMng->GetMachineItem(0), kFile.GetMachineItem(0), sizeof(CsGotchaMng::sMACHINE_ITEM)), 0);
+    ASSERT_NE(g_pGotchaMng->FindItemGroup(7), nullptr);
+    EXPECT_EQ(std::memcmp(g_pGotchaMng->FindItemGroup(7), kFile.FindItemGroup(7), sizeof(CsGotchaMng::sITEM_GROUP)), 0);
+}
+
+void ExpectSameExchanges(const CsExtraEvolutionMng& kFile)
+{
+    const CsExtraEvolutionMng::KINDS* pFile = kFile.FindKinds(90001);
+    const CsExtraEvolutionMng::KINDS* pBook = g_pExtraEvolutionMng->FindKinds(90001);
+    ASSERT_NE(pFile, nullptr);
+    ASSERT_NE(pBook, nullptr);
+    ASSERT_EQ(pBook->size(), 2u);
+    ASSERT_EQ(pFile->size(), pBook->size());
+    for (const auto& [nKind, kList] : *pFile) {
+        ASSERT_EQ(pBook->count(nKind), 1u);
+        EXPECT_TRUE(extra_evolution_data::SameExchanges(kList, pBook->at(nKind))) << "kind " << nKind;
+    }
+}
+
+} // namespace
+
+void ExpectSameContentTables(const ContentManagers& f)
+{
+    ExpectSameRewards(*f.pReward);
+    ExpectSameTactics(*f.pTactics);
+    ExpectSameGotcha(*f.pGotcha);
+    ExpectSameExchanges(*f.pExtraEvolution);
+}
+
+} // namespace start_up

@@ -1,0 +1,35 @@
+#pragma once
+// The content tables of the whole start-up test (rewards, tactics, gotcha machines, extra evolution
+// exchanges): a few records written both as table files and as workbooks, and the comparison of what
+// the start-up from table files and the workbook start-up leave in their managers.
+
+#include "client/table/CsExtraEvolutionMng.h"
+#include "client/table/CsGotchaMng.h"
+#include "client/table/CsRewardMng.h"
+#include "client/table/CsTacticsMng.h"
+
+#include "support/TableFileWriter.h"
+
+#include <string>
+
+namespace start_up {
+
+// The content managers of the start-up from table files, taken before the workbook start-up sets the
+// globals anew.
+struct ContentManagers {
+    const CsRewardMng* pReward = g_pRewardMng;
+    const CsTacticsMng* pTactics = g_pTacticsMng;
+    const CsGotchaMng* pGotcha = g_pGotchaMng;
+    const CsExtraEvolutionMng* pExtraEvolution = g_pExtraEvolutionMng;
+};
+
+// The content tables' files, below the bin folder "<kBin>\".
+void AddContentFiles(test::TableFileSet& kFiles, const std::string& kBin);
+
+// The same records as the content tables' workbooks of country 100.
+void WriteContentWorkbooks();
+
+// The current (workbook) managers hold the records of the file managers.
+void ExpectSameContentTables(const ContentManagers& f);
+
+} // namespace start_up
