@@ -4,8 +4,10 @@
 
 #include "ExtraEvolutionTableData.h"
 #include "GotchaTableData.h"
+#include "InfiniteWarTableData.h"
 #include "RewardTableData.h"
 #include "TacticsTableData.h"
+#include "TalkTableData.h"
 #include "WorkbookRoundTrip.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +53,29 @@ void WriteExchanges(test::TableFileWriter& kFile)
     extra_evolution_data::WriteExchange(kFile, 7001, 2, { { 31001, 1 } }, {});
 }
 
+// Talk: a talk line, an event talk, two messages, a creature tip and a loading tip.
+talk_data::TalkFile Talk()
+{
+    talk_data::TalkFile kFile;
+    talk_data::sTALK kTalk{};
+    kTalk.nOption = 0b1010;
+    kTalk.nCol2 = 3;
+    table_test::SetText(kTalk.szCommon, L"안녕!");
+    table_test::SetText(kTalk.szSituation, L"배고파");
+    kFile.kTalks = { { 12, kTalk } };
+    talk_data::sEVENT_TALK kEvent{};
+    kEvent.nID = 7;
+    table_test::SetText(kEvent.szText, L"이벤트");
+    kFile.kEventTalks = { { 7, kEvent } };
+    kFile.kMessages = { talk_data::Message(10019, L"대기", L"잠시만\\n기다려 주세요"),
+                        talk_data::Message(30555, L"title", L"second", 10019) };
+    talk_data::sPELKO_TIP kPelkoTip{};
+    table_test::SetText(kPelkoTip.szText, L"팁");
+    kFile.kPelkoTips = { { 0, kPelkoTip } };
+    kFile.kTips = { { 0, talk_data::Tip(L"low", 10) } };
+    return kFile;
+}
+
 } // namespace
 
 void AddContentFiles(test::TableFileSet& kFiles, const std::string& kBin)
@@ -78,6 +103,9 @@ void AddContentFiles(test::TableFileSet& kFiles, const std::string& kBin)
     test::TableFileWriter kExchanges;
     WriteExchanges(kExchanges);
     kFiles.Add(kBin + "ExtraExchange.bin", kExchanges.Str());
+
+    kFiles.Add(kBin + "Talk.bin", Talk().Str());
+    kFiles.Add(kBin + "InfiniteWar.bin", infinite_war_data::RoundTripFile());
 }
 
 void WriteContentWorkbooks()
@@ -105,6 +133,9 @@ void WriteContentWorkbooks()
                                                          { 5001, 5002 }, { { 6001, 2 } }));
     kExchanges.Row(4, extra_evolution_data::ExchangeRow(90001, CsExtraEvolutionMng::kKindItem, 7001, 2, { 31001 }, {}));
     ASSERT_TRUE(table_test::SaveWorkbook(kExchanges, GetWorkbookPath("QV_ExtraEvolution")));
+
+    ASSERT_TRUE(table_test::SaveWorkbook(talk_data::TalkWorkbook(Talk(), 100), GetTalkWorkbookPath()));
+    ASSERT_TRUE(table_test::SaveWorkbook(infinite_war_data::RoundTripWorkbook(), GetWorkbookPath("QV_Infinite_Match")));
 }
 
 namespace {
@@ -173,6 +204,28 @@ void ExpectSameExchanges(const CsExtraEvolutionMng& kFile)
     }
 }
 
+void ExpectSameTalk(const CsTalkMng& kFile)
+{
+    const CsTalkMng& kBook = *g_pTalkMng;
+    auto same = [](const auto* a, const auto* b) { return a != nullptr && b != nullptr && std::memcmp(a, b, sizeof *a) == 0; };
+    EXPECT_EQ(kBook.GetTalkCount(), 1u);
+    EXPECT_TRUE(same(kBook.FindTalk(12), kFile.FindTalk(12)));
+    EXPECT_EQ(kBook.GetEventTalkCount(), 1u);
+    EXPECT_TRUE(same(kBook.FindEventTalk(7), kFile.FindEventTalk(7)));
+    EXPECT_EQ(kBook.GetMessageCount(), 2u);
+    for (int32_t nCode : { 10019, 30555 })
+        EXPECT_TRUE(same(kBook.FindMessage(nCode), kFile.FindMessage(nCode))) << nCode;
+    EXPECT_TRUE(same(kBook.FindPelkoTip(0), kFile.FindPelkoTip(0)));
+    EXPECT_TRUE(same(kBook.FindTip(0), kFile.FindTip(0)));
+}
+
+void ExpectSameInfiniteWar(const CsInfiniteWarMng& kFile)
+{
+    infinite_war_data::ExpectSameTables(kFile, *g_pInfiniteWarMng);
+    EXPECT_EQ(g_pInfiniteWarMng->GetStageMap().size(), 1u);
+    EXPECT_EQ(g_pInfiniteWarMng->GetAwardMap().size(), 1u);
+}
+
 } // namespace
 
 void ExpectSameContentTables(const ContentManagers& f)
@@ -181,6 +234,8 @@ void ExpectSameContentTables(const ContentManagers& f)
     ExpectSameTactics(*f.pTactics);
     ExpectSameGotcha(*f.pGotcha);
     ExpectSameExchanges(*f.pExtraEvolution);
+    ExpectSameTalk(*f.pTalk);
+    ExpectSameInfiniteWar(*f.pInfiniteWar);
 }
 
 } // namespace start_up

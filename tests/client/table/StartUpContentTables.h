@@ -1,12 +1,14 @@
 #pragma once
 // The content tables of the whole start-up test (rewards, tactics, gotcha machines, extra evolution
-// exchanges): a few records written both as table files and as workbooks, and the comparison of what
+// exchanges, talk, infinite war): a few records written both as table files and as workbooks, and the comparison of what
 // the start-up from table files and the workbook start-up leave in their managers.
 
 #include "client/table/CsExtraEvolutionMng.h"
 #include "client/table/CsGotchaMng.h"
+#include "client/table/CsInfiniteWarMng.h"
 #include "client/table/CsRewardMng.h"
 #include "client/table/CsTacticsMng.h"
+#include "client/table/CsTalkMng.h"
 
 #include "support/TableFileWriter.h"
 
@@ -21,6 +23,8 @@ struct ContentManagers {
     const CsTacticsMng* pTactics = g_pTacticsMng;
     const CsGotchaMng* pGotcha = g_pGotchaMng;
     const CsExtraEvolutionMng* pExtraEvolution = g_pExtraEvolutionMng;
+    const CsTalkMng* pTalk = g_pTalkMng;
+    const CsInfiniteWarMng* pInfiniteWar = g_pInfiniteWarMng;
 };
 
 // The content tables' files, below the bin folder "<kBin>\".
