@@ -59,17 +59,17 @@ inline std::vector<test::Cell> MachineRow(const CsGotchaMng::sMACHINE& k,
                                           const wchar_t* szFirstDate, const wchar_t* szSecondDate,
                                           const wchar_t* szFirstTime, const wchar_t* szSecondTime)
 {
-    std::vector<test::Cell> kRow = {k.nNpcID,
-                                    k.nValue,
-                                    k.nShowValue,
-                                    7,
-                                    szFirstDate,
-                                    szSecondDate,
-                                    szFirstTime,
-                                    szSecondTime,
-                                    k.nMaxLevel,
-                                    k.nMinLevel,
-                                    static_cast<int>(kPrizes.size())};
+    std::vector<test::Cell> kRow = { k.nNpcID,
+                                     k.nValue,
+                                     k.nShowValue,
+                                     7,
+                                     szFirstDate,
+                                     szSecondDate,
+                                     szFirstTime,
+                                     szSecondTime,
+                                     k.nMaxLevel,
+                                     k.nMinLevel,
+                                     static_cast<int>(kPrizes.size()) };
     kRow.resize(34);
     for (size_t i = 0; i < kPrizes.size(); ++i) {
         kRow[11 + 5 * i] = kPrizes[i].nValue;
@@ -84,7 +84,7 @@ inline std::vector<test::Cell> MachineRow(const CsGotchaMng::sMACHINE& k,
 // An item group row: the id, then the ten first and second values in pairs.
 inline std::vector<test::Cell> GroupRow(const CsGotchaMng::sITEM_GROUP& k)
 {
-    std::vector<test::Cell> kRow = {k.nGroupID};
+    std::vector<test::Cell> kRow = { k.nGroupID };
     for (int i = 0; i < 10; ++i) {
         kRow.push_back(k.aFirst[i]);
         kRow.push_back(k.aSecond[i]);

@@ -97,16 +97,16 @@ inline std::string RoundTripFile()
     kFile.I32(1).I32(11).I32(12).I32(13).I32(14).I32(15);
     kFile.I32(2).I32(21).I32(22).I32(23).I32(24).I32(25);
     kFile.Count(1).I32(5);
-    WritePairs(kFile, {{4000000000u, -1}, {2, 3}});
+    WritePairs(kFile, { { 4000000000u, -1 }, { 2, 3 } });
     kFile.Count(1).I32(1).Count(2);
     kFile.U32(100).I32(10);
     WritePairs(kFile, {});
     kFile.U32(200).I32(20);
-    WritePairs(kFile, {{1, 5}, {2, 6}});
+    WritePairs(kFile, { { 1, 5 }, { 2, 6 } });
     kFile.Count(1).I32(7).Count(3);
-    for (int32_t nKind : {0, 1, 2}) {
+    for (int32_t nKind : { 0, 1, 2 }) {
         kFile.I32(nKind).I32(1).I32(3);
-        WritePairs(kFile, {{50u + static_cast<uint32_t>(nKind), 1}});
+        WritePairs(kFile, { { 50u + static_cast<uint32_t>(nKind), 1 } });
     }
     kFile.Count(1).I32(3).Count(1);
     WriteAward(kFile, 9, 77, L"명예의 전당");
@@ -118,26 +118,28 @@ inline std::string RoundTripFile()
 inline test::WorkbookWriter RoundTripWorkbook()
 {
     auto header = [](test::WorkbookWriter& kBook, const wchar_t* szSheet) {
-        kBook.Sheet(szSheet).Row(0, {L"key"}).Row(1, {L""});
+        kBook.Sheet(szSheet).Row(0, { L"key" }).Row(1, { L"" });
     };
     test::WorkbookWriter kBook;
     header(kBook, L"Summons_Main");
     // Values 1, 5, 2, 3, 4 in columns 2 to 6.
-    kBook.Row(2, {1, 1, 11, 15, 12, 13, 14}).Row(3, {1, 0, 99, 99, 99, 99, 99}).Row(4, {1, 2, 21, 25, 22, 23, 24});
-    kBook.Row(5, {0, 3, 31, 35, 32, 33, 34}).Row(6, {1, 3, 31, 35, 32, 33, 34});
+    kBook.Row(2, { 1, 1, 11, 15, 12, 13, 14 })
+        .Row(3, { 1, 0, 99, 99, 99, 99, 99 })
+        .Row(4, { 1, 2, 21, 25, 22, 23, 24 });
+    kBook.Row(5, { 0, 3, 31, 35, 32, 33, 34 }).Row(6, { 1, 3, 31, 35, 32, 33, 34 });
     header(kBook, L"Summons_Monster");
-    kBook.Row(2, {5, 4000000000u, -1}).Row(3, {5, 2, 3});
+    kBook.Row(2, { 5, 4000000000u, -1 }).Row(3, { 5, 2, 3 });
     header(kBook, L"Daily_Reward");
-    kBook.Row(2, {0, 1, test::Cell(), 100, 10, 0, 5}).Row(3, {1, 1, test::Cell(), 999, 99});
-    kBook.Row(4, {0, 1, test::Cell(), 200, 20, 1, 5, 2, 6, 3, 0, 4, 4});
+    kBook.Row(2, { 0, 1, test::Cell(), 100, 10, 0, 5 }).Row(3, { 1, 1, test::Cell(), 999, 99 });
+    kBook.Row(4, { 0, 1, test::Cell(), 200, 20, 1, 5, 2, 6, 3, 0, 4, 4 });
     int nSheet = 0;
-    for (const wchar_t* szSheet : {L"Week_Reward", L"Monthly_Reward", L"Season_Reward"}) {
+    for (const wchar_t* szSheet : { L"Week_Reward", L"Monthly_Reward", L"Season_Reward" }) {
         header(kBook, szSheet);
-        kBook.Row(2, {7, test::Cell(), nSheet, 1, 3, 50 + nSheet, 1});
+        kBook.Row(2, { 7, test::Cell(), nSheet, 1, 3, 50 + nSheet, 1 });
         ++nSheet;
     }
     header(kBook, L"Awards");
-    std::vector<test::Cell> kAward = {3, 9, L"t2", L"명예의 전당", L"", 77};
+    std::vector<test::Cell> kAward = { 3, 9, L"t2", L"명예의 전당", L"", 77 };
     kAward.resize(14);
     kAward[13] = L"t4";
     kBook.Row(2, kAward);

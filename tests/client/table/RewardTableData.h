@@ -25,8 +25,7 @@ inline CsRewardMng::sINFO Reward(uint16_t nNumber, int32_t nItemId, uint16_t nCo
     return kReward;
 }
 
-struct Group
-{
+struct Group {
     int32_t nNumber;
     std::vector<CsRewardMng::sINFO> vRewards;
 };
@@ -43,15 +42,15 @@ inline std::string RewardFile(const std::vector<Group>& vGroups)
 // A sheet's data row: number, text, second text, end time, item, count.
 inline void RewardRow(test::WorkbookWriter& kBook, int nRow, const CsRewardMng::sINFO& k)
 {
-    kBook.Row(nRow, {k.nNumber, std::wstring(k.szText), std::wstring(k.szCol2, k.szCol2 + std::strlen(k.szCol2)),
-                     std::wstring(k.szEndTime, k.szEndTime + std::strlen(k.szEndTime)), k.nItemId, k.nItemCount});
+    kBook.Row(nRow, { k.nNumber, std::wstring(k.szText), std::wstring(k.szCol2, k.szCol2 + std::strlen(k.szCol2)),
+                      std::wstring(k.szEndTime, k.szEndTime + std::strlen(k.szEndTime)), k.nItemId, k.nItemCount });
 }
 
 // A sheet holding the rewards below its two heading rows.
 inline void RewardSheet(test::WorkbookWriter& kBook, const std::string& kName,
                         const std::vector<CsRewardMng::sINFO>& vRewards)
 {
-    kBook.Sheet(std::wstring(kName.begin(), kName.end())).Row(0, {L"no", L"text"}).Row(1, {L"", L""});
+    kBook.Sheet(std::wstring(kName.begin(), kName.end())).Row(0, { L"no", L"text" }).Row(1, { L"", L"" });
     for (size_t i = 0; i < vRewards.size(); ++i)
         RewardRow(kBook, static_cast<int>(2 + i), vRewards[i]);
 }

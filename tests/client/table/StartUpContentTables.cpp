@@ -2,6 +2,7 @@
 
 #include "client/table/WorkbookPath.h"
 
+#include "AchieveTableData.h"
 #include "ExtraEvolutionTableData.h"
 #include "GotchaTableData.h"
 #include "InfiniteWarTableData.h"
@@ -76,6 +77,20 @@ talk_data::TalkFile Talk()
     return kFile;
 }
 
+// Achievements: two, under the categories of the sample tree.
+std::vector<CsAchieveMng::sINFO> Achievements()
+{
+    std::vector<CsAchieveMng::sINFO> vecAchieves = { achieve_data::Achieve(1, L"첫 걸음", 0),
+                                                     achieve_data::Achieve(305, L"수집가", 0) };
+    table_test::SetText(vecAchieves[1].szDesc, L"설명");
+    table_test::SetText(vecAchieves[1].szText3, L"셋째");
+    vecAchieves[1].nTitleIcon = 305;
+    vecAchieves[1].nCol10 = -2;
+    vecAchieves[1].nCol11Flag = 1;
+    vecAchieves[1].nCol12 = 12;
+    return vecAchieves;
+}
+
 } // namespace
 
 void AddContentFiles(test::TableFileSet& kFiles, const std::string& kBin)
@@ -106,6 +121,7 @@ void AddContentFiles(test::TableFileSet& kFiles, const std::string& kBin)
 
     kFiles.Add(kBin + "Talk.bin", Talk().Str());
     kFiles.Add(kBin + "InfiniteWar.bin", infinite_war_data::RoundTripFile());
+    kFiles.Add(kBin + "Achieve.bin", achieve_data::AchieveFile(achieve_data::SampleTree(), Achievements()));
 }
 
 void WriteContentWorkbooks()
@@ -136,6 +152,7 @@ void WriteContentWorkbooks()
 
     ASSERT_TRUE(table_test::SaveWorkbook(talk_data::TalkWorkbook(Talk(), 100), GetTalkWorkbookPath()));
     ASSERT_TRUE(table_test::SaveWorkbook(infinite_war_data::RoundTripWorkbook(), GetWorkbookPath("QV_Infinite_Match")));
+    ASSERT_TRUE(table_test::SaveWorkbook(achieve_data::AchieveWorkbook(Achievements(), true), GetWorkbookPath("QV_Achieve")));
 }
 
 namespace {
@@ -226,6 +243,14 @@ void ExpectSameInfiniteWar(const CsInfiniteWarMng& kFile)
     EXPECT_EQ(g_pInfiniteWarMng->GetAwardMap().size(), 1u);
 }
 
+void ExpectSameAchievements(const CsAchieveMng& kFile)
+{
+    table_test::ExpectSameRecords(kFile.GetAchieveMap(), g_pAchieveMng->GetAchieveMap());
+    EXPECT_EQ(g_pAchieveMng->GetAchieveMap().size(), 2u);
+    ASSERT_EQ(g_pAchieveMng->GetRootCategory().vecChild.size(), 2u);
+    achieve_data::ExpectSameCategories(kFile.GetRootCategory(), g_pAchieveMng->GetRootCategory());
+}
+
 } // namespace
 
 void ExpectSameContentTables(const ContentManagers& f)
@@ -236,6 +261,7 @@ void ExpectSameContentTables(const ContentManagers& f)
     ExpectSameExchanges(*f.pExtraEvolution);
     ExpectSameTalk(*f.pTalk);
     ExpectSameInfiniteWar(*f.pInfiniteWar);
+    ExpectSameAchievements(*f.pAchieve);
 }
 
 } // namespace start_up

@@ -134,7 +134,7 @@ struct EmptyFile {
 constexpr EmptyFile kEmptyFiles[] = {
     { "Pelko_List.bin", 4 },    { "Ride.bin", 4 },        { "New_Element.bin", 8 },    { "Pelko_Book.bin", 16 },
     { "Data_Exchange.bin", 4 }, { "Monster.bin", 16 },    { "ItemList.bin", 52 },      { "QVBase.bin", 64 },
-    { "Skill.bin", 12 },        { "CashShop.bin", 8 },    { "Achieve.bin", 72 },       { "PelkoEvo.bin", 8 },
+    { "Skill.bin", 12 },        { "CashShop.bin", 8 },    { "PelkoEvo.bin", 8 },
     { "MasterCard.bin", 32 },
 };
 
@@ -152,7 +152,6 @@ void WriteEmptyWorkbooks()
     fnWrite(GetWorkbookPath("QV_Pelko_Book"), { L"Data", L"Exception_Pelko", L"Book_Deck", L"Composition_Deck" });
     fnWrite(GetWorkbookPath("QV_Item_List"), { L"Skill_Code", L"Item_Make", L"XAI_Data" });
     fnWrite(GetWorkbookPath("QV_QuestItem_List"), { L"Item" });
-    fnWrite(GetWorkbookPath("QV_Achieve"), { L"Data", L"QV_Achieve" });
 }
 
 // The loose files that the workbook mode still reads, empty.

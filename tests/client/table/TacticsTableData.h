@@ -62,7 +62,7 @@ inline void TacticsWorkbook(test::WorkbookWriter& kBook, int nCountry,
                             const std::vector<CsTacticsMng::sEXPLAIN>& kExplains,
                             const std::vector<CsTacticsMng::sSTRENGTHEN>& kSettings)
 {
-    kBook.Sheet(L"Evo_Ovrel").Row(0, {L"head"}).Row(1, {L"head"});
+    kBook.Sheet(L"Evo_Ovrel").Row(0, { L"head" }).Row(1, { L"head" });
     int nRow = 2;
     for (const auto& [nKey, k] : kEggs) {
         std::vector<test::Cell> kRow(26);
@@ -78,23 +78,23 @@ inline void TacticsWorkbook(test::WorkbookWriter& kBook, int nCountry,
         kRow[25] = k.nSlotLimit2;
         kBook.Row(nRow++, kRow);
     }
-    kBook.Row(nRow, {1, 0, 2, 3}); // key 0: skipped
-    kBook.Sheet(L"Evo_Explain").Row(0, {L"head"}).Row(1, {L"head"});
+    kBook.Row(nRow, { 1, 0, 2, 3 }); // key 0: skipped
+    kBook.Sheet(L"Evo_Explain").Row(0, { L"head" }).Row(1, { L"head" });
     nRow = 2;
     const bool bKorean = nCountry == 100 || nCountry == 101;
     for (const auto& k : kExplains) {
-        kBook.Row(nRow++, {test::Cell(), k.nID, bKorean ? std::wstring(k.szName) : L"other name",
-                           bKorean ? L"other name" : std::wstring(k.szName), std::wstring(k.szText)});
+        kBook.Row(nRow++, { test::Cell(), k.nID, bKorean ? std::wstring(k.szName) : L"other name",
+                            bKorean ? L"other name" : std::wstring(k.szName), std::wstring(k.szText) });
     }
     const bool bWide = nCountry == 103 || nCountry == 105 || nCountry == 106;
-    kBook.Sheet(bWide ? L"Strengthen_Setting" : L"펠코강화확률").Row(0, {L"head"}).Row(1, {L"head"});
+    kBook.Sheet(bWide ? L"Strengthen_Setting" : L"펠코강화확률").Row(0, { L"head" }).Row(1, { L"head" });
     nRow = 2;
     for (const auto& k : kSettings) {
         std::vector<test::Cell> kRow(26);
         kRow[1] = k.nID;
         kRow[3] = k.nLow;
         kRow[4] = k.nHigh;
-        const int kColumns[9] = {25, 9, 10, 12, 13, 15, 16, 21, 22};
+        const int kColumns[9] = { 25, 9, 10, 12, 13, 15, 16, 21, 22 };
         for (int i = 0; i < 9; ++i)
             kRow[static_cast<size_t>(kColumns[i])] = k.aValue[i];
         kBook.Row(nRow++, kRow);

@@ -43,8 +43,7 @@ inline sTIP Tip(const wchar_t* szText, int32_t nLevel)
 }
 
 // The five sections of Talk.bin; keyed sections hold (key, record) pairs.
-struct TalkFile
-{
+struct TalkFile {
     std::vector<std::pair<int32_t, sTALK>> kTalks;
     std::vector<std::pair<int32_t, sEVENT_TALK>> kEventTalks;
     std::vector<sMESSAGE> kMessages;
@@ -76,7 +75,7 @@ inline test::WorkbookWriter TalkWorkbook(const TalkFile& kFile, int nCountry)
 {
     const bool bKorean = nCountry == 100 || nCountry == 101;
     auto header = [](test::WorkbookWriter& kBook, const wchar_t* szSheet) {
-        kBook.Sheet(szSheet).Row(0, {L"head"}).Row(1, {L"head"});
+        kBook.Sheet(szSheet).Row(0, { L"head" }).Row(1, { L"head" });
     };
     test::WorkbookWriter kBook;
     header(kBook, L"QV_PelkoTalk");
@@ -100,7 +99,7 @@ inline test::WorkbookWriter TalkWorkbook(const TalkFile& kFile, int nCountry)
         kRow[bKorean ? 2 : 4] = std::wstring(k.szText);
         kBook.Row(nRow++, kRow);
     }
-    kBook.Row(nRow, {99, L"ab", L"two bytes in column 1: skipped", L"", L"skipped"});
+    kBook.Row(nRow, { 99, L"ab", L"two bytes in column 1: skipped", L"", L"skipped" });
     header(kBook, L"QV_Message");
     nRow = 2;
     for (const auto& k : kFile.kMessages) {
@@ -113,15 +112,15 @@ inline test::WorkbookWriter TalkWorkbook(const TalkFile& kFile, int nCountry)
         kRow[11] = k.nNextCode;
         kBook.Row(nRow++, kRow);
     }
-    kBook.Row(nRow, {test::Cell(), 0, test::Cell(), 1}); // code 0: skipped
+    kBook.Row(nRow, { test::Cell(), 0, test::Cell(), 1 }); // code 0: skipped
     header(kBook, L"QV_PelkoTip");
     nRow = 2;
     for (const auto& [nKey, k] : kFile.kPelkoTips)
-        kBook.Row(nRow++, {bKorean ? std::wstring(k.szText) : L"", bKorean ? L"" : std::wstring(k.szText)});
+        kBook.Row(nRow++, { bKorean ? std::wstring(k.szText) : L"", bKorean ? L"" : std::wstring(k.szText) });
     header(kBook, L"QV_Tip");
     nRow = 2;
     for (const auto& [nKey, k] : kFile.kTips)
-        kBook.Row(nRow++, {bKorean ? std::wstring(k.szText) : L"", bKorean ? L"" : std::wstring(k.szText), k.nLevel});
+        kBook.Row(nRow++, { bKorean ? std::wstring(k.szText) : L"", bKorean ? L"" : std::wstring(k.szText), k.nLevel });
     return kBook;
 }
 
