@@ -3,6 +3,7 @@
 #include "client/table/WorkbookPath.h"
 
 #include "AchieveTableData.h"
+#include "EvolutionTableData.h"
 #include "ExtraEvolutionTableData.h"
 #include "GotchaTableData.h"
 #include "InfiniteWarTableData.h"
@@ -122,6 +123,7 @@ void AddContentFiles(test::TableFileSet& kFiles, const std::string& kBin)
     kFiles.Add(kBin + "Talk.bin", Talk().Str());
     kFiles.Add(kBin + "InfiniteWar.bin", infinite_war_data::RoundTripFile());
     kFiles.Add(kBin + "Achieve.bin", achieve_data::AchieveFile(achieve_data::SampleTree(), Achievements()));
+    kFiles.Add(kBin + "PelkoEvo.bin", evolution_data::EvoFile(evolution_data::WorkbookTrees()));
 }
 
 void WriteContentWorkbooks()
@@ -153,6 +155,7 @@ void WriteContentWorkbooks()
     ASSERT_TRUE(table_test::SaveWorkbook(talk_data::TalkWorkbook(Talk(), 100), GetTalkWorkbookPath()));
     ASSERT_TRUE(table_test::SaveWorkbook(infinite_war_data::RoundTripWorkbook(), GetWorkbookPath("QV_Infinite_Match")));
     ASSERT_TRUE(table_test::SaveWorkbook(achieve_data::AchieveWorkbook(Achievements(), true), GetWorkbookPath("QV_Achieve")));
+    evolution_data::WriteEvolutionWorkbooks(evolution_data::WorkbookTrees(), 100);
 }
 
 namespace {
@@ -251,6 +254,13 @@ void ExpectSameAchievements(const CsAchieveMng& kFile)
     achieve_data::ExpectSameCategories(kFile.GetRootCategory(), g_pAchieveMng->GetRootCategory());
 }
 
+void ExpectSameEvolution(const CsEvolutionMng& kFile)
+{
+    EXPECT_EQ(g_pEvolutionMng->GetTreeMap().size(), 2u);
+    EXPECT_EQ(kFile.GetTreeMap().size(), 2u);
+    evolution_data::ExpectSameTrees(kFile, *g_pEvolutionMng);
+}
+
 } // namespace
 
 void ExpectSameContentTables(const ContentManagers& f)
@@ -262,6 +272,7 @@ void ExpectSameContentTables(const ContentManagers& f)
     ExpectSameTalk(*f.pTalk);
     ExpectSameInfiniteWar(*f.pInfiniteWar);
     ExpectSameAchievements(*f.pAchieve);
+    ExpectSameEvolution(*f.pEvolution);
 }
 
 } // namespace start_up

@@ -1,9 +1,11 @@
 #pragma once
 // The content tables of the whole start-up test (rewards, tactics, gotcha machines, extra evolution
-// exchanges, talk, infinite war, achievements): a few records written both as table files and as workbooks, and the comparison of what
+// exchanges, talk, infinite war, achievements, evolution
+// trees): a few records written both as table files and as workbooks, and the comparison of what
 // the start-up from table files and the workbook start-up leave in their managers.
 
 #include "client/table/CsAchieveMng.h"
+#include "client/table/CsEvolutionMng.h"
 #include "client/table/CsExtraEvolutionMng.h"
 #include "client/table/CsGotchaMng.h"
 #include "client/table/CsInfiniteWarMng.h"
@@ -27,6 +29,7 @@ struct ContentManagers {
     const CsTalkMng* pTalk = g_pTalkMng;
     const CsInfiniteWarMng* pInfiniteWar = g_pInfiniteWarMng;
     const CsAchieveMng* pAchieve = g_pAchieveMng;
+    const CsEvolutionMng* pEvolution = g_pEvolutionMng;
 };
 
 // The content tables' files, below the bin folder "<kBin>\".
