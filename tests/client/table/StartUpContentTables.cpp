@@ -3,11 +3,13 @@
 #include "client/table/WorkbookPath.h"
 
 #include "AchieveTableData.h"
+#include "CashShopTableData.h"
 #include "EvolutionTableData.h"
 #include "ExtraEvolutionTableData.h"
 #include "GotchaTableData.h"
 #include "InfiniteWarTableData.h"
 #include "RewardTableData.h"
+#include "SealMasterTableData.h"
 #include "TacticsTableData.h"
 #include "TalkTableData.h"
 #include "WorkbookRoundTrip.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -124,6 +127,8 @@ void AddContentFiles(test::TableFileSet& kFiles, const std::string& kBin)
     kFiles.Add(kBin + "InfiniteWar.bin", infinite_war_data::RoundTripFile());
     kFiles.Add(kBin + "Achieve.bin", achieve_data::AchieveFile(achieve_data::SampleTree(), Achievements()));
     kFiles.Add(kBin + "PelkoEvo.bin", evolution_data::EvoFile(evolution_data::WorkbookTrees()));
+    kFiles.Add(kBin + "CashShop.bin", cash_shop_data::ShopFile());
+    kFiles.Add(kBin + "MasterCard.bin", seal_master_data::RoundTripFile(L"불꽃 씰").Str());
 }
 
 void WriteContentWorkbooks()
@@ -156,6 +161,9 @@ void WriteContentWorkbooks()
     ASSERT_TRUE(table_test::SaveWorkbook(infinite_war_data::RoundTripWorkbook(), GetWorkbookPath("QV_Infinite_Match")));
     ASSERT_TRUE(table_test::SaveWorkbook(achieve_data::AchieveWorkbook(Achievements(), true), GetWorkbookPath("QV_Achieve")));
     evolution_data::WriteEvolutionWorkbooks(evolution_data::WorkbookTrees(), 100);
+    ASSERT_TRUE(table_test::SaveWorkbook(cash_shop_data::ShopWorkbook(100), GetCashShopWorkbookPath()));
+    ASSERT_TRUE(table_test::SaveWorkbook(seal_master_data::MasterCardWorkbook(seal_master_data::RoundTripFile(L"불꽃 씰")),
+                                         GetWorkbookPath("ZavoViruzi")));
 }
 
 namespace {
@@ -261,6 +269,42 @@ void ExpectSameEvolution(const CsEvolutionMng& kFile)
     evolution_data::ExpectSameTrees(kFile, *g_pEvolutionMng);
 }
 
+void ExpectSameCashShop(const CsCashShopMng& kFile)
+{
+    ASSERT_NE(kFile.GetShop(0), nullptr);
+    ASSERT_NE(g_pCashShopMng->GetShop(0), nullptr);
+    cash_shop_data::ExpectSameShop(*kFile.GetShop(0), *g_pCashShopMng->GetShop(0));
+    EXPECT_EQ(g_pCashShopMng->GetShop(1), nullptr);
+    ASSERT_NE(kFile.GetWebLinks(0), nullptr);
+    ASSERT_NE(g_pCashShopMng->GetWebLinks(0), nullptr);
+    const std::vector<CsCashShopMng::sWEB_LINK>& kFileLinks = *kFile.GetWebLinks(0);
+    const std::vector<CsCashShopMng::sWEB_LINK>& kBookLinks = *g_pCashShopMng->GetWebLinks(0);
+    ASSERT_EQ(kBookLinks.size(), 2u);
+    ASSERT_EQ(kFileLinks.size(), kBookLinks.size());
+    for (size_t i = 0; i < kFileLinks.size(); ++i)
+        EXPECT_EQ(std::tie(kFileLinks[i].kFirst, kFileLinks[i].kSecond), std::tie(kBookLinks[i].kFirst, kBookLinks[i].kSecond))
+            << i;
+}
+
+void ExpectSameSealMaster(const CsZavoViruziMng& kFile)
+{
+    const CsZavoViruziMng& kBook = *g_pZavoViruziMng;
+    EXPECT_EQ(kBook.GetSealMap().size(), 2u);
+    table_test::ExpectSameRecords(kFile.GetSealMap(), kBook.GetSealMap());
+    table_test::ExpectSameRecords(kFile.GetLeaderMap(), kBook.GetLeaderMap());
+    table_test::ExpectSameRecords(kFile.GetLeaderAbilityMap(), kBook.GetLeaderAbilityMap());
+    EXPECT_EQ(kBook.GetPelkoPath(31001), kFile.GetPelkoPath(31001));
+    EXPECT_EQ(kBook.GetPelkoPath(31001), "Data\\Pelko\\A.tga");
+    for (int32_t nPlate : { 0, 4 }) {
+        EXPECT_EQ(kBook.GetPlatePathA(nPlate), kFile.GetPlatePathA(nPlate)) << nPlate;
+        EXPECT_EQ(kBook.GetPlatePathB(nPlate), kFile.GetPlatePathB(nPlate)) << nPlate;
+    }
+    EXPECT_EQ(kBook.GetNatureTypeName(16), kFile.GetNatureTypeName(16));
+    EXPECT_EQ(kBook.GetAttributeTypeName(2), kFile.GetAttributeTypeName(2));
+    for (const auto& [nFirst, nSecond, nThird] : { std::tuple{ 1u, 2u, 31001u }, std::tuple{ 1u, 3u, 31002u } })
+        EXPECT_TRUE(kBook.HasFilter(nFirst, nSecond, nThird) && kFile.HasFilter(nFirst, nSecond, nThird)) << nSecond;
+}
+
 } // namespace
 
 void ExpectSameContentTables(const ContentManagers& f)
@@ -273,6 +317,8 @@ void ExpectSameContentTables(const ContentManagers& f)
     ExpectSameInfiniteWar(*f.pInfiniteWar);
     ExpectSameAchievements(*f.pAchieve);
     ExpectSameEvolution(*f.pEvolution);
+    ExpectSameCashShop(*f.pCashShop);
+    ExpectSameSealMaster(*f.pSealMaster);
 }
 
 } // namespace start_up

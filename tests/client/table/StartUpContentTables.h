@@ -1,10 +1,11 @@
 #pragma once
 // The content tables of the whole start-up test (rewards, tactics, gotcha machines, extra evolution
 // exchanges, talk, infinite war, achievements, evolution
-// trees): a few records written both as table files and as workbooks, and the comparison of what
+// trees, cash shop, seal master): a few records written both as table files and as workbooks, and the comparison of what
 // the start-up from table files and the workbook start-up leave in their managers.
 
 #include "client/table/CsAchieveMng.h"
+#include "client/table/CsCashShopMng.h"
 #include "client/table/CsEvolutionMng.h"
 #include "client/table/CsExtraEvolutionMng.h"
 #include "client/table/CsGotchaMng.h"
@@ -12,6 +13,7 @@
 #include "client/table/CsRewardMng.h"
 #include "client/table/CsTacticsMng.h"
 #include "client/table/CsTalkMng.h"
+#include "client/table/CsZavoViruziMng.h"
 
 #include "support/TableFileWriter.h"
 
@@ -30,6 +32,8 @@ struct ContentManagers {
     const CsInfiniteWarMng* pInfiniteWar = g_pInfiniteWarMng;
     const CsAchieveMng* pAchieve = g_pAchieveMng;
     const CsEvolutionMng* pEvolution = g_pEvolutionMng;
+    const CsCashShopMng* pCashShop = g_pCashShopMng;
+    const CsZavoViruziMng* pSealMaster = g_pZavoViruziMng;
 };
 
 // The content tables' files, below the bin folder "<kBin>\".
