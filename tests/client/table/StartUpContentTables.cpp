@@ -3,6 +3,7 @@
 #include "client/table/WorkbookPath.h"
 
 #include "AchieveTableData.h"
+#include "BaseTableData.h"
 #include "CashShopTableData.h"
 #include "EvolutionTableData.h"
 #include "ExtraEvolutionTableData.h"
@@ -129,6 +130,10 @@ void AddContentFiles(test::TableFileSet& kFiles, const std::string& kBin)
     kFiles.Add(kBin + "PelkoEvo.bin", evolution_data::EvoFile(evolution_data::WorkbookTrees()));
     kFiles.Add(kBin + "CashShop.bin", cash_shop_data::ShopFile());
     kFiles.Add(kBin + "MasterCard.bin", seal_master_data::RoundTripFile(L"불꽃 씰").Str());
+    // The base table also reads the map list's row of the shared "MapInfo" sheet: map 3, no values.
+    base_data::BaseFile kBase = base_data::RoundTripFile(L"상점 주인");
+    kBase.vecMapInfo.push_back(CsBaseMng::sMAP_INFO{ 3, 0, 0, {} });
+    kFiles.Add(kBin + "QVBase.bin", kBase.Str());
 }
 
 void WriteContentWorkbooks()
@@ -164,6 +169,7 @@ void WriteContentWorkbooks()
     ASSERT_TRUE(table_test::SaveWorkbook(cash_shop_data::ShopWorkbook(100), GetCashShopWorkbookPath()));
     ASSERT_TRUE(table_test::SaveWorkbook(seal_master_data::MasterCardWorkbook(seal_master_data::RoundTripFile(L"불꽃 씰")),
                                          GetWorkbookPath("ZavoViruzi")));
+    ASSERT_TRUE(table_test::SaveWorkbook(base_data::LimitWorkbook(), GetWorkbookPath("QV_Limit")));
 }
 
 namespace {
@@ -305,6 +311,13 @@ void ExpectSameSealMaster(const CsZavoViruziMng& kFile)
         EXPECT_TRUE(kBook.HasFilter(nFirst, nSecond, nThird) && kFile.HasFilter(nFirst, nSecond, nThird)) << nSecond;
 }
 
+void ExpectSameBase(const CsBaseMng& kFile)
+{
+    EXPECT_EQ(g_pBaseMng->GetTamerBaseMap().size(), 20u);
+    EXPECT_EQ(g_pBaseMng->GetJumpBoosterMap().size(), 2u);
+    base_data::ExpectSameBase(kFile, *g_pBaseMng);
+}
+
 } // namespace
 
 void ExpectSameContentTables(const ContentManagers& f)
@@ -319,6 +332,7 @@ void ExpectSameContentTables(const ContentManagers& f)
     ExpectSameEvolution(*f.pEvolution);
     ExpectSameCashShop(*f.pCashShop);
     ExpectSameSealMaster(*f.pSealMaster);
+    ExpectSameBase(*f.pBase);
 }
 
 } // namespace start_up

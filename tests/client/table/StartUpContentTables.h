@@ -1,10 +1,12 @@
 #pragma once
 // The content tables of the whole start-up test (rewards, tactics, gotcha machines, extra evolution
 // exchanges, talk, infinite war, achievements, evolution
-// trees, cash shop, seal master): a few records written both as table files and as workbooks, and the comparison of what
+// trees, cash shop, seal master,
+// base settings): a few records written both as table files and as workbooks, and the comparison of what
 // the start-up from table files and the workbook start-up leave in their managers.
 
 #include "client/table/CsAchieveMng.h"
+#include "client/table/CsBaseMng.h"
 #include "client/table/CsCashShopMng.h"
 #include "client/table/CsEvolutionMng.h"
 #include "client/table/CsExtraEvolutionMng.h"
@@ -34,12 +36,15 @@ struct ContentManagers {
     const CsEvolutionMng* pEvolution = g_pEvolutionMng;
     const CsCashShopMng* pCashShop = g_pCashShopMng;
     const CsZavoViruziMng* pSealMaster = g_pZavoViruziMng;
+    const CsBaseMng* pBase = g_pBaseMng;
 };
 
 // The content tables' files, below the bin folder "<kBin>\".
 void AddContentFiles(test::TableFileSet& kFiles, const std::string& kBin);
 
-// The same records as the content tables' workbooks of country 100.
+// The same records as the content tables' workbooks of country 100, but for the shared workbooks: the
+// base table's "QV_Base" (base_data::BaseWorkbook, with the map list's and the nature table's sheets)
+// and its boosters in "QV_Item_List" (base_data::AddJumpboosterSheet).
 void WriteContentWorkbooks();
 
 // The current (workbook) managers hold the records of the file managers.

@@ -51,6 +51,7 @@
 #include "client/table/CsWorldMapMng.h"
 #include "client/table/CsZavoViruziMng.h"
 
+#include "BaseTableData.h"
 #include "EventTableData.h"
 #include "MapWorkbookData.h"
 #include "NpcTableData.h"
@@ -133,7 +134,7 @@ struct EmptyFile {
 };
 constexpr EmptyFile kEmptyFiles[] = {
     { "Pelko_List.bin", 4 },    { "Ride.bin", 4 },        { "New_Element.bin", 8 },    { "Pelko_Book.bin", 16 },
-    { "Data_Exchange.bin", 4 }, { "Monster.bin", 16 },    { "ItemList.bin", 52 },      { "QVBase.bin", 64 },
+    { "Data_Exchange.bin", 4 }, { "Monster.bin", 16 },    { "ItemList.bin", 52 },
     { "Skill.bin", 12 },
 };
 
@@ -141,15 +142,18 @@ constexpr EmptyFile kEmptyFiles[] = {
 // its heading rows and no data row.
 void WriteEmptyWorkbooks()
 {
-    const auto fnWrite = [](const char* szPath, std::initializer_list<const wchar_t*> kSheets) {
-        test::WorkbookWriter kBook;
+    const auto fnWrite = [](const char* szPath, std::initializer_list<const wchar_t*> kSheets,
+                            test::WorkbookWriter kBook = {}) {
         for (const wchar_t* szSheet : kSheets)
             kBook.Sheet(szSheet).Row(0, { L"heading" }).Row(1, { L"heading" });
         ASSERT_TRUE(table_test::SaveWorkbook(kBook, szPath));
     };
     fnWrite(GetWorkbookPath("QV_Pelko_List"), { L"Pelko_List", L"Skill_Code", L"Data_Exchange" });
     fnWrite(GetWorkbookPath("QV_Pelko_Book"), { L"Data", L"Exception_Pelko", L"Book_Deck", L"Composition_Deck" });
-    fnWrite(GetWorkbookPath("QV_Item_List"), { L"Skill_Code", L"Item_Make", L"XAI_Data" });
+    // The item list workbook also holds the base table's boosters.
+    test::WorkbookWriter kItems;
+    base_data::AddJumpboosterSheet(kItems);
+    fnWrite(GetWorkbookPath("QV_Item_List"), { L"Skill_Code", L"Item_Make", L"XAI_Data" }, kItems);
     fnWrite(GetWorkbookPath("QV_QuestItem_List"), { L"Item" });
 }
 
@@ -390,7 +394,9 @@ test::TableFileSet TableFiles(const ProgramData& d)
 
 void WriteWorkbooks(const ProgramData& d)
 {
-    table_test::WriteMapWorkbooks(d.kMap, true);
+    // The base table's sheets share the "QV_Base" workbook with the map list and the nature table; the
+    // map list's row of "MapInfo" follows the base table's rows.
+    table_test::WriteMapWorkbooks(d.kMap, true, base_data::BaseWorkbook(L"개인상점", L"피로도페널티", L"상점 주인"), 5);
     npc_data::WriteNpcWorkbook(d.vecNpcs, d.vecModels, d.vecNpcEvents);
     quest_data::WriteQuestWorkbook(d.vecQuests, 9);
     event_data::WriteEventWorkbook(d.kEvents, true, true);
