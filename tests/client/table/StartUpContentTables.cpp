@@ -11,6 +11,7 @@
 #include "InfiniteWarTableData.h"
 #include "RewardTableData.h"
 #include "SealMasterTableData.h"
+#include "SkillTableData.h"
 #include "TacticsTableData.h"
 #include "TalkTableData.h"
 #include "WorkbookRoundTrip.h"
@@ -96,7 +97,20 @@ std::vector<CsAchieveMng::sINFO> Achievements()
     return vecAchieves;
 }
 
+// Skills: one per list workbook (the creature list's keeps its column 9), two tamer skills and two area
+// rules.
+const std::vector<skill_data::SheetSkill>& SheetSkills()
+{
+    static const std::vector<skill_data::SheetSkill> vecSkills = skill_data::SheetSkills(L"불꽃 일격");
+    return vecSkills;
+}
+
 } // namespace
+
+void AddSkillCodeSheet(test::WorkbookWriter& kBook, eSKILL_LIST eList)
+{
+    skill_data::AddSkillCodeSheet(kBook, { &SheetSkills().at(static_cast<size_t>(eList)) }, 100);
+}
 
 void AddContentFiles(test::TableFileSet& kFiles, const std::string& kBin)
 {
@@ -134,6 +148,12 @@ void AddContentFiles(test::TableFileSet& kFiles, const std::string& kBin)
     base_data::BaseFile kBase = base_data::RoundTripFile(L"상점 주인");
     kBase.vecMapInfo.push_back(CsBaseMng::sMAP_INFO{ 3, 0, 0, {} });
     kFiles.Add(kBin + "QVBase.bin", kBase.Str());
+
+    const std::vector<skill_data::SheetSkill>& vecSheet = SheetSkills();
+    kFiles.Add(kBin + "Skill.bin", skill_data::SkillFile({ vecSheet[SKILL_LIST_TAMER].Record(false),
+                                                           vecSheet[SKILL_LIST_PELKO].Record(true),
+                                                           vecSheet[SKILL_LIST_ITEM].Record(false) },
+                                                         skill_data::SheetTamerSkills(), skill_data::SheetAreas()));
 }
 
 void WriteContentWorkbooks()
@@ -170,6 +190,9 @@ void WriteContentWorkbooks()
     ASSERT_TRUE(table_test::SaveWorkbook(seal_master_data::MasterCardWorkbook(seal_master_data::RoundTripFile(L"불꽃 씰")),
                                          GetWorkbookPath("ZavoViruzi")));
     ASSERT_TRUE(table_test::SaveWorkbook(base_data::LimitWorkbook(), GetWorkbookPath("QV_Limit")));
+    ASSERT_TRUE(table_test::SaveWorkbook(
+        skill_data::TamerSkillWorkbook(skill_data::SheetTamerSkills(), skill_data::SheetAreas()),
+        GetWorkbookPath("Tamer_Skill")));
 }
 
 namespace {
@@ -318,6 +341,15 @@ void ExpectSameBase(const CsBaseMng& kFile)
     base_data::ExpectSameBase(kFile, *g_pBaseMng);
 }
 
+void ExpectSameSkills(const CsSkillMng& kFile)
+{
+    EXPECT_EQ(g_pSkillMng->GetSkillMap().size(), 3u);
+    table_test::ExpectSameRecords(kFile.GetSkillMap(), g_pSkillMng->GetSkillMap());
+    EXPECT_EQ(g_pSkillMng->GetTamerSkillMap().size(), 2u);
+    table_test::ExpectSameRecords(kFile.GetTamerSkillMap(), g_pSkillMng->GetTamerSkillMap());
+    table_test::ExpectSameRecords(kFile.GetAreaCheckMap(), g_pSkillMng->GetAreaCheckMap());
+}
+
 } // namespace
 
 void ExpectSameContentTables(const ContentManagers& f)
@@ -333,6 +365,7 @@ void ExpectSameContentTables(const ContentManagers& f)
     ExpectSameCashShop(*f.pCashShop);
     ExpectSameSealMaster(*f.pSealMaster);
     ExpectSameBase(*f.pBase);
+    ExpectSameSkills(*f.pSkill);
 }
 
 } // namespace start_up

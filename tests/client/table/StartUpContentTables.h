@@ -2,7 +2,7 @@
 // The content tables of the whole start-up test (rewards, tactics, gotcha machines, extra evolution
 // exchanges, talk, infinite war, achievements, evolution
 // trees, cash shop, seal master,
-// base settings): a few records written both as table files and as workbooks, and the comparison of what
+// base settings, skills): a few records written both as table files and as workbooks, and the comparison of what
 // the start-up from table files and the workbook start-up leave in their managers.
 
 #include "client/table/CsAchieveMng.h"
@@ -13,11 +13,13 @@
 #include "client/table/CsGotchaMng.h"
 #include "client/table/CsInfiniteWarMng.h"
 #include "client/table/CsRewardMng.h"
+#include "client/table/CsSkillMng.h"
 #include "client/table/CsTacticsMng.h"
 #include "client/table/CsTalkMng.h"
 #include "client/table/CsZavoViruziMng.h"
 
 #include "support/TableFileWriter.h"
+#include "support/workbook/WorkbookWriter.h"
 
 #include <string>
 
@@ -37,6 +39,7 @@ struct ContentManagers {
     const CsCashShopMng* pCashShop = g_pCashShopMng;
     const CsZavoViruziMng* pSealMaster = g_pZavoViruziMng;
     const CsBaseMng* pBase = g_pBaseMng;
+    const CsSkillMng* pSkill = g_pSkillMng;
 };
 
 // The content tables' files, below the bin folder "<kBin>\".
@@ -44,8 +47,14 @@ void AddContentFiles(test::TableFileSet& kFiles, const std::string& kBin);
 
 // The same records as the content tables' workbooks of country 100, but for the shared workbooks: the
 // base table's "QV_Base" (base_data::BaseWorkbook, with the map list's and the nature table's sheets)
-// and its boosters in "QV_Item_List" (base_data::AddJumpboosterSheet).
+// and its boosters in "QV_Item_List" (base_data::AddJumpboosterSheet), and the skill table's sheets of the
+// list workbooks (AddSkillCodeSheet).
 void WriteContentWorkbooks();
+
+// The skill table's "Skill_Code" sheet of the tamer list (SKILL_LIST_TAMER), creature list or item list
+// workbook, which other tables read too.
+enum eSKILL_LIST { SKILL_LIST_TAMER, SKILL_LIST_PELKO, SKILL_LIST_ITEM };
+void AddSkillCodeSheet(test::WorkbookWriter& kBook, eSKILL_LIST eList);
 
 // The current (workbook) managers hold the records of the file managers.
 void ExpectSameContentTables(const ContentManagers& f);

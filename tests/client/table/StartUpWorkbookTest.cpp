@@ -135,7 +135,6 @@ struct EmptyFile {
 constexpr EmptyFile kEmptyFiles[] = {
     { "Pelko_List.bin", 4 },    { "Ride.bin", 4 },        { "New_Element.bin", 8 },    { "Pelko_Book.bin", 16 },
     { "Data_Exchange.bin", 4 }, { "Monster.bin", 16 },    { "ItemList.bin", 52 },
-    { "Skill.bin", 12 },
 };
 
 // The workbooks of those tables: the sheets whose absence shows a box or fails the start-up, each with
@@ -148,12 +147,15 @@ void WriteEmptyWorkbooks()
             kBook.Sheet(szSheet).Row(0, { L"heading" }).Row(1, { L"heading" });
         ASSERT_TRUE(table_test::SaveWorkbook(kBook, szPath));
     };
-    fnWrite(GetWorkbookPath("QV_Pelko_List"), { L"Pelko_List", L"Skill_Code", L"Data_Exchange" });
+    // The list workbooks also hold the skill table's skills, and the item list the base table's boosters.
+    test::WorkbookWriter kPelkos;
+    start_up::AddSkillCodeSheet(kPelkos, start_up::SKILL_LIST_PELKO);
+    fnWrite(GetWorkbookPath("QV_Pelko_List"), { L"Pelko_List", L"Data_Exchange" }, kPelkos);
     fnWrite(GetWorkbookPath("QV_Pelko_Book"), { L"Data", L"Exception_Pelko", L"Book_Deck", L"Composition_Deck" });
-    // The item list workbook also holds the base table's boosters.
     test::WorkbookWriter kItems;
     base_data::AddJumpboosterSheet(kItems);
-    fnWrite(GetWorkbookPath("QV_Item_List"), { L"Skill_Code", L"Item_Make", L"XAI_Data" }, kItems);
+    start_up::AddSkillCodeSheet(kItems, start_up::SKILL_LIST_ITEM);
+    fnWrite(GetWorkbookPath("QV_Item_List"), { L"Item_Make", L"XAI_Data" }, kItems);
     fnWrite(GetWorkbookPath("QV_QuestItem_List"), { L"Item" });
 }
 
@@ -400,7 +402,9 @@ void WriteWorkbooks(const ProgramData& d)
     npc_data::WriteNpcWorkbook(d.vecNpcs, d.vecModels, d.vecNpcEvents);
     quest_data::WriteQuestWorkbook(d.vecQuests, 9);
     event_data::WriteEventWorkbook(d.kEvents, true, true);
-    tamer_data::WriteTamerWorkbook(d.vecTamers, d.vecEmotions, true);
+    test::WorkbookWriter kTamerSkills;
+    start_up::AddSkillCodeSheet(kTamerSkills, start_up::SKILL_LIST_TAMER);
+    tamer_data::WriteTamerWorkbook(d.vecTamers, d.vecEmotions, true, kTamerSkills);
     world_map_data::WriteWorldMapWorkbook(d.vecWorlds, d.vecAreas, { 1500, 7 }, true);
 
     test::WorkbookWriter kScenes;
