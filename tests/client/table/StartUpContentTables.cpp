@@ -9,6 +9,7 @@
 #include "ExtraEvolutionTableData.h"
 #include "GotchaTableData.h"
 #include "InfiniteWarTableData.h"
+#include "MonsterTableData.h"
 #include "RewardTableData.h"
 #include "SealMasterTableData.h"
 #include "SkillTableData.h"
@@ -154,6 +155,7 @@ void AddContentFiles(test::TableFileSet& kFiles, const std::string& kBin)
                                                            vecSheet[SKILL_LIST_PELKO].Record(true),
                                                            vecSheet[SKILL_LIST_ITEM].Record(false) },
                                                          skill_data::SheetTamerSkills(), skill_data::SheetAreas()));
+    kFiles.Add(kBin + "Monster.bin", monster_data::RoundTripFile(L"파란 괴물").Str());
 }
 
 void WriteContentWorkbooks()
@@ -193,6 +195,7 @@ void WriteContentWorkbooks()
     ASSERT_TRUE(table_test::SaveWorkbook(
         skill_data::TamerSkillWorkbook(skill_data::SheetTamerSkills(), skill_data::SheetAreas()),
         GetWorkbookPath("Tamer_Skill")));
+    monster_data::WriteMonsterWorkbooks(monster_data::RoundTripFile(L"파란 괴물"), 100);
 }
 
 namespace {
@@ -350,6 +353,13 @@ void ExpectSameSkills(const CsSkillMng& kFile)
     table_test::ExpectSameRecords(kFile.GetAreaCheckMap(), g_pSkillMng->GetAreaCheckMap());
 }
 
+void ExpectSameMonsters(const CsMonsterMng& kFile)
+{
+    EXPECT_EQ(g_pMonsterMng->GetMonsterMap().size(), 2u);
+    EXPECT_EQ(g_pMonsterMng->GetDataMap().size(), 2u);
+    monster_data::ExpectSameMonsters(kFile, *g_pMonsterMng);
+}
+
 } // namespace
 
 void ExpectSameContentTables(const ContentManagers& f)
@@ -366,6 +376,7 @@ void ExpectSameContentTables(const ContentManagers& f)
     ExpectSameSealMaster(*f.pSealMaster);
     ExpectSameBase(*f.pBase);
     ExpectSameSkills(*f.pSkill);
+    ExpectSameMonsters(*f.pMonster);
 }
 
 } // namespace start_up

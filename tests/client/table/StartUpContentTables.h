@@ -2,7 +2,7 @@
 // The content tables of the whole start-up test (rewards, tactics, gotcha machines, extra evolution
 // exchanges, talk, infinite war, achievements, evolution
 // trees, cash shop, seal master,
-// base settings, skills): a few records written both as table files and as workbooks, and the comparison of what
+// base settings, skills, monsters): a few records written both as table files and as workbooks, and the comparison of what
 // the start-up from table files and the workbook start-up leave in their managers.
 
 #include "client/table/CsAchieveMng.h"
@@ -12,6 +12,7 @@
 #include "client/table/CsExtraEvolutionMng.h"
 #include "client/table/CsGotchaMng.h"
 #include "client/table/CsInfiniteWarMng.h"
+#include "client/table/CsMonsterMng.h"
 #include "client/table/CsRewardMng.h"
 #include "client/table/CsSkillMng.h"
 #include "client/table/CsTacticsMng.h"
@@ -40,6 +41,7 @@ struct ContentManagers {
     const CsZavoViruziMng* pSealMaster = g_pZavoViruziMng;
     const CsBaseMng* pBase = g_pBaseMng;
     const CsSkillMng* pSkill = g_pSkillMng;
+    const CsMonsterMng* pMonster = g_pMonsterMng;
 };
 
 // The content tables' files, below the bin folder "<kBin>\".

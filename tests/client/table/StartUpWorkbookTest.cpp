@@ -134,7 +134,7 @@ struct EmptyFile {
 };
 constexpr EmptyFile kEmptyFiles[] = {
     { "Pelko_List.bin", 4 },    { "Ride.bin", 4 },        { "New_Element.bin", 8 },    { "Pelko_Book.bin", 16 },
-    { "Data_Exchange.bin", 4 }, { "Monster.bin", 16 },    { "ItemList.bin", 52 },
+    { "Data_Exchange.bin", 4 }, { "ItemList.bin", 52 },
 };
 
 // The workbooks of those tables: the sheets whose absence shows a box or fails the start-up, each with
