@@ -9,6 +9,7 @@
 #include "ExtraEvolutionTableData.h"
 #include "GotchaTableData.h"
 #include "InfiniteWarTableData.h"
+#include "ItemTableData.h"
 #include "MonsterTableData.h"
 #include "RewardTableData.h"
 #include "SealMasterTableData.h"
@@ -156,6 +157,7 @@ void AddContentFiles(test::TableFileSet& kFiles, const std::string& kBin)
                                                            vecSheet[SKILL_LIST_ITEM].Record(false) },
                                                          skill_data::SheetTamerSkills(), skill_data::SheetAreas()));
     kFiles.Add(kBin + "Monster.bin", monster_data::RoundTripFile(L"파란 괴물").Str());
+    kFiles.Add(kBin + "ItemList.bin", item_data::WorkbookFile(L"투구").Str());
 }
 
 void WriteContentWorkbooks()
@@ -196,6 +198,11 @@ void WriteContentWorkbooks()
         skill_data::TamerSkillWorkbook(skill_data::SheetTamerSkills(), skill_data::SheetAreas()),
         GetWorkbookPath("Tamer_Skill")));
     monster_data::WriteMonsterWorkbooks(monster_data::RoundTripFile(L"파란 괴물"), 100);
+
+    test::WorkbookWriter kItems;
+    base_data::AddJumpboosterSheet(kItems);
+    AddSkillCodeSheet(kItems, SKILL_LIST_ITEM);
+    item_data::WriteItemWorkbooks(item_data::WorkbookFile(L"투구"), 100, true, kItems);
 }
 
 namespace {
@@ -360,6 +367,12 @@ void ExpectSameMonsters(const CsMonsterMng& kFile)
     monster_data::ExpectSameMonsters(kFile, *g_pMonsterMng);
 }
 
+void ExpectSameItems(CsItemMng& kFile)
+{
+    EXPECT_EQ(g_pItemMng->GetItemMap().size(), 2u);
+    item_data::ExpectSameItems(kFile, *g_pItemMng);
+}
+
 } // namespace
 
 void ExpectSameContentTables(const ContentManagers& f)
@@ -377,6 +390,7 @@ void ExpectSameContentTables(const ContentManagers& f)
     ExpectSameBase(*f.pBase);
     ExpectSameSkills(*f.pSkill);
     ExpectSameMonsters(*f.pMonster);
+    ExpectSameItems(*f.pItem);
 }
 
 } // namespace start_up

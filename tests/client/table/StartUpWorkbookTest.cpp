@@ -134,7 +134,7 @@ struct EmptyFile {
 };
 constexpr EmptyFile kEmptyFiles[] = {
     { "Pelko_List.bin", 4 },    { "Ride.bin", 4 },        { "New_Element.bin", 8 },    { "Pelko_Book.bin", 16 },
-    { "Data_Exchange.bin", 4 }, { "ItemList.bin", 52 },
+    { "Data_Exchange.bin", 4 },
 };
 
 // The workbooks of those tables: the sheets whose absence shows a box or fails the start-up, each with
@@ -147,16 +147,11 @@ void WriteEmptyWorkbooks()
             kBook.Sheet(szSheet).Row(0, { L"heading" }).Row(1, { L"heading" });
         ASSERT_TRUE(table_test::SaveWorkbook(kBook, szPath));
     };
-    // The list workbooks also hold the skill table's skills, and the item list the base table's boosters.
+    // The creature list workbook also holds the skill table's skills.
     test::WorkbookWriter kPelkos;
     start_up::AddSkillCodeSheet(kPelkos, start_up::SKILL_LIST_PELKO);
     fnWrite(GetWorkbookPath("QV_Pelko_List"), { L"Pelko_List", L"Data_Exchange" }, kPelkos);
     fnWrite(GetWorkbookPath("QV_Pelko_Book"), { L"Data", L"Exception_Pelko", L"Book_Deck", L"Composition_Deck" });
-    test::WorkbookWriter kItems;
-    base_data::AddJumpboosterSheet(kItems);
-    start_up::AddSkillCodeSheet(kItems, start_up::SKILL_LIST_ITEM);
-    fnWrite(GetWorkbookPath("QV_Item_List"), { L"Item_Make", L"XAI_Data" }, kItems);
-    fnWrite(GetWorkbookPath("QV_QuestItem_List"), { L"Item" });
 }
 
 // The loose files that the workbook mode still reads, empty.
