@@ -11,6 +11,7 @@
 #include "InfiniteWarTableData.h"
 #include "ItemTableData.h"
 #include "MonsterTableData.h"
+#include "PelkoTableData.h"
 #include "RewardTableData.h"
 #include "SealMasterTableData.h"
 #include "SkillTableData.h"
@@ -158,6 +159,7 @@ void AddContentFiles(test::TableFileSet& kFiles, const std::string& kBin)
                                                          skill_data::SheetTamerSkills(), skill_data::SheetAreas()));
     kFiles.Add(kBin + "Monster.bin", monster_data::RoundTripFile(L"파란 괴물").Str());
     kFiles.Add(kBin + "ItemList.bin", item_data::WorkbookFile(L"투구").Str());
+    kFiles.Add(pelko_data::WorkbookPelkoFiles(L"아구몬").Files(kBin.substr(0, kBin.size() - 1)));
 }
 
 void WriteContentWorkbooks()
@@ -203,6 +205,10 @@ void WriteContentWorkbooks()
     base_data::AddJumpboosterSheet(kItems);
     AddSkillCodeSheet(kItems, SKILL_LIST_ITEM);
     item_data::WriteItemWorkbooks(item_data::WorkbookFile(L"투구"), 100, true, kItems);
+
+    test::WorkbookWriter kPelkos;
+    AddSkillCodeSheet(kPelkos, SKILL_LIST_PELKO);
+    pelko_data::WritePelkoWorkbooks(pelko_data::WorkbookPelkoFiles(L"아구몬"), true, kPelkos);
 }
 
 namespace {
@@ -373,6 +379,12 @@ void ExpectSameItems(CsItemMng& kFile)
     item_data::ExpectSameItems(kFile, *g_pItemMng);
 }
 
+void ExpectSamePelkos(const CsPelkoMng& kFile)
+{
+    EXPECT_EQ(g_pPelkoMng->GetPelkoMap().size(), 2u);
+    pelko_data::ExpectSamePelkos(kFile, *g_pPelkoMng);
+}
+
 } // namespace
 
 void ExpectSameContentTables(const ContentManagers& f)
@@ -391,6 +403,7 @@ void ExpectSameContentTables(const ContentManagers& f)
     ExpectSameSkills(*f.pSkill);
     ExpectSameMonsters(*f.pMonster);
     ExpectSameItems(*f.pItem);
+    ExpectSamePelkos(*f.pPelko);
 }
 
 } // namespace start_up

@@ -2,7 +2,7 @@
 // The content tables of the whole start-up test (rewards, tactics, gotcha machines, extra evolution
 // exchanges, talk, infinite war, achievements, evolution
 // trees, cash shop, seal master,
-// base settings, skills, monsters, items): a few records written both as table files and as workbooks, and the comparison of what
+// base settings, skills, monsters, items, creatures): a few records written both as table files and as workbooks, and the comparison of what
 // the start-up from table files and the workbook start-up leave in their managers.
 
 #include "client/table/CsAchieveMng.h"
@@ -14,6 +14,7 @@
 #include "client/table/CsInfiniteWarMng.h"
 #include "client/table/CsItemMng.h"
 #include "client/table/CsMonsterMng.h"
+#include "client/table/CsPelkoMng.h"
 #include "client/table/CsRewardMng.h"
 #include "client/table/CsSkillMng.h"
 #include "client/table/CsTacticsMng.h"
@@ -44,15 +45,16 @@ struct ContentManagers {
     const CsSkillMng* pSkill = g_pSkillMng;
     const CsMonsterMng* pMonster = g_pMonsterMng;
     CsItemMng* pItem = g_pItemMng; // its time group lookup is not const
+    const CsPelkoMng* pPelko = g_pPelkoMng;
 };
 
 // The content tables' files, below the bin folder "<kBin>\".
 void AddContentFiles(test::TableFileSet& kFiles, const std::string& kBin);
 
 // The same records as the content tables' workbooks of country 100, the item list workbook holding the
-// base table's boosters and the item list's skills too. The other shared workbooks are the caller's: the
-// base table's "QV_Base" (base_data::BaseWorkbook, with the map list's and the nature table's sheets) and
-// the skills of the tamer and creature list workbooks (AddSkillCodeSheet).
+// base table's boosters and both the item and creature list workbooks the skill table's skills too. The
+// other shared workbooks are the caller's: the base table's "QV_Base" (base_data::BaseWorkbook, with the
+// map list's and the nature table's sheets) and the skills of the tamer list workbook (AddSkillCodeSheet).
 void WriteContentWorkbooks();
 
 // The skill table's "Skill_Code" sheet of the tamer list (SKILL_LIST_TAMER), creature list or item list

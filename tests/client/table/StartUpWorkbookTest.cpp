@@ -1,7 +1,8 @@
 // The whole table system started in the workbook mode (FT_EXCEL) over a program folder, against the same
 // data started from table files (FT_FILE): every manager is created, and the map group, the nature, NPC,
 // quest, scene, event, tamer and world map tables, eight of the core tables and the content tables
-// (StartUpContentTables.h) hold the same records either way.
+// (StartUpContentTables.h) hold the same records either way. Every table of the start-up holds records
+// but the help, move object and table object files, which the workbook mode reads as files too.
 
 #include "client/table/CsAchieveMng.h"
 #include "client/table/CsAddExpMng.h"
@@ -72,7 +73,6 @@
 #include <cstring>
 #include <iterator>
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -125,34 +125,6 @@ private:
     std::vector<std::function<void()>> m_kSwaps;
     bool m_bSwapped = false;
 };
-
-// The tables whose records the start-up comparison does not cover here (each has its own round trip):
-// every section of their files is empty, as a count of 0 or an empty name with a count of 0.
-struct EmptyFile {
-    const char* szName;
-    size_t nBytes;
-};
-constexpr EmptyFile kEmptyFiles[] = {
-    { "Pelko_List.bin", 4 },    { "Ride.bin", 4 },        { "New_Element.bin", 8 },    { "Pelko_Book.bin", 16 },
-    { "Data_Exchange.bin", 4 },
-};
-
-// The workbooks of those tables: the sheets whose absence shows a box or fails the start-up, each with
-// its heading rows and no data row.
-void WriteEmptyWorkbooks()
-{
-    const auto fnWrite = [](const char* szPath, std::initializer_list<const wchar_t*> kSheets,
-                            test::WorkbookWriter kBook = {}) {
-        for (const wchar_t* szSheet : kSheets)
-            kBook.Sheet(szSheet).Row(0, { L"heading" }).Row(1, { L"heading" });
-        ASSERT_TRUE(table_test::SaveWorkbook(kBook, szPath));
-    };
-    // The creature list workbook also holds the skill table's skills.
-    test::WorkbookWriter kPelkos;
-    start_up::AddSkillCodeSheet(kPelkos, start_up::SKILL_LIST_PELKO);
-    fnWrite(GetWorkbookPath("QV_Pelko_List"), { L"Pelko_List", L"Data_Exchange" }, kPelkos);
-    fnWrite(GetWorkbookPath("QV_Pelko_Book"), { L"Data", L"Exception_Pelko", L"Book_Deck", L"Composition_Deck" });
-}
 
 // The loose files that the workbook mode still reads, empty.
 const test::TableFileSet LooseFiles()
@@ -384,8 +356,6 @@ test::TableFileSet TableFiles(const ProgramData& d)
     scene_data::WriteScene(kScenes, scene_data::SceneInfo(30, L"new"), d.vecThirty);
     kScenes.PlainSection(std::vector{ scene_data::Target(1, 31001, 1.5f) });
     kFiles.Add(kBin + "Scene.bin", kScenes.Str());
-    for (const EmptyFile& f : kEmptyFiles)
-        kFiles.Add(kBin + f.szName, std::string(f.nBytes, '\0'));
     return kFiles;
 }
 
@@ -691,7 +661,6 @@ TEST_F(StartUpTest, TheWorkbookStartUpHoldsTheRecordsOfTheTableFileStartUp)
     WriteWorkbooks(d);
     WriteCoreWorkbooks(c);
     start_up::WriteContentWorkbooks();
-    WriteEmptyWorkbooks();
 
     SetStartUpFlags();
     {
