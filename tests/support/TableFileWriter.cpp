@@ -26,6 +26,12 @@ TableFileSet& TableFileSet::Add(std::string kRelativePath, std::string kBytes)
     return *this;
 }
 
+TableFileSet& TableFileSet::Add(const TableFileSet& kOther)
+{
+    m_files.insert(m_files.end(), kOther.m_files.begin(), kOther.m_files.end());
+    return *this;
+}
+
 void TableFileSet::WriteLoose(const std::filesystem::path& kRoot) const
 {
     for (const auto& [kPath, kBytes] : m_files) {

@@ -65,6 +65,8 @@ private:
 class TableFileSet {
 public:
     TableFileSet& Add(std::string kRelativePath, std::string kBytes);
+    // Adds every file of another set.
+    TableFileSet& Add(const TableFileSet& kOther);
 
     // Writes every file below `root`.
     void WriteLoose(const std::filesystem::path& kRoot) const;

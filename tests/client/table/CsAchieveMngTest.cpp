@@ -2,6 +2,7 @@
 #include "client/table/CsQuestMng.h"
 
 #include "ProgramRows.h"
+#include "AchieveTableData.h"
 #include "TableTestFolder.h"
 #include "WorkbookRoundTrip.h"
 #include "client/table/WorkbookPath.h"
@@ -15,52 +16,9 @@
 
 using table_test::SetText;
 
+using namespace achieve_data;
+
 namespace {
-
-using sINFO = CsAchieveMng::sINFO;
-using sCATEGORY = CsAchieveMng::sCATEGORY;
-
-// A category node as the file writes it, children included.
-struct Node {
-    Node(std::wstring kNodeName, std::vector<Node> vecChildren = {})
-        : kName(std::move(kNodeName)), vecChild(std::move(vecChildren))
-    {
-    }
-
-    std::wstring kName;
-    std::vector<Node> vecChild;
-
-    void Write(test::TableFileWriter& kFile) const
-    {
-        kFile.Bytes().FixedWide(kName, 32);
-        kFile.Count(static_cast<int32_t>(vecChild.size()));
-        for (const Node& kChild : vecChild)
-            kChild.Write(kFile);
-    }
-};
-
-sINFO Achieve(uint32_t nID, const wchar_t* szName, int32_t nStoredQuestValue = 999)
-{
-    sINFO kAchieve{};
-    kAchieve.nID = nID;
-    SetText(kAchieve.szName, szName);
-    kAchieve.nQuestValue = nStoredQuestValue;
-    kAchieve.nCol22 = 22;
-    return kAchieve;
-}
-
-std::string AchieveFile(const Node& kRoot, const std::vector<sINFO>& vecAchieve)
-{
-    test::TableFileWriter kFile;
-    kRoot.Write(kFile);
-    kFile.PlainSection(vecAchieve);
-    return kFile.Str();
-}
-
-Node SampleTree()
-{
-    return { L"root", { { L"전투", { { L"사냥" }, { L"보스" }, { L"레이드" } } }, { L"수집", {} } } };
-}
 
 // Quest.bin with quests that carry (id, condition b values).
 std::string QuestFile(const std::vector<std::pair<uint32_t, std::vector<int32_t>>>& vecQuests)
@@ -219,47 +177,15 @@ TEST_F(AchieveTest, TheWorkbookLoadsTheSameTreeAndAchievements)
     kAchieves[1].nCol14 = -14;
     WriteTableFile("Data\\Bin\\Taiwan", AchieveFile(SampleTree(), kAchieves));
 
-    // Main categories 5 and 7 (column 0), then 0: whatever follows is not read. Main category 0 has
-    // three sub-categories in columns 3 and 4, main category 1 none (column 6 reads 0 on row 3).
-    test::WorkbookWriter kBook;
-    kBook.Sheet(L"Data").Row(0, { L"head" }).Row(1, { L"head" });
-    kBook.Row(2, { 5, L"전투", test::Cell(), 1, L"사냥", test::Cell(), 0 });
-    kBook.Row(3, { 7, L"수집", test::Cell(), 2, L"보스" });
-    kBook.Row(4, { 0, L"", test::Cell(), 3, L"레이드" });
-    kBook.Row(5, { 9, L"never read" });
-    kBook.Sheet(L"QV_Achieve").Row(0, { L"head" }).Row(1, { L"head" });
-    int nRow = 2;
-    for (const sINFO& k : kAchieves) {
-        std::vector<test::Cell> kRow(23);
-        kRow[0] = k.nID;
-        kRow[1] = L"Korean column: not read";
-        kRow[2] = std::wstring(k.szName);
-        kRow[5] = std::wstring(k.szDesc);
-        kRow[7] = std::wstring(k.szText3);
-        kRow[9] = k.nTitleIcon;
-        kRow[10] = k.nCol10;
-        kRow[11] = k.nCol11Flag ? 3 : 0;
-        kRow[12] = k.nCol12;
-        kRow[14] = k.nCol14;
-        kRow[22] = k.nCol22;
-        kBook.Row(nRow++, kRow);
-    }
-    kBook.Row(nRow, { 0, L"id 0: skipped" });
+    const test::WorkbookWriter kBook = AchieveWorkbook(kAchieves, false);
     ASSERT_TRUE(table_test::SaveWorkbook(kBook, GetWorkbookPath("QV_Achieve")));
 
     CsAchieveMng kFileTable, kWorkbook;
     ASSERT_TRUE(kFileTable.Load("Data\\Bin\\Taiwan", FT_FILE));
     ASSERT_TRUE(kWorkbook.Load("Data\\Bin\\Taiwan", FT_EXCEL));
     table_test::ExpectSameRecords(kFileTable.GetAchieveMap(), kWorkbook.GetAchieveMap());
-    const sCATEGORY& kFileRoot = kFileTable.GetRootCategory();
-    const sCATEGORY& kBookRoot = kWorkbook.GetRootCategory();
-    ASSERT_EQ(kBookRoot.vecChild.size(), 2u) << "ids 5, 7, 0 give two main categories";
-    for (size_t i = 0; i < 2; ++i) {
-        EXPECT_STREQ(kBookRoot.vecChild[i]->szName, kFileRoot.vecChild[i]->szName);
-        ASSERT_EQ(kBookRoot.vecChild[i]->vecChild.size(), kFileRoot.vecChild[i]->vecChild.size()) << i;
-        for (size_t k = 0; k < kFileRoot.vecChild[i]->vecChild.size(); ++k)
-            EXPECT_STREQ(kBookRoot.vecChild[i]->vecChild[k]->szName, kFileRoot.vecChild[i]->vecChild[k]->szName);
-    }
+    ASSERT_EQ(kWorkbook.GetRootCategory().vecChild.size(), 2u) << "ids 5, 7, 0 give two main categories";
+    ExpectSameCategories(kFileTable.GetRootCategory(), kWorkbook.GetRootCategory());
 
     // Without the workbook both sheets show their box and the load goes on.
     std::filesystem::remove(std::filesystem::current_path() / GetWorkbookPath("QV_Achieve"));

@@ -4,6 +4,7 @@
 #include "client/table/TableRow.h"
 
 #include "ProgramRows.h"
+#include "GotchaTableData.h"
 #include "TableTestFolder.h"
 #include "WorkbookRoundTrip.h"
 #include "client/table/WorkbookPath.h"
@@ -21,48 +22,11 @@
 using table_test::SetText;
 using table_test::BuildFile;
 
+using namespace gotcha_data;
+
 namespace {
 
 constexpr const char* kKoreaBin = "Data\\Bin\\Korea_Tr";
-
-CsGotchaMng::sMACHINE Machine(int32_t nNpcID, int32_t nValue)
-{
-    CsGotchaMng::sMACHINE k{};
-    k.nNpcID = nNpcID;
-    k.nValue = nValue;
-    k.nShowValue = -2;
-    k.nSwitch = 1;
-    k.nFirstDate = 20100305;
-    k.nSecondDate = 20101231;
-    k.nFirstTime = 235900;
-    k.nSecondTime = 10203;
-    k.nMaxLevel = 99;
-    k.nMinLevel = 10;
-    k.nCountMode = 3;
-    return k;
-}
-
-CsGotchaMng::sITEM_GROUP Group(uint16_t nID, int32_t nFirst)
-{
-    CsGotchaMng::sITEM_GROUP k{};
-    k.nGroupID = nID;
-    for (int i = 0; i < 10; ++i) {
-        k.aFirst[i] = nFirst + i;
-        k.aSecond[i] = static_cast<int16_t>(-i);
-    }
-    return k;
-}
-
-CsGotchaMng::sMACHINE_ITEM Prize(int32_t nNpcID, int32_t nValue, const std::wstring& kName, int32_t nCode)
-{
-    CsGotchaMng::sMACHINE_ITEM k{};
-    k.nNpcID = nNpcID;
-    SetText(k.szName, kName);
-    k.nValue = nValue;
-    k.nCount = 5;
-    k.nCode = nCode;
-    return k;
-}
 
 // NPC 500 has machines 0 and 2, NPC 600 machine 1. Prizes 0-1 belong to NPC 500, prize 2 to NPC 600.
 std::string GotchaFile()
@@ -191,28 +155,6 @@ TEST_F(GotchaTableTest, MalformedFilesFailCleanly)
     }
 }
 
-namespace {
-
-// A machine row: columns 0-9, the prize count at 10, five columns per prize from 11, the mode at 33.
-std::vector<test::Cell> MachineRow(const CsGotchaMng::sMACHINE& k, const std::vector<CsGotchaMng::sMACHINE_ITEM>& kPrizes,
-                                   const wchar_t* szFirstDate, const wchar_t* szSecondDate, const wchar_t* szFirstTime,
-                                   const wchar_t* szSecondTime)
-{
-    std::vector<test::Cell> kRow = { k.nNpcID, k.nValue, k.nShowValue, 7, szFirstDate, szSecondDate, szFirstTime,
-                                     szSecondTime, k.nMaxLevel, k.nMinLevel, static_cast<int>(kPrizes.size()) };
-    kRow.resize(34);
-    for (size_t i = 0; i < kPrizes.size(); ++i) {
-        kRow[11 + 5 * i] = kPrizes[i].nValue;
-        kRow[12 + 5 * i] = std::wstring(kPrizes[i].szName);
-        kRow[13 + 5 * i] = L"not read";
-        kRow[14 + 5 * i] = kPrizes[i].nCode;
-    }
-    kRow[33] = k.nCountMode;
-    return kRow;
-}
-
-} // namespace
-
 TEST_F(GotchaTableTest, TheWorkbookLoadsTheSameMachinesPrizesAndGroups)
 {
     g_nCountryCode = 100;
@@ -241,14 +183,8 @@ TEST_F(GotchaTableTest, TheWorkbookLoadsTheSameMachinesPrizesAndGroups)
     kThirdRow[7] = test::CellDate{ 0, 0, 0, 1, 2, 3, test::CellDate::eKIND::Time };
     kBook.Row(4, kThirdRow);
     kBook.Sheet(L"Gotcha_Item").Row(0, { L"group" }).Row(1, { L"" });
-    for (const auto& k : { Group(7, 100), Group(8, 200), Group(7, 300) }) {
-        std::vector<test::Cell> kRow = { k.nGroupID };
-        for (int i = 0; i < 10; ++i) {
-            kRow.push_back(k.aFirst[i]);
-            kRow.push_back(k.aSecond[i]);
-        }
-        kBook.Row(k.nGroupID == 8 ? 3 : (k.aFirst[0] == 100 ? 2 : 4), kRow);
-    }
+    for (const auto& k : { Group(7, 100), Group(8, 200), Group(7, 300) })
+        kBook.Row(k.nGroupID == 8 ? 3 : (k.aFirst[0] == 100 ? 2 : 4), GroupRow(k));
     ASSERT_TRUE(table_test::SaveWorkbook(kBook, GetWorkbookPath("Gotcha")));
 
     CsGotchaMng kFileTable, kWorkbook;

@@ -1,5 +1,6 @@
 #include "client/table/CsRewardMng.h"
 
+#include "RewardTableData.h"
 #include "TableTestFolder.h"
 #include "WorkbookRoundTrip.h"
 #include "client/table/WorkbookPath.h"
@@ -18,30 +19,10 @@ namespace {
 constexpr const char* kKoreaBin = "Data\\Bin\\Korea_Tr";
 constexpr const char* kFileName = "Reward.bin";
 
-CsRewardMng::sINFO Reward(uint16_t nNumber, int32_t nItemId, uint16_t nCount, const wchar_t* szText = L"")
-{
-    CsRewardMng::sINFO kReward{};
-    kReward.nNumber = nNumber;
-    kReward.nItemId = nItemId;
-    kReward.nItemCount = nCount;
-    std::wcsncpy(kReward.szText, szText, 1023);
-    std::strcpy(kReward.szEndTime, "2030-01-02 03:04:05");
-    return kReward;
-}
-
-struct Group {
-    int32_t nNumber;
-    std::vector<CsRewardMng::sINFO> vRewards;
-};
-
-std::string RewardFile(const std::vector<Group>& vGroups)
-{
-    test::TableFileWriter kFile;
-    kFile.Count(static_cast<int32_t>(vGroups.size()));
-    for (const Group& g : vGroups)
-        kFile.I32(g.nNumber).PlainSection(g.vRewards);
-    return kFile.Str();
-}
+using reward_data::Group;
+using reward_data::Reward;
+using reward_data::RewardFile;
+using reward_data::RewardRow;
 
 class RewardTableTest : public table_test::ManagerTest<CsRewardMng> {
 protected:
@@ -126,16 +107,6 @@ TEST_F(RewardTableTest, MalformedFilesFailCleanly)
         EXPECT_EQ(kBoxes.Count(), 0u) << c.szName;
     }
 }
-
-namespace {
-
-void RewardRow(test::WorkbookWriter& kBook, int nRow, const CsRewardMng::sINFO& k)
-{
-    kBook.Row(nRow, { k.nNumber, std::wstring(k.szText), std::wstring(k.szCol2, k.szCol2 + std::strlen(k.szCol2)),
-                      std::wstring(k.szEndTime, k.szEndTime + std::strlen(k.szEndTime)), k.nItemId, k.nItemCount });
-}
-
-} // namespace
 
 // Each country's sheets become groups 1, 2, ... in its order; the file holds the same groups.
 TEST_F(RewardTableTest, TheWorkbookLoadsTheCountrysSheetsAsTheFileGroups)

@@ -156,7 +156,9 @@ TEST_F(TableSystemTest, AnUnknownModeShowsTheBoxAndLoadsEveryTableEmpty)
     EXPECT_TRUE(g_pFake<TABLE_PELKO>->m_mapRecords.empty());
 }
 
-TEST_F(TableSystemTest, TheWorkbookModeFailsWhileNoWorkbookReaderIsBuilt)
+// A table without a workbook reader of its own fails the workbook mode: the start-up stops at the first
+// one, which exists (empty), and creates no later manager.
+TEST_F(TableSystemTest, ATableWithoutAWorkbookReaderStopsTheWorkbookModeAtItself)
 {
     test::MessageBoxRecorder kBoxes;
     EXPECT_FALSE(InitTableRows(kAllRows, FT_EXCEL, 100));

@@ -157,8 +157,10 @@ inline std::vector<Cell> LightRow(const CsMapCharLightMng::sLIGHT& k)
     return vecRow;
 }
 
-// Every workbook the map tables and the nature table read, holding the same records as MapFiles.
-inline void WriteMapWorkbooks(const MapData& d, bool bKorean)
+// Every workbook the map tables and the nature table read, holding the same records as MapFiles. The
+// "QV_Base" workbook is kBase with the map's open index in row nMapInfoRow of its "MapInfo" sheet and the
+// nature sheet added: the base table reads other sheets of it (and every row of "MapInfo").
+inline void WriteMapWorkbooks(const MapData& d, bool bKorean, test::WorkbookWriter kBase = {}, int nMapInfoRow = 2)
 {
     const CsMapListMng::sMAP& m = d.kMap;
     test::WorkbookWriter kList;
@@ -168,8 +170,7 @@ inline void WriteMapWorkbooks(const MapData& d, bool bKorean)
                    m.nCol8, m.nCol9, m.nCol10, m.nCol11, m.nCol12, m.nCol13, m.nCol14 });
     ASSERT_TRUE(SaveWorkbook(kList, GetWorkbookPath("MapList")));
 
-    test::WorkbookWriter kBase;
-    kBase.Sheet(L"MapInfo").Row(2, { m.nOpenIndex, Cell(), Cell(), m.nMapId });
+    kBase.Sheet(L"MapInfo").Row(nMapInfoRow, { m.nOpenIndex, Cell(), Cell(), m.nMapId });
     kBase.Sheet(bKorean ? L"New자연속성" : L"New_Natural_Nature").Row(0, { L"heading" });
     for (int n = 0; n < 2; ++n) {
         std::vector<Cell> vecRow = { L"ignored" };

@@ -1,7 +1,8 @@
 // The whole table system started in the workbook mode (FT_EXCEL) over a program folder, against the same
 // data started from table files (FT_FILE): every manager is created, and the map group, the nature, NPC,
-// quest, scene, event, tamer and world map tables and eight of the core tables hold the same records
-// either way.
+// quest, scene, event, tamer and world map tables, eight of the core tables and the content tables
+// (StartUpContentTables.h) hold the same records either way. Every table of the start-up holds records
+// but the help, move object and table object files, which the workbook mode reads as files too.
 
 #include "client/table/CsAchieveMng.h"
 #include "client/table/CsAddExpMng.h"
@@ -51,11 +52,13 @@
 #include "client/table/CsWorldMapMng.h"
 #include "client/table/CsZavoViruziMng.h"
 
+#include "BaseTableData.h"
 #include "EventTableData.h"
 #include "MapWorkbookData.h"
 #include "NpcTableData.h"
 #include "QuestTableData.h"
 #include "SceneTableData.h"
+#include "StartUpContentTables.h"
 #include "TableTestFolder.h"
 #include "TamerTableData.h"
 #include "WorkbookRoundTrip.h"
@@ -70,7 +73,6 @@
 #include <cstring>
 #include <iterator>
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -123,37 +125,6 @@ private:
     std::vector<std::function<void()>> m_kSwaps;
     bool m_bSwapped = false;
 };
-
-// The tables whose records the start-up comparison does not cover here (each has its own round trip):
-// every section of their files is empty, as a count of 0 or an empty name with a count of 0.
-struct EmptyFile {
-    const char* szName;
-    size_t nBytes;
-};
-constexpr EmptyFile kEmptyFiles[] = {
-    { "Pelko_List.bin", 4 },    { "Ride.bin", 4 },        { "New_Element.bin", 8 },    { "Pelko_Book.bin", 16 },
-    { "Data_Exchange.bin", 4 }, { "Monster.bin", 16 },    { "ItemList.bin", 52 },      { "QVBase.bin", 64 },
-    { "Skill.bin", 12 },        { "CashShop.bin", 8 },    { "Achieve.bin", 72 },       { "Gotcha.bin", 12 },
-    { "PelkoEvo.bin", 8 },      { "Talk.bin", 20 },       { "Tactics.bin", 12 },       { "Reward.bin", 4 },
-    { "MasterCard.bin", 32 },   { "InfiniteWar.bin", 20 }, { "ExtraExchange.bin", 4 },
-};
-
-// The workbooks of those tables: the sheets whose absence shows a box or fails the start-up, each with
-// its heading rows and no data row.
-void WriteEmptyWorkbooks()
-{
-    const auto fnWrite = [](const char* szPath, std::initializer_list<const wchar_t*> kSheets) {
-        test::WorkbookWriter kBook;
-        for (const wchar_t* szSheet : kSheets)
-            kBook.Sheet(szSheet).Row(0, { L"heading" }).Row(1, { L"heading" });
-        ASSERT_TRUE(table_test::SaveWorkbook(kBook, szPath));
-    };
-    fnWrite(GetWorkbookPath("QV_Pelko_List"), { L"Pelko_List", L"Skill_Code", L"Data_Exchange" });
-    fnWrite(GetWorkbookPath("QV_Pelko_Book"), { L"Data", L"Exception_Pelko", L"Book_Deck", L"Composition_Deck" });
-    fnWrite(GetWorkbookPath("QV_Item_List"), { L"Skill_Code", L"Item_Make", L"XAI_Data" });
-    fnWrite(GetWorkbookPath("QV_QuestItem_List"), { L"Item" });
-    fnWrite(GetWorkbookPath("QV_Achieve"), { L"Data", L"QV_Achieve" });
-}
 
 // The loose files that the workbook mode still reads, empty.
 const test::TableFileSet LooseFiles()
@@ -385,18 +356,20 @@ test::TableFileSet TableFiles(const ProgramData& d)
     scene_data::WriteScene(kScenes, scene_data::SceneInfo(30, L"new"), d.vecThirty);
     kScenes.PlainSection(std::vector{ scene_data::Target(1, 31001, 1.5f) });
     kFiles.Add(kBin + "Scene.bin", kScenes.Str());
-    for (const EmptyFile& f : kEmptyFiles)
-        kFiles.Add(kBin + f.szName, std::string(f.nBytes, '\0'));
     return kFiles;
 }
 
 void WriteWorkbooks(const ProgramData& d)
 {
-    table_test::WriteMapWorkbooks(d.kMap, true);
+    // The base table's sheets share the "QV_Base" workbook with the map list and the nature table; the
+    // map list's row of "MapInfo" follows the base table's rows.
+    table_test::WriteMapWorkbooks(d.kMap, true, base_data::BaseWorkbook(L"개인상점", L"피로도페널티", L"상점 주인"), 5);
     npc_data::WriteNpcWorkbook(d.vecNpcs, d.vecModels, d.vecNpcEvents);
     quest_data::WriteQuestWorkbook(d.vecQuests, 9);
     event_data::WriteEventWorkbook(d.kEvents, true, true);
-    tamer_data::WriteTamerWorkbook(d.vecTamers, d.vecEmotions, true);
+    test::WorkbookWriter kTamerSkills;
+    start_up::AddSkillCodeSheet(kTamerSkills, start_up::SKILL_LIST_TAMER);
+    tamer_data::WriteTamerWorkbook(d.vecTamers, d.vecEmotions, true, kTamerSkills);
     world_map_data::WriteWorldMapWorkbook(d.vecWorlds, d.vecAreas, { 1500, 7 }, true);
 
     test::WorkbookWriter kScenes;
@@ -682,11 +655,12 @@ TEST_F(StartUpTest, TheWorkbookStartUpHoldsTheRecordsOfTheTableFileStartUp)
     const CoreData c;
     test::TableFileSet kFiles = TableFiles(d);
     AddCoreFiles(c, kFiles);
+    start_up::AddContentFiles(kFiles, std::string(kKoreaBin) + "\\");
     WriteLoose(kFiles);
     WriteLoose(LooseFiles());
     WriteWorkbooks(d);
     WriteCoreWorkbooks(c);
-    WriteEmptyWorkbooks();
+    start_up::WriteContentWorkbooks();
 
     SetStartUpFlags();
     {
@@ -697,6 +671,7 @@ TEST_F(StartUpTest, TheWorkbookStartUpHoldsTheRecordsOfTheTableFileStartUp)
     }
     ExpectEveryManager();
     const FileManagers f;
+    const start_up::ContentManagers kFileContent;
 
     HeldManagers kFileStartUp;
     kFileStartUp.Swap();
@@ -717,4 +692,5 @@ TEST_F(StartUpTest, TheWorkbookStartUpHoldsTheRecordsOfTheTableFileStartUp)
     EXPECT_EQ(g_pTamerMng->GetTamerMap().size(), 2u);
     ExpectSameWorldMap(*f.pWorldMap);
     ExpectSameCoreTables(f, c);
+    start_up::ExpectSameContentTables(kFileContent);
 }

@@ -91,9 +91,10 @@ inline std::vector<test::Cell> TamerRow(const sTAMER& t, bool bKorean)
     return vecRow;
 }
 
-inline void WriteTamerWorkbook(const std::vector<sTAMER>& vecTamers, const std::vector<sEMOTION>& vecEmotions, bool bKorean)
+// kBook holds the other tables' sheets of the workbook (the skill table's "Skill_Code").
+inline void WriteTamerWorkbook(const std::vector<sTAMER>& vecTamers, const std::vector<sEMOTION>& vecEmotions, bool bKorean,
+                               test::WorkbookWriter kBook = {})
 {
-    test::WorkbookWriter kBook;
     kBook.Sheet(L"QV_Tamer_List").Row(0, { L"heading" });
     int nRow = 2;
     for (const sTAMER& t : vecTamers)
