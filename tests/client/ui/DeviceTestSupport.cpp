@@ -6,15 +6,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace test {
 
-void DeviceUITest::SetUp()
+bool UIDevice::Start()
 {
-    UITest::SetUp();
-    if (HasFatalFailure())
-        return;
-    m_spRenderer = nullptr;  // the device renderer becomes the current one
     m_pRegistry = std::make_unique<ScopedRegistry>();
     // The renderer's own default material (the default shader) draws the quads, not the standard
     // material the material library would hand every new renderer.
@@ -22,40 +19,41 @@ void DeviceUITest::SetUp()
     NiRenderer::SetInitialDefaultMaterialFactory(nullptr);
     m_pReal = std::make_unique<RealRenderer>();
     NiRenderer::SetInitialDefaultMaterialFactory(pfnSaved);
-    if (!m_pReal->IsValid())
-        GTEST_SKIP() << m_pReal->Error();
-    SetScreen(kSize, kSize);
+    if (m_pReal->IsValid())
+        return true;
+    m_kError = m_pReal->Error();
+    Stop();
+    return false;
 }
 
-void DeviceUITest::TearDown()
+void UIDevice::Stop()
 {
-    // The quads the test keeps hold textures of this device: the test's objects go first (they are
-    // members of the test body), then the device and its window, then the common set-up.
     m_pReal.reset();
     m_pRegistry.reset();
-    UITest::TearDown();
 }
 
-NiPixelDataPtr DeviceUITest::DrawFrame(const NiColorRGBA& background, const std::function<void()>& draw)
+NiPixelDataPtr UIDevice::DrawFrame(const NiColorRGBA& background, const std::function<void()>& draw)
 {
-    NiDX9Renderer& renderer = *m_pReal->Renderer();
-    renderer.SetBackgroundColor(background);
-    if (!renderer.BeginFrame())
+    NiDX9Renderer* pRenderer = Renderer();
+    if (pRenderer == nullptr)
         return nullptr;
-    bool bDrawn = renderer.BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL);
+    pRenderer->SetBackgroundColor(background);
+    if (!pRenderer->BeginFrame())
+        return nullptr;
+    bool bDrawn = pRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL);
     if (bDrawn) {
-        renderer.SetScreenSpaceCameraData();
+        pRenderer->SetScreenSpaceCameraData();
         draw();
-        bDrawn = renderer.EndRenderTargetGroup();
+        bDrawn = pRenderer->EndRenderTargetGroup();
     }
-    const bool bEnded = renderer.EndFrame();
-    if (!bDrawn || !bEnded || !renderer.DisplayFrame())
+    const bool bEnded = pRenderer->EndFrame();
+    if (!bDrawn || !bEnded || !pRenderer->DisplayFrame())
         return nullptr;
-    return renderer.TakeScreenShot(nullptr);
+    return pRenderer->TakeScreenShot(nullptr);
 }
 
-void DeviceUITest::WriteTgaOf(const std::string& kName, uint16_t width, uint16_t height,
-                              const std::function<uint32_t(uint32_t, uint32_t)>& texel)
+void WriteTgaOf(TempDir& folder, const std::string& kName, uint16_t width, uint16_t height,
+                const std::function<uint32_t(uint32_t, uint32_t)>& texel)
 {
     TgaFile kTga;
     kTga.width = width;
@@ -69,11 +67,11 @@ void DeviceUITest::WriteTgaOf(const std::string& kName, uint16_t width, uint16_t
         }
     }
     const std::vector<uint8_t> kBytes = kTga.Bytes();
-    m_kFolder.WriteFile(kName, kBytes.data(), kBytes.size());
+    folder.WriteFile(kName, kBytes.data(), kBytes.size());
 }
 
-testing::AssertionResult DeviceUITest::Near(const NiPixelData& pixels, uint32_t x, uint32_t y, uint32_t expected,
-                                            uint32_t tolerance)
+testing::AssertionResult PixelNear(const NiPixelData& pixels, uint32_t x, uint32_t y, uint32_t expected,
+                                   uint32_t tolerance)
 {
     const uint32_t actual = RgbAt(pixels, x, y);
     for (int shift : {0, 8, 16}) {

@@ -23,7 +23,7 @@ using cSpriteDeviceTest = DeviceUITest;
 
 TEST_F(cSpriteDeviceTest, PictureColourQuadAndClippedSpriteReadBack)
 {
-    WriteTgaOf("Quadrants.tga", 8, 8, Quadrants);
+    WriteTgaOf(m_kFolder, "Quadrants.tga", 8, 8, Quadrants);
     cSprite kPicture;
     kPicture.Init(nullptr, 0, 0, 128, 128, "Quadrants.tga", false, 1.0f, 1.0f, 1.0f);
     cSprite kHalf;
@@ -43,25 +43,25 @@ TEST_F(cSpriteDeviceTest, PictureColourQuadAndClippedSpriteReadBack)
     ASSERT_NE(spPixels, nullptr);
 
     // The picture: each quadrant's texel colour, well inside it.
-    EXPECT_TRUE(Near(*spPixels, 32, 32, kRed));
-    EXPECT_TRUE(Near(*spPixels, 96, 32, kGreen));
-    EXPECT_TRUE(Near(*spPixels, 32, 96, kBlue));
-    EXPECT_TRUE(Near(*spPixels, 96, 96, kYellow));
+    EXPECT_TRUE(PixelNear(*spPixels, 32, 32, kRed));
+    EXPECT_TRUE(PixelNear(*spPixels, 96, 32, kGreen));
+    EXPECT_TRUE(PixelNear(*spPixels, 32, 96, kBlue));
+    EXPECT_TRUE(PixelNear(*spPixels, 96, 96, kYellow));
 
     // Red at alpha 0.5 over blue: half of each.
     for (uint32_t x : {136u, 192u, 248u}) {
-        EXPECT_TRUE(Near(*spPixels, x, 64, 0x800080)) << "x " << x;
+        EXPECT_TRUE(PixelNear(*spPixels, x, 64, 0x800080)) << "x " << x;
     }
 
     // The clipped sprite: background where it was cut away, the right half of the picture where
     // it shows (one pixel lower: the offset).
-    EXPECT_TRUE(Near(*spPixels, 80, 160, kBlue)) << "cut away";
-    EXPECT_TRUE(Near(*spPixels, 120, 224, kBlue)) << "cut away";
-    EXPECT_TRUE(Near(*spPixels, 140, 160, kGreen));
-    EXPECT_TRUE(Near(*spPixels, 180, 160, kGreen));
-    EXPECT_TRUE(Near(*spPixels, 140, 224, kYellow));
-    EXPECT_TRUE(Near(*spPixels, 180, 224, kYellow));
-    EXPECT_TRUE(Near(*spPixels, 220, 160, kBlue)) << "right of the sprite";
+    EXPECT_TRUE(PixelNear(*spPixels, 80, 160, kBlue)) << "cut away";
+    EXPECT_TRUE(PixelNear(*spPixels, 120, 224, kBlue)) << "cut away";
+    EXPECT_TRUE(PixelNear(*spPixels, 140, 160, kGreen));
+    EXPECT_TRUE(PixelNear(*spPixels, 180, 160, kGreen));
+    EXPECT_TRUE(PixelNear(*spPixels, 140, 224, kYellow));
+    EXPECT_TRUE(PixelNear(*spPixels, 180, 224, kYellow));
+    EXPECT_TRUE(PixelNear(*spPixels, 220, 160, kBlue)) << "right of the sprite";
 }
 
 } // namespace
