@@ -167,7 +167,9 @@ void NiD3DDefaultShader::OpenPass(DWORD sourceBlend, DWORD destBlend, bool reser
     }
     NiD3DShaderPass* pass = nullptr;
     NiD3DShaderPass::CreateNewPass(pass);
-    const bool first = GetPassArraySize() == 0;
+    // The passes closed so far, not the slots: released passes leave their slots behind, and the
+    // first pass of a later build must not blend like an added one.
+    const bool first = GetPassCount() == 0;
     AddD3DPass(pass);
     m_spOpenPass = pass;
     pass->DecRefCount(); // the shader's and the open-pass references remain

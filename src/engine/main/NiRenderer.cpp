@@ -27,6 +27,11 @@ void NiRenderer::SetInitialDefaultMaterialFactory(InitialMaterialFactory factory
     s_pfnInitialMaterialFactory = factory;
 }
 
+NiRenderer::InitialMaterialFactory NiRenderer::GetInitialDefaultMaterialFactory()
+{
+    return s_pfnInitialMaterialFactory;
+}
+
 NiRenderer::NiRenderer()
 {
     g_pNiRenderer = this;

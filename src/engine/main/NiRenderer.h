@@ -93,6 +93,7 @@ public:
     // library installs it at start-up; the factory also initialises the material). Null: none.
     using InitialMaterialFactory = NiMaterial* (*)();
     static void SetInitialDefaultMaterialFactory(InitialMaterialFactory factory);
+    static InitialMaterialFactory GetInitialDefaultMaterialFactory();
 
     ~NiRenderer() override;  // no renderer is current afterwards
 

@@ -1,9 +1,12 @@
 #pragma once
 // A small game window for the window base and manager tests: a background without texture, a recorded
-// trail of the hooks the manager calls, and answers the test sets.
+// trail of the hooks the manager calls, answers the test sets, and a face of one colour that the
+// drawing tests give it.
 
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cSprite.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,7 +67,12 @@ public:
         Record("MouseDisabled");
         return m_nMouseAnswer >= 0 ? m_nMouseAnswer : cBaseWindow::Update_ForMouse();
     }
-    void Render() override { Record("Render"); }
+    void Render() override
+    {
+        Record("Render");
+        if (m_pFace)
+            m_pFace->Render();
+    }
     void ResetDevice() override { Record("ResetDevice"); }
     void OnMouseOutWindow() override
     {
@@ -87,6 +95,14 @@ public:
     bool OnEnterKey() override { Record("Enter"); return m_bAnswer; }
     void PlayOpenSound() override { Record("OpenSound"); }
     void PlayCloseSound() override { Record("CloseSound"); }
+
+    // Render draws an opaque rectangle of this colour at (x, y), w x h screen pixels.
+    void Paint(int x, int y, int w, int h, float r, float g, float b)
+    {
+        m_pFace = std::make_unique<cSprite>();
+        m_pFace->InitColor(nullptr, x, y, w, h, r, g, b, 1.0f, false);
+    }
+    std::unique_ptr<cSprite> m_pFace;
 
     void Record(const char* pcWhat) const
     {

@@ -40,6 +40,7 @@
 #include <vector>
 
 using test::RealRenderer;
+using test::ScopedRegistry;
 
 namespace {
 
@@ -47,35 +48,6 @@ template <class T, class From> T* As(From* object)
 {
     return object && T::ms_kRTTI.IsBaseOf(object->GetType()) ? static_cast<T*>(object) : nullptr;
 }
-
-// The one answer of the Direct3D 9 shader registry that the default material needs: a Direct3D
-// shader is the default implementation when its flag says so. Made the registry while it lives,
-// unless the program has one already.
-class DefaultImplementationRegistry : public NiShaderRegistry
-{
-public:
-    bool IsDefaultImplementation(NiShader* shader) override
-    {
-        auto* d3dShader = As<NiD3DShaderInterface>(shader);
-        return d3dShader && d3dShader->IsDefaultImplementation();
-    }
-};
-
-class ScopedRegistry
-{
-public:
-    ScopedRegistry()
-    {
-        if (!NiShaderRegistry::GetInstance()) {
-            m_spRegistry = new DefaultImplementationRegistry();
-        }
-    }
-    ScopedRegistry(const ScopedRegistry&) = delete;
-    ScopedRegistry& operator=(const ScopedRegistry&) = delete;
-
-private:
-    NiShaderRegistryPtr m_spRegistry;
-};
 
 constexpr uint32_t kMipNo = NiTexture::FormatPrefs::MIPMAP_NO;
 
@@ -272,6 +244,53 @@ TEST(NiD3DDefaultShader, BuildPassesUnderTheDevicesLimits)
         EXPECT_EQ(DescribePasses(*shader), c.expected);
         shader->ReleasePasses();
     }
+}
+
+TEST(NiD3DDefaultShader, PassesBuiltAgainAfterAReleaseAreTheSame)
+{
+    // A two-pass build leaves two slots behind; the next builds (one pass, then two) must not take
+    // their first pass for an added, blending one.
+    RealRenderer real([](D3DCAPS9& caps) { caps.MaxSimultaneousTextures = 2; });
+    if (!real.IsValid()) {
+        GTEST_SKIP() << real.Error();
+    }
+    NiD3DDefaultShader* shader = real.Renderer()->GetDefaultShader();
+    NiSourceTexturePtr texture = EffectTexture();
+    NiPointer<NiTexturingProperty> texturing = new NiTexturingProperty();
+    texturing->SetApplyMode(NiTexturingProperty::APPLY_REPLACE);
+    texturing->SetBaseMap(MapOf(texture));
+    NiPropertyStatePtr properties = new NiPropertyState();
+    properties->SetProperty(texturing);
+    NiPointer<NiDynamicEffectState> none = new NiDynamicEffectState();
+    NiPointer<NiTexturingProperty> glowing = new NiTexturingProperty();
+    glowing->SetApplyMode(NiTexturingProperty::APPLY_REPLACE);
+    glowing->SetBaseMap(MapOf(texture));
+    glowing->SetMap(NiTexturingProperty::GLOW_INDEX, MapOf(texture));
+    NiPropertyStatePtr glowingProperties = new NiPropertyState();
+    glowingProperties->SetProperty(glowing);
+    auto buffer = std::make_unique<NiDX9GeometryBufferData>();
+    buffer->SetFlags(1u << NiDX9GeometryBufferData::TEXTURE_SET_SHIFT);
+
+    const struct {
+        NiPropertyState* properties;
+        const char* expected;
+    } builds[] = {
+        {glowingProperties, "T.SEL1 | [2,2] T.SEL1"},
+        {properties, "T.SEL1"},
+        {glowingProperties, "T.SEL1 | [2,2] T.SEL1"},
+        {properties, "T.SEL1"},
+    };
+    for (const auto& build : builds) {
+        shader->ReleasePasses();
+        ASSERT_EQ(shader->BuildPasses(nullptr, buffer.get(), build.properties, none), 0);
+        EXPECT_EQ(DescribePasses(*shader), build.expected);
+        const NiD3DRenderStateList* first = shader->GetPass(0)->GetRenderStateList();
+        DWORD value = 0;
+        bool saved = false;
+        EXPECT_FALSE(first && first->GetRenderState(D3DRS_DESTBLEND, value, saved))
+            << "the first pass blends as its properties say";
+    }
+    shader->ReleasePasses();
 }
 
 TEST(NiD3DDefaultShader, AShadowThatFindsTheBasePassFullGetsAPassOfItsOwn)

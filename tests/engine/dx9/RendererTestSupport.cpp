@@ -1,8 +1,32 @@
 #include "RendererTestSupport.h"
 
+#include "engine/dx9/NiD3DShaderInterface.h"
+
 #include <cstring>
 
 namespace test {
+
+namespace {
+
+class DefaultImplementationRegistry : public NiShaderRegistry {
+public:
+    bool IsDefaultImplementation(NiShader* shader) override
+    {
+        if (!shader || !NiD3DShaderInterface::ms_kRTTI.IsBaseOf(shader->GetType())) {
+            return false;
+        }
+        return static_cast<NiD3DShaderInterface*>(shader)->IsDefaultImplementation();
+    }
+};
+
+} // namespace
+
+ScopedRegistry::ScopedRegistry()
+{
+    if (!NiShaderRegistry::GetInstance()) {
+        m_spRegistry = new DefaultImplementationRegistry();
+    }
+}
 
 NiDX9Renderer::CreationParameters WindowedParameters(HWND window, uint32_t width, uint32_t height)
 {

@@ -11,6 +11,7 @@
 #include "engine/dx9/CsGBDX9Renderer.h"
 #include "engine/main/NiColorRGBA.h"
 #include "engine/main/NiPixelData.h"
+#include "engine/main/NiShaderRegistry.h"
 
 #include <d3d9.h>
 
@@ -78,6 +79,19 @@ public:
 private:
     TestWindow m_window;
     ComRef<FakeDirect3D9> m_d3d;
+};
+
+// The one answer of the Direct3D 9 shader registry that the default material needs: a Direct3D
+// shader is the default implementation when its flag says so. Made the registry while it lives,
+// unless the program has one already.
+class ScopedRegistry {
+public:
+    ScopedRegistry();
+    ScopedRegistry(const ScopedRegistry&) = delete;
+    ScopedRegistry& operator=(const ScopedRegistry&) = delete;
+
+private:
+    NiShaderRegistryPtr m_spRegistry;
 };
 
 // One frame that clears the default group (colour, depth, stencil) to `color` and presents it.
