@@ -1,5 +1,6 @@
 #include "RichTextTestSupport.h"
 
+#include "client/ui/cButton.h"
 #include "client/ui/cListBox.h"
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cSprite.h"
@@ -306,6 +307,38 @@ TEST_F(cListBoxTest, SelectionEventsAndReleases)
     m_pList->SetSelectIndex(2, false);
     m_pList->RemoveItemAt(2);
     EXPECT_EQ(m_pList->GetSelectedItem(), nullptr) << "the removed row is forgotten";
+}
+
+} // namespace
+} // namespace test
+
+namespace test {
+namespace {
+
+TEST_F(cListBoxTest, SelectMarkTellsTheLines)
+{
+    WriteTga("System\\Btn_Nor1.tga", 76, 130);
+    std::vector<cButton*> kButtons;
+    for (int i = 0; i < 2; ++i) {
+        auto* pButton = new cButton;
+        pButton->InitType(nullptr, 0, 0, 20, 10, 0, nullptr, false);
+        auto* pLine = new cString;
+        pLine->AddButton(pButton, 0, 0, 0, 20, 10);
+        auto* pItem = new cListBoxItem;
+        pItem->SetItem(pLine);
+        m_pList->AddItem(pItem);
+        kButtons.push_back(pButton);
+    }
+    m_pList->SetSelectIndex(0, false);
+    EXPECT_FALSE(kButtons[0]->IsOverLook()) << "select-mark off";
+    m_pList->ReleaseSelect();
+    m_pList->SetSelectMark(true);
+    m_pList->SetSelectIndex(0, false);
+    m_pList->SetSelectIndex(1, false);
+    EXPECT_FALSE(kButtons[0]->IsOverLook());
+    EXPECT_TRUE(kButtons[1]->IsOverLook());
+    m_pList->ReleaseSelect();
+    EXPECT_FALSE(kButtons[1]->IsOverLook());
 }
 
 } // namespace
