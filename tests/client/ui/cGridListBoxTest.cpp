@@ -25,6 +25,7 @@ public:
         kControl.AddEvent(6, this, &GridEvents::On<6>);
         kControl.AddEvent(7, this, &GridEvents::On<7>);
         kControl.AddEvent(8, this, &GridEvents::On<8>);
+        kControl.AddEvent(9, this, &GridEvents::On<9>);
         kControl.AddEvent(10, this, &GridEvents::On<10>);
         kControl.AddEvent(12, this, &GridEvents::On<12>);
     }
@@ -277,6 +278,32 @@ TEST_F(cGridListBoxTest, AwayEveryPassAndKeyboardMoves)
     kGrid.SetSelectIndex(5, true);
     EXPECT_EQ(m_kEvents.kEvents, (Events{{5, Cell(1)}, {4, Cell(1)}}));
     EXPECT_EQ(kGrid.SetCurRow(0), 1) << "one line without a scroll bar";
+}
+
+} // namespace
+} // namespace test
+
+namespace test {
+namespace {
+
+TEST_F(cGridListBoxTest, HoverEveryFrameAndWhileHeldWhenAsked)
+{
+    cGridListBox& kGrid = Make(200, 200, 5, 40, 30, 0, 2, 4);
+    Fill(2, 40, 30);
+    kGrid.GetItemFormIndex(1)->m_bEnable = false;
+    EXPECT_EQ(Frame(kX + 5, kY + 5, CCursor::NONE), 1);
+    EXPECT_EQ(kGrid.GetMouseOverItem(), Cell(0));
+    EXPECT_EQ(Frame(kX + 50, kY + 5, CCursor::NONE), 0) << "a disabled cell";
+    EXPECT_EQ(kGrid.GetMouseOverItem(), nullptr);
+    EXPECT_EQ(Frame(kX + 150, kY + 150, CCursor::NONE), 0) << "no cell";
+    EXPECT_EQ(Frame(kX + 5, kY + 5, CCursor::PRIMARY_HELD), 1);
+    EXPECT_EQ(m_kEvents.kEvents, (Events{{9, Cell(0)}, {9, Cell(1)}, {9, nullptr}}));
+    m_kEvents.kEvents.clear();
+    kGrid.SetUseMouseOver(true);
+    Frame(kX + 5, kY + 5, CCursor::PRIMARY_HELD);
+    EXPECT_EQ(m_kEvents.kEvents, (Events{{9, Cell(0)}}));
+    EXPECT_EQ(Frame(kX + 50, kY + 5, CCursor::PRIMARY_DOWN), 0) << "a disabled cell is not pressed";
+    EXPECT_EQ(kGrid.GetPressedItem(), nullptr);
 }
 
 } // namespace
