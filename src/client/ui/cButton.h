@@ -76,6 +76,7 @@ public:
     bool IsLocked() const { return m_bLocked; }
     // Always the mouse-over cell while set; the next draw re-applies the cell either way.
     void SetOverLook(bool bOverLook);
+    bool IsOverLook() const { return m_bOverLook; }
 
     // --- label ---
     // Makes the label when there is none (alignment 0, 1, 2: at x 0, width / 2, width; other alignments

@@ -1,0 +1,176 @@
+#pragma once
+// The vertical list control: a column of rows, each one rich-text line (cString) with an optional
+// user-data record, an optional background, a select image on the chosen row and a mouse-over image on
+// the row under the mouse, an attached scroll bar whose position is the first visible row, and the
+// player's clicks reported through UI events:
+//   3  a primary click changed the selection (click-only: a click on a row that is not the selected
+//      one); argument the selected item (click-only: the clicked one)
+//   4  the same without a change of selection
+//   5  the secondary button went down on a shown row (that row)
+//   6  the secondary button came up on the row where it went down (the selected item, maybe null)
+//   7  the mouse rests on a shown row (that row, every frame)
+// The list owns its rows, their lines and their user data.
+// Files: cListBox.cpp (rows, selection, scroll range), cListBox_render.cpp (drawing, hit test, input).
+
+#include "client/ui/cWindow.h"
+
+#include <list>
+#include <map>
+
+class cScrollBar;
+class cSprite;
+class cString;
+
+class cListBoxItem : public NiMemObject
+{
+public:
+    cListBoxItem() = default;
+    virtual ~cListBoxItem();  // Delete
+    cListBoxItem(const cListBoxItem&) = delete;
+    cListBoxItem& operator=(const cListBoxItem&) = delete;
+
+    // Draws the line from (x, y) when the row is shown and has one.
+    virtual void Render(int x, int y);
+
+    // Takes the line (null: nothing) and the row height becomes the line's height.
+    void SetItem(cString* pLine);
+    void SetUserData(CUSTOMDATA* pUserData);  // the old record is deleted
+    void Delete();                            // line and user data
+
+    cString* GetItem() const { return m_pItem; }
+    CUSTOMDATA* GetUserData() const { return m_pUserData; }
+    bool IsDrawn() const { return m_bDrawn; }
+    CsPoint GetFirstElementPos() const;  // (0, 0) without a line
+
+    int m_nID = -1;            // the creator's value
+    bool m_bSelected = false;  // kept while the list's select-mark flag is on
+    bool m_bFlag = false;      // the creator's
+    int m_nHeight = 0;
+    bool m_bShow = true;
+    bool m_bDrawn = false;
+
+protected:
+    cString* m_pItem = nullptr;          // owned
+    CUSTOMDATA* m_pUserData = nullptr;   // owned
+};
+
+class cListBox : public cWindow
+{
+public:
+    enum eEVENT : int {
+        EVENT_SELECT_CHANGED = 3,
+        EVENT_SELECT_SAME = 4,
+        EVENT_SECONDARY_DOWN = 5,
+        EVENT_SECONDARY_UP = 6,
+        EVENT_MOUSE_OVER = 7,
+    };
+
+    cListBox() = default;
+    ~cListBox() override;  // Delete
+
+    // --- cWindow's virtual operations ---
+    int GetType() const override { return CT_LISTBOX; }
+    void Delete() override;
+    using cWindow::Init;
+    void Render() override;
+    void Update(float*) override {}
+    void SetEnable(bool) override {}
+    void OnMouseLeave() override;
+    void ResetDevice() override;
+    // --- its own ---
+    virtual void SetAlpha(float fAlpha);
+    // 1 when the list used the mouse; (x, y) is the cursor's screen point.
+    virtual int Update_ForMouse(int x, int y);
+
+    // --- building ---
+    void Init(cWindow* pParent, int x, int y, int nWidth, int nHeight, const char* pcTexture, bool bScale);
+    void SetBackImg(const char* pcTexture, float fAlpha = 1.0f);
+    void SetSelectImg(const char* pcTexture, float fAlpha = 1.0f);
+    void SetMouseOverImg(const char* pcTexture, float fAlpha = 1.0f);
+    void SetSelectControl(cWindow* pControl, bool bKeepSize);
+    void SetMouseOverControl(cWindow* pControl, bool bKeepSize);
+    void SetItemHeight(int nHeight) { m_nItemHeight = nHeight; }
+    void SetItemOffset(int x, int y) { m_ptItemOffset = {x, y}; }
+    void SetItemGap(int x, int y) { m_ptItemGap = {x, y}; }
+    void SetHighlightBehind(bool b) { m_bHighlightBehind = b; }
+    void SetShowHidden(bool b) { m_bShowHidden = b; }
+    void SetClickOnly(bool b) { m_bClickOnly = b; }
+    void SetSelectMark(bool b) { m_bSelectMark = b; }
+    void AddScrollBar(cScrollBar* pBar);
+
+    // --- rows ---
+    // False for null or a row already in the list (the list would delete it twice).
+    bool AddItem(cListBoxItem* pItem);
+    bool AddItemNoResize(cListBoxItem* pItem, int nShrink);
+    // Before the row at index; a negative index or one past the rows appends.
+    bool InsertItem(int nIndex, cListBoxItem* pItem);
+    void RemoveItem(cListBoxItem* pItem);
+    void RemoveItemAt(int nIndex);
+    void RemoveAllItem();
+    void SetAllItemHeight(int nHeight);
+    void SetShowAll(bool bShow);
+    void SetShowItem(bool bShow, int nIndex, bool bUpdate);
+    void SetShowItems(const std::map<int, bool>& kShow);
+
+    // --- selection ---
+    bool SetSelect(cListBoxItem* pItem);  // false when it already is the selected one
+    void SetSelectIndex(int nIndex, bool bFireEvent);
+    void SetSelectItem(cListBoxItem* pItem, bool bFireEvent);
+    void ReleaseSelect();
+    void ReleaseSelectItem(cListBoxItem* pItem);
+    void ReleaseSelectIndex(int nIndex);
+    int SelectPrev();
+    int SelectNext();
+    void EnsureSelectVisible();
+
+    // --- scrolling ---
+    void UpdateScrollRange();
+    void SetScrollEnd();
+    void SetScrollRenderCount(int nCount);
+
+    // --- queries ---
+    int GetItemIndex(const cListBoxItem* pItem) const;
+    int GetSelectIndex() const { return GetItemIndex(m_pSelectedItem); }
+    cListBoxItem* GetItemFormIndex(int nIndex) const;
+    cListBoxItem* GetSelectedItem() const { return m_pSelectedItem; }
+    cListBoxItem* GetMouseOverItem() const { return m_pMouseOverItem; }
+    cListBoxItem* GetPressedItem() const { return m_pPressedItem; }
+    int GetItemCount() const { return static_cast<int>(m_kItems.size()); }
+    float GetTotalHeight() const;
+    int GetItemHeight() const { return m_nItemHeight; }
+    cScrollBar* GetScrollBar() const { return m_pScrollBar; }
+    cSprite* GetBackImg() const { return m_pBackImg; }
+    cWindow* GetSelectImg() const { return m_pSelectImg; }
+    cWindow* GetMouseOverImg() const { return m_pMouseOverImg; }
+    const std::list<cListBoxItem*>& GetItems() const { return m_kItems; }
+    // x relative to the list; y inside the item's band (0 outside the list, before the offset or on
+    // another row).
+    CsPoint GetItemLocalPos(int nScreenX, int nScreenY, const cListBoxItem* pItem) const;
+    // The row at a point relative to the list, null when none.
+    cListBoxItem* HitTest(const CsPoint& kLocal) const;
+
+protected:
+    int FirstVisible() const;
+    bool IsShown(const cListBoxItem* pItem) const { return m_bShowHidden || pItem->m_bShow; }
+    bool Contains(const cListBoxItem* pItem) const;
+    void TakeHeight(cListBoxItem* pItem);  // the common-height rule of AddItem
+    void FireSelect(bool bChanged);
+    void RenderImage(cWindow* pImage, int x, int y);
+    void ForgetRow(const cListBoxItem* pItem);
+
+    cScrollBar* m_pScrollBar = nullptr;      // owned
+    cSprite* m_pBackImg = nullptr;           // owned
+    cWindow* m_pSelectImg = nullptr;         // owned
+    cWindow* m_pMouseOverImg = nullptr;      // owned
+    std::list<cListBoxItem*> m_kItems;       // owned
+    cListBoxItem* m_pSelectedItem = nullptr;
+    cListBoxItem* m_pMouseOverItem = nullptr;
+    cListBoxItem* m_pPressedItem = nullptr;
+    int m_nItemHeight = 0;
+    CsPoint m_ptItemOffset;
+    CsPoint m_ptItemGap;
+    bool m_bHighlightBehind = true;
+    bool m_bShowHidden = false;
+    bool m_bClickOnly = false;
+    bool m_bSelectMark = false;
+};
