@@ -8,6 +8,7 @@
 #include "engine/dx9/NiD3DShaderProgramFactory.h"
 #include "engine/dx9/NiDX9RenderStateManager.h"
 #include "engine/dx9/NiDX9Renderer.h"
+#include "engine/dx9/NiDX9ShaderRegistry.h"
 
 namespace {
 
@@ -21,6 +22,9 @@ void BindClasses(NiDX9Renderer* renderer)
     NiD3DShaderProgram::SetD3DRendererForAll(renderer);
     NiD3DProgramCreator::SetD3DRenderer(renderer);
     NiD3DShaderProgramFactory::SetD3DRenderer(renderer);
+    if (NiDX9ShaderRegistry* registry = NiDX9ShaderRegistry::GetDX9Instance()) {
+        registry->SetRenderer(renderer);
+    }
 }
 
 } // namespace

@@ -11,9 +11,11 @@
 #include "engine/dx9/NiD3DStageStateList.h"
 #include "engine/dx9/NiD3DTexCoordGeneration.h"
 #include "engine/dx9/NiDX9Renderer.h"
+#include "engine/dx9/NiDX9ShaderRegistry.h"
 #include "engine/dx9/NiSCMExtraData.h"
 
 #include <d3d9.h>
+#include <windows.h>
 
 namespace {
 
@@ -73,6 +75,9 @@ void NiDX9RendererLibraryStartup()
     NiD3DPassStage::CreatePool();
     NiD3DShaderPass::CreatePool();
     NiD3DShaderDeclaration::InitPackingTable();
+    if (!NiDX9ShaderRegistry::Create()) {
+        OutputDebugStringA("Failed to create shader factory!");
+    }
     CreateProgramCreators();
     NiSCMExtraData::CreateSharedName();
     NiD3DTexCoordGeneration::Initialize();
@@ -89,6 +94,7 @@ void NiDX9RendererLibraryShutdown()
     NiD3DTexCoordGeneration::Shutdown();
     NiSCMExtraData::ReleaseSharedName();
     DestroyProgramCreators();
+    NiDX9ShaderRegistry::Destroy();
     NiD3DShaderPass::DestroyPool();
     NiD3DPassStage::DestroyPool();
     NiD3DRenderStateList::DestroyPools();
