@@ -5,6 +5,7 @@
 
 #include "engine/dx9/NiD3DShader.h"
 #include "engine/dx9/NiDX9ShaderRegistry.h"
+#include "engine/material/NiSingleShaderMaterial.h"
 #include "support/engine/ShaderReportRecorder.h"
 
 #include <gtest/gtest.h>
@@ -222,4 +223,47 @@ TEST(NiDX9ShaderRegistry, VersionEncodings)
         EXPECT_EQ(Registry::GetMajorGeometryShaderVersion(c.geometry), c.major);
     }
     EXPECT_STREQ(Registry::GetPlatformName(), "DX9");
+}
+
+namespace {
+
+NiMaterialPtr s_spInitialMaterial;
+
+NiMaterial* InitialMaterial()
+{
+    return s_spInitialMaterial;
+}
+
+} // namespace
+
+TEST(NiDX9ShaderRegistryStartup, ARequirementAboveTheDevicesVersionsGivesTheRenderersDefaultMaterial)
+{
+    Registry* registry = Registry::GetDX9Instance();
+    ASSERT_NE(registry, nullptr);
+    s_spInitialMaterial = NiSingleShaderMaterial::Create("InitialShader", false);
+    NiRenderer::SetInitialDefaultMaterialFactory(&InitialMaterial);
+    struct Case {
+        uint32_t pixel, vertex;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {0, 0, false},                                 // no requirement
+        {Registry::CreatePixelShaderVersion(1, 1), Registry::CreateVertexShaderVersion(1, 1), false},
+        {Registry::CreatePixelShaderVersion(9, 0), 0, true},
+        {0, Registry::CreateVertexShaderVersion(9, 0), true},
+    };
+    for (const Case& c : cases) {
+        registry->SetRequiredPixelShaderVersion(c.pixel);
+        registry->SetRequiredVertexShaderVersion(c.vertex);
+        RealRenderer real;
+        ASSERT_TRUE(real.IsValid()) << real.Error();
+        ASSERT_EQ(real.Renderer()->GetInitialDefaultMaterial(), s_spInitialMaterial.Get());
+        EXPECT_EQ(real.Renderer()->GetDefaultMaterial(),
+                  c.replaced ? real.Renderer()->GetRendererDefaultMaterial() : s_spInitialMaterial.Get())
+            << std::hex << c.pixel << " " << c.vertex;
+    }
+    registry->SetRequiredPixelShaderVersion(0);
+    registry->SetRequiredVertexShaderVersion(0);
+    NiRenderer::SetInitialDefaultMaterialFactory(nullptr);
+    s_spInitialMaterial = nullptr;
 }
