@@ -4,6 +4,8 @@
 #include "RendererTestSupport.h"
 
 #include "engine/dx9/NiD3DShader.h"
+#include "engine/dx9/NiD3DShaderProgramFactory.h"
+#include "engine/dx9/NiDX9RendererLibrary.h"
 #include "engine/dx9/NiDX9ShaderRegistry.h"
 #include "engine/material/NiSingleShaderMaterial.h"
 #include "support/engine/ShaderReportRecorder.h"
@@ -266,4 +268,28 @@ TEST(NiDX9ShaderRegistryStartup, ARequirementAboveTheDevicesVersionsGivesTheRend
     registry->SetRequiredVertexShaderVersion(0);
     NiRenderer::SetInitialDefaultMaterialFactory(nullptr);
     s_spInitialMaterial = nullptr;
+}
+
+TEST(NiDX9ShaderRegistryStartup, LibraryStartupTwiceChangesNothingAndShutdownLeavesNoRegistry)
+{
+    ASSERT_TRUE(NiDX9RendererLibraryIsStarted());
+    Registry* registry = Registry::GetDX9Instance();
+    NiD3DProgramCreator* hlsl = NiD3DShaderProgramFactory::GetCreatorForFile("a.hlsl");
+    ASSERT_NE(registry, nullptr);
+    ASSERT_NE(hlsl, nullptr);
+
+    NiDX9RendererLibraryStartup();
+    EXPECT_EQ(Registry::GetDX9Instance(), registry);
+    EXPECT_EQ(NiD3DShaderProgramFactory::GetCreatorForFile("a.hlsl"), hlsl);
+
+    NiDX9RendererLibraryShutdown();
+    EXPECT_EQ(Registry::GetDX9Instance(), nullptr);
+    EXPECT_EQ(NiShaderRegistry::GetInstance(), nullptr);
+    EXPECT_EQ(NiD3DShaderProgramFactory::GetCreatorForFile("a.hlsl"), nullptr);
+    EXPECT_EQ(NiD3DShaderProgramFactory::GetCreatorForFile("a.vso"), nullptr);
+
+    NiDX9RendererLibraryStartup();  // as the rest of the tests expect it
+    EXPECT_NE(Registry::GetDX9Instance(), nullptr);
+    EXPECT_EQ(NiShaderRegistry::GetInstance(), Registry::GetDX9Instance());
+    EXPECT_NE(NiD3DShaderProgramFactory::GetCreatorForFile("a.hlsl"), nullptr);
 }
