@@ -1,5 +1,6 @@
 #include "engine/dx9/NiD3DPixelShader.h"
 
+#include "engine/dx9/NiD3DShaderProgramFactory.h"
 #include "engine/dx9/NiDX9Renderer.h"
 
 NI_IMPLEMENT_RTTI(NiD3DPixelShader, NiD3DShaderProgram);
@@ -8,6 +9,7 @@ NiD3DPixelShader::NiD3DPixelShader(NiDX9Renderer* renderer) : NiD3DShaderProgram
 
 NiD3DPixelShader::~NiD3DPixelShader()
 {
+    NiD3DShaderProgramFactory::UnregisterPixelShader(this);
     NiD3DPixelShader::ReleaseDeviceObject();
 }
 
@@ -33,4 +35,9 @@ void NiD3DPixelShader::ReleaseDeviceObject()
         m_pkShader->Release();
     }
     m_pkShader = nullptr;
+}
+
+bool NiD3DPixelShader::RecreateDeviceObject()
+{
+    return HasShaderHandle() || NiD3DShaderProgramFactory::RecreatePixelShader(this);
 }

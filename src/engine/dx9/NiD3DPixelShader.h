@@ -23,6 +23,8 @@ public:
     // Takes over the caller's reference; the old shader is not released (ReleaseDeviceObject does).
     virtual void SetShaderHandle(IDirect3DPixelShader9* shader) { m_pkShader = shader; }
     void ReleaseDeviceObject() override;  // the shader through the renderer; the handle cleared
+    // The shader again from the kept code through the creator that made the program.
+    bool RecreateDeviceObject() override;
 
     bool HasShaderHandle() const override { return m_pkShader != nullptr; }
 

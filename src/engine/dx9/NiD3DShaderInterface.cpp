@@ -2,11 +2,15 @@
 
 #include "engine/dx9/NiD3DRendererFields.h"
 #include "engine/dx9/NiDX9Renderer.h"
+#include "engine/dx9/NiDX9ShaderRegistry.h"
 
 NI_IMPLEMENT_RTTI(NiD3DShaderInterface, NiShader);
 
 NiD3DShaderInterface::~NiD3DShaderInterface()
 {
+    if (NiDX9ShaderRegistry* registry = NiDX9ShaderRegistry::GetDX9Instance()) {
+        registry->ForgetShader(this);
+    }
     SetD3DRenderer(nullptr);
 }
 

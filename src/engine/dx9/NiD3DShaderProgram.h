@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-class NiD3DShaderProgramCreator;
+class NiD3DProgramCreator;
 class NiDX9RenderStateManager;
 class NiDX9Renderer;
 class NiDX9ShaderConstantStaging;
@@ -43,8 +43,8 @@ public:
     virtual uint32_t GetCodeSize() const { return static_cast<uint32_t>(m_kCode.size()); }
     virtual const void* GetCode() const { return m_kCode.empty() ? nullptr : m_kCode.data(); }
     virtual void SetCode(uint32_t size, const void* code);  // copied; kept for recreation
-    virtual NiD3DShaderProgramCreator* GetCreator() const { return m_pkCreator; }
-    virtual void SetCreator(NiD3DShaderProgramCreator* creator) { m_pkCreator = creator; }
+    virtual NiD3DProgramCreator* GetCreator() const { return m_pkCreator; }
+    virtual void SetCreator(NiD3DProgramCreator* creator) { m_pkCreator = creator; }
     // One value into the entry's registers. `value` null: the entry's own data. `registerCount` 0:
     // the entry's register count (1 when that is 0 too). A value handed in holds at least that many
     // registers (the constant maps hand in 64-byte buffers). False when refused. Base: false.
@@ -111,7 +111,7 @@ private:
     std::string m_kName;
     std::string m_kFileName;
     std::vector<unsigned char> m_kCode;
-    NiD3DShaderProgramCreator* m_pkCreator = nullptr;
+    NiD3DProgramCreator* m_pkCreator = nullptr;
     IDirect3DDevice9* m_pkD3DDevice = nullptr;  // counted
     NiDX9Renderer* m_pkD3DRenderer = nullptr;
     NiDX9RenderStateManager* m_pkD3DRenderState = nullptr;

@@ -1,5 +1,6 @@
 #include "engine/dx9/NiD3DVertexShader.h"
 
+#include "engine/dx9/NiD3DShaderProgramFactory.h"
 #include "engine/dx9/NiDX9Renderer.h"
 
 NI_IMPLEMENT_RTTI(NiD3DVertexShader, NiD3DShaderProgram);
@@ -8,6 +9,7 @@ NiD3DVertexShader::NiD3DVertexShader(NiDX9Renderer* renderer) : NiD3DShaderProgr
 
 NiD3DVertexShader::~NiD3DVertexShader()
 {
+    NiD3DShaderProgramFactory::UnregisterVertexShader(this);
     NiD3DVertexShader::ReleaseDeviceObject();
 }
 
@@ -33,4 +35,9 @@ void NiD3DVertexShader::ReleaseDeviceObject()
         m_pkShader->Release();
     }
     m_pkShader = nullptr;
+}
+
+bool NiD3DVertexShader::RecreateDeviceObject()
+{
+    return HasShaderHandle() || NiD3DShaderProgramFactory::RecreateVertexShader(this);
 }

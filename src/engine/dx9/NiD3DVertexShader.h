@@ -30,6 +30,8 @@ public:
     virtual bool GetSoftwareVertexProcessing() const { return m_bSoftwareVertexProcessing; }
     virtual void SetSoftwareVertexProcessing(bool software) { m_bSoftwareVertexProcessing = software; }
     void ReleaseDeviceObject() override;  // the shader through the renderer; the handle cleared
+    // The shader again from the kept code through the creator that made the program.
+    bool RecreateDeviceObject() override;
 
     bool HasShaderHandle() const override { return m_pkShader != nullptr; }
 

@@ -267,6 +267,14 @@ void NiDX9Renderer::RegisterShader(NiD3DShaderInterface* shader)
     }
 }
 
+void NiDX9Renderer::ReleaseRegisteredShaders()
+{
+    const std::vector<NiD3DShaderInterface*> shaders = m_kShaders;  // a shader may leave the list meanwhile
+    for (NiD3DShaderInterface* shader : shaders) {
+        shader->ReleaseDeviceResources();
+    }
+}
+
 void NiDX9Renderer::UnregisterShader(NiD3DShaderInterface* shader)
 {
     if (!shader) {

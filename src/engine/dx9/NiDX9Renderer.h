@@ -264,6 +264,8 @@ public:
     void RegisterShader(NiD3DShaderInterface* shader);
     void UnregisterShader(NiD3DShaderInterface* shader);
     bool IsShaderRegistered(const NiD3DShaderInterface* shader) const;
+    // Every shader of the list lets its device resources go (the shader registry, before a reset).
+    void ReleaseRegisteredShaders();
     uint32_t GetRegisteredShaderCount() const { return static_cast<uint32_t>(m_kShaders.size()); }
     // Whether shaders set the world transform of unskinned objects on every pass (not only pass 0).
     bool GetPerPassWorldTransform() const { return m_bPerPassWorldTransform; }

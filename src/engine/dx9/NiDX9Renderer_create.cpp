@@ -9,6 +9,7 @@
 #include "engine/main/NiSingleShaderMaterialLibrary.h"
 #include "engine/material/NiSingleShaderMaterial.h"
 #include "engine/dx9/NiDX9Renderer.h"
+#include "engine/dx9/NiDX9ShaderRegistry.h"
 
 #include "engine/dx9/NiDX9AdapterInfo.h"
 #include "engine/dx9/NiDX9BufferGroup.h"
@@ -543,9 +544,19 @@ void NiDX9Renderer::CreateManagers()
 
 void NiDX9Renderer::InstallDefaultMaterialAndErrorShader()
 {
-    // Without a registry that asks for higher shader versions, objects without a material of their
-    // own draw with the engine's initial default material when there is one, else with ours.
-    SetDefaultMaterial(GetInitialDefaultMaterial() ? GetInitialDefaultMaterial() : m_spRendererDefaultMaterial.Get());
+    // Objects without a material of their own draw with the engine's initial default material when
+    // there is one, else with ours; ours also replaces it when the registered shaders need program
+    // versions this device lacks (a requirement of 0 asks for nothing).
+    uint32_t requiredPixel = 0;
+    uint32_t requiredVertex = 0;
+    if (NiDX9ShaderRegistry* registry = NiDX9ShaderRegistry::GetDX9Instance()) {
+        requiredPixel = registry->GetRequiredPixelShaderVersion() & 0xFFFFu;
+        requiredVertex = registry->GetRequiredVertexShaderVersion() & 0xFFFFu;
+    }
+    const bool lacking = (GetPixelShaderVersion() & 0xFFFFu) < requiredPixel ||
+                         (GetVertexShaderVersion() & 0xFFFFu) < requiredVertex;
+    NiMaterial* initial = GetInitialDefaultMaterial();
+    SetDefaultMaterial(initial && !lacking ? initial : m_spRendererDefaultMaterial.Get());
 
     NiPointer<NiDX9ErrorShader> errorShader = new NiDX9ErrorShader();
     errorShader->Initialize();

@@ -35,6 +35,24 @@ NiShaderRegistry* NiShaderRegistry::GetInstance()
     return s_pkInstance;
 }
 
+void NiShaderRegistry::SetInstance(NiShaderRegistry* registry)
+{
+    s_pkInstance = registry;
+}
+
+void NiShaderRegistry::CopyCallbacksFrom(const NiShaderRegistry& other)
+{
+    if (other.m_pfnLibraryCreateCallback) {
+        m_pfnLibraryCreateCallback = other.m_pfnLibraryCreateCallback;
+    }
+    if (other.m_pfnRunParserCallback) {
+        m_pfnRunParserCallback = other.m_pfnRunParserCallback;
+    }
+    if (other.m_pfnErrorCallback) {
+        m_pfnErrorCallback = other.m_pfnErrorCallback;
+    }
+}
+
 // --- static entry points ---
 
 bool NiShaderRegistry::RemoveAllShaders()

@@ -99,6 +99,11 @@ public:
 protected:
     NiShaderRegistry();  // becomes the instance when there is none
 
+    // A registry taking over from another becomes the instance (null: none).
+    static void SetInstance(NiShaderRegistry* registry);
+    // Takes the other registry's callbacks where they are set.
+    void CopyCallbacksFrom(const NiShaderRegistry& other);
+
 private:
     struct GlobalConstantEntry {
         NiShaderGlobalConstantPtr m_spConstant;

@@ -3,6 +3,7 @@
 // skinned partitions that do not fit their mesh.
 #include "DrawTestSupport.h"
 
+#include "engine/dx9/NiD3DDefaultShader.h"
 #include "engine/dx9/NiDX9BufferGroup.h"
 #include "engine/dx9/NiDX9BufferGroupManager.h"
 #include "engine/dx9/NiDX9BufferSlice.h"
@@ -334,6 +335,10 @@ TEST_F(DrawFixture, BatchWithoutAShaderDrawsNothing)
     NiPointer<NiTriShape> bare = MakeQuad(NiColorRGBA(1, 0, 0, 1));
     NiPointer<NiTriShape> shaded = MakeQuad(NiColorRGBA(1, 0, 0, 1));
     test::DrawWith(shaded, m_spShader);
+    // The default material hands out the default shader only as the default implementation: without
+    // that, nothing stands in for a missing shader.
+    ASSERT_NE(Renderer().GetDefaultShader(), nullptr);
+    Renderer().GetDefaultShader()->SetDefaultImplementation(false);
 
     ASSERT_TRUE(test::BeginTestFrame(Renderer(), NiColorRGBA(0, 0, 0, 1)));
     Device().Log().Clear();
@@ -353,6 +358,7 @@ TEST_F(DrawFixture, BatchWithoutAShaderDrawsNothing)
     EXPECT_EQ(Renderer().GetBatchEntryCount(), 0u);
     EXPECT_EQ(Renderer().GetBatchShader(), nullptr);
     ASSERT_TRUE(test::EndTestFrame(Renderer()));
+    Renderer().GetDefaultShader()->SetDefaultImplementation(true);
 }
 
 TEST_F(DrawFixture, PrecacheSharesOneLockAndDropsUnkeptArrays)
