@@ -32,7 +32,7 @@ bool CompileShader(const FxEffectData& data, const std::string& profile, const s
     std::string text = BufferText(messages);
     if (messages)
         messages->Release();
-    bool clean = SUCCEEDED(result) && code && text.find_first_not_of(" \t\r\n") == std::string::npos;
+    bool clean = IsCleanCompile(result, code != nullptr, text);
     if (clean) {
         const DWORD* begin = static_cast<const DWORD*>(code->GetBufferPointer());
         tokens.assign(begin, begin + code->GetBufferSize() / sizeof(DWORD));
@@ -48,6 +48,11 @@ bool CompileShader(const FxEffectData& data, const std::string& profile, const s
 }
 
 }  // namespace
+
+bool IsCleanCompile(HRESULT result, bool haveCode, const std::string& messages)
+{
+    return SUCCEEDED(result) && haveCode && messages.find_first_not_of(" \t\r\n") == std::string::npos;
+}
 
 bool CompileEffectText(const char* source, UINT length, const D3DXMACRO* defines, ID3DXInclude* include,
                        DWORD flags, FxEffectData& data, std::string& errors)

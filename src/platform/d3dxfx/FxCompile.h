@@ -16,6 +16,9 @@ namespace fx {
 bool CompileEffectText(const char* source, UINT length, const D3DXMACRO* defines, ID3DXInclude* include,
                        DWORD flags, FxEffectData& data, std::string& errors);
 
+// Whether a shader compile counts as clean: a success code, code, and no messages.
+bool IsCleanCompile(HRESULT result, bool haveCode, const std::string& messages);
+
 // The messages as a D3DX buffer (null-terminated text), or null when there are none or it cannot be made.
 ID3DXBuffer* MakeMessageBuffer(const std::string& messages);
 

@@ -2,6 +2,7 @@
 // values, the preprocessor's defines and includes, passes compiled to shader functions, the typed
 // getters and setters, error messages naming file and line, and the interfaces each form answers.
 #include "platform/d3dxfx/D3DXFxCompiler.h"
+#include "platform/d3dxfx/FxCompile.h"
 
 #include <gtest/gtest.h>
 
@@ -319,6 +320,24 @@ TEST(D3DXFxCompiler, ErrorsInIncludesNameTheIncludedFile)
     EXPECT_NE(Text(errors).find("common.fxh(3): unsupported value ';'"), std::string::npos) << Text(errors);
     if (errors)
         errors->Release();
+}
+
+TEST(D3DXFxCompiler, OnlyASilentSuccessIsACleanCompile)
+{
+    const struct {
+        HRESULT result;
+        bool code;
+        const char* messages;
+        bool clean;
+    } cases[] = {
+        {S_OK, true, "", true},
+        {S_OK, true, " \r\n", true},
+        {S_OK, true, "<anonymous>:3:10: E5017: Aborting due to not yet implemented feature.", false},
+        {S_OK, false, "", false},
+        {E_FAIL, true, "", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fx::IsCleanCompile(c.result, c.code, c.messages), c.clean) << c.messages;
 }
 
 TEST(D3DXFxCompiler, ACompileWithMessagesFailsEvenOnSuccess)
