@@ -249,7 +249,7 @@ bool NiD3DXEffectParser::ReadTextureParameter(ID3DXBaseEffect* effect, D3DXHANDL
     // A name that leaves the data folders is kept unprobed: the texture load refuses it later.
     if (record.m_pcFileName && IsConfinedPath(record.m_pcFileName) && !FileOpensForReading(record.m_pcFileName))
         record.m_pcFileName = nullptr;
-    if (!record.m_pcFileName && !record.m_pcFunctionName && !objectName)
+    if (!record.m_pcMapName && !record.m_pcFileName && !record.m_pcFunctionName && !objectName)
         record.m_pcMapName = "shader";
     if (record.m_pcMapName && strcmp(record.m_pcMapName, "shader") == 0 && record.m_iMapIndex == -1)
         record.m_iMapIndex = static_cast<int32_t>(ms_uiShaderMapCounter++);
