@@ -270,8 +270,11 @@ void NiD3DXEffectParamBinding::ReleaseTexture()
 void NiD3DXEffectParamBinding::Release()
 {
     ReleaseTexture();
+    if (m_bGlobal && !m_kName.IsNull())
+        NiShaderRegistry::ReleaseGlobalConstant(m_kName);
     NiShaderDescriptionBase::ReplaceText(m_pcFileName, nullptr);
     NiShaderDescriptionBase::ReplaceText(m_pcTargetName, nullptr);
+    m_kName = NiSharedString();
 }
 
 void NiD3DXEffectParamBinding::Clear()

@@ -40,7 +40,8 @@ public:
     // Looks the parameter up by name in a (re)compiled effect; false when it has no such parameter.
     bool LinkHandle(ID3DXBaseEffect* effect);
     void ReleaseTexture();  // drops the texture made from the file, if any
-    void Release();         // the texture and the copied names
+    // The texture, a global's registration with the registry, the copied names and the name.
+    void Release();
     void Clear();           // Release, then every field back to its initial value
 
     // The texture map identifier of a map name and index (0 for no name).

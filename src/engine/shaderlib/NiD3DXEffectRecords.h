@@ -75,7 +75,12 @@ struct NiD3DXEffectParamRecord {
     float m_afArrayMin[ARRAY_FLOATS] = {};
     float m_afConversion[ARRAY_FLOATS] = {};
 
-    void Reset() { *this = NiD3DXEffectParamRecord(); }
+    // Back to the defaults, copied from one empty record rather than a 64 KB temporary on the stack.
+    void Reset()
+    {
+        static const NiD3DXEffectParamRecord kEmpty;
+        *this = kEmpty;
+    }
 };
 
 struct NiD3DXEffectTechniqueRecord {

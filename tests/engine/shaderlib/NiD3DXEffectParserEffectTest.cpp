@@ -234,7 +234,8 @@ float2 Pair : GLOBAL = {4, 5};
     ASSERT_TRUE(NiShaderRegistry::GetGlobalConstant(NiSharedString("SunDir"), size, data));
     EXPECT_EQ(size, 12u);
     EXPECT_EQ(static_cast<const float*>(data)[1], 2.0f);
-    EXPECT_TRUE(NiShaderRegistry::ReleaseGlobalConstant(NiSharedString("SunDir")));
+    binding.Release();
+    EXPECT_EQ(NiShaderRegistry::FindByKey(NiSharedString("SunDir")), nullptr) << "the binding's registration is dropped";
 
     EXPECT_EQ(NiD3DXEffectParser::ParseParameter(effect, 1), nullptr) << "StandardsGlobal";
     EXPECT_EQ(NiD3DXEffectParser::ParseParameter(effect, 2), nullptr) << "more than 256 elements";

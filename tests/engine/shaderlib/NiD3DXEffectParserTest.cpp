@@ -219,7 +219,8 @@ TEST(NiD3DXEffectParamBinding, GlobalsRegisterTheirTypeAndSize)
     ASSERT_TRUE(NiShaderRegistry::GetGlobalConstant(name, size, data));
     EXPECT_EQ(size, 12u);
     EXPECT_EQ(static_cast<const float*>(data)[2], 7.0f);
-    EXPECT_TRUE(NiShaderRegistry::ReleaseGlobalConstant(name));
+    binding.Release();
+    EXPECT_EQ(NiShaderRegistry::FindByKey(name), nullptr) << "the binding's registration is dropped";
 }
 
 TEST(NiD3DXEffectParamBinding, TexturesChooseTheirSource)
