@@ -504,15 +504,25 @@ protected:
     }
 
 private:
-    // Whether the handle is the address of a pass or an annotation (not a name to compare).
+    // Whether the handle is the address of one of our records (so not a name to compare).
     bool IsKnownRecord(D3DXHANDLE handle) const
     {
-        if (FindPass(handle))
-            return true;
-        for (const auto& technique : m_pkData->techniques)
-            for (const auto& annotation : technique->annotations)
+        auto inAnnotations = [handle](const std::vector<std::unique_ptr<FxParameter>>& annotations) {
+            for (const auto& annotation : annotations)
                 if (Handle(annotation.get()) == handle)
                     return true;
+            return false;
+        };
+        for (const auto& parameter : m_pkData->parameters)
+            if (Handle(parameter.get()) == handle || inAnnotations(parameter->annotations))
+                return true;
+        for (const auto& technique : m_pkData->techniques) {
+            if (Handle(technique.get()) == handle || inAnnotations(technique->annotations))
+                return true;
+            for (const auto& pass : technique->passes)
+                if (Handle(pass.get()) == handle || inAnnotations(pass->annotations))
+                    return true;
+        }
         return false;
     }
     const std::vector<std::unique_ptr<FxParameter>>* FindAnnotations(D3DXHANDLE object) const

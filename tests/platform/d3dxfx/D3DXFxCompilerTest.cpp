@@ -279,6 +279,10 @@ technique Lit < string shadername = "Lit"; int implementation = 1; >
     EXPECT_NE(second.pVertexShaderFunction, nullptr);
     EXPECT_EQ(second.pPixelShaderFunction, nullptr);
     EXPECT_EQ(effect->GetPass(technique, 2), nullptr);
+    D3DXPARAMETER_DESC notAParameter;
+    EXPECT_EQ(effect->GetParameterDesc(technique, &notAParameter), D3DERR_INVALIDCALL) << "a technique handle";
+    EXPECT_EQ(effect->GetTechniqueDesc(effect->GetParameter(nullptr, 0), &desc), D3DERR_INVALIDCALL)
+        << "a parameter handle";
     D3DXEFFECT_DESC effectDesc;
     ASSERT_EQ(effect->GetDesc(&effectDesc), S_OK);
     EXPECT_EQ(effectDesc.Functions, 2u) << "the two passes share the vertex shader";
