@@ -4,6 +4,7 @@
 #include "engine/main/NiShaderDescriptionBase.h"
 #include "engine/main/NiShaderRegistry.h"
 #include "engine/shaderlib/NiD3DXEffectAttributeList.h"
+#include "engine/system/EnginePath.h"
 
 #include <cstring>
 #include <strings.h>
@@ -38,6 +39,11 @@ bool HasRange(const float* minimum, const float* maximum, uint32_t count)
 NiD3DXEffectParamBinding::~NiD3DXEffectParamBinding()
 {
     Release();
+}
+
+bool NiD3DXEffectParamBinding::IsLoadableFileName(const char* fileName)
+{
+    return fileName && *fileName && IsConfinedPath(fileName);
 }
 
 uint32_t NiD3DXEffectParamBinding::GetTextureMapId(const char* mapName, int32_t mapIndex)

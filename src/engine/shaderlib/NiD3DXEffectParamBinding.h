@@ -44,6 +44,11 @@ public:
     void Release();
     void Clear();           // Release, then every field back to its initial value
 
+    // Whether a texture file named by an effect may be opened: not absolute, no drive, no "..".
+    // The per-draw texture load refuses any other name (no texture, result 16), as texture names
+    // from model files are refused.
+    static bool IsLoadableFileName(const char* fileName);
+
     // The texture map identifier of a map name and index (0 for no name).
     static uint32_t GetTextureMapId(const char* mapName, int32_t mapIndex);
 

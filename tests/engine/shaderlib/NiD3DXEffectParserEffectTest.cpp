@@ -174,6 +174,26 @@ TEST_F(EffectParser, BareTexturesBecomeShaderMaps)
     }
 }
 
+TEST_F(EffectParser, TextureFileNamesLeavingTheDataFoldersAreRefused)
+{
+    ID3DXBaseEffect* effect = Load("texture Up < string name = \"../secret.dds\"; >;\n"
+                                   "texture Rooted < string name = \"C:/windows/x.dds\"; >;\n");
+    ASSERT_NE(effect, nullptr);
+    const char* names[] = {"../secret.dds", "C:/windows/x.dds"};
+    for (uint32_t i = 0; i < 2; ++i) {
+        Record* record = NiD3DXEffectParser::ParseParameter(effect, i);
+        ASSERT_NE(record, nullptr) << i;
+        ASSERT_NE(record->m_pcFileName, nullptr) << "kept unprobed, so that its load is refused";
+        EXPECT_STREQ(record->m_pcFileName, names[i]);
+        NiD3DXEffectParamBinding binding;
+        ASSERT_TRUE(binding.Initialize(*record, nullptr));
+        EXPECT_FALSE(NiD3DXEffectParamBinding::IsLoadableFileName(binding.GetFileName())) << names[i];
+    }
+    EXPECT_TRUE(NiD3DXEffectParamBinding::IsLoadableFileName("Textures\\stone.dds"));
+    EXPECT_FALSE(NiD3DXEffectParamBinding::IsLoadableFileName("\\\\server\\share\\x.dds"));
+    EXPECT_FALSE(NiD3DXEffectParamBinding::IsLoadableFileName(nullptr));
+}
+
 TEST_F(EffectParser, TechniquesReadTheirAnnotationsAndShaderVersions)
 {
     ID3DXBaseEffect* effect = Load(R"(
