@@ -1,0 +1,98 @@
+#pragma once
+// One parameter of an effect file as the engine keeps it: which engine value feeds it every draw (a
+// predefined mapping, a property of a light or texture effect, a texture map, an attribute or a
+// global constant) and the effect's handle for it. Built once from the parser's description; the
+// handle is linked again after each compile of the effect.
+
+#include "engine/main/NiSharedString.h"
+#include "engine/shaderlib/NiD3DXEffectRecords.h"
+
+#include <d3dx9effect.h>
+
+#include <cstdint>
+
+class NiD3DXEffectAttributeList;
+
+class NiD3DXEffectParamBinding {
+public:
+    // Texture map identifiers: the engine's named maps, decals and shader maps (plus their index).
+    static constexpr uint32_t MAP_BASE = 0x200000;
+    static constexpr uint32_t MAP_DARK = 0x300000;
+    static constexpr uint32_t MAP_DETAIL = 0x400000;
+    static constexpr uint32_t MAP_GLOSS = 0x500000;
+    static constexpr uint32_t MAP_GLOW = 0x600000;
+    static constexpr uint32_t MAP_BUMP = 0x700000;
+    static constexpr uint32_t MAP_NORMAL = 0x800000;
+    static constexpr uint32_t MAP_PARALLAX = 0x900000;
+    static constexpr uint32_t MAP_DECAL = 0x1000000;
+    static constexpr uint32_t MAP_SHADER = 0x2000000;
+    static constexpr const char* DEFAULT_TEXTURE_TARGET = "tx_1_0";
+
+    NiD3DXEffectParamBinding() = default;
+    ~NiD3DXEffectParamBinding();  // Release
+    NiD3DXEffectParamBinding(const NiD3DXEffectParamBinding&) = delete;
+    NiD3DXEffectParamBinding& operator=(const NiD3DXEffectParamBinding&) = delete;
+
+    // Takes the description over; attributes go to `attributes`, globals are registered with the
+    // shader registry (a registration that fails is ignored). False for a description the engine
+    // cannot feed (an unknown kind, a texture with neither file, function, object nor map).
+    bool Initialize(const NiD3DXEffectParamRecord& description, NiD3DXEffectAttributeList* attributes);
+    // Looks the parameter up by name in a (re)compiled effect; false when it has no such parameter.
+    bool LinkHandle(ID3DXBaseEffect* effect);
+    void ReleaseTexture();  // drops the texture made from the file, if any
+    // The texture, a global's registration with the registry, the copied names and the name.
+    void Release();
+    void Clear();           // Release, then every field back to its initial value
+
+    // Whether a texture file named by an effect may be opened: not absolute, no drive, no "..".
+    // The per-draw texture load refuses any other name (no texture, result 16), as texture names
+    // from model files are refused.
+    static bool IsLoadableFileName(const char* fileName);
+
+    // The texture map identifier of a map name and index (0 for no name).
+    static uint32_t GetTextureMapId(const char* mapName, int32_t mapIndex);
+
+    D3DXHANDLE GetHandle() const { return m_hHandle; }
+    const NiSharedString& GetName() const { return m_kName; }
+    bool IsGlobal() const { return m_bGlobal; }
+    uint32_t GetPredefinedId() const { return m_uiPredefinedId; }
+    uint32_t GetObjectPropertyId() const { return m_uiObjectPropertyId; }
+    uint32_t GetKind() const { return m_uiKind; }
+    uint32_t GetTextureType() const { return m_uiTextureType; }
+    uint32_t GetElementCount() const { return m_uiElementCount; }
+    uint32_t GetPredefinedElementCount() const { return m_uiPredefinedElementCount; }
+    int32_t GetIndex() const { return m_iIndex; }
+    const char* GetFileName() const { return m_pcFileName; }
+    const char* GetTargetName() const { return m_pcTargetName; }
+    uint32_t GetTextureMapId() const { return m_uiTextureMapId; }
+    IDirect3DBaseTexture9* GetTexture() const { return m_pkTexture; }
+    uint32_t GetMatrixColumns() const { return m_uiColumns; }
+    uint32_t GetMatrixRows() const { return m_uiRows; }
+    uint32_t GetObjectType() const { return m_uiObjectType; }
+    bool IsUsed() const { return m_bUsed; }
+    void SetUsed(bool used) { m_bUsed = used; }
+
+private:
+    bool InitializeTexture(const NiD3DXEffectParamRecord& description, NiD3DXEffectAttributeList* attributes);
+    bool InitializeVector(const NiD3DXEffectParamRecord& description, NiD3DXEffectAttributeList* attributes);
+    bool InitializeArray(const NiD3DXEffectParamRecord& description, NiD3DXEffectAttributeList* attributes);
+
+    D3DXHANDLE m_hHandle = nullptr;
+    NiSharedString m_kName;
+    bool m_bGlobal = false;
+    uint32_t m_uiPredefinedId = 0;
+    uint32_t m_uiObjectPropertyId = 0;
+    uint32_t m_uiKind = NiD3DXEffectParamRecord::KIND_NONE;
+    uint32_t m_uiTextureType = 0;
+    uint32_t m_uiElementCount = 0;
+    uint32_t m_uiPredefinedElementCount = 1;
+    int32_t m_iIndex = 0;
+    char* m_pcFileName = nullptr;
+    char* m_pcTargetName = nullptr;
+    uint32_t m_uiTextureMapId = 0;
+    IDirect3DBaseTexture9* m_pkTexture = nullptr;
+    uint32_t m_uiColumns = 0;
+    uint32_t m_uiRows = 0;
+    uint32_t m_uiObjectType = 0;
+    bool m_bUsed = false;
+};
