@@ -1,5 +1,6 @@
 #include "client/ui/cGridListBox.h"
 
+#include "client/ui/RowListLook.h"
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cSprite.h"
 
@@ -391,31 +392,15 @@ int cGridListBox::GetItemID(const cGridListBoxItem* pItem) const
     return pItem != nullptr && Contains(pItem) ? pItem->m_nID : -1;
 }
 
-// --- look (the list box's bodies) ---
+// --- look ---
 
 void cGridListBox::SetAlpha(float fAlpha)
 {
-    if (m_pBackImg != nullptr)
-        m_pBackImg->SetAlpha(fAlpha);
-    if (m_pScrollBar != nullptr)
-        m_pScrollBar->SetAlpha(fAlpha);
-    for (cGridListBoxItem* pItem : m_kItems)
-        if (pItem->GetItem() != nullptr)
-            pItem->GetItem()->SetAlpha(fAlpha);
+    UI::SetRowListAlpha(fAlpha, m_pBackImg, m_pScrollBar, m_kItems);
 }
 
 void cGridListBox::ResetDevice()
 {
     cWindow::ResetDevice();
-    if (m_pScrollBar != nullptr)
-        m_pScrollBar->ResetDevice();
-    if (m_pBackImg != nullptr)
-        m_pBackImg->ResetDevice();
-    if (m_pSelectImg != nullptr)
-        m_pSelectImg->ResetDevice();
-    if (m_pMouseOverImg != nullptr)
-        m_pMouseOverImg->ResetDevice();
-    for (cGridListBoxItem* pItem : m_kItems)
-        if (pItem->GetItem() != nullptr)
-            pItem->GetItem()->ResetDevice();
+    UI::ResetRowListDevice(m_pScrollBar, m_pBackImg, m_pSelectImg, m_pMouseOverImg, m_kItems);
 }

@@ -1,5 +1,6 @@
 #include "client/ui/cListBox.h"
 
+#include "client/ui/RowListLook.h"
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
@@ -443,27 +444,11 @@ cListBoxItem* cListBox::GetItemFormIndex(int nIndex) const
 
 void cListBox::SetAlpha(float fAlpha)
 {
-    if (m_pBackImg != nullptr)
-        m_pBackImg->SetAlpha(fAlpha);
-    if (m_pScrollBar != nullptr)
-        m_pScrollBar->SetAlpha(fAlpha);
-    for (cListBoxItem* pItem : m_kItems)
-        if (pItem->GetItem() != nullptr)
-            pItem->GetItem()->SetAlpha(fAlpha);
+    UI::SetRowListAlpha(fAlpha, m_pBackImg, m_pScrollBar, m_kItems);
 }
 
 void cListBox::ResetDevice()
 {
     cWindow::ResetDevice();
-    if (m_pScrollBar != nullptr)
-        m_pScrollBar->ResetDevice();
-    if (m_pBackImg != nullptr)
-        m_pBackImg->ResetDevice();
-    if (m_pSelectImg != nullptr)
-        m_pSelectImg->ResetDevice();
-    if (m_pMouseOverImg != nullptr)
-        m_pMouseOverImg->ResetDevice();
-    for (cListBoxItem* pItem : m_kItems)
-        if (pItem->GetItem() != nullptr)
-            pItem->GetItem()->ResetDevice();
+    UI::ResetRowListDevice(m_pScrollBar, m_pBackImg, m_pSelectImg, m_pMouseOverImg, m_kItems);
 }
