@@ -54,14 +54,7 @@ void cGridListBox::Delete()
     m_pSelectedItem = nullptr;
     m_pMouseOverItem = nullptr;
     m_pPressedItem = nullptr;
-    delete m_pScrollBar;
-    m_pScrollBar = nullptr;
-    delete m_pBackImg;
-    m_pBackImg = nullptr;
-    delete m_pSelectImg;
-    m_pSelectImg = nullptr;
-    delete m_pMouseOverImg;
-    m_pMouseOverImg = nullptr;
+    UI::DeleteRowListLook(m_pScrollBar, m_pBackImg, m_pSelectImg, m_pMouseOverImg);
     RemoveAllItem();
 }
 

@@ -163,16 +163,9 @@ int cGridListBox::Update_ForMouse(int x, int y)
         MouseLeave();
         return 0;
     }
-    if (m_pScrollBar != nullptr) {
-        if (g_pCursor != nullptr && g_pCursor->GetWheel() != 0) {
-            m_pScrollBar->MoveCurPos(static_cast<int>(static_cast<float>(g_pCursor->GetWheel()) * 0.01f));
-            g_pCursor->ClearWheel();
-        }
-        if (m_pScrollBar->IsInside({x, y})) {
-            m_pScrollBar->Update_ForMouse();
-            MouseLeave();
-            return 1;
-        }
+    if (m_pScrollBar != nullptr && m_pScrollBar->UpdateForOwner(x, y)) {
+        MouseLeave();
+        return 1;
     }
     const int nState = g_pCursor != nullptr ? g_pCursor->GetButtonState() : CCursor::NONE;
     cGridListBoxItem* pHit = HitTest(ScreenToLocal(x, y));

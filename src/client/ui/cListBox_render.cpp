@@ -120,17 +120,10 @@ int cListBox::Update_ForMouse(int x, int y)
         OnMouseLeave();
         return 0;
     }
-    if (m_pScrollBar != nullptr && g_pCursor != nullptr) {
-        // The wheel scrolls from anywhere over the list, not only over the bar.
-        if (const int nWheel = g_pCursor->GetWheel(); nWheel != 0) {
-            m_pScrollBar->MoveCurPos(static_cast<int>(static_cast<float>(nWheel) * 0.01f));
-            g_pCursor->ClearWheel();
-        }
-        if (m_pScrollBar->IsInside({x, y})) {
-            m_pScrollBar->Update_ForMouse();
-            OnMouseLeave();
-            return 1;
-        }
+    // The wheel scrolls from anywhere over the list, not only over the bar.
+    if (m_pScrollBar != nullptr && g_pCursor != nullptr && m_pScrollBar->UpdateForOwner(x, y)) {
+        OnMouseLeave();
+        return 1;
     }
     const int nState = g_pCursor != nullptr ? g_pCursor->GetButtonState() : CCursor::NONE;
     cListBoxItem* pHit = HitTest(ScreenToLocal(x, y));

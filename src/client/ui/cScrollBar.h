@@ -35,6 +35,9 @@ public:
     // --- its own ---
     // 1 when the bar used the mouse this frame, else 0. Called by the owner every frame.
     virtual int Update_ForMouse();
+    // For the control the bar scrolls: the wheel turned anywhere over that control scrolls the bar, and a
+    // point on the bar is the bar's. True when the bar took the point (the control then leaves its rows).
+    bool UpdateForOwner(int x, int y);
 
     // --- building ---
     // The wheel rectangle is given in the parent's frame (like x and y) and kept relative to the bar.

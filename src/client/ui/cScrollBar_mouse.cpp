@@ -115,3 +115,15 @@ int cScrollBar::UpdateButtons()
         SetPosClamped(m_nCurPos + nRows);
     return 1;
 }
+
+bool cScrollBar::UpdateForOwner(int x, int y)
+{
+    if (g_pCursor != nullptr && g_pCursor->GetWheel() != 0) {
+        MoveCurPos(static_cast<int>(static_cast<float>(g_pCursor->GetWheel()) * 0.01f));
+        g_pCursor->ClearWheel();
+    }
+    if (!IsInside({x, y}))
+        return false;
+    Update_ForMouse();
+    return true;
+}
