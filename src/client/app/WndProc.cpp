@@ -1,5 +1,7 @@
 #include "client/app/WndProc.h"
 
+#include "client/app/CEngine.h"
+#include "client/app/CInput.h"
 #include "client/app/CWin32App.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
@@ -33,9 +35,12 @@ LRESULT CALLBACK WndProc(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam)
         PostQuitMessage(0);
         break;
     case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_ACTIVE || LOWORD(wParam) == WA_CLICKACTIVE)
+        if (LOWORD(wParam) == WA_ACTIVE || LOWORD(wParam) == WA_CLICKACTIVE) {
             g_bAppActive = 1;
-        else if (LOWORD(wParam) == WA_INACTIVE)
+            // Devices lost while the window was inactive are taken back now.
+            if (g_pEngine != nullptr && g_pEngine->GetInput() != nullptr)
+                g_pEngine->GetInput()->Update();
+        } else if (LOWORD(wParam) == WA_INACTIVE)
             g_bAppActive = 0;
         break;
     case WM_SYSCOMMAND:
