@@ -246,10 +246,16 @@ TEST_F(EngineDeviceTest, ResetDeviceReportsTheRendererStatusAndFramesDrawAfterIt
     kEngine.SetRememberedSize(11, 22);
 
     // 4 samples are offered by this display; 2 are not, and the renderer then drops the multisampling.
+    // Before each reset the facade lets its debug font go (once), after it the fonts are made again.
     for (uint32_t uAntiAlias : {0x30000u, 0x10000u}) {
         SCOPED_TRACE(uAntiAlias);
+        app_test::RecordingFont kFont;
+        kEngine.ReplaceDebugFont(&kFont);
         m_pResist->m_Global.nAntiAlias = uAntiAlias;
         EXPECT_EQ(2, kEngine.ResetDevice());
+        EXPECT_EQ(1u, kFont.Refs()) << "released once, before the reset";
+        EXPECT_NE(nullptr, kEngine.GetDebugFont());
+        EXPECT_NE(static_cast<ID3DXFont*>(&kFont), kEngine.GetDebugFont()) << "a new font after it";
         EXPECT_EQ(0xFFFFFF, DrawFrame());
     }
     int nWidth = 0;
@@ -270,6 +276,51 @@ TEST_F(EngineDeviceTest, ResetDeviceReportsTheRendererStatusAndFramesDrawAfterIt
     EXPECT_EQ(0, kEngine.GetDeviceStatus());
     EXPECT_FALSE(kEngine.BeginFrame()) << "no frame after a failed reset";
     pDevice->Script().ClearResult("Reset");
+}
+
+TEST_F(EngineDeviceTest, SwitchingToWindowedPlacesTheWindowAtTheSavedCorner)
+{
+    ASSERT_TRUE(CreateEngine()) << NiDX9Renderer::GetLastErrorString();
+    sGLOBAL_OPTION& kGlobal = m_pResist->m_Global;
+    kGlobal.bFullScreen = 1;
+    kGlobal.nWindowX = 30;
+    kGlobal.nWindowY = 40;
+    kGlobal.nScreenWidth = 800;
+    kGlobal.nScreenHeight = 600;
+    g_nScreenWidth = 1024;
+    g_nScreenHeight = 768;
+    EXPECT_EQ(2, g_pEngine->ChangeScreenMode(false, false));
+    EXPECT_EQ(0u, kGlobal.bFullScreen);
+    RECT kOuter{};
+    GetWindowRect(Window(), &kOuter);
+    EXPECT_EQ(30, kOuter.left);
+    EXPECT_EQ(40, kOuter.top);
+    RECT kClient{};
+    GetClientRect(Window(), &kClient);
+    EXPECT_EQ(kClient.right, g_nScreenWidth) << "the screen size is the client size that results";
+    EXPECT_EQ(kClient.bottom, g_nScreenHeight);
+    int nWidth = 0;
+    int nHeight = 0;
+    g_pEngine->GetRememberedSize(nWidth, nHeight);
+    EXPECT_EQ(1024, nWidth) << "the size before the change";
+    EXPECT_EQ(768, nHeight);
+}
+
+TEST_F(EngineDeviceTest, FullScreenSetsTheDesktopModeThroughDirectDrawAndWindowedGivesItBack)
+{
+    ASSERT_TRUE(CreateEngine()) << NiDX9Renderer::GetLastErrorString();
+    EXPECT_EQ(2, g_pEngine->SetDisplayMode(true, 1024, 768));
+    const bool bMade = g_pDirectDraw != nullptr;
+    DEVMODEW kMode{};
+    kMode.dmSize = sizeof(kMode);
+    EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &kMode);
+    EXPECT_EQ(2, g_pEngine->SetDisplayMode(false, 1024, 768));
+    EXPECT_EQ(nullptr, g_pDirectDraw) << "windowed releases DirectDraw";
+    if (!bMade)
+        GTEST_SKIP() << "DirectDraw cannot be created on this display";
+    if (kMode.dmPelsWidth != 1024 || kMode.dmPelsHeight != 768 || kMode.dmBitsPerPel != 32)
+        GTEST_SKIP() << "this Wine refuses the 1024 x 768 x 32 desktop mode (it shows " << kMode.dmPelsWidth << " x "
+                     << kMode.dmPelsHeight << " x " << kMode.dmBitsPerPel << ")";
 }
 
 } // namespace

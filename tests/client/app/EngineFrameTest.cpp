@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <d3dx9.h>
-
 #include <string>
 #include <vector>
 
@@ -48,54 +46,6 @@ TEST(CEngineTime, FramesCloserThanTheTimersPeriodKeepTheGameClock)
     CEngine::SetClock(pfnPrevious);
 }
 
-// An ID3DXFont that writes down what it is asked to draw.
-class RecordingFont final : public ID3DXFont
-{
-public:
-    struct Call
-    {
-        std::wstring strText;
-        RECT kRect;
-        DWORD dwFormat;
-        D3DCOLOR uColor;
-    };
-    std::vector<Call> kCalls;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** ppOut) override
-    {
-        *ppOut = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_uRefs; }
-    ULONG STDMETHODCALLTYPE Release() override { return --m_uRefs; } // lives on the test's stack
-    ULONG Refs() const { return m_uRefs; }
-    HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice9**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetDescA(D3DXFONT_DESCA*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetDescW(D3DXFONT_DESCW*) override { return E_NOTIMPL; }
-    WINBOOL STDMETHODCALLTYPE GetTextMetricsA(TEXTMETRICA*) override { return FALSE; }
-    WINBOOL STDMETHODCALLTYPE GetTextMetricsW(TEXTMETRICW*) override { return FALSE; }
-    HDC STDMETHODCALLTYPE GetDC() override { return nullptr; }
-    HRESULT STDMETHODCALLTYPE GetGlyphData(UINT, IDirect3DTexture9**, RECT*, POINT*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE PreloadCharacters(UINT, UINT) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE PreloadGlyphs(UINT, UINT) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE PreloadTextA(const char*, INT) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE PreloadTextW(const WCHAR*, INT) override { return E_NOTIMPL; }
-    INT STDMETHODCALLTYPE DrawTextA(ID3DXSprite*, const char*, INT, RECT*, DWORD, D3DCOLOR) override { return 0; }
-    INT STDMETHODCALLTYPE DrawTextW(ID3DXSprite* pSprite, const WCHAR* pcText, INT nCount, RECT* pRect, DWORD dwFormat,
-                                    D3DCOLOR uColor) override
-    {
-        EXPECT_EQ(nullptr, pSprite);
-        EXPECT_EQ(-1, nCount) << "the whole text";
-        kCalls.push_back({pcText, *pRect, dwFormat, uColor});
-        return 1;
-    }
-    HRESULT STDMETHODCALLTYPE OnLostDevice() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnResetDevice() override { return S_OK; }
-
-private:
-    ULONG m_uRefs = 1;
-};
-
 bool SameRect(const RECT& a, const RECT& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -103,7 +53,7 @@ bool SameRect(const RECT& a, const RECT& b)
 
 TEST(CEngineText, TheFontGetsTheRectanglesFlagsAndShadowColours)
 {
-    RecordingFont kFont;
+    app_test::RecordingFont kFont;
     {
         CEngine kEngine;
         kEngine.ReplaceDebugFont(&kFont);

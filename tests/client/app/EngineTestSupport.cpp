@@ -121,6 +121,8 @@ void EngineTest::TearDown()
     m_pResist.reset();
     m_pConfig.reset();
     g_bFirstStart = m_bFirstStart;
+    g_nScreenWidth = 1024;
+    g_nScreenHeight = 768;
     CEngine::ShutdownEngine();
     m_pCurrent.reset();
     m_pFolder.reset();
