@@ -132,6 +132,17 @@ TEST_F(EngineDeviceTest, OnTheTestDisplayItMakesTheDeviceAndAFrameClearsToWhite)
     ASSERT_TRUE(kEngine.EndFrame());
     EXPECT_FALSE(kEngine.EndFrame()) << "waiting for display";
     ASSERT_TRUE(kEngine.DisplayFrame());
+
+    // The interface ends the render target it finds open before it draws its containers.
+    ASSERT_TRUE(kEngine.BeginFrame());
+    ASSERT_TRUE(kEngine.BeginRenderTarget(CEngine::kClearAll));
+    kEngine.SetNullRenderTarget();
+    EXPECT_FALSE(g_GameRenderer->IsRenderTargetGroupActive());
+    kEngine.SetNullRenderTarget(); // none open: nothing happens
+    EXPECT_TRUE(kEngine.BeginDefaultRenderTarget(CEngine::kClearAll)) << "the next target opens as usual";
+    EXPECT_TRUE(kEngine.EndRenderTarget());
+    EXPECT_TRUE(kEngine.EndFrame());
+    EXPECT_TRUE(kEngine.DisplayFrame());
 }
 
 TEST_F(EngineDeviceTest, DesktopFormatsChooseTheFrameBufferFormatOrAreRefused)
