@@ -169,3 +169,12 @@ TEST_F(PartLoadTest, EventActorsGoBackToTheirOwnLists)
     EXPECT_EQ(CsC_PartObjectPool().Size(), 0u);
     EXPECT_EQ(CsC_AvObjectPool().Size(), 0u);
 }
+
+TEST_F(PartLoadTest, TheLoaderMakesAndEndsTheSceneHolder)
+{
+    ASSERT_NE(g_pEventSceneMng, nullptr);
+    EXPECT_EQ(g_pEventSceneMng->m_nSceneState, 0);
+    CsC_DestroyLoadMng();
+    EXPECT_EQ(g_pEventSceneMng, nullptr);
+    CsC_CreateLoadMng();
+}

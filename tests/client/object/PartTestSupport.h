@@ -58,9 +58,7 @@ RecordedRequest RecordOf(const sTCUnit& kUnit);
 
 template <class Base> class RecordingParts : public Base {
 public:
-    int32_t GetServerTime() override { return nServerTime; }
     std::vector<RecordedRequest> kRequests;
-    int32_t nServerTime = 0;
 
 protected:
     void QueueRequest(sTCUnit* pUnit) override
@@ -69,6 +67,10 @@ protected:
         sTCUnit::Release(pUnit);
     }
 };
-using RecordingPartObject = RecordingParts<CsC_PartObject>;
+class RecordingPartObject : public RecordingParts<CsC_PartObject> {
+public:
+    int32_t GetServerTime() override { return nServerTime; }
+    int32_t nServerTime = 0;
+};
 
 } // namespace object_test
