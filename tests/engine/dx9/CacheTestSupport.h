@@ -36,7 +36,8 @@ public:
     uint32_t m_uiCompiles = 0;
 };
 
-// A uniform as the program writer makes them; the three further values are 1, 2, 3.
+// A uniform as the program writer makes them: semantic "WorldViewProj", label "World", default
+// "(0.0)", count 1 and the three further values 2, 3, 4.
 NiMaterialResourcePtr MakeUniform(const char* type, const char* variable);
 
 // The compiled code of an HLSL text (entry point "Main"); empty when it did not compile cleanly.
@@ -55,7 +56,7 @@ public:
     CacheFileBuilder& Bytes(const std::vector<unsigned char>& bytes);
     CacheFileBuilder& EndEntry();  // marks an entry boundary
 
-    // A whole program entry with the uniforms (type "float4x4", the variable, the further values 1, 2, 3).
+    // A whole program entry with uniforms as MakeUniform makes them (type "float4x4") for the variables.
     CacheFileBuilder& Program(uint32_t stamp, const char* name, const char* className,
                               const std::vector<unsigned char>& code, const std::vector<std::string>& variables);
     CacheFileBuilder& Failure(uint32_t stamp, const char* name);

@@ -126,6 +126,23 @@ TEST_F(ProgramCacheFixture, FirstRunCompilesAndWritesTheFileAFreshCacheLoadsWith
     EXPECT_EQ(m_kCounter.m_uiCompiles, 3u) << "a locked cache never compiles";
 }
 
+TEST_F(ProgramCacheFixture, SourcesAreWrittenUnderTheMaterialAndAFailedCompileEmptiesTheUniforms)
+{
+    NiPointer<Cache> cache = new Cache(kStamp, m_temp.Narrow().c_str(), Cache::KIND_PIXEL, "ps_2_0", kMaterial,
+                                       false, true, false, false);
+    NiGPUProgramCache::UniformList uniforms;
+    uniforms.Add(test::MakeUniform("float4", "Color"));
+    ASSERT_NE(cache->GenerateProgram("Lit", kPixel, uniforms), nullptr);
+    const std::string source = test::ReadFileBytes(m_temp / kMaterial / "Lit-P.hlsl");
+    EXPECT_EQ(source, "#line 2 \"" + cache->GetSourceFileName("Lit") + "\"\n" + kPixel);
+    EXPECT_EQ(cache->GetSourceFileName("Lit"), m_temp.Narrow() + "\\TestMaterial\\Lit-P.hlsl");
+
+    uniforms.Add(test::MakeUniform("float4", "Color"));
+    EXPECT_EQ(cache->GenerateProgram("Broken", "float4 Main() : COLOR { return missing; }\n", uniforms), nullptr);
+    EXPECT_EQ(uniforms.GetCount(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(CacheFile("ps_2_0"))) << "nothing is written without write-immediately";
+}
+
 TEST_F(ProgramCacheFixture, AFileOfVersionFiveIsReplacedByTheHeaderAndTheCachesEntries)
 {
     CacheFileBuilder old("ps_2_0", 5);
@@ -288,6 +305,24 @@ TEST_F(ProgramCacheFixture, AFileCutAnywhereButBetweenEntriesFailsTheLoad)
             EXPECT_EQ(cache->GetFailedProgramCount(), 0u) << "cut at " << size;
         }
     }
+}
+
+TEST_F(ProgramCacheFixture, ARelativeDirectoryIsMadeAbsoluteAndAnotherDirectoryEmptiesTheCache)
+{
+    WriteCacheFile("ps_2_0", CacheFileBuilder("ps_2_0").Failure(kStamp, "X").Str());
+    NiPointer<Cache> cache = MakeCache(Cache::KIND_PIXEL, false, true);
+    ASSERT_TRUE(cache->IsLoaded());
+    ASSERT_EQ(cache->GetFailedProgramCount(), 1u);
+
+    test::ScopedCurrentDirectory current(m_temp.Path());
+    cache->SetWorkingDirectory("sub");
+    EXPECT_EQ(cache->GetFailedProgramCount(), 0u);
+    EXPECT_FALSE(cache->IsLoaded());
+    const std::filesystem::path directory(cache->GetWorkingDirectory());
+    EXPECT_TRUE(std::filesystem::equivalent(m_temp.Path(), directory.parent_path())) << directory;
+    EXPECT_EQ(directory.filename(), "sub");
+    EXPECT_EQ(std::string(cache->GetCachePath()),
+              std::string(cache->GetWorkingDirectory()) + "\\TestMaterial_ps_2_0_DX9.cache");
 }
 
 TEST_F(ProgramCacheFixture, AHeaderOfAnotherPlatformLanguageOrProfileIsNotLoaded)
