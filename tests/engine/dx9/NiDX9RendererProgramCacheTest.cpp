@@ -1,6 +1,7 @@
 // Renderer start-up and the engine's standard material: with no shader requirement above the
 // device's versions it gets a vertex and a pixel program cache for the device's profiles; with one,
 // the renderer's own default material takes its place and it gets none.
+#include "CacheTestSupport.h"
 #include "RendererTestSupport.h"
 
 #include "engine/dx9/NiDX9GPUProgramCache.h"
@@ -14,6 +15,7 @@
 
 #include <d3dx9.h>
 
+#include <filesystem>
 #include <string>
 
 using test::RealRenderer;
@@ -84,6 +86,38 @@ TEST_F(StandardMaterialStartup, TheInitialStandardMaterialGetsACacheOfEachKindFo
         EXPECT_FALSE(cache->IsLoaded()) << "no cache file yet";
     }
     EXPECT_EQ(material->GetCacheForProgramType(NiGPUProgram::PROGRAM_GEOMETRY), nullptr);
+}
+
+TEST_F(StandardMaterialStartup, ASecondRendererLoadsWhatTheFirstCompiledWithoutCompiling)
+{
+    constexpr char kSource[] = "float4 Color;\nfloat4 Main() : COLOR { return Color; }\n";
+    std::string pixelProfile;
+    {
+        RealRenderer first;
+        ASSERT_TRUE(first.IsValid()) << first.Error();
+        auto* material = static_cast<NiStandardMaterial*>(first.Renderer()->GetInitialDefaultMaterial());
+        NiGPUProgramCache* cache = material->GetCacheForProgramType(NiGPUProgram::PROGRAM_PIXEL);
+        ASSERT_NE(cache, nullptr);
+        pixelProfile = cache->GetShaderProfile().CStr();
+        NiGPUProgramCache::UniformList uniforms;
+        uniforms.Add(test::MakeUniform("float4", "Color"));
+        ASSERT_NE(cache->GenerateProgram("Flat", kSource, uniforms), nullptr);
+    }
+    EXPECT_TRUE(std::filesystem::exists(m_temp / ("NiStandardMaterial_" + pixelProfile + "_DX9.cache")));
+    EXPECT_TRUE(std::filesystem::exists(m_temp / "NiStandardMaterial" / "Flat-P.hlsl")) << "the source is kept";
+
+    test::CountingHlslCreator counter;
+    RealRenderer second;
+    ASSERT_TRUE(second.IsValid()) << second.Error();
+    auto* material = static_cast<NiStandardMaterial*>(second.Renderer()->GetInitialDefaultMaterial());
+    NiGPUProgramCache* cache = material->GetCacheForProgramType(NiGPUProgram::PROGRAM_PIXEL);
+    ASSERT_NE(cache, nullptr);
+    EXPECT_TRUE(cache->IsLoaded());
+    NiGPUProgramCache::UniformList uniforms;
+    bool failed = false;
+    EXPECT_NE(cache->FindCachedProgram("Flat", uniforms, failed), nullptr);
+    EXPECT_EQ(uniforms.GetCount(), 1u);
+    EXPECT_EQ(counter.m_uiCompiles, 0u);
 }
 
 TEST_F(StandardMaterialStartup, ARequirementAboveTheDeviceLeavesTheStandardMaterialWithoutCaches)
