@@ -1,7 +1,7 @@
 #pragma once
-// Helpers of the program-cache tests and benchmark-like checks: a creator for ".hlsl" files that
-// counts compiles and hands them to the library's HLSL creator, installed while it lives; program
-// cache files built byte by byte; uniforms.
+// Helpers of the program-cache tests: a creator for ".hlsl" files that counts compiles and hands
+// them to the library's HLSL creator, installed while it lives; program cache files built byte by
+// byte; uniforms.
 
 #include "support/ByteWriter.h"
 
