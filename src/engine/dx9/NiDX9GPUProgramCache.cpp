@@ -75,7 +75,10 @@ std::string NiDX9GPUProgramCache::GetSourceFileName(const char* programName) con
 
 NiGPUProgramPtr NiDX9GPUProgramCache::GenerateProgram(const char* name, const char* source, UniformList& uniforms)
 {
-    if (IsLocked() || !name || !source) {
+    if (IsLocked()) {
+        return nullptr;
+    }
+    if (!name || !source) {
         uniforms.Clear();
         return nullptr;
     }
