@@ -153,6 +153,15 @@ TEST_F(FragmentShaderFixture, SamplerSemanticsBindTheObjectsTexturesAtDrawTime)
     EXPECT_TRUE(shader->AddPassSampler(0, sampler, NiSharedString("Base"), 0));
     EXPECT_TRUE(shader->AddPassSampler(0, sampler, NiSharedString("Dark"), 0));
     EXPECT_EQ(sampler, 1u) << "the pass's stage count - 1";
+
+    // A pass with no free stage position refuses the sampler.
+    const uint32_t blendStages = NiD3DShaderPass::GetMaxTextureBlendStages();
+    const uint32_t textures = NiD3DShaderPass::GetMaxSimultaneousTextures();
+    const uint32_t samplers = NiD3DShaderPass::GetMaxSamplers();
+    NiD3DShaderPass::SetDeviceLimits(blendStages, textures, 2);
+    EXPECT_FALSE(shader->AddPassSampler(0, sampler, NiSharedString("Detail"), 0));
+    EXPECT_EQ(shader->GetPass(0)->GetStageCount(), 2u);
+    NiD3DShaderPass::SetDeviceLimits(blendStages, textures, samplers);
 }
 
 TEST_F(FragmentShaderFixture, PassBlendingOverridesOnlyWhatItIsAskedTo)
