@@ -223,6 +223,8 @@ bool NiD3DXEffectParamBinding::InitializeArray(const Record& description, NiD3DX
 {
     uint32_t count = description.m_uiElementCount;
     m_uiElementCount = count;
+    m_uiRows = description.m_uiRows;  // the element's shape, for packing values per draw
+    m_uiColumns = description.m_uiColumns;
     uint32_t elementType = Attribute::ATTRIB_TYPE_POINT4;
     uint32_t elementSize = 16;
     uint32_t floats = 4;
