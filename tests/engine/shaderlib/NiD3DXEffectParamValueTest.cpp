@@ -2,8 +2,10 @@
 // the renderer's device, parameters parsed and bound as the effect library does, values set for one
 // object with a known world, view and projection and read back from the effect.
 #include "engine/dx9/CsGBDX9Renderer.h"
+#include "engine/dx9/NiDX9TexturePreparer.h"
 #include "engine/dx9/NiTransformToD3DMatrix.h"
 #include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiAmbientLight.h"
 #include "engine/main/NiBound.h"
 #include "engine/main/NiDynamicEffectState.h"
 #include "engine/main/NiFloatExtraData.h"
@@ -11,11 +13,16 @@
 #include "engine/main/NiFogProperty.h"
 #include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiNode.h"
+#include "engine/main/NiPixelData.h"
+#include "engine/main/NiPointLight.h"
 #include "engine/main/NiPropertyState.h"
 #include "engine/main/NiShaderRegistry.h"
 #include "engine/main/NiShaderTaylorTable.h"
 #include "engine/main/NiSkinData.h"
 #include "engine/main/NiSkinInstance.h"
+#include "engine/main/NiSourceTexture.h"
+#include "engine/main/NiTextureEffect.h"
+#include "engine/main/NiTextureTransform.h"
 #include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
@@ -24,6 +31,8 @@
 #include "engine/shaderlib/NiD3DXEffectParser.h"
 #include "engine/system/NiMemObject.h"
 #include "platform/d3dxfx/D3DXFxCompiler.h"
+#include "support/ImageFileWriters.h"
+#include "support/TempDir.h"
 #include "support/TestWindow.h"
 #include "support/engine/ShaderReportRecorder.h"
 
@@ -162,10 +171,11 @@ protected:
 
     IDirect3DDevice9* Device() const { return m_spRenderer->GetD3DDevice(); }
     uint32_t Set(BoundEffect& effect, const char* name, NiGeometry* geometry,
-                 const NiSkinInstance* skin = nullptr, const NiSkinPartition::Partition* partition = nullptr)
+                 const NiSkinInstance* skin = nullptr, const NiSkinPartition::Partition* partition = nullptr,
+                 bool vertexShader = true)
     {
         return effect[name].SetValue(effect.Effect(), geometry, skin, partition, nullptr, &m_kState, &m_kEffects,
-                                     m_kWorld, m_kBound, 0, true);
+                                     m_kWorld, m_kBound, 0, vertexShader);
     }
 
     test::ShaderReportRecorder m_kReports;
@@ -334,12 +344,165 @@ float4 Size : TexSizeBase = {7, 7, 7, 7};
     ExpectVector(effect.Vector("Size"), 0, 0, 0, 0, "no base map");
 }
 
-TEST_F(EffectParamValue, AMissingLightGivesItsDefaults)
+TEST_F(EffectParamValue, LightValues)
 {
-    BoundEffect effect(Device(), "float4 LightPos : Position < string Object = \"PointLight\"; > = {5, 5, 5, 5};\n");
+    BoundEffect effect(Device(), "float4 LightPos : Position < string Object = \"PointLight\"; > = {5, 5, 5, 5};\n"
+                                 "float4 Ambient : AmbientLight;\n");
     ASSERT_NE(effect.Effect(), nullptr);
     EXPECT_EQ(Set(effect, "LightPos", m_spShape), Binding::RESULT_EFFECT_MISSING);
     ExpectVector(effect.Vector("LightPos"), 0, 0, 0, 1, "the default position");
+    EXPECT_EQ(Set(effect, "Ambient", m_spShape), Binding::RESULT_SET);
+    ExpectVector(effect.Vector("Ambient"), 0, 0, 0, 1, "no ambient light");
+
+    NiPointer<NiPointLight> point = new NiPointLight();
+    NiTransform at;
+    at.m_Translate = NiPoint3(7, 8, 9);
+    point->SetLocalTransform(at);
+    point->Update(0.0f);
+    NiPointer<NiAmbientLight> ambient[2] = {new NiAmbientLight(), new NiAmbientLight()};
+    ambient[0]->SetAmbientColor(NiColor(0.5f, 0.25f, 1.0f));
+    ambient[0]->SetDimmer(0.5f);
+    ambient[1]->SetAmbientColor(NiColor(0.125f, 0.25f, 0.0f));
+    m_kEffects.AddEffect(point);
+    m_kEffects.AddEffect(ambient[0]);
+    m_kEffects.AddEffect(ambient[1]);
+    EXPECT_EQ(Set(effect, "LightPos", m_spShape), Binding::RESULT_SET);
+    ExpectVector(effect.Vector("LightPos"), 7, 8, 9, 1, "the light's world position");
+    EXPECT_EQ(Set(effect, "Ambient", m_spShape), Binding::RESULT_SET);
+    ExpectVector(effect.Vector("Ambient"), 0.375f, 0.375f, 0.5f, 1, "dimmed ambient colours summed");
+}
+
+TEST_F(EffectParamValue, TextureTransformsFollowTheProgramKind)
+{
+    BoundEffect effect(Device(), "float4x4 T : TexTransformBase;\nfloat4x4 InvT : InvTexTransformBase;\n");
+    ASSERT_NE(effect.Effect(), nullptr);
+    NiPointer<NiTexturingProperty> texturing = new NiTexturingProperty();
+    m_kState.SetProperty(texturing);
+    EXPECT_EQ(Set(effect, "T", m_spShape), Binding::RESULT_SET);
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    ExpectMatrix(effect.Matrix("T"), identity, "no base map");
+
+    auto* transform = new NiTextureTransform(NiPoint2(0.25f, 0.5f), 0.0f, NiPoint2(2.0f, 1.0f), NiPoint2(0.5f, 0.5f),
+                                             NiTextureTransform::METHOD_CENTERED);
+    const NiMat3& m = transform->GetMatrix();
+    NiSourceTexturePtr image = NiSourceTexture::CreateFromPixelData(new NiPixelData(4, 2, NiPixelFormat::RGBA32));
+    texturing->SetBaseMap(new NiTexturingProperty::Map(image, 0, NiTexturingProperty::WRAP_S_WRAP_T,
+                                                       NiTexturingProperty::FILTER_BILERP, transform));
+    for (bool vertexShader : {true, false}) {
+        EXPECT_EQ(Set(effect, "T", m_spShape, nullptr, nullptr, vertexShader), Binding::RESULT_SET);
+        EXPECT_EQ(Set(effect, "InvT", m_spShape, nullptr, nullptr, vertexShader), Binding::RESULT_SET);
+        D3DXMATRIX expected = identity;
+        expected._11 = m.GetEntry(0, 0);
+        expected._12 = m.GetEntry(1, 0);
+        expected._21 = m.GetEntry(0, 1);
+        expected._22 = m.GetEntry(1, 1);
+        // Shaders read (u, v, 0, 1): the translation in the fourth row; fixed function (u, v, 1): the third.
+        float* translation = vertexShader ? &expected._41 : &expected._31;
+        translation[0] = m.GetEntry(0, 2);
+        translation[1] = m.GetEntry(1, 2);
+        ExpectMatrix(effect.Matrix("T"), expected, vertexShader ? "vertex shader" : "fixed function");
+        D3DXMATRIX product;
+        const D3DXMATRIX plain = effect.Matrix("T");
+        const D3DXMATRIX inverse = effect.Matrix("InvT");
+        D3DXMatrixMultiply(&product, &plain, &inverse);
+        ExpectMatrix(product, identity, "the inverse member");
+    }
+}
+
+TEST_F(EffectParamValue, TexturesOfTheObjectAndOfEffects)
+{
+    BoundEffect effect(Device(), "texture Base < string NTM = \"base\"; >;\n"
+                                 "texture Env < string Object = \"EnvironmentMap\"; >;\n"
+                                 "texture Spot < string Object = \"SpotLight\"; string NTM = \"base\"; >;\n");
+    ASSERT_NE(effect.Effect(), nullptr);
+    NiPointer<NiTexturingProperty> texturing = new NiTexturingProperty();
+    m_kState.SetProperty(texturing);
+    EXPECT_EQ(Set(effect, "Base", m_spShape), Binding::RESULT_NO_VALUE) << "no base map";
+    EXPECT_EQ(Set(effect, "Env", m_spShape), Binding::RESULT_NO_VALUE) << "no environment map, no texture map";
+
+    NiSourceTexturePtr image = NiSourceTexture::CreateFromPixelData(new NiPixelData(4, 2, NiPixelFormat::RGBA32));
+    texturing->SetBaseMap(new NiTexturingProperty::Map(image, 0));
+    NiPointer<NiTextureEffect> environment = new NiTextureEffect();
+    environment->SetTextureType(NiDynamicEffect::ENVIRONMENT_MAP);
+    NiSourceTexturePtr sky = NiSourceTexture::CreateFromPixelData(new NiPixelData(8, 8, NiPixelFormat::RGBA32));
+    environment->SetEffectTexture(sky);
+    m_kEffects.AddEffect(environment);
+    for (const char* name : {"Base", "Env"})
+        EXPECT_EQ(Set(effect, name, m_spShape), Binding::RESULT_SET) << name;
+    // An object texture names no map; a light's shadow maps carry no texture in this program.
+    EXPECT_EQ(Set(effect, "Spot", m_spShape), Binding::RESULT_NO_VALUE);
+    auto textureOf = [&](const char* name) {
+        IDirect3DBaseTexture9* texture = nullptr;
+        EXPECT_EQ(effect.Effect()->GetTexture(name, &texture), S_OK);
+        if (texture)
+            texture->Release();  // the effect still holds one
+        return texture;
+    };
+    auto prepared = [&](NiTexture* texture) {
+        bool changed = false, mipmapped = false, nonPowerOfTwo = false;
+        return m_spRenderer->GetTexturePreparer()->PrepareForRendering(texture, changed, mipmapped, nonPowerOfTwo);
+    };
+    ASSERT_NE(prepared(image), nullptr);
+    EXPECT_EQ(textureOf("Base"), prepared(image));
+    EXPECT_EQ(textureOf("Env"), prepared(sky));
+    EXPECT_NE(prepared(image), prepared(sky));
+}
+
+TEST_F(EffectParamValue, FileTexturesAreMadeOnceFromRelativeNames)
+{
+    test::TempDir folder;
+    test::BmpFile bmp;
+    bmp.width = 2;
+    bmp.height = 2;
+    bmp.pixels.assign(16, 0x80);  // two rows of two 24-bit pixels, each padded to four bytes
+    const std::vector<uint8_t> bytes = bmp.Bytes();
+    folder.WriteFile("Data/stone.bmp", bytes.data(), bytes.size());
+    test::ScopedCurrentDirectory inFolder(folder.Path());
+
+    BoundEffect effect(Device(), "texture Stone < string name = \"Data/stone.bmp\"; >;\n"
+                                 "texture Cube < string name = \"Data/stone.bmp\"; string type = \"sphere\"; >;\n");
+    ASSERT_NE(effect.Effect(), nullptr);
+    Binding& stone = effect["Stone"];
+    EXPECT_EQ(Set(effect, "Stone", m_spShape), Binding::RESULT_SET);
+    IDirect3DBaseTexture9* made = stone.GetTexture();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetType(), D3DRTYPE_TEXTURE);
+    EXPECT_EQ(Set(effect, "Stone", m_spShape), Binding::RESULT_SET);
+    EXPECT_EQ(stone.GetTexture(), made) << "made once";
+    stone.ReleaseTexture();
+    EXPECT_EQ(stone.GetTexture(), nullptr);
+    EXPECT_EQ(Set(effect, "Stone", m_spShape), Binding::RESULT_SET) << "made again after a release";
+    EXPECT_NE(stone.GetTexture(), nullptr);
+    EXPECT_EQ(Set(effect, "Cube", m_spShape), Binding::RESULT_NO_VALUE) << "an unknown texture type is never loaded";
+}
+
+TEST_F(EffectParamValue, GlobalMatricesAndArrays)
+{
+    BoundEffect effect(Device(), "float3x3 Basis : GLOBAL = {1, 2, 3, 4, 5, 6, 7, 8, 9};\n"
+                                 "float3 Offsets[2] : GLOBAL = {1, 2, 3, 4, 5, 6};\n");
+    ASSERT_NE(effect.Effect(), nullptr);
+    EXPECT_EQ(Set(effect, "Basis", m_spShape), Binding::RESULT_SET);
+    D3DXMATRIX basis;
+    ASSERT_EQ(effect.Effect()->GetMatrix("Basis", &basis), S_OK);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            EXPECT_FLOAT_EQ(basis.m[row][column], static_cast<float>(row * 3 + column + 1)) << row << column;
+
+    const float published[9] = {-1, -2, -3, -4, -5, -6, -7, -8, -9};
+    ASSERT_TRUE(NiShaderRegistry::SetGlobalConstant(NiSharedString("Basis"), sizeof published, published));
+    const float offsets[6] = {0.5f, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f};
+    ASSERT_TRUE(NiShaderRegistry::SetGlobalConstant(NiSharedString("Offsets"), sizeof offsets, offsets));
+    EXPECT_EQ(Set(effect, "Basis", m_spShape), Binding::RESULT_SET);
+    EXPECT_EQ(Set(effect, "Offsets", m_spShape), Binding::RESULT_SET);
+    ASSERT_EQ(effect.Effect()->GetMatrix("Basis", &basis), S_OK);
+    EXPECT_FLOAT_EQ(basis._11, -1.0f);
+    EXPECT_FLOAT_EQ(basis._23, -6.0f);
+    EXPECT_FLOAT_EQ(basis._33, -9.0f);
+    float read[6] = {};
+    ASSERT_EQ(effect.Effect()->GetFloatArray("Offsets", read, 6), S_OK);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FLOAT_EQ(read[i], offsets[i]) << i;
 }
 
 TEST_F(EffectParamValue, GlobalsAndExtraData)
