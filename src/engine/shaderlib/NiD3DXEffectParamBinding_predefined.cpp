@@ -45,7 +45,7 @@ uint32_t SetFamilyMember(ID3DXBaseEffect* effect, D3DXHANDLE handle, const D3DXM
 {
     D3DXMATRIX matrix = value;
     if ((member & 1) && !D3DXMatrixInverse(&matrix, nullptr, &value))
-        return Binding::RESULT_CANNOT_SET;  // singular: no inverse to give
+        return Binding::RESULT_CANNOT_SET; // singular: no inverse to give
     HRESULT result = (member & 2) ? effect->SetMatrixTranspose(handle, &matrix) : effect->SetMatrix(handle, &matrix);
     return SUCCEEDED(result) ? Binding::RESULT_SET : Binding::RESULT_CANNOT_SET;
 }
@@ -61,8 +61,7 @@ uint32_t SetFloat(ID3DXBaseEffect* effect, D3DXHANDLE handle, float value)
     return SUCCEEDED(effect->SetFloat(handle, value)) ? Binding::RESULT_SET : Binding::RESULT_CANNOT_SET;
 }
 
-template <class T>
-const T* PropertyOf(const NiPropertyState* state, int type)
+template <class T> const T* PropertyOf(const NiPropertyState* state, int type)
 {
     return state ? static_cast<const T*>(state->GetProperty(type)) : nullptr;
 }
@@ -122,7 +121,7 @@ uint32_t MapIndex(int32_t index)
     return index < 0 ? 0u : static_cast<uint32_t>(index);
 }
 
-}  // namespace
+} // namespace
 
 void NiD3DXEffectParamBinding::ReleaseScratchBuffers()
 {
@@ -139,7 +138,7 @@ uint32_t NiD3DXEffectParamBinding::SetBoneMatrices(ID3DXBaseEffect* effect, cons
     uint32_t rows = 0;
     NiDX9Renderer::GetBoneMatrixLayout(skin, bones, rows);
     if (!partition || !partition->m_pusBones || !matrices || rows == 0)
-        return RESULT_SET;  // no skinning this draw: nothing to set
+        return RESULT_SET; // no skinning this draw: nothing to set
     const uint32_t count = partition->m_usBones;
     const uint32_t needed = count > m_uiPredefinedElementCount ? count : m_uiPredefinedElementCount;
     if (needed > s_uiBoneMatrixCapacity) {
@@ -154,7 +153,7 @@ uint32_t NiD3DXEffectParamBinding::SetBoneMatrices(ID3DXBaseEffect* effect, cons
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t bone = partition->m_pusBones[i];
         if (bone >= bones)
-            return RESULT_CANNOT_SET;  // the partition names a bone the skin has no matrix for
+            return RESULT_CANNOT_SET; // the partition names a bone the skin has no matrix for
         float* out = static_cast<float*>(s_pkBoneMatrices[i]);
         std::memcpy(out, matrices + static_cast<size_t>(bone) * rows * 4, copied * 4 * sizeof(float));
         if (copied == 3) {
@@ -163,14 +162,14 @@ uint32_t NiD3DXEffectParamBinding::SetBoneMatrices(ID3DXBaseEffect* effect, cons
         }
     }
     return SUCCEEDED(effect->SetMatrixTransposeArray(m_hHandle, s_pkBoneMatrices, count)) ? RESULT_SET
-                                                                                           : RESULT_CANNOT_SET;
+                                                                                          : RESULT_CANNOT_SET;
 }
 
 uint32_t NiD3DXEffectParamBinding::SetPredefinedValue(ID3DXBaseEffect* effect, NiGeometry* geometry,
                                                       const NiSkinInstance* skin,
                                                       const NiSkinPartition::Partition* partition,
-                                                      const NiPropertyState* state,
-                                                      const NiDynamicEffectState* effects, bool vertexShader)
+                                                      const NiPropertyState* state, const NiDynamicEffectState* effects,
+                                                      bool vertexShader)
 {
     const uint32_t id = m_uiPredefinedId;
     const NiDX9Renderer* renderer = NiDX9Renderer::GetCurrentDX9();
@@ -182,7 +181,7 @@ uint32_t NiD3DXEffectParamBinding::SetPredefinedValue(ID3DXBaseEffect* effect, N
         const D3DXMATRIX world = FromD3D(renderer->GetWorldMatrix());
         const D3DXMATRIX view = FromD3D(renderer->GetViewMatrix());
         const D3DXMATRIX projection = FromD3D(renderer->GetProjectionMatrix());
-        const uint32_t base = (id - 1) % 12;  // pairs (plain, inverse) of six matrices
+        const uint32_t base = (id - 1) % 12; // pairs (plain, inverse) of six matrices
         D3DXMATRIX value;
         switch (base / 2) {
         case 0:
@@ -210,7 +209,7 @@ uint32_t NiD3DXEffectParamBinding::SetPredefinedValue(ID3DXBaseEffect* effect, N
     if ((id >= 25 && id <= 32) || (id >= 96 && id <= 99)) {
         D3DXMATRIX value;
         if (!SkinToWorld(skin, value))
-            return RESULT_SET;  // not skinned: nothing to set
+            return RESULT_SET; // not skinned: nothing to set
         if (id <= 32) {
             if (!renderer)
                 return RESULT_CANNOT_SET;
@@ -227,11 +226,16 @@ uint32_t NiD3DXEffectParamBinding::SetPredefinedValue(ID3DXBaseEffect* effect, N
     if (id >= 33 && id <= 36)
         return skin ? SetBoneMatrices(effect, skin, partition) : RESULT_SET;
     if ((id >= 37 && id <= 68) || (id >= 88 && id <= 95)) {
-        static constexpr uint32_t kGroups[] = {
-            NiTexturingProperty::BASE_INDEX,   NiTexturingProperty::DARK_INDEX, NiTexturingProperty::DETAIL_INDEX,
-            NiTexturingProperty::GLOSS_INDEX,  NiTexturingProperty::GLOW_INDEX, NiTexturingProperty::BUMP_INDEX,
-            GROUP_DECAL,                       GROUP_SHADER,                    NiTexturingProperty::NORMAL_INDEX,
-            NiTexturingProperty::PARALLAX_INDEX};
+        static constexpr uint32_t kGroups[] = {NiTexturingProperty::BASE_INDEX,
+                                               NiTexturingProperty::DARK_INDEX,
+                                               NiTexturingProperty::DETAIL_INDEX,
+                                               NiTexturingProperty::GLOSS_INDEX,
+                                               NiTexturingProperty::GLOW_INDEX,
+                                               NiTexturingProperty::BUMP_INDEX,
+                                               GROUP_DECAL,
+                                               GROUP_SHADER,
+                                               NiTexturingProperty::NORMAL_INDEX,
+                                               NiTexturingProperty::PARALLAX_INDEX};
         const uint32_t family = id <= 68 ? (id - 37) / 4 : 8 + (id - 88) / 4;
         const uint32_t member = id <= 68 ? (id - 37) % 4 : (id - 88) % 4;
         const Map* map = FindMap(texturing, kGroups[family], MapIndex(m_iIndex));
@@ -239,7 +243,7 @@ uint32_t NiD3DXEffectParamBinding::SetPredefinedValue(ID3DXBaseEffect* effect, N
         return SetFamilyMember(effect, m_hHandle, value, member);
     }
     if (id >= 69 && id <= 72)
-        return RESULT_SET;  // light positions and directions come from the lights' own parameters
+        return RESULT_SET; // light positions and directions come from the lights' own parameters
     if (id >= 73 && id <= 77) {
         const auto* material = PropertyOf<NiMaterialProperty>(state, NiProperty::TYPE_MATERIAL);
         if (!material)
@@ -265,8 +269,7 @@ uint32_t NiD3DXEffectParamBinding::SetPredefinedValue(ID3DXBaseEffect* effect, N
     }
     if (id >= 82 && id <= 86) {
         const NiSharedString timeName(NiShaderTimeController::UPDATE_TIME_NAME);
-        const auto* time =
-            geometry ? NiTypeCastTo<NiFloatExtraData>(geometry->FindExtraDataByName(timeName)) : nullptr;
+        const auto* time = geometry ? NiTypeCastTo<NiFloatExtraData>(geometry->FindExtraDataByName(timeName)) : nullptr;
         if (!time)
             return RESULT_CANNOT_SET;
         const float t = time->GetValue();
@@ -311,12 +314,12 @@ uint32_t NiD3DXEffectParamBinding::SetPredefinedValue(ID3DXBaseEffect* effect, N
         const float range = (farPlane - nearPlane) * fog->GetDepth();
         if (id == 100) {
             if (range == 0.0f)
-                return RESULT_CANNOT_SET;  // no fog range: no density
+                return RESULT_CANNOT_SET; // no fog range: no density
             const float density = 1.0f / range;
             return SetVector(effect, m_hHandle, density, density, density, density);
         }
-        return SetVector(effect, m_hHandle, farPlane - range, farPlane + renderState->GetMaxFogFactor() * range,
-                         0.0f, 0.0f);
+        return SetVector(effect, m_hHandle, farPlane - range, farPlane + renderState->GetMaxFogFactor() * range, 0.0f,
+                         0.0f);
     }
     if (id >= 103 && id <= 105) {
         const NiTexturingProperty::BumpMap* bump = texturing ? texturing->GetBumpMap() : nullptr;
@@ -337,11 +340,16 @@ uint32_t NiD3DXEffectParamBinding::SetPredefinedValue(ID3DXBaseEffect* effect, N
     if (id >= 106 && id <= 115) {
         if (!texturing)
             return RESULT_SET;
-        static constexpr uint32_t kGroups[] = {
-            NiTexturingProperty::BASE_INDEX,   NiTexturingProperty::DARK_INDEX,   NiTexturingProperty::DETAIL_INDEX,
-            NiTexturingProperty::GLOSS_INDEX,  NiTexturingProperty::GLOW_INDEX,   NiTexturingProperty::BUMP_INDEX,
-            NiTexturingProperty::NORMAL_INDEX, NiTexturingProperty::PARALLAX_INDEX, GROUP_DECAL,
-            GROUP_SHADER};
+        static constexpr uint32_t kGroups[] = {NiTexturingProperty::BASE_INDEX,
+                                               NiTexturingProperty::DARK_INDEX,
+                                               NiTexturingProperty::DETAIL_INDEX,
+                                               NiTexturingProperty::GLOSS_INDEX,
+                                               NiTexturingProperty::GLOW_INDEX,
+                                               NiTexturingProperty::BUMP_INDEX,
+                                               NiTexturingProperty::NORMAL_INDEX,
+                                               NiTexturingProperty::PARALLAX_INDEX,
+                                               GROUP_DECAL,
+                                               GROUP_SHADER};
         const Map* map = FindMap(texturing, kGroups[id - 106], MapIndex(m_iIndex));
         const NiTexture* texture = map ? map->GetTexture() : nullptr;
         const float width = texture ? static_cast<float>(texture->GetWidth()) : 0.0f;
@@ -358,5 +366,5 @@ uint32_t NiD3DXEffectParamBinding::SetPredefinedValue(ID3DXBaseEffect* effect, N
         }
         return SetFloat(effect, m_hHandle, static_cast<float>(alpha->GetTestRef()) / 255.0f);
     }
-    return RESULT_SET;  // a mapping effects have no value for
+    return RESULT_SET; // a mapping effects have no value for
 }

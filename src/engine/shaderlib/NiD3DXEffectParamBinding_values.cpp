@@ -64,7 +64,7 @@ NiTexture* MapTexture(const NiTexturingProperty* texturing, uint32_t mapId)
         const uint32_t index = mapId - Binding::MAP_DECAL;
         map = index < texturing->GetDecalMapCount() ? texturing->GetDecalMap(index) : nullptr;
     } else if (mapId <= Binding::MAP_PARALLAX && (mapId & 0xFFFFF) == 0) {
-        map = texturing->GetMap((mapId >> 20) - 2);  // base 0x200000 is slot 0 ... parallax slot 7
+        map = texturing->GetMap((mapId >> 20) - 2); // base 0x200000 is slot 0 ... parallax slot 7
     }
     return map ? map->GetTexture() : nullptr;
 }
@@ -83,16 +83,16 @@ void WidenMatrix(const float* value, bool fourthRow, D3DXMATRIX& out)
     out._44 = 1.0f;
 }
 
-}  // namespace
+} // namespace
 
-uint32_t NiD3DXEffectParamBinding::SetValue(ID3DXBaseEffect* effect, NiGeometry* geometry,
-                                            const NiSkinInstance* skin, const NiSkinPartition::Partition* partition,
+uint32_t NiD3DXEffectParamBinding::SetValue(ID3DXBaseEffect* effect, NiGeometry* geometry, const NiSkinInstance* skin,
+                                            const NiSkinPartition::Partition* partition,
                                             NiDX9GeometryBufferData* /*bufferData*/, const NiPropertyState* state,
                                             const NiDynamicEffectState* effects, const NiTransform& world,
                                             const NiBound& worldBound, uint32_t /*pass*/, bool vertexShader)
 {
     if (!effect || !m_hHandle)
-        return RESULT_NO_VALUE;  // not linked to a compiled effect
+        return RESULT_NO_VALUE; // not linked to a compiled effect
     if (m_uiPredefinedId != 0)
         return SetPredefinedValue(effect, geometry, skin, partition, state, effects, vertexShader);
     if (m_uiObjectPropertyId != 0)
@@ -111,14 +111,14 @@ uint32_t NiD3DXEffectParamBinding::SetValue(ID3DXBaseEffect* effect, NiGeometry*
 uint32_t NiD3DXEffectParamBinding::SetObjectValue(ID3DXBaseEffect* effect, const NiDynamicEffectState* effects,
                                                   const NiTransform& world, const NiBound& worldBound)
 {
-    const NiShaderMappingTable::ObjectMappingInfo* info = NiShaderMappingTable::GetObjectMappingInfo(m_uiObjectPropertyId);
+    const NiShaderMappingTable::ObjectMappingInfo* info =
+        NiShaderMappingTable::GetObjectMappingInfo(m_uiObjectPropertyId);
     if (!info || info->m_uiAttributeType == 0)
         return RESULT_NO_VALUE;
     NiDynamicEffect* dynamicEffect =
         NiShaderMappingTable::FindEffect(effects, m_uiObjectType, m_iIndex < 0 ? 0u : static_cast<uint32_t>(m_iIndex));
-    const uint32_t computed =
-        NiD3DShaderConstantMap::ComputeObjectValue(m_uiObjectPropertyId, dynamicEffect, &world, &worldBound,
-                                                   s_afObjectValue);
+    const uint32_t computed = NiD3DShaderConstantMap::ComputeObjectValue(m_uiObjectPropertyId, dynamicEffect, &world,
+                                                                         &worldBound, s_afObjectValue);
     if (computed != NiD3DShaderConstantMap::RESULT_SUCCESS && computed != NiD3DShaderConstantMap::RESULT_EFFECT_MISSING)
         return RESULT_NO_VALUE;
     uint32_t result = RESULT_CANNOT_SET;
@@ -136,8 +136,8 @@ uint32_t NiD3DXEffectParamBinding::SetObjectValue(ID3DXBaseEffect* effect, const
     default:
         break;
     }
-    if (result == RESULT_SET && !dynamicEffect)
-        return RESULT_EFFECT_MISSING;
+    if (result == RESULT_SET && computed == NiD3DShaderConstantMap::RESULT_EFFECT_MISSING)
+        return RESULT_EFFECT_MISSING; // the defaults went in
     return result;
 }
 
@@ -148,7 +148,8 @@ uint32_t NiD3DXEffectParamBinding::SetTextureValue(ID3DXBaseEffect* effect, cons
     const uint32_t index = m_iIndex < 0 ? 0u : static_cast<uint32_t>(m_iIndex);
     if (m_uiObjectType >= NiShaderMappingTable::OBJECT_ENVIRONMENT_MAP &&
         m_uiObjectType <= NiShaderMappingTable::OBJECT_FOG_MAP) {
-        auto* textureEffect = NiTypeCastTo<NiTextureEffect>(NiShaderMappingTable::FindEffect(effects, m_uiObjectType, index));
+        auto* textureEffect =
+            NiTypeCastTo<NiTextureEffect>(NiShaderMappingTable::FindEffect(effects, m_uiObjectType, index));
         texture = textureEffect ? PrepareTexture(textureEffect->GetEffectTexture()) : nullptr;
     }
     // Lights (types 2-7) would give their shadow generator's map; the shadow maps of this program
@@ -182,10 +183,9 @@ uint32_t NiD3DXEffectParamBinding::SetFileTexture(ID3DXBaseEffect* effect)
             }
             case Record::TEXTURE_VOLUME: {
                 IDirect3DVolumeTexture9* texture = nullptr;
-                if (SUCCEEDED(D3DXCreateVolumeTextureFromFileExA(device, m_pcFileName, D3DX_DEFAULT, D3DX_DEFAULT,
-                                                                 D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
-                                                                 D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr,
-                                                                 &texture)))
+                if (SUCCEEDED(D3DXCreateVolumeTextureFromFileExA(
+                        device, m_pcFileName, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN,
+                        D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &texture)))
                     m_pkTexture = texture;
                 break;
             }
@@ -198,7 +198,7 @@ uint32_t NiD3DXEffectParamBinding::SetFileTexture(ID3DXBaseEffect* effect)
                 break;
             }
             default:
-                break;  // an unknown texture type is never loaded
+                break; // an unknown texture type is never loaded
             }
         }
     }
@@ -301,11 +301,12 @@ uint32_t NiD3DXEffectParamBinding::SetBytes(ID3DXBaseEffect* effect, const void*
         }
         if (m_uiRows == 1 && columns == 4) {
             const uint32_t count = size / 16 < m_uiElementCount ? size / 16 : m_uiElementCount;
-            return count ? Result(effect->SetVectorArray(m_hHandle, reinterpret_cast<const D3DXVECTOR4*>(floats), count))
-                         : RESULT_NO_VALUE;
+            return count
+                       ? Result(effect->SetVectorArray(m_hHandle, reinterpret_cast<const D3DXVECTOR4*>(floats), count))
+                       : RESULT_NO_VALUE;
         }
         if (m_uiRows != 1 || columns > 4)
-            return RESULT_NO_VALUE;  // only rows of vectors are packed
+            return RESULT_NO_VALUE; // only rows of vectors are packed
         uint32_t count = size / (columns * 4);
         if (count > m_uiElementCount)
             count = m_uiElementCount;

@@ -49,7 +49,8 @@ namespace {
 using Binding = NiD3DXEffectParamBinding;
 
 // One effect on the renderer's device with every parameter bound as the effect library binds it.
-class BoundEffect {
+class BoundEffect
+{
 public:
     BoundEffect(IDirect3DDevice9* device, const std::string& source)
     {
@@ -130,7 +131,8 @@ void ExpectVector(const D3DXVECTOR4& actual, float x, float y, float z, float w,
 
 // A renderer on a hidden window, inside a frame, with the camera at (1, 2, 3) looking along +x and
 // an object at (4, 5, 6), rotated and scaled.
-class EffectParamValue : public testing::Test {
+class EffectParamValue : public testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -148,8 +150,8 @@ protected:
         ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL));
         m_bInFrame = true;
         const NiFrustum frustum(-0.25f, 0.75f, 0.5f, -0.5f, 1.0f, 11.0f, false);
-        m_spRenderer->SetCameraData(NiPoint3(1, 2, 3), NiPoint3(1, 0, 0), NiPoint3(0, 0, 1), NiPoint3(0, 1, 0),
-                                    frustum, NiRect<float>(0.0f, 1.0f, 1.0f, 0.0f));
+        m_spRenderer->SetCameraData(NiPoint3(1, 2, 3), NiPoint3(1, 0, 0), NiPoint3(0, 0, 1), NiPoint3(0, 1, 0), frustum,
+                                    NiRect<float>(0.0f, 1.0f, 1.0f, 0.0f));
         m_kWorld.m_Rotate.MakeZRotation(0.5f);
         m_kWorld.m_Translate = NiPoint3(4, 5, 6);
         m_kWorld.m_fScale = 2.0f;
@@ -170,9 +172,8 @@ protected:
     }
 
     IDirect3DDevice9* Device() const { return m_spRenderer->GetD3DDevice(); }
-    uint32_t Set(BoundEffect& effect, const char* name, NiGeometry* geometry,
-                 const NiSkinInstance* skin = nullptr, const NiSkinPartition::Partition* partition = nullptr,
-                 bool vertexShader = true)
+    uint32_t Set(BoundEffect& effect, const char* name, NiGeometry* geometry, const NiSkinInstance* skin = nullptr,
+                 const NiSkinPartition::Partition* partition = nullptr, bool vertexShader = true)
     {
         return effect[name].SetValue(effect.Effect(), geometry, skin, partition, nullptr, &m_kState, &m_kEffects,
                                      m_kWorld, m_kBound, 0, vertexShader);
@@ -194,7 +195,7 @@ D3DXMATRIX FromD3D(const D3DMATRIX& matrix)
     return D3DXMATRIX(static_cast<const float*>(&matrix._11));
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(EffectParamValue, CameraMatricesComeFromTheRenderer)
 {
@@ -436,7 +437,7 @@ TEST_F(EffectParamValue, TexturesOfTheObjectAndOfEffects)
         IDirect3DBaseTexture9* texture = nullptr;
         EXPECT_EQ(effect.Effect()->GetTexture(name, &texture), S_OK);
         if (texture)
-            texture->Release();  // the effect still holds one
+            texture->Release(); // the effect still holds one
         return texture;
     };
     auto prepared = [&](NiTexture* texture) {
@@ -455,7 +456,7 @@ TEST_F(EffectParamValue, FileTexturesAreMadeOnceFromRelativeNames)
     test::BmpFile bmp;
     bmp.width = 2;
     bmp.height = 2;
-    bmp.pixels.assign(16, 0x80);  // two rows of two 24-bit pixels, each padded to four bytes
+    bmp.pixels.assign(16, 0x80); // two rows of two 24-bit pixels, each padded to four bytes
     const std::vector<uint8_t> bytes = bmp.Bytes();
     folder.WriteFile("Data/stone.bmp", bytes.data(), bytes.size());
     test::ScopedCurrentDirectory inFolder(folder.Path());
