@@ -2,7 +2,8 @@
 // One parameter of an effect file as the engine keeps it: which engine value feeds it every draw (a
 // predefined mapping, a property of a light or texture effect, a texture map, an attribute or a
 // global constant) and the effect's handle for it. Built once from the parser's description; the
-// handle is linked again after each compile of the effect.
+// handle is linked again after each compile of the effect; SetValue gives the effect the value before
+// every pass (main thread only: it works in process-wide scratch buffers).
 
 #include "engine/main/NiSharedString.h"
 #include "engine/main/NiSkinPartition.h"
@@ -136,7 +137,7 @@ private:
     char* m_pcTargetName = nullptr;
     uint32_t m_uiTextureMapId = 0;
     IDirect3DBaseTexture9* m_pkTexture = nullptr;
-    uint32_t m_uiColumns = 0;
+    uint32_t m_uiColumns = 0;  // of a matrix, or of one element of a float array
     uint32_t m_uiRows = 0;
     uint32_t m_uiObjectType = 0;
     bool m_bUsed = false;

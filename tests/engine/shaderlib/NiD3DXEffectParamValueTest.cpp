@@ -481,7 +481,9 @@ TEST_F(EffectParamValue, FileTexturesAreMadeOnceFromRelativeNames)
 TEST_F(EffectParamValue, GlobalMatricesAndArrays)
 {
     BoundEffect effect(Device(), "float3x3 Basis : GLOBAL = {1, 2, 3, 4, 5, 6, 7, 8, 9};\n"
-                                 "float3 Offsets[2] : GLOBAL = {1, 2, 3, 4, 5, 6};\n");
+                                 "float3 Offsets[2] : GLOBAL = {1, 2, 3, 4, 5, 6};\n"
+                                 "float Weights[3] : GLOBAL = {1, 2, 3};\n"
+                                 "float4 Rows[2] : GLOBAL = {1, 2, 3, 4, 5, 6, 7, 8};\n");
     ASSERT_NE(effect.Effect(), nullptr);
     EXPECT_EQ(Set(effect, "Basis", m_spShape), Binding::RESULT_SET);
     D3DXMATRIX basis;
@@ -500,10 +502,24 @@ TEST_F(EffectParamValue, GlobalMatricesAndArrays)
     EXPECT_FLOAT_EQ(basis._11, -1.0f);
     EXPECT_FLOAT_EQ(basis._23, -6.0f);
     EXPECT_FLOAT_EQ(basis._33, -9.0f);
-    float read[6] = {};
+    float read[8] = {};
     ASSERT_EQ(effect.Effect()->GetFloatArray("Offsets", read, 6), S_OK);
     for (int i = 0; i < 6; ++i)
-        EXPECT_FLOAT_EQ(read[i], offsets[i]) << i;
+        EXPECT_FLOAT_EQ(read[i], offsets[i]) << "point3 element " << i / 3;
+
+    // Scalar and four-float arrays go in as they are, never past the parameter's own elements.
+    const float weights[4] = {0.25f, 0.5f, 0.75f, 9.0f};
+    ASSERT_TRUE(NiShaderRegistry::SetGlobalConstant(NiSharedString("Weights"), sizeof weights, weights));
+    EXPECT_EQ(Set(effect, "Weights", m_spShape), Binding::RESULT_SET);
+    ASSERT_EQ(effect.Effect()->GetFloatArray("Weights", read, 3), S_OK);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(read[i], weights[i]) << i;
+    const float rows[8] = {-1, -2, -3, -4, -5, -6, -7, -8};
+    ASSERT_TRUE(NiShaderRegistry::SetGlobalConstant(NiSharedString("Rows"), sizeof rows, rows));
+    EXPECT_EQ(Set(effect, "Rows", m_spShape), Binding::RESULT_SET);
+    ASSERT_EQ(effect.Effect()->GetFloatArray("Rows", read, 8), S_OK);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FLOAT_EQ(read[i], rows[i]) << i;
 }
 
 TEST_F(EffectParamValue, GlobalsAndExtraData)
