@@ -2,6 +2,7 @@
 // the renderer's device, parameters parsed and bound as the effect library does, values set for one
 // object with a known world, view and projection and read back from the effect.
 #include "engine/dx9/CsGBDX9Renderer.h"
+#include "engine/dx9/NiDX9RenderStateManager.h"
 #include "engine/dx9/NiDX9TexturePreparer.h"
 #include "engine/dx9/NiTransformToD3DMatrix.h"
 #include "engine/main/NiAlphaProperty.h"
@@ -343,6 +344,25 @@ float4 Size : TexSizeBase = {7, 7, 7, 7};
     ExpectVector(effect.Vector("Luma"), 0, 1, 0, 0, "no bump map");
     EXPECT_FLOAT_EQ(effect.Float("AlphaRef"), 128.0f / 255.0f);
     ExpectVector(effect.Vector("Size"), 0, 0, 0, 0, "no base map");
+}
+
+TEST_F(EffectParamValue, ValuesThatCannotBeGivenAreReported)
+{
+    BoundEffect effect(Device(), "float4 WrongPower : MaterialPower;\nfloat4 Density : FogDensity;\n");
+    ASSERT_NE(effect.Effect(), nullptr);
+    NiPointer<NiMaterialProperty> material = new NiMaterialProperty();
+    NiPointer<NiFogProperty> fog = new NiFogProperty();
+    fog->SetDepth(0.0f);
+    m_kState.SetProperty(material);
+    m_kState.SetProperty(fog);
+    EXPECT_EQ(Set(effect, "WrongPower", m_spShape), Binding::RESULT_CANNOT_SET) << "the effect refuses a float";
+    EXPECT_EQ(Set(effect, "Density", m_spShape), Binding::RESULT_CANNOT_SET) << "no fog range, no density";
+
+    fog->SetDepth(0.5f);
+    const NiDX9RenderStateManager* renderState = m_spRenderer->GetRenderState();
+    const float density = 1.0f / ((renderState->GetCameraFar() - renderState->GetCameraNear()) * 0.5f);
+    EXPECT_EQ(Set(effect, "Density", m_spShape), Binding::RESULT_SET);
+    ExpectVector(effect.Vector("Density"), density, density, density, density, "fog density");
 }
 
 TEST_F(EffectParamValue, LightValues)
