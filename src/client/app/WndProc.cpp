@@ -3,6 +3,8 @@
 #include "client/app/CWin32App.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
+#include "client/shell/ime/CIMEContext.h"
+#include "client/shell/ime/CIMM.h"
 
 bool IsRefusedSystemCommand(WPARAM wCommand)
 {
@@ -29,6 +31,11 @@ LRESULT CALLBACK WndProc(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam)
     }
 
     switch (uMessage) {
+    case WM_CREATE:
+        // The game window itself never composes: edit windows keep input contexts of their own.
+        g_IMM.LoadImm32();
+        g_IMEContext.m_bForcedOff = 1;
+        break;
     case WM_DESTROY:
         PostQuitMessage(0);
         break;
@@ -45,5 +52,7 @@ LRESULT CALLBACK WndProc(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
+    if (!g_IMEContext.MsgProc(hWnd, uMessage, wParam, lParam))
+        return 0;
     return DefWindowProcW(hWnd, uMessage, wParam, lParam);
 }
