@@ -5,6 +5,7 @@
 #include "client/shell/cResist.h"
 #include "client/shell/ime/CIMEContext.h"
 #include "client/shell/ime/CIMM.h"
+#include "client/shell/sound/CSoundMgr.h"
 
 bool IsRefusedSystemCommand(WPARAM wCommand)
 {
@@ -40,10 +41,15 @@ LRESULT CALLBACK WndProc(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam)
         PostQuitMessage(0);
         break;
     case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_ACTIVE || LOWORD(wParam) == WA_CLICKACTIVE)
+        if (LOWORD(wParam) == WA_ACTIVE || LOWORD(wParam) == WA_CLICKACTIVE) {
             g_bAppActive = 1;
-        else if (LOWORD(wParam) == WA_INACTIVE)
+            if (g_pSoundMgr != nullptr)
+                g_pSoundMgr->Resume();
+        } else if (LOWORD(wParam) == WA_INACTIVE) {
             g_bAppActive = 0;
+            if (g_pSoundMgr != nullptr)
+                g_pSoundMgr->Pause();
+        }
         break;
     case WM_SYSCOMMAND:
         if (IsRefusedSystemCommand(wParam))

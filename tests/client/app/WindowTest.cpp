@@ -5,6 +5,7 @@
 #include "client/shell/cResist.h"
 #include "client/shell/ime/CIMEContext.h"
 #include "client/shell/ime/CIMM.h"
+#include "client/shell/sound/CSoundMgr.h"
 #include "platform/dxsetup/DirectXSetup.h"
 
 #include "support/MessageBoxRecorder.h"
@@ -194,10 +195,15 @@ TEST(WndProc, HandlesActivationDestructionAndRefusedCommands)
     ASSERT_TRUE(app.CreateMainWindow(WindowProbe::kClassName, L"Title", 0, 0, 640, 480, false));
     const HWND window = app.GetHwnd();
 
-    WndProc(window, WM_ACTIVATE, WA_CLICKACTIVE, 0);
-    EXPECT_EQ(1, g_bAppActive);
+    CSoundMgr sounds; // never started: only its window state changes
+    g_pSoundMgr = &sounds;
     WndProc(window, WM_ACTIVATE, WA_INACTIVE, 0);
     EXPECT_EQ(0, g_bAppActive);
+    EXPECT_FALSE(sounds.IsActive()) << "new sounds start silent while the window is inactive";
+    WndProc(window, WM_ACTIVATE, WA_CLICKACTIVE, 0);
+    EXPECT_EQ(1, g_bAppActive);
+    EXPECT_TRUE(sounds.IsActive());
+    g_pSoundMgr = nullptr;
 
     EXPECT_EQ(0, WndProc(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0));
     EXPECT_FALSE(IsZoomed(window)) << "maximising is refused";
