@@ -16,6 +16,7 @@
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/shell/flow/eFlowID.h"
 #include "client/shell/option/COptionMng.h"
+#include "client/shell/sound/CSoundMgr.h"
 #include "client/table/CsTableMng.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/HostHooks.h"
@@ -61,6 +62,13 @@ HWND__* GameWindow()
     return g_pWin32App != nullptr ? g_pWin32App->GetHwnd() : nullptr;
 }
 
+// The UI's sounds play as effects through the sound manager; nothing plays before it exists.
+void PlayUISound(const char* pcFileName)
+{
+    if (g_pSoundMgr != nullptr)
+        g_pSoundMgr->PlaySound(pcFileName);
+}
+
 } // namespace
 
 bool CGameApp::Init()
@@ -88,6 +96,7 @@ bool CGameApp::Init()
     // The cursor, with its shapes from the cursor folder or this program's resources; it works in the
     // game window's client pixels.
     UI::GetHostHooks().pfnGameWindow = &GameWindow;
+    UI::GetHostHooks().pfnPlaySound = &PlayUISound;
     new CCursor;
     g_pCursor->Init(GetModuleHandleW(nullptr));
 

@@ -1,5 +1,6 @@
 #include "client/object/CsC_LoadMng.h"
 
+#include "client/object/CEventSceneMng.h"
 #include "client/object/CsC_LoadSequence.h"
 #include "client/object/CsC_ModelTable.h"
 #include "client/object/CsC_Object.h"
@@ -23,6 +24,9 @@ void CsC_LoadMng::Init()
     delete g_pModelTable;
     g_pModelTable = new CsC_ModelTable;
     g_pModelTable->Load();
+    delete g_pEventSceneMng;
+    g_pEventSceneMng = new CEventSceneMng;
+    g_pEventSceneMng->ClearScene();
     m_kCache.CreateMaps();
 
     m_pLoadThread = CsThread<CsC_ThreadProc_Load>::New("LoadChar", &m_kCache);
@@ -48,6 +52,11 @@ void CsC_LoadMng::Init()
 
 void CsC_LoadMng::Shutdown()
 {
+    if (g_pEventSceneMng != nullptr) {
+        g_pEventSceneMng->Clear();
+        delete g_pEventSceneMng;
+        g_pEventSceneMng = nullptr;
+    }
     if (m_pLoadThread == nullptr && m_pDeleteThread == nullptr && m_pRefCheckThread == nullptr)
         return;
     if (m_pRefCheckThread != nullptr)

@@ -2,12 +2,33 @@
 
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_CardObject.h"
+#include "client/object/CsC_EventObject.h"
+#include "client/object/CsC_EventTamerObject.h"
+#include "client/object/CsC_PartObject.h"
 
 const CsC_ClassRTTI CsC_CardObject::ms_kRTTI = { CSC_CARDOBJECT, &CsC_AvObject::ms_kRTTI };
 
 CsC_FreeList<CsC_AvObject>& CsC_AvObjectPool()
 {
     static CsC_FreeList<CsC_AvObject> s_kList;
+    return s_kList;
+}
+
+CsC_FreeList<CsC_PartObject>& CsC_PartObjectPool()
+{
+    static CsC_FreeList<CsC_PartObject> s_kList;
+    return s_kList;
+}
+
+CsC_FreeList<CsC_EventObject>& CsC_EventObjectPool()
+{
+    static CsC_FreeList<CsC_EventObject> s_kList;
+    return s_kList;
+}
+
+CsC_FreeList<CsC_EventTamerObject>& CsC_EventTamerObjectPool()
+{
+    static CsC_FreeList<CsC_EventTamerObject> s_kList;
     return s_kList;
 }
 
@@ -19,6 +40,9 @@ CsC_FreeList<CsC_CardObject>& CsC_CardObjectPool()
 
 void CsC_DestroyObjectPools()
 {
-    CsC_AvObjectPool().Destroy();
+    CsC_EventObjectPool().Destroy();
+    CsC_EventTamerObjectPool().Destroy();
+    CsC_PartObjectPool().Destroy();
     CsC_CardObjectPool().Destroy();
+    CsC_AvObjectPool().Destroy();
 }

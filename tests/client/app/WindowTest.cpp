@@ -3,6 +3,9 @@
 #include "client/app/WndProc.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
+#include "client/shell/ime/CIMEContext.h"
+#include "client/shell/ime/CIMM.h"
+#include "client/shell/sound/CSoundMgr.h"
 #include "platform/dxsetup/DirectXSetup.h"
 
 #include "support/MessageBoxRecorder.h"
@@ -192,10 +195,15 @@ TEST(WndProc, HandlesActivationDestructionAndRefusedCommands)
     ASSERT_TRUE(app.CreateMainWindow(WindowProbe::kClassName, L"Title", 0, 0, 640, 480, false));
     const HWND window = app.GetHwnd();
 
-    WndProc(window, WM_ACTIVATE, WA_CLICKACTIVE, 0);
-    EXPECT_EQ(1, g_bAppActive);
+    CSoundMgr sounds; // never started: only its window state changes
+    g_pSoundMgr = &sounds;
     WndProc(window, WM_ACTIVATE, WA_INACTIVE, 0);
     EXPECT_EQ(0, g_bAppActive);
+    EXPECT_FALSE(sounds.IsActive()) << "new sounds start silent while the window is inactive";
+    WndProc(window, WM_ACTIVATE, WA_CLICKACTIVE, 0);
+    EXPECT_EQ(1, g_bAppActive);
+    EXPECT_TRUE(sounds.IsActive());
+    g_pSoundMgr = nullptr;
 
     EXPECT_EQ(0, WndProc(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0));
     EXPECT_FALSE(IsZoomed(window)) << "maximising is refused";
@@ -210,6 +218,28 @@ TEST(WndProc, HandlesActivationDestructionAndRefusedCommands)
     MSG quit{};
     ASSERT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(0u, quit.wParam);
+}
+
+TEST(WndProc, CreationTurnsTheEditorOffAndTypedTextReachesTheInputMethodFilter)
+{
+    unsigned long version = 0, revision = 0;
+    if (DirectXSetupGetVersion(&version, &revision) == 0)
+        GTEST_SKIP() << "no Direct3D 9 here: the DirectX check cannot pass";
+    WindowProbe app;
+    ASSERT_TRUE(app.CreateMainWindow(WindowProbe::kClassName, L"Title", 0, 0, 640, 480, false));
+    const HWND window = app.GetHwnd();
+    EXPECT_NE(nullptr, g_IMM.GetModule()) << "creation loads the input method manager";
+    EXPECT_EQ(1, g_IMEContext.m_bForcedOff);
+    EXPECT_FALSE(g_IMEContext.IsImeAllowed());
+    EXPECT_EQ(nullptr, ImmGetContext(window)) << "the game window itself never composes";
+
+    g_IMEContext.SetInputMode(true, 20, nullptr);
+    WndProc(window, WM_CHAR, L'h', 1);
+    WndProc(window, WM_CHAR, 0x0416, 1);
+    std::wstring text;
+    g_IMEContext.GetText(text);
+    EXPECT_EQ(L"h\x0416", text);
+    g_IMEContext.Clear();
 }
 
 } // namespace
