@@ -116,7 +116,10 @@ bool CEngine::CreateEngine()
     return true;
 }
 
-CEngine::CEngine() = default;
+CEngine::CEngine()
+{
+    ResetPostEffects();
+}
 
 CEngine::~CEngine()
 {
@@ -134,6 +137,7 @@ bool CEngine::Init()
         return false;
 
     CreateBillboardProperties();
+    SetPostEffect(m_nPostEffectMode);
 
     // The line drawer answers "not implemented" to its settings on some systems; they are kept anyway.
     if (m_spRenderer != nullptr && m_pLine == nullptr &&
@@ -147,6 +151,7 @@ bool CEngine::Init()
 
 void CEngine::Release()
 {
+    ReleasePostEffects();
     ReleaseCom(g_pDirectDraw);
     DeleteBillboardProperties();
     ReleaseCom(m_pDebugFont);
@@ -189,6 +194,7 @@ bool CEngine::CreateFonts()
 
 void CEngine::ReleaseDeviceFonts()
 {
+    RestorePostEffects(/*bBefore=*/true);
     if (!CFont::IsLibraryReady())
         return;
     ReleaseCom(m_pDebugFont);
