@@ -2,6 +2,7 @@
 
 #include "client/shell/AppMessage.h"
 #include "client/ui/CCursor.h"
+#include "client/ui/cEditBox.h"
 
 namespace App {
 
@@ -27,6 +28,11 @@ void AppFlowHost::CursorReset()
 {
     if (g_pCursor != nullptr)
         g_pCursor->ReleaseIconAndResetShape();
+}
+
+void AppFlowHost::UpdateEditComposition()
+{
+    cEditBox::UpdateFocusEditBox();
 }
 
 AppFlowHost& GetAppFlowHost()
