@@ -5,6 +5,7 @@
 // handle is linked again after each compile of the effect.
 
 #include "engine/main/NiSharedString.h"
+#include "engine/main/NiShader.h"
 #include "engine/shaderlib/NiD3DXEffectRecords.h"
 
 #include <d3dx9effect.h>
@@ -37,6 +38,18 @@ public:
     // shader registry (a registration that fails is ignored). False for a description the engine
     // cannot feed (an unknown kind, a texture with neither file, function, object nor map).
     bool Initialize(const NiD3DXEffectParamRecord& description, NiD3DXEffectAttributeList* attributes);
+    // Result codes of SetValue.
+    static constexpr uint32_t VALUE_SET = 0;
+    static constexpr uint32_t VALUE_NONE = 16;
+    static constexpr uint32_t VALUE_UNSUPPORTED = 80;
+    static constexpr uint32_t VALUE_MISSING_EFFECT = 96;
+
+    // Gives the effect the parameter's value for this draw; a result code above.
+    uint32_t SetValue(ID3DXEffect* effect, NiGeometry* geometry, NiSkinInstance* skin,
+                      NiShader::SkinPartition* partition, NiShader::RenderData* renderData,
+                      NiPropertyState* propertyState, NiDynamicEffectState* effectState, const NiTransform& world,
+                      const NiBound& worldBound, uint32_t pass, bool passHasVertexShader);
+
     // Looks the parameter up by name in a (re)compiled effect; false when it has no such parameter.
     bool LinkHandle(ID3DXBaseEffect* effect);
     void ReleaseTexture();  // drops the texture made from the file, if any
