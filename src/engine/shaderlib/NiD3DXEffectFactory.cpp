@@ -141,7 +141,8 @@ NiD3DXEffectFile* NiD3DXEffectFactory::LoadEffectFile(const char* path)
     }
     if (NiD3DXEffectFile* file = GetEffectFile(path)) {
         if (!file->HasDeviceEffect() && ms_pkRenderer) {
-            CreateEffectFromFile(path, file);
+            NiD3DXEffectFile* target = file;  // cleared by a failed compile; the file stays
+            CreateEffectFromFile(path, target);
         }
         return file;
     }

@@ -386,6 +386,48 @@ TEST_F(EffectLibraryTest, ImplementationsAreServedByNumberOrTheFirstThatValidate
     EXPECT_EQ(Shader("Nothing", 0), nullptr);
 }
 
+TEST_F(EffectLibraryTest, ALaterFilesTechniqueSetOfTheSameNameWins)
+{
+    Write("a.fx", Named("Same"));
+    Write("b.fx", Named("Same"));
+    ASSERT_NE(Load(), nullptr);
+    ASSERT_EQ(m_spLibrary->GetEffectFileCount(), 2u);
+    NiD3DXEffectShader* shader = Shader("Same");
+    ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(shader->GetTechnique()->GetFile(), m_spLibrary->GetEffectFile(1));
+}
+
+TEST_F(EffectLibraryTest, ATechniqueRequiringSoftwareVertexProcessingGetsNoShaderOnAHardwareDevice)
+{
+    if (m_spRenderer->GetSWVertexProcessing() || m_spRenderer->GetMixedVertexProcessing()) {
+        GTEST_SKIP() << "the test device was made with software vertex processing";
+    }
+    Write("software.fx", std::string(kVertexShader) +
+                             "technique Soft < bool SoftwareVPRequired = true; >\n"
+                             "{ pass P0 { VertexShader = compile vs_2_0 VS(); } }\n"
+                             "technique Hard { pass P0 { VertexShader = compile vs_2_0 VS(); } }\n");
+    ASSERT_NE(Load(), nullptr);
+    EXPECT_EQ(m_spLibrary->GetShader(m_spRenderer, "Soft", 0), nullptr);
+    EXPECT_NE(m_spLibrary->GetShader(m_spRenderer, "Hard", 0), nullptr);
+}
+
+TEST_F(EffectLibraryTest, AShaderWhoseNameFindsNoTechniqueDoesNotInitialiseAndDrawsNothing)
+{
+    Write("probe.fx", kProbe);
+    ASSERT_NE(Load(), nullptr);
+    NiD3DXEffectShader* probe = Shader("Probe", 0);
+    ASSERT_NE(probe, nullptr);
+    NiPointer<NiD3DXEffectShader> stray = new NiD3DXEffectShader();
+    stray->SetTechnique(probe->GetTechnique());
+    stray->SetName(NiSharedString("Elsewhere"));
+    EXPECT_FALSE(stray->Initialize());
+    m_kReports.Clear();
+    NiPointer<NiTriShape> quad = MakeQuad();
+    EXPECT_NE(stray->PreProcessPipeline(quad, nullptr, nullptr, nullptr, nullptr, NiTransform(), NiBound()), 0u);
+    EXPECT_EQ(m_kReports.GetTexts(),
+              std::vector<std::string>{"NiD3DXEffectShader::PreProcessPipeline - Elsewhere - Effect failed to load\n"});
+}
+
 // --- drawing ---
 
 TEST_F(EffectLibraryTest, AShaderMaterialDrawsTheEffectsColourAndAgainAfterADeviceReset)

@@ -233,6 +233,35 @@ TEST_F(FxEffectRuntime, APassGoesThroughTheStateManagerWithConstantsPlacedByTheT
     EXPECT_EQ(manager.refs, 1u) << "the effect gave its reference back";
 }
 
+TEST(FxEffectRuntimeLayout, ARowMajorMatrixTakesOneRowPerRegister)
+{
+    test::TestD3D9Device device(64, 64);
+    if (!device.IsValid())
+        GTEST_SKIP() << "no Direct3D 9 device on this display: " << device.Error();
+    const char text[] = R"(
+row_major float4x4 Rows;
+float4 VS(float4 Position : POSITION) : POSITION { return mul(Position, Rows); }
+technique T { pass P0 { VertexShader = compile vs_2_0 VS(); } }
+)";
+    ID3DXEffect* effect = nullptr;
+    ASSERT_EQ(FxCreateEffect(device.Device(), text, 0, nullptr, nullptr, 0, nullptr, &effect, nullptr), S_OK);
+    D3DXMATRIX rows(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
+    ASSERT_EQ(effect->SetMatrix("Rows", &rows), S_OK);
+    RecordingStateManager manager;
+    effect->SetStateManager(&manager);
+    UINT passes = 0;
+    ASSERT_EQ(effect->Begin(&passes, 0), S_OK);
+    ASSERT_EQ(effect->BeginPass(0), S_OK);
+    ASSERT_EQ(manager.vertexFloats.size(), 4u);
+    for (UINT k = 0; k < 4; ++k) {
+        EXPECT_EQ(manager.vertexFloats[k], (std::vector<float>(&rows.m[k][0], &rows.m[k][0] + 4))) << "register " << k;
+    }
+    effect->EndPass();
+    effect->End();
+    effect->SetStateManager(nullptr);
+    effect->Release();
+}
+
 TEST_F(FxEffectRuntime, FixedFunctionPassesSetStagesSamplersAndTheirTextures)
 {
     IDirect3DTexture9* texture = nullptr;
