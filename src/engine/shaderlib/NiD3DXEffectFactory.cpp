@@ -99,8 +99,11 @@ void NiD3DXEffectFactory::ReleaseAllEffects()
     if (!ms_pkInstance) {
         return;
     }
-    for (auto& entry : ms_pkInstance->m_kFiles) {
-        entry.second->ReleaseD3DXEffect();
+    for (NiTMapIterator pos = ms_pkInstance->m_kFiles.GetFirstPos(); pos;) {
+        const char* path = nullptr;
+        NiD3DXEffectFile* file = nullptr;
+        ms_pkInstance->m_kFiles.GetNext(pos, path, file);
+        file->ReleaseD3DXEffect();
     }
 }
 
@@ -109,8 +112,8 @@ NiD3DXEffectFile* NiD3DXEffectFactory::GetEffectFile(const char* path)
     if (!ms_pkInstance || !path) {
         return nullptr;
     }
-    auto found = ms_pkInstance->m_kFiles.find(path);
-    return found == ms_pkInstance->m_kFiles.end() ? nullptr : found->second;
+    NiD3DXEffectFile* file = nullptr;
+    return ms_pkInstance->m_kFiles.Lookup(path, file) ? file : nullptr;
 }
 
 bool NiD3DXEffectFactory::InsertEffectFile(NiD3DXEffectFile* file)
@@ -118,7 +121,7 @@ bool NiD3DXEffectFactory::InsertEffectFile(NiD3DXEffectFile* file)
     if (!file || !file->GetName() || !*file->GetName()) {
         return false;
     }
-    GetInstance(true)->m_kFiles[file->GetName()] = file;
+    GetInstance(true)->m_kFiles.SetAt(file->GetName(), file);
     return true;
 }
 
@@ -127,9 +130,9 @@ void NiD3DXEffectFactory::RemoveEffectFile(const char* path, NiD3DXEffectFile* f
     if (!ms_pkInstance || !path) {
         return;
     }
-    auto found = ms_pkInstance->m_kFiles.find(path);
-    if (found != ms_pkInstance->m_kFiles.end() && (!file || found->second == file)) {
-        ms_pkInstance->m_kFiles.erase(found);
+    NiD3DXEffectFile* listed = nullptr;
+    if (ms_pkInstance->m_kFiles.Lookup(path, listed) && (!file || listed == file)) {
+        ms_pkInstance->m_kFiles.Remove(path);
     }
 }
 
@@ -222,9 +225,12 @@ void NiD3DXEffectFactory::HandleLostDevice(uint32_t resetCount)
     if (factory->m_iLastLost == static_cast<int32_t>(resetCount)) {
         return;
     }
-    for (auto& entry : factory->m_kFiles) {
-        if (entry.second->HasDeviceEffect()) {
-            static_cast<ID3DXEffect*>(entry.second->GetEffect())->OnLostDevice();
+    for (NiTMapIterator pos = factory->m_kFiles.GetFirstPos(); pos;) {
+        const char* path = nullptr;
+        NiD3DXEffectFile* file = nullptr;
+        factory->m_kFiles.GetNext(pos, path, file);
+        if (file->HasDeviceEffect()) {
+            static_cast<ID3DXEffect*>(file->GetEffect())->OnLostDevice();
         }
     }
     factory->m_iLastLost = static_cast<int32_t>(resetCount);
@@ -236,9 +242,12 @@ void NiD3DXEffectFactory::HandleResetDevice(uint32_t resetCount)
     if (factory->m_iLastReset == static_cast<int32_t>(resetCount)) {
         return;
     }
-    for (auto& entry : factory->m_kFiles) {
-        if (entry.second->HasDeviceEffect()) {
-            static_cast<ID3DXEffect*>(entry.second->GetEffect())->OnResetDevice();
+    for (NiTMapIterator pos = factory->m_kFiles.GetFirstPos(); pos;) {
+        const char* path = nullptr;
+        NiD3DXEffectFile* file = nullptr;
+        factory->m_kFiles.GetNext(pos, path, file);
+        if (file->HasDeviceEffect()) {
+            static_cast<ID3DXEffect*>(file->GetEffect())->OnResetDevice();
         }
     }
     factory->m_iLastReset = static_cast<int32_t>(resetCount);

@@ -7,11 +7,11 @@
 // releases every compiled effect; the files keep what was parsed from them and are compiled again
 // on their next use.
 
+#include "engine/system/NiTStringMap.h"
+
 #include <d3dx9effect.h>
 
 #include <cstdint>
-#include <map>
-#include <string>
 
 class NiD3DXEffectFile;
 class NiRenderer;
@@ -56,7 +56,8 @@ private:
     ~NiD3DXEffectFactory();
     void UpdateDefines();
 
-    std::map<std::string, NiD3DXEffectFile*> m_kFiles;  // by path, not owned
+    // By path; the keys are the files' own names (not copied), the files are not owned.
+    NiTStringPointerMap<NiD3DXEffectFile*> m_kFiles{59, false};
     D3DXMACRO m_akDefines[3] = {};
     int32_t m_iLastLost = -1;
     int32_t m_iLastReset = -1;

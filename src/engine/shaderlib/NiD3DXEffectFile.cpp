@@ -4,7 +4,7 @@
 #include "engine/shaderlib/NiD3DXEffectParamBinding.h"
 #include "engine/shaderlib/NiD3DXEffectParser.h"
 
-NiD3DXEffectFile::NiD3DXEffectFile() : m_kSetCursor(m_kTechniqueSets.end()) {}
+NiD3DXEffectFile::NiD3DXEffectFile() = default;
 
 NiD3DXEffectFile::~NiD3DXEffectFile()
 {
@@ -18,7 +18,7 @@ NiD3DXEffectFile::~NiD3DXEffectFile()
     }
     m_kParameters.clear();
     m_kAttributes.RemoveAll();
-    m_kTechniqueSets.clear();
+    m_kTechniqueSets.RemoveAll();
 }
 
 void NiD3DXEffectFile::SetName(const char* name)
@@ -110,12 +110,13 @@ void NiD3DXEffectFile::AddTechnique(NiD3DXEffectTechnique* technique)
         effect->Release();
     }
     const char* shaderName = technique->GetShaderName() ? technique->GetShaderName() : "";
-    NiD3DXEffectTechniqueSetPtr& set = m_kTechniqueSets[shaderName];
-    if (!set) {
+    NiD3DXEffectTechniqueSet* set = nullptr;
+    if (!m_kTechniqueSets.Lookup(shaderName, set) || !set) {
         set = new NiD3DXEffectTechniqueSet(shaderName);
+        m_kTechniqueSets.SetAt(shaderName, set);
     }
     set->AddTechnique(technique);
-    m_kSetCursor = m_kTechniqueSets.end();
+    m_kSetCursor = nullptr;
 }
 
 bool NiD3DXEffectFile::LinkHandles()
@@ -130,9 +131,12 @@ bool NiD3DXEffectFile::LinkHandles()
     for (NiD3DXEffectParamBinding* parameter : m_kParameters) {
         parameter->LinkHandle(effect);
     }
-    for (auto& entry : m_kTechniqueSets) {
-        for (uint32_t i = 0; i < entry.second->GetSize(); ++i) {
-            if (NiD3DXEffectTechnique* technique = entry.second->GetTechnique(i)) {
+    for (NiTMapIterator pos = m_kTechniqueSets.GetFirstPos(); pos;) {
+        const char* name = nullptr;
+        NiD3DXEffectTechniqueSet* set = nullptr;
+        m_kTechniqueSets.GetNext(pos, name, set);
+        for (uint32_t i = 0; i < set->GetSize(); ++i) {
+            if (NiD3DXEffectTechnique* technique = set->GetTechnique(i)) {
                 technique->LinkEffect(effect);
             }
         }
@@ -159,8 +163,11 @@ void NiD3DXEffectFile::ReleaseD3DXEffect()
         }
     }
     effect->Release();
-    for (auto& entry : m_kTechniqueSets) {
-        entry.second->ResetHandles();
+    for (NiTMapIterator pos = m_kTechniqueSets.GetFirstPos(); pos;) {
+        const char* name = nullptr;
+        NiD3DXEffectTechniqueSet* set = nullptr;
+        m_kTechniqueSets.GetNext(pos, name, set);
+        set->ResetHandles();
     }
     for (NiD3DXEffectParamBinding* parameter : m_kParameters) {
         parameter->ReleaseTexture();
@@ -180,46 +187,53 @@ NiD3DXEffectTechniqueSet* NiD3DXEffectFile::GetTechniqueSet(const char* name) co
     if (!name) {
         return nullptr;
     }
-    auto found = m_kTechniqueSets.find(name);
-    return found == m_kTechniqueSets.end() ? nullptr : found->second.Get();
+    NiD3DXEffectTechniqueSet* set = nullptr;
+    return m_kTechniqueSets.Lookup(name, set) ? set : nullptr;
 }
 
 NiShaderInfo* NiD3DXEffectFile::GetFirstShaderInfo()
 {
-    m_kSetCursor = m_kTechniqueSets.begin();
+    m_kSetCursor = m_kTechniqueSets.GetFirstPos();
     return GetNextShaderInfo();
 }
 
 NiShaderInfo* NiD3DXEffectFile::GetNextShaderInfo()
 {
-    if (m_kSetCursor == m_kTechniqueSets.end()) {
+    if (!m_kSetCursor) {
         return nullptr;
     }
-    NiD3DXEffectTechniqueSet* set = m_kSetCursor->second;
-    ++m_kSetCursor;
+    const char* name = nullptr;
+    NiD3DXEffectTechniqueSet* set = nullptr;
+    m_kTechniqueSets.GetNext(m_kSetCursor, name, set);
     return set->GetShaderInfo(m_kAttributes);
 }
 
 NiD3DXEffectTechnique* NiD3DXEffectFile::GetFirstTechnique()
 {
-    m_kSetCursor = m_kTechniqueSets.begin();
+    m_kSetCursor = m_kTechniqueSets.GetFirstPos();
+    m_pkCurrentSet = nullptr;
     m_uiTechniqueCursor = 0;
     return GetNextTechnique();
 }
 
 NiD3DXEffectTechnique* NiD3DXEffectFile::GetNextTechnique()
 {
-    while (m_kSetCursor != m_kTechniqueSets.end()) {
-        NiD3DXEffectTechniqueSet* set = m_kSetCursor->second;
-        while (m_uiTechniqueCursor < set->GetSize()) {
-            if (NiD3DXEffectTechnique* technique = set->GetTechnique(m_uiTechniqueCursor++)) {
-                return technique;
+    for (;;) {
+        if (m_pkCurrentSet) {
+            while (m_uiTechniqueCursor < m_pkCurrentSet->GetSize()) {
+                if (NiD3DXEffectTechnique* technique = m_pkCurrentSet->GetTechnique(m_uiTechniqueCursor++)) {
+                    return technique;
+                }
             }
         }
-        ++m_kSetCursor;
+        if (!m_kSetCursor) {
+            m_pkCurrentSet = nullptr;
+            return nullptr;
+        }
+        const char* name = nullptr;
+        m_kTechniqueSets.GetNext(m_kSetCursor, name, m_pkCurrentSet);
         m_uiTechniqueCursor = 0;
     }
-    return nullptr;
 }
 
 NiD3DXEffectParamBinding* NiD3DXEffectFile::GetParameter(uint32_t index) const

@@ -8,15 +8,38 @@
 
 #include "engine/shaderlib/NiD3DXEffectAttributeList.h"
 #include "engine/shaderlib/NiD3DXEffectTechniqueSet.h"
+#include "engine/system/NiTStringMap.h"
 
 #include <d3dx9effect.h>
 
-#include <map>
-#include <string>
 #include <vector>
 
 class NiD3DXEffectParamBinding;
 class NiRenderer;
+
+// Shader name to technique set: the keys are copies, each set is held by one reference.
+class NiD3DXEffectTechniqueSetMap : public NiTStringPointerMap<NiD3DXEffectTechniqueSet*> {
+public:
+    NiD3DXEffectTechniqueSetMap() : NiTStringPointerMap(37, true) {}
+    ~NiD3DXEffectTechniqueSetMap() override { RemoveAll(); }  // here, while the release below is ours
+
+protected:
+    void StoreEntry(Item* item, const char* const& key, NiD3DXEffectTechniqueSet* const& set) override
+    {
+        Parent::StoreEntry(item, key, set);
+        if (set) {
+            set->IncRefCount();
+        }
+    }
+    void ReleaseEntry(Item* item) override
+    {
+        if (item->m_val) {
+            item->m_val->DecRefCount();
+            item->m_val = nullptr;
+        }
+        Parent::ReleaseEntry(item);
+    }
+};
 
 class NiD3DXEffectFile {
 public:
@@ -45,11 +68,11 @@ public:
     bool IsParsed() const { return m_bParsed; }
 
     NiD3DXEffectTechniqueSet* GetTechniqueSet(const char* name) const;
-    uint32_t GetTechniqueSetCount() const { return static_cast<uint32_t>(m_kTechniqueSets.size()); }
-    // Each set's description, in name order.
+    uint32_t GetTechniqueSetCount() const { return m_kTechniqueSets.GetCount(); }
+    // Each set's description, in map order.
     NiShaderInfo* GetFirstShaderInfo();
     NiShaderInfo* GetNextShaderInfo();
-    // Every technique of every set (sets in name order, techniques by number).
+    // Every technique of every set (sets in map order, techniques by number).
     NiD3DXEffectTechnique* GetFirstTechnique();
     NiD3DXEffectTechnique* GetNextTechnique();
 
@@ -59,12 +82,12 @@ public:
 
 private:
     void AddTechnique(NiD3DXEffectTechnique* technique);
-    NiD3DXEffectTechnique* FindTechniqueFrom(uint32_t index);
 
     char* m_pcName = nullptr;
-    std::map<std::string, NiD3DXEffectTechniqueSetPtr> m_kTechniqueSets;
+    NiD3DXEffectTechniqueSetMap m_kTechniqueSets;
     std::vector<NiD3DXEffectParamBinding*> m_kParameters;  // owned
-    std::map<std::string, NiD3DXEffectTechniqueSetPtr>::iterator m_kSetCursor;
+    NiTMapIterator m_kSetCursor = nullptr;
+    NiD3DXEffectTechniqueSet* m_pkCurrentSet = nullptr;  // of the technique walk
     uint32_t m_uiTechniqueCursor = 0;
     NiD3DXEffectAttributeList m_kAttributes;
     ID3DXBaseEffect* m_pkEffect = nullptr;  // counted

@@ -12,7 +12,7 @@ NiD3DXEffectShaderLib::NiD3DXEffectShaderLib() : NiD3DShaderLibrary("NiD3DXEffec
 
 NiD3DXEffectShaderLib::~NiD3DXEffectShaderLib()
 {
-    m_kTechniqueSets.clear();
+    m_kTechniqueSets.RemoveAll();
     for (NiD3DXEffectFile* file : m_kFiles) {
         delete file;
     }
@@ -77,7 +77,7 @@ bool NiD3DXEffectShaderLib::InsertEffectFile(NiD3DXEffectFile* file)
     }
     for (NiD3DXEffectTechnique* technique = file->GetFirstTechnique(); technique; technique = file->GetNextTechnique()) {
         const char* name = technique->GetShaderName() ? technique->GetShaderName() : "";
-        m_kTechniqueSets[name] = file->GetTechniqueSet(name);
+        m_kTechniqueSets.SetAt(name, file->GetTechniqueSet(name));
     }
     return true;
 }
@@ -92,8 +92,8 @@ NiD3DXEffectTechniqueSet* NiD3DXEffectShaderLib::GetTechniqueSet(const char* nam
     if (!name) {
         return nullptr;
     }
-    auto found = m_kTechniqueSets.find(name);
-    return found == m_kTechniqueSets.end() ? nullptr : found->second;
+    NiD3DXEffectTechniqueSet* set = nullptr;
+    return m_kTechniqueSets.Lookup(name, set) ? set : nullptr;
 }
 
 NiD3DXEffectShaderLib* LoadD3DXEffectFiles(NiRenderer* renderer, int directoryCount, const char* const* directories,

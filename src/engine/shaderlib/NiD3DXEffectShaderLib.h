@@ -4,9 +4,8 @@
 // the Direct3D 9 renderer only.
 
 #include "engine/shaderlib/NiD3DShaderLibrary.h"
+#include "engine/system/NiTStringMap.h"
 
-#include <map>
-#include <string>
 #include <vector>
 
 class NiD3DXEffectFile;
@@ -31,7 +30,8 @@ public:
 
 private:
     std::vector<NiD3DXEffectFile*> m_kFiles;  // owned, in load order
-    std::map<std::string, NiD3DXEffectTechniqueSet*> m_kTechniqueSets;  // the files own them
+    // By name, the keys copied; the files own the sets.
+    NiTStringPointerMap<NiD3DXEffectTechniqueSet*> m_kTechniqueSets{37, true};
 };
 
 using NiD3DXEffectShaderLibPtr = NiPointer<NiD3DXEffectShaderLib>;
