@@ -188,6 +188,10 @@ uint32_t NiD3DXEffectShader::PreProcessPipeline(NiGeometry* geometry, NiSkinInst
                                                 NiPropertyState* propertyState, NiDynamicEffectState* effectState,
                                                 const NiTransform& world, const NiBound& worldBound)
 {
+    // Releasing the effect left the shader uninitialised; materials keep it, so it comes back here.
+    if (!m_bInitialized) {
+        Initialize();
+    }
     const uint32_t result =
         NiD3DShader::PreProcessPipeline(geometry, skin, renderData, propertyState, effectState, world, worldBound);
     if (!m_pkEffect || !m_hTechnique) {

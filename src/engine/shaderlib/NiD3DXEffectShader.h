@@ -5,6 +5,8 @@
 // from the inputs of the passes' vertex shaders. The effect's states go through the state filter,
 // so they meet the renderer's caches.
 //
+// When the file's effect is released (device change, reload) the shader lets its effect go and
+// counts as uninitialised; its next use initialises it again, compiling the file anew if need be.
 // A technique whose name or number is not in its file links no handle: Initialize answers false
 // and PreProcessPipeline reports it; nothing is drawn.
 //

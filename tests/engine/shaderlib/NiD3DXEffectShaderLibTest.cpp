@@ -447,6 +447,25 @@ TEST_F(EffectLibraryTest, AShaderMaterialDrawsTheEffectsColourAndAgainAfterADevi
     EXPECT_EQ(DrawQuad(quad, NiColorRGBA(0, 0, 1, 1)), 0xFFFF00u);
 }
 
+TEST_F(EffectLibraryTest, AReleasedEffectIsCompiledAgainAndRelinkedOnItsNextUse)
+{
+    Write("probe.fx", kProbe);
+    ASSERT_TRUE(RegisterLibrary());
+    NiPointer<NiTriShape> quad = QuadWith("Probe");
+    ASSERT_NE(EffectOf("Probe"), nullptr);
+    EXPECT_EQ(DrawQuad(quad, NiColorRGBA(0, 0, 1, 1)), 0xFF0000u);
+
+    // What a change of device does to every file: the effects go, the parsed content stays.
+    NiD3DXEffectFactory::ReleaseAllEffects();
+    NiD3DXEffectFile* file = NiD3DXEffectFactory::GetEffectFile((m_kFolder / "probe.fx").string().c_str());
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(file->HasDeviceEffect());
+    EXPECT_EQ(file->GetParameterCount(), 3u);
+    EXPECT_EQ(DrawQuad(quad, NiColorRGBA(0, 0, 1, 1)), 0xFF0000u);
+    EXPECT_TRUE(file->HasDeviceEffect());
+    EXPECT_NE(file->GetTechniqueSet("Probe")->GetTechnique(0)->GetHandle(), nullptr);
+}
+
 TEST_F(EffectLibraryTest, AFixedFunctionPassDrawsTheBaseMap)
 {
     Write("textured.fx", kTextured);
