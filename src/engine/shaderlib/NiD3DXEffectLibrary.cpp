@@ -3,6 +3,7 @@
 #include "engine/shaderlib/NiD3DShaderLibrary.h"
 #include "engine/shaderlib/NiD3DXEffectFactory.h"
 #include "engine/shaderlib/NiD3DXEffectFileFinder.h"
+#include "engine/shaderlib/NiD3DXEffectParamBinding.h"
 #include "engine/shaderlib/NiD3DXEffectParser.h"
 
 namespace {
@@ -26,6 +27,7 @@ void NiD3DXEffectLibraryShutdown()
         return;
     }
     NiD3DXEffectParser::DestroyObjectPropertyTable();
+    NiD3DXEffectParamBinding::ReleaseScratchBuffers();
     NiD3DShaderLibrary::SetShaderFolder(nullptr);
     NiD3DShaderLibrary::SetProgramFolder(nullptr);
     NiD3DXEffectFileFinder::Shutdown();

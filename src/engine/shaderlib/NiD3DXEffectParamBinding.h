@@ -2,17 +2,27 @@
 // One parameter of an effect file as the engine keeps it: which engine value feeds it every draw (a
 // predefined mapping, a property of a light or texture effect, a texture map, an attribute or a
 // global constant) and the effect's handle for it. Built once from the parser's description; the
-// handle is linked again after each compile of the effect.
+// handle is linked again after each compile of the effect; SetValue gives the effect the value before
+// every pass (main thread only: it works in process-wide scratch buffers).
 
 #include "engine/main/NiSharedString.h"
-#include "engine/main/NiShader.h"
+#include "engine/main/NiSkinPartition.h"
 #include "engine/shaderlib/NiD3DXEffectRecords.h"
 
 #include <d3dx9effect.h>
 
 #include <cstdint>
 
+class NiBound;
 class NiD3DXEffectAttributeList;
+class NiDX9GeometryBufferData;
+class NiDX9Renderer;
+class NiDynamicEffectState;
+class NiGeometry;
+class NiPropertyState;
+class NiSkinInstance;
+class NiTexture;
+class NiTransform;
 
 class NiD3DXEffectParamBinding {
 public:
@@ -29,6 +39,12 @@ public:
     static constexpr uint32_t MAP_SHADER = 0x2000000;
     static constexpr const char* DEFAULT_TEXTURE_TARGET = "tx_1_0";
 
+    // Results of SetValue.
+    static constexpr uint32_t RESULT_SET = 0;
+    static constexpr uint32_t RESULT_NO_VALUE = 16;        // nothing to give the parameter; nothing set
+    static constexpr uint32_t RESULT_CANNOT_SET = 80;      // the value cannot be made or the effect refused it
+    static constexpr uint32_t RESULT_EFFECT_MISSING = 96;  // the light or texture effect is absent: defaults set
+
     NiD3DXEffectParamBinding() = default;
     ~NiD3DXEffectParamBinding();  // Release
     NiD3DXEffectParamBinding(const NiD3DXEffectParamBinding&) = delete;
@@ -38,21 +54,22 @@ public:
     // shader registry (a registration that fails is ignored). False for a description the engine
     // cannot feed (an unknown kind, a texture with neither file, function, object nor map).
     bool Initialize(const NiD3DXEffectParamRecord& description, NiD3DXEffectAttributeList* attributes);
-    // Result codes of SetValue.
-    static constexpr uint32_t VALUE_SET = 0;
-    static constexpr uint32_t VALUE_NONE = 16;
-    static constexpr uint32_t VALUE_UNSUPPORTED = 80;
-    static constexpr uint32_t VALUE_MISSING_EFFECT = 96;
-
-    // Gives the effect the parameter's value for this draw; a result code above.
-    uint32_t SetValue(ID3DXEffect* effect, NiGeometry* geometry, NiSkinInstance* skin,
-                      NiShader::SkinPartition* partition, NiShader::RenderData* renderData,
-                      NiPropertyState* propertyState, NiDynamicEffectState* effectState, const NiTransform& world,
-                      const NiBound& worldBound, uint32_t pass, bool passHasVertexShader);
-
     // Looks the parameter up by name in a (re)compiled effect; false when it has no such parameter.
     bool LinkHandle(ID3DXBaseEffect* effect);
     void ReleaseTexture();  // drops the texture made from the file, if any
+
+    // Gives the parameter its value for this draw and pass, from whichever engine value feeds it:
+    // a predefined value of the current Direct3D 9 renderer and the object, a light's or texture
+    // effect's property, a texture of the object or of an effect, the texture loaded from the named
+    // file (once), a global shader constant, or the object's extra data of the parameter's name.
+    // `vertexShader` says whether the pass runs a vertex shader (the form of texture transforms).
+    // Returns one of the RESULT_* codes; the caller reports failures and goes on.
+    uint32_t SetValue(ID3DXBaseEffect* effect, NiGeometry* geometry, const NiSkinInstance* skin,
+                      const NiSkinPartition::Partition* partition, NiDX9GeometryBufferData* bufferData,
+                      const NiPropertyState* state, const NiDynamicEffectState* effects, const NiTransform& world,
+                      const NiBound& worldBound, uint32_t pass, bool vertexShader);
+    // Frees the process-wide bone-matrix buffer SetValue grows (at the effect library's shutdown).
+    static void ReleaseScratchBuffers();
     // The texture, a global's registration with the registry, the copied names and the name.
     void Release();
     void Clear();           // Release, then every field back to its initial value

@@ -2,9 +2,12 @@
 // answers "no value available".
 #include "engine/shaderlib/NiD3DXEffectParamBinding.h"
 
-uint32_t NiD3DXEffectParamBinding::SetValue(ID3DXEffect*, NiGeometry*, NiSkinInstance*, NiShader::SkinPartition*,
-                                            NiShader::RenderData*, NiPropertyState*, NiDynamicEffectState*,
-                                            const NiTransform&, const NiBound&, uint32_t, bool)
+uint32_t NiD3DXEffectParamBinding::SetValue(ID3DXBaseEffect*, NiGeometry*, const NiSkinInstance*,
+                                            const NiSkinPartition::Partition*, NiDX9GeometryBufferData*,
+                                            const NiPropertyState*, const NiDynamicEffectState*, const NiTransform&,
+                                            const NiBound&, uint32_t, bool)
 {
-    return VALUE_NONE;
+    return RESULT_NO_VALUE;
 }
+
+void NiD3DXEffectParamBinding::ReleaseScratchBuffers() {}

@@ -277,12 +277,13 @@ uint32_t NiD3DXEffectShader::SetupTransformations(NiGeometry* geometry, NiSkinIn
     }
     for (NiD3DXEffectParamBinding* parameter = m_pkTechnique->GetFirstParameter(); parameter;
          parameter = m_pkTechnique->GetNextParameter()) {
-        const uint32_t set = parameter->SetValue(m_pkEffect, geometry, skin, partition, renderData, propertyState,
-                                                 effectState, world, worldBound, m_uiPass, vertexShader);
-        if (set == NiD3DXEffectParamBinding::VALUE_MISSING_EFFECT) {
+        const uint32_t set =
+            parameter->SetValue(m_pkEffect, geometry, skin, partition, static_cast<NiDX9GeometryBufferData*>(renderData),
+                                propertyState, effectState, world, worldBound, m_uiPass, vertexShader);
+        if (set == NiD3DXEffectParamBinding::RESULT_EFFECT_MISSING) {
             continue;  // reported only with the renderer's missing-effect warnings, which are off
         }
-        if (set != NiD3DXEffectParamBinding::VALUE_SET) {
+        if (set != NiD3DXEffectParamBinding::RESULT_SET) {
             NiShaderRegistry::ReportError(
                 1, 0, "NiD3DXEffectShader::SetupTransformations - %s - Parameter %s failed to be set on geometry with name \"%s\"\n",
                 NameOf(GetName()), NameOf(parameter->GetName()), GeometryName(geometry));
