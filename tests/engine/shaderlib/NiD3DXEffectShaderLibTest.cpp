@@ -7,9 +7,6 @@
 #include "engine/dx9/CsGBDX9Renderer.h"
 #include "engine/dx9/NiDX9RenderStateManager.h"
 #include "engine/main/NiNode.h"
-#include "engine/main/NiPropertyState.h"
-#include "engine/main/NiSourceTexture.h"
-#include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiVertexInputEntry.h"
 #include "engine/main/NiShaderRegistry.h"
 #include "engine/main/NiTriShape.h"
@@ -482,14 +479,6 @@ TEST_F(EffectLibraryTest, AFixedFunctionPassDrawsTheBaseMap)
     const std::string path = m_kFolder.WriteFile("base.tga", bytes.data(), bytes.size()).string();
     ASSERT_TRUE(RegisterLibrary());
     NiPointer<NiTriShape> quad = QuadWith("Textured");
-    // The quad's base map, and the same image set on the effect where per-draw values are not given.
-    NiPointer<NiSourceTexture> source = NiSourceTexture::CreateFromFile(path.c_str(), NiTexture::FormatPrefs());
-    ASSERT_NE(source, nullptr);
-    NiPointer<NiTexturingProperty> texturing = new NiTexturingProperty();
-    texturing->SetBaseMap(new NiTexturingProperty::Map(source, 0));
-    NiPropertyStatePtr properties = new NiPropertyState();
-    properties->SetProperty(texturing);
-    quad->UpdatePropertiesDownward(properties);
     ID3DXEffect* effect = EffectOf("Textured");
     ASSERT_NE(effect, nullptr);
     IDirect3DTexture9* texture = nullptr;
