@@ -4,6 +4,10 @@
 #include "client/app/ArchiveHooks.h"
 #include "client/app/ClientLoader.h"
 #include "client/app/ClientStartup.h"
+#include "client/app/CEngine.h"
+#include "client/app/CreateResolution.h"
+#include "client/app/EngineHooks.h"
+#include "client/app/ShaderLibraryCreators.h"
 #include "client/network/cNetwork.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
@@ -96,6 +100,18 @@ bool CGameApp::Init()
     new CCursor;
     g_pCursor->Init(GetModuleHandleW(nullptr));
 
+    // The device and renderer (the facade shows its own message), the display modes, then fonts, input
+    // and the interface's engine services.
+    InstallShaderLibraryCreators();
+    if (!CEngine::CreateEngine())
+        return false;
+    CreateResolution();
+    if (!g_pEngine->Init())
+        return false;
+    InstallEngineHooks();
+    if (g_pResist != nullptr)
+        g_pResist->ValidateResolution();
+
     // The stored display settings (without a settings object the window keeps its size).
     if (g_pResist != nullptr) {
         const sGLOBAL_OPTION& kGlobal = g_pResist->m_Global;
@@ -104,6 +120,7 @@ bool CGameApp::Init()
         ApplyWindowMode(static_cast<int>(GetClientWidth()), static_cast<int>(GetClientHeight()), bFullScreen, true);
         g_nScreenWidth = static_cast<int>(GetClientWidth());
         g_nScreenHeight = static_cast<int>(GetClientHeight());
+        g_pEngine->SetDisplayMode(bFullScreen, g_nScreenWidth, g_nScreenHeight);
     }
 
     if (g_bPackMode) {
@@ -147,9 +164,11 @@ void CGameApp::Shutdown()
     }
     delete g_pOptionMng;
     delete g_pCursor;
+    ReleaseResolution();
     CsTableMng::Delete();
     StopCharacterLoader();
     delete g_pGameEventMng;
+    RemoveEngineHooks();
     if (&Flow::GetFlowHost() == &GetAppFlowHost())
         Flow::SetFlowHost(nullptr);
 }

@@ -1,5 +1,7 @@
 #include "client/app/WndProc.h"
 
+#include "client/app/CEngine.h"
+#include "client/app/CInput.h"
 #include "client/app/CWin32App.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
@@ -45,6 +47,9 @@ LRESULT CALLBACK WndProc(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam)
             g_bAppActive = 1;
             if (g_pSoundMgr != nullptr)
                 g_pSoundMgr->Resume();
+            // Devices lost while the window was inactive are taken back now.
+            if (g_pEngine != nullptr && g_pEngine->GetInput() != nullptr)
+                g_pEngine->GetInput()->Update();
         } else if (LOWORD(wParam) == WA_INACTIVE) {
             g_bAppActive = 0;
             if (g_pSoundMgr != nullptr)

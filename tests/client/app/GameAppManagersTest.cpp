@@ -1,5 +1,7 @@
 // The application's managers: the event bus, the flow manager and the contents registry, created by
 // Init, driven by the main loop and freed by Shutdown in their order.
+#include "EngineTestSupport.h"
+
 #include "client/app/CGameApp.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/CreateContentsObject.h"
@@ -135,14 +137,24 @@ IUIContentBase* MakeContents(int contentsID)
     return contentsID == CONTENTS_LOGIN ? new LoginContents : nullptr;
 }
 
-TEST(CGameApp, InitCreatesTheManagersTheLoopRunsTheFlowsAndShutdownFreesThemInOrder)
+class GameAppManagersTest : public app_test::EngineTest
+{
+protected:
+    GameAppManagersTest() { m_bMakeWindow = false; }
+};
+
+TEST_F(GameAppManagersTest, InitCreatesTheManagersTheLoopRunsTheFlowsAndShutdownFreesThemInOrder)
 {
     const FlowObjectFactoryFn previousFlows = SetFlowObjectFactory(&MakeFlow);
     const ContentsObjectFactoryFn previousContents = SetContentsObjectFactory(&MakeContents);
     g_calls.clear();
     {
         App::CGameApp app;
+        ASSERT_TRUE(app.CreateMainWindow(NewClassName().c_str(), L"Game", 0, 0, 1024, 768, false));
         EXPECT_EQ(5, app.Run());
+        DestroyWindow(app.GetHwnd());
+        MSG quit{};
+        PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     }
     SetFlowObjectFactory(previousFlows);
     SetContentsObjectFactory(previousContents);

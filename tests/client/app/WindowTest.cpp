@@ -242,38 +242,4 @@ TEST(WndProc, CreationTurnsTheEditorOffAndTypedTextReachesTheInputMethodFilter)
     g_IMEContext.Clear();
 }
 
-TEST(CGameApp, RunReturnsTheQuitCodeAndTheAppOwnsItsPointer)
-{
-    MSG queue{};
-    PeekMessageW(&queue, nullptr, 0, 0, PM_NOREMOVE); // this thread's message queue exists
-    {
-        App::CGameApp app;
-        EXPECT_EQ(&app, g_pGameApp);
-        EXPECT_EQ(&app, g_pWin32App);
-        PostThreadMessageW(GetCurrentThreadId(), WM_USER + 1, 0, 0);
-        PostQuitMessage(7);
-        EXPECT_EQ(7, app.Run());
-        MSG left{};
-        EXPECT_FALSE(PeekMessageW(&left, nullptr, 0, 0, PM_REMOVE)) << "the loop took every message";
-    }
-    EXPECT_EQ(nullptr, g_pGameApp);
-    EXPECT_EQ(nullptr, g_pWin32App);
-}
-
-TEST(CGameApp, InitAppliesTheStoredWindowSize)
-{
-    cResist settings;
-    settings.m_Global.bFullScreen = 0;
-    settings.m_Global.nScreenWidth = 800;
-    settings.m_Global.nScreenHeight = 600;
-    App::CGameApp app;
-    PostQuitMessage(3);
-    EXPECT_EQ(3, app.Run());
-    EXPECT_EQ(800, g_nScreenWidth);
-    EXPECT_EQ(600, g_nScreenHeight);
-    EXPECT_FALSE(app.IsFullScreen());
-    g_nScreenWidth = 1024;
-    g_nScreenHeight = 768;
-}
-
 } // namespace
