@@ -71,8 +71,10 @@ const sSHADER_LIBRARY_CREATORS& GetShaderLibraryCreators()
 
 void InstallShaderLibraryCreators()
 {
+    // A creator already installed (a test's) stays.
     sSHADER_LIBRARY_CREATORS kCreators = GetShaderLibraryCreators();
-    kCreators.pfnEffect = &CreateD3DXEffectShaderLibrary;
+    if (kCreators.pfnEffect == nullptr)
+        kCreators.pfnEffect = &CreateD3DXEffectShaderLibrary;
     SetShaderLibraryCreators(kCreators);
 }
 
