@@ -439,10 +439,9 @@ TEST_F(EffectLibraryTest, AShaderMaterialDrawsTheEffectsColourAndAgainAfterADevi
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(DrawQuad(quad, NiColorRGBA(0, 0, 1, 1)), 0xFF0000u);
 
-    // The global constant, and the effect's own value where per-draw values are not given.
+    // The global constant reaches the effect through its per-draw values.
     const D3DXVECTOR4 yellow(1, 1, 0, 1);
     ASSERT_TRUE(NiShaderRegistry::SetGlobalConstant(NiSharedString("ProbeColour"), sizeof(yellow), &yellow));
-    ASSERT_EQ(effect->SetVector("ProbeColour", &yellow), S_OK);
     EXPECT_EQ(DrawQuad(quad, NiColorRGBA(0, 0, 1, 1)), 0xFFFF00u) << "the next frame shows the new value";
 
     ASSERT_EQ(m_spRenderer->RecreateWithSize(128, 128), NiDX9Renderer::RECREATESTATUS_OK);
