@@ -3,7 +3,10 @@
 #include "client/app/CEngine.h"
 
 #include "client/shell/AppMessage.h"
+#include "client/shell/ShellGlobals.h"
+#include "client/shell/sound/CSoundMgr.h"
 #include "client/ui/CCursor.h"
+#include "client/ui/cEditBox.h"
 
 namespace App {
 
@@ -77,6 +80,17 @@ void AppFlowHost::CursorReset()
 {
     if (g_pCursor != nullptr)
         g_pCursor->ReleaseIconAndResetShape();
+}
+
+void AppFlowHost::UpdateSound()
+{
+    if (g_pSoundMgr != nullptr)
+        g_pSoundMgr->Update(static_cast<float>(g_dGameTime));
+}
+
+void AppFlowHost::UpdateEditComposition()
+{
+    cEditBox::UpdateFocusEditBox();
 }
 
 AppFlowHost& GetAppFlowHost()

@@ -18,6 +18,7 @@
 #include "engine/main/NiTexture.h"
 #include "engine/material/NiMaterialSystem.h"
 #include "engine/particle/NiParticleLibrary.h"
+#include "engine/shaderlib/NiD3DXEffectLibrary.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
@@ -76,6 +77,7 @@ void CEngine::StartEngine()
     NiParticleLibraryInstall();
     NiCollisionLibraryInstall();
     NiAudioLibraryInstall();
+    NiD3DXEffectLibraryInstall();
     if (NiAllocator* pAllocator = CreateTrackingAllocator())
         g_pAllocatorHolder = new NiAllocatorHolder(pAllocator, /*ownsAllocator=*/false);
     EngineStartup(g_pAllocatorHolder);

@@ -5,6 +5,7 @@
 
 #include "engine/main/NiShaderRegistry.h"
 #include "engine/shaderlib/NSBShaderLoader.h"
+#include "engine/shaderlib/NiD3DXEffectShaderLib.h"
 #include "engine/system/EngineServices.h"
 
 namespace {
@@ -70,8 +71,11 @@ const sSHADER_LIBRARY_CREATORS& GetShaderLibraryCreators()
 
 void InstallShaderLibraryCreators()
 {
-    // The binary and effect-file libraries' creators join here as the shader-library layer provides
-    // them (CreateBinaryShaderLibrary, CreateD3DXEffectShaderLibrary).
+    // A creator already installed (a test's) stays.
+    sSHADER_LIBRARY_CREATORS kCreators = GetShaderLibraryCreators();
+    if (kCreators.pfnEffect == nullptr)
+        kCreators.pfnEffect = &CreateD3DXEffectShaderLibrary;
+    SetShaderLibraryCreators(kCreators);
 }
 
 bool CEngine::InitShaderSystem()

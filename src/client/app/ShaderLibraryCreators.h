@@ -21,6 +21,6 @@ struct sSHADER_LIBRARY_CREATORS
 sSHADER_LIBRARY_CREATORS SetShaderLibraryCreators(const sSHADER_LIBRARY_CREATORS& kCreators);
 const sSHADER_LIBRARY_CREATORS& GetShaderLibraryCreators();
 
-// Installs the program's own creators, those of the engine's shader-library layer. Called by start-up
-// before the engine facade is made.
+// Installs the program's own creators, those of the engine's shader-library layer, where none is
+// installed yet. Called by start-up before the engine facade is made.
 void InstallShaderLibraryCreators();

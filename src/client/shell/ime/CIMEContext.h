@@ -45,6 +45,8 @@ public:
     void SetConversionAlphanumeric(HWND hWnd);
 
     int AppendText(const wchar_t* szText, int nCount);
+    // Enter in an edit box that takes line breaks: "\n" is added whatever the room left.
+    void AppendLineBreak() { m_strText.push_back(L'\n'); }
     void GetText(std::wstring& strTarget) const { strTarget = m_strText; }
     void CopyText(wchar_t* szBuffer) const;
     int CopyTextN(wchar_t* szBuffer, int nCount) const;
