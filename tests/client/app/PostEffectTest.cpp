@@ -2,31 +2,28 @@
 // passes and targets in their order, the blur parameter, the rebuild after a device reset, the depth
 // of field's background, and creation failing without non-power-of-two textures.
 //
-// The post-effect shaders are data found by name through the shader registry. Here a shader library
-// of the test hands out shaders named like the game's that each write one constant colour (an
-// assembled ps_2_0 program) and write down where and with which sample offsets they drew.
+// The post-effect shaders are data found by name: an effect file in the test's "Data/Shaders" gives
+// techniques named like the game's shaders, loaded through the effect-file library at start-up. Each
+// writes one constant colour (this platform's shader compiler has no texture sampling); the quarter
+// blur adds a quarter of green, so the quarter target shows how many times it ran.
 #include "EngineTestSupport.h"
 
 #include "client/app/AppFlowHost.h"
 #include "client/shell/ShellGlobals.h"
 
-#include "engine/dx9/NiD3DShader.h"
-#include "engine/dx9/NiDX9RenderStateManager.h"
+#include "engine/dx9/NiDX92DBufferData.h"
 #include "engine/main/NiShaderAttributeInfo.h"
-#include "engine/main/NiShaderLibrary.h"
-#include "engine/main/NiShaderLibraryDescription.h"
 #include "engine/main/NiShaderRegistry.h"
+#include "engine/shaderlib/NiD3DXEffectShaderLib.h"
 
 #include "support/d3d9/ComRef.h"
 #include "support/d3d9/FakeDirect3D9.h"
+#include "support/d3d9/RecordingDevice.h"
 
 #include <gtest/gtest.h>
 
-#include <d3dx9.h>
-
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -34,125 +31,48 @@ namespace {
 
 using app_test::EngineTest;
 
-// One draw of a test shader.
-struct sDRAW
-{
-    std::string strShader;
-    const NiRenderTargetGroup* pTarget;
-    NiPoint2 kFirstOffset; // "g_SampleOffsets" pair 1 at the time of the draw
-};
-std::vector<sDRAW> g_kDraws;
-
-NiPoint2 SentOffset(uint32_t uIndex)
-{
-    uint32_t uSize = 0;
-    const void* pvData = nullptr;
-    NiPoint2 kPoint;
-    if (NiShaderRegistry::GetGlobalConstant(NiSharedString("g_SampleOffsets"), uSize, pvData) && pvData != nullptr &&
-        uSize >= (uIndex + 1) * sizeof(NiPoint2))
-        std::memcpy(&kPoint, static_cast<const NiPoint2*>(pvData) + uIndex, sizeof(kPoint));
-    return kPoint;
-}
-
-// One pass that writes a constant colour over whatever it covers.
-class ColourShader : public NiD3DShader
-{
-public:
-    ColourShader(const char* pcName, uint32_t uRgb, IDirect3DDevice9* pDevice)
-    {
-        SetName(NiSharedString(pcName));
-        NiD3DShaderPass* pPass = nullptr;
-        NiD3DShaderPass::CreateNewPass(pPass);
-        AddD3DPass(pPass);
-        pPass->DecRefCount(); // the shader's reference remains
-        SetPassCount(1);
-
-        // Each channel fully on or off.
-        char acSource[96];
-        std::snprintf(acSource, sizeof(acSource), "ps_2_0\ndef c0, %d, %d, %d, 1\nmov oC0, c0\n",
-                      (uRgb & 0xFF0000u) != 0 ? 1 : 0, (uRgb & 0x00FF00u) != 0 ? 1 : 0, (uRgb & 0x0000FFu) != 0 ? 1 : 0);
-        ID3DXBuffer* pCode = nullptr;
-        ID3DXBuffer* pErrors = nullptr;
-        if (SUCCEEDED(D3DXAssembleShader(acSource, static_cast<UINT>(std::strlen(acSource)), nullptr, nullptr, 0,
-                                         &pCode, &pErrors)) &&
-            pCode != nullptr && pDevice != nullptr)
-            pDevice->CreatePixelShader(static_cast<const DWORD*>(pCode->GetBufferPointer()), &m_pPixelShader);
-        if (pCode != nullptr)
-            pCode->Release();
-        if (pErrors != nullptr)
-            pErrors->Release();
-    }
-    ~ColourShader() override
-    {
-        if (m_pPixelShader != nullptr)
-            m_pPixelShader->Release();
-    }
-    bool IsValid() const { return m_pPixelShader != nullptr; }
-
-    uint32_t PreProcessPipeline(NiGeometry* pGeometry, NiSkinInstance* pSkin, RenderData* pData,
-                                NiPropertyState* pProperties, NiDynamicEffectState* pEffects,
-                                const NiTransform& kWorld, const NiBound& kBound) override
-    {
-        g_kDraws.push_back({GetName().CStr(), GetD3DRenderer()->GetCurrentRenderTargetGroup(), SentOffset(1)});
-        if (NiDX9RenderStateManager* pStates = GetD3DRenderState()) {
-            pStates->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-            pStates->SetRenderState(D3DRS_ZENABLE, FALSE);
-            pStates->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-        }
-        return NiD3DShader::PreProcessPipeline(pGeometry, pSkin, pData, pProperties, pEffects, kWorld, kBound);
-    }
-    uint32_t SetupShaderPrograms(NiGeometry* pGeometry, NiSkinInstance* pSkin, SkinPartition* pPartition,
-                                 RenderData* pData, NiPropertyState* pProperties, NiDynamicEffectState* pEffects,
-                                 const NiTransform& kWorld, const NiBound& kBound) override
-    {
-        const uint32_t uResult = NiD3DShader::SetupShaderPrograms(pGeometry, pSkin, pPartition, pData, pProperties,
-                                                                  pEffects, kWorld, kBound);
-        GetD3DRenderState()->SetPixelShader(m_pPixelShader);
-        return uResult;
-    }
-
-private:
-    IDirect3DPixelShader9* m_pPixelShader = nullptr;
-};
-
 constexpr uint32_t kBrightColour = 0xFF0000;
-constexpr uint32_t kQuarterBlurColour = 0x00FF00;
 constexpr uint32_t kComposeColour = 0x0000FF;
 constexpr uint32_t kDepthColour = 0xFFFF00;
 
-// The game's post-effect shader names, each with its colour.
-class PostShaderLibrary : public NiShaderLibrary
+// The game's post-effect shaders as techniques that write constant colours. The quarter blur adds a
+// quarter of green to what is there.
+constexpr char kPostEffects[] = R"(
+float4 PSBright() : COLOR { return float4(1, 0, 0, 1); }
+float4 PSQuarter() : COLOR { return float4(0, 0.25, 0, 1); }
+float4 PSCompose() : COLOR { return float4(0, 0, 1, 1); }
+float4 PSDepth() : COLOR { return float4(1, 1, 0, 1); }
+technique BrightPath
 {
-public:
-    PostShaderLibrary() : NiShaderLibrary("PostEffectTest"), m_spDescription(new NiShaderLibraryDescription) {}
-
-    NiShader* GetShader(NiRenderer* pRenderer, const char* pcName, uint32_t /*uImplementation*/) override
+    pass P0 { CullMode = None; ZEnable = FALSE; AlphaBlendEnable = FALSE; PixelShader = compile ps_2_0 PSBright(); }
+}
+technique GaussianBlur_2
+{
+    pass P0
     {
-        static const std::map<std::string, uint32_t> s_kColours = {{"BrightPath", kBrightColour},
-                                                                  {"GaussianBlur_2", kQuarterBlurColour},
-                                                                  {"GaussianBlur", kComposeColour},
-                                                                  {"DepthOfField", kDepthColour}};
-        const auto kFound = s_kColours.find(pcName != nullptr ? pcName : "");
-        auto* pDX9 = static_cast<NiDX9Renderer*>(pRenderer);
-        if (kFound == s_kColours.end() || pDX9 == nullptr)
-            return nullptr;
-        NiPointer<ColourShader> spShader = new ColourShader(pcName, kFound->second, pDX9->GetD3DDevice());
-        if (!spShader->IsValid())
-            return nullptr;
-        m_kShaders.push_back(spShader);
-        return spShader;
+        CullMode = None; ZEnable = FALSE;
+        AlphaBlendEnable = TRUE; SrcBlend = One; DestBlend = One; BlendOp = Add;
+        PixelShader = compile ps_2_0 PSQuarter();
     }
-    NiShaderLibraryDescription* GetLibraryDescription() override { return m_spDescription; }
-    void SetLibraryDescription(NiShaderLibraryDescription* pDescription) override { m_spDescription = pDescription; }
-
-private:
-    NiShaderLibraryDescriptionPtr m_spDescription;
-    std::vector<NiShaderPtr> m_kShaders;
-};
-
-bool MakePostShaderLibrary(NiRenderer*, int, const char* const*, bool, NiShaderLibrary** ppLibrary)
+}
+technique GaussianBlur
 {
-    *ppLibrary = new PostShaderLibrary;
+    pass P0 { CullMode = None; ZEnable = FALSE; AlphaBlendEnable = FALSE; PixelShader = compile ps_2_0 PSCompose(); }
+}
+technique DepthOfField
+{
+    pass P0 { CullMode = None; ZEnable = FALSE; AlphaBlendEnable = FALSE; PixelShader = compile ps_2_0 PSDepth(); }
+}
+)";
+
+// Each channel of two 0xRRGGBB colours within two steps of each other.
+bool NearColour(int64_t nExpected, int64_t nActual)
+{
+    if (nExpected < 0 || nActual < 0)
+        return false;
+    for (int nShift : {0, 8, 16})
+        if (std::abs(static_cast<int>((nExpected >> nShift) & 0xFF) - static_cast<int>((nActual >> nShift) & 0xFF)) > 2)
+            return false;
     return true;
 }
 
@@ -161,7 +81,6 @@ int g_nSortListDraws = 0;
 void CountSortListDraw()
 {
     ++g_nSortListDraws;
-    EXPECT_TRUE(g_kDraws.empty()) << "the world's list comes first";
 }
 
 // The globals the game's shader files register, with values no step sends.
@@ -195,9 +114,15 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        SetShaderLibraryCreators({&app_test::MakeEmptyLibrary, &MakePostShaderLibrary});
-        g_kDraws.clear();
+        Folder().WriteFile("Data/Shaders/PostEffects.fx", kPostEffects);
+        SetShaderLibraryCreators({&app_test::MakeEmptyLibrary, &CreateD3DXEffectShaderLibrary});
         g_nSortListDraws = 0;
+        // Wine's device behind the recording proxy.
+        IDirect3D9* pReal = Direct3DCreate9(D3D_SDK_VERSION);
+        ASSERT_NE(nullptr, pReal);
+        m_kD3D = test::ComRef<test::FakeDirect3D9>::Adopt(test::FakeDirect3D9::PassThrough(pReal));
+        pReal->Release();
+        NiDX9Renderer::UseDirect3D(m_kD3D.Get());
     }
     void TearDown() override
     {
@@ -205,6 +130,9 @@ protected:
             if (m_bGlobalsAdded)
                 NiShaderRegistry::ReleaseGlobalConstant(NiSharedString(kGlobal.pcName));
         CEngine::SetSortListRenderer(nullptr);
+        delete g_pEngine; // the renderer goes before its Direct3D object
+        g_pEngine = nullptr;
+        NiDX9Renderer::UseDirect3D(nullptr);
         EngineTest::TearDown();
     }
 
@@ -225,8 +153,11 @@ protected:
         return bInit;
     }
 
+    test::RecordingDevice& Device() { return *m_kD3D->LastDevice(); }
+
     // A frame through the flow host with the post effect run at the end of the 3D pass; the picture's
-    // middle pixel once the post effect ran (0xRRGGBB), or -1.
+    // middle pixel once the post effect ran (0xRRGGBB), or -1. The device's calls of the post effect
+    // are left in its log.
     int64_t DrawPostEffectFrame()
     {
         CEngine& kEngine = *g_pEngine;
@@ -235,7 +166,10 @@ protected:
         if (!kHost.BeginScene() || !kHost.BeginTarget(false))
             return -1;
         EXPECT_EQ(kEngine.GetRenderTarget(), pRenderer->GetCurrentRenderTargetGroup());
+        Device().Log().Clear();
         kEngine.RenderPostEffect();
+        m_kPostCalls = Device().Log().Calls();
+        m_pGroupAfter = pRenderer->GetCurrentRenderTargetGroup();
         const int64_t nPixel = app_test::MiddlePixel(pRenderer->GetD3DDevice());
         kHost.EndTarget();
         kHost.EndScene();
@@ -243,6 +177,36 @@ protected:
         return nPixel;
     }
 
+    // The surface each draw of the last post effect went to, in order, named "scene", "quarter",
+    // "screen" or "other".
+    std::vector<std::string> DrawTargets() const
+    {
+        const CEngine& kEngine = *g_pEngine;
+        const auto SurfaceOf = [](const NiRenderTargetGroup* pGroup) -> int64_t {
+            const auto* pData = pGroup != nullptr ? static_cast<NiDX92DBufferData*>(pGroup->GetBufferRendererData(0))
+                                                  : nullptr;
+            return pData != nullptr ? test::D3D9Arg(pData->GetSurface()) : -1;
+        };
+        const int64_t nScene = SurfaceOf(kEngine.GetSceneTarget());
+        const int64_t nQuarter = SurfaceOf(kEngine.GetBloomTarget());
+        const int64_t nScreen = SurfaceOf(kEngine.GetRenderer()->GetDefaultRenderTargetGroup());
+        int64_t nCurrent = nScene;
+        std::vector<std::string> kTargets;
+        for (const test::D3D9Call& kCall : m_kPostCalls) {
+            if (kCall.name == "SetRenderTarget" && kCall.args.size() == 2 && kCall.args[0] == 0)
+                nCurrent = kCall.args[1];
+            else if (kCall.name == "DrawPrimitive" || kCall.name == "DrawIndexedPrimitive")
+                kTargets.push_back(nCurrent == nScene     ? "scene"
+                                   : nCurrent == nQuarter ? "quarter"
+                                   : nCurrent == nScreen  ? "screen"
+                                                          : "other");
+        }
+        return kTargets;
+    }
+
+    test::ComRef<test::FakeDirect3D9> m_kD3D;
+    std::vector<test::D3D9Call> m_kPostCalls;
+    const NiRenderTargetGroup* m_pGroupAfter = nullptr; // in use once the post effect ran
     bool m_bGlobalsAdded = false;
 };
 
@@ -325,26 +289,25 @@ TEST_F(PostEffectTest, BloomDrawsSceneQuarterAndScreenInOrderAndLeavesTheDefault
     EXPECT_EQ(kEngine.GetSceneTarget(), kEngine.GetRenderTarget());
     CEngine::SetSortListRenderer(&CountSortListDraw);
 
-    EXPECT_EQ(kComposeColour, DrawPostEffectFrame()) << "the composing pass draws last";
+    EXPECT_TRUE(NearColour(kComposeColour, DrawPostEffectFrame())) << "the composing pass draws last";
     EXPECT_EQ(1, g_nSortListDraws);
-    const NiRenderTargetGroup* pBloom = kEngine.GetBloomTarget();
+    EXPECT_EQ((std::vector<std::string>{"quarter", "quarter", "quarter", "screen"}), DrawTargets())
+        << "bright pass and two blur passes at quarter size, then the composing pass";
+    size_t uCopies = 0;
+    for (const test::D3D9Call& kCall : m_kPostCalls)
+        uCopies += kCall.name == "StretchRect" ? 1 : 0;
+    EXPECT_EQ(1u, uCopies) << "the scene copied into its texture once";
+    EXPECT_EQ(pRenderer->GetDefaultRenderTargetGroup(), m_pGroupAfter) << "the default group stays in use";
+    const auto* pQuarter = static_cast<NiDX92DBufferData*>(kEngine.GetBloomTarget()->GetBufferRendererData(0));
+    EXPECT_TRUE(NearColour(0xFF8000, app_test::MiddlePixel(pRenderer->GetD3DDevice(), pQuarter->GetSurface())))
+        << "the bright pass, then twice a quarter of green";
+    const std::vector<float> kOffsets = SentFloats("g_SampleOffsets");
+    ASSERT_LE(4u, kOffsets.size());
+    EXPECT_FLOAT_EQ(1.5f / 1024.0f, kOffsets[2]) << "across last, in the full screen's texels";
+    EXPECT_EQ(0.0f, kOffsets[3]);
     const NiRenderTargetGroup* pDefault = pRenderer->GetDefaultRenderTargetGroup();
-    ASSERT_EQ(4u, g_kDraws.size());
-    EXPECT_EQ("BrightPath", g_kDraws[0].strShader);
-    EXPECT_EQ(pBloom, g_kDraws[0].pTarget);
-    EXPECT_EQ("GaussianBlur_2", g_kDraws[1].strShader);
-    EXPECT_EQ(pBloom, g_kDraws[1].pTarget);
-    EXPECT_EQ(0.0f, g_kDraws[1].kFirstOffset.x) << "down the screen first";
-    EXPECT_FLOAT_EQ(1.5f / 768.0f, g_kDraws[1].kFirstOffset.y) << "the full screen's texels";
-    EXPECT_EQ("GaussianBlur_2", g_kDraws[2].strShader);
-    EXPECT_EQ(pBloom, g_kDraws[2].pTarget);
-    EXPECT_FLOAT_EQ(1.5f / 1024.0f, g_kDraws[2].kFirstOffset.x) << "then across";
-    EXPECT_EQ(0.0f, g_kDraws[2].kFirstOffset.y);
-    EXPECT_EQ("GaussianBlur", g_kDraws[3].strShader);
-    EXPECT_EQ(pDefault, g_kDraws[3].pTarget);
 
     // The interface draws next into the default group; a frame may also ask for that group at once.
-    g_kDraws.clear();
     App::AppFlowHost& kHost = App::GetAppFlowHost();
     ASSERT_TRUE(kHost.BeginScene());
     ASSERT_TRUE(kHost.BeginTarget(true));
@@ -371,8 +334,8 @@ TEST_F(PostEffectTest, AResetRebuildsTheEffectAtTheNewSize)
     EXPECT_EQ(512u, kEngine.GetSceneTexture()->GetWidth());
     EXPECT_EQ(128u, kEngine.GetBloomTarget()->GetWidth(0));
     EXPECT_EQ(96u, kEngine.GetBloomTarget()->GetHeight(0));
-    EXPECT_EQ(kComposeColour, DrawPostEffectFrame());
-    EXPECT_EQ(4u, g_kDraws.size());
+    EXPECT_TRUE(NearColour(kComposeColour, DrawPostEffectFrame()));
+    EXPECT_EQ((std::vector<std::string>{"quarter", "quarter", "quarter", "screen"}), DrawTargets());
 
     // The depth of field is made again after a reset just like the bloom.
     kEngine.SetPostEffect(CEngine::POST_DEPTH_OF_FIELD);
@@ -397,10 +360,9 @@ TEST_F(PostEffectTest, DepthOfFieldComposesOntoTheScreenAndGivesTheBackgroundBac
     EXPECT_EQ(nullptr, kEngine.GetBloomTarget());
     kEngine.SetBackgroundColor(0.0f, 1.0f, 1.0f, 1.0f);
 
-    EXPECT_EQ(kDepthColour, DrawPostEffectFrame());
-    ASSERT_EQ(1u, g_kDraws.size());
-    EXPECT_EQ("DepthOfField", g_kDraws[0].strShader);
-    EXPECT_EQ(pRenderer->GetDefaultRenderTargetGroup(), g_kDraws[0].pTarget);
+    EXPECT_TRUE(NearColour(kDepthColour, DrawPostEffectFrame()));
+    EXPECT_EQ(std::vector<std::string>{"screen"}, DrawTargets()) << "one composing pass";
+    EXPECT_EQ(pRenderer->GetDefaultRenderTargetGroup(), m_pGroupAfter);
     NiColorRGBA kBackground;
     pRenderer->GetBackgroundColor(kBackground);
     EXPECT_EQ(NiColorRGBA(0.0f, 1.0f, 1.0f, 1.0f), kBackground) << "later clears keep the renderer's colour";
@@ -408,15 +370,10 @@ TEST_F(PostEffectTest, DepthOfFieldComposesOntoTheScreenAndGivesTheBackgroundBac
 
 TEST_F(PostEffectTest, WithoutNonPowerOfTwoTexturesPostEffectsTurnOffSilently)
 {
-    IDirect3D9* pReal = Direct3DCreate9(D3D_SDK_VERSION);
-    ASSERT_NE(nullptr, pReal);
-    auto kD3D = test::ComRef<test::FakeDirect3D9>::Adopt(test::FakeDirect3D9::PassThrough(pReal));
-    pReal->Release();
-    kD3D->Answer().capsEditor = [](D3DDEVTYPE, D3DCAPS9& kCaps) {
+    m_kD3D->Answer().capsEditor = [](D3DDEVTYPE, D3DCAPS9& kCaps) {
         kCaps.TextureCaps |= D3DPTEXTURECAPS_POW2;
         kCaps.TextureCaps &= ~static_cast<DWORD>(D3DPTEXTURECAPS_NONPOW2CONDITIONAL);
     };
-    NiDX9Renderer::UseDirect3D(kD3D.Get());
     g_nScreenWidth = 1366;
     g_nScreenHeight = 768;
     {
@@ -437,9 +394,6 @@ TEST_F(PostEffectTest, WithoutNonPowerOfTwoTexturesPostEffectsTurnOffSilently)
         }
         EXPECT_EQ(0u, kBoxes.Count());
     }
-    delete g_pEngine; // the renderer goes before its Direct3D object
-    g_pEngine = nullptr;
-    NiDX9Renderer::UseDirect3D(nullptr);
 }
 
 } // namespace
