@@ -86,7 +86,8 @@ public:
     // that cannot load shows its box and the answer is false (start-up goes on).
     bool InitShaderSystem();
 
-    // Fonts, input, the billboard properties and the line drawer. False when a font or the input fails.
+    // Fonts, input, the billboard properties, the post effect of the mode and the line drawer. False
+    // when a font or the input fails.
     bool Init();
     // Everything Init and CreateDevice made; run by the destructor.
     void Release();
@@ -105,6 +106,7 @@ public:
     // Ends the render-target group the renderer has open, if any: what draws next opens its own.
     void SetNullRenderTarget();
     void SetScreenSpaceCamera();
+    // The post-effect scene target while a post effect is on, else the renderer's default group.
     NiRenderTargetGroup* GetRenderTarget() const;
     void SetBackgroundColor(float fRed, float fGreen, float fBlue, float fAlpha);
     // Screen position of a world point: pixel x and y (centres at + 0.5) and depth between the
