@@ -1,6 +1,7 @@
 // CsC_AvObject's other virtual operations and member operations: control locks and timers, attributes,
 // picking, sounds, animations and the stat-block forwarding.
 #include "client/object/CsC_AvObject.h"
+#include "client/object/SEffectMgr.h"
 
 #include "client/object/CsC_World.h"
 
@@ -290,10 +291,22 @@ void CsC_AvObject::RemoveSlotEffect(int32_t)
 
 void CsC_AvObject::RemoveShaderEffect()
 {
-    // The shader-effect manager drops this object's effect.
+    if (g_pSEffectMgr != nullptr)
+        g_pSEffectMgr->RemoveShaderEffect(this);
 }
 
 void CsC_AvObject::SetHighlightOutline()
 {
-    // The shader-effect manager adds a pulsing outline (colour preset 1, every 0.5 s).
+    // A pulsing outline of colour preset 1 every 0.5 s until removed; an outline already there stays.
+    if (g_pSEffectMgr == nullptr)
+        return;
+    SEffectMgr::sDESC kDesc;
+    kDesc.eTimeMode = 3;
+    kDesc.eAniType = SEffectMgr::ANI_PULSE;
+    kDesc.eColor = 1;
+    kDesc.nShaderValue = 1;
+    kDesc.eKind = SEffectMgr::KIND_OUTLINE;
+    kDesc.dwFlags = 0;
+    kDesc.nReserved = 9;
+    g_pSEffectMgr->AddShaderEffect(0.0f, this, kDesc, 0.5f);
 }
