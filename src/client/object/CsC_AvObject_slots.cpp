@@ -3,6 +3,8 @@
 #include "client/object/CsC_AvObject.h"
 #include "client/object/SEffectMgr.h"
 
+#include "client/object/CsC_EffectProp.h"
+
 #include "client/object/CsC_World.h"
 
 #include "client/shell/ClientTick.h"
@@ -172,10 +174,20 @@ void CsC_AvObject::SetMoveAni()
     SetAnimation(kAniMove, 1.0f);
 }
 
-bool CsC_AvObject::AddEffect(const char*, float, uint32_t, bool)
+CsC_EffectProp* CsC_AvObject::GetEffectProp() const
 {
-    // Only the effect property adds effects.
-    return false;
+    CsC_Property* pProperty = m_pProp[CsC_Property::EFFECT];
+    return pProperty != nullptr && pProperty->GetKind() == CsC_Property::EFFECT ? static_cast<CsC_EffectProp*>(pProperty)
+                                                                                 : nullptr;
+}
+
+bool CsC_AvObject::AddEffect(const char* szFile, float fScale, uint32_t dwAttachFlags, bool bUrgent)
+{
+    CsC_EffectProp* pEffects = GetEffectProp();
+    if (pEffects == nullptr)
+        return false;
+    pEffects->AddEffect(szFile, fScale, dwAttachFlags, bUrgent);
+    return true;
 }
 
 void CsC_AvObject::OnAniStart(int32_t nAniID)
@@ -284,9 +296,10 @@ bool CsC_AvObject::HasAniEventValue100(int32_t)
     return false;
 }
 
-void CsC_AvObject::RemoveSlotEffect(int32_t)
+void CsC_AvObject::RemoveSlotEffect(int32_t nSlot)
 {
-    // The effect property removes its numbered-slot effect.
+    if (CsC_EffectProp* pEffects = GetEffectProp())
+        pEffects->RemoveEffect(pEffects->GetSlotEffect(nSlot));
 }
 
 void CsC_AvObject::RemoveShaderEffect()
