@@ -106,6 +106,7 @@ private:
     void SendToDelete(CsC_EffectObject* pEffect);
     void ForgetInSlotsAndMaps(const CsC_EffectObject* pEffect);
 
+protected:
     CsC_EffectObject* m_pSlots[kSlotCount] = {};
     std::vector<CsC_EffectObject*> m_kFreeEffects;
     std::map<int32_t, CsC_EffectObject*> m_kBuffEffects;
