@@ -268,3 +268,29 @@ TEST_F(EffectObjectTest, ALinkInAPooledEffectTakesItsLengthFromThePresentDistanc
     kA.ResetObject();
     kB.ResetObject();
 }
+
+TEST_F(EffectObjectTest, AFollowingEffectTakesItsPointAndHeadingFromTheFlags)
+{
+    m_kOwner.SetPos(100.0f, 0.0f, 10.0f);
+    m_kOwner.SetRotation(1.5707964f, true); // facing -x
+    using E = CsC_EffectObject;
+    struct Case { uint32_t dwAttach; NiPoint3 kExpected; float fHeading; };
+    const Case kCases[] = {
+        { E::AT_FOLLOW, NiPoint3(100.0f, 0.0f, 10.0f), 0.0f },
+        { E::AT_FOLLOW | E::AT_SOURCE_HALF, NiPoint3(100.0f, 0.0f, 60.0f), 0.0f },
+        { E::AT_FOLLOW | E::AT_SOURCE_TOP, NiPoint3(100.0f, 0.0f, 110.0f), 0.0f },
+        { E::AT_FOLLOW | E::AT_OFFSET, NiPoint3(100.0f, -10.0f, 10.0f), 0.0f },
+        { E::AT_FOLLOW | E::AT_OFFSET | E::AT_OWNER_HEADING, NiPoint3(90.0f, 0.0f, 10.0f), 1.5707964f },
+        { E::AT_FOLLOW_ANI, NiPoint3(100.0f, 0.0f, 60.0f), 0.0f },
+    };
+    for (const Case& kCase : kCases) {
+        CsC_EffectObject* pEffect = NewEffect();
+        pEffect->InitOnOwner(&m_kOwner, &m_kEffectCreate, kCase.dwAttach);
+        pEffect->SetOffset(0.0f, -10.0f, 0.0f);
+        pEffect->Update(0.0f);
+        EXPECT_NEAR(pEffect->GetPos().x, kCase.kExpected.x, 1e-3f) << std::hex << kCase.dwAttach;
+        EXPECT_NEAR(pEffect->GetPos().y, kCase.kExpected.y, 1e-3f) << std::hex << kCase.dwAttach;
+        EXPECT_NEAR(pEffect->GetPos().z, kCase.kExpected.z, 1e-3f) << std::hex << kCase.dwAttach;
+        EXPECT_NEAR(pEffect->GetRotation(), kCase.fHeading, 1e-5f) << std::hex << kCase.dwAttach;
+    }
+}
