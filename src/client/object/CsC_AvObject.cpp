@@ -2,6 +2,7 @@
 // of load results from the loader thread.
 #include "client/object/CsC_AvObject.h"
 
+#include "client/object/CsC_EffectProp.h"
 #include "client/object/CsC_ModelTable.h"
 #include "client/object/CsC_World.h"
 #include "client/object/sLOAD_RESULT.h"
@@ -153,8 +154,9 @@ bool CsC_AvObject::CanDelete()
         ApplyPendingLoads();
         return false;
     }
-    // An effect property whose effect objects are still ending keeps the object (effect property).
-    return true;
+    // Effects still loading keep their owner until they may go too.
+    CsC_EffectProp* pEffects = GetEffectProp();
+    return pEffects == nullptr || pEffects->CanDeleteEffects();
 }
 
 void CsC_AvObject::ChangeModel(uint32_t nModelID)

@@ -235,6 +235,8 @@ public:
     bool HasAniEventValue100(int32_t nAniID);
     void RenderProperties();
     void RemoveSlotEffect(int32_t nSlot);
+    // The property of slot 4 (only CsC_EffectProp has kind 4), or null.
+    class CsC_EffectProp* GetEffectProp() const;
     void RemoveShaderEffect();
     void SetHighlightOutline();
 

@@ -1,6 +1,9 @@
 // CsC_AvObject's other virtual operations and member operations: control locks and timers, attributes,
 // picking, sounds, animations and the stat-block forwarding.
 #include "client/object/CsC_AvObject.h"
+#include "client/object/SEffectMgr.h"
+
+#include "client/object/CsC_EffectProp.h"
 
 #include "client/object/CsC_World.h"
 
@@ -171,10 +174,20 @@ void CsC_AvObject::SetMoveAni()
     SetAnimation(kAniMove, 1.0f);
 }
 
-bool CsC_AvObject::AddEffect(const char*, float, uint32_t, bool)
+CsC_EffectProp* CsC_AvObject::GetEffectProp() const
 {
-    // Only the effect property adds effects.
-    return false;
+    CsC_Property* pProperty = m_pProp[CsC_Property::EFFECT];
+    return pProperty != nullptr && pProperty->GetKind() == CsC_Property::EFFECT ? static_cast<CsC_EffectProp*>(pProperty)
+                                                                                 : nullptr;
+}
+
+bool CsC_AvObject::AddEffect(const char* szFile, float fScale, uint32_t dwAttachFlags, bool bUrgent)
+{
+    CsC_EffectProp* pEffects = GetEffectProp();
+    if (pEffects == nullptr)
+        return false;
+    pEffects->AddEffect(szFile, fScale, dwAttachFlags, bUrgent);
+    return true;
 }
 
 void CsC_AvObject::OnAniStart(int32_t nAniID)
@@ -283,17 +296,30 @@ bool CsC_AvObject::HasAniEventValue100(int32_t)
     return false;
 }
 
-void CsC_AvObject::RemoveSlotEffect(int32_t)
+void CsC_AvObject::RemoveSlotEffect(int32_t nSlot)
 {
-    // The effect property removes its numbered-slot effect.
+    if (CsC_EffectProp* pEffects = GetEffectProp())
+        pEffects->RemoveEffect(pEffects->GetSlotEffect(nSlot));
 }
 
 void CsC_AvObject::RemoveShaderEffect()
 {
-    // The shader-effect manager drops this object's effect.
+    if (g_pSEffectMgr != nullptr)
+        g_pSEffectMgr->RemoveShaderEffect(this);
 }
 
 void CsC_AvObject::SetHighlightOutline()
 {
-    // The shader-effect manager adds a pulsing outline (colour preset 1, every 0.5 s).
+    // A pulsing outline of colour preset 1 every 0.5 s until removed; an outline already there stays.
+    if (g_pSEffectMgr == nullptr)
+        return;
+    SEffectMgr::sDESC kDesc;
+    kDesc.eTimeMode = 3;
+    kDesc.eAniType = SEffectMgr::ANI_PULSE;
+    kDesc.eColor = 1;
+    kDesc.nShaderValue = 1;
+    kDesc.eKind = SEffectMgr::KIND_OUTLINE;
+    kDesc.dwFlags = 0;
+    kDesc.nReserved = 9;
+    g_pSEffectMgr->AddShaderEffect(0.0f, this, kDesc, 0.5f);
 }

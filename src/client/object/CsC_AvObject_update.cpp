@@ -1,5 +1,6 @@
 // CsC_AvObject's frame: Update, Render, the load-state machine and the application of a loaded model.
 #include "client/object/CsC_AvObject.h"
+#include "client/object/SEffectMgr.h"
 
 #include "client/object/CsC_World.h"
 #include "client/object/sLOAD_RESULT.h"
@@ -60,6 +61,8 @@ int32_t CsC_AvObject::Render()
             pProperty->Render();
     if (m_bVisible == 0)
         return 0;
+    if (m_bShaderEffect != 0 && g_pSEffectMgr != nullptr)
+        return g_pSEffectMgr->Render(this);
     m_pNode->Render();
     return 1;
 }

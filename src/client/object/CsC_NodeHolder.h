@@ -18,6 +18,8 @@ public:
     virtual uint32_t GetFlags() const = 0;
     virtual void SetFlags(uint32_t dwFlags) = 0;
     virtual int32_t GetShaderValue() const = 0;
+    // The value from which the holder picks the entry's shader variant (a shader effect's, or 0).
+    virtual void SetShaderValue(int32_t nValue) = 0;
     virtual void SetAlpha(float fAlpha) = 0;
     // Back to the entry's own shader after a shader effect changed it.
     virtual void ResetShaderEffect() = 0;

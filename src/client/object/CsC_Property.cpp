@@ -1,5 +1,6 @@
 #include "client/object/CsC_Property.h"
 
+#include "client/object/CsC_EffectProp.h"
 #include "client/object/CsC_FreeList.h"
 
 #include <array>
@@ -18,8 +19,10 @@ bool IsPooledKind(int32_t nKind)
 }
 
 // A new property of a kind; null until the kind's class exists in this layer.
-CsC_Property* NewProperty(int32_t /*nKind*/)
+CsC_Property* NewProperty(int32_t nKind)
 {
+    if (nKind == CsC_Property::EFFECT)
+        return new CsC_EffectProp;
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "client/object/CsC_SequencePlayer.h"
 
 #include "client/object/CsC_AvObject.h"
+#include "client/object/CsC_EffectProp.h"
 
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiKfmActor.h"
@@ -107,6 +108,9 @@ bool CsC_SequencePlayer::Update(float fDeltaTime)
     if (m_nNextAni != m_nReqAni) {
         m_nReqAni = m_nNextAni;
         m_fStartTime = kPendingStart;
+        // Effects that end with the animation go with it.
+        if (CsC_EffectProp* pEffects = m_pOwner != nullptr ? m_pOwner->GetEffectProp() : nullptr)
+            pEffects->RemoveAniEffects();
     }
     if (m_fStartTime == kPendingStart) {
         Start(fDeltaTime);
