@@ -1,6 +1,7 @@
 #pragma once
 // A game client installation as the launcher leaves it, for the tests that run the real Orvanta.exe
-// and for the demo install of tools/run: the archives Data\Pack01 and Data\Pack03, the version file
+// and for the demo install of tools/run: the archives Data\Pack01 and Data\Pack03 (with the game data
+// tables the start-up loads), the version file
 // LauncherLib\vWQVN.ini, the global settings UserData\Global.grf, and the program with its settings
 // file Orvanta.ini. Everything is written by the project's own writers.
 
@@ -14,6 +15,8 @@ struct ClientInstallOptions
 {
     bool baseArchive = true;    // Data\Pack01 (without it the client cannot open its archives)
     bool editionArchive = true; // Data\Pack03
+    // The edition archive holds the game data tables: empty ones, enough for the start-up table load.
+    bool startUpTables = true;
     int32_t installedVersion = 37;
     // Global.grf: windowed at this client size, with a remembered user id and a country code that the
     // client must not keep.

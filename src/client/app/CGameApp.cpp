@@ -4,8 +4,10 @@
 #include "client/app/ArchiveHooks.h"
 #include "client/app/ClientLoader.h"
 #include "client/app/ClientStartup.h"
+#include "client/app/TableLoad.h"
 #include "client/network/cNetwork.h"
 #include "client/shell/ShellGlobals.h"
+#include "client/shell/TranslateKorToEng.h"
 #include "client/shell/cResist.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/event/GameEventMng.h"
@@ -15,6 +17,8 @@
 #include "client/table/CsTableMng.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/HostHooks.h"
+
+#include "base/CsMessage.h"
 
 #include "engine/system/EngineFile.h"
 
@@ -66,9 +70,6 @@ bool CGameApp::Init()
 
     new GameEventMng;
 
-    // The character loader's threads: model files, object recycling and cache eviction.
-    StartCharacterLoader();
-
     new CFlowMgr;
     if (!g_pFlowMgr->Init())
         return false;
@@ -100,6 +101,14 @@ bool CGameApp::Init()
     if (g_bPackMode) {
         SetEngineFileFactory(&PackFileOpenHook);
         SetEngineFileAccessCheck(&PackPathTestHook);
+    }
+
+    // The character loader's threads (model files, object recycling, cache eviction); its load thread
+    // loads the game data tables while this thread waits for the answer.
+    StartCharacterLoader();
+    if (RunStartUpTableLoad() != CTableLoadResult::LOADED) {
+        CsMessageW(MB_OK, L"%s", TranslateKorToEng(L"파일테이블이 잘못 되었습니다"));
+        return false;
     }
 
     g_pFlowMgr->PushFlow(FLOW_LOGO);

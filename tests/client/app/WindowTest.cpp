@@ -1,3 +1,5 @@
+#include "GameArchives.h"
+
 #include "client/app/CGameApp.h"
 #include "client/app/CWin32App.h"
 #include "client/app/WndProc.h"
@@ -216,6 +218,8 @@ TEST(CGameApp, RunReturnsTheQuitCodeAndTheAppOwnsItsPointer)
 {
     MSG queue{};
     PeekMessageW(&queue, nullptr, 0, 0, PM_NOREMOVE); // this thread's message queue exists
+    test::GameArchives archives;
+    ASSERT_TRUE(archives.Opened());
     {
         App::CGameApp app;
         EXPECT_EQ(&app, g_pGameApp);
@@ -232,7 +236,9 @@ TEST(CGameApp, RunReturnsTheQuitCodeAndTheAppOwnsItsPointer)
 
 TEST(CGameApp, InitAppliesTheStoredWindowSize)
 {
-    cResist settings;
+    test::GameArchives archives;
+    ASSERT_TRUE(archives.Opened());
+    cResist& settings = archives.Settings();
     settings.m_Global.bFullScreen = 0;
     settings.m_Global.nScreenWidth = 800;
     settings.m_Global.nScreenHeight = 600;
