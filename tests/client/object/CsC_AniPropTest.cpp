@@ -11,10 +11,12 @@
 #include "client/object/CsC_SequencePlayer.h"
 #include "client/object/sLOAD_RESULT.h"
 
+#include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiKfmActor.h"
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstdlib>
 #include <vector>
 
@@ -247,4 +249,38 @@ TEST_F(AniPropTest, HasAniEventValue100ReadsTheSequenceTable)
     m_kTable.GetSequenceInfo(901301)->kEvents.push_back(pEvent);
     EXPECT_TRUE(m_kObject.HasAniEventValue100(901301));
     EXPECT_FALSE(m_kObject.HasAniEventValue100(905555));
+}
+
+TEST_F(AniPropTest, RestartAndTheTestsOnTheCurrentId)
+{
+    EXPECT_EQ(m_pAni->RestartAnimation(), nullptr) << "no player: only the clock goes back";
+    EXPECT_EQ(m_pAni->GetAniTime(), 0.0f);
+    Load();
+    m_kObject.SetAnimation(901501, 1.0f);
+    m_kObject.Update(0.1f);
+    EXPECT_TRUE(m_pAni->IsActionRunning()) << "a hit reaction that has not ended";
+    m_spActor->Update(m_pAni->GetAniTime());
+    NiControllerSequence* pSequence = m_pAni->RestartAnimation();
+    ASSERT_NE(pSequence, nullptr);
+    EXPECT_EQ(pSequence->GetLastTime(), -FLT_MAX);
+    EXPECT_EQ(m_pAni->GetPlayer()->GetStartTime(), CsC_SequencePlayer::kPendingStart);
+
+    m_kObject.SetAnimation(901311, 1.0f);
+    EXPECT_FALSE(m_pAni->IsFreeAni()) << "a skill";
+    EXPECT_FALSE(m_pAni->IsGroupAni());
+
+    // Without a player the ids are only remembered, which is enough for these tests.
+    struct Case {
+        int32_t nAni;
+        bool bFree, bGroup;
+    };
+    const Case kCases[] = { { 901101, true, false }, { 901702, false, false }, { 901803, true, true },
+                            { 901806, true, false } };
+    for (const Case& c : kCases) {
+        m_pAni->FreeResource();
+        m_pAni->SetAnimation(c.nAni, 0, 1.0f);
+        ASSERT_EQ(m_pAni->GetAniID(), c.nAni);
+        EXPECT_EQ(m_pAni->IsFreeAni(), c.bFree) << c.nAni;
+        EXPECT_EQ(m_pAni->IsGroupAni(), c.bGroup) << c.nAni;
+    }
 }
