@@ -8,8 +8,10 @@
 #include "client/app/CreateResolution.h"
 #include "client/app/EngineHooks.h"
 #include "client/app/ShaderLibraryCreators.h"
+#include "client/app/TableLoad.h"
 #include "client/network/cNetwork.h"
 #include "client/shell/ShellGlobals.h"
+#include "client/shell/TranslateKorToEng.h"
 #include "client/shell/cResist.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/event/GameEventMng.h"
@@ -20,6 +22,8 @@
 #include "client/table/CsTableMng.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/HostHooks.h"
+
+#include "base/CsMessage.h"
 
 #include "engine/system/EngineFile.h"
 
@@ -78,9 +82,6 @@ bool CGameApp::Init()
 
     new GameEventMng;
 
-    // The character loader's threads: model files, object recycling and cache eviction.
-    StartCharacterLoader();
-
     new CFlowMgr;
     if (!g_pFlowMgr->Init())
         return false;
@@ -126,6 +127,14 @@ bool CGameApp::Init()
     if (g_bPackMode) {
         SetEngineFileFactory(&PackFileOpenHook);
         SetEngineFileAccessCheck(&PackPathTestHook);
+    }
+
+    // The character loader's threads (model files, object recycling, cache eviction); its load thread
+    // loads the game data tables while this thread waits for the answer.
+    StartCharacterLoader();
+    if (RunStartUpTableLoad() != CTableLoadResult::LOADED) {
+        CsMessageW(MB_OK, L"%s", TranslateKorToEng(L"파일테이블이 잘못 되었습니다"));
+        return false;
     }
 
     g_pFlowMgr->PushFlow(FLOW_LOGO);

@@ -2,6 +2,7 @@
 // of load results from the loader thread.
 #include "client/object/CsC_AvObject.h"
 
+#include "client/object/CsC_AlphaProp.h"
 #include "client/object/CsC_EffectProp.h"
 #include "client/object/CsC_ModelTable.h"
 #include "client/object/CsC_World.h"
@@ -20,6 +21,15 @@ CsC_AvObject::CsC_AvObject() : m_pNode(CsC_GetWorld().CreateNodeHolder())
 
 CsC_AvObject::~CsC_AvObject()
 {
+    // Properties still held (an object that was never reset) go back to their lists, which the
+    // shutdown destroys after the objects.
+    for (CsC_Property*& pProperty : m_pProp) {
+        if (pProperty == nullptr)
+            continue;
+        pProperty->Reset();
+        CsC_ReleaseProperty(pProperty);
+        pProperty = nullptr;
+    }
     delete m_pBaseStat;
     if (m_pLoadResult != nullptr) {
         m_pLoadResult->Clear();
@@ -64,6 +74,8 @@ void CsC_AvObject::Init(uint32_t nIDX, uint32_t nModelID, float fX, float fY, fl
     if (dwPathBits == 0x10 || dwPathBits == 0x20)
         AttachProperty(CsC_Property::PATH);
     AttachProperty(CsC_Property::ALPHA);
+    if (CsC_AlphaProp* pAlpha = GetAlphaProp())
+        pAlpha->Init(this, CsC_AlphaProp::FADE_IN, 0.0f); // every model fades in once it is loaded
     if ((m_kCreate.dwPropFlags & PF_ANIMATION) != 0)
         AttachProperty(CsC_Property::ANIMATION);
     if ((m_kCreate.dwPropFlags & PF_ATTACK) != 0)

@@ -2,6 +2,8 @@
 // setters, the load step, drawing and the reset before it goes back to its free list.
 #include "client/object/CsC_EffectObject.h"
 
+#include "client/object/CsC_AniProp.h"
+
 #include "client/object/CsC_ObjectPools.h"
 #include "client/object/CsC_World.h"
 
@@ -233,6 +235,9 @@ void CsC_EffectObject::AdvanceAnimation(float fDeltaTime)
         m_fOwnClock += fDeltaTime * m_fAniSpeed;
         return;
     }
+    // The effect's own speed (an attack's rate, 1 for links) drives its animation.
+    if (CsC_AniProp* pAni = GetAniProp())
+        pAni->SetAniSpeed(m_fAniSpeed);
     const uint8_t bVisible = m_bVisible;
     m_bVisible = 1;
     pAnimation->PostUpdate(fDeltaTime);

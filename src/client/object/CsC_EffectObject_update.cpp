@@ -2,6 +2,7 @@
 // the impact with its two event queues and the ending fade.
 #include "client/object/CsC_EffectObject.h"
 
+#include "client/object/CsC_AniProp.h"
 #include "client/object/CsC_World.h"
 
 #include "engine/main/NiMat3.h"
@@ -21,9 +22,10 @@ CsC_EffectObject::EventHandlerFn s_pfnHitHandler = nullptr;
 CsC_EffectObject::EventHandlerFn s_pfnOtherHandler = nullptr;
 
 // The current animation of the owner's animation property, -1 when it has none.
-int32_t OwnerAniID(CsC_AvObject* /*pOwner*/)
+int32_t OwnerAniID(CsC_AvObject* pOwner)
 {
-    return -1;
+    const CsC_AniProp* pAni = pOwner->GetAniProp();
+    return pAni != nullptr ? pAni->GetAniID() : -1;
 }
 
 // The share of the owner's height at which a mode-0x40 effect follows it.

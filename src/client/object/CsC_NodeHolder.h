@@ -25,6 +25,10 @@ public:
     virtual void ResetShaderEffect() = 0;
     // The blur record of the entry, null when it has none; the holder owns it.
     virtual void* GetBlurRecord() const = 0;
+    // The engine geometry the entry draws; null for an entry that names none.
+    virtual NiAVObject* GetGeometry() const { return nullptr; }
+    // Appends a blur record built from the four values, in this order, to the entry's shader list.
+    virtual void AddBlur(uint32_t, uint32_t, uint32_t, uint32_t) {}
 };
 
 class CsC_NodeHolder

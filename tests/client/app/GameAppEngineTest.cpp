@@ -1,6 +1,7 @@
 // The application's initialisation with the engine facade: the device, the display modes, the stored
 // size applied to the window and the device, the loop, and shutdown.
 #include "EngineTestSupport.h"
+#include "GameArchives.h"
 
 #include "client/app/CGameApp.h"
 #include "client/shell/ShellGlobals.h"
@@ -12,18 +13,30 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 class GameAppEngineTest : public app_test::EngineTest
 {
 protected:
     GameAppEngineTest() { m_bMakeWindow = false; }
+    void SetUp() override
+    {
+        app_test::EngineTest::SetUp();
+        // The start-up table load of Init reads the game data tables from the archives.
+        m_pArchives = std::make_unique<test::GameArchives>(test::GameArchives::InCurrentFolder{});
+        ASSERT_TRUE(m_pArchives->Opened());
+    }
     void TearDown() override
     {
+        m_pArchives.reset();
         g_nScreenWidth = 1024;
         g_nScreenHeight = 768;
         app_test::EngineTest::TearDown();
     }
+
+    std::unique_ptr<test::GameArchives> m_pArchives;
 };
 
 TEST_F(GameAppEngineTest, RunReturnsTheQuitCodeAndTheAppOwnsItsPointer)
