@@ -86,13 +86,11 @@ void IconTest::SetUp()
     FontTest::SetUp();
     m_spRecorder = new PolygonRecorder();
     m_spRenderer = m_spRecorder;
-    m_pSavedItemMng = g_pItemMng;
-    m_pSavedBaseMng = g_pBaseMng;
     m_dSavedGameTime = g_dGameTime;
     m_fSavedDeltaTime = g_fDeltaTime;
     g_fIconBlinkTime = 0.0f;
     g_bIconBlink = false;
-    LoadTables();
+    m_kTables.Install();
     WriteSheets();
     CreateIcon();
     ASSERT_NE(g_pIcon, nullptr);
@@ -102,30 +100,45 @@ void IconTest::SetUp()
 void IconTest::TearDown()
 {
     DestroyIcon();
-    g_pItemMng = m_pSavedItemMng;
-    g_pBaseMng = m_pSavedBaseMng;
+    m_kTables.Restore();
     g_dGameTime = m_dSavedGameTime;
     g_fDeltaTime = m_fSavedDeltaTime;
     g_fIconBlinkTime = 0.0f;
     g_bIconBlink = false;
-    m_kItemMng.Delete();
-    m_kBaseMng.Delete();
     m_spRecorder = nullptr;
     FontTest::TearDown();
 }
 
-void IconTest::LoadTables()
+void IconTables::Install()
 {
+    m_pSavedItemMng = g_pItemMng;
+    m_pSavedBaseMng = g_pBaseMng;
     const std::string kDir = std::string(kBinDir) + "\\";
     TableFileSet kFiles;
     kFiles.Add(kDir + "ItemList.bin", ItemFile());
     kFiles.Add(kDir + "QVBase.bin", BaseFile());
-    kFiles.WriteLoose(m_kTables.Path());
-    ScopedCurrentDirectory kCwd(m_kTables.Path());
+    kFiles.WriteLoose(m_kFolder.Path());
+    ScopedCurrentDirectory kCwd(m_kFolder.Path());
     ASSERT_TRUE(m_kItemMng.Load(kBinDir, FT_FILE));
     ASSERT_TRUE(m_kBaseMng.Load(kBinDir, FT_FILE));
     g_pItemMng = &m_kItemMng;
     g_pBaseMng = &m_kBaseMng;
+}
+
+void IconTables::Restore()
+{
+    g_pItemMng = m_pSavedItemMng;
+    g_pBaseMng = m_pSavedBaseMng;
+    m_kItemMng.Delete();
+    m_kBaseMng.Delete();
+}
+
+cItemData IconSlot(uint32_t nItemId, uint32_t nCount, uint8_t nFlag)
+{
+    cItemData kItem{};
+    kItem.m_nType = cItemData::PackType(nItemId, nCount);
+    kItem.m_nRate = nFlag;
+    return kItem;
 }
 
 void IconTest::WriteSheets()
@@ -162,12 +175,5 @@ const void* IconTest::NumeralShape(int nNumeral)
     return g_pIconNumeralText[static_cast<size_t>(nNumeral)]->GetSprite()->GetScreen();
 }
 
-cItemData IconTest::Slot(uint32_t nItemId, uint32_t nCount, uint8_t nFlag)
-{
-    cItemData kItem{};
-    kItem.m_nType = cItemData::PackType(nItemId, nCount);
-    kItem.m_nRate = nFlag;
-    return kItem;
-}
 
 } // namespace test

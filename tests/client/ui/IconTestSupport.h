@@ -37,12 +37,35 @@ protected:
     void Do_RenderShape(NiTriShape* pShape) override;
 };
 
-class IconTest : public FontTest {
-protected:
-    // Items of the table: icon numbers, grades and time groups.
+// The item table and the base table of the icon tests, written with the table writer into a folder of
+// their own, loaded and installed as g_pItemMng and g_pBaseMng; the globals are put back by Restore.
+class IconTables {
+public:
+    // Items: icon numbers, grades and time groups.
     static constexpr uint32_t ITEM_FLAGGABLE = 100;  // icon 3007, grade 2
     static constexpr uint32_t ITEM_NO_GRADE = 101;   // icon 1005, grade 0
     static constexpr uint32_t ITEM_TIMED = 102;      // icon 1006, grade 1, time group 7 of 10 s
+    // Evolution-type names: "A", "B", "C" under the keys 2, 5 and 9 (written out of order).
+
+    void Install();  // asserts the loads
+    void Restore();
+
+private:
+    TempDir m_kFolder;
+    CsItemMng m_kItemMng;
+    CsBaseMng m_kBaseMng;
+    CsItemMng* m_pSavedItemMng = nullptr;
+    CsBaseMng* m_pSavedBaseMng = nullptr;
+};
+
+// A slot record holding an item and a count, with the flag byte.
+cItemData IconSlot(uint32_t nItemId, uint32_t nCount, uint8_t nFlag = 0);
+
+class IconTest : public FontTest {
+protected:
+    static constexpr uint32_t ITEM_FLAGGABLE = IconTables::ITEM_FLAGGABLE;
+    static constexpr uint32_t ITEM_NO_GRADE = IconTables::ITEM_NO_GRADE;
+    static constexpr uint32_t ITEM_TIMED = IconTables::ITEM_TIMED;
 
     void SetUp() override;
     void TearDown() override;
@@ -54,20 +77,17 @@ protected:
     static const void* SheetShape(int nSheet);
     static const void* StateShape(int nIndex);
     static const void* NumeralShape(int nNumeral);
-    // A slot record holding an item and a count, with the flag byte.
-    static cItemData Slot(uint32_t nItemId, uint32_t nCount, uint8_t nFlag = 0);
+    static cItemData Slot(uint32_t nItemId, uint32_t nCount, uint8_t nFlag = 0)
+    {
+        return IconSlot(nItemId, nCount, nFlag);
+    }
 
     NiPointer<PolygonRecorder> m_spRecorder;
 
 private:
-    void LoadTables();
     void WriteSheets();
 
-    TempDir m_kTables;
-    CsItemMng m_kItemMng;
-    CsBaseMng m_kBaseMng;
-    CsItemMng* m_pSavedItemMng = nullptr;
-    CsBaseMng* m_pSavedBaseMng = nullptr;
+    IconTables m_kTables;
     double m_dSavedGameTime = 0.0;
     float m_fSavedDeltaTime = 0.0f;
 };
