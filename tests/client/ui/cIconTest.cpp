@@ -170,6 +170,26 @@ TEST_F(cIconTest, FlagByteMovesSheetThreeToFourAndGradeZeroHasNoFrame)
     EXPECT_TRUE(Drawn().empty());
 }
 
+TEST_F(cIconTest, AlphaDrawPutsSizeAndAlphaBackOnBothSprites)
+{
+    cSprite* pIcon = g_pIcon->GetSheetSprite(3);
+    cSprite* pGrade = g_pIcon->GetSheetSprite(cIcon::SHEET_GRADE);
+    const float fIconAlpha = pIcon->GetColor().a;
+    const float fGradeAlpha = pGrade->GetColor().a;
+    g_pIcon->RenderItemIdAlpha(ITEM_FLAGGABLE, 0, 0, 48, 48, 0.25f);
+    ASSERT_EQ(Drawn().size(), 2u);
+    EXPECT_EQ(Drawn()[0].Width(), 48);
+    EXPECT_EQ(Drawn()[1].Width(), 48);
+    EXPECT_EQ(pIcon->GetSize(), (CsPoint{32, 32}));
+    EXPECT_EQ(pGrade->GetSize(), (CsPoint{32, 32}));
+    EXPECT_FLOAT_EQ(pIcon->GetColor().a, fIconAlpha);
+    EXPECT_FLOAT_EQ(pGrade->GetColor().a, fGradeAlpha);
+
+    // The mask's alpha stays as set.
+    g_pIcon->RenderMaskIndexAlpha(4, 0, 0, 32, 32, 0.3f);
+    EXPECT_FLOAT_EQ(g_pIcon->GetStateSprite(4)->GetColor().a, 0.3f);
+}
+
 TEST_F(cIconTest, SkillNumbersPickTheirSheetAndPartnerSlotsTheirPortrait)
 {
     const struct {
