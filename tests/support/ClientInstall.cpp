@@ -1,5 +1,6 @@
 #include "support/ClientInstall.h"
 
+#include "support/StartUpTables.h"
 #include "support/TableFileWriter.h"
 
 #include "shared/GlobalSettingsFile.h"
@@ -13,10 +14,13 @@ namespace test {
 
 namespace {
 
-bool WriteArchive(const std::filesystem::path& baseName, const std::string& readme)
+bool WriteArchive(const std::filesystem::path& baseName, const std::string& readme, bool startUpTables = false)
 {
     TableFileSet files;
     files.Add("Data\\Readme.txt", readme);
+    if (startUpTables)
+        for (const char* binFolder : kStartUpBinFolders)
+            AddStartUpTables(files, binFolder);
     return files.WriteArchive(baseName);
 }
 
@@ -32,7 +36,7 @@ bool WriteClientInstall(const std::filesystem::path& folder, const ClientInstall
     if (options.baseArchive)
         ok = WriteArchive(folder / "Data" / "Pack01", "the base archive\r\n") && ok;
     if (options.editionArchive)
-        ok = WriteArchive(folder / "Data" / "Pack03", "the edition archive\r\n") && ok;
+        ok = WriteArchive(folder / "Data" / "Pack03", "the edition archive\r\n", options.startUpTables) && ok;
 
     const std::wstring version = std::to_wstring(options.installedVersion);
     ok = WritePrivateProfileStringW(L"VERSION", L"version", version.c_str(),

@@ -8,8 +8,10 @@
 #include "client/app/CreateResolution.h"
 #include "client/app/EngineHooks.h"
 #include "client/app/ShaderLibraryCreators.h"
+#include "client/app/TableLoad.h"
 #include "client/network/cNetwork.h"
 #include "client/shell/ShellGlobals.h"
+#include "client/shell/TranslateKorToEng.h"
 #include "client/shell/cResist.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/event/GameEventMng.h"
@@ -20,6 +22,9 @@
 #include "client/table/CsTableMng.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/HostHooks.h"
+#include "client/ui/cIcon.h"
+
+#include "base/CsMessage.h"
 
 #include "engine/system/EngineFile.h"
 
@@ -78,9 +83,6 @@ bool CGameApp::Init()
 
     new GameEventMng;
 
-    // The character loader's threads: model files, object recycling and cache eviction.
-    StartCharacterLoader();
-
     new CFlowMgr;
     if (!g_pFlowMgr->Init())
         return false;
@@ -109,6 +111,8 @@ bool CGameApp::Init()
     if (!g_pEngine->Init())
         return false;
     InstallEngineHooks();
+    // The icon sheets and stack numerals, now that the device and the fonts exist.
+    CreateIcon();
     if (g_pResist != nullptr)
         g_pResist->ValidateResolution();
 
@@ -126,6 +130,14 @@ bool CGameApp::Init()
     if (g_bPackMode) {
         SetEngineFileFactory(&PackFileOpenHook);
         SetEngineFileAccessCheck(&PackPathTestHook);
+    }
+
+    // The character loader's threads (model files, object recycling, cache eviction); its load thread
+    // loads the game data tables while this thread waits for the answer.
+    StartCharacterLoader();
+    if (RunStartUpTableLoad() != CTableLoadResult::LOADED) {
+        CsMessageW(MB_OK, L"%s", TranslateKorToEng(L"파일테이블이 잘못 되었습니다"));
+        return false;
     }
 
     g_pFlowMgr->PushFlow(FLOW_LOGO);
@@ -164,6 +176,7 @@ void CGameApp::Shutdown()
     }
     delete g_pOptionMng;
     delete g_pCursor;
+    DestroyIcon();
     ReleaseResolution();
     CsTableMng::Delete();
     StopCharacterLoader();

@@ -15,6 +15,10 @@
 //    9. the stored resolution checked against the display modes
 //   10. the window gets the stored size and mode (g_nScreenWidth/Height follow it), and so does the device
 //   11. in pack mode, the engine reads files through the archive hooks
+//   12. the character loader, with the table load as its file-table routine
+//   13. one file-table request goes to the loader's load thread
+//   14. the answer is polled every 100 ms; a failed table load shows "파일테이블이 잘못 되었습니다"
+//       (through TranslateKorToEng) and Init fails
 //   18. the logo flow is queued: the first frame enters it
 // The main loop pumps the network (net::update) before each window message and once after the loop,
 // then ends the connections with the quit code (net::exit).

@@ -1,16 +1,20 @@
 // The application's initialisation with the engine facade: the device, the display modes, the stored
 // size applied to the window and the device, the loop, and shutdown.
 #include "EngineTestSupport.h"
+#include "GameArchives.h"
 
 #include "client/app/CGameApp.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResolution.h"
 #include "client/ui/HostHooks.h"
+#include "client/ui/cIcon.h"
 
 #include "engine/main/Ni2DBuffer.h"
 #include "engine/main/NiRenderTargetGroup.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -18,12 +22,22 @@ class GameAppEngineTest : public app_test::EngineTest
 {
 protected:
     GameAppEngineTest() { m_bMakeWindow = false; }
+    void SetUp() override
+    {
+        app_test::EngineTest::SetUp();
+        // The start-up table load of Init reads the game data tables from the archives.
+        m_pArchives = std::make_unique<test::GameArchives>(test::GameArchives::InCurrentFolder{});
+        ASSERT_TRUE(m_pArchives->Opened());
+    }
     void TearDown() override
     {
+        m_pArchives.reset();
         g_nScreenWidth = 1024;
         g_nScreenHeight = 768;
         app_test::EngineTest::TearDown();
     }
+
+    std::unique_ptr<test::GameArchives> m_pArchives;
 };
 
 TEST_F(GameAppEngineTest, RunReturnsTheQuitCodeAndTheAppOwnsItsPointer)
@@ -43,6 +57,7 @@ TEST_F(GameAppEngineTest, RunReturnsTheQuitCodeAndTheAppOwnsItsPointer)
         MSG kLeft{};
         EXPECT_FALSE(PeekMessageW(&kLeft, nullptr, WM_USER + 1, WM_USER + 1, PM_REMOVE)) << "the loop took it";
         EXPECT_EQ(nullptr, g_pResolution) << "shutdown freed the display modes";
+        EXPECT_EQ(nullptr, g_pIcon) << "and the icon renderer";
         EXPECT_NE(nullptr, g_pEngine) << "the facade outlives the application";
         DestroyWindow(kApp.GetHwnd());
         PeekMessageW(&kLeft, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
@@ -62,6 +77,7 @@ TEST_F(GameAppEngineTest, InitGivesTheWindowAndTheDeviceTheStoredSizeOnceTheDisp
     EXPECT_EQ(0u, kBoxes.Count());
     ASSERT_NE(nullptr, g_pEngine);
     ASSERT_NE(nullptr, g_pResolution);
+    EXPECT_NE(nullptr, g_pIcon) << "made once the device and the fonts exist";
     EXPECT_NE(nullptr, g_pResolution->FindMode(static_cast<int>(m_pResist->m_Global.nScreenWidth),
                                                static_cast<int>(m_pResist->m_Global.nScreenHeight)));
     EXPECT_FALSE(kApp.IsFullScreen());

@@ -1,3 +1,4 @@
+
 #include "client/app/CGameApp.h"
 #include "client/app/CWin32App.h"
 #include "client/app/WndProc.h"
