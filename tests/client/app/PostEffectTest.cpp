@@ -76,11 +76,16 @@ bool NearColour(int64_t nExpected, int64_t nActual)
     return true;
 }
 
+// The world's sorted list: how often it was drawn and how many device calls of the post effect
+// came before it.
+test::RecordingDevice* g_pDevice = nullptr;
 int g_nSortListDraws = 0;
+size_t g_uCallsBeforeSortList = 0;
 
 void CountSortListDraw()
 {
     ++g_nSortListDraws;
+    g_uCallsBeforeSortList = g_pDevice != nullptr ? g_pDevice->Log().Size() : 0;
 }
 
 // The globals the game's shader files register, with values no step sends.
@@ -117,7 +122,7 @@ protected:
         Folder().WriteFile("Data/Shaders/PostEffects.fx", kPostEffects);
         SetShaderLibraryCreators({&app_test::MakeEmptyLibrary, &CreateD3DXEffectShaderLibrary});
         g_nSortListDraws = 0;
-        // Wine's device behind the recording proxy.
+        // Wine's device behind the recording proxy, which logs the post effect's target changes and draws.
         IDirect3D9* pReal = Direct3DCreate9(D3D_SDK_VERSION);
         ASSERT_NE(nullptr, pReal);
         m_kD3D = test::ComRef<test::FakeDirect3D9>::Adopt(test::FakeDirect3D9::PassThrough(pReal));
@@ -126,17 +131,19 @@ protected:
     }
     void TearDown() override
     {
-        for (const sGLOBAL& kGlobal : kGlobals)
-            if (m_bGlobalsAdded)
+        if (m_bGlobalsAdded)
+            for (const sGLOBAL& kGlobal : kGlobals)
                 NiShaderRegistry::ReleaseGlobalConstant(NiSharedString(kGlobal.pcName));
         CEngine::SetSortListRenderer(nullptr);
+        g_pDevice = nullptr;
         delete g_pEngine; // the renderer goes before its Direct3D object
         g_pEngine = nullptr;
         NiDX9Renderer::UseDirect3D(nullptr);
         EngineTest::TearDown();
     }
 
-    // The engine with the settings' blur value; its globals registered, then Init. False: no device.
+    // The engine with the settings' blur value, the post effects' global constants registered as the
+    // game's shader files declare them, then Init. False: no device.
     bool MakeEngine(uint32_t uBlur)
     {
         m_pResist->m_Global.nBlur = uBlur;
@@ -157,7 +164,7 @@ protected:
 
     // A frame through the flow host with the post effect run at the end of the 3D pass; the picture's
     // middle pixel once the post effect ran (0xRRGGBB), or -1. The device's calls of the post effect
-    // are left in its log.
+    // are kept for DrawTargets.
     int64_t DrawPostEffectFrame()
     {
         CEngine& kEngine = *g_pEngine;
@@ -167,6 +174,7 @@ protected:
             return -1;
         EXPECT_EQ(kEngine.GetRenderTarget(), pRenderer->GetCurrentRenderTargetGroup());
         Device().Log().Clear();
+        g_pDevice = &Device();
         kEngine.RenderPostEffect();
         m_kPostCalls = Device().Log().Calls();
         m_pGroupAfter = pRenderer->GetCurrentRenderTargetGroup();
@@ -291,6 +299,7 @@ TEST_F(PostEffectTest, BloomDrawsSceneQuarterAndScreenInOrderAndLeavesTheDefault
 
     EXPECT_TRUE(NearColour(kComposeColour, DrawPostEffectFrame())) << "the composing pass draws last";
     EXPECT_EQ(1, g_nSortListDraws);
+    EXPECT_EQ(0u, g_uCallsBeforeSortList) << "the world's list first";
     EXPECT_EQ((std::vector<std::string>{"quarter", "quarter", "quarter", "screen"}), DrawTargets())
         << "bright pass and two blur passes at quarter size, then the composing pass";
     size_t uCopies = 0;
@@ -299,7 +308,8 @@ TEST_F(PostEffectTest, BloomDrawsSceneQuarterAndScreenInOrderAndLeavesTheDefault
     EXPECT_EQ(1u, uCopies) << "the scene copied into its texture once";
     EXPECT_EQ(pRenderer->GetDefaultRenderTargetGroup(), m_pGroupAfter) << "the default group stays in use";
     const auto* pQuarter = static_cast<NiDX92DBufferData*>(kEngine.GetBloomTarget()->GetBufferRendererData(0));
-    EXPECT_TRUE(NearColour(0xFF8000, app_test::MiddlePixel(pRenderer->GetD3DDevice(), pQuarter->GetSurface())))
+    const int64_t nQuarter = app_test::MiddlePixel(pRenderer->GetD3DDevice(), pQuarter->GetSurface());
+    EXPECT_TRUE(NearColour(kBrightColour | 0x008000, nQuarter))
         << "the bright pass, then twice a quarter of green";
     const std::vector<float> kOffsets = SentFloats("g_SampleOffsets");
     ASSERT_LE(4u, kOffsets.size());
