@@ -327,6 +327,30 @@ TEST_F(PostEffectTest, BloomDrawsSceneQuarterAndScreenInOrderAndLeavesTheDefault
     kHost.Present();
 }
 
+TEST_F(PostEffectTest, TheSceneTargetIsMultisampledLikeTheSettingsAskAndResolvedIntoItsTexture)
+{
+    m_pResist->m_Global.nAntiAlias = 0x30000; // 4 samples, which this display offers
+    ASSERT_TRUE(MakeEngine(1)) << NiDX9Renderer::GetLastErrorString();
+    CEngine& kEngine = *g_pEngine;
+    ASSERT_NE(nullptr, kEngine.GetSceneTarget());
+    EXPECT_EQ(0x30000u, kEngine.GetSceneAntiAliasing());
+    const auto* pScene = static_cast<NiDX92DBufferData*>(kEngine.GetSceneTarget()->GetBufferRendererData(0));
+    ASSERT_NE(nullptr, pScene);
+    D3DSURFACE_DESC kDesc{};
+    ASSERT_TRUE(SUCCEEDED(pScene->GetSurface()->GetDesc(&kDesc)));
+    EXPECT_EQ(D3DMULTISAMPLE_4_SAMPLES, kDesc.MultiSampleType);
+    EXPECT_EQ(0u, kDesc.MultiSampleQuality) << "the renderer's mode asks for no quality level";
+    EXPECT_EQ(1024u, kDesc.Width);
+
+    kEngine.SetBackgroundColor(1.0f, 0.0f, 1.0f, 1.0f); // what the scene target is cleared to
+    EXPECT_TRUE(NearColour(kComposeColour, DrawPostEffectFrame()));
+    EXPECT_EQ((std::vector<std::string>{"quarter", "quarter", "quarter", "screen"}), DrawTargets());
+    const auto* pTexture = static_cast<NiDX92DBufferData*>(kEngine.GetSceneTexture()->GetBuffer()->GetRendererData());
+    ASSERT_NE(nullptr, pTexture);
+    const int64_t nScene = app_test::MiddlePixel(kEngine.GetRenderer()->GetD3DDevice(), pTexture->GetSurface());
+    EXPECT_TRUE(NearColour(0xFF00FF, nScene)) << "the scene resolved into its texture";
+}
+
 TEST_F(PostEffectTest, AResetRebuildsTheEffectAtTheNewSize)
 {
     ASSERT_TRUE(MakeEngine(1)) << NiDX9Renderer::GetLastErrorString();
