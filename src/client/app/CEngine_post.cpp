@@ -147,7 +147,8 @@ void CEngine::RestorePostEffects(bool bBefore)
     if (m_spSceneTarget == nullptr)
         return;
     if (bBefore) {
-        // A multisampled render target does not survive the reset; the renderer remakes the textures.
+        // The scene's render target is the game's own default-pool surface, which would stop the reset;
+        // the renderer itself lets the rendered textures go and makes them again.
         if (NiDX92DBufferData* pData = BufferDataOf(m_spSceneTarget))
             pData->ReleaseReferences();
         return;
