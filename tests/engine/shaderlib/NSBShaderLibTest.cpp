@@ -1,0 +1,192 @@
+// The binary shader library and the Direct3D 9 build of binary shaders: which files of a folder tree
+// become shaders, how passes and packing definitions turn into the shader's passes and declaration,
+// and the names pass programs are loaded under.
+#include "BinaryShaderTestSupport.h"
+
+#include "engine/dx9/NiD3DShaderDeclaration.h"
+#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/NiVertexInputEntry.h"
+#include "engine/shaderlib/NSBShaderLib.h"
+#include "engine/shaderlib/NSBShaderLoader.h"
+#include "engine/shaderlib/NiBinaryShader.h"
+#include "support/StdoutCapture.h"
+#include "support/TempDir.h"
+#include "support/engine/ShaderReportRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+bool HasReport(const test::ShaderReportRecorder& reports, const std::string& start)
+{
+    const std::vector<std::string> texts = reports.GetTexts();
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(start, 0) == 0; });
+}
+
+// Compiles the folder's descriptions and loads them as a library (null when none loaded).
+NSBShaderLibPtr Load(const test::TempDir& dir)
+{
+    test::StdoutCapture output;
+    const std::string folder = dir.Narrow();
+    CompileShaderDirectory(folder.c_str(), true);
+    const char* folders[] = {folder.c_str()};
+    return LoadNSBShaders(1, folders, true);
+}
+
+class NSBShaderLibTest : public testing::Test {
+protected:
+    test::TempDir m_kDir;
+    test::ShaderReportRecorder m_kReports;
+};
+
+class NSBShaderDeviceTest : public NSBShaderLibTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_kDevice.IsValid()) << m_kDevice.Error(); }
+    NiRenderer* Renderer() { return m_kDevice.Renderer(); }
+
+    test::BinaryShaderRenderer m_kDevice;
+};
+
+} // namespace
+
+TEST(NiBinaryShaderNames, ProgramFilesLoseTheirFolderAndGainTheDefaultExtension)
+{
+    struct Case {
+        const char* file;
+        const char* entry;
+        const char* extension;
+        const char* loaded;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Dir/water", "main", ".vsh", "water.vsh", "Dir/water##main"},
+        {"x.psh", nullptr, ".psh", "x.psh", "x.psh"},
+        {"x.psh", "", ".psh", "x.psh", "x.psh"},
+        {"C:\\fx\\glow.hlsl", "ps", ".psh", "glow.hlsl", "C:\\fx\\glow.hlsl##ps"},
+    };
+    for (const Case& c : cases) {
+        std::string loaded;
+        std::string name;
+        ASSERT_TRUE(NiBinaryShader::GetProgramNames(c.file, c.entry, c.extension, loaded, name)) << c.file;
+        EXPECT_EQ(loaded, c.loaded) << c.file;
+        EXPECT_EQ(name, c.name) << c.file;
+    }
+    std::string loaded;
+    std::string name;
+    EXPECT_FALSE(NiBinaryShader::GetProgramNames("", "main", ".vsh", loaded, name));
+    EXPECT_FALSE(NiBinaryShader::GetProgramNames(std::string(260, 'a').c_str(), nullptr, ".vsh", loaded, name));
+}
+
+TEST_F(NSBShaderLibTest, FirstFileOfABaseNameWinsAndLetterCaseMakesAnotherShader)
+{
+    test::WriteText(m_kDir / "a" / "Glow.nsf", "NSFShader Glow { \"first\" IMPLEMENTATION I { } }\n");
+    test::WriteText(m_kDir / "b" / "Glow.nsf", "NSFShader Glow { \"second\" IMPLEMENTATION I { } }\n");
+    test::WriteText(m_kDir / "c" / "glow.nsf", "NSFShader glow { IMPLEMENTATION I { } }\n");
+    NSBShaderLibPtr library = Load(m_kDir);
+    ASSERT_NE(library, nullptr);
+    ASSERT_EQ(library->GetShaderCount(), 2u);
+    ASSERT_NE(library->FindShader("Glow"), nullptr);
+    ASSERT_NE(library->FindShader("glow"), nullptr);
+    EXPECT_NE(library->FindShader("Glow"), library->FindShader("glow"));
+    const std::string description = library->FindShader("Glow")->GetDescription();
+    EXPECT_TRUE(description == "first" || description == "second");
+    EXPECT_EQ(library->GetLibraryDescription()->GetShaderDescriptionCount(), 2u);
+    EXPECT_FALSE(library->InsertShader(library->FindShader("glow"))) << "a name already there";
+}
+
+TEST_F(NSBShaderLibTest, ABadFileBesideAGoodOneLeavesALibraryOfOne)
+{
+    test::WriteText(m_kDir / "Good.nsf", "NSFShader Good { IMPLEMENTATION I { } }\n");
+    m_kDir.WriteFile("Broken.NSB", std::string("nsb\0\x15\0\1\0", 8));
+    NSBShaderLibPtr library = Load(m_kDir);
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(library->GetShaderCount(), 1u);
+    EXPECT_NE(library->FindShader("Good"), nullptr);
+
+    NSBShaderLoader* loader = NSBShaderLoader::GetInstance();
+    NSBShaderLibPtr onlyBad = new NSBShaderLib;
+    loader->AddFileWithExtension((m_kDir / "Broken.NSB").string().c_str(), ".NSB");
+    EXPECT_FALSE(loader->LoadFoundFiles(onlyBad)) << "a folder whose only file failed";
+    NSBShaderLoader::DestroyInstance();
+}
+
+TEST_F(NSBShaderLibTest, AnEmptyFolderGivesNoLibrary)
+{
+    const std::string folder = m_kDir.Narrow();
+    const char* folders[] = {folder.c_str()};
+    EXPECT_EQ(LoadNSBShaders(1, folders, true), nullptr);
+    NiShaderLibrary* library = reinterpret_cast<NiShaderLibrary*>(1);
+    EXPECT_FALSE(CreateBinaryShaderLibrary(nullptr, 1, folders, true, &library)) << "no renderer";
+    EXPECT_EQ(library, nullptr);
+}
+
+TEST_F(NSBShaderDeviceTest, EmptyFolderCreatesNothingForTheRenderer)
+{
+    const std::string folder = m_kDir.Narrow();
+    const char* folders[] = {folder.c_str()};
+    NiShaderLibrary* library = nullptr;
+    EXPECT_FALSE(CreateBinaryShaderLibrary(Renderer(), 1, folders, true, &library));
+    EXPECT_EQ(library, nullptr);
+}
+
+TEST_F(NSBShaderDeviceTest, PassSlotsCloseUpAndAVertexProgramNeedsAPackingDefinition)
+{
+    NSBShaderPtr shader = new NSBShader;
+    shader->SetName("Gaps");
+    NSBImplementation* implementation = shader->GetImplementation("I", true, 0);
+    implementation->GetPass(0, true)->GetRenderStateGroup();
+    implementation->GetPass(2, true)->GetStage(0, true)->SetTextureFlags(0x200000);
+    NiPointer<NiBinaryShader> built = shader->GetD3DShader(Renderer(), NiShaderRegistry::DEFAULT_IMPLEMENTATION);
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->GetPassCount(), 2u);
+    ASSERT_NE(built->GetPass(1), nullptr);
+    ASSERT_NE(built->GetPass(1)->GetStage(0), nullptr) << "slot 2's pass became pass 1";
+    EXPECT_EQ(built->GetPass(1)->GetStage(0)->GetTextureSource(), 0x200000u);
+    EXPECT_EQ(implementation->GetCachedShader(), built);
+
+    implementation->GetPass(1, true)->SetProgramFile(NSBPass::PROGRAM_VERTEX, NSBPass::FILE_DX9, "v.vsh");
+    m_kReports.Clear();
+    EXPECT_EQ(shader->GetD3DShader(Renderer(), 0), nullptr);
+    EXPECT_TRUE(HasReport(m_kReports, "* ERROR: NSBImplementation::SetupNiBinaryShader\n"
+                                      "    Failed to find packing definition for implementation that uses vertex "
+                                      "shaders.\n    Shader Gaps, implementation I\n"));
+    EXPECT_EQ(implementation->GetCachedShader(), built) << "the failed build is not kept";
+}
+
+TEST_F(NSBShaderDeviceTest, DeclarationEntriesCountPerStreamUpToTheHighestStream)
+{
+    constexpr uint32_t kFromInput = NSBPackingDef::USAGE_FROM_INPUT;
+    NSBPackingDef packing;
+    packing.SetName("Split");
+    packing.AddPackingEntry(0, 0, NSBPackingDef::INPUT_POSITION, 2, 0, kFromInput, 0);
+    packing.AddPackingEntry(1, 3, NSBPackingDef::INPUT_NORMAL, 2, 0, kFromInput, 0);
+    packing.AddPackingEntry(0, 7, NSBPackingDef::INPUT_TEXCOORD0, 1, 0, kFromInput, 0);
+    NiPointer<NiD3DShaderDeclaration> declaration = packing.BuildDeclaration(Renderer());
+    ASSERT_NE(declaration, nullptr);
+    EXPECT_EQ(declaration->GetStreamCount(), 2u);
+    ASSERT_NE(declaration->GetEntry(1, 0), nullptr);
+    EXPECT_EQ(declaration->GetEntry(0, 0)->m_iParameter, NiShaderDeclaration::SHADERPARAM_POSITION);
+    EXPECT_EQ(declaration->GetEntry(1, 0)->m_iParameter, NiShaderDeclaration::SHADERPARAM_TEXCOORD0)
+        << "the second entry of stream 0 keeps the first";
+    EXPECT_EQ(declaration->GetEntry(0, 1)->m_iParameter, NiShaderDeclaration::SHADERPARAM_NORMAL);
+
+    NSBPackingDef sparse;
+    sparse.AddPackingEntry(0, 0, NSBPackingDef::INPUT_POSITION, 2, 0, kFromInput, 0);
+    sparse.AddPackingEntry(2, 1, NSBPackingDef::INPUT_COLOR, 4, 0, kFromInput, 0);
+    declaration = sparse.BuildDeclaration(Renderer());
+    ASSERT_NE(declaration, nullptr);
+    EXPECT_EQ(declaration->GetStreamCount(), 3u);
+    ASSERT_NE(declaration->GetEntry(0, 2), nullptr);
+    EXPECT_EQ(declaration->GetEntry(0, 2)->m_iParameter, NiShaderDeclaration::SHADERPARAM_COLOR);
+
+    NSBPackingDef packed;
+    packed.SetName("Packed");
+    packed.AddPackingEntry(0, 3, NSBPackingDef::INPUT_NORMAL, 14, 0, kFromInput, 0);
+    m_kReports.Clear();
+    EXPECT_EQ(packed.BuildDeclaration(Renderer()), nullptr);
+    EXPECT_TRUE(HasReport(m_kReports, "* ERROR: NSBPackingDef::BuildDeclaration\n"
+                                      "    Packing definition Packed: data type NormPacked3 has no Direct3D 9"));
+}
