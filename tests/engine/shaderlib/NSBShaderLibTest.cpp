@@ -3,9 +3,14 @@
 // and the names pass programs are loaded under.
 #include "BinaryShaderTestSupport.h"
 
+#include "engine/dx9/NiD3DPassStage.h"
 #include "engine/dx9/NiD3DShaderDeclaration.h"
+#include "engine/dx9/NiD3DStageStateList.h"
+#include "engine/main/NiSourceTexture.h"
+#include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiShaderRegistry.h"
 #include "engine/main/NiVertexInputEntry.h"
+#include "engine/shaderlib/NSBSamplerStates.h"
 #include "engine/shaderlib/NSBShaderLib.h"
 #include "engine/shaderlib/NSBShaderLoader.h"
 #include "engine/shaderlib/NiBinaryShader.h"
@@ -16,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -189,4 +195,117 @@ TEST_F(NSBShaderDeviceTest, DeclarationEntriesCountPerStreamUpToTheHighestStream
     EXPECT_EQ(packed.BuildDeclaration(Renderer()), nullptr);
     EXPECT_TRUE(HasReport(m_kReports, "* ERROR: NSBPackingDef::BuildDeclaration\n"
                                       "    Packing definition Packed: data type NormPacked3 has no Direct3D 9"));
+}
+
+TEST_F(NSBShaderLibTest, GlobalStageTransformsAreConstantsWhileTheShaderIsBuilt)
+{
+    NSBShaderPtr shader = new NSBShader;
+    float matrix[16] = {};
+    for (int i = 0; i < 16; ++i) {
+        matrix[i] = float(i) * 0.5f;
+    }
+    shader->GetGlobalAttributeTable()->AddAttribDesc_Matrix4("texMove", nullptr, false, matrix);
+    NSBPass* pass = shader->GetImplementation("I", true, 0)->GetPass(0, true);
+    pass->GetStage(0, true)->SetTextureTransformFlags(0x10000000);
+    pass->GetStage(0, true)->SetGlobalName("TEXMOVE");
+    NSBImplementation* implementation = shader->GetImplementationByIndex(0);
+
+    const NiSharedString name("texMove");
+    ASSERT_TRUE(shader->RegisterGlobalTextureStageVariables(implementation));
+    uint32_t size = 0;
+    const void* data = nullptr;
+    ASSERT_TRUE(NiShaderRegistry::GetGlobalConstant(name, size, data));
+    EXPECT_EQ(size, 64u);
+    EXPECT_EQ(std::memcmp(data, matrix, sizeof(matrix)), 0);
+    EXPECT_TRUE(shader->ReleaseGlobalTextureStageVariables(implementation));
+    EXPECT_FALSE(NiShaderRegistry::GetGlobalConstant(name, size, data)) << "the registration is given back";
+
+    pass->GetStage(1, true)->SetTextureTransformFlags(0x10000000);
+    pass->GetStage(1, true)->SetGlobalName("missing");
+    EXPECT_FALSE(shader->RegisterGlobalTextureStageVariables(implementation));
+    EXPECT_TRUE(NiShaderRegistry::GetGlobalConstant(name, size, data)) << "the others are still registered";
+    EXPECT_FALSE(shader->ReleaseGlobalTextureStageVariables(implementation));
+}
+
+TEST_F(NSBShaderDeviceTest, StagesTakeTheirTextureFromTheMapTheirFlagsName)
+{
+    NiPointer<NiSourceTexture> base = new NiSourceTexture;
+    NiPointer<NiSourceTexture> decal = new NiSourceTexture;
+    NiPointer<NiSourceTexture> shaderMap = new NiSourceTexture;
+    NiPointer<NiTexturingProperty> texturing = new NiTexturingProperty;
+    texturing->SetBaseMap(new NiTexturingProperty::Map(base, 1, NiTexturingProperty::CLAMP_S_CLAMP_T));
+    texturing->SetMap(NiTexturingProperty::DECAL_BASE, new NiTexturingProperty::Map(decal, 0));
+    texturing->SetShaderMap(1, new NiTexturingProperty::ShaderMap(shaderMap, 0, 7));
+
+    NiD3DPassStage* stage = nullptr;
+    NiD3DPassStage::CreateNewStage(stage);
+    ASSERT_NE(stage, nullptr);
+    NiD3DStageStateList* states = stage->GetStateList();
+    ASSERT_NE(states, nullptr);
+    struct Case {
+        uint32_t flags;
+        NiTexture* expected;
+    };
+    const Case cases[] = {
+        {0x200000, base},   {0x2000000, decal},  {0x1000001, shaderMap}, {0x1000005, nullptr},
+        {0x300000, nullptr}, {0x3000000, nullptr}, {0, nullptr},
+    };
+    for (const Case& c : cases) {
+        stage->SetTexture(base);
+        stage->SetTextureSource(c.flags);
+        NiBinaryShader::BindStageTexture(stage, texturing, nullptr);
+        EXPECT_EQ(stage->GetTexture(), c.expected) << std::hex << c.flags;
+    }
+
+    // A use-map sampler state follows the map's clamp mode; the others keep their value.
+    states->SetSamplerState(0, NSBSamplerStates::MAP_VALUE, true, true);
+    states->SetSamplerState(1, D3DTADDRESS_MIRROR, false, false);
+    states->SetStageState(D3DTSS_TEXCOORDINDEX, D3DTSS_TCI_CAMERASPACENORMAL | 3, false);
+    stage->SetTextureSource(0x10200000);
+    NiBinaryShader::BindStageTexture(stage, texturing, nullptr);
+    DWORD value = 0;
+    bool saved = false;
+    bool useMap = false;
+    ASSERT_TRUE(states->GetSamplerState(0, value, saved, useMap));
+    EXPECT_EQ(value, NiD3DPassStage::GetClampValue(NiTexturingProperty::CLAMP_S_CLAMP_T, 0));
+    EXPECT_EQ(value, DWORD(D3DTADDRESS_CLAMP));
+    EXPECT_TRUE(saved);
+    ASSERT_TRUE(states->GetSamplerState(1, value, saved, useMap));
+    EXPECT_EQ(value, DWORD(D3DTADDRESS_MIRROR));
+    ASSERT_TRUE(states->GetStageState(D3DTSS_TEXCOORDINDEX, value, saved));
+    EXPECT_EQ(value, DWORD(D3DTSS_TCI_CAMERASPACENORMAL | 1)) << "the map's set, the stage's generation kept";
+    stage->DecRefCount();
+}
+
+TEST_F(NSBShaderDeviceTest, LibraryBuildsByNameAndReleasesAnImplementationsShader)
+{
+    NSBShaderPtr shader = new NSBShader;
+    shader->SetName("Plain");
+    shader->GetImplementation("Low", true, 0)->GetRequirements()->SetPSVersion(0xFFFF0101);
+    shader->GetImplementation("Low", false, 0)->GetPass(0, true)->GetRenderStateGroup();
+    shader->GetImplementation("High", true, 2)->GetRequirements()->SetPSVersion(0xFFFF0200);
+    for (unsigned int i : {0u, 2u}) {
+        shader->AddImplementationRequirements(*shader->GetImplementationByIndex(i)->GetRequirements(), false);
+    }
+    NSBShaderLibPtr library = new NSBShaderLib;
+    ASSERT_TRUE(library->InsertShader(shader));
+
+    const NiShaderInfo* info = shader->GetShaderInfo();
+    EXPECT_EQ(info->GetImplementationCount(), 2u) << "empty slots do not count";
+    ASSERT_NE(info->GetRequirementInfo(2), nullptr);
+    EXPECT_STREQ(info->GetRequirementInfo(2)->GetName(), "High");
+    EXPECT_EQ(info->GetRequirementInfo(1), nullptr);
+    EXPECT_EQ(library->GetLibraryDescription()->GetMaxPixelShaderVersion(), 0xFFFF0200u);
+
+    EXPECT_EQ(library->GetShader(Renderer(), "plain", 0), nullptr) << "names compare exactly";
+    NiShaderPtr built = library->GetShader(Renderer(), "Plain", 2);
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->GetImplementation(), 2u);
+    EXPECT_FALSE(static_cast<NiBinaryShader*>(built.Get())->IsDefaultImplementation()) << "slot 0 is the best";
+    EXPECT_EQ(shader->GetImplementationByIndex(2)->GetCachedShader(), built);
+    EXPECT_TRUE(library->ReleaseShader(built));
+    EXPECT_EQ(shader->GetImplementationByIndex(2)->GetCachedShader(), nullptr);
+    EXPECT_FALSE(library->ReleaseShaderByName("Plain", 2)) << "already released";
+    EXPECT_FALSE(library->ReleaseShaderByName("Plain", 5));
+    EXPECT_FALSE(library->ReleaseShaderByName("Other", 0));
 }
