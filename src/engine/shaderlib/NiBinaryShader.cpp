@@ -66,10 +66,7 @@ bool NiBinaryShader::IsTimeConstantName(const char* name)
     return false;
 }
 
-NiBinaryShader::NiBinaryShader()
-{
-    ReleasePasses();
-}
+NiBinaryShader::NiBinaryShader() = default;
 
 NiBinaryShader::~NiBinaryShader()
 {

@@ -11,6 +11,7 @@
 #include "engine/main/NiShaderRegistry.h"
 #include "engine/main/NiVertexInputEntry.h"
 #include "engine/shaderlib/NSBSamplerStates.h"
+#include "engine/shaderlib/NSBSelectionCriteria.h"
 #include "engine/shaderlib/NSBShaderLib.h"
 #include "engine/shaderlib/NSBShaderLoader.h"
 #include "engine/shaderlib/NiBinaryShader.h"
@@ -308,4 +309,63 @@ TEST_F(NSBShaderDeviceTest, LibraryBuildsByNameAndReleasesAnImplementationsShade
     EXPECT_FALSE(library->ReleaseShaderByName("Plain", 2)) << "already released";
     EXPECT_FALSE(library->ReleaseShaderByName("Plain", 5));
     EXPECT_FALSE(library->ReleaseShaderByName("Other", 0));
+}
+
+TEST(NSBShaderSelection, ImplementationValidityAgainstTheCriteria)
+{
+    NSBSelectionCriteria criteria;
+    criteria.vertex = {0xFFFE0300, NSBSelectionCriteria::NO_VERTEX_VERSION, 0xFFFE0300};
+    criteria.pixel = {0xFFFF0300, NSBSelectionCriteria::NO_PIXEL_VERSION, 0xFFFF0300};
+    criteria.user = {NSBSelectionCriteria::NO_USER_VERSION, NSBSelectionCriteria::NO_USER_VERSION,
+                     NSBSelectionCriteria::NO_USER_VERSION};
+    criteria.platforms = 2;
+    struct Case {
+        const char* what;
+        uint32_t vs, ps, user, platforms;
+        bool fallback, softwareAvailable;
+        uint32_t expected;
+        bool software;  // the implementation is marked for software vertex processing
+    };
+    const Case cases[] = {
+        {"no requirements", 0, 0, 0, 0, false, false, 1, false},
+        {"every target but geometry", 0xFFFE0300, 0xFFFF0300, 0, 0, false, false, 1, false},
+        {"another platform", 0, 0, 0, 4, false, false, 0, false},
+        {"pixel 4.0", 0, 0xFFFF0400, 0, 0, false, false, 0, false},
+        {"vertex 4.0 without fallback", 0xFFFE0400, 0, 0, 0, false, true, 0, false},
+        {"vertex 4.0, no software processing", 0xFFFE0400, 0, 0, 0, true, false, 0, false},
+        {"vertex 4.0 in software", 0xFFFE0400, 0, 0, 0, true, true, 1, true},
+        {"user version above", 0, 0, 0xFFFE0100, 0, false, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        NSBImplementation implementation;
+        NSBRequirements* requirements = implementation.GetRequirements();
+        requirements->SetVSVersion(c.vs);
+        requirements->SetPSVersion(c.ps);
+        requirements->SetUserVersion(c.user);
+        requirements->SetPlatformFlags(c.platforms);
+        requirements->SetSoftwareVPAcceptable(c.fallback);
+        criteria.softwareVertexProcessing = c.softwareAvailable;
+        EXPECT_EQ(NSBShader::IsImplementationValid(&implementation, criteria), c.expected) << c.what;
+        EXPECT_EQ(implementation.GetSoftwareVP(), c.software) << c.what;
+    }
+    EXPECT_EQ(NSBShader::IsImplementationValid(nullptr, criteria), 0u);
+
+    NSBImplementation atTargets;
+    atTargets.GetRequirements()->SetVSVersion(0xFFFE0300);
+    atTargets.GetRequirements()->SetGSVersion(0xFFFD0400);
+    atTargets.GetRequirements()->SetPSVersion(0xFFFF0300);
+    EXPECT_EQ(NSBShader::IsImplementationValid(&atTargets, criteria), 2u);
+}
+
+TEST(NSBShaderLibLifetime, ShutdownClearsTheLibraryLayersFolders)
+{
+    EXPECT_GE(NSBShaderLibInstall(), 1);
+    NSBShaderLibStartup();
+    EXPECT_TRUE(NSBShaderLibIsStarted());
+    NiD3DShaderLibrary::SetShaderFolder("Data/Shaders");
+    NiD3DShaderLibrary::SetProgramFolder("Data/Shaders/Common");
+    NSBShaderLibShutdown();
+    EXPECT_FALSE(NSBShaderLibIsStarted());
+    EXPECT_EQ(NiD3DShaderLibrary::GetShaderFolder(), nullptr);
+    EXPECT_EQ(NiD3DShaderLibrary::GetProgramFolder(), nullptr);
 }
