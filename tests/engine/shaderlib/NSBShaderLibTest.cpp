@@ -6,7 +6,9 @@
 #include "engine/dx9/NiD3DPassStage.h"
 #include "engine/dx9/NiD3DShaderDeclaration.h"
 #include "engine/dx9/NiD3DStageStateList.h"
+#include "engine/main/NiDynamicEffectState.h"
 #include "engine/main/NiSourceTexture.h"
+#include "engine/main/NiTextureEffect.h"
 #include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiShaderRegistry.h"
 #include "engine/main/NiVertexInputEntry.h"
@@ -257,6 +259,22 @@ TEST_F(NSBShaderDeviceTest, StagesTakeTheirTextureFromTheMapTheirFlagsName)
         NiBinaryShader::BindStageTexture(stage, texturing, nullptr);
         EXPECT_EQ(stage->GetTexture(), c.expected) << std::hex << c.flags;
     }
+
+    // Object flags name a dynamic effect instead: 0x0B00 the fog map.
+    NiPointer<NiSourceTexture> fog = new NiSourceTexture;
+    NiPointer<NiTextureEffect> fogMap = new NiTextureEffect;
+    fogMap->SetTextureType(NiDynamicEffect::FOG_MAP);
+    fogMap->SetEffectTexture(fog);
+    NiPointer<NiDynamicEffectState> effects = new NiDynamicEffectState;
+    effects->AddEffect(fogMap);
+    stage->SetTextureSource(0x200000);
+    stage->SetObjectTextureSelector(0x0B00);
+    NiBinaryShader::BindStageTexture(stage, texturing, effects);
+    EXPECT_EQ(stage->GetTexture(), fog) << "object flags come before the texture flags";
+    stage->SetObjectTextureSelector(0x0900);
+    NiBinaryShader::BindStageTexture(stage, texturing, effects);
+    EXPECT_EQ(stage->GetTexture(), nullptr) << "no projected shadow";
+    stage->SetObjectTextureSelector(0);
 
     // A use-map sampler state follows the map's clamp mode; the others keep their value.
     states->SetSamplerState(0, NSBSamplerStates::MAP_VALUE, true, true);
