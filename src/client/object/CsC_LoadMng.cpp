@@ -1,8 +1,10 @@
 #include "client/object/CsC_LoadMng.h"
 
+#include "client/object/CEventSceneMng.h"
 #include "client/object/CsC_LoadSequence.h"
 #include "client/object/CsC_ModelTable.h"
 #include "client/object/CsC_Object.h"
+#include "client/object/SEffectMgr.h"
 #include "client/object/CsC_ObjectPools.h"
 #include "client/object/CsC_Property.h"
 #include "client/object/sLOAD_RESULT.h"
@@ -23,6 +25,11 @@ void CsC_LoadMng::Init()
     delete g_pModelTable;
     g_pModelTable = new CsC_ModelTable;
     g_pModelTable->Load();
+    delete g_pSEffectMgr;
+    g_pSEffectMgr = new SEffectMgr;
+    delete g_pEventSceneMng;
+    g_pEventSceneMng = new CEventSceneMng;
+    g_pEventSceneMng->ClearScene();
     m_kCache.CreateMaps();
 
     m_pLoadThread = CsThread<CsC_ThreadProc_Load>::New("LoadChar", &m_kCache);
@@ -48,8 +55,16 @@ void CsC_LoadMng::Init()
 
 void CsC_LoadMng::Shutdown()
 {
-    if (m_pLoadThread == nullptr && m_pDeleteThread == nullptr && m_pRefCheckThread == nullptr)
+    if (g_pEventSceneMng != nullptr) {
+        g_pEventSceneMng->Clear();
+        delete g_pEventSceneMng;
+        g_pEventSceneMng = nullptr;
+    }
+    if (m_pLoadThread == nullptr && m_pDeleteThread == nullptr && m_pRefCheckThread == nullptr) {
+        delete g_pSEffectMgr;
+        g_pSEffectMgr = nullptr;
         return;
+    }
     if (m_pRefCheckThread != nullptr)
         m_pRefCheckThread->RequestStop();
     if (m_pLoadThread != nullptr)
@@ -60,6 +75,9 @@ void CsC_LoadMng::Shutdown()
         m_kThreads.Wait(true, INFINITE);
     m_kThreads = CsWaitableCollection();
 
+    // After the threads: "DeleteChar" drops each recycled object's shader effect on its way out.
+    delete g_pSEffectMgr;
+    g_pSEffectMgr = nullptr;
     delete g_pModelTable;
     g_pModelTable = nullptr;
     m_kCache.Clear();

@@ -30,9 +30,11 @@ public:
     CsC_LoadMng(const CsC_LoadMng&) = delete;
     CsC_LoadMng& operator=(const CsC_LoadMng&) = delete;
 
-    // Loads the model table, makes the cache maps and starts the three threads.
+    // Loads the model table, makes the event-scene manager and the cache maps and starts the three
+    // threads.
     void Init();
-    // Stops and joins the threads, frees the model table and empties the cache.
+    // Destroys the event-scene manager, stops and joins the threads, frees the model table and empties
+    // the cache.
     void Shutdown();
 
     // Queues a load request. With an owner the owner counts one more request in flight; a priority

@@ -2,7 +2,11 @@
 
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_CardObject.h"
+#include "client/object/CsC_EffectObject.h"
+#include "client/object/CsC_EventObject.h"
+#include "client/object/CsC_EventTamerObject.h"
 #include "client/object/CsC_ObjectPools.h"
+#include "client/object/CsC_PartObject.h"
 #include "client/object/CsC_ResourceCache.h"
 #include "client/object/sLOAD_RESULT.h"
 #include "client/shell/ClientTick.h"
@@ -11,6 +15,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <thread>
 
 namespace {
@@ -149,11 +154,94 @@ void CsC_ThreadProc_Load::ProcessUnit(sTCUnit* pUnit)
     sTCUnit::Release(pUnit);
 }
 
-void CsC_ThreadProc_Load::DeliverParts(sTCUnit*, int32_t& nCount)
+sLOAD_PART* CsC_ThreadProc_Load::LoadPart(const sTCUnit& kUnit, const char* szFolder, const char* szFile,
+                                           int32_t nPartID, int32_t nSlot, int32_t nMode)
 {
-    // The costume kinds (3, 4, 5, 7) deliver to the part object; until it exists nothing is
-    // delivered and the request counts no result.
+    sLOAD_PART* pRecord = sLOAD_PART::FreeList().Take();
+    char szPath[sTCUnit::kPathChars];
+    const int nLength = std::snprintf(szPath, sizeof(szPath), "%s\\%s", szFolder, szFile);
+    // A path that does not fit is not loaded: the record comes without a part.
+    if (m_pCache != nullptr && nLength > 0 && static_cast<size_t>(nLength) < sizeof(szPath))
+        m_pCache->LoadPart(pRecord, szPath);
+    pRecord->dwUserValue = kUnit.dwUserValue;
+    pRecord->nPartID = nPartID;
+    pRecord->nPartSlot = nSlot;
+    pRecord->nPartMode = nMode;
+    return pRecord;
+}
+
+void CsC_ThreadProc_Load::DeliverParts(sTCUnit* pUnit, int32_t& nCount)
+{
     nCount = 0;
+    // Only a part object takes parts.
+    CsC_Object* pObject = pUnit->pOwner;
+    if (pObject == nullptr || !pObject->GetClassRTTI()->IsKindOf(CsC_PartObject::ms_kRTTI))
+        return;
+    auto* pOwner = static_cast<CsC_PartObject*>(pObject);
+    const char* szFolder = pOwner->GetModelDir();
+
+    if (pUnit->nKind == sTCUnit::KIND_CARD) {
+        auto* pCard = static_cast<sTCardPart*>(pUnit);
+        if (pCard->bLoad != 1)
+            return;
+        std::deque<sLOAD_PART*> kResults;
+        for (int32_t i = 0; i < 10; ++i) {
+            pCard->aszFiles[i][sizeof(pCard->aszFiles[i]) - 1] = '\0';
+            kResults.push_back(LoadPart(*pUnit, szFolder, pCard->aszFiles[i], 0, i, 0));
+        }
+        pOwner->AddLoadedParts(kResults);
+        nCount = 1;
+        return;
+    }
+    if (pUnit->nKind == sTCUnit::KIND_EMPTY_PART) {
+        sLOAD_PART* pRecord = sLOAD_PART::FreeList().Take();
+        pRecord->dwUserValue = pUnit->dwUserValue;
+        pRecord->nPartSlot = static_cast<sTCUnitPart*>(pUnit)->nPartIndex;
+        pOwner->AddLoadedPart(pRecord);
+        nCount = 1;
+        return;
+    }
+    if (pUnit->nKind != sTCUnit::KIND_PART && pUnit->nKind != sTCUnit::KIND_PART_MODE)
+        return;
+
+    auto* pPart = static_cast<sTCUnitPart*>(pUnit);
+    for (sTCUnitPart::sPART& kEntry : pPart->aParts)
+        kEntry.szFile[sizeof(kEntry.szFile) - 1] = '\0';
+    pPart->kExtra.szFile[sizeof(pPart->kExtra.szFile) - 1] = '\0';
+    const uint32_t dwMode = pPart->dwPartMode & 0xFF;
+    const bool bExtra = ((pPart->dwPartMode >> 8) & 0xFF) == 1;
+    const bool bModes = pUnit->nKind == sTCUnit::KIND_PART_MODE;
+    const sTCUnitPart::sPART& kFirst = pPart->aParts[0];
+
+    auto LoadBody = [&](int32_t nMode) {
+        std::deque<sLOAD_PART*> kResults;
+        for (int32_t i = 0; i < 5; ++i)
+            kResults.push_back(LoadPart(*pUnit, szFolder, pPart->aParts[i].szFile, pPart->aParts[i].nPartID, i, nMode));
+        pOwner->AddLoadedParts(kResults);
+        ++nCount;
+    };
+    if (dwMode == 1 && !bModes) {
+        LoadBody(0);
+    } else if (dwMode == 1) {
+        pOwner->AddLoadedPart(LoadPart(*pUnit, szFolder, kFirst.szFile, kFirst.nPartID, pPart->nPartIndex, 1));
+        ++nCount;
+    } else if (dwMode == 2) {
+        pOwner->AddLoadedPart(LoadPart(*pUnit, szFolder, kFirst.szFile, kFirst.nPartID, 5, bModes ? 2 : 0));
+        ++nCount;
+    } else if (dwMode == 4 && bModes) {
+        LoadBody(4);
+    }
+    if (!bExtra)
+        return;
+    if (bModes) {
+        pOwner->AddLoadedPart(LoadPart(*pUnit, szFolder, kFirst.szFile, kFirst.nPartID, pPart->nPartIndex, 0x100));
+    } else {
+        std::deque<sLOAD_PART*> kResults;
+        if (pPart->kExtra.nPartID != 0)
+            kResults.push_back(LoadPart(*pUnit, szFolder, pPart->kExtra.szFile, pPart->kExtra.nPartID, 6, 0));
+        pOwner->AddLoadedParts(kResults);
+    }
+    ++nCount;
 }
 
 // --- "DeleteChar" ---
@@ -168,8 +256,20 @@ void CsC_ThreadProc_Delete::DeleteOwner(sTCUnit* pUnit)
     case CSC_AVOBJECT:
         CsC_AvObjectPool().Release(static_cast<CsC_AvObject*>(pOwner));
         break;
+    case CSC_PARTOBJECT:
+        CsC_PartObjectPool().Release(static_cast<CsC_PartObject*>(pOwner));
+        break;
     case CSC_CARDOBJECT:
         CsC_CardObjectPool().Release(static_cast<CsC_CardObject*>(pOwner));
+        break;
+    case CSC_EFFECTOBJECT:
+        CsC_EffectObjectPool().Release(static_cast<CsC_EffectObject*>(pOwner));
+        break;
+    case CSC_EVENTOBJECT:
+        CsC_EventObjectPool().Release(static_cast<CsC_EventObject*>(pOwner));
+        break;
+    case CSC_EVENTTAMEROBJECT:
+        CsC_EventTamerObjectPool().Release(static_cast<CsC_EventTamerObject*>(pOwner));
         break;
     default:
         if (GameObjectFn pfnGameObject = m_pfnGameObject.load())

@@ -21,6 +21,7 @@
 #include <mutex>
 
 class CsC_ResourceCache;
+struct sLOAD_PART;
 struct sThreadStartBlock;
 
 class CsC_ThreadProc_Load
@@ -42,7 +43,11 @@ public:
     std::atomic<FileTableFn> m_pfnFileTable{ nullptr };
 
 private:
+    // Kinds 3, 4, 5 and 7: the parts go to the owner's part queue.
     void DeliverParts(sTCUnit* pUnit, int32_t& nCount);
+    // A part record from "<folder>\<file>" through the cache, with the request's values.
+    sLOAD_PART* LoadPart(const sTCUnit& kUnit, const char* szFolder, const char* szFile, int32_t nPartID,
+                         int32_t nSlot, int32_t nMode);
 
     CsC_ResourceCache* m_pCache;
     std::deque<sTCUnit*> m_kDeferredNormal;

@@ -1,6 +1,10 @@
 #include "client/object/CsC_Property.h"
 
+#include "client/object/CsC_AlphaProp.h"
+#include "client/object/CsC_AniProp.h"
+#include "client/object/CsC_EffectProp.h"
 #include "client/object/CsC_FreeList.h"
+#include "client/object/CsC_MoveControlProp.h"
 
 #include <array>
 
@@ -18,9 +22,20 @@ bool IsPooledKind(int32_t nKind)
 }
 
 // A new property of a kind; null until the kind's class exists in this layer.
-CsC_Property* NewProperty(int32_t /*nKind*/)
+CsC_Property* NewProperty(int32_t nKind)
 {
-    return nullptr;
+    switch (nKind) {
+    case CsC_Property::ANIMATION:
+        return new CsC_AniProp;
+    case CsC_Property::ALPHA:
+        return new CsC_AlphaProp;
+    case CsC_Property::EFFECT:
+        return new CsC_EffectProp;
+    case CsC_Property::MOVE_CONTROL:
+        return new CsC_MoveControlProp;
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace

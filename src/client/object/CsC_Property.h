@@ -36,6 +36,8 @@ public:
     virtual void Update(float /*fDeltaTime*/) {}
     virtual void PostUpdate(float /*fDeltaTime*/) {}
     virtual void Render() {}
+    // Whether the property moves its owner now (the scripted-movement property answers for its path).
+    virtual bool IsMoving() const { return false; }
 
     int32_t GetKind() const { return m_nKind; }
     CsC_AvObject* GetOwner() const { return m_pOwner; }

@@ -33,6 +33,7 @@ class NiD3DShaderProgram;
 class NiDX9GeometryBufferData;
 class NiDX9RenderStateManager;
 class NiDX9Renderer;
+class NiDynamicEffect;
 class NiDynamicEffectState;
 class NiExtraData;
 class NiGeometry;
@@ -147,6 +148,10 @@ public:
     // The object value (register count x 4 floats) of `entry`; 96 when the effect is missing (the
     // defaults are in `out`), 16 for a mapping without value.
     uint32_t ComputeObject(const NiShaderConstantEntry& entry, float (&out)[16]);
+    // The same for object mapping `id` of `effect` (null: missing) drawn with that world transform and
+    // bound (either may be null); what effect shaders use outside a constant map.
+    static uint32_t ComputeObjectValue(uint32_t id, NiDynamicEffect* effect, const NiTransform* world,
+                                       const NiBound* worldBound, float (&out)[16]);
     const DrawContext& GetDrawContext() const { return m_kContext; }
 
 private:

@@ -108,19 +108,29 @@ NiPoint3 LightDirection(const NiDynamicEffect& light, const NiBound* bound)
 uint32_t NiD3DShaderConstantMap::ComputeObject(const NiShaderConstantEntry& entry, float (&out)[16])
 {
     const uint32_t id = entry.GetInternalID();
-    std::memset(out, 0, sizeof out);
     if (entry.GetAttributeType() == 0 || id == 0 || id >= NiShaderMappingTable::OBJECT_MAPPING_COUNT) {
+        std::memset(out, 0, sizeof out);
         return RESULT_ENTRY_NOT_FOUND;  // a mapping without value
     }
     const uint32_t objectType = NiShaderIndexTables::ObjectTypeFromFlags(entry.GetFlags());
     NiDynamicEffect* effect = NiShaderMappingTable::FindEffect(m_kContext.m_pkEffects, objectType, entry.GetExtra());
+    return ComputeObjectValue(id, effect, m_kContext.m_pkWorld, m_kContext.m_pkWorldBound, out);
+}
+
+uint32_t NiD3DShaderConstantMap::ComputeObjectValue(uint32_t id, NiDynamicEffect* effect, const NiTransform* world,
+                                                    const NiBound* worldBound, float (&out)[16])
+{
+    std::memset(out, 0, sizeof out);
+    if (id == 0 || id >= NiShaderMappingTable::OBJECT_MAPPING_COUNT) {
+        return RESULT_ENTRY_NOT_FOUND;
+    }
     if (!effect) {
         StoreDefault(id, out);
         return RESULT_EFFECT_MISSING;
     }
     NiTransform toModel;
-    if (m_kContext.m_pkWorld) {
-        m_kContext.m_pkWorld->Invert(toModel);
+    if (world) {
+        world->Invert(toModel);
     }
     auto* light = NiTypeCastTo<NiLight>(effect);
     auto* textureEffect = NiTypeCastTo<NiTextureEffect>(effect);
@@ -159,7 +169,7 @@ uint32_t NiD3DShaderConstantMap::ComputeObject(const NiShaderConstantEntry& entr
     }
     case 10:
     case 11: {
-        NiPoint3 direction = LightDirection(*effect, m_kContext.m_pkWorldBound);
+        NiPoint3 direction = LightDirection(*effect, worldBound);
         if (id == 11) {
             direction = toModel.TransformVector(direction);
         }
@@ -198,10 +208,9 @@ uint32_t NiD3DShaderConstantMap::ComputeObject(const NiShaderConstantEntry& entr
         NiMat3 projection = textureEffect->GetWorldProjectionMatrix();
         NiPoint3 translation = textureEffect->GetWorldProjectionTranslation();
         const bool model = id == 17 || id == 19 || id == 24;
-        if (model && m_kContext.m_pkWorld) {
-            const NiTransform& world = *m_kContext.m_pkWorld;
-            translation = projection * world.m_Translate + translation;
-            projection = projection * world.m_Rotate * world.m_fScale;
+        if (model && world) {
+            translation = projection * world->m_Translate + translation;
+            projection = projection * world->m_Rotate * world->m_fScale;
         }
         if (id == 16 || id == 17) {
             for (int r = 0; r < 3; ++r) {

@@ -11,10 +11,12 @@
 #include "engine/dx9/NiDX9AdditionalDepthStencilBufferData.h"
 #include "engine/dx9/NiDX9BufferGroupManager.h"
 #include "engine/dx9/NiDX9Check.h"
+#include "engine/dx9/NiDX9FragmentShader.h"
 #include "engine/dx9/NiDX9IndexBufferManager.h"
 #include "engine/dx9/NiDX9LightSlotManager.h"
 #include "engine/dx9/NiDX9PersistentSrcTextureRendererData.h"
 #include "engine/dx9/NiDX9RenderStateManager.h"
+#include "engine/dx9/NiDX9ShadowWriteShader.h"
 #include "engine/dx9/NiDX9TexturePreparer.h"
 #include "engine/dx9/NiDX9VertexBufferManager.h"
 #include "engine/main/NiLight.h"
@@ -28,7 +30,7 @@ NI_IMPLEMENT_RTTI(NiDX9Renderer, NiRenderer);
 namespace {
 
 uint16_t s_usMipmapSkipLevel = 0;     // top mipmap levels source textures drop
-bool s_bShadowWriteCulling = false;   // read by the shadow-write shader
+bool s_bShadowWriteCulling = true;    // read by the shadow-write shader
 
 // The four NiRenderer values a Direct3D 9 renderer starts with.
 constexpr float kBackEndValues[] = {0.01f, 0.99f, 0.01f, 0.99f};
@@ -311,16 +313,16 @@ void NiDX9Renderer::PurgeEffect(NiDynamicEffect* effect)
     }
 }
 
-// --- operations of renderer parts not built yet ---
+// --- generated shaders ---
 
-NiShader* NiDX9Renderer::CreateFragmentShader(NiFragmentShaderInstanceDescriptor*)
+NiShader* NiDX9Renderer::CreateFragmentShader(NiFragmentShaderInstanceDescriptor* descriptor)
 {
-    return nullptr;
+    return descriptor ? new NiDX9FragmentShader(*descriptor) : nullptr;
 }
 
-NiShader* NiDX9Renderer::CreateShadowWriteShader(NiFragmentShaderInstanceDescriptor*)
+NiShader* NiDX9Renderer::CreateShadowWriteShader(NiFragmentShaderInstanceDescriptor* descriptor)
 {
-    return nullptr;
+    return descriptor ? new NiDX9ShadowWriteShader(*descriptor) : nullptr;
 }
 
 void NiDX9Renderer::CollectDebugStrings(NiDebugStringList& strings) const

@@ -10,6 +10,7 @@
 #include "engine/material/NiSingleShaderMaterial.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiDX9ShaderRegistry.h"
+#include "engine/material/NiStandardMaterial.h"
 
 #include "engine/dx9/NiDX9AdapterInfo.h"
 #include "engine/dx9/NiDX9BufferGroup.h"
@@ -556,6 +557,11 @@ void NiDX9Renderer::InstallDefaultMaterialAndErrorShader()
     const bool lacking = (GetPixelShaderVersion() & 0xFFFFu) < requiredPixel ||
                          (GetVertexShaderVersion() & 0xFFFFu) < requiredVertex;
     NiMaterial* initial = GetInitialDefaultMaterial();
+    if (initial && !lacking && NiStandardMaterial::ms_kRTTI.IsBaseOf(initial->GetType())) {
+        // The engine's program-cache settings and directory. The engine's shadow manager keeps no
+        // shadow-write materials in this program, so no other material waits for caches here.
+        SetDefaultProgramCache(initial);
+    }
     SetDefaultMaterial(initial && !lacking ? initial : m_spRendererDefaultMaterial.Get());
 
     NiPointer<NiDX9ErrorShader> errorShader = new NiDX9ErrorShader();

@@ -6,11 +6,13 @@
 #include "engine/dx9/NiDX9Check.h"
 #include "engine/dx9/NiDX9DepthStencilBufferData.h"
 #include "engine/dx9/NiDX9DeviceInfo.h"
+#include "engine/dx9/NiDX9GPUProgramCache.h"
 #include "engine/dx9/NiDX9OnscreenBufferData.h"
 #include "engine/dx9/NiDX9PixelFormats.h"
 #include "engine/dx9/NiDX9RenderStateManager.h"
 #include "engine/main/NiMaterial.h"
 #include "engine/main/NiPathSplitter.h"
+#include "engine/material/NiFragmentMaterial.h"
 #include "engine/system/EngineFile.h"
 #include "engine/system/EnginePath.h"
 
@@ -416,15 +418,36 @@ const char* NiDX9Renderer::GetProgramCacheDirectory(const char* workingDirectory
     return workingDirectory ? workingDirectory : NiMaterial::GetDefaultWorkingDirectory();
 }
 
-void NiDX9Renderer::SetDefaultProgramCache(NiMaterial* material, bool, bool, bool, bool, const char*)
+void NiDX9Renderer::SetDefaultProgramCache(NiMaterial* material, bool autoWrite, bool writeDebugFiles, bool load,
+                                           bool locked, const char* workingDirectory)
 {
     const char* vertexProfile = nullptr;
     const char* pixelProfile = nullptr;
     if (!material || !GetProgramProfiles(vertexProfile, pixelProfile)) {
         return;
     }
-    // The caches (one per profile, in GetProgramCacheDirectory, with the four settings) are made once
-    // the renderer has GPU program caches; until then a material compiles its programs every time.
+    // Only generated materials take program caches.
+    if (!NiFragmentMaterial::ms_kRTTI.IsBaseOf(material->GetType())) {
+        return;
+    }
+    auto* fragment = static_cast<NiFragmentMaterial*>(material);
+    const char* directory = GetProgramCacheDirectory(workingDirectory);
+    const char* name = material->GetName().CStr();
+    struct Kind {
+        uint32_t m_uiKind;
+        NiGPUProgram::ProgramType m_eType;
+        const char* m_pcProfile;
+    };
+    const Kind kinds[] = {
+        {NiDX9GPUProgramCache::KIND_VERTEX, NiGPUProgram::PROGRAM_VERTEX, vertexProfile},
+        {NiDX9GPUProgramCache::KIND_PIXEL, NiGPUProgram::PROGRAM_PIXEL, pixelProfile},
+    };
+    for (const Kind& kind : kinds) {
+        NiGPUProgramCachePtr cache =
+            new NiDX9GPUProgramCache(fragment->GetProgramVersion(kind.m_eType), directory, kind.m_uiKind,
+                                     kind.m_pcProfile, name, autoWrite, writeDebugFiles, locked, load);
+        fragment->AttachProgramCache(cache, kind.m_eType);
+    }
 }
 
 void NiDX9Renderer::ReleaseVertexShader(IDirect3DVertexShader9*& shader)

@@ -80,14 +80,16 @@ bool NiD3DXEffectParamBinding::Initialize(const Record& description, NiD3DXEffec
         m_uiColumns = description.m_uiColumns;
         m_uiRows = description.m_uiRows;
         bool is3x3 = description.m_uiRows == 3 && description.m_uiColumns == 3;
+        // A 3x3 value is nine floats in a row, as game code publishes it and as the per-draw value
+        // reads it back (the global keeps its 48 bytes, the last three zero).
+        float part[12] = {};
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                part[row * 3 + column] = description.m_afMatrix[row * 4 + column];
         if (m_bGlobal) {
             AddGlobal(name, is3x3 ? Attribute::ATTRIB_TYPE_MATRIX3 : Attribute::ATTRIB_TYPE_MATRIX4, is3x3 ? 48 : 64,
-                      description.m_afMatrix);
+                      is3x3 ? part : description.m_afMatrix);
         } else if (attributes && is3x3) {
-            float part[9];
-            for (int row = 0; row < 3; ++row)
-                for (int column = 0; column < 3; ++column)
-                    part[row * 3 + column] = description.m_afMatrix[row * 4 + column];
             attributes->AddMatrix3(name, hidden, part);
         } else if (attributes) {
             attributes->AddMatrix4(name, hidden, description.m_afMatrix);
@@ -223,6 +225,8 @@ bool NiD3DXEffectParamBinding::InitializeArray(const Record& description, NiD3DX
 {
     uint32_t count = description.m_uiElementCount;
     m_uiElementCount = count;
+    m_uiRows = description.m_uiRows;  // the element's shape, for packing values per draw
+    m_uiColumns = description.m_uiColumns;
     uint32_t elementType = Attribute::ATTRIB_TYPE_POINT4;
     uint32_t elementSize = 16;
     uint32_t floats = 4;

@@ -2,16 +2,27 @@
 // One parameter of an effect file as the engine keeps it: which engine value feeds it every draw (a
 // predefined mapping, a property of a light or texture effect, a texture map, an attribute or a
 // global constant) and the effect's handle for it. Built once from the parser's description; the
-// handle is linked again after each compile of the effect.
+// handle is linked again after each compile of the effect; SetValue gives the effect the value before
+// every pass (main thread only: it works in process-wide scratch buffers).
 
 #include "engine/main/NiSharedString.h"
+#include "engine/main/NiSkinPartition.h"
 #include "engine/shaderlib/NiD3DXEffectRecords.h"
 
 #include <d3dx9effect.h>
 
 #include <cstdint>
 
+class NiBound;
 class NiD3DXEffectAttributeList;
+class NiDX9GeometryBufferData;
+class NiDX9Renderer;
+class NiDynamicEffectState;
+class NiGeometry;
+class NiPropertyState;
+class NiSkinInstance;
+class NiTexture;
+class NiTransform;
 
 class NiD3DXEffectParamBinding {
 public:
@@ -28,6 +39,12 @@ public:
     static constexpr uint32_t MAP_SHADER = 0x2000000;
     static constexpr const char* DEFAULT_TEXTURE_TARGET = "tx_1_0";
 
+    // Results of SetValue.
+    static constexpr uint32_t RESULT_SET = 0;
+    static constexpr uint32_t RESULT_NO_VALUE = 16;        // nothing to give the parameter; nothing set
+    static constexpr uint32_t RESULT_CANNOT_SET = 80;      // the value cannot be made or the effect refused it
+    static constexpr uint32_t RESULT_EFFECT_MISSING = 96;  // the light or texture effect is absent: defaults set
+
     NiD3DXEffectParamBinding() = default;
     ~NiD3DXEffectParamBinding();  // Release
     NiD3DXEffectParamBinding(const NiD3DXEffectParamBinding&) = delete;
@@ -40,6 +57,19 @@ public:
     // Looks the parameter up by name in a (re)compiled effect; false when it has no such parameter.
     bool LinkHandle(ID3DXBaseEffect* effect);
     void ReleaseTexture();  // drops the texture made from the file, if any
+
+    // Gives the parameter its value for this draw and pass, from whichever engine value feeds it:
+    // a predefined value of the current Direct3D 9 renderer and the object, a light's or texture
+    // effect's property, a texture of the object or of an effect, the texture loaded from the named
+    // file (once), a global shader constant, or the object's extra data of the parameter's name.
+    // `vertexShader` says whether the pass runs a vertex shader (the form of texture transforms).
+    // Returns one of the RESULT_* codes; the caller reports failures and goes on.
+    uint32_t SetValue(ID3DXBaseEffect* effect, NiGeometry* geometry, const NiSkinInstance* skin,
+                      const NiSkinPartition::Partition* partition, NiDX9GeometryBufferData* bufferData,
+                      const NiPropertyState* state, const NiDynamicEffectState* effects, const NiTransform& world,
+                      const NiBound& worldBound, uint32_t pass, bool vertexShader);
+    // Frees the process-wide bone-matrix buffer SetValue grows (at the effect library's shutdown).
+    static void ReleaseScratchBuffers();
     // The texture, a global's registration with the registry, the copied names and the name.
     void Release();
     void Clear();           // Release, then every field back to its initial value
@@ -77,6 +107,22 @@ private:
     bool InitializeVector(const NiD3DXEffectParamRecord& description, NiD3DXEffectAttributeList* attributes);
     bool InitializeArray(const NiD3DXEffectParamRecord& description, NiD3DXEffectAttributeList* attributes);
 
+    // SetValue's sources (NiD3DXEffectParamBinding_predefined.cpp, _values.cpp).
+    uint32_t SetPredefinedValue(ID3DXBaseEffect* effect, NiGeometry* geometry, const NiSkinInstance* skin,
+                                const NiSkinPartition::Partition* partition, const NiPropertyState* state,
+                                const NiDynamicEffectState* effects, bool vertexShader);
+    uint32_t SetBoneMatrices(ID3DXBaseEffect* effect, const NiSkinInstance* skin,
+                             const NiSkinPartition::Partition* partition);
+    uint32_t SetObjectValue(ID3DXBaseEffect* effect, const NiDynamicEffectState* effects, const NiTransform& world,
+                            const NiBound& worldBound);
+    uint32_t SetTextureValue(ID3DXBaseEffect* effect, const NiPropertyState* state,
+                             const NiDynamicEffectState* effects);
+    uint32_t SetFileTexture(ID3DXBaseEffect* effect);
+    uint32_t SetGlobalValue(ID3DXBaseEffect* effect);
+    uint32_t SetExtraDataValue(ID3DXBaseEffect* effect, NiGeometry* geometry);
+    // A matrix, vector or array value of `size` bytes, as a global constant holds it.
+    uint32_t SetBytes(ID3DXBaseEffect* effect, const void* data, uint32_t size);
+
     D3DXHANDLE m_hHandle = nullptr;
     NiSharedString m_kName;
     bool m_bGlobal = false;
@@ -91,7 +137,7 @@ private:
     char* m_pcTargetName = nullptr;
     uint32_t m_uiTextureMapId = 0;
     IDirect3DBaseTexture9* m_pkTexture = nullptr;
-    uint32_t m_uiColumns = 0;
+    uint32_t m_uiColumns = 0;  // of a matrix, or of one element of a float array
     uint32_t m_uiRows = 0;
     uint32_t m_uiObjectType = 0;
     bool m_bUsed = false;

@@ -1,6 +1,8 @@
 // The program factory and the three program creators on Wine's device, with program folders made in
 // a temp folder: where program files are found, which creator an extension picks, programs built
-// from HLSL, assembly and compiled files, the reports of the failures, and rebuilding after a reset.
+// from HLSL, assembly and compiled files, the reports of the failures, and programs rebuilt and
+// drawing after a reset.
+#include "DrawTestSupport.h"
 #include "RendererTestSupport.h"
 
 #include "engine/dx9/NiD3DByteCode.h"
@@ -8,6 +10,9 @@
 #include "engine/dx9/NiD3DHLSLProgramCreator.h"
 #include "engine/dx9/NiD3DHLSLVertexShader.h"
 #include "engine/dx9/NiD3DShaderProgramFactory.h"
+#include "engine/dx9/NiDX9FragmentShader.h"
+#include "engine/main/NiTriShape.h"
+#include "engine/main/NiTriShapeData.h"
 #include "support/TempDir.h"
 #include "support/d3d9/HlslProgram.h"
 #include "support/engine/ShaderReportRecorder.h"
@@ -16,6 +21,7 @@
 
 #include <windows.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -295,28 +301,82 @@ TEST_F(ProgramFactoryFixture, AShortOrTokenlessCompiledFileFailsWithAReport)
     }
 }
 
-TEST_F(ProgramFactoryFixture, ProgramsAreRebuiltFromTheirKeptCodeAfterAReset)
+TEST_F(ProgramFactoryFixture, AfterRecreateWithSizeEveryProgramIsRebuiltFromItsKeptCodeAndDraws)
 {
+    // Each kind of program file draws the centre quad in its own colour.
+    constexpr char kPassVertex[] = "float4 main(float4 p : POSITION) : POSITION { return p; }\n";
     Factory::AddProgramDirectory(Folder("programs").c_str());
-    Write("programs", "V.hlsl", kHlslVertex);
-    Write("programs", "V.vsh", kAsmVertex);
-    NiPointer<NiD3DVertexShader> hlsl =
-        Factory::CreateVertexShaderFromFile("V.hlsl", "RV", nullptr, "vs_2_0", nullptr, 0, false);
-    NiPointer<NiD3DVertexShader> assembled =
-        Factory::CreateVertexShaderFromFile("V.vsh", "RA", nullptr, nullptr, nullptr, 0, false);
-    ASSERT_NE(hlsl, nullptr);
-    ASSERT_NE(assembled, nullptr);
+    Write("programs", "R.hlsl", kPassVertex);
+    Write("programs", "R_p.hlsl", "float4 main() : COLOR { return float4(1, 0, 0, 1); }\n");
+    Write("programs", "G.vsh", kAsmVertex);
+    Write("programs", "G_p.psh", "ps_2_0\ndef c1, 0, 1, 0, 1\nmov oC0, c1\n");
+    const std::vector<unsigned char> vso = CompiledCode(kPassVertex, "vs_2_0");
+    const std::vector<unsigned char> pso = CompiledCode("float4 main() : COLOR { return float4(0, 0, 1, 1); }\n",
+                                                        "ps_2_0");
+    Write("programs", "B.vso", std::string(vso.begin(), vso.end()));
+    Write("programs", "B_p.pso", std::string(pso.begin(), pso.end()));
 
-    hlsl->ReleaseDeviceObject();
-    assembled->ReleaseDeviceObject();
-    ASSERT_EQ(hlsl->GetShaderHandle(), nullptr);
+    struct Kind {
+        const char* vertexFile;
+        const char* pixelFile;
+        uint32_t colour;
+    };
+    const Kind kinds[] = {{"R.hlsl", "R_p.hlsl", 0xFF0000u}, {"G.vsh", "G_p.psh", 0x00FF00u},
+                          {"B.vso", "B_p.pso", 0x0000FFu}};
+    std::vector<NiPointer<NiDX9FragmentShader>> shaders;
+    std::vector<NiPointer<NiTriShape>> quads;
+    for (const Kind& kind : kinds) {
+        NiPointer<NiD3DVertexShader> vertex =
+            Factory::CreateVertexShaderFromFile(kind.vertexFile, kind.vertexFile, nullptr, "vs_2_0", nullptr, 0, false);
+        NiPointer<NiD3DPixelShader> pixel =
+            Factory::CreatePixelShaderFromFile(kind.pixelFile, kind.pixelFile, nullptr, "ps_2_0");
+        ASSERT_NE(vertex, nullptr) << kind.vertexFile;
+        ASSERT_NE(pixel, nullptr) << kind.pixelFile;
+        NiPointer<NiDX9FragmentShader> shader = new NiDX9FragmentShader(NiFragmentShaderInstanceDescriptor());
+        uint32_t pass = 0;
+        uint32_t type = 0;
+        ASSERT_TRUE(shader->AddPass(pass));
+        ASSERT_TRUE(shader->SetPassProgram(pass, vertex, type));
+        ASSERT_TRUE(shader->SetPassProgram(pass, pixel, type));
+        NiD3DRenderStateList* states = shader->GetPass(pass)->GetOrCreateRenderStateList();
+        states->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE, false);
+        states->SetRenderState(D3DRS_ZENABLE, FALSE, false);
+        states->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE, false);
+        ASSERT_TRUE(shader->EnsureInitialized());
+        // Clip-space positions: the programs pass them on.
+        auto* vertices = test::EngineArray<NiPoint3>(
+            {{-0.5f, -0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}});
+        auto* indices = test::EngineArray<uint16_t>({0, 1, 2, 2, 1, 3});
+        NiPointer<NiTriShape> quad =
+            new NiTriShape(new NiTriShapeData(4, vertices, nullptr, nullptr, nullptr, 0, 0, 2, indices));
+        test::DrawWith(quad, shader);
+        shaders.push_back(shader);
+        quads.push_back(quad);
+    }
+
+    auto drawEach = [&](uint32_t centreX, uint32_t centreY) {
+        for (size_t i = 0; i < std::size(kinds); ++i) {
+            SCOPED_TRACE(kinds[i].vertexFile);
+            ASSERT_TRUE(test::BeginTestFrame(*m_real.Renderer(), NiColorRGBA(0, 0, 0, 1)));
+            m_real.Renderer()->RenderShape(quads[i]);
+            ASSERT_TRUE(test::EndTestFrame(*m_real.Renderer()));
+            NiPixelDataPtr pixels = m_real.Renderer()->TakeScreenShot(nullptr);
+            ASSERT_NE(pixels, nullptr);
+            EXPECT_EQ(test::RgbAt(*pixels, centreX, centreY), kinds[i].colour);
+        }
+    };
+    drawEach(128, 128);
+
     ASSERT_EQ(m_real.Renderer()->RecreateWithSize(320, 240), NiDX9Renderer::RECREATESTATUS_OK);
-    ASSERT_TRUE(hlsl->RecreateDeviceObject());
-    ASSERT_TRUE(assembled->RecreateDeviceObject());
-    EXPECT_NE(hlsl->GetShaderHandle(), nullptr);
-    EXPECT_NE(assembled->GetShaderHandle(), nullptr);
-    EXPECT_NE(static_cast<NiD3DHLSLVertexShader*>(hlsl.Get())->GetConstantTable(), nullptr);
-    EXPECT_STREQ(hlsl->GetVariableName(0), "M");
+    for (size_t i = 0; i < shaders.size(); ++i) {
+        NiD3DShaderPass* pass = shaders[i]->GetPass(0);
+        EXPECT_TRUE(shaders[i]->IsInitialized());
+        EXPECT_NE(pass->GetVertexShader()->GetShaderHandle(), nullptr);
+        EXPECT_NE(pass->GetPixelShader()->GetShaderHandle(), nullptr);
+    }
+    auto* hlsl = static_cast<NiD3DHLSLPixelShader*>(shaders[0]->GetPass(0)->GetPixelShader());
+    EXPECT_NE(hlsl->GetConstantTable(), nullptr) << "the HLSL program reads its constant table again";
+    drawEach(160, 120);
 }
 
 TEST(NiD3DByteCode, TokenStreams)

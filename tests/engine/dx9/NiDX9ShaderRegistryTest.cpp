@@ -1,6 +1,7 @@
 // The Direct3D 9 shader registry with a fake shader library: shaders made once per name even when two
 // threads ask together, the failure reports, keys by (name, implementation), taking over another
-// registry, entries leaving with their shaders, and the program-version encodings.
+// registry, entries leaving with their shaders, release through the libraries, shaders rebuilt after a
+// reset, and the program-version encodings.
 #include "RendererTestSupport.h"
 
 #include "engine/dx9/NiD3DShader.h"
@@ -53,6 +54,16 @@ public:
         }
         return kept;
     }
+    bool ReleaseShader(NiShader* shader) override
+    {
+        m_kReleased.emplace_back(shader->GetName().CStr());
+        return true;
+    }
+    bool ReleaseShaderByName(const char* name, uint32_t) override
+    {
+        m_kReleased.emplace_back(name);
+        return true;
+    }
     NiShaderLibraryDescription* GetLibraryDescription() override { return nullptr; }
     void SetLibraryDescription(NiShaderLibraryDescription*) override {}
     void SetRenderer(NiRenderer* renderer) override { m_pkRenderer = renderer; }
@@ -62,6 +73,7 @@ public:
     std::string m_kRefuse;
     NiRenderer* m_pkRenderer = nullptr;
     std::map<std::string, NiPointer<NiShader>> m_kShaders;
+    std::vector<std::string> m_kReleased;  // names the registry asked to release
 };
 
 // A second registry, to see one take over from another.
@@ -166,6 +178,38 @@ TEST_F(RegistryFixture, ADestroyedShaderRemovesItsOwnEntryOnly)
     EXPECT_EQ(m_pkRegistry->FindShader("Same", 4), nullptr);
     EXPECT_EQ(m_pkRegistry->FindShader("Same", 9), nullptr);
     EXPECT_EQ(m_pkRegistry->FindShader("Else", 0), elsewhere);
+}
+
+TEST_F(RegistryFixture, OnlyRegisteredShadersAreReleasedThroughTheLibraries)
+{
+    NiPointer<NiShader> own = new PlainShader("Own", 2);
+    NiPointer<NiShader> byDefault = new PlainShader("ByDefault", 5);
+    NiPointer<NiShader> stranger = new PlainShader("Stranger", 0);
+    m_pkRegistry->InsertShader(own, 2);
+    m_pkRegistry->InsertShader(byDefault, NiShaderRegistry::DEFAULT_IMPLEMENTATION);
+    EXPECT_TRUE(m_pkRegistry->ReleaseShader(own));
+    EXPECT_TRUE(m_pkRegistry->ReleaseShader(byDefault)) << "registered as the default implementation";
+    EXPECT_FALSE(m_pkRegistry->ReleaseShader(stranger));
+    EXPECT_TRUE(m_pkRegistry->ReleaseShaderByName("ByDefault", 5));
+    EXPECT_FALSE(m_pkRegistry->ReleaseShaderByName("ByDefault", 6)) << "the default one has implementation 5";
+    EXPECT_FALSE(m_pkRegistry->ReleaseShaderByName("Stranger", 0));
+    EXPECT_EQ(m_spLibrary->m_kReleased, (std::vector<std::string>{"Own", "ByDefault", "ByDefault"}));
+}
+
+TEST_F(RegistryFixture, ShadersReleasedForAResetAreBoundAndRebuiltAfterIt)
+{
+    auto* shader = static_cast<NiD3DShader*>(m_pkRegistry->RetrieveShader("Reset", 1, true));
+    ASSERT_NE(shader, nullptr);
+    ASSERT_TRUE(shader->Initialize());
+    m_pkRegistry->ReleaseDeviceResources();
+    EXPECT_FALSE(shader->IsInitialized()) << "the renderer's list released it";
+    m_real.Renderer()->UnregisterShader(shader);  // out of the list and unbound
+    ASSERT_EQ(shader->GetD3DRenderer(), nullptr);
+
+    m_pkRegistry->RecreateShaders();
+    EXPECT_TRUE(shader->IsInitialized());
+    EXPECT_EQ(shader->GetD3DRenderer(), m_real.Renderer());
+    EXPECT_TRUE(m_real.Renderer()->IsShaderRegistered(shader));
 }
 
 TEST_F(RegistryFixture, SetRendererTakesOverAnotherRegistrysLibrariesAndCallbacks)

@@ -1,9 +1,10 @@
 // The controller base: local time by cycle type, start and stop, targets and chains, its stream
-// block, cloning and debug lines.
+// block, cloning and debug lines; the shader time controller's key range.
 #include "NamedTestClasses.h"
 #include "support/NifFileBuilder.h"
 
 #include "engine/main/NiCloneContext.h"
+#include "engine/main/NiShaderTimeController.h"
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NifStream.h"
 
@@ -409,4 +410,22 @@ TEST(NiTimeController, ClonesFollowTheirTargetsCopy)
     NiPointer<NiObject> alone = first->Clone();
     EXPECT_EQ(static_cast<NiTimeController*>(alone.Get())->GetTarget(), nullptr);
     EXPECT_EQ(NiTimeController::CountChain(static_cast<NiTimeController*>(alone.Get())), 2u);
+}
+
+namespace {
+
+class TimeForShaders : public NiShaderTimeController {
+public:
+    void Update(float) override {}
+    bool AcceptsTarget(NiObjectNET*) const override { return true; }
+};
+
+} // namespace
+
+TEST(NiShaderTimeController, IsActiveAtEveryTime)
+{
+    NiPointer<TimeForShaders> controller = new TimeForShaders;
+    EXPECT_FLOAT_EQ(controller->GetBeginKeyTime(), -3.402823e38f);
+    EXPECT_FLOAT_EQ(controller->GetEndKeyTime(), 3.402823e38f);
+    EXPECT_TRUE(NiIsKindOf(NiShaderTimeController::ms_kRTTI, controller));
 }

@@ -1,6 +1,6 @@
 #include "FragmentDrawHarness.h"
 
-#include "ShaderByteCode.h"
+#include "support/d3d9/ShaderByteCode.h"
 
 #include <cstring>
 

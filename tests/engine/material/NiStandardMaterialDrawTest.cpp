@@ -2,12 +2,12 @@
 // one pass (a quad with normals, a base map, one point light lit per vertex, linear fog), bound by
 // hand with every uniform they list set by name, against a CPU evaluation of the same formulas.
 #include "OneFragmentProgram.h"
-#include "ShaderByteCode.h"
 #include "StandardFragmentReference.h"
 #include "TestProgramCache.h"
 
 #include "support/TestWindow.h"
 #include "support/d3d9/HlslProgram.h"
+#include "support/d3d9/ShaderByteCode.h"
 
 #include "engine/main/NiStandardMaterialDescriptor.h"
 #include "engine/material/NiStandardFragmentLibrary.h"

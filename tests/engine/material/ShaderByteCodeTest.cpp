@@ -1,6 +1,6 @@
 // The byte-code repair that gives a packed fog value a stage register of its own, on hand-assembled
 // shader model 3 programs laid out as the test platform's compiler writes them.
-#include "ShaderByteCode.h"
+#include "support/d3d9/ShaderByteCode.h"
 
 #include <gtest/gtest.h>
 

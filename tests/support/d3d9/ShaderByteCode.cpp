@@ -1,4 +1,4 @@
-#include "ShaderByteCode.h"
+#include "support/d3d9/ShaderByteCode.h"
 
 #include <d3d9types.h>
 

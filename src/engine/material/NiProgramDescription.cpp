@@ -1,0 +1,3 @@
+#include "engine/material/NiProgramDescription.h"
+
+NiProgramDescription::~NiProgramDescription() = default;
