@@ -5,11 +5,13 @@
 // effect; otherwise its texture flags name a map of the object's texturing property: bits 24-27
 // 1 a shader map, 2 a decal map (index in the low 16 bits), or, when those bits are 0, bits 20-23 a
 // standard map (2 base ... 9 parallax). Bits 28-31 equal to 1 make the map's texture-coordinate set
-// the stage's.
+// the stage's, or an effect's projection the stage's texture transform.
 #include "engine/shaderlib/NiBinaryShader.h"
 
 #include "engine/dx9/NiD3DPassStage.h"
 #include "engine/dx9/NiD3DStageStateList.h"
+#include "engine/dx9/NiD3DTexCoordGeneration.h"
+#include "engine/dx9/NiDX9Renderer.h"
 #include "engine/main/NiDynamicEffect.h"
 #include "engine/main/NiShaderMappingTable.h"
 #include "engine/main/NiTextureEffect.h"
@@ -51,7 +53,8 @@ Source FromMap(const NiTexturingProperty::Map* map)
     return source;
 }
 
-Source FromEffect(const NiDynamicEffectState* effectState, uint16_t objectFlags)
+// With bits 28-31 of the texture flags equal to 1 the stage also takes the effect's projection.
+Source FromEffect(NiD3DPassStage* stage, const NiDynamicEffectState* effectState, uint16_t objectFlags)
 {
     Source source;
     const uint32_t type = objectFlags >> 8;
@@ -67,6 +70,11 @@ Source FromEffect(const NiDynamicEffectState* effectState, uint16_t objectFlags)
         source.clamp = effect->GetTextureClamp();
         source.filter = effect->GetTextureFilter();
         source.found = true;
+        const NiDX9Renderer* renderer = NiDX9Renderer::GetCurrentDX9();
+        if (renderer && (stage->GetTextureSource() >> 28) == kUseMapIndex) {
+            NiD3DTexCoordGeneration::Apply(effect->GetTextureCoordGen(), effect->GetWorldProjectionMatrix(),
+                                           effect->GetWorldProjectionTranslation(), *stage, *renderer);
+        }
     }
     return source;
 }
@@ -117,7 +125,7 @@ void NiBinaryShader::BindStageTexture(NiD3DPassStage* stage, const NiTexturingPr
     const uint16_t objectFlags = stage->GetObjectTextureSelector();
     Source source;
     if (objectFlags != 0) {
-        source = FromEffect(effectState, objectFlags);
+        source = FromEffect(stage, effectState, objectFlags);
     } else if (flags != 0) {
         source = FromTexturing(texturing, flags);
     }

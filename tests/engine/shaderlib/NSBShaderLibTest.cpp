@@ -271,6 +271,10 @@ TEST_F(NSBShaderDeviceTest, StagesTakeTheirTextureFromTheMapTheirFlagsName)
     stage->SetObjectTextureSelector(0x0B00);
     NiBinaryShader::BindStageTexture(stage, texturing, effects);
     EXPECT_EQ(stage->GetTexture(), fog) << "object flags come before the texture flags";
+    EXPECT_FALSE(stage->GetUseTextureTransform());
+    stage->SetTextureSource(0x10000000);
+    NiBinaryShader::BindStageTexture(stage, texturing, effects);
+    EXPECT_TRUE(stage->GetUseTextureTransform()) << "the fog map's projection";
     stage->SetObjectTextureSelector(0x0900);
     NiBinaryShader::BindStageTexture(stage, texturing, effects);
     EXPECT_EQ(stage->GetTexture(), nullptr) << "no projected shadow";
