@@ -285,7 +285,6 @@ TEST_F(ClientProcessTest, TheLaunchersWayOfStartingIsAccepted)
     const fs::path install = Install();
     ClientProcess client = ClientProcess::StartAsTheLauncherDoes(install);
     ASSERT_TRUE(client.Started());
-    client.PassShaderLibraryReports();
     const HWND window = client.WaitForWindow();
     ASSERT_NE(nullptr, window) << "the blanks after the program name are not part of the command line";
     ASSERT_TRUE(client.PostQuit(window, 5));
