@@ -3,6 +3,7 @@
 #include "client/object/CsC_NodeHolder.h"
 
 #include "engine/collision/NiCollisionData.h"
+#include "engine/main/NiColor.h"
 #include "engine/shaderlib/BoundingVolumeWireframe.h"
 #include "net/ServerTime.h"
 
