@@ -110,16 +110,6 @@ D3DXMATRIX TextureTransformOf(const Map* map)
     return result;
 }
 
-// The skin instance's skin-to-world matrix as a D3DX matrix.
-bool SkinToWorld(const NiSkinInstance* skin, D3DXMATRIX& out)
-{
-    D3DMATRIX matrix;
-    if (!NiD3DShaderConstantMap::SkinToWorld(skin, matrix)) {
-        return false;
-    }
-    out = D3DXMATRIX(static_cast<const float*>(&matrix._11));
-    return true;
-}
 
 // Alpha-test function -> (x, y, z) flags.
 constexpr float kAlphaTestFlags[8][3] = {{0, 0, 0}, {1, 0, 1}, {1, 1, 0}, {1, 0, 0},
