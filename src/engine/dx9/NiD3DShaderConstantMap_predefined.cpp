@@ -110,7 +110,6 @@ D3DXMATRIX TextureTransformOf(const Map* map)
     return result;
 }
 
-
 // Alpha-test function -> (x, y, z) flags.
 constexpr float kAlphaTestFlags[8][3] = {{0, 0, 0}, {1, 0, 1}, {1, 1, 0}, {1, 0, 0},
                                          {0, 1, 1}, {0, 0, 1}, {0, 1, 0}, {1, 1, 1}};
