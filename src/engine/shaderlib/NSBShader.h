@@ -29,6 +29,7 @@
 #include "engine/system/NiTStringMap.h"
 
 #include <cstdint>
+#include <functional>
 
 class NSBStream;
 class NiBinaryShader;
@@ -124,6 +125,10 @@ public:
     bool LoadBinary(NiBufferedFile& file);
 
 private:
+    // Calls `use` on the global attribute of every stage of the implementation whose transform is global.
+    bool ForEachGlobalStageAttribute(NSBImplementation* implementation,
+                                     const std::function<void(NSBAttributeDesc&)>& use);
+
     bool LoadPackingDefs(NSBStream& stream);
     bool LoadImplementations(NSBStream& stream);
 

@@ -194,8 +194,11 @@ NiPointer<NiBinaryShader> NSBShader::GetD3DShader(NiRenderer* renderer, uint32_t
     return shader;
 }
 
-bool NSBShader::RegisterGlobalTextureStageVariables(NSBImplementation* implementation)
+bool NSBShader::ForEachGlobalStageAttribute(NSBImplementation* implementation,
+                                            const std::function<void(NSBAttributeDesc&)>& use)
 {
+    // Stages whose transform comes from a global (flag value 1 in bits 28-31) name an attribute of the
+    // global table; a name the table lacks makes the answer false.
     bool result = true;
     for (unsigned int p = 0; implementation && p < implementation->GetPassCount(); ++p) {
         NSBPass* pass = implementation->GetPass(p, false);
@@ -209,34 +212,27 @@ bool NSBShader::RegisterGlobalTextureStageVariables(NSBImplementation* implement
                 result = false;
                 continue;
             }
-            float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-            attribute->GetMatrix4(matrix);
-            NiShaderRegistry::AddGlobalConstant(NiSharedString(attribute->GetName()), attribute->GetAttributeType(),
-                                                sizeof(matrix), matrix);
+            use(*attribute);
         }
     }
     return result;
 }
 
+bool NSBShader::RegisterGlobalTextureStageVariables(NSBImplementation* implementation)
+{
+    return ForEachGlobalStageAttribute(implementation, [](NSBAttributeDesc& attribute) {
+        float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        attribute.GetMatrix4(matrix);
+        NiShaderRegistry::AddGlobalConstant(NiSharedString(attribute.GetName()), attribute.GetAttributeType(),
+                                            sizeof(matrix), matrix);
+    });
+}
+
 bool NSBShader::ReleaseGlobalTextureStageVariables(NSBImplementation* implementation)
 {
-    bool result = true;
-    for (unsigned int p = 0; implementation && p < implementation->GetPassCount(); ++p) {
-        NSBPass* pass = implementation->GetPass(p, false);
-        for (unsigned int s = 0; pass && s < pass->GetStageCount(); ++s) {
-            const NSBTextureStage* stage = pass->GetStage(s, false);
-            if (!stage || (stage->GetTextureTransformFlags() >> 28) != 1) {
-                continue;
-            }
-            const NSBAttributeDesc* attribute = GetGlobalAttributeTable()->GetAttributeByName(stage->GetGlobalName());
-            if (!attribute) {
-                result = false;
-                continue;
-            }
-            NiShaderRegistry::ReleaseGlobalConstant(NiSharedString(attribute->GetName()));
-        }
-    }
-    return result;
+    return ForEachGlobalStageAttribute(implementation, [](NSBAttributeDesc& attribute) {
+        NiShaderRegistry::ReleaseGlobalConstant(NiSharedString(attribute.GetName()));
+    });
 }
 
 NiShaderInfo* NSBShader::GetShaderInfo()
