@@ -120,7 +120,10 @@ bool CEngine::CreateEngine()
     return true;
 }
 
-CEngine::CEngine() = default;
+CEngine::CEngine()
+{
+    ResetPostEffects();
+}
 
 CEngine::~CEngine()
 {
@@ -138,6 +141,7 @@ bool CEngine::Init()
         return false;
 
     CreateBillboardProperties();
+    SetPostEffect(m_nPostEffectMode);
 
     // The line drawer answers "not implemented" to its settings on some systems; they are kept anyway.
     if (m_spRenderer != nullptr && m_pLine == nullptr &&
@@ -151,6 +155,7 @@ bool CEngine::Init()
 
 void CEngine::Release()
 {
+    ReleasePostEffects();
     ReleaseCom(g_pDirectDraw);
     DeleteBillboardProperties();
     ReleaseCom(m_pDebugFont);
@@ -193,6 +198,7 @@ bool CEngine::CreateFonts()
 
 void CEngine::ReleaseDeviceFonts()
 {
+    RestorePostEffects(/*bBefore=*/true);
     if (!CFont::IsLibraryReady())
         return;
     ReleaseCom(m_pDebugFont);

@@ -8,13 +8,19 @@
 //
 // Split by topic: CEngine.cpp (process start and stop, life, Init and Release, fonts), CEngine_device.cpp
 // (device creation, hardware check, reset, display modes, reset notification), CEngine_frame.cpp (time,
-// frames, render targets, screen projection, debug text), CEngine_shaders.cpp (the shader system).
+// frames, render targets, screen projection, debug text), CEngine_shaders.cpp (the shader system),
+// CEngine_post.cpp (post effects: the scene drawn into an off-screen target, then composed onto the
+// screen by full-screen shader passes, a bloom or a depth of field).
 
 #include "client/shell/CFrame.h"
 #include "client/ui/CFont.h"
 
 #include "engine/dx9/NiDX9Renderer.h"
+#include "engine/main/NiPoint2.h"
 #include "engine/main/NiPoint3.h"
+#include "engine/main/NiRenderTargetGroup.h"
+#include "engine/main/NiRenderedTexture.h"
+#include "engine/main/NiScreenFillingRenderView.h"
 #include "engine/system/NiMemObject.h"
 
 #include <d3d9.h>
@@ -25,7 +31,7 @@ struct ID3DXFont;
 struct ID3DXLine;
 class CInput;
 class CsGBDX9Renderer;
-class NiRenderTargetGroup;
+class NiGeometry;
 
 class CEngine : public NiMemObject
 {
@@ -39,6 +45,10 @@ public:
     // The clock the frame timer measures with, in seconds (the engine clock by default).
     using ClockFunction = float (*)();
     static ClockFunction SetClock(ClockFunction pfnClock); // null restores; returns the old
+    // Draws the world engine's sorted object list of the frame with the active camera: the first step
+    // of RenderPostEffect. The world engine installs it; until then the step draws nothing.
+    using SortListRenderer = void (*)();
+    static SortListRenderer SetSortListRenderer(SortListRenderer pfnRender); // returns the old
 
     static constexpr uint32_t kUseFlags = NiDX9Renderer::USE_MULTITHREADED | NiDX9Renderer::USE_STENCIL;
     static constexpr int kCreateAttempts = 5;
@@ -76,7 +86,8 @@ public:
     // that cannot load shows its box and the answer is false (start-up goes on).
     bool InitShaderSystem();
 
-    // Fonts, input, the billboard properties and the line drawer. False when a font or the input fails.
+    // Fonts, input, the billboard properties, the post effect of the mode and the line drawer. False
+    // when a font or the input fails.
     bool Init();
     // Everything Init and CreateDevice made; run by the destructor.
     void Release();
@@ -95,6 +106,7 @@ public:
     // Ends the render-target group the renderer has open, if any: what draws next opens its own.
     void SetNullRenderTarget();
     void SetScreenSpaceCamera();
+    // The post-effect scene target while a post effect is on, else the renderer's default group.
     NiRenderTargetGroup* GetRenderTarget() const;
     void SetBackgroundColor(float fRed, float fGreen, float fBlue, float fAlpha);
     // Screen position of a world point: pixel x and y (centres at + 0.5) and depth between the
@@ -128,6 +140,60 @@ public:
 
     // The renderer's reset notification; pvData is the resizing flag.
     static bool OnDeviceReset(bool bBefore, void* pvData);
+
+    // --- post effects (CEngine_post.cpp) ---
+    // Modes: none, bloom (bright pass, two Gaussian blur passes at quarter size, composing pass) and
+    // depth of field (one composing pass). Shaders are found by name: "BrightPath", "GaussianBlur_2",
+    // "GaussianBlur" and "DepthOfField"; a missing one draws with the default material.
+    enum ePOST_EFFECT
+    {
+        POST_NONE = 0,
+        POST_BLOOM = 1,
+        POST_DEPTH_OF_FIELD = 2,
+    };
+    static constexpr int kGaussianSamples = 9; // the capacity of the sample arrays
+
+    // Stores the mode and builds its objects. A creation that fails releases every effect object and
+    // turns post effects off for the rest of the run (mode 0, no message).
+    void SetPostEffect(int nMode);
+    // Releases every effect object, makes post effects available again and takes the mode from the
+    // settings' blur value (1 bloom; anything else none).
+    void ResetPostEffects();
+    // The bloom objects, the depth-of-field objects, the scene texture and the scene target, in order.
+    void ReleasePostEffects();
+    // The device-reset step: before it the scene target's surface is let go; after it the objects of
+    // the mode are built again at the current screen size (or released in mode 0).
+    void RestorePostEffects(bool bBefore);
+    // The full-screen scene texture and the (multisampled) target the scene is drawn into, shared by
+    // both effects; true when they exist.
+    bool CreateSceneTarget();
+    // Copies the scene target into the scene texture.
+    void ResolveSceneTarget();
+    bool CreateBloom();
+    bool CreateDepthOfField();
+    // At the end of the 3D pass, before the interface: the sorted world list, then the mode's passes.
+    // After a bloom or depth of field the renderer's default group is in use.
+    void RenderPostEffect();
+    void RenderBloom();
+    void RenderDepthOfField();
+    // The n (at most kGaussianSamples) normalised Gaussian weights and their texture-coordinate
+    // offsets along (du, dv), sent as "g_sampleCount", "g_SampleOffsets" and "g_SampleWeights".
+    void SetGaussianSamples(float fDu, float fDv, int nSamples);
+    // The blur parameter's first three floats; sent as "g_GaussianVal" once the bloom exists.
+    void SetGaussianValue(float fA, float fB, float fC);
+
+    bool ArePostEffectsAvailable() const { return m_bPostEffectAvailable != 0; }
+    NiRenderedTexture* GetSceneTexture() const { return m_spSceneTexture; }
+    NiRenderTargetGroup* GetSceneTarget() const { return m_spSceneTarget; }
+    NiRenderTargetGroup* GetBloomTarget() const { return m_spBloomTarget; }
+    NiScreenFillingRenderView* GetBloomView() const { return m_spBloomView; }
+    NiRenderTargetGroup* GetDepthOfFieldQuarterTarget() const { return m_spDofQuarterTarget; }
+    NiRenderTargetGroup* GetDepthOfFieldFullTarget() const { return m_spDofFullTarget; }
+    NiScreenFillingRenderView* GetDepthOfFieldView() const { return m_spDofView; }
+    const float* GetGaussianValue() const { return m_afGaussianValue; }
+    const NiPoint2* GetSampleOffsets() const { return m_akSampleOffsets; }
+    const float* GetSampleWeights() const { return m_afSampleWeights; }
+    uint32_t GetSceneAntiAliasing() const { return m_uSceneAntiAlias; }
 
     // --- what the facade holds ---
     NiDX9Renderer* GetRenderer() const { return m_spRenderer; }
@@ -170,9 +236,25 @@ private:
     void TakeCameraState();
     bool DrawFrameTarget(bool bDefaultGroup, uint32_t uClearMode);
     void DrawOneEmptyFrame();
+    // A rendered texture of the given size as the post effects make them; null when refused.
+    NiRenderedTexturePtr CreatePostTexture(int nWidth, int nHeight) const;
+    // The named shader's material becomes the geometry's active one.
+    static void ApplyShader(NiGeometry* pGeometry, const char* pcShaderName);
 
-    int m_nPostEffectMode = 0;          // 0 none, 1 bloom, 2 depth of field
+    int m_nPostEffectMode = POST_NONE;
     uint8_t m_bPostEffectAvailable = 1; // cleared when a post effect cannot be built
+    NiRenderedTexturePtr m_spSceneTexture;
+    NiRenderTargetGroupPtr m_spSceneTarget;
+    NiRenderTargetGroupPtr m_spBloomTarget;
+    NiScreenFillingRenderViewPtr m_spBloomView;
+    float m_afGaussianValue[4] = {};  // the fourth float stays 0
+    uint32_t m_uSceneAntiAlias = 0; // the settings' anti-aliasing when the scene target was made
+    NiPoint2 m_akSampleOffsets[kGaussianSamples];
+    float m_afSampleWeights[kGaussianSamples] = {};
+    NiRenderTargetGroupPtr m_spDofQuarterTarget;
+    NiRenderTargetGroupPtr m_spDofFullTarget;
+    NiScreenFillingRenderViewPtr m_spDofView;
+    float m_afDofBackground[4] = {};
     uint8_t m_bCreateFlag = 0;          // CreateDevice's argument, kept
     NiDX9RendererPtr m_spRenderer;
     int m_nFrameBufferFormat = 0;  // the renderer's frame-buffer code

@@ -360,8 +360,11 @@ bool CEngine::OnDeviceReset(bool bBefore, void* pvData)
 
     if (g_pFlowMgr != nullptr && !g_pFlowMgr->NotifyDeviceReset(bBefore, pvData))
         return false;
-    if (pEngine != nullptr && CFont::IsLibraryReady())
-        pEngine->CreateFonts();
+    if (pEngine != nullptr) {
+        pEngine->RestorePostEffects(/*bBefore=*/false);
+        if (CFont::IsLibraryReady())
+            pEngine->CreateFonts();
+    }
     if (g_pGameIF != nullptr)
         g_pGameIF->ResetDeviceAll();
     if (g_pIcon != nullptr)

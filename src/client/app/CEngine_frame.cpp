@@ -65,6 +65,8 @@ bool CEngine::DisplayFrame()
 
 NiRenderTargetGroup* CEngine::GetRenderTarget() const
 {
+    if ((m_nPostEffectMode == POST_BLOOM || m_nPostEffectMode == POST_DEPTH_OF_FIELD) && m_spSceneTarget != nullptr)
+        return m_spSceneTarget;
     return m_spRenderer != nullptr ? m_spRenderer->GetDefaultRenderTargetGroup() : nullptr;
 }
 

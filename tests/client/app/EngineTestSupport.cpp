@@ -27,15 +27,24 @@ int64_t MiddlePixel(IDirect3DDevice9* pDevice)
     IDirect3DSurface9* pBack = nullptr;
     if (pDevice == nullptr || FAILED(pDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &pBack)))
         return -1;
+    const int64_t nPixel = MiddlePixel(pDevice, pBack);
+    pBack->Release();
+    return nPixel;
+}
+
+int64_t MiddlePixel(IDirect3DDevice9* pDevice, IDirect3DSurface9* pSurface)
+{
+    if (pDevice == nullptr || pSurface == nullptr)
+        return -1;
     D3DSURFACE_DESC kDesc{};
-    pBack->GetDesc(&kDesc);
+    pSurface->GetDesc(&kDesc);
     // A multisampled buffer is resolved into a plain render target first.
-    IDirect3DSurface9* pSource = pBack;
+    IDirect3DSurface9* pSource = pSurface;
     IDirect3DSurface9* pResolved = nullptr;
     if (kDesc.MultiSampleType != D3DMULTISAMPLE_NONE) {
         if (SUCCEEDED(pDevice->CreateRenderTarget(kDesc.Width, kDesc.Height, kDesc.Format, D3DMULTISAMPLE_NONE, 0,
                                                   FALSE, &pResolved, nullptr)) &&
-            SUCCEEDED(pDevice->StretchRect(pBack, nullptr, pResolved, nullptr, D3DTEXF_NONE)))
+            SUCCEEDED(pDevice->StretchRect(pSurface, nullptr, pResolved, nullptr, D3DTEXF_NONE)))
             pSource = pResolved;
     }
     IDirect3DSurface9* pCopy = nullptr;
@@ -56,7 +65,6 @@ int64_t MiddlePixel(IDirect3DDevice9* pDevice)
         pCopy->Release();
     if (pResolved != nullptr)
         pResolved->Release();
-    pBack->Release();
     return nPixel;
 }
 

@@ -93,6 +93,8 @@ bool MakeNoLibrary(NiRenderer* pRenderer, int nDirectoryCount, const char* const
 // The middle pixel of the device's back buffer (0xRRGGBB), read through a system-memory copy; -1 when
 // it cannot be read. Needs a 32-bit back buffer.
 int64_t MiddlePixel(IDirect3DDevice9* pDevice);
+// The same of a render-target surface (a multisampled one too).
+int64_t MiddlePixel(IDirect3DDevice9* pDevice, IDirect3DSurface9* pSurface);
 
 // The texts of recorded boxes.
 std::vector<std::wstring> BoxTexts(const test::MessageBoxRecorder& kBoxes);
