@@ -2,6 +2,7 @@
 // picking, sounds, animations and the stat-block forwarding.
 #include "client/object/CsC_AvObject.h"
 
+#include "client/object/CsC_PathProp.h"
 #include "client/object/CsC_World.h"
 
 #include "client/shell/ClientTick.h"
@@ -19,6 +20,7 @@ constexpr int32_t kAniIdleShake = 901103;
 constexpr int32_t kAniIdleChar = 901104;
 constexpr int32_t kAniMove = 901202;
 constexpr int32_t kAniKnockBackEnd = 901102;
+constexpr int32_t kAniKnockBack = 901504;
 constexpr float kKnockBackDistance = 300.0f;
 constexpr int32_t kTranslatedCountry = 100;
 
@@ -116,19 +118,25 @@ bool CsC_AvObject::IsDeleting(float)
 
 void CsC_AvObject::DeletePath()
 {
-    // The path property drops its current path.
+    CsC_PathProp* pPathProp = CsC_GetPathProp(this);
+    if (pPathProp != nullptr)
+        pPathProp->DeletePath();
 }
 
 NiPoint3 CsC_AvObject::KnockBack(NiPoint3& kOut, float fFromX, float fFromY)
 {
-    // 300 units away from (fromX, fromY); the path property corrects a point it cannot reach directly
-    // and moves the object there.
-    NiPoint3 kAway(m_vPos.x - fFromX, m_vPos.y - fFromY, 0.0f);
-    if (kAway.Normalize() > 0.0f)
-        kOut = NiPoint3(m_vPos.x + kAway.x * kKnockBackDistance, m_vPos.y + kAway.y * kKnockBackDistance, m_vPos.z);
-    else
-        kOut = m_vPos;
-    // The animation property answers whether the knock-back animation plays (and unlocks slot 1).
+    // 300 units away from (fromX, fromY), or the nearest free point before an obstacle on the way.
+    CsC_PathProp* pPathProp = CsC_GetPathProp(this);
+    kOut = m_vPos;
+    CsC_GetKnockBackPoint(kOut, fFromX, fFromY, m_vPos.x, m_vPos.y, pPathProp, kKnockBackDistance);
+    kOut.z = m_vPos.z;
+    if (pPathProp != nullptr)
+        pPathProp->KnockBackTo(kOut.x, kOut.y, CsC_PathProp::kKnockBackSpeed);
+    CsC_Property* pAni = m_pProp[CsC_Property::ANIMATION];
+    if (pAni != nullptr && pAni->GetKnockBackAniID() != -1) {
+        SetControlLock(1, 0);
+        SetAnimation(kAniKnockBack, 1.0f);
+    }
     StartControlTimer(0, 1.0f, 1, 1);
     StartControlTimer(1, 1.0f, 2, kAniKnockBackEnd);
     return kOut;
@@ -157,8 +165,11 @@ void CsC_AvObject::SetAnimation(int32_t, float)
 
 void CsC_AvObject::SetDefaultAni()
 {
-    // A path property walking a path (with control slot 0 unlocked) asks for the move animation.
-    SetIdleAni();
+    const CsC_PathProp* pPathProp = CsC_GetPathProp(this);
+    if (pPathProp != nullptr && pPathProp->HasPath() && !IsControlLocked(0))
+        SetMoveAni();
+    else
+        SetIdleAni();
 }
 
 void CsC_AvObject::SetIdleAni()
@@ -182,13 +193,6 @@ void CsC_AvObject::OnAniStart(int32_t nAniID)
     if ((nAniID >= 901311 && nAniID <= 901315) || (nAniID >= 901401 && nAniID <= 901405) || nAniID == 901509)
         PlayAniSound(nAniID);
 }
-
-bool CsC_AvObject::OnAniEnd(int32_t)
-{
-    return false;
-}
-
-void CsC_AvObject::OnAniEvent(int32_t, const void*, int32_t) {}
 
 void CsC_AvObject::SetDieStat()
 {

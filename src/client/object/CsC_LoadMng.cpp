@@ -1,6 +1,7 @@
 #include "client/object/CsC_LoadMng.h"
 
 #include "client/object/CEventSceneMng.h"
+#include "client/object/CsC_AttackProp.h"
 #include "client/object/CsC_LoadSequence.h"
 #include "client/object/CsC_ModelTable.h"
 #include "client/object/CsC_Object.h"
@@ -140,4 +141,5 @@ void CsC_DestroyLoadMng()
     CsC_DestroyObjectPools();
     CsC_DestroyLoadRecordPools();
     CsC_DestroyPropertyPools();
+    CsC_AttackProp::DestroyPools();
 }

@@ -1,6 +1,8 @@
 #include "client/object/CsC_Property.h"
 
+#include "client/object/CsC_AttackProp.h"
 #include "client/object/CsC_FreeList.h"
+#include "client/object/CsC_PathProp.h"
 
 #include <array>
 
@@ -18,9 +20,16 @@ bool IsPooledKind(int32_t nKind)
 }
 
 // A new property of a kind; null until the kind's class exists in this layer.
-CsC_Property* NewProperty(int32_t /*nKind*/)
+CsC_Property* NewProperty(int32_t nKind)
 {
-    return nullptr;
+    switch (nKind) {
+    case CsC_Property::PATH:
+        return new CsC_PathProp;
+    case CsC_Property::ATTACK:
+        return new CsC_AttackProp;
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace

@@ -70,10 +70,9 @@ public:
         kLog.push_back("end " + std::to_string(nAniID));
         return false;
     }
-    void OnAniEvent(int32_t nAniID, const void* pEvent, int32_t) override
+    void OnAniEvent(int32_t nAniID, const Event* pEvent, CsC_SequencePlayer::sPLAY_STATE*) override
     {
-        kLog.push_back("event " + std::to_string(nAniID) + " " +
-                       std::to_string(static_cast<const Event*>(pEvent)->nValue));
+        kLog.push_back("event " + std::to_string(nAniID) + " " + std::to_string(pEvent->nValue));
     }
     int32_t Count(const std::string& kEntry) const
     {
