@@ -170,6 +170,13 @@ protected:
         m_kAni.push_back(std::make_unique<FakeAniProp>());
         m_kEffects.push_back(std::make_unique<FakeEffectProp>());
         m_kAttack.push_back(std::make_unique<CsC_AttackProp>());
+        // Whatever Init attached to the faked slots goes back to its pool first.
+        for (int32_t nKind : { CsC_Property::ANIMATION, CsC_Property::EFFECT, CsC_Property::ATTACK }) {
+            if (CsC_Property* pAttached = pFighter->m_pProp[nKind]; pAttached != nullptr) {
+                pAttached->Reset();
+                CsC_ReleaseProperty(pAttached);
+            }
+        }
         pFighter->m_pProp[CsC_Property::ANIMATION] = m_kAni.back().get();
         pFighter->m_pProp[CsC_Property::EFFECT] = m_kEffects.back().get();
         pFighter->m_pProp[CsC_Property::ATTACK] = m_kAttack.back().get();
