@@ -1,5 +1,6 @@
 #include "support/ClientInstall.h"
 
+#include "support/StartUpTables.h"
 #include "support/TableFileWriter.h"
 
 #include "shared/GlobalSettingsFile.h"
@@ -7,15 +8,19 @@
 #include <windows.h>
 
 #include <cwchar>
+#include <vector>
 
 namespace test {
 
 namespace {
 
-bool WriteArchive(const std::filesystem::path& baseName, const std::string& readme)
+bool WriteArchive(const std::filesystem::path& baseName, const std::string& readme, bool startUpTables = false)
 {
     TableFileSet files;
     files.Add("Data\\Readme.txt", readme);
+    if (startUpTables)
+        for (const char* binFolder : kStartUpBinFolders)
+            AddStartUpTables(files, binFolder);
     return files.WriteArchive(baseName);
 }
 
@@ -31,7 +36,7 @@ bool WriteClientInstall(const std::filesystem::path& folder, const ClientInstall
     if (options.baseArchive)
         ok = WriteArchive(folder / "Data" / "Pack01", "the base archive\r\n") && ok;
     if (options.editionArchive)
-        ok = WriteArchive(folder / "Data" / "Pack03", "the edition archive\r\n") && ok;
+        ok = WriteArchive(folder / "Data" / "Pack03", "the edition archive\r\n", options.startUpTables) && ok;
 
     const std::wstring version = std::to_wstring(options.installedVersion);
     ok = WritePrivateProfileStringW(L"VERSION", L"version", version.c_str(),
@@ -48,7 +53,34 @@ bool WriteClientInstall(const std::filesystem::path& folder, const ClientInstall
         std::wcsncpy(global.szUserId, options.rememberedUserId.c_str(), sGLOBAL_OPTION::kUserIdLength - 1);
         ok = WriteGlobalOptionFile((folder / kGlobalOptionFileName).string().c_str(), global) && ok;
     }
+
+    if (options.engineData) {
+        const std::filesystem::path tahoma = FindTahomaFont();
+        std::filesystem::create_directories(folder / "data" / "font", error);
+        ok = !tahoma.empty() && !error &&
+             std::filesystem::copy_file(tahoma, folder / "data" / "font" / "tahoma.ttf",
+                                        std::filesystem::copy_options::overwrite_existing, error) &&
+             ok;
+        std::filesystem::create_directories(folder / "Data" / "Shaders" / "Common", error);
+        ok = !error && ok;
+    }
     return ok;
+}
+
+std::filesystem::path FindTahomaFont()
+{
+    wchar_t windows[MAX_PATH] = {};
+    const UINT length = GetWindowsDirectoryW(windows, MAX_PATH);
+    std::vector<std::filesystem::path> candidates;
+    if (length > 0 && length < MAX_PATH)
+        candidates.push_back(std::filesystem::path(windows) / "Fonts" / "tahoma.ttf");
+    candidates.emplace_back(L"Z:\\usr\\share\\wine\\fonts\\tahoma.ttf"); // Wine's own fonts
+    std::error_code error;
+    for (const std::filesystem::path& candidate : candidates) {
+        if (std::filesystem::is_regular_file(candidate, error))
+            return candidate;
+    }
+    return {};
 }
 
 bool CopyClientProgram(const std::filesystem::path& buildFolder, const std::filesystem::path& folder)

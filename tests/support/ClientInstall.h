@@ -1,8 +1,11 @@
 #pragma once
 // A game client installation as the launcher leaves it, for the tests that run the real Orvanta.exe
-// and for the demo install of tools/run: the archives Data\Pack01 and Data\Pack03, the version file
-// LauncherLib\vWQVN.ini, the global settings UserData\Global.grf, and the program with its settings
-// file Orvanta.ini. Everything is written by the project's own writers.
+// and for the demo install of tools/run: the archives Data\Pack01 and Data\Pack03 (with the game data
+// tables the start-up loads), the version file LauncherLib\vWQVN.ini, the global settings
+// UserData\Global.grf, the interface font data\font\tahoma.ttf and the shader folder Data\Shaders, and
+// the program with its settings file Orvanta.ini. Everything is written by the project's own writers,
+// except the font: the Tahoma face installed for the test display is copied in at run time (it is
+// never part of the project).
 
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +17,8 @@ struct ClientInstallOptions
 {
     bool baseArchive = true;    // Data\Pack01 (without it the client cannot open its archives)
     bool editionArchive = true; // Data\Pack03
+    // The edition archive holds the game data tables: empty ones, enough for the start-up table load.
+    bool startUpTables = true;
     int32_t installedVersion = 37;
     // Global.grf: windowed at this client size, with a remembered user id and a country code that the
     // client must not keep.
@@ -23,7 +28,13 @@ struct ClientInstallOptions
     uint32_t screenHeight = 768;
     std::wstring rememberedUserId = L"player";
     uint32_t countryCode = 102;
+    // data\font\tahoma.ttf (the display's Tahoma) and an empty Data\Shaders\Common: what the engine
+    // facade reads at start-up.
+    bool engineData = true;
 };
+
+// Where this machine keeps the Tahoma face the test display draws with; empty when it has none.
+std::filesystem::path FindTahomaFont();
 
 // Writes the data files under `folder` (created when missing). False when any could not be written.
 bool WriteClientInstall(const std::filesystem::path& folder, const ClientInstallOptions& options = {});

@@ -1,22 +1,49 @@
+// The engine facade's life: the process-wide start and stop of the engine, creation and release of the
+// facade, its initialisation and its fonts.
 #include "client/app/CEngine.h"
 
+#include "client/app/CInput.h"
+#include "client/shell/CServiceConfig.h"
+#include "client/shell/TranslateKorToEng.h"
+#include "client/ui/BillboardProperties.h"
+
+#include "engine/animation/NiAnimationLibrary.h"
+#include "engine/audio/NiAudioLibrary.h"
+#include "engine/collision/NiCollisionLibrary.h"
+#include "engine/dx9/CsGBDX9Renderer.h"
+#include "engine/dx9/NiDX9RendererLibrary.h"
 #include "engine/main/NiCoreLibrary.h"
+#include "engine/main/NiMaterial.h"
 #include "engine/main/NiStandardImageLoader.h"
 #include "engine/main/NiTexture.h"
+#include "engine/material/NiMaterialSystem.h"
+#include "engine/particle/NiParticleLibrary.h"
+#include "engine/shaderlib/NiD3DXEffectLibrary.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 #include "engine/system/NiTrackingAllocator.h"
 
+#include "base/CsMessage.h"
+
+#include <d3dx9.h>
+#include <ddraw.h>
+
 #include <new>
+#include <string>
 
 CEngine* g_pEngine = nullptr;
+CsGBDX9Renderer* g_GameRenderer = nullptr;
+IDirectDraw* g_pDirectDraw = nullptr;
+float g_fPrevGameTime = 0.0f;
 
 namespace {
 
 // The holder StartEngine hands to the engine; it does not own its allocator, which ShutdownEngine
 // deletes after the engine has stopped.
 NiAllocatorHolder* g_pAllocatorHolder = nullptr;
+
+constexpr char kGeneratedShaderFolder[] = "Data\\Shaders\\Generated";
 
 NiAllocator* CreateTrackingAllocator()
 {
@@ -30,11 +57,27 @@ NiAllocator* CreateTrackingAllocator()
     }
 }
 
+template <class T>
+void ReleaseCom(T*& pObject)
+{
+    if (pObject != nullptr) {
+        pObject->Release();
+        pObject = nullptr;
+    }
+}
+
 } // namespace
 
 void CEngine::StartEngine()
 {
     NiCoreLibraryInstall();
+    NiAnimationLibraryInstall();
+    NiMaterialSystemInstall();
+    NiDX9RendererLibraryInstall();
+    NiParticleLibraryInstall();
+    NiCollisionLibraryInstall();
+    NiAudioLibraryInstall();
+    NiD3DXEffectLibraryInstall();
     if (NiAllocator* pAllocator = CreateTrackingAllocator())
         g_pAllocatorHolder = new NiAllocatorHolder(pAllocator, /*ownsAllocator=*/false);
     EngineStartup(g_pAllocatorHolder);
@@ -42,6 +85,7 @@ void CEngine::StartEngine()
     NiImageLoader::SetInstance(new NiStandardImageLoader);
     g_bMipmapByDefault = true;
     g_bCreateRendererDataOnLoad = true;
+    NiMaterial::SetDefaultWorkingDirectory(kGeneratedShaderFolder);
 }
 
 void CEngine::ShutdownEngine()
@@ -52,4 +96,124 @@ void CEngine::ShutdownEngine()
         delete g_pAllocatorHolder;
         g_pAllocatorHolder = nullptr;
     }
+}
+
+bool CEngine::CreateEngine()
+{
+    g_pEngine = new CEngine;
+    if (!g_pEngine->CreateDevice(false)) {
+        // The renderer's reason is narrow code page 949 text.
+        wchar_t szReason[512] = {};
+        const char* pcReason = NiDX9Renderer::GetLastErrorString();
+        if (pcReason != nullptr && pcReason[0] != '\0' &&
+            MultiByteToWideChar(949, 0, pcReason, -1, szReason, 512) == 0)
+            szReason[0] = L'\0';
+        szReason[511] = L'\0';
+        CsMessageW(MB_OK, TranslateKorToEng(L"디바이스 생성 실패\n%s"), szReason);
+        return false;
+    }
+    if (!g_pEngine->CheckDevice())
+        return false;
+    g_pEngine->InitShaderSystem();
+    return true;
+}
+
+CEngine::CEngine() = default;
+
+CEngine::~CEngine()
+{
+    Release();
+}
+
+bool CEngine::Init()
+{
+    CFont::InitLibrary();
+    if (!CreateFonts())
+        return false;
+
+    m_pInput = new CInput;
+    if (!m_pInput->CreateInputSystem())
+        return false;
+
+    CreateBillboardProperties();
+
+    // The line drawer answers "not implemented" to its settings on some systems; they are kept anyway.
+    if (m_spRenderer != nullptr && m_pLine == nullptr &&
+        SUCCEEDED(D3DXCreateLine(m_spRenderer->GetD3DDevice(), &m_pLine)) && m_pLine != nullptr) {
+        m_pLine->SetAntialias(TRUE);
+        m_pLine->SetGLLines(TRUE);
+        m_pLine->SetWidth(1.0f);
+    }
+    return true;
+}
+
+void CEngine::Release()
+{
+    ReleaseCom(g_pDirectDraw);
+    DeleteBillboardProperties();
+    ReleaseCom(m_pDebugFont);
+    m_kFirstFont.Delete();
+    m_kSecondFont.Delete();
+    ReleaseCom(m_pLine);
+    delete m_pInput;
+    m_pInput = nullptr;
+    CFont::ReleaseLibrary();
+    if (m_spRenderer != nullptr) {
+        m_spRenderer->RemoveResetNotification(&CEngine::OnDeviceReset);
+        if (g_GameRenderer == static_cast<NiDX9Renderer*>(m_spRenderer))
+            g_GameRenderer = nullptr;
+    }
+    m_spRenderer = nullptr;
+}
+
+bool CEngine::CreateFonts()
+{
+    if (g_pServiceConfig == nullptr)
+        return false;
+    const char* pcFirstPath = g_pServiceConfig->GetFontPath();
+    const char* pcSecondPath = g_pServiceConfig->GetFontPath();
+
+    if (m_spRenderer == nullptr)
+        return false;
+    ReleaseCom(m_pDebugFont);
+    if (FAILED(D3DXCreateFontA(m_spRenderer->GetD3DDevice(), 11, 0, FW_NORMAL, 1, FALSE, DEFAULT_CHARSET,
+                               OUT_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, pcFirstPath, &m_pDebugFont))) {
+        m_pDebugFont = nullptr;
+        return false;
+    }
+
+    if (!m_kFirstFont.Create(pcFirstPath) || !m_kSecondFont.Create(pcSecondPath)) {
+        CsMessageW(MB_OK, L"%s", L"Create Font Failed!");
+        return false;
+    }
+    return true;
+}
+
+void CEngine::ReleaseDeviceFonts()
+{
+    if (!CFont::IsLibraryReady())
+        return;
+    ReleaseCom(m_pDebugFont);
+    m_kFirstFont.Delete();
+    m_kSecondFont.Delete();
+}
+
+void CEngine::ReplaceDebugFont(ID3DXFont* pFont)
+{
+    if (pFont != nullptr)
+        pFont->AddRef();
+    ReleaseCom(m_pDebugFont);
+    m_pDebugFont = pFont;
+}
+
+void CEngine::GetRememberedSize(int& nWidth, int& nHeight) const
+{
+    nWidth = m_nRememberedWidth;
+    nHeight = m_nRememberedHeight;
+}
+
+void CEngine::SetRememberedSize(int nWidth, int nHeight)
+{
+    m_nRememberedWidth = nWidth;
+    m_nRememberedHeight = nHeight;
 }

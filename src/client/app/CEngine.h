@@ -1,25 +1,207 @@
 #pragma once
-// The game's front to the scene-graph engine and the Direct3D 9 renderer (one instance, g_pEngine).
-// Here: starting and stopping the engine for the whole process.
+// The game's front to the scene-graph engine and the Direct3D 9 renderer (one instance, g_pEngine). It
+// starts and stops the engine for the whole process, creates the renderer (five attempts) and checks the
+// hardware, installs the shader system, owns the input object, the two interface fonts, a Direct3D text
+// font and line drawer for debug text, and the frame timer, keeps the camera matrices of the current
+// render target, switches between windowed and full-screen display and resets the device when the
+// options change. Main thread only; no lock.
+//
+// Split by topic: CEngine.cpp (process start and stop, life, Init and Release, fonts), CEngine_device.cpp
+// (device creation, hardware check, reset, display modes, reset notification), CEngine_frame.cpp (time,
+// frames, render targets, screen projection, debug text), CEngine_shaders.cpp (the shader system).
 
+#include "client/shell/CFrame.h"
+#include "client/ui/CFont.h"
+
+#include "engine/dx9/NiDX9Renderer.h"
+#include "engine/main/NiPoint3.h"
 #include "engine/system/NiMemObject.h"
+
+#include <d3d9.h>
+
+#include <cstdint>
+
+struct ID3DXFont;
+struct ID3DXLine;
+class CInput;
+class CsGBDX9Renderer;
+class NiRenderTargetGroup;
 
 class CEngine : public NiMemObject
 {
 public:
-    CEngine() = default;
-    virtual ~CEngine() = default;
+    // How the renderer is made (CsGBDX9Renderer::Create by default) and how the facade waits between
+    // failed attempts (Sleep by default); tests count attempts and waits through them.
+    using RendererFactory = NiDX9Renderer* (*)(const NiDX9Renderer::CreationParameters& kParameters);
+    using WaitFunction = void (*)(unsigned int uMilliseconds);
+    static RendererFactory SetRendererFactory(RendererFactory pfnFactory); // null restores; returns the old
+    static WaitFunction SetWaitFunction(WaitFunction pfnWait);             // null restores; returns the old
+    // The clock the frame timer measures with, in seconds (the engine clock by default).
+    using ClockFunction = float (*)();
+    static ClockFunction SetClock(ClockFunction pfnClock); // null restores; returns the old
+
+    static constexpr uint32_t kUseFlags = NiDX9Renderer::USE_MULTITHREADED | NiDX9Renderer::USE_STENCIL;
+    static constexpr int kCreateAttempts = 5;
+    static constexpr unsigned int kCreateRetryMs = 100;
+    static constexpr uint32_t kClearAll = 7; // colour, depth and stencil
+
+    CEngine();
+    virtual ~CEngine(); // Release
 
     CEngine(const CEngine&) = delete;
     CEngine& operator=(const CEngine&) = delete;
 
-    // Starts the engine once, before anything else touches it: the core library's start-up installed,
-    // the memory-tracking allocator over a standard allocator (the engine's own default when the tracker
-    // cannot be made), every registered library started, the full image loader installed, default
-    // mipmapping and renderer data on load switched on.
+    // --- the process ---
+    // Starts the engine once, before anything else touches it: every engine library's start-up
+    // installed, the memory-tracking allocator over a standard allocator (the engine's own default when
+    // the tracker cannot be made), every registered library started, the full image loader installed,
+    // default mipmapping and renderer data on load switched on, and the generated-shader cache folder.
     static void StartEngine();
     // Stops the engine (the last step of teardown) and frees the allocator StartEngine made.
     static void ShutdownEngine();
+    // Makes g_pEngine, the device (its failure shows "디바이스 생성 실패\n%s" with the renderer's
+    // reason), checks the hardware and installs the shader system. False when the device or the check
+    // failed; g_pEngine then stays for the teardown to delete.
+    static bool CreateEngine();
+
+    // --- creation (CEngine_device.cpp) ---
+    // The renderer for the game window at the window's size, in the desktop's format, with the
+    // settings' synchronisation and anti-aliasing; then g_GameRenderer, a white background and the
+    // reset notification. False (after its box) when it could not be made.
+    bool CreateDevice(bool bFlag);
+    // Reads what the card can do; no Direct3D 9 shows its box and answers false. A card without pixel
+    // shader 2.0, or (on the first start only) a weak one, gets the basic-shader settings after a box.
+    bool CheckDevice();
+    // Program folders, the description parser and the two shader libraries of "Data/Shaders"; a library
+    // that cannot load shows its box and the answer is false (start-up goes on).
+    bool InitShaderSystem();
+
+    // Fonts, input, the billboard properties and the line drawer. False when a font or the input fails.
+    bool Init();
+    // Everything Init and CreateDevice made; run by the destructor.
+    void Release();
+
+    // --- each frame (CEngine_frame.cpp) ---
+    bool Update();     // input, then UpdateTime
+    bool UpdateTime(); // the frame timer: g_dGameTime, g_fDeltaTime, g_fPrevGameTime
+    bool BeginFrame(); // refused after a failed reset or inside a frame
+    bool EndFrame();
+    bool DisplayFrame();
+    // The render target of the frame with the clear flags (kClearAll); then the camera matrices and the
+    // viewport are taken from the renderer, whatever the result.
+    bool BeginRenderTarget(uint32_t uClearMode);
+    bool BeginDefaultRenderTarget(uint32_t uClearMode);
+    bool EndRenderTarget();
+    // Ends the render-target group the renderer has open, if any: what draws next opens its own.
+    void SetNullRenderTarget();
+    void SetScreenSpaceCamera();
+    NiRenderTargetGroup* GetRenderTarget() const;
+    void SetBackgroundColor(float fRed, float fGreen, float fBlue, float fAlpha);
+    // Screen position of a world point: pixel x and y (centres at + 0.5) and depth between the
+    // viewport's min and max z.
+    NiPoint3 WorldToScreen(const NiPoint3& kPoint) const;
+
+    // Debug text through the Direct3D text font, unclipped. Colours are 32-bit A-R-G-B, formats DT_
+    // flags; DT_CENTER centres the text on x. The shadow forms draw a black copy (the colour's alpha
+    // kept) one pixel right and down first.
+    void DrawText(int x, int y, uint32_t uColor, const wchar_t* szText, uint32_t uFormat);
+    void DrawTextShadow(int x, int y, uint32_t uColor, const wchar_t* szText, uint32_t uFormat);
+    void DrawTextRect(int x, int y, int nWidth, int nHeight, uint32_t uColor, uint32_t uFormat, const wchar_t* szText);
+    void DrawTextRectShadow(int x, int y, int nWidth, int nHeight, uint32_t uColor, uint32_t uFormat,
+                            const wchar_t* szText);
+
+    // --- display changes (CEngine_device.cpp) ---
+    // The device again at the window's size with the settings' anti-aliasing and synchronisation; the
+    // renderer's status (2 new parameters, 1 old ones back, 0 failed), also kept as the device status.
+    int ResetDevice();
+    // Full screen sets the desktop to width x height x 32 (DirectDraw); windowed gives the desktop its
+    // mode back. Then the device at that size.
+    int SetDisplayMode(bool bFullScreen, int nWidth, int nHeight);
+    // The settings' resolution and screen mode applied to the window and the device.
+    int ApplyWindowSettings();
+    // The options' switch between windowed and full screen at the settings' resolution.
+    int ChangeScreenMode(bool bFullScreen, bool bShowWindow);
+
+    // --- fonts (CEngine.cpp) ---
+    void ReleaseDeviceFonts();
+    bool CreateFonts();
+
+    // The renderer's reset notification; pvData is the resizing flag.
+    static bool OnDeviceReset(bool bBefore, void* pvData);
+
+    // --- what the facade holds ---
+    NiDX9Renderer* GetRenderer() const { return m_spRenderer; }
+    CInput* GetInput() const { return m_pInput; }
+    CFont* GetFirstFont() { return &m_kFirstFont; }
+    CFont* GetSecondFont() { return &m_kSecondFont; }
+    ID3DXFont* GetDebugFont() const { return m_pDebugFont; }
+    ID3DXLine* GetLineDrawer() const { return m_pLine; }
+    CFrame& GetFrameTimer() { return m_kFrame; }
+    int GetDeviceStatus() const { return m_nDeviceStatus; }
+    int GetFrameBufferFormat() const { return m_nFrameBufferFormat; }
+    int GetDepthStencilFormat() const { return m_nDepthStencilFormat; }
+    int GetDeviceDesc() const { return m_nDeviceDesc; }
+    int GetPostEffectMode() const { return m_nPostEffectMode; }
+    const D3DMATRIX& GetViewMatrix() const { return m_kView; }
+    const D3DMATRIX& GetProjectionMatrix() const { return m_kProjection; }
+    const D3DMATRIX& GetViewProjectionMatrix() const { return m_kViewProjection; }
+    const D3DVIEWPORT9& GetViewport() const { return m_kViewport; }
+    // The window size before the last display change or reset (the interface scales from it).
+    void GetRememberedSize(int& nWidth, int& nHeight) const;
+    void SetRememberedSize(int nWidth, int nHeight);
+    bool IsResizing() const { return m_bResizing != 0; }
+
+    // The hardware record CheckDevice fills.
+    struct sHARDWARE
+    {
+        uint8_t bPixelShader20 = 0;
+        int nTextureUnitClass = 0; // 8, 4 or 0
+        int nBlendStages = 0;
+        uint8_t bBlendCurrentAlpha = 0;
+        uint8_t bDirectX9 = 0;
+    };
+    const sHARDWARE& GetHardware() const { return m_kHardware; }
+
+    // Replaces the debug text font (a reference is taken; the old one is released). The debug text then
+    // draws through it.
+    void ReplaceDebugFont(ID3DXFont* pFont);
+
+private:
+    void TakeCameraState();
+    bool DrawFrameTarget(bool bDefaultGroup, uint32_t uClearMode);
+    void DrawOneEmptyFrame();
+
+    int m_nPostEffectMode = 0;          // 0 none, 1 bloom, 2 depth of field
+    uint8_t m_bPostEffectAvailable = 1; // cleared when a post effect cannot be built
+    uint8_t m_bCreateFlag = 0;          // CreateDevice's argument, kept
+    NiDX9RendererPtr m_spRenderer;
+    int m_nFrameBufferFormat = 0;  // the renderer's frame-buffer code
+    int m_nDepthStencilFormat = 0; // a D3DFORMAT, or 0 to let the renderer choose
+    int m_nDeviceDesc = 0;
+    sHARDWARE m_kHardware;
+    D3DMATRIX m_kView{};
+    D3DMATRIX m_kProjection{};
+    D3DMATRIX m_kViewProjection{};
+    D3DVIEWPORT9 m_kViewport{};
+    int m_nDeviceStatus = NiDX9Renderer::RECREATESTATUS_OK;
+    CInput* m_pInput = nullptr;
+    CFrame m_kFrame;
+    int m_nCreatedWidth = 0;
+    int m_nCreatedHeight = 0;
+    int m_nRememberedWidth = 0;
+    int m_nRememberedHeight = 0;
+    uint8_t m_bResizing = 0;
+    CFont m_kFirstFont;
+    CFont m_kSecondFont;
+    ID3DXFont* m_pDebugFont = nullptr;
+    ID3DXLine* m_pLine = nullptr;
 };
 
 extern CEngine* g_pEngine;
+// The game's renderer, set once device creation succeeded (not counted: the facade holds it).
+extern CsGBDX9Renderer* g_GameRenderer;
+// Exists only while the display runs full screen; releasing it gives the desktop its mode back.
+struct IDirectDraw;
+extern IDirectDraw* g_pDirectDraw;
+// The frame timer's accumulated time before the last measurement (seconds).
+extern float g_fPrevGameTime;

@@ -4,17 +4,26 @@
 #include "client/app/ArchiveHooks.h"
 #include "client/app/ClientLoader.h"
 #include "client/app/ClientStartup.h"
+#include "client/app/CEngine.h"
+#include "client/app/CreateResolution.h"
+#include "client/app/EngineHooks.h"
+#include "client/app/ShaderLibraryCreators.h"
+#include "client/app/TableLoad.h"
 #include "client/network/cNetwork.h"
 #include "client/shell/ShellGlobals.h"
+#include "client/shell/TranslateKorToEng.h"
 #include "client/shell/cResist.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/shell/flow/eFlowID.h"
 #include "client/shell/option/COptionMng.h"
+#include "client/shell/sound/CSoundMgr.h"
 #include "client/table/CsTableMng.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/HostHooks.h"
+
+#include "base/CsMessage.h"
 
 #include "engine/system/EngineFile.h"
 
@@ -57,6 +66,13 @@ HWND__* GameWindow()
     return g_pWin32App != nullptr ? g_pWin32App->GetHwnd() : nullptr;
 }
 
+// The UI's sounds play as effects through the sound manager; nothing plays before it exists.
+void PlayUISound(const char* pcFileName)
+{
+    if (g_pSoundMgr != nullptr)
+        g_pSoundMgr->PlaySound(pcFileName);
+}
+
 } // namespace
 
 bool CGameApp::Init()
@@ -65,9 +81,6 @@ bool CGameApp::Init()
     Flow::SetFlowHost(&GetAppFlowHost());
 
     new GameEventMng;
-
-    // The character loader's threads: model files, object recycling and cache eviction.
-    StartCharacterLoader();
 
     new CFlowMgr;
     if (!g_pFlowMgr->Init())
@@ -84,8 +97,21 @@ bool CGameApp::Init()
     // The cursor, with its shapes from the cursor folder or this program's resources; it works in the
     // game window's client pixels.
     UI::GetHostHooks().pfnGameWindow = &GameWindow;
+    UI::GetHostHooks().pfnPlaySound = &PlayUISound;
     new CCursor;
     g_pCursor->Init(GetModuleHandleW(nullptr));
+
+    // The device and renderer (the facade shows its own message), the display modes, then fonts, input
+    // and the interface's engine services.
+    InstallShaderLibraryCreators();
+    if (!CEngine::CreateEngine())
+        return false;
+    CreateResolution();
+    if (!g_pEngine->Init())
+        return false;
+    InstallEngineHooks();
+    if (g_pResist != nullptr)
+        g_pResist->ValidateResolution();
 
     // The stored display settings (without a settings object the window keeps its size).
     if (g_pResist != nullptr) {
@@ -95,11 +121,20 @@ bool CGameApp::Init()
         ApplyWindowMode(static_cast<int>(GetClientWidth()), static_cast<int>(GetClientHeight()), bFullScreen, true);
         g_nScreenWidth = static_cast<int>(GetClientWidth());
         g_nScreenHeight = static_cast<int>(GetClientHeight());
+        g_pEngine->SetDisplayMode(bFullScreen, g_nScreenWidth, g_nScreenHeight);
     }
 
     if (g_bPackMode) {
         SetEngineFileFactory(&PackFileOpenHook);
         SetEngineFileAccessCheck(&PackPathTestHook);
+    }
+
+    // The character loader's threads (model files, object recycling, cache eviction); its load thread
+    // loads the game data tables while this thread waits for the answer.
+    StartCharacterLoader();
+    if (RunStartUpTableLoad() != CTableLoadResult::LOADED) {
+        CsMessageW(MB_OK, L"%s", TranslateKorToEng(L"파일테이블이 잘못 되었습니다"));
+        return false;
     }
 
     g_pFlowMgr->PushFlow(FLOW_LOGO);
@@ -138,9 +173,11 @@ void CGameApp::Shutdown()
     }
     delete g_pOptionMng;
     delete g_pCursor;
+    ReleaseResolution();
     CsTableMng::Delete();
     StopCharacterLoader();
     delete g_pGameEventMng;
+    RemoveEngineHooks();
     if (&Flow::GetFlowHost() == &GetAppFlowHost())
         Flow::SetFlowHost(nullptr);
 }

@@ -9,15 +9,24 @@
 //    3. the option manager (the per-character chat layout)
 //    4. the contents registry with every content, connected to each other
 //    5. the cursor (g_pCursor), its shapes loaded with the program's instance
-//   10. the window gets the stored size and mode (g_nScreenWidth/Height follow it)
+//    6. the engine facade (g_pEngine) with the device, the hardware check and the shader system
+//    7. the display-mode list (g_pResolution)
+//    8. the facade's fonts and input, and the interface's engine services (EngineHooks)
+//    9. the stored resolution checked against the display modes
+//   10. the window gets the stored size and mode (g_nScreenWidth/Height follow it), and so does the device
 //   11. in pack mode, the engine reads files through the archive hooks
+//   12. the character loader, with the table load as its file-table routine
+//   13. one file-table request goes to the loader's load thread
+//   14. the answer is polled every 100 ms; a failed table load shows "파일테이블이 잘못 되었습니다"
+//       (through TranslateKorToEng) and Init fails
 //   18. the logo flow is queued: the first frame enters it
 // The main loop pumps the network (net::update) before each window message and once after the loop,
 // then ends the connections with the quit code (net::exit).
 // Shutdown, each step when its object exists: the protocol clients are freed, the contents leave the
 // game, the flows are left and deleted with their manager, the contents are destroyed with their
-// registry, the option manager and the cursor are deleted, the tables are freed, and the event bus goes
-// last. The flows' host (AppFlowHost: the cursor services) is installed first and removed last.
+// registry, the option manager and the cursor are deleted, the display-mode list is freed, the tables
+// are freed, and the event bus goes last. The engine facade outlives the application (start-up's
+// teardown deletes it). The flows' host (AppFlowHost: the cursor services) is installed first and removed last.
 
 #include "client/app/CWin32App.h"
 

@@ -1,6 +1,7 @@
 #include "client/app/ClientLoader.h"
 
 #include "client/app/TableLoad.h"
+#include "client/object/CsC_EffectTable.h"
 #include "client/object/CsC_LoadMng.h"
 
 void StartCharacterLoader()
@@ -9,6 +10,11 @@ void StartCharacterLoader()
         return;
     CsC_CreateLoadMng();
     g_pCsCLoadMng->SetFileTableCallback(&OnTableLoadUnit);
+    // A missing or damaged "Data\EffectSound.dat" leaves the table empty: table effects are then
+    // not shown, nothing else changes.
+    delete g_pEffectTable;
+    g_pEffectTable = new CsC_EffectTable;
+    g_pEffectTable->Load();
 }
 
 int32_t RunStartUpTableLoad()
@@ -25,4 +31,7 @@ int32_t RunStartUpTableLoad()
 void StopCharacterLoader()
 {
     CsC_DestroyLoadMng();
+    // After the effect properties that point into it are gone.
+    delete g_pEffectTable;
+    g_pEffectTable = nullptr;
 }

@@ -1,8 +1,13 @@
 #include "client/app/WndProc.h"
 
+#include "client/app/CEngine.h"
+#include "client/app/CInput.h"
 #include "client/app/CWin32App.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
+#include "client/shell/ime/CIMEContext.h"
+#include "client/shell/ime/CIMM.h"
+#include "client/shell/sound/CSoundMgr.h"
 
 bool IsRefusedSystemCommand(WPARAM wCommand)
 {
@@ -29,14 +34,27 @@ LRESULT CALLBACK WndProc(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam)
     }
 
     switch (uMessage) {
+    case WM_CREATE:
+        // The game window itself never composes: edit windows keep input contexts of their own.
+        g_IMM.LoadImm32();
+        g_IMEContext.m_bForcedOff = 1;
+        break;
     case WM_DESTROY:
         PostQuitMessage(0);
         break;
     case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_ACTIVE || LOWORD(wParam) == WA_CLICKACTIVE)
+        if (LOWORD(wParam) == WA_ACTIVE || LOWORD(wParam) == WA_CLICKACTIVE) {
             g_bAppActive = 1;
-        else if (LOWORD(wParam) == WA_INACTIVE)
+            if (g_pSoundMgr != nullptr)
+                g_pSoundMgr->Resume();
+            // Devices lost while the window was inactive are taken back now.
+            if (g_pEngine != nullptr && g_pEngine->GetInput() != nullptr)
+                g_pEngine->GetInput()->Update();
+        } else if (LOWORD(wParam) == WA_INACTIVE) {
             g_bAppActive = 0;
+            if (g_pSoundMgr != nullptr)
+                g_pSoundMgr->Pause();
+        }
         break;
     case WM_SYSCOMMAND:
         if (IsRefusedSystemCommand(wParam))
@@ -45,5 +63,7 @@ LRESULT CALLBACK WndProc(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
+    if (!g_IMEContext.MsgProc(hWnd, uMessage, wParam, lParam))
+        return 0;
     return DefWindowProcW(hWnd, uMessage, wParam, lParam);
 }

@@ -2,6 +2,8 @@
 // of load results from the loader thread.
 #include "client/object/CsC_AvObject.h"
 
+#include "client/object/CsC_AlphaProp.h"
+#include "client/object/CsC_EffectProp.h"
 #include "client/object/CsC_ModelTable.h"
 #include "client/object/CsC_PathProp.h"
 #include "client/object/CsC_World.h"
@@ -20,6 +22,15 @@ CsC_AvObject::CsC_AvObject() : m_pNode(CsC_GetWorld().CreateNodeHolder())
 
 CsC_AvObject::~CsC_AvObject()
 {
+    // Properties still held (an object that was never reset) go back to their lists, which the
+    // shutdown destroys after the objects.
+    for (CsC_Property*& pProperty : m_pProp) {
+        if (pProperty == nullptr)
+            continue;
+        pProperty->Reset();
+        CsC_ReleaseProperty(pProperty);
+        pProperty = nullptr;
+    }
     delete m_pBaseStat;
     if (m_pLoadResult != nullptr) {
         m_pLoadResult->Clear();
@@ -68,6 +79,8 @@ void CsC_AvObject::Init(uint32_t nIDX, uint32_t nModelID, float fX, float fY, fl
                             ((m_kCreate.dwPropFlags >> 5) & 1) != 0);
     }
     AttachProperty(CsC_Property::ALPHA);
+    if (CsC_AlphaProp* pAlpha = GetAlphaProp())
+        pAlpha->Init(this, CsC_AlphaProp::FADE_IN, 0.0f); // every model fades in once it is loaded
     if ((m_kCreate.dwPropFlags & PF_ANIMATION) != 0)
         AttachProperty(CsC_Property::ANIMATION);
     if ((m_kCreate.dwPropFlags & PF_ATTACK) != 0)
@@ -158,8 +171,9 @@ bool CsC_AvObject::CanDelete()
         ApplyPendingLoads();
         return false;
     }
-    // An effect property whose effect objects are still ending keeps the object (effect property).
-    return true;
+    // Effects still loading keep their owner until they may go too.
+    CsC_EffectProp* pEffects = GetEffectProp();
+    return pEffects == nullptr || pEffects->CanDeleteEffects();
 }
 
 void CsC_AvObject::ChangeModel(uint32_t nModelID)

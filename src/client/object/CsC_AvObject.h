@@ -16,10 +16,9 @@
 // CsC_AvObject_events.cpp (the reactions to animation ends and animation events: sounds, hit effects,
 // projectiles).
 //
-// Operations that need a property class or a manager this layer does not hold yet (the animation, fade,
-// path and effect properties, the shader-effect manager, the sound manager) do what the layer can
-// without them: an object then counts as fully shown, a fade-out as finished, and effects and
-// animations are not played.
+// Operations that need a property class or a manager this layer does not hold yet (the path property)
+// do what the layer can without them, and so does an object without an animation or fade property: it
+// then counts as fully shown, a fade-out as finished, and animations are not played.
 
 #include "client/object/CsC_NodeHolder.h"
 #include "client/object/CsC_Object.h"
@@ -33,6 +32,9 @@
 
 #include <cstdint>
 #include <memory>
+
+class CsC_AlphaProp;
+class CsC_AniProp;
 
 class CsC_AvObject : public CsC_Object
 {
@@ -274,6 +276,8 @@ public:
     bool HasAniEventValue100(int32_t nAniID);
     void RenderProperties();
     void RemoveSlotEffect(int32_t nSlot);
+    // The property of slot 4 (only CsC_EffectProp has kind 4), or null.
+    class CsC_EffectProp* GetEffectProp() const;
     void RemoveShaderEffect();
     void SetHighlightOutline();
 
@@ -283,6 +287,9 @@ public:
     NiNode* GetNodeIfLoaded() { return IsLoaded() ? GetRoot() : nullptr; }
     CsC_NodeHolder* GetNodeHolder() const { return m_pNode.get(); }
     CsC_Property* GetProp(int32_t nKind) const { return m_pProp[nKind]; }
+    // The property of slot 1 or 2 when it is of its class, else null.
+    CsC_AniProp* GetAniProp() const;
+    CsC_AlphaProp* GetAlphaProp() const;
     sBASE_STAT* GetBaseStat() const { return m_pBaseStat; }
     sLOAD_RESULT* GetLoadResult();
 
@@ -319,7 +326,7 @@ public:
 
 protected:
     // The animation property's clock, at which the animated parts of the root are updated.
-    virtual float GetAnimationTime() { return 0.0f; }
+    virtual float GetAnimationTime();
     // Model scale, size and height from the model table (1, 100, 100 for an unknown id).
     void ReadModelMetrics();
     void CallOnLoaded();

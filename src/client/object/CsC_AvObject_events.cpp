@@ -5,10 +5,12 @@
 #include "client/object/CsC_AvObject.h"
 
 #include "client/object/CsC_AttackProp.h"
+#include "client/object/CsC_EffectObject.h"
 
 #include "client/shell/cResist.h"
 #include "client/table/CsTableMng.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -39,6 +41,28 @@ const char* StrengthSound(int32_t nValue)
                                                ".\\Game\\D_att_thrust.wav", ".\\Game\\D_att_wip.wav",
                                                ".\\Game\\D_att_stick.wav",  ".\\Game\\D_att_power.wav" };
     return nValue >= 0 && nValue < 8 ? s_aszSounds[nValue] : nullptr;
+}
+
+// A projectile's impact: its hit event shows on the target as if the attack had hit there.
+void OnProjectileHit(CsC_AvObject* pOwner, const sEVENT* pEvent, const CsC_EffectObject::sFLIGHT& kFlight,
+                     CsC_AvObject* pTarget)
+{
+    const sPLAY_STATE kState = CsC_PlayStateOfFlight(kFlight);
+    CsC_Property* pTargetEffects = pTarget != nullptr ? pTarget->GetProp(CsC_Property::EFFECT) : nullptr;
+    if (pEvent->nValue == 1 && kState.anValue[kAttackEffect] == 0) {
+        if (pTargetEffects != nullptr && pTarget->IsLoaded())
+            pTargetEffects->AddAttackEffect(pEvent->szText, pEvent, &kState, pEvent->fScalePercent);
+        return;
+    }
+    pOwner->PlayAttackEffects(pEvent, &kState, pTarget);
+}
+
+// A projectile's other events: the hit sounds, on the target.
+void OnProjectileEvent(CsC_AvObject* pOwner, const sEVENT* pEvent, const CsC_EffectObject::sFLIGHT& kFlight,
+                       CsC_AvObject* pTarget)
+{
+    const sPLAY_STATE kState = CsC_PlayStateOfFlight(kFlight);
+    pOwner->PlayEventSound(pEvent, &kState, pTarget != nullptr ? pTarget : pOwner);
 }
 
 bool IsAttackEnd(int32_t nAniID)
@@ -344,4 +368,37 @@ bool CsC_AvObject::HitEventsPassed()
         pPlayer->GetHitEvents()->empty())
         return false;
     return pPlayer->GetHitEvents()->back() < pPlayer->GetEventCursor();
+}
+
+CsC_EffectObject::sFLIGHT CsC_FlightOfPlayState(const sPLAY_STATE& kState)
+{
+    CsC_EffectObject::sFLIGHT kFlight;
+    kFlight.fSpeed = std::bit_cast<float>(kState.anValue[0]);
+    kFlight.fAccel = std::bit_cast<float>(kState.anValue[1]);
+    kFlight.nKind = kState.anValue[2];
+    kFlight.nCurve = kState.anValue[3];
+    kFlight.nValue4 = kState.anValue[4];
+    kFlight.fRate = kState.fRate;
+    kFlight.nValue6 = kState.anExtra[0];
+    kFlight.nValue7 = kState.anExtra[1];
+    return kFlight;
+}
+
+sPLAY_STATE CsC_PlayStateOfFlight(const CsC_EffectObject::sFLIGHT& kFlight)
+{
+    sPLAY_STATE kState;
+    kState.anValue[0] = std::bit_cast<int32_t>(kFlight.fSpeed);
+    kState.anValue[1] = std::bit_cast<int32_t>(kFlight.fAccel);
+    kState.anValue[2] = kFlight.nKind;
+    kState.anValue[3] = kFlight.nCurve;
+    kState.anValue[4] = kFlight.nValue4;
+    kState.fRate = kFlight.fRate;
+    kState.anExtra[0] = kFlight.nValue6;
+    kState.anExtra[1] = kFlight.nValue7;
+    return kState;
+}
+
+void CsC_InstallProjectileEventHandlers()
+{
+    CsC_EffectObject::SetEventHandlers(OnProjectileHit, OnProjectileEvent);
 }

@@ -1,7 +1,12 @@
 // CsC_AvObject's other virtual operations and member operations: control locks and timers, attributes,
 // picking, sounds, animations and the stat-block forwarding.
 #include "client/object/CsC_AvObject.h"
+#include "client/object/SEffectMgr.h"
 
+#include "client/object/CsC_EffectProp.h"
+
+#include "client/object/CsC_AlphaProp.h"
+#include "client/object/CsC_AniProp.h"
 #include "client/object/CsC_PathProp.h"
 #include "client/object/CsC_World.h"
 
@@ -19,8 +24,8 @@ constexpr int32_t kAniIdle = 901101;
 constexpr int32_t kAniIdleShake = 901103;
 constexpr int32_t kAniIdleChar = 901104;
 constexpr int32_t kAniMove = 901202;
-constexpr int32_t kAniKnockBackEnd = 901102;
 constexpr int32_t kAniKnockBack = 901504;
+constexpr int32_t kAniKnockBackEnd = 901102;
 constexpr float kKnockBackDistance = 300.0f;
 constexpr int32_t kTranslatedCountry = 100;
 
@@ -104,16 +109,33 @@ int32_t CsC_AvObject::OnControlTimer(int32_t nArg1, int32_t nArg2)
     return 0;
 }
 
+CsC_AniProp* CsC_AvObject::GetAniProp() const
+{
+    return dynamic_cast<CsC_AniProp*>(m_pProp[CsC_Property::ANIMATION]);
+}
+
+CsC_AlphaProp* CsC_AvObject::GetAlphaProp() const
+{
+    return dynamic_cast<CsC_AlphaProp*>(m_pProp[CsC_Property::ALPHA]);
+}
+
 void CsC_AvObject::SetDeleteType(int32_t nType)
 {
-    // Type 0 also starts the fade property's fade-out.
     m_nDeleteType = nType;
+    if (nType != 0)
+        return;
+    if (CsC_AlphaProp* pAlpha = GetAlphaProp())
+        pAlpha->SetAlpha(CsC_AlphaProp::FADE_OUT, pAlpha->GetAlpha());
 }
 
 bool CsC_AvObject::IsDeleting(float)
 {
     // Type 0 stays until the fade property's alpha reaches 0; without one the fade has ended.
-    return m_nDeleteType != 0 && m_nDeleteType != 1;
+    if (m_nDeleteType == 0) {
+        const CsC_AlphaProp* pAlpha = GetAlphaProp();
+        return pAlpha != nullptr && pAlpha->GetAlpha() != 0.0f;
+    }
+    return m_nDeleteType != 1;
 }
 
 void CsC_AvObject::DeletePath()
@@ -132,7 +154,7 @@ NiPoint3 CsC_AvObject::KnockBack(NiPoint3& kOut, float fFromX, float fFromY)
     kOut.z = m_vPos.z;
     if (pPathProp != nullptr)
         pPathProp->KnockBackTo(kOut.x, kOut.y, CsC_PathProp::kKnockBackSpeed);
-    CsC_Property* pAni = m_pProp[CsC_Property::ANIMATION];
+    const CsC_Property* pAni = m_pProp[CsC_Property::ANIMATION];
     if (pAni != nullptr && pAni->GetKnockBackAniID() != -1) {
         SetControlLock(1, 0);
         SetAnimation(kAniKnockBack, 1.0f);
@@ -158,9 +180,10 @@ void* CsC_AvObject::PlayAniSound(int32_t nAniID)
     return PlayStaticSound(szPath);
 }
 
-void CsC_AvObject::SetAnimation(int32_t, float)
+void CsC_AvObject::SetAnimation(int32_t nAniID, float fSpeed)
 {
-    // The animation property plays the id.
+    if (CsC_AniProp* pAni = GetAniProp())
+        pAni->SetAnimation(nAniID, 0, fSpeed);
 }
 
 void CsC_AvObject::SetDefaultAni()
@@ -182,10 +205,20 @@ void CsC_AvObject::SetMoveAni()
     SetAnimation(kAniMove, 1.0f);
 }
 
-bool CsC_AvObject::AddEffect(const char*, float, uint32_t, bool)
+CsC_EffectProp* CsC_AvObject::GetEffectProp() const
 {
-    // Only the effect property adds effects.
-    return false;
+    CsC_Property* pProperty = m_pProp[CsC_Property::EFFECT];
+    return pProperty != nullptr && pProperty->GetKind() == CsC_Property::EFFECT ? static_cast<CsC_EffectProp*>(pProperty)
+                                                                                 : nullptr;
+}
+
+bool CsC_AvObject::AddEffect(const char* szFile, float fScale, uint32_t dwAttachFlags, bool bUrgent)
+{
+    CsC_EffectProp* pEffects = GetEffectProp();
+    if (pEffects == nullptr)
+        return false;
+    pEffects->AddEffect(szFile, fScale, dwAttachFlags, bUrgent);
+    return true;
 }
 
 void CsC_AvObject::OnAniStart(int32_t nAniID)
@@ -281,23 +314,43 @@ bool CsC_AvObject::HasAttributeAdvantage(const CsC_AvObject* pOther) const
     return Beats(nMine, nTheirs);
 }
 
-bool CsC_AvObject::HasAniEventValue100(int32_t)
+bool CsC_AvObject::HasAniEventValue100(int32_t nAniID)
 {
-    // Answered from the animation property's sequence map.
+    CsC_AniProp* pAni = GetAniProp();
+    const std::vector<CsC_LoadSequence::sTEXTKEY_EVENT*>* pEvents = nullptr;
+    int32_t nCount = 0;
+    if (pAni == nullptr || !pAni->GetAniEvents(nAniID, pEvents, nCount))
+        return false;
+    for (const CsC_LoadSequence::sTEXTKEY_EVENT* pEvent : *pEvents)
+        if (pEvent->nValue == 100)
+            return true;
     return false;
 }
 
-void CsC_AvObject::RemoveSlotEffect(int32_t)
+void CsC_AvObject::RemoveSlotEffect(int32_t nSlot)
 {
-    // The effect property removes its numbered-slot effect.
+    if (CsC_EffectProp* pEffects = GetEffectProp())
+        pEffects->RemoveEffect(pEffects->GetSlotEffect(nSlot));
 }
 
 void CsC_AvObject::RemoveShaderEffect()
 {
-    // The shader-effect manager drops this object's effect.
+    if (g_pSEffectMgr != nullptr)
+        g_pSEffectMgr->RemoveShaderEffect(this);
 }
 
 void CsC_AvObject::SetHighlightOutline()
 {
-    // The shader-effect manager adds a pulsing outline (colour preset 1, every 0.5 s).
+    // A pulsing outline of colour preset 1 every 0.5 s until removed; an outline already there stays.
+    if (g_pSEffectMgr == nullptr)
+        return;
+    SEffectMgr::sDESC kDesc;
+    kDesc.eTimeMode = 3;
+    kDesc.eAniType = SEffectMgr::ANI_PULSE;
+    kDesc.eColor = 1;
+    kDesc.nShaderValue = 1;
+    kDesc.eKind = SEffectMgr::KIND_OUTLINE;
+    kDesc.dwFlags = 0;
+    kDesc.nReserved = 9;
+    g_pSEffectMgr->AddShaderEffect(0.0f, this, kDesc, 0.5f);
 }

@@ -1,6 +1,9 @@
 // CsC_AvObject's frame: Update, Render, the load-state machine and the application of a loaded model.
 #include "client/object/CsC_AvObject.h"
+#include "client/object/SEffectMgr.h"
 
+#include "client/object/CsC_AlphaProp.h"
+#include "client/object/CsC_AniProp.h"
 #include "client/object/CsC_World.h"
 #include "client/object/sLOAD_RESULT.h"
 
@@ -33,8 +36,10 @@ void CsC_AvObject::Update(float fDeltaTime, int32_t)
     if (UpdateLoadState() == 0)
         return;
 
-    // Without the fade property an object counts as fully shown.
-    m_bVisible = m_bEnableRender != 0 && CsC_GetWorld().IsVisible(GetRoot()) ? 1 : 0;
+    // A fully faded object is neither tested nor drawn; without the fade property it counts as shown.
+    const CsC_AlphaProp* pAlpha = GetAlphaProp();
+    const bool bShown = pAlpha == nullptr || pAlpha->GetAlpha() != 0.0f;
+    m_bVisible = m_bEnableRender != 0 && bShown && CsC_GetWorld().IsVisible(GetRoot()) ? 1 : 0;
 
     for (int32_t nKind = 0; nKind < CsC_Property::KIND_COUNT; ++nKind) {
         if (m_pProp[nKind] != nullptr && !(nKind == CsC_Property::ANIMATION && m_bAniPause != 0))
@@ -51,6 +56,12 @@ void CsC_AvObject::Update(float fDeltaTime, int32_t)
     m_pNode->ApplyOptionFlags(pRoot, m_dwModelOption, fTime);
 }
 
+float CsC_AvObject::GetAnimationTime()
+{
+    const CsC_AniProp* pAni = GetAniProp();
+    return pAni != nullptr ? pAni->GetAniTime() : 0.0f;
+}
+
 int32_t CsC_AvObject::Render()
 {
     if (m_bEnableRender == 0)
@@ -60,6 +71,8 @@ int32_t CsC_AvObject::Render()
             pProperty->Render();
     if (m_bVisible == 0)
         return 0;
+    if (m_bShaderEffect != 0 && g_pSEffectMgr != nullptr)
+        return g_pSEffectMgr->Render(this);
     m_pNode->Render();
     return 1;
 }
@@ -143,6 +156,8 @@ void CsC_AvObject::ApplyLoadedModel(int32_t nCallerClassID)
         m_pPickNode = pKfm->pWireFrame;
         // The actor and the sequence table go to the animation property, which keeps the actor's
         // reference; without one the record's reference is dropped with the record.
+        if (CsC_AniProp* pAni = GetAniProp())
+            pAni->SetActorManager(pKfm->spActor, pKfm->pSequences);
         break;
     }
     default:

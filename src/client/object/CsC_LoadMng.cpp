@@ -2,9 +2,11 @@
 
 #include "client/object/CEventSceneMng.h"
 #include "client/object/CsC_AttackProp.h"
+#include "client/object/CsC_EffectObject.h"
 #include "client/object/CsC_LoadSequence.h"
 #include "client/object/CsC_ModelTable.h"
 #include "client/object/CsC_Object.h"
+#include "client/object/SEffectMgr.h"
 #include "client/object/CsC_ObjectPools.h"
 #include "client/object/CsC_Property.h"
 #include "client/object/sLOAD_RESULT.h"
@@ -25,6 +27,8 @@ void CsC_LoadMng::Init()
     delete g_pModelTable;
     g_pModelTable = new CsC_ModelTable;
     g_pModelTable->Load();
+    delete g_pSEffectMgr;
+    g_pSEffectMgr = new SEffectMgr;
     delete g_pEventSceneMng;
     g_pEventSceneMng = new CEventSceneMng;
     g_pEventSceneMng->ClearScene();
@@ -58,8 +62,11 @@ void CsC_LoadMng::Shutdown()
         delete g_pEventSceneMng;
         g_pEventSceneMng = nullptr;
     }
-    if (m_pLoadThread == nullptr && m_pDeleteThread == nullptr && m_pRefCheckThread == nullptr)
+    if (m_pLoadThread == nullptr && m_pDeleteThread == nullptr && m_pRefCheckThread == nullptr) {
+        delete g_pSEffectMgr;
+        g_pSEffectMgr = nullptr;
         return;
+    }
     if (m_pRefCheckThread != nullptr)
         m_pRefCheckThread->RequestStop();
     if (m_pLoadThread != nullptr)
@@ -70,6 +77,9 @@ void CsC_LoadMng::Shutdown()
         m_kThreads.Wait(true, INFINITE);
     m_kThreads = CsWaitableCollection();
 
+    // After the threads: "DeleteChar" drops each recycled object's shader effect on its way out.
+    delete g_pSEffectMgr;
+    g_pSEffectMgr = nullptr;
     delete g_pModelTable;
     g_pModelTable = nullptr;
     m_kCache.Clear();
@@ -127,6 +137,7 @@ void CsC_CreateLoadMng(const sCSC_LOADER_TIMING& kTiming)
 {
     g_pCsCLoadMng = new CsC_LoadMng(kTiming);
     g_pCsCLoadMng->Init();
+    CsC_InstallProjectileEventHandlers();
 }
 
 void CsC_DestroyLoadMng()

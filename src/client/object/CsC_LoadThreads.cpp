@@ -2,6 +2,7 @@
 
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_CardObject.h"
+#include "client/object/CsC_EffectObject.h"
 #include "client/object/CsC_EventObject.h"
 #include "client/object/CsC_EventTamerObject.h"
 #include "client/object/CsC_ObjectPools.h"
@@ -260,6 +261,9 @@ void CsC_ThreadProc_Delete::DeleteOwner(sTCUnit* pUnit)
         break;
     case CSC_CARDOBJECT:
         CsC_CardObjectPool().Release(static_cast<CsC_CardObject*>(pOwner));
+        break;
+    case CSC_EFFECTOBJECT:
+        CsC_EffectObjectPool().Release(static_cast<CsC_EffectObject*>(pOwner));
         break;
     case CSC_EVENTOBJECT:
         CsC_EventObjectPool().Release(static_cast<CsC_EventObject*>(pOwner));

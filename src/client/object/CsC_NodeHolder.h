@@ -18,11 +18,17 @@ public:
     virtual uint32_t GetFlags() const = 0;
     virtual void SetFlags(uint32_t dwFlags) = 0;
     virtual int32_t GetShaderValue() const = 0;
+    // The value from which the holder picks the entry's shader variant (a shader effect's, or 0).
+    virtual void SetShaderValue(int32_t nValue) = 0;
     virtual void SetAlpha(float fAlpha) = 0;
     // Back to the entry's own shader after a shader effect changed it.
     virtual void ResetShaderEffect() = 0;
     // The blur record of the entry, null when it has none; the holder owns it.
     virtual void* GetBlurRecord() const = 0;
+    // The engine geometry the entry draws; null for an entry that names none.
+    virtual NiAVObject* GetGeometry() const { return nullptr; }
+    // Appends a blur record built from the four values, in this order, to the entry's shader list.
+    virtual void AddBlur(uint32_t, uint32_t, uint32_t, uint32_t) {}
 };
 
 class CsC_NodeHolder

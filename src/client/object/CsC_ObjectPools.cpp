@@ -2,6 +2,7 @@
 
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_CardObject.h"
+#include "client/object/CsC_EffectObject.h"
 #include "client/object/CsC_EventObject.h"
 #include "client/object/CsC_EventTamerObject.h"
 #include "client/object/CsC_PartObject.h"
@@ -38,8 +39,15 @@ CsC_FreeList<CsC_CardObject>& CsC_CardObjectPool()
     return s_kList;
 }
 
+CsC_FreeList<CsC_EffectObject>& CsC_EffectObjectPool()
+{
+    static CsC_FreeList<CsC_EffectObject> s_kList;
+    return s_kList;
+}
+
 void CsC_DestroyObjectPools()
 {
+    CsC_EffectObjectPool().Destroy();
     CsC_EventObjectPool().Destroy();
     CsC_EventTamerObjectPool().Destroy();
     CsC_PartObjectPool().Destroy();

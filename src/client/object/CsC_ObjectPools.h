@@ -6,6 +6,7 @@
 
 class CsC_AvObject;
 class CsC_CardObject;
+class CsC_EffectObject;
 class CsC_EventObject;
 class CsC_EventTamerObject;
 class CsC_PartObject;
@@ -13,6 +14,7 @@ class CsC_PartObject;
 CsC_FreeList<CsC_AvObject>& CsC_AvObjectPool();
 CsC_FreeList<CsC_PartObject>& CsC_PartObjectPool();
 CsC_FreeList<CsC_CardObject>& CsC_CardObjectPool();
+CsC_FreeList<CsC_EffectObject>& CsC_EffectObjectPool();
 CsC_FreeList<CsC_EventObject>& CsC_EventObjectPool();
 CsC_FreeList<CsC_EventTamerObject>& CsC_EventTamerObjectPool();
 

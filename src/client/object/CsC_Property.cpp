@@ -1,7 +1,11 @@
 #include "client/object/CsC_Property.h"
 
+#include "client/object/CsC_AlphaProp.h"
+#include "client/object/CsC_AniProp.h"
 #include "client/object/CsC_AttackProp.h"
+#include "client/object/CsC_EffectProp.h"
 #include "client/object/CsC_FreeList.h"
+#include "client/object/CsC_MoveControlProp.h"
 #include "client/object/CsC_PathProp.h"
 
 #include <array>
@@ -27,6 +31,14 @@ CsC_Property* NewProperty(int32_t nKind)
         return new CsC_PathProp;
     case CsC_Property::ATTACK:
         return new CsC_AttackProp;
+    case CsC_Property::ANIMATION:
+        return new CsC_AniProp;
+    case CsC_Property::ALPHA:
+        return new CsC_AlphaProp;
+    case CsC_Property::EFFECT:
+        return new CsC_EffectProp;
+    case CsC_Property::MOVE_CONTROL:
+        return new CsC_MoveControlProp;
     default:
         return nullptr;
     }

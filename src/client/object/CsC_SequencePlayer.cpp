@@ -1,13 +1,16 @@
 #include "client/object/CsC_SequencePlayer.h"
 
 #include "client/object/CsC_AvObject.h"
+#include "client/object/CsC_EffectProp.h"
 
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiKfmActor.h"
+#include "engine/main/NiSharedString.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 
 CsC_SequencePlayer::CsC_SequencePlayer() = default;
@@ -81,8 +84,53 @@ void CsC_SequencePlayer::Start(float fStartTime)
         m_nEventCursor = -1;
         m_nHitCount = 0;
     }
-    // Shader keys change the owner's geometry shaders through the node holder's entries; the
-    // holder's shader-effect side comes with the shader-effect manager.
+    ApplyShaderKeys();
+}
+
+void CsC_SequencePlayer::ApplyShaderKeys()
+{
+    if (m_pOwner == nullptr || !m_pOwner->IsLoaded())
+        return;
+    CsC_NodeHolder* pHolder = m_pOwner->GetNodeHolder();
+    if (pHolder == nullptr)
+        return;
+    const int32_t nEntries = pHolder->GetEntryCount();
+    bool bChanged = false;
+    // The previous animation's keys are undone first.
+    if (m_bShaderApplied != 0 && nEntries > 0) {
+        for (int32_t i = 0; i < nEntries; ++i)
+            if (CsC_GeomEntry* pEntry = pHolder->GetEntry(i))
+                pEntry->ResetShaderEffect();
+        bChanged = true;
+    }
+    for (const CsC_LoadSequence::sTEXTKEY_SHADER* pKey : m_pInfo->kShaderKeys) {
+        if (pKey->nType == SHADER_KEY_OUTLINE) {
+            for (int32_t i = 0; i < nEntries; ++i)
+                if (CsC_GeomEntry* pEntry = pHolder->GetEntry(i))
+                    pEntry->SetFlags(pEntry->GetFlags() | kOutlineFlag);
+            m_bShaderApplied = 1;
+            bChanged = true;
+        } else if (pKey->nType == SHADER_KEY_BLUR) {
+            char szName[sizeof pKey->szNodeName + 1] = {};
+            std::memcpy(szName, pKey->szNodeName, sizeof pKey->szNodeName);
+            NiNode* pRoot = m_pOwner->GetRoot();
+            NiAVObject* pNode = pRoot != nullptr ? pRoot->FindByName(NiSharedString(szName)) : nullptr;
+            if (pNode == nullptr)
+                continue;
+            for (int32_t i = 0; i < nEntries; ++i) {
+                CsC_GeomEntry* pEntry = pHolder->GetEntry(i);
+                if (pEntry == nullptr || pEntry->GetGeometry() != pNode)
+                    continue;
+                pEntry->SetFlags(pEntry->GetFlags() | kBlurFlag);
+                pEntry->AddBlur(pKey->adwParam[1], pKey->adwParam[2], pKey->adwParam[3], pKey->adwParam[0]);
+                m_bShaderApplied = 1;
+                bChanged = true;
+                break;
+            }
+        }
+    }
+    if (bChanged)
+        pHolder->ApplyShaders();
 }
 
 void CsC_SequencePlayer::FireEvent(const CsC_LoadSequence::sTEXTKEY_EVENT* pEvent, int32_t nIndex)
@@ -107,6 +155,9 @@ bool CsC_SequencePlayer::Update(float fDeltaTime)
     if (m_nNextAni != m_nReqAni) {
         m_nReqAni = m_nNextAni;
         m_fStartTime = kPendingStart;
+        // Effects that end with the animation go with it.
+        if (CsC_EffectProp* pEffects = m_pOwner != nullptr ? m_pOwner->GetEffectProp() : nullptr)
+            pEffects->RemoveAniEffects();
     }
     if (m_fStartTime == kPendingStart) {
         Start(fDeltaTime);

@@ -62,7 +62,15 @@ public:
     CsC_LoadSequence* GetTable() const { return m_pTable; }
     sPLAY_STATE& PlayState() { return m_kPlayState; }
 
+    // Shader key types and the entry flags they set.
+    enum : int32_t { SHADER_KEY_OUTLINE = 1, SHADER_KEY_BLUR = 2 };
+    static constexpr uint32_t kOutlineFlag = 0x2000;
+    static constexpr uint32_t kBlurFlag = 0x4000;
+
 private:
+    // The current animation's shader keys on the owner's geometry entries (a loaded owner only): the
+    // previous keys undone, outline keys on every entry, blur keys on the entry of the named node.
+    void ApplyShaderKeys();
     void FireEvent(const CsC_LoadSequence::sTEXTKEY_EVENT* pEvent, int32_t nIndex);
 
     CsC_AvObject* m_pOwner = nullptr;

@@ -6,3 +6,5 @@ uint8_t g_bAppActive = 0;
 void* g_hAppWindow = nullptr;
 int32_t g_nInstalledVersion = 0;
 bool g_bFirstStart = false;
+double g_dGameTime = 0.0;
+float g_fDeltaTime = 0.0f;

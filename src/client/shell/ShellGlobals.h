@@ -23,3 +23,8 @@ extern int32_t g_nInstalledVersion;
 
 // True when the folder "UserData" did not exist when the program started.
 extern bool g_bFirstStart;
+
+// The game clock of the frame timer: the accumulated game time after the last accepted frame (seconds)
+// and that frame's length (seconds, never negative). The engine facade writes both once a frame.
+extern double g_dGameTime;
+extern float g_fDeltaTime;

@@ -3,6 +3,9 @@
 // cResist_talk.cpp, the paths in cResist_paths.cpp.
 #include "client/shell/cResist.h"
 
+#include "client/shell/ShellGlobals.h"
+#include "client/shell/cResolution.h"
+
 #include "net/ServerTime.h"
 
 #include <cstring>
@@ -48,6 +51,36 @@ void cResist::SetGlobalDefaults()
     int nDesktopHeight = 0;
     GetDesktopSize(nDesktopWidth, nDesktopHeight);
     SetGlobalOptionDefaults(m_Global, nDesktopWidth, nDesktopHeight);
+}
+
+void cResist::ResetResolution()
+{
+    int nDesktopWidth = 0;
+    int nDesktopHeight = 0;
+    GetDesktopSize(nDesktopWidth, nDesktopHeight);
+    sGLOBAL_OPTION kDefaults;
+    SetGlobalOptionDefaults(kDefaults, nDesktopWidth, nDesktopHeight);
+    m_Global.nScreenWidth = kDefaults.nScreenWidth;
+    m_Global.nScreenHeight = kDefaults.nScreenHeight;
+}
+
+bool cResist::ValidateResolution()
+{
+    if (g_pResolution == nullptr)
+        return false;
+    if (g_pResolution->FindMode(g_nScreenWidth, g_nScreenHeight) != nullptr)
+        return true;
+    int nDesktopWidth = 0;
+    int nDesktopHeight = 0;
+    GetDesktopSize(nDesktopWidth, nDesktopHeight);
+    const sDISPLAY_MODE* pMode = g_pResolution->FindMode(nDesktopWidth, nDesktopHeight);
+    if (pMode == nullptr)
+        pMode = g_pResolution->GetMode(0);
+    if (pMode != nullptr) {
+        m_Global.nScreenWidth = pMode->Width;
+        m_Global.nScreenHeight = pMode->Height;
+    }
+    return false;
 }
 
 void cResist::LoadGlobal()

@@ -90,6 +90,13 @@ public:
     void SetInterfaceDefaults();
     // The sound page's defaults: music, ambient and effect sound with their volumes, voice and 3D sound.
     void SetSoundDefaults();
+    // The stored screen size back to its default: the desktop's when it is at least 1024 wide, else
+    // 1024 x 768.
+    void ResetResolution();
+    // True when the display-mode list (g_pResolution) holds the size the window was created with
+    // (g_nScreenWidth x g_nScreenHeight). Otherwise the record gets the desktop's size when the list
+    // holds it, else the list's first mode (nothing without one), and the answer is false.
+    bool ValidateResolution();
 
     // --- the account and the server ---
     // Takes the user id as the account name (63 units at most), then reads AccountG over its defaults.

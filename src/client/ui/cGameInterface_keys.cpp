@@ -3,9 +3,11 @@
 #include "client/ui/cGameInterface.h"
 
 #include "client/shell/flow/CFlowMgr.h"
+#include "client/shell/ime/CIMEContext.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/GameInterfaceHooks.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cEditBox.h"
 
 namespace {
 
@@ -89,6 +91,10 @@ bool cGameInterface::OnEnter()
     const UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
     if (MessageBoxCount() > 0 && kHooks.pfnMessageBoxEnter != nullptr && kHooks.pfnMessageBoxEnter())
         return true;
+    if (g_pFocusEditBox != nullptr && g_pFocusEditBox->m_bNewLineOnEnter) {
+        g_IMEContext.AppendLineBreak();
+        return true;
+    }
     for (int nDialog : {UI::DIALOG_MONEY, UI::DIALOG_QUANTITY, UI::DIALOG_NAMING}) {
         if (DialogExists(nDialog)) {
             if (kHooks.pfnConfirmDialog != nullptr)

@@ -48,6 +48,8 @@ public:
     void RenderAt(int x, int y);
 
     cSprite* GetPart(int nIndex) const;  // 0-8 in file order; null before Init or out of range
+    CsPoint GetFrameOffset() const { return {m_nX, m_nY}; }
+    CsPoint GetFrameSize() const { return {m_nWidth, m_nHeight}; }
 
 private:
     struct sPART_RECT

@@ -51,11 +51,6 @@ HRESULT FxEffect::FindNextValidTechnique(D3DXHANDLE, D3DXHANDLE* next)
     return E_NOTIMPL;
 }
 
-WINBOOL FxEffect::IsParameterUsed(D3DXHANDLE parameter, D3DXHANDLE)
-{
-    // Without a reflection of the compiled shaders every parameter counts as used.
-    return FindParameter(parameter) ? TRUE : FALSE;
-}
 
 HRESULT FxEffect::GetDevice(IDirect3DDevice9** device)
 {

@@ -3,11 +3,16 @@
 // (ID3DXEffectCompiler), both over the same base-effect queries. The compiler form answers neither
 // ID3DXEffect nor the effect's runtime calls, as D3DX's own does not.
 //
-// Only what needs no device is here: descriptions, handles, annotations and values. The effect's
-// runtime calls (techniques' validation, Begin/BeginPass/CommitChanges/EndPass/End, parameter blocks,
-// cloning) answer E_NOTIMPL.
+// The effect runs its passes on the device it was made for (FxPassObjects.h): a technique validates
+// when the device takes every pass's shaders and every state is known; BeginPass applies a pass,
+// CommitChanges applies its constants again. Begin saves no state, whatever its flags: the engine
+// always asks for none to be saved. Nothing lives in the default pool, so OnLostDevice and
+// OnResetDevice have nothing to do. Parameter blocks and cloning answer E_NOTIMPL.
 
 #include "platform/d3dxfx/FxBaseEffect.h"
+#include "platform/d3dxfx/FxPassObjects.h"
+
+#include <map>
 
 namespace fx {
 
@@ -19,14 +24,14 @@ public:
     STDMETHOD(GetPool)(ID3DXEffectPool** pool) override;
     STDMETHOD(SetTechnique)(D3DXHANDLE technique) override;
     STDMETHOD_(D3DXHANDLE, GetCurrentTechnique)() override { return m_hTechnique; }
-    STDMETHOD(ValidateTechnique)(D3DXHANDLE) override { return E_NOTIMPL; }
+    STDMETHOD(ValidateTechnique)(D3DXHANDLE technique) override;
     STDMETHOD(FindNextValidTechnique)(D3DXHANDLE, D3DXHANDLE* next) override;
     STDMETHOD_(WINBOOL, IsParameterUsed)(D3DXHANDLE parameter, D3DXHANDLE technique) override;
-    STDMETHOD(Begin)(UINT*, DWORD) override { return E_NOTIMPL; }
-    STDMETHOD(BeginPass)(UINT) override { return E_NOTIMPL; }
-    STDMETHOD(CommitChanges)() override { return E_NOTIMPL; }
-    STDMETHOD(EndPass)() override { return E_NOTIMPL; }
-    STDMETHOD(End)() override { return E_NOTIMPL; }
+    STDMETHOD(Begin)(UINT* passes, DWORD flags) override;
+    STDMETHOD(BeginPass)(UINT pass) override;
+    STDMETHOD(CommitChanges)() override;
+    STDMETHOD(EndPass)() override;
+    STDMETHOD(End)() override;
     STDMETHOD(GetDevice)(IDirect3DDevice9** device) override;
     STDMETHOD(OnLostDevice)() override { return S_OK; }
     STDMETHOD(OnResetDevice)() override { return S_OK; }
@@ -47,10 +52,18 @@ protected:
     REFIID OwnIid() const override { return IID_ID3DXEffect; }
 
 private:
+    // The device objects of a pass, made (or prepared, without `create`) on first need; null when
+    // that fails.
+    FxPassObjects* GetPassObjects(const FxPass& pass, bool create);
+    FxParameterLookup Lookup();
+
     IDirect3DDevice9* m_pkDevice;
     ID3DXEffectPool* m_pkPool;
     ID3DXEffectStateManager* m_pkStateManager = nullptr;
     D3DXHANDLE m_hTechnique = nullptr;
+    std::map<const FxPass*, std::unique_ptr<FxPassObjects>> m_kPassObjects;
+    const FxTechnique* m_pkActiveTechnique = nullptr;  // between Begin and End
+    const FxPass* m_pkActivePass = nullptr;            // between BeginPass and EndPass
 };
 
 class FxEffectCompiler final : public FxBaseEffect<ID3DXEffectCompiler> {

@@ -1,5 +1,8 @@
 // The application's managers: the event bus, the flow manager and the contents registry, created by
 // Init, driven by the main loop and freed by Shutdown in their order.
+#include "EngineTestSupport.h"
+#include "GameArchives.h"
+
 #include "client/app/CGameApp.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/CreateContentsObject.h"
@@ -13,12 +16,16 @@
 #include "client/shell/flow/CreateFlowObject.h"
 #include "client/shell/flow/eFlowID.h"
 #include "client/shell/option/COptionMng.h"
+#include "client/object/CsC_LoadMng.h"
 #include "client/ui/CCursor.h"
+
+#include "support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -135,14 +142,26 @@ IUIContentBase* MakeContents(int contentsID)
     return contentsID == CONTENTS_LOGIN ? new LoginContents : nullptr;
 }
 
-TEST(CGameApp, InitCreatesTheManagersTheLoopRunsTheFlowsAndShutdownFreesThemInOrder)
+class GameAppManagersTest : public app_test::EngineTest
+{
+protected:
+    GameAppManagersTest() { m_bMakeWindow = false; }
+};
+
+TEST_F(GameAppManagersTest, InitCreatesTheManagersTheLoopRunsTheFlowsAndShutdownFreesThemInOrder)
 {
     const FlowObjectFactoryFn previousFlows = SetFlowObjectFactory(&MakeFlow);
     const ContentsObjectFactoryFn previousContents = SetContentsObjectFactory(&MakeContents);
     g_calls.clear();
+    test::GameArchives archives{test::GameArchives::InCurrentFolder{}};
+    ASSERT_TRUE(archives.Opened());
     {
         App::CGameApp app;
+        ASSERT_TRUE(app.CreateMainWindow(NewClassName().c_str(), L"Game", 0, 0, 1024, 768, false));
         EXPECT_EQ(5, app.Run());
+        DestroyWindow(app.GetHwnd());
+        MSG quit{};
+        PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     }
     SetFlowObjectFactory(previousFlows);
     SetContentsObjectFactory(previousContents);
@@ -169,6 +188,34 @@ TEST(CGameApp, InitCreatesTheManagersTheLoopRunsTheFlowsAndShutdownFreesThemInOr
     EXPECT_EQ(360, g_cursorWheel) << "the flows hand the cursor every message first";
     EXPECT_EQ(0, g_iconAfterLeave) << "leaving the flow let go of the held icon";
     EXPECT_EQ(nullptr, g_pCursor) << "shutdown step 7 deleted it";
+}
+
+TEST_F(GameAppManagersTest, ATableLoadThatFailsShowsTheFileTableBoxAndInitFails)
+{
+    const FlowObjectFactoryFn previousFlows = SetFlowObjectFactory(&MakeFlow);
+    const ContentsObjectFactoryFn previousContents = SetContentsObjectFactory(&MakeContents);
+    g_calls.clear();
+    test::GameArchives archives{test::GameArchives::InCurrentFolder{false}};
+    ASSERT_TRUE(archives.Opened());
+    test::MessageBoxRecorder boxes;
+    {
+        App::CGameApp app;
+        ASSERT_TRUE(app.CreateMainWindow(NewClassName().c_str(), L"Game", 0, 0, 1024, 768, false));
+        EXPECT_FALSE(app.Init());
+        EXPECT_NE(nullptr, g_pCsCLoadMng) << "the loader that ran the load is the shutdown's";
+        app.Shutdown();
+        DestroyWindow(app.GetHwnd());
+        MSG quit{};
+        PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    }
+    SetFlowObjectFactory(previousFlows);
+    SetContentsObjectFactory(previousContents);
+
+    const std::vector<test::RecordedBox> shown = boxes.Boxes();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(L"File Table Error", shown.back().text) << "after the missing table's own box";
+    EXPECT_EQ(nullptr, g_pCsCLoadMng);
+    EXPECT_EQ(std::find(g_calls.begin(), g_calls.end(), "flow Initialize"), g_calls.end()) << "no flow was queued";
 }
 
 } // namespace

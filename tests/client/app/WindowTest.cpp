@@ -1,8 +1,12 @@
+
 #include "client/app/CGameApp.h"
 #include "client/app/CWin32App.h"
 #include "client/app/WndProc.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
+#include "client/shell/ime/CIMEContext.h"
+#include "client/shell/ime/CIMM.h"
+#include "client/shell/sound/CSoundMgr.h"
 #include "platform/dxsetup/DirectXSetup.h"
 
 #include "support/MessageBoxRecorder.h"
@@ -192,10 +196,15 @@ TEST(WndProc, HandlesActivationDestructionAndRefusedCommands)
     ASSERT_TRUE(app.CreateMainWindow(WindowProbe::kClassName, L"Title", 0, 0, 640, 480, false));
     const HWND window = app.GetHwnd();
 
-    WndProc(window, WM_ACTIVATE, WA_CLICKACTIVE, 0);
-    EXPECT_EQ(1, g_bAppActive);
+    CSoundMgr sounds; // never started: only its window state changes
+    g_pSoundMgr = &sounds;
     WndProc(window, WM_ACTIVATE, WA_INACTIVE, 0);
     EXPECT_EQ(0, g_bAppActive);
+    EXPECT_FALSE(sounds.IsActive()) << "new sounds start silent while the window is inactive";
+    WndProc(window, WM_ACTIVATE, WA_CLICKACTIVE, 0);
+    EXPECT_EQ(1, g_bAppActive);
+    EXPECT_TRUE(sounds.IsActive());
+    g_pSoundMgr = nullptr;
 
     EXPECT_EQ(0, WndProc(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0));
     EXPECT_FALSE(IsZoomed(window)) << "maximising is refused";
@@ -212,38 +221,26 @@ TEST(WndProc, HandlesActivationDestructionAndRefusedCommands)
     EXPECT_EQ(0u, quit.wParam);
 }
 
-TEST(CGameApp, RunReturnsTheQuitCodeAndTheAppOwnsItsPointer)
+TEST(WndProc, CreationTurnsTheEditorOffAndTypedTextReachesTheInputMethodFilter)
 {
-    MSG queue{};
-    PeekMessageW(&queue, nullptr, 0, 0, PM_NOREMOVE); // this thread's message queue exists
-    {
-        App::CGameApp app;
-        EXPECT_EQ(&app, g_pGameApp);
-        EXPECT_EQ(&app, g_pWin32App);
-        PostThreadMessageW(GetCurrentThreadId(), WM_USER + 1, 0, 0);
-        PostQuitMessage(7);
-        EXPECT_EQ(7, app.Run());
-        MSG left{};
-        EXPECT_FALSE(PeekMessageW(&left, nullptr, 0, 0, PM_REMOVE)) << "the loop took every message";
-    }
-    EXPECT_EQ(nullptr, g_pGameApp);
-    EXPECT_EQ(nullptr, g_pWin32App);
-}
+    unsigned long version = 0, revision = 0;
+    if (DirectXSetupGetVersion(&version, &revision) == 0)
+        GTEST_SKIP() << "no Direct3D 9 here: the DirectX check cannot pass";
+    WindowProbe app;
+    ASSERT_TRUE(app.CreateMainWindow(WindowProbe::kClassName, L"Title", 0, 0, 640, 480, false));
+    const HWND window = app.GetHwnd();
+    EXPECT_NE(nullptr, g_IMM.GetModule()) << "creation loads the input method manager";
+    EXPECT_EQ(1, g_IMEContext.m_bForcedOff);
+    EXPECT_FALSE(g_IMEContext.IsImeAllowed());
+    EXPECT_EQ(nullptr, ImmGetContext(window)) << "the game window itself never composes";
 
-TEST(CGameApp, InitAppliesTheStoredWindowSize)
-{
-    cResist settings;
-    settings.m_Global.bFullScreen = 0;
-    settings.m_Global.nScreenWidth = 800;
-    settings.m_Global.nScreenHeight = 600;
-    App::CGameApp app;
-    PostQuitMessage(3);
-    EXPECT_EQ(3, app.Run());
-    EXPECT_EQ(800, g_nScreenWidth);
-    EXPECT_EQ(600, g_nScreenHeight);
-    EXPECT_FALSE(app.IsFullScreen());
-    g_nScreenWidth = 1024;
-    g_nScreenHeight = 768;
+    g_IMEContext.SetInputMode(true, 20, nullptr);
+    WndProc(window, WM_CHAR, L'h', 1);
+    WndProc(window, WM_CHAR, 0x0416, 1);
+    std::wstring text;
+    g_IMEContext.GetText(text);
+    EXPECT_EQ(L"h\x0416", text);
+    g_IMEContext.Clear();
 }
 
 } // namespace

@@ -33,6 +33,7 @@ std::unique_ptr<TestObject> MakeObject(uint32_t dwLoadOption = CsC_AvObject::kLo
 
 class AvObjectTest : public testing::Test {
 protected:
+    void TearDown() override { CsC_DestroyPropertyPools(); } // every object's fade property
     FakeWorld m_kWorld;
     ScopedTestClock m_kClock;
 };

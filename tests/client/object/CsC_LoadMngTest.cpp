@@ -262,6 +262,7 @@ TEST(LoadMngLifetime, TheEvictionThreadRunsAndNoBlockOutlivesTheLoader)
     EXPECT_EQ(sREF_BLOCK::GetLiveCount(), 1u) << "the block still held outlives the cache";
     kKept.ResetObject();
     EXPECT_EQ(sREF_BLOCK::GetLiveCount(), 0u);
+    CsC_DestroyPropertyPools(); // the fade property the reset gave back
 }
 
 TEST_F(LoadMngTest, AnObjectCompletesWithAResultThatHoldsNoNode)

@@ -58,6 +58,7 @@ TEST_F(LoadResultTest, AModelFromTheLoaderThreadIsAppliedByTheNextUpdate)
     TestProperty kProperty;
     CsC_AvObject::sCREATE_INFO kCreate;
     kObject.Init(7, 80001, 1.0f, 2.0f, 3.0f, 0.0f, &kCreate);
+    CsC_ReleaseProperty(kObject.m_pProp[CsC_Property::ALPHA]);
     kObject.m_pProp[CsC_Property::ALPHA] = &kProperty;
     kObject.SetRotation(0.75f, true);
     kObject.SetScale(-2.0f, false);
@@ -260,7 +261,7 @@ TEST_F(LoadResultTest, AKeptPointerReadsNullOnceTheObjectWasReset)
 
 TEST_F(LoadResultTest, PropertyPoolsKeepReleasedStateAndIgnoreUnknownKinds)
 {
-    EXPECT_EQ(CsC_AllocProperty(CsC_Property::ANIMATION), nullptr) << "no class of that kind in this layer";
+    EXPECT_EQ(CsC_AllocProperty(CsC_Property::ATTACK), nullptr) << "no class of that kind in this layer";
     EXPECT_EQ(CsC_AllocProperty(9), nullptr);
 
     auto* pForeign = new TestProperty(9);
@@ -279,11 +280,12 @@ TEST_F(LoadResultTest, PropertyPoolsKeepReleasedStateAndIgnoreUnknownKinds)
     // Reset by the object, then back on the list, which the tear-down destroys.
     TestObject kObject;
     kObject.Init(1, 1, 0.0f, 0.0f, 0.0f, 0.0f, nullptr);
+    CsC_ReleaseProperty(kObject.m_pProp[CsC_Property::ALPHA]); // its own fade property
     kObject.m_pProp[CsC_Property::ALPHA] = pBack;
     kObject.ResetObject();
     EXPECT_EQ(pAlpha->nReset, 1);
     EXPECT_EQ(kObject.m_pProp[CsC_Property::ALPHA], nullptr);
-    EXPECT_EQ(CsC_PropertyPoolSize(CsC_Property::ALPHA), 1u);
+    EXPECT_EQ(CsC_PropertyPoolSize(CsC_Property::ALPHA), 2u) << "with the fade property Init had taken";
 }
 
 TEST_F(LoadResultTest, PoolTearDownLeavesNoEngineBlock)

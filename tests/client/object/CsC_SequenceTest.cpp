@@ -1,6 +1,7 @@
 // The sequence table of a KFM actor written by the test (lengths, cycle types, the engine's text keys
 // dropped), the model table's events attached to it, and the sequence player stepping through them:
 // events in time order, once-flags, repeats, the carried time and unknown animations.
+#include "EntryWorld.h"
 #include "LoaderTestSupport.h"
 #include "ObjectTestSupport.h"
 
@@ -256,4 +257,41 @@ TEST_F(SequenceTest, RestartPlaysTheSameAnimationAgain)
     EXPECT_TRUE(m_kPlayer.Update(0.1f));
     EXPECT_EQ(m_kOwner.Count("start 901301"), 2);
     EXPECT_EQ(m_kOwner.Count("event 901301 4"), 2);
+}
+
+TEST_F(SequenceTest, ShaderKeysReachTheLoadedOwnersEntries)
+{
+    Build({ { 901301, 0, {}, { { "Sword", 2 }, { "Nowhere", 2 } } }, { 901101, 0, {}, { { "", 1 } } } });
+    EntryWorld kWorld;
+    NiPointer<NiNode> spRoot = new NiNode;
+    NiNode* pSword = new NiNode;
+    pSword->SetName("Sword");
+    spRoot->AttachChild(pSword);
+    FakeEntry& kBody = kWorld.Add(2, spRoot);
+    FakeEntry& kSword = kWorld.Add(3, pSword);
+    Owner kOwner;
+    kOwner.GetNodeHolder()->SetNode(spRoot, 0, true);
+    m_kPlayer.Init(&kOwner, &m_kTable);
+
+    m_kPlayer.SetNext(901301);
+    m_kPlayer.Update(0.1f);
+    EXPECT_TRUE(kSword.kBlurs.empty()) << "an owner that is not loaded keeps its shaders";
+
+    kOwner.m_nLoadState = CsC_AvObject::kLoadedState;
+    m_kPlayer.Restart();
+    m_kPlayer.Update(0.1f);
+    ASSERT_EQ(kSword.kBlurs.size(), 1u) << "the key of a node the model lacks changes nothing";
+    EXPECT_EQ(kSword.kBlurs[0], (std::array<uint32_t, 4>{ 2, 3, 4, 1 }));
+    EXPECT_EQ(kSword.dwFlags, CsC_SequencePlayer::kBlurFlag);
+    EXPECT_EQ(kBody.dwFlags, 0u);
+    EXPECT_EQ(kWorld.pLog->Count("ApplyShaders"), 1);
+
+    m_kPlayer.SetNext(901101);
+    m_kPlayer.Update(0.1f);
+    EXPECT_EQ(kBody.nShaderResets, 1) << "the previous keys are undone first";
+    EXPECT_EQ(kSword.nShaderResets, 1);
+    EXPECT_EQ(kBody.dwFlags, CsC_SequencePlayer::kOutlineFlag);
+    EXPECT_EQ(kSword.dwFlags & CsC_SequencePlayer::kOutlineFlag, CsC_SequencePlayer::kOutlineFlag);
+    EXPECT_EQ(kWorld.pLog->Count("ApplyShaders"), 2);
+    m_kPlayer.Reset();
 }

@@ -1,5 +1,6 @@
 #include "ObjectTestSupport.h"
 
+#include "client/object/CsC_AlphaProp.h"
 #include "client/object/CsC_NodeHolder.h"
 #include "client/object/CsC_World.h"
 #include "client/object/sLOAD_RESULT.h"
@@ -63,6 +64,7 @@ namespace {
 
 class FrameTest : public testing::Test {
 protected:
+    void TearDown() override { CsC_DestroyPropertyPools(); } // every object's fade property
     FakeWorld m_kWorld;
     ScopedTestClock m_kClock;
 };
@@ -96,6 +98,7 @@ TEST_F(FrameTest, ALoadedObjectIsTestedAgainstTheCameraAndDrawnWhenVisible)
     kObject.Init(1, 1, 0.0f, 0.0f, 0.0f, 0.0f, nullptr);
     TestProperty kAnimation(CsC_Property::ANIMATION);
     kObject.m_pProp[CsC_Property::ANIMATION] = &kAnimation;
+    kObject.GetAlphaProp()->SetAlpha(CsC_AlphaProp::FADE_NONE, 1.0f); // shown from the first frame
     sREF_BLOCK kBlock;
     sLOAD_NIF* pRecord = sLOAD_NIF::FreeList().Take();
     pRecord->pRefBlock = &kBlock;

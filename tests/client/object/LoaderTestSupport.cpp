@@ -1,6 +1,8 @@
 #include "LoaderTestSupport.h"
 
+#include "engine/animation/NiControllerSequence.h"
 #include "engine/main/NiMaterialProperty.h"
+#include "engine/main/NifStream.h"
 #include "engine/system/EngineFile.h"
 #include "support/ByteWriter.h"
 #include "support/animation/AnimatedModel.h"
@@ -64,7 +66,7 @@ void SceneFolder::WriteNonNode(const std::string& kName)
     test::WriteNifFile(kPath.string(), { spMaterial });
 }
 
-void SceneFolder::WriteActor(const std::string& kName)
+void SceneFolder::WriteActor(const std::string& kName, const std::vector<int32_t>& kMoreLoopIds)
 {
     const std::filesystem::path kPath = m_kDir / DiskPath(kName);
     const std::filesystem::path kFolder = kPath.parent_path();
@@ -91,12 +93,25 @@ void SceneFolder::WriteActor(const std::string& kName)
     NiPointer<NiControllerSequence> spRun = test::BuildClip(kRun);
     NiPointer<NiControllerSequence> spWalk = test::BuildClip(kWalk);
     NiPointer<NiControllerSequence> spBite = test::BuildClip(kBite);
-    test::WriteNifFile((kFolder / "actor_moves.kf").string(), { spRun, spWalk, spBite });
+    NifStream kClips;
+    for (NiControllerSequence* pClip : { static_cast<NiControllerSequence*>(spRun), static_cast<NiControllerSequence*>(spWalk), static_cast<NiControllerSequence*>(spBite) })
+        kClips.InsertTopObject(pClip);
+    std::vector<NiPointer<NiControllerSequence>> kLoops;
+    for (const int32_t nId : kMoreLoopIds) {
+        test::ClipSpec kLoop(kRun);
+        kLoop.name = "Loop" + std::to_string(nId); // sequence names are unique within the actor
+        kLoops.push_back(test::BuildClip(kLoop));
+        kClips.InsertTopObject(kLoops.back());
+    }
+    kClips.SaveFile((kFolder / "actor_moves.kf").string().c_str());
 
     test::KfmSpec kSpec;
     kSpec.modelPath = "actor_model.nif";
     kSpec.modelRoot = "Scene Root";
     kSpec.sequences = { { 901101, "actor_moves.kf", 0, {} }, { 901301, "actor_moves.kf", 1, {} }, { 901505, "actor_moves.kf", 2, {} } };
+    int32_t nIndex = 3;
+    for (const int32_t nId : kMoreLoopIds)
+        kSpec.sequences.push_back({ nId, "actor_moves.kf", nIndex++, {} });
     m_kDir.WriteFile(DiskPath(kName), test::KfmBinary(kSpec));
 }
 

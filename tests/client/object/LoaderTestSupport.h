@@ -25,8 +25,9 @@ public:
     // "<name>": a file whose first top object is a material property, not a node.
     void WriteNonNode(const std::string& kName);
     // "<name>" (a KFM) with "actor_model.nif" and "actor_moves.kf": sequence 901101 looping 0..1 s
-    // ("Run"), 901301 clamped 0..2 s ("Walk") and 901505 clamped 0..0.5 s ("Bite"), all with text keys.
-    void WriteActor(const std::string& kName);
+    // ("Run"), 901301 clamped 0..2 s ("Walk") and 901505 clamped 0..0.5 s ("Bite"), all with text keys;
+    // each further id plays the looping "Run" too.
+    void WriteActor(const std::string& kName, const std::vector<int32_t>& kMoreLoopIds = {});
     void WriteDummyNif() { WriteModel("Data\\Dummy\\dummy.nif"); }
     void WriteDummyKfm() { WriteActor("Data\\Dummy\\dummy.kfm"); }
 
