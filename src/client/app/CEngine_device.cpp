@@ -7,6 +7,7 @@
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/cResist.h"
 #include "client/shell/flow/CFlowMgr.h"
+#include "client/ui/cIcon.h"
 #include "client/ui/cGameInterface.h"
 
 #include "engine/dx9/CsGBDX9Renderer.h"
@@ -363,5 +364,7 @@ bool CEngine::OnDeviceReset(bool bBefore, void* pvData)
         pEngine->CreateFonts();
     if (g_pGameIF != nullptr)
         g_pGameIF->ResetDeviceAll();
+    if (g_pIcon != nullptr)
+        g_pIcon->ResetDevice();
     return true;
 }

@@ -22,6 +22,7 @@
 #include "client/table/CsTableMng.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/HostHooks.h"
+#include "client/ui/cIcon.h"
 
 #include "base/CsMessage.h"
 
@@ -110,6 +111,8 @@ bool CGameApp::Init()
     if (!g_pEngine->Init())
         return false;
     InstallEngineHooks();
+    // The icon sheets and stack numerals, now that the device and the fonts exist.
+    CreateIcon();
     if (g_pResist != nullptr)
         g_pResist->ValidateResolution();
 
@@ -173,6 +176,7 @@ void CGameApp::Shutdown()
     }
     delete g_pOptionMng;
     delete g_pCursor;
+    DestroyIcon();
     ReleaseResolution();
     CsTableMng::Delete();
     StopCharacterLoader();

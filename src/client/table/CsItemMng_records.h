@@ -73,6 +73,10 @@ struct CsItemMng::sINFO {
 
     // The use kind lies in 4 to 7 (the item-use code shows message 50008 after using such an item).
     bool IsUseKind4To7() const { return nUseKind >= 4 && nUseKind <= 7; }
+    // The icon number (column 4): thousands select the icon sheet, the remainder the cell.
+    int32_t GetIconNumber() const { return nCol4; }
+    // The grade the icons frame the item with (the field at 1224, column 12).
+    uint16_t GetGrade() const { return nUseKind; }
 };
 static_assert(sizeof(CsItemMng::sINFO) == 1592);
 static_assert(offsetof(CsItemMng::sINFO, szName) == 4);

@@ -62,6 +62,10 @@ struct CsSkillMng::sINFO {
     uint16_t nCol60;
     uint16_t nItemRequire;      // non-zero: the inventory must hold nItemCount of item type 70 (message 30686)
     uint16_t nItemCount;
+
+    // The icon number (column 31): thousands select the skill sheet, the remainder the cell; 50000-50002
+    // stand for the portraits of mercenary slots 0-2.
+    uint16_t GetIconNumber() const { return nCol31; }
 };
 static_assert(sizeof(CsSkillMng::sINFO) == 736);
 static_assert(offsetof(CsSkillMng::sINFO, szName) == 4);

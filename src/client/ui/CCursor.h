@@ -148,7 +148,8 @@ private:
     // Reads and clears the game input's camera-drag flag, showing the system cursor when it was set.
     bool EndCameraDrag();
     void ApplyShapeHandle();  // the current shape as class cursor and current cursor
-    uint32_t GetSourceItemType() const;  // of kinds 1-5
+    // The slot record a held item of kind 1-5 came from; null when that slot is empty.
+    const cItemData* GetSourceItem() const;
 
     int m_nButtonState = NONE;
     CsPoint m_ptPos;

@@ -2,25 +2,36 @@
 #include "client/ui/CCursor.h"
 
 #include "client/shell/MessageHooks.h"
+#include "client/table/cItemData.h"
+#include "client/ui/cIcon.h"
 
 namespace {
 
-constexpr uint32_t kItemIdMask = 0x1FFFF;  // an item type's table id: its low 17 bits
 constexpr int kEquipmentSpecialSlot = 5000;
 constexpr int kPictureOffset = 1;          // a partner picture is drawn one pixel right and down
 
-// The item table's name and grade of an item type; false when there is no such item.
-bool DescribeItem(uint32_t uItemType, const wchar_t*& pcName, int& nGrade)
+// The item table's name and grade of an item slot's item; false when there is no such item.
+bool DescribeItem(const cItemData* pItem, const wchar_t*& pcName, int& nGrade)
 {
     pcName = L"";
     nGrade = 0;
     const UI::CursorHooks& kHooks = UI::GetCursorHooks();
-    if (uItemType == 0 || kHooks.pfnDescribeItem == nullptr ||
-        !kHooks.pfnDescribeItem(uItemType & kItemIdMask, &pcName, &nGrade))
+    if (pItem == nullptr || kHooks.pfnDescribeItem == nullptr ||
+        !kHooks.pfnDescribeItem(pItem->GetId(), &pcName, &nGrade))
         return false;
     if (pcName == nullptr)
         pcName = L"";
     return true;
+}
+
+// The icon of an item table id (no slot: no flag byte) as the cursor's picture.
+void RenderItemIdCursor(int nItemId, int x, int y)
+{
+    if (g_pIcon == nullptr)
+        return;
+    cItemData kItem{};
+    kItem.m_nType = cItemData::PackType(static_cast<uint32_t>(nItemId), 0);
+    g_pIcon->RenderItemCursor(&kItem, x, y);
 }
 
 } // namespace
@@ -97,12 +108,16 @@ bool CCursor::CancelIconBySecondary()
     return true;
 }
 
-uint32_t CCursor::GetSourceItemType() const
+const cItemData* CCursor::GetSourceItem() const
 {
-    if (m_nIconKind == ICON_WAREHOUSE)
-        return m_pWarehouse != nullptr ? m_pWarehouse->GetItemType(m_nIconId % 1000) : 0;
-    const UI::CursorHooks& kHooks = UI::GetCursorHooks();
-    return kHooks.pfnGetSlotItemType != nullptr ? kHooks.pfnGetSlotItemType(m_nIconKind, m_nIconId) : 0;
+    const cItemData* pItem = nullptr;
+    if (m_nIconKind == ICON_WAREHOUSE) {
+        pItem = m_pWarehouse != nullptr ? m_pWarehouse->GetItem(m_nIconId % 1000) : nullptr;
+    } else {
+        const UI::CursorHooks& kHooks = UI::GetCursorHooks();
+        pItem = kHooks.pfnGetSlotItem != nullptr ? kHooks.pfnGetSlotItem(m_nIconKind, m_nIconId) : nullptr;
+    }
+    return pItem != nullptr && pItem->m_nType != 0 ? pItem : nullptr;
 }
 
 void CCursor::RenderIcon()
@@ -117,12 +132,11 @@ void CCursor::RenderIcon()
     case ICON_EQUIPMENT:
     case ICON_DEVICE: {
         // The source slot became empty: the icon goes.
-        const uint32_t uItemType = GetSourceItemType();
-        if (uItemType == 0) {
+        const cItemData* pItem = GetSourceItem();
+        if (pItem == nullptr)
             ReleaseIcon();
-        } else if (kHooks.pfnDrawItemIcon != nullptr) {
-            kHooks.pfnDrawItemIcon(uItemType, false, x, y);
-        }
+        else if (g_pIcon != nullptr)
+            g_pIcon->RenderItemCursor(pItem, x, y);
         break;
     }
     case ICON_TAMER_SKILL:
@@ -136,8 +150,7 @@ void CCursor::RenderIcon()
     }
     case ICON_QUICK_SLOT:
         if (m_nSubKind == 1) {
-            if (kHooks.pfnDrawItemIcon != nullptr)
-                kHooks.pfnDrawItemIcon(static_cast<uint32_t>(m_nSubId), true, x, y);
+            RenderItemIdCursor(m_nSubId, x, y);
         } else if (m_nSubKind == 2 && kHooks.pfnDrawSkillIcon != nullptr) {
             // A skill that is missing draws nothing and keeps the icon.
             const int nOwner = m_nSubOwner == 1 ? 0 : -1;
@@ -145,8 +158,8 @@ void CCursor::RenderIcon()
         }
         break;
     case ICON_CENTER_BAR:
-        if (m_nSubKind == 1 && kHooks.pfnDrawItemIcon != nullptr)
-            kHooks.pfnDrawItemIcon(static_cast<uint32_t>(m_nSubId), true, x, y);
+        if (m_nSubKind == 1)
+            RenderItemIdCursor(m_nSubId, x, y);
         break;
     case ICON_PARTNER:
         if (kHooks.pfnDrawPicture != nullptr)
@@ -169,7 +182,7 @@ bool CCursor::DropOutsideWindows()
         // Asks first; the message box's answer discards or releases.
         const wchar_t* pcName = L"";
         int nGrade = 0;
-        DescribeItem(GetSourceItemType(), pcName, nGrade);
+        DescribeItem(GetSourceItem(), pcName, nGrade);
         PrintMessageByCode(MESSAGE_DROP_ITEM, const_cast<wchar_t*>(pcName));
         if (nGrade >= 2 && kHooks.pfnShowPelkoTalk != nullptr)
             kHooks.pfnShowPelkoTalk(TALK_DROP_ITEM);
@@ -203,9 +216,11 @@ bool CCursor::IsHeldInventoryItem(uint32_t uItemId) const
     if (m_nIconKind != ICON_INVENTORY)
         return false;
     const UI::CursorHooks& kHooks = UI::GetCursorHooks();
-    const uint32_t uItemType =
-        kHooks.pfnGetSlotItemType != nullptr ? kHooks.pfnGetSlotItemType(ICON_INVENTORY, m_nIconId % 1000) : 0;
+    const cItemData* pItem =
+        kHooks.pfnGetSlotItem != nullptr ? kHooks.pfnGetSlotItem(ICON_INVENTORY, m_nIconId % 1000) : nullptr;
+    if (pItem == nullptr || pItem->m_nType == 0)
+        return false;
     const wchar_t* pcName = nullptr;
     int nGrade = 0;
-    return DescribeItem(uItemType, pcName, nGrade) && (uItemType & kItemIdMask) == uItemId;
+    return DescribeItem(pItem, pcName, nGrade) && pItem->GetId() == uItemId;
 }

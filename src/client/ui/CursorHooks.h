@@ -1,10 +1,12 @@
 #pragma once
 // What the mouse cursor needs of the layers above the UI library (the game input, the window manager's
-// dispatch, the message boxes, the player data, the world objects and the icon renderer): one record
-// of function pointers that start-up and those layers fill, and tests fill with fakes. An empty entry
-// means "nothing there": each entry says what the cursor then does. Main thread only.
+// dispatch, the message boxes, the player data, the world objects and the skill and portrait pictures):
+// one record of function pointers that start-up and those layers fill, and tests fill with fakes. An
+// empty entry means "nothing there": each entry says what the cursor then does. Main thread only.
 
 #include <cstdint>
+
+struct cItemData;
 
 namespace UI {
 
@@ -13,8 +15,8 @@ class ICursorWarehouse
 {
 public:
     virtual ~ICursorWarehouse() = default;
-    // The item type of a warehouse slot (0: empty).
-    virtual uint32_t GetItemType(int nIndex) const = 0;
+    // The item slot record of a warehouse slot; null (or a record whose first word is 0): empty.
+    virtual const cItemData* GetItem(int nIndex) const = 0;
 };
 
 // What the cursor's shape depends on, of the object under the mouse.
@@ -52,9 +54,9 @@ struct CursorHooks
     void (*pfnShowPelkoTalk)(int nTalkCode) = nullptr;
 
     // --- the player data ---
-    // The item type of the slot a held icon of kind 1, 3, 4 or 5 came from, by held id (0: empty).
-    // Null: empty.
-    uint32_t (*pfnGetSlotItemType)(int nKind, int nHeldId) = nullptr;
+    // The item slot record a held icon of kind 1, 3, 4 or 5 came from, by held id; null (or a record
+    // whose first word is 0): empty. Null: empty.
+    const cItemData* (*pfnGetSlotItem)(int nKind, int nHeldId) = nullptr;
     // The item table's record of an item type (its low 17 bits): the name and the grade (2 and above:
     // the partner comments on a world drop). False when the table has no such item. Null: no table.
     bool (*pfnDescribeItem)(uint32_t uItemType, const wchar_t** ppcName, int* pnGrade) = nullptr;
@@ -71,9 +73,7 @@ struct CursorHooks
     // Describes the object the pick code found. Null (or false): an object of no special kind.
     bool (*pfnDescribeTarget)(const void* pObject, sCURSOR_TARGET& kOut) = nullptr;
 
-    // --- drawing the held icon ---
-    // Draws the icon of an item type (or, bById, of an item table id) at the point. Null: nothing drawn.
-    void (*pfnDrawItemIcon)(uint32_t uItem, bool bById, int x, int y) = nullptr;
+    // --- drawing the held icon (items draw through the icon renderer, g_pIcon) ---
     // Draws the icon of a skill of a skill list: owner -1 the player's tamer, 0.. a partner's owner slot
     // (for quick-slot entries 0 and 2 the tamer, 1 the first partner); the skill by entry index, or by
     // skill id with bById. False when that skill is not there. Null: never there.

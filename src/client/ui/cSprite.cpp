@@ -167,6 +167,16 @@ void cSprite::BindTexture(NiTexture* pTexture)
         pTexturing->SetFirstMapTexture(pTexture);
 }
 
+NiTexture* cSprite::GetBaseTexture() const
+{
+    if (!m_spScreen)
+        return nullptr;
+    const auto* pTexturing =
+        static_cast<const NiTexturingProperty*>(m_spScreen->GetPropertyByType(NiProperty::TYPE_TEXTURING));
+    const NiTexturingProperty::Map* pMap = pTexturing != nullptr ? pTexturing->GetBaseMap() : nullptr;
+    return pMap != nullptr ? pMap->GetTexture() : nullptr;
+}
+
 void cSprite::ChangeTexture(const char* pcFile, bool bInterfaceFolder)
 {
     if (pcFile == nullptr || !m_spScreen || m_spScreen->GetPropertyByType(NiProperty::TYPE_TEXTURING) == nullptr)

@@ -140,6 +140,8 @@ public:
     NiScreenElementsData* GetScreenData() const;  // null without a quad
     CsPoint GetRenderOffset() const { return m_ptRenderOffset; }
     const char* GetFileName() const { return m_szFileName.c_str(); }
+    // The texture bound as the quad's first map; null without a quad, a texturing property or a texture.
+    NiTexture* GetBaseTexture() const;
 
     // --- the shared UI quad properties: from UI start (InitInterfaceResources) to UI shutdown ---
     static void CreateSharedProperties();

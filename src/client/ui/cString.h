@@ -133,6 +133,9 @@ public:
         CsPoint GetPos() const override { return m_ptLast; }
         CsRect GetRect() const override;
 
+        // Kind 1-5 and 7-10 an item (id = index, count = sub index, flag byte = extra), 6 also an item but
+        // for cells 21-26 of sheet 6, 14 a partner slot, 21 an evolution icon, 22 a type icon (group =
+        // index), 101 a talk icon, 400 a centred number of style 4; any other kind a cell of sheet kind.
         void SetIcon(int nKind, int nIndex, int nSubIndex, int nExtra);
 
         uint8_t m_bVisible = 1;
@@ -147,6 +150,9 @@ public:
         int m_nDrawHeight = 0;
         CsPoint m_ptLast;
         CsRect m_rcScreen;  // the rectangle the icon renderer last drew an item picture in
+
+    private:
+        void RenderItemPicture();
     };
 
     struct sIMAGE : public sELEMENT

@@ -5,6 +5,7 @@
 #include "client/ui/cCheckBox.h"
 #include "client/ui/cImage.h"
 #include "client/ui/cProgressBar.h"
+#include "client/ui/cIcon.h"
 #include "client/ui/cSprite.h"
 
 namespace {
@@ -123,8 +124,51 @@ void cString::sICON::Delete()
 
 void cString::sICON::Render(int x, int y)
 {
-    // The place is kept for the hit rectangle; the picture itself comes from the icon renderer.
     m_ptLast = {x + m_nOffsetX, y + m_nOffsetY};
+    if (m_bVisible == 0 || g_pIcon == nullptr)
+        return;
+    const int nX = m_ptLast.x;
+    const int nY = m_ptLast.y;
+    switch (m_nKind) {
+    case 6:
+        if (m_nIndex >= 21 && m_nIndex <= 26) {
+            g_pIcon->RenderIcon(cIcon::SHEET_SLOT_ICON, nX, nY, m_nDrawWidth, m_nDrawHeight, m_nIndex, 0);
+            return;
+        }
+        RenderItemPicture();
+        return;
+    case 1: case 2: case 3: case 4: case 5: case 7: case 8: case 9: case 10:
+        RenderItemPicture();
+        return;
+    case 14:
+        g_pIcon->RenderPartnerSlot(m_nIndex & 0xFFFF, nX, nY);
+        return;
+    case 21:
+        g_pIcon->RenderEvolIcon(m_nIndex, nX, nY, m_nDrawWidth, m_nDrawHeight);
+        return;
+    case 22:
+        g_pIcon->RenderTypeIcon(m_nIndex, m_nSubIndex, nX, nY, m_nDrawWidth, m_nDrawHeight);
+        return;
+    case 101:
+        g_pIcon->RenderTalkIcon(nX, nY, m_nDrawWidth, m_nDrawHeight, m_nIndex);
+        return;
+    case 400:
+        g_pIcon->RenderNumber(1, 4, m_nIndex, nX, nY, m_nDrawWidth, m_nDrawHeight, false);
+        return;
+    default:
+        g_pIcon->RenderIcon(m_nKind, nX, nY, m_nDrawWidth, m_nDrawHeight, m_nIndex, 0);
+        return;
+    }
+}
+
+void cString::sICON::RenderItemPicture()
+{
+    // A slot record made for the picture: id, count and the flag byte, nothing else.
+    cItemData kItem{};
+    kItem.m_nType = cItemData::PackType(static_cast<uint32_t>(m_nIndex), static_cast<uint32_t>(m_nSubIndex));
+    kItem.m_nRate = static_cast<uint8_t>(m_nExtra);
+    g_pIcon->RenderItemSize(&kItem, m_ptLast.x, m_ptLast.y, m_nDrawWidth, m_nDrawHeight, true);
+    m_rcScreen = {m_ptLast.x, m_ptLast.y, m_ptLast.x + m_nDrawWidth, m_ptLast.y + m_nDrawHeight};
 }
 
 CsRect cString::sICON::GetRect() const

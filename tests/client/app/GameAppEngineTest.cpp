@@ -7,6 +7,7 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResolution.h"
 #include "client/ui/HostHooks.h"
+#include "client/ui/cIcon.h"
 
 #include "engine/main/Ni2DBuffer.h"
 #include "engine/main/NiRenderTargetGroup.h"
@@ -56,6 +57,7 @@ TEST_F(GameAppEngineTest, RunReturnsTheQuitCodeAndTheAppOwnsItsPointer)
         MSG kLeft{};
         EXPECT_FALSE(PeekMessageW(&kLeft, nullptr, WM_USER + 1, WM_USER + 1, PM_REMOVE)) << "the loop took it";
         EXPECT_EQ(nullptr, g_pResolution) << "shutdown freed the display modes";
+        EXPECT_EQ(nullptr, g_pIcon) << "and the icon renderer";
         EXPECT_NE(nullptr, g_pEngine) << "the facade outlives the application";
         DestroyWindow(kApp.GetHwnd());
         PeekMessageW(&kLeft, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
@@ -75,6 +77,7 @@ TEST_F(GameAppEngineTest, InitGivesTheWindowAndTheDeviceTheStoredSizeOnceTheDisp
     EXPECT_EQ(0u, kBoxes.Count());
     ASSERT_NE(nullptr, g_pEngine);
     ASSERT_NE(nullptr, g_pResolution);
+    EXPECT_NE(nullptr, g_pIcon) << "made once the device and the fonts exist";
     EXPECT_NE(nullptr, g_pResolution->FindMode(static_cast<int>(m_pResist->m_Global.nScreenWidth),
                                                static_cast<int>(m_pResist->m_Global.nScreenHeight)));
     EXPECT_FALSE(kApp.IsFullScreen());

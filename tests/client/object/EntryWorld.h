@@ -16,7 +16,8 @@ public:
     int32_t GetKind() const override { return m_nKind; }
     uint32_t GetFlags() const override { return dwFlags; }
     void SetFlags(uint32_t dwNew) override { dwFlags = dwNew; }
-    int32_t GetShaderValue() const override { return 0; }
+    int32_t GetShaderValue() const override { return nShaderValue; }
+    void SetShaderValue(int32_t nValue) override { nShaderValue = nValue; }
     void SetAlpha(float fAlpha) override { kAlphas.push_back(fAlpha); }
     void ResetShaderEffect() override { ++nShaderResets; }
     void* GetBlurRecord() const override { return nullptr; }
@@ -24,6 +25,7 @@ public:
     void AddBlur(uint32_t a, uint32_t b, uint32_t c, uint32_t d) override { kBlurs.push_back({ a, b, c, d }); }
 
     uint32_t dwFlags = 0;
+    int32_t nShaderValue = 0;
     std::vector<float> kAlphas;
     int32_t nShaderResets = 0;
     std::vector<std::array<uint32_t, 4>> kBlurs;

@@ -312,7 +312,7 @@ TEST_F(CCursorTest, DropOutsideWindowsByKind)
     }
 
     // Inventory: asks with the item's name; a grade of 2 lets the partner comment; stays held.
-    s_kWorld.kSlotItems[{CCursor::ICON_INVENTORY, 4}] = 0x20000 | 5001;
+    s_kWorld.kSlotItems[{CCursor::ICON_INVENTORY, 4}] = CursorWorld::Slot(0x20000 | 5001);
     s_kWorld.kItems[5001] = {L"Potion", 2};
     m_pCursor->SetIcon(CCursor::ICON_INVENTORY, 4, 3, nullptr);
     m_pCursor->MarkPressOutside();
@@ -352,13 +352,13 @@ TEST_F(CCursorTest, RenderIconDrawsOrReleasesByKind)
     EXPECT_EQ(m_pCursor->GetIconKind(), 0);
     EXPECT_TRUE(s_kWorld.kDrawn.empty());
 
-    s_kWorld.kSlotItems[{CCursor::ICON_EQUIPMENT, 1003}] = 777;
+    s_kWorld.kSlotItems[{CCursor::ICON_EQUIPMENT, 1003}] = CursorWorld::Slot(777);
     m_pCursor->SetIcon(CCursor::ICON_EQUIPMENT, 3, 1, nullptr);
     m_pCursor->SetPos({100, 50});
     m_pCursor->RenderIcon();
     EXPECT_EQ(m_pCursor->GetIconKind(), CCursor::ICON_EQUIPMENT);
 
-    s_kWorld.kWarehouse[5] = 888;
+    s_kWorld.kWarehouse[5] = CursorWorld::Slot(888);
     m_pCursor->Init(nullptr);  // makes the warehouse view
     m_pCursor->SetIcon(CCursor::ICON_WAREHOUSE, 5, 1, nullptr);
     m_pCursor->SetPos({100, 50});
@@ -391,16 +391,14 @@ TEST_F(CCursorTest, RenderIconDrawsOrReleasesByKind)
     m_pCursor->SetPos({100, 50});
     m_pCursor->RenderIcon();
 
-    const std::vector<std::string> kExpected = {
-        "item 777 0 100 50", "item 888 0 100 50", "skill 2 1 0 100 50", "item 4242 1 100 50",
-        "picture 31 101 51",
-    };
+    // Items draw through the icon renderer (its own tests); skills and pictures through the hooks.
+    const std::vector<std::string> kExpected = {"skill 2 1 0 100 50", "picture 31 101 51"};
     EXPECT_EQ(s_kWorld.kDrawn, kExpected);
 }
 
 TEST_F(CCursorTest, HeldInventoryItemMatchesTheTableId)
 {
-    s_kWorld.kSlotItems[{CCursor::ICON_INVENTORY, 4}] = 0x60000 | 5001;
+    s_kWorld.kSlotItems[{CCursor::ICON_INVENTORY, 4}] = CursorWorld::Slot(0x60000 | 5001);
     s_kWorld.kItems[5001] = {L"Potion", 0};
     EXPECT_FALSE(m_pCursor->IsHeldInventoryItem(5001)) << "nothing held";
     m_pCursor->SetIcon(CCursor::ICON_INVENTORY, 4, 1, nullptr);

@@ -50,9 +50,9 @@ void CursorTest::InstallFakes()
     };
     k.pfnMessageBoxCount = [] { return s_kWorld.nMessageBoxes; };
     k.pfnShowPelkoTalk = [](int nCode) { s_kWorld.kTalks.push_back(nCode); };
-    k.pfnGetSlotItemType = [](int nKind, int nHeldId) -> uint32_t {
+    k.pfnGetSlotItem = [](int nKind, int nHeldId) -> const cItemData* {
         const auto it = s_kWorld.kSlotItems.find({nKind, nHeldId});
-        return it != s_kWorld.kSlotItems.end() ? it->second : 0;
+        return it != s_kWorld.kSlotItems.end() ? &it->second : nullptr;
     };
     k.pfnDescribeItem = [](uint32_t uItemType, const wchar_t** ppcName, int* pnGrade) {
         const auto it = s_kWorld.kItems.find(uItemType);
@@ -70,16 +70,13 @@ void CursorTest::InstallFakes()
     k.pfnMoveToEmptySlot = [](int nPosition) { s_kWorld.kMoved.push_back(nPosition); };
     k.pfnCreateWarehouseView = []() -> UI::ICursorWarehouse* {
         struct View : UI::ICursorWarehouse {
-            uint32_t GetItemType(int nIndex) const override
+            const cItemData* GetItem(int nIndex) const override
             {
                 const auto it = s_kWorld.kWarehouse.find(static_cast<uint32_t>(nIndex));
-                return it != s_kWorld.kWarehouse.end() ? it->second : 0;
+                return it != s_kWorld.kWarehouse.end() ? &it->second : nullptr;
             }
         };
         return new View;
-    };
-    k.pfnDrawItemIcon = [](uint32_t uItem, bool bById, int x, int y) {
-        s_kWorld.kDrawn.push_back(Say("item %d %d %d %d", static_cast<int>(uItem), bById ? 1 : 0, x, y));
     };
     k.pfnDrawSkillIcon = [](int nOwner, int nSkill, bool bById, int x, int y) {
         const auto it = s_kWorld.kSkills.find({nOwner, nSkill});

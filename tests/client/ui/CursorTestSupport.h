@@ -5,6 +5,7 @@
 
 #include "client/shell/MessageHooks.h"
 #include "client/shell/cResist.h"
+#include "client/table/cItemData.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/HostHooks.h"
 
@@ -29,15 +30,23 @@ struct CursorWorld
     std::map<int, bool> kShownWindows;
     int nMessageBoxes = 0;
     std::vector<int> kTalks;
-    std::map<std::pair<int, int>, uint32_t> kSlotItems;  // (kind, held id) -> item type
+    std::map<std::pair<int, int>, cItemData> kSlotItems;  // (kind, held id) -> slot record
     std::map<uint32_t, std::pair<std::wstring, int>> kItems;  // table id -> (name, grade)
     std::vector<std::pair<int, int>> kDropped;  // (index, count) dropped on the ground
     bool bUseAccepted = false;
     std::vector<int> kUsed;
     std::vector<int> kMoved;
-    std::map<uint32_t, uint32_t> kWarehouse;  // index -> item type
-    std::vector<std::string> kDrawn;  // "item T byId x y", "skill owner n byId x y", "picture n x y"
+    std::map<uint32_t, cItemData> kWarehouse;  // index -> slot record
+    std::vector<std::string> kDrawn;  // "skill owner n byId x y", "picture n x y"
     std::map<std::pair<int, int>, bool> kSkills;  // (owner, skill) -> there
+
+    // A slot record holding only its first word.
+    static cItemData Slot(uint32_t uType)
+    {
+        cItemData kItem{};
+        kItem.m_nType = uType;
+        return kItem;
+    }
 };
 
 class CursorTest : public testing::Test {
