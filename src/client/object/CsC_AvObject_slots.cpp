@@ -207,9 +207,9 @@ void CsC_AvObject::SetMoveAni()
 
 CsC_EffectProp* CsC_AvObject::GetEffectProp() const
 {
-    CsC_Property* pProperty = m_pProp[CsC_Property::EFFECT];
-    return pProperty != nullptr && pProperty->GetKind() == CsC_Property::EFFECT ? static_cast<CsC_EffectProp*>(pProperty)
-                                                                                 : nullptr;
+    // Slot 4 may hold another effect-kind property (a stand-in): only the effect property's own class
+    // is answered.
+    return dynamic_cast<CsC_EffectProp*>(m_pProp[CsC_Property::EFFECT]);
 }
 
 bool CsC_AvObject::AddEffect(const char* szFile, float fScale, uint32_t dwAttachFlags, bool bUrgent)
