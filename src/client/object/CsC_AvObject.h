@@ -16,9 +16,9 @@
 // CsC_AvObject_events.cpp (the reactions to animation ends and animation events: sounds, hit effects,
 // projectiles).
 //
-// Operations that need a property class or a manager this layer does not hold yet (the path property)
-// do what the layer can without them, and so does an object without an animation or fade property: it
-// then counts as fully shown, a fade-out as finished, and animations are not played.
+// An object without a given property does what the layer can without it: without an animation or fade
+// property it counts as fully shown, a fade-out as finished, and animations are not played; without a
+// path property it neither walks nor is knocked back.
 
 #include "client/object/CsC_NodeHolder.h"
 #include "client/object/CsC_Object.h"

@@ -43,28 +43,6 @@ const char* StrengthSound(int32_t nValue)
     return nValue >= 0 && nValue < 8 ? s_aszSounds[nValue] : nullptr;
 }
 
-// A projectile's impact: its hit event shows on the target as if the attack had hit there.
-void OnProjectileHit(CsC_AvObject* pOwner, const sEVENT* pEvent, const CsC_EffectObject::sFLIGHT& kFlight,
-                     CsC_AvObject* pTarget)
-{
-    const sPLAY_STATE kState = CsC_PlayStateOfFlight(kFlight);
-    CsC_Property* pTargetEffects = pTarget != nullptr ? pTarget->GetProp(CsC_Property::EFFECT) : nullptr;
-    if (pEvent->nValue == 1 && kState.anValue[kAttackEffect] == 0) {
-        if (pTargetEffects != nullptr && pTarget->IsLoaded())
-            pTargetEffects->AddAttackEffect(pEvent->szText, pEvent, &kState, pEvent->fScalePercent);
-        return;
-    }
-    pOwner->PlayAttackEffects(pEvent, &kState, pTarget);
-}
-
-// A projectile's other events: the hit sounds, on the target.
-void OnProjectileEvent(CsC_AvObject* pOwner, const sEVENT* pEvent, const CsC_EffectObject::sFLIGHT& kFlight,
-                       CsC_AvObject* pTarget)
-{
-    const sPLAY_STATE kState = CsC_PlayStateOfFlight(kFlight);
-    pOwner->PlayEventSound(pEvent, &kState, pTarget != nullptr ? pTarget : pOwner);
-}
-
 bool IsAttackEnd(int32_t nAniID)
 {
     return nAniID == 901301 || nAniID == 901302 || (nAniID >= 901311 && nAniID <= 901315) || nAniID == 901321 ||
@@ -370,6 +348,28 @@ bool CsC_AvObject::HitEventsPassed()
     return pPlayer->GetHitEvents()->back() < pPlayer->GetEventCursor();
 }
 
+// A projectile's impact: its hit event shows on the target as if the attack had hit there.
+void CsC_OnProjectileHit(CsC_AvObject* pOwner, const sEVENT* pEvent, const CsC_EffectObject::sFLIGHT& kFlight,
+                     CsC_AvObject* pTarget)
+{
+    const sPLAY_STATE kState = CsC_PlayStateOfFlight(kFlight);
+    CsC_Property* pTargetEffects = pTarget != nullptr ? pTarget->GetProp(CsC_Property::EFFECT) : nullptr;
+    if (pEvent->nValue == 1 && kState.anValue[kAttackEffect] == 0) {
+        if (pTargetEffects != nullptr && pTarget->IsLoaded())
+            pTargetEffects->AddAttackEffect(pEvent->szText, pEvent, &kState, pEvent->fScalePercent);
+        return;
+    }
+    pOwner->PlayAttackEffects(pEvent, &kState, pTarget);
+}
+
+// A projectile's other events: the hit sounds, on the target.
+void CsC_OnProjectileEvent(CsC_AvObject* pOwner, const sEVENT* pEvent, const CsC_EffectObject::sFLIGHT& kFlight,
+                       CsC_AvObject* pTarget)
+{
+    const sPLAY_STATE kState = CsC_PlayStateOfFlight(kFlight);
+    pOwner->PlayEventSound(pEvent, &kState, pTarget != nullptr ? pTarget : pOwner);
+}
+
 CsC_EffectObject::sFLIGHT CsC_FlightOfPlayState(const sPLAY_STATE& kState)
 {
     CsC_EffectObject::sFLIGHT kFlight;
@@ -400,5 +400,5 @@ sPLAY_STATE CsC_PlayStateOfFlight(const CsC_EffectObject::sFLIGHT& kFlight)
 
 void CsC_InstallProjectileEventHandlers()
 {
-    CsC_EffectObject::SetEventHandlers(OnProjectileHit, OnProjectileEvent);
+    CsC_EffectObject::SetEventHandlers(CsC_OnProjectileHit, CsC_OnProjectileEvent);
 }

@@ -187,6 +187,11 @@ NiPoint3 CsC_CatmullRomPoint(const NiPoint3& p0, const NiPoint3& p1, const NiPoi
 // The eight values of an attack's play state read as a flight description, and back.
 CsC_EffectObject::sFLIGHT CsC_FlightOfPlayState(const CsC_SequencePlayer::sPLAY_STATE& kState);
 CsC_SequencePlayer::sPLAY_STATE CsC_PlayStateOfFlight(const CsC_EffectObject::sFLIGHT& kFlight);
-// Routes arriving projectiles' hit events to their owner's hit effects and the other events to its
-// event sounds (installed by the character loader's set-up).
+// An arriving projectile's hit event shows the owner's hit effects on the target; its other events play
+// the owner's event sounds there. The character loader's set-up installs both as the effect objects'
+// event handlers.
+void CsC_OnProjectileHit(CsC_AvObject* pOwner, const CsC_EffectObject::sEVENT* pEvent,
+                         const CsC_EffectObject::sFLIGHT& kFlight, CsC_AvObject* pTarget);
+void CsC_OnProjectileEvent(CsC_AvObject* pOwner, const CsC_EffectObject::sEVENT* pEvent,
+                           const CsC_EffectObject::sFLIGHT& kFlight, CsC_AvObject* pTarget);
 void CsC_InstallProjectileEventHandlers();

@@ -3,8 +3,12 @@
 // projectiles of a launch event.
 #include "AttackTestSupport.h"
 
+#include "client/object/CsC_EffectObject.h"
+
 #include "client/shell/cResist.h"
 #include "client/table/CsTableMng.h"
+
+#include <bit>
 
 using namespace object_test;
 
@@ -214,4 +218,26 @@ TEST_F(EventsTest, ALaunchMakesOneProjectilePerFollowUpTarget)
     ASSERT_EQ(kEffects.size(), 1u);
     EXPECT_EQ(kEffects[0]->pTarget, pTarget);
     EXPECT_EQ(kEffects[0]->kHits, (std::vector<int32_t>{ 0 }));
+}
+
+TEST_F(EventsTest, AnArrivingProjectileShowsItsHitAndPlaysItsSoundsOnTheTarget)
+{
+    Fighter* pFighter = MakeFighter(0.0f, 0.0f);
+    Fighter* pTarget = MakeFighter(300.0f, 0.0f);
+    pTarget->MarkLoaded();
+    PlayState kState = MakeState(CsC_AttackProp::HIT_NORMAL, 0);
+    kState.anValue[0] = std::bit_cast<int32_t>(900.0f);
+    kState.anExtra[1] = 5;
+    const CsC_EffectObject::sFLIGHT kFlight = CsC_FlightOfPlayState(kState);
+    EXPECT_FLOAT_EQ(kFlight.fSpeed, 900.0f);
+    EXPECT_EQ(kFlight.nCurve, CsC_AttackProp::HIT_NORMAL) << "the flight reads the same eight values";
+    EXPECT_EQ(CsC_PlayStateOfFlight(kFlight).anExtra[1], 5);
+
+    const Event kHit = MakeEvent(3, 0);
+    CsC_OnProjectileHit(pFighter, &kHit, kFlight, pTarget);
+    EXPECT_EQ(Effects(pFighter).Files(), (std::vector<std::string>{ "System\\Attack.nif" }));
+    const Event kSound = MakeEvent(4, 2);
+    CsC_OnProjectileEvent(pFighter, &kSound, kFlight, pTarget);
+    EXPECT_EQ(pTarget->kPlayed, (std::vector<std::string>{ ".\\Game\\D_att_H.wav" }));
+    EXPECT_TRUE(pFighter->kPlayed.empty());
 }
