@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cwchar>
+#include <fstream>
 #include <vector>
 
 namespace test {
@@ -63,6 +64,14 @@ bool WriteClientInstall(const std::filesystem::path& folder, const ClientInstall
              ok;
         std::filesystem::create_directories(folder / "Data" / "Shaders" / "Common", error);
         ok = !error && ok;
+        // One shader of each library's kind, so both load: a description that start-up compiles into an
+        // .NSB file, and an effect file. Both draw with the fixed-function pipeline.
+        std::ofstream(folder / "Data" / "Shaders" / "Common" / "Plain.nsf")
+            << "NSFShader Plain\n{\n    IMPLEMENTATION Fixed\n    {\n    }\n}\n";
+        std::ofstream(folder / "Data" / "Shaders" / "Common" / "Plain.fx")
+            << "technique PlainFx < string shadername = \"PlainFx\"; int implementation = 0; >\n"
+               "{\n    pass P0\n    {\n        CullMode = None;\n    }\n}\n";
+        ok = std::filesystem::exists(folder / "Data" / "Shaders" / "Common" / "Plain.fx") && ok;
     }
     return ok;
 }

@@ -28,8 +28,8 @@ struct ClientInstallOptions
     uint32_t screenHeight = 768;
     std::wstring rememberedUserId = L"player";
     uint32_t countryCode = 102;
-    // data\font\tahoma.ttf (the display's Tahoma) and an empty Data\Shaders\Common: what the engine
-    // facade reads at start-up.
+    // data\font\tahoma.ttf (the display's Tahoma) and Data\Shaders\Common with one fixed-function shader
+    // description and one effect file: what the engine facade reads at start-up.
     bool engineData = true;
 };
 

@@ -18,6 +18,7 @@
 #include "engine/main/NiTexture.h"
 #include "engine/material/NiMaterialSystem.h"
 #include "engine/particle/NiParticleLibrary.h"
+#include "engine/shaderlib/NSBShaderLib.h"
 #include "engine/shaderlib/NiD3DXEffectLibrary.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
@@ -77,6 +78,7 @@ void CEngine::StartEngine()
     NiParticleLibraryInstall();
     NiCollisionLibraryInstall();
     NiAudioLibraryInstall();
+    NSBShaderLibInstall();
     NiD3DXEffectLibraryInstall();
     if (NiAllocator* pAllocator = CreateTrackingAllocator())
         g_pAllocatorHolder = new NiAllocatorHolder(pAllocator, /*ownsAllocator=*/false);

@@ -4,6 +4,7 @@
 #include "client/app/ShaderLibraryCreators.h"
 
 #include "engine/main/NiShaderRegistry.h"
+#include "engine/shaderlib/NSBShaderLib.h"
 #include "engine/shaderlib/NSBShaderLoader.h"
 #include "engine/shaderlib/NiD3DXEffectShaderLib.h"
 #include "engine/system/EngineServices.h"
@@ -73,6 +74,8 @@ void InstallShaderLibraryCreators()
 {
     // A creator already installed (a test's) stays.
     sSHADER_LIBRARY_CREATORS kCreators = GetShaderLibraryCreators();
+    if (kCreators.pfnBinary == nullptr)
+        kCreators.pfnBinary = &CreateBinaryShaderLibrary;
     if (kCreators.pfnEffect == nullptr)
         kCreators.pfnEffect = &CreateD3DXEffectShaderLibrary;
     SetShaderLibraryCreators(kCreators);

@@ -259,6 +259,8 @@ public:
     void SetDestRotToward(const CsC_AvObject* pTarget);
     void SetDestRotTowardPos(float fX, float fY, float fZ);
     void LookAtPoint(const NiPoint3& kPoint);
+    // The rotation that turns a model's front (-y) toward a direction.
+    static NiMat3 TurnFrontToward(const NiPoint3& kDirection);
     void UpdateTurn(float fDeltaTime);
     void BuildRotation();
 

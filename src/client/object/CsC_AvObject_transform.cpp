@@ -153,10 +153,9 @@ void CsC_AvObject::UpdateTurn(float fDeltaTime)
     SetRotation(m_fRot + (fAngle < 0.0f ? -fStep : fStep), false);
 }
 
-void CsC_AvObject::LookAtPoint(const NiPoint3& kPoint)
+NiMat3 CsC_AvObject::TurnFrontToward(const NiPoint3& kDirection)
 {
-    m_fDestRot = m_fRot;
-    NiPoint3 kDir = kPoint - m_vPos;
+    NiPoint3 kDir = kDirection;
     kDir.Normalize();
     const NiPoint3 kFront(0.0f, -1.0f, 0.0f);
     NiMat3 kRotation;
@@ -170,6 +169,13 @@ void CsC_AvObject::LookAtPoint(const NiPoint3& kPoint)
     } else {
         kRotation.MakeIdentity();
     }
-    m_vDir = kRotation * kFront;
+    return kRotation;
+}
+
+void CsC_AvObject::LookAtPoint(const NiPoint3& kPoint)
+{
+    m_fDestRot = m_fRot;
+    const NiMat3 kRotation = TurnFrontToward(kPoint - m_vPos);
+    m_vDir = kRotation * NiPoint3(0.0f, -1.0f, 0.0f);
     ApplyRootRotation(kRotation);
 }

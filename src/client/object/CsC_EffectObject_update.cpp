@@ -38,26 +38,6 @@ float FollowHeightShare(int32_t nAniID)
     return 0.5f;
 }
 
-// The rotation that turns the model's front (-y) toward a direction.
-NiMat3 TurnFrontToward(const NiPoint3& kDirection)
-{
-    NiPoint3 kDir = kDirection;
-    kDir.Normalize();
-    const NiPoint3 kFront(0.0f, -1.0f, 0.0f);
-    NiMat3 kRotation;
-    if (std::fabs(kDir.y) < 0.9998f) {
-        const float fT = std::sqrt(2.0f * (1.0f + kFront.Dot(kDir)));
-        const NiPoint3 kAxis = kFront.Cross(kDir);
-        const NiQuaternion kTurn(fT * 0.5f, kAxis.x / fT, kAxis.y / fT, kAxis.z / fT);
-        kTurn.ToMatrix(kRotation);
-    } else if (kDir.y >= 0.9998f) {
-        kRotation.MakeZRotation(-3.1415927f);
-    } else {
-        kRotation.MakeIdentity();
-    }
-    return kRotation;
-}
-
 } // namespace
 
 NiPoint3 CsC_CatmullRomPoint(const NiPoint3& p0, const NiPoint3& p1, const NiPoint3& p2, const NiPoint3& p3, float r)
@@ -205,7 +185,7 @@ void CsC_EffectObject::LinkStep()
     const NiPoint3 kA = pA->GetCenterPos();
     const NiPoint3 kB = pB->GetCenterPos();
     const float fDistance = (kB - kA).Length();
-    const NiMat3 kTurn = TurnFrontToward(kB - kA);
+    const NiMat3 kTurn = CsC_AvObject::TurnFrontToward(kB - kA);
     NiMat3 kStretch;
     if (m_fLinkScale == 0.0f) {
         // First step: collapsed at B. The length comes from the present distance, not from what the

@@ -3,6 +3,9 @@
 #include "client/object/CsC_NodeHolder.h"
 #include "client/object/CsC_PathFinder.h"
 
+#include "engine/collision/NiCollisionData.h"
+#include "engine/main/NiColor.h"
+#include "engine/shaderlib/BoundingVolumeWireframe.h"
 #include "net/ServerTime.h"
 
 namespace {
@@ -34,7 +37,14 @@ float CsC_World::GetLongestEndTime(NiAVObject*) { return 0.0f; }
 void CsC_World::SetControllersLoop(NiAVObject*) {}
 void CsC_World::SetMaterialAlpha(NiAVObject*, float) {}
 void CsC_World::CollectSkinnedGeometry(NiAVObject*, std::vector<NiGeometry*>&) {}
-NiNode* CsC_World::BuildCollisionWireFrame(NiAVObject*) { return nullptr; }
+NiNode* CsC_World::BuildCollisionWireFrame(NiAVObject* pRoot)
+{
+    // The drawing of a collision volume needs no world: the shader layer builds it.
+    auto* pData = pRoot != nullptr ? NiTypeCastTo<NiCollisionData>(pRoot->GetCollisionObject()) : nullptr;
+    if (pData == nullptr || pData->GetModelSpaceABV() == nullptr)
+        return nullptr;
+    return BuildBoundingVolumeWireframe(pData->GetModelSpaceABV(), NiColor(0.0f, 0.0f, 1.0f), 1.0f);
+}
 
 bool CsC_World::GetCharShaderOn() { return false; }
 bool CsC_World::GetOutLine() { return false; }

@@ -68,7 +68,8 @@ public:
     virtual void SetMaterialAlpha(NiAVObject* pRoot, float fAlpha);
     virtual void CollectSkinnedGeometry(NiAVObject* pRoot, std::vector<NiGeometry*>& kOut);
     // A hidden-ready drawing of the root's collision volume in blue at scale 1 (a new node, reference
-    // count 0), or null when the root has no collision data. Any thread (the loader calls it).
+    // count 0), or null when the root has no collision data. Any thread (the loader calls it). The
+    // default draws the volume through the shader layer's wire-frame builder.
     virtual NiNode* BuildCollisionWireFrame(NiAVObject* pRoot);
 
     // --- switches, fog and lights ---

@@ -58,6 +58,8 @@ public:
         float m_fSign = 1.0f;
 
     protected:
+        // The colour steps of the animation kind; a pulse takes fPulseSpan seconds to reach the colour.
+        void SetupSteps(float fPeriod, float fPulseSpan);
         // The ramps and the blink, shared by both kinds.
         void AnimateRampOrBlink(float fDeltaTime);
     };

@@ -54,6 +54,31 @@ void SEffectMgr::CShaderEffect_Base::Update(float fDeltaTime)
     Animate(fDeltaTime);
 }
 
+void SEffectMgr::CShaderEffect_Base::SetupSteps(float fPeriod, float fPulseSpan)
+{
+    m_vStep = m_vColor;
+    switch (m_kDesc.eAniType) {
+    case ANI_PULSE:
+        m_fPeriod = fPeriod;
+        m_fPhase = 0.0f;
+        m_vStep = m_vColor / fPulseSpan;
+        break;
+    case ANI_RAMP_UP:
+        m_vStep = m_vColor / (2.0f * m_fDuration);
+        break;
+    case ANI_RAMP_DOWN:
+    case ANI_RAMP_DOWN_LIT:
+        m_vStep = -m_vColor / (2.0f * m_fDuration);
+        m_vCur = m_vColor;
+        break;
+    case ANI_BLINK:
+        m_vCur = m_vColor;
+        break;
+    default:
+        break;
+    }
+}
+
 void SEffectMgr::CShaderEffect_Base::AnimateRampOrBlink(float fDeltaTime)
 {
     switch (m_kDesc.eAniType) {
@@ -78,30 +103,10 @@ void SEffectMgr::CShaderEffect_Base::AnimateRampOrBlink(float fDeltaTime)
 
 void SEffectMgr::CShaderEffect_Color::Setup(float fPeriod)
 {
-    m_vLight = NiPoint3(0.0f, 0.0f, 0.0f);
-    m_vStep = m_vColor;
-    switch (m_kDesc.eAniType) {
-    case ANI_PULSE:
-        m_fPeriod = fPeriod;
-        m_fPhase = 0.0f;
-        m_vStep = m_vColor / (2.0f * fPeriod);
-        break;
-    case ANI_RAMP_UP:
-        m_vStep = m_vColor / (2.0f * m_fDuration);
-        break;
-    case ANI_RAMP_DOWN_LIT:
-        m_vLight = NiPoint3(kLitRampLight, kLitRampLight, kLitRampLight);
-        [[fallthrough]];
-    case ANI_RAMP_DOWN:
-        m_vStep = -m_vColor / (2.0f * m_fDuration);
-        m_vCur = m_vColor;
-        break;
-    case ANI_BLINK:
-        m_vCur = m_vColor;
-        break;
-    default:
-        break;
-    }
+    // A colour pulse rises over one period and falls over the next.
+    SetupSteps(fPeriod, 2.0f * fPeriod);
+    m_vLight = m_kDesc.eAniType == ANI_RAMP_DOWN_LIT ? NiPoint3(kLitRampLight, kLitRampLight, kLitRampLight)
+                                                     : NiPoint3(0.0f, 0.0f, 0.0f);
 }
 
 void SEffectMgr::CShaderEffect_Color::Animate(float fDeltaTime)
@@ -138,27 +143,8 @@ void SEffectMgr::CShaderEffect_Color::ResetShader()
 
 void SEffectMgr::CShaderEffect_OutLine::Setup(float fPeriod)
 {
-    m_vStep = m_vColor;
-    switch (m_kDesc.eAniType) {
-    case ANI_PULSE:
-        m_fPeriod = fPeriod;
-        m_fPhase = 0.0f;
-        m_vStep = m_vColor / fPeriod;
-        break;
-    case ANI_RAMP_UP:
-        m_vStep = m_vColor / (2.0f * m_fDuration);
-        break;
-    case ANI_RAMP_DOWN:
-    case ANI_RAMP_DOWN_LIT:
-        m_vStep = -m_vColor / (2.0f * m_fDuration);
-        m_vCur = m_vColor;
-        break;
-    case ANI_BLINK:
-        m_vCur = m_vColor;
-        break;
-    default:
-        break;
-    }
+    // An outline pulse reaches the full colour in one period (and snaps there).
+    SetupSteps(fPeriod, fPeriod);
 }
 
 void SEffectMgr::CShaderEffect_OutLine::Animate(float fDeltaTime)

@@ -59,6 +59,16 @@ public:
     static void SetD3DRenderer(NiDX9Renderer* renderer);  // null at shutdown releases the device
     static void InitializeDeviceTables(const D3DCAPS9& caps);
     static DWORD GetProjectedTextureFlags() { return ms_uiProjectedFlags; }
+    // The device's values for a clamp mode (`axis` 0 ADDRESSU, 1 ADDRESSV) and a filter mode
+    // (`which` 0 MINFILTER, 1 MAGFILTER, 2 MIPFILTER); 0 out of range.
+    static DWORD GetClampValue(uint32_t mode, uint32_t axis)
+    {
+        return mode < CLAMP_MODES && axis < 2 ? ms_auiClamp[mode][axis] : 0;
+    }
+    static DWORD GetFilterValue(uint32_t mode, uint32_t which)
+    {
+        return mode < FILTER_MODES && which < 3 ? ms_auiFilter[mode][which] : 0;
+    }
 
     void IncRefCount() { ++m_uiRefCount; }
     void DecRefCount();  // DeleteThis at zero

@@ -446,6 +446,14 @@ void NiD3DShader::AddD3DPass(NiD3DShaderPass* pass)
     m_kPasses.emplace_back(pass);
 }
 
+void NiD3DShader::SetD3DPass(uint32_t index, NiD3DShaderPass* pass)
+{
+    if (index >= m_kPasses.size()) {
+        m_kPasses.resize(size_t(index) + 1);
+    }
+    m_kPasses[index] = pass;
+}
+
 void NiD3DShader::SetRenderStateList(NiD3DRenderStateList* list)
 {
     if (m_pkRenderStates == list) {

@@ -113,6 +113,9 @@ protected:
 
     // Appends `pass` (counted) to the pass array; the pass count is the caller's to raise.
     void AddD3DPass(NiD3DShaderPass* pass);
+    // Stores `pass` (counted) at `index`, growing the pass array with empty slots; the pass count is
+    // the caller's to raise.
+    void SetD3DPass(uint32_t index, NiD3DShaderPass* pass);
     void SetPassCount(uint32_t count) { m_uiPassCount = count; }
     void SetApplyLights(bool apply) { m_bApplyLights = apply; }
     // The list applied before the first pass and restored after the last; the old one goes back to

@@ -152,6 +152,11 @@ public:
     // bound (either may be null); what effect shaders use outside a constant map.
     static uint32_t ComputeObjectValue(uint32_t id, NiDynamicEffect* effect, const NiTransform* world,
                                        const NiBound* worldBound, float (&out)[16]);
+    // Shared with effect shaders: the matrix of predefined transform id 1-24 (projection, view, world,
+    // world-view, view-projection or world-view-projection, before its inverse or transposed form) from
+    // the renderer's current matrices, and a skin's skin-to-world matrix (false when not skinned).
+    static D3DMATRIX TransformFamilyMatrix(const NiDX9Renderer& renderer, uint32_t id);
+    static bool SkinToWorld(const NiSkinInstance* skin, D3DMATRIX& out);
     const DrawContext& GetDrawContext() const { return m_kContext; }
 
 private:

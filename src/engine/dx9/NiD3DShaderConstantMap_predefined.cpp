@@ -110,22 +110,6 @@ D3DXMATRIX TextureTransformOf(const Map* map)
     return result;
 }
 
-// The skin instance's skin-to-world matrix: the root parent's world transform after skin to root.
-bool SkinToWorld(const NiSkinInstance* skin, D3DXMATRIX& out)
-{
-    const NiSkinData* data = skin ? skin->GetSkinData() : nullptr;
-    const NiAVObject* root = skin ? skin->GetRootParent() : nullptr;
-    if (!data || !root) {
-        return false;
-    }
-    NiTransform skinToRoot;
-    data->GetRootParentToSkin().Invert(skinToRoot);
-    D3DMATRIX matrix;
-    NiTransformToD3DMatrix(matrix, root->GetWorldTransform() * skinToRoot);
-    out = D3DXMATRIX(static_cast<const float*>(&matrix._11));
-    return true;
-}
-
 // Alpha-test function -> (x, y, z) flags.
 constexpr float kAlphaTestFlags[8][3] = {{0, 0, 0}, {1, 0, 1}, {1, 1, 0}, {1, 0, 0},
                                          {0, 1, 1}, {0, 0, 1}, {0, 1, 0}, {1, 1, 1}};
@@ -145,31 +129,9 @@ uint32_t NiD3DShaderConstantMap::ComputePredefined(const NiShaderConstantEntry& 
         if (!renderer) {
             return RESULT_SUCCESS;
         }
-        const D3DXMATRIX world(static_cast<const float*>(&renderer->GetWorldMatrix()._11));
-        const D3DXMATRIX view(static_cast<const float*>(&renderer->GetViewMatrix()._11));
-        const D3DXMATRIX projection(static_cast<const float*>(&renderer->GetProjectionMatrix()._11));
+        const D3DMATRIX family = TransformFamilyMatrix(*renderer, id);
+        const D3DXMATRIX value(static_cast<const float*>(&family._11));
         const uint32_t base = (id - 1) % 12;
-        D3DXMATRIX value;
-        switch (base / 2) {
-        case 0:
-            value = projection;
-            break;
-        case 1:
-            value = view;
-            break;
-        case 2:
-            value = world;
-            break;
-        case 3:
-            value = world * view;
-            break;
-        case 4:
-            value = view * projection;
-            break;
-        default:
-            value = world * view * projection;
-            break;
-        }
         Store(ApplyForm(value, (base & 1) | (id >= 13 ? 2 : 0)), out);
         set = true;
         return RESULT_SUCCESS;
@@ -379,4 +341,48 @@ uint32_t NiD3DShaderConstantMap::SetPredefinedConstant(NiShaderConstantEntry* en
         return result;
     }
     return SetValue(entry, m_afValue, 0);
+}
+
+D3DMATRIX NiD3DShaderConstantMap::TransformFamilyMatrix(const NiDX9Renderer& renderer, uint32_t id)
+{
+    const D3DXMATRIX world(static_cast<const float*>(&renderer.GetWorldMatrix()._11));
+    const D3DXMATRIX view(static_cast<const float*>(&renderer.GetViewMatrix()._11));
+    const D3DXMATRIX projection(static_cast<const float*>(&renderer.GetProjectionMatrix()._11));
+    // Ids come in pairs (plain, inverse) of six matrices, then the same twelve transposed.
+    D3DXMATRIX value;
+    switch (((id - 1) % 12) / 2) {
+    case 0:
+        value = projection;
+        break;
+    case 1:
+        value = view;
+        break;
+    case 2:
+        value = world;
+        break;
+    case 3:
+        value = world * view;
+        break;
+    case 4:
+        value = view * projection;
+        break;
+    default:
+        value = world * view * projection;
+        break;
+    }
+    return value;
+}
+
+bool NiD3DShaderConstantMap::SkinToWorld(const NiSkinInstance* skin, D3DMATRIX& out)
+{
+    // The root parent's world transform after skin to root parent.
+    const NiSkinData* data = skin ? skin->GetSkinData() : nullptr;
+    const NiAVObject* root = skin ? skin->GetRootParent() : nullptr;
+    if (!data || !root) {
+        return false;
+    }
+    NiTransform skinToRoot;
+    data->GetRootParentToSkin().Invert(skinToRoot);
+    NiTransformToD3DMatrix(out, root->GetWorldTransform() * skinToRoot);
+    return true;
 }

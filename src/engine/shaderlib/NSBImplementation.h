@@ -19,6 +19,8 @@
 #include <memory>
 
 class NSBStream;
+class NiBinaryShader;
+class NiShaderInfo;
 
 class NSBImplementation : public NiMemObject {
 public:
@@ -70,6 +72,11 @@ public:
     void SetCachedShader(NiShader* shader) { m_spCachedShader = shader; }
     // Drops the reference; true when one was held.
     bool ReleaseCachedShader();
+
+    // Fills the Direct3D 9 shader: requirements, the first vertex and pixel constant maps, render
+    // states and the passes (numbered without the empty slots); the implementation then keeps it.
+    // False, reported, when a pass has a vertex program but no packing definition is named.
+    bool SetupNiBinaryShader(NiBinaryShader& shader, const NiShaderInfo* info);
 
     // --- binary shader files ---
     // Name, description, (from VERSION_CLASS_NAME) class name (texts), index (u32), the

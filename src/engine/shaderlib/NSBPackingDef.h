@@ -2,6 +2,7 @@
 // A vertex packing definition of a binary shader: which vertex data goes into which stream and
 // shader input register, in which data type. Implementations name the definition they use.
 
+#include "engine/main/NiPointer.h"
 #include "engine/shaderlib/NSBString.h"
 #include "engine/system/NiMemObject.h"
 #include "engine/system/NiTLinkedList.h"
@@ -9,6 +10,8 @@
 #include <cstdint>
 
 class NSBStream;
+class NiD3DShaderDeclaration;
+class NiRenderer;
 
 class NSBPackingDef : public NiMemObject {
 public:
@@ -65,6 +68,13 @@ public:
     // The number of distinct streams below MAX_STREAMS the entries use, and the most entries that
     // share one of them.
     void GetStreamStats(uint32_t& streamCount, uint32_t& maxEntriesPerStream) const;
+
+    // A Direct3D 9 declaration of the entries: streams up to the highest used, entries numbered per
+    // stream in list order. Null when the renderer makes none or a data type has no Direct3D 9
+    // declaration type (reported).
+    NiPointer<NiD3DShaderDeclaration> BuildDeclaration(NiRenderer* renderer);
+    // The Direct3D 9 declaration type of a data type; false for types Direct3D 9 lacks.
+    static bool ToD3D9DataType(uint32_t type, uint32_t& declarationType);
 
     // --- binary shader files: name (text), flag (bool), u32 count and per entry stream, register,
     // input, data type, tessellation, usage and usage index (u32 each) ---

@@ -16,6 +16,8 @@
 #include <memory>
 
 class NSBStream;
+class NiD3DShaderPass;
+class NiShaderInfo;
 
 class NSBPass : public NiMemObject {
 public:
@@ -72,6 +74,11 @@ public:
     // The same for textures.
     NSBTexture* GetTexture(unsigned int index, bool create);
     unsigned int GetTextureCount() const { return m_kTextures.GetSize(); }
+
+    // Fills a Direct3D 9 pass: render states, the first vertex and pixel constant maps, program
+    // names and the stages. False without a current Direct3D 9 renderer or for more stages than a
+    // pass takes.
+    bool FillDirect3DPass(NiD3DShaderPass* pass, const NiShaderInfo* info);
 
     // --- binary shader files ---
     // Name (text), (from VERSION_USER_DATA) the optional user-defined data set, the optional render

@@ -29,9 +29,13 @@
 #include "engine/system/NiTStringMap.h"
 
 #include <cstdint>
+#include <functional>
 
 class NSBStream;
+class NiBinaryShader;
 class NiBufferedFile;
+class NiRenderer;
+struct NSBSelectionCriteria;
 
 class NSBShader : public NiRefObject {
 public:
@@ -88,6 +92,28 @@ public:
     NiShaderInfo* FindShaderInfo() const { return m_spShaderInfo; }
     void SetShaderInfo(NiShaderInfo* info) { m_spShaderInfo = info; }
 
+    // --- Direct3D 9 (NSBShader_d3d9.cpp) ---
+    // Makes the class an implementation names (null: a plain NiBinaryShader is made).
+    using ClassCreateCallback = NiBinaryShader* (*)(const char* className);
+    static void SetClassCreateCallback(ClassCreateCallback callback);  // null restores the default
+    static ClassCreateCallback GetClassCreateCallback();
+    static NiBinaryShader* DefaultCreateNiBinaryShader(const char* className);  // traces; always null
+    // 0 invalid, 1 valid, 2 valid and at every target version. May mark the implementation as
+    // running with software vertex processing.
+    static uint32_t IsImplementationValid(NSBImplementation* implementation, const NSBSelectionCriteria& criteria);
+    // The first valid implementation within the renderer's targets; null, reported, when none.
+    NSBImplementation* GetBestImplementation(NiRenderer* renderer);
+    // A new shader of the requested implementation (0xFFFFFFFF or one the hardware cannot run: the
+    // best one) built and initialised for the renderer; null when none can be built. The shader keeps
+    // the requested number as its implementation, and the implementation keeps the shader.
+    NiPointer<NiBinaryShader> GetD3DShader(NiRenderer* renderer, uint32_t implementation);
+    // The global constants that the implementation's stage transformations read from the global
+    // attributes; false when an attribute is missing (the others are still handled).
+    bool RegisterGlobalTextureStageVariables(NSBImplementation* implementation);
+    bool ReleaseGlobalTextureStageVariables(NSBImplementation* implementation);
+    // The description the library publishes, built on the first request.
+    NiShaderInfo* GetShaderInfo();
+
     // --- binary shader files ---
     // Writes the file through the engine's file services; `swap` writes it big-endian. False when
     // the file cannot be opened or a record cannot be written.
@@ -99,6 +125,10 @@ public:
     bool LoadBinary(NiBufferedFile& file);
 
 private:
+    // Calls `use` on the global attribute of every stage of the implementation whose transform is global.
+    bool ForEachGlobalStageAttribute(NSBImplementation* implementation,
+                                     const std::function<void(NSBAttributeDesc&)>& use);
+
     bool LoadPackingDefs(NSBStream& stream);
     bool LoadImplementations(NSBStream& stream);
 

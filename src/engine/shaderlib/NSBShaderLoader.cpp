@@ -3,6 +3,7 @@
 #include "engine/main/NiPathSplitter.h"
 #include "engine/main/NiShaderRegistry.h"
 #include "engine/shaderlib/NSBShader.h"
+#include "engine/shaderlib/NSBShaderLib.h"
 #include "engine/shaderlib/NSFParser.h"
 #include "engine/shaderlib/ShaderFolderScan.h"
 
@@ -122,4 +123,36 @@ unsigned int CompileShaderDirectory(const char* directory, bool recurse)
     const unsigned int written = loader->CompileCollectedFiles();
     NSBShaderLoader::DestroyCompilerInstance();
     return written;
+}
+
+bool NSBShaderLoader::LoadFolder(NSBShaderLib* library, const char* directory, bool recurse)
+{
+    CollectFiles(directory, ".NSB", recurse);
+    return LoadFoundFiles(library);
+}
+
+bool NSBShaderLoader::LoadFoundFiles(NSBShaderLib* library)
+{
+    if (!library) {
+        return false;
+    }
+    unsigned int loaded = 0;
+    bool failed = false;
+    for (const std::string& path : m_kFiles) {
+        NiPathSplitter parts;
+        if (!parts.Split(path.c_str())) {
+            failed = true;
+            continue;
+        }
+        if (library->FindShader(parts.m_acFname)) {
+            continue;  // a file of the same base name came first
+        }
+        NSBShaderPtr shader = new NSBShader;
+        if (shader->LoadBinary(path.c_str()) && library->InsertShader(shader)) {
+            ++loaded;
+        } else {
+            failed = true;
+        }
+    }
+    return loaded > 0 || !failed;
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class NSBShaderLib;
+
 class NSBShaderLoader : public NiMemObject {
 public:
     static NSBShaderLoader* GetCompilerInstance();
@@ -30,6 +32,12 @@ public:
     // of files written. A shader whose name does not fit a file name is reported and skipped; a path
     // that does not fit 259 characters or a failed write is skipped silently.
     unsigned int CompileCollectedFiles();
+
+    // Collects the folder's ".NSB" files and loads them into the library (LoadFoundFiles).
+    bool LoadFolder(NSBShaderLib* library, const char* directory, bool recurse);
+    // Loads each collected file whose base name the library does not hold yet as a new shader. A
+    // file that does not load is dropped. False only when a file failed and none loaded.
+    bool LoadFoundFiles(NSBShaderLib* library);
 
     // --- the collected paths, in order ---
     unsigned int GetFileCount() const { return static_cast<unsigned int>(m_kFiles.size()); }

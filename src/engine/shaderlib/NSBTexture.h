@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class NSBStream;
+class NiD3DPassStage;
 
 class NSBTexture : public NiMemObject {
 public:
@@ -19,6 +20,9 @@ public:
     void SetTextureFlags(uint32_t flags) { m_uiTextureFlags = flags; }
     uint16_t GetObjTextureFlags() const { return m_usObjTextureFlags; }
     void SetObjTextureFlags(uint16_t flags) { m_usObjTextureFlags = flags; }
+
+    // The stage takes the texture flags (except bit 28, which it keeps) and the object flags. True.
+    bool FillDirect3DStage(NiD3DPassStage* stage) const;
 
     // --- binary shader files: name (text), stage, texture flags (u32), object texture flags (u16) ---
     bool SaveBinary(NSBStream& stream) const;

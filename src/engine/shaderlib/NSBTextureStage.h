@@ -11,6 +11,7 @@
 #include <memory>
 
 class NSBStream;
+class NiD3DPassStage;
 
 class NSBTextureStage : public NiMemObject {
 public:
@@ -45,6 +46,10 @@ public:
     // The global shader constant that supplies the transformation, or null.
     const char* GetGlobalName() const { return m_kGlobalName.Get(); }
     void SetGlobalName(const char* name) { m_kGlobalName.Set(name); }
+
+    // Index, texture flags, transform flags and global name, object flags, stage and sampler states
+    // and the transformation into the Direct3D 9 stage.
+    bool FillDirect3DStage(NiD3DPassStage* stage) const;
 
     // --- binary shader files: name (text), stage, texture flags (u32), the optional stage-state and
     // sampler-state groups, the transformation (bool enabled, 16 f32 row by row, u32 flags, the

@@ -219,36 +219,32 @@ bool NiD3DXEffectFactory::CreateEffectFromFile(const char* path, NiD3DXEffectFil
     return true;
 }
 
+void NiD3DXEffectFactory::ForEachDeviceEffect(int32_t& lastCount, uint32_t resetCount,
+                                              HRESULT (STDMETHODCALLTYPE ID3DXEffect::*notify)())
+{
+    // Each reset count is passed on once, however many shaders report it.
+    if (lastCount == static_cast<int32_t>(resetCount)) {
+        return;
+    }
+    for (NiTMapIterator pos = m_kFiles.GetFirstPos(); pos;) {
+        const char* path = nullptr;
+        NiD3DXEffectFile* file = nullptr;
+        m_kFiles.GetNext(pos, path, file);
+        if (file->HasDeviceEffect()) {
+            (static_cast<ID3DXEffect*>(file->GetEffect())->*notify)();
+        }
+    }
+    lastCount = static_cast<int32_t>(resetCount);
+}
+
 void NiD3DXEffectFactory::HandleLostDevice(uint32_t resetCount)
 {
     NiD3DXEffectFactory* factory = GetInstance(true);
-    if (factory->m_iLastLost == static_cast<int32_t>(resetCount)) {
-        return;
-    }
-    for (NiTMapIterator pos = factory->m_kFiles.GetFirstPos(); pos;) {
-        const char* path = nullptr;
-        NiD3DXEffectFile* file = nullptr;
-        factory->m_kFiles.GetNext(pos, path, file);
-        if (file->HasDeviceEffect()) {
-            static_cast<ID3DXEffect*>(file->GetEffect())->OnLostDevice();
-        }
-    }
-    factory->m_iLastLost = static_cast<int32_t>(resetCount);
+    factory->ForEachDeviceEffect(factory->m_iLastLost, resetCount, &ID3DXEffect::OnLostDevice);
 }
 
 void NiD3DXEffectFactory::HandleResetDevice(uint32_t resetCount)
 {
     NiD3DXEffectFactory* factory = GetInstance(true);
-    if (factory->m_iLastReset == static_cast<int32_t>(resetCount)) {
-        return;
-    }
-    for (NiTMapIterator pos = factory->m_kFiles.GetFirstPos(); pos;) {
-        const char* path = nullptr;
-        NiD3DXEffectFile* file = nullptr;
-        factory->m_kFiles.GetNext(pos, path, file);
-        if (file->HasDeviceEffect()) {
-            static_cast<ID3DXEffect*>(file->GetEffect())->OnResetDevice();
-        }
-    }
-    factory->m_iLastReset = static_cast<int32_t>(resetCount);
+    factory->ForEachDeviceEffect(factory->m_iLastReset, resetCount, &ID3DXEffect::OnResetDevice);
 }

@@ -52,6 +52,9 @@ public:
     const D3DXMACRO* GetDefines() const { return m_akDefines; }
 
 private:
+    // The notification on every file's device effect, once per reset count (lastCount remembers it).
+    void ForEachDeviceEffect(int32_t& lastCount, uint32_t resetCount,
+                             HRESULT (STDMETHODCALLTYPE ID3DXEffect::*notify)());
     NiD3DXEffectFactory();
     ~NiD3DXEffectFactory();
     void UpdateDefines();

@@ -3,6 +3,7 @@
 // sizes and alpha test, each computed for the draw and handed to the effect by its own setter.
 #include "engine/shaderlib/NiD3DXEffectParamBinding.h"
 
+#include "engine/dx9/NiD3DShaderConstantMap.h"
 #include "engine/dx9/NiDX9RenderStateManager.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiTransformToD3DMatrix.h"
@@ -66,17 +67,12 @@ template <class T> const T* PropertyOf(const NiPropertyState* state, int type)
     return state ? static_cast<const T*>(state->GetProperty(type)) : nullptr;
 }
 
-// The skin's skin-to-world matrix: the root parent's world transform after skin to root parent.
+// The skin's skin-to-world matrix (shared with the constant maps) as a D3DX matrix.
 bool SkinToWorld(const NiSkinInstance* skin, D3DXMATRIX& out)
 {
-    const NiSkinData* data = skin ? skin->GetSkinData() : nullptr;
-    const NiAVObject* root = skin ? skin->GetRootParent() : nullptr;
-    if (!data || !root)
-        return false;
-    NiTransform skinToRoot;
-    data->GetRootParentToSkin().Invert(skinToRoot);
     D3DMATRIX matrix;
-    NiTransformToD3DMatrix(matrix, root->GetWorldTransform() * skinToRoot);
+    if (!NiD3DShaderConstantMap::SkinToWorld(skin, matrix))
+        return false;
     out = FromD3D(matrix);
     return true;
 }
@@ -178,32 +174,8 @@ uint32_t NiD3DXEffectParamBinding::SetPredefinedValue(ID3DXBaseEffect* effect, N
     if (id >= 1 && id <= 24) {
         if (!renderer)
             return RESULT_CANNOT_SET;
-        const D3DXMATRIX world = FromD3D(renderer->GetWorldMatrix());
-        const D3DXMATRIX view = FromD3D(renderer->GetViewMatrix());
-        const D3DXMATRIX projection = FromD3D(renderer->GetProjectionMatrix());
+        const D3DXMATRIX value = FromD3D(NiD3DShaderConstantMap::TransformFamilyMatrix(*renderer, id));
         const uint32_t base = (id - 1) % 12; // pairs (plain, inverse) of six matrices
-        D3DXMATRIX value;
-        switch (base / 2) {
-        case 0:
-            value = projection;
-            break;
-        case 1:
-            value = view;
-            break;
-        case 2:
-            value = world;
-            break;
-        case 3:
-            D3DXMatrixMultiply(&value, &world, &view);
-            break;
-        case 4:
-            D3DXMatrixMultiply(&value, &view, &projection);
-            break;
-        default:
-            D3DXMatrixMultiply(&value, &world, &view);
-            D3DXMatrixMultiply(&value, &value, &projection);
-            break;
-        }
         return SetFamilyMember(effect, m_hHandle, value, (base & 1) | (id >= 13 ? 2 : 0));
     }
     if ((id >= 25 && id <= 32) || (id >= 96 && id <= 99)) {

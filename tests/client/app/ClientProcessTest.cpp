@@ -94,24 +94,6 @@ public:
     HWND WaitForBox() const { return test::WaitForProcessMessageBox(m_processId, L"CsMessage", kWaitMs, m_process); }
     HWND WaitForWindow() const { return test::WaitForProcessWindow(m_processId, L"QVN", L"QVN", kWaitMs, m_process); }
 
-    // A program built without the shader libraries' creators reports at start-up that they cannot load
-    // (two engine boxes titled "ERROR"); start-up goes on once they are answered. Answers them when they
-    // come and returns how many came; a build with the creators shows none.
-    int PassShaderLibraryReports() const
-    {
-        int answered = 0;
-        for (int box = 0; box < 2; ++box) {
-            const HWND report = test::WaitForProcessMessageBox(m_processId, L"ERROR", 3000, m_process);
-            if (report == nullptr)
-                break;
-            const std::wstring text = test::MessageBoxText(report);
-            EXPECT_TRUE(text == L"Failed to load shader library!" || text == L"Failed to run shader parsers!") << text;
-            test::PressMessageBoxButton(report, IDOK);
-            ++answered;
-        }
-        return answered;
-    }
-
     // The exit code, or -1 when the process did not end in time.
     int WaitForExit() const
     {
@@ -223,17 +205,9 @@ TEST_F(ClientProcessTest, WithTheHandOverItShowsItsWindowAndEndsWithTheQuitCode)
     const fs::path install = Install();
     ClientProcess client = ClientProcess::Start(install, kWord);
     ASSERT_TRUE(client.Started());
-    const int reports = client.PassShaderLibraryReports();
     const HWND window = client.WaitForWindow();
     ASSERT_NE(nullptr, window) << "no \"QVN\" window; box: "
                                << (test::FindProcessWindow(client.Id(), L"#32770") != nullptr ? "yes" : "no");
-    if (reports != 0) {
-        // The window manager places the window again once the start-up's boxes are gone.
-        ASSERT_TRUE(client.PostQuit(window, 7));
-        EXPECT_EQ(7, client.WaitForExit());
-        GTEST_SKIP() << "this build shows the shader libraries' start-up reports, after which the window manager "
-                        "places the window itself: its size and position are not checked";
-    }
 
     WindowSizeProbe probe;
     probe.SetWindowSize(1024, 768, false);
@@ -292,7 +266,6 @@ TEST_F(ClientProcessTest, ASecondCopyFromAnotherFolderRefusesToRun)
     const fs::path secondInstall = Install();
     ClientProcess first = ClientProcess::Start(firstInstall, kWord);
     ASSERT_TRUE(first.Started());
-    first.PassShaderLibraryReports();
     const HWND window = first.WaitForWindow();
     ASSERT_NE(nullptr, window);
 
@@ -312,7 +285,6 @@ TEST_F(ClientProcessTest, TheLaunchersWayOfStartingIsAccepted)
     const fs::path install = Install();
     ClientProcess client = ClientProcess::StartAsTheLauncherDoes(install);
     ASSERT_TRUE(client.Started());
-    client.PassShaderLibraryReports();
     const HWND window = client.WaitForWindow();
     ASSERT_NE(nullptr, window) << "the blanks after the program name are not part of the command line";
     ASSERT_TRUE(client.PostQuit(window, 5));

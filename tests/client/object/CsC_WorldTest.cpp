@@ -7,6 +7,8 @@
 
 #include "net/ServerTime.h"
 
+#include "engine/collision/NiCollisionData.h"
+#include "engine/collision/NiSphereBV.h"
 #include "engine/main/NiNode.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +37,16 @@ TEST(WorldSeamTest, WithoutAWorldEverythingAnswersAsIfNoneExisted)
     EXPECT_TRUE(kLights.empty());
     EXPECT_EQ(kWorld.GetGameTime(), 0.0);
     EXPECT_EQ(kWorld.GetFrameServerTime(), GetServerTime());
+
+    // The drawing of a collision volume needs no world.
+    NiPointer<NiNode> spModel = new NiNode;
+    EXPECT_EQ(kWorld.BuildCollisionWireFrame(spModel), nullptr) << "no collision data";
+    auto* pData = new NiCollisionData(spModel);
+    pData->SetModelSpaceABV(new NiSphereBV(NiPoint3(0, 0, 0), 2.0f));
+    spModel->SetCollisionObject(pData);
+    NiPointer<NiNode> spWire = kWorld.BuildCollisionWireFrame(spModel);
+    ASSERT_NE(spWire, nullptr);
+    EXPECT_GT(spWire->GetChildCount(), 0u);
 
     std::unique_ptr<CsC_NodeHolder> pHolder = kWorld.CreateNodeHolder();
     ASSERT_NE(pHolder, nullptr);

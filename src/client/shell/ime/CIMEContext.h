@@ -75,6 +75,9 @@ public:
 
 private:
     bool IsChineseLayout() const { return (m_wLanguage & 0x3FF) == 0x04; }
+    // Reads the context's modes, clears and sets conversion bits and takes the state (nChineseState for
+    // a Chinese layout, else open or closed); writes the modes back always or only in state 1.
+    void ChangeConversion(HWND hWnd, DWORD dwClear, DWORD dwSet, int nChineseState, bool bWriteAlways);
     void ComputeImeId();
     void LoadIMEModule(HWND hWnd);
     void FreeIMEModule();

@@ -97,7 +97,7 @@ void CIMEContext::UpdateImeState(HWND hWnd)
     ImmReleaseContext(hWnd, hContext);
 }
 
-void CIMEContext::SetConversionNative(HWND hWnd)
+void CIMEContext::ChangeConversion(HWND hWnd, DWORD dwClear, DWORD dwSet, int nChineseState, bool bWriteAlways)
 {
     HIMC hContext = ImmGetContext(hWnd);
     if (hContext == nullptr) {
@@ -107,28 +107,22 @@ void CIMEContext::SetConversionNative(HWND hWnd)
     DWORD dwConversion = 0;
     DWORD dwSentence = 0;
     ImmGetConversionStatus(hContext, &dwConversion, &dwSentence);
-    dwConversion = (dwConversion & ~static_cast<DWORD>(IME_CMODE_KATAKANA)) | IME_CMODE_NATIVE;
-    m_nImeState = IsChineseLayout() ? 1 : (ImmGetOpenStatus(hContext) ? 1 : 0);
-    ImmSetConversionStatus(hContext, dwConversion, dwSentence);
+    dwConversion = (dwConversion & ~dwClear) | dwSet;
+    m_nImeState = IsChineseLayout() ? nChineseState : (ImmGetOpenStatus(hContext) ? 1 : 0);
+    if (bWriteAlways || m_nImeState == 1)
+        ImmSetConversionStatus(hContext, dwConversion, dwSentence);
     ImmReleaseContext(hWnd, hContext);
+}
+
+void CIMEContext::SetConversionNative(HWND hWnd)
+{
+    ChangeConversion(hWnd, IME_CMODE_KATAKANA, IME_CMODE_NATIVE, 1, true);
 }
 
 void CIMEContext::SetConversionAlphanumeric(HWND hWnd)
 {
-    HIMC hContext = ImmGetContext(hWnd);
-    if (hContext == nullptr) {
-        m_nImeState = 0;
-        return;
-    }
-    DWORD dwConversion = 0;
-    DWORD dwSentence = 0;
-    ImmGetConversionStatus(hContext, &dwConversion, &dwSentence);
-    dwConversion &= ~static_cast<DWORD>(IME_CMODE_NATIVE | IME_CMODE_KATAKANA);
-    m_nImeState = IsChineseLayout() ? 2 : (ImmGetOpenStatus(hContext) ? 1 : 0);
     // A Chinese editor keeps its conversion mode: it reports alphanumeric input through its state.
-    if (m_nImeState == 1)
-        ImmSetConversionStatus(hContext, dwConversion, dwSentence);
-    ImmReleaseContext(hWnd, hContext);
+    ChangeConversion(hWnd, IME_CMODE_NATIVE | IME_CMODE_KATAKANA, 0, 2, false);
 }
 
 void CIMEContext::ComputeImeId()
