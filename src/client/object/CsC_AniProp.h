@@ -45,7 +45,7 @@ public:
     void PostUpdate(float fDeltaTime) override;
 
     // Plays an animation (the second argument has no effect); always 0.
-    int32_t SetAnimation(int32_t nAniID, int32_t nUnused, float fSpeed);
+    int32_t SetAnimation(int32_t nAniID, int32_t nUnused, float fSpeed) override;
     // The loaded actor (this property keeps one reference) and the model's sequence table.
     void SetActorManager(NiKfmActor* pActor, CsC_LoadSequence* pTable);
     // With a player and a loaded owner: the current animation restarts, and its engine sequence is
@@ -65,29 +65,29 @@ public:
     float GetEventTime(int32_t nAniID, int32_t nIndex, float fDivisor);
 
     // --- tests on the current and the playing animation ---
-    bool IsFreeAni() const;
+    bool IsFreeAni() const override;
     bool CanBreakAni() const;
     bool CanBreakAniEx() const;
-    bool CanHitReact() const;
-    bool CanHitReactEx() const;
-    int32_t GetHitAniID() const;
-    int32_t GetStrongHitAniID() const;
+    bool CanHitReact() const override;
+    bool CanHitReactEx() const override;
+    int32_t GetHitAniID() const override;
+    int32_t GetStrongHitAniID() const override;
     int32_t GetKnockAniID() const;
-    int32_t GetKnockBackAniID() const;
+    int32_t GetKnockBackAniID() const override;
     bool IsActionRunning() const;
     bool IsGroupAni() const;
 
     static bool IsAttackAni(int32_t nAniID);
     static bool IsSkillAni(int32_t nAniID);
 
-    int32_t GetAniID() const { return m_nAniID; }
+    int32_t GetAniID() const override { return m_nAniID; }
     float GetAniTime() const { return m_fAniTime; }
-    float GetAniSpeed() const { return m_fAniSpeed; }
+    float GetAniSpeed() const override { return m_fAniSpeed; }
     void SetAniSpeed(float fSpeed) { m_fAniSpeed = fSpeed; }  // the playback factor of the current animation
     float GetMoveFactor(int32_t nIndex) const { return m_fMoveFactor[nIndex]; }
     float GetIdleTimer() const { return m_fIdleTimer; }
     NiKfmActor* GetActor() const { return m_spActor; }
-    CsC_SequencePlayer* GetPlayer() const { return m_pPlayer.get(); }
+    CsC_SequencePlayer* GetPlayer() const override { return m_pPlayer.get(); }
     CsC_LoadSequence* GetSequenceTable() const { return m_pTable; }
 
     uint8_t m_bRandomIdle = 1; // the idle variation is on

@@ -5,6 +5,7 @@
 #include "client/object/CsC_AlphaProp.h"
 #include "client/object/CsC_EffectProp.h"
 #include "client/object/CsC_ModelTable.h"
+#include "client/object/CsC_PathProp.h"
 #include "client/object/CsC_World.h"
 #include "client/object/sLOAD_RESULT.h"
 
@@ -71,8 +72,12 @@ void CsC_AvObject::Init(uint32_t nIDX, uint32_t nModelID, float fX, float fY, fl
     m_fOrgScale = 1.0f;
 
     const uint32_t dwPathBits = m_kCreate.dwPropFlags & PF_PATH_MASK;
-    if (dwPathBits == 0x10 || dwPathBits == 0x20)
-        AttachProperty(CsC_Property::PATH);
+    if (dwPathBits == 0x10 || dwPathBits == 0x20) {
+        CsC_PathProp* pPathProp = static_cast<CsC_PathProp*>(AttachProperty(CsC_Property::PATH));
+        if (pPathProp != nullptr)
+            pPathProp->Init(this, m_pBaseStat != nullptr ? m_pBaseStat->GetMoveSpeedPtr() : nullptr,
+                            ((m_kCreate.dwPropFlags >> 5) & 1) != 0);
+    }
     AttachProperty(CsC_Property::ALPHA);
     if (CsC_AlphaProp* pAlpha = GetAlphaProp())
         pAlpha->Init(this, CsC_AlphaProp::FADE_IN, 0.0f); // every model fades in once it is loaded

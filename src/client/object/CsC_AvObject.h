@@ -12,15 +12,19 @@
 // Files: CsC_AvObject.cpp (life cycle: construction, Init, ResetObject, ChangeModel, PreDelete, load
 // results; sBASE_STAT), CsC_AvObject_update.cpp (Update, Render, UpdateLoadState, ApplyLoadedModel),
 // CsC_AvObject_transform.cpp (position, heading, scale, turning, looking), CsC_AvObject_slots.cpp (the
-// other virtual operations, attributes, control locks and timers, picking, sounds).
+// other virtual operations, attributes, control locks and timers, picking, sounds),
+// CsC_AvObject_events.cpp (the reactions to animation ends and animation events: sounds, hit effects,
+// projectiles).
 //
-// Operations that need a property class or a manager this layer does not hold yet (the path property)
-// do what the layer can without them, and so does an object without an animation or fade property: it
-// then counts as fully shown, a fade-out as finished, and animations are not played.
+// An object without a given property does what the layer can without it: without an animation or fade
+// property it counts as fully shown, a fade-out as finished, and animations are not played; without a
+// path property it neither walks nor is knocked back.
 
 #include "client/object/CsC_NodeHolder.h"
 #include "client/object/CsC_Object.h"
+#include "client/object/CsC_LoadSequence.h"
 #include "client/object/CsC_Property.h"
+#include "client/object/CsC_SequencePlayer.h"
 
 #include "engine/main/NiColor.h"
 #include "engine/main/NiMat3.h"
@@ -102,6 +106,10 @@ public:
         virtual void SetKV(int32_t nValue) { m_nKV = nValue; }
         virtual void AddHP(int32_t nDelta); // clamped to 0..255
         virtual void AddKV(int32_t nDelta); // clamped to 0..255
+        // The third and fourth stat changes of a damage record: the base leaves both empty; the user
+        // stat blocks raise the first gauge's maximum with the third.
+        virtual void AddMaxHP(int32_t /*nDelta*/) {}
+        virtual void AddMaxKV(int32_t /*nDelta*/) {}
         virtual int64_t GetInt64Value() const { return 0; }
 
         float GetMoveSpeed() const { return m_fMoveSpeed; }
@@ -168,7 +176,8 @@ public:
     virtual bool AddEffect(const char* szFile, float fScale, uint32_t dwAttachFlags, bool bUrgent); // 41
     virtual void OnAniStart(int32_t nAniID);                                // 42
     virtual bool OnAniEnd(int32_t nAniID);                                  // 43
-    virtual void OnAniEvent(int32_t nValue, const void* pEvent, int32_t nPlayState); // 44
+    virtual void OnAniEvent(int32_t nAniID, const CsC_LoadSequence::sTEXTKEY_EVENT* pEvent,
+                            CsC_SequencePlayer::sPLAY_STATE* pPlayState);   // 44
     virtual void SetBattle() {}                                             // 45
     virtual void SetBattleEnd() {}                                          // 46
     virtual void SetDieStat();                                              // 47
@@ -202,6 +211,36 @@ public:
     virtual float GetBattleRunDistance() { return -1.0f; }                  // 75
     virtual bool IsPickable();                                              // 76
     virtual void OnCriticalHit(CsC_AvObject*) {}                            // 77
+
+    // --- what the attack playback asks of an effect object (the effect object overrides them; other
+    // --- objects ignore them)
+    // Its state: 0 running, 1 ending, 2 finished.
+    virtual void SetEffectState(int32_t /*nState*/) {}
+    // The next effect of a chain of linked effects, or null.
+    virtual CsC_AvObject* GetNextLinkedEffect() { return nullptr; }
+    // A projectile's target, the offset subtracted from its events' times, and the events it fires on
+    // impact (hit events to the owner's hit handling, the others to its second handler).
+    virtual void SetTarget(CsC_AvObject* /*pTarget*/) {}
+    virtual void SetEventOffset(float /*fSeconds*/) {}
+    virtual void AddHitEvent(const CsC_LoadSequence::sTEXTKEY_EVENT* /*pEvent*/) {}
+    virtual void AddOtherEvent(const CsC_LoadSequence::sTEXTKEY_EVENT* /*pEvent*/) {}
+
+    // --- the animation events' presentation (CsC_AvObject_events.cpp)
+    // Footsteps, voices, partner sounds and the miss, critical and strength sounds of hits.
+    void PlayEventSound(const CsC_LoadSequence::sTEXTKEY_EVENT* pEvent, const CsC_SequencePlayer::sPLAY_STATE* pPlayState,
+                        CsC_AvObject* pTarget);
+    // The hit effects of an attack event on this object (the attacker) toward the target (may be null).
+    void PlayAttackEffects(const CsC_LoadSequence::sTEXTKEY_EVENT* pEvent,
+                           const CsC_SequencePlayer::sPLAY_STATE* pPlayState, CsC_AvObject* pTarget);
+    // The projectiles of the events that follow a launch event, with their impact and other events.
+    void LaunchProjectiles(const CsC_LoadSequence::sTEXTKEY_EVENT* pEvent, CsC_SequencePlayer::sPLAY_STATE* pPlayState);
+    // Whether the animation has hit events and the last of them has fired.
+    bool HitEventsPassed();
+    // Where a hit effect of the event appears: the event copied into one scratch record shared by every
+    // object, placed near the target (or ahead of this object) with a random spread. The next call
+    // overwrites it, so the effect must be created first.
+    const CsC_LoadSequence::sTEXTKEY_EVENT* MakeHitPlacement(const CsC_LoadSequence::sTEXTKEY_EVENT* pEvent,
+                                                              CsC_AvObject* pTarget);
 
     // --- transforms (main thread) ---
     void SetPos(float fX, float fY, float fZ);

@@ -7,6 +7,7 @@
 
 #include "client/object/CsC_AlphaProp.h"
 #include "client/object/CsC_AniProp.h"
+#include "client/object/CsC_PathProp.h"
 #include "client/object/CsC_World.h"
 
 #include "client/shell/ClientTick.h"
@@ -139,19 +140,21 @@ bool CsC_AvObject::IsDeleting(float)
 
 void CsC_AvObject::DeletePath()
 {
-    // The path property drops its current path.
+    CsC_PathProp* pPathProp = CsC_GetPathProp(this);
+    if (pPathProp != nullptr)
+        pPathProp->DeletePath();
 }
 
 NiPoint3 CsC_AvObject::KnockBack(NiPoint3& kOut, float fFromX, float fFromY)
 {
-    // 300 units away from (fromX, fromY); the path property corrects a point it cannot reach directly
-    // and moves the object there.
-    NiPoint3 kAway(m_vPos.x - fFromX, m_vPos.y - fFromY, 0.0f);
-    if (kAway.Normalize() > 0.0f)
-        kOut = NiPoint3(m_vPos.x + kAway.x * kKnockBackDistance, m_vPos.y + kAway.y * kKnockBackDistance, m_vPos.z);
-    else
-        kOut = m_vPos;
-    const CsC_AniProp* pAni = GetAniProp();
+    // 300 units away from (fromX, fromY), or the nearest free point before an obstacle on the way.
+    CsC_PathProp* pPathProp = CsC_GetPathProp(this);
+    kOut = m_vPos;
+    CsC_GetKnockBackPoint(kOut, fFromX, fFromY, m_vPos.x, m_vPos.y, pPathProp, kKnockBackDistance);
+    kOut.z = m_vPos.z;
+    if (pPathProp != nullptr)
+        pPathProp->KnockBackTo(kOut.x, kOut.y, CsC_PathProp::kKnockBackSpeed);
+    const CsC_Property* pAni = m_pProp[CsC_Property::ANIMATION];
     if (pAni != nullptr && pAni->GetKnockBackAniID() != -1) {
         SetControlLock(1, 0);
         SetAnimation(kAniKnockBack, 1.0f);
@@ -185,8 +188,11 @@ void CsC_AvObject::SetAnimation(int32_t nAniID, float fSpeed)
 
 void CsC_AvObject::SetDefaultAni()
 {
-    // A path property walking a path (with control slot 0 unlocked) asks for the move animation.
-    SetIdleAni();
+    const CsC_PathProp* pPathProp = CsC_GetPathProp(this);
+    if (pPathProp != nullptr && pPathProp->HasPath() && !IsControlLocked(0))
+        SetMoveAni();
+    else
+        SetIdleAni();
 }
 
 void CsC_AvObject::SetIdleAni()
@@ -201,9 +207,9 @@ void CsC_AvObject::SetMoveAni()
 
 CsC_EffectProp* CsC_AvObject::GetEffectProp() const
 {
-    CsC_Property* pProperty = m_pProp[CsC_Property::EFFECT];
-    return pProperty != nullptr && pProperty->GetKind() == CsC_Property::EFFECT ? static_cast<CsC_EffectProp*>(pProperty)
-                                                                                 : nullptr;
+    // Slot 4 may hold another effect-kind property (a stand-in): only the effect property's own class
+    // is answered.
+    return dynamic_cast<CsC_EffectProp*>(m_pProp[CsC_Property::EFFECT]);
 }
 
 bool CsC_AvObject::AddEffect(const char* szFile, float fScale, uint32_t dwAttachFlags, bool bUrgent)
@@ -220,13 +226,6 @@ void CsC_AvObject::OnAniStart(int32_t nAniID)
     if ((nAniID >= 901311 && nAniID <= 901315) || (nAniID >= 901401 && nAniID <= 901405) || nAniID == 901509)
         PlayAniSound(nAniID);
 }
-
-bool CsC_AvObject::OnAniEnd(int32_t)
-{
-    return false;
-}
-
-void CsC_AvObject::OnAniEvent(int32_t, const void*, int32_t) {}
 
 void CsC_AvObject::SetDieStat()
 {

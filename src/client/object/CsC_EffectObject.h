@@ -15,6 +15,7 @@
 
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_LoadSequence.h"
+#include "client/object/CsC_SequencePlayer.h"
 
 #include "engine/main/NiPoint3.h"
 
@@ -97,21 +98,22 @@ public:
     // --- member operations ---
     // Prepares a projectile toward the target (nothing more for null): aim point, heading, flight
     // length and the curve's control points.
-    void SetTarget(CsC_AvObject* pTarget);
+    void SetTarget(CsC_AvObject* pTarget) override;
     // Moves the effect by the change of offset and stores the new one.
     void SetOffset(float fX, float fY, float fZ);
     void SetLink(CsC_AvObject* pA, CsC_AvObject* pB);
     void SetDelay(float fSeconds) { m_fDelay = fSeconds; }
-    void SetEventOffset(float fSeconds) { m_fEventOffset = fSeconds; }
+    void SetEventOffset(float fSeconds) override { m_fEventOffset = fSeconds; }
     // The speed of the effect's animation clock.
     void SetAniSpeed(float fSpeed) { m_fAniSpeed = fSpeed; }
-    void AddHitEvent(const sEVENT* pEvent) { m_HitEvents.push_back(pEvent); }
-    void AddOtherEvent(const sEVENT* pEvent) { m_OtherEvents.push_back(pEvent); }
+    void AddHitEvent(const sEVENT* pEvent) override { m_HitEvents.push_back(pEvent); }
+    void AddOtherEvent(const sEVENT* pEvent) override { m_OtherEvents.push_back(pEvent); }
     uint32_t GetAttach() const { return m_dwAttach; }
     bool IsFinished() const { return m_eState == STATE_FINISHED; }
 
     int32_t GetState() const { return m_eState; }
     void SetState(int32_t eState) { m_eState = eState; }
+    void SetEffectState(int32_t eState) override { SetState(eState); }
     CsC_AvObject* GetOwner() const { return m_pOwner.Get(); }
     CsC_AvObject* GetTarget() const { return m_pTarget.Get(); }
     float GetLifeTime() const { return m_fLifeTime; }
@@ -181,3 +183,15 @@ CsC_EffectObject* CsC_AllocEffectObject();
 // The Catmull-Rom point at r in [0, 1] on the segment from p1 to p2, with p0 and p3 the outer control
 // points: 0.5 (2 p1 + (p2 - p0) r + (2 p0 - 5 p1 + 4 p2 - p3) r^2 + (3 p1 - p0 - 3 p2 + p3) r^3).
 NiPoint3 CsC_CatmullRomPoint(const NiPoint3& p0, const NiPoint3& p1, const NiPoint3& p2, const NiPoint3& p3, float r);
+
+// The eight values of an attack's play state read as a flight description, and back.
+CsC_EffectObject::sFLIGHT CsC_FlightOfPlayState(const CsC_SequencePlayer::sPLAY_STATE& kState);
+CsC_SequencePlayer::sPLAY_STATE CsC_PlayStateOfFlight(const CsC_EffectObject::sFLIGHT& kFlight);
+// An arriving projectile's hit event shows the owner's hit effects on the target; its other events play
+// the owner's event sounds there. The character loader's set-up installs both as the effect objects'
+// event handlers.
+void CsC_OnProjectileHit(CsC_AvObject* pOwner, const CsC_EffectObject::sEVENT* pEvent,
+                         const CsC_EffectObject::sFLIGHT& kFlight, CsC_AvObject* pTarget);
+void CsC_OnProjectileEvent(CsC_AvObject* pOwner, const CsC_EffectObject::sEVENT* pEvent,
+                           const CsC_EffectObject::sFLIGHT& kFlight, CsC_AvObject* pTarget);
+void CsC_InstallProjectileEventHandlers();

@@ -50,11 +50,14 @@ public:
     CsC_EffectObject* AddEffect(const char* szFile, float fScale, uint32_t dwAttach, bool bUrgent);
     // As AddEffect; the value goes to the effect's m_bHoldEvents.
     CsC_EffectObject* AddEffectEx(const char* szFile, float fScale, uint32_t dwAttach, int32_t nValue, bool bUrgent);
-    CsC_EffectObject* AddEffectAt(const char* szFile, float fX, float fY, float fZ, float fScale);
+    CsC_EffectObject* AddEffectAt(const char* szFile, float fX, float fY, float fZ, float fScale) override;
     // Placed from an animation event with the flight description of the attack; the owner's scale when
     // the event's scale mode is 1, else the given scale.
     CsC_EffectObject* AddAttackEffect(const char* szFile, const CsC_EffectObject::sEVENT* pEvent,
                                       const CsC_EffectObject::sFLIGHT& kFlight, float fScale);
+    // The same, with an attack's play state as the flight description (the animation events' form).
+    CsC_AvObject* AddAttackEffect(const char* szFile, const CsC_EffectObject::sEVENT* pEvent,
+                                  const CsC_SequencePlayer::sPLAY_STATE* pPlayState, float fScale) override;
     // A link from the owner to another object.
     CsC_EffectObject* AddLinkedEffect(CsC_AvObject* pOther, const char* szFile);
     // As AddEffect, from "Data\Effect\system\".
@@ -65,7 +68,7 @@ public:
     CsC_EffectObject* AddKeyedEffect(const char* szFile, int32_t nID, uint32_t dwAttach, bool bUrgent, float fScale,
                                      float fValue);
     // Table effects: null when the table lacks the name.
-    CsC_EffectObject* AddTableEffect(const char* szName);
+    CsC_EffectObject* AddTableEffect(const char* szName) override;
     CsC_EffectObject* AddTableEffectScaled(const char* szName, float fScale);
     CsC_EffectObject* AddTableEffectSized(const char* szName, float fSize);
     // Puts an effect of the name into slot n (0 to 8), removing the one there; null for another n.
@@ -84,6 +87,8 @@ public:
     CsC_EffectObject* GetSlotEffect(int32_t nSlot) const; // null when empty or outside 0 to 8
     // Whether every free effect may be recycled now.
     bool CanDeleteEffects();
+    // Whether a free effect holds the attack property's event records (its m_bHoldEvents is 1).
+    bool HoldsEvents() const override;
     // Draws the node holders of the loaded effects directly (render-to-texture views).
     void RenderNodes();
 

@@ -166,6 +166,19 @@ CsC_EffectObject* CsC_EffectProp::GetSlotEffect(int32_t nSlot) const
     return nSlot >= 0 && nSlot < kSlotCount ? m_pSlots[nSlot] : nullptr;
 }
 
+bool CsC_EffectProp::HoldsEvents() const
+{
+    return std::any_of(m_kFreeEffects.begin(), m_kFreeEffects.end(),
+                       [](const CsC_EffectObject* pEffect) { return pEffect->m_bHoldEvents == 1; });
+}
+
+CsC_AvObject* CsC_EffectProp::AddAttackEffect(const char* szFile, const CsC_EffectObject::sEVENT* pEvent,
+                                              const CsC_SequencePlayer::sPLAY_STATE* pPlayState, float fScale)
+{
+    return AddAttackEffect(szFile, pEvent, pPlayState != nullptr ? CsC_FlightOfPlayState(*pPlayState) : CsC_EffectObject::sFLIGHT{},
+                           fScale);
+}
+
 bool CsC_EffectProp::CanDeleteEffects()
 {
     return std::all_of(m_kFreeEffects.begin(), m_kFreeEffects.end(),

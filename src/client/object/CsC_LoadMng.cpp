@@ -1,6 +1,8 @@
 #include "client/object/CsC_LoadMng.h"
 
 #include "client/object/CEventSceneMng.h"
+#include "client/object/CsC_AttackProp.h"
+#include "client/object/CsC_EffectObject.h"
 #include "client/object/CsC_LoadSequence.h"
 #include "client/object/CsC_ModelTable.h"
 #include "client/object/CsC_Object.h"
@@ -135,6 +137,7 @@ void CsC_CreateLoadMng(const sCSC_LOADER_TIMING& kTiming)
 {
     g_pCsCLoadMng = new CsC_LoadMng(kTiming);
     g_pCsCLoadMng->Init();
+    CsC_InstallProjectileEventHandlers();
 }
 
 void CsC_DestroyLoadMng()
@@ -149,4 +152,5 @@ void CsC_DestroyLoadMng()
     CsC_DestroyObjectPools();
     CsC_DestroyLoadRecordPools();
     CsC_DestroyPropertyPools();
+    CsC_AttackProp::DestroyPools();
 }

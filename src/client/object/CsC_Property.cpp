@@ -2,9 +2,11 @@
 
 #include "client/object/CsC_AlphaProp.h"
 #include "client/object/CsC_AniProp.h"
+#include "client/object/CsC_AttackProp.h"
 #include "client/object/CsC_EffectProp.h"
 #include "client/object/CsC_FreeList.h"
 #include "client/object/CsC_MoveControlProp.h"
+#include "client/object/CsC_PathProp.h"
 
 #include <array>
 
@@ -25,6 +27,10 @@ bool IsPooledKind(int32_t nKind)
 CsC_Property* NewProperty(int32_t nKind)
 {
     switch (nKind) {
+    case CsC_Property::PATH:
+        return new CsC_PathProp;
+    case CsC_Property::ATTACK:
+        return new CsC_AttackProp;
     case CsC_Property::ANIMATION:
         return new CsC_AniProp;
     case CsC_Property::ALPHA:

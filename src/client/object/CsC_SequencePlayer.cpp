@@ -146,7 +146,7 @@ void CsC_SequencePlayer::FireEvent(const CsC_LoadSequence::sTEXTKEY_EVENT* pEven
             return;
         m_kOnceKeys.push_back(nKey);
     }
-    m_pOwner->OnAniEvent(m_nCurAni, pEvent, m_kPlayState.anValue[0]);
+    m_pOwner->OnAniEvent(m_nCurAni, pEvent, &m_kPlayState);
 }
 
 bool CsC_SequencePlayer::Update(float fDeltaTime)

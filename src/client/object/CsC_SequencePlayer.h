@@ -59,6 +59,7 @@ public:
     const std::vector<int32_t>* GetHitEvents() const { return m_pHitEvents; }
     int32_t GetLastEndedAni() const { return m_nLastEndedAni; }
     CsC_LoadSequence::sSEQUENCE_INFO* GetInfo() const { return m_pInfo; }
+    CsC_LoadSequence* GetTable() const { return m_pTable; }
     sPLAY_STATE& PlayState() { return m_kPlayState; }
 
     // Shader key types and the entry flags they set.

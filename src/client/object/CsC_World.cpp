@@ -1,6 +1,7 @@
 #include "client/object/CsC_World.h"
 
 #include "client/object/CsC_NodeHolder.h"
+#include "client/object/CsC_PathFinder.h"
 
 #include "engine/collision/NiCollisionData.h"
 #include "engine/main/NiColor.h"
@@ -10,6 +11,7 @@
 namespace {
 
 CsC_World s_kNoWorld;
+CsC_PathFinder s_kNoPathFinder;
 CsC_World* s_pWorld = nullptr;
 
 } // namespace
@@ -18,6 +20,8 @@ float CsC_World::GetHeight(float, float) { return 0.0f; }
 bool CsC_World::GetWalkGrid(sWALK_GRID&) { return false; }
 bool CsC_World::PickDoor(const NiPoint3&, const NiPoint3&, NiPoint3&) { return false; }
 bool CsC_World::IsLineFree(int32_t, int32_t, int32_t, int32_t) { return true; }
+
+CsC_PathFinder& CsC_World::GetPathFinder() { return s_kNoPathFinder; }
 
 bool CsC_World::IsVisible(NiAVObject*) { return true; }
 NiPoint3 CsC_World::GetCameraPos() { return NiPoint3(0.0f, 0.0f, 0.0f); }

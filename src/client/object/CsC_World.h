@@ -14,6 +14,7 @@
 #include <vector>
 
 class CsC_NodeHolder;
+class CsC_PathFinder;
 class NiAVObject;
 class NiGeometry;
 class NiLight;
@@ -43,6 +44,10 @@ public:
     virtual bool PickDoor(const NiPoint3& kFrom, const NiPoint3& kTo, NiPoint3& kHit);
     // Whether every grid cell on the line between two points is free; true without a grid.
     virtual bool IsLineFree(int32_t nX0, int32_t nY0, int32_t nX1, int32_t nY1);
+
+    // The path finder of the loaded ground; the do-nothing one (every query fails, no agent is placed)
+    // when there is none.
+    virtual CsC_PathFinder& GetPathFinder();
 
     // --- camera ---
     virtual bool IsVisible(NiAVObject* pRoot);

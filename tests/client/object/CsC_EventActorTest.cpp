@@ -106,7 +106,7 @@ TEST(EventActor, ClassAnswers)
         EXPECT_FLOAT_EQ(kColor.g, 0.878f);
         EXPECT_FLOAT_EQ(kColor.b, 0.153f);
     }
-    EXPECT_FALSE(kActor.OnAniEnd(901301));
+    EXPECT_FALSE(kActor.OnAniEnd(901201));
     EXPECT_EQ(kActor.nDefaultAni, 1) << "an ending the base does not follow up returns to the default";
 }
 

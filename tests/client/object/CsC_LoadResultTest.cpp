@@ -261,7 +261,7 @@ TEST_F(LoadResultTest, AKeptPointerReadsNullOnceTheObjectWasReset)
 
 TEST_F(LoadResultTest, PropertyPoolsKeepReleasedStateAndIgnoreUnknownKinds)
 {
-    EXPECT_EQ(CsC_AllocProperty(CsC_Property::ATTACK), nullptr) << "no class of that kind in this layer";
+    EXPECT_EQ(CsC_AllocProperty(-1), nullptr);
     EXPECT_EQ(CsC_AllocProperty(9), nullptr);
 
     auto* pForeign = new TestProperty(9);

@@ -28,39 +28,9 @@ namespace {
 
 constexpr uint32_t kModel = 12345;
 
-struct EventSpec {
-    float fTime;
-    int32_t nType;
-    int32_t nValue;
-    uint32_t dwFlags;
-};
-
-struct GroupSpec {
-    int32_t nAniID;
-    int32_t nRepeat;
-    std::vector<EventSpec> kEvents;
-    std::vector<std::pair<std::string, int32_t>> kShaders;
-};
-
 std::vector<uint8_t> ModelDat(const std::vector<GroupSpec>& kGroups)
 {
-    test::ByteWriter kFile;
-    kFile.U32(1);
-    kFile.U32(kModel).FixedText("Data\\12345.kfm", 160).F32(1).F32(1).F32(1).I32(static_cast<int32_t>(kGroups.size())).Zeros(16);
-    for (const GroupSpec& kGroup : kGroups) {
-        kFile.I32(kGroup.nAniID).I32(static_cast<int32_t>(kGroup.kEvents.size())).I32(kGroup.nRepeat)
-            .I32(static_cast<int32_t>(kGroup.kShaders.size()));
-        for (const EventSpec& kEvent : kGroup.kEvents) {
-            kFile.F32(kEvent.fTime).I32(kEvent.nType).I32(kEvent.nValue).FixedText("snd.wav", 128).U32(kEvent.dwFlags)
-                .F32(0).F32(0).F32(0).F32(100).U8(0).Zeros(3);
-            for (int i = 0; i < 7; ++i)
-                kFile.F32(0);
-        }
-        for (const auto& [kName, nType] : kGroup.kShaders)
-            kFile.FixedText(kName, 32).I32(nType).U32(1).U32(2).U32(3).U32(4).Zeros(16);
-    }
-    const std::string kText = kFile.Str();
-    return std::vector<uint8_t>(kText.begin(), kText.end());
+    return ModelDatFile(kModel, kGroups);
 }
 
 class Owner : public TestObject {
@@ -71,10 +41,9 @@ public:
         kLog.push_back("end " + std::to_string(nAniID));
         return false;
     }
-    void OnAniEvent(int32_t nAniID, const void* pEvent, int32_t) override
+    void OnAniEvent(int32_t nAniID, const Event* pEvent, CsC_SequencePlayer::sPLAY_STATE*) override
     {
-        kLog.push_back("event " + std::to_string(nAniID) + " " +
-                       std::to_string(static_cast<const Event*>(pEvent)->nValue));
+        kLog.push_back("event " + std::to_string(nAniID) + " " + std::to_string(pEvent->nValue));
     }
     int32_t Count(const std::string& kEntry) const
     {

@@ -4,6 +4,7 @@
 #include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NifStream.h"
 #include "engine/system/EngineFile.h"
+#include "support/ByteWriter.h"
 #include "support/animation/AnimatedModel.h"
 #include "support/animation/KfmFileWriter.h"
 
@@ -119,6 +120,28 @@ int32_t SceneFolder::Opens(const std::string& kPath) const
     std::lock_guard<std::mutex> kGuard(s_kOpenLock);
     auto kIt = s_kOpens.find(kPath);
     return kIt != s_kOpens.end() ? kIt->second : 0;
+}
+
+std::vector<uint8_t> ModelDatFile(uint32_t nModel, const std::vector<GroupSpec>& kGroups)
+{
+    test::ByteWriter kFile;
+    kFile.U32(1);
+    kFile.U32(nModel).FixedText("Data\\" + std::to_string(nModel) + ".kfm", 160).F32(1).F32(1).F32(1)
+        .I32(static_cast<int32_t>(kGroups.size())).Zeros(16);
+    for (const GroupSpec& kGroup : kGroups) {
+        kFile.I32(kGroup.nAniID).I32(static_cast<int32_t>(kGroup.kEvents.size())).I32(kGroup.nRepeat)
+            .I32(static_cast<int32_t>(kGroup.kShaders.size()));
+        for (const EventSpec& kEvent : kGroup.kEvents) {
+            kFile.F32(kEvent.fTime).I32(kEvent.nType).I32(kEvent.nValue).FixedText(kEvent.kText, 128).U32(kEvent.dwFlags)
+                .F32(0).F32(0).F32(0).F32(100).U8(0).Zeros(3);
+            for (int i = 0; i < 7; ++i)
+                kFile.F32(0);
+        }
+        for (const auto& [kName, nType] : kGroup.kShaders)
+            kFile.FixedText(kName, 32).I32(nType).U32(1).U32(2).U32(3).U32(4).Zeros(16);
+    }
+    const std::string kText = kFile.Str();
+    return std::vector<uint8_t>(kText.begin(), kText.end());
 }
 
 } // namespace object_test

@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace object_test {
@@ -37,5 +38,25 @@ private:
     test::TempDir m_kDir;
     test::ScopedCurrentDirectory m_kCwd;
 };
+
+// One timed event of a model-table group (scale percent 100, no offset).
+struct EventSpec {
+    float fTime;
+    int32_t nType;
+    int32_t nValue;
+    uint32_t dwFlags;
+    std::string kText = "snd.wav";
+};
+
+// The events and shader keys of one animation of the model.
+struct GroupSpec {
+    int32_t nAniID;
+    int32_t nRepeat;
+    std::vector<EventSpec> kEvents;
+    std::vector<std::pair<std::string, int32_t>> kShaders;
+};
+
+// "Data\Model.dat" bytes with one model ("Data\<id>.kfm", scale, height and size 1) and its groups.
+std::vector<uint8_t> ModelDatFile(uint32_t nModel, const std::vector<GroupSpec>& kGroups);
 
 } // namespace object_test

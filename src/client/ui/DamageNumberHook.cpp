@@ -1,0 +1,3 @@
+#include "client/ui/DamageNumberHook.h"
+
+ShowDamageNumberFn g_pfnShowDamageNumber = nullptr;
