@@ -1,6 +1,7 @@
 #include "client/object/CsC_AniProp.h"
 
 #include "client/object/CsC_AvObject.h"
+#include "client/object/CsC_PathProp.h"
 #include "client/object/CsC_SequencePlayer.h"
 
 #include "engine/animation/NiControllerSequence.h"
@@ -194,9 +195,11 @@ float CsC_AniProp::GetMoveAniSpeed()
     }
     if (m_pOwner == nullptr)
         return 1.0f;
-    // The path property, when the layer gives the owner one, walks at its own current speed.
+    // The path property, when the owner has one, walks at its own current speed.
     const CsC_AvObject::sBASE_STAT* pStat = m_pOwner->GetBaseStat();
-    const float fSpeed = pStat != nullptr ? pStat->GetMoveSpeed() : kDefaultMoveSpeed;
+    float fSpeed = pStat != nullptr ? pStat->GetMoveSpeed() : kDefaultMoveSpeed;
+    if (const CsC_PathProp* pPath = CsC_GetPathProp(m_pOwner))
+        fSpeed = pPath->GetSpeed();
     return fSpeed * m_fMoveFactor[nIndex] / m_pOwner->GetScale();
 }
 
