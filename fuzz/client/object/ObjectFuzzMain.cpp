@@ -1,8 +1,11 @@
 // The character object layer's fuzz executable: model tables ("Data\Model.dat") read as the loader's
 // set-up reads them, then used as the objects, the sequence loader and the portraits use them, and
-// cleared again without leaving engine memory behind.
+// cleared again without leaving engine memory behind; the effect table ("Data\EffectSound.dat") and the
+// event data ("Data\EventData.dat") read and walked the same way.
 #include "fuzz/support/FuzzDriver.h"
 
+#include "client/object/CEventDataMng.h"
+#include "client/object/CsC_EffectTable.h"
 #include "client/object/CsC_ModelTable.h"
 
 #include "engine/main/NiCoreLibrary.h"
@@ -151,6 +154,116 @@ bool RunModelTable(const fuzz::Bytes& input)
     return taken;
 }
 
+// --- the effect table ---
+
+void WriteEffectRecord(test::ByteWriter& file, int32_t hash, std::string_view name, int32_t sounds)
+{
+    file.I32(hash).FixedText(name, 260).I32(sounds).I32(1).F32(2.0f).U32(0x1010u).F32(4.0f).F32(5.0f).F32(6.0f);
+    for (int32_t i = 0; i < sounds; ++i) {
+        file.F32(0.25f * static_cast<float>(i)).FixedText("Sound\\hit.wav", 160);
+    }
+}
+
+std::vector<fuzz::Bytes> EffectSeeds()
+{
+    test::ByteWriter three;
+    three.I32(3);
+    WriteEffectRecord(three, 11, "fire.nif", 2);
+    WriteEffectRecord(three, 12, "ice.nif", 0);
+    WriteEffectRecord(three, 11, "fire2.nif", 1);
+    test::ByteWriter empty;
+    empty.I32(0);
+    return {ToBytes(three), ToBytes(empty)};
+}
+
+bool RunEffectTable(const fuzz::Bytes& input)
+{
+    const uint64_t before = g_tracker->GetStatistics().liveBlocks;
+    bool taken = false;
+    {
+        CsC_EffectTable table;
+        taken = table.LoadFromBytes(std::vector<uint8_t>(input.begin(), input.end()));
+        if (!taken && table.GetCount() != 0) {
+            fuzz::Fail("a refused file left %d effects", static_cast<int>(table.GetCount()));
+        }
+        for (int32_t hash : {11, 12, 0, -1}) {
+            if (const sEFFECT_INFO* info = table.FindByHash(hash)) {
+                if (std::strlen(info->szFile) >= sizeof(info->szFile)) {
+                    fuzz::Fail("the file name of effect %d is not closed", hash);
+                }
+                if (info->nSoundCount != static_cast<int32_t>(info->kSounds.size())) {
+                    fuzz::Fail("effect %d counts %d sounds but holds %d", hash, info->nSoundCount,
+                               static_cast<int>(info->kSounds.size()));
+                }
+                for (const sEFFECT_SOUND* sound : info->kSounds) {
+                    if (std::strlen(sound->szFile) >= sizeof(sound->szFile)) {
+                        fuzz::Fail("a sound name of effect %d is not closed", hash);
+                    }
+                }
+            }
+        }
+    }
+    if (g_tracker->GetStatistics().liveBlocks != before) {
+        fuzz::Fail("engine blocks are still alive after the input");
+    }
+    return taken;
+}
+
+// --- the event data ---
+
+void WriteSceneEvent(test::ByteWriter& file, uint32_t id, const std::vector<std::vector<uint32_t>>& actors)
+{
+    file.U32(static_cast<uint32_t>(actors.size())).U32(id).U32(100).U32(0x00010100).Zeros(16);
+    for (const std::vector<uint32_t>& actions : actors) {
+        file.U32(static_cast<uint32_t>(actions.size())).Zeros(180);
+        for (uint32_t type : actions) {
+            const size_t size = CEventDataMng::ActionSize(type);
+            file.U32(type).U32(7).Zeros(size > 8 ? size - 8 : 0);
+        }
+    }
+}
+
+std::vector<fuzz::Bytes> EventSeeds()
+{
+    test::ByteWriter two;
+    two.U32(2);
+    WriteSceneEvent(two, 10, {});
+    WriteSceneEvent(two, 12, {{1, 2, 3, 4, 5}, {}});
+    test::ByteWriter empty;
+    empty.U32(0);
+    return {ToBytes(two), ToBytes(empty)};
+}
+
+bool RunEventData(const fuzz::Bytes& input)
+{
+    const uint64_t before = g_tracker->GetStatistics().liveBlocks;
+    bool taken = false;
+    {
+        CEventDataMng table;
+        taken = table.LoadFromBytes(std::vector<uint8_t>(input.begin(), input.end()));
+        if (!taken && table.GetCount() != 0) {
+            fuzz::Fail("a refused file left %d events", static_cast<int>(table.GetCount()));
+        }
+        for (const auto& [id, event] : table.GetEvents()) {
+            if (event->nEventID != id) {
+                fuzz::Fail("event %u is kept under id %u", event->nEventID, id);
+            }
+            for (const auto& actor : event->kActors) {
+                for (const auto& action : actor->kActions) {
+                    if (action->kBytes.size() != CEventDataMng::ActionSize(action->GetType())) {
+                        fuzz::Fail("an action of type %u holds %d bytes", action->GetType(),
+                                   static_cast<int>(action->kBytes.size()));
+                    }
+                }
+            }
+        }
+    }
+    if (g_tracker->GetStatistics().liveBlocks != before) {
+        fuzz::Fail("engine blocks are still alive after the input");
+    }
+    return taken;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -158,5 +271,9 @@ int main(int argc, char** argv)
     std::vector<fuzz::Target> targets;
     targets.push_back({"model_table", "Data\\Model.dat: models, groups, events and shader records; then used and cleared",
                        ModelSeeds, nullptr, RunModelTable, StartEngine, StopEngine});
+    targets.push_back({"effect_table", "Data\\EffectSound.dat: effect records with their timed sounds; then looked up and cleared",
+                       EffectSeeds, nullptr, RunEffectTable, StartEngine, StopEngine});
+    targets.push_back({"event_data", "Data\\EventData.dat: events, actors and actions; then walked and cleared",
+                       EventSeeds, nullptr, RunEventData, StartEngine, StopEngine});
     return fuzz::RunFuzzTargets(argc, argv, targets);
 }
