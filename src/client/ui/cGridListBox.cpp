@@ -9,15 +9,10 @@
 
 // --- cGridListBoxItem ---
 
-cGridListBoxItem::cGridListBoxItem(int nID, int nWidth, int nHeight, int /*nReserved*/)
-    : m_nID(nID), m_nWidth(nWidth), m_nHeight(nHeight)
+cGridListBoxItem::cGridListBoxItem(int nID, int nWidth, int nHeight, int /*nReserved*/) : m_nWidth(nWidth)
 {
-}
-
-cGridListBoxItem::~cGridListBoxItem()
-{
-    delete m_pItem;
-    delete m_pUserData;
+    m_nID = nID;
+    m_nHeight = nHeight;
 }
 
 void cGridListBoxItem::Render(int x, int y)
@@ -25,21 +20,6 @@ void cGridListBoxItem::Render(int x, int y)
     m_ptDrawn = {x, y};
     if (m_pItem != nullptr)
         m_pItem->Render(x, y);
-}
-
-void cGridListBoxItem::SetItem(cString* pLine)
-{
-    if (pLine == nullptr)
-        return;
-    delete m_pItem;
-    m_pItem = pLine;
-    m_nHeight = pLine->GetMaxSize().y;
-}
-
-void cGridListBoxItem::SetUserData(CUSTOMDATA* pUserData)
-{
-    delete m_pUserData;
-    m_pUserData = pUserData;
 }
 
 // --- cGridListBox: building ---

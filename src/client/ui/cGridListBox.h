@@ -16,6 +16,7 @@
 // Files: cGridListBox.cpp (cells, selection, columns, scrolling), cGridListBox_render.cpp (placing,
 // drawing, hit test, input).
 
+#include "client/ui/cListRowItem.h"
 #include "client/ui/cString.h"
 #include "client/ui/cWindow.h"
 
@@ -25,33 +26,21 @@
 class cScrollBar;
 class cSprite;
 
-class cGridListBoxItem : public NiMemObject
+class cGridListBoxItem : public cListRowItem
 {
 public:
     cGridListBoxItem(int nID, int nWidth, int nHeight, int nReserved = 0);
-    virtual ~cGridListBoxItem();
-    cGridListBoxItem(const cGridListBoxItem&) = delete;
-    cGridListBoxItem& operator=(const cGridListBoxItem&) = delete;
 
     // Remembers the point and draws the line there.
     virtual void Render(int x, int y);
 
-    void SetItem(cString* pLine);  // null: nothing; the height becomes the line's, the width stays
-    void SetUserData(CUSTOMDATA* pUserData);
     bool IsEnable() const { return m_bEnable; }
-    cString* GetItem() const { return m_pItem; }
-    CUSTOMDATA* GetUserData() const { return m_pUserData; }
     CsPoint GetDrawnPos() const { return m_ptDrawn; }
 
-    int m_nID;
-    bool m_bSelected = false;
-    int m_nWidth;
-    int m_nHeight;
+    int m_nWidth;  // SetItem keeps it
     bool m_bEnable = true;
 
 protected:
-    cString* m_pItem = nullptr;         // owned
-    CUSTOMDATA* m_pUserData = nullptr;  // owned
     CsPoint m_ptDrawn;
 };
 

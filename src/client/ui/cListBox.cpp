@@ -10,38 +10,10 @@
 
 // --- cListBoxItem ---
 
-cListBoxItem::~cListBoxItem()
-{
-    Delete();
-}
-
 void cListBoxItem::Render(int x, int y)
 {
     if (m_bShow && m_pItem != nullptr)
         m_pItem->Render(x, y);
-}
-
-void cListBoxItem::SetItem(cString* pLine)
-{
-    if (pLine == nullptr)
-        return;
-    delete m_pItem;
-    m_pItem = pLine;
-    m_nHeight = pLine->GetMaxSize().y;
-}
-
-void cListBoxItem::SetUserData(CUSTOMDATA* pUserData)
-{
-    delete m_pUserData;
-    m_pUserData = pUserData;
-}
-
-void cListBoxItem::Delete()
-{
-    delete m_pItem;
-    m_pItem = nullptr;
-    delete m_pUserData;
-    m_pUserData = nullptr;
 }
 
 CsPoint cListBoxItem::GetFirstElementPos() const

@@ -12,6 +12,7 @@
 // The list owns its rows, their lines and their user data.
 // Files: cListBox.cpp (rows, selection, scroll range), cListBox_render.cpp (drawing, hit test, input).
 
+#include "client/ui/cListRowItem.h"
 #include "client/ui/cWindow.h"
 
 #include <list>
@@ -21,37 +22,20 @@ class cScrollBar;
 class cSprite;
 class cString;
 
-class cListBoxItem : public NiMemObject
+class cListBoxItem : public cListRowItem
 {
 public:
-    cListBoxItem() = default;
-    virtual ~cListBoxItem();  // Delete
-    cListBoxItem(const cListBoxItem&) = delete;
-    cListBoxItem& operator=(const cListBoxItem&) = delete;
-
     // Draws the line from (x, y) when the row is shown and has one.
     virtual void Render(int x, int y);
 
-    // Takes the line (null: nothing) and the row height becomes the line's height.
-    void SetItem(cString* pLine);
-    void SetUserData(CUSTOMDATA* pUserData);  // the old record is deleted
-    void Delete();                            // line and user data
+    void Delete() { DeleteLine(); }  // line and user data
 
-    cString* GetItem() const { return m_pItem; }
-    CUSTOMDATA* GetUserData() const { return m_pUserData; }
     bool IsDrawn() const { return m_bDrawn; }
     CsPoint GetFirstElementPos() const;  // (0, 0) without a line
 
-    int m_nID = -1;            // the creator's value
-    bool m_bSelected = false;  // kept while the list's select-mark flag is on
-    bool m_bFlag = false;      // the creator's
-    int m_nHeight = 0;
+    bool m_bFlag = false;  // the creator's
     bool m_bShow = true;
     bool m_bDrawn = false;
-
-protected:
-    cString* m_pItem = nullptr;          // owned
-    CUSTOMDATA* m_pUserData = nullptr;   // owned
 };
 
 class cListBox : public cWindow

@@ -12,10 +12,8 @@
 
 cTreeBoxItem::~cTreeBoxItem()
 {
-    delete m_pItem;
     delete m_pClosedButton;
     delete m_pOpenButton;
-    delete m_pUserData;
     for (cTreeBoxItem* pChild : m_kChildren)
         delete pChild;
 }
@@ -32,15 +30,6 @@ void cTreeBoxItem::Render(int x, int y)
     }
 }
 
-void cTreeBoxItem::SetItem(cString* pLine)
-{
-    if (pLine == nullptr)
-        return;
-    delete m_pItem;
-    m_pItem = pLine;
-    m_nHeight = pLine->GetMaxSize().y;
-}
-
 void cTreeBoxItem::SetButton1(cButton* pButton, int x, int y)
 {
     delete m_pClosedButton;
@@ -53,12 +42,6 @@ void cTreeBoxItem::SetButton2(cButton* pButton, int x, int y)
     delete m_pOpenButton;
     m_pOpenButton = pButton;
     m_ptOpenOffset = {x, y};
-}
-
-void cTreeBoxItem::SetUserData(CUSTOMDATA* pUserData)
-{
-    delete m_pUserData;
-    m_pUserData = pUserData;
 }
 
 void cTreeBoxItem::SetOpen(bool bOpen)

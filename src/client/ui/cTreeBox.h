@@ -12,6 +12,7 @@
 // Nodes belong to their parent node or to the tree.
 // Files: cTreeBox.cpp (nodes, building, clicks), cTreeBox_render.cpp (drawing, hit test, input).
 
+#include "client/ui/cListRowItem.h"
 #include "client/ui/cWindow.h"
 
 #include <functional>
@@ -23,47 +24,36 @@ class cScrollBar;
 class cSprite;
 class cString;
 
-class cTreeBoxItem : public NiMemObject
+class cTreeBoxItem : public cListRowItem
 {
 public:
     cTreeBoxItem() = default;
-    cTreeBoxItem(int nID, bool bNoSelect) : m_nID(nID), m_bNoSelect(bNoSelect) {}
-    virtual ~cTreeBoxItem();  // line, buttons, user data and every descendant
-    cTreeBoxItem(const cTreeBoxItem&) = delete;
-    cTreeBoxItem& operator=(const cTreeBoxItem&) = delete;
+    cTreeBoxItem(int nID, bool bNoSelect) : m_bNoSelect(bNoSelect) { m_nID = nID; }
+    ~cTreeBoxItem() override;  // buttons and every descendant, then the line and user data
 
     // The line at (x, y), then the toggle button of the current state at (x, y) + its offset.
     virtual void Render(int x, int y);
 
-    void SetItem(cString* pLine);  // null: nothing; the height becomes the line's
     void SetButton1(cButton* pButton, int x, int y);  // shown while closed
     void SetButton2(cButton* pButton, int x, int y);  // shown while open
-    void SetUserData(CUSTOMDATA* pUserData);
     void AddChildItem(cTreeBoxItem* pChild) { m_kChildren.push_back(pChild); }
     void SetOpen(bool bOpen);  // only a node with children opens
     std::wstring GetText() const;  // the first text element's, empty without one
     void GetAllChild(std::list<cTreeBoxItem*>& kOut) const;  // every descendant in pre-order
 
-    cString* GetItem() const { return m_pItem; }
     cButton* GetToggleButton() const { return m_bOpen ? m_pOpenButton : m_pClosedButton; }
     cButton* GetButton1() const { return m_pClosedButton; }
     cButton* GetButton2() const { return m_pOpenButton; }
-    CUSTOMDATA* GetUserData() const { return m_pUserData; }
     const std::list<cTreeBoxItem*>& GetChildren() const { return m_kChildren; }
     bool HasChildren() const { return !m_kChildren.empty(); }
     bool IsOpen() const { return m_bOpen; }
 
-    int m_nID = -1;
-    bool m_bSelected = false;
     bool m_bNoSelect = false;
     bool m_bOpen = false;
-    int m_nHeight = 0;
 
 protected:
-    cString* m_pItem = nullptr;           // owned
     cButton* m_pClosedButton = nullptr;   // owned
     cButton* m_pOpenButton = nullptr;     // owned
-    CUSTOMDATA* m_pUserData = nullptr;    // owned
     std::list<cTreeBoxItem*> m_kChildren; // owned
     CsPoint m_ptClosedOffset;
     CsPoint m_ptOpenOffset;
