@@ -175,12 +175,10 @@ public:
         int m_nCell = 0;
     };
 
-    struct sCHECKBOX : public sELEMENT
+    // An element that carries a control of its own: the device reset, visibility, mouse hooks, place and
+    // rectangle go to that control (nothing without one).
+    struct sCONTROL : public sELEMENT
     {
-        int GetType() const override { return CHECKBOX; }
-        void Delete() override;
-        void Render(int x, int y) override;
-        void SetAlpha(float fAlpha) override;
         void ResetDevice() override;
         void SetVisible(bool bVisible) override;
         void OnMouseOver() override;
@@ -191,9 +189,23 @@ public:
         CsPoint GetPos() const override;
         CsRect GetRect() const override;
 
+    protected:
+        virtual cWindow* Control() const = 0;
+    };
+
+    struct sCHECKBOX : public sCONTROL
+    {
+        int GetType() const override { return CHECKBOX; }
+        void Delete() override;
+        void Render(int x, int y) override;
+        void SetAlpha(float fAlpha) override;
+
         int m_nOffsetX = 0;
         int m_nOffsetY = 0;
         cCheckBox* m_pCheckBox = nullptr;  // owned
+
+    protected:
+        cWindow* Control() const override;
     };
 
     struct sDATA_STR : public sELEMENT
@@ -209,23 +221,14 @@ public:
         wchar_t m_szText[TEXT_SIZE] = {};
     };
 
-    struct sBUTTON : public sELEMENT
+    struct sBUTTON : public sCONTROL
     {
         int GetType() const override { return BUTTON; }
         void Delete() override;
         void Render(int x, int y) override;
         void SetAlpha(float fAlpha) override;
         void SetColor(float r, float g, float b) override;
-        void ResetDevice() override;
-        void SetVisible(bool bVisible) override;
-        void OnMouseOver() override;
-        void OnMouseLeave() override;
-        void OnMouseDown() override;
-        void OnMouseUp() override;
-        void OnMousePressed() override;
         void SetOverLook(bool bOverLook) override;
-        CsPoint GetPos() const override;
-        CsRect GetRect() const override;
 
         int m_nOffsetX = 0;
         int m_nOffsetY = 0;
@@ -233,29 +236,26 @@ public:
         int m_nData = 0;
         int m_nLabelOffsetX = 0;
         int m_nLabelOffsetY = 0;
+
+    protected:
+        cWindow* Control() const override;
     };
 
-    struct sPROGRESS : public sELEMENT
+    struct sPROGRESS : public sCONTROL
     {
         int GetType() const override { return PROGRESS; }
         void Delete() override;
         void Render(int x, int y) override;
         void SetAlpha(float fAlpha) override;
         void SetColor(float r, float g, float b) override;
-        void ResetDevice() override;
-        void SetVisible(bool bVisible) override;
-        void OnMouseOver() override;
-        void OnMouseLeave() override;
-        void OnMouseDown() override;
-        void OnMouseUp() override;
-        void OnMousePressed() override;
-        CsPoint GetPos() const override;
-        CsRect GetRect() const override;
 
         uint8_t m_bSized = 0;
         int m_nOffsetX = 0;
         int m_nOffsetY = 0;
         cProgressBar* m_pProgress = nullptr;  // owned
+
+    protected:
+        cWindow* Control() const override;
     };
 
     // --- the element pools (global initialisation and teardown) ---

@@ -245,7 +245,56 @@ CsPoint cString::sIMAGE::GetPos() const
 
 CsRect cString::sIMAGE::GetRect() const { return RectOf(m_pImage); }
 
+// --- elements with a control of their own ---
+
+void cString::sCONTROL::ResetDevice()
+{
+    if (cWindow* pControl = Control())
+        pControl->ResetDevice();
+}
+
+void cString::sCONTROL::SetVisible(bool bVisible)
+{
+    if (cWindow* pControl = Control())
+        pControl->SetVisible(bVisible);
+}
+
+void cString::sCONTROL::OnMouseOver()
+{
+    if (cWindow* pControl = Control())
+        pControl->OnMouseOver();
+}
+
+void cString::sCONTROL::OnMouseLeave()
+{
+    if (cWindow* pControl = Control())
+        pControl->OnMouseLeave();
+}
+
+void cString::sCONTROL::OnMouseDown()
+{
+    if (cWindow* pControl = Control())
+        pControl->OnMouseDown();
+}
+
+void cString::sCONTROL::OnMouseUp()
+{
+    if (cWindow* pControl = Control())
+        pControl->OnMouseUp();
+}
+
+void cString::sCONTROL::OnMousePressed()
+{
+    if (cWindow* pControl = Control())
+        pControl->OnMousePressed();
+}
+
+CsPoint cString::sCONTROL::GetPos() const { return ClientOf(Control()); }
+CsRect cString::sCONTROL::GetRect() const { return RectOf(Control()); }
+
 // --- check box ---
+
+cWindow* cString::sCHECKBOX::Control() const { return m_pCheckBox; }
 
 void cString::sCHECKBOX::Delete()
 {
@@ -267,52 +316,9 @@ void cString::sCHECKBOX::SetAlpha(float fAlpha)
         m_pCheckBox->SetAlpha(fAlpha);
 }
 
-void cString::sCHECKBOX::ResetDevice()
-{
-    if (m_pCheckBox != nullptr)
-        m_pCheckBox->ResetDevice();
-}
-
-void cString::sCHECKBOX::SetVisible(bool bVisible)
-{
-    if (m_pCheckBox != nullptr)
-        m_pCheckBox->SetVisible(bVisible);
-}
-
-void cString::sCHECKBOX::OnMouseOver()
-{
-    if (m_pCheckBox != nullptr)
-        m_pCheckBox->OnMouseOver();
-}
-
-void cString::sCHECKBOX::OnMouseLeave()
-{
-    if (m_pCheckBox != nullptr)
-        m_pCheckBox->OnMouseLeave();
-}
-
-void cString::sCHECKBOX::OnMouseDown()
-{
-    if (m_pCheckBox != nullptr)
-        m_pCheckBox->OnMouseDown();
-}
-
-void cString::sCHECKBOX::OnMouseUp()
-{
-    if (m_pCheckBox != nullptr)
-        m_pCheckBox->OnMouseUp();
-}
-
-void cString::sCHECKBOX::OnMousePressed()
-{
-    if (m_pCheckBox != nullptr)
-        m_pCheckBox->OnMousePressed();
-}
-
-CsPoint cString::sCHECKBOX::GetPos() const { return ClientOf(m_pCheckBox); }
-CsRect cString::sCHECKBOX::GetRect() const { return RectOf(m_pCheckBox); }
-
 // --- button ---
+
+cWindow* cString::sBUTTON::Control() const { return m_pButton; }
 
 void cString::sBUTTON::Delete()
 {
@@ -341,58 +347,15 @@ void cString::sBUTTON::SetColor(float r, float g, float b)
         m_pButton->cSprite::SetColor(r, g, b);
 }
 
-void cString::sBUTTON::ResetDevice()
-{
-    if (m_pButton != nullptr)
-        m_pButton->ResetDevice();
-}
-
-void cString::sBUTTON::SetVisible(bool bVisible)
-{
-    if (m_pButton != nullptr)
-        m_pButton->SetVisible(bVisible);
-}
-
-void cString::sBUTTON::OnMouseOver()
-{
-    if (m_pButton != nullptr)
-        m_pButton->OnMouseOver();
-}
-
-void cString::sBUTTON::OnMouseLeave()
-{
-    if (m_pButton != nullptr)
-        m_pButton->OnMouseLeave();
-}
-
-void cString::sBUTTON::OnMouseDown()
-{
-    if (m_pButton != nullptr)
-        m_pButton->OnMouseDown();
-}
-
-void cString::sBUTTON::OnMouseUp()
-{
-    if (m_pButton != nullptr)
-        m_pButton->OnMouseUp();
-}
-
-void cString::sBUTTON::OnMousePressed()
-{
-    if (m_pButton != nullptr)
-        m_pButton->OnMousePressed();
-}
-
 void cString::sBUTTON::SetOverLook(bool bOverLook)
 {
     if (m_pButton != nullptr && m_pButton->IsVisible() && m_pButton->IsEnable())
         m_pButton->SetOverLook(bOverLook);
 }
 
-CsPoint cString::sBUTTON::GetPos() const { return ClientOf(m_pButton); }
-CsRect cString::sBUTTON::GetRect() const { return RectOf(m_pButton); }
-
 // --- progress bar ---
+
+cWindow* cString::sPROGRESS::Control() const { return m_pProgress; }
 
 void cString::sPROGRESS::Delete()
 {
@@ -417,48 +380,3 @@ void cString::sPROGRESS::SetColor(float r, float g, float b)
     if (m_pProgress != nullptr)
         m_pProgress->SetColor(r, g, b);
 }
-
-void cString::sPROGRESS::ResetDevice()
-{
-    if (m_pProgress != nullptr)
-        m_pProgress->ResetDevice();
-}
-
-void cString::sPROGRESS::SetVisible(bool bVisible)
-{
-    if (m_pProgress != nullptr)
-        m_pProgress->SetVisible(bVisible);
-}
-
-void cString::sPROGRESS::OnMouseOver()
-{
-    if (m_pProgress != nullptr)
-        m_pProgress->OnMouseOver();
-}
-
-void cString::sPROGRESS::OnMouseLeave()
-{
-    if (m_pProgress != nullptr)
-        m_pProgress->OnMouseLeave();
-}
-
-void cString::sPROGRESS::OnMouseDown()
-{
-    if (m_pProgress != nullptr)
-        m_pProgress->OnMouseDown();
-}
-
-void cString::sPROGRESS::OnMouseUp()
-{
-    if (m_pProgress != nullptr)
-        m_pProgress->OnMouseUp();
-}
-
-void cString::sPROGRESS::OnMousePressed()
-{
-    if (m_pProgress != nullptr)
-        m_pProgress->OnMousePressed();
-}
-
-CsPoint cString::sPROGRESS::GetPos() const { return ClientOf(m_pProgress); }
-CsRect cString::sPROGRESS::GetRect() const { return RectOf(m_pProgress); }
