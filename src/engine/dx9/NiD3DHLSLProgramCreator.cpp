@@ -127,7 +127,48 @@ Program* FinishProgram(Program* program, Handle* shader, ID3DXBuffer* code, ID3D
     return program;
 }
 
+// Compiled code that passes the token-stream check and carries a readable constant table.
+bool ReadConstantTable(ID3DXBuffer* code, uint32_t versionMark, ComPtr<ID3DXConstantTable>& table)
+{
+    return code &&
+           NiD3DByteCode::IsValid(code->GetBufferPointer(), static_cast<uint32_t>(code->GetBufferSize()),
+                                  versionMark) &&
+           SUCCEEDED(D3DXGetShaderConstantTableEx(static_cast<const DWORD*>(code->GetBufferPointer()),
+                                                  D3DXCONSTTABLE_LARGEADDRESSAWARE, &table));
+}
+
 } // namespace
+
+NiD3DVertexShader* NiD3DHLSLProgramCreator::MakeVertexProgram(ID3DXBuffer* code, ID3DXConstantTable* table,
+                                                              const char* name, const char* fileName,
+                                                              const char* entryPoint, const char* target,
+                                                              IDirect3DVertexDeclaration9* declaration,
+                                                              uint32_t usage, bool software, uint32_t errorCode)
+{
+    IDirect3DVertexShader9* shader = CreateVertexHandle(code->GetBufferPointer(), name, errorCode);
+    if (!shader) {
+        return nullptr;
+    }
+    auto* program = new NiD3DHLSLVertexShader(GetD3DRenderer());
+    FinishProgram(program, shader, code, table, name, fileName, entryPoint, target, this);
+    program->SetDeclaration(declaration);
+    program->SetUsage(usage);
+    program->SetSoftwareVertexProcessing(software);
+    return program;
+}
+
+NiD3DPixelShader* NiD3DHLSLProgramCreator::MakePixelProgram(ID3DXBuffer* code, ID3DXConstantTable* table,
+                                                            const char* name, const char* fileName,
+                                                            const char* entryPoint, const char* target,
+                                                            uint32_t errorCode)
+{
+    IDirect3DPixelShader9* shader = CreatePixelHandle(code->GetBufferPointer(), name, errorCode);
+    if (!shader) {
+        return nullptr;
+    }
+    auto* program = new NiD3DHLSLPixelShader(GetD3DRenderer());
+    return FinishProgram(program, shader, code, table, name, fileName, entryPoint, target, this);
+}
 
 NiD3DVertexShader* NiD3DHLSLProgramCreator::CreateVertexShaderFromFile(const char* fileName, const char* name,
                                                                        const char* entryPoint, const char* target,
@@ -145,16 +186,8 @@ NiD3DVertexShader* NiD3DHLSLProgramCreator::CreateVertexShaderFromFile(const cha
     if (!CompileFile(path, fileName, entry, profile, CombinedFlags(), errorCode, compiled)) {
         return nullptr;
     }
-    IDirect3DVertexShader9* shader = CreateVertexHandle(compiled.code->GetBufferPointer(), name, errorCode);
-    if (!shader) {
-        return nullptr;
-    }
-    auto* program = new NiD3DHLSLVertexShader(GetD3DRenderer());
-    FinishProgram(program, shader, compiled.code.Get(), compiled.table.Get(), name, fileName, entry, profile, this);
-    program->SetDeclaration(declaration);
-    program->SetUsage(usage);
-    program->SetSoftwareVertexProcessing(software);
-    return program;
+    return MakeVertexProgram(compiled.code.Get(), compiled.table.Get(), name, fileName, entry, profile, declaration,
+                             usage, software, errorCode);
 }
 
 NiD3DVertexShader* NiD3DHLSLProgramCreator::CreateVertexShaderFromBuffer(const void* buffer, uint32_t size,
@@ -170,16 +203,8 @@ NiD3DVertexShader* NiD3DHLSLProgramCreator::CreateVertexShaderFromBuffer(const v
     if (!CompileBuffer(buffer, size, entry, profile, CombinedFlags(), errorCode, compiled)) {
         return nullptr;
     }
-    IDirect3DVertexShader9* shader = CreateVertexHandle(compiled.code->GetBufferPointer(), name, errorCode);
-    if (!shader) {
-        return nullptr;
-    }
-    auto* program = new NiD3DHLSLVertexShader(GetD3DRenderer());
-    FinishProgram(program, shader, compiled.code.Get(), compiled.table.Get(), name, nullptr, entry, profile, this);
-    program->SetDeclaration(declaration);
-    program->SetUsage(usage);
-    program->SetSoftwareVertexProcessing(software);
-    return program;
+    return MakeVertexProgram(compiled.code.Get(), compiled.table.Get(), name, nullptr, entry, profile, declaration,
+                             usage, software, errorCode);
 }
 
 NiD3DPixelShader* NiD3DHLSLProgramCreator::CreatePixelShaderFromFile(const char* fileName, const char* name,
@@ -196,13 +221,7 @@ NiD3DPixelShader* NiD3DHLSLProgramCreator::CreatePixelShaderFromFile(const char*
     if (!CompileFile(path, fileName, entry, profile, CombinedFlags(), errorCode, compiled)) {
         return nullptr;
     }
-    IDirect3DPixelShader9* shader = CreatePixelHandle(compiled.code->GetBufferPointer(), name, errorCode);
-    if (!shader) {
-        return nullptr;
-    }
-    auto* program = new NiD3DHLSLPixelShader(GetD3DRenderer());
-    return FinishProgram(program, shader, compiled.code.Get(), compiled.table.Get(), name, fileName, entry,
-                         profile, this);
+    return MakePixelProgram(compiled.code.Get(), compiled.table.Get(), name, fileName, entry, profile, errorCode);
 }
 
 NiD3DPixelShader* NiD3DHLSLProgramCreator::CreatePixelShaderFromBuffer(const void* buffer, uint32_t size,
@@ -215,63 +234,31 @@ NiD3DPixelShader* NiD3DHLSLProgramCreator::CreatePixelShaderFromBuffer(const voi
     if (!CompileBuffer(buffer, size, entry, profile, CombinedFlags(), errorCode, compiled)) {
         return nullptr;
     }
-    IDirect3DPixelShader9* shader = CreatePixelHandle(compiled.code->GetBufferPointer(), name, errorCode);
-    if (!shader) {
-        return nullptr;
-    }
-    auto* program = new NiD3DHLSLPixelShader(GetD3DRenderer());
-    return FinishProgram(program, shader, compiled.code.Get(), compiled.table.Get(), name, nullptr, entry, profile,
-                         this);
+    return MakePixelProgram(compiled.code.Get(), compiled.table.Get(), name, nullptr, entry, profile, errorCode);
 }
 
 NiD3DVertexShader* NiD3DHLSLProgramCreator::CreateVertexShaderFromCompiledBuffer(
     ID3DXBuffer* code, const char* name, const char* entryPoint, const char* target,
     IDirect3DVertexDeclaration9* declaration, uint32_t usage, bool software, uint32_t errorCode)
 {
-    if (!code || !NiD3DByteCode::IsValid(code->GetBufferPointer(), static_cast<uint32_t>(code->GetBufferSize()),
-                                         NiD3DByteCode::VERTEX_VERSION_MARK)) {
-        return nullptr;
-    }
     ComPtr<ID3DXConstantTable> table;
-    if (FAILED(D3DXGetShaderConstantTableEx(static_cast<const DWORD*>(code->GetBufferPointer()),
-                                            D3DXCONSTTABLE_LARGEADDRESSAWARE, &table))) {
+    if (!ReadConstantTable(code, NiD3DByteCode::VERTEX_VERSION_MARK, table)) {
         return nullptr;
     }
-    const char* entry = EntryOrMain(entryPoint);
-    const char* profile = TargetOrProfile(target, true, GetD3DDevice());
-    IDirect3DVertexShader9* shader = CreateVertexHandle(code->GetBufferPointer(), name, errorCode);
-    if (!shader) {
-        return nullptr;
-    }
-    auto* program = new NiD3DHLSLVertexShader(GetD3DRenderer());
-    FinishProgram(program, shader, code, table.Get(), name, nullptr, entry, profile, this);
-    program->SetDeclaration(declaration);
-    program->SetUsage(usage);
-    program->SetSoftwareVertexProcessing(software);
-    return program;
+    return MakeVertexProgram(code, table.Get(), name, nullptr, EntryOrMain(entryPoint),
+                             TargetOrProfile(target, true, GetD3DDevice()), declaration, usage, software, errorCode);
 }
 
 NiD3DPixelShader* NiD3DHLSLProgramCreator::CreatePixelShaderFromCompiledBuffer(ID3DXBuffer* code, const char* name,
                                                                                const char* entryPoint,
                                                                                const char* target, uint32_t errorCode)
 {
-    if (!code || !NiD3DByteCode::IsValid(code->GetBufferPointer(), static_cast<uint32_t>(code->GetBufferSize()),
-                                         NiD3DByteCode::PIXEL_VERSION_MARK)) {
-        return nullptr;
-    }
     ComPtr<ID3DXConstantTable> table;
-    if (FAILED(D3DXGetShaderConstantTableEx(static_cast<const DWORD*>(code->GetBufferPointer()),
-                                            D3DXCONSTTABLE_LARGEADDRESSAWARE, &table))) {
+    if (!ReadConstantTable(code, NiD3DByteCode::PIXEL_VERSION_MARK, table)) {
         return nullptr;
     }
-    const char* entry = EntryOrMain(entryPoint);
-    const char* profile = TargetOrProfile(target, false, GetD3DDevice());
-    IDirect3DPixelShader9* shader = CreatePixelHandle(code->GetBufferPointer(), name, errorCode);
-    if (!shader) {
-        return nullptr;
-    }
-    auto* program = new NiD3DHLSLPixelShader(GetD3DRenderer());
-    return FinishProgram(program, shader, code, table.Get(), name, nullptr, entry, profile, this);
+    return MakePixelProgram(code, table.Get(), name, nullptr, EntryOrMain(entryPoint),
+                            TargetOrProfile(target, false, GetD3DDevice()), errorCode);
 }
 
 bool NiD3DHLSLProgramCreator::RecreateVertexShader(NiD3DVertexShader* program)

@@ -42,5 +42,15 @@ public:
                                                                   uint32_t errorCode);
 
 private:
+    // The program of compiled code and its constant table: the device shader, then the kept code,
+    // names and table (and for vertex programs the declaration, usage and processing switch).
+    NiD3DVertexShader* MakeVertexProgram(ID3DXBuffer* code, ID3DXConstantTable* table, const char* name,
+                                         const char* fileName, const char* entryPoint, const char* target,
+                                         IDirect3DVertexDeclaration9* declaration, uint32_t usage, bool software,
+                                         uint32_t errorCode);
+    NiD3DPixelShader* MakePixelProgram(ID3DXBuffer* code, ID3DXConstantTable* table, const char* name,
+                                       const char* fileName, const char* entryPoint, const char* target,
+                                       uint32_t errorCode);
+
     static NiD3DHLSLProgramCreator* ms_pkInstance;
 };
