@@ -206,105 +206,42 @@ public:
     }
     STDMETHOD(SetBool)(D3DXHANDLE handle, WINBOOL value) override
     {
-        FxParameter* parameter = FindParameter(handle);
-        if (!parameter || !IsScalarValue(*parameter))
-            return D3DERR_INVALIDCALL;
-        FromBool(*parameter, 0, value != FALSE);
-        return S_OK;
+        return PutScalar(handle, [value](FxParameter& p, UINT i) { FromBool(p, i, value != FALSE); });
     }
-    STDMETHOD(GetBool)(D3DXHANDLE handle, WINBOOL* value) override
-    {
-        const FxParameter* parameter = FindParameter(handle);
-        if (!parameter || !value || !IsScalarValue(*parameter))
-            return D3DERR_INVALIDCALL;
-        *value = ToBool(*parameter, 0) ? TRUE : FALSE;
-        return S_OK;
-    }
+    STDMETHOD(GetBool)(D3DXHANDLE handle, WINBOOL* value) override { return GetScalar(handle, value, &BoolOf); }
     STDMETHOD(SetBoolArray)(D3DXHANDLE handle, const WINBOOL* values, UINT count) override
     {
-        FxParameter* parameter = FindNumeric(handle, values, count);
-        if (!parameter)
-            return D3DERR_INVALIDCALL;
-        for (UINT i = 0; i < count; ++i)
-            FromBool(*parameter, i, values[i] != FALSE);
-        return S_OK;
+        return PutArray(handle, values, count, [](FxParameter& p, UINT i, WINBOOL v) { FromBool(p, i, v != FALSE); });
     }
     STDMETHOD(GetBoolArray)(D3DXHANDLE handle, WINBOOL* values, UINT count) override
     {
-        FxParameter* parameter = FindNumeric(handle, values, count);
-        if (!parameter)
-            return D3DERR_INVALIDCALL;
-        for (UINT i = 0; i < count; ++i)
-            values[i] = ToBool(*parameter, i) ? TRUE : FALSE;
-        return S_OK;
+        return GetArray(handle, values, count, &BoolOf);
     }
     STDMETHOD(SetInt)(D3DXHANDLE handle, INT value) override
     {
-        FxParameter* parameter = FindParameter(handle);
-        if (!parameter || !IsScalarValue(*parameter))
-            return D3DERR_INVALIDCALL;
-        FromInt(*parameter, 0, value);
-        return S_OK;
+        return PutScalar(handle, [value](FxParameter& p, UINT i) { FromInt(p, i, value); });
     }
-    STDMETHOD(GetInt)(D3DXHANDLE handle, INT* value) override
-    {
-        const FxParameter* parameter = FindParameter(handle);
-        if (!parameter || !value || !IsScalarValue(*parameter))
-            return D3DERR_INVALIDCALL;
-        *value = ToInt(*parameter, 0);
-        return S_OK;
-    }
+    STDMETHOD(GetInt)(D3DXHANDLE handle, INT* value) override { return GetScalar(handle, value, &ToInt); }
     STDMETHOD(SetIntArray)(D3DXHANDLE handle, const INT* values, UINT count) override
     {
-        FxParameter* parameter = FindNumeric(handle, values, count);
-        if (!parameter)
-            return D3DERR_INVALIDCALL;
-        for (UINT i = 0; i < count; ++i)
-            FromInt(*parameter, i, values[i]);
-        return S_OK;
+        return PutArray(handle, values, count, &FromInt);
     }
     STDMETHOD(GetIntArray)(D3DXHANDLE handle, INT* values, UINT count) override
     {
-        FxParameter* parameter = FindNumeric(handle, values, count);
-        if (!parameter)
-            return D3DERR_INVALIDCALL;
-        for (UINT i = 0; i < count; ++i)
-            values[i] = ToInt(*parameter, i);
-        return S_OK;
+        return GetArray(handle, values, count, &ToInt);
     }
     STDMETHOD(SetFloat)(D3DXHANDLE handle, FLOAT value) override
     {
-        FxParameter* parameter = FindParameter(handle);
-        if (!parameter || !IsScalarValue(*parameter))
-            return D3DERR_INVALIDCALL;
-        FromFloat(*parameter, 0, value);
-        return S_OK;
+        return PutScalar(handle, [value](FxParameter& p, UINT i) { FromFloat(p, i, value); });
     }
-    STDMETHOD(GetFloat)(D3DXHANDLE handle, FLOAT* value) override
-    {
-        const FxParameter* parameter = FindParameter(handle);
-        if (!parameter || !value || !IsScalarValue(*parameter))
-            return D3DERR_INVALIDCALL;
-        *value = ToFloat(*parameter, 0);
-        return S_OK;
-    }
+    STDMETHOD(GetFloat)(D3DXHANDLE handle, FLOAT* value) override { return GetScalar(handle, value, &ToFloat); }
     STDMETHOD(SetFloatArray)(D3DXHANDLE handle, const FLOAT* values, UINT count) override
     {
-        FxParameter* parameter = FindNumeric(handle, values, count);
-        if (!parameter)
-            return D3DERR_INVALIDCALL;
-        for (UINT i = 0; i < count; ++i)
-            FromFloat(*parameter, i, values[i]);
-        return S_OK;
+        return PutArray(handle, values, count, &FromFloat);
     }
     STDMETHOD(GetFloatArray)(D3DXHANDLE handle, FLOAT* values, UINT count) override
     {
-        FxParameter* parameter = FindNumeric(handle, values, count);
-        if (!parameter)
-            return D3DERR_INVALIDCALL;
-        for (UINT i = 0; i < count; ++i)
-            values[i] = ToFloat(*parameter, i);
-        return S_OK;
+        return GetArray(handle, values, count, &ToFloat);
     }
     STDMETHOD(SetVector)(D3DXHANDLE handle, const D3DXVECTOR4* vector) override
     {
@@ -537,6 +474,46 @@ private:
         if (FxTechnique* technique = FindTechnique(object))
             return &technique->annotations;
         return nullptr;
+    }
+    // The typed value operations: one value of a scalar parameter, or `count` components of a numeric
+    // one, moved by `put` / `get` component by component.
+    static WINBOOL BoolOf(const FxParameter& parameter, uint32_t component)
+    {
+        return ToBool(parameter, component) ? TRUE : FALSE;
+    }
+    template <class Put> HRESULT PutScalar(D3DXHANDLE handle, Put put)
+    {
+        FxParameter* parameter = FindParameter(handle);
+        if (!parameter || !IsScalarValue(*parameter))
+            return D3DERR_INVALIDCALL;
+        put(*parameter, 0u);
+        return S_OK;
+    }
+    template <class T, class Get> HRESULT GetScalar(D3DXHANDLE handle, T* value, Get get)
+    {
+        const FxParameter* parameter = FindParameter(handle);
+        if (!parameter || !value || !IsScalarValue(*parameter))
+            return D3DERR_INVALIDCALL;
+        *value = get(*parameter, 0u);
+        return S_OK;
+    }
+    template <class T, class Put> HRESULT PutArray(D3DXHANDLE handle, const T* values, UINT count, Put put)
+    {
+        FxParameter* parameter = FindNumeric(handle, values, count);
+        if (!parameter)
+            return D3DERR_INVALIDCALL;
+        for (UINT i = 0; i < count; ++i)
+            put(*parameter, i, values[i]);
+        return S_OK;
+    }
+    template <class T, class Get> HRESULT GetArray(D3DXHANDLE handle, T* values, UINT count, Get get)
+    {
+        FxParameter* parameter = FindNumeric(handle, values, count);
+        if (!parameter)
+            return D3DERR_INVALIDCALL;
+        for (UINT i = 0; i < count; ++i)
+            values[i] = get(*parameter, i);
+        return S_OK;
     }
     template <class T>
     FxParameter* FindNumeric(D3DXHANDLE handle, T* values, UINT count) const
