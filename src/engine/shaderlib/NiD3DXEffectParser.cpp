@@ -1,5 +1,7 @@
 #include "engine/shaderlib/NiD3DXEffectParser.h"
 
+#include "engine/shaderlib/NiD3DXEffectAnnotations.h"
+
 #include "engine/system/EnginePath.h"
 
 #include "engine/main/NiShaderMappingTable.h"
@@ -9,7 +11,6 @@
 #include <windows.h>
 
 #include <cstring>
-#include <strings.h>
 
 NiD3DXEffectParamRecord NiD3DXEffectParser::ms_kParam;
 NiD3DXEffectTechniqueRecord NiD3DXEffectParser::ms_kTechnique;
@@ -18,72 +19,7 @@ uint32_t NiD3DXEffectParser::ms_auiObjectCounters[11] = {};
 
 namespace {
 
-bool Is(const char* text, const char* name)
-{
-    return text && strcasecmp(text, name) == 0;
-}
-
-// One annotation of a parameter or technique with its description.
-struct Annotation {
-    D3DXHANDLE handle = nullptr;
-    D3DXPARAMETER_DESC desc = {};
-};
-
-bool GetAnnotation(ID3DXBaseEffect* effect, D3DXHANDLE owner, uint32_t index, Annotation& annotation)
-{
-    annotation.handle = effect->GetAnnotation(owner, index);
-    return annotation.handle && SUCCEEDED(effect->GetParameterDesc(annotation.handle, &annotation.desc)) &&
-           annotation.desc.Name;
-}
-
-const char* ReadString(ID3DXBaseEffect* effect, const Annotation& annotation)
-{
-    LPCSTR text = nullptr;
-    if (annotation.desc.Type != D3DXPT_STRING || FAILED(effect->GetString(annotation.handle, &text)))
-        return nullptr;
-    return text;
-}
-
-bool ReadInt(ID3DXBaseEffect* effect, const Annotation& annotation, int32_t& value)
-{
-    INT read = 0;
-    if (FAILED(effect->GetInt(annotation.handle, &read)))
-        return false;
-    value = read;
-    return true;
-}
-
-bool ReadBool(ID3DXBaseEffect* effect, const Annotation& annotation, bool& value)
-{
-    BOOL read = FALSE;
-    if (FAILED(effect->GetBool(annotation.handle, &read)))
-        return false;
-    value = read != FALSE;
-    return true;
-}
-
-// The annotations every texture reads: "desc", "description", "uihelp", "hidden" and "uiwidget"
-// "none". True when the annotation was one of them.
-bool ReadCommonAnnotation(ID3DXBaseEffect* effect, const Annotation& annotation, NiD3DXEffectParamRecord& record)
-{
-    const char* name = annotation.desc.Name;
-    if (Is(name, "desc") || Is(name, "description") || Is(name, "uihelp")) {
-        if (const char* text = ReadString(effect, annotation))
-            record.m_pcDescription = text;
-        return true;
-    }
-    if (Is(name, "hidden")) {
-        ReadBool(effect, annotation, record.m_bHidden);
-        return true;
-    }
-    if (Is(name, "uiwidget")) {
-        const char* text = ReadString(effect, annotation);
-        if (Is(text, "none"))
-            record.m_bHidden = true;
-        return true;
-    }
-    return false;
-}
+using namespace NiD3DXEffectAnnotations;
 
 const char* FindStringAnnotation(ID3DXBaseEffect* effect, D3DXHANDLE owner, const char* wanted)
 {
@@ -97,11 +33,7 @@ const char* FindStringAnnotation(ID3DXBaseEffect* effect, D3DXHANDLE owner, cons
 bool FindIntAnnotation(ID3DXBaseEffect* effect, D3DXHANDLE owner, const char* wanted, int32_t& value)
 {
     D3DXHANDLE handle = effect->GetAnnotationByName(owner, wanted);
-    INT read = 0;
-    if (!handle || FAILED(effect->GetInt(handle, &read)))
-        return false;
-    value = read;
-    return true;
+    return handle && ReadInt(effect, handle, value);
 }
 
 bool FileOpensForReading(const char* fileName)
@@ -205,7 +137,7 @@ bool NiD3DXEffectParser::ReadTextureParameter(ID3DXBaseEffect* effect, D3DXHANDL
         Annotation annotation;
         if (!GetAnnotation(effect, parameter, i, annotation))
             continue;
-        if (ReadCommonAnnotation(effect, annotation, record))
+        if (ReadCommon(effect, annotation, record))
             continue;
         const char* name = annotation.desc.Name;
         if (Is(name, "name"))
@@ -215,11 +147,11 @@ bool NiD3DXEffectParser::ReadTextureParameter(ID3DXBaseEffect* effect, D3DXHANDL
         else if (Is(name, "target"))
             record.m_pcTargetName = ReadString(effect, annotation);
         else if (Is(name, "width"))
-            ReadInt(effect, annotation, record.m_iWidth);
+            ReadInt(effect, annotation.handle, record.m_iWidth);
         else if (Is(name, "height"))
-            ReadInt(effect, annotation, record.m_iHeight);
+            ReadInt(effect, annotation.handle, record.m_iHeight);
         else if (Is(name, "depth"))
-            ReadInt(effect, annotation, record.m_iDepth);
+            ReadInt(effect, annotation.handle, record.m_iDepth);
         else if (Is(name, "type")) {
             const char* type = ReadString(effect, annotation);
             record.m_uiTextureType = Is(type, "volume") ? NiD3DXEffectParamRecord::TEXTURE_VOLUME
@@ -228,11 +160,11 @@ bool NiD3DXEffectParser::ReadTextureParameter(ID3DXBaseEffect* effect, D3DXHANDL
         } else if (Is(name, "NTM"))
             record.m_pcMapName = ReadString(effect, annotation);
         else if (Is(name, "NTMIndex"))
-            ReadInt(effect, annotation, record.m_iMapIndex);
+            ReadInt(effect, annotation.handle, record.m_iMapIndex);
         else if (Is(name, "Object"))
             objectName = ReadString(effect, annotation);
         else if (Is(name, "ObjectIndex"))
-            haveObjectIndex = ReadInt(effect, annotation, objectIndex);
+            haveObjectIndex = ReadInt(effect, annotation.handle, objectIndex);
     }
 
     if (objectName) {
@@ -331,7 +263,7 @@ bool NiD3DXEffectParser::ReadPredefinedParameter(ID3DXBaseEffect* effect, D3DXHA
     for (uint32_t i = 0; i < desc.Annotations; ++i) {
         Annotation annotation;
         if (GetAnnotation(effect, parameter, i, annotation) && Is(annotation.desc.Name, "NTMIndex"))
-            ReadInt(effect, annotation, record.m_iMapIndex);
+            ReadInt(effect, annotation.handle, record.m_iMapIndex);
     }
     return true;
 }

@@ -1,50 +1,17 @@
 // Attribute, global and unmatched parameters (their value by class and type, with the range and colour
 // annotations) and techniques.
 #include "engine/main/NiShaderRegistry.h"
+#include "engine/shaderlib/NiD3DXEffectAnnotations.h"
 #include "engine/shaderlib/NiD3DXEffectArrayPacking.h"
 #include "engine/shaderlib/NiD3DXEffectParser.h"
 
 #include <d3dx9shader.h>
 
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
-bool Is(const char* text, const char* name)
-{
-    return text && strcasecmp(text, name) == 0;
-}
-
-struct Annotation {
-    D3DXHANDLE handle = nullptr;
-    D3DXPARAMETER_DESC desc = {};
-    const char* Name() const { return desc.Name; }
-};
-
-bool GetAnnotation(ID3DXBaseEffect* effect, D3DXHANDLE owner, uint32_t index, Annotation& annotation)
-{
-    annotation.handle = effect->GetAnnotation(owner, index);
-    return annotation.handle && SUCCEEDED(effect->GetParameterDesc(annotation.handle, &annotation.desc)) &&
-           annotation.desc.Name;
-}
-
-const char* ReadString(ID3DXBaseEffect* effect, const Annotation& annotation)
-{
-    LPCSTR text = nullptr;
-    if (annotation.desc.Type != D3DXPT_STRING || FAILED(effect->GetString(annotation.handle, &text)))
-        return nullptr;
-    return text;
-}
-
-bool ReadBool(ID3DXBaseEffect* effect, D3DXHANDLE handle, bool& value)
-{
-    BOOL read = FALSE;
-    if (FAILED(effect->GetBool(handle, &read)))
-        return false;
-    value = read != FALSE;
-    return true;
-}
+using namespace NiD3DXEffectAnnotations;
 
 bool IsMinimum(const char* name)
 {
@@ -54,45 +21,6 @@ bool IsMinimum(const char* name)
 bool IsMaximum(const char* name)
 {
     return Is(name, "max") || Is(name, "uimax");
-}
-
-// "desc"/"description"/"uihelp", "hidden" and "uiwidget" "none"; the colour forms of "uiwidget",
-// "uitype" and "color" when `color` is given. True when the annotation was one of them.
-bool ReadCommon(ID3DXBaseEffect* effect, const Annotation& annotation, NiD3DXEffectParamRecord& record, bool* color)
-{
-    const char* name = annotation.Name();
-    if (Is(name, "desc") || Is(name, "description") || Is(name, "uihelp")) {
-        if (const char* text = ReadString(effect, annotation))
-            record.m_pcDescription = text;
-        return true;
-    }
-    if (Is(name, "hidden")) {
-        ReadBool(effect, annotation.handle, record.m_bHidden);
-        return true;
-    }
-    if (Is(name, "uiwidget")) {
-        const char* text = ReadString(effect, annotation);
-        if (Is(text, "none"))
-            record.m_bHidden = true;
-        else if (color && (Is(text, "color") || Is(text, "colorswatch")))
-            *color = true;
-        return true;
-    }
-    if (!color)
-        return false;
-    if (Is(name, "uitype")) {
-        const char* text = ReadString(effect, annotation);
-        if (Is(text, "color") || Is(text, "colorswatch"))
-            *color = true;
-        return true;
-    }
-    if (Is(name, "color")) {
-        bool value = false;
-        if (ReadBool(effect, annotation.handle, value) && value)
-            *color = true;
-        return true;
-    }
-    return false;
 }
 
 void SetIdentity(float matrix[16])
