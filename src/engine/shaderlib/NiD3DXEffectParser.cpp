@@ -1,11 +1,9 @@
 #include "engine/shaderlib/NiD3DXEffectParser.h"
 
-#include "engine/shaderlib/NiD3DXEffectAnnotations.h"
-
-#include "engine/system/EnginePath.h"
-
 #include "engine/main/NiShaderMappingTable.h"
 #include "engine/main/NiShaderRegistry.h"
+#include "engine/shaderlib/NiD3DXEffectAnnotations.h"
+#include "engine/system/EnginePath.h"
 
 #include <d3dx9shader.h>
 #include <windows.h>
