@@ -72,10 +72,12 @@ TEST(CDataMng, AdaptersBindOnlyTheContentOfTheirOwnId)
 {
     world_test::FakeWareHouse kWareHouse;
     world_test::FakePelkoArchive kArchive;
+    world_test::QuietContents kIdEightWithoutQueries(8);
     AdaptWareHouse kWareAdapter;
     AdaptPelkoArchiveSystem kArchiveAdapter;
     EXPECT_FALSE(kWareAdapter.SetContents(&kArchive));
     EXPECT_FALSE(kWareAdapter.SetContents(nullptr));
+    EXPECT_FALSE(kWareAdapter.SetContents(&kIdEightWithoutQueries));
     EXPECT_FALSE(kArchiveAdapter.SetContents(&kWareHouse));
     EXPECT_EQ(kWareAdapter.GetContents(), nullptr);
     EXPECT_EQ(kArchiveAdapter.GetContents(), nullptr);

@@ -69,11 +69,12 @@ private:
     std::vector<std::unique_ptr<sPROBE>> m_kProbes;
 };
 
-// A warehouse content (id 8) that answers the adapter and counts the questions.
-class FakeWareHouse : public IUIContentBase, public IWareHouseQuery
+// A content that does nothing but answer its id.
+class QuietContents : public IUIContentBase
 {
 public:
-    int GetContentsID() const override { return 8; }
+    explicit QuietContents(int nContentsID) : m_nContentsID(nContentsID) {}
+    int GetContentsID() const override { return m_nContentsID; }
     bool Initialize() override { return true; }
     void Uninitialize() override {}
     bool ConnectContents(ContentsSystem*) override { return true; }
@@ -82,6 +83,15 @@ public:
     void OnGameShow() override {}
     void OnGameHide() override {}
 
+private:
+    int m_nContentsID;
+};
+
+// A warehouse content (id 8) that answers the adapter and counts the questions.
+class FakeWareHouse : public QuietContents, public IWareHouseQuery
+{
+public:
+    FakeWareHouse() : QuietContents(8) {}
     int GetWarehouseSize() const override
     {
         ++nQuestions;
@@ -97,18 +107,10 @@ public:
 };
 
 // A partner archive content (id 39) that answers the adapter and counts the questions.
-class FakePelkoArchive : public IUIContentBase, public IPelkoArchiveQuery
+class FakePelkoArchive : public QuietContents, public IPelkoArchiveQuery
 {
 public:
-    int GetContentsID() const override { return 39; }
-    bool Initialize() override { return true; }
-    void Uninitialize() override {}
-    bool ConnectContents(ContentsSystem*) override { return true; }
-    void Update(float) override {}
-    void OnRouterEvent(const int&) override {}
-    void OnGameShow() override {}
-    void OnGameHide() override {}
-
+    FakePelkoArchive() : QuietContents(39) {}
     int GetOpenedSlotCount() const override
     {
         ++nQuestions;

@@ -1,9 +1,9 @@
 #pragma once
 // The read-only view of the partner archive content (content id 39) for code that stands below the
-// windows: the player data manager holds one. The content implements IPelkoArchiveQuery; the adapter
-// binds only the content whose identity is 39 and, until it is bound, answers 0.
+// windows: the player data manager holds one. The content implements IPelkoArchiveQuery.
 
-class IUIContentBase;
+#include "client/shell/contents/TContentsAdapter.h"
+#include "client/shell/contents/eContentsID.h"
 
 // What the partner archive content answers through the adapter.
 class IPelkoArchiveQuery
@@ -15,19 +15,8 @@ protected:
     ~IPelkoArchiveQuery() = default;
 };
 
-class AdaptPelkoArchiveSystem
+class AdaptPelkoArchiveSystem : public TContentsAdapter<IPelkoArchiveQuery, CONTENTS_PELKO_ARCHIVE>
 {
 public:
-    AdaptPelkoArchiveSystem() = default;
-    virtual ~AdaptPelkoArchiveSystem() = default;
-
-    // Binds a content whose identity is 39 and that answers the archive queries; false (the binding
-    // unchanged) for anything else, null included.
-    bool SetContents(IUIContentBase* pContents);
-    IPelkoArchiveQuery* GetContents() const { return m_pContents; }
-
-    int GetOpenedSlotCount() const;
-
-private:
-    IPelkoArchiveQuery* m_pContents = nullptr; // not owned
+    int GetOpenedSlotCount() const; // 0 while unbound
 };
