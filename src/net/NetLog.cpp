@@ -18,6 +18,9 @@ cOutput* g_pConsoleOutput = nullptr;
 
 // Function name of the error line being written; belongs to the thread that holds the log lock.
 char g_szErrorFunction[128];
+// The same for the debug trace being written.
+char g_szTraceFunction[128];
+NetTraceObserver g_pfnTraceObserver = nullptr;
 
 constexpr size_t kMaxMessage = 8192;
 
@@ -116,28 +119,43 @@ void LogLineNoLock(const char* szFormat, ...)
     WriteRaw(szLine);
 }
 
-void LogTraceBegin(const char* /*szLocation*/, const char* /*szFunction*/)
+void LogTraceBegin(const char* /*szLocation*/, const char* szFunction)
 {
     LockLog();
+    snprintf(g_szTraceFunction, sizeof(g_szTraceFunction), "%s", szFunction ? szFunction : "");
 }
 
 void LogTraceEnd(const char* szFormat, ...)
 {
-    char szDiscard[kMaxMessage + 1];
+    char szText[kMaxMessage + 1];
     va_list args;
     va_start(args, szFormat);
-    vsnprintf(szDiscard, sizeof(szDiscard), szFormat, args);
+    vsnprintf(szText, sizeof(szText), szFormat, args);
     va_end(args);
+    if (g_pfnTraceObserver != nullptr)
+        g_pfnTraceObserver(g_szTraceFunction, szText);
     UnlockLog();
 }
 
 void LogTraceText(const char* szFormat, ...)
 {
-    char szDiscard[kMaxMessage + 1];
+    char szText[kMaxMessage + 1];
     va_list args;
     va_start(args, szFormat);
-    vsnprintf(szDiscard, sizeof(szDiscard), szFormat, args);
+    vsnprintf(szText, sizeof(szText), szFormat, args);
     va_end(args);
+    if (g_pfnTraceObserver == nullptr)
+        return;
+    LockLog();
+    g_pfnTraceObserver("", szText);
+    UnlockLog();
+}
+
+NetTraceObserver SetNetTraceObserver(NetTraceObserver pfnObserver)
+{
+    NetTraceObserver pfnPrevious = g_pfnTraceObserver;
+    g_pfnTraceObserver = pfnObserver;
+    return pfnPrevious;
 }
 
 void LogSystemError(const char* szFile, int iLine, const char* szFunction)

@@ -35,6 +35,13 @@ void LogTraceBegin(const char* szLocation, const char* szFunction);
 void LogTraceEnd(const char* szFormat, ...) NET_LOG_FORMAT(1, 2);
 void LogTraceText(const char* szFormat, ...) NET_LOG_FORMAT(1, 2);
 
+// Receives every debug trace: the function named by LogTraceBegin ("" for LogTraceText) and the
+// formatted text. The program installs none, so traces stay without output; tests install a recorder.
+// Called under the log lock. NOT thread safe against traces being written: install in a test's set-up.
+using NetTraceObserver = void (*)(const char* szFunction, const char* szText);
+// Installs an observer (null: none) and returns the previous one.
+NetTraceObserver SetNetTraceObserver(NetTraceObserver pfnObserver);
+
 // Logs the calling thread's last error code (read first, before anything can change it) with the
 // source location, the local time and the system's text for the code ("SCAN_ERROR" block).
 void LogSystemError(const char* szFile, int iLine, const char* szFunction);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <regex>
 #include <string>
+#include <vector>
 
 TEST(cOutput, BuildsTheDatedLogPathBesideTheProgram)
 {
@@ -89,6 +90,29 @@ TEST(NetLog, LineFormsOfTheFrontEnd)
         EXPECT_TRUE(std::regex_match(kTail.Tail(), std::regex(kCase.szPattern)))
             << kCase.szName << ": " << kTail.Tail();
     }
+}
+
+namespace {
+std::vector<std::string> g_traces;
+void RecordTrace(const char* szFunction, const char* szText)
+{
+    g_traces.push_back(std::string(szFunction) + "|" + szText);
+}
+} // namespace
+
+TEST(NetLog, TracesReachAnInstalledObserverAndStillWriteNothing)
+{
+    g_traces.clear();
+    nettest::LogTail kTail;
+    EXPECT_EQ(SetNetTraceObserver(&RecordTrace), nullptr);
+    LogTraceBegin(__FILE__, "cTest::Trace");
+    LogTraceEnd("seen %d", 1);
+    LogTraceText("text %s", "too");
+    EXPECT_EQ(SetNetTraceObserver(nullptr), &RecordTrace);
+    LogTraceBegin(__FILE__, "cTest::Trace");
+    LogTraceEnd("after %d", 2);
+    EXPECT_EQ(g_traces, (std::vector<std::string>{"cTest::Trace|seen 1", "|text too"}));
+    EXPECT_EQ(kTail.Tail(), "");
 }
 
 namespace {

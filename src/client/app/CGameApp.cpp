@@ -1,6 +1,7 @@
 #include "client/app/CGameApp.h"
 
 #include "client/app/AppFlowHost.h"
+#include "client/app/AppWorldHooks.h"
 #include "client/app/ArchiveHooks.h"
 #include "client/app/ClientLoader.h"
 #include "client/app/ClientStartup.h"
@@ -23,6 +24,7 @@
 #include "client/ui/CCursor.h"
 #include "client/ui/HostHooks.h"
 #include "client/ui/cIcon.h"
+#include "client/world/CDataMng.h"
 
 #include "base/CsMessage.h"
 
@@ -139,6 +141,9 @@ bool CGameApp::Init()
         CsMessageW(MB_OK, L"%s", TranslateKorToEng(L"파일테이블이 잘못 되었습니다"));
         return false;
     }
+    // The player data, which reads the tables, and what the world library asks of the application.
+    CreateDataMng();
+    InstallWorldHooks();
 
     g_pFlowMgr->PushFlow(FLOW_LOGO);
     return true;
@@ -160,6 +165,8 @@ void CGameApp::UpdateNetwork()
 void CGameApp::Shutdown()
 {
     net::release();
+    RemoveWorldHooks();
+    DestroyDataMng();
     if (g_pContentsSystem != nullptr) {
         g_pContentsSystem->OnGameLeave();
         g_pContentsSystem->OnGameHide();

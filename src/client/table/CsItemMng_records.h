@@ -150,6 +150,9 @@ struct CsItemMng::sCOOLDOWN {
     double dLastStart = kLongAgo; // when the group's cooldown last started
     double dDuration = 0.0;       // a copy of the group's duration
     int32_t nState = 0;
+
+    // The cooldown is over at dNow (seconds on the same clock as the start).
+    bool IsReady(double dNow) const { return dNow - dLastStart >= dDuration; }
 };
 
 // A time group: the file record, then its cooldown state.

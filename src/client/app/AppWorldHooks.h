@@ -1,0 +1,6 @@
+#pragma once
+// What the world library asks of the application and the windows (sWORLD_HOOKS), installed by the
+// application's initialisation and removed by its shutdown.
+
+void InstallWorldHooks();
+void RemoveWorldHooks();

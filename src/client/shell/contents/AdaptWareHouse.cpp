@@ -1,0 +1,11 @@
+#include "client/shell/contents/AdaptWareHouse.h"
+
+int AdaptWareHouse::GetWarehouseSize() const
+{
+    return GetContents() != nullptr ? GetContents()->GetWarehouseSize() : 0;
+}
+
+int AdaptWareHouse::GetShareWarehouseSize() const
+{
+    return GetContents() != nullptr ? GetContents()->GetShareWarehouseSize() : 0;
+}

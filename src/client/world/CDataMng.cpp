@@ -1,0 +1,109 @@
+// The player data manager's life cycle: creation, set-up, release, the world reset and the frame step.
+#include "client/world/CDataMng.h"
+
+#include "client/shell/ShellGlobals.h"
+#include "client/shell/contents/AdaptPelkoArchiveSystem.h"
+#include "client/shell/contents/AdaptWareHouse.h"
+#include "client/shell/contents/ContentsSystem.h"
+#include "client/shell/contents/eContentsID.h"
+#include "client/shell/event/GameEventMng.h"
+#include "client/world/cCharacterSeam.h"
+
+#include "engine/main/NiSourceTexture.h"
+
+CDataMng* g_pDataMng = nullptr;
+
+namespace {
+
+// The consignment-store content clears its list and money on this event.
+constexpr int kEventUnionStoreClear = 304;
+// The encyclopedia content resets its entries on this event.
+constexpr int kEventEncyclopediaReset = 160;
+
+void FireEvent(int nEventID)
+{
+    if (g_pGameEventMng != nullptr)
+        g_pGameEventMng->FireEvent(nEventID, nullptr);
+}
+
+IUIContentBase* FindContents(int nContentsID)
+{
+    return g_pContentsSystem != nullptr ? g_pContentsSystem->GetContents(nContentsID) : nullptr;
+}
+
+} // namespace
+
+CDataMng::CDataMng() : m_kLockPos(UI::cGrowArray<int32_t>::GROW_DOUBLE, 0) {}
+
+CDataMng::~CDataMng()
+{
+    m_kShared.pWareHouse.reset();
+    m_kShared.pPelkoArchive.reset();
+    m_kShared.spTeamIcon = nullptr;
+}
+
+void CDataMng::Init()
+{
+    m_kSortCooldown.dDuration = kSortCooldown;
+    m_kShared.spTeamIcon = NiSourceTexture::CreateFromFile(kTeamIconFile);
+    m_kLockPos.RemoveAll();
+    m_kShared.nMapObjectState = 0;
+
+    m_kShared.pWareHouse = std::make_unique<AdaptWareHouse>();
+    m_kShared.pWareHouse->SetContents(FindContents(CONTENTS_WAREHOUSE));
+    m_kShared.pPelkoArchive = std::make_unique<AdaptPelkoArchiveSystem>();
+    m_kShared.pPelkoArchive->SetContents(FindContents(CONTENTS_PELKO_ARCHIVE));
+
+    m_nPendingMoveCount = 0;
+}
+
+void CDataMng::Release()
+{
+    FireEvent(kEventUnionStoreClear);
+    m_kShared.spTeamIcon = nullptr;
+}
+
+void CDataMng::ResetForWorld()
+{
+    m_kSortQueue.clear();
+    m_nSortDest = 0;
+    m_kLockPos.RemoveAll();
+    m_nPendingMoveCount = 0;
+    m_kSortCooldown.dLastStart = g_dGameTime;
+}
+
+void CDataMng::RefreshMapOpen()
+{
+    FireEvent(kEventUnionStoreClear);
+    FireEvent(kEventEncyclopediaReset);
+}
+
+void CDataMng::ClearAllLocks()
+{
+    m_kLockPos.RemoveAll();
+    GetCharacterSeam().ClearPartnerPendingActions();
+}
+
+void CDataMng::Update()
+{
+    // In order: the quest tracking step, the pending requests' step, then one inventory sort step when
+    // the sort queue holds items and the step timer releases one. Each comes with its member; until the
+    // inventory sort exists its queue stays empty and there is nothing to step.
+}
+
+void CreateDataMng()
+{
+    if (g_pDataMng != nullptr)
+        return;
+    g_pDataMng = new CDataMng;
+    g_pDataMng->Init();
+}
+
+void DestroyDataMng()
+{
+    if (g_pDataMng == nullptr)
+        return;
+    g_pDataMng->Release();
+    delete g_pDataMng;
+    g_pDataMng = nullptr;
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The player data manager: everything the client knows of the player's own character that is not a
+// world object. Protocol handlers write into it, windows read it, and item moves and item use start
+// through it. One instance, g_pDataMng, made by CreateDataMng once the game tables have loaded and kept
+// for the whole run: logging out and changing characters refill it (ResetForWorld) instead of making a
+// new one. Main thread only; nothing in it is locked.
+//
+// Item positions are container * 1000 + index. A position waits for a server answer while it is in the
+// lock list; the pending move count, the lock list and the pending requests are what block further
+// requests, and ResetForWorld clears all of them.
+
+#include "client/table/CsItemMng.h"
+#include "client/table/CsItemMng_records.h"
+#include "client/ui/cPtrArray.h"
+#include "client/world/cSort.h"
+
+#include "engine/main/NiColor.h"
+#include "engine/main/NiTexture.h"
+
+#include <cstdint>
+#include <list>
+#include <memory>
+
+class AdaptPelkoArchiveSystem;
+class AdaptWareHouse;
+
+class CDataMng
+{
+public:
+    // Items of a grade the table does not colour are drawn in the default text colour.
+    static constexpr float kDefaultColor = 0.98f;
+    // How long the inventory sort button stays disabled after a world reset or a sort, seconds.
+    static constexpr double kSortCooldown = 20.0;
+    // The texture the team-match windows draw beside a player's name.
+    static constexpr char kTeamIconFile[] = "Data/interface/VantorMatch/VantorMatch_TeamIcon.tga";
+
+    // What the data manager keeps for windows that have no member of their own.
+    struct sSHARED
+    {
+        NiTexturePtr spTeamIcon;
+        int32_t nMapObjectState = 0; // state of the current map's map objects
+        std::unique_ptr<AdaptWareHouse> pWareHouse;
+        std::unique_ptr<AdaptPelkoArchiveSystem> pPelkoArchive;
+    };
+
+    CDataMng();
+    ~CDataMng(); // the adapters and the team icon go first
+
+    CDataMng(const CDataMng&) = delete;
+    CDataMng& operator=(const CDataMng&) = delete;
+
+    // --- life cycle (CDataMng.cpp) ---
+    // Sets the members up for a run: the sort cooldown's length, the team icon, an empty lock list, the
+    // map-object state, fresh adapters bound to their contents, no pending move.
+    void Init();
+    // The member release steps; tells the consignment-store content to clear itself and drops the icon.
+    void Release();
+    // The in-game controller's world reset: empties the sort, the lock list and the pending move, and
+    // starts the sort cooldown now.
+    void ResetForWorld();
+    // When the in-game flow starts: the opened maps again, then the contents that show them refresh.
+    void RefreshMapOpen();
+    // A protocol handler's "every request answered": empties the lock list and the partners' pending
+    // actions.
+    void ClearAllLocks();
+    // The frame step of the in-game controller.
+    void Update();
+
+    // --- position locks (CDataMng_locks.cpp) ---
+    // The position's index in the list, appending it when it is not there; -1 when the list cannot grow.
+    int32_t LockPos(int32_t nPos);
+    // Removes the first occurrence (later entries move down); an unknown position changes nothing.
+    void UnlockPos(int32_t nPos);
+    bool IsLockedPos(int32_t nPos) const;
+    // Locks every inventory slot below the slot count (nothing while there is no inventory).
+    void LockAllInventory();
+    const UI::cGrowArray<int32_t>& GetLockList() const { return m_kLockPos; }
+
+    // --- grade colours (CDataMng_colors.cpp) ---
+    static NiColor GetGradeColor(int32_t nGrade);
+    // The colour of the record's grade; the default colour without a record.
+    static NiColor GetItemColor(const CsItemMng::sINFO* pItem);
+
+    // --- reading ---
+    int32_t GetPendingMoveCount() const { return m_nPendingMoveCount; }
+    const std::list<int32_t>& GetSortQueue() const { return m_kSortQueue; }
+    const CsItemMng::sCOOLDOWN& GetSortCooldown() const { return m_kSortCooldown; }
+    int32_t GetSortDestination() const { return m_nSortDest; }
+    const sSHARED& GetShared() const { return m_kShared; }
+
+private:
+    int32_t m_nPendingMoveCount = 0;     // 0, or the count of the item move in flight
+    UI::cGrowArray<int32_t> m_kLockPos;  // positions waiting for a server answer
+    std::list<int32_t> m_kSortQueue;     // item ids the inventory sort still has to place
+    cSort m_kSort;                       // paces the sort's moves
+    CsItemMng::sCOOLDOWN m_kSortCooldown; // the sort button's cooldown on the game clock
+    int32_t m_nSortDest = 0;             // the next inventory index the sort fills
+    sSHARED m_kShared;
+};
+
+extern CDataMng* g_pDataMng;
+
+// Makes g_pDataMng and runs its Init; an existing one is kept. Called once the game tables have loaded.
+void CreateDataMng();
+// Releases and deletes g_pDataMng; nothing when there is none, so a second call is harmless.
+void DestroyDataMng();

@@ -1,0 +1,38 @@
+// The player data manager's position locks: item positions that wait for a server answer.
+#include "client/world/CDataMng.h"
+
+int32_t CDataMng::LockPos(int32_t nPos)
+{
+    for (int32_t i = 0; i < m_kLockPos.GetSize(); ++i) {
+        if (m_kLockPos[i] == nPos)
+            return i;
+    }
+    if (!m_kLockPos.Add(nPos))
+        return -1;
+    return m_kLockPos.GetSize() - 1;
+}
+
+void CDataMng::UnlockPos(int32_t nPos)
+{
+    for (int32_t i = 0; i < m_kLockPos.GetSize(); ++i) {
+        if (m_kLockPos[i] == nPos) {
+            m_kLockPos.RemoveAt(i);
+            return;
+        }
+    }
+}
+
+bool CDataMng::IsLockedPos(int32_t nPos) const
+{
+    for (int32_t i = 0; i < m_kLockPos.GetSize(); ++i) {
+        if (m_kLockPos[i] == nPos)
+            return true;
+    }
+    return false;
+}
+
+void CDataMng::LockAllInventory()
+{
+    // Locks inventory positions 0 to the slot count - 1; the inventory's slot count joins here with the
+    // inventory, and without one there is nothing to lock.
+}

@@ -1,0 +1,24 @@
+#include "client/world/FindObjectByUID16.h"
+
+#include "client/world/cCharacterSeam.h"
+#include "client/world/cType.h"
+
+CsC_AvObject* FindObjectByUID16(uint16_t uID)
+{
+    if (uID == 0)
+        return nullptr;
+    cType kKey;
+    kKey.Clear();
+    kKey.SetUID(uID);
+    switch (kKey.GetClass()) {
+    case cType::PELKO:
+    case cType::TAMER:
+    case cType::MONSTER:
+    case cType::EMPLOYMENT:
+        return GetCharacterSeam().FindCharacter(kKey.GetClass(), kKey.GetIDX());
+    case cType::ITEM: // the dropped-item table joins here when it exists
+    case cType::NPC:  // and the NPC manager
+    default:
+        return nullptr;
+    }
+}

@@ -1,0 +1,109 @@
+#include "WorldTestSupport.h"
+
+#include "client/shell/contents/ContentsSystem.h"
+#include "client/shell/contents/CreateContentsObject.h"
+#include "client/shell/event/GameEventMng.h"
+
+#include "net/NetLog.h"
+
+namespace world_test {
+
+namespace {
+
+std::vector<std::pair<std::string, std::string>> s_kTraces;
+
+void RecordTrace(const char* szFunction, const char* szText)
+{
+    s_kTraces.emplace_back(szFunction, szText);
+}
+
+IUIContentBase* MakeFakeContents(int nContentsID)
+{
+    switch (nContentsID) {
+    case 8:
+        return new FakeWareHouse;
+    case 39:
+        return new FakePelkoArchive;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+TraceRecorder::TraceRecorder()
+{
+    s_kTraces.clear();
+    SetNetTraceObserver(&RecordTrace);
+}
+
+TraceRecorder::~TraceRecorder()
+{
+    SetNetTraceObserver(nullptr);
+    s_kTraces.clear();
+}
+
+const std::vector<std::pair<std::string, std::string>>& TraceRecorder::Traces() const
+{
+    return s_kTraces;
+}
+
+RecordingCharacterSeam::RecordingCharacterSeam(CsC_AvObject* pTamer5)
+    : m_pTamer5(pTamer5), m_pPrevious(SetCharacterSeam(this))
+{
+}
+
+RecordingCharacterSeam::~RecordingCharacterSeam()
+{
+    SetCharacterSeam(m_pPrevious);
+}
+
+CsC_AvObject* RecordingCharacterSeam::FindCharacter(uint32_t uClass, uint32_t uIDX)
+{
+    kLookups.emplace_back(uClass, uIDX);
+    return uClass == 2 && uIDX == 5 ? m_pTamer5 : nullptr;
+}
+
+void RecordingCharacterSeam::ClearPartnerPendingActions()
+{
+    ++nPartnerClears;
+}
+
+EventRecorder::EventRecorder(std::vector<int> kWatched)
+{
+    new GameEventMng;
+    for (int nID : kWatched) {
+        m_kProbes.push_back(std::make_unique<sPROBE>(sPROBE{nID, this}));
+        g_pGameEventMng->AddEvent(nID, m_kProbes.back().get(), &sPROBE::OnEvent);
+    }
+}
+
+EventRecorder::~EventRecorder()
+{
+    delete g_pGameEventMng;
+}
+
+FakeContentsRegistry::FakeContentsRegistry(bool bWithFakes)
+{
+    SetContentsObjectFactory(bWithFakes ? &MakeFakeContents : nullptr);
+    new ContentsSystem;
+    g_pContentsSystem->CreateAll();
+}
+
+FakeContentsRegistry::~FakeContentsRegistry()
+{
+    delete g_pContentsSystem;
+    SetContentsObjectFactory(nullptr);
+}
+
+FakeWareHouse* FakeContentsRegistry::GetWareHouse() const
+{
+    return dynamic_cast<FakeWareHouse*>(g_pContentsSystem->GetContents(8));
+}
+
+FakePelkoArchive* FakeContentsRegistry::GetPelkoArchive() const
+{
+    return dynamic_cast<FakePelkoArchive*>(g_pContentsSystem->GetContents(39));
+}
+
+} // namespace world_test

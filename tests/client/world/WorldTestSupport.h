@@ -1,0 +1,136 @@
+#pragma once
+// Fakes and recorders of the world library's tests: the debug traces, the character seam, the game
+// events fired, and a contents registry whose warehouse and partner archive answer the adapters.
+
+#include "client/shell/contents/AdaptPelkoArchiveSystem.h"
+#include "client/shell/contents/AdaptWareHouse.h"
+#include "client/shell/contents/IUIContentBase.h"
+#include "client/world/cCharacterSeam.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CsC_AvObject;
+
+namespace world_test {
+
+// Records every debug trace (function, text) while it lives.
+class TraceRecorder
+{
+public:
+    TraceRecorder();
+    ~TraceRecorder();
+    TraceRecorder(const TraceRecorder&) = delete;
+    TraceRecorder& operator=(const TraceRecorder&) = delete;
+
+    const std::vector<std::pair<std::string, std::string>>& Traces() const;
+};
+
+// A character seam installed while it lives: records the table look-ups (answering the given object
+// for the tamer at index 5, null for everything else) and counts the partner clears.
+class RecordingCharacterSeam : public cCharacterSeam
+{
+public:
+    explicit RecordingCharacterSeam(CsC_AvObject* pTamer5 = nullptr);
+    ~RecordingCharacterSeam() override;
+
+    CsC_AvObject* FindCharacter(uint32_t uClass, uint32_t uIDX) override;
+    void ClearPartnerPendingActions() override;
+
+    std::vector<std::pair<uint32_t, uint32_t>> kLookups; // (class, index) asked
+    int nPartnerClears = 0;
+
+private:
+    CsC_AvObject* m_pTamer5;
+    cCharacterSeam* m_pPrevious;
+};
+
+// The game-event bus while it lives, with the ids of every event fired at the watched ids, in order.
+class EventRecorder
+{
+public:
+    explicit EventRecorder(std::vector<int> kWatched);
+    ~EventRecorder();
+    EventRecorder(const EventRecorder&) = delete;
+    EventRecorder& operator=(const EventRecorder&) = delete;
+
+    std::vector<int> kFired;
+
+private:
+    struct sPROBE
+    {
+        int nID;
+        EventRecorder* pOwner;
+        void OnEvent(void*) { pOwner->kFired.push_back(nID); }
+    };
+    std::vector<std::unique_ptr<sPROBE>> m_kProbes;
+};
+
+// A content that does nothing but answer its id.
+class QuietContents : public IUIContentBase
+{
+public:
+    explicit QuietContents(int nContentsID) : m_nContentsID(nContentsID) {}
+    int GetContentsID() const override { return m_nContentsID; }
+    bool Initialize() override { return true; }
+    void Uninitialize() override {}
+    bool ConnectContents(ContentsSystem*) override { return true; }
+    void Update(float) override {}
+    void OnRouterEvent(const int&) override {}
+    void OnGameShow() override {}
+    void OnGameHide() override {}
+
+private:
+    int m_nContentsID;
+};
+
+// A warehouse content (id 8) that answers the adapter and counts the questions.
+class FakeWareHouse : public QuietContents, public IWareHouseQuery
+{
+public:
+    FakeWareHouse() : QuietContents(8) {}
+    int GetWarehouseSize() const override
+    {
+        ++nQuestions;
+        return 70;
+    }
+    int GetShareWarehouseSize() const override
+    {
+        ++nQuestions;
+        return 28;
+    }
+
+    mutable int nQuestions = 0;
+};
+
+// A partner archive content (id 39) that answers the adapter and counts the questions.
+class FakePelkoArchive : public QuietContents, public IPelkoArchiveQuery
+{
+public:
+    FakePelkoArchive() : QuietContents(39) {}
+    int GetOpenedSlotCount() const override
+    {
+        ++nQuestions;
+        return 12;
+    }
+
+    mutable int nQuestions = 0;
+};
+
+// A contents registry (g_pContentsSystem) while it lives, holding the two fakes (or nothing).
+class FakeContentsRegistry
+{
+public:
+    explicit FakeContentsRegistry(bool bWithFakes);
+    ~FakeContentsRegistry();
+    FakeContentsRegistry(const FakeContentsRegistry&) = delete;
+    FakeContentsRegistry& operator=(const FakeContentsRegistry&) = delete;
+
+    FakeWareHouse* GetWareHouse() const;
+    FakePelkoArchive* GetPelkoArchive() const;
+};
+
+} // namespace world_test
