@@ -1,30 +1,19 @@
 #pragma once
 // A point from 16-bit control points: the channel's values decode as offset + half-range x (s / 32767).
+// Offset, half-range, clone, stream form and equality are the shared compact body's
+// (NiTBSplineCompInterpolator).
 
 #include "engine/animation/NiBSplinePoint3Interpolator.h"
+#include "engine/animation/NiTBSplineCompInterpolator.h"
 
-class NiBSplineCompPoint3Interpolator : public NiBSplinePoint3Interpolator {
+class NiBSplineCompPoint3Interpolator
+    : public NiTBSplineCompInterpolator<NiBSplineCompPoint3Interpolator, NiBSplinePoint3Interpolator> {
     NI_DECLARE_STREAMABLE(NiBSplineCompPoint3Interpolator)
 
 public:
     NiBSplineCompPoint3Interpolator() = default;  // no data, no channel, offset and half-range FLT_MAX
-
-    void SetOffsetAndHalfRange(float offset, float halfRange);
-
-    // --- NiBSplineInterpolator operations ---
-    bool HasCompactControlPoints() const override;  // true
-    bool GetChannelCompactRange(uint16_t channel, float& offset, float& halfRange) const override;
-
-    // --- NiObject operations ---
-    NiObject* CreateClone(NiCloneContext& context) override;
-    void LoadFromStream(NifStream& stream) override;  // the plain block, then offset and half-range
-    void SaveToStream(NifStream& stream) override;
-    bool IsEqualTo(const NiObject* other) const override;  // then offset and half-range
-    void CollectDebugStrings(NiDebugStringList& strings) const override;  // adds the header only
-
-private:
-    float m_fOffset = FLT_MAX;
-    float m_fHalfRange = FLT_MAX;
 };
+
+extern template class NiTBSplineCompInterpolator<NiBSplineCompPoint3Interpolator, NiBSplinePoint3Interpolator>;
 
 using NiBSplineCompPoint3InterpolatorPtr = NiPointer<NiBSplineCompPoint3Interpolator>;

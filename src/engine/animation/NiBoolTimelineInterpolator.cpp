@@ -42,7 +42,7 @@ bool NiBoolTimelineInterpolator::UpdateBool(float time, NiObjectNET*, bool& valu
         if (found == m_bPreviousValue && PassedKeyHolds(!found, m_uiPreviousIdx, m_uiLastIdx)) {
             result = !found;
         }
-        m_bBoolValue = result ? 1 : 0;
+        m_kValue = result ? 1 : 0;
         m_bPreviousValue = found;
     }
     return AnswerStoredValue(time, search, value);

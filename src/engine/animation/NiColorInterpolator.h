@@ -1,29 +1,50 @@
 #pragma once
 // Turns a colour key track into one RGBA colour at a time: either a shared NiColorData block or, for
 // a constant track, a pose value alone. The previous key search's end is kept, so forward playback
-// searches on from there, and a second update at the same time searches nothing.
+// searches on from there, and a second update at the same time searches nothing. Channel queries,
+// collapse, range copy, clone, stream form and equality are the shared key-interpolator body's
+// (NiTKeyInterpolator).
 
 #include "engine/animation/NiColorData.h"
-#include "engine/animation/NiKeyBasedInterpolator.h"
+#include "engine/animation/NiTKeyInterpolator.h"
 
 #include <cstdint>
 
-class NiColorInterpolator : public NiKeyBasedInterpolator {
+class ColorKey;
+class NiColorInterpolator;
+
+// The colour kind of the shared key-interpolator body.
+struct NiColorInterpolatorTraits {
+    using Value = NiColorRGBA;
+    using Data = NiColorData;
+    using Key = ColorKey;
+    static constexpr NiColorRGBA INVALID = NiInterpolator::INVALID_COLOR;
+    static constexpr const char* VALUE_NAME = "m_kColorValue";
+    static constexpr const char* DATA_NAME = "m_spColorData";
+    static constexpr const char* WRONG_DATA =
+        "a colour interpolator's data link names an object that is not colour data.";
+    static constexpr bool CUT_RESTARTS_EMPTY_COPY = true;
+    static void EnsureKeys(NiColorData& data, float begin, float end) { data.EnsureKeysAtRange(begin, end); }
+    static NiColorDataPtr CutKeys(const NiColorData& data, float begin, float end)
+    {
+        return data.CopyForTimeRange(begin, end);
+    }
+};
+
+class NiColorInterpolator : public NiTKeyInterpolator<NiColorInterpolator, NiColorInterpolatorTraits> {
     NI_DECLARE_STREAMABLE(NiColorInterpolator)
 
 public:
-    NiColorInterpolator() = default;                           // value invalid, no data
-    explicit NiColorInterpolator(NiColorData* data);           // value invalid until updated
-    explicit NiColorInterpolator(const NiColorRGBA& poseValue);  // no data
-    ~NiColorInterpolator() override;
+    NiColorInterpolator() = default;                                              // value invalid, no data
+    explicit NiColorInterpolator(NiColorData* data) : NiTKeyInterpolator(data) {}  // value invalid until updated
+    explicit NiColorInterpolator(const NiColorRGBA& poseValue) : NiTKeyInterpolator(poseValue) {}  // no data
 
-    const NiColorRGBA& GetColorValue() const { return m_kColorValue; }
-    NiColorData* GetColorData() const { return m_spColorData; }
-    void SetColorData(NiColorData* data);  // also restarts the key search at 0
-    uint32_t GetLastKeyIndex() const { return m_uiLastIdx; }
+    const NiColorRGBA& GetColorValue() const { return m_kValue; }
+    NiColorData* GetColorData() const { return m_spData; }
+    void SetColorData(NiColorData* data) { SetData(data); }  // also restarts the key search at 0
 
     // Drops the data and keeps `value` as the pose.
-    void SetConstantValue(const NiColorRGBA& value);
+    using NiTKeyInterpolator::SetConstantValue;
     // With keys: hands them to the data block (made when there is none) and restarts the key search.
     // With a count of 0: the data block, if any, stays attached and loses its keys.
     void ReplaceKeys(AnimKey* keys, uint32_t count, AnimKeyType type);
@@ -33,42 +54,8 @@ public:
     // False, with `value` and the last update time untouched, while the value is invalid.
     bool UpdateColor(float time, NiObjectNET* target, NiColorRGBA& value) override;
     bool SupportsColor() const override;
-    // No data: nothing. 0 keys: no data and an invalid value. 1 key: its value as the pose. More: only
-    // linear and step keys that all hold the first key's value become that pose.
-    void CollapseConstant() override;
-    void EnsureKeysAtRange(float begin, float end) override;
-    // A clone whose data holds only the keys inside [begin, end] (times relative to begin).
-    NiInterpolatorPtr CopyForTimeRange(float begin, float end) override;
-
-    // --- NiKeyBasedInterpolator operations: one channel, the data's keys ---
-    uint16_t GetChannelCount() const override;
-    uint32_t GetChannelKeyCount(uint16_t channel) const override;
-    AnimKeyType GetChannelKeyType(uint16_t channel) const override;
-    AnimKeyContent GetChannelKeyContent(uint16_t channel) const override;  // Color
-    AnimKey* GetChannelKeys(uint16_t channel) const override;
-    uint8_t GetChannelKeyStride(uint16_t channel) const override;
-    bool IsChannelConstant(uint16_t channel) const override;  // no data and a valid value
-
-    // --- NiObject operations ---
-    NiObject* CreateClone(NiCloneContext& context) override;  // shares the data block
-    void LoadFromStream(NifStream& stream) override;  // value r, g, b, a; data link (must name colour data)
-    bool RegisterForSave(NifStream& stream) override;  // then the data block
-    void SaveToStream(NifStream& stream) override;
-    // Same class, equal values, data both null or both present and equal.
-    bool IsEqualTo(const NiObject* other) const override;
-    // The NiKeyBasedInterpolator lines, the header "NiColorInterpolator", "m_kColorValue",
-    // "m_spColorData".
-    void CollectDebugStrings(NiDebugStringList& strings) const override;
-
-protected:
-    void CopyMembers(NiColorInterpolator* copy, NiCloneContext& context) const;
-
-private:
-    bool HasValidValue() const { return !m_kColorValue.Equals(INVALID_COLOR); }
-
-    NiColorRGBA m_kColorValue = INVALID_COLOR;
-    NiColorDataPtr m_spColorData;
-    uint32_t m_uiLastIdx = 0;
 };
+
+extern template class NiTKeyInterpolator<NiColorInterpolator, NiColorInterpolatorTraits>;
 
 using NiColorInterpolatorPtr = NiPointer<NiColorInterpolator>;

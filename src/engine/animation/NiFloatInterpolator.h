@@ -1,29 +1,50 @@
 #pragma once
 // Turns a float key track into one float at a time: either a shared NiFloatData block or, for a
 // constant track, a pose value alone. The previous key search's end is kept, so forward playback
-// searches on from there, and a second update at the same time searches nothing.
+// searches on from there, and a second update at the same time searches nothing. Channel queries,
+// collapse, range copy, clone, stream form and equality are the shared key-interpolator body's
+// (NiTKeyInterpolator).
 
 #include "engine/animation/NiFloatData.h"
-#include "engine/animation/NiKeyBasedInterpolator.h"
+#include "engine/animation/NiTKeyInterpolator.h"
 
 #include <cstdint>
 
-class NiFloatInterpolator : public NiKeyBasedInterpolator {
+class FloatKey;
+class NiFloatInterpolator;
+
+// The float kind of the shared key-interpolator body.
+struct NiFloatInterpolatorTraits {
+    using Value = float;
+    using Data = NiFloatData;
+    using Key = FloatKey;
+    static constexpr float INVALID = NiInterpolator::INVALID_FLOAT;
+    static constexpr const char* VALUE_NAME = "m_fFloatValue";
+    static constexpr const char* DATA_NAME = "m_spFloatData";
+    static constexpr const char* WRONG_DATA =
+        "a float interpolator's data link names an object that is not float data.";
+    static constexpr bool CUT_RESTARTS_EMPTY_COPY = true;
+    static void EnsureKeys(NiFloatData& data, float begin, float end) { data.EnsureKeysAtRange(begin, end); }
+    static NiFloatDataPtr CutKeys(const NiFloatData& data, float begin, float end)
+    {
+        return data.CopyForTimeRange(begin, end);
+    }
+};
+
+class NiFloatInterpolator : public NiTKeyInterpolator<NiFloatInterpolator, NiFloatInterpolatorTraits> {
     NI_DECLARE_STREAMABLE(NiFloatInterpolator)
 
 public:
-    NiFloatInterpolator() = default;                // value invalid, no data
-    explicit NiFloatInterpolator(NiFloatData* data);  // value invalid until updated
-    explicit NiFloatInterpolator(float poseValue);  // no data
-    ~NiFloatInterpolator() override;
+    NiFloatInterpolator() = default;                                              // value invalid, no data
+    explicit NiFloatInterpolator(NiFloatData* data) : NiTKeyInterpolator(data) {}  // value invalid until updated
+    explicit NiFloatInterpolator(float poseValue) : NiTKeyInterpolator(poseValue) {}  // no data
 
-    float GetFloatValue() const { return m_fFloatValue; }
-    NiFloatData* GetFloatData() const { return m_spFloatData; }
-    void SetFloatData(NiFloatData* data);  // also restarts the key search at 0
-    uint32_t GetLastKeyIndex() const { return m_uiLastIdx; }
+    float GetFloatValue() const { return m_kValue; }
+    NiFloatData* GetFloatData() const { return m_spData; }
+    void SetFloatData(NiFloatData* data) { SetData(data); }  // also restarts the key search at 0
 
     // Drops the data and keeps `value` as the pose.
-    void SetConstantValue(float value);
+    using NiTKeyInterpolator::SetConstantValue;
     // With keys: hands them to the data block (made when there is none; it takes them only when the
     // type is not None either) and restarts the key search. With a count of 0: the data block, if
     // any, stays attached and loses its keys.
@@ -34,40 +55,8 @@ public:
     // False, with `value` and the last update time untouched, while the value is invalid.
     bool UpdateFloat(float time, NiObjectNET* target, float& value) override;
     bool SupportsFloat() const override;
-    // No data: nothing. 0 keys: no data and an invalid value. 1 key: its value as the pose. More: only
-    // linear and step keys that all hold the first key's value become that pose.
-    void CollapseConstant() override;
-    void EnsureKeysAtRange(float begin, float end) override;
-    // A clone whose data holds only the keys inside [begin, end] (times relative to begin).
-    NiInterpolatorPtr CopyForTimeRange(float begin, float end) override;
-
-    // --- NiKeyBasedInterpolator operations: one channel, the data's keys ---
-    uint16_t GetChannelCount() const override;
-    uint32_t GetChannelKeyCount(uint16_t channel) const override;
-    AnimKeyType GetChannelKeyType(uint16_t channel) const override;
-    AnimKeyContent GetChannelKeyContent(uint16_t channel) const override;  // Float
-    AnimKey* GetChannelKeys(uint16_t channel) const override;
-    uint8_t GetChannelKeyStride(uint16_t channel) const override;
-    bool IsChannelConstant(uint16_t channel) const override;  // no data and a valid value
-
-    // --- NiObject operations ---
-    NiObject* CreateClone(NiCloneContext& context) override;  // shares the data block
-    void LoadFromStream(NifStream& stream) override;  // value; data link (must name float data)
-    bool RegisterForSave(NifStream& stream) override;  // then the data block
-    void SaveToStream(NifStream& stream) override;
-    // Same class, equal values, data both null or both present and equal.
-    bool IsEqualTo(const NiObject* other) const override;
-    // The NiKeyBasedInterpolator lines, the header "NiFloatInterpolator", "m_fFloatValue",
-    // "m_spFloatData".
-    void CollectDebugStrings(NiDebugStringList& strings) const override;
-
-protected:
-    void CopyMembers(NiFloatInterpolator* copy, NiCloneContext& context) const;
-
-private:
-    float m_fFloatValue = INVALID_FLOAT;
-    NiFloatDataPtr m_spFloatData;
-    uint32_t m_uiLastIdx = 0;
 };
+
+extern template class NiTKeyInterpolator<NiFloatInterpolator, NiFloatInterpolatorTraits>;
 
 using NiFloatInterpolatorPtr = NiPointer<NiFloatInterpolator>;
