@@ -1,0 +1,123 @@
+#include "MapTestSupport.h"
+
+#include "support/animation/SkinnedModel.h"
+
+#include "client/map/CGeometry.h"
+
+#include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiShaderAttributeInfo.h"
+#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/NiSharedString.h"
+#include "engine/main/NiSkinPartition.h"
+#include "engine/system/NiMemObject.h"
+
+#include <cstring>
+
+namespace map_test {
+
+NiTriShape* Triangle(const char* name, float depth)
+{
+    auto* vertices = static_cast<NiPoint3*>(NiMemAlloc(3 * sizeof(NiPoint3)));
+    vertices[0] = NiPoint3(depth, 0, 0);
+    vertices[1] = NiPoint3(depth, 1, 0);
+    vertices[2] = NiPoint3(depth, 0, 1);
+    auto* triangles = static_cast<uint16_t*>(NiMemAlloc(3 * sizeof(uint16_t)));
+    triangles[0] = 0;
+    triangles[1] = 1;
+    triangles[2] = 2;
+    auto* shape = new NiTriShape(3, vertices, nullptr, nullptr, nullptr, 0, 0, 1, triangles);
+    shape->SetName(NiSharedString(name));
+    return shape;
+}
+
+NiTriShape* SkinnedTriangle(const char* name, NiNode* root, NiNode* bone)
+{
+    NiTriShape* shape = Triangle(name);
+    NiSkinInstance* skin = test::MakeSkinInstance(root, bone);
+    skin->SetSkinPartition(new NiSkinPartition());
+    shape->SetSkinInstance(skin);
+    return shape;
+}
+
+NiNode* Node(const char* name, std::initializer_list<NiAVObject*> children)
+{
+    auto* node = new NiNode();
+    node->SetName(NiSharedString(name));
+    for (NiAVObject* child : children)
+        node->AttachChild(child);
+    return node;
+}
+
+void Blend(NiAVObject* pObject)
+{
+    auto* alpha = new NiAlphaProperty();
+    alpha->SetAlphaBlending(true);
+    pObject->AddProperty(alpha);
+}
+
+namespace {
+
+constexpr const char* kNames[] = {"OutLineSize", "LastWorld", "BlurEffect"};
+constexpr uint32_t kTypes[] = {NiShaderAttributeInfo::ATTRIB_TYPE_POINT4, NiShaderAttributeInfo::ATTRIB_TYPE_MATRIX4,
+                               NiShaderAttributeInfo::ATTRIB_TYPE_POINT4};
+constexpr uint32_t kSizes[] = {16, 64, 16};
+
+template <size_t N> std::array<float, N> Read(const char* name)
+{
+    std::array<float, N> values{};
+    uint32_t size = 0;
+    const void* data = nullptr;
+    if (NiShaderRegistry::GetGlobalConstant(NiSharedString(name), size, data) && data != nullptr && size >= N * 4)
+        std::memcpy(values.data(), data, N * 4);
+    return values;
+}
+
+} // namespace
+
+WorldConstants::WorldConstants()
+{
+    const float zero[16] = {};
+    for (size_t i = 0; i < 3; ++i)
+        NiShaderRegistry::AddGlobalConstant(NiSharedString(kNames[i]), kTypes[i], kSizes[i], zero);
+}
+
+WorldConstants::~WorldConstants()
+{
+    for (const char* name : kNames)
+        NiShaderRegistry::ReleaseGlobalConstant(NiSharedString(name));
+}
+
+std::array<float, 4> WorldConstants::OutLineSize() const { return Read<4>("OutLineSize"); }
+std::array<float, 16> WorldConstants::LastWorld() const { return Read<16>("LastWorld"); }
+std::array<float, 4> WorldConstants::BlurEffect() const { return Read<4>("BlurEffect"); }
+
+void WorldConstants::MarkOutLineSize() const
+{
+    const float marker[4] = {-7.0f, -7.0f, -7.0f, -7.0f};
+    NiShaderRegistry::SetGlobalConstant(NiSharedString("OutLineSize"), sizeof marker, marker);
+}
+
+MapTest::MapTest()
+{
+    m_spRegistry = new test::TestShaderRegistry();
+    m_pRenderer = new test::TestRenderer();
+    m_spRenderer = m_pRenderer;
+    ResetOutlineSizeCache();
+}
+
+MapTest::~MapTest()
+{
+    DestroyGeometryPools();
+    m_spRenderer = nullptr;
+    m_spRegistry = nullptr;
+}
+
+std::vector<std::string> MapTest::DrawnNames() const
+{
+    std::vector<std::string> names;
+    for (const void* drawn : m_pRenderer->m_kDrawn)
+        names.emplace_back(static_cast<const char*>(static_cast<const NiTriShape*>(drawn)->GetName()));
+    return names;
+}
+
+} // namespace map_test
