@@ -120,6 +120,7 @@ protected:
 
 TEST_F(CollectAndName, EntriesAndShaderNamesFollowTypeGeometryAndOptions)
 {
+    ASSERT_NE(m_pRenderer->GetDefaultMaterial(), nullptr);
     for (const CollectCase& row : Cases()) {
         SCOPED_TRACE(row.what);
         g_bOutLine = row.outline;

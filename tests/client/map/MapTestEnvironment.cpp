@@ -4,6 +4,7 @@
 
 #include "client/map/CGeometry.h"
 
+#include "engine/dx9/NiDX9RendererLibrary.h"
 #include "engine/main/NiCoreLibrary.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
@@ -21,6 +22,7 @@ public:
     void SetUp() override
     {
         NiCoreLibraryInstall();
+        NiDX9RendererLibraryInstall();
         s_pTracker = new NiTrackingAllocator(new NiStandardAllocator(), 65536, 4096, false, true);
         m_pHolder = new NiAllocatorHolder(s_pTracker, true);
         EngineStartup(m_pHolder);

@@ -99,9 +99,10 @@ void WorldConstants::MarkOutLineSize() const
 
 MapTest::MapTest()
 {
-    m_spRegistry = new test::TestShaderRegistry();
     m_pRenderer = new test::TestRenderer();
     m_spRenderer = m_pRenderer;
+    // What a renderer's start-up does: its standard material is the default one.
+    m_pRenderer->SetDefaultMaterial(m_pRenderer->GetInitialDefaultMaterial());
     ResetOutlineSizeCache();
 }
 
@@ -109,7 +110,6 @@ MapTest::~MapTest()
 {
     DestroyGeometryPools();
     m_spRenderer = nullptr;
-    m_spRegistry = nullptr;
 }
 
 std::vector<std::string> MapTest::DrawnNames() const

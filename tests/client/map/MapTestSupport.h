@@ -56,7 +56,8 @@ protected:
     // The drawn shapes' names in order.
     std::vector<std::string> DrawnNames() const;
 
-    NiPointer<test::TestShaderRegistry> m_spRegistry;
+    // The registry first: the constants are registered with it.
+    NiPointer<test::TestShaderRegistry> m_spRegistry = new test::TestShaderRegistry();
     test::TestRenderer* m_pRenderer = nullptr;
     WorldConstants m_kConstants;
 

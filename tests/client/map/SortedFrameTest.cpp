@@ -1,5 +1,6 @@
 // One frame on Wine's Direct3D 9 device: two overlapping half-transparent quads handed to the sort list
-// near one first come out blended back to front (read back).
+// near one first come out blended back to front (read back). They draw with the renderer tests'
+// vertex-colour shader, blending by source alpha.
 #include "MapTestSupport.h"
 
 #include "engine/dx9/DrawTestSupport.h"
@@ -12,9 +13,6 @@
 
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiCamera.h"
-#include "engine/main/NiMaterialProperty.h"
-#include "engine/main/NiVertexColorProperty.h"
-#include "engine/main/NiZBufferProperty.h"
 
 #include <cstdlib>
 #include <memory>
@@ -23,9 +21,28 @@ using namespace map_test;
 
 namespace {
 
-// A quad over y, z in [-0.5, 0.5] at x = depth, in the colour with half opacity: emissive-only lighting,
-// blending on, no depth test or write.
-NiPointer<NiNode> HalfTransparentQuad(const char* name, float depth, const NiColor& color)
+// The renderer tests' vertex-colour shader with source-alpha blending: the drawn colour is the vertex
+// colour over what is there.
+class BlendingVertexColorShader : public test::VertexColorShader {
+public:
+    uint32_t PreProcessPipeline(NiGeometry* geometry, NiSkinInstance* skin, RenderData* renderData,
+                                NiPropertyState* propertyState, NiDynamicEffectState* effectState,
+                                const NiTransform& world, const NiBound& worldBound) override
+    {
+        const uint32_t result = test::VertexColorShader::PreProcessPipeline(geometry, skin, renderData, propertyState,
+                                                                            effectState, world, worldBound);
+        if (NiDX9RenderStateManager* manager = GetD3DRenderState()) {
+            manager->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+            manager->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+            manager->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        }
+        return result;
+    }
+};
+
+// A quad over y, z in [-0.5, 0.5] at x = depth, in the colour with half opacity (vertex colours), with an
+// alpha property that blends (so the sort list defers it) and drawn by the shader.
+NiPointer<NiNode> HalfTransparentQuad(const char* name, float depth, const NiColor& color, NiShader* shader)
 {
     const NiColorRGBA rgba(color.r, color.g, color.b, 0.5f);
     auto* vertices = test::EngineArray<NiPoint3>({NiPoint3(depth, -0.5f, -0.5f), NiPoint3(depth, 0.5f, -0.5f),
@@ -38,18 +55,7 @@ NiPointer<NiNode> HalfTransparentQuad(const char* name, float depth, const NiCol
     auto* alpha = new NiAlphaProperty();
     alpha->SetFlags(NiAlphaProperty::DEFAULT_FLAGS | NiAlphaProperty::ALPHA_BLEND_MASK);
     quad->AddProperty(alpha);
-    auto* depthBuffer = new NiZBufferProperty();
-    depthBuffer->SetZBufferTest(false);
-    depthBuffer->SetZBufferWrite(false);
-    quad->AddProperty(depthBuffer);
-    auto* vertexColors = new NiVertexColorProperty();
-    vertexColors->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
-    vertexColors->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
-    quad->AddProperty(vertexColors);
-    auto* material = new NiMaterialProperty();
-    material->SetEmittance(color);
-    material->SetAlpha(0.5f);
-    quad->AddProperty(material);
+    test::DrawWith(quad, shader);
 
     NiPointer<NiNode> root = Node(name, {quad});
     root->Update(0.0f);
@@ -102,12 +108,12 @@ protected:
 TEST_F(SortedFrame, OverlappingHalfTransparentQuadsBlendBackToFront)
 {
     NiDX9Renderer& renderer = *m_pReal->Renderer();
-    NiPointer<NiNode> red = HalfTransparentQuad("Red", 3.0f, NiColor(1.0f, 0.0f, 0.0f));
-    NiPointer<NiNode> blue = HalfTransparentQuad("Blue", 2.0f, NiColor(0.0f, 0.0f, 1.0f));
+    NiPointer<BlendingVertexColorShader> shader = new BlendingVertexColorShader();
+    ASSERT_TRUE(shader->Initialize());
+    NiPointer<NiNode> red = HalfTransparentQuad("Red", 3.0f, NiColor(1.0f, 0.0f, 0.0f), shader);
+    NiPointer<NiNode> blue = HalfTransparentQuad("Blue", 2.0f, NiColor(0.0f, 0.0f, 1.0f), shader);
     m_kFar.SetNode(red, CGeometry::DATA, false);
     m_kNear.SetNode(blue, CGeometry::DATA, false);
-    m_kFar.ApplyShaders();
-    m_kNear.ApplyShaders();
     ASSERT_NE(m_kNear.GetEntry(0)->GetFlags() & CGeometry::FLAG_ALPHA, 0u);
 
     ASSERT_TRUE(test::BeginTestFrame(renderer, NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f)));
