@@ -9,7 +9,6 @@
 #include "engine/main/NiShaderRegistry.h"
 #include "engine/main/NiSharedString.h"
 #include "engine/main/NiSkinPartition.h"
-#include "engine/system/NiMemObject.h"
 
 #include <cstring>
 
@@ -17,16 +16,8 @@ namespace map_test {
 
 NiTriShape* Triangle(const char* name, float depth)
 {
-    auto* vertices = static_cast<NiPoint3*>(NiMemAlloc(3 * sizeof(NiPoint3)));
-    vertices[0] = NiPoint3(depth, 0, 0);
-    vertices[1] = NiPoint3(depth, 1, 0);
-    vertices[2] = NiPoint3(depth, 0, 1);
-    auto* triangles = static_cast<uint16_t*>(NiMemAlloc(3 * sizeof(uint16_t)));
-    triangles[0] = 0;
-    triangles[1] = 1;
-    triangles[2] = 2;
-    auto* shape = new NiTriShape(3, vertices, nullptr, nullptr, nullptr, 0, 0, 1, triangles);
-    shape->SetName(NiSharedString(name));
+    NiTriShape* shape = test::NamedTriangle(name);
+    shape->SetTranslate(NiPoint3(depth, 0.0f, 0.0f));
     return shape;
 }
 

@@ -21,7 +21,7 @@ namespace map_test {
 // Live blocks of the engine's tracking allocator now.
 size_t LiveEngineBlocks();
 
-// A one-triangle shape named `name` at x = depth (its world bound centred near there after an update).
+// A one-triangle shape named `name` placed at x = depth.
 NiTriShape* Triangle(const char* name, float depth = 0.0f);
 // The same with a one-bone skin instance (bone: `bone`, root `root`) and a skin partition: what the
 // world engine calls skinned geometry.
