@@ -9,8 +9,11 @@
 #include "client/map/CsNodeObj.h"
 #include "client/map/nsCSGBFUNC.h"
 
+#include "engine/main/NiBillboardNode.h"
+#include "engine/main/NiCamera.h"
 #include "engine/main/NiMaterial.h"
 #include "engine/main/NiZBufferProperty.h"
+#include "engine/material/NiSingleShaderMaterial.h"
 #include "engine/particle/NiMeshPSysData.h"
 #include "engine/particle/NiMeshParticleSystem.h"
 
@@ -195,6 +198,65 @@ TEST_F(NodeObj, TheObjectLayersHolderSelectsTheColourVariantFromTheShaderValue)
     holder->Clear();
     EXPECT_EQ(holder->GetEntryCount(), 0);
     EXPECT_EQ(holder->GetRoot(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NodeObj, BillboardsTurnToTheRenderersCameraAndCarryTheirChildren)
+{
+    auto* billboard = new NiBillboardNode();
+    billboard->SetMode(NiBillboardNode::ALWAYS_FACE_CAMERA);
+    NiTriShape* leaf = Triangle("Leaf");
+    billboard->AttachChild(leaf);
+    NiPointer<NiNode> root = Node("Root", {billboard});
+    root->Update(0.0f);
+    EXPECT_EQ(nsCSGBFUNC::GetModelOptionFlags(root), 1u);
+
+    // A camera looking along +y with +z up.
+    test::TestRenderer::CameraData& camera = m_pRenderer->m_kCamera;
+    camera.location = NiPoint3(0.0f, -10.0f, 0.0f);
+    camera.direction = NiPoint3(0.0f, 1.0f, 0.0f);
+    camera.up = NiPoint3(0.0f, 0.0f, 1.0f);
+    camera.right = NiPoint3(1.0f, 0.0f, 0.0f);
+    NiPointer<NiCamera> expectedCamera = new NiCamera();
+    NiMat3 rotation;
+    rotation.SetCol(0, camera.direction);
+    rotation.SetCol(1, camera.up);
+    rotation.SetCol(2, camera.right);
+    expectedCamera->SetRotate(rotation);
+    expectedCamera->SetTranslate(camera.location);
+    expectedCamera->Update(0.0f);
+    NiPointer<NiBillboardNode> twin = new NiBillboardNode();
+    twin->SetMode(NiBillboardNode::ALWAYS_FACE_CAMERA);
+    twin->Update(0.0f);
+    twin->RotateToCamera(*expectedCamera);
+
+    m_kNode.SetNode(root, CGeometry::DATA, false);
+    m_kNode.ApplyOptionFlags(root, 1, 0.0f);
+    EXPECT_FALSE(billboard->GetWorldRotate() == NiMat3::IDENTITY) << "turned";
+    EXPECT_TRUE(billboard->GetWorldRotate() == twin->GetWorldRotate());
+    EXPECT_TRUE(leaf->GetWorldRotate() == billboard->GetWorldRotate()) << "the child follows";
+}
+
+TEST_F(NodeObj, MaterialsSplitCharacterAndOtherEntriesAndTerrainTakesTheOtherOne)
+{
+    NiPointer<NiNode> root = Node("Root");
+    NiNode* bone = Node("Bone");
+    root->AttachChild(bone);
+    root->AttachChild(SkinnedTriangle("Skin", root, bone));
+    root->AttachChild(Triangle("Rigid"));
+    NiPointer<NiMaterial> character = NiSingleShaderMaterial::Create("CasterChar", false);
+    NiPointer<NiMaterial> other = NiSingleShaderMaterial::Create("CasterOther", false);
+    m_kNode.SetNode(root, CGeometry::TR, false);
+    m_kNode.SetShaders(character, other);
+    EXPECT_EQ(m_kNode.GetEntry(0)->GetNiGeometry()->GetActiveMaterial(), other) << "terrain: the other one";
+    m_kNode.Release();
+    m_kNode.SetNode(root, CGeometry::CHAR_OUTLINE, true);
+    m_kNode.SetShaders(character, other);
+    EXPECT_EQ(m_kNode.GetEntry(0)->GetNiGeometry()->GetActiveMaterial(), character);
+    EXPECT_EQ(m_kNode.GetEntry(1)->GetNiGeometry()->GetActiveMaterial(), other);
 }
 
 } // namespace
