@@ -10,6 +10,7 @@
 #include "client/app/EngineHooks.h"
 #include "client/app/ShaderLibraryCreators.h"
 #include "client/app/TableLoad.h"
+#include "client/app/WorldEngineSeam.h"
 #include "client/network/cNetwork.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
@@ -134,6 +135,8 @@ bool CGameApp::Init()
         SetEngineFileAccessCheck(&PackPathTestHook);
     }
 
+    // The world engine answers the object layer before any object is loaded.
+    InstallWorldEngine();
     // The character loader's threads (model files, object recycling, cache eviction); its load thread
     // loads the game data tables while this thread waits for the answer.
     StartCharacterLoader();
@@ -187,6 +190,7 @@ void CGameApp::Shutdown()
     ReleaseResolution();
     CsTableMng::Delete();
     StopCharacterLoader();
+    RemoveWorldEngine();
     delete g_pGameEventMng;
     RemoveEngineHooks();
     if (&Flow::GetFlowHost() == &GetAppFlowHost())

@@ -14,6 +14,8 @@ NiNode* NamedNode(const char* name)
     return node;
 }
 
+} // namespace
+
 NiTriShape* NamedTriangle(const char* name)
 {
     auto* vertices = static_cast<NiPoint3*>(NiMemAlloc(3 * sizeof(NiPoint3)));
@@ -28,8 +30,6 @@ NiTriShape* NamedTriangle(const char* name)
     shape->SetName(NiSharedString(name));
     return shape;
 }
-
-} // namespace
 
 NiSkinInstance* MakeSkinInstance(NiNode* root, NiNode* bone)
 {

@@ -29,6 +29,9 @@ struct SkinnedModel {
 // The controller is stored at level `level` (-1: none selected, and nothing applied yet).
 SkinnedModel BuildSkinnedModel(int32_t level = -1);
 
+// A one-triangle shape named `name` with corners (0, 0, 0), (1, 0, 0), (0, 1, 0).
+NiTriShape* NamedTriangle(const char* name);
+
 // A one-bone skin instance over `bone` with `root` as root parent.
 NiSkinInstance* MakeSkinInstance(NiNode* root, NiNode* bone);
 

@@ -1,0 +1,79 @@
+#include "client/map/CsGBWorld.h"
+
+#include "client/map/CsNodeHolder.h"
+#include "client/map/MapGlobals.h"
+#include "client/map/nsCSGBFUNC.h"
+#include "client/shell/ShellGlobals.h"
+
+#include "engine/collision/NiPickRecord.h"
+
+bool CsGBWorld::PickNode(NiAVObject* pPickRoot, const NiPoint3& kOrigin, const NiPoint3& kDir, float& fDistance)
+{
+    if (!nsCSGBFUNC::PickRay(g_pPick, pPickRoot, kOrigin, kDir, false))
+        return false;
+    const NiPickRecord* pFirst = nsCSGBFUNC::GetFirstPick();
+    if (pFirst == nullptr)
+        return false;
+    fDistance = pFirst->m_fDistance;
+    return true;
+}
+
+uint32_t CsGBWorld::GetModelOptionFlags(NiAVObject* pRoot)
+{
+    return nsCSGBFUNC::GetModelOptionFlags(pRoot);
+}
+
+void CsGBWorld::SetTimeControllers(NiAVObject* pRoot, bool bAppInit, int32_t nCycleType)
+{
+    nsCSGBFUNC::SetTimeControllers(pRoot, bAppInit ? 1 : 0, nCycleType);
+}
+
+void CsGBWorld::SetNodeFlagRecursive(NiAVObject* pRoot, uint16_t wFlag, bool bSet)
+{
+    nsCSGBFUNC::SetFlagBits(pRoot, bSet, wFlag);
+}
+
+void CsGBWorld::SetCharMaterialColor(NiAVObject* pRoot)
+{
+    nsCSGBFUNC::SetAmbientDiffuse(pRoot, g_fCharMaterialR, g_fCharMaterialG, g_fCharMaterialB);
+}
+
+float CsGBWorld::GetLongestEndTime(NiAVObject* pRoot)
+{
+    return nsCSGBFUNC::GetMaxAnimTime(pRoot);
+}
+
+void CsGBWorld::SetControllersLoop(NiAVObject* pRoot)
+{
+    nsCSGBFUNC::SetTimeControllers(pRoot, 0, 0);
+}
+
+void CsGBWorld::SetMaterialAlpha(NiAVObject* pRoot, float fAlpha)
+{
+    nsCSGBFUNC::SetMaterialAlpha(pRoot, fAlpha);
+}
+
+void CsGBWorld::CollectSkinnedGeometry(NiAVObject* pRoot, std::vector<NiGeometry*>& kOut)
+{
+    nsCSGBFUNC::CollectSkinnedGeometries(kOut, pRoot);
+}
+
+bool CsGBWorld::GetCharShaderOn()
+{
+    return g_bCharShaderOn;
+}
+
+bool CsGBWorld::GetOutLine()
+{
+    return g_bOutLine;
+}
+
+std::unique_ptr<CsC_NodeHolder> CsGBWorld::CreateNodeHolder()
+{
+    return std::make_unique<CsNodeHolder>();
+}
+
+double CsGBWorld::GetGameTime()
+{
+    return g_dGameTime;
+}

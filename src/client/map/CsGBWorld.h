@@ -1,0 +1,33 @@
+#pragma once
+// The world engine as the object layer sees it (CsC_World): the scene walks over loaded models, ray picks
+// through the shared picker, the outline and character-shader switches, node holders over node objects
+// and the game clock. Operations the world engine does not answer yet keep the base's "no world" answer.
+// Start-up installs one (CsC_SetWorld) before the character loader starts.
+
+#include "client/object/CsC_World.h"
+
+class CsGBWorld : public CsC_World
+{
+public:
+    // --- picking ---
+    bool PickNode(NiAVObject* pPickRoot, const NiPoint3& kOrigin, const NiPoint3& kDir, float& fDistance) override;
+
+    // --- scene-graph walks ---
+    uint32_t GetModelOptionFlags(NiAVObject* pRoot) override;
+    // The flag is the application-init timing (set: controllers inactive).
+    void SetTimeControllers(NiAVObject* pRoot, bool bAppInit, int32_t nCycleType) override;
+    void SetNodeFlagRecursive(NiAVObject* pRoot, uint16_t wFlag, bool bSet) override;
+    void SetCharMaterialColor(NiAVObject* pRoot) override;
+    float GetLongestEndTime(NiAVObject* pRoot) override;
+    void SetControllersLoop(NiAVObject* pRoot) override;
+    void SetMaterialAlpha(NiAVObject* pRoot, float fAlpha) override;
+    void CollectSkinnedGeometry(NiAVObject* pRoot, std::vector<NiGeometry*>& kOut) override;
+
+    // --- switches ---
+    bool GetCharShaderOn() override;
+    bool GetOutLine() override;
+
+    // --- node holders and clocks ---
+    std::unique_ptr<CsC_NodeHolder> CreateNodeHolder() override;
+    double GetGameTime() override;
+};

@@ -1,0 +1,9 @@
+#include "client/map/MapGlobals.h"
+
+bool g_bShaderEffect = true;
+bool g_bOutLine = true;
+bool g_bCharShaderOn = false;
+int32_t g_nLoadMode = 0;
+float g_fCharMaterialR = 1.0f;
+float g_fCharMaterialG = 1.0f;
+float g_fCharMaterialB = 1.0f;

@@ -1,0 +1,18 @@
+#pragma once
+// The world engine's switches and the load mode of the map being loaded. Main thread.
+
+#include <cstdint>
+
+// Shader effects are drawn (cleared by the graphics options when the device lacks shader support).
+extern bool g_bShaderEffect;
+// The cartoon outline is drawn (the outline option).
+extern bool g_bOutLine;
+// Characters use the character shaders (the world engine's start-up sets it from the settings).
+extern bool g_bCharShaderOn;
+// The load mode of the current map: 0 before the first load, 3 for every map the game enters, 1 while
+// an old map is rebuilt.
+extern int32_t g_nLoadMode;
+// The character material colour written into ambient and diffuse by CsGBWorld::SetCharMaterialColor.
+extern float g_fCharMaterialR;
+extern float g_fCharMaterialG;
+extern float g_fCharMaterialB;

@@ -1,0 +1,88 @@
+// The world engine as the object layer sees it: picks through the shared picker, the switches, the
+// character colour and the walks behind the layer's names.
+#include "MapTestSupport.h"
+
+#include "client/map/CsGBWorld.h"
+#include "client/map/MapGlobals.h"
+#include "client/map/nsCSGBFUNC.h"
+
+#include "engine/collision/NiPicker.h"
+#include "engine/main/NiMaterialProperty.h"
+#include "engine/main/NiTimeController.h"
+
+using namespace map_test;
+
+namespace {
+
+class IdleController : public NiTimeController {
+public:
+    void Update(float) override {}
+    bool AcceptsTarget(NiObjectNET*) const override { return true; }
+};
+
+class WorldSeam : public testing::Test {
+protected:
+    void SetUp() override { nsCSGBFUNC::CreatePickers(0, 1, true, false); }
+    void TearDown() override
+    {
+        nsCSGBFUNC::DeletePickers();
+        g_bOutLine = true;
+        g_bCharShaderOn = false;
+    }
+    CsGBWorld m_kWorld;
+};
+
+TEST_F(WorldSeam, PicksANodeWithTheNearestHitsDistance)
+{
+    ASSERT_NE(g_pPick, nullptr);
+    EXPECT_EQ(g_pPick->m_uiIntersectMode, NiPicker::INTERSECT_TRIANGLE);
+    EXPECT_EQ(g_pPickBound->m_uiIntersectMode, NiPicker::INTERSECT_BOUND);
+    NiPointer<NiNode> root = Node("Root", {Triangle("Floor")});
+    root->Update(0.0f);
+    // The triangle lies in the plane z = 0; a ray straight down from 5 above (0.25, 0.25) meets it at 5.
+    const NiPoint3 down(0.0f, 0.0f, -1.0f);
+    float distance = 0.0f;
+    nsCSGBFUNC::SetPickOptions(true, 0, false, false);
+    ASSERT_TRUE(m_kWorld.PickNode(root, NiPoint3(0.25f, 0.25f, 5.0f), down, distance));
+    EXPECT_FLOAT_EQ(distance, 5.0f);
+    ASSERT_NE(nsCSGBFUNC::GetFirstPick(), nullptr);
+    EXPECT_FALSE(m_kWorld.PickNode(root, NiPoint3(5.0f, 5.0f, 5.0f), down, distance));
+    EXPECT_FALSE(m_kWorld.PickNode(nullptr, NiPoint3(0.25f, 0.25f, 5.0f), down, distance));
+}
+
+TEST_F(WorldSeam, SwitchesAreTheWorldEnginesGlobals)
+{
+    g_bOutLine = false;
+    g_bCharShaderOn = true;
+    EXPECT_FALSE(m_kWorld.GetOutLine());
+    EXPECT_TRUE(m_kWorld.GetCharShaderOn());
+}
+
+TEST_F(WorldSeam, CharacterColourGoesIntoAmbientAndDiffuse)
+{
+    NiTriShape* shape = Triangle("Body");
+    auto* material = new NiMaterialProperty();
+    shape->AddProperty(material);
+    NiPointer<NiNode> root = Node("Root", {shape});
+    g_fCharMaterialR = 0.5f;
+    m_kWorld.SetCharMaterialColor(root);
+    g_fCharMaterialR = 1.0f;
+    EXPECT_EQ(material->GetAmbientColor(), NiColor(0.5f, 1.0f, 1.0f));
+    EXPECT_EQ(material->GetDiffuseColor(), NiColor(0.5f, 1.0f, 1.0f));
+}
+
+TEST_F(WorldSeam, LoopingControllersRunOnApplicationTimeAndFlagsReachEveryChild)
+{
+    NiTriShape* shape = Triangle("Body");
+    NiPointer<NiNode> root = Node("Root", {shape});
+    auto* controller = new IdleController();
+    controller->SetTarget(root);
+    controller->SetActive(false);
+    m_kWorld.SetControllersLoop(root);
+    EXPECT_TRUE(controller->GetActive());
+    EXPECT_EQ(controller->GetCycleType(), 0u);
+    m_kWorld.SetNodeFlagRecursive(root, 0x1000, true);
+    EXPECT_NE(shape->GetFlags() & 0x1000, 0);
+}
+
+} // namespace

@@ -1,0 +1,114 @@
+#include "MapTestSupport.h"
+
+#include "support/animation/SkinnedModel.h"
+
+#include "client/map/CGeometry.h"
+
+#include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiShaderAttributeInfo.h"
+#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/NiSharedString.h"
+#include "engine/main/NiSkinPartition.h"
+
+#include <cstring>
+
+namespace map_test {
+
+NiTriShape* Triangle(const char* name, float depth)
+{
+    NiTriShape* shape = test::NamedTriangle(name);
+    shape->SetTranslate(NiPoint3(depth, 0.0f, 0.0f));
+    return shape;
+}
+
+NiTriShape* SkinnedTriangle(const char* name, NiNode* root, NiNode* bone)
+{
+    NiTriShape* shape = Triangle(name);
+    NiSkinInstance* skin = test::MakeSkinInstance(root, bone);
+    skin->SetSkinPartition(new NiSkinPartition());
+    shape->SetSkinInstance(skin);
+    return shape;
+}
+
+NiNode* Node(const char* name, std::initializer_list<NiAVObject*> children)
+{
+    auto* node = new NiNode();
+    node->SetName(NiSharedString(name));
+    for (NiAVObject* child : children)
+        node->AttachChild(child);
+    return node;
+}
+
+void Blend(NiAVObject* pObject)
+{
+    auto* alpha = new NiAlphaProperty();
+    alpha->SetAlphaBlending(true);
+    pObject->AddProperty(alpha);
+}
+
+namespace {
+
+constexpr const char* kNames[] = {"OutLineSize", "LastWorld", "BlurEffect"};
+constexpr uint32_t kTypes[] = {NiShaderAttributeInfo::ATTRIB_TYPE_POINT4, NiShaderAttributeInfo::ATTRIB_TYPE_MATRIX4,
+                               NiShaderAttributeInfo::ATTRIB_TYPE_POINT4};
+constexpr uint32_t kSizes[] = {16, 64, 16};
+
+template <size_t N> std::array<float, N> Read(const char* name)
+{
+    std::array<float, N> values{};
+    uint32_t size = 0;
+    const void* data = nullptr;
+    if (NiShaderRegistry::GetGlobalConstant(NiSharedString(name), size, data) && data != nullptr && size >= N * 4)
+        std::memcpy(values.data(), data, N * 4);
+    return values;
+}
+
+} // namespace
+
+WorldConstants::WorldConstants()
+{
+    const float zero[16] = {};
+    for (size_t i = 0; i < 3; ++i)
+        NiShaderRegistry::AddGlobalConstant(NiSharedString(kNames[i]), kTypes[i], kSizes[i], zero);
+}
+
+WorldConstants::~WorldConstants()
+{
+    for (const char* name : kNames)
+        NiShaderRegistry::ReleaseGlobalConstant(NiSharedString(name));
+}
+
+std::array<float, 4> WorldConstants::OutLineSize() const { return Read<4>("OutLineSize"); }
+std::array<float, 16> WorldConstants::LastWorld() const { return Read<16>("LastWorld"); }
+std::array<float, 4> WorldConstants::BlurEffect() const { return Read<4>("BlurEffect"); }
+
+void WorldConstants::MarkOutLineSize() const
+{
+    const float marker[4] = {-7.0f, -7.0f, -7.0f, -7.0f};
+    NiShaderRegistry::SetGlobalConstant(NiSharedString("OutLineSize"), sizeof marker, marker);
+}
+
+MapTest::MapTest()
+{
+    m_pRenderer = new test::TestRenderer();
+    m_spRenderer = m_pRenderer;
+    // What a renderer's start-up does: its standard material is the default one.
+    m_pRenderer->SetDefaultMaterial(m_pRenderer->GetInitialDefaultMaterial());
+    ResetOutlineSizeCache();
+}
+
+MapTest::~MapTest()
+{
+    DestroyGeometryPools();
+    m_spRenderer = nullptr;
+}
+
+std::vector<std::string> MapTest::DrawnNames() const
+{
+    std::vector<std::string> names;
+    for (const void* drawn : m_pRenderer->m_kDrawn)
+        names.emplace_back(static_cast<const char*>(static_cast<const NiTriShape*>(drawn)->GetName()));
+    return names;
+}
+
+} // namespace map_test
