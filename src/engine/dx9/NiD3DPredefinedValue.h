@@ -73,7 +73,8 @@ public:
     uint32_t m_uiFunction = 0;
 
 private:
-    // The groups of mappings, in identifier order (NiD3DPredefinedValue.cpp).
+    // The groups of mappings, in identifier order (NiD3DPredefinedValue.cpp; those of the texturing
+    // property in _textures.cpp).
     Status ComputeCamera(uint32_t id, const Sources& sources);
     Status ComputeSkin(uint32_t id, const Sources& sources);
     Status ComputeTextureTransform(uint32_t id, const Sources& sources);
