@@ -302,18 +302,26 @@ uint32_t NiD3DShaderConstantMap::SetupPredefinedEntry(NiShaderConstantEntry* ent
     }
     entry->SetFlags(WithType(entry->GetFlags(), NiShaderMappingTable::GetPredefinedAttributeType(id, rows)));
     entry->SetInternalID(id);
+    using Table = NiShaderMappingTable;
     const uint32_t bones = entry->GetExtra() >> 16;
-    if ((id >= 1 && id <= 24) || (id >= 37 && id <= 68) || (id >= 88 && id <= 95)) {
+    if (Table::IsPredefinedIn(id, Table::PREDEFINED_PROJ, Table::PREDEFINED_INV_WORLD_VIEW_PROJ_TRANSPOSE) ||
+        Table::IsPredefinedIn(id, Table::PREDEFINED_TEX_TRANSFORM_BASE,
+                              Table::PREDEFINED_INV_TEX_TRANSFORM_SHADER_TRANSPOSE) ||
+        Table::IsPredefinedIn(id, Table::PREDEFINED_TEX_TRANSFORM_NORMAL,
+                              Table::PREDEFINED_INV_TEX_TRANSFORM_PARALLAX_TRANSPOSE)) {
         entry->SetRegisterCount(rows);
-    } else if ((id >= 25 && id <= 32) || (id >= 96 && id <= 99)) {
+    } else if (Table::IsPredefinedIn(id, Table::PREDEFINED_SKIN_WORLD_VIEW,
+                                     Table::PREDEFINED_INV_SKIN_WORLD_VIEW_PROJ_TRANSPOSE) ||
+               Table::IsPredefinedIn(id, Table::PREDEFINED_SKIN_WORLD, Table::PREDEFINED_INV_SKIN_WORLD_TRANSPOSE)) {
         entry->SetRegisterCount(4);
-    } else if (id == 33 || id == 35) {
+    } else if (id == Table::PREDEFINED_BONE_MATRIX3 || id == Table::PREDEFINED_SKIN_BONE_MATRIX3) {
         entry->SetRegisterCount(3 * bones);
-    } else if (id == 34 || id == 36) {
+    } else if (id == Table::PREDEFINED_BONE_MATRIX4 || id == Table::PREDEFINED_SKIN_BONE_MATRIX4) {
         entry->SetRegisterCount(4 * bones);
     }
-    if (id == 80 || id == 81) {
-        entry->SetData(16, 16, id == 80 ? NiShaderTaylorTable::SIN : NiShaderTaylorTable::COS, false);
+    if (id == Table::PREDEFINED_TAYLOR_SIN || id == Table::PREDEFINED_TAYLOR_COS) {
+        entry->SetData(16, 16, id == Table::PREDEFINED_TAYLOR_SIN ? NiShaderTaylorTable::SIN : NiShaderTaylorTable::COS,
+                       false);
     }
     return RESULT_SUCCESS;
 }

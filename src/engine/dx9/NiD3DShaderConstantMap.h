@@ -142,8 +142,9 @@ public:
     static void SetWarnOnMissingEffect(bool warn) { ms_bWarnOnMissingEffect = warn; }
 
     // --- values (also used by the operator entries) ---
-    // The predefined value of `entry` into `out` (16 floats); `type` gets its attribute type.
-    // RESULT_NOTHING_TO_SET with `set` false means "nothing to set, not an error" (0 returned).
+    // The predefined value of `entry` (NiD3DPredefinedValue) into `out` in the registers' layout (16
+    // floats); `set` says whether there is one. Without one: 0 (nothing to set, not an error), 16 for
+    // a time without the object's update time, 64 for an identifier without value (bone matrices).
     uint32_t ComputePredefined(const NiShaderConstantEntry& entry, float (&out)[16], bool& set);
     // The object value (register count x 4 floats) of `entry`; 96 when the effect is missing (the
     // defaults are in `out`), 16 for a mapping without value.
@@ -152,11 +153,6 @@ public:
     // bound (either may be null); what effect shaders use outside a constant map.
     static uint32_t ComputeObjectValue(uint32_t id, NiDynamicEffect* effect, const NiTransform* world,
                                        const NiBound* worldBound, float (&out)[16]);
-    // Shared with effect shaders: the matrix of predefined transform id 1-24 (projection, view, world,
-    // world-view, view-projection or world-view-projection, before its inverse or transposed form) from
-    // the renderer's current matrices, and a skin's skin-to-world matrix (false when not skinned).
-    static D3DMATRIX TransformFamilyMatrix(const NiDX9Renderer& renderer, uint32_t id);
-    static bool SkinToWorld(const NiSkinInstance* skin, D3DMATRIX& out);
     const DrawContext& GetDrawContext() const { return m_kContext; }
 
 private:

@@ -90,15 +90,22 @@ uint32_t NiD3DShaderConstantMap::OperatorConstant(NiShaderConstantEntry* entry)
         Operand& operand = operands[i];
         switch (source.GetKind()) {
         case KIND_PREDEFINED: {
+            using Table = NiShaderMappingTable;
             const uint32_t id = source.GetInternalID();
-            const bool noValue = (id >= 33 && id <= 36) || (id >= 69 && id <= 72) || id == 80 || id == 81 ||
-                                 (id >= 88 && id <= 95) || (id >= 103 && id <= 115);
+            // No operand: bone matrices, light vectors, Taylor coefficients, the normal and parallax
+            // texture transforms, bump values and texture sizes.
+            const bool noValue =
+                Table::IsPredefinedIn(id, Table::PREDEFINED_BONE_MATRIX3, Table::PREDEFINED_SKIN_BONE_MATRIX4) ||
+                Table::IsPredefinedIn(id, Table::PREDEFINED_LIGHT_POS_WS, Table::PREDEFINED_LIGHT_DIR_OS) ||
+                Table::IsPredefinedIn(id, Table::PREDEFINED_TAYLOR_SIN, Table::PREDEFINED_TAYLOR_COS) ||
+                Table::IsPredefinedIn(id, Table::PREDEFINED_TEX_TRANSFORM_NORMAL,
+                                      Table::PREDEFINED_INV_TEX_TRANSFORM_PARALLAX_TRANSPOSE) ||
+                Table::IsPredefinedIn(id, Table::PREDEFINED_BUMP_MATRIX, Table::PREDEFINED_TEX_SIZE_SHADER);
             bool set = false;
             if (!noValue) {
                 ComputePredefined(source, operand.value, set);
             }
-            operand.type = set ? NiShaderMappingTable::GetPredefinedAttributeType(id, source.GetRegisterCount() == 3 ? 3 : 4)
-                               : 0;
+            operand.type = set ? Table::GetPredefinedAttributeType(id, source.GetRegisterCount() == 3 ? 3 : 4) : 0;
             break;
         }
         case KIND_CONSTANT:

@@ -5,6 +5,7 @@
 #include "engine/dx9/NiDX9Check.h"
 #include "engine/main/NiShaderAttributeInfo.h"
 #include "engine/main/NiShaderConstantMap.h"
+#include "engine/main/NiShaderMappingTable.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,8 +19,9 @@ constexpr uint32_t kValueBytes = 64;
 // Bone matrices arrive in the layout the programs read them in: never transposed.
 bool IsBoneMatrixEntry(const NiShaderConstantEntry& entry)
 {
-    const uint32_t id = entry.GetInternalID();
-    return entry.GetKind() == NiShaderConstantMap::KIND_PREDEFINED && id >= 33 && id <= 36;
+    return entry.GetKind() == NiShaderConstantMap::KIND_PREDEFINED &&
+           NiShaderMappingTable::IsPredefinedIn(entry.GetInternalID(), NiShaderMappingTable::PREDEFINED_BONE_MATRIX3,
+                                                NiShaderMappingTable::PREDEFINED_SKIN_BONE_MATRIX4);
 }
 
 // Up to four registers of `source` (`rows` of them, the rest 0) as a 4x4 matrix, transposed.

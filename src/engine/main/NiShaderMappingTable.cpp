@@ -67,49 +67,49 @@ const NiShaderMappingTable::ObjectMappingInfo* NiShaderMappingTable::GetObjectMa
 
 uint32_t NiShaderMappingTable::GetPredefinedAttributeType(uint32_t predefinedId, uint32_t rowCount)
 {
-    if (predefinedId < 1 || predefinedId > PREDEFINED_MAX) {
+    if (predefinedId == PREDEFINED_INVALID || predefinedId > PREDEFINED_MAX) {
         return ATTRIB_TYPE_UNDEFINED;
     }
-    if (predefinedId <= 24) {  // projection, view, world and their products
+    if (predefinedId <= PREDEFINED_INV_WORLD_VIEW_PROJ_TRANSPOSE) {
         return MatrixByRows(rowCount);
     }
-    if (predefinedId <= 32) {  // skinned world-view products
+    if (predefinedId <= PREDEFINED_INV_SKIN_WORLD_VIEW_PROJ_TRANSPOSE) {
         return ATTRIB_TYPE_MATRIX4;
     }
-    if (predefinedId == 33 || predefinedId == 35) {
+    if (predefinedId == PREDEFINED_BONE_MATRIX3 || predefinedId == PREDEFINED_SKIN_BONE_MATRIX3) {
         return ATTRIB_TYPE_MATRIX3;
     }
-    if (predefinedId == 34 || predefinedId == 36) {
+    if (predefinedId == PREDEFINED_BONE_MATRIX4 || predefinedId == PREDEFINED_SKIN_BONE_MATRIX4) {
         return ATTRIB_TYPE_MATRIX4;
     }
-    if (predefinedId <= 68) {  // texture transforms
+    if (predefinedId <= PREDEFINED_INV_TEX_TRANSFORM_SHADER_TRANSPOSE) {
         return MatrixByRows(rowCount);
     }
-    if (predefinedId <= 87) {  // light, material, eye, time and ambient values
+    if (predefinedId <= PREDEFINED_AMBIENT_LIGHT) {  // light, material, eye, time and ambient values
         return ATTRIB_TYPE_POINT4;
     }
-    if (predefinedId <= 95) {  // normal and parallax texture transforms
+    if (predefinedId <= PREDEFINED_INV_TEX_TRANSFORM_PARALLAX_TRANSPOSE) {
         return MatrixByRows(rowCount);
     }
-    if (predefinedId <= 99) {  // skinned world
+    if (predefinedId <= PREDEFINED_INV_SKIN_WORLD_TRANSPOSE) {
         return ATTRIB_TYPE_MATRIX4;
     }
-    if (predefinedId <= 103) {  // fog and bump matrix
+    if (predefinedId <= PREDEFINED_BUMP_MATRIX) {  // fog and bump matrix
         return ATTRIB_TYPE_POINT4;
     }
-    if (predefinedId == 104) {
+    if (predefinedId == PREDEFINED_BUMP_LUMA_AND_SCALE) {
         return ATTRIB_TYPE_POINT2;
     }
-    if (predefinedId == 105) {  // parallax offset
+    if (predefinedId == PREDEFINED_PARALLAX_OFFSET) {
         return ATTRIB_TYPE_FLOAT;
     }
-    if (predefinedId <= 115) {  // texture sizes
+    if (predefinedId <= PREDEFINED_TEX_SIZE_SHADER) {
         return ATTRIB_TYPE_POINT2;
     }
-    if (predefinedId == 116) {
+    if (predefinedId == PREDEFINED_ALPHA_TEST_FUNCTION) {
         return ATTRIB_TYPE_POINT3;
     }
-    return ATTRIB_TYPE_FLOAT;  // 117, alpha-test reference
+    return ATTRIB_TYPE_FLOAT;  // the alpha-test reference
 }
 
 bool NiShaderMappingTable::IsObjectMappingValid(uint32_t objectMappingId, uint32_t objectType)

@@ -257,7 +257,9 @@ bool NiD3DXEffectParser::ReadPredefinedParameter(ID3DXBaseEffect* effect, D3DXHA
     record.m_pcName = desc.Name;
     record.m_pcSemantic = semantic;
     record.m_uiPredefinedId = id;
-    record.m_uiElementCount = (id >= 33 && id <= 36) ? desc.Elements : 1;
+    const bool boneMatrices = NiShaderMappingTable::IsPredefinedIn(id, NiShaderMappingTable::PREDEFINED_BONE_MATRIX3,
+                                                                   NiShaderMappingTable::PREDEFINED_SKIN_BONE_MATRIX4);
+    record.m_uiElementCount = boneMatrices ? desc.Elements : 1;
     for (uint32_t i = 0; i < desc.Annotations; ++i) {
         Annotation annotation;
         if (GetAnnotation(effect, parameter, i, annotation) && Is(annotation.desc.Name, "NTMIndex"))

@@ -2,12 +2,15 @@
 
 #include "engine/dx9/NiDX9RenderStateManager.h"
 #include "engine/dx9/NiDX9Renderer.h"
+#include "engine/main/NiShaderMappingTable.h"
 #include "engine/shaderlib/NiD3DXEffectFile.h"
 #include "engine/shaderlib/NiD3DXEffectParamBinding.h"
 #include "engine/shaderlib/NiD3DXEffectShader.h"
 #include "engine/shaderlib/NiD3DXEffectStateFilter.h"
 
 namespace {
+
+using Table = NiShaderMappingTable;
 
 // The effect interface of a file's device effect (not counted), or null.
 ID3DXEffect* DeviceEffectOf(const NiD3DXEffectFile* file)
@@ -57,14 +60,16 @@ void NiD3DXEffectTechnique::FindBoneLayout(ID3DXEffect* effect, uint32_t& regist
     const uint32_t bones = m_spRequirements->GetBonesPerPartition();
     for (NiD3DXEffectParamBinding* parameter : m_kParameters) {
         const uint32_t id = parameter->GetPredefinedId();
-        if (id < BONE_MATRIX3 || id > SKIN_BONE_MATRIX4 || parameter->GetElementCount() < bones) {
+        if (!Table::IsPredefinedIn(id, Table::PREDEFINED_BONE_MATRIX3, Table::PREDEFINED_SKIN_BONE_MATRIX4) ||
+            parameter->GetElementCount() < bones) {
             continue;
         }
         if (!effect->IsParameterUsed(parameter->GetHandle(), m_hHandle)) {
             continue;
         }
-        registers = (id == BONE_MATRIX3 || id == SKIN_BONE_MATRIX3) ? 3 : 4;
-        worldSpace = id == BONE_MATRIX3 || id == BONE_MATRIX4;
+        // Three or four rows, in world or skin space.
+        registers = (id == Table::PREDEFINED_BONE_MATRIX3 || id == Table::PREDEFINED_SKIN_BONE_MATRIX3) ? 3 : 4;
+        worldSpace = id == Table::PREDEFINED_BONE_MATRIX3 || id == Table::PREDEFINED_BONE_MATRIX4;
         return;
     }
 }
@@ -176,7 +181,7 @@ void NiD3DXEffectTechnique::AddParameter(NiD3DXEffectParamBinding* parameter)
     }
     m_kParameters.push_back(parameter);
     const uint32_t id = parameter->GetPredefinedId();
-    if (id >= FIRST_TIME_MAPPING && id <= LAST_TIME_MAPPING) {
+    if (Table::IsPredefinedIn(id, Table::PREDEFINED_TIME, Table::PREDEFINED_TIME_SIN_COS_TAN)) {
         m_bUsesTime = true;
     }
 }

@@ -24,14 +24,6 @@ class NiDX9Renderer;
 
 class NiD3DXEffectTechnique : public NiRefObject {
 public:
-    // The predefined mappings of bone matrices (3 or 4 rows, world or skin space) and of time.
-    static constexpr uint32_t BONE_MATRIX3 = 33;
-    static constexpr uint32_t BONE_MATRIX4 = 34;
-    static constexpr uint32_t SKIN_BONE_MATRIX3 = 35;
-    static constexpr uint32_t SKIN_BONE_MATRIX4 = 36;
-    static constexpr uint32_t FIRST_TIME_MAPPING = 82;
-    static constexpr uint32_t LAST_TIME_MAPPING = 86;
-
     NiD3DXEffectTechnique();
     ~NiD3DXEffectTechnique() override;  // releases the shader
 
