@@ -1,12 +1,11 @@
 #include "client/app/CGameApp.h"
 
-#include "client/app/AppFlowHost.h"
 #include "client/app/ArchiveHooks.h"
 #include "client/app/ClientLoader.h"
 #include "client/app/ClientStartup.h"
 #include "client/app/CEngine.h"
 #include "client/app/CreateResolution.h"
-#include "client/app/EngineHooks.h"
+#include "client/app/Seams.h"
 #include "client/app/ShaderLibraryCreators.h"
 #include "client/app/TableLoad.h"
 #include "client/network/cNetwork.h"
@@ -18,10 +17,8 @@
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/shell/flow/eFlowID.h"
 #include "client/shell/option/COptionMng.h"
-#include "client/shell/sound/CSoundMgr.h"
 #include "client/table/CsTableMng.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/HostHooks.h"
 #include "client/ui/cIcon.h"
 
 #include "base/CsMessage.h"
@@ -60,26 +57,10 @@ int CGameApp::Run()
     return nExitCode;
 }
 
-namespace {
-
-HWND__* GameWindow()
-{
-    return g_pWin32App != nullptr ? g_pWin32App->GetHwnd() : nullptr;
-}
-
-// The UI's sounds play as effects through the sound manager; nothing plays before it exists.
-void PlayUISound(const char* pcFileName)
-{
-    if (g_pSoundMgr != nullptr)
-        g_pSoundMgr->PlaySound(pcFileName);
-}
-
-} // namespace
-
 bool CGameApp::Init()
 {
-    // The flows reach the services above the shell through the application's host.
-    Flow::SetFlowHost(&GetAppFlowHost());
+    // Every upward interface the top answers (the flows' host, the interface's engine services, ...).
+    InstallSeams();
 
     new GameEventMng;
 
@@ -97,8 +78,6 @@ bool CGameApp::Init()
 
     // The cursor, with its shapes from the cursor folder or this program's resources; it works in the
     // game window's client pixels.
-    UI::GetHostHooks().pfnGameWindow = &GameWindow;
-    UI::GetHostHooks().pfnPlaySound = &PlayUISound;
     new CCursor;
     g_pCursor->Init(GetModuleHandleW(nullptr));
 
@@ -110,7 +89,6 @@ bool CGameApp::Init()
     CreateResolution();
     if (!g_pEngine->Init())
         return false;
-    InstallEngineHooks();
     // The icon sheets and stack numerals, now that the device and the fonts exist.
     CreateIcon();
     if (g_pResist != nullptr)
@@ -181,9 +159,7 @@ void CGameApp::Shutdown()
     CsTableMng::Delete();
     StopCharacterLoader();
     delete g_pGameEventMng;
-    RemoveEngineHooks();
-    if (&Flow::GetFlowHost() == &GetAppFlowHost())
-        Flow::SetFlowHost(nullptr);
+    RemoveSeams();
 }
 
 LRESULT CGameApp::MsgProc(const sAPP_MESSAGE& kMessage)
