@@ -36,6 +36,9 @@ public:
 
     // --- records ---
     int nNamesAsked = 0;
+
+private:
+    UI::RichTextHooks* m_pReplaced;
 };
 
 } // namespace test
