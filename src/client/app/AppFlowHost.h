@@ -33,5 +33,8 @@ public:
 
 // The one host, installed by the application's initialisation.
 AppFlowHost& GetAppFlowHost();
+// Installs the host; the removal puts back the one the installation replaced.
+void InstallFlowHost();
+void RemoveFlowHost();
 
 } // namespace App

@@ -52,8 +52,7 @@ bool CreateEffectLibrary(const char* /*pcLibraryName*/, NiRenderer* pRenderer, i
 
 void ShowShaderError(const char* pcText)
 {
-    if (EngineMessageHook != nullptr)
-        EngineMessageHook(pcText, "ERROR", nullptr);
+    EngineMessageHook(pcText, "ERROR", nullptr);
 }
 
 } // namespace

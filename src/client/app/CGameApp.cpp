@@ -1,13 +1,11 @@
 #include "client/app/CGameApp.h"
 
-#include "client/app/AppFlowHost.h"
-#include "client/app/AppWorldHooks.h"
 #include "client/app/ArchiveHooks.h"
 #include "client/app/ClientLoader.h"
 #include "client/app/ClientStartup.h"
 #include "client/app/CEngine.h"
 #include "client/app/CreateResolution.h"
-#include "client/app/EngineHooks.h"
+#include "client/app/Seams.h"
 #include "client/app/ShaderLibraryCreators.h"
 #include "client/app/TableLoad.h"
 #include "client/app/WorldEngineSeam.h"
@@ -20,10 +18,8 @@
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/shell/flow/eFlowID.h"
 #include "client/shell/option/COptionMng.h"
-#include "client/shell/sound/CSoundMgr.h"
 #include "client/table/CsTableMng.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/HostHooks.h"
 #include "client/ui/cIcon.h"
 #include "client/world/CDataMng.h"
 
@@ -63,26 +59,10 @@ int CGameApp::Run()
     return nExitCode;
 }
 
-namespace {
-
-HWND__* GameWindow()
-{
-    return g_pWin32App != nullptr ? g_pWin32App->GetHwnd() : nullptr;
-}
-
-// The UI's sounds play as effects through the sound manager; nothing plays before it exists.
-void PlayUISound(const char* pcFileName)
-{
-    if (g_pSoundMgr != nullptr)
-        g_pSoundMgr->PlaySound(pcFileName);
-}
-
-} // namespace
-
 bool CGameApp::Init()
 {
-    // The flows reach the services above the shell through the application's host.
-    Flow::SetFlowHost(&GetAppFlowHost());
+    // Every upward interface the top answers (the flows' host, the interface's engine services, ...).
+    InstallSeams();
 
     new GameEventMng;
 
@@ -100,8 +80,6 @@ bool CGameApp::Init()
 
     // The cursor, with its shapes from the cursor folder or this program's resources; it works in the
     // game window's client pixels.
-    UI::GetHostHooks().pfnGameWindow = &GameWindow;
-    UI::GetHostHooks().pfnPlaySound = &PlayUISound;
     new CCursor;
     g_pCursor->Init(GetModuleHandleW(nullptr));
 
@@ -113,7 +91,6 @@ bool CGameApp::Init()
     CreateResolution();
     if (!g_pEngine->Init())
         return false;
-    InstallEngineHooks();
     // The icon sheets and stack numerals, now that the device and the fonts exist.
     CreateIcon();
     if (g_pResist != nullptr)
@@ -144,9 +121,8 @@ bool CGameApp::Init()
         CsMessageW(MB_OK, L"%s", TranslateKorToEng(L"파일테이블이 잘못 되었습니다"));
         return false;
     }
-    // The player data, which reads the tables, and what the world library asks of the application.
+    // The player data, which reads the tables.
     CreateDataMng();
-    InstallWorldHooks();
 
     g_pFlowMgr->PushFlow(FLOW_LOGO);
     return true;
@@ -168,7 +144,6 @@ void CGameApp::UpdateNetwork()
 void CGameApp::Shutdown()
 {
     net::release();
-    RemoveWorldHooks();
     DestroyDataMng();
     if (g_pContentsSystem != nullptr) {
         g_pContentsSystem->OnGameLeave();
@@ -192,9 +167,7 @@ void CGameApp::Shutdown()
     StopCharacterLoader();
     RemoveWorldEngine();
     delete g_pGameEventMng;
-    RemoveEngineHooks();
-    if (&Flow::GetFlowHost() == &GetAppFlowHost())
-        Flow::SetFlowHost(nullptr);
+    RemoveSeams();
 }
 
 LRESULT CGameApp::MsgProc(const sAPP_MESSAGE& kMessage)

@@ -4,6 +4,7 @@
 // managers in a fixed order. One instance (g_pGameApp). Main thread only.
 //
 // Initialisation, in order (a step whose owner is not in the program yet is left out):
+//    0. every upward interface the top answers (InstallSeams)
 //    1. the game-event bus
 //    2. the flow manager
 //    3. the option manager (the per-character chat layout)
@@ -11,7 +12,7 @@
 //    5. the cursor (g_pCursor), its shapes loaded with the program's instance
 //    6. the engine facade (g_pEngine) with the device, the hardware check and the shader system
 //    7. the display-mode list (g_pResolution)
-//    8. the facade's fonts and input, and the interface's engine services (EngineHooks)
+//    8. the facade's fonts and input, and the interface's engine services (AppHostHooks)
 //    9. the stored resolution checked against the display modes
 //   10. the window gets the stored size and mode (g_nScreenWidth/Height follow it), and so does the device
 //   11. in pack mode, the engine reads files through the archive hooks
@@ -26,7 +27,7 @@
 // game, the flows are left and deleted with their manager, the contents are destroyed with their
 // registry, the option manager and the cursor are deleted, the display-mode list is freed, the tables
 // are freed, and the event bus goes last. The engine facade outlives the application (start-up's
-// teardown deletes it). The flows' host (AppFlowHost: the cursor services) is installed first and removed last.
+// teardown deletes it). The seams (RemoveSeams) are removed last.
 
 #include "client/app/CWin32App.h"
 

@@ -50,8 +50,7 @@ bool CInput::CreateInputSystem()
     }
 
     if (m_spInputSystem == nullptr) {
-        if (EngineMessageHook != nullptr)
-            EngineMessageHook("CreateInputSystem: Creation failed.", "NiApplication Error", nullptr);
+        EngineMessageHook("CreateInputSystem: Creation failed.", "NiApplication Error", nullptr);
         return false;
     }
     const uint32_t uStatus = m_spInputSystem->CheckEnumerationStatus();

@@ -4,7 +4,7 @@
 
 #include "client/shell/ClientTick.h"
 #include "client/table/CsBuffMng.h"
-#include "client/ui/DamageNumberHook.h"
+#include "client/ui/WorldViewHooks.h"
 
 #include <algorithm>
 #include <bit>
@@ -231,10 +231,11 @@ void CsC_AttackProp::ShowDamage(const sDAMAGE_INFO& kDamage)
 {
     if (kDamage.nExtra != 0)
         m_pOwner->SpawnAbsorbEffect(kDamage.nExtra, kDamage.kAttacker.Get(), kDamage.nDamage / -20);
-    if (g_pfnShowDamageNumber != nullptr && kDamage.nDamage != 0) {
+    if (kDamage.nDamage != 0) {
         const NiPoint3& kPos = m_pOwner->GetPos();
-        g_pfnShowDamageNumber(kDamage.nValue1, kDamage.nValue2, -kDamage.nDamage, kPos.x, kPos.y,
-                              kPos.z + m_pOwner->GetToolHeight() - 100.0f, static_cast<float>(kDamage.nValue3));
+        UI::GetWorldViewHooks().ShowDamageNumber(kDamage.nValue1, kDamage.nValue2, -kDamage.nDamage, kPos.x, kPos.y,
+                                                 kPos.z + m_pOwner->GetToolHeight() - 100.0f,
+                                                 static_cast<float>(kDamage.nValue3));
     }
 }
 

@@ -1,21 +1,29 @@
 #include "client/shell/ClientTick.h"
 
+#include "base/InstalledSeam.h"
+
 #include "net/NetClock.h"
 
+uint32_t ClientClock::GetTick()
+{
+    return GetMilliseconds();
+}
+
 namespace {
+InstalledSeam<ClientClock> s_kClientClock;
+}
 
-ClientTickFn g_pfnTickSource = nullptr;
+ClientClock& GetClientClock()
+{
+    return s_kClientClock.Get();
+}
 
-} // namespace
+ClientClock* SetClientClock(ClientClock* pClock)
+{
+    return s_kClientClock.Set(pClock);
+}
 
 uint32_t GetClientTick()
 {
-    return g_pfnTickSource != nullptr ? g_pfnTickSource() : GetMilliseconds();
-}
-
-ClientTickFn SetClientTickSource(ClientTickFn pfnSource)
-{
-    const ClientTickFn pfnPrevious = g_pfnTickSource;
-    g_pfnTickSource = pfnSource;
-    return pfnPrevious;
+    return GetClientClock().GetTick();
 }

@@ -3,6 +3,7 @@
 // cResist_talk.cpp, the paths in cResist_paths.cpp.
 #include "client/shell/cResist.h"
 
+#include "client/shell/ResistHooks.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResolution.h"
 
@@ -11,19 +12,6 @@
 #include <cstring>
 
 cResist* g_pResist = nullptr;
-
-namespace {
-
-sRESIST_HOOKS g_kResistHooks{};
-
-} // namespace
-
-sRESIST_HOOKS SetResistHooks(const sRESIST_HOOKS& kHooks)
-{
-    const sRESIST_HOOKS kPrevious = g_kResistHooks;
-    g_kResistHooks = kHooks;
-    return kPrevious;
-}
 
 cResist::cResist()
     : m_szAccountName{}, m_szServerName{}, m_szCharacterName{}, m_bCharacterLoaded(false),
@@ -130,8 +118,7 @@ void cResist::SetInterfaceDefaults()
     m_CenterBar.bExtraQuickSlot = kBarDefaults.bExtraQuickSlot;
 
     SetCharacterOptionDefaults();
-    if (g_kResistHooks.pfnShowOwnTamerCostume != nullptr)
-        g_kResistHooks.pfnShowOwnTamerCostume();
+    GetResistHooks().ShowOwnTamerCostume();
 }
 
 void cResist::SetSoundDefaults()
@@ -151,16 +138,11 @@ void cResist::SetSoundDefaults()
 void cResist::SetHotKeyBlock(bool bBlock)
 {
     m_bHotKeyBlock = bBlock;
-    if (!bBlock && g_kResistHooks.pfnResetKeyState != nullptr)
-        g_kResistHooks.pfnResetKeyState();
+    if (!bBlock)
+        GetResistHooks().ResetKeyState();
 }
 
 void cResist::SetSecondPasswordSkipToday(bool bSkip)
 {
     m_Global.nSecondPasswordSkipTime = bSkip ? static_cast<uint32_t>(GetServerTime()) : 0;
-}
-
-const sRESIST_HOOKS& GetResistHooks()
-{
-    return g_kResistHooks;
 }

@@ -34,20 +34,6 @@
 #include <memory>
 #include <string>
 
-// What the settings tell the layers above the shell; start-up fills them (a null hook does nothing).
-struct sRESIST_HOOKS
-{
-    // A character's bindings were read: the key-binding manager matches keys against them from now on.
-    void (*pfnKeyBindingsLoaded)(sMACRO_KEY* pBindings);
-    // The hot-key block ended: the key-binding manager forgets the modifier it holds.
-    void (*pfnResetKeyState)();
-    // The interface defaults were applied: the own tamer's display flags are cleared, so its costume shows.
-    void (*pfnShowOwnTamerCostume)();
-};
-// Installs the hooks and returns the previous ones.
-sRESIST_HOOKS SetResistHooks(const sRESIST_HOOKS& kHooks);
-const sRESIST_HOOKS& GetResistHooks();
-
 class cResist
 {
 public:
@@ -86,7 +72,7 @@ public:
     void SetGlobalDefaults();
     // The interface page's defaults (names, balloons, simplified display, requests, effects, tooltips,
     // movement), besides: the centre bar hidden at alpha 0.5 without the extra bar, the character
-    // options' defaults, and the own tamer's costume shown (sRESIST_HOOKS).
+    // options' defaults, and the own tamer's costume shown (ResistHooks).
     void SetInterfaceDefaults();
     // The sound page's defaults: music, ambient and effect sound with their volumes, voice and 3D sound.
     void SetSoundDefaults();
@@ -153,7 +139,7 @@ public:
     void CopyDefaultTalkFiles();
 
     // --- flags ---
-    // While set, the hot-key handling ignores keys; clearing it also resets the key state (sRESIST_HOOKS).
+    // While set, the hot-key handling ignores keys; clearing it also resets the key state (ResistHooks).
     void SetHotKeyBlock(bool bBlock);
     bool IsHotKeyBlocked() const { return m_bHotKeyBlock; }
     // The second-password prompt is skipped for today: the stamp is the server time, else 0.

@@ -1,5 +1,6 @@
 // The account, server and character records of the settings object.
 #include "client/shell/cResist.h"
+#include "client/shell/ResistHooks.h"
 
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
@@ -84,8 +85,7 @@ void cResist::LoadCharacter(const wchar_t* szCharacterName)
         ReadRecord(kFolder + kMacroKeyFile, m_MacroKey);
     for (sMACRO_KEY::sBINDING& kBinding : m_MacroKey.aBinding)
         kBinding.bPressed = 0;
-    if (GetResistHooks().pfnKeyBindingsLoaded != nullptr)
-        GetResistHooks().pfnKeyBindingsLoaded(&m_MacroKey);
+    GetResistHooks().KeyBindingsLoaded(&m_MacroKey);
 
     LoadCenterBar(m_szCharacterName);
 }

@@ -1,8 +1,9 @@
 // CCursor: the window messages, the per-frame button state and the click boxes.
 #include "client/ui/CCursor.h"
 
+#include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
-#include "client/ui/HostHooks.h"
+#include "client/ui/cGameInterface.h"
 
 #include <windows.h>
 
@@ -10,8 +11,7 @@ namespace {
 
 HWND GameWindow()
 {
-    const UI::HostHooks& kHooks = UI::GetHostHooks();
-    return kHooks.pfnGameWindow != nullptr ? kHooks.pfnGameWindow() : nullptr;
+    return static_cast<HWND>(g_hAppWindow);
 }
 
 } // namespace
@@ -27,8 +27,7 @@ bool CCursor::IsLeftPrimary()
 
 bool CCursor::EndCameraDrag()
 {
-    const UI::CursorHooks& kHooks = UI::GetCursorHooks();
-    if (kHooks.pfnTakeCameraDrag == nullptr || !kHooks.pfnTakeCameraDrag())
+    if (!UI::GetCursorHooks().TakeCameraDrag())
         return false;
     ShowSystemCursor();
     return true;
@@ -36,14 +35,13 @@ bool CCursor::EndCameraDrag()
 
 void CCursor::OnMessage(uint32_t uMessage, uintptr_t wParam, intptr_t /*lParam*/)
 {
-    const UI::CursorHooks& kHooks = UI::GetCursorHooks();
+    UI::CursorHooks& kHooks = UI::GetCursorHooks();
     const HWND hWnd = GameWindow();
 
     // Side effects of the message.
     switch (uMessage) {
     case WM_SETFOCUS:
-        if (kHooks.pfnResetModifier != nullptr)
-            kHooks.pfnResetModifier();
+        kHooks.ResetModifier();
         break;
     case WM_MOUSEMOVE:
         if (hWnd != nullptr) {
@@ -65,8 +63,7 @@ void CCursor::OnMessage(uint32_t uMessage, uintptr_t wParam, intptr_t /*lParam*/
         ReleaseCapture();
         break;
     case WM_MOUSELEAVE:
-        if (kHooks.pfnTakeCameraDrag != nullptr)
-            kHooks.pfnTakeCameraDrag();
+        kHooks.TakeCameraDrag();
         ShowSystemCursor();
         break;
     default:
@@ -138,22 +135,19 @@ void CCursor::OnMessage(uint32_t uMessage, uintptr_t wParam, intptr_t /*lParam*/
 
 void CCursor::OnPrimaryDown()
 {
-    const UI::CursorHooks& kHooks = UI::GetCursorHooks();
-    if (m_nIconKind != ICON_NONE && kHooks.pfnIconPress != nullptr &&
-        kHooks.pfnIconPress(m_ptPos.x, m_ptPos.y, m_nIconKind, m_nIconId, m_nIconCount))
+    if (m_nIconKind != ICON_NONE &&
+        cGameInterface::CursorIconPress(m_ptPos.x, m_ptPos.y, m_nIconKind, m_nIconId, m_nIconCount))
         return;
     m_nButtonState = PRIMARY_DOWN;
-    if (IsLeftPrimary() && kHooks.pfnIsWindowShown != nullptr && kHooks.pfnIsWindowShown(WINDOW_CARD_EVENT) &&
-        kHooks.pfnPress != nullptr)
-        kHooks.pfnPress(m_ptPos.x, m_ptPos.y);
+    if (IsLeftPrimary() && cGameInterface::IsAnyWindowShown(WINDOW_CARD_EVENT))
+        cGameInterface::CursorPress(m_ptPos.x, m_ptPos.y);
 }
 
 void CCursor::OnPrimaryUp(bool bLeftPrimary)
 {
-    const UI::CursorHooks& kHooks = UI::GetCursorHooks();
     const auto Drop = [&]() {
-        return m_nIconKind != ICON_NONE && kHooks.pfnIconDrop != nullptr &&
-               kHooks.pfnIconDrop(m_ptPos.x, m_ptPos.y, m_nIconKind, m_nIconId, m_nIconCount);
+        return m_nIconKind != ICON_NONE &&
+               cGameInterface::CursorIconDrop(m_ptPos.x, m_ptPos.y, m_nIconKind, m_nIconId, m_nIconCount);
     };
     // With the right button primary the drop comes first and, when a window takes it, leaves the state
     // and the camera drag alone.
@@ -162,8 +156,7 @@ void CCursor::OnPrimaryUp(bool bLeftPrimary)
     m_nButtonState = EndCameraDrag() ? NONE : PRIMARY_UP;
     if (bLeftPrimary && Drop())
         return;
-    if (kHooks.pfnRelease != nullptr)
-        kHooks.pfnRelease(m_ptPos.x, m_ptPos.y);
+    cGameInterface::CursorRelease(m_ptPos.x, m_ptPos.y);
 }
 
 void CCursor::OnSecondaryDown()
@@ -176,9 +169,8 @@ void CCursor::OnSecondaryDown()
 void CCursor::OnSecondaryUp()
 {
     m_nButtonState = EndCameraDrag() ? NONE : SECONDARY_UP;
-    const UI::CursorHooks& kHooks = UI::GetCursorHooks();
-    if (m_nButtonState == SECONDARY_UP && kHooks.pfnSecondaryRelease != nullptr)
-        kHooks.pfnSecondaryRelease(m_ptPos.x, m_ptPos.y);
+    if (m_nButtonState == SECONDARY_UP)
+        cGameInterface::CursorSecondaryRelease(m_ptPos.x, m_ptPos.y);
 }
 
 void CCursor::EndFrame()

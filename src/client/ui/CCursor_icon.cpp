@@ -3,6 +3,7 @@
 
 #include "client/shell/MessageHooks.h"
 #include "client/table/cItemData.h"
+#include "client/ui/cGameInterface.h"
 #include "client/ui/cIcon.h"
 
 namespace {
@@ -15,9 +16,7 @@ bool DescribeItem(const cItemData* pItem, const wchar_t*& pcName, int& nGrade)
 {
     pcName = L"";
     nGrade = 0;
-    const UI::CursorHooks& kHooks = UI::GetCursorHooks();
-    if (pItem == nullptr || kHooks.pfnDescribeItem == nullptr ||
-        !kHooks.pfnDescribeItem(pItem->GetId(), &pcName, &nGrade))
+    if (pItem == nullptr || !UI::GetCursorHooks().DescribeItem(pItem->GetId(), pcName, nGrade))
         return false;
     if (pcName == nullptr)
         pcName = L"";
@@ -79,8 +78,7 @@ void CCursor::ReleaseIcon()
 {
     if (m_pIconSlot != nullptr) {
         // A warehouse slot record belongs to the warehouse window: touched only while it is shown.
-        const UI::CursorHooks& kHooks = UI::GetCursorHooks();
-        const bool bWarehouseShown = kHooks.pfnIsWindowShown != nullptr && kHooks.pfnIsWindowShown(WINDOW_WAREHOUSE);
+        const bool bWarehouseShown = cGameInterface::IsAnyWindowShown(WINDOW_WAREHOUSE);
         if (m_nIconKind != ICON_WAREHOUSE || bWarehouseShown)
             m_pIconSlot->nState = sSLOT_RECT::NORMAL;
     }
@@ -101,9 +99,7 @@ bool CCursor::CancelIconBySecondary()
 {
     if (m_nIconKind == ICON_NONE)
         return false;
-    const UI::CursorHooks& kHooks = UI::GetCursorHooks();
-    const int nBoxes = kHooks.pfnMessageBoxCount != nullptr ? kHooks.pfnMessageBoxCount() : 0;
-    if (nBoxes == 0)
+    if (UI::GetCursorHooks().GetMessageBoxCount() == 0)
         ReleaseIcon();
     return true;
 }
@@ -114,15 +110,14 @@ const cItemData* CCursor::GetSourceItem() const
     if (m_nIconKind == ICON_WAREHOUSE) {
         pItem = m_pWarehouse != nullptr ? m_pWarehouse->GetItem(m_nIconId % 1000) : nullptr;
     } else {
-        const UI::CursorHooks& kHooks = UI::GetCursorHooks();
-        pItem = kHooks.pfnGetSlotItem != nullptr ? kHooks.pfnGetSlotItem(m_nIconKind, m_nIconId) : nullptr;
+        pItem = UI::GetCursorHooks().GetSlotItem(m_nIconKind, m_nIconId);
     }
     return pItem != nullptr && pItem->m_nType != 0 ? pItem : nullptr;
 }
 
 void CCursor::RenderIcon()
 {
-    const UI::CursorHooks& kHooks = UI::GetCursorHooks();
+    UI::CursorHooks& kHooks = UI::GetCursorHooks();
     const int x = m_ptPos.x;
     const int y = m_ptPos.y;
     switch (m_nIconKind) {
@@ -142,19 +137,17 @@ void CCursor::RenderIcon()
     case ICON_TAMER_SKILL:
     case ICON_PARTNER_SKILL: {
         const int nOwner = m_nIconKind == ICON_TAMER_SKILL ? -1 : m_nSubOwner;
-        const bool bThere =
-            kHooks.pfnDrawSkillIcon != nullptr && kHooks.pfnDrawSkillIcon(nOwner, m_nIconId, false, x, y);
-        if (!bThere)
+        if (!kHooks.DrawSkillIcon(nOwner, m_nIconId, false, x, y))
             ReleaseIcon();
         break;
     }
     case ICON_QUICK_SLOT:
         if (m_nSubKind == 1) {
             RenderItemIdCursor(m_nSubId, x, y);
-        } else if (m_nSubKind == 2 && kHooks.pfnDrawSkillIcon != nullptr) {
+        } else if (m_nSubKind == 2) {
             // A skill that is missing draws nothing and keeps the icon.
             const int nOwner = m_nSubOwner == 1 ? 0 : -1;
-            kHooks.pfnDrawSkillIcon(nOwner, m_nSubId, true, x, y);
+            kHooks.DrawSkillIcon(nOwner, m_nSubId, true, x, y);
         }
         break;
     case ICON_CENTER_BAR:
@@ -162,8 +155,7 @@ void CCursor::RenderIcon()
             RenderItemIdCursor(m_nSubId, x, y);
         break;
     case ICON_PARTNER:
-        if (kHooks.pfnDrawPicture != nullptr)
-            kHooks.pfnDrawPicture(m_nSubOwner, x + kPictureOffset, y + kPictureOffset);
+        kHooks.DrawPicture(m_nSubOwner, x + kPictureOffset, y + kPictureOffset);
         break;
     default:
         break;
@@ -176,7 +168,7 @@ bool CCursor::DropOutsideWindows()
     if (m_nIconKind == ICON_NONE || !m_bPressOutside)
         return false;
 
-    const UI::CursorHooks& kHooks = UI::GetCursorHooks();
+    UI::CursorHooks& kHooks = UI::GetCursorHooks();
     switch (m_nIconKind) {
     case ICON_INVENTORY: {
         // Asks first; the message box's answer discards or releases.
@@ -184,8 +176,8 @@ bool CCursor::DropOutsideWindows()
         int nGrade = 0;
         DescribeItem(GetSourceItem(), pcName, nGrade);
         PrintMessageByCode(MESSAGE_DROP_ITEM, const_cast<wchar_t*>(pcName));
-        if (nGrade >= 2 && kHooks.pfnShowPelkoTalk != nullptr)
-            kHooks.pfnShowPelkoTalk(TALK_DROP_ITEM);
+        if (nGrade >= 2)
+            kHooks.ShowPelkoTalk(TALK_DROP_ITEM);
         return true;
     }
     case ICON_WAREHOUSE:
@@ -193,8 +185,8 @@ bool CCursor::DropOutsideWindows()
         return true;
     case ICON_EQUIPMENT:
     case ICON_DEVICE:
-        if (kHooks.pfnUseItem != nullptr && kHooks.pfnUseItem(m_nIconId) && kHooks.pfnMoveToEmptySlot != nullptr)
-            kHooks.pfnMoveToEmptySlot(m_nIconId);
+        if (kHooks.UseItem(m_nIconId))
+            kHooks.MoveToEmptySlot(m_nIconId);
         ReleaseIcon();
         return true;
     default:
@@ -205,9 +197,8 @@ bool CCursor::DropOutsideWindows()
 
 void CCursor::DiscardHeldItem()
 {
-    const UI::CursorHooks& kHooks = UI::GetCursorHooks();
-    if (m_nIconKind == ICON_INVENTORY && kHooks.pfnDropInventoryItem != nullptr)
-        kHooks.pfnDropInventoryItem(m_nIconId, m_nIconCount);
+    if (m_nIconKind == ICON_INVENTORY)
+        UI::GetCursorHooks().DropInventoryItem(m_nIconId, m_nIconCount);
     ReleaseIcon();
 }
 
@@ -215,9 +206,7 @@ bool CCursor::IsHeldInventoryItem(uint32_t uItemId) const
 {
     if (m_nIconKind != ICON_INVENTORY)
         return false;
-    const UI::CursorHooks& kHooks = UI::GetCursorHooks();
-    const cItemData* pItem =
-        kHooks.pfnGetSlotItem != nullptr ? kHooks.pfnGetSlotItem(ICON_INVENTORY, m_nIconId % 1000) : nullptr;
+    const cItemData* pItem = UI::GetCursorHooks().GetSlotItem(ICON_INVENTORY, m_nIconId % 1000);
     if (pItem == nullptr || pItem->m_nType == 0)
         return false;
     const wchar_t* pcName = nullptr;

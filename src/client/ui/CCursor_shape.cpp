@@ -1,7 +1,7 @@
 // CCursor: the six cursor shapes and the system cursor.
 #include "client/ui/CCursor.h"
 
-#include "client/ui/HostHooks.h"
+#include "client/shell/ShellGlobals.h"
 
 #include <windows.h>
 
@@ -36,8 +36,7 @@ constexpr uint32_t kStatePersonalShop = 4;
 
 HWND GameWindow()
 {
-    const UI::HostHooks& kHooks = UI::GetHostHooks();
-    return kHooks.pfnGameWindow != nullptr ? kHooks.pfnGameWindow() : nullptr;
+    return static_cast<HWND>(g_hAppWindow);
 }
 
 // The class cursor of the game window and the current cursor (null: none over the window).
@@ -57,8 +56,7 @@ void CCursor::Init(HINSTANCE__* hInstance)
     if (m_bShowSystemCursor && m_nShape != SHAPE_DEFAULT)
         SetShape(SHAPE_DEFAULT);
 
-    const UI::CursorHooks& kHooks = UI::GetCursorHooks();
-    m_pWarehouse.reset(kHooks.pfnCreateWarehouseView != nullptr ? kHooks.pfnCreateWarehouseView() : nullptr);
+    m_pWarehouse.reset(UI::GetCursorHooks().CreateWarehouseView());
 
     m_nIconKind = ICON_NONE;
     m_bPressOutside = false;
@@ -102,8 +100,7 @@ void CCursor::SetShape(int nIndex)
 void CCursor::SetShapeByTarget(const void* pObject)
 {
     UI::sCURSOR_TARGET kTarget;
-    const UI::CursorHooks& kHooks = UI::GetCursorHooks();
-    if (pObject == nullptr || kHooks.pfnDescribeTarget == nullptr || !kHooks.pfnDescribeTarget(pObject, kTarget))
+    if (pObject == nullptr || !UI::GetCursorHooks().DescribeTarget(pObject, kTarget))
         kTarget = UI::sCURSOR_TARGET{};
 
     int nShape = SHAPE_DEFAULT;

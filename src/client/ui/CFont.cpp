@@ -1,5 +1,6 @@
 #include "client/ui/CFont.h"
 
+#include "client/shell/ShellGlobals.h"
 #include "client/ui/HostHooks.h"
 #include "pack/PackArchives.h"
 
@@ -47,7 +48,7 @@ bool CFont::InitLibrary()
         s_hLibrary = nullptr;
         return false;
     }
-    HWND hWnd = UI::GetHostHooks().pfnGameWindow != nullptr ? UI::GetHostHooks().pfnGameWindow() : nullptr;
+    HWND hWnd = static_cast<HWND>(g_hAppWindow);
     if (HDC hDC = GetDC(hWnd)) {
         s_nResolutionX = GetDeviceCaps(hDC, LOGPIXELSX);
         s_nResolutionY = GetDeviceCaps(hDC, LOGPIXELSY);
@@ -116,12 +117,12 @@ FT_Face CFont::GetFaceByIndex(int nIndex) const
 
 CFont* CFont::GetFirstFont()
 {
-    return UI::GetHostHooks().pfnFirstFont != nullptr ? UI::GetHostHooks().pfnFirstFont() : nullptr;
+    return UI::GetHostHooks().GetFirstFont();
 }
 
 CFont* CFont::GetSecondFont()
 {
-    return UI::GetHostHooks().pfnSecondFont != nullptr ? UI::GetHostHooks().pfnSecondFont() : nullptr;
+    return UI::GetHostHooks().GetSecondFont();
 }
 
 bool CFont::Create(const char* pcPath)

@@ -2,9 +2,9 @@
 // What the window manager needs of the window libraries above it and of the game: the screen-wide
 // objects it owns but others build (alarm icons, pop-up menu, banner scene and banners, global message,
 // money-box sprites, map-window records, talk balloons, HP bars, partner help timer), the message boxes
-// and the money, quantity and naming dialogs, the scenes, the game mode and the player data. One record
-// of function pointers that their owners fill as they land and tests fill with recorders. An empty entry
-// means "absent": each entry says what the manager then does. Main thread only.
+// and the money, quantity and naming dialogs, the scenes, the game mode and the player data. Their owners
+// install an implementation (SetGameInterfaceHooks); tests install the recording fake. Every operation has
+// a default that answers "absent". Main thread only.
 
 namespace UI {
 
@@ -32,61 +32,66 @@ enum eINTERFACE_DIALOG : int { DIALOG_MONEY = 0, DIALOG_QUANTITY, DIALOG_NAMING 
 // The manager's button hooks, as the message boxes are asked them.
 enum eINTERFACE_BUTTON : int { BUTTON_LEFT_UP = 0, BUTTON_RIGHT_UP, BUTTON_LEFT_DOWN };
 
-struct GameInterfaceHooks
+class GameInterfaceHooks
 {
+public:
+    virtual ~GameInterfaceHooks() = default;
+
     // --- the screen-wide objects (eINTERFACE_PART) ---
-    // Each null entry: the part does not exist, nothing happens (a render draws nothing).
-    void (*pfnCreatePart)(int nPart) = nullptr;
-    void (*pfnDestroyPart)(int nPart) = nullptr;
-    void (*pfnUpdatePart)(int nPart, float fElapsed) = nullptr;
+    // By default no part exists: nothing happens, a render draws nothing.
+    virtual void CreatePart(int nPart);
+    virtual void DestroyPart(int nPart);
+    virtual void UpdatePart(int nPart, float fElapsed);
     // True when it drew something.
-    bool (*pfnRenderPart)(int nPart, int nLayer) = nullptr;
-    void (*pfnResetDevicePart)(int nPart) = nullptr;
-    // The pop-up menu's own mouse pass: true when it used the mouse. Null: it did not.
-    bool (*pfnPopUpMenuMouse)() = nullptr;
-    bool (*pfnIsPopUpMenuOpen)() = nullptr;  // Null: closed.
-    void (*pfnClosePopUpMenu)() = nullptr;
+    virtual bool RenderPart(int nPart, int nLayer);
+    virtual void ResetDevicePart(int nPart);
+    // The pop-up menu's own mouse pass: true when it used the mouse.
+    virtual bool PopUpMenuMouse();
+    virtual bool IsPopUpMenuOpen();  // default: closed
+    virtual void ClosePopUpMenu();
 
     // --- message boxes ---
-    int (*pfnMessageBoxCount)() = nullptr;  // Null: none open.
-    // The newest box's per-frame step (update, mouse pass, settled when answered). Null: nothing.
-    void (*pfnUpdateMessageBox)(float fElapsed) = nullptr;
+    virtual int MessageBoxCount();  // default: none open
+    // The newest box's per-frame step (update, mouse pass, settled when answered).
+    virtual void UpdateMessageBox(float fElapsed);
     // The newest box's own mouse handling for a button hook (eINTERFACE_BUTTON); true when it used it.
-    bool (*pfnMessageBoxMouse)(int nButton, int x, int y) = nullptr;
-    bool (*pfnMessageBoxEscape)() = nullptr;  // true when the Esc key was used
-    bool (*pfnMessageBoxEnter)() = nullptr;   // true when the Enter key was used
-    // Deletes every open box without running its action. Null: nothing.
-    void (*pfnDeleteAllMessageBoxes)() = nullptr;
+    virtual bool MessageBoxMouse(int nButton, int x, int y);
+    virtual bool MessageBoxEscape();  // true when the Esc key was used
+    virtual bool MessageBoxEnter();   // true when the Enter key was used
+    // Deletes every open box without running its action.
+    virtual void DeleteAllMessageBoxes();
 
     // --- dialogs (eINTERFACE_DIALOG) ---
-    bool (*pfnDialogExists)(int nDialog) = nullptr;  // Null: none exists.
-    void (*pfnCloseDialog)(int nDialog) = nullptr;
-    void (*pfnConfirmDialog)(int nDialog) = nullptr;
-    void (*pfnResetDeviceDialog)(int nDialog) = nullptr;
-    void (*pfnDeleteDialog)(int nDialog) = nullptr;
+    virtual bool DialogExists(int nDialog);  // default: none exists
+    virtual void CloseDialog(int nDialog);
+    virtual void ConfirmDialog(int nDialog);
+    virtual void ResetDeviceDialog(int nDialog);
+    virtual void DeleteDialog(int nDialog);
 
     // --- scenes ---
-    void (*pfnRenderTalkScene)() = nullptr;      // the story talk scene
-    void (*pfnRenderNoticeLines)() = nullptr;    // the second notice-line panel
-    void (*pfnRenderNpcCloseUp)() = nullptr;     // the NPC close-up
-    void (*pfnResetDeviceHatchReveal)() = nullptr;
-    int (*pfnGetCardSceneState)() = nullptr;     // the enchant card scene's state; Null: 0
+    virtual void RenderTalkScene();    // the story talk scene
+    virtual void RenderNoticeLines();  // the second notice-line panel
+    virtual void RenderNpcCloseUp();   // the NPC close-up
+    virtual void ResetDeviceHatchReveal();
+    virtual int GetCardSceneState();  // the enchant card scene's state; default 0
 
     // --- the game ---
-    // The in-game controller's mode: 0 world, 1 talk scene, 2 hatch reveal, 3 enchant card scene,
-    // 4 data trade centre. Null: 0.
-    int (*pfnGetGameMode)() = nullptr;
-    bool (*pfnIsCameraDrag)() = nullptr;  // the game input's camera drag runs; Null: no
+    // The in-game controller's mode: 0 world, 1 talk scene, 2 hatch reveal, 3 enchant card scene, 4 data
+    // trade centre. Default: 0.
+    virtual int GetGameMode();
+    virtual bool IsCameraDrag();  // the game input's camera drag runs; default: no
 
     // --- the player data ---
-    bool (*pfnIsSortRunning)() = nullptr;          // the inventory sort queue is not empty; Null: no
-    int (*pfnGetBagCount)() = nullptr;             // Null: 0
-    bool (*pfnIsPending)(int nKind) = nullptr;     // a pending server request of the kind; Null: no
-    bool (*pfnIsSkillPending)() = nullptr;         // kinds 29 to 32; Null: no
-    bool (*pfnIsPartnerInBattle)() = nullptr;      // Null: no partner
+    virtual bool IsSortRunning();       // the inventory sort queue is not empty; default: no
+    virtual int GetBagCount();          // default: 0
+    virtual bool IsPending(int nKind);  // a pending server request of the kind; default: no
+    virtual bool IsSkillPending();      // kinds 29 to 32; default: no
+    virtual bool IsPartnerInBattle();   // default: no partner
 };
 
-// The one record; copy it to save and assign it back to restore.
+// The installed implementation, or the do-nothing one when none is installed.
 GameInterfaceHooks& GetGameInterfaceHooks();
+// Installs an implementation (null restores the do-nothing one) and returns the one it replaces (or null).
+GameInterfaceHooks* SetGameInterfaceHooks(GameInterfaceHooks* pHooks);
 
 } // namespace UI

@@ -50,8 +50,8 @@ void PlayInterfaceSound(int index)
 
 void PlayInterfaceSoundFile(const char* pcFileName)
 {
-    if (pcFileName != nullptr && UI::GetHostHooks().pfnPlaySound != nullptr)
-        UI::GetHostHooks().pfnPlaySound(pcFileName);
+    if (pcFileName != nullptr)
+        UI::GetHostHooks().PlayEffectSound(pcFileName);
 }
 
 const char* GetInterfaceSoundFile(int index)

@@ -1,11 +1,31 @@
 #include "client/ui/RichTextHooks.h"
 
+#include "base/InstalledSeam.h"
+
 namespace UI {
+
+const wchar_t* RichTextHooks::GetTamerName()
+{
+    return nullptr;
+}
+
+const wchar_t* RichTextHooks::GetPartnerName()
+{
+    return nullptr;
+}
+
+namespace {
+InstalledSeam<RichTextHooks> s_kRichTextHooks;
+}
 
 RichTextHooks& GetRichTextHooks()
 {
-    static RichTextHooks s_kHooks;
-    return s_kHooks;
+    return s_kRichTextHooks.Get();
+}
+
+RichTextHooks* SetRichTextHooks(RichTextHooks* pHooks)
+{
+    return s_kRichTextHooks.Set(pHooks);
 }
 
 } // namespace UI

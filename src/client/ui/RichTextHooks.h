@@ -1,23 +1,24 @@
 #pragma once
-// What the rich-text code needs of layers above the UI library: the player's names for the name codes
-// of data-table texts and the frame's elapsed seconds for the text cursor's blink. One record of
-// function pointers that start-up and the player-data layer fill and tests fill with fakes; an empty
-// entry means the service does not exist. Main thread only.
+// What the rich-text code needs of the player-data layer above the UI library: the player's names for the
+// name codes of data-table texts. The player-data layer installs its implementation (SetRichTextHooks);
+// tests install the recording fake. By default there is no such character: the name code is left in the
+// text as it stands. Main thread only.
 
 namespace UI {
 
-struct RichTextHooks
+class RichTextHooks
 {
-    // The name of the player's tamer / partner; null (or a null or empty answer): no such character,
-    // so its name code is left in the text as it stands.
-    const wchar_t* (*pfnTamerName)() = nullptr;
-    const wchar_t* (*pfnPartnerName)() = nullptr;
+public:
+    virtual ~RichTextHooks() = default;
 
-    // The seconds of the frame being drawn. Null: 0, so a text cursor stays in its current phase.
-    float (*pfnFrameElapsed)() = nullptr;
+    // The name of the player's tamer / partner; null or empty: no such character.
+    virtual const wchar_t* GetTamerName();
+    virtual const wchar_t* GetPartnerName();
 };
 
-// The one record; copy it to save and assign it back to restore.
+// The installed implementation, or the do-nothing one when none is installed.
 RichTextHooks& GetRichTextHooks();
+// Installs an implementation (null restores the do-nothing one) and returns the one it replaces (or null).
+RichTextHooks* SetRichTextHooks(RichTextHooks* pHooks);
 
 } // namespace UI

@@ -4,7 +4,6 @@
 
 #include "client/shell/MessageHooks.h"
 #include "client/shell/event/GameEventMng.h"
-#include "client/ui/CursorHooks.h"
 #include "client/ui/GameInterfaceHooks.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cBaseWindow.h"
@@ -44,14 +43,12 @@ constexpr int kCreatePartsTeardown[] = {UI::PART_MAP_POOL,   UI::PART_MONEY_SPRI
 
 void CreatePart(int nPart)
 {
-    if (UI::GetGameInterfaceHooks().pfnCreatePart != nullptr)
-        UI::GetGameInterfaceHooks().pfnCreatePart(nPart);
+    UI::GetGameInterfaceHooks().CreatePart(nPart);
 }
 
 void DestroyPart(int nPart)
 {
-    if (UI::GetGameInterfaceHooks().pfnDestroyPart != nullptr)
-        UI::GetGameInterfaceHooks().pfnDestroyPart(nPart);
+    UI::GetGameInterfaceHooks().DestroyPart(nPart);
 }
 
 } // namespace
@@ -71,7 +68,6 @@ cGameInterface* cGameInterface::Create()
     if (g_pGameIF != nullptr)
         return g_pGameIF;
     g_pGameIF = new cGameInterface;
-    g_pGameIF->InstallCursorHooks();
     g_pGameIF->Init();
     for (int nPart : kCreateParts)
         CreatePart(nPart);
@@ -85,27 +81,22 @@ void cGameInterface::DestroyGameIF()
         delete pManager;
         g_pGameIF = nullptr;
     }
-    const UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
-    if (kHooks.pfnDeleteAllMessageBoxes != nullptr)
-        kHooks.pfnDeleteAllMessageBoxes();
-    if (kHooks.pfnDeleteDialog != nullptr) {
-        kHooks.pfnDeleteDialog(UI::DIALOG_QUANTITY);
-        kHooks.pfnDeleteDialog(UI::DIALOG_MONEY);
-        kHooks.pfnDeleteDialog(UI::DIALOG_NAMING);
-    }
+    UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
+    kHooks.DeleteAllMessageBoxes();
+    kHooks.DeleteDialog(UI::DIALOG_QUANTITY);
+    kHooks.DeleteDialog(UI::DIALOG_MONEY);
+    kHooks.DeleteDialog(UI::DIALOG_NAMING);
     // The rich-text element pools and the markup parser live from the global initialisation to the
     // global teardown: the lobby and the next entry into the world still take elements from them.
 }
 
 bool cGameInterface::IsModalOpen()
 {
-    const UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
-    if (kHooks.pfnMessageBoxCount != nullptr && kHooks.pfnMessageBoxCount() > 0)
+    UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
+    if (kHooks.MessageBoxCount() > 0)
         return true;
-    if (kHooks.pfnDialogExists == nullptr)
-        return false;
-    return kHooks.pfnDialogExists(UI::DIALOG_MONEY) || kHooks.pfnDialogExists(UI::DIALOG_QUANTITY) ||
-           kHooks.pfnDialogExists(UI::DIALOG_NAMING);
+    return kHooks.DialogExists(UI::DIALOG_MONEY) || kHooks.DialogExists(UI::DIALOG_QUANTITY) ||
+           kHooks.DialogExists(UI::DIALOG_NAMING);
 }
 
 void cGameInterface::Init()
@@ -203,7 +194,7 @@ cBaseWindow* cGameInterface::OpenWindow(int nType, int nSubID, int nValue, bool 
     // Another sub id would collide with the key of the next type.
     if (nSubID < 0 || nSubID > MAX_SUB_ID)
         return nullptr;
-    const UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
+    UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
     switch (nType) {
     case WT_TALK: {
         int nPayload = 0;
@@ -215,7 +206,7 @@ cBaseWindow* cGameInterface::OpenWindow(int nType, int nSubID, int nValue, bool 
     }
     case WT_STORE: case WT_PERSON_STORE: case WT_OVREL_SELL: case WT_OVREL_SCAN: case WT_ELEMENT_CHECK:
     case WT_ELEMENT_ATTACH: case WT_WAREHOUSE: case WT_TRADE: case WT_NOT_MADE_124: case WT_ITEM_PRODUCTION:
-        if (kHooks.pfnIsSortRunning != nullptr && kHooks.pfnIsSortRunning()) {
+        if (kHooks.IsSortRunning()) {
             PrintMessageByCode(MSG_SORT_RUNNING);
             return nullptr;
         }
@@ -291,34 +282,41 @@ bool cGameInterface::IsTopWindow(const cBaseWindow* pWindow) const
     return pWindow == nullptr || (m_kShownWindows.GetSize() > 0 && Shown(0) == pWindow);
 }
 
-void cGameInterface::InstallCursorHooks()
+bool cGameInterface::CursorIconPress(int x, int y, int nKind, int nId, int nCount)
 {
-    UI::CursorHooks& kHooks = UI::GetCursorHooks();
-    kHooks.pfnIconPress = [](int x, int y, int nKind, int nId, int nCount) {
-        return g_pGameIF != nullptr && g_pGameIF->OnIconPress(x, y, nKind, nId, nCount);
-    };
-    kHooks.pfnIconDrop = [](int x, int y, int nKind, int nId, int nCount) {
-        return g_pGameIF != nullptr && g_pGameIF->OnIconDrop(x, y, nKind, nId, nCount);
-    };
-    kHooks.pfnPress = [](int x, int y) {
-        if (g_pGameIF != nullptr)
-            g_pGameIF->OnLButtonDown(x, y);
-    };
-    kHooks.pfnRelease = [](int x, int y) {
-        if (g_pGameIF != nullptr)
-            g_pGameIF->OnLButtonUp(x, y);
-    };
-    kHooks.pfnSecondaryRelease = [](int x, int y) {
-        if (g_pGameIF != nullptr)
-            g_pGameIF->OnRButtonUp(x, y);
-    };
-    kHooks.pfnIsWindowShown = [](int nType) {
-        if (g_pGameIF == nullptr)
-            return false;
-        for (int nSub = 0; nSub <= MAX_SUB_ID; ++nSub) {
-            if (g_pGameIF->IsShowWindow(nType, nSub))
-                return true;
-        }
+    return g_pGameIF != nullptr && g_pGameIF->OnIconPress(x, y, nKind, nId, nCount);
+}
+
+bool cGameInterface::CursorIconDrop(int x, int y, int nKind, int nId, int nCount)
+{
+    return g_pGameIF != nullptr && g_pGameIF->OnIconDrop(x, y, nKind, nId, nCount);
+}
+
+void cGameInterface::CursorPress(int x, int y)
+{
+    if (g_pGameIF != nullptr)
+        g_pGameIF->OnLButtonDown(x, y);
+}
+
+void cGameInterface::CursorRelease(int x, int y)
+{
+    if (g_pGameIF != nullptr)
+        g_pGameIF->OnLButtonUp(x, y);
+}
+
+void cGameInterface::CursorSecondaryRelease(int x, int y)
+{
+    if (g_pGameIF != nullptr)
+        g_pGameIF->OnRButtonUp(x, y);
+}
+
+bool cGameInterface::IsAnyWindowShown(int nType)
+{
+    if (g_pGameIF == nullptr)
         return false;
-    };
+    for (int nSub = 0; nSub <= MAX_SUB_ID; ++nSub) {
+        if (g_pGameIF->IsShowWindow(nType, nSub))
+            return true;
+    }
+    return false;
 }

@@ -90,6 +90,15 @@ public:
     bool OnIconDrop(int x, int y, int nKind, int nId, int nCount);
     bool OnLButtonUp(int x, int y);
     bool OnRButtonUp(int x, int y);
+
+    // --- the mouse cursor's calls (g_pGameIF's; false or nothing without a manager) ---
+    static bool CursorIconPress(int x, int y, int nKind, int nId, int nCount);
+    static bool CursorIconDrop(int x, int y, int nKind, int nId, int nCount);
+    static void CursorPress(int x, int y);
+    static void CursorRelease(int x, int y);
+    static void CursorSecondaryRelease(int x, int y);
+    // Whether a window of the type is shown, under any sub id.
+    static bool IsAnyWindowShown(int nType);
     bool OnLButtonDown(int x, int y);
 
     // --- broadcasts ---
@@ -120,7 +129,7 @@ public:
 
 private:
     // The shared step of the button hooks.
-    bool DispatchButton(int nButton, int x, int y, bool (cBaseWindow::*pfnHook)(CsPoint));
+    bool DispatchButton(int nButton, int x, int y, bool (cBaseWindow::*pfnHandler)(CsPoint));
     // The shared step of the held-icon hooks; false when no window lies under the point.
     bool DispatchIcon(int x, int y, bool bDrop, int nKind, int nId, int nCount, bool& bAnswer);
     // Steps 4 and 5 of Update (with the Update calls or without).
@@ -135,7 +144,6 @@ private:
     template <class F> void ForEachWindow(F fn, bool bShownOnly);
     cBaseWindow* Shown(int i) const { return m_kShownWindows.GetAt<cBaseWindow>(i); }
     cBaseWindow* Fixed(int i) const { return m_kFixedWindows.GetAt<cBaseWindow>(i); }
-    void InstallCursorHooks();
 
     bool m_bShowInterface = true;
     bool m_bInitDone = false;  // Init ran: Destroy deletes the parts it and Create made

@@ -34,22 +34,19 @@ void cGameInterface::OnFlowChangeAll()
 
 void cGameInterface::ResetDeviceAll()
 {
-    const UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
+    UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
     const auto Dialog = [&](int nDialog) {
-        if (kHooks.pfnResetDeviceDialog != nullptr)
-            kHooks.pfnResetDeviceDialog(nDialog);
+        kHooks.ResetDeviceDialog(nDialog);
     };
     const auto Part = [&](int nPart) {
-        if (kHooks.pfnResetDevicePart != nullptr)
-            kHooks.pfnResetDevicePart(nPart);
+        kHooks.ResetDevicePart(nPart);
     };
     Dialog(UI::DIALOG_QUANTITY);
     Dialog(UI::DIALOG_NAMING);
     Part(UI::PART_ALARM);
     Part(UI::PART_POPUP_MENU);
     Dialog(UI::DIALOG_MONEY);
-    if (kHooks.pfnResetDeviceHatchReveal != nullptr)
-        kHooks.pfnResetDeviceHatchReveal();
+    kHooks.ResetDeviceHatchReveal();
     Part(UI::PART_BOSS_SCENE);
     ForEachWindow([](cBaseWindow* p) { p->ResetDevice(); }, false);
 }
@@ -97,8 +94,8 @@ bool cGameInterface::IsOpenNpcWindow(bool bWithTalk) const
                 return true;
         }
     }
-    const UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
-    const int nMode = kHooks.pfnGetGameMode != nullptr ? kHooks.pfnGetGameMode() : 0;
+    UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
+    const int nMode = kHooks.GetGameMode();
     if (nMode >= 1 && nMode <= 3)
         return true;
     for (int nType : {WT_CARD_EVENT, WT_GOTCHA, WT_VANTOR_MATCHING, WT_ACCESSORY, WT_SUNEUNG_EVENT, WT_NOT_MADE_137}) {
@@ -120,6 +117,5 @@ bool cGameInterface::IsEnterWindowActive() const
 
 bool cGameInterface::IsRewardPending() const
 {
-    const UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
-    return kHooks.pfnIsPending != nullptr && kHooks.pfnIsPending(PENDING_REWARD);
+    return UI::GetGameInterfaceHooks().IsPending(PENDING_REWARD);
 }

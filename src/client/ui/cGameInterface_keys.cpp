@@ -13,22 +13,20 @@ namespace {
 
 int MessageBoxCount()
 {
-    const UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
-    return kHooks.pfnMessageBoxCount != nullptr ? kHooks.pfnMessageBoxCount() : 0;
+    return UI::GetGameInterfaceHooks().MessageBoxCount();
 }
 
 bool DialogExists(int nDialog)
 {
-    const UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
-    return kHooks.pfnDialogExists != nullptr && kHooks.pfnDialogExists(nDialog);
+    return UI::GetGameInterfaceHooks().DialogExists(nDialog);
 }
 
 } // namespace
 
 bool cGameInterface::OnEscape()
 {
-    const UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
-    if (MessageBoxCount() > 0 && kHooks.pfnMessageBoxEscape != nullptr && kHooks.pfnMessageBoxEscape())
+    UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
+    if (MessageBoxCount() > 0 && kHooks.MessageBoxEscape())
         return true;
     if (cBaseWindow* pChat = GetWindow(WT_CHAT_MAIN)) {
         if (pChat->OnEscape())
@@ -36,8 +34,7 @@ bool cGameInterface::OnEscape()
     }
     for (int nDialog : {UI::DIALOG_MONEY, UI::DIALOG_QUANTITY, UI::DIALOG_NAMING}) {
         if (DialogExists(nDialog)) {
-            if (kHooks.pfnCloseDialog != nullptr)
-                kHooks.pfnCloseDialog(nDialog);
+            kHooks.CloseDialog(nDialog);
             return true;
         }
     }
@@ -45,9 +42,8 @@ bool cGameInterface::OnEscape()
         g_pCursor->ReleaseIcon();
         return true;
     }
-    if (kHooks.pfnIsPopUpMenuOpen != nullptr && kHooks.pfnIsPopUpMenuOpen()) {
-        if (kHooks.pfnClosePopUpMenu != nullptr)
-            kHooks.pfnClosePopUpMenu();
+    if (kHooks.IsPopUpMenuOpen()) {
+        kHooks.ClosePopUpMenu();
         return true;
     }
     if (cBaseWindow* pStorage = GetWindow(WT_CASHSHOP_STORAGE); pStorage != nullptr && pStorage->IsShowWindow()) {
@@ -67,11 +63,11 @@ bool cGameInterface::OnEscape()
         if (Ask(Fixed(i)))
             return true;
     }
-    const int nMode = kHooks.pfnGetGameMode != nullptr ? kHooks.pfnGetGameMode() : 0;
+    const int nMode = kHooks.GetGameMode();
     if (nMode == 3) {
         if (cBaseWindow* pEnchant = GetWindow(WT_ENCHANT_TACTICS); pEnchant != nullptr && pEnchant->IsShowWindow())
             pEnchant->Close(true);
-        const int nBags = kHooks.pfnGetBagCount != nullptr ? kHooks.pfnGetBagCount() : 0;
+        const int nBags = kHooks.GetBagCount();
         for (int nBag = 0; nBag < nBags && nBag <= MAX_SUB_ID; ++nBag) {
             cBaseWindow* pBag = GetWindow(WT_INVENTORY, nBag);
             if (pBag != nullptr && pBag->IsShowWindow())
@@ -88,8 +84,8 @@ bool cGameInterface::OnEnter()
 {
     if (!m_bShowInterface)
         return false;
-    const UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
-    if (MessageBoxCount() > 0 && kHooks.pfnMessageBoxEnter != nullptr && kHooks.pfnMessageBoxEnter())
+    UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
+    if (MessageBoxCount() > 0 && kHooks.MessageBoxEnter())
         return true;
     if (g_pFocusEditBox != nullptr && g_pFocusEditBox->m_bNewLineOnEnter) {
         g_IMEContext.AppendLineBreak();
@@ -97,8 +93,7 @@ bool cGameInterface::OnEnter()
     }
     for (int nDialog : {UI::DIALOG_MONEY, UI::DIALOG_QUANTITY, UI::DIALOG_NAMING}) {
         if (DialogExists(nDialog)) {
-            if (kHooks.pfnConfirmDialog != nullptr)
-                kHooks.pfnConfirmDialog(nDialog);
+            kHooks.ConfirmDialog(nDialog);
             return true;
         }
     }
@@ -173,22 +168,22 @@ bool cGameInterface::OnIconDrop(int x, int y, int nKind, int nId, int nCount)
     return g_pCursor != nullptr && g_pCursor->DropOutsideWindows();
 }
 
-bool cGameInterface::DispatchButton(int nButton, int x, int y, bool (cBaseWindow::*pfnHook)(CsPoint))
+bool cGameInterface::DispatchButton(int nButton, int x, int y, bool (cBaseWindow::*pfnHandler)(CsPoint))
 {
-    const UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
-    if (MessageBoxCount() > 0 && kHooks.pfnMessageBoxMouse != nullptr && kHooks.pfnMessageBoxMouse(nButton, x, y))
+    UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
+    if (MessageBoxCount() > 0 && kHooks.MessageBoxMouse(nButton, x, y))
         return true;
     if (!m_bShowInterface)
         return false;
     if (m_pFocusedFixed != nullptr && m_pFocusedFixed->IsShowWindow()) {
         if (!m_pFocusedFixed->IsEnableWindow())
             return false;
-        return (m_pFocusedFixed->*pfnHook)({x, y});
+        return (m_pFocusedFixed->*pfnHandler)({x, y});
     }
     for (int i = 0; i < m_kShownWindows.GetSize(); ++i) {
         cBaseWindow* pWindow = Shown(i);
         if (!pWindow->IsPassive() && pWindow->IsShowWindow())
-            return (pWindow->*pfnHook)({x, y});
+            return (pWindow->*pfnHandler)({x, y});
     }
     return false;
 }

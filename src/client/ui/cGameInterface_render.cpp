@@ -14,32 +14,25 @@ namespace {
 
 bool RenderPart(int nPart, int nLayer = UI::LAYER_MAIN)
 {
-    const UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
-    return kHooks.pfnRenderPart != nullptr && kHooks.pfnRenderPart(nPart, nLayer);
-}
-
-void Call(void (*pfn)())
-{
-    if (pfn != nullptr)
-        pfn();
+    return UI::GetGameInterfaceHooks().RenderPart(nPart, nLayer);
 }
 
 } // namespace
 
 void cGameInterface::Render()
 {
-    const UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
+    UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
     if (g_pResist != nullptr && g_pResist->m_Global.nCustomBrightness != 0 && m_pBrightness != nullptr) {
         m_pBrightness->Render();
-        Call(UI::GetHostHooks().pfnSetNullRenderTarget);
+        UI::GetHostHooks().SetNullRenderTarget();
     }
     if (!m_bShowInterface) {
-        const int nMode = kHooks.pfnGetGameMode != nullptr ? kHooks.pfnGetGameMode() : 0;
+        const int nMode = kHooks.GetGameMode();
         if (nMode == 1) {
-            Call(kHooks.pfnRenderTalkScene);
+            kHooks.RenderTalkScene();
         } else if (nMode != 2 && nMode != 3) {
             RenderPart(UI::PART_TALK_BALLOON);
-            Call(kHooks.pfnRenderNoticeLines);
+            kHooks.RenderNoticeLines();
         }
         return;
     }
@@ -50,7 +43,7 @@ void cGameInterface::Render()
         if (pWindow != nullptr && pWindow->IsShowWindow())
             pWindow->Render();
     }
-    Call(kHooks.pfnRenderNpcCloseUp);
+    kHooks.RenderNpcCloseUp();
     for (int i = 0; i < m_kFixedWindows.GetSize(); ++i) {
         cBaseWindow* pWindow = Fixed(i);
         const int nType = pWindow->GetWindowType();

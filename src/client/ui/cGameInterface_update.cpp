@@ -12,20 +12,17 @@ namespace {
 
 int GameMode()
 {
-    const UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
-    return kHooks.pfnGetGameMode != nullptr ? kHooks.pfnGetGameMode() : 0;
+    return UI::GetGameInterfaceHooks().GetGameMode();
 }
 
 int BagCount()
 {
-    const UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
-    return kHooks.pfnGetBagCount != nullptr ? kHooks.pfnGetBagCount() : 0;
+    return UI::GetGameInterfaceHooks().GetBagCount();
 }
 
 void UpdatePart(int nPart, float fElapsed)
 {
-    if (UI::GetGameInterfaceHooks().pfnUpdatePart != nullptr)
-        UI::GetGameInterfaceHooks().pfnUpdatePart(nPart, fElapsed);
+    UI::GetGameInterfaceHooks().UpdatePart(nPart, fElapsed);
 }
 
 void FireEvent(int nEvent, void* pPayload)
@@ -38,10 +35,10 @@ void FireEvent(int nEvent, void* pPayload)
 
 int cGameInterface::Update(float* pfElapsed)
 {
-    const UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
+    UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
     const float fElapsed = pfElapsed != nullptr ? *pfElapsed : 0.0f;
 
-    if (kHooks.pfnIsSkillPending != nullptr && kHooks.pfnIsSkillPending()) {
+    if (kHooks.IsSkillPending()) {
         if (IsShowWindow(WT_PELKO_ARCHIVE)) {
             CloseMessageBoxByCode(MSG_PELKO_STORAGE_WAIT, false);
             int nPayload = 0;
@@ -50,7 +47,7 @@ int cGameInterface::Update(float* pfElapsed)
         if (IsShowWindow(WT_EXTRA_EVOLUTION))
             FireEvent(EVENT_EVOLUTION_STORE_GIVE_UP, nullptr);
     }
-    if (kHooks.pfnIsPartnerInBattle != nullptr && kHooks.pfnIsPartnerInBattle()) {
+    if (kHooks.IsPartnerInBattle()) {
         if (cBaseWindow* pTeleport = GetWindow(WT_JUMP_BUSTER))
             pTeleport->Close(false);
     }
@@ -67,9 +64,8 @@ int cGameInterface::Update(float* pfElapsed)
     UpdatePart(UI::PART_BOSS_SCENE, fElapsed);
     UpdatePart(UI::PART_GLOBAL_MESSAGE, fElapsed);
 
-    if (kHooks.pfnMessageBoxCount != nullptr && kHooks.pfnMessageBoxCount() > 0) {
-        if (kHooks.pfnUpdateMessageBox != nullptr)
-            kHooks.pfnUpdateMessageBox(fElapsed);
+    if (kHooks.MessageBoxCount() > 0) {
+        kHooks.UpdateMessageBox(fElapsed);
         return MOUSE_USED;
     }
     const int nMode = GameMode();
@@ -77,9 +73,9 @@ int cGameInterface::Update(float* pfElapsed)
         return MOUSE_USED;
     if (nMode == 0 && !m_bShowInterface)
         return MOUSE_FREE;
-    if (nMode == 3 && kHooks.pfnGetCardSceneState != nullptr && kHooks.pfnGetCardSceneState() > 1)
+    if (nMode == 3 && kHooks.GetCardSceneState() > 1)
         return MOUSE_USED;
-    if (kHooks.pfnIsCameraDrag != nullptr && kHooks.pfnIsCameraDrag())
+    if (kHooks.IsCameraDrag())
         return MOUSE_HELD;
     return RouteMouse();
 }
@@ -187,8 +183,8 @@ int cGameInterface::RouteMouse()
         return RouteGroup(kMembers);
     }
 
-    const UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
-    if (kHooks.pfnPopUpMenuMouse != nullptr && kHooks.pfnPopUpMenuMouse())
+    UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
+    if (kHooks.PopUpMenuMouse())
         return MOUSE_USED;
     const auto Offer = [&](cBaseWindow* pWindow) {
         if (!pWindow->IsShowWindow())

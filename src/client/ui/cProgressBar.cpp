@@ -153,12 +153,11 @@ void cProgressBar::Draw(int x, int y, int tx, int ty)
         DrawBar(x, y);
 
     const std::wstring kText = MakeText();
-    const auto pfnDraw = UI::GetHostHooks().pfnDrawTextShadow;
-    if (kText.empty() || pfnDraw == nullptr)
+    if (kText.empty())
         return;
     const float fAlpha = m_pMiddle != nullptr ? m_pMiddle->GetColor().a : 1.0f;
     const uint32_t uAlpha = static_cast<uint32_t>(std::clamp(static_cast<int>(fAlpha * 255.0f), 0, 255));
-    pfnDraw(tx + m_ptSize.x / 2, ty - 1, (uAlpha << 24) | 0x00FFFFFFu, kText.c_str(), UI::TEXT_CENTER);
+    UI::GetHostHooks().DrawTextShadow(tx + m_ptSize.x / 2, ty - 1, (uAlpha << 24) | 0x00FFFFFFu, kText.c_str(), UI::TEXT_CENTER);
 }
 
 void cProgressBar::DrawBar(int x, int y)

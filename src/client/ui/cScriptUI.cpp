@@ -125,8 +125,7 @@ void cScriptUI::RenderScript()
 {
     if (!m_bVisible)
         return;
-    if (UI::GetHostHooks().pfnSetNullRenderTarget != nullptr)
-        UI::GetHostHooks().pfnSetNullRenderTarget();
+    UI::GetHostHooks().SetNullRenderTarget();
     if (m_pRoot != nullptr)
         m_pRoot->Render();
     for (cWindow* pControl : m_kControls) {
@@ -152,10 +151,9 @@ void cScriptUI::ResetDeviceScript()
     else if (m_nAnchorY == ANCHOR_PROPORTIONAL)
         m_ptAnchorOffset.y = m_ptRoot.y;
 
-    int nRefWidth = g_nScreenWidth;
-    int nRefHeight = g_nScreenHeight;
-    if (UI::GetHostHooks().pfnGetReferenceSize != nullptr)
-        UI::GetHostHooks().pfnGetReferenceSize(&nRefWidth, &nRefHeight);
+    int nRefWidth = 0;
+    int nRefHeight = 0;
+    UI::GetHostHooks().GetReferenceSize(nRefWidth, nRefHeight);
     CalcAnchoredPos(nRefWidth, nRefHeight);
     m_ptLayoutRes = {g_nScreenWidth, g_nScreenHeight};
 
@@ -288,17 +286,13 @@ void cScriptUI::CalcAnchoredPos(int nRefWidth, int nRefHeight)
 
 void cScriptUI::CalcAnchoredPosFromDesign()
 {
-    const UI::HostHooks& kHooks = UI::GetHostHooks();
-    int nSavedWidth = g_nScreenWidth;
-    int nSavedHeight = g_nScreenHeight;
-    const bool bEngine = kHooks.pfnGetReferenceSize != nullptr && kHooks.pfnSetReferenceSize != nullptr;
-    if (bEngine) {
-        kHooks.pfnGetReferenceSize(&nSavedWidth, &nSavedHeight);
-        kHooks.pfnSetReferenceSize(DESIGN_WIDTH, DESIGN_HEIGHT);
-    }
+    UI::HostHooks& kHost = UI::GetHostHooks();
+    int nSavedWidth = 0;
+    int nSavedHeight = 0;
+    kHost.GetReferenceSize(nSavedWidth, nSavedHeight);
+    kHost.SetReferenceSize(DESIGN_WIDTH, DESIGN_HEIGHT);
     CalcAnchoredPos(DESIGN_WIDTH, DESIGN_HEIGHT);
-    if (bEngine)
-        kHooks.pfnSetReferenceSize(nSavedWidth, nSavedHeight);
+    kHost.SetReferenceSize(nSavedWidth, nSavedHeight);
 }
 
 bool cScriptUI::MoveWindow(CsPoint& kDelta)

@@ -3,7 +3,6 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/CFont.h"
-#include "client/ui/RichTextHooks.h"
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cText.h"
 
@@ -258,8 +257,7 @@ void cStringList::RenderCursor(int x, int y, int nLastWidth, int nLastHeight)
 {
     if (m_pCursorText == nullptr)
         return;
-    const auto pfnElapsed = UI::GetRichTextHooks().pfnFrameElapsed;
-    m_fBlink += pfnElapsed != nullptr ? pfnElapsed() : 0.0f;
+    m_fBlink += g_fDeltaTime;
     if (m_fBlink > 1.0f)
         m_fBlink = 0.0f;
     if (m_fBlink < 0.5f)

@@ -74,16 +74,15 @@ void cStringParser::ExpandNames(wchar_t* pDst, int nDstSize, const wchar_t* pSrc
         return;
     }
     const int nLength = static_cast<int>(std::wcslen(pSrc));
-    const UI::RichTextHooks& kHooks = UI::GetRichTextHooks();
+    UI::RichTextHooks& kHooks = UI::GetRichTextHooks();
     int i = 0;
     while (i < nLength && !kOut.IsFull()) {
         if (pSrc[i] == L'#' && i + kNameCodeLength <= nLength) {
-            const wchar_t* (*pfnName)() = nullptr;
+            const wchar_t* pName = nullptr;
             if (StartsWith(pSrc + i, kTamerCode))
-                pfnName = kHooks.pfnTamerName;
+                pName = kHooks.GetTamerName();
             else if (StartsWith(pSrc + i, kPartnerCode))
-                pfnName = kHooks.pfnPartnerName;
-            const wchar_t* pName = pfnName != nullptr ? pfnName() : nullptr;
+                pName = kHooks.GetPartnerName();
             if (pName != nullptr && pName[0] != 0) {
                 const int nNameLength = static_cast<int>(std::wcslen(pName));
                 if (kOut.GetCount() + nNameLength >= kOut.GetLimit())

@@ -198,14 +198,18 @@ void cUI_ProgressBar::Render()
     if (m_pText != nullptr) {
         m_pText->Render();
     } else if (!m_szText.empty()) {
-        const UI::HostHooks& kHooks = UI::GetHostHooks();
-        const auto pfnDraw = m_kTextInfo.bShadow != 0 ? kHooks.pfnDrawTextRectShadow : kHooks.pfnDrawTextRect;
+        UI::HostHooks& kHost = UI::GetHostHooks();
         const uint32_t uColor = 0xFF000000u | ColorByte(m_kTextInfo.fRed) << 16 | ColorByte(m_kTextInfo.fGreen) << 8 |
                                 ColorByte(m_kTextInfo.fBlue);
         // The rectangle's size is the gauge rectangle's right and bottom values.
-        if (pfnDraw != nullptr)
-            pfnDraw(m_ptClient.x + m_rcGauge.left, m_ptClient.y + m_rcGauge.top, m_rcGauge.right, m_rcGauge.bottom,
-                    uColor, m_kTextInfo.uAlign, m_szText.c_str());
+        const int x = m_ptClient.x + m_rcGauge.left;
+        const int y = m_ptClient.y + m_rcGauge.top;
+        if (m_kTextInfo.bShadow != 0)
+            kHost.DrawTextRectShadow(x, y, m_rcGauge.right, m_rcGauge.bottom, uColor, m_kTextInfo.uAlign,
+                                     m_szText.c_str());
+        else
+            kHost.DrawTextRect(x, y, m_rcGauge.right, m_rcGauge.bottom, uColor, m_kTextInfo.uAlign,
+                               m_szText.c_str());
     }
     if (m_pFront != nullptr)
         m_pFront->Render();

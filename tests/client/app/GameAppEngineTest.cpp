@@ -91,10 +91,10 @@ TEST_F(GameAppEngineTest, InitGivesTheWindowAndTheDeviceTheStoredSizeOnceTheDisp
     ASSERT_NE(nullptr, pBackBuffer);
     EXPECT_EQ(static_cast<uint32_t>(g_nScreenWidth), pBackBuffer->GetWidth()) << "the device took the window's size";
     EXPECT_EQ(static_cast<uint32_t>(g_nScreenHeight), pBackBuffer->GetHeight());
-    EXPECT_EQ(g_pEngine->GetFirstFont(), UI::GetHostHooks().pfnFirstFont()) << "the interface reaches the fonts";
+    EXPECT_EQ(g_pEngine->GetFirstFont(), UI::GetHostHooks().GetFirstFont()) << "the interface reaches the fonts";
 
     kApp.Shutdown();
-    EXPECT_EQ(nullptr, UI::GetHostHooks().pfnFirstFont);
+    EXPECT_EQ(nullptr, UI::GetHostHooks().GetFirstFont());
     DestroyWindow(kApp.GetHwnd());
     MSG kQuit{};
     PeekMessageW(&kQuit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);

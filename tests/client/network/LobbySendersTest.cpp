@@ -193,7 +193,7 @@ TEST_F(LobbySenders, NameChecksOfOneNameWaitTheirTime)
     };
     for (size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(i);
-        s_now += steps[i].advanceMs;
+        m_clock->uNow += steps[i].advanceMs;
         EXPECT_EQ(steps[i].sent, client.SendNameCheck(steps[i].name));
         if (steps[i].sent)
             ExpectNextFrame(*gate, protocol::TypeNameCheck, ByteWriter().ShortText(Cp949(steps[i].name)).Data());

@@ -3,7 +3,6 @@
 #include "client/network/cCliAccount.h"
 #include "client/network/cCliGate.h"
 
-#include "client/shell/ClientTick.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/event/eGameEvent.h"
 
@@ -117,13 +116,6 @@ void LobbyDriver::Keep(int id, void* payload)
 
 // ---------------------------------------------------------------- LobbyTest
 
-uint32_t LobbyTest::s_now = LobbyTest::kFakeClockStart;
-
-uint32_t LobbyTest::FakeClock()
-{
-    return s_now;
-}
-
 void LobbyTest::SetUp()
 {
     NetworkTest::SetUp();
@@ -136,8 +128,7 @@ void LobbyTest::SetUp()
     m_boxes = std::make_unique<test::MessageBoxRecorder>();
     m_resist = std::make_unique<cResist>();
     m_driver = std::make_unique<LobbyDriver>();
-    s_now = kFakeClockStart;
-    SetClientTickSource(&LobbyTest::FakeClock);
+    m_clock = std::make_unique<test::FakeClientClock>(kFakeClockStart);
     cCliGate::ForgetNameCheck();
     g_WebLoginTexts = {};
     g_bLoginTokenSent = 0;
@@ -146,7 +137,7 @@ void LobbyTest::SetUp()
 void LobbyTest::TearDown()
 {
     NetworkTest::TearDown(); // frees the clients first: nothing more is dispatched to the driver
-    SetClientTickSource(nullptr);
+    m_clock.reset();
     cCliGate::ForgetNameCheck();
     g_WebLoginTexts = {};
     g_bLoginTokenSent = 0;

@@ -13,6 +13,7 @@
 
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
+#include "support/client/FakeClientClock.h"
 
 #include <cstdint>
 #include <functional>
@@ -89,8 +90,7 @@ protected:
     // The WM_QUIT waiting in this thread's queue: its code, or -1 without one (it is taken out).
     static int TakeQuitCode();
 
-    static uint32_t FakeClock();
-    static uint32_t s_now;
+    std::unique_ptr<test::FakeClientClock> m_clock;  // from kFakeClockStart on
 
     std::unique_ptr<test::TempDir> m_folder;
     std::unique_ptr<test::ScopedCurrentDirectory> m_inFolder;

@@ -9,67 +9,49 @@ namespace nettest {
 
 namespace {
 
-int RecordPrint(int nCode, void* P1, void*, void*, void*, void*)
-{
-    MessageRecorder::Printed().push_back(nCode);
-    MessageRecorder::FirstArguments().push_back(P1 != nullptr ? *static_cast<const uint32_t*>(P1) : 0);
-    return 1;
-}
-
-bool RecordClose(int nCode, bool)
-{
-    MessageRecorder::Closed().push_back(nCode);
-    return true;
-}
-
-bool ReportWindowManager()
-{
-    return MessageRecorder::WindowManagerUp();
-}
+MessageRecorder* s_pRecorder = nullptr;
 
 } // namespace
 
 // ---------------------------------------------------------------- MessageRecorder
 
-MessageRecorder::MessageRecorder()
-    : m_pfnPrint(SetPrintMessageHandler(&RecordPrint)), m_pfnClose(SetCloseMessageBoxHandler(&RecordClose)),
-      m_pfnQuery(SetWindowManagerQuery(&ReportWindowManager))
+MessageRecorder::MessageRecorder() : m_pOuter(s_pRecorder)
 {
-    Printed().clear();
-    FirstArguments().clear();
-    Closed().clear();
-    WindowManagerUp() = false;
+    s_pRecorder = this;
+    m_kHooks.kOnPrint = [this](int, void* P1) {
+        m_kFirstArguments.push_back(P1 != nullptr ? *static_cast<const uint32_t*>(P1) : 0);
+    };
 }
 
 MessageRecorder::~MessageRecorder()
 {
-    SetPrintMessageHandler(m_pfnPrint);
-    SetCloseMessageBoxHandler(m_pfnClose);
-    SetWindowManagerQuery(m_pfnQuery);
+    s_pRecorder = m_pOuter;
+}
+
+// The records are read while the fixture's recorder lives.
+MessageRecorder& MessageRecorder::Current()
+{
+    return *s_pRecorder;
 }
 
 std::vector<int>& MessageRecorder::Printed()
 {
-    static std::vector<int> s_codes;
-    return s_codes;
+    return Current().m_kHooks.kPrinted;
 }
 
 std::vector<uint32_t>& MessageRecorder::FirstArguments()
 {
-    static std::vector<uint32_t> s_values;
-    return s_values;
+    return Current().m_kFirstArguments;
 }
 
 std::vector<int>& MessageRecorder::Closed()
 {
-    static std::vector<int> s_codes;
-    return s_codes;
+    return Current().m_kHooks.kClosed;
 }
 
 bool& MessageRecorder::WindowManagerUp()
 {
-    static bool s_bUp = false;
-    return s_bUp;
+    return Current().m_kHooks.bWindowManagerUp;
 }
 
 // ---------------------------------------------------------------- EventRecorder

@@ -7,7 +7,7 @@
 #include "client/network/cNetwork.h"
 
 #include "client/shell/CServiceConfig.h"
-#include "client/shell/MessageHooks.h"
+#include "support/client/FakeMessageHooks.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/flow/CFlowMgr.h"
 
@@ -33,8 +33,8 @@ constexpr uint32_t kWaitMs = 5000;
 // The gate and game starts try five connects 999 ms apart: a failing start takes about four seconds.
 constexpr uint32_t kRetryWaitMs = 15000;
 
-// The message codes printed and the boxes closed through the shell's hooks, and the window manager the
-// hooks report.
+// The message codes printed and the boxes closed through the shell's message seam (its recording fake), and
+// the window manager the seam reports.
 class MessageRecorder
 {
 public:
@@ -48,9 +48,11 @@ public:
     static bool& WindowManagerUp();
 
 private:
-    PrintMessageHandler m_pfnPrint;
-    CloseMessageBoxHandler m_pfnClose;
-    WindowManagerQuery m_pfnQuery;
+    static MessageRecorder& Current();
+
+    MessageRecorder* m_pOuter;
+    test::FakeMessageHooks m_kHooks;
+    std::vector<uint32_t> m_kFirstArguments;
 };
 
 // Game events by id: how often each came, and for 36 the bytes of its stream.

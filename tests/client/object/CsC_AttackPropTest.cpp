@@ -3,7 +3,7 @@
 // the floating numbers and the attack animation's speed.
 #include "AttackTestSupport.h"
 
-#include "client/ui/DamageNumberHook.h"
+#include "support/client/FakeWorldViewHooks.h"
 
 #include <bit>
 
@@ -11,16 +11,7 @@ using namespace object_test;
 
 namespace {
 
-struct Number {
-    int32_t nMotion, nSet, nValue;
-    float fX, fY, fZ, fAngle;
-};
-std::vector<Number> s_kNumbers;
-
-void RecordNumber(int32_t nMotion, int32_t nSet, int32_t nValue, float fX, float fY, float fZ, float fAngle)
-{
-    s_kNumbers.push_back({ nMotion, nSet, nValue, fX, fY, fZ, fAngle });
-}
+using Number = test::FakeWorldViewHooks::sNUMBER;
 
 CsC_AttackProp::sDAMAGE_INFO Damage(int32_t nCode, float fDelay, int32_t nDamage)
 {
@@ -34,15 +25,14 @@ CsC_AttackProp::sDAMAGE_INFO Damage(int32_t nCode, float fDelay, int32_t nDamage
 
 class AttackTest : public AttackFixture {
 protected:
+    test::FakeWorldViewHooks m_kView;  // the damage numbers shown
+
     void SetUp() override
     {
-        s_kNumbers.clear();
-        g_pfnShowDamageNumber = RecordNumber;
         m_kClock.Set(100000);
     }
     void TearDown() override
     {
-        g_pfnShowDamageNumber = nullptr;
         AttackFixture::TearDown();
     }
 };
@@ -59,11 +49,11 @@ TEST_F(AttackTest, DamageRecordsCountDownEachOnTheirOwnAndShowTheirNumbers)
     Attack(pFighter).AddDamageInfo(kFirst);
     Attack(pFighter).AddDamageInfo(Damage(CsC_AttackProp::DMG_HIT, 0.1f, 7));
     pFighter->Update(0.15f);
-    ASSERT_EQ(s_kNumbers.size(), 1u);
-    EXPECT_EQ(s_kNumbers[0].nValue, -7) << "the shorter delay shows first";
+    ASSERT_EQ(m_kView.kNumbers.size(), 1u);
+    EXPECT_EQ(m_kView.kNumbers[0].nValue, -7) << "the shorter delay shows first";
     pFighter->Update(0.1f);
-    ASSERT_EQ(s_kNumbers.size(), 2u);
-    const Number& kShown = s_kNumbers[1];
+    ASSERT_EQ(m_kView.kNumbers.size(), 2u);
+    const Number& kShown = m_kView.kNumbers[1];
     EXPECT_EQ(kShown.nMotion, 1);
     EXPECT_EQ(kShown.nSet, 2);
     EXPECT_EQ(kShown.nValue, -5);
@@ -94,7 +84,7 @@ TEST_F(AttackTest, DamageCodesAndStatChanges)
     EXPECT_EQ(pFighter->kAbsorb, (std::vector<int32_t>{ 9, -2 })) << "damage / -20";
     EXPECT_EQ(Effects(pFighter).kTable, (std::vector<std::string>{ "System\\Miss.nif", "System\\Block.nif" }));
     EXPECT_EQ(pFighter->kAnimations, (std::vector<int32_t>{ 901502, 901503 }));
-    EXPECT_TRUE(s_kNumbers.size() == 1u && s_kNumbers[0].nValue == -45);
+    EXPECT_TRUE(m_kView.kNumbers.size() == 1u && m_kView.kNumbers[0].nValue == -45);
     EXPECT_EQ(Attack(pFighter).GetInfoCount(), 1u) << "an unknown code stays";
 
     Attack(pFighter).Release();

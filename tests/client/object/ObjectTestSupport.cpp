@@ -3,20 +3,8 @@
 #include "client/shell/ClientTick.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace object_test {
-
-namespace {
-
-std::atomic<uint32_t> s_dwNow{ 0 };
-
-uint32_t TestTick()
-{
-    return s_dwNow.load();
-}
-
-} // namespace
 
 int32_t HolderLog::Count(const std::string& kName) const
 {
@@ -30,25 +18,18 @@ FakeWorld::~FakeWorld()
     CsC_SetWorld(m_pPrevious);
 }
 
-ScopedTestClock::ScopedTestClock()
-{
-    s_dwNow = 1000;
-    SetClientTickSource(&TestTick);
-}
+ScopedTestClock::ScopedTestClock() : m_kClock(1000) {}
 
-ScopedTestClock::~ScopedTestClock()
-{
-    SetClientTickSource(nullptr);
-}
+ScopedTestClock::~ScopedTestClock() = default;
 
 void ScopedTestClock::Set(uint32_t dwNow)
 {
-    s_dwNow = dwNow;
+    m_kClock.uNow = dwNow;
 }
 
 uint32_t ScopedTestClock::Now()
 {
-    return s_dwNow.load();
+    return GetClientTick();
 }
 
 } // namespace object_test

@@ -5,6 +5,7 @@
 
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_World.h"
+#include "support/client/FakeClientClock.h"
 
 #include <cstdint>
 #include <memory>
@@ -68,7 +69,10 @@ public:
     ~ScopedTestClock();
     void Set(uint32_t dwNow);
     void Advance(uint32_t dwMs) { Set(Now() + dwMs); }
-    static uint32_t Now();
+    static uint32_t Now();  // the client clock's reading
+
+private:
+    test::FakeClientClock m_kClock;
 };
 
 // A property of a kind no pool knows (9): counts its calls.

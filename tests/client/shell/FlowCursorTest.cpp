@@ -5,10 +5,12 @@
 #include "client/shell/flow/CreateFlowObject.h"
 #include "client/shell/flow/IFlowHost.h"
 #include "client/shell/flow/eFlowID.h"
+#include "support/client/FakeFlowHost.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,20 +18,22 @@ namespace {
 
 std::vector<std::string> g_steps;
 
-class CursorHost : public Flow::IFlowHost
+// The cursor services and the end of the render target, in the words these tests expect.
+void NoteCursorStep(const std::string& kCall)
 {
-public:
-    bool BeginScene() override { return true; }
-    bool BeginTarget(bool) override { return true; }
-    void EndTarget() override { g_steps.push_back("EndTarget"); }
-    void CursorMessage(const App::sAPP_MESSAGE& kMessage) override
-    {
-        g_steps.push_back("cursor message " + std::to_string(kMessage.uMessage));
+    static const std::map<std::string, std::string> kWords = {{"EndTarget", "EndTarget"},
+                                                              {"CursorEndFrame", "cursor end frame"},
+                                                              {"CursorRenderIcon", "cursor icon"},
+                                                              {"CursorReset", "cursor reset"}};
+    const std::string kMessage = "CursorMessage ";
+    if (kCall.rfind(kMessage, 0) == 0) {
+        g_steps.push_back("cursor message " + kCall.substr(kMessage.size()));
+        return;
     }
-    void CursorEndFrame() override { g_steps.push_back("cursor end frame"); }
-    void CursorRenderIcon() override { g_steps.push_back("cursor icon"); }
-    void CursorReset() override { g_steps.push_back("cursor reset"); }
-};
+    const auto it = kWords.find(kCall);
+    if (it != kWords.end())
+        g_steps.push_back(it->second);
+}
 
 class StepFlow : public Flow::CFlow
 {
@@ -59,6 +63,7 @@ protected:
     {
         g_steps.clear();
         m_pfnPrevious = SetFlowObjectFactory(&MakeStepFlow);
+        m_kHost.kOnCall = &NoteCursorStep;
         m_pPreviousHost = Flow::SetFlowHost(&m_kHost);
         ASSERT_TRUE(m_kFlows.Init());
     }
@@ -69,7 +74,7 @@ protected:
         SetFlowObjectFactory(m_pfnPrevious);
     }
 
-    CursorHost m_kHost;
+    test::FakeFlowHost m_kHost;
     CFlowMgr m_kFlows;
     FlowObjectFactoryFn m_pfnPrevious = nullptr;
     Flow::IFlowHost* m_pPreviousHost = nullptr;

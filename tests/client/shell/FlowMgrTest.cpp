@@ -4,6 +4,7 @@
 #include "client/shell/flow/CreateFlowObject.h"
 #include "client/shell/flow/IFlowHost.h"
 #include "client/shell/flow/eFlowID.h"
+#include "support/client/FakeFlowHost.h"
 
 #include <gtest/gtest.h>
 
@@ -96,38 +97,16 @@ Flow::CFlow* MakeRecordingFlow(int flowID)
     return flowID == kFlowWithoutClass ? nullptr : new RecordingFlow(flowID);
 }
 
-// The services of the flows' default steps, writing their calls into g_log.
-class RecordingHost : public Flow::IFlowHost
+// The host of these tests: the frame services' calls go into g_log as those of flow -1.
+test::FakeFlowHost LoggingHost()
 {
-public:
-    void SetStencilClear(uint32_t value) override { Say(-1, "SetStencilClear", static_cast<int>(value)); }
-    void UpdateEngine() override { Say(-1, "UpdateEngine"); }
-    bool UpdateFrameRate() override
-    {
-        Say(-1, "UpdateFrameRate");
-        return frameRate;
-    }
-    bool BeginScene() override
-    {
-        Say(-1, "BeginScene");
-        return scene;
-    }
-    bool BeginTarget(bool defaultGroup) override
-    {
-        Say(-1, "BeginTarget", defaultGroup ? 1 : 0);
-        return target;
-    }
-    void EndTarget() override { Say(-1, "EndTarget"); }
-    void EndScene() override { Say(-1, "EndScene"); }
-    void Present() override { Say(-1, "Present"); }
-    void UpdateCamera() override { Say(-1, "UpdateCamera"); }
-    void UpdateSound() override { Say(-1, "UpdateSound"); }
-    void UpdateEditComposition() override { Say(-1, "UpdateEditComposition"); }
-
-    bool frameRate = true;
-    bool scene = true;
-    bool target = true;
-};
+    test::FakeFlowHost kHost;
+    kHost.kOnCall = [](const std::string& kCall) {
+        if (kCall.rfind("Cursor", 0) != 0)
+            Say(-1, kCall);
+    };
+    return kHost;
+}
 
 enum class Op { Push, Pop, Change, ClearAndChange };
 struct Step
@@ -186,8 +165,9 @@ protected:
     }
 
     FlowObjectFactoryFn previousFactory = nullptr;
-    // The tests' host; it outlives the flows, whose leaving (in TearDown) still reaches the host.
-    RecordingHost host;
+    // The tests' host; it outlives the flows, whose leaving (in TearDown) still reaches the host. Its frame
+    // services go into g_log (the cursor's are not looked at here).
+    test::FakeFlowHost host = LoggingHost();
     CFlowMgr flows;
 };
 
@@ -444,9 +424,9 @@ TEST_F(FlowMgrTest, TheDefaultStepsReachTheHostInFrameOrder)
         {"no render target", true, true, false, with({"-1 BeginScene", "-1 BeginTarget 0"})},
     };
     for (const Case& c : cases) {
-        host.frameRate = c.frameRate;
-        host.scene = c.scene;
-        host.target = c.target;
+        host.bFrameRate = c.frameRate;
+        host.bScene = c.scene;
+        host.bTarget = c.target;
         g_log.clear();
         EXPECT_EQ(1, flows.Update()) << c.name;
         EXPECT_EQ(c.calls, g_log) << c.name;

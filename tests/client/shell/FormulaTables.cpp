@@ -50,34 +50,6 @@ template <class T> std::string Plain(const std::vector<T>& vecRecords, int nEmpt
 
 } // namespace
 
-bool FakePlayer::GetTamerLevel(int32_t& nLevel) const
-{
-    nLevel = nTamerLevel;
-    return bHasTamer;
-}
-
-bool FakePlayer::GetPartner(uint32_t& nCreatureId, int32_t& nLevel) const
-{
-    nCreatureId = nPartnerId;
-    nLevel = nPartnerLevel;
-    return bHasPartner;
-}
-
-bool FakePlayer::GetEquipSlot(int nSlot, sEQUIP_SLOT& kSlot) const
-{
-    const auto it = mapSlots.find(nSlot);
-    if (it == mapSlots.end())
-        return false;
-    kSlot = it->second;
-    return true;
-}
-
-void FakePlayer::GetBuffList(int nList, std::vector<sBUFF>& vecBuffs) const
-{
-    if (nList >= 0 && nList < kBuffListCount)
-        vecBuffs.insert(vecBuffs.end(), avecBuffs[nList].begin(), avecBuffs[nList].end());
-}
-
 CsBaseMng::sLEVEL_BASE LevelBase(int32_t nKind, uint16_t nLevel)
 {
     CsBaseMng::sLEVEL_BASE kBase{};
@@ -139,7 +111,7 @@ CsTamerMng::sTAMER Tamer(int32_t nId, uint8_t nBaseStatKind)
 
 FormulaTablesTest::FormulaTablesTest()
     : m_nCountryCode(g_nCountryCode), m_pBaseMng(g_pBaseMng), m_pPelkoMng(g_pPelkoMng), m_pSkillMng(g_pSkillMng),
-      m_pItemMng(g_pItemMng), m_pTamerMng(g_pTamerMng), m_pPlayer(SetGameFormulaPlayer(&m_kPlayer))
+      m_pItemMng(g_pItemMng), m_pTamerMng(g_pTamerMng)
 {
     g_nCountryCode = 100;
     g_pBaseMng = &m_kBaseMng;
@@ -151,7 +123,6 @@ FormulaTablesTest::FormulaTablesTest()
 
 FormulaTablesTest::~FormulaTablesTest()
 {
-    SetGameFormulaPlayer(m_pPlayer);
     g_pBaseMng = m_pBaseMng;
     g_pPelkoMng = m_pPelkoMng;
     g_pSkillMng = m_pSkillMng;

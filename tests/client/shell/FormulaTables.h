@@ -3,7 +3,6 @@
 // project's table writer into a fresh folder, loaded by their managers and installed as the table
 // globals; and a fake of the player's data. Everything is put back afterwards.
 
-#include "client/shell/formula/IGameFormulaPlayer.h"
 #include "client/table/CsBaseMng.h"
 #include "client/table/CsItemMng.h"
 #include "client/table/CsPelkoMng.h"
@@ -11,6 +10,7 @@
 #include "client/table/CsTamerMng.h"
 
 #include "support/TempDir.h"
+#include "support/client/FakeGameFormulaPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -21,24 +21,7 @@
 
 namespace formula_test {
 
-// The player's data as the tests set it.
-class FakePlayer : public IGameFormulaPlayer {
-public:
-    bool bHasTamer = true;
-    int32_t nTamerLevel = 20;
-    bool bHasPartner = true;
-    uint32_t nPartnerId = 0;
-    int32_t nPartnerLevel = 10;
-    std::map<int, sEQUIP_SLOT> mapSlots;  // slots not in the map do not exist
-    std::vector<sBUFF> avecBuffs[kBuffListCount];
-    int32_t nPlayMode = 1;
-
-    bool GetTamerLevel(int32_t& nLevel) const override;
-    bool GetPartner(uint32_t& nCreatureId, int32_t& nLevel) const override;
-    bool GetEquipSlot(int nSlot, sEQUIP_SLOT& kSlot) const override;
-    void GetBuffList(int nList, std::vector<sBUFF>& vecBuffs) const override;
-    int32_t GetPlayMode() const override { return nPlayMode; }
-};
+using FakePlayer = test::FakeGameFormulaPlayer;
 
 // Record builders; every field not named is 0.
 CsBaseMng::sLEVEL_BASE LevelBase(int32_t nKind, uint16_t nLevel);
@@ -84,7 +67,6 @@ private:
     CsSkillMng* m_pSkillMng;
     CsItemMng* m_pItemMng;
     CsTamerMng* m_pTamerMng;
-    IGameFormulaPlayer* m_pPlayer;
 };
 
 } // namespace formula_test

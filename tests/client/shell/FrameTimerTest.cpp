@@ -2,6 +2,7 @@
 #include "client/shell/CallRateCounter.h"
 #include "client/shell/ClientTick.h"
 #include "client/shell/IsWow64.h"
+#include "support/client/FakeClientClock.h"
 
 #include <gtest/gtest.h>
 
@@ -72,23 +73,19 @@ TEST(CallRateCounter, CountsCallsPerSecondOncePerWindow)
     EXPECT_FLOAT_EQ(2.0f, wrapping.Count(0xFFFFFF00u + 1000u)) << "the tick wraps";
 }
 
-uint32_t g_tick = 0;
-uint32_t TestTick()
+TEST(ClientTick, AnInstalledClockReplacesTheClockForGetCallRate)
 {
-    return g_tick;
-}
-
-TEST(ClientTick, ASourceReplacesTheClockForGetCallRate)
-{
-    g_tick = 50000;
-    const ClientTickFn previous = SetClientTickSource(&TestTick);
-    EXPECT_EQ(50000u, GetClientTick());
-    EXPECT_FLOAT_EQ(0.0f, GetCallRate());
-    g_tick += 500;
-    EXPECT_FLOAT_EQ(0.0f, GetCallRate());
-    g_tick += 500;
-    EXPECT_FLOAT_EQ(3.0f, GetCallRate());
-    EXPECT_EQ(&TestTick, SetClientTickSource(previous));
+    {
+        test::FakeClientClock clock(50000);
+        EXPECT_EQ(&clock, &GetClientClock());
+        EXPECT_EQ(50000u, GetClientTick());
+        EXPECT_FLOAT_EQ(0.0f, GetCallRate());
+        clock.uNow += 500;
+        EXPECT_FLOAT_EQ(0.0f, GetCallRate());
+        clock.uNow += 500;
+        EXPECT_FLOAT_EQ(3.0f, GetCallRate());
+    }
+    EXPECT_EQ(nullptr, SetClientClock(nullptr)) << "the fake put the default clock back";
 
     const uint32_t first = GetClientTick();
     Sleep(20);

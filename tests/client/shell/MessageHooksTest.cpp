@@ -1,41 +1,15 @@
-// The message-box hooks: what the calls do before the windows install their handlers, and the
+// The message-box seam: what the calls do before the windows install their implementation, and the
 // forwarding once they have.
 #include "client/shell/MessageHooks.h"
 
+#include "support/client/FakeMessageHooks.h"
 #include "support/net/NetLogTail.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::vector<int> g_printed;
-std::vector<void*> g_arguments;
-std::vector<int> g_closed;
-bool g_lastRunCancel = false;
-
-int Print(int code, void* p1, void* p2, void* p3, void* p4, void* p5)
-{
-    g_printed.push_back(code);
-    g_arguments = {p1, p2, p3, p4, p5};
-    return 7;
-}
-
-bool Close(int code, bool runCancel)
-{
-    g_closed.push_back(code);
-    g_lastRunCancel = runCancel;
-    return true;
-}
-
-bool WindowManagerUp()
-{
-    return true;
-}
-
-} // namespace
 
 TEST(MessageHooks, WithoutHandlersACodeLeavesANetworkLogLineAndTheWindowManagerIsAbsent)
 {
@@ -50,26 +24,23 @@ TEST(MessageHooks, WithoutHandlersACodeLeavesANetworkLogLineAndTheWindowManagerI
 
 TEST(MessageHooks, InstalledHandlersGetEveryCallAndTheDefaultsComeBack)
 {
-    g_printed.clear();
-    g_closed.clear();
-    EXPECT_EQ(nullptr, SetPrintMessageHandler(&Print));
-    EXPECT_EQ(nullptr, SetCloseMessageBoxHandler(&Close));
-    EXPECT_EQ(nullptr, SetWindowManagerQuery(&WindowManagerUp));
+    test::FakeMessageHooks kFake;
+    kFake.nPrintAnswer = 7;
+    kFake.bWindowManagerUp = true;
 
     int value = 5;
     EXPECT_EQ(7, PrintMessageByCode(10031, &value));
-    EXPECT_EQ(std::vector<int>{10031}, g_printed);
-    EXPECT_EQ((std::vector<void*>{&value, nullptr, nullptr, nullptr, nullptr}), g_arguments);
+    EXPECT_EQ(std::vector<int>{10031}, kFake.kPrinted);
+    EXPECT_EQ((std::array<void*, 5>{&value, nullptr, nullptr, nullptr, nullptr}), kFake.kLastArguments);
     EXPECT_TRUE(CloseMessageBoxByCode(10019, true));
-    EXPECT_EQ(std::vector<int>{10019}, g_closed);
-    EXPECT_TRUE(g_lastRunCancel);
+    EXPECT_EQ(std::vector<int>{10019}, kFake.kClosed);
+    EXPECT_EQ(std::vector<bool>{true}, kFake.kClosedRunCancel);
     EXPECT_TRUE(IsWindowManagerCreated());
 
-    EXPECT_EQ(&Print, SetPrintMessageHandler(nullptr));
-    EXPECT_EQ(&Close, SetCloseMessageBoxHandler(nullptr));
-    EXPECT_EQ(&WindowManagerUp, SetWindowManagerQuery(nullptr));
+    EXPECT_EQ(&kFake, SetMessageHooks(nullptr));
     EXPECT_EQ(0, PrintMessageByCode(10031));
     EXPECT_FALSE(CloseMessageBoxByCode(10019, true));
     EXPECT_FALSE(IsWindowManagerCreated());
-    EXPECT_EQ(1u, g_printed.size());
+    EXPECT_EQ(1u, kFake.kPrinted.size());
+    EXPECT_EQ(nullptr, SetMessageHooks(&kFake)) << "nothing was installed after the removal";
 }

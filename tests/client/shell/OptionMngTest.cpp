@@ -8,6 +8,7 @@
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/option/CFileUIContents.h"
 #include "client/shell/option/COptionMng.h"
+#include "support/client/FakeOptionHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -188,16 +189,15 @@ public:
     void OnRouterEvent(const int&) override {}
     void OnGameShow() override {}
     void OnGameHide() override {}
-    bool GetChannelFilter(int nChannel) const { return nChannel == CFileUIContents::CHANNEL_WHISPER; }
 };
 
 TEST_F(OptionMngTest, SavingWritesTheChatFilterOfThatMoment)
 {
     const ContentsObjectFactoryFn pfnPreviousFactory = SetContentsObjectFactory(
         [](int nID) -> IUIContentBase* { return nID == CONTENTS_CHAT ? new FakeChatContents : nullptr; });
-    const ChatChannelFilterFn pfnPreviousSource = SetChatChannelFilterSource([](IUIContentBase* pChat, int nChannel) {
-        return static_cast<FakeChatContents*>(pChat)->GetChannelFilter(nChannel);
-    });
+    test::FakeOptionHooks kHooks;
+    kHooks.bHasReader = true;
+    kHooks.kOnChannels = {CFileUIContents::CHANNEL_WHISPER};
     {
         ContentsSystem kContents;
         kContents.CreateAll();
@@ -205,7 +205,6 @@ TEST_F(OptionMngTest, SavingWritesTheChatFilterOfThatMoment)
         m_kOptions.Save(L"OPTION.info");
     }
     SetContentsObjectFactory(pfnPreviousFactory);
-    SetChatChannelFilterSource(pfnPreviousSource);
 
     m_kOptions.Load(L"OPTION.info");
     for (int i = 0; i < CFileUIContents::CHANNEL_COUNT; ++i)

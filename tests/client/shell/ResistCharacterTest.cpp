@@ -5,6 +5,7 @@
 #include "client/shell/event/eGameEvent.h"
 
 #include "support/ByteWriter.h"
+#include "support/client/FakeResistHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +23,14 @@ class ResistCharacter : public ResistFolderTest
 {
 };
 
-sMACRO_KEY* g_pHandedBindings = nullptr;
-
 TEST_F(ResistCharacter, SaveCharacterWritesTheCharacterFilesOnceAndClearsTheLoadedMark)
 {
-    const sRESIST_HOOKS kPrevious = SetResistHooks({[](sMACRO_KEY* p) { g_pHandedBindings = p; }, nullptr, nullptr});
-    g_pHandedBindings = nullptr;
+    test::FakeResistHooks kHooks;
     cResist kSettings;
     LoadCharacter(kSettings);
-    SetResistHooks(kPrevious);
     EXPECT_TRUE(kSettings.m_bCharacterLoaded);
     EXPECT_STREQ(kCharacter, kSettings.m_szCharacterName);
-    EXPECT_EQ(&kSettings.m_MacroKey, g_pHandedBindings) << "the key-binding manager gets the bindings";
+    EXPECT_EQ(&kSettings.m_MacroKey, kHooks.pLoadedBindings) << "the key-binding manager gets the bindings";
 
     kSettings.m_AccountC.nCameraFixed = 1;
     kSettings.m_MacroKey.aBinding[41].nKey = VK_UP;

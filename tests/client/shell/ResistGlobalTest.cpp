@@ -3,6 +3,7 @@
 #include "net/ServerTime.h"
 
 #include "support/TempDir.h"
+#include "support/client/FakeResistHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -132,13 +133,9 @@ TEST_F(ResistGlobal, SavingWithoutACharacterWritesTheGlobalFileOnly)
     EXPECT_EQ(std::vector<std::string>{"UserData/Global.grf"}, files);
 }
 
-int g_tamerCostumeCalls = 0;
-int g_keyStateResets = 0;
-
 TEST_F(ResistGlobal, TheInterfaceDefaultsResetTheInterfaceFieldsTheCentreBarAndTheCharacterOptions)
 {
-    const sRESIST_HOOKS previous = SetResistHooks({nullptr, nullptr, [] { ++g_tamerCostumeCalls; }});
-    g_tamerCostumeCalls = 0;
+    test::FakeResistHooks hooks;
     cResist settings;
     settings.Init();
     sGLOBAL_OPTION& global = settings.m_Global;
@@ -159,7 +156,6 @@ TEST_F(ResistGlobal, TheInterfaceDefaultsResetTheInterfaceFieldsTheCentreBarAndT
     settings.m_AccountC.nCameraDistance = 1;
 
     settings.SetInterfaceDefaults();
-    SetResistHooks(previous);
 
     EXPECT_EQ(1, global.bNameMonsters);
     EXPECT_EQ(0, global.bSimpleTamers);
@@ -176,7 +172,7 @@ TEST_F(ResistGlobal, TheInterfaceDefaultsResetTheInterfaceFieldsTheCentreBarAndT
     EXPECT_EQ(0, settings.m_CenterBar.bExtraQuickSlot);
     EXPECT_EQ(77u, settings.m_CenterBar.aSlot[0].nID);
     EXPECT_EQ(4u, settings.m_AccountC.nCameraDistance);
-    EXPECT_EQ(1, g_tamerCostumeCalls) << "the own tamer shows its costume again";
+    EXPECT_EQ(1, hooks.nTamerCostumeShows) << "the own tamer shows its costume again";
 }
 
 TEST_F(ResistGlobal, TheSoundDefaultsResetTheSoundFieldsOnly)
@@ -207,16 +203,14 @@ TEST_F(ResistGlobal, TheSoundDefaultsResetTheSoundFieldsOnly)
 
 TEST_F(ResistGlobal, ClearingTheHotKeyBlockResetsTheKeyState)
 {
-    const sRESIST_HOOKS previous = SetResistHooks({nullptr, [] { ++g_keyStateResets; }, nullptr});
-    g_keyStateResets = 0;
+    test::FakeResistHooks hooks;
     cResist settings;
     settings.SetHotKeyBlock(true);
     EXPECT_TRUE(settings.IsHotKeyBlocked());
-    EXPECT_EQ(0, g_keyStateResets);
+    EXPECT_EQ(0, hooks.nKeyStateResets);
     settings.SetHotKeyBlock(false);
     EXPECT_FALSE(settings.IsHotKeyBlocked());
-    EXPECT_EQ(1, g_keyStateResets);
-    SetResistHooks(previous);
+    EXPECT_EQ(1, hooks.nKeyStateResets);
 }
 
 TEST_F(ResistGlobal, TheSecondPasswordSkipIsStampedWithTheServerTime)

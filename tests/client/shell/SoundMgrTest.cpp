@@ -12,6 +12,8 @@
 
 #include "support/TempDir.h"
 #include "support/WavWriter.h"
+#include "support/client/FakeClientClock.h"
+#include "support/client/FakeSoundHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -142,12 +144,6 @@ public:
     int shutdowns = 0;
 };
 
-uint32_t g_uFakeTick = 0;
-uint32_t FakeTick()
-{
-    return g_uFakeTick;
-}
-
 // The engine with the audio library for the whole suite; each test swaps in the recording system.
 class SoundMgrTest : public testing::Test {
 protected:
@@ -167,8 +163,6 @@ protected:
 
     void SetUp() override
     {
-        m_pPreviousTick = SetClientTickSource(&FakeTick);
-        g_uFakeTick = 1000;
         m_pResist = std::make_unique<cResist>();
         sGLOBAL_OPTION& kGlobal = m_pResist->m_Global;
         kGlobal.bMusic = kGlobal.bAmbient = kGlobal.bEffect = 1;
@@ -186,7 +180,6 @@ protected:
         g_AudioSystem = m_pRealSystem;
         m_spFake = nullptr;
         m_pResist.reset();
-        SetClientTickSource(m_pPreviousTick);
     }
 
     static FakeSource* Source(const CSound* pSound) { return static_cast<FakeSource*>(pSound->GetSource()); }
@@ -197,7 +190,7 @@ protected:
     }
 
     static NiAllocatorHolder* s_pHolder;
-    ClientTickFn m_pPreviousTick = nullptr;
+    test::FakeClientClock m_kClock{1000};
     std::unique_ptr<cResist> m_pResist;
     NiAudioSystem* m_pRealSystem = nullptr;
     NiPointer<FakeAudioSystem> m_spFake;
@@ -398,14 +391,14 @@ TEST_F(SoundMgrTest, TheCacheSweepDropsSoundsIdleForOverFiveMinutes)
     kManager.PlaySound("recent.wav");
     ASSERT_EQ(2u, kManager.GetCachedCount());
 
-    g_uFakeTick += CSoundMgr::kCacheSweepInterval;
+    m_kClock.uNow += CSoundMgr::kCacheSweepInterval;
     kManager.Update(300.0f);
     EXPECT_EQ(2u, kManager.GetCachedCount()) << "a game time of 300 s or less never sweeps";
 
-    g_uFakeTick += CSoundMgr::kCacheSweepInterval - 1;
+    m_kClock.uNow += CSoundMgr::kCacheSweepInterval - 1;
     kManager.Update(501.0f);
     EXPECT_EQ(2u, kManager.GetCachedCount()) << "not yet time for a sweep";
-    g_uFakeTick += 1;
+    m_kClock.uNow += 1;
     kManager.Update(501.0f);
     EXPECT_EQ(1u, kManager.GetCachedCount()) << "301 s idle: dropped; 251 s: kept";
     kManager.PlaySound("recent.wav");
@@ -438,18 +431,16 @@ TEST_F(SoundMgrTest, TheListenerFollowsTheHookedPlace)
     kManager.Update(1.0f);
     EXPECT_EQ(NiPoint3(5, 5, 5), pListener->GetTranslate()) << "no hook: left where it is";
 
-    const SoundListenerHook pfnPrevious = CSoundMgr::SetListenerHook([](sSOUND_LISTENER_PLACE& kPlace) {
-        kPlace.bCharacter = true;
-        kPlace.kPosition = NiPoint3(1, 2, 3);
-        kPlace.fHeading = 0.0f;
-        return true;
-    });
+    test::FakeSoundHooks kHooks;
+    kHooks.bHasPlace = true;
+    kHooks.kListener.bCharacter = true;
+    kHooks.kListener.kPosition = NiPoint3(1, 2, 3);
+    kHooks.kListener.fHeading = 0.0f;
     kManager.Update(2.0f);
     EXPECT_EQ(NiPoint3(1, 2, 3), pListener->GetTranslate());
     EXPECT_NEAR(-1.0f, pListener->GetRotate().GetEntry(0, 0), 1e-6f) << "heading plus pi";
     EXPECT_NEAR(-1.0f, pListener->GetRotate().GetEntry(1, 1), 1e-6f);
     EXPECT_NEAR(1.0f, pListener->GetRotate().GetEntry(2, 2), 1e-6f);
-    CSoundMgr::SetListenerHook(pfnPrevious);
 }
 
 // One run through the real audio system and sound layer: a WAV written here plays.

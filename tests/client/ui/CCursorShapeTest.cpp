@@ -110,7 +110,7 @@ TEST_F(CCursorShapeTest, InitClearsWhatIsHeldAndWithoutAWarehouseSlotsReadEmpty)
     sSLOT_RECT kSlot;
     m_pCursor->SetIcon(CCursor::ICON_INVENTORY, 1, 1, &kSlot);
     m_pCursor->MarkPressOutside();
-    UI::GetCursorHooks().pfnCreateWarehouseView = nullptr;
+    m_kWorld.bHasWarehouse = false;
     ScopedCurrentDirectory kHere(m_kFolder.Path());
     m_pCursor->Init(nullptr);
     EXPECT_EQ(m_pCursor->GetIconKind(), 0);

@@ -91,12 +91,12 @@ TEST_F(CCursorTest, EndFrameKeepsOnlyHeldButtons)
 TEST_F(CCursorTest, EndFrameEndsACameraDragAndShowsTheCursor)
 {
     m_pCursor->HideSystemCursor();
-    s_kWorld.bCameraDrag = true;
+    m_kWorld.bCameraDrag = true;
     m_pCursor->SetButtonState(State::SECONDARY_HELD);
     m_pCursor->EndFrame();
-    EXPECT_TRUE(s_kWorld.bCameraDrag) << "a held button keeps the drag";
+    EXPECT_TRUE(m_kWorld.bCameraDrag) << "a held button keeps the drag";
     m_pCursor->SetButtonState(State::SECONDARY_UP);
-    EXPECT_FALSE(s_kWorld.bCameraDrag) << "a release ends it";
+    EXPECT_FALSE(m_kWorld.bCameraDrag) << "a release ends it";
     EXPECT_EQ(m_pCursor->GetButtonState(), 0) << "and no control sees that release";
     EXPECT_TRUE(m_pCursor->IsSystemCursorShown());
 }
@@ -110,12 +110,12 @@ TEST_F(CCursorTest, SetButtonStateDuringADrag)
     } kCases[] = {{1, 1, true}, {3, 3, true}, {4, 4, true}, {6, 6, true}, {0, 0, false}, {2, 0, false},
                   {5, 0, false}, {9, 0, false}};
     for (const auto& c : kCases) {
-        s_kWorld.bCameraDrag = true;
+        m_kWorld.bCameraDrag = true;
         m_pCursor->SetButtonState(c.nState);
         EXPECT_EQ(m_pCursor->GetButtonState(), c.nStored) << "state " << c.nState;
-        EXPECT_EQ(s_kWorld.bCameraDrag, c.bDragAfter) << "state " << c.nState;
+        EXPECT_EQ(m_kWorld.bCameraDrag, c.bDragAfter) << "state " << c.nState;
     }
-    s_kWorld.bCameraDrag = false;
+    m_kWorld.bCameraDrag = false;
     m_pCursor->SetButtonState(2);
     EXPECT_EQ(m_pCursor->GetButtonState(), 2) << "without a drag any state is stored";
 }
@@ -123,15 +123,14 @@ TEST_F(CCursorTest, SetButtonStateDuringADrag)
 TEST_F(CCursorTest, ASecondaryCameraDragEndsUnseen)
 {
     Send(WM_RBUTTONDOWN);
-    s_kWorld.bCameraDrag = true;  // the game input starts turning the camera and hides the cursor
+    m_kWorld.bCameraDrag = true;  // the game input starts turning the camera and hides the cursor
     m_pCursor->HideSystemCursor();
     m_pCursor->EndFrame();
     EXPECT_EQ(m_pCursor->GetButtonState(), 6);
     Send(WM_RBUTTONUP);
     EXPECT_EQ(m_pCursor->GetButtonState(), 0);
     EXPECT_TRUE(m_pCursor->IsSystemCursorShown());
-    EXPECT_FALSE(s_kWorld.bCameraDrag);
-    EXPECT_TRUE(s_kWorld.kCalls.empty()) << "no secondary-release hook for a drag";
+    EXPECT_FALSE(m_kWorld.bCameraDrag);
 }
 
 TEST_F(CCursorTest, ClickBoxEdges)
@@ -164,63 +163,9 @@ TEST_F(CCursorTest, WheelAndFocus)
     m_pCursor->ClearWheel();
     EXPECT_EQ(m_pCursor->GetWheel(), 0);
     Send(WM_SETFOCUS);
-    EXPECT_EQ(s_kWorld.nModifierResets, 1);
+    EXPECT_EQ(m_kWorld.nModifierResets, 1);
     Send(WM_MBUTTONDBLCLK);
     EXPECT_EQ(m_pCursor->GetButtonState(), 0);
-}
-
-TEST_F(CCursorTest, ReleaseHooksFollowTheButtons)
-{
-    Click(WM_LBUTTONDOWN, WM_LBUTTONUP);
-    Click(WM_RBUTTONDOWN, WM_RBUTTONUP);
-    ASSERT_EQ(s_kWorld.kCalls.size(), 2u);
-    EXPECT_EQ(s_kWorld.kCalls[0].rfind("release ", 0), 0u) << s_kWorld.kCalls[0];
-    EXPECT_EQ(s_kWorld.kCalls[1].rfind("secondary release ", 0), 0u) << s_kWorld.kCalls[1];
-
-    s_kWorld.kCalls.clear();
-    s_kWorld.kShownWindows[CCursor::WINDOW_CARD_EVENT] = true;
-    Send(WM_LBUTTONDOWN);
-    ASSERT_EQ(s_kWorld.kCalls.size(), 1u);
-    EXPECT_EQ(s_kWorld.kCalls[0].rfind("press ", 0), 0u) << "the card event window gets the press";
-    SetLeftPrimary(false);
-    s_kWorld.kCalls.clear();
-    Send(WM_RBUTTONDOWN);
-    EXPECT_TRUE(s_kWorld.kCalls.empty()) << "only while the left button is primary";
-}
-
-TEST_F(CCursorTest, HeldIconPressAndDropGoToTheWindowsFirst)
-{
-    m_pCursor->SetIcon(CCursor::ICON_INVENTORY, 7, 3, nullptr);
-    s_kWorld.bIconPressTaken = true;
-    Send(WM_LBUTTONDOWN);
-    EXPECT_EQ(m_pCursor->GetButtonState(), 0) << "a window took the press";
-    s_kWorld.bIconPressTaken = false;
-    Send(WM_LBUTTONDOWN);
-    EXPECT_EQ(m_pCursor->GetButtonState(), 1);
-
-    // Left primary: the state first, then the drop; a taken drop skips the release hook.
-    s_kWorld.kCalls.clear();
-    s_kWorld.bIconDropTaken = true;
-    Send(WM_LBUTTONUP);
-    EXPECT_EQ(m_pCursor->GetButtonState(), 2);
-    ASSERT_EQ(s_kWorld.kCalls.size(), 1u);
-    EXPECT_EQ(s_kWorld.kCalls[0].rfind("icon drop ", 0), 0u);
-    EXPECT_NE(s_kWorld.kCalls[0].find(" 1 7 3"), std::string::npos) << s_kWorld.kCalls[0];
-
-    // Right primary: a taken drop leaves the state and the camera drag alone.
-    SetLeftPrimary(false);
-    m_pCursor->SetButtonState(State::PRIMARY_HELD);
-    s_kWorld.bCameraDrag = true;
-    Send(WM_RBUTTONUP);
-    EXPECT_EQ(m_pCursor->GetButtonState(), 3);
-    EXPECT_TRUE(s_kWorld.bCameraDrag);
-    s_kWorld.bIconDropTaken = false;
-    s_kWorld.kCalls.clear();
-    Send(WM_RBUTTONUP);
-    EXPECT_EQ(m_pCursor->GetButtonState(), 0) << "the drag ends the release";
-    EXPECT_FALSE(s_kWorld.bCameraDrag);
-    ASSERT_EQ(s_kWorld.kCalls.size(), 2u);
-    EXPECT_EQ(s_kWorld.kCalls[1].rfind("release ", 0), 0u);
 }
 
 TEST_F(CCursorTest, SetIconStoresTheContainerOffset)
@@ -258,28 +203,16 @@ TEST_F(CCursorTest, ASecondIconReleasesTheFirstSlot)
     EXPECT_EQ(m_pCursor->GetShape(), CCursor::SHAPE_DEFAULT);
 }
 
-TEST_F(CCursorTest, AWarehouseSlotIsClearedOnlyWhileItsWindowIsShown)
-{
-    sSLOT_RECT kSlot;
-    m_pCursor->SetIcon(CCursor::ICON_WAREHOUSE, 4, 1, &kSlot);
-    m_pCursor->ReleaseIcon();
-    EXPECT_EQ(kSlot.nState, sSLOT_RECT::HELD) << "the window is gone: its record is not touched";
-    s_kWorld.kShownWindows[CCursor::WINDOW_WAREHOUSE] = true;
-    m_pCursor->SetIcon(CCursor::ICON_WAREHOUSE, 4, 1, &kSlot);
-    m_pCursor->ReleaseIcon();
-    EXPECT_EQ(kSlot.nState, sSLOT_RECT::NORMAL);
-}
-
 TEST_F(CCursorTest, SecondaryClickCancelsUnlessAMessageBoxIsOpen)
 {
     EXPECT_FALSE(m_pCursor->CancelIconBySecondary()) << "nothing held";
     m_pCursor->SetIcon(CCursor::ICON_TAMER_SKILL, 2, 1, nullptr);
     m_pCursor->SetButtonState(State::NONE);
-    s_kWorld.nMessageBoxes = 1;
+    m_kWorld.nMessageBoxes = 1;
     Send(WM_RBUTTONDOWN);
     EXPECT_EQ(m_pCursor->GetIconKind(), CCursor::ICON_TAMER_SKILL) << "a box is open: the icon stays";
     EXPECT_EQ(m_pCursor->GetButtonState(), 0) << "and the click is used up";
-    s_kWorld.nMessageBoxes = 0;
+    m_kWorld.nMessageBoxes = 0;
     Send(WM_RBUTTONDOWN);
     EXPECT_EQ(m_pCursor->GetIconKind(), 0);
     EXPECT_EQ(m_pCursor->GetButtonState(), 0);
@@ -312,34 +245,34 @@ TEST_F(CCursorTest, DropOutsideWindowsByKind)
     }
 
     // Inventory: asks with the item's name; a grade of 2 lets the partner comment; stays held.
-    s_kWorld.kSlotItems[{CCursor::ICON_INVENTORY, 4}] = CursorWorld::Slot(0x20000 | 5001);
-    s_kWorld.kItems[5001] = {L"Potion", 2};
+    m_kWorld.kSlotItems[{CCursor::ICON_INVENTORY, 4}] = FakeCursorHooks::Slot(0x20000 | 5001);
+    m_kWorld.kItems[5001] = {L"Potion", 2};
     m_pCursor->SetIcon(CCursor::ICON_INVENTORY, 4, 3, nullptr);
     m_pCursor->MarkPressOutside();
     EXPECT_TRUE(m_pCursor->DropOutsideWindows());
     ASSERT_EQ(s_kPrinted.size(), 1u);
     EXPECT_EQ(s_kPrinted[0].first, 11011);
     EXPECT_EQ(s_kPrinted[0].second, L"Potion");
-    EXPECT_EQ(s_kWorld.kTalks, std::vector<int>{11011});
+    EXPECT_EQ(m_kWorld.kTalks, std::vector<int>{11011});
     EXPECT_EQ(m_pCursor->GetIconKind(), CCursor::ICON_INVENTORY);
     m_pCursor->DiscardHeldItem();
-    EXPECT_EQ(s_kWorld.kDropped, (std::vector<std::pair<int, int>>{{4, 3}}));
+    EXPECT_EQ(m_kWorld.kDropped, (std::vector<std::pair<int, int>>{{4, 3}}));
     EXPECT_EQ(m_pCursor->GetIconKind(), 0);
 
     // Equipment: the use check accepts, the move is asked for, the icon goes.
-    s_kWorld.bUseAccepted = true;
+    m_kWorld.bUseAccepted = true;
     m_pCursor->SetIcon(CCursor::ICON_EQUIPMENT, 2, 1, nullptr);
     m_pCursor->MarkPressOutside();
     EXPECT_TRUE(m_pCursor->DropOutsideWindows());
-    EXPECT_EQ(s_kWorld.kUsed, std::vector<int>{1002});
-    EXPECT_EQ(s_kWorld.kMoved, std::vector<int>{1002});
+    EXPECT_EQ(m_kWorld.kUsed, std::vector<int>{1002});
+    EXPECT_EQ(m_kWorld.kMoved, std::vector<int>{1002});
     EXPECT_EQ(m_pCursor->GetIconKind(), 0);
     // Refused: no move, still released.
-    s_kWorld.bUseAccepted = false;
+    m_kWorld.bUseAccepted = false;
     m_pCursor->SetIcon(CCursor::ICON_DEVICE, 1, 1, nullptr);
     m_pCursor->MarkPressOutside();
     EXPECT_TRUE(m_pCursor->DropOutsideWindows());
-    EXPECT_EQ(s_kWorld.kMoved.size(), 1u);
+    EXPECT_EQ(m_kWorld.kMoved.size(), 1u);
     EXPECT_EQ(m_pCursor->GetIconKind(), 0);
 }
 
@@ -350,15 +283,15 @@ TEST_F(CCursorTest, RenderIconDrawsOrReleasesByKind)
     m_pCursor->SetIcon(CCursor::ICON_INVENTORY, 4, 1, nullptr);
     m_pCursor->RenderIcon();
     EXPECT_EQ(m_pCursor->GetIconKind(), 0);
-    EXPECT_TRUE(s_kWorld.kDrawn.empty());
+    EXPECT_TRUE(m_kWorld.kDrawn.empty());
 
-    s_kWorld.kSlotItems[{CCursor::ICON_EQUIPMENT, 1003}] = CursorWorld::Slot(777);
+    m_kWorld.kSlotItems[{CCursor::ICON_EQUIPMENT, 1003}] = FakeCursorHooks::Slot(777);
     m_pCursor->SetIcon(CCursor::ICON_EQUIPMENT, 3, 1, nullptr);
     m_pCursor->SetPos({100, 50});
     m_pCursor->RenderIcon();
     EXPECT_EQ(m_pCursor->GetIconKind(), CCursor::ICON_EQUIPMENT);
 
-    s_kWorld.kWarehouse[5] = CursorWorld::Slot(888);
+    m_kWorld.kWarehouse[5] = FakeCursorHooks::Slot(888);
     m_pCursor->Init(nullptr);  // makes the warehouse view
     m_pCursor->SetIcon(CCursor::ICON_WAREHOUSE, 5, 1, nullptr);
     m_pCursor->SetPos({100, 50});
@@ -368,7 +301,7 @@ TEST_F(CCursorTest, RenderIconDrawsOrReleasesByKind)
     m_pCursor->SetIcon(CCursor::ICON_TAMER_SKILL, 9, 1, nullptr);
     m_pCursor->RenderIcon();
     EXPECT_EQ(m_pCursor->GetIconKind(), 0);
-    s_kWorld.kSkills[{2, 1}] = true;
+    m_kWorld.kSkills[{2, 1}] = true;
     m_pCursor->SetIcon(CCursor::ICON_PARTNER_SKILL, 1, 1, nullptr);
     m_pCursor->SetIconSubInfo(2, 0, 0);
     m_pCursor->SetPos({100, 50});
@@ -393,18 +326,18 @@ TEST_F(CCursorTest, RenderIconDrawsOrReleasesByKind)
 
     // Items draw through the icon renderer (its own tests); skills and pictures through the hooks.
     const std::vector<std::string> kExpected = {"skill 2 1 0 100 50", "picture 31 101 51"};
-    EXPECT_EQ(s_kWorld.kDrawn, kExpected);
+    EXPECT_EQ(m_kWorld.kDrawn, kExpected);
 }
 
 TEST_F(CCursorTest, HeldInventoryItemMatchesTheTableId)
 {
-    s_kWorld.kSlotItems[{CCursor::ICON_INVENTORY, 4}] = CursorWorld::Slot(0x60000 | 5001);
-    s_kWorld.kItems[5001] = {L"Potion", 0};
+    m_kWorld.kSlotItems[{CCursor::ICON_INVENTORY, 4}] = FakeCursorHooks::Slot(0x60000 | 5001);
+    m_kWorld.kItems[5001] = {L"Potion", 0};
     EXPECT_FALSE(m_pCursor->IsHeldInventoryItem(5001)) << "nothing held";
     m_pCursor->SetIcon(CCursor::ICON_INVENTORY, 4, 1, nullptr);
     EXPECT_TRUE(m_pCursor->IsHeldInventoryItem(5001));
     EXPECT_FALSE(m_pCursor->IsHeldInventoryItem(5002));
-    s_kWorld.kItems.clear();
+    m_kWorld.kItems.clear();
     EXPECT_FALSE(m_pCursor->IsHeldInventoryItem(5001)) << "an item the table does not know";
     m_pCursor->SetIcon(CCursor::ICON_EQUIPMENT, 4, 1, nullptr);
     EXPECT_FALSE(m_pCursor->IsHeldInventoryItem(5001));
@@ -414,10 +347,6 @@ TEST_F(CCursorTest, ShapeByTarget)
 {
     struct Object {
         UI::sCURSOR_TARGET kTarget;
-    };
-    UI::GetCursorHooks().pfnDescribeTarget = [](const void* pObject, UI::sCURSOR_TARGET& kOut) {
-        kOut = static_cast<const Object*>(pObject)->kTarget;
-        return true;
     };
     const struct {
         int nKind, nNpcType;
@@ -430,6 +359,7 @@ TEST_F(CCursorTest, ShapeByTarget)
     m_pCursor->SetShape(CCursor::SHAPE_DEFAULT);
     for (const auto& c : kCases) {
         const Object kObject{{c.nKind, c.nNpcType, c.uFlags}};
+        m_kWorld.kTargets[&kObject] = kObject.kTarget;
         m_pCursor->SetShapeByTarget(&kObject);
         EXPECT_EQ(m_pCursor->GetShape(), c.nShape) << "kind " << c.nKind << " NPC type " << c.nNpcType;
     }

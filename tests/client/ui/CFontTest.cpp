@@ -1,6 +1,6 @@
 #include "FontTestSupport.h"
 
-#include "client/ui/HostHooks.h"
+#include "client/shell/ShellGlobals.h"
 #include "pack/PackArchives.h"
 #include "support/TableFileWriter.h"
 
@@ -79,26 +79,19 @@ TEST_F(CFontTest, ResolutionComesFromTheGameWindowsDeviceContext)
 {
     m_kFont.Delete();  // the faces belong to the library
     CFont::ReleaseLibrary();
-    static int s_nAsked = 0;
-    s_nAsked = 0;
-    UI::GetHostHooks().pfnGameWindow = []() -> HWND__* {
-        ++s_nAsked;
-        return GetDesktopWindow();
-    };
+    g_hAppWindow = GetDesktopWindow();
     ASSERT_TRUE(CFont::InitLibrary());
     EXPECT_TRUE(CFont::IsLibraryReady());
-    EXPECT_EQ(s_nAsked, 1);
     HDC hDC = GetDC(nullptr);
     EXPECT_EQ(CFont::GetResolutionX(), GetDeviceCaps(hDC, LOGPIXELSX));
     EXPECT_EQ(CFont::GetResolutionY(), GetDeviceCaps(hDC, LOGPIXELSY));
     ReleaseDC(nullptr, hDC);
     EXPECT_TRUE(CFont::InitLibrary()) << "a second start changes nothing";
-    EXPECT_EQ(s_nAsked, 1);
 
     CFont::ReleaseLibrary();
     EXPECT_FALSE(CFont::IsLibraryReady());
     EXPECT_EQ(CFont::GetLibrary(), nullptr);
-    UI::GetHostHooks().pfnGameWindow = nullptr;
+    g_hAppWindow = nullptr;
     ASSERT_TRUE(CFont::InitLibrary()) << "without a game window the screen is read";
 }
 

@@ -41,14 +41,13 @@ protected:
     void SetUp() override
     {
         FontTest::SetUp();
-        m_kSavedCursorHooks = UI::GetCursorHooks();
-        UI::GetCursorHooks() = UI::CursorHooks{};
+        m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
         m_pCursor = std::make_unique<CCursor>();
     }
     void TearDown() override
     {
         m_pCursor.reset();
-        UI::GetCursorHooks() = m_kSavedCursorHooks;
+        UI::SetCursorHooks(m_pSavedCursorHooks);
         FontTest::TearDown();
     }
     // The cursor at (x, y) with the state this frame.
@@ -62,7 +61,7 @@ protected:
     EventRecorder m_kRecorder;
 
 private:
-    UI::CursorHooks m_kSavedCursorHooks;
+    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
 };
 
 } // namespace test

@@ -1,7 +1,5 @@
 #include "FontTestSupport.h"
 
-#include "client/ui/HostHooks.h"
-
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -36,7 +34,7 @@ void FontTest::SetUp()
     UITest::SetUp();
     ASSERT_TRUE(CFont::InitLibrary());
     s_pFirstFont = &m_kFont;
-    UI::GetHostHooks().pfnFirstFont = [] { return s_pFirstFont; };
+    m_kHost.pFirstFont = s_pFirstFont;
     MakeFont(m_kFont, TestFont::Gothic());
 }
 

@@ -24,67 +24,17 @@ const Entry kCreators[] = {
     {151, &MakeStub<151>}, {152, &MakeStub<152>}, {175, &MakeStub<175>}, {176, &MakeStub<176>},
 };
 
-InterfaceWorld& W()
-{
-    return GameInterfaceTest::s_kWorld;
-}
-
-void InstallFakes()
-{
-    UI::GameInterfaceHooks& h = UI::GetGameInterfaceHooks();
-    h = {};
-    h.pfnCreatePart = [](int n) { W().kCalls.push_back("create " + std::to_string(n)); };
-    h.pfnDestroyPart = [](int n) { W().kCalls.push_back("destroy " + std::to_string(n)); };
-    h.pfnRenderPart = [](int n, int l) {
-        W().kCalls.push_back("render " + std::to_string(n) + " " + std::to_string(l));
-        return false;
-    };
-    h.pfnResetDevicePart = [](int n) { W().kCalls.push_back("reset " + std::to_string(n)); };
-    h.pfnPopUpMenuMouse = []() { return W().bPopUpMenuUsesMouse; };
-    h.pfnMessageBoxCount = []() { return W().nMessageBoxes; };
-    h.pfnUpdateMessageBox = [](float) { W().kCalls.push_back("box update"); };
-    h.pfnMessageBoxEscape = []() { return W().bBoxUsesKeys; };
-    h.pfnMessageBoxEnter = []() { return W().bBoxUsesKeys; };
-    h.pfnDeleteAllMessageBoxes = []() { W().kCalls.push_back("boxes deleted"); };
-    h.pfnDialogExists = [](int n) { return W().kDialogs[n]; };
-    h.pfnCloseDialog = [](int n) { W().kCalls.push_back("close dialog " + std::to_string(n)); };
-    h.pfnConfirmDialog = [](int n) { W().kCalls.push_back("confirm dialog " + std::to_string(n)); };
-    h.pfnResetDeviceDialog = [](int n) { W().kCalls.push_back("reset dialog " + std::to_string(n)); };
-    h.pfnDeleteDialog = [](int n) { W().kCalls.push_back("delete dialog " + std::to_string(n)); };
-    h.pfnGetGameMode = []() { return W().nGameMode; };
-    h.pfnGetCardSceneState = []() { return W().nCardState; };
-    h.pfnIsCameraDrag = []() { return W().bCameraDrag; };
-    h.pfnIsSortRunning = []() { return W().bSortRunning; };
-    h.pfnIsSkillPending = []() { return W().bSkillPending; };
-    h.pfnIsPartnerInBattle = []() { return W().bPartnerInBattle; };
-    h.pfnIsPending = [](int nKind) { return nKind == W().nPendingKind; };
-    h.pfnRenderTalkScene = []() { W().kCalls.push_back("talk scene"); };
-    h.pfnRenderNoticeLines = []() { W().kCalls.push_back("notice lines"); };
-    h.pfnGetBagCount = []() { return W().nBagCount; };
-}
-
 } // namespace
-
-InterfaceWorld GameInterfaceTest::s_kWorld;
 
 void GameInterfaceTest::SetUp()
 {
     UITest::SetUp();
-    s_kWorld = {};
     StubWindow::s_kTrail.clear();
-    m_kSavedCursorHooks = UI::GetCursorHooks();
-    m_kSavedHooks = UI::GetGameInterfaceHooks();
     for (const Entry& e : kCreators)
         m_kSavedCreators[e.first] = UI::RegisterWindowCreator(e.first, e.second);
-    InstallFakes();
-    m_pfnSavedPrint = SetPrintMessageHandler([](int nCode, void*, void*, void*, void*, void*) {
-        W().kPrinted.push_back(nCode);
-        return 1;
-    });
-    m_pfnSavedClose = SetCloseMessageBoxHandler([](int nCode, bool bRunCancel) {
-        W().kCalls.push_back("close box " + std::to_string(nCode) + (bRunCancel ? " cancel" : ""));
-        return true;
-    });
+    m_kMessages.kOnClose = [this](int nCode, bool bRunCancel) {
+        m_kWorld.kCalls.push_back("close box " + std::to_string(nCode) + (bRunCancel ? " cancel" : ""));
+    };
     m_pCursor = std::make_unique<CCursor>();
     m_pResist = std::make_unique<cResist>();
     m_pResist->m_Global.fBrightness = 1.0f;
@@ -95,7 +45,7 @@ void GameInterfaceTest::SetUp()
     ASSERT_NE(cGameInterface::Create(), nullptr);
     ASSERT_EQ(g_pGameIF->GetFixedWindows().GetSize(), 20);
     StubWindow::s_kTrail.clear();
-    s_kWorld.kCalls.clear();
+    m_kWorld.kCalls.clear();
 }
 
 void GameInterfaceTest::TearDown()
@@ -106,12 +56,8 @@ void GameInterfaceTest::TearDown()
     m_pEvents.reset();
     m_pResist.reset();
     m_pCursor.reset();
-    SetPrintMessageHandler(m_pfnSavedPrint);
-    SetCloseMessageBoxHandler(m_pfnSavedClose);
     for (const auto& e : m_kSavedCreators)
         UI::RegisterWindowCreator(e.first, e.second);
-    UI::GetGameInterfaceHooks() = m_kSavedHooks;
-    UI::GetCursorHooks() = m_kSavedCursorHooks;
     UITest::TearDown();
 }
 

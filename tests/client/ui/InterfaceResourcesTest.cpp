@@ -35,37 +35,38 @@ TEST_F(InterfaceResourcesTest, SoundTablePlaysItsFilesThroughTheHook)
         {24, nullptr},
     };
     for (const auto& c : kCases) {
-        s_kPlayed.clear();
+        m_kHost.kPlayed.clear();
         PlayInterfaceSound(c.index);
         if (c.file != nullptr) {
-            ASSERT_EQ(s_kPlayed.size(), 1u) << "index " << c.index;
-            EXPECT_EQ(s_kPlayed[0], c.file) << "index " << c.index;
+            ASSERT_EQ(m_kHost.kPlayed.size(), 1u) << "index " << c.index;
+            EXPECT_EQ(m_kHost.kPlayed[0], c.file) << "index " << c.index;
         } else {
-            EXPECT_TRUE(s_kPlayed.empty()) << "index " << c.index;
+            EXPECT_TRUE(m_kHost.kPlayed.empty()) << "index " << c.index;
         }
     }
 }
 
 TEST_F(InterfaceResourcesTest, WithoutSoundPlayerNothingPlays)
 {
-    UI::GetHostHooks().pfnPlaySound = nullptr;
+    UI::HostHooks* pFake = UI::SetHostHooks(nullptr);
     PlayInterfaceSound(0);
     PlayInterfaceSoundFile("System\\System_quest_01.wav");
-    EXPECT_TRUE(s_kPlayed.empty());
+    UI::SetHostHooks(pFake);
+    EXPECT_TRUE(m_kHost.kPlayed.empty());
 }
 
 TEST_F(InterfaceResourcesTest, ControlClickSound)
 {
     cWindow kControl;
     kControl.PlayClickSound();
-    EXPECT_TRUE(s_kPlayed.empty()) << "click sound 23 plays nothing";
+    EXPECT_TRUE(m_kHost.kPlayed.empty()) << "click sound 23 plays nothing";
     kControl.SetClickSound(2);
     kControl.PlayClickSound();
-    ASSERT_EQ(s_kPlayed.size(), 1u);
-    EXPECT_EQ(s_kPlayed[0], "System\\Interface_button_01.wav");
+    ASSERT_EQ(m_kHost.kPlayed.size(), 1u);
+    EXPECT_EQ(m_kHost.kPlayed[0], "System\\Interface_button_01.wav");
 
     PlayInterfaceSoundFile("Custom\\Ding.wav");
-    EXPECT_EQ(s_kPlayed.back(), "Custom\\Ding.wav");
+    EXPECT_EQ(m_kHost.kPlayed.back(), "Custom\\Ding.wav");
 }
 
 TEST_F(InterfaceResourcesTest, InterfaceFolder)

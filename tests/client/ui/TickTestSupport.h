@@ -1,26 +1,22 @@
 #pragma once
-// The client's millisecond clock under a test's control: Install makes a settable value the clock's
-// source, Restore puts the previous source back.
+// The client's millisecond clock under a test's control: Install puts the clock's fake in at a time,
+// Restore puts the previous clock back.
 
-#include "client/shell/ClientTick.h"
+#include "support/client/FakeClientClock.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace test {
 
 class TickSource {
 public:
-    void Install(uint32_t uNow)
-    {
-        s_uNow = uNow;
-        m_pfnSaved = SetClientTickSource([] { return s_uNow; });
-    }
-    void Restore() { SetClientTickSource(m_pfnSaved); }
-    void Set(uint32_t uNow) { s_uNow = uNow; }
+    void Install(uint32_t uNow) { m_pClock = std::make_unique<FakeClientClock>(uNow); }
+    void Restore() { m_pClock.reset(); }
+    void Set(uint32_t uNow) { m_pClock->uNow = uNow; }
 
 private:
-    static inline uint32_t s_uNow = 0;
-    ClientTickFn m_pfnSaved = nullptr;
+    std::unique_ptr<FakeClientClock> m_pClock;
 };
 
 } // namespace test

@@ -7,19 +7,15 @@
 
 namespace test {
 
-std::vector<std::string> UITest::s_kPlayed;
-
 void UITest::SetUp()
 {
+    m_pSavedAppWindow = g_hAppWindow;
     m_nSavedWidth = g_nScreenWidth;
     m_nSavedHeight = g_nScreenHeight;
     m_kSavedPath = GetInterfacePath();
-    m_kSavedHooks = UI::GetHostHooks();
     SetScreen(1024, 768);
     m_spRenderer = new TestRenderer();
     ASSERT_TRUE(SetInterfacePath(m_kFolder.Narrow().c_str()));
-    s_kPlayed.clear();
-    UI::GetHostHooks().pfnPlaySound = [](const char* pcFile) { s_kPlayed.emplace_back(pcFile); };
     cSprite::CreateSharedProperties();
 }
 
@@ -27,8 +23,8 @@ void UITest::TearDown()
 {
     cSprite::DeleteSharedProperties();
     m_spRenderer = nullptr;
-    UI::GetHostHooks() = m_kSavedHooks;
     SetInterfacePath(m_kSavedPath.c_str());
+    g_hAppWindow = m_pSavedAppWindow;
     g_nScreenWidth = m_nSavedWidth;
     g_nScreenHeight = m_nSavedHeight;
 }

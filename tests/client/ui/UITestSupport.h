@@ -1,9 +1,9 @@
 #pragma once
 // The common set-up of the UI tests: a 1024 x 768 screen, the recording renderer as the current one,
 // the shared quad properties, a temporary interface folder in which the tests write their pictures, and
-// a recorder in the host's sound hook. Everything is put back afterwards.
+// the host's recording fake. Everything is put back afterwards.
 
-#include "client/ui/HostHooks.h"
+#include "support/client/FakeHostHooks.h"
 #include "support/TempDir.h"
 #include "support/engine/TestRenderer.h"
 
@@ -35,13 +35,13 @@ protected:
 
     NiPointer<TestRenderer> m_spRenderer;
     TempDir m_kFolder;
-    static std::vector<std::string> s_kPlayed;  // files handed to the sound hook
+    FakeHostHooks m_kHost;  // the engine and sound services, recorded
 
 private:
+    void* m_pSavedAppWindow = nullptr;
     int m_nSavedWidth = 0;
     int m_nSavedHeight = 0;
     std::string m_kSavedPath;
-    UI::HostHooks m_kSavedHooks;
 };
 
 } // namespace test

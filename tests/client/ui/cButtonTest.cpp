@@ -97,7 +97,7 @@ TEST_F(cButtonTest, DisabledAndLockedButtonsIgnoreTheMouse)
     EXPECT_EQ(kButton.GetState(), cButton::STATE_DISABLED) << "the disabled state lasts across frames";
     kButton.SetEnable(true);
     kButton.SetPressLock();
-    EXPECT_EQ(s_kPlayed.size(), 0u) << "style buttons have no click sound until one is set";
+    EXPECT_EQ(m_kHost.kPlayed.size(), 0u) << "style buttons have no click sound until one is set";
     EXPECT_EQ(Frame(kButton, 20, 20, CCursor::PRIMARY_DOWN), 0);
     kButton.SetEnable(true);
     EXPECT_TRUE(kButton.IsLocked()) << "enabling does not undo the lock";

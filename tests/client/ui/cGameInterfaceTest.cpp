@@ -75,15 +75,15 @@ TEST_F(cGameInterfaceTest, CreateMakesTheFixedWindowsAndDestroyLeavesNoneBehind)
         "destroy 0", "destroy 1", "destroy 2", "destroy 3", "destroy 7", "destroy 4", "destroy 5",
         "destroy 6", "destroy 10", "destroy 9", "destroy 8", "boxes deleted", "delete dialog 1",
         "delete dialog 0", "delete dialog 2"};
-    EXPECT_EQ(s_kWorld.kCalls, kTeardown);
+    EXPECT_EQ(m_kWorld.kCalls, kTeardown);
 
-    s_kWorld.kCalls.clear();
+    m_kWorld.kCalls.clear();
     ASSERT_NE(cGameInterface::Create(), nullptr);
     EXPECT_EQ(g_pGameIF->GetFixedWindows().GetSize(), 20);
     const std::vector<std::string> kCreation = {"create 0", "create 1", "create 2", "create 3", "create 4",
                                                 "create 5", "create 6", "create 7", "create 8", "create 9",
                                                 "create 10"};
-    EXPECT_EQ(s_kWorld.kCalls, kCreation);
+    EXPECT_EQ(m_kWorld.kCalls, kCreation);
     EXPECT_TRUE(Has(StubWindow::s_kTrail, "1.0 Keys")) << "the shown fixed windows refresh their key labels";
     EXPECT_FALSE(Has(StubWindow::s_kTrail, "5.0 Keys"));
     EXPECT_NE(g_pGameIF->OpenWindow(12), nullptr) << "the new manager works";
@@ -122,16 +122,16 @@ TEST_F(cGameInterfaceTest, Refusals)
 {
     ASSERT_NE(g_pGameIF->OpenWindow(68), nullptr) << "an option page itself is allowed";
     EXPECT_EQ(g_pGameIF->OpenWindow(67), nullptr) << "no hub while a page is shown";
-    EXPECT_TRUE(s_kWorld.kPrinted.empty());
+    EXPECT_TRUE(m_kMessages.kPrinted.empty());
     g_pGameIF->CloseWindow(68);
     g_pGameIF->Update(nullptr);
     EXPECT_NE(g_pGameIF->OpenWindow(67), nullptr);
 
-    s_kWorld.bSortRunning = true;
+    m_kWorld.bSortRunning = true;
     EXPECT_EQ(g_pGameIF->OpenWindow(55), nullptr);
-    EXPECT_EQ(s_kWorld.kPrinted, std::vector<int>{30490});
+    EXPECT_EQ(m_kMessages.kPrinted, std::vector<int>{30490});
     EXPECT_EQ(g_pGameIF->GetWindow(55), nullptr);
-    s_kWorld.bSortRunning = false;
+    m_kWorld.bSortRunning = false;
     ASSERT_NE(g_pGameIF->OpenWindow(55), nullptr);
 
     m_pEvents->AddEvent<GameInterfaceTest>(226, this, &GameInterfaceTest::EventSeen);
@@ -228,19 +228,19 @@ TEST_F(cGameInterfaceTest, UpdateResultsBeforeRouting)
 {
     float fElapsed = 0.016f;
     Stub(1)->m_nMouseAnswer = 1;
-    s_kWorld.bCameraDrag = true;
+    m_kWorld.bCameraDrag = true;
     EXPECT_EQ(g_pGameIF->Update(&fElapsed), cGameInterface::MOUSE_HELD);
-    s_kWorld.bCameraDrag = false;
-    s_kWorld.nGameMode = 1;
+    m_kWorld.bCameraDrag = false;
+    m_kWorld.nGameMode = 1;
     EXPECT_EQ(g_pGameIF->Update(&fElapsed), cGameInterface::MOUSE_USED);
-    s_kWorld.nGameMode = 0;
+    m_kWorld.nGameMode = 0;
     g_pGameIF->SetInterfaceShown(false);
     EXPECT_EQ(g_pGameIF->Update(&fElapsed), cGameInterface::MOUSE_FREE);
     g_pGameIF->SetInterfaceShown(true);
-    s_kWorld.nMessageBoxes = 1;
-    s_kWorld.kCalls.clear();
+    m_kWorld.nMessageBoxes = 1;
+    m_kWorld.kCalls.clear();
     EXPECT_EQ(g_pGameIF->Update(&fElapsed), cGameInterface::MOUSE_USED);
-    EXPECT_TRUE(Has(s_kWorld.kCalls, "box update"));
+    EXPECT_TRUE(Has(m_kWorld.kCalls, "box update"));
 }
 
 TEST_F(cGameInterfaceTest, SystemChecksOfTheFrame)
@@ -254,20 +254,20 @@ TEST_F(cGameInterfaceTest, SystemChecksOfTheFrame)
     g_pGameIF->Update(&fElapsed);
     EXPECT_TRUE(m_kEventsSeen.empty()) << "nothing pending";
 
-    s_kWorld.bSkillPending = true;
-    s_kWorld.kCalls.clear();
+    m_kWorld.bSkillPending = true;
+    m_kWorld.kCalls.clear();
     g_pGameIF->Update(&fElapsed);
     EXPECT_EQ(m_kEventsSeen, (std::vector<int>{0, -1})) << "374 with an int 0, then 410 without payload";
-    EXPECT_TRUE(Has(s_kWorld.kCalls, "close box 30050")) << "closed without its action";
+    EXPECT_TRUE(Has(m_kWorld.kCalls, "close box 30050")) << "closed without its action";
 
     EXPECT_TRUE(g_pGameIF->IsShowWindow(85));
-    s_kWorld.bPartnerInBattle = true;
+    m_kWorld.bPartnerInBattle = true;
     g_pGameIF->Update(&fElapsed);
     EXPECT_EQ(g_pGameIF->GetWindow(85), nullptr) << "the teleport list closes when the partner fights";
     m_pEvents->RemoveOwnerEvents(this);
 
     EXPECT_FALSE(g_pGameIF->IsRewardPending());
-    s_kWorld.nPendingKind = 13;
+    m_kWorld.nPendingKind = 13;
     EXPECT_TRUE(g_pGameIF->IsRewardPending());
 }
 
@@ -279,10 +279,10 @@ TEST_F(cGameInterfaceTest, NpcWindowQuery)
     EXPECT_TRUE(g_pGameIF->IsOpenNpcWindow(true));
     g_pGameIF->CloseWindow(54);
     for (int nMode : {1, 2, 3}) {
-        s_kWorld.nGameMode = nMode;
+        m_kWorld.nGameMode = nMode;
         EXPECT_TRUE(g_pGameIF->IsOpenNpcWindow(false)) << nMode;
     }
-    s_kWorld.nGameMode = 4;
+    m_kWorld.nGameMode = 4;
     EXPECT_FALSE(g_pGameIF->IsOpenNpcWindow(false));
 }
 
@@ -297,11 +297,11 @@ TEST_F(cGameInterfaceTest, RenderWithTheInterfaceHidden)
         {4, {"render 8 0", "notice lines"}},
     };
     for (const auto& c : kCases) {
-        s_kWorld.nGameMode = c.mode;
-        s_kWorld.kCalls.clear();
+        m_kWorld.nGameMode = c.mode;
+        m_kWorld.kCalls.clear();
         StubWindow::s_kTrail.clear();
         g_pGameIF->Render();
-        EXPECT_EQ(s_kWorld.kCalls, c.calls) << c.mode;
+        EXPECT_EQ(m_kWorld.kCalls, c.calls) << c.mode;
         EXPECT_TRUE(StubWindow::s_kTrail.empty()) << "no window is drawn";
     }
 }
@@ -321,8 +321,8 @@ TEST_F(cGameInterfaceTest, Escape)
     EXPECT_TRUE(Has(StubWindow::s_kTrail, "12.0 Escape"));
 
     Stub(12)->m_bAnswer = false;
-    s_kWorld.nGameMode = 3;
-    s_kWorld.nBagCount = 2;
+    m_kWorld.nGameMode = 3;
+    m_kWorld.nBagCount = 2;
     g_pGameIF->OpenWindow(66);
     g_pGameIF->OpenWindow(50, 1);
     EXPECT_TRUE(g_pGameIF->OnEscape());
@@ -330,13 +330,13 @@ TEST_F(cGameInterfaceTest, Escape)
     EXPECT_FALSE(g_pGameIF->IsShowWindow(50, 1));
     EXPECT_TRUE(m_pFlows->HasQueuedCommand()) << "the enchant card flow is popped";
 
-    s_kWorld.nGameMode = 0;
-    s_kWorld.kDialogs[UI::DIALOG_QUANTITY] = true;
-    s_kWorld.kCalls.clear();
+    m_kWorld.nGameMode = 0;
+    m_kWorld.kDialogs[UI::DIALOG_QUANTITY] = true;
+    m_kWorld.kCalls.clear();
     EXPECT_TRUE(g_pGameIF->OnEscape());
-    EXPECT_EQ(s_kWorld.kCalls, std::vector<std::string>{"close dialog 1"});
+    EXPECT_EQ(m_kWorld.kCalls, std::vector<std::string>{"close dialog 1"});
     EXPECT_TRUE(cGameInterface::IsModalOpen());
-    s_kWorld.kDialogs.clear();
+    m_kWorld.kDialogs.clear();
     EXPECT_FALSE(cGameInterface::IsModalOpen());
     EXPECT_FALSE(g_pGameIF->OnEscape());
 }
@@ -354,12 +354,12 @@ TEST_F(cGameInterfaceTest, EnterAndHotKeys)
     EXPECT_FALSE(g_pGameIF->OnEnter());
     g_pGameIF->SetInterfaceShown(true);
 
-    s_kWorld.nMessageBoxes = 1;
+    m_kWorld.nMessageBoxes = 1;
     StubWindow::s_kTrail.clear();
     EXPECT_TRUE(g_pGameIF->OnHotKey(5)) << "swallowed";
     EXPECT_TRUE(StubWindow::s_kTrail.empty());
     EXPECT_TRUE(cGameInterface::IsModalOpen());
-    s_kWorld.nMessageBoxes = 0;
+    m_kWorld.nMessageBoxes = 0;
     Stub(151)->m_bAnswer = false;
     Stub(104)->SetPassive(true);
     Stub(3)->m_bAnswer = true;
@@ -395,7 +395,7 @@ TEST_F(cGameInterfaceTest, HeldIconPressesAndDrops)
     EXPECT_FALSE(g_pGameIF->OnIconDrop(500, 500, CCursor::ICON_WAREHOUSE, 1, 1))
         << "over no window the cursor's rule answers: nothing held, the release is not used";
 
-    s_kWorld.nMessageBoxes = 1;
+    m_kWorld.nMessageBoxes = 1;
     EXPECT_FALSE(g_pGameIF->OnIconPress(310, 310, CCursor::ICON_WAREHOUSE, 1, 1));
 }
 
@@ -437,22 +437,20 @@ TEST_F(cGameInterfaceTest, TheCursorReachesTheManager)
     g_pGameIF->OpenWindow(12);
     g_pGameIF->ProcessFocus();
     Stub(12)->m_bAnswer = true;
-    const UI::CursorHooks& kHooks = UI::GetCursorHooks();
-    ASSERT_NE(kHooks.pfnIsWindowShown, nullptr);
-    EXPECT_TRUE(kHooks.pfnIsWindowShown(12));
-    EXPECT_TRUE(kHooks.pfnIsWindowShown(17)) << "any sub id";
-    EXPECT_FALSE(kHooks.pfnIsWindowShown(127));
-    kHooks.pfnRelease(4, 5);
-    kHooks.pfnSecondaryRelease(4, 5);
-    kHooks.pfnPress(4, 5);
+    EXPECT_TRUE(cGameInterface::IsAnyWindowShown(12));
+    EXPECT_TRUE(cGameInterface::IsAnyWindowShown(17)) << "any sub id";
+    EXPECT_FALSE(cGameInterface::IsAnyWindowShown(127));
+    cGameInterface::CursorRelease(4, 5);
+    cGameInterface::CursorSecondaryRelease(4, 5);
+    cGameInterface::CursorPress(4, 5);
     EXPECT_EQ(Count("12.0 LUp"), 1);
     EXPECT_EQ(Count("12.0 RUp"), 1);
     EXPECT_EQ(Count("12.0 LDown"), 1);
-    EXPECT_TRUE(kHooks.pfnIconDrop(10, 10, CCursor::ICON_WAREHOUSE, 1, 1));
+    EXPECT_TRUE(cGameInterface::CursorIconDrop(10, 10, CCursor::ICON_WAREHOUSE, 1, 1));
     EXPECT_EQ(Count("12.0 Drop"), 1);
     cGameInterface::DestroyGameIF();
-    EXPECT_FALSE(kHooks.pfnIsWindowShown(12)) << "safe without a manager";
-    EXPECT_FALSE(kHooks.pfnIconPress(10, 10, CCursor::ICON_WAREHOUSE, 1, 1));
+    EXPECT_FALSE(cGameInterface::IsAnyWindowShown(12)) << "safe without a manager";
+    EXPECT_FALSE(cGameInterface::CursorIconPress(10, 10, CCursor::ICON_WAREHOUSE, 1, 1));
 }
 
 TEST_F(cGameInterfaceTest, BrightnessOverlay)

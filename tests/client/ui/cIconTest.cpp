@@ -6,6 +6,7 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
 #include "client/ui/cText.h"
+#include "support/client/FakeCursorHooks.h"
 
 #include <memory>
 
@@ -396,13 +397,8 @@ TEST_F(cIconTest, RichTextIconElementDrawsByKind)
 
 TEST_F(cIconTest, HeldItemDrawsThroughTheRendererAtTheCursor)
 {
-    const UI::CursorHooks kSaved = UI::GetCursorHooks();
-    UI::GetCursorHooks() = UI::CursorHooks{};
-    static cItemData s_kHeld;
-    s_kHeld = Slot(ITEM_FLAGGABLE, 3, 1);
-    UI::GetCursorHooks().pfnGetSlotItem = [](int nKind, int nHeldId) -> const cItemData* {
-        return nKind == CCursor::ICON_INVENTORY && nHeldId == 4 ? &s_kHeld : nullptr;
-    };
+    FakeCursorHooks kHooks;
+    kHooks.kSlotItems[{CCursor::ICON_INVENTORY, 4}] = Slot(ITEM_FLAGGABLE, 3, 1);
     {
         auto pCursor = std::make_unique<CCursor>();
         pCursor->SetIcon(CCursor::ICON_INVENTORY, 4, 3, nullptr);
@@ -426,13 +422,12 @@ TEST_F(cIconTest, HeldItemDrawsThroughTheRendererAtTheCursor)
 
         // The slot emptied: released, nothing drawn.
         Clear();
-        s_kHeld.m_nType = 0;
+        kHooks.kSlotItems[{CCursor::ICON_INVENTORY, 4}].m_nType = 0;
         pCursor->SetIcon(CCursor::ICON_INVENTORY, 4, 3, nullptr);
         pCursor->RenderIcon();
         EXPECT_TRUE(Drawn().empty());
         EXPECT_EQ(pCursor->GetIconKind(), CCursor::ICON_NONE);
     }
-    UI::GetCursorHooks() = kSaved;
 }
 
 } // namespace

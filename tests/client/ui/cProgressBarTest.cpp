@@ -1,4 +1,3 @@
-#include "TextOutputRecorder.h"
 #include "UITestSupport.h"
 
 #include "client/ui/cProgressBar.h"
@@ -17,7 +16,7 @@ protected:
     void SetUp() override
     {
         UITest::SetUp();
-        TextOutputRecorder::Install();
+        m_kHost.kTexts.clear();
     }
     // Three parts with 5-pixel ends.
     void Build(cProgressBar& kBar, int nWidth, int nMin, int nMax, int nDrawMode = cProgressBar::DRAW_THREE_PARTS)
@@ -29,9 +28,9 @@ protected:
     std::wstring RenderedText(cProgressBar& kBar, int nMode)
     {
         kBar.m_nTextMode = nMode;
-        TextOutputRecorder::s_kCalls.clear();
+        m_kHost.kTexts.clear();
         kBar.Render();
-        return TextOutputRecorder::s_kCalls.empty() ? L"(none)" : TextOutputRecorder::s_kCalls.back().kText;
+        return m_kHost.kTexts.empty() ? L"(none)" : m_kHost.kTexts.back().kText;
     }
     // Left x and width of a sprite's quad in screen pixels.
     static std::pair<float, float> Span(const cSprite* pSprite)
@@ -64,7 +63,7 @@ TEST_F(cProgressBarTest, HalfOfTheRangeFillsHalfTheBarWithTheThreeTexts)
     EXPECT_EQ(RenderedText(kBar, cProgressBar::TEXT_COUNT), L"1750 / 3500");
     EXPECT_EQ(RenderedText(kBar, cProgressBar::TEXT_PERCENT), L"50 %");
     EXPECT_EQ(RenderedText(kBar, cProgressBar::TEXT_PERCENT_DECIMAL), L"50.000 %");
-    const TextCall& kCall = TextOutputRecorder::s_kCalls.back();
+    const TextCall& kCall = m_kHost.kTexts.back();
     EXPECT_EQ(kCall.kKind, "shadow");
     EXPECT_EQ(kCall.x, kX + 78) << "centred on the middle of the bar";
     EXPECT_EQ(kCall.y, kY - 1);
@@ -73,7 +72,7 @@ TEST_F(cProgressBarTest, HalfOfTheRangeFillsHalfTheBarWithTheThreeTexts)
 
     kBar.SetAlpha(0.5f);
     RenderedText(kBar, cProgressBar::TEXT_COUNT);
-    EXPECT_EQ(TextOutputRecorder::s_kCalls.back().uColor, 0x7FFFFFFFu) << "white at the middle image's alpha";
+    EXPECT_EQ(m_kHost.kTexts.back().uColor, 0x7FFFFFFFu) << "white at the middle image's alpha";
     EXPECT_FLOAT_EQ(kBar.GetBarImage()->GetColor().a, 0.5f);
 }
 
@@ -196,15 +195,15 @@ TEST_F(cProgressBarTest, RenderAtOffsetsTheImagesAndPlacesTheTextFromThePoint)
     kBar.RenderAt(200, 300);
     EXPECT_NEAR(Span(kBar.GetBarImage()).first, kX + 200, 1e-3);
     EXPECT_NEAR(Positions(kBar.GetBarImage()->GetScreenData())[0].y * 768.0f, kY + 300, 1e-3);
-    ASSERT_EQ(TextOutputRecorder::s_kCalls.size(), 1u);
-    EXPECT_EQ(TextOutputRecorder::s_kCalls[0].x, 200 + 78);
-    EXPECT_EQ(TextOutputRecorder::s_kCalls[0].y, 299);
-    EXPECT_EQ(TextOutputRecorder::s_kCalls[0].uColor, 0xFFFFFFFFu) << "no middle image: opaque";
+    ASSERT_EQ(m_kHost.kTexts.size(), 1u);
+    EXPECT_EQ(m_kHost.kTexts[0].x, 200 + 78);
+    EXPECT_EQ(m_kHost.kTexts[0].y, 299);
+    EXPECT_EQ(m_kHost.kTexts[0].uColor, 0xFFFFFFFFu) << "no middle image: opaque";
 
     kBar.SetVisible(false);
-    TextOutputRecorder::s_kCalls.clear();
+    m_kHost.kTexts.clear();
     kBar.Render();
-    EXPECT_TRUE(TextOutputRecorder::s_kCalls.empty());
+    EXPECT_TRUE(m_kHost.kTexts.empty());
 }
 
 TEST_F(cProgressBarTest, AShortNameGetsNoEndImagesAndColourReachesEveryImage)

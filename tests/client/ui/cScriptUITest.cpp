@@ -12,33 +12,12 @@ namespace test {
 namespace {
 
 // The engine's reference size as the host hook keeps it, and every value it was set to.
-struct ReferenceSize {
-    static inline int s_nWidth = 1024;
-    static inline int s_nHeight = 768;
-    static inline std::vector<CsPoint> s_kSets;
-    static void Install()
-    {
-        s_kSets.clear();
-        UI::GetHostHooks().pfnGetReferenceSize = [](int* w, int* h) {
-            *w = s_nWidth;
-            *h = s_nHeight;
-        };
-        UI::GetHostHooks().pfnSetReferenceSize = [](int w, int h) {
-            s_nWidth = w;
-            s_nHeight = h;
-            s_kSets.push_back({w, h});
-        };
-    }
-};
-
 class cScriptUITest : public UITest {
 protected:
     void SetUp() override
     {
         UITest::SetUp();
-        ReferenceSize::s_nWidth = 1024;
-        ReferenceSize::s_nHeight = 768;
-        ReferenceSize::Install();
+        m_kHost.kReferenceSize = std::make_pair(1024, 768);
     }
 };
 
@@ -52,8 +31,7 @@ struct AnchorCase {
 TEST_F(cScriptUITest, AnchoredDesignLayoutOnAWiderScreen)
 {
     SetScreen(1280, 1024);
-    ReferenceSize::s_nWidth = 1280;
-    ReferenceSize::s_nHeight = 1024;
+    m_kHost.kReferenceSize = std::make_pair(1280, 1024);
     const AnchorCase kCases[] = {
         {"right edge keeps its distance", cScriptUI::ANCHOR_FAR_EDGE, 924, 100, 1180},
         {"centre keeps its distance", cScriptUI::ANCHOR_CENTER, 412, 200, 540},
@@ -69,9 +47,9 @@ TEST_F(cScriptUITest, AnchoredDesignLayoutOnAWiderScreen)
         EXPECT_EQ(kScript.GetRoot()->GetClient().x, c.expected) << c.what << ": the background stands there";
         kScript.DeleteScript();
     }
-    EXPECT_EQ(ReferenceSize::s_nWidth, 1280) << "the engine's reference is restored";
-    ASSERT_GE(ReferenceSize::s_kSets.size(), 2u);
-    EXPECT_EQ(ReferenceSize::s_kSets[0], (CsPoint{1024, 768})) << "it reads the design screen meanwhile";
+    EXPECT_EQ(m_kHost.kReferenceSize->first, 1280) << "the engine's reference is restored";
+    ASSERT_GE(m_kHost.kReferenceSets.size(), 2u);
+    EXPECT_EQ(m_kHost.kReferenceSets[0], std::make_pair(1024, 768)) << "it reads the design screen meanwhile";
 }
 
 TEST_F(cScriptUITest, BottomAndCentreAnchorsOnY)
@@ -222,9 +200,6 @@ TEST_F(cScriptUITest, ListsAndLookups)
 
 TEST_F(cScriptUITest, SetPositionAndRenderScript)
 {
-    static int s_nNullTargets = 0;
-    s_nNullTargets = 0;
-    UI::GetHostHooks().pfnSetNullRenderTarget = []() { ++s_nNullTargets; };
     cScriptUI kScript;
     kScript.InitScript(nullptr, 10, 20, 100, 50, false, 0, 0, true);
     kScript.SetPosition(10, 20);
@@ -234,10 +209,10 @@ TEST_F(cScriptUITest, SetPositionAndRenderScript)
     EXPECT_EQ(kScript.GetRoot()->GetClient(), (CsPoint{200, 100})) << "re-placed at once";
 
     kScript.RenderScript();
-    EXPECT_EQ(s_nNullTargets, 1) << "the render-target group is ended before drawing";
+    EXPECT_EQ(m_kHost.nNullTargets, 1) << "the render-target group is ended before drawing";
     kScript.SetVisible(false);
     kScript.RenderScript();
-    EXPECT_EQ(s_nNullTargets, 1) << "an invisible container draws nothing";
+    EXPECT_EQ(m_kHost.nNullTargets, 1) << "an invisible container draws nothing";
     kScript.DeleteScript();
 }
 

@@ -1,6 +1,6 @@
 #include "RichTextTestSupport.h"
 
-#include "client/ui/RichTextHooks.h"
+#include "client/shell/ShellGlobals.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cSprite.h"
@@ -16,10 +16,9 @@ protected:
     void SetUp() override
     {
         RichTextTest::SetUp();
-        m_kSavedHooks = UI::GetRichTextHooks();
-        UI::GetRichTextHooks().pfnFrameElapsed = [] { return s_fElapsed; };
-        UI::GetHostHooks().pfnSecondFont = [] { return s_pFirstFont; };
-        s_fElapsed = 0.0f;
+        m_fSavedElapsed = g_fDeltaTime;
+        m_kHost.pSecondFont = s_pFirstFont;
+        g_fDeltaTime = 0.0f;
         m_kSprite.InitColor(nullptr, 0, 0, 10, 10, 1.0f, 1.0f, 1.0f, 1.0f, false);
     }
     void TearDown() override
@@ -27,7 +26,7 @@ protected:
         m_kList.Delete(true);
         m_kSprite.Delete();
         m_kBar.Delete();
-        UI::GetRichTextHooks() = m_kSavedHooks;
+        g_fDeltaTime = m_fSavedElapsed;
         RichTextTest::TearDown();
     }
     // Lines of one sized sprite each, 50 wide and of the given heights.
@@ -52,13 +51,12 @@ protected:
         m_kList.SetScrollBar(&m_kBar);
     }
 
-    static inline float s_fElapsed = 0.0f;
     cStringList m_kList;
     cSprite m_kSprite;
     cScrollBar m_kBar;
 
 private:
-    UI::RichTextHooks m_kSavedHooks;
+    float m_fSavedElapsed = 0.0f;
 };
 
 TEST_F(cStringListTest, LinesStackWithTheGap)
@@ -146,20 +144,20 @@ TEST_F(cStringListTest, CursorBlinksAndRestartsAfterDelete)
     };
     const Step akSteps[] = {{0.2f, true}, {0.2f, true}, {0.2f, false}, {0.3f, false}, {0.2f, true}};
     for (const Step& s : akSteps) {
-        s_fElapsed = s.fElapsed;
+        g_fDeltaTime = s.fElapsed;
         m_spRenderer->m_kDrawn.clear();
         m_kList.Render(10, 100, 0, 0);
         EXPECT_EQ(m_spRenderer->m_kDrawn.size(), s.bDrawn ? 2u : 1u) << m_kList.GetBlinkPhase();
     }
     EXPECT_EQ(m_kList.GetCursorText()->GetClientPos().x, 0);
-    s_fElapsed = 0.6f;
+    g_fDeltaTime = 0.6f;
     m_kList.Render(10, 100, 0, 0);
     EXPECT_FLOAT_EQ(m_kList.GetBlinkPhase(), 0.6f);
     m_kList.Delete(false);
     EXPECT_FLOAT_EQ(m_kList.GetBlinkPhase(), 0.0f);
     EXPECT_NE(m_kList.GetCursorText(), nullptr) << "kept without the argument";
     Fill({15});
-    s_fElapsed = 0.1f;
+    g_fDeltaTime = 0.1f;
     m_spRenderer->m_kDrawn.clear();
     m_kList.Render(10, 100, 0, 0);
     EXPECT_EQ(m_spRenderer->m_kDrawn.size(), 2u) << "shown again from the start of the blink";

@@ -1,6 +1,6 @@
 #include "RichTextTestSupport.h"
 
-#include "client/ui/RichTextHooks.h"
+#include "support/client/FakeRichTextHooks.h"
 #include "client/ui/cStringList.h"
 #include "client/ui/cStringParser.h"
 
@@ -27,15 +27,14 @@ protected:
     {
         RichTextTest::SetUp();
         cStringParser::Create();
-        m_kSavedHooks = UI::GetRichTextHooks();
-        UI::GetRichTextHooks().pfnTamerName = [] { return L"Tamer"; };
-        UI::GetRichTextHooks().pfnPartnerName = [] { return L""; };
+        m_kNames.bHasTamer = true;
+        m_kNames.kTamerName = L"Tamer";
+        m_kNames.bHasPartner = true;  // with an empty name
     }
     void TearDown() override
     {
         m_kList.Delete(true);
         cStringParser::Destroy();
-        UI::GetRichTextHooks() = m_kSavedHooks;
         RichTextTest::TearDown();
     }
     cText::sTEXTINFO White() const
@@ -77,7 +76,7 @@ protected:
     cStringList m_kList;
 
 private:
-    UI::RichTextHooks m_kSavedHooks;
+    FakeRichTextHooks m_kNames;
 };
 
 std::string Narrow(const std::wstring& k)

@@ -124,7 +124,7 @@ TEST_F(cTextTest, RecordMeasuresWithTheFirstFont)
     EXPECT_EQ(kInfo.GetTextWidth(), nExpected);
     EXPECT_EQ(kInfo.GetLineHeight(), kLatin.GetLineHeight(12));
 
-    s_pFirstFont = nullptr;
+    m_kHost.pFirstFont = nullptr;
     EXPECT_EQ(kInfo.GetTextWidth(), 0) << "no first font";
     kInfo.pFont = nullptr;
     EXPECT_EQ(kInfo.GetLineHeight(), 0);

@@ -1,5 +1,4 @@
 #include "ControlTestSupport.h"
-#include "TextOutputRecorder.h"
 
 #include "client/ui/cSprite.h"
 #include "client/ui/cUI_ProgressBar.h"
@@ -52,7 +51,7 @@ protected:
     void SetUp() override
     {
         ControlTest::SetUp();
-        TextOutputRecorder::Install();
+        m_kHost.kTexts.clear();
     }
     // 200 x 10 at (10, 20) with a gauge image.
     void Build(cUI_ProgressBar& kGauge)
@@ -189,15 +188,15 @@ TEST_F(cUI_ProgressBarTest, WithoutATextObjectTheEngineDrawsTheTextInTheGaugeRec
     kGauge.SetTextInfo(kInfo);
 
     kGauge.Render();
-    EXPECT_TRUE(TextOutputRecorder::s_kCalls.empty()) << "no text yet";
+    EXPECT_TRUE(m_kHost.kTexts.empty()) << "no text yet";
     m_spRenderer->m_kDrawn.clear();
     kGauge.SetProgressPos(50.0f);
     kGauge.Render();
     const std::vector<const void*> kOrder = {kGauge.GetBackImage()->GetScreen(), kGauge.GetGuageImage()->GetScreen(),
                                              kGauge.GetFrontImage()->GetScreen()};
     EXPECT_EQ(m_spRenderer->m_kDrawn, kOrder);
-    ASSERT_EQ(TextOutputRecorder::s_kCalls.size(), 1u);
-    const TextCall& kCall = TextOutputRecorder::s_kCalls[0];
+    ASSERT_EQ(m_kHost.kTexts.size(), 1u);
+    const TextCall& kCall = m_kHost.kTexts[0];
     EXPECT_EQ(kCall.kKind, "rectShadow");
     EXPECT_EQ(kCall.kText, L"50 / 200");
     EXPECT_EQ(kCall.x, kX + 5);
@@ -210,7 +209,7 @@ TEST_F(cUI_ProgressBarTest, WithoutATextObjectTheEngineDrawsTheTextInTheGaugeRec
     kInfo.bShadow = 0;
     kGauge.SetTextInfo(kInfo);
     kGauge.Render();
-    EXPECT_EQ(TextOutputRecorder::s_kCalls.back().kKind, "rect");
+    EXPECT_EQ(m_kHost.kTexts.back().kKind, "rect");
 }
 
 TEST_F(cUI_ProgressBarTest, ATextObjectIsPlacedByAlignmentAndTakesTheText)
@@ -237,7 +236,7 @@ TEST_F(cUI_ProgressBarTest, ATextObjectIsPlacedByAlignmentAndTakesTheText)
     kGauge.SetProgressPos(25.0f);
     EXPECT_STREQ(kGauge.GetTextObject()->GetInfo().GetText(), L"25 / 200");
     kGauge.Render();
-    EXPECT_TRUE(TextOutputRecorder::s_kCalls.empty()) << "the text object draws instead of the engine";
+    EXPECT_TRUE(m_kHost.kTexts.empty()) << "the text object draws instead of the engine";
     kGauge.SetUseTextObject(false);
     EXPECT_EQ(kGauge.GetTextObject(), nullptr);
 }

@@ -1,24 +1,21 @@
 #include "client/shell/flow/IFlowHost.h"
 
+#include "base/InstalledSeam.h"
+
 namespace Flow {
 
 namespace {
-
-IFlowHost g_kNoServices;
-IFlowHost* g_pFlowHost = nullptr;
-
-} // namespace
+InstalledSeam<IFlowHost> s_kFlowHost;
+}
 
 IFlowHost& GetFlowHost()
 {
-    return g_pFlowHost != nullptr ? *g_pFlowHost : g_kNoServices;
+    return s_kFlowHost.Get();
 }
 
 IFlowHost* SetFlowHost(IFlowHost* pHost)
 {
-    IFlowHost* const pPrevious = g_pFlowHost;
-    g_pFlowHost = pHost;
-    return pPrevious;
+    return s_kFlowHost.Set(pHost);
 }
 
 } // namespace Flow

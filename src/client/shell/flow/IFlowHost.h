@@ -46,8 +46,9 @@ public:
 
 // The installed host, or a host without any service when none is installed. Never null.
 IFlowHost& GetFlowHost();
-// Installs a host (null: none) and returns the previous one. The host must outlive every flow frame
-// and every flow's entering and leaving (leaving resets the cursor through it).
+// Installs a host (null restores the one without services) and returns the one it replaces (or null). The
+// host must outlive every flow frame and every flow's entering and leaving (leaving resets the cursor
+// through it).
 IFlowHost* SetFlowHost(IFlowHost* pHost);
 
 } // namespace Flow

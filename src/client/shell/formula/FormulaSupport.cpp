@@ -42,8 +42,7 @@ bool IsSpecialSkill(int32_t nCode)
 
 int32_t PlayMode()
 {
-    const IGameFormulaPlayer* pPlayer = GetGameFormulaPlayer();
-    return pPlayer == nullptr ? 0 : pPlayer->GetPlayMode();
+    return GetGameFormulaPlayer().GetPlayMode();
 }
 
 } // namespace GameFormula

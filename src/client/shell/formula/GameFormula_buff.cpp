@@ -18,8 +18,7 @@ namespace {
 std::vector<IGameFormulaPlayer::sBUFF> BuffList(int nList)
 {
     std::vector<IGameFormulaPlayer::sBUFF> vecBuffs;
-    if (const IGameFormulaPlayer* pPlayer = GetGameFormulaPlayer())
-        pPlayer->GetBuffList(nList, vecBuffs);
+    GetGameFormulaPlayer().GetBuffList(nList, vecBuffs);
     return vecBuffs;
 }
 

@@ -84,9 +84,9 @@ int32_t ApplySkillBonus(const sPELKO_KEY* pKey, const sAPPLY* pEntries, int nCod
 
 int32_t GetPelkoEquipBonus(const sPELKO_KEY* pKey, int nCode)
 {
-    const IGameFormulaPlayer* pPlayer = GetGameFormulaPlayer();
+    const IGameFormulaPlayer& kPlayer = GetGameFormulaPlayer();
     int32_t nTamerLevel = 0;
-    if (pKey == nullptr || pPlayer == nullptr || !pPlayer->GetTamerLevel(nTamerLevel))
+    if (pKey == nullptr || !kPlayer.GetTamerLevel(nTamerLevel))
         return 0;
     const CsPelkoMng::sINFO* pPelko = FindPelko(pKey->nPelkoId);
     if (pPelko == nullptr)
@@ -95,7 +95,7 @@ int32_t GetPelkoEquipBonus(const sPELKO_KEY* pKey, int nCode)
     int64_t nTotal = 0;
     for (int nSlot = 0; nSlot < IGameFormulaPlayer::kEquipSlotCount; ++nSlot) {
         IGameFormulaPlayer::sEQUIP_SLOT kSlot;
-        const CsItemMng::sINFO* pItem = SlotItem(*pPlayer, nSlot, kSlot);
+        const CsItemMng::sINFO* pItem = SlotItem(kPlayer, nSlot, kSlot);
         if (pItem == nullptr || !LevelsMet(*pItem, pKey->nLevel, nTamerLevel))
             continue;
         const CsSkillMng::sINFO* pSkill = FindSkill(SkillCode(*pItem));
@@ -112,11 +112,11 @@ int32_t GetPelkoEquipBonus(const sPELKO_KEY* pKey, int nCode)
 
 int64_t GetPelkoEquipSkillBonus(const sPELKO_KEY* pKey, int nCode, int nSlot)
 {
-    const IGameFormulaPlayer* pPlayer = GetGameFormulaPlayer();
-    if (pKey == nullptr || pPlayer == nullptr)
+    const IGameFormulaPlayer& kPlayer = GetGameFormulaPlayer();
+    if (pKey == nullptr)
         return 0;
     IGameFormulaPlayer::sEQUIP_SLOT kSlot;
-    const CsItemMng::sINFO* pItem = SlotItem(*pPlayer, nSlot, kSlot);
+    const CsItemMng::sINFO* pItem = SlotItem(kPlayer, nSlot, kSlot);
     if (pItem == nullptr || (EffectTarget(*pItem) != 1 && EffectTarget(*pItem) != 2))
         return 0;
 
@@ -157,14 +157,14 @@ int64_t GetEquipOptionBonus(int nCode, int nSlot)
     default: return 0;
     }
 
-    const IGameFormulaPlayer* pPlayer = GetGameFormulaPlayer();
+    const IGameFormulaPlayer& kPlayer = GetGameFormulaPlayer();
     int32_t nTamerLevel = 0;
     uint32_t nPelkoId = 0;
     int32_t nPelkoLevel = 0;
-    if (pPlayer == nullptr || !pPlayer->GetTamerLevel(nTamerLevel) || !pPlayer->GetPartner(nPelkoId, nPelkoLevel))
+    if (!kPlayer.GetTamerLevel(nTamerLevel) || !kPlayer.GetPartner(nPelkoId, nPelkoLevel))
         return 0;
     IGameFormulaPlayer::sEQUIP_SLOT kSlot;
-    const CsItemMng::sINFO* pItem = SlotItem(*pPlayer, nSlot, kSlot);
+    const CsItemMng::sINFO* pItem = SlotItem(kPlayer, nSlot, kSlot);
     if (pItem == nullptr || !LevelsMet(*pItem, nPelkoLevel, nTamerLevel) ||
         !IsTimedItemRunning(*pItem, kSlot.nTimeValue))
         return 0;

@@ -93,13 +93,13 @@ int32_t TamerApplyBonus(const sTAMER_KEY* pKey, const sAPPLY* pEntries, int nCod
 
 int32_t GetTamerEquipBonus(const sTAMER_KEY* pKey, int nCode)
 {
-    const IGameFormulaPlayer* pPlayer = GetGameFormulaPlayer();
-    if (pKey == nullptr || pPlayer == nullptr)
+    const IGameFormulaPlayer& kPlayer = GetGameFormulaPlayer();
+    if (pKey == nullptr)
         return 0;
     int64_t nTotal = 0;
     for (int nSlot = 0; nSlot < IGameFormulaPlayer::kEquipSlotCount; ++nSlot) {
         IGameFormulaPlayer::sEQUIP_SLOT kSlot;
-        if (!pPlayer->GetEquipSlot(nSlot, kSlot))
+        if (!kPlayer.GetEquipSlot(nSlot, kSlot))
             continue;
         const CsItemMng::sINFO* pItem = FindItem(kSlot.nItemCode);
         if (pItem == nullptr)

@@ -2,7 +2,8 @@
 // What the game-rule formulas read of the player's own data: the tamer's and the partner's levels, the
 // partner's creature, the twelve equipment slots, the partner's three buff lists and the play mode. The
 // player data lives in the world library far above the shell, so that library implements this interface
-// and installs it once its data manager exists; tests install fakes the same way. With none installed the
+// and installs it once its data manager exists; tests install the recording fake the same way. The base
+// answers as if the player had no tamer, no partner, no equipment and no buffs, in play mode 0, so the
 // formulas that need the player's data answer 0. Main thread only.
 
 #include <cstdint>
@@ -36,19 +37,19 @@ public:
     virtual ~IGameFormulaPlayer() = default;
 
     // The level of the player's tamer; false while the player has no tamer.
-    virtual bool GetTamerLevel(int32_t& nLevel) const = 0;
+    virtual bool GetTamerLevel(int32_t& nLevel) const;
     // The creature id and level of the player's partner; false while the player has no partner.
-    virtual bool GetPartner(uint32_t& nCreatureId, int32_t& nLevel) const = 0;
+    virtual bool GetPartner(uint32_t& nCreatureId, int32_t& nLevel) const;
     // Equipment slot 0 to 11; false when the slot does not exist.
-    virtual bool GetEquipSlot(int nSlot, sEQUIP_SLOT& kSlot) const = 0;
+    virtual bool GetEquipSlot(int nSlot, sEQUIP_SLOT& kSlot) const;
     // The active entries of buff list 0 to 2 of the player's partner, appended to the vector (nothing
     // without a partner).
-    virtual void GetBuffList(int nList, std::vector<sBUFF>& vecBuffs) const = 0;
+    virtual void GetBuffList(int nList, std::vector<sBUFF>& vecBuffs) const;
     // The play mode received with the initial game data (1 normal, 2 battle arena, 3 another world mode).
-    virtual int32_t GetPlayMode() const = 0;
+    virtual int32_t GetPlayMode() const;
 };
 
-// Installs the player's data (null removes it) and returns the one installed before.
+// The installed player's data, or the base one (no player) when none is installed.
+IGameFormulaPlayer& GetGameFormulaPlayer();
+// Installs the player's data (null restores the base one) and returns the one it replaces (or null).
 IGameFormulaPlayer* SetGameFormulaPlayer(IGameFormulaPlayer* pPlayer);
-// The installed player's data, or null.
-IGameFormulaPlayer* GetGameFormulaPlayer();

@@ -7,6 +7,7 @@
 #include "client/shell/option/CFileUIChatting.h"
 #include "client/shell/option/CFileUIContents.h"
 #include "client/shell/option/CFileUISystem.h"
+#include "client/shell/option/OptionHooks.h"
 
 #include "base/PathUtil.h"
 
@@ -17,8 +18,6 @@
 namespace {
 
 constexpr char kRootElement[] = "OPTION_UI";
-
-ChatChannelFilterFn g_pfnChatChannelFilter = nullptr;
 
 // Closes a C file when it goes out of scope.
 struct sFILE_CLOSER
@@ -32,20 +31,16 @@ void CopyChatFilter(CFileUIContents& kFilter)
 {
     IUIContentBase* const pChat =
         g_pContentsSystem != nullptr ? g_pContentsSystem->GetContents(CONTENTS_CHAT) : nullptr;
-    if (pChat == nullptr || g_pfnChatChannelFilter == nullptr)
+    if (pChat == nullptr)
         return;
-    for (int i = 0; i < CFileUIContents::CHANNEL_COUNT; ++i)
-        kFilter.SetChannelFilter(i, g_pfnChatChannelFilter(pChat, i));
+    for (int i = 0; i < CFileUIContents::CHANNEL_COUNT; ++i) {
+        bool bOn = false;
+        if (GetOptionHooks().GetChatChannelFilter(pChat, i, bOn))
+            kFilter.SetChannelFilter(i, bOn);
+    }
 }
 
 } // namespace
-
-ChatChannelFilterFn SetChatChannelFilterSource(ChatChannelFilterFn pfnSource)
-{
-    const ChatChannelFilterFn pfnPrevious = g_pfnChatChannelFilter;
-    g_pfnChatChannelFilter = pfnSource;
-    return pfnPrevious;
-}
 
 COptionMng::COptionMng() = default;
 

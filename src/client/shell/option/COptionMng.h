@@ -24,8 +24,6 @@
 #include <memory>
 #include <string>
 
-class IUIContentBase;
-
 class COptionMng : public CSingleton<COptionMng>
 {
 public:
@@ -67,10 +65,3 @@ private:
 };
 
 inline COptionMng*& g_pOptionMng = CSingleton<COptionMng>::Slot();
-
-// Reads channel `nChannel` (CFileUIContents::eCHANNEL) of the chat content's filter. The chat content
-// lives above the shell, so its owner installs the reader; without one, Save writes the flags the
-// option holds.
-using ChatChannelFilterFn = bool (*)(IUIContentBase* pChatContents, int nChannel);
-// Installs the reader (null: none) and returns the previous one.
-ChatChannelFilterFn SetChatChannelFilterSource(ChatChannelFilterFn pfnSource);

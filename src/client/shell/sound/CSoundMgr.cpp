@@ -3,6 +3,7 @@
 #include "client/shell/ClientTick.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
+#include "client/shell/sound/SoundHooks.h"
 #include "engine/audio/NiAudioSystem.h"
 #include "engine/audio/NiMilesAudioSystem.h"
 #include "engine/main/NiMat3.h"
@@ -14,8 +15,6 @@ CSoundMgr* g_pSoundMgr = nullptr;
 CsSoundMng* g_pCsSoundMng = nullptr;
 
 namespace {
-
-SoundListenerHook s_pfnListenerHook = nullptr;
 
 constexpr char kRedistFolder[] = "Data\\NP\\Sound";
 constexpr float kPi = 3.14159265358979f;
@@ -38,13 +37,6 @@ void CSoundMgr::Destroy()
     delete g_pSoundMgr;
     g_pSoundMgr = nullptr;
     g_pCsSoundMng = nullptr;
-}
-
-SoundListenerHook CSoundMgr::SetListenerHook(SoundListenerHook pfnHook)
-{
-    const SoundListenerHook pfnPrevious = s_pfnListenerHook;
-    s_pfnListenerHook = pfnHook;
-    return pfnPrevious;
 }
 
 CSoundMgr::~CSoundMgr()
@@ -115,8 +107,7 @@ void CSoundMgr::PlaceListener()
 {
     NiAudioSystem* pSystem = NiAudioSystem::GetAudioSystem();
     sSOUND_LISTENER_PLACE kPlace;
-    if (pSystem == nullptr || pSystem->GetListener() == nullptr || s_pfnListenerHook == nullptr ||
-        !s_pfnListenerHook(kPlace))
+    if (pSystem == nullptr || pSystem->GetListener() == nullptr || !GetSoundHooks().GetListenerPlace(kPlace))
         return;
     NiAudioListener* pListener = pSystem->GetListener();
     pListener->SetTranslate(kPlace.kPosition);

@@ -25,17 +25,6 @@
 #undef PlaySound  // the platform's narrow/wide macro would rename the member
 #endif
 
-// Where the listener stands this frame: the character under the player's movement control (position
-// and heading in radians) or else the active camera (position only).
-struct sSOUND_LISTENER_PLACE
-{
-    bool bCharacter = false;
-    NiPoint3 kPosition{0.0f, 0.0f, 0.0f};
-    float fHeading = 0.0f;
-};
-// Filled by the game's top layer, which knows the movement control and the camera; false (or no hook)
-// leaves the listener where it is.
-using SoundListenerHook = bool (*)(sSOUND_LISTENER_PLACE& place);
 
 class CSoundMgr : public CsSoundMng, public NiMemObject {
 public:
@@ -46,7 +35,6 @@ public:
 
     static void Create();
     static void Destroy();
-    static SoundListenerHook SetListenerHook(SoundListenerHook pfnHook);  // returns the previous one
 
     CSoundMgr() = default;
     ~CSoundMgr() override;

@@ -1,3 +1,0 @@
-#include "client/ui/DamageNumberHook.h"
-
-ShowDamageNumberFn g_pfnShowDamageNumber = nullptr;

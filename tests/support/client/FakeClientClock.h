@@ -1,0 +1,28 @@
+#pragma once
+// The one fake of the client's millisecond clock: installed for its lifetime (the clock it replaced is put
+// back when it goes), it reads uNow, which the test sets (any thread may read it).
+
+#include "client/shell/ClientTick.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace test {
+
+class FakeClientClock final : public ClientClock
+{
+public:
+    explicit FakeClientClock(uint32_t uStart = 0) : uNow(uStart), m_pReplaced(SetClientClock(this)) {}
+    ~FakeClientClock() override { SetClientClock(m_pReplaced); }
+    FakeClientClock(const FakeClientClock&) = delete;
+    FakeClientClock& operator=(const FakeClientClock&) = delete;
+
+    uint32_t GetTick() override { return uNow.load(); }
+
+    std::atomic<uint32_t> uNow;
+
+private:
+    ClientClock* m_pReplaced;
+};
+
+} // namespace test

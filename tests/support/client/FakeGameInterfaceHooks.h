@@ -1,0 +1,83 @@
+#pragma once
+// The one recording fake of UI::GameInterfaceHooks: installed for its lifetime (the implementation it
+// replaced is put back when it goes), it answers from what the test puts in it and writes the parts, boxes,
+// dialogs and scenes the manager drives into one ordered trail (kCalls): "create N", "destroy N",
+// "render N L", "reset N", "box update", "boxes deleted", "close dialog N", "confirm dialog N",
+// "reset dialog N", "delete dialog N", "talk scene", "notice lines". The other operations keep the base's
+// answers.
+
+#include "client/ui/GameInterfaceHooks.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace test {
+
+class FakeGameInterfaceHooks final : public UI::GameInterfaceHooks
+{
+public:
+    FakeGameInterfaceHooks() : m_pReplaced(UI::SetGameInterfaceHooks(this)) {}
+    ~FakeGameInterfaceHooks() override { UI::SetGameInterfaceHooks(m_pReplaced); }
+    FakeGameInterfaceHooks(const FakeGameInterfaceHooks&) = delete;
+    FakeGameInterfaceHooks& operator=(const FakeGameInterfaceHooks&) = delete;
+
+    void CreatePart(int nPart) override { Note("create", nPart); }
+    void DestroyPart(int nPart) override { Note("destroy", nPart); }
+    bool RenderPart(int nPart, int nLayer) override
+    {
+        kCalls.push_back("render " + std::to_string(nPart) + " " + std::to_string(nLayer));
+        return false;
+    }
+    void ResetDevicePart(int nPart) override { Note("reset", nPart); }
+    bool PopUpMenuMouse() override { return bPopUpMenuUsesMouse; }
+
+    int MessageBoxCount() override { return nMessageBoxes; }
+    void UpdateMessageBox(float /*fElapsed*/) override { kCalls.push_back("box update"); }
+    bool MessageBoxEscape() override { return bBoxUsesKeys; }
+    bool MessageBoxEnter() override { return bBoxUsesKeys; }
+    void DeleteAllMessageBoxes() override { kCalls.push_back("boxes deleted"); }
+
+    bool DialogExists(int nDialog) override { return kDialogs[nDialog]; }
+    void CloseDialog(int nDialog) override { Note("close dialog", nDialog); }
+    void ConfirmDialog(int nDialog) override { Note("confirm dialog", nDialog); }
+    void ResetDeviceDialog(int nDialog) override { Note("reset dialog", nDialog); }
+    void DeleteDialog(int nDialog) override { Note("delete dialog", nDialog); }
+
+    void RenderTalkScene() override { kCalls.push_back("talk scene"); }
+    void RenderNoticeLines() override { kCalls.push_back("notice lines"); }
+    int GetCardSceneState() override { return nCardState; }
+
+    int GetGameMode() override { return nGameMode; }
+    bool IsCameraDrag() override { return bCameraDrag; }
+
+    bool IsSortRunning() override { return bSortRunning; }
+    int GetBagCount() override { return nBagCount; }
+    bool IsPending(int nKind) override { return nKind == nPendingKind; }
+    bool IsSkillPending() override { return bSkillPending; }
+    bool IsPartnerInBattle() override { return bPartnerInBattle; }
+
+    // --- answers ---
+    int nMessageBoxes = 0;
+    bool bBoxUsesKeys = false;
+    std::map<int, bool> kDialogs;
+    int nGameMode = 0;
+    int nCardState = 0;
+    bool bCameraDrag = false;
+    bool bSortRunning = false;
+    int nBagCount = 0;
+    bool bPopUpMenuUsesMouse = false;
+    bool bSkillPending = false;
+    bool bPartnerInBattle = false;
+    int nPendingKind = -1;
+
+    // --- records ---
+    std::vector<std::string> kCalls;
+
+private:
+    void Note(const char* pcWhat, int n) { kCalls.push_back(std::string(pcWhat) + " " + std::to_string(n)); }
+
+    UI::GameInterfaceHooks* m_pReplaced;
+};
+
+} // namespace test

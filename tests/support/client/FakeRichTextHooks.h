@@ -1,0 +1,44 @@
+#pragma once
+// The one recording fake of UI::RichTextHooks: installed for its lifetime (the implementation it replaced
+// is put back when it goes), it answers with the names the test gives it (none by default) and counts the
+// questions.
+
+#include "client/ui/RichTextHooks.h"
+
+#include <string>
+
+namespace test {
+
+class FakeRichTextHooks final : public UI::RichTextHooks
+{
+public:
+    FakeRichTextHooks() : m_pReplaced(UI::SetRichTextHooks(this)) {}
+    ~FakeRichTextHooks() override { UI::SetRichTextHooks(m_pReplaced); }
+    FakeRichTextHooks(const FakeRichTextHooks&) = delete;
+    FakeRichTextHooks& operator=(const FakeRichTextHooks&) = delete;
+
+    const wchar_t* GetTamerName() override
+    {
+        ++nNamesAsked;
+        return bHasTamer ? kTamerName.c_str() : nullptr;
+    }
+    const wchar_t* GetPartnerName() override
+    {
+        ++nNamesAsked;
+        return bHasPartner ? kPartnerName.c_str() : nullptr;
+    }
+
+    // --- answers ---
+    bool bHasTamer = false;
+    std::wstring kTamerName;
+    bool bHasPartner = false;
+    std::wstring kPartnerName;
+
+    // --- records ---
+    int nNamesAsked = 0;
+
+private:
+    UI::RichTextHooks* m_pReplaced;
+};
+
+} // namespace test
