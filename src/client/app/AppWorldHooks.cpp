@@ -10,16 +10,17 @@ class CAppWorldHooks : public sWORLD_HOOKS
 };
 
 CAppWorldHooks s_kHooks;
+sWORLD_HOOKS* s_pReplaced = nullptr;
 
 } // namespace
 
 void InstallWorldHooks()
 {
-    SetWorldHooks(&s_kHooks);
+    s_pReplaced = SetWorldHooks(&s_kHooks);
 }
 
 void RemoveWorldHooks()
 {
-    if (&GetWorldHooks() == &s_kHooks)
-        SetWorldHooks(nullptr);
+    SetWorldHooks(s_pReplaced);
+    s_pReplaced = nullptr;
 }

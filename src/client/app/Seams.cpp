@@ -1,6 +1,7 @@
 #include "client/app/Seams.h"
 
 #include "client/app/AppFlowHost.h"
+#include "client/app/AppGameInterfaceHooks.h"
 #include "client/app/AppHostHooks.h"
 #include "client/app/AppWorldHooks.h"
 
@@ -8,12 +9,14 @@ void InstallSeams()
 {
     App::InstallFlowHost();
     InstallHostHooks();
+    InstallGameInterfaceHooks();
     InstallWorldHooks();
 }
 
 void RemoveSeams()
 {
     RemoveWorldHooks();
+    RemoveGameInterfaceHooks();
     RemoveHostHooks();
     App::RemoveFlowHost();
 }

@@ -1,20 +1,17 @@
 #include "client/world/WorldHooks.h"
 
+#include "base/InstalledSeam.h"
+
 namespace {
-
-sWORLD_HOOKS s_kAbsent;
-sWORLD_HOOKS* s_pHooks = nullptr;
-
-} // namespace
+InstalledSeam<sWORLD_HOOKS> s_kWorldHooks;
+}
 
 sWORLD_HOOKS& GetWorldHooks()
 {
-    return s_pHooks != nullptr ? *s_pHooks : s_kAbsent;
+    return s_kWorldHooks.Get();
 }
 
 sWORLD_HOOKS* SetWorldHooks(sWORLD_HOOKS* pHooks)
 {
-    sWORLD_HOOKS* pPrevious = s_pHooks;
-    s_pHooks = pHooks;
-    return pPrevious;
+    return s_kWorldHooks.Set(pHooks);
 }

@@ -1,23 +1,20 @@
 #include "client/world/cCharacterSeam.h"
 
-namespace {
-
-cCharacterSeam s_kNoCharacters;
-cCharacterSeam* s_pSeam = nullptr;
-
-} // namespace
+#include "base/InstalledSeam.h"
 
 CsC_AvObject* cCharacterSeam::FindCharacter(uint32_t, uint32_t) { return nullptr; }
 void cCharacterSeam::ClearPartnerPendingActions() {}
 
+namespace {
+InstalledSeam<cCharacterSeam> s_kCharacterSeam;
+}
+
 cCharacterSeam& GetCharacterSeam()
 {
-    return s_pSeam != nullptr ? *s_pSeam : s_kNoCharacters;
+    return s_kCharacterSeam.Get();
 }
 
 cCharacterSeam* SetCharacterSeam(cCharacterSeam* pSeam)
 {
-    cCharacterSeam* pPrevious = s_pSeam;
-    s_pSeam = pSeam;
-    return pPrevious;
+    return s_kCharacterSeam.Set(pSeam);
 }
