@@ -11,12 +11,8 @@
 
 #include "engine/main/NiImageReader.h"
 
-class NiImageInput;
-
 class NiBMPReader : public NiImageReader {
 public:
-    NiBMPReader() = default;
-
     bool CanReadFile(const char* extension) const override;  // ".bmp"
 
 protected:

@@ -11,12 +11,8 @@
 
 #include "engine/main/NiImageReader.h"
 
-class NiImageInput;
-
 class NiDDSReader : public NiImageReader {
 public:
-    NiDDSReader() = default;
-
     bool CanReadFile(const char* extension) const override;  // ".dds"
 
 protected:

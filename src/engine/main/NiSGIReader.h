@@ -13,12 +13,8 @@
 
 #include <vector>
 
-class NiImageInput;
-
 class NiSGIReader : public NiImageReader {
 public:
-    NiSGIReader() = default;
-
     bool CanReadFile(const char* extension) const override;  // ".sgi", ".rgb", ".rgba", ".int", ".inta"
 
 protected:

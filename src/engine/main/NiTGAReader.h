@@ -14,12 +14,8 @@
 
 #include <vector>
 
-class NiImageInput;
-
 class NiTGAReader : public NiImageReader {
 public:
-    NiTGAReader() = default;
-
     bool CanReadFile(const char* extension) const override;  // ".tga", ".targa"
 
 protected:
