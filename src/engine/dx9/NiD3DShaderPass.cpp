@@ -128,8 +128,7 @@ void NiD3DShaderPass::SetRenderStateList(NiD3DRenderStateList* list)
 
 uint32_t NiD3DShaderPass::SetupRenderingPass()
 {
-    NiDX9Renderer* renderer = GetD3DRenderer();
-    NiDX9RenderStateManager* manager = renderer ? renderer->GetRenderState() : nullptr;
+    NiDX9RenderStateManager* manager = GetD3DRenderer() ? GetD3DRenderer()->GetRenderState() : nullptr;
     if (!manager) {
         return 0;
     }
@@ -172,8 +171,7 @@ uint32_t NiD3DShaderPass::SetupShaderPrograms(NiGeometry* geometry, const NiSkin
                                               const NiDynamicEffectState* effects, const NiTransform& world,
                                               const NiBound& worldBound, uint32_t pass)
 {
-    NiDX9Renderer* renderer = GetD3DRenderer();
-    NiDX9RenderStateManager* manager = renderer ? renderer->GetRenderState() : nullptr;
+    NiDX9RenderStateManager* manager = GetD3DRenderer() ? GetD3DRenderer()->GetRenderState() : nullptr;
     if (!manager) {
         return 0;
     }
