@@ -10,8 +10,6 @@
 
 namespace {
 
-NiTObjectPool<NiD3DPassStage>* s_pkPool = nullptr;
-NiCriticalSection s_kPoolLock;
 NiD3DPassStage::TexturePreparer s_pfnPreparer = nullptr;
 
 // The render states that turn texture wrapping off: D3DRS_WRAP0-7 and D3DRS_WRAP8-15.
@@ -19,8 +17,6 @@ constexpr DWORD kWrapStates[][2] = {{D3DRS_WRAP0, D3DRS_WRAP7}, {D3DRS_WRAP8, D3
 
 } // namespace
 
-NiDX9Renderer* NiD3DPassStage::ms_pkRenderer = nullptr;
-IDirect3DDevice9* NiD3DPassStage::ms_pkDevice = nullptr;
 DWORD NiD3DPassStage::ms_auiFilter[FILTER_MODES][3] = {};
 DWORD NiD3DPassStage::ms_auiClamp[CLAMP_MODES][2] = {};
 DWORD NiD3DPassStage::ms_uiProjectedFlags = D3DTTFF_COUNT2;
@@ -35,62 +31,11 @@ NiD3DPassStage::~NiD3DPassStage()
     NiD3DStageStateList::ReturnList(m_pkStates);
 }
 
-// --- pool, statics ---
+// --- statics ---
 
 void NiD3DPassStage::SetTexturePreparer(TexturePreparer preparer)
 {
     s_pfnPreparer = preparer;
-}
-
-void NiD3DPassStage::CreatePool()
-{
-    NiCriticalSectionLock lock(s_kPoolLock);
-    if (!s_pkPool) {
-        s_pkPool = new NiTObjectPool<NiD3DPassStage>(8, NiTObjectPool<NiD3DPassStage>::DOUBLING);
-    }
-}
-
-void NiD3DPassStage::DestroyPool()
-{
-    NiCriticalSectionLock lock(s_kPoolLock);
-    delete s_pkPool;
-    s_pkPool = nullptr;
-}
-
-NiTObjectPool<NiD3DPassStage>* NiD3DPassStage::GetPool()
-{
-    return s_pkPool;
-}
-
-NiCriticalSection& NiD3DPassStage::GetPoolLock()
-{
-    return s_kPoolLock;
-}
-
-NiD3DPassStage* NiD3DPassStage::CreateNewStage(NiD3DPassStage*& stage)
-{
-    NiCriticalSectionLock lock(s_kPoolLock);
-    if (s_pkPool) {
-        stage = s_pkPool->GetFreeObject();
-        stage->m_bPooled = true;
-    } else {
-        stage = new NiD3DPassStage;
-    }
-    stage->IncRefCount();
-    return stage;
-}
-
-void NiD3DPassStage::SetD3DRenderer(NiDX9Renderer* renderer)
-{
-    IDirect3DDevice9* device = renderer ? renderer->GetD3DDevice() : nullptr;
-    if (device) {
-        device->AddRef();
-    }
-    if (ms_pkDevice) {
-        ms_pkDevice->Release();
-    }
-    ms_pkDevice = device;
-    ms_pkRenderer = renderer;
 }
 
 void NiD3DPassStage::InitializeDeviceTables(const D3DCAPS9& caps)
@@ -114,26 +59,6 @@ void NiD3DPassStage::InitializeDeviceTables(const D3DCAPS9& caps)
     }
     ms_uiProjectedFlags = (caps.TextureCaps & D3DPTEXTURECAPS_PROJECTED) ? (D3DTTFF_COUNT3 | D3DTTFF_PROJECTED)
                                                                          : D3DTTFF_COUNT2;
-}
-
-void NiD3DPassStage::DecRefCount()
-{
-    if (--m_uiRefCount == 0) {
-        DeleteThis();
-    }
-}
-
-void NiD3DPassStage::DeleteThis()
-{
-    if (!m_bPooled) {
-        delete this;
-        return;
-    }
-    Clear();
-    NiCriticalSectionLock lock(s_kPoolLock);
-    if (s_pkPool) {
-        s_pkPool->ReleaseObjectOnce(this);
-    }
 }
 
 void NiD3DPassStage::Clear()
@@ -200,7 +125,8 @@ void NiD3DPassStage::SetTextureTransformFlags(uint32_t flags, const char* global
 
 uint32_t NiD3DPassStage::Setup()
 {
-    NiDX9RenderStateManager* manager = ms_pkRenderer ? ms_pkRenderer->GetRenderState() : nullptr;
+    NiDX9Renderer* renderer = GetD3DRenderer();
+    NiDX9RenderStateManager* manager = renderer ? renderer->GetRenderState() : nullptr;
     if (!manager) {
         return 0;
     }
@@ -216,10 +142,10 @@ uint32_t NiD3DPassStage::Setup()
     }
     PreparedTexture prepared;
     if (s_pfnPreparer) {
-        if (!s_pfnPreparer(ms_pkRenderer, m_spTexture, prepared)) {
+        if (!s_pfnPreparer(renderer, m_spTexture, prepared)) {
             return 0;
         }
-    } else if (NiDX9TexturePreparer* preparer = ms_pkRenderer->GetTexturePreparer()) {
+    } else if (NiDX9TexturePreparer* preparer = renderer->GetTexturePreparer()) {
         prepared.m_pkTexture = preparer->PrepareForRendering(m_spTexture, prepared.m_bChanged, prepared.m_bMipmaps,
                                                             prepared.m_bNonPowerOfTwo);
     } else {
@@ -229,7 +155,7 @@ uint32_t NiD3DPassStage::Setup()
     if (!prepared.m_bMipmaps) {
         manager->SetSamplerState(m_uiStage, 6, D3DTEXF_NONE);  // MIPFILTER
     }
-    const uint32_t caps = ms_pkRenderer->GetFlags();
+    const uint32_t caps = renderer->GetFlags();
     if (prepared.m_bNonPowerOfTwo && (caps & NiRenderer::CAPS_NONPOW2_TEXT) == 0 &&
         (caps & NiRenderer::CAPS_NONPOW2_CONDITIONAL_TEXT) != 0) {
         manager->SetSamplerState(m_uiStage, 0, D3DTADDRESS_CLAMP);
@@ -243,8 +169,8 @@ uint32_t NiD3DPassStage::Setup()
     if (m_uiStage < blendStages) {
         if (!m_bUseTextureTransform) {
             manager->SetTextureStageState(m_uiStage, D3DTSS_TEXTURETRANSFORMFLAGS, 0);
-        } else if (ms_pkDevice) {
-            SetupTransform(ms_pkDevice);
+        } else if (IDirect3DDevice9* device = GetD3DDevice()) {
+            SetupTransform(device);
         }
     }
     return 0;
@@ -269,7 +195,7 @@ void NiD3DPassStage::SetupTransform(IDirect3DDevice9* device)
         NI_D3D_CHECK(device->SetTransform(target, matrix));
         return;
     }
-    if (ComputeTransform(type, *matrix, ms_pkRenderer->GetInverseViewMatrix(), ms_kComputed)) {
+    if (ComputeTransform(type, *matrix, GetD3DRenderer()->GetInverseViewMatrix(), ms_kComputed)) {
         NI_D3D_CHECK(device->SetTransform(target, &ms_kComputed));
     }
 }

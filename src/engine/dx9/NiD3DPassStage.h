@@ -3,20 +3,18 @@
 // optional texture transform (the stage's own matrix, or a named global constant of the shader
 // registry, used as is or combined with the camera by one of the computed transforms 1-6).
 //
-// Stages are reference-counted with a plain count (render thread only) and come from a pool that
-// only grows; the pool is guarded by its own re-entrant lock, so stages may be made and dropped on
-// loader threads. At zero a pooled stage is cleared and goes back; any other is deleted.
+// Stages are reference-counted and pooled as NiD3DPooledObject says: at zero a pooled stage is
+// cleared and goes back to the pool; any other is deleted.
 //
 // The filter and clamp tables and the projected transform flags are filled from the device's
 // capabilities when the renderer starts (InitializeDeviceTables).
 
+#include "engine/dx9/NiD3DPooledObject.h"
 #include "engine/dx9/NiD3DStageStateList.h"
 #include "engine/main/NiPointer.h"
 #include "engine/main/NiShaderGlobalConstant.h"
 #include "engine/main/NiTexture.h"
-#include "engine/system/NiCriticalSection.h"
 #include "engine/system/NiMemObject.h"
-#include "engine/system/NiTObjectPool.h"
 
 #include <d3d9.h>
 
@@ -24,7 +22,7 @@
 
 class NiDX9Renderer;
 
-class NiD3DPassStage : public NiMemObject {
+class NiD3DPassStage : public NiMemObject, public NiD3DPooledObject<NiD3DPassStage> {
 public:
     // Texture-transform flags: bits 28-31 the source, bits 0-27 a computed-transform type 0-6.
     static constexpr uint32_t TT_SOURCE_SHIFT = 28;
@@ -49,14 +47,10 @@ public:
     NiD3DPassStage(const NiD3DPassStage&) = delete;
     NiD3DPassStage& operator=(const NiD3DPassStage&) = delete;
 
-    // --- pool, statics ---
-    static void CreatePool();
-    static void DestroyPool();
-    static NiTObjectPool<NiD3DPassStage>* GetPool();
-    static NiCriticalSection& GetPoolLock();
+    // --- pool (NiD3DPooledObject: CreatePool, DestroyPool, GetPool, GetPoolLock, SetD3DRenderer,
+    // the count), statics ---
     // Out: a stage from the pool (one reference, pooled flag set), or a new one without the pool.
-    static NiD3DPassStage* CreateNewStage(NiD3DPassStage*& stage);
-    static void SetD3DRenderer(NiDX9Renderer* renderer);  // null at shutdown releases the device
+    static NiD3DPassStage* CreateNewStage(NiD3DPassStage*& stage) { return CreateNew(stage); }
     static void InitializeDeviceTables(const D3DCAPS9& caps);
     static DWORD GetProjectedTextureFlags() { return ms_uiProjectedFlags; }
     // The device's values for a clamp mode (`axis` 0 ADDRESSU, 1 ADDRESSV) and a filter mode
@@ -69,11 +63,6 @@ public:
     {
         return mode < FILTER_MODES && which < 3 ? ms_auiFilter[mode][which] : 0;
     }
-
-    void IncRefCount() { ++m_uiRefCount; }
-    void DecRefCount();  // DeleteThis at zero
-    uint32_t GetRefCount() const { return m_uiRefCount; }
-    bool IsPooled() const { return m_bPooled; }
 
     // --- contents ---
     uint32_t GetStageIndex() const { return m_uiStage; }
@@ -110,12 +99,11 @@ public:
                                  D3DMATRIX& result);
 
 private:
-    void DeleteThis();
-    void Clear();
+    friend class NiD3DPooledObject<NiD3DPassStage>;
+
+    void Clear();  // back to a fresh stage, before it returns to the pool
     void SetupTransform(IDirect3DDevice9* device);
 
-    static NiDX9Renderer* ms_pkRenderer;
-    static IDirect3DDevice9* ms_pkDevice;  // counted
     static DWORD ms_auiFilter[FILTER_MODES][3];  // MINFILTER, MAGFILTER, MIPFILTER
     static DWORD ms_auiClamp[CLAMP_MODES][2];    // ADDRESSU, ADDRESSV
     static DWORD ms_uiProjectedFlags;
@@ -130,8 +118,6 @@ private:
     D3DMATRIX m_kTransform{};
     uint16_t m_usObjectTexture = 0;
     bool m_bUseTextureTransform = false;
-    bool m_bPooled = false;
-    uint32_t m_uiRefCount = 0;
 };
 
 using NiD3DPassStagePtr = NiPointer<NiD3DPassStage>;

@@ -5,6 +5,12 @@
 void NiD3DSetRendererFields(NiDX9Renderer* renderer, IDirect3DDevice9*& device, NiDX9Renderer*& rendererField,
                             NiDX9RenderStateManager*& renderState)
 {
+    NiD3DSetRendererFields(renderer, device, rendererField);
+    renderState = renderer ? renderer->GetRenderState() : nullptr;
+}
+
+void NiD3DSetRendererFields(NiDX9Renderer* renderer, IDirect3DDevice9*& device, NiDX9Renderer*& rendererField)
+{
     IDirect3DDevice9* newDevice = renderer ? renderer->GetD3DDevice() : nullptr;
     if (newDevice) {
         newDevice->AddRef();
@@ -14,5 +20,4 @@ void NiD3DSetRendererFields(NiDX9Renderer* renderer, IDirect3DDevice9*& device, 
     }
     device = newDevice;
     rendererField = renderer;
-    renderState = renderer ? renderer->GetRenderState() : nullptr;
 }

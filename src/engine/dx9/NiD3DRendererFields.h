@@ -10,3 +10,5 @@ class NiDX9RenderStateManager;
 // one held, so setting the same renderer again keeps the device alive.
 void NiD3DSetRendererFields(NiDX9Renderer* renderer, IDirect3DDevice9*& device, NiDX9Renderer*& rendererField,
                             NiDX9RenderStateManager*& renderState);
+// The same without a render-state mirror.
+void NiD3DSetRendererFields(NiDX9Renderer* renderer, IDirect3DDevice9*& device, NiDX9Renderer*& rendererField);

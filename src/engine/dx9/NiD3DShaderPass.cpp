@@ -8,18 +8,9 @@
 
 #include <algorithm>
 
-namespace {
-
-NiTObjectPool<NiD3DShaderPass>* s_pkPool = nullptr;
-NiCriticalSection s_kPoolLock;
-
-} // namespace
-
 uint32_t NiD3DShaderPass::ms_uiMaxTextureBlendStages = 2;
 uint32_t NiD3DShaderPass::ms_uiMaxSimultaneousTextures = 2;
 uint32_t NiD3DShaderPass::ms_uiMaxSamplers = 2;
-NiDX9Renderer* NiD3DShaderPass::ms_pkRenderer = nullptr;
-IDirect3DDevice9* NiD3DShaderPass::ms_pkDevice = nullptr;
 
 NiD3DShaderPass::NiD3DShaderPass() : m_kStages(ms_uiMaxTextureBlendStages)
 {
@@ -30,58 +21,7 @@ NiD3DShaderPass::~NiD3DShaderPass()
     NiD3DRenderStateList::ReturnList(m_pkRenderStates);
 }
 
-// --- pool, statics ---
-
-void NiD3DShaderPass::CreatePool()
-{
-    NiCriticalSectionLock lock(s_kPoolLock);
-    if (!s_pkPool) {
-        s_pkPool = new NiTObjectPool<NiD3DShaderPass>(8, NiTObjectPool<NiD3DShaderPass>::DOUBLING);
-    }
-}
-
-void NiD3DShaderPass::DestroyPool()
-{
-    NiCriticalSectionLock lock(s_kPoolLock);
-    delete s_pkPool;
-    s_pkPool = nullptr;
-}
-
-NiTObjectPool<NiD3DShaderPass>* NiD3DShaderPass::GetPool()
-{
-    return s_pkPool;
-}
-
-NiCriticalSection& NiD3DShaderPass::GetPoolLock()
-{
-    return s_kPoolLock;
-}
-
-NiD3DShaderPass* NiD3DShaderPass::CreateNewPass(NiD3DShaderPass*& pass)
-{
-    NiCriticalSectionLock lock(s_kPoolLock);
-    if (s_pkPool) {
-        pass = s_pkPool->GetFreeObject();
-        pass->m_bPooled = true;
-    } else {
-        pass = new NiD3DShaderPass;
-    }
-    pass->IncRefCount();
-    return pass;
-}
-
-void NiD3DShaderPass::SetD3DRenderer(NiDX9Renderer* renderer)
-{
-    IDirect3DDevice9* device = renderer ? renderer->GetD3DDevice() : nullptr;
-    if (device) {
-        device->AddRef();
-    }
-    if (ms_pkDevice) {
-        ms_pkDevice->Release();
-    }
-    ms_pkDevice = device;
-    ms_pkRenderer = renderer;
-}
+// --- statics ---
 
 void NiD3DShaderPass::InitializeDeviceLimits(const D3DCAPS9& caps)
 {
@@ -97,26 +37,6 @@ void NiD3DShaderPass::SetDeviceLimits(uint32_t blendStages, uint32_t simultaneou
     ms_uiMaxTextureBlendStages = std::min(blendStages, most);
     ms_uiMaxSimultaneousTextures = std::min(simultaneousTextures, most);
     ms_uiMaxSamplers = std::min(samplers, most);
-}
-
-void NiD3DShaderPass::DecRefCount()
-{
-    if (--m_uiRefCount == 0) {
-        DeleteThis();
-    }
-}
-
-void NiD3DShaderPass::DeleteThis()
-{
-    if (!m_bPooled) {
-        delete this;
-        return;
-    }
-    Clear();
-    NiCriticalSectionLock lock(s_kPoolLock);
-    if (s_pkPool) {
-        s_pkPool->ReleaseObjectOnce(this);
-    }
 }
 
 void NiD3DShaderPass::Clear()
@@ -208,7 +128,7 @@ void NiD3DShaderPass::SetRenderStateList(NiD3DRenderStateList* list)
 
 uint32_t NiD3DShaderPass::SetupRenderingPass()
 {
-    NiDX9RenderStateManager* manager = ms_pkRenderer ? ms_pkRenderer->GetRenderState() : nullptr;
+    NiDX9RenderStateManager* manager = GetD3DRenderer() ? GetD3DRenderer()->GetRenderState() : nullptr;
     if (!manager) {
         return 0;
     }
@@ -233,7 +153,7 @@ uint32_t NiD3DShaderPass::SetupRenderingPass()
 
 void NiD3DShaderPass::DisableStagesFrom(uint32_t first)
 {
-    NiDX9RenderStateManager* manager = ms_pkRenderer->GetRenderState();
+    NiDX9RenderStateManager* manager = GetD3DRenderer()->GetRenderState();
     for (uint32_t stage = first; stage < ms_uiMaxTextureBlendStages; ++stage) {
         manager->SetTexture(stage, nullptr);
         manager->SetTextureStageState(stage, D3DTSS_COLOROP, D3DTOP_DISABLE);
@@ -251,7 +171,7 @@ uint32_t NiD3DShaderPass::SetupShaderPrograms(NiGeometry* geometry, const NiSkin
                                               const NiDynamicEffectState* effects, const NiTransform& world,
                                               const NiBound& worldBound, uint32_t pass)
 {
-    NiDX9RenderStateManager* manager = ms_pkRenderer ? ms_pkRenderer->GetRenderState() : nullptr;
+    NiDX9RenderStateManager* manager = GetD3DRenderer() ? GetD3DRenderer()->GetRenderState() : nullptr;
     if (!manager) {
         return 0;
     }

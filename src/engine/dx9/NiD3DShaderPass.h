@@ -3,23 +3,21 @@
 // (some states put back after the pass) and up to one NiD3DPassStage per texture stage.
 //
 // A pass is used in the order SetupRenderingPass, SetupShaderPrograms, draw,
-// PostProcessRenderingPass. Passes are reference-counted with a plain count and come from a pool
-// that only grows, guarded by its own re-entrant lock; at zero a pooled pass is cleared and goes
-// back, any other is deleted.
+// PostProcessRenderingPass. Passes are reference-counted and pooled as NiD3DPooledObject says: at
+// zero a pooled pass is cleared and goes back to the pool; any other is deleted.
 //
 // The device limits (blend stages, simultaneous textures, samplers) are process-wide and set from
 // the device's capabilities when a renderer starts (InitializeDeviceLimits); each starts at 2.
 
 #include "engine/dx9/NiD3DPassStage.h"
 #include "engine/dx9/NiD3DPixelShader.h"
+#include "engine/dx9/NiD3DPooledObject.h"
 #include "engine/dx9/NiD3DRenderStateList.h"
 #include "engine/dx9/NiD3DShaderConstantMap.h"
 #include "engine/dx9/NiD3DVertexShader.h"
 #include "engine/main/NiPointer.h"
 #include "engine/main/NiSkinPartition.h"
-#include "engine/system/NiCriticalSection.h"
 #include "engine/system/NiMemObject.h"
-#include "engine/system/NiTObjectPool.h"
 
 #include <d3d9.h>
 
@@ -36,33 +34,23 @@ class NiPropertyState;
 class NiSkinInstance;
 class NiTransform;
 
-class NiD3DShaderPass : public NiMemObject {
+class NiD3DShaderPass : public NiMemObject, public NiD3DPooledObject<NiD3DShaderPass> {
 public:
     NiD3DShaderPass();
     virtual ~NiD3DShaderPass();
     NiD3DShaderPass(const NiD3DShaderPass&) = delete;
     NiD3DShaderPass& operator=(const NiD3DShaderPass&) = delete;
 
-    // --- pool, statics ---
-    static void CreatePool();
-    static void DestroyPool();
-    static NiTObjectPool<NiD3DShaderPass>* GetPool();
-    static NiCriticalSection& GetPoolLock();
+    // --- pool (NiD3DPooledObject: CreatePool, DestroyPool, GetPool, GetPoolLock, SetD3DRenderer,
+    // GetD3DRenderer, the count), statics ---
     // Out: a pass from the pool (one reference, pooled flag set), or a new one without the pool.
-    static NiD3DShaderPass* CreateNewPass(NiD3DShaderPass*& pass);
-    static void SetD3DRenderer(NiDX9Renderer* renderer);  // null at shutdown releases the device
-    static NiDX9Renderer* GetD3DRenderer() { return ms_pkRenderer; }
+    static NiD3DShaderPass* CreateNewPass(NiD3DShaderPass*& pass) { return CreateNew(pass); }
     static void InitializeDeviceLimits(const D3DCAPS9& caps);
     static uint32_t GetMaxTextureBlendStages() { return ms_uiMaxTextureBlendStages; }
     static uint32_t GetMaxSimultaneousTextures() { return ms_uiMaxSimultaneousTextures; }
     static uint32_t GetMaxSamplers() { return ms_uiMaxSamplers; }
     // For tests and the start-up step: the three limits as given.
     static void SetDeviceLimits(uint32_t blendStages, uint32_t simultaneousTextures, uint32_t samplers);
-
-    void IncRefCount() { ++m_uiRefCount; }
-    void DecRefCount();  // DeleteThis at zero
-    uint32_t GetRefCount() const { return m_uiRefCount; }
-    bool IsPooled() const { return m_bPooled; }
 
     // --- stages ---
     // 1 (nothing stored) when `index` is at or beyond the sampler count, else 0. Storing null just
@@ -125,8 +113,9 @@ public:
     virtual uint32_t PostProcessRenderingPass();  // the saved render states back
 
 private:
-    void DeleteThis();
-    void Clear();
+    friend class NiD3DPooledObject<NiD3DShaderPass>;
+
+    void Clear();  // back to a fresh pass, before it returns to the pool
     void DisableStagesFrom(uint32_t first);
     static void Store(std::string& field, const char* text) { field = text ? text : ""; }
     static const char* Read(const std::string& field) { return field.empty() ? nullptr : field.c_str(); }
@@ -134,8 +123,6 @@ private:
     static uint32_t ms_uiMaxTextureBlendStages;
     static uint32_t ms_uiMaxSimultaneousTextures;
     static uint32_t ms_uiMaxSamplers;
-    static NiDX9Renderer* ms_pkRenderer;
-    static IDirect3DDevice9* ms_pkDevice;  // counted
 
     uint32_t m_uiCurrentStage = 0;
     uint32_t m_uiStageCount = 0;
@@ -155,8 +142,6 @@ private:
     std::string m_kVertexEntry;
     std::string m_kVertexTarget;
     bool m_bSoftwareVertexProcessing = false;
-    bool m_bPooled = false;
-    uint32_t m_uiRefCount = 0;
 };
 
 using NiD3DShaderPassPtr = NiPointer<NiD3DShaderPass>;

@@ -1,7 +1,6 @@
 #include "engine/main/NiBMPReader.h"
 
 #include "engine/main/NiImageInput.h"
-#include "engine/system/NiBufferedFile.h"
 
 #include <utility>
 #include <vector>
@@ -20,22 +19,6 @@ bool NiBMPReader::CanReadFile(const char* extension) const
 {
     static const char* const accepted[] = {".bmp", nullptr};
     return ExtensionIsOneOf(extension, accepted);
-}
-
-bool NiBMPReader::ReadHeader(NiBufferedFile& file, uint32_t& width, uint32_t& height, NiPixelFormat& format,
-                             bool& mipmapped, uint32_t& faces)
-{
-    NiCriticalSectionLock lock(m_kLock);
-    NiImageInput input(file);
-    if (!ParseHeader(input)) {
-        return false;
-    }
-    width = m_uiWidth;
-    height = m_uiHeight;
-    format = m_kOutputFormat;
-    mipmapped = false;
-    faces = 1;
-    return true;
 }
 
 bool NiBMPReader::ParseHeader(NiImageInput& input)
@@ -64,13 +47,13 @@ bool NiBMPReader::ParseHeader(NiImageInput& input)
     switch (m_usBitCount) {
     case 4:
     case 8:
-        m_kOutputFormat = NiPixelFormat::PAL8;
+        m_kLayout.m_kFormat = NiPixelFormat::PAL8;
         break;
     case 24:
-        m_kOutputFormat = NiPixelFormat::RGB24;
+        m_kLayout.m_kFormat = NiPixelFormat::RGB24;
         break;
     case 32:
-        m_kOutputFormat = NiPixelFormat::RGBA32;
+        m_kLayout.m_kFormat = NiPixelFormat::RGBA32;
         break;
     default:
         return false;
@@ -83,8 +66,8 @@ bool NiBMPReader::ParseHeader(NiImageInput& input)
     if (width <= 0 || static_cast<uint32_t>(width) > MAX_SIDE || absoluteHeight == 0 || absoluteHeight > MAX_SIDE) {
         return false;
     }
-    m_uiWidth = static_cast<uint32_t>(width);
-    m_uiHeight = static_cast<uint32_t>(absoluteHeight);
+    m_kLayout.m_uiWidth = static_cast<uint32_t>(width);
+    m_kLayout.m_uiHeight = static_cast<uint32_t>(absoluteHeight);
     if (m_uiColours == 0 && m_usBitCount <= 8) {
         m_uiColours = 1u << m_usBitCount;
     }
@@ -100,7 +83,7 @@ bool NiBMPReader::ReadPalette(NiImageInput& input, NiPixelData& image)
     if (!input.Skip(m_uiInfoSize - INFO_HEADER_SIZE)) {
         return false;
     }
-    if (m_kOutputFormat == NiPixelFormat::PAL8) {
+    if (m_kLayout.m_kFormat == NiPixelFormat::PAL8) {
         NiPalette::Entry entries[PALETTE_ENTRIES];
         for (NiPalette::Entry& entry : entries) {
             entry = {0, 0, 0, 255};  // entries beyond the file's colours stay black
@@ -122,22 +105,24 @@ bool NiBMPReader::ReadPalette(NiImageInput& input, NiPixelData& image)
 
 bool NiBMPReader::ReadRows(NiImageInput& input, NiPixelData& image)
 {
+    const uint32_t width = m_kLayout.m_uiWidth;
+    const uint32_t height = m_kLayout.m_uiHeight;
     const uint32_t stride = image.GetPixelStride();
-    const uint32_t rowBytes = m_uiWidth * stride;
-    const uint32_t fileRowBytes = (m_uiWidth * m_usBitCount + 31) / 32 * 4;
+    const uint32_t rowBytes = width * stride;
+    const uint32_t fileRowBytes = (width * m_usBitCount + 31) / 32 * 4;
     uint8_t* pixels = image.GetPixels();
     auto destinationRow = [&](uint32_t row) {
-        return pixels + size_t(m_bBottomUp ? m_uiHeight - 1 - row : row) * rowBytes;
+        return pixels + size_t(m_bBottomUp ? height - 1 - row : row) * rowBytes;
     };
 
     if (m_usBitCount == 4) {
         std::vector<uint8_t> packed(fileRowBytes);
-        for (uint32_t row = 0; row < m_uiHeight; ++row) {
+        for (uint32_t row = 0; row < height; ++row) {
             if (!input.Read(packed.data(), fileRowBytes)) {
                 return false;
             }
             uint8_t* out = destinationRow(row);
-            for (uint32_t x = 0; x < m_uiWidth; ++x) {
+            for (uint32_t x = 0; x < width; ++x) {
                 const uint8_t byte = packed[x / 2];
                 out[x] = (x & 1) ? (byte & 0x0F) : (byte >> 4);
             }
@@ -146,9 +131,9 @@ bool NiBMPReader::ReadRows(NiImageInput& input, NiPixelData& image)
     }
     const uint32_t padding = fileRowBytes - rowBytes;
     if (!m_bBottomUp && padding == 0) {
-        return input.Read(pixels, rowBytes * m_uiHeight);
+        return input.Read(pixels, rowBytes * height);
     }
-    for (uint32_t row = 0; row < m_uiHeight; ++row) {
+    for (uint32_t row = 0; row < height; ++row) {
         if (!input.Read(destinationRow(row), rowBytes) || !input.Skip(padding)) {
             return false;
         }
@@ -156,29 +141,25 @@ bool NiBMPReader::ReadRows(NiImageInput& input, NiPixelData& image)
     return true;
 }
 
-NiPixelDataPtr NiBMPReader::ReadFile(NiBufferedFile& file, NiPixelData* existing)
+uint64_t NiBMPReader::GetBytesNeeded() const
 {
-    NiCriticalSectionLock lock(m_kLock);
-    NiImageInput input(file);
-    if (!ParseHeader(input)) {
-        return nullptr;
-    }
-    const uint64_t fileRowBytes = (uint64_t(m_uiWidth) * m_usBitCount + 31) / 32 * 4;
+    const uint64_t fileRowBytes = (uint64_t(m_kLayout.m_uiWidth) * m_usBitCount + 31) / 32 * 4;
     const uint64_t colourBytes = m_usBitCount <= 8 ? uint64_t(m_uiColours) * 4 : 0;
-    if (colourBytes + fileRowBytes * m_uiHeight > input.Remaining()) {
-        return nullptr;
-    }
-    NiPixelDataPtr image = ReuseOrCreate(existing, m_uiWidth, m_uiHeight, m_kOutputFormat);
-    if (!image || !ReadPalette(input, *image) || !ReadRows(input, *image)) {
-        return nullptr;
+    return colourBytes + fileRowBytes * m_kLayout.m_uiHeight;
+}
+
+bool NiBMPReader::ReadPixels(NiImageInput& input, NiPixelData& image)
+{
+    if (!ReadPalette(input, image) || !ReadRows(input, image)) {
+        return false;
     }
     if (m_usBitCount >= 24) {
-        uint8_t* pixel = image->GetPixels();
-        const uint32_t stride = image->GetPixelStride();
-        const uint32_t count = m_uiWidth * m_uiHeight;
+        uint8_t* pixel = image.GetPixels();
+        const uint32_t stride = image.GetPixelStride();
+        const uint32_t count = m_kLayout.m_uiWidth * m_kLayout.m_uiHeight;
         for (uint32_t i = 0; i < count; ++i, pixel += stride) {
             std::swap(pixel[0], pixel[2]);
         }
     }
-    return image;
+    return true;
 }

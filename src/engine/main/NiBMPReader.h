@@ -11,28 +11,22 @@
 
 #include "engine/main/NiImageReader.h"
 
-class NiImageInput;
-
 class NiBMPReader : public NiImageReader {
 public:
-    NiBMPReader() = default;
-
     bool CanReadFile(const char* extension) const override;  // ".bmp"
-    NiPixelDataPtr ReadFile(NiBufferedFile& file, NiPixelData* existing) override;
-    bool ReadHeader(NiBufferedFile& file, uint32_t& width, uint32_t& height, NiPixelFormat& format,
-                    bool& mipmapped, uint32_t& faces) override;
+
+protected:
+    bool ParseHeader(NiImageInput& input) override;
+    uint64_t GetBytesNeeded() const override;  // the colours and every row
+    bool ReadPixels(NiImageInput& input, NiPixelData& image) override;
 
 private:
-    bool ParseHeader(NiImageInput& input);
     bool ReadPalette(NiImageInput& input, NiPixelData& image);
     bool ReadRows(NiImageInput& input, NiPixelData& image);
 
-    uint32_t m_uiWidth = 0;
-    uint32_t m_uiHeight = 0;
     uint16_t m_usBitCount = 0;
     uint32_t m_uiColours = 0;
     uint32_t m_uiPixelOffset = 0;
     uint32_t m_uiInfoSize = 0;
     bool m_bBottomUp = true;
-    NiPixelFormat m_kOutputFormat;
 };

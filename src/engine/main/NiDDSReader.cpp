@@ -1,7 +1,6 @@
 #include "engine/main/NiDDSReader.h"
 
 #include "engine/main/NiImageInput.h"
-#include "engine/system/NiBufferedFile.h"
 
 #include <algorithm>
 #include <bit>
@@ -63,24 +62,9 @@ bool NiDDSReader::CanReadFile(const char* extension) const
     return ExtensionIsOneOf(extension, accepted);
 }
 
-bool NiDDSReader::ReadHeader(NiBufferedFile& file, uint32_t& width, uint32_t& height, NiPixelFormat& format,
-                             bool& mipmapped, uint32_t& faces)
-{
-    NiCriticalSectionLock lock(m_kLock);
-    NiImageInput input(file);
-    if (!ParseHeader(input)) {
-        return false;
-    }
-    width = m_uiWidth;
-    height = m_uiHeight;
-    format = m_kOutputFormat;
-    mipmapped = m_bMipmapped;
-    faces = m_uiFaces;
-    return true;
-}
-
 bool NiDDSReader::ParseHeader(NiImageInput& input)
 {
+    m_kLayout.m_bReuseNeedsChain = true;
     input.SetEndianSwap(false);
     const uint32_t magic = input.U32();
     if (magic == DDS_MAGIC_SWAPPED) {
@@ -90,8 +74,8 @@ bool NiDDSReader::ParseHeader(NiImageInput& input)
     }
     const uint32_t headerSize = input.U32();
     const uint32_t flags = input.U32();
-    m_uiHeight = input.U32();
-    m_uiWidth = input.U32();
+    m_kLayout.m_uiHeight = input.U32();
+    m_kLayout.m_uiWidth = input.U32();
     input.U32();  // pitch or linear size
     const uint32_t depth = input.U32();
     const uint32_t mipmapCount = input.U32();
@@ -101,7 +85,7 @@ bool NiDDSReader::ParseHeader(NiImageInput& input)
     uint8_t fourCC[4] = {};
     input.Read(fourCC, 4);
     if (input.Failed() || headerSize != HEADER_SIZE || (flags & FLAGS_REQUIRED) != FLAGS_REQUIRED ||
-        ((flags & FLAG_DEPTH) && depth != 0) || m_uiWidth == 0 || m_uiHeight == 0) {
+        ((flags & FLAG_DEPTH) && depth != 0) || m_kLayout.m_uiWidth == 0 || m_kLayout.m_uiHeight == 0) {
         return false;
     }
 
@@ -144,7 +128,7 @@ bool NiDDSReader::ParseHeader(NiImageInput& input)
             }
         }
         input.Skip(20);
-        m_kOutputFormat = m_kFileFormat;
+        m_kLayout.m_kFormat = m_kFileFormat;
         m_bMaskFormat = false;
     } else if (formatFlags & PF_RGB) {
         m_bMaskFormat = true;
@@ -160,11 +144,11 @@ bool NiDDSReader::ParseHeader(NiImageInput& input)
         m_kFileFormat = NiPixelFormat::CreateFromBitMasks(static_cast<uint8_t>(bitCount), m_auiMasks[0],
                                                           m_auiMasks[1], m_auiMasks[2], m_auiMasks[3]);
         if (bitCount == 24) {
-            m_kOutputFormat = NiPixelFormat::RGB24;
+            m_kLayout.m_kFormat = NiPixelFormat::RGB24;
         } else if (bitCount == 32) {
-            m_kOutputFormat = NiPixelFormat::RGBA32;
+            m_kLayout.m_kFormat = NiPixelFormat::RGBA32;
         } else {
-            m_kOutputFormat = m_auiMasks[3] ? NiPixelFormat::RGBA32 : NiPixelFormat::RGB24;
+            m_kLayout.m_kFormat = m_auiMasks[3] ? NiPixelFormat::RGBA32 : NiPixelFormat::RGB24;
         }
     } else {
         return false;
@@ -177,21 +161,17 @@ bool NiDDSReader::ParseHeader(NiImageInput& input)
         (caps2 & CAPS2_VOLUME)) {
         return false;
     }
-    m_uiFaces = 1;
     if (caps2 & CAPS2_CUBEMAP) {
         if ((caps2 & CAPS2_ALL_FACES) != CAPS2_ALL_FACES) {
             return false;
         }
-        m_uiFaces = 6;
+        m_kLayout.m_uiFaces = 6;
     }
-    m_uiLevels = 1;
-    m_bMipmapped = false;
     if ((caps1 & CAPS_COMPLEX) && (caps1 & CAPS_MIPMAP) && mipmapCount != 1 && mipmapCount != 0) {
         if (mipmapCount > NiPixelData::MAX_MIPMAP_LEVELS) {
             return false;
         }
-        m_uiLevels = mipmapCount;
-        m_bMipmapped = true;
+        m_kLayout.m_uiLevels = mipmapCount;
     }
     return true;
 }
@@ -228,7 +208,7 @@ bool NiDDSReader::ReadMaskLevel(NiImageInput& input, uint8_t* out, uint32_t pixe
         return true;
     }
     // 16 bits: expanded a chunk at a time into three or four bytes.
-    const uint32_t outStride = m_kOutputFormat.GetBitsPerPixel() / 8u;
+    const uint32_t outStride = m_kLayout.m_kFormat.GetBitsPerPixel() / 8u;
     uint16_t chunk[MASK_CHUNK / 2];
     for (uint32_t done = 0; done < pixels;) {
         const uint32_t count = std::min<uint32_t>(pixels - done, MASK_CHUNK / 2);
@@ -248,49 +228,41 @@ bool NiDDSReader::ReadMaskLevel(NiImageInput& input, uint8_t* out, uint32_t pixe
     return true;
 }
 
-NiPixelDataPtr NiDDSReader::ReadFile(NiBufferedFile& file, NiPixelData* existing)
+uint64_t NiDDSReader::GetBytesNeeded() const
 {
-    NiCriticalSectionLock lock(m_kLock);
-    NiImageInput input(file);
-    if (!ParseHeader(input)) {
-        return nullptr;
-    }
     uint64_t fileBytes = 0;
-    for (uint32_t level = 0; level < m_uiLevels; ++level) {
-        fileBytes += NiPixelData::ComputeLevelSize(m_kFileFormat, std::max(1u, m_uiWidth >> level),
-                                                   std::max(1u, m_uiHeight >> level));
+    for (uint32_t level = 0; level < m_kLayout.m_uiLevels; ++level) {
+        fileBytes += NiPixelData::ComputeLevelSize(m_kFileFormat, std::max(1u, m_kLayout.m_uiWidth >> level),
+                                                   std::max(1u, m_kLayout.m_uiHeight >> level));
     }
-    if (fileBytes * m_uiFaces > input.Remaining()) {
-        return nullptr;
-    }
-    NiPixelDataPtr image = ReuseOrCreate(existing, m_uiWidth, m_uiHeight, m_kOutputFormat, m_uiLevels, m_uiFaces, true);
-    if (!image) {
-        return nullptr;
-    }
+    return fileBytes * m_kLayout.m_uiFaces;
+}
 
-    const bool direct = m_kOutputFormat == m_kFileFormat;
+bool NiDDSReader::ReadPixels(NiImageInput& input, NiPixelData& image)
+{
+    const bool direct = m_kLayout.m_kFormat == m_kFileFormat;
     // Elements of the file's pixels, so that a byte-swapped file swaps whole values: blocks byte by
     // byte, mask pixels whole, float formats by component.
     uint32_t elementSize = 1;
     if (!m_kFileFormat.IsCompressed()) {
         const uint32_t unitBits = m_bMaskFormat ? m_kFileFormat.GetBitsPerPixel()
-                                                            : m_kFileFormat.GetBits(NiPixelFormat::COMP_RED);
+                                                : m_kFileFormat.GetBits(NiPixelFormat::COMP_RED);
         elementSize = unitBits == 16 ? 2 : unitBits == 32 ? 4 : 1;
     }
-    for (uint32_t face = 0; face < m_uiFaces; ++face) {
-        for (uint32_t level = 0; level < m_uiLevels; ++level) {
-            uint8_t* out = image->GetPixels(level, face);
-            const uint32_t width = image->GetWidth(level);
-            const uint32_t height = image->GetHeight(level);
+    for (uint32_t face = 0; face < m_kLayout.m_uiFaces; ++face) {
+        for (uint32_t level = 0; level < m_kLayout.m_uiLevels; ++level) {
+            uint8_t* out = image.GetPixels(level, face);
+            const uint32_t width = image.GetWidth(level);
+            const uint32_t height = image.GetHeight(level);
             if (direct) {
                 const auto bytes = static_cast<uint32_t>(NiPixelData::ComputeLevelSize(m_kFileFormat, width, height));
                 if (!input.Read(out, bytes, elementSize)) {
-                    return nullptr;
+                    return false;
                 }
             } else if (!ReadMaskLevel(input, out, width * height)) {
-                return nullptr;
+                return false;
             }
         }
     }
-    return image;
+    return true;
 }

@@ -11,28 +11,19 @@
 
 #include "engine/main/NiImageReader.h"
 
-class NiImageInput;
-
 class NiDDSReader : public NiImageReader {
 public:
-    NiDDSReader() = default;
-
     bool CanReadFile(const char* extension) const override;  // ".dds"
-    NiPixelDataPtr ReadFile(NiBufferedFile& file, NiPixelData* existing) override;
-    bool ReadHeader(NiBufferedFile& file, uint32_t& width, uint32_t& height, NiPixelFormat& format,
-                    bool& mipmapped, uint32_t& faces) override;
+
+protected:
+    bool ParseHeader(NiImageInput& input) override;
+    uint64_t GetBytesNeeded() const override;  // every level of every face
+    bool ReadPixels(NiImageInput& input, NiPixelData& image) override;
 
 private:
-    bool ParseHeader(NiImageInput& input);
     bool ReadMaskLevel(NiImageInput& input, uint8_t* out, uint32_t pixels);
 
-    uint32_t m_uiHeight = 0;
-    uint32_t m_uiWidth = 0;
-    uint32_t m_uiLevels = 0;
-    uint32_t m_uiFaces = 0;
-    bool m_bMipmapped = false;
-    NiPixelFormat m_kFileFormat;    // what the file stores
-    NiPixelFormat m_kOutputFormat;  // what ReadFile gives
-    uint32_t m_auiMasks[4] = {};    // red, green, blue, alpha of a mask format
-    bool m_bMaskFormat = false;     // the file format comes from masks, not a four-character code
+    NiPixelFormat m_kFileFormat;  // what the file stores (the layout's format is what ReadFile gives)
+    uint32_t m_auiMasks[4] = {};  // red, green, blue, alpha of a mask format
+    bool m_bMaskFormat = false;   // the file format comes from masks, not a four-character code
 };

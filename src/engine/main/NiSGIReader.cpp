@@ -1,7 +1,6 @@
 #include "engine/main/NiSGIReader.h"
 
 #include "engine/main/NiImageInput.h"
-#include "engine/system/NiBufferedFile.h"
 
 #include <cstring>
 
@@ -17,22 +16,6 @@ bool NiSGIReader::CanReadFile(const char* extension) const
     return ExtensionIsOneOf(extension, accepted);
 }
 
-bool NiSGIReader::ReadHeader(NiBufferedFile& file, uint32_t& width, uint32_t& height, NiPixelFormat& format,
-                             bool& mipmapped, uint32_t& faces)
-{
-    NiCriticalSectionLock lock(m_kLock);
-    NiImageInput input(file);
-    if (!ParseHeader(input)) {
-        return false;
-    }
-    width = m_usWidth;
-    height = m_usHeight;
-    format = m_kOutputFormat;
-    mipmapped = false;
-    faces = 1;
-    return true;
-}
-
 bool NiSGIReader::ParseHeader(NiImageInput& input)
 {
     input.SetEndianSwap(true);
@@ -40,8 +23,8 @@ bool NiSGIReader::ParseHeader(NiImageInput& input)
     const uint8_t storage = input.U8();
     m_ucBytesPerChannel = input.U8();
     input.U16();  // dimension
-    m_usWidth = input.U16();
-    m_usHeight = input.U16();
+    m_kLayout.m_uiWidth = input.U16();
+    m_kLayout.m_uiHeight = input.U16();
     m_usChannels = input.U16();
     input.U32();  // pixmin
     input.U32();  // pixmax
@@ -50,52 +33,45 @@ bool NiSGIReader::ParseHeader(NiImageInput& input)
     input.Skip(404);
     if (input.Failed() || magic != SGI_MAGIC || storage > 1 ||
         (m_ucBytesPerChannel != 1 && m_ucBytesPerChannel != 2) || m_usChannels == 0 || m_usChannels > 4 ||
-        m_usWidth == 0 || m_usHeight == 0) {
+        m_kLayout.m_uiWidth == 0 || m_kLayout.m_uiHeight == 0) {
         return false;
     }
     m_bRunLength = storage == 1;
-    m_kOutputFormat = (m_usChannels == 2 || m_usChannels == 4) ? NiPixelFormat::RGBA32 : NiPixelFormat::RGB24;
+    m_kLayout.m_kFormat = (m_usChannels == 2 || m_usChannels == 4) ? NiPixelFormat::RGBA32 : NiPixelFormat::RGB24;
     return true;
 }
 
-NiPixelDataPtr NiSGIReader::ReadFile(NiBufferedFile& file, NiPixelData* existing)
+uint64_t NiSGIReader::GetBytesNeeded() const
 {
-    NiCriticalSectionLock lock(m_kLock);
-    NiImageInput input(file);
-    if (!ParseHeader(input)) {
-        return nullptr;
-    }
-    // The least the file must still hold before anything is allocated: every plane, or both row tables.
-    const uint64_t rows = uint64_t(m_usChannels) * m_usHeight;
-    const uint64_t needed = m_bRunLength ? rows * 8 : rows * m_usWidth * m_ucBytesPerChannel;
-    if (needed > input.Remaining()) {
-        return nullptr;
-    }
-    NiPixelDataPtr image = ReuseOrCreate(existing, m_usWidth, m_usHeight, m_kOutputFormat);
-    if (!image) {
-        return nullptr;
-    }
-    const bool read = m_bRunLength ? ReadRunLength(input, *image) : ReadVerbatim(input, *image);
+    const uint64_t rows = uint64_t(m_usChannels) * m_kLayout.m_uiHeight;
+    return m_bRunLength ? rows * 8 : rows * m_kLayout.m_uiWidth * m_ucBytesPerChannel;
+}
+
+bool NiSGIReader::ReadPixels(NiImageInput& input, NiPixelData& image)
+{
+    const bool read = m_bRunLength ? ReadRunLength(input, image) : ReadVerbatim(input, image);
     if (!read) {
-        return nullptr;
+        return false;
     }
-    FixChannels(*image);
-    return image;
+    FixChannels(image);
+    return true;
 }
 
 bool NiSGIReader::ReadVerbatim(NiImageInput& input, NiPixelData& image)
 {
+    const uint32_t width = m_kLayout.m_uiWidth;
+    const uint32_t height = m_kLayout.m_uiHeight;
     const uint32_t stride = image.GetPixelStride();
-    const uint32_t rowBytes = uint32_t(m_usWidth) * m_ucBytesPerChannel;
+    const uint32_t rowBytes = width * m_ucBytesPerChannel;
     std::vector<uint8_t> row(rowBytes);
     for (uint32_t channel = 0; channel < m_usChannels; ++channel) {
-        for (uint32_t r = 0; r < m_usHeight; ++r) {
+        for (uint32_t r = 0; r < height; ++r) {
             if (!input.Read(row.data(), rowBytes)) {
                 return false;
             }
-            uint8_t* out = image.GetPixels() + size_t(m_usHeight - 1 - r) * m_usWidth * stride + channel;
+            uint8_t* out = image.GetPixels() + size_t(height - 1 - r) * width * stride + channel;
             // Of a two-byte value the first (the high byte) is kept.
-            for (uint32_t x = 0; x < m_usWidth; ++x, out += stride) {
+            for (uint32_t x = 0; x < width; ++x, out += stride) {
                 *out = row[x * m_ucBytesPerChannel];
             }
         }
@@ -105,7 +81,9 @@ bool NiSGIReader::ReadVerbatim(NiImageInput& input, NiPixelData& image)
 
 bool NiSGIReader::ReadRunLength(NiImageInput& input, NiPixelData& image)
 {
-    const uint32_t rows = uint32_t(m_usChannels) * m_usHeight;
+    const uint32_t width = m_kLayout.m_uiWidth;
+    const uint32_t height = m_kLayout.m_uiHeight;
+    const uint32_t rows = uint32_t(m_usChannels) * height;
     std::vector<uint32_t> starts(rows);
     std::vector<uint32_t> lengths(rows);
     if (!input.Read(starts.data(), rows * 4, 4) || !input.Read(lengths.data(), rows * 4, 4)) {
@@ -127,12 +105,12 @@ bool NiSGIReader::ReadRunLength(NiImageInput& input, NiPixelData& image)
     const uint32_t stride = image.GetPixelStride();
     std::memset(image.GetPixels(), 0, image.GetSizeInBytes(0));
     for (uint32_t channel = 0; channel < m_usChannels; ++channel) {
-        for (uint32_t r = 0; r < m_usHeight; ++r) {
-            const uint32_t start = starts[r + channel * m_usHeight];
+        for (uint32_t r = 0; r < height; ++r) {
+            const uint32_t start = starts[r + channel * height];
             if (start < dataStart) {
                 return false;
             }
-            uint8_t* out = image.GetPixels() + size_t(m_usHeight - 1 - r) * m_usWidth * stride + channel;
+            uint8_t* out = image.GetPixels() + size_t(height - 1 - r) * width * stride + channel;
             if (!DecodeRow(data, start - dataStart, out, stride)) {
                 return false;
             }
@@ -143,6 +121,7 @@ bool NiSGIReader::ReadRunLength(NiImageInput& input, NiPixelData& image)
 
 bool NiSGIReader::DecodeRow(const std::vector<uint8_t>& data, uint64_t position, uint8_t* out, uint32_t stride) const
 {
+    const uint32_t width = m_kLayout.m_uiWidth;
     // With two bytes per channel every count and value is a big-endian word: the count is its low
     // byte, a value keeps its high byte.
     const uint32_t unit = m_ucBytesPerChannel;
@@ -158,7 +137,7 @@ bool NiSGIReader::DecodeRow(const std::vector<uint8_t>& data, uint64_t position,
     };
 
     uint32_t x = 0;
-    while (x < m_usWidth) {
+    while (x < width) {
         uint8_t packet = 0;
         uint8_t high = 0;
         if (!next(packet, high)) {
@@ -169,7 +148,7 @@ bool NiSGIReader::DecodeRow(const std::vector<uint8_t>& data, uint64_t position,
         }
         const uint32_t count = packet & 0x7Fu;
         if (packet & 0x80) {
-            for (uint32_t i = 0; i < count && x < m_usWidth; ++i, ++x) {
+            for (uint32_t i = 0; i < count && x < width; ++i, ++x) {
                 uint8_t low = 0;
                 uint8_t value = 0;
                 if (!next(low, value)) {
@@ -183,7 +162,7 @@ bool NiSGIReader::DecodeRow(const std::vector<uint8_t>& data, uint64_t position,
             if (!next(low, value)) {
                 return false;
             }
-            for (uint32_t i = 0; i < count && x < m_usWidth; ++i, ++x) {
+            for (uint32_t i = 0; i < count && x < width; ++i, ++x) {
                 out[x * stride] = value;
             }
         }
@@ -196,9 +175,11 @@ void NiSGIReader::FixChannels(NiPixelData& image) const
     if (m_usChannels > 2) {
         return;
     }
+    const uint32_t width = m_kLayout.m_uiWidth;
+    const uint32_t height = m_kLayout.m_uiHeight;
     uint8_t* pixel = image.GetPixels();
     const uint32_t stride = image.GetPixelStride();
-    const uint32_t count = uint32_t(m_usWidth) * m_usHeight;
+    const uint32_t count = width * height;
     for (uint32_t i = 0; i < count; ++i, pixel += stride) {
         if (m_usChannels == 2) {
             pixel[3] = pixel[1];

@@ -13,21 +13,18 @@
 
 #include <vector>
 
-class NiImageInput;
-
 class NiSGIReader : public NiImageReader {
 public:
-    NiSGIReader() = default;
-
     bool CanReadFile(const char* extension) const override;  // ".sgi", ".rgb", ".rgba", ".int", ".inta"
-    NiPixelDataPtr ReadFile(NiBufferedFile& file, NiPixelData* existing) override;
-    bool ReadHeader(NiBufferedFile& file, uint32_t& width, uint32_t& height, NiPixelFormat& format,
-                    bool& mipmapped, uint32_t& faces) override;
+
+protected:
+    bool ParseHeader(NiImageInput& input) override;
+    uint64_t GetBytesNeeded() const override;  // every plane, or both row tables
+    bool ReadPixels(NiImageInput& input, NiPixelData& image) override;
 
 private:
     static constexpr uint32_t HEADER_SIZE = 512;
 
-    bool ParseHeader(NiImageInput& input);
     bool ReadVerbatim(NiImageInput& input, NiPixelData& image);
     bool ReadRunLength(NiImageInput& input, NiPixelData& image);
     // Decodes one row of one channel, starting at byte `position` of the data block, into every
@@ -35,10 +32,7 @@ private:
     bool DecodeRow(const std::vector<uint8_t>& data, uint64_t position, uint8_t* out, uint32_t stride) const;
     void FixChannels(NiPixelData& image) const;
 
-    uint16_t m_usWidth = 0;
-    uint16_t m_usHeight = 0;
     uint16_t m_usChannels = 0;
     uint8_t m_ucBytesPerChannel = 0;
     bool m_bRunLength = false;
-    NiPixelFormat m_kOutputFormat;
 };

@@ -1,7 +1,6 @@
 #include "engine/main/NiTGAReader.h"
 
 #include "engine/main/NiImageInput.h"
-#include "engine/system/NiBufferedFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,22 +30,6 @@ bool NiTGAReader::CanReadFile(const char* extension) const
     return ExtensionIsOneOf(extension, accepted);
 }
 
-bool NiTGAReader::ReadHeader(NiBufferedFile& file, uint32_t& width, uint32_t& height, NiPixelFormat& format,
-                             bool& mipmapped, uint32_t& faces)
-{
-    NiCriticalSectionLock lock(m_kLock);
-    NiImageInput input(file);
-    if (!ParseHeader(input)) {
-        return false;
-    }
-    width = m_usWidth;
-    height = m_usHeight;
-    format = m_kOutputFormat;
-    mipmapped = false;
-    faces = 1;
-    return true;
-}
-
 bool NiTGAReader::ParseHeader(NiImageInput& input)
 {
     input.SetEndianSwap(false);
@@ -62,6 +45,8 @@ bool NiTGAReader::ParseHeader(NiImageInput& input)
     m_usHeight = input.U16();
     m_ucPixelDepth = input.U8();
     m_ucDescriptor = input.U8();
+    m_kLayout.m_uiWidth = m_usWidth;
+    m_kLayout.m_uiHeight = m_usHeight;
     if (!input.Skip(m_ucIdLength) || m_usWidth == 0 || m_usHeight == 0) {
         return false;
     }
@@ -86,7 +71,7 @@ bool NiTGAReader::ParseHeader(NiImageInput& input)
 
     if (m_bPalettized) {
         const bool fourBit = m_usColourMapLength == 16;
-        m_kOutputFormat = fourBit ? (m_bAlpha ? NiPixelFormat::PALA4 : NiPixelFormat::PAL4)
+        m_kLayout.m_kFormat = fourBit ? (m_bAlpha ? NiPixelFormat::PALA4 : NiPixelFormat::PAL4)
                                   : (m_bAlpha ? NiPixelFormat::PALA8 : NiPixelFormat::PAL8);
         // Indices must be as wide as the output's, or a row would not fit its destination row.
         if (m_ucPixelDepth == 4 && fourBit && !m_bRunLength) {
@@ -101,7 +86,7 @@ bool NiTGAReader::ParseHeader(NiImageInput& input)
         return true;
     }
 
-    m_kOutputFormat = m_bAlpha ? NiPixelFormat::RGBA32 : NiPixelFormat::RGB24;
+    m_kLayout.m_kFormat = m_bAlpha ? NiPixelFormat::RGBA32 : NiPixelFormat::RGB24;
     switch (m_ucPixelDepth) {
     case 8:
         m_eDecoder = DECODE_GREY8;
@@ -275,31 +260,22 @@ void NiTGAReader::DecodeRow(const uint8_t* in, uint8_t* out) const
     }
 }
 
-NiPixelDataPtr NiTGAReader::ReadFile(NiBufferedFile& file, NiPixelData* existing)
+bool NiTGAReader::ReadPreamble(NiImageInput& input)
 {
-    NiCriticalSectionLock lock(m_kLock);
-    NiImageInput input(file);
-    if (!ParseHeader(input) || !ReadColourMap(input)) {
-        return nullptr;
-    }
-    const uint32_t rowBytes = SourceRowBytes();
-    if (rowBytes == 0) {
-        return nullptr;
-    }
-    // The least the file must still hold: every row, or one packet per 128 pixels.
-    const uint64_t pixels = uint64_t(m_usWidth) * m_usHeight;
-    const uint64_t needed = m_bRunLength ? (pixels + MAX_RUN - 1) / MAX_RUN * (1 + m_uiSourceBytesPerPixel)
-                                         : uint64_t(rowBytes) * m_usHeight;
-    if (needed > input.Remaining()) {
-        return nullptr;
-    }
+    return ReadColourMap(input) && SourceRowBytes() != 0;
+}
 
-    NiPixelDataPtr image = ReuseOrCreate(existing, m_usWidth, m_usHeight, m_kOutputFormat);
-    if (!image) {
-        return nullptr;
-    }
+uint64_t NiTGAReader::GetBytesNeeded() const
+{
+    const uint64_t pixels = uint64_t(m_usWidth) * m_usHeight;
+    return m_bRunLength ? (pixels + MAX_RUN - 1) / MAX_RUN * (1 + m_uiSourceBytesPerPixel)
+                        : uint64_t(SourceRowBytes()) * m_usHeight;
+}
+
+bool NiTGAReader::ReadPixels(NiImageInput& input, NiPixelData& image)
+{
     if (m_bPalettized) {
-        image->SetPalette(new NiPalette(m_bAlpha, m_usColourMapLength, m_kColourMap.data()));
+        image.SetPalette(new NiPalette(m_bAlpha, m_usColourMapLength, m_kColourMap.data()));
     }
 
     // Packets are decoded from memory: the rest of the file, read at once.
@@ -307,24 +283,25 @@ NiPixelDataPtr NiTGAReader::ReadFile(NiBufferedFile& file, NiPixelData* existing
     if (m_bRunLength) {
         packets.resize(static_cast<size_t>(input.Remaining()));
         if (!input.Read(packets.data(), static_cast<uint32_t>(packets.size()))) {
-            return nullptr;
+            return false;
         }
     }
     const uint8_t* packet = packets.data();
     const uint8_t* packetsEnd = packet + packets.size();
+    const uint32_t rowBytes = SourceRowBytes();
     m_kRow.resize(rowBytes);
     m_uiRunPixelsLeft = 0;
     m_bRunRepeats = false;
-    const uint32_t destinationRowBytes = OutputRowBytes(m_kOutputFormat, m_usWidth);
-    uint8_t* pixels0 = image->GetPixels(0, 0);
+    const uint32_t destinationRowBytes = OutputRowBytes(m_kLayout.m_kFormat, m_usWidth);
+    uint8_t* pixels0 = image.GetPixels(0, 0);
     for (uint32_t row = 0; row < m_usHeight; ++row) {
         const bool read = m_bRunLength ? ReadRunLengthRow(packet, packetsEnd, m_kRow.data())
                                        : input.Read(m_kRow.data(), rowBytes);
         if (!read) {
-            return nullptr;
+            return false;
         }
         const uint32_t destinationRow = m_bBottomUp ? m_usHeight - 1 - row : row;
         DecodeRow(m_kRow.data(), pixels0 + size_t(destinationRow) * destinationRowBytes);
     }
-    return image;
+    return true;
 }

@@ -14,16 +14,15 @@
 
 #include <vector>
 
-class NiImageInput;
-
 class NiTGAReader : public NiImageReader {
 public:
-    NiTGAReader() = default;
-
     bool CanReadFile(const char* extension) const override;  // ".tga", ".targa"
-    NiPixelDataPtr ReadFile(NiBufferedFile& file, NiPixelData* existing) override;
-    bool ReadHeader(NiBufferedFile& file, uint32_t& width, uint32_t& height, NiPixelFormat& format,
-                    bool& mipmapped, uint32_t& faces) override;
+
+protected:
+    bool ParseHeader(NiImageInput& input) override;
+    bool ReadPreamble(NiImageInput& input) override;  // the colour map; refuses rows of no bytes
+    uint64_t GetBytesNeeded() const override;         // every row, or one packet per 128 pixels
+    bool ReadPixels(NiImageInput& input, NiPixelData& image) override;
 
 private:
     enum RowDecoder {
@@ -35,7 +34,6 @@ private:
         DECODE_BGRA32,
     };
 
-    bool ParseHeader(NiImageInput& input);
     bool ReadColourMap(NiImageInput& input);
     // One row of source bytes from the packets in [packets, end); false when they run out.
     bool ReadRunLengthRow(const uint8_t*& packets, const uint8_t* end, uint8_t* row);
@@ -62,7 +60,6 @@ private:
     bool m_bPalettized = false;
     bool m_bBottomUp = false;
     bool m_bRunLength = false;
-    NiPixelFormat m_kOutputFormat;
     RowDecoder m_eDecoder = DECODE_BGR24;
 
     std::vector<uint8_t> m_kRow;                // one row of source bytes
