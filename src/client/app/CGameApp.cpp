@@ -7,6 +7,9 @@
 #include "client/app/CEngine.h"
 #include "client/app/CreateResolution.h"
 #include "client/app/EngineHooks.h"
+#include "client/app/GameWindowsPort.h"
+#include "client/app/GameWorldPort.h"
+#include "client/app/PlayerDataPort.h"
 #include "client/app/ShaderLibraryCreators.h"
 #include "client/app/TableLoad.h"
 #include "client/network/cNetwork.h"
@@ -82,6 +85,11 @@ bool CGameApp::Init()
     Flow::SetFlowHost(&GetAppFlowHost());
 
     new GameEventMng;
+
+    // What the game protocol's handlers reach above the network library.
+    InstallGameWorldPort();
+    InstallPlayerDataPort();
+    InstallGameWindowsPort();
 
     new CFlowMgr;
     if (!g_pFlowMgr->Init())
@@ -181,6 +189,9 @@ void CGameApp::Shutdown()
     CsTableMng::Delete();
     StopCharacterLoader();
     delete g_pGameEventMng;
+    RemoveGameWindowsPort();
+    RemovePlayerDataPort();
+    RemoveGameWorldPort();
     RemoveEngineHooks();
     if (&Flow::GetFlowHost() == &GetAppFlowHost())
         Flow::SetFlowHost(nullptr);

@@ -1,0 +1,35 @@
+#include "client/app/GameWindowsPort.h"
+
+#include "client/network/port/IGameWindows.h"
+#include "client/ui/cGameInterface.h"
+
+namespace {
+
+// Windows by type answer through the window manager while it exists. The message boxes, the label
+// mark, the pop-up menu and the boss scene belong to the game windows; until those are part of the
+// program the port's own answers stand for them.
+class cGameWindowsPort final : public net::IGameWindows
+{
+public:
+    bool IsShowWindow(int32_t nType) override { return cGameInterface::IsShowWindowSafe(nType); }
+    void CloseWindow(int32_t nType) override
+    {
+        if (g_pGameIF != nullptr)
+            g_pGameIF->CloseWindow(nType);
+    }
+};
+
+cGameWindowsPort g_kGameWindowsPort;
+
+} // namespace
+
+void InstallGameWindowsPort()
+{
+    net::SetGameWindows(&g_kGameWindowsPort);
+}
+
+void RemoveGameWindowsPort()
+{
+    if (&net::GetGameWindows() == &g_kGameWindowsPort)
+        net::SetGameWindows(nullptr);
+}
