@@ -67,7 +67,8 @@ public:
 
     // --- quests and maps ---
     virtual void SetQuestInfo(const uint8_t* pRecord); // nQuest::cInfo, 908 bytes
-    // cMapRegion: the current bytes become the previous copy, the 192 bytes the current ones.
+    // cMapRegion: the current bytes become the previous copy, the 192 bytes the current ones (on the first
+    // load the previous copy takes the new bytes as well).
     virtual void SetMapRegion(const uint8_t* pRegions);
 };
 
