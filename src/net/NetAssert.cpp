@@ -31,7 +31,29 @@ std::wstring WidenAcp(const char* szText)
     return kWide;
 }
 
+void WriteReport(const char* szLocation, const char* szCondition, const char* szContent)
+{
+    cLock* pLogLock = GetNetLogLock();
+    if (pLogLock != nullptr)
+        pLogLock->Lock();
+    LogLineNoLock("%s : %04lu", szLocation, GetCurrentThreadId());
+    LogLineNoLock(kConditionLine, szCondition);
+    LogLineNoLock(kContentLine, szContent);
+    if (pLogLock != nullptr)
+        pLogLock->Unlock();
+}
+
 } // namespace
+
+void LogAssertReport(const char* szLocation, const char* szCondition, const char* szFormat, ...)
+{
+    char szContent[kMaxContent];
+    va_list args;
+    va_start(args, szFormat);
+    vsnprintf(szContent, sizeof(szContent), szFormat ? szFormat : "", args);
+    va_end(args);
+    WriteReport(szLocation != nullptr ? szLocation : "", szCondition != nullptr ? szCondition : "", szContent);
+}
 
 bool ShowAssertBox(const char* szLocation, const char* szCondition, const char* szFormat, ...)
 {
@@ -46,14 +68,7 @@ bool ShowAssertBox(const char* szLocation, const char* szCondition, const char* 
     vsnprintf(szContent, sizeof(szContent), szFormat ? szFormat : "", args);
     va_end(args);
 
-    cLock* pLogLock = GetNetLogLock();
-    if (pLogLock != nullptr)
-        pLogLock->Lock();
-    LogLineNoLock("%s : %04lu", szLocation, GetCurrentThreadId());
-    LogLineNoLock(kConditionLine, szCondition);
-    LogLineNoLock(kContentLine, szContent);
-    if (pLogLock != nullptr)
-        pLogLock->Unlock();
+    WriteReport(szLocation, szCondition, szContent);
 
     for (int i = 0; i < 3; ++i) {
         if (i > 0)

@@ -4,6 +4,9 @@
 #include "client/app/AppGameInterfaceHooks.h"
 #include "client/app/AppHostHooks.h"
 #include "client/app/AppWorldHooks.h"
+#include "client/app/GameWindowsPort.h"
+#include "client/app/GameWorldPort.h"
+#include "client/app/PlayerDataPort.h"
 
 void InstallSeams()
 {
@@ -11,10 +14,16 @@ void InstallSeams()
     InstallHostHooks();
     InstallGameInterfaceHooks();
     InstallWorldHooks();
+    InstallGameWorldPort();
+    InstallPlayerDataPort();
+    InstallGameWindowsPort();
 }
 
 void RemoveSeams()
 {
+    RemoveGameWindowsPort();
+    RemovePlayerDataPort();
+    RemoveGameWorldPort();
     RemoveWorldHooks();
     RemoveGameInterfaceHooks();
     RemoveHostHooks();

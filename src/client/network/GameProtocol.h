@@ -17,7 +17,7 @@ constexpr uint16_t TypeLogin = 3301;                  // client: the login; serv
 constexpr uint16_t TypeLoginValue = 3305;             // server: a value for the login screen
 constexpr uint16_t TypeAccessLimit = 3308;            // server: access is limited for a time; the client quits
 constexpr uint16_t TypeAccountText = 3309;            // server: a text for the account screens
-constexpr uint16_t TypeVersionError = 1904;           // server (account and game): the client must be patched again
+constexpr uint16_t TypeVersionError = 1904;           // server: the client must be patched again
 constexpr uint16_t TypeRegister2ndPass = 9801;        // client: a new second password; server: the result
 constexpr uint16_t TypeCheck2ndPass = 9804;           // client: the second password (or none); server: the result
 constexpr uint16_t TypeChange2ndPass = 9806;          // client: the old and the new second password; server: the result
@@ -43,6 +43,21 @@ constexpr uint16_t TypeTamerSelectFailure = 1309; // server: why the slot cannot
 constexpr uint16_t TypeGateSkipWord = 1315;       // server: one word the client reads past
 constexpr uint16_t TypeCloseNotice = 9923;        // server: the connection is closed for a time; the client quits
 constexpr uint16_t TypeGateAccessLimit = 9939;    // server: access is limited for a time; the client quits
+
+// game server: entering the game
+constexpr uint16_t TypeTitle = 15;             // client: the displayed title; server: a tamer's title
+constexpr uint16_t TypeMailNotice = 75;        // server: a mail arrived
+constexpr uint16_t TypeMailRequest = 76;       // client: asks for the mail
+constexpr uint16_t TypeInitGameData = 1003;    // server: the player's whole state
+constexpr uint16_t TypeHp = 1007;              // server: an object's HP value
+constexpr uint16_t TypePortal = 1709;          // client: the portal to take; server: the next game server
+constexpr uint16_t TypePortalFailure = 1710;   // server: the portal request was refused
+constexpr uint16_t TypePortalMove = 1711;      // server: a move on the same server
+constexpr uint16_t TypeChannel = 1713;         // client: asks for the channel states; server: the states
+constexpr uint16_t TypePcbangStart = 1716;     // server: the PC-room status begins
+constexpr uint16_t TypePcbangEnd = 1718;       // server: the PC-room status ends
+constexpr uint16_t TypePcbangItem = 3942;      // client: a PC-room item slot with two values
+constexpr uint16_t TypeErrorMessage = 1904;    // server (game): an error text (the account's 1904 is TypeVersionError)
 
 // Values inside the messages.
 constexpr uint8_t CharacterListEnd = 99;      // the slot byte that ends a character list (1301)

@@ -1,7 +1,6 @@
 #include "client/network/cCliGame.h"
 
 #include "client/network/GameProtocol.h"
-#include "client/network/cCliGate.h"
 
 #include "client/shell/CServiceConfig.h"
 #include "client/shell/ClientTick.h"
@@ -77,27 +76,6 @@ void cCliGame::RecvSkipWord(cPacket& kPacket)
 {
     uint32_t nIgnored = 0;
     kPacket.pop(nIgnored);
-}
-
-void cCliGame::OnExecute()
-{
-    cPacket* pPacket = GetPacket();
-    if (pPacket == nullptr)
-        return;
-    const int nType = pPacket->GetType();
-    // While the gate is closed (a portal succeeded) this client only waits to be replaced.
-    if (net::g_bDispatchGate == 0) {
-        if (nType == protocol::TypeEnterGame)
-            cCliGate::RecvEnterGame();
-        return;
-    }
-    switch (nType) {
-    case protocol::TypeEnterGame:
-        cCliGate::RecvEnterGame();
-        break;
-    default: // the game messages join here
-        break;
-    }
 }
 
 void cCliGame::OnDisconnected(const char* szReason)

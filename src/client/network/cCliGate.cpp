@@ -50,12 +50,9 @@ void cCliGate::SendAccessCode()
 
 void cCliGate::SendEnterGame()
 {
-    const bool bHeld = GetCloseFlag();
-    SetCloseFlag(false);
     m_Packet.Begin(protocol::TypeEnterGame);
     m_Packet.Finish();
-    SendPacket();
-    SetCloseFlag(bHeld);
+    SendPastCloseFlag();
 }
 
 void cCliGate::OnExecute()

@@ -37,6 +37,7 @@ uint32_t g_nAccessValue2 = 0;
 char g_szGameServerName[kServerNameSize] = {};
 uint32_t g_nMapID = 0;
 uint8_t g_bDispatchGate = 1;
+uint8_t g_bFirstEntry = 1;
 
 namespace {
 

@@ -76,6 +76,9 @@ extern uint32_t g_nAccessValue2;
 extern char g_szGameServerName[kServerNameSize]; // code page 949; copied into the game client at its start
 extern uint32_t g_nMapID;                        // the current map
 extern uint8_t g_bDispatchGate; // 1 at start and after every start; 0 lets the game client take only 1703
+// Where the loading screen sends its 1703: 1 (at start, and again when the in-game flow is left) on the
+// gate, 0 (after the initial game data set the world up) on the game server.
+extern uint8_t g_bFirstEntry;
 
 // ---- the layer ----
 // Closes the active client on purpose, records the kind, then creates a client of the kind at the host

@@ -59,3 +59,11 @@ bool cProtocolClient::ConnectWithRetries(const char* szFunction)
     }
     return true;
 }
+
+void cProtocolClient::SendPastCloseFlag()
+{
+    const bool bHeld = GetCloseFlag();
+    SetCloseFlag(false);
+    SendPacket();
+    SetCloseFlag(bHeld);
+}

@@ -34,6 +34,9 @@ public:
     virtual bool start() = 0;
 
 protected:
+    // Sends the client's own packet even while the close flag holds sends back: the flag is cleared for
+    // this one send and restored afterwards.
+    void SendPastCloseFlag();
     // The gate and game start: bind, cipher and connect, retried up to ConnectAttempts times RetryPauseMs
     // apart, then run. Failures post quit code 199 (bind), 200 (every connect) or 201 (run) and log under
     // szFunction.

@@ -28,3 +28,16 @@ extern bool g_bFirstStart;
 // and that frame's length (seconds, never negative). The engine facade writes both once a frame.
 extern double g_dGameTime;
 extern float g_fDeltaTime;
+
+// ---- entering the game and moving between maps (written by the game protocol's entry handlers) ----
+// How the player entered the world, the first field of the initial game data: 1 the world, 2 a battle,
+// 3 another mode (1 at start). Several rules of play read it; only the initial game data writes it.
+extern int32_t g_nPlayMode;
+// The map the player was on before the current one (net::g_nMapID is the current one).
+extern uint32_t g_nPrevMapID;
+// Set by the first portal answer of the run: later portal moves show the closing scene instead.
+extern uint8_t g_bFirstMove;
+// 1 when the current map was entered through a portal.
+extern uint8_t g_bPortalMove;
+// 1 while a channel change asked through the portal request is under way.
+extern uint8_t g_bChannelChange;

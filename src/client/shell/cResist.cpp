@@ -16,7 +16,8 @@ cResist* g_pResist = nullptr;
 cResist::cResist()
     : m_szAccountName{}, m_szServerName{}, m_szCharacterName{}, m_bCharacterLoaded(false),
       m_nKeyBindingVersion(kKeyBindingVersion), m_Global{}, m_AccountG{}, m_AccountS{}, m_AccountC{}, m_GameEvent{},
-      m_CenterBar{}, m_MacroKey{}, m_PelkoTalk{}, m_nServerFlags(0), m_bHotKeyBlock(false)
+      m_CenterBar{}, m_MacroKey{}, m_PelkoTalk{}, m_nServerFlags(0), m_bPortalGate(1), m_bWorldReady(0),
+      m_bHotKeyBlock(false), m_bPortalState(0)
 {
     g_pResist = this;
 }

@@ -161,6 +161,17 @@ public:
     sPELKO_TALK m_PelkoTalk;
 
     uint8_t m_nServerFlags; // set and read by game-server handlers; not stored
+
+    // --- the portal state of the running game (never stored) ---
+    // A portal request leaves only while the gate is set (1 at start); the request clears it, the
+    // portal answers set it again.
+    uint8_t m_bPortalGate;
+    // Set while the world is loaded and playable: when a map has finished loading and by the death box;
+    // cleared when a portal move starts. Requests that need a live world test it.
+    uint8_t m_bWorldReady;
+    // A portal move is under way (set by the portal request, cleared by its answers).
+    void SetPortalState(bool bMoving) { m_bPortalState = bMoving ? 1 : 0; }
+    bool IsPortalState() const { return m_bPortalState != 0; }
     bool m_bHotKeyBlock;
 
     // The folders of the current names, "UserData\<account>[\<server>[\<hash of the character>]]";
@@ -190,6 +201,7 @@ private:
 
     // Owner key to set. A key whose account or server part is not a plain name is never written.
     std::map<std::wstring, std::unique_ptr<sCHAR_QUICKSLOT>> m_mapQuickSlot;
+    uint8_t m_bPortalState;
 };
 static_assert(sizeof(cResist::sCHAR_QUICKSLOT) == sizeof(sRESIST_HEADER) + cResist::sCHAR_QUICKSLOT::kDataSize);
 static_assert(offsetof(cResist::sCHAR_QUICKSLOT, aPage) == 8);

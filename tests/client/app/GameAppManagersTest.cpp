@@ -4,6 +4,9 @@
 #include "GameArchives.h"
 
 #include "client/app/CGameApp.h"
+#include "client/network/port/IGameWindows.h"
+#include "client/network/port/IGameWorld.h"
+#include "client/network/port/IPlayerData.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/contents/IUIContentSubject.h"
@@ -35,6 +38,19 @@ std::vector<std::string> g_calls;
 intptr_t g_answerToHandled = -1;
 intptr_t g_answerToOther = -1;
 bool g_optionManagerDuringRun = false;
+bool g_gamePortsDuringRun = false;
+
+// True when all three installable game ports hold an implementation (the check puts each back).
+bool GamePortsInstalled()
+{
+    net::IGameWorld* const world = net::SetGameWorld(nullptr);
+    net::IPlayerData* const data = net::SetPlayerData(nullptr);
+    net::IGameWindows* const windows = net::SetGameWindows(nullptr);
+    net::SetGameWorld(world);
+    net::SetPlayerData(data);
+    net::SetGameWindows(windows);
+    return world != nullptr && data != nullptr && windows != nullptr;
+}
 int g_cursorWheel = 0;
 int g_iconAfterLeave = -1;
 int g_cursorShapeAtStart = -1;
@@ -111,6 +127,7 @@ protected:
         if (++m_frames != 1)
             return;
         g_optionManagerDuringRun = g_pOptionMng != nullptr;
+        g_gamePortsDuringRun = GamePortsInstalled();
         if (g_pCursor != nullptr) {
             g_cursorShapeAtStart = g_pCursor->GetShape();
             // No "Data\NP\Cursor" folder here: every shape comes from the program's own resources.
@@ -181,6 +198,8 @@ TEST_F(GameAppManagersTest, InitCreatesTheManagersTheLoopRunsTheFlowsAndShutdown
     EXPECT_EQ(nullptr, g_pFlowMgr);
     EXPECT_EQ(nullptr, g_pContentsSystem);
     EXPECT_TRUE(g_optionManagerDuringRun) << "step 3 created the option manager";
+    EXPECT_TRUE(g_gamePortsDuringRun) << "the game protocol reaches the world, player data and windows";
+    EXPECT_FALSE(GamePortsInstalled()) << "shutdown removed the game ports";
     EXPECT_EQ(nullptr, g_pOptionMng) << "shutdown step 7 deleted it";
     EXPECT_EQ(nullptr, g_pContentsRouter);
     EXPECT_EQ(CCursor::SHAPE_DEFAULT, g_cursorShapeAtStart) << "step 5 made the cursor and set its default shape";

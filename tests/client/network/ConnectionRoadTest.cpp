@@ -133,8 +133,10 @@ TEST_F(ConnectionRoad, RunsFromTheLoginOverTheGateToOneGameServerAfterAnother)
     EXPECT_TRUE(gateClient->IsClosingOnPurpose());
     EXPECT_EQ(nullptr, net::g_pGameTmp);
 
-    // Each further 1703 from the game side switches to a new game client and parks the one before.
+    // After a portal success (which closes the dispatch gate) each further 1703 from the game side switches to a
+    // new game client and parks the one before.
     ASSERT_TRUE(game->WaitForSession(nettest::kWaitMs));
+    net::g_bDispatchGate = 0;
     ASSERT_TRUE(game->SendFrame(protocol::TypeEnterGame, {}));
     ASSERT_TRUE(game->WaitForConnectionCount(2, nettest::kWaitMs));
     ASSERT_TRUE(game->WaitForFrameOfType(protocol::TypeAccessCode, gameAccess, nettest::kWaitMs));
@@ -144,6 +146,7 @@ TEST_F(ConnectionRoad, RunsFromTheLoginOverTheGateToOneGameServerAfterAnother)
     EXPECT_EQ(firstGame, net::g_pGameTmp);
 
     ASSERT_TRUE(game->WaitForSession(nettest::kWaitMs));
+    net::g_bDispatchGate = 0;
     ASSERT_TRUE(game->SendFrame(protocol::TypeEnterGame, {}));
     ASSERT_TRUE(game->WaitForConnectionCount(3, nettest::kWaitMs));
     ASSERT_TRUE(game->WaitForFrameOfType(protocol::TypeAccessCode, gameAccess, nettest::kWaitMs));

@@ -1,0 +1,36 @@
+#include "client/app/GameWindowsPort.h"
+
+#include "client/network/port/IGameWindows.h"
+#include "client/ui/cGameInterface.h"
+
+namespace {
+
+// Windows by type answer through the window manager while it exists. The message boxes, the label
+// mark, the pop-up menu and the boss scene belong to the game windows; until those are part of the
+// program the port's own answers stand for them.
+class cGameWindowsPort final : public net::IGameWindows
+{
+public:
+    bool IsShowWindow(int32_t nType) override { return cGameInterface::IsShowWindowSafe(nType); }
+    void CloseWindow(int32_t nType) override
+    {
+        if (g_pGameIF != nullptr)
+            g_pGameIF->CloseWindow(nType);
+    }
+};
+
+cGameWindowsPort g_kGameWindowsPort;
+net::IGameWindows* s_pReplaced = nullptr;
+
+} // namespace
+
+void InstallGameWindowsPort()
+{
+    s_pReplaced = net::SetGameWindows(&g_kGameWindowsPort);
+}
+
+void RemoveGameWindowsPort()
+{
+    net::SetGameWindows(s_pReplaced);
+    s_pReplaced = nullptr;
+}

@@ -1,0 +1,176 @@
+#pragma once
+// The records the game client's entry messages hand on: to the player-data port (the start records of
+// the player's characters and the start lists) and to the UI contents as game-event payloads. An event
+// payload lives on the firing handler's stack and is valid only while GameEventMng::FireEvent runs: a
+// subscriber copies what it keeps.
+
+#include "client/table/cItemData.h"
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+
+namespace net {
+
+// The game events of the entry messages that the shell does not name (eGameEvent.h names 7 and 35).
+enum eEnterEvent : int {
+    GE_PORTAL_LOADING = 23,      // a portal move to another game server begins
+    GE_WAREHOUSE_SLOTS = 50,     // WarehouseSlots
+    GE_SHARE_STASH_SLOTS = 51,   // WarehouseSlots
+    GE_WAREHOUSE_VALUE = 55,     // uint32_t
+    GE_SHARE_STASH_VALUE = 56,   // uint32_t
+    GE_CHANNEL_STATES = 114,     // sCHANNEL_STATES
+    GE_CHANNEL = 115,            // uint32_t
+    GE_CHANNEL_CHANGED = 121,    // none
+    GE_ENCYCLOPEDIA_VALUE = 150, // sENCYCLOPEDIA_VALUE
+    GE_PARTY_INFO = 170,         // sPARTY_INFO
+    GE_HATCH_VALUES = 209,       // sHATCH_VALUES
+    GE_TACTICS_FLAG = 220,       // sTACTICS_FLAG
+    GE_MAP_CHANGED = 248,        // uint32_t, the current map id
+    GE_MAIL_NOTICE = 283,        // sMAIL_NOTICE
+    GE_UNION_STORE = 300,        // sUNION_STORE_INFO
+    GE_NO_UNION_STORE = 302,     // none
+    GE_TITLE = 308,              // the title id: uint32_t from 1003, uint16_t from 15
+    GE_ACHIEVE_VALUE = 310,      // uint32_t
+    GE_QUEST_INFO = 338,         // none
+    GE_PCBANG_END = 396,         // none
+};
+
+} // namespace net
+
+// One of the player's own characters as the initial game data carries it, in the start record's order.
+// The player's tamer fills only the type key, the name, experience, level and eight stats; a partner
+// and a mercenary fill every field but the extra byte, which only a partner in entry mode 2 has.
+struct sStartCharacterEntry
+{
+    static constexpr int kNameUnits = 32;  // the record holds 32 units and a zero
+    static constexpr int kStatCount = 18;  // int32 values; a stat's position is its byte offset (index × 4)
+    static constexpr int kEnchantCount = 12; // enchant block positions 2 to 13
+    static constexpr int kEvoSlotCount = 17; // slot 0 is never written; slots 1 to 16 are
+    static constexpr int kEvoSlotSize = 14;
+    static constexpr int kEntryCount = 17;
+
+    struct sENTRY
+    {
+        uint8_t nKey = 0;
+        uint32_t aValue[4] = {};
+    };
+
+    uint32_t nType = 0; // the cType key
+    std::wstring strName;
+    uint8_t nExtraByte = 0;
+    uint8_t nByteC = 0;
+    float fScale = 0.0f;
+    uint64_t nExp = 0; // already scaled (ScaleExperience)
+    uint16_t nLevel = 0;
+    int32_t aStat[kStatCount] = {};
+    uint32_t nBaseEvoUnitIDX = 0;
+    uint8_t nEvoSlotCount = 0; // slots 1 to count hold data
+    uint8_t aEvoSlot[kEvoSlotCount][kEvoSlotSize] = {};
+    uint16_t nEnchantKind = 0;
+    uint16_t aEnchant[kEnchantCount] = {};
+    uint16_t aThreeWords[3] = {};
+    uint16_t aTenWords[10] = {}; // the first ten 16-bit values of the record's thirty words
+    uint16_t nWordF = 0;
+    uint8_t nEntryCount = 0;
+    sENTRY aEntry[kEntryCount] = {};
+};
+
+// One entry of the start lists 1 and 2.
+struct sSTART_LIST_ENTRY
+{
+    uint16_t nValue1 = 0;
+    uint16_t nValue2 = 0;
+    uint32_t nValue3 = 0;
+    uint32_t nValue4 = 0;
+};
+
+// Slot index to slot record of a warehouse (events 50 and 51).
+using WarehouseSlots = std::map<int32_t, cItemData>;
+
+// The channel states (event 114): index 0 to 31, 255 where the server named none.
+struct sCHANNEL_STATES
+{
+    static constexpr int kCount = 32;
+    uint32_t nValue = 0;
+    uint8_t aState[kCount];
+};
+
+// A member of the player's party (the party contents' member record).
+struct sPARTY_MEMBER
+{
+    uint8_t nKey = 0; // the slot
+    uint32_t nValueD = 0;
+    uint32_t nValueE = 0;
+    uint16_t nValueF = 0;
+    uint32_t nTamerType = 0;
+    uint16_t nTamerValue = 0;
+    std::wstring strTamerName;
+    uint16_t nValueG = 0;
+    uint32_t nSecondType = 0;
+    uint16_t nSecondValue = 0;
+    std::wstring strSecondName;
+};
+
+// The party as the initial game data carries it (event 170).
+struct sPARTY_INFO
+{
+    static constexpr int32_t kNoOwnKey = -1;
+
+    uint32_t nPartyID = 0; // 0: no party
+    uint8_t nValue1 = 0;
+    uint8_t nValue2 = 0;
+    uint8_t nValue3 = 0;
+    uint32_t nValue4 = 0;
+    std::list<sPARTY_MEMBER> listMember; // in the order received
+    int32_t nOwnKey = kNoOwnKey;         // the key of the member whose name is the player's tamer's
+};
+
+// Event 209: the five hatching values of the initial game data, second and third swapped.
+struct sHATCH_VALUES
+{
+    uint32_t aValue[5] = {};
+};
+
+// Event 220.
+struct sTACTICS_FLAG
+{
+    uint32_t nFlag = 0; // 1 when the received flag byte was 1, else 0
+    uint32_t nValue = 0;
+};
+
+// Event 150.
+struct sENCYCLOPEDIA_VALUE
+{
+    uint32_t nValue = 0;
+    uint32_t nSet = 0; // 1 when the value is not 0
+};
+
+// Event 300: the player's consignment store.
+struct sUNION_STORE_INFO
+{
+    uint32_t nPresent = 0;
+    float fX = 0.0f;
+    float fY = 0.0f;
+    uint32_t nValueA = 0;
+    uint32_t nValueB = 0;
+};
+
+// Event 283: a mail arrived.
+struct sMAIL_NOTICE
+{
+    std::wstring strSender;
+    uint32_t nValue = 0;
+    std::wstring strText;
+    uint32_t nFlag = 0;
+};
+
+// One boss of the boss-gate warning list.
+struct sBOSS_ENTRY
+{
+    uint32_t nBossID = 0;
+    uint8_t nFlag = 0;
+    uint32_t nValue = 0;
+    uint8_t nCount = 0; // 0: the boss is out
+};

@@ -1,0 +1,60 @@
+#include "client/network/GameRules.h"
+
+#include "client/network/cNetwork.h"
+
+#include "client/shell/ShellGlobals.h"
+#include "client/table/CsItemMng.h"
+#include "client/table/CsItemMng_records.h"
+
+#include "net/ServerTime.h"
+
+#include <algorithm>
+
+namespace net {
+
+namespace {
+
+GameServerTimeFn g_pfnServerTime = nullptr;
+
+} // namespace
+
+int32_t GetGameServerTime()
+{
+    if (g_pfnServerTime != nullptr)
+        return g_pfnServerTime();
+    return g_pGame != nullptr ? GetServerTime() : 0;
+}
+
+GameServerTimeFn SetGameServerTimeSource(GameServerTimeFn pfnSource)
+{
+    const GameServerTimeFn pfnPrevious = g_pfnServerTime;
+    g_pfnServerTime = pfnSource;
+    return pfnPrevious;
+}
+
+uint64_t ScaleExperience(uint64_t nReceived)
+{
+    constexpr float kScale = 0.01f;
+    constexpr float kRound = 0.0001f;
+    return static_cast<uint64_t>(static_cast<double>(nReceived) * static_cast<double>(kScale) +
+                                 static_cast<double>(kRound));
+}
+
+void RestartCooldownGroup(int32_t nGroup, uint32_t nEnd)
+{
+    if (g_pItemMng == nullptr || !g_pItemMng->HasTimeGroup(nGroup))
+        return;
+    CsItemMng::sTIME_GROUP* pGroup = g_pItemMng->GetTimeGroupEntry(nGroup);
+    if (pGroup == nullptr)
+        return;
+    const int64_t nNow = GetGameServerTime();
+    const int64_t nEndTime = nEnd;
+    if (nEndTime < nNow + 1) {
+        pGroup->kCooldown.dLastStart = CsItemMng::sCOOLDOWN::kLongAgo;
+        return;
+    }
+    const double dElapsed = pGroup->kRecord.dDuration - static_cast<double>(nEndTime - nNow) - 1.0;
+    pGroup->kCooldown.dLastStart = g_dGameTime - std::max(0.0, dElapsed);
+}
+
+} // namespace net

@@ -1,0 +1,29 @@
+#pragma once
+// Rules of the game protocol that several message families share: the experience scaling, the item
+// cooldown groups and the game server's clock.
+
+#include <cstdint>
+
+namespace net {
+
+using GameServerTimeFn = int32_t (*)();
+
+// The game server's clock in seconds (GetServerTime) while a game client exists, else 0. Game rules of
+// the world, the interface and the windows read it.
+int32_t GetGameServerTime();
+// Installs another clock (null restores the default) and returns the previous one; for tests and tools.
+GameServerTimeFn SetGameServerTimeSource(GameServerTimeFn pfnSource);
+
+// Experience travels multiplied by 100: the unsigned value × 0.01 plus 0.0001 (both single-precision
+// constants widened to double), truncated.
+uint64_t ScaleExperience(uint64_t nReceived);
+
+constexpr int kCooldownGroupCount = 32; // item cooldown groups 1 to 32
+
+// Restarts an item cooldown group of the item table from the server time its cooldown ends: an end not
+// after the server's present leaves no cooldown (start −100000000); otherwise the start is set on the
+// client clock (g_dGameTime) so that the group's duration runs out at the end. Groups the table does not
+// know are skipped.
+void RestartCooldownGroup(int32_t nGroup, uint32_t nEnd);
+
+} // namespace net

@@ -1,0 +1,209 @@
+// The game client's dispatch: the two gates and the routing table of every type the game server sends.
+#include "client/network/cCliGame.h"
+
+#include "client/network/GameProtocol.h"
+#include "client/network/cCliGate.h"
+
+#include "net/NetAssert.h"
+#include "net/NetLog.h"
+#include "net/packet/cPacket.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+using sROUTE = cCliGame::sROUTE;
+constexpr uint8_t EARLY = sROUTE::EARLY;
+constexpr uint8_t NO_HANDLER = sROUTE::NO_HANDLER;
+constexpr auto kIgnore = &cCliGame::RecvIgnored;
+constexpr auto kSkipWord = &cCliGame::RecvSkipWordFrame;
+
+constexpr sROUTE Route(uint16_t nType, uint8_t nFlags, void (cCliGame::*pfnHandler)())
+{
+    return sROUTE{nType, nFlags, pfnHandler};
+}
+// A type of a message family this build does not handle yet.
+constexpr sROUTE Later(uint16_t nType, uint8_t nFlags = 0)
+{
+    return sROUTE{nType, nFlags, nullptr};
+}
+
+// Every received type once, grouped by family. The early types are 1003, 1006, 1047, 1052, 1058 to 1061,
+// 1713, 1904, 3911, 3915, 3916, 3923, 3939, 3982 and 16009.
+constexpr sROUTE kRows[] = {
+    // the switch to the next game server, shared with the gate client
+    Route(1703, 0, &cCliGame::RecvEnterGame),
+    // read past: one word
+    Route(1071, 0, kSkipWord), Route(2207, 0, kSkipWord), Route(3228, 0, kSkipWord), Route(9715, 0, kSkipWord),
+    // ignored: nothing is read
+    Route(1036, 0, kIgnore), Route(1079, 0, kIgnore), Route(1112, 0, kIgnore),
+    Route(1320, 0, kIgnore), Route(1321, 0, kIgnore), Route(1322, 0, kIgnore),
+    Route(1323, 0, kIgnore), Route(1324, 0, kIgnore), Route(1519, 0, kIgnore),
+    Route(2121, 0, kIgnore), Route(2205, 0, kIgnore), Route(3003, 0, kIgnore),
+    Route(3101, 0, kIgnore), Route(3906, 0, kIgnore), Route(3908, 0, kIgnore),
+    Route(3919, 0, kIgnore), Route(3920, 0, kIgnore), Route(3921, 0, kIgnore),
+    Route(3946, 0, kIgnore), Route(3947, 0, kIgnore), Route(9904, 0, kIgnore),
+    Route(9974, 0, kIgnore), Route(16009, EARLY, kIgnore), Route(30012, 0, kIgnore),
+    Route(30013, 0, kIgnore),
+    Route(1087, NO_HANDLER, nullptr), Route(16004, NO_HANDLER, nullptr),
+    // entering the game
+    Route(15, 0, &cCliGame::RecvAchieve_15),
+    Route(75, 0, &cCliGame::RecvMail_75),
+    Route(1003, EARLY, &cCliGame::RecvInitGameData),
+    Route(1007, 0, &cCliGame::RecvHp_1007),
+    Route(1709, 0, &cCliGame::RecvSelectPortalSuccess),
+    Route(1710, 0, &cCliGame::RecvPortal_1710),
+    Route(1711, 0, &cCliGame::RecvPortal_1711),
+    Route(1713, EARLY, &cCliGame::RecvChannel_1713),
+    Route(1716, 0, &cCliGame::RecvPcbang_1716),
+    Route(1718, 0, &cCliGame::RecvPcbang_1718),
+    Route(1904, EARLY, &cCliGame::RecvErrorMessage_1904),
+    // world synchronisation (not handled yet)
+    Later(1006, EARLY),
+    // guild, tamer state, party and friends (not handled yet)
+    Later(2101), Later(2102), Later(2104), Later(2105), Later(2106), Later(2107), Later(2108), Later(2109),
+    Later(2110), Later(2111), Later(2112), Later(2113), Later(2114), Later(2115), Later(2116), Later(2117),
+    Later(2118), Later(2119), Later(2122), Later(2123), Later(2124), Later(2126), Later(2127), Later(2128),
+    Later(2129), Later(2130), Later(2201), Later(2202), Later(2203), Later(2204), Later(2206), Later(2301),
+    Later(2302), Later(2304), Later(2305), Later(2306), Later(2307), Later(2308), Later(2309), Later(2310),
+    Later(2311), Later(2312), Later(2313), Later(2315), Later(2316), Later(2318), Later(2319), Later(2320),
+    Later(2322), Later(2323), Later(2401), Later(2403), Later(2404), Later(2407), Later(2408), Later(2409),
+    Later(2410), Later(16003),
+    // chat, shout and infinite war (not handled yet)
+    Later(1056), Later(1086), Later(4121), Later(4125), Later(4126), Later(4127), Later(4128), Later(4130),
+    Later(4131), Later(4132),
+    // tamer and partner (not handled yet)
+    Later(1017), Later(1018), Later(1019), Later(1023), Later(1028), Later(1029), Later(1031), Later(1034),
+    Later(1035), Later(1037), Later(1038), Later(1040), Later(1041), Later(1042), Later(1043), Later(1047, EARLY),
+    Later(1052, EARLY), Later(1053), Later(1054), Later(1058, EARLY), Later(1059, EARLY), Later(1060, EARLY),
+    Later(1061, EARLY), Later(1062), Later(1064), Later(1066), Later(1067), Later(1068), Later(1070), Later(1075),
+    Later(1080), Later(1083), Later(1084), Later(1310), Later(1311), Later(1313), Later(1314), Later(1316),
+    Later(1317), Later(1325), Later(1326), Later(1328), Later(1330), Later(1331), Later(1332), Later(1333),
+    Later(1334), Later(1602), Later(1604),
+    // items, cash shop and stores (not handled yet)
+    Later(3901), Later(3902), Later(3904), Later(3905), Later(3907), Later(3910), Later(3911, EARLY), Later(3913),
+    Later(3915, EARLY), Later(3916, EARLY), Later(3922), Later(3923, EARLY), Later(3924), Later(3925), Later(3926),
+    Later(3927), Later(3928), Later(3929), Later(3930), Later(3931), Later(3933), Later(3934), Later(3935),
+    Later(3936), Later(3937), Later(3939, EARLY), Later(3941), Later(3942), Later(3943), Later(3944), Later(3948),
+    Later(3953), Later(3955), Later(3956), Later(3957), Later(3959), Later(3962), Later(3968), Later(3969),
+    Later(3978), Later(3979), Later(3982, EARLY), Later(3983), Later(3984), Later(3985), Later(4000), Later(4001),
+    Later(4002), Later(4009), Later(4012),
+    // combat, skills and buffs (not handled yet)
+    Later(1013), Later(1014), Later(1015), Later(1020), Later(1021), Later(1089), Later(1101), Later(1102),
+    Later(1103), Later(1105), Later(1106), Later(1114), Later(1116), Later(1117), Later(1118), Later(1119),
+    Later(1121), Later(1122), Later(4011), Later(4013),
+    // trade and personal shops (not handled yet)
+    Later(1501), Later(1502), Later(1503), Later(1504), Later(1505), Later(1506), Later(1507), Later(1508),
+    Later(1509), Later(1510), Later(1511), Later(1512), Later(1513), Later(1514), Later(1515), Later(1516),
+    Later(1517), Later(1518), Later(1520), Later(1521), Later(1523), Later(1531), Later(1532),
+    // events (not handled yet)
+    Later(3001), Later(3002), Later(3106), Later(3107), Later(3108), Later(3109), Later(3110), Later(3111),
+    Later(3112), Later(3116), Later(3118), Later(3119), Later(3120), Later(3121), Later(3122), Later(3124),
+    Later(3125), Later(3126), Later(3127), Later(3128), Later(3129), Later(3130), Later(3133),
+    // partner care, seals and data trade (not handled yet)
+    Later(3201), Later(3204), Later(3205), Later(3209), Later(3210), Later(3213), Later(3214), Later(3226),
+    Later(3227), Later(3229), Later(3231), Later(3232), Later(3233), Later(3234), Later(3235), Later(3236),
+    Later(3237), Later(3238), Later(3239), Later(3240), Later(3241), Later(3242), Later(3243), Later(3401),
+    Later(3403), Later(3404), Later(3405), Later(3412), Later(3413), Later(5001), Later(5002), Later(5005),
+    Later(5006), Later(5007), Later(5008), Later(5009),
+    // achievements, battle and main frame (not handled yet)
+    Later(11001), Later(11006), Later(11008), Later(16001), Later(16002), Later(16006), Later(16007), Later(16011),
+    Later(16012), Later(16023), Later(16024), Later(16025), Later(16026), Later(16030), Later(16031), Later(16032),
+    Later(16033), Later(16034), Later(30001), Later(30002), Later(30003), Later(30004), Later(30005), Later(30006),
+    Later(30007), Later(30008), Later(30009), Later(30010), Later(30011), Later(50001),
+    // GM answers and server notices (not handled yet)
+    Later(9905), Later(9907), Later(9920), Later(9921), Later(9922), Later(9923), Later(9932), Later(9938),
+    Later(9939), Later(9941), Later(9942), Later(9944), Later(9945), Later(9958), Later(9963), Later(9964),
+    Later(9966), Later(9972), Later(9975), Later(9981), Later(9982), Later(9990),
+    // monster skills and raids (not handled yet)
+    Later(1110), Later(1111), Later(1115), Later(1123), Later(1124), Later(16010), Later(16027),
+};
+static_assert(std::size(kRows) == cCliGame::RouteCount);
+
+constexpr std::array<sROUTE, cCliGame::RouteCount> kRoutes = [] {
+    std::array<sROUTE, cCliGame::RouteCount> aRoutes{};
+    std::copy(std::begin(kRows), std::end(kRows), aRoutes.begin());
+    std::sort(aRoutes.begin(), aRoutes.end(), [](const sROUTE& kA, const sROUTE& kB) { return kA.nType < kB.nType; });
+    return aRoutes;
+}();
+
+constexpr bool IsEachTypeOnce()
+{
+    for (size_t i = 1; i < kRoutes.size(); ++i)
+        if (kRoutes[i - 1].nType == kRoutes[i].nType)
+            return false;
+    return true;
+}
+static_assert(IsEachTypeOnce());
+
+// "(protocol:%d)아직 준비되지 않았음" ((protocol: type) not ready yet) in code page 949.
+constexpr char kNotReady[] = "(protocol:%d)\xBE\xC6\xC1\xF7 \xC1\xD8\xBA\xF1\xB5\xC7\xC1\xF6 \xBE\xCA\xBE\xD2\xC0\xBD";
+
+uint32_t g_nDispatchCount = 0;
+
+} // namespace
+
+std::span<const cCliGame::sROUTE> cCliGame::GetRoutes()
+{
+    return kRoutes;
+}
+
+const cCliGame::sROUTE* cCliGame::FindRoute(uint16_t nType)
+{
+    const auto it = std::lower_bound(kRoutes.begin(), kRoutes.end(), nType,
+                                     [](const sROUTE& kRoute, uint16_t nValue) { return kRoute.nType < nValue; });
+    return it != kRoutes.end() && it->nType == nType ? &*it : nullptr;
+}
+
+uint32_t cCliGame::GetDispatchCount()
+{
+    return g_nDispatchCount;
+}
+
+void cCliGame::OnExecute()
+{
+    cPacket* pPacket = GetPacket();
+    if (pPacket == nullptr)
+        return;
+    // Counted first: a handler may pump again (a modal wait) and must find this frame counted.
+    ++g_nDispatchCount;
+    const uint16_t nType = pPacket->GetType();
+    // While the gate is closed (a portal succeeded) this client only waits to be replaced.
+    if (net::g_bDispatchGate == 0) {
+        if (nType == protocol::TypeEnterGame)
+            RecvEnterGame();
+        return;
+    }
+    const sROUTE* pRoute = FindRoute(nType);
+    if (!m_bClientReady && (pRoute == nullptr || (pRoute->nFlags & sROUTE::EARLY) == 0)) {
+        LogTraceBegin(__FILE__, "cCliGame::OnExecute");
+        LogTraceEnd(kNotReady, static_cast<int>(nType));
+        return;
+    }
+    if (pRoute == nullptr) {
+        // The server sent what no row knows: reported in the log only, since the server's data must not
+        // stop the program with a box.
+        LogAssertReport("cCliGame::OnExecute", "false", "unknown protocol(%d)", static_cast<int>(nType));
+        return;
+    }
+    if ((pRoute->nFlags & sROUTE::NO_HANDLER) != 0)
+        return;
+    if (pRoute->pfnHandler == nullptr) {
+        NET_LOG_ERROR("cCliGame::OnExecute", "(protocol:%d) not handled in this build", static_cast<int>(nType));
+        return;
+    }
+    (this->*pRoute->pfnHandler)();
+}
+
+void cCliGame::RecvSkipWordFrame()
+{
+    RecvSkipWord(*GetPacket());
+}
+
+void cCliGame::RecvIgnored() {}
+
+void cCliGame::RecvEnterGame()
+{
+    cCliGate::RecvEnterGame();
+}

@@ -1,0 +1,29 @@
+#include "client/network/port/IGameWorld.h"
+
+#include "base/InstalledSeam.h"
+
+namespace net {
+
+IGameCharacter* IGameWorld::FindObjectByUID16(uint16_t) { return nullptr; }
+IGameCharacter* IGameWorld::GetTamer(uint16_t) { return nullptr; }
+IGameCharacter* IGameWorld::GetTamerUser() { return nullptr; }
+IGameCharacter* IGameWorld::GetPelkoUser(int32_t) { return nullptr; }
+IGameCharacter* IGameWorld::GetFocusCharacter() { return nullptr; }
+void IGameWorld::ResetDoorActors() {}
+void IGameWorld::ApplyDoorActor(uint32_t, bool) {}
+
+namespace {
+InstalledSeam<IGameWorld> s_kInstalled;
+}
+
+IGameWorld& GetGameWorld()
+{
+    return s_kInstalled.Get();
+}
+
+IGameWorld* SetGameWorld(IGameWorld* pWorld)
+{
+    return s_kInstalled.Set(pWorld);
+}
+
+} // namespace net

@@ -1,0 +1,43 @@
+#include "client/network/port/IPlayerData.h"
+
+#include "base/InstalledSeam.h"
+
+namespace net {
+
+void IPlayerData::SetStartPosition(int32_t, int32_t) {}
+void IPlayerData::SetStartCharInfo(eStartRecord, const sStartCharacterEntry&) {}
+void IPlayerData::AddStartListEntry(int32_t, const sSTART_LIST_ENTRY&) {}
+void IPlayerData::SetCreationWord(uint32_t) {}
+void IPlayerData::SetTamerWord(uint32_t) {}
+void IPlayerData::SetSkillCooldown(int32_t, uint32_t, uint32_t) {}
+void IPlayerData::SetItemSkill(int32_t, uint32_t, uint32_t, uint32_t) {}
+void IPlayerData::SetPostLoadFlag(bool) {}
+void IPlayerData::ResetTactics() {}
+void IPlayerData::SetTacticsCharInfo(int32_t, const sStartCharacterEntry&) {}
+void IPlayerData::SetTacticsOpenSlots(int32_t) {}
+void IPlayerData::SetMoney(uint64_t) {}
+void IPlayerData::SetInvenSlotCount(uint16_t) {}
+void IPlayerData::RecountInvenPages() {}
+void IPlayerData::SetItemSlot(eContainer, int32_t, const cItemData&) {}
+bool IPlayerData::GetItemSlot(eContainer, int32_t, cItemData&) { return false; }
+void IPlayerData::SetDeviceSlot(const cItemData&, int32_t, int32_t) {}
+void IPlayerData::SetPcRoomStatus(uint8_t) {}
+void IPlayerData::SetPcRoomValue(uint32_t) {}
+void IPlayerData::SetQuestInfo(const uint8_t*) {}
+void IPlayerData::SetMapRegion(const uint8_t*) {}
+
+namespace {
+InstalledSeam<IPlayerData> s_kInstalled;
+}
+
+IPlayerData& GetPlayerData()
+{
+    return s_kInstalled.Get();
+}
+
+IPlayerData* SetPlayerData(IPlayerData* pData)
+{
+    return s_kInstalled.Set(pData);
+}
+
+} // namespace net

@@ -1,0 +1,79 @@
+#pragma once
+// What the game protocol's handlers write into the player's data (g_pDataMng and its parts: the start
+// data, the mercenaries, the inventory, equipment and device, the quests and opened maps), which lives
+// in the world library above them. The world library installs its implementation at start-up
+// (SetPlayerData); tests install fakes. Every operation of this base answers as if no player data
+// existed: writes change nothing, reads find nothing. Main thread only.
+//
+// An operation is added here by the first handler that needs it.
+
+#include <cstdint>
+
+struct cItemData;
+struct sSTART_LIST_ENTRY;
+struct sStartCharacterEntry;
+
+namespace net {
+
+class IPlayerData
+{
+public:
+    // The item containers a handler writes slot by slot.
+    enum eContainer : int32_t {
+        CONTAINER_EQUIP = 0,  // 12 slots
+        CONTAINER_CHIP,       // the device's 12 chip slots
+        CONTAINER_DEVICE_EXTRA, // the device's 5 further slots
+        CONTAINER_INVEN,      // 84 slots
+    };
+    // The two start records of the start data.
+    enum eStartRecord : int32_t {
+        START_TAMER = 1,
+        START_PELKO = 2,
+    };
+
+    virtual ~IPlayerData() = default;
+
+    // --- the start data (cData_PostLoad) ---
+    // The start position; the old one becomes the previous start position.
+    virtual void SetStartPosition(int32_t nX, int32_t nY);
+    virtual void SetStartCharInfo(eStartRecord eRecord, const sStartCharacterEntry& kEntry);
+    // Appends to start list 1 or 2.
+    virtual void AddStartListEntry(int32_t nList, const sSTART_LIST_ENTRY& kEntry);
+    virtual void SetCreationWord(uint32_t nValue);
+    virtual void SetTamerWord(uint32_t nValue);
+    virtual void SetSkillCooldown(int32_t nPlace, uint32_t nSkillID, uint32_t nEnd); // places 0 to 4
+    virtual void SetItemSkill(int32_t nPlace, uint32_t nItemID, uint32_t nValue, uint32_t nEnd); // places 0 to 4
+    virtual void SetPostLoadFlag(bool bSet);
+
+    // --- the mercenaries (cData_Tactics) ---
+    // Clears the type key and base evolution unit of the six records and the opened slot count.
+    virtual void ResetTactics();
+    virtual void SetTacticsCharInfo(int32_t nIndex, const sStartCharacterEntry& kEntry); // records 0 to 6
+    virtual void SetTacticsOpenSlots(int32_t nCount);
+
+    // --- items ---
+    virtual void SetMoney(uint64_t nMoney); // cData_Inven::SetMoney, without the achievement check
+    virtual void SetInvenSlotCount(uint16_t nCount);
+    // Recomputes the inventory's page count from its open slots.
+    virtual void RecountInvenPages();
+    virtual void SetItemSlot(eContainer eWhere, int32_t nIndex, const cItemData& kItem);
+    // False, leaving kItem as it was, when there is no such slot.
+    virtual bool GetItemSlot(eContainer eWhere, int32_t nIndex, cItemData& kItem);
+    // The device slot and its two usable-slot counts (chip slots, further slots); an empty slot with 0, 0
+    // clears the device.
+    virtual void SetDeviceSlot(const cItemData& kItem, int32_t nChipSlots, int32_t nExtraSlots);
+    virtual void SetPcRoomStatus(uint8_t nStatus);
+    virtual void SetPcRoomValue(uint32_t nValue);
+
+    // --- quests and maps ---
+    virtual void SetQuestInfo(const uint8_t* pRecord); // nQuest::cInfo, 908 bytes
+    // cMapRegion: the current bytes become the previous copy, the 192 bytes the current ones (on the first
+    // load the previous copy takes the new bytes as well).
+    virtual void SetMapRegion(const uint8_t* pRegions);
+};
+
+IPlayerData& GetPlayerData();
+// Installs the player data (null restores the do-nothing one) and returns the one it replaces (or null).
+IPlayerData* SetPlayerData(IPlayerData* pData);
+
+} // namespace net

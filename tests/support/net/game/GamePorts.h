@@ -1,0 +1,175 @@
+#pragma once
+// Recording fakes of the game protocol's four ports (client/network/port). Every call a handler makes
+// is written to one shared call log as a line such as "SetHP 40" or "AddTableEffect system\ClosedScene.nif"
+// (a character's lines begin with its name and a colon), so a test reads what happened, and in which
+// order, as text. The fakes answer from what the test placed in them (characters, shown windows, item
+// slots).
+
+#include "client/network/GamePayloads.h"
+#include "client/network/port/IGameCharacter.h"
+#include "client/network/port/IGameWindows.h"
+#include "client/network/port/IGameWorld.h"
+#include "client/network/port/IPlayerData.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace test {
+
+class CallLog
+{
+public:
+    void Add(std::string line) { m_lines.push_back(std::move(line)); }
+    const std::vector<std::string>& Lines() const { return m_lines; }
+    bool Has(const std::string& line) const;
+    int Count(const std::string& line) const;
+    // The lines that begin with the prefix, in order.
+    std::vector<std::string> StartingWith(const std::string& prefix) const;
+    void Clear() { m_lines.clear(); }
+
+private:
+    std::vector<std::string> m_lines;
+};
+
+class FakeCharacter : public net::IGameCharacter
+{
+public:
+    FakeCharacter(CallLog& log, std::string name, int32_t kind) : m_log(log), m_name(std::move(name)), m_kind(kind) {}
+
+    int32_t GetKind() override { return m_kind; }
+    void SetHP(int32_t nHP) override;
+    void SetTitle(uint16_t nTitleID) override;
+    void LockControl() override;
+    void UnlockControl() override;
+    void SetPos(float fX, float fY) override;
+    void ResetPath() override;
+    void ClearPortalWait() override;
+    void SetAnimation(uint32_t nAniID, float fSpeed) override;
+    void AddTableEffect(const char* szFile) override;
+    void SetParts(uint32_t nItemID, int32_t nPart, int32_t nValue) override;
+    void RemoveBuff(uint32_t nBuffID) override;
+
+private:
+    void Note(const std::string& text);
+
+    CallLog& m_log;
+    std::string m_name;
+    int32_t m_kind;
+};
+
+class FakeGameWorld : public net::IGameWorld
+{
+public:
+    explicit FakeGameWorld(CallLog& log) : m_log(log) {}
+
+    // A character the world holds under an object id (and, for tamers, under its table index).
+    FakeCharacter& AddObject(uint16_t uid, const std::string& name, int32_t kind);
+    FakeCharacter& AddTamer(uint16_t index, const std::string& name, int32_t kind);
+    FakeCharacter& SetTamerUser(const std::string& name);
+    FakeCharacter& SetPelkoUser(int32_t place, const std::string& name);
+    FakeCharacter& SetFocus(const std::string& name);
+
+    net::IGameCharacter* FindObjectByUID16(uint16_t nUID) override;
+    net::IGameCharacter* GetTamer(uint16_t nIndex) override;
+    net::IGameCharacter* GetTamerUser() override { return m_tamerUser; }
+    net::IGameCharacter* GetPelkoUser(int32_t nPlace) override;
+    net::IGameCharacter* GetFocusCharacter() override { return m_focus; }
+    void ResetDoorActors() override;
+    void ApplyDoorActor(uint32_t nActorID, bool bOpen) override;
+
+private:
+    FakeCharacter& Make(const std::string& name, int32_t kind);
+
+    CallLog& m_log;
+    std::vector<std::unique_ptr<FakeCharacter>> m_characters;
+    std::map<uint16_t, FakeCharacter*> m_objects;
+    std::map<uint16_t, FakeCharacter*> m_tamers;
+    FakeCharacter* m_tamerUser = nullptr;
+    std::array<FakeCharacter*, 3> m_pelkoUsers{};
+    FakeCharacter* m_focus = nullptr;
+};
+
+class FakePlayerData : public net::IPlayerData
+{
+public:
+    explicit FakePlayerData(CallLog& log) : m_log(log) {}
+
+    void SetStartPosition(int32_t nX, int32_t nY) override;
+    void SetStartCharInfo(eStartRecord eRecord, const sStartCharacterEntry& kEntry) override;
+    void AddStartListEntry(int32_t nList, const sSTART_LIST_ENTRY& kEntry) override;
+    void SetCreationWord(uint32_t nValue) override;
+    void SetTamerWord(uint32_t nValue) override;
+    void SetSkillCooldown(int32_t nPlace, uint32_t nSkillID, uint32_t nEnd) override;
+    void SetItemSkill(int32_t nPlace, uint32_t nItemID, uint32_t nValue, uint32_t nEnd) override;
+    void SetPostLoadFlag(bool bSet) override;
+    void ResetTactics() override;
+    void SetTacticsCharInfo(int32_t nIndex, const sStartCharacterEntry& kEntry) override;
+    void SetTacticsOpenSlots(int32_t nCount) override;
+    void SetMoney(uint64_t nMoney) override;
+    void SetInvenSlotCount(uint16_t nCount) override;
+    void RecountInvenPages() override;
+    void SetItemSlot(eContainer eWhere, int32_t nIndex, const cItemData& kItem) override;
+    bool GetItemSlot(eContainer eWhere, int32_t nIndex, cItemData& kItem) override;
+    void SetDeviceSlot(const cItemData& kItem, int32_t nChipSlots, int32_t nExtraSlots) override;
+    void SetPcRoomStatus(uint8_t nStatus) override;
+    void SetPcRoomValue(uint32_t nValue) override;
+    void SetQuestInfo(const uint8_t* pRecord) override;
+    void SetMapRegion(const uint8_t* pRegions) override;
+
+    // What was stored, for the tests to read.
+    std::map<int32_t, sStartCharacterEntry> startRecords;    // by eStartRecord
+    std::map<int32_t, sStartCharacterEntry> tacticsRecords;  // by index
+    std::map<int32_t, std::vector<sSTART_LIST_ENTRY>> startLists;
+    std::map<std::pair<int32_t, int32_t>, cItemData> slots; // (container, index)
+
+private:
+    CallLog& m_log;
+};
+
+class FakeGameWindows : public net::IGameWindows
+{
+public:
+    explicit FakeGameWindows(CallLog& log) : m_log(log) {}
+
+    std::set<int32_t> shown; // the window types that count as shown
+
+    bool IsShowWindow(int32_t nType) override { return shown.count(nType) != 0; }
+    void CloseWindow(int32_t nType) override;
+    void RefreshWindow(int32_t nType, int32_t nArg1, int32_t nArg2) override;
+    void ShowMessageBox(int32_t nKind, const wchar_t* szTitle, const wchar_t* szText) override;
+    void SetLabelMark(uint8_t nMark) override;
+    void ClearPopUpTarget() override;
+    void ClearBossList() override;
+    void AddBoss(const sBOSS_ENTRY& kEntry) override;
+
+    std::wstring lastBoxText;
+
+private:
+    CallLog& m_log;
+};
+
+// Installs the four fakes for its lifetime and restores what was installed before.
+class FakeGamePorts
+{
+public:
+    FakeGamePorts();
+    ~FakeGamePorts();
+    FakeGamePorts(const FakeGamePorts&) = delete;
+    FakeGamePorts& operator=(const FakeGamePorts&) = delete;
+
+    CallLog log;
+    FakeGameWorld world{log};
+    FakePlayerData data{log};
+    FakeGameWindows windows{log};
+
+private:
+    net::IGameWorld* m_previousWorld;
+    net::IPlayerData* m_previousData;
+    net::IGameWindows* m_previousWindows;
+};
+
+} // namespace test

@@ -1,0 +1,47 @@
+#pragma once
+// The item and base tables the game protocol's handlers look into, written by the test into a folder of
+// its own and loaded as g_pItemMng and g_pBaseMng for the object's lifetime.
+
+#include "client/table/CsBaseMng.h"
+#include "client/table/CsItemMng.h"
+
+#include "support/TempDir.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace test {
+
+class GameTables
+{
+public:
+    struct Item
+    {
+        int32_t id;
+        int32_t type; // the item type (class × 100 + sub-class)
+    };
+    struct TimeGroup
+    {
+        int32_t id;
+        double duration; // seconds
+    };
+
+    GameTables(const std::vector<Item>& items, const std::vector<TimeGroup>& groups, int16_t warehouseSlots,
+               int16_t shareStashSlots);
+    ~GameTables();
+    GameTables(const GameTables&) = delete;
+    GameTables& operator=(const GameTables&) = delete;
+
+    bool Loaded() const { return m_loaded; }
+
+private:
+    TempDir m_dir;
+    CsItemMng m_items;
+    CsBaseMng m_base;
+    CsItemMng* m_previousItems;
+    CsBaseMng* m_previousBase;
+    int m_previousCountry;
+    bool m_loaded = false;
+};
+
+} // namespace test
