@@ -19,16 +19,6 @@
 
 namespace test {
 
-namespace {
-
-int RecordPrint(int nCode, void*, void*, void*, void*, void*)
-{
-    PrintedCodes::Codes().push_back(nCode);
-    return 1;
-}
-
-} // namespace
-
 // ---------------------------------------------------------------- PayloadBuilder
 
 PayloadBuilder& PayloadBuilder::Str(const std::wstring& text)
