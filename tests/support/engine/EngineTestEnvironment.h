@@ -23,13 +23,13 @@ namespace test {
 struct EngineTestSetup {
     // Library installers run before start-up, in the order the libraries are to start (the core
     // library's first). None: the executable makes the process-wide data it needs itself.
-    std::vector<int (*)()> installers;
+    std::vector<int (*)()> installers{};
     // The executable's own set-up once the engine has started: test classes, factories, loaders.
-    std::function<void()> afterStartup;
+    std::function<void()> afterStartup{};
     // Its own tear-down before engine shutdown (what afterStartup made, undone).
-    std::function<void()> beforeShutdown;
+    std::function<void()> beforeShutdown{};
     // Its checks of what engine shutdown must have stopped.
-    std::function<void()> afterShutdown;
+    std::function<void()> afterShutdown{};
 };
 
 // Hands gtest an environment for `setup`; call it from a namespace-scope initialiser.
