@@ -7,6 +7,7 @@
 #include "ScopedNetworkSettings.h"
 #include "SilentHttpServer.h"
 #include "ZipWriter.h"
+#include "support/LoopbackListener.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
 #include "support/TestWindow.h"
@@ -89,14 +90,10 @@ public:
     {
         WSADATA data;
         WSAStartup(MAKEWORD(2, 2), &data);
-        m_listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in address = {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        int length = sizeof address;
-        if (bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(m_listener, 1) == 0 &&
-            getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-            m_port = ntohs(address.sin_port);
+        uint16_t port = 0;
+        m_listener = test::ListenOnLoopback(port, 1);
+        if (m_listener != INVALID_SOCKET) {
+            m_port = port;
             m_thread = std::thread([this] { Serve(); });
         }
     }

@@ -1,5 +1,7 @@
 #include "SilentHttpServer.h"
 
+#include "support/LoopbackListener.h"
+
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
@@ -9,14 +11,10 @@ SilentHttpServer::SilentHttpServer(std::string prefix) : m_prefix(std::move(pref
 {
     WSADATA data;
     WSAStartup(MAKEWORD(2, 2), &data);
-    m_listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    int length = sizeof address;
-    if (m_listener != INVALID_SOCKET && bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        listen(m_listener, 8) == 0 && getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        m_port = ntohs(address.sin_port);
+    uint16_t port = 0;
+    m_listener = ListenOnLoopback(port, 8);
+    if (m_listener != INVALID_SOCKET) {
+        m_port = port;
         m_thread = std::thread(&SilentHttpServer::Serve, this);
     }
 }

@@ -1,6 +1,7 @@
 // cClient's connection life: bind, bounded connect, run, and the end of a connection.
 #include "ClientTestSupport.h"
 
+#include "support/LoopbackListener.h"
 #include "support/net/NetLogTail.h"
 #include "net/packet/cPacketPool.h"
 
@@ -22,20 +23,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A loopback port on which nothing listens (bound once, then released).
-int FreePort()
-{
-    const SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-    int length = sizeof(address);
-    bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    closesocket(probe);
-    return ntohs(address.sin_port);
-}
-
 } // namespace
 
 TEST(cClient, BindTakesAnEmptyOrDottedAddressAndRefusesAnythingElse)
@@ -54,7 +41,7 @@ TEST(cClient, ConnectToAClosedPortFailsAndDropsTheSocket)
 {
     RecordingClient client;
     ASSERT_TRUE(client.Bind("", 0));
-    const int port = FreePort();
+    const int port = test::LoopbackGameServer::FreePort();
 
     const auto start = Clock::now();
     EXPECT_FALSE(client.Connect("127.0.0.1", port));
@@ -71,14 +58,10 @@ TEST(cClient, ConnectToAPeerThatNeverAnswersGivesUpAtTheTimeout)
 {
     // A listener that accepts nothing, its queue filled by connections of our own: the system then
     // leaves further connection attempts unanswered.
-    const SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-    int length = sizeof(address);
-    ASSERT_EQ(0, bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)));
-    ASSERT_EQ(0, listen(listener, 1));
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    uint16_t port = 0;
+    const SOCKET listener = test::ListenOnLoopback(port, 1);
+    ASSERT_NE(listener, INVALID_SOCKET);
+    const sockaddr_in address = test::LoopbackAddress(port);
 
     std::vector<SOCKET> fillers;
     bool queueFull = false;
@@ -105,7 +88,7 @@ TEST(cClient, ConnectToAPeerThatNeverAnswersGivesUpAtTheTimeout)
     ASSERT_TRUE(client.Bind("", 0));
     client.SetConnectTimeout(500);
     const auto start = Clock::now();
-    EXPECT_FALSE(client.Connect("127.0.0.1", ntohs(address.sin_port)));
+    EXPECT_FALSE(client.Connect("127.0.0.1", port));
     const auto elapsed = Clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::milliseconds(400));
     EXPECT_LT(elapsed, std::chrono::seconds(3));

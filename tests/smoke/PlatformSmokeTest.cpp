@@ -1,5 +1,5 @@
 // Regression checks of the platform itself under the test run's Wine and Xvfb.
-#include "support/HlslCompiler.h"
+#include "support/d3d9/HlslCompiler.h"
 #include "support/TestWindow.h"
 
 #include <gtest/gtest.h>

@@ -26,5 +26,6 @@ const NiCoreClassEntry* NiCoreLibraryClasses(unsigned int& count);
 void NiCoreLibraryRegisterClasses();    // every entry, into the existing registry
 void NiCoreLibraryUnregisterClasses();  // every entry's name
 
-// Installs the start-up/shutdown pair once; returns how often the installer ran.
+// Installs the start-up/shutdown pair and the time controllers' vertex hook (NiGeometry's
+// MarkVerticesVolatile) once; returns how often the installer ran.
 int NiCoreLibraryInstall();

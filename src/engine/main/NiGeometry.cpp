@@ -13,15 +13,6 @@
 
 NI_IMPLEMENT_RTTI(NiGeometry, NiAVObject);
 
-namespace {
-
-[[maybe_unused]] const bool s_bVolatileHookInstalled = [] {
-    NiTimeController::SetMarkVerticesVolatileFunction(&NiGeometry::MarkVerticesVolatile);
-    return true;
-}();
-
-} // namespace
-
 void NiGeometry::MarkVerticesVolatile(NiObjectNET* target)
 {
     auto* geometry = NiTypeCastTo<NiGeometry>(target);

@@ -104,8 +104,9 @@ public:
     // Controllers from `first` to the end of its chain.
     static uint32_t CountChain(const NiTimeController* first);
 
-    // Marks a target's vertex data volatile when a vertex-changing controller joins it. The geometry
-    // code installs it; until then such a controller changes no data when it is attached.
+    // Marks a target's vertex data volatile when a vertex-changing controller joins it. The core
+    // library's installer (NiCoreLibraryInstall) sets NiGeometry's; until then such a controller
+    // changes no data when it is attached.
     using MarkVerticesVolatileFunction = void (*)(NiObjectNET* target);
     static void SetMarkVerticesVolatileFunction(MarkVerticesVolatileFunction function);
 

@@ -3,6 +3,8 @@
 // makes recording node holders, a settable millisecond clock, a test property that counts its calls and
 // a test object that records its timer and sound calls.
 
+#include "support/engine/EngineMemory.h"
+
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_World.h"
 #include "support/client/FakeClientClock.h"
@@ -15,7 +17,7 @@
 namespace object_test {
 
 // Live blocks of the engine's tracking allocator now.
-size_t LiveEngineBlocks();
+using test::LiveEngineBlocks;
 
 // The calls a recording node holder received, in order ("Clear", "SetNode", "ApplyShaders", ...).
 struct HolderLog {

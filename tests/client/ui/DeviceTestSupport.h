@@ -7,7 +7,7 @@
 
 #include "UITestSupport.h"
 
-#include "engine/dx9/RendererTestSupport.h"
+#include "support/d3d9/RendererTestSupport.h"
 
 #include "engine/main/NiColorRGBA.h"
 #include "engine/main/NiPixelData.h"

@@ -1,41 +1,13 @@
-// Starts the engine once for the whole test executable the way the game does: the core library and
-// the audio library start through EngineStartup (their installers), on the client's tracking
-// allocator, so that shutdown is checked to leave no engine memory behind.
+// The engine as the game starts it for the audio library: the core and audio libraries.
+#include "support/engine/EngineTestEnvironment.h"
+
 #include "engine/audio/NiAudioLibrary.h"
 #include "engine/main/NiCoreLibrary.h"
-#include "engine/system/EngineStartup.h"
-#include "engine/system/NiAllocatorHolder.h"
-#include "engine/system/NiStandardAllocator.h"
-#include "engine/system/NiTrackingAllocator.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
-class AudioEngineEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        NiCoreLibraryInstall();
-        NiAudioLibraryInstall();
-        auto* tracker = new NiTrackingAllocator(new NiStandardAllocator(), 65536, 4096, false, true);
-        m_pkHolder = new NiAllocatorHolder(tracker, true);
-        EngineStartup(m_pkHolder);
-    }
-    void TearDown() override
-    {
-        auto* tracker = static_cast<NiTrackingAllocator*>(m_pkHolder->GetAllocator());
-        EngineShutdown();
-        EXPECT_EQ(tracker->GetStatistics().problemsReported, 0u) << "guard damage or bad frees";
-        EXPECT_EQ(tracker->GetStatistics().liveBlocks, 0u) << "engine memory leaked by the tests or the code";
-        delete m_pkHolder;
-    }
+[[maybe_unused]] testing::Environment* const s_pkEnvironment = test::AddEngineTestEnvironment({
+    .installers = {NiCoreLibraryInstall, NiAudioLibraryInstall},
+});
 
-private:
-    NiAllocatorHolder* m_pkHolder = nullptr;
-};
-
-[[maybe_unused]] testing::Environment* const s_pkEnvironment =
-    testing::AddGlobalTestEnvironment(new AudioEngineEnvironment);
-
-}  // namespace
+} // namespace

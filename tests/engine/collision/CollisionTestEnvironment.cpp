@@ -1,47 +1,20 @@
-// Starts the engine once for the whole test executable the way the game does: the core library and
-// the collision library start through EngineStartup (their installers), on the client's tracking
-// allocator, so that shutdown is checked to leave no engine memory behind. The test's own streamable
-// class (VolumeTestSupport.h) is registered for the stream tests.
+// The engine as the game starts it for the collision library: the core and collision libraries, and
+// the test's own streamable class (VolumeTestSupport.h) for the stream tests.
 #include "VolumeTestSupport.h"
+
+#include "support/engine/EngineTestEnvironment.h"
 
 #include "engine/collision/NiCollisionLibrary.h"
 #include "engine/main/NiCoreLibrary.h"
 #include "engine/main/NifStream.h"
-#include "engine/system/EngineStartup.h"
-#include "engine/system/NiAllocatorHolder.h"
-#include "engine/system/NiStandardAllocator.h"
-#include "engine/system/NiTrackingAllocator.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
-class CollisionEngineEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        NiCoreLibraryInstall();
-        NiCollisionLibraryInstall();
-        auto* tracker = new NiTrackingAllocator(new NiStandardAllocator(), 65536, 4096, false, true);
-        m_pkHolder = new NiAllocatorHolder(tracker, true);
-        EngineStartup(m_pkHolder);
-        NifStream::RegisterStreamableClass("TestVolumeHolder", test::TestVolumeHolder::CreateObject);
-    }
-    void TearDown() override
-    {
-        NifStream::UnregisterStreamableClass("TestVolumeHolder");
-        auto* tracker = static_cast<NiTrackingAllocator*>(m_pkHolder->GetAllocator());
-        EngineShutdown();
-        EXPECT_EQ(tracker->GetStatistics().problemsReported, 0u) << "guard damage or bad frees";
-        EXPECT_EQ(tracker->GetStatistics().liveBlocks, 0u) << "engine memory leaked by the tests or the code";
-        delete m_pkHolder;
-    }
-
-private:
-    NiAllocatorHolder* m_pkHolder = nullptr;
-};
-
-[[maybe_unused]] testing::Environment* const s_pkEnvironment =
-    testing::AddGlobalTestEnvironment(new CollisionEngineEnvironment);
+[[maybe_unused]] testing::Environment* const s_pkEnvironment = test::AddEngineTestEnvironment({
+    .installers = {NiCoreLibraryInstall, NiCollisionLibraryInstall},
+    .afterStartup =
+        [] { NifStream::RegisterStreamableClass("TestVolumeHolder", test::TestVolumeHolder::CreateObject); },
+    .beforeShutdown = [] { NifStream::UnregisterStreamableClass("TestVolumeHolder"); },
+});
 
 } // namespace

@@ -3,7 +3,7 @@
 // protocol calls it gets), engine arrays made from lists, and a renderer inside a frame whose camera
 // looks along +x at a 2x2 orthographic window (screen x = world y, screen y = world z).
 
-#include "RendererTestSupport.h"
+#include "support/d3d9/RendererTestSupport.h"
 
 #include "engine/dx9/NiD3DShader.h"
 #include "engine/dx9/NiDX9RenderStateManager.h"

@@ -2,8 +2,8 @@
 // drawn and read back, the bone limit of skinned partitions), the error shader, and what a renderer
 // binds at start-up and lets go at shutdown.
 #include "DrawTestSupport.h"
-#include "RendererTestSupport.h"
 #include "TextureTestSupport.h"
+#include "support/d3d9/RendererTestSupport.h"
 #include "support/ImageFileWriters.h"
 #include "support/TempDir.h"
 

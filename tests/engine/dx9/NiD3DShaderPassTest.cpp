@@ -1,6 +1,6 @@
 // Shader passes, their texture stages and state lists over a standalone recording device: stage
 // bookkeeping, stage set-up and disabling, saved render states, computed texture transforms, pools.
-#include "RendererTestSupport.h"
+#include "support/d3d9/RendererTestSupport.h"
 
 #include "engine/dx9/NiD3DPassStage.h"
 #include "engine/dx9/NiD3DRenderStateList.h"

@@ -3,7 +3,7 @@
 // from HLSL, assembly and compiled files, the reports of the failures, and programs rebuilt and
 // drawing after a reset.
 #include "DrawTestSupport.h"
-#include "RendererTestSupport.h"
+#include "support/d3d9/RendererTestSupport.h"
 
 #include "engine/dx9/NiD3DByteCode.h"
 #include "engine/dx9/NiD3DHLSLPixelShader.h"

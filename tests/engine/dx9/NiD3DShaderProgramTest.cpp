@@ -2,7 +2,7 @@
 // HLSL programs, as stored for assembled ones), register bounds, name resolution and array forms.
 #include "ConstantCapture.h"
 #include "ProgramTestSupport.h"
-#include "RendererTestSupport.h"
+#include "support/d3d9/RendererTestSupport.h"
 
 #include "engine/dx9/NiD3DShaderConstantMap.h"
 #include "engine/main/NiBound.h"

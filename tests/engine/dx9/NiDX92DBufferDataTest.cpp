@@ -1,6 +1,6 @@
 // The renderer's buffer data: multisample codes, engine pixel formats and Direct3D formats both ways,
 // the bound-surface table and the additional depth/stencil buffers.
-#include "RendererTestSupport.h"
+#include "support/d3d9/RendererTestSupport.h"
 
 #include "engine/dx9/NiDX92DBufferData.h"
 #include "engine/dx9/NiDX9AdditionalDepthStencilBufferData.h"

@@ -1,8 +1,8 @@
 // The fragment shader built pass by pass as a fragment material builds it: what each sampler semantic
 // binds at draw time, blending overrides against the object's own alpha states, programs and constant
 // maps of passes, and the shadow-write shader's culling.
-#include "RendererTestSupport.h"
 #include "TextureTestSupport.h"
+#include "support/d3d9/RendererTestSupport.h"
 
 #include "engine/dx9/NiD3DShaderProgramFactory.h"
 #include "engine/dx9/NiDX9FragmentShader.h"

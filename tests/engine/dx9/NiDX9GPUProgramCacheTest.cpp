@@ -2,7 +2,7 @@
 // the first run and loading without compiling afterwards, the file's bytes, outdated, stale,
 // duplicate and damaged files, writing at once, the accepted profiles and the semantics.
 #include "CacheTestSupport.h"
-#include "RendererTestSupport.h"
+#include "support/d3d9/RendererTestSupport.h"
 
 #include "engine/dx9/NiD3DHLSLPixelShader.h"
 #include "engine/dx9/NiD3DHLSLVertexShader.h"

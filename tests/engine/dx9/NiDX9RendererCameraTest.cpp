@@ -1,6 +1,6 @@
 // The camera over a standalone recording device: the view, projection and viewport the renderer
 // sends for a perspective and an orthographic frustum (mirrored too), and the screen-space camera.
-#include "RendererTestSupport.h"
+#include "support/d3d9/RendererTestSupport.h"
 
 #include "engine/dx9/NiDX9RenderStateManager.h"
 

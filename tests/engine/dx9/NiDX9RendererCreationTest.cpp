@@ -1,6 +1,6 @@
 // Device creation over the scripted IDirect3D9: the reasons a creation fails (the last-error text the
 // user is shown) and how a request is adjusted before it reaches CreateDevice.
-#include "RendererTestSupport.h"
+#include "support/d3d9/RendererTestSupport.h"
 
 #include <gtest/gtest.h>
 

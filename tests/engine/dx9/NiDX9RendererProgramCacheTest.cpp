@@ -2,7 +2,7 @@
 // device's versions it gets a vertex and a pixel program cache for the device's profiles; with one,
 // the renderer's own default material takes its place and it gets none.
 #include "CacheTestSupport.h"
-#include "RendererTestSupport.h"
+#include "support/d3d9/RendererTestSupport.h"
 
 #include "engine/dx9/NiDX9GPUProgramCache.h"
 #include "engine/dx9/NiDX9ShaderRegistry.h"

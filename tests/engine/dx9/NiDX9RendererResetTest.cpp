@@ -1,7 +1,7 @@
 // Device reset on Wine's device: a new back-buffer size, the reset notifications around it, what a
 // refused or impossible reset leaves, and recovery from a lost device (scripted through the proxy).
 // Also the renderer library's start-up and shutdown.
-#include "RendererTestSupport.h"
+#include "support/d3d9/RendererTestSupport.h"
 
 #include "engine/dx9/NiDX9RendererLibrary.h"
 

@@ -1,6 +1,6 @@
 // Render-target groups on Wine's device: which groups validate, what binding a group and clearing it
 // ask of the device, what a failed bind leaves current, presenting, and saving the screen to a file.
-#include "RendererTestSupport.h"
+#include "support/d3d9/RendererTestSupport.h"
 
 #include "support/TempDir.h"
 

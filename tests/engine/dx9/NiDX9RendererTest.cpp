@@ -1,6 +1,6 @@
 // The renderer on Wine's Direct3D 9 device: creation, the description text, a frame cleared to a
 // colour and read back, and what destroying the renderer leaves behind.
-#include "RendererTestSupport.h"
+#include "support/d3d9/RendererTestSupport.h"
 
 #include "engine/dx9/NiDX9RenderStateManager.h"
 #include "engine/dx9/NiDX9TextureFormatTable.h"

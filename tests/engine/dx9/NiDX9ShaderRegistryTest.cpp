@@ -2,7 +2,7 @@
 // threads ask together, the failure reports, keys by (name, implementation), taking over another
 // registry, entries leaving with their shaders, release through the libraries, shaders rebuilt after a
 // reset, and the program-version encodings.
-#include "RendererTestSupport.h"
+#include "support/d3d9/RendererTestSupport.h"
 
 #include "engine/dx9/NiD3DShader.h"
 #include "engine/dx9/NiD3DShaderProgramFactory.h"

@@ -2,8 +2,8 @@
 // persistent data) become managed textures whose texels read back; the format and size rules with
 // their error images; skipped levels; the direct load through D3DX; cube maps; the stream loader's
 // persistent-data class while a renderer lives; a loader thread making data while frames draw.
-#include "RendererTestSupport.h"
 #include "TextureTestSupport.h"
+#include "support/d3d9/RendererTestSupport.h"
 
 #include "support/ImageFileWriters.h"
 #include "support/TempDir.h"

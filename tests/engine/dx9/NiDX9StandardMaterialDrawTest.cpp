@@ -3,8 +3,8 @@
 // with a CPU evaluation of the same formulas. The programs are compiled by the test's own program
 // cache, so the draw needs no cache files.
 #include "DrawTestSupport.h"
-#include "RendererTestSupport.h"
 #include "TextureTestSupport.h"
+#include "support/d3d9/RendererTestSupport.h"
 
 #include "support/d3d9/HlslProgram.h"
 #include "support/d3d9/ShaderByteCode.h"

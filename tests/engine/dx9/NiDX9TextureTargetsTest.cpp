@@ -2,8 +2,8 @@
 // rendered cube maps, dynamic textures written between lock and unlock (with and without the
 // device's dynamic textures), what a device reset and a purge leave, and the texture binding of a
 // pass stage through the renderer's texture preparer.
-#include "RendererTestSupport.h"
 #include "TextureTestSupport.h"
+#include "support/d3d9/RendererTestSupport.h"
 
 #include "engine/dx9/NiD3DPassStage.h"
 #include "engine/dx9/NiDX9DynamicTextureData.h"

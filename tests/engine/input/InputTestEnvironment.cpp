@@ -1,41 +1,15 @@
-// Starts the engine once for the whole test executable on the client's tracking allocator, so that
-// shutdown is checked to leave no engine memory behind (devices, descriptions, action data). The
-// Direct3D 9 renderer library is started too, for the renderer ConfigureDevices works around.
+// The engine for the input library: the core library (devices, descriptions and action data come from
+// the engine allocator) and the Direct3D 9 renderer library, for the renderer ConfigureDevices works
+// around.
+#include "support/engine/EngineTestEnvironment.h"
+
 #include "engine/dx9/NiDX9RendererLibrary.h"
 #include "engine/main/NiCoreLibrary.h"
-#include "engine/system/EngineStartup.h"
-#include "engine/system/NiAllocatorHolder.h"
-#include "engine/system/NiStandardAllocator.h"
-#include "engine/system/NiTrackingAllocator.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
-class InputEngineEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        NiCoreLibraryInstall();
-        NiDX9RendererLibraryInstall();
-        auto* tracker = new NiTrackingAllocator(new NiStandardAllocator(), 65536, 4096, false, true);
-        m_pkHolder = new NiAllocatorHolder(tracker, true);
-        EngineStartup(m_pkHolder);
-    }
-    void TearDown() override
-    {
-        auto* tracker = static_cast<NiTrackingAllocator*>(m_pkHolder->GetAllocator());
-        EngineShutdown();
-        EXPECT_EQ(tracker->GetStatistics().problemsReported, 0u) << "guard damage or bad frees";
-        EXPECT_EQ(tracker->GetStatistics().liveBlocks, 0u) << "engine memory leaked by the tests or the code";
-        delete m_pkHolder;
-    }
-
-private:
-    NiAllocatorHolder* m_pkHolder = nullptr;
-};
-
-[[maybe_unused]] testing::Environment* const s_pkEnvironment =
-    testing::AddGlobalTestEnvironment(new InputEngineEnvironment);
+[[maybe_unused]] testing::Environment* const s_pkEnvironment = test::AddEngineTestEnvironment({
+    .installers = {NiCoreLibraryInstall, NiDX9RendererLibraryInstall},
+});
 
 } // namespace

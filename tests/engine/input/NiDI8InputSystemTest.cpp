@@ -3,7 +3,7 @@
 
 #include "InputTestSupport.h"
 
-#include "engine/dx9/RendererTestSupport.h"
+#include "support/d3d9/RendererTestSupport.h"
 
 #include "engine/input/NiDI8InputDeviceInfo.h"
 #include "engine/input/NiInputDI8GamePad.h"

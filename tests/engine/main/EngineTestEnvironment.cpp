@@ -1,5 +1,4 @@
-// Starts the engine once for the whole test executable: the client's tracking allocator (guard bytes
-// round every block, so an overrun or a bad free shows up as a reported problem), the shared-string
+// The engine for the core library's tests, on the shared test environment: the shared-string
 // table, the class registry with the extra-data classes and the test classes of NifTestClasses.h,
 // NamedTestClasses.h and SceneTestClasses.h, the property defaults, the fast square-root table, the
 // shader-constant tables, the vertex usage names, the material map and the single-shader material
@@ -7,6 +6,8 @@
 #include "NamedTestClasses.h"
 #include "NifTestClasses.h"
 #include "SceneTestClasses.h"
+
+#include "support/engine/EngineTestEnvironment.h"
 
 #include "engine/main/NiBinaryExtraData.h"
 #include "engine/main/NiBooleanExtraData.h"
@@ -29,11 +30,7 @@
 #include "engine/main/NiVectorExtraData.h"
 #include "engine/main/NiVertWeightsExtraData.h"
 #include "engine/main/NifStream.h"
-#include "engine/system/EngineStartup.h"
-#include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiNodePool.h"
-#include "engine/system/NiStandardAllocator.h"
-#include "engine/system/NiTrackingAllocator.h"
 
 #include <gtest/gtest.h>
 
@@ -61,53 +58,40 @@ void RegisterTestStreamClasses()
 
 namespace {
 
-class EngineEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        auto* tracker = new NiTrackingAllocator(new NiStandardAllocator(), 65536, 4096, false, true);
-        m_pkHolder = new NiAllocatorHolder(tracker, true);
-        EngineStartup(m_pkHolder);
-        NiSharedStringTable::Create();
-        NifStream::CreateRegistry();
-        RegisterTestStreamClasses();
-        RegisterNamedTestClasses();
-        RegisterSceneTestClasses();
-        CreatePropertyDefaults();
-        NiFastSqrtTable::Create();
-        NiShaderMappingTable::Initialize();
-        NiShaderIndexTables::Create();
-        NiShaderDeclaration::InitializeUsageNames();
-        NiMaterial::CreateMaterialMap();
-        NiSingleShaderMaterialLibrary::Create();
-    }
-    void TearDown() override
-    {
-        NiSingleShaderMaterialLibrary::Destroy();
-        NiMaterialLibrary::EmptyLibraryList();
-        NiMaterial::DestroyMaterialMap();
-        NiFastSqrtTable::Destroy();
-        NiShaderDeclaration::ShutdownUsageNames();
-        NiShaderMappingTable::Shutdown();
-        ReleasePropertyDefaults();
-        NifStream::DestroyRegistry();
-        NiSharedStringTable::Destroy();
-        // List and map nodes come from a shared pool that the core library empties at shutdown.
-        EXPECT_EQ(NiNodePool::GetFreeNodeCount(), NiNodePool::GetBlockCount() * (NiNodePool::BLOCK_NODES - 1))
-            << "list or map nodes still in use";
-        NiNodePool::Purge();
-        auto* tracker = static_cast<NiTrackingAllocator*>(m_pkHolder->GetAllocator());
-        EXPECT_EQ(tracker->GetStatistics().problemsReported, 0u) << "guard damage or bad frees";
-        EXPECT_EQ(tracker->GetStatistics().liveBlocks, 0u) << "engine memory leaked by the tests or the code";
-        EngineShutdown();
-        delete m_pkHolder;
-    }
-
-private:
-    NiAllocatorHolder* m_pkHolder = nullptr;
-};
-
-[[maybe_unused]] testing::Environment* const s_pkEnvironment = testing::AddGlobalTestEnvironment(new EngineEnvironment);
+// This program makes the process-wide data itself (no library installer): only the extra-data
+// classes and its own test classes are registered, not the core library's.
+[[maybe_unused]] testing::Environment* const s_pkEnvironment = AddEngineTestEnvironment({
+    .afterStartup =
+        [] {
+            NiSharedStringTable::Create();
+            NifStream::CreateRegistry();
+            RegisterTestStreamClasses();
+            RegisterNamedTestClasses();
+            RegisterSceneTestClasses();
+            CreatePropertyDefaults();
+            NiFastSqrtTable::Create();
+            NiShaderMappingTable::Initialize();
+            NiShaderIndexTables::Create();
+            NiShaderDeclaration::InitializeUsageNames();
+            NiMaterial::CreateMaterialMap();
+            NiSingleShaderMaterialLibrary::Create();
+        },
+    .beforeShutdown =
+        [] {
+            NiSingleShaderMaterialLibrary::Destroy();
+            NiMaterialLibrary::EmptyLibraryList();
+            NiMaterial::DestroyMaterialMap();
+            NiFastSqrtTable::Destroy();
+            NiShaderDeclaration::ShutdownUsageNames();
+            NiShaderMappingTable::Shutdown();
+            ReleasePropertyDefaults();
+            NifStream::DestroyRegistry();
+            NiSharedStringTable::Destroy();
+            // List and map nodes come from a shared pool that engine shutdown empties.
+            EXPECT_EQ(NiNodePool::GetFreeNodeCount(), NiNodePool::GetBlockCount() * (NiNodePool::BLOCK_NODES - 1))
+                << "list or map nodes still in use";
+        },
+});
 
 } // namespace
 } // namespace test

@@ -565,7 +565,8 @@ TEST(NiGeometry, ConsistencyFollowsControllersSkinAndHardwareSkinning)
 
 TEST(NiGeometry, AVertexChangingControllerMakesTheDataVolatileWhenItJoins)
 {
-    // Installed at start-up; other tests of this program replace the hook with their own.
+    // The core library's installer sets it; this program does not run that installer, and other tests
+    // replace the hook with their own.
     NiTimeController::SetMarkVerticesVolatileFunction(&NiGeometry::MarkVerticesVolatile);
     NiPointer<TestGeometryData> data = MakeData({{0, 0, 0}});
     data->SetConsistency(NiGeometryData::STATIC);

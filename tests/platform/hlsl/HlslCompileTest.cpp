@@ -3,7 +3,7 @@
 // buffer. A draw case the prefix's compiler cannot compile is skipped with its messages, unless the prefix runs
 // the compiler tools/setup installed, which compiles every draw case here: then it is a failure. The effect-text
 // case records whether D3DXCreateEffect compiles effect text at all.
-#include "support/HlslCompiler.h"
+#include "support/d3d9/HlslCompiler.h"
 #include "support/TestWindow.h"
 
 #include <gtest/gtest.h>

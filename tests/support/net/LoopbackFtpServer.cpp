@@ -1,5 +1,7 @@
 #include "support/net/LoopbackFtpServer.h"
 
+#include "support/LoopbackListener.h"
+
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #include <windows.h>
@@ -15,26 +17,6 @@ constexpr uintptr_t kNoSocket = static_cast<uintptr_t>(INVALID_SOCKET);
 SOCKET AsSocket(uintptr_t handle)
 {
     return static_cast<SOCKET>(handle);
-}
-
-// A listening socket on 127.0.0.1 (port 0: any free port); writes the port.
-SOCKET ListenOnLoopback(uint16_t& port)
-{
-    const SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (listener == INVALID_SOCKET)
-        return INVALID_SOCKET;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    int size = sizeof(address);
-    if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(listener, 4) != 0 ||
-        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        closesocket(listener);
-        return INVALID_SOCKET;
-    }
-    port = ntohs(address.sin_port);
-    return listener;
 }
 
 bool SendText(SOCKET socket, const std::string& text)
@@ -75,7 +57,7 @@ LoopbackFtpServer::LoopbackFtpServer(std::string user, std::string password)
     WSADATA data;
     m_started = WSAStartup(MAKEWORD(2, 2), &data) == 0;
     m_folders.insert("/");
-    const SOCKET listener = ListenOnLoopback(m_port);
+    const SOCKET listener = ListenOnLoopback(m_port, 4);
     if (listener == INVALID_SOCKET)
         return;
     m_listener = static_cast<uintptr_t>(listener);
@@ -177,7 +159,7 @@ void LoopbackFtpServer::Serve(uintptr_t handle)
         } else if (verb == "PASV") {
             closePassive();
             uint16_t port = 0;
-            passive = ListenOnLoopback(port);
+            passive = ListenOnLoopback(port, 4);
             if (passive == INVALID_SOCKET) {
                 SendText(control, "425 Cannot open a data connection");
                 continue;

@@ -1,6 +1,7 @@
 #include "support/net/LoopbackGameServer.h"
 
 #include "support/ByteWriter.h"
+#include "support/LoopbackListener.h"
 
 #include "net/NetClock.h"
 #include "net/WireProtocol.h"
@@ -111,21 +112,11 @@ bool LoopbackGameServer::Listen()
 {
     if (IsListening())
         return true;
-    const SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    uint16_t port = static_cast<uint16_t>(m_port.load());
+    const SOCKET listener = ListenOnLoopback(port, 4);
     if (listener == INVALID_SOCKET)
         return false;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<u_short>(m_port.load()));
-    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-    int addressLength = sizeof(address);
-    if (bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
-        listen(listener, 4) != 0 ||
-        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &addressLength) != 0) {
-        closesocket(listener);
-        return false;
-    }
-    m_port = ntohs(address.sin_port);
+    m_port = port;
     m_listener = static_cast<uintptr_t>(listener);
     return true;
 }
@@ -142,9 +133,7 @@ int LoopbackGameServer::FreePort()
     int port = 0;
     const SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (probe != INVALID_SOCKET) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+        sockaddr_in address = LoopbackAddress(0);
         int addressLength = sizeof(address);
         if (bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
             getsockname(probe, reinterpret_cast<sockaddr*>(&address), &addressLength) == 0)

@@ -1,11 +1,15 @@
 // The core library started and stopped by the engine itself, in a process of its own: start-up
 // fills the registry and the defaults, a second start-up changes nothing, shutdown takes everything
-// away again and leaves no engine memory behind.
+// away again and leaves no engine memory behind; the installer also hands the time controllers the
+// geometry's vertex hook.
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiCoreLibrary.h"
 #include "engine/main/NiShaderDeclaration.h"
 #include "engine/main/NiShaderMappingTable.h"
 #include "engine/main/NiSharedStringTable.h"
+#include "engine/main/NiTimeController.h"
+#include "engine/main/NiTriShape.h"
+#include "engine/main/NiTriShapeData.h"
 #include "engine/main/NifStream.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
@@ -53,4 +57,32 @@ TEST(NiCoreLibrary, EngineStartupRegistersEveryClassAndShutdownLeavesNothing)
     EXPECT_EQ(tracker->GetStatistics().problemsReported, 0u);
     NiCoreLibraryShutdown();  // a second shutdown does nothing
     delete holder;
+}
+
+namespace {
+
+// A controller that changes its target's vertices.
+class VertexController : public NiTimeController {
+public:
+    void Update(float) override {}
+    bool AcceptsTarget(NiObjectNET*) const override { return true; }
+    bool ChangesVertices() const override { return true; }
+};
+
+} // namespace
+
+TEST(NiCoreLibrary, TheInstallerMakesGeometryVolatileWhenAVertexChangingControllerJoinsIt)
+{
+    NiCoreLibraryInstall();
+    EngineStartup(nullptr);
+    {
+        NiPointer<NiTriShapeData> data = new NiTriShapeData();
+        data->SetConsistency(NiGeometryData::STATIC);
+        NiPointer<NiTriShape> shape = new NiTriShape(data);
+        NiPointer<VertexController> controller = new VertexController();
+        controller->SetTarget(shape);
+        EXPECT_EQ(data->GetConsistency(), NiGeometryData::VOLATILE);
+        controller->SetTarget(nullptr);
+    }
+    EngineShutdown();
 }

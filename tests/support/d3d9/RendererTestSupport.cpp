@@ -1,4 +1,4 @@
-#include "RendererTestSupport.h"
+#include "support/d3d9/RendererTestSupport.h"
 
 #include "engine/dx9/NiD3DShaderInterface.h"
 
