@@ -2,6 +2,8 @@
 // per change, never for an unknown distance, again after a refused write), and the blur ring.
 #include "MapTestSupport.h"
 
+#include "support/engine/EngineMemory.h"
+
 #include "client/map/CGeometry.h"
 #include "client/map/sNODE_SHADER.h"
 
@@ -66,13 +68,13 @@ TEST_F(GeometryEntry, AReleasedPooledEntryIsTheNextOneOfItsType)
 
 TEST_F(GeometryEntry, AReleasedTerrainEntryIsDeleted)
 {
-    const size_t before = LiveEngineBlocks();
+    const uint64_t before = test::LiveEngineBlocks();
     CGeometry* terrain = CreateGeometryEntry(m_pRigid, CGeometry::TR);
     ASSERT_NE(terrain, nullptr);
     EXPECT_EQ(terrain->GetType(), CGeometry::TR);
-    EXPECT_EQ(LiveEngineBlocks(), before + 1);
+    EXPECT_EQ(test::LiveEngineBlocks(), before + 1);
     ReleaseGeometryEntry(terrain);
-    EXPECT_EQ(LiveEngineBlocks(), before);
+    EXPECT_EQ(test::LiveEngineBlocks(), before);
 }
 
 TEST_F(GeometryEntry, UnknownTypesMakeNoEntry)

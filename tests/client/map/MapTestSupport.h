@@ -18,9 +18,6 @@
 
 namespace map_test {
 
-// Live blocks of the engine's tracking allocator now.
-size_t LiveEngineBlocks();
-
 // A one-triangle shape named `name` placed at x = depth.
 NiTriShape* Triangle(const char* name, float depth = 0.0f);
 // The same with a one-bone skin instance (bone: `bone`, root `root`) and a skin partition: what the

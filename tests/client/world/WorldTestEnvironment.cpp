@@ -1,38 +1,13 @@
-// Starts the engine once for the whole test executable on the client's tracking allocator, so that
-// shutdown is checked to leave no engine memory behind (the player data's textures come from it).
-#include "engine/main/NiCoreLibrary.h"
-#include "engine/system/EngineStartup.h"
-#include "engine/system/NiAllocatorHolder.h"
-#include "engine/system/NiStandardAllocator.h"
-#include "engine/system/NiTrackingAllocator.h"
+// The engine as the world library's tests need it: the core library (the player data's textures come
+// from the engine's memory, checked for leaks at the end).
+#include "support/engine/EngineTestEnvironment.h"
 
-#include <gtest/gtest.h>
+#include "engine/main/NiCoreLibrary.h"
 
 namespace {
 
-class WorldEngineEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        NiCoreLibraryInstall();
-        m_pTracker = new NiTrackingAllocator(new NiStandardAllocator(), 65536, 4096, false, true);
-        m_pHolder = new NiAllocatorHolder(m_pTracker, true);
-        EngineStartup(m_pHolder);
-    }
-    void TearDown() override
-    {
-        EngineShutdown();
-        EXPECT_EQ(m_pTracker->GetStatistics().problemsReported, 0u) << "guard damage or bad frees";
-        EXPECT_EQ(m_pTracker->GetStatistics().liveBlocks, 0u) << "engine memory leaked by the tests or the code";
-        delete m_pHolder;
-    }
-
-private:
-    NiTrackingAllocator* m_pTracker = nullptr;
-    NiAllocatorHolder* m_pHolder = nullptr;
-};
-
-[[maybe_unused]] testing::Environment* const s_pEnvironment =
-    testing::AddGlobalTestEnvironment(new WorldEngineEnvironment);
+[[maybe_unused]] testing::Environment* const s_pkEnvironment = test::AddEngineTestEnvironment({
+    .installers = {NiCoreLibraryInstall},
+});
 
 } // namespace
