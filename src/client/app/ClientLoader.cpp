@@ -9,7 +9,7 @@ void StartCharacterLoader()
     if (g_pCsCLoadMng != nullptr)
         return;
     CsC_CreateLoadMng();
-    g_pCsCLoadMng->SetFileTableCallback(&OnTableLoadUnit);
+    g_pCsCLoadMng->SetFileTableLoader(&OnTableLoadUnit);
     // A missing or damaged "Data\EffectSound.dat" leaves the table empty: table effects are then
     // not shown, nothing else changes.
     delete g_pEffectTable;
