@@ -5,8 +5,6 @@
 
 #include "engine/collision/NiCapsuleBV.h"
 #include "engine/collision/NiCollisionData.h"
-#include "engine/main/NiRenderTargetGroup.h"
-#include "engine/main/NiRenderer.h"
 
 CsGBCamera* g_pCamera = nullptr;
 
@@ -39,9 +37,7 @@ void CsGBCamera::Init(NiRenderer* pRenderer, const sCAMERA_SETUP* pSetup)
 
     m_spTargetNode = new NiNode;
     m_spCamera = new NiCamera;
-    NiRenderTargetGroup* pGroup = pRenderer != nullptr ? pRenderer->GetDefaultRenderTargetGroup() : nullptr;
-    if (pGroup != nullptr && pGroup->GetHeight(0) != 0)
-        m_fAspect = static_cast<float>(pGroup->GetWidth(0)) / static_cast<float>(pGroup->GetHeight(0));
+    CsGBCameraMath::RenderTargetAspect(pRenderer, m_fAspect);
     ApplyViewFrustum();
     m_spCamera->SetViewPort(NiRect<float>(0.0f, 1.0f, 1.0f, 0.0f));
     m_spTargetNode->AttachChild(m_spCamera);

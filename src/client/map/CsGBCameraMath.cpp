@@ -3,6 +3,8 @@
 #include "engine/main/NiAVObject.h"
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiQuaternion.h"
+#include "engine/main/NiRenderTargetGroup.h"
+#include "engine/main/NiRenderer.h"
 
 #include <cmath>
 
@@ -38,6 +40,16 @@ float WrapAngle(float fAngle)
     while (fAngle < -kWrapLimit)
         fAngle += kWrapStep;
     return fAngle;
+}
+
+float LimitPitch(float fPitch, float fMin, float fMax)
+{
+    const float fElevation = -fPitch;
+    if (fMin > fElevation)
+        return -fMin;
+    if (fElevation > fMax)
+        return -fMax;
+    return fPitch;
 }
 
 NiMat3 OrbitRotation(float fYaw, float fPitch)
@@ -79,6 +91,15 @@ bool RotationAlong(const NiPoint3& kDirection, NiMat3& kRotation)
     } else {
         kRotation.MakeIdentity();
     }
+    return true;
+}
+
+bool RenderTargetAspect(NiRenderer* pRenderer, float& fAspect)
+{
+    NiRenderTargetGroup* pGroup = pRenderer != nullptr ? pRenderer->GetDefaultRenderTargetGroup() : nullptr;
+    if (pGroup == nullptr || pGroup->GetHeight(0) == 0)
+        return false;
+    fAspect = static_cast<float>(pGroup->GetWidth(0)) / static_cast<float>(pGroup->GetHeight(0));
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 class NiAVObject;
 class NiCamera;
+class NiRenderer;
 
 namespace CsGBCameraMath {
 
@@ -20,6 +21,9 @@ constexpr float kWrapStep = 6.283184f;
 // large for the steps to change it is reduced with fmod first.
 float WrapAngle(float fAngle);
 
+// The pitch kept within limits of the elevation (-pitch): below min it becomes -min, above max -max.
+float LimitPitch(float fPitch, float fMin, float fMax);
+
 // The orbit node's rotation for a heading and a pitch: Mz(yaw) * Mx(-pitch).
 NiMat3 OrbitRotation(float fYaw, float fPitch);
 // The engine camera's fixed rotation inside the orbit node, Mx(-pi/2) * My(-pi/2): it looks along the
@@ -29,6 +33,9 @@ NiMat3 EyeRotation();
 void YawPitchOf(const NiMat3& kRotation, float& fYaw, float& fPitch);
 // The rotation that turns +y onto the direction; false (nothing written) for a zero direction.
 bool RotationAlong(const NiPoint3& kDirection, NiMat3& kRotation);
+
+// Width / height of the renderer's default render target; false (nothing written) without one.
+bool RenderTargetAspect(NiRenderer* pRenderer, float& fAspect);
 
 // The perspective frustum of a vertical field of view in degrees and an aspect (width / height).
 NiFrustum ViewFrustum(float fFOV, float fAspect, float fNear, float fFar);

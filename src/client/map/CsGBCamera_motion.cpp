@@ -30,13 +30,8 @@ void CsGBCamera::SetRotation(float fYaw, float fPitch)
 {
     m_fYaw = CsGBCameraMath::WrapAngle(fYaw);
     m_fPitch = CsGBCameraMath::WrapAngle(fPitch);
-    if (m_bPitchLimit) {
-        const float fElevation = -m_fPitch;
-        if (m_fPitchLimitMin > fElevation)
-            m_fPitch = -m_fPitchLimitMin;
-        else if (fElevation > m_fPitchLimitMax)
-            m_fPitch = -m_fPitchLimitMax;
-    }
+    if (m_bPitchLimit)
+        m_fPitch = CsGBCameraMath::LimitPitch(m_fPitch, m_fPitchLimitMin, m_fPitchLimitMax);
     if (m_spTargetNode != nullptr)
         m_spTargetNode->SetRotate(CsGBCameraMath::OrbitRotation(m_fYaw, m_fPitch));
 }

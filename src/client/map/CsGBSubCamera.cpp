@@ -1,30 +1,13 @@
 #include "client/map/CsGBSubCamera.h"
 
-#include "engine/main/NiRenderTargetGroup.h"
-#include "engine/main/NiRenderer.h"
-
 #include <algorithm>
-
-namespace {
-
-// Width / height of the renderer's default render target; false without one.
-bool TargetAspect(NiRenderer* pRenderer, float& fAspect)
-{
-    NiRenderTargetGroup* pGroup = pRenderer != nullptr ? pRenderer->GetDefaultRenderTargetGroup() : nullptr;
-    if (pGroup == nullptr || pGroup->GetHeight(0) == 0)
-        return false;
-    fAspect = static_cast<float>(pGroup->GetWidth(0)) / static_cast<float>(pGroup->GetHeight(0));
-    return true;
-}
-
-} // namespace
 
 CsGBSubCamera::CsGBSubCamera() : m_spCamera(new NiCamera), m_spTargetNode(new NiNode) {}
 
 void CsGBSubCamera::Init(NiRenderer* pRenderer, const sCAMERA_SETUP* pSetup)
 {
     m_kSetup = pSetup != nullptr ? *pSetup : sCAMERA_SETUP();
-    TargetAspect(pRenderer, m_fAspect);
+    CsGBCameraMath::RenderTargetAspect(pRenderer, m_fAspect);
     m_kViewFrustum = CsGBCameraMath::ViewFrustum(m_kSetup.s_fFOV, m_fAspect, m_kSetup.s_fNear, m_kSetup.s_fFar);
     m_kOrthoFrustum.m_bOrtho = true;
     m_kOrthoFrustum.m_fNear = m_kSetup.s_fNear;
@@ -54,13 +37,8 @@ void CsGBSubCamera::SetRotation(float fYaw, float fPitch)
 {
     m_fYaw = CsGBCameraMath::WrapAngle(fYaw);
     m_fPitch = CsGBCameraMath::WrapAngle(fPitch);
-    if (m_bPitchLimit) {
-        const float fElevation = -m_fPitch;
-        if (m_fPitchLimitMin > fElevation)
-            m_fPitch = -m_fPitchLimitMin;
-        else if (fElevation > m_fPitchLimitMax)
-            m_fPitch = -m_fPitchLimitMax;
-    }
+    if (m_bPitchLimit)
+        m_fPitch = CsGBCameraMath::LimitPitch(m_fPitch, m_fPitchLimitMin, m_fPitchLimitMax);
     m_spTargetNode->SetRotate(CsGBCameraMath::OrbitRotation(m_fYaw, m_fPitch));
 }
 
