@@ -4,6 +4,7 @@
 
 #include "client/map/CGeometry.h"
 
+#include "engine/animation/NiAnimationLibrary.h"
 #include "engine/dx9/NiDX9RendererLibrary.h"
 #include "engine/main/NiCoreLibrary.h"
 #include "engine/system/EngineStartup.h"
@@ -22,6 +23,7 @@ public:
     void SetUp() override
     {
         NiCoreLibraryInstall();
+        NiAnimationLibraryInstall(); // camera files carry transform controllers
         NiDX9RendererLibraryInstall();
         s_pTracker = new NiTrackingAllocator(new NiStandardAllocator(), 65536, 4096, false, true);
         m_pHolder = new NiAllocatorHolder(s_pTracker, true);
