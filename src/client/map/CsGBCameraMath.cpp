@@ -68,19 +68,19 @@ NiMat3 EyeRotation()
     return kX * kY;
 }
 
-void YawPitchOf(const NiMat3& kRotation, float& fYaw, float& fPitch)
+sYAW_PITCH YawPitchOf(const NiMat3& kRotation)
 {
     float fZ = 0.0f, fX = 0.0f, fY = 0.0f;
     kRotation.ToEulerAnglesZXY(fZ, fX, fY);
-    fYaw = fZ;
-    fPitch = -fX;
+    return sYAW_PITCH{fZ, -fX};
 }
 
-bool RotationAlong(const NiPoint3& kDirection, NiMat3& kRotation)
+bool YawPitchAlong(const NiPoint3& kDirection, sYAW_PITCH& kAngles)
 {
     NiPoint3 kUnit = kDirection;
     if (!(kUnit.Normalize() > 0.0f))
         return false;
+    NiMat3 kRotation;
     const float d = kUnit.y;
     if (std::fabs(d) < 0.9998f) {
         const float t = std::sqrt((d + 1.0f) * 2.0f);
@@ -91,6 +91,7 @@ bool RotationAlong(const NiPoint3& kDirection, NiMat3& kRotation)
     } else {
         kRotation.MakeIdentity();
     }
+    kAngles = YawPitchOf(kRotation);
     return true;
 }
 

@@ -29,10 +29,15 @@ NiMat3 OrbitRotation(float fYaw, float fPitch);
 // The engine camera's fixed rotation inside the orbit node, Mx(-pi/2) * My(-pi/2): it looks along the
 // node's +y with +z up.
 NiMat3 EyeRotation();
+struct sYAW_PITCH
+{
+    float fYaw = 0.0f;
+    float fPitch = 0.0f;
+};
 // The heading (Z angle) and pitch (minus the X angle) of a rotation; its Y angle is dropped.
-void YawPitchOf(const NiMat3& kRotation, float& fYaw, float& fPitch);
-// The rotation that turns +y onto the direction; false (nothing written) for a zero direction.
-bool RotationAlong(const NiPoint3& kDirection, NiMat3& kRotation);
+sYAW_PITCH YawPitchOf(const NiMat3& kRotation);
+// Those of the rotation that turns +y onto the direction; false (nothing written) for a zero direction.
+bool YawPitchAlong(const NiPoint3& kDirection, sYAW_PITCH& kAngles);
 
 // Width / height of the renderer's default render target; false (nothing written) without one.
 bool RenderTargetAspect(NiRenderer* pRenderer, float& fAspect);

@@ -43,16 +43,15 @@ void CsGBCamera::RotateBy(float fYawDelta, float fPitchDelta)
 
 void CsGBCamera::SetRotationFromMatrix(const NiMat3& kRotation)
 {
-    float fYaw = 0.0f, fPitch = 0.0f;
-    CsGBCameraMath::YawPitchOf(kRotation, fYaw, fPitch);
-    SetRotation(fYaw, fPitch);
+    const CsGBCameraMath::sYAW_PITCH kAngles = CsGBCameraMath::YawPitchOf(kRotation);
+    SetRotation(kAngles.fYaw, kAngles.fPitch);
 }
 
 void CsGBCamera::LookAlong(const NiPoint3& kDirection)
 {
-    NiMat3 kRotation;
-    if (CsGBCameraMath::RotationAlong(kDirection, kRotation))
-        SetRotationFromMatrix(kRotation);
+    CsGBCameraMath::sYAW_PITCH kAngles;
+    if (CsGBCameraMath::YawPitchAlong(kDirection, kAngles))
+        SetRotation(kAngles.fYaw, kAngles.fPitch);
 }
 
 void CsGBCamera::RotateByMouse(int nDeltaX, int nDeltaY)

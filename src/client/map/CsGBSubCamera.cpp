@@ -44,16 +44,15 @@ void CsGBSubCamera::SetRotation(float fYaw, float fPitch)
 
 void CsGBSubCamera::SetRotationFromMatrix(const NiMat3& kRotation)
 {
-    float fYaw = 0.0f, fPitch = 0.0f;
-    CsGBCameraMath::YawPitchOf(kRotation, fYaw, fPitch);
-    SetRotation(fYaw, fPitch);
+    const CsGBCameraMath::sYAW_PITCH kAngles = CsGBCameraMath::YawPitchOf(kRotation);
+    SetRotation(kAngles.fYaw, kAngles.fPitch);
 }
 
 void CsGBSubCamera::LookAlong(const NiPoint3& kDirection)
 {
-    NiMat3 kRotation;
-    if (CsGBCameraMath::RotationAlong(kDirection, kRotation))
-        SetRotationFromMatrix(kRotation);
+    CsGBCameraMath::sYAW_PITCH kAngles;
+    if (CsGBCameraMath::YawPitchAlong(kDirection, kAngles))
+        SetRotation(kAngles.fYaw, kAngles.fPitch);
 }
 
 void CsGBSubCamera::SetTargetPos(float fX, float fY, float fZ)
