@@ -5,19 +5,15 @@
 // fourteen slot cameras and the attach camera that plays camera files. Every renderer of the world
 // takes its engine camera from GetActiveNiCamera. Main thread.
 //
-// The rig: a target node at the target point, rotated Mz(yaw) * Mx(-pitch), holding the engine camera
-// at (0, -distance, 0) with the fixed rotation Mx(-pi/2) * My(-pi/2), so the eye looks at the target.
+// Rotation, direction, target and pitch limits come with the orbit rig (CsGBOrbitRig).
 //
 // Files: CsGBCamera.cpp (set-up and rig, slots, attach camera), CsGBCamera_motion.cpp (rotation,
 // distance, auto-rotation, the per-frame update), CsGBCamera_visibility.cpp (frustum and culling
 // planes), CsGBCamera_state.cpp (saved state).
 
 #include "client/map/CsGBCameraMath.h"
+#include "client/map/CsGBOrbitRig.h"
 #include "client/map/sCAMERA_SETUP.h"
-
-#include "engine/main/NiCamera.h"
-#include "engine/main/NiNode.h"
-#include "engine/system/NiMemObject.h"
 
 #include <cstdint>
 
@@ -26,7 +22,7 @@ class CsGBSubCamera;
 class NiCapsuleBV;
 class NiRenderer;
 
-class CsGBCamera : public NiMemObject
+class CsGBCamera : public CsGBOrbitRig
 {
 public:
     static constexpr int kSubCameraCount = 14;
@@ -58,18 +54,13 @@ public:
     // Releases the rig and the attach camera; the slots stay until destruction.
     void Destroy();
 
-    // --- orientation and distance (CsGBCamera_motion.cpp) ---
-    void SetRotation(float fYaw, float fPitch);
+    // --- turns and distance (CsGBCamera_motion.cpp) ---
     void RotateBy(float fYawDelta, float fPitchDelta);
-    void SetRotationFromMatrix(const NiMat3& kRotation);
-    // A zero direction leaves the rotation as it is.
-    void LookAlong(const NiPoint3& kDirection);
     // Mouse movement: cancels auto-rotation and turns by the sensitivity at once.
     void RotateByMouse(int nDeltaX, int nDeltaY);
     // Turns toward the heading after the delay, at the speed (radians per second); nothing when already
     // within 0.01 radian of it.
     void StartAutoRotate(float fDelay, float fTargetYaw, float fSpeed);
-    void SetTargetPos(float fX, float fY, float fZ); // z + height offset; the caller updates the node
     void SetDistance(float fDistance);               // desired distance, always clamped to the range
     void ZoomBy(float fDelta);                       // clamped only while the distance limit is on
     void SetCurrentDistance(float fDistance);        // the eye moves at once
@@ -77,7 +68,6 @@ public:
     // Range 250 to the level's view range; with bJump the eye starts at the maximum and eases back.
     void SetDistanceLevel(int nLevel, bool bJump);
     static float GetViewRangeDistance(int nLevel);
-    void SetPitchLimit(float fMin, float fMax); // limits of -pitch, from the next rotation on
     void SetCollisionCheck(bool bCheck) { m_bCollisionCheck = bCheck; }
     // The frame: collision, zoom, auto-rotation and node update (skipped while a cinematic file plays),
     // then the attach camera.
@@ -102,8 +92,6 @@ public:
     NiCamera* GetActiveNiCamera() const;
     void PlayAttachCamera(const char* szName, bool bCinematic);
 
-    NiCamera* GetCamera() const { return m_spCamera; }
-    NiNode* GetTargetNode() const { return m_spTargetNode; }
     const sCAMERA_SETUP& GetSetup() const { return m_kSetup; }
     const NiFrustum& GetViewFrustum() const { return m_kViewFrustum; }
     float GetAspect() const { return m_fAspect; }
@@ -118,10 +106,7 @@ public:
     // Read and written directly by the screens and the player's tamer.
     float m_fZoomSpeed = 0.0f;     // units per second the distance follows the desired one
     float m_fBaseZoomSpeed = 0.0f; // copied into the zoom speed by the screens
-    float m_fHeightOffset = 0.0f;
     float m_fRotationSpeed = 0.0f; // radians per mouse unit
-    float m_fPitch = 0.0f;
-    float m_fYaw = 0.0f;
     // Called after every auto-rotation step, when set.
     void (*m_pRotateCallback)() = nullptr;
 
@@ -143,8 +128,6 @@ private:
     void UpdateAutoRotate(float fDeltaTime);
     void UpdateSightBlockers(float fDeltaTime);
 
-    NiCameraPtr m_spCamera;
-    NiNodePtr m_spTargetNode;
     sCAMERA_SETUP m_kSetup;
     sSTATE m_kSaved;
     NiFrustum m_kViewFrustum;
@@ -160,9 +143,6 @@ private:
     bool m_bCollisionActive = false;
     float m_fCollisionDistance = 0.0f;
     bool m_bCollisionCheck = true;
-    float m_fPitchLimitMin = 0.0f;
-    float m_fPitchLimitMax = 0.0f;
-    bool m_bPitchLimit = false;
     int32_t m_nAutoRotateState = AUTO_ROTATE_IDLE;
     float m_fAutoRotateDelay = 0.0f;
     float m_fAutoRotateTargetYaw = 0.0f;

@@ -26,32 +26,9 @@ float ClampToRange(float fValue, float fMin, float fMax)
 
 // --- orientation ---
 
-void CsGBCamera::SetRotation(float fYaw, float fPitch)
-{
-    m_fYaw = CsGBCameraMath::WrapAngle(fYaw);
-    m_fPitch = CsGBCameraMath::WrapAngle(fPitch);
-    if (m_bPitchLimit)
-        m_fPitch = CsGBCameraMath::LimitPitch(m_fPitch, m_fPitchLimitMin, m_fPitchLimitMax);
-    if (m_spTargetNode != nullptr)
-        m_spTargetNode->SetRotate(CsGBCameraMath::OrbitRotation(m_fYaw, m_fPitch));
-}
-
 void CsGBCamera::RotateBy(float fYawDelta, float fPitchDelta)
 {
     SetRotation(m_fYaw + fYawDelta, m_fPitch + fPitchDelta);
-}
-
-void CsGBCamera::SetRotationFromMatrix(const NiMat3& kRotation)
-{
-    const CsGBCameraMath::sYAW_PITCH kAngles = CsGBCameraMath::YawPitchOf(kRotation);
-    SetRotation(kAngles.fYaw, kAngles.fPitch);
-}
-
-void CsGBCamera::LookAlong(const NiPoint3& kDirection)
-{
-    CsGBCameraMath::sYAW_PITCH kAngles;
-    if (CsGBCameraMath::YawPitchAlong(kDirection, kAngles))
-        SetRotation(kAngles.fYaw, kAngles.fPitch);
 }
 
 void CsGBCamera::RotateByMouse(int nDeltaX, int nDeltaY)
@@ -72,23 +49,7 @@ void CsGBCamera::StartAutoRotate(float fDelay, float fTargetYaw, float fSpeed)
     m_nAutoRotateState = AUTO_ROTATE_WAIT;
 }
 
-void CsGBCamera::SetPitchLimit(float fMin, float fMax)
-{
-    m_fPitchLimitMin = fMin;
-    m_fPitchLimitMax = fMax;
-    m_bPitchLimit = true;
-}
-
 // --- target and distance ---
-
-void CsGBCamera::SetTargetPos(float fX, float fY, float fZ)
-{
-    if (m_spTargetNode == nullptr)
-        return;
-    const NiPoint3 kTarget(fX, fY, fZ + m_fHeightOffset);
-    if (m_spTargetNode->GetTranslate() != kTarget)
-        m_spTargetNode->SetTranslate(kTarget);
-}
 
 void CsGBCamera::SetDistance(float fDistance)
 {

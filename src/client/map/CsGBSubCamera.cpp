@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
-CsGBSubCamera::CsGBSubCamera() : m_spCamera(new NiCamera), m_spTargetNode(new NiNode) {}
+CsGBSubCamera::CsGBSubCamera()
+{
+    m_spCamera = new NiCamera;
+    m_spTargetNode = new NiNode;
+}
 
 void CsGBSubCamera::Init(NiRenderer* pRenderer, const sCAMERA_SETUP* pSetup)
 {
@@ -33,35 +37,6 @@ void CsGBSubCamera::Reset(const sCAMERA_SETUP* pSetup)
     UpdateFrustumPlanes(false);
 }
 
-void CsGBSubCamera::SetRotation(float fYaw, float fPitch)
-{
-    m_fYaw = CsGBCameraMath::WrapAngle(fYaw);
-    m_fPitch = CsGBCameraMath::WrapAngle(fPitch);
-    if (m_bPitchLimit)
-        m_fPitch = CsGBCameraMath::LimitPitch(m_fPitch, m_fPitchLimitMin, m_fPitchLimitMax);
-    m_spTargetNode->SetRotate(CsGBCameraMath::OrbitRotation(m_fYaw, m_fPitch));
-}
-
-void CsGBSubCamera::SetRotationFromMatrix(const NiMat3& kRotation)
-{
-    const CsGBCameraMath::sYAW_PITCH kAngles = CsGBCameraMath::YawPitchOf(kRotation);
-    SetRotation(kAngles.fYaw, kAngles.fPitch);
-}
-
-void CsGBSubCamera::LookAlong(const NiPoint3& kDirection)
-{
-    CsGBCameraMath::sYAW_PITCH kAngles;
-    if (CsGBCameraMath::YawPitchAlong(kDirection, kAngles))
-        SetRotation(kAngles.fYaw, kAngles.fPitch);
-}
-
-void CsGBSubCamera::SetTargetPos(float fX, float fY, float fZ)
-{
-    const NiPoint3 kTarget(fX, fY, fZ + m_fHeightOffset);
-    if (m_spTargetNode->GetTranslate() != kTarget)
-        m_spTargetNode->SetTranslate(kTarget);
-}
-
 void CsGBSubCamera::SetDistance(float fDistance)
 {
     if (m_bDistanceLimit)
@@ -75,13 +50,6 @@ void CsGBSubCamera::SetDistanceRange(float fMin, float fMax)
     m_fDistanceMin = fMin;
     m_fDistanceMax = fMax;
     m_bDistanceLimit = true;
-}
-
-void CsGBSubCamera::SetPitchLimit(float fMin, float fMax)
-{
-    m_fPitchLimitMin = fMin;
-    m_fPitchLimitMax = fMax;
-    m_bPitchLimit = true;
 }
 
 void CsGBSubCamera::SetAspect(float fWidth, float fHeight)

@@ -2,19 +2,16 @@
 // A slot camera: a small orbit camera without collision, zoom easing or occlusion, owned by the game
 // camera (CsGBCamera::GetSubCamera, slots 0 to 13). Slot 0 is the shadow map's orthographic light
 // camera; the others belong to the windows that draw a 3D preview into a texture. Its user drives it:
-// target, rotation or direction, distance, aspect, then UpdateNode, then it renders with GetCamera.
-// Main thread.
+// target, rotation or direction (CsGBOrbitRig), distance, aspect, then UpdateNode, then it renders with
+// GetCamera. Main thread.
 
 #include "client/map/CsGBCameraMath.h"
+#include "client/map/CsGBOrbitRig.h"
 #include "client/map/sCAMERA_SETUP.h"
-
-#include "engine/main/NiCamera.h"
-#include "engine/main/NiNode.h"
-#include "engine/system/NiMemObject.h"
 
 class NiRenderer;
 
-class CsGBSubCamera : public NiMemObject
+class CsGBSubCamera : public CsGBOrbitRig
 {
 public:
     CsGBSubCamera(); // the camera and its target node exist; limits off, height offset 0
@@ -26,15 +23,9 @@ public:
     // 0 with controllers and the planes of the view frustum.
     void Reset(const sCAMERA_SETUP* pSetup);
 
-    void SetRotation(float fYaw, float fPitch);
-    void SetRotationFromMatrix(const NiMat3& kRotation);
-    // A zero direction leaves the rotation as it is.
-    void LookAlong(const NiPoint3& kDirection);
-    void SetTargetPos(float fX, float fY, float fZ);
     // Clamped only while the distance limit is on; the eye moves at once.
     void SetDistance(float fDistance);
     void SetDistanceRange(float fMin, float fMax); // turns the distance limit on
-    void SetPitchLimit(float fMin, float fMax);    // limits of -pitch; turns the pitch limit on
     // A zero height keeps the aspect.
     void SetAspect(float fWidth, float fHeight);
     // Half extents of the orthographic frustum, with the set-up near and far.
@@ -44,8 +35,6 @@ public:
     bool IsVisible(NiAVObject* pObject) const;
     void UpdateNode(); // the target node at time 0 without controllers
 
-    NiCamera* GetCamera() const { return m_spCamera; }
-    NiNode* GetTargetNode() const { return m_spTargetNode; }
     const sCAMERA_SETUP& GetSetup() const { return m_kSetup; }
     const NiFrustum& GetViewFrustum() const { return m_kViewFrustum; }
     const NiFrustum& GetOrthoFrustum() const { return m_kOrthoFrustum; }
@@ -53,17 +42,8 @@ public:
     float GetDistance() const { return m_fDistance; }
     bool IsInitialised() const { return m_bInitialised; }
 
-    float m_fPitch = 0.0f;
-    float m_fYaw = 0.0f;
-    float m_fHeightOffset = 0.0f;
-
 private:
-    NiCameraPtr m_spCamera;
-    NiNodePtr m_spTargetNode;
     sCAMERA_SETUP m_kSetup;
-    float m_fPitchLimitMin = 0.0f;
-    float m_fPitchLimitMax = 0.0f;
-    bool m_bPitchLimit = false;
     float m_fAspect = 1.0f;
     NiFrustum m_kViewFrustum;
     NiFrustum m_kOrthoFrustum{true};
