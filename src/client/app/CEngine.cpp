@@ -132,6 +132,7 @@ CEngine::~CEngine()
 
 bool CEngine::Init()
 {
+    CreateCamera();
     CFont::InitLibrary();
     if (!CreateFonts())
         return false;
@@ -155,6 +156,7 @@ bool CEngine::Init()
 
 void CEngine::Release()
 {
+    ReleaseCamera();
     ReleasePostEffects();
     ReleaseCom(g_pDirectDraw);
     DeleteBillboardProperties();
