@@ -103,58 +103,160 @@ void ApplyRenderState(NiD3D10RenderStateGroup& group, uint32_t state, uint32_t v
     const uint8_t lowByte = static_cast<uint8_t>(value & 0xFF);
     const uint32_t enabled = value != 0 ? TRUE : FALSE;
     switch (state) {
-    case 0: group.SetDepthEnable(enabled); break;
+    case 0:
+        group.SetDepthEnable(enabled);
+        break;
     case 1:
         if (value == 1 || value == 2) {
             group.SetFillMode(static_cast<D3D10_FILL_MODE>(value + 1));
         }
         break;
-    case 3: group.SetDepthWriteMask(static_cast<D3D10_DEPTH_WRITE_MASK>(value)); break;
-    case 6: if (Blend(value, blend)) group.SetSrcBlend(blend); break;
-    case 7: if (Blend(value, blend)) group.SetDestBlend(blend); break;
+    case 3:
+        group.SetDepthWriteMask(static_cast<D3D10_DEPTH_WRITE_MASK>(value));
+        break;
+    case 6:
+        if (Blend(value, blend)) {
+            group.SetSrcBlend(blend);
+        }
+        break;
+    case 7:
+        if (Blend(value, blend)) {
+            group.SetDestBlend(blend);
+        }
+        break;
     case 8:
         if (value <= 2) {
             group.SetCullMode(static_cast<D3D10_CULL_MODE>(value + 1));
         }
         break;
-    case 9: if (Comparison(value, comparison)) group.SetDepthFunc(comparison); break;
-    case 13: group.SetBlendEnable(0, enabled); break;
-    case 22: group.SetStencilEnable(enabled); break;
-    case 23: if (StencilOp(value, stencilOp)) group.SetFrontStencilFailOp(stencilOp); break;
-    case 24: if (StencilOp(value, stencilOp)) group.SetFrontStencilDepthFailOp(stencilOp); break;
-    case 25: if (StencilOp(value, stencilOp)) group.SetFrontStencilPassOp(stencilOp); break;
-    case 26: if (Comparison(value, comparison)) group.SetFrontStencilFunc(comparison); break;
-    case 27: group.SetStencilRef(value); break;
-    case 28: group.SetStencilReadMask(lowByte); break;
-    case 29: group.SetStencilWriteMask(lowByte); break;
-    case 51: group.SetDepthClipEnable(enabled); break;
-    case 59: group.SetMultisampleEnable(enabled); break;
-    case 60: group.SetSampleMask(value); break;
-    case 65: group.SetRenderTargetWriteMask(0, lowByte); break;
-    case 85: group.SetRenderTargetWriteMask(1, lowByte); break;
-    case 86: group.SetRenderTargetWriteMask(2, lowByte); break;
-    case 87: group.SetRenderTargetWriteMask(3, lowByte); break;
-    case 67: if (BlendOp(value, blendOp)) group.SetBlendOp(blendOp); break;
-    case 102: if (BlendOp(value, blendOp)) group.SetBlendOpAlpha(blendOp); break;
-    case 70: group.SetScissorEnable(enabled); break;
-    case 71: group.SetSlopeScaledDepthBias(std::bit_cast<float>(value)); break;
-    case 72: group.SetAntialiasedLineEnable(enabled); break;
-    case 81: if (StencilOp(value, stencilOp)) group.SetBackStencilFailOp(stencilOp); break;
-    case 82: if (StencilOp(value, stencilOp)) group.SetBackStencilDepthFailOp(stencilOp); break;
-    case 83: if (StencilOp(value, stencilOp)) group.SetBackStencilPassOp(stencilOp); break;
-    case 84: if (Comparison(value, comparison)) group.SetBackStencilFunc(comparison); break;
+    case 9:
+        if (Comparison(value, comparison)) {
+            group.SetDepthFunc(comparison);
+        }
+        break;
+    case 13:
+        group.SetBlendEnable(0, enabled);
+        break;
+    case 22:
+        group.SetStencilEnable(enabled);
+        break;
+    case 23:
+        if (StencilOp(value, stencilOp)) {
+            group.SetFrontStencilFailOp(stencilOp);
+        }
+        break;
+    case 24:
+        if (StencilOp(value, stencilOp)) {
+            group.SetFrontStencilDepthFailOp(stencilOp);
+        }
+        break;
+    case 25:
+        if (StencilOp(value, stencilOp)) {
+            group.SetFrontStencilPassOp(stencilOp);
+        }
+        break;
+    case 26:
+        if (Comparison(value, comparison)) {
+            group.SetFrontStencilFunc(comparison);
+        }
+        break;
+    case 27:
+        group.SetStencilRef(value);
+        break;
+    case 28:
+        group.SetStencilReadMask(lowByte);
+        break;
+    case 29:
+        group.SetStencilWriteMask(lowByte);
+        break;
+    case 51:
+        group.SetDepthClipEnable(enabled);
+        break;
+    case 59:
+        group.SetMultisampleEnable(enabled);
+        break;
+    case 60:
+        group.SetSampleMask(value);
+        break;
+    case 65:
+        group.SetRenderTargetWriteMask(0, lowByte);
+        break;
+    case 85:
+        group.SetRenderTargetWriteMask(1, lowByte);
+        break;
+    case 86:
+        group.SetRenderTargetWriteMask(2, lowByte);
+        break;
+    case 87:
+        group.SetRenderTargetWriteMask(3, lowByte);
+        break;
+    case 67:
+        if (BlendOp(value, blendOp)) {
+            group.SetBlendOp(blendOp);
+        }
+        break;
+    case 102:
+        if (BlendOp(value, blendOp)) {
+            group.SetBlendOpAlpha(blendOp);
+        }
+        break;
+    case 70:
+        group.SetScissorEnable(enabled);
+        break;
+    case 71:
+        group.SetSlopeScaledDepthBias(std::bit_cast<float>(value));
+        break;
+    case 72:
+        group.SetAntialiasedLineEnable(enabled);
+        break;
+    case 81:
+        if (StencilOp(value, stencilOp)) {
+            group.SetBackStencilFailOp(stencilOp);
+        }
+        break;
+    case 82:
+        if (StencilOp(value, stencilOp)) {
+            group.SetBackStencilDepthFailOp(stencilOp);
+        }
+        break;
+    case 83:
+        if (StencilOp(value, stencilOp)) {
+            group.SetBackStencilPassOp(stencilOp);
+        }
+        break;
+    case 84:
+        if (Comparison(value, comparison)) {
+            group.SetBackStencilFunc(comparison);
+        }
+        break;
     case 88: {
         float factor[4];
         UnpackColor(value, factor);
         group.SetBlendFactor(factor);
         break;
     }
-    case 90: group.SetDepthBias(static_cast<int32_t>(value)); break;
-    case 100: if (Blend(value, blend)) group.SetSrcBlendAlpha(blend); break;
-    case 101: if (Blend(value, blend)) group.SetDestBlendAlpha(blend); break;
-    case 114: group.SetAlphaToCoverageEnable(enabled); break;
-    case 153: group.SetFrontCounterClockwise(enabled); break;
-    case 154: group.SetDepthBiasClamp(std::bit_cast<float>(value)); break;
+    case 90:
+        group.SetDepthBias(static_cast<int32_t>(value));
+        break;
+    case 100:
+        if (Blend(value, blend)) {
+            group.SetSrcBlendAlpha(blend);
+        }
+        break;
+    case 101:
+        if (Blend(value, blend)) {
+            group.SetDestBlendAlpha(blend);
+        }
+        break;
+    case 114:
+        group.SetAlphaToCoverageEnable(enabled);
+        break;
+    case 153:
+        group.SetFrontCounterClockwise(enabled);
+        break;
+    case 154:
+        group.SetDepthBiasClamp(std::bit_cast<float>(value));
+        break;
     default:
         if (state >= 142 && state <= 148) {
             group.SetBlendEnable(state - 141, enabled);
@@ -178,23 +280,53 @@ void ApplySamplerState(NiD3D10RenderStateGroup& group, uint32_t sampler, uint32_
     D3D10_TEXTURE_ADDRESS_MODE address{};
     D3D10_COMPARISON_FUNC comparison{};
     switch (state) {
-    case 0: if (Address(value, address)) group.SetSamplerAddressU(kPixelStage, sampler, address); break;
-    case 1: if (Address(value, address)) group.SetSamplerAddressV(kPixelStage, sampler, address); break;
-    case 2: if (Address(value, address)) group.SetSamplerAddressW(kPixelStage, sampler, address); break;
+    case 0:
+        if (Address(value, address)) {
+            group.SetSamplerAddressU(kPixelStage, sampler, address);
+        }
+        break;
+    case 1:
+        if (Address(value, address)) {
+            group.SetSamplerAddressV(kPixelStage, sampler, address);
+        }
+        break;
+    case 2:
+        if (Address(value, address)) {
+            group.SetSamplerAddressW(kPixelStage, sampler, address);
+        }
+        break;
     case 3: {
         float color[4];
         UnpackColor(value, color);
         group.SetSamplerBorderColor(kPixelStage, sampler, color);
         break;
     }
-    case 4: filters.mag = value; break;
-    case 5: filters.min = value; break;
-    case 6: filters.mip = value; break;
-    case 7: group.SetSamplerMipLODBias(kPixelStage, sampler, std::bit_cast<float>(value)); break;
-    case 8: group.SetSamplerMaxLOD(kPixelStage, sampler, std::bit_cast<float>(value)); break;
-    case 9: group.SetSamplerMaxAnisotropy(kPixelStage, sampler, value); break;
-    case 13: group.SetSamplerMinLOD(kPixelStage, sampler, std::bit_cast<float>(value)); break;
-    case 14: if (Comparison(value, comparison)) group.SetSamplerComparisonFunc(kPixelStage, sampler, comparison); break;
+    case 4:
+        filters.mag = value;
+        break;
+    case 5:
+        filters.min = value;
+        break;
+    case 6:
+        filters.mip = value;
+        break;
+    case 7:
+        group.SetSamplerMipLODBias(kPixelStage, sampler, std::bit_cast<float>(value));
+        break;
+    case 8:
+        group.SetSamplerMaxLOD(kPixelStage, sampler, std::bit_cast<float>(value));
+        break;
+    case 9:
+        group.SetSamplerMaxAnisotropy(kPixelStage, sampler, value);
+        break;
+    case 13:
+        group.SetSamplerMinLOD(kPixelStage, sampler, std::bit_cast<float>(value));
+        break;
+    case 14:
+        if (Comparison(value, comparison)) {
+            group.SetSamplerComparisonFunc(kPixelStage, sampler, comparison);
+        }
+        break;
     default: break;
     }
 }

@@ -54,9 +54,15 @@ void NiD3D10DeviceState::BindShaderResources(Stage stage, uint32_t first, uint32
         return;
     }
     switch (stage) {
-    case VERTEX: m_pkDevice->VSSetShaderResources(first, count, views); break;
-    case GEOMETRY: m_pkDevice->GSSetShaderResources(first, count, views); break;
-    default: m_pkDevice->PSSetShaderResources(first, count, views); break;
+    case VERTEX:
+        m_pkDevice->VSSetShaderResources(first, count, views);
+        break;
+    case GEOMETRY:
+        m_pkDevice->GSSetShaderResources(first, count, views);
+        break;
+    default:
+        m_pkDevice->PSSetShaderResources(first, count, views);
+        break;
     }
 }
 

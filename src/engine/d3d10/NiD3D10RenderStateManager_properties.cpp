@@ -50,9 +50,15 @@ bool NiD3D10RenderStateManager::ApplyStencilProperty(const NiStencilProperty* pr
     }
     m_kRasterizerDesc.FrontCounterClockwise = TRUE;
     switch (property->GetDrawMode()) {
-    case 2: m_kRasterizerDesc.CullMode = D3D10_CULL_FRONT; break;
-    case 3: m_kRasterizerDesc.CullMode = D3D10_CULL_NONE; break;
-    default: m_kRasterizerDesc.CullMode = D3D10_CULL_BACK; break;
+    case 2:
+        m_kRasterizerDesc.CullMode = D3D10_CULL_FRONT;
+        break;
+    case 3:
+        m_kRasterizerDesc.CullMode = D3D10_CULL_NONE;
+        break;
+    default:
+        m_kRasterizerDesc.CullMode = D3D10_CULL_BACK;
+        break;
     }
     return true;
 }
