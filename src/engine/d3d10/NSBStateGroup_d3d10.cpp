@@ -12,44 +12,31 @@ namespace {
 constexpr uint32_t kSkippedState = 0x7FFFFFFF;
 constexpr uint32_t kPixelStage = 1;
 
-// A value that converts to `first` + value when it is at most `last`.
-bool Shift(uint32_t value, uint32_t last, uint32_t first, uint32_t& out)
+// The engine numbers 0 to `last` of a state as the Direct3D 10 values from `first` on; false for
+// any other number.
+template <class Value>
+bool Shift(uint32_t value, uint32_t last, Value first, Value& out)
 {
     if (value > last) {
         return false;
     }
-    out = value + first;
+    out = static_cast<Value>(value + first);
     return true;
 }
 
 bool Comparison(uint32_t value, D3D10_COMPARISON_FUNC& out)
 {
-    uint32_t converted = 0;
-    if (!Shift(value, 7, D3D10_COMPARISON_NEVER, converted)) {
-        return false;
-    }
-    out = static_cast<D3D10_COMPARISON_FUNC>(converted);
-    return true;
+    return Shift(value, 7, D3D10_COMPARISON_NEVER, out);
 }
 
 bool StencilOp(uint32_t value, D3D10_STENCIL_OP& out)
 {
-    uint32_t converted = 0;
-    if (!Shift(value, 7, D3D10_STENCIL_OP_KEEP, converted)) {
-        return false;
-    }
-    out = static_cast<D3D10_STENCIL_OP>(converted);
-    return true;
+    return Shift(value, 7, D3D10_STENCIL_OP_KEEP, out);
 }
 
 bool BlendOp(uint32_t value, D3D10_BLEND_OP& out)
 {
-    uint32_t converted = 0;
-    if (!Shift(value, 4, D3D10_BLEND_OP_ADD, converted)) {
-        return false;
-    }
-    out = static_cast<D3D10_BLEND_OP>(converted);
-    return true;
+    return Shift(value, 4, D3D10_BLEND_OP_ADD, out);
 }
 
 // Direct3D 9's blend numbers: 1-11 as they are, 14-15 and 16-19 shifted by the three factors
@@ -57,9 +44,7 @@ bool BlendOp(uint32_t value, D3D10_BLEND_OP& out)
 bool Blend(uint32_t value, D3D10_BLEND& out)
 {
     uint32_t converted = 0;
-    if (value <= 10) {
-        converted = value + 1;
-    } else if (value == 13 || value == 14) {
+    if (value <= 10 || value == 13 || value == 14) {
         converted = value + 1;
     } else if (value >= 17 && value <= 20) {
         converted = value - 1;
@@ -72,12 +57,7 @@ bool Blend(uint32_t value, D3D10_BLEND& out)
 
 bool Address(uint32_t value, D3D10_TEXTURE_ADDRESS_MODE& out)
 {
-    uint32_t converted = 0;
-    if (!Shift(value, 4, D3D10_TEXTURE_ADDRESS_WRAP, converted)) {
-        return false;
-    }
-    out = static_cast<D3D10_TEXTURE_ADDRESS_MODE>(converted);
-    return true;
+    return Shift(value, 4, D3D10_TEXTURE_ADDRESS_WRAP, out);
 }
 
 // A packed colour: alpha in the top byte, then red, green and blue; each channel / 255.

@@ -296,91 +296,80 @@ void NiD3D10RenderStateGroup::SetAntialiasedLineEnable(uint32_t value)
 
 // --- samplers ---
 
-D3D10_SAMPLER_DESC* NiD3D10RenderStateGroup::Sampler(uint32_t stage, uint32_t sampler, uint32_t bit)
+template <class T>
+void NiD3D10RenderStateGroup::SetSamplerField(uint32_t stage, uint32_t sampler, uint32_t bit,
+                                              T D3D10_SAMPLER_DESC::*field, T value)
 {
     if (stage >= STAGE_COUNT || sampler >= SAMPLER_COUNT) {
-        return nullptr;
+        return;
     }
+    m_akSamplerDescs[stage][sampler].*field = value;
     m_auiSamplerMasks[stage][sampler] |= bit;
-    return &m_akSamplerDescs[stage][sampler];
 }
 
-const D3D10_SAMPLER_DESC* NiD3D10RenderStateGroup::FindSampler(uint32_t stage, uint32_t sampler, uint32_t bit) const
+template <class T>
+bool NiD3D10RenderStateGroup::GetSamplerField(uint32_t stage, uint32_t sampler, uint32_t bit,
+                                              T D3D10_SAMPLER_DESC::*field, T& value) const
 {
     if (stage >= STAGE_COUNT || sampler >= SAMPLER_COUNT || (m_auiSamplerMasks[stage][sampler] & bit) == 0) {
-        return nullptr;
+        return false;
     }
-    return &m_akSamplerDescs[stage][sampler];
+    value = m_akSamplerDescs[stage][sampler].*field;
+    return true;
 }
 
 void NiD3D10RenderStateGroup::SetSamplerFilter(uint32_t stage, uint32_t sampler, D3D10_FILTER value)
 {
-    if (D3D10_SAMPLER_DESC* desc = Sampler(stage, sampler, kFilter)) {
-        desc->Filter = value;
-    }
+    SetSamplerField(stage, sampler, kFilter, &D3D10_SAMPLER_DESC::Filter, value);
 }
 
 void NiD3D10RenderStateGroup::SetSamplerAddressU(uint32_t stage, uint32_t sampler, D3D10_TEXTURE_ADDRESS_MODE value)
 {
-    if (D3D10_SAMPLER_DESC* desc = Sampler(stage, sampler, kAddressU)) {
-        desc->AddressU = value;
-    }
+    SetSamplerField(stage, sampler, kAddressU, &D3D10_SAMPLER_DESC::AddressU, value);
 }
 
 void NiD3D10RenderStateGroup::SetSamplerAddressV(uint32_t stage, uint32_t sampler, D3D10_TEXTURE_ADDRESS_MODE value)
 {
-    if (D3D10_SAMPLER_DESC* desc = Sampler(stage, sampler, kAddressV)) {
-        desc->AddressV = value;
-    }
+    SetSamplerField(stage, sampler, kAddressV, &D3D10_SAMPLER_DESC::AddressV, value);
 }
 
 void NiD3D10RenderStateGroup::SetSamplerAddressW(uint32_t stage, uint32_t sampler, D3D10_TEXTURE_ADDRESS_MODE value)
 {
-    if (D3D10_SAMPLER_DESC* desc = Sampler(stage, sampler, kAddressW)) {
-        desc->AddressW = value;
-    }
+    SetSamplerField(stage, sampler, kAddressW, &D3D10_SAMPLER_DESC::AddressW, value);
 }
 
 void NiD3D10RenderStateGroup::SetSamplerMipLODBias(uint32_t stage, uint32_t sampler, float value)
 {
-    if (D3D10_SAMPLER_DESC* desc = Sampler(stage, sampler, kMipLODBias)) {
-        desc->MipLODBias = value;
-    }
+    SetSamplerField(stage, sampler, kMipLODBias, &D3D10_SAMPLER_DESC::MipLODBias, value);
 }
 
 void NiD3D10RenderStateGroup::SetSamplerMaxAnisotropy(uint32_t stage, uint32_t sampler, uint32_t value)
 {
-    if (D3D10_SAMPLER_DESC* desc = Sampler(stage, sampler, kMaxAnisotropy)) {
-        desc->MaxAnisotropy = value;
-    }
+    SetSamplerField(stage, sampler, kMaxAnisotropy, &D3D10_SAMPLER_DESC::MaxAnisotropy, value);
 }
 
 void NiD3D10RenderStateGroup::SetSamplerComparisonFunc(uint32_t stage, uint32_t sampler, D3D10_COMPARISON_FUNC value)
 {
-    if (D3D10_SAMPLER_DESC* desc = Sampler(stage, sampler, kComparisonFunc)) {
-        desc->ComparisonFunc = value;
-    }
+    SetSamplerField(stage, sampler, kComparisonFunc, &D3D10_SAMPLER_DESC::ComparisonFunc, value);
 }
 
 void NiD3D10RenderStateGroup::SetSamplerBorderColor(uint32_t stage, uint32_t sampler, const float color[4])
 {
-    if (D3D10_SAMPLER_DESC* desc = Sampler(stage, sampler, kBorderColor)) {
-        std::memcpy(desc->BorderColor, color, sizeof desc->BorderColor);
+    if (stage >= STAGE_COUNT || sampler >= SAMPLER_COUNT) {
+        return;
     }
+    std::memcpy(m_akSamplerDescs[stage][sampler].BorderColor, color, sizeof(float[4]));
+    m_auiSamplerMasks[stage][sampler] |= kBorderColor;
 }
 
 void NiD3D10RenderStateGroup::SetSamplerMinLOD(uint32_t stage, uint32_t sampler, float value)
 {
-    if (D3D10_SAMPLER_DESC* desc = Sampler(stage, sampler, kMinLOD)) {
-        desc->MinLOD = value;
-    }
+    SetSamplerField(stage, sampler, kMinLOD, &D3D10_SAMPLER_DESC::MinLOD, value);
 }
 
 void NiD3D10RenderStateGroup::SetSamplerMaxLOD(uint32_t stage, uint32_t sampler, float value)
 {
-    if (D3D10_SAMPLER_DESC* desc = Sampler(stage, sampler, kMaxLOD)) {
-        desc->MaxLOD = value;
-    }
+    SetSamplerField(stage, sampler, kMaxLOD, &D3D10_SAMPLER_DESC::MaxLOD, value);
 }
 
 // --- getters ---
@@ -423,34 +412,19 @@ bool NiD3D10RenderStateGroup::GetStencilRef(uint32_t& reference) const
 
 bool NiD3D10RenderStateGroup::GetSamplerFilter(uint32_t stage, uint32_t sampler, D3D10_FILTER& filter) const
 {
-    const D3D10_SAMPLER_DESC* desc = FindSampler(stage, sampler, kFilter);
-    if (!desc) {
-        return false;
-    }
-    filter = desc->Filter;
-    return true;
+    return GetSamplerField(stage, sampler, kFilter, &D3D10_SAMPLER_DESC::Filter, filter);
 }
 
 bool NiD3D10RenderStateGroup::GetSamplerAddressU(uint32_t stage, uint32_t sampler,
                                                  D3D10_TEXTURE_ADDRESS_MODE& mode) const
 {
-    const D3D10_SAMPLER_DESC* desc = FindSampler(stage, sampler, kAddressU);
-    if (!desc) {
-        return false;
-    }
-    mode = desc->AddressU;
-    return true;
+    return GetSamplerField(stage, sampler, kAddressU, &D3D10_SAMPLER_DESC::AddressU, mode);
 }
 
 bool NiD3D10RenderStateGroup::GetSamplerAddressV(uint32_t stage, uint32_t sampler,
                                                  D3D10_TEXTURE_ADDRESS_MODE& mode) const
 {
-    const D3D10_SAMPLER_DESC* desc = FindSampler(stage, sampler, kAddressV);
-    if (!desc) {
-        return false;
-    }
-    mode = desc->AddressV;
-    return true;
+    return GetSamplerField(stage, sampler, kAddressV, &D3D10_SAMPLER_DESC::AddressV, mode);
 }
 
 // --- bulk readers ---

@@ -108,10 +108,12 @@ public:
     void SetSamplerSlots(uint32_t stage, const uint8_t* slots);
 
 private:
-    // The sampler with the field of `bit` marked set; null out of range.
-    D3D10_SAMPLER_DESC* Sampler(uint32_t stage, uint32_t sampler, uint32_t bit);
-    // The sampler when the field of `bit` is set, else null.
-    const D3D10_SAMPLER_DESC* FindSampler(uint32_t stage, uint32_t sampler, uint32_t bit) const;
+    // Stores a sampler field and marks it set; nothing out of range.
+    template <class T>
+    void SetSamplerField(uint32_t stage, uint32_t sampler, uint32_t bit, T D3D10_SAMPLER_DESC::*field, T value);
+    // Reads a sampler field that was set.
+    template <class T>
+    bool GetSamplerField(uint32_t stage, uint32_t sampler, uint32_t bit, T D3D10_SAMPLER_DESC::*field, T& value) const;
 
     D3D10_BLEND_DESC m_kBlendDesc{};
     uint32_t m_uiBlendMask = 0;
