@@ -39,6 +39,14 @@ TEST(NiD3D10EntryPoints, ALoadedRuntimeMakesABlobAndUnloadClearsEverySlot)
         ASSERT_NE(blob, nullptr);
         EXPECT_EQ(blob->GetBufferSize(), 64u);
         blob->Release();
+        // The loader fills the six slots that have wrappers; the other twenty get any function, so
+        // that clearing them shows.
+        const FARPROC any = NiD3D10EntryPoints::GetSlot(NiD3D10EntryPoints::SLOT_CREATE_BLOB);
+        for (unsigned int slot = 1; slot <= NiD3D10EntryPoints::SLOT_COUNT; ++slot) {
+            if (!NiD3D10EntryPoints::GetSlot(slot)) {
+                NiD3D10EntryPoints::SetSlot(slot, any);
+            }
+        }
 
         EXPECT_TRUE(NiD3D10EntryPoints::Unload());
         EXPECT_EQ(NiD3D10EntryPoints::GetModule(), nullptr);
