@@ -1,5 +1,10 @@
 // Starts the engine once for the whole test executable on the client's tracking allocator, so that
-// shutdown is checked to leave no engine memory behind (the player data's textures come from it).
+// shutdown is checked to leave no engine memory behind (the player data's textures, the character
+// manager's dummies and load requests come from it).
+#include "client/object/CsC_ObjectPools.h"
+#include "client/object/CsC_Property.h"
+#include "client/object/sTCUnit.h"
+#include "client/world/CharacterPools.h"
 #include "engine/main/NiCoreLibrary.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
@@ -21,6 +26,11 @@ public:
     }
     void TearDown() override
     {
+        // What the loader's shutdown empties in the program: the pooled requests and objects.
+        sTCUnit::DestroyPools();
+        CsC_DestroyObjectPools();
+        CsC_DestroyPropertyPools();
+        DestroyCharacterPools();
         EngineShutdown();
         EXPECT_EQ(m_pTracker->GetStatistics().problemsReported, 0u) << "guard damage or bad frees";
         EXPECT_EQ(m_pTracker->GetStatistics().liveBlocks, 0u) << "engine memory leaked by the tests or the code";
