@@ -12,6 +12,7 @@
 #include "client/world/cCharacterSeam.h"
 
 #include <algorithm>
+#include <cstdint>
 
 CCharMng* g_pCharMng = nullptr;
 
@@ -141,12 +142,7 @@ void CCharMng::Clear()
 
 int32_t CCharMng::NewTempID()
 {
-    if (!m_kTempFreeIDs.empty()) {
-        const int32_t nIDX = m_kTempFreeIDs.back();
-        m_kTempFreeIDs.pop_back();
-        return nIDX;
-    }
-    return ++CharMngTempCounter();
+    return NextIndex(m_kTempFreeIDs, CharMngTempCounter(), INT32_MAX);
 }
 
 CsC_AvObject* CCharMng::AddTempChar(CsC_AvObject* pObject)
