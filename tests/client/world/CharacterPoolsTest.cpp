@@ -75,7 +75,7 @@ TEST(CharacterPools, AFadedMonsterReachesItsListThroughTheDeleteThread)
     kTiming.dwFlushIntervalMs = 50;
     kTiming.dwRefCheckWaitMs = 20;
     CsC_CreateLoadMng(kTiming);
-    g_pCsCLoadMng->SetGameObjectCallback(&RecycleCharacter);
+    g_pCsCLoadMng->SetGameObjectReleaser(&RecycleCharacter);
     {
         CCharMng kManager;
         kManager.InitTables();
