@@ -1,8 +1,9 @@
-// Starts the engine once for the whole test executable the way the game does (the core and Direct3D 9
-// renderer libraries through EngineStartup, the single-shader material factory behind the renderer's
-// default material, then the standard image loader that reads TGA files), on the client's tracking
+// Starts the engine once for the whole test executable the way the game does (the core, animation and
+// Direct3D 9 renderer libraries through EngineStartup, the single-shader material factory behind the
+// renderer's default material, then the standard image loader that reads TGA files), on the client's tracking
 // allocator, so that shutdown is checked to leave no engine memory behind: every quad, property clone
 // and texture of the UI must be released by then.
+#include "engine/animation/NiAnimationLibrary.h"
 #include "engine/dx9/NiDX9RendererLibrary.h"
 #include "engine/main/NiCoreLibrary.h"
 #include "engine/main/NiSingleShaderMaterialLibrary.h"
@@ -23,6 +24,7 @@ public:
     {
         NiCoreLibraryInstall();
         NiDX9RendererLibraryInstall();
+        NiAnimationLibraryInstall();
         auto* tracker = new NiTrackingAllocator(new NiStandardAllocator(), 65536, 4096, false, true);
         m_pkHolder = new NiAllocatorHolder(tracker, true);
         EngineStartup(m_pkHolder);
