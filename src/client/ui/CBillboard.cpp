@@ -24,18 +24,6 @@ template <class T> T* AllocArray(size_t count)
     return static_cast<T*>(NiMemAlloc(sizeof(T) * count));
 }
 
-// A clone of a world template onto the shape (nothing for no template).
-void AttachClone(NiAVObject* pShape, NiProperty* pTemplate)
-{
-    if (pTemplate == nullptr)
-        return;
-    NiObject* pCopy = pTemplate->Clone();
-    if (NiProperty* pProperty = NiTypeCastTo<NiProperty>(pCopy))
-        pShape->AddProperty(pProperty);
-    else
-        NiPointer<NiObject> spDiscard(pCopy);
-}
-
 } // namespace
 
 CBillboard::~CBillboard() = default;
@@ -70,9 +58,9 @@ void CBillboard::InitUV(float fHalfWidth, float fHalfHeight, float fLeft, float 
                                                         NiTexturingProperty::FILTER_BILERP));
     pTexturing->SetApplyMode(NiTexturingProperty::APPLY_MODULATE);
     m_spShape->AddProperty(pTexturing);
-    AttachClone(m_spShape, GetBillboardAlphaProperty());
-    AttachClone(m_spShape, GetBillboardZBufferProperty());
-    AttachClone(m_spShape, GetBillboardMaterialProperty());
+    AttachPropertyClone(m_spShape, GetBillboardAlphaProperty());
+    AttachPropertyClone(m_spShape, GetBillboardZBufferProperty());
+    AttachPropertyClone(m_spShape, GetBillboardMaterialProperty());
 
     m_spShape->SetRotate(NiMat3::IDENTITY);
     m_spShape->SetTranslate(NiPoint3(0.0f, 0.0f, 0.0f));
