@@ -2,7 +2,7 @@
 // target covers the screen centre; while a cinematic camera file that looks away plays, the centre keeps
 // the clear colour (read back).
 #include "engine/dx9/DrawTestSupport.h"
-#include "engine/dx9/RendererTestSupport.h"
+#include "support/d3d9/RendererTestSupport.h"
 
 #include "client/map/CsGBCamera.h"
 

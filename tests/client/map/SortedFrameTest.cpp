@@ -4,7 +4,7 @@
 #include "MapTestSupport.h"
 
 #include "engine/dx9/DrawTestSupport.h"
-#include "engine/dx9/RendererTestSupport.h"
+#include "support/d3d9/RendererTestSupport.h"
 
 #include "client/map/CGeometry.h"
 #include "client/map/CsGBSortList.h"
