@@ -1,6 +1,7 @@
 #include "client/app/AppFlowHost.h"
 
 #include "client/app/CEngine.h"
+#include "client/map/CsGBCamera.h"
 
 #include "client/shell/AppMessage.h"
 #include "client/shell/ShellGlobals.h"
@@ -80,6 +81,12 @@ void AppFlowHost::CursorReset()
 {
     if (g_pCursor != nullptr)
         g_pCursor->ReleaseIconAndResetShape();
+}
+
+void AppFlowHost::UpdateCamera()
+{
+    if (g_pCamera != nullptr && g_pCamera->GetTargetNode() != nullptr)
+        g_pCamera->GetTargetNode()->Update(0.0f, false);
 }
 
 void AppFlowHost::UpdateSound()

@@ -10,6 +10,7 @@
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/audio/NiAudioLibrary.h"
 #include "engine/collision/NiCollisionLibrary.h"
+#include "engine/d3d10/NiD3D10Library.h"
 #include "engine/dx9/CsGBDX9Renderer.h"
 #include "engine/dx9/NiDX9RendererLibrary.h"
 #include "engine/main/NiCoreLibrary.h"
@@ -75,6 +76,7 @@ void CEngine::StartEngine()
     NiAnimationLibraryInstall();
     NiMaterialSystemInstall();
     NiDX9RendererLibraryInstall();
+    NiD3D10LibraryRegister();  // after the Direct3D 9 library: started after it, stopped before it
     NiParticleLibraryInstall();
     NiCollisionLibraryInstall();
     NiAudioLibraryInstall();
@@ -132,6 +134,7 @@ CEngine::~CEngine()
 
 bool CEngine::Init()
 {
+    CreateCamera();
     CFont::InitLibrary();
     if (!CreateFonts())
         return false;
@@ -155,6 +158,7 @@ bool CEngine::Init()
 
 void CEngine::Release()
 {
+    ReleaseCamera();
     ReleasePostEffects();
     ReleaseCom(g_pDirectDraw);
     DeleteBillboardProperties();

@@ -86,8 +86,9 @@ public:
     // that cannot load shows its box and the answer is false (start-up goes on).
     bool InitShaderSystem();
 
-    // Fonts, input, the billboard properties, the post effect of the mode and the line drawer. False
-    // when a font or the input fails.
+    // The shared pickers and the game camera (g_pCamera, at the window's size), fonts, input, the
+    // billboard properties, the post effect of the mode and the line drawer. False when a font or the
+    // input fails.
     bool Init();
     // Everything Init and CreateDevice made; run by the destructor.
     void Release();
@@ -233,6 +234,10 @@ public:
     void ReplaceDebugFont(ID3DXFont* pFont);
 
 private:
+    // The shared pickers, then g_pCamera with the window's aspect (CEngine_device.cpp); the release
+    // destroys the camera, then the pickers.
+    void CreateCamera();
+    static void ReleaseCamera();
     void TakeCameraState();
     bool DrawFrameTarget(bool bDefaultGroup, uint32_t uClearMode);
     void DrawOneEmptyFrame();

@@ -3,6 +3,8 @@
 #include "client/app/CEngine.h"
 
 #include "client/app/CWin32App.h"
+#include "client/map/CsGBCamera.h"
+#include "client/map/nsCSGBFUNC.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/cResist.h"
@@ -114,6 +116,25 @@ bool SetDesktopMode(DWORD dwCooperation, int nWidth, int nHeight)
 }
 
 } // namespace
+
+void CEngine::CreateCamera()
+{
+    nsCSGBFUNC::CreatePickers(0, 1, true, false);
+    if (g_pCamera != nullptr)
+        return;
+    auto* pCamera = new CsGBCamera;
+    pCamera->Init(m_spRenderer, nullptr);
+    pCamera->SetAspect(static_cast<float>(WindowWidth()), static_cast<float>(WindowHeight()));
+}
+
+void CEngine::ReleaseCamera()
+{
+    if (g_pCamera != nullptr) {
+        g_pCamera->Destroy();
+        delete g_pCamera;
+    }
+    nsCSGBFUNC::DeletePickers();
+}
 
 CEngine::RendererFactory CEngine::SetRendererFactory(RendererFactory pfnFactory)
 {
@@ -360,6 +381,8 @@ bool CEngine::OnDeviceReset(bool bBefore, void* pvData)
 
     if (g_pFlowMgr != nullptr && !g_pFlowMgr->NotifyDeviceReset(bBefore, pvData))
         return false;
+    if (g_pCamera != nullptr)
+        g_pCamera->SetAspect(static_cast<float>(WindowWidth()), static_cast<float>(WindowHeight()));
     if (pEngine != nullptr) {
         pEngine->RestorePostEffects(/*bBefore=*/false);
         if (CFont::IsLibraryReady())

@@ -3,13 +3,16 @@
 #include "client/app/TableLoad.h"
 #include "client/object/CsC_EffectTable.h"
 #include "client/object/CsC_LoadMng.h"
+#include "client/world/CharacterPools.h"
 
 void StartCharacterLoader()
 {
     if (g_pCsCLoadMng != nullptr)
         return;
     CsC_CreateLoadMng();
-    g_pCsCLoadMng->SetFileTableCallback(&OnTableLoadUnit);
+    g_pCsCLoadMng->SetFileTableLoader(&OnTableLoadUnit);
+    // The game classes' objects go back to the world library's free lists.
+    g_pCsCLoadMng->SetGameObjectReleaser(&RecycleCharacter);
     // A missing or damaged "Data\EffectSound.dat" leaves the table empty: table effects are then
     // not shown, nothing else changes.
     delete g_pEffectTable;
@@ -31,6 +34,7 @@ int32_t RunStartUpTableLoad()
 void StopCharacterLoader()
 {
     CsC_DestroyLoadMng();
+    DestroyCharacterPools();
     // After the effect properties that point into it are gone.
     delete g_pEffectTable;
     g_pEffectTable = nullptr;

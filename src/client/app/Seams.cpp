@@ -4,6 +4,7 @@
 #include "client/app/AppGameInterfaceHooks.h"
 #include "client/app/AppHostHooks.h"
 #include "client/app/AppWorldHooks.h"
+#include "client/app/AppWorldViewHooks.h"
 #include "client/app/GameWindowsPort.h"
 #include "client/app/GameWorldPort.h"
 #include "client/app/PlayerDataPort.h"
@@ -17,10 +18,12 @@ void InstallSeams()
     InstallGameWorldPort();
     InstallPlayerDataPort();
     InstallGameWindowsPort();
+    InstallWorldViewHooks();
 }
 
 void RemoveSeams()
 {
+    RemoveWorldViewHooks();
     RemoveGameWindowsPort();
     RemovePlayerDataPort();
     RemoveGameWorldPort();

@@ -1,6 +1,6 @@
 #include "client/map/CGeometry.h"
 
-#include "client/map/CsGBActiveCamera.h"
+#include "client/map/CsGBCamera.h"
 #include "client/map/sNODE_SHADER.h"
 
 #include "engine/main/NiGeometry.h"
@@ -29,7 +29,9 @@ float CGeomCharOutLine::GetDistance()
 {
     if (m_pGeometry == nullptr)
         return m_fDistance;
-    const NiPoint3 kOffset = m_pGeometry->GetWorldTranslate() - GetActiveCameraPos();
+    const NiCamera* pCamera = g_pCamera != nullptr ? g_pCamera->GetCamera() : nullptr;
+    const NiPoint3 kEye = pCamera != nullptr ? pCamera->GetWorldTranslate() : NiPoint3(0.0f, 0.0f, 0.0f);
+    const NiPoint3 kOffset = m_pGeometry->GetWorldTranslate() - kEye;
     m_fDistance = std::sqrt(kOffset.x * kOffset.x + kOffset.y * kOffset.y + kOffset.z * kOffset.z);
     return m_fDistance;
 }

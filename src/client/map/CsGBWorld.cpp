@@ -1,11 +1,28 @@
 #include "client/map/CsGBWorld.h"
 
+#include "client/map/CsGBCamera.h"
 #include "client/map/CsNodeHolder.h"
 #include "client/map/MapGlobals.h"
 #include "client/map/nsCSGBFUNC.h"
 #include "client/shell/ShellGlobals.h"
 
 #include "engine/collision/NiPickRecord.h"
+
+bool CsGBWorld::IsVisible(NiAVObject* pRoot)
+{
+    return g_pCamera != nullptr ? g_pCamera->IsVisible(pRoot) : CsC_World::IsVisible(pRoot);
+}
+
+NiPoint3 CsGBWorld::GetCameraPos()
+{
+    const NiCamera* pCamera = g_pCamera != nullptr ? g_pCamera->GetCamera() : nullptr;
+    return pCamera != nullptr ? pCamera->GetWorldTranslate() : CsC_World::GetCameraPos();
+}
+
+float CsGBWorld::GetCameraHeading()
+{
+    return g_pCamera != nullptr ? g_pCamera->m_fYaw : CsC_World::GetCameraHeading();
+}
 
 bool CsGBWorld::PickNode(NiAVObject* pPickRoot, const NiPoint3& kOrigin, const NiPoint3& kDir, float& fDistance)
 {

@@ -1,14 +1,20 @@
 #pragma once
 // The world engine as the object layer sees it (CsC_World): the scene walks over loaded models, ray picks
-// through the shared picker, the outline and character-shader switches, node holders over node objects
-// and the game clock. Operations the world engine does not answer yet keep the base's "no world" answer.
-// Start-up installs one (CsC_SetWorld) before the character loader starts.
+// through the shared picker, the outline and character-shader switches, node holders over node objects,
+// the game camera's visibility, eye and heading, and the game clock. Operations the world engine does not
+// answer yet keep the base's "no world" answer. Start-up installs one (CsC_SetWorld) before the character
+// loader starts.
 
 #include "client/object/CsC_World.h"
 
 class CsGBWorld : public CsC_World
 {
 public:
+    // --- camera (the game camera; the base's answers without one) ---
+    bool IsVisible(NiAVObject* pRoot) override;
+    NiPoint3 GetCameraPos() override; // the engine camera's world position
+    float GetCameraHeading() override; // the yaw
+
     // --- picking ---
     bool PickNode(NiAVObject* pPickRoot, const NiPoint3& kOrigin, const NiPoint3& kDir, float& fDistance) override;
 

@@ -133,7 +133,8 @@ int32_t GetCharGeomOptionEx(); // 3 with shader effects, else 0
 // Bit 0: the subtree holds a billboard node; bit 1: a mesh particle system with a mesh node. App-culled
 // branches are not searched.
 uint32_t GetModelOptionFlags(NiAVObject* pRoot);
-// Turns every billboard node of the subtree to the active camera and updates its children at fTime.
+// Turns every billboard node of the subtree to the game camera's active camera and updates its children
+// at fTime; nothing without a game camera.
 void UpdateBillboards(NiAVObject* pRoot, float fTime);
 
 } // namespace nsCSGBFUNC

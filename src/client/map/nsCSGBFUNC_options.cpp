@@ -1,6 +1,6 @@
 #include "client/map/nsCSGBFUNC.h"
 
-#include "client/map/CsGBActiveCamera.h"
+#include "client/map/CsGBCamera.h"
 #include "client/map/MapGlobals.h"
 #include "client/object/CsC_EffectObject.h"
 
@@ -74,10 +74,10 @@ uint32_t GetModelOptionFlags(NiAVObject* pRoot)
 
 void UpdateBillboards(NiAVObject* pRoot, float fTime)
 {
-    NiPointer<NiCamera> spCamera = new NiCamera;
-    if (!GetActiveCamera(*spCamera))
+    NiCamera* pCamera = g_pCamera != nullptr ? g_pCamera->GetActiveNiCamera() : nullptr;
+    if (pCamera == nullptr)
         return;
-    UpdateBillboardsUnder(pRoot, *spCamera, fTime);
+    UpdateBillboardsUnder(pRoot, *pCamera, fTime);
 }
 
 } // namespace nsCSGBFUNC

@@ -8,28 +8,34 @@
 
 #include "net/ServerTime.h"
 
+#include "base/InstalledSeam.h"
+
 #include <algorithm>
 
 namespace net {
 
-namespace {
-
-GameServerTimeFn g_pfnServerTime = nullptr;
-
-} // namespace
-
-int32_t GetGameServerTime()
+int32_t GameServerClock::GetTime()
 {
-    if (g_pfnServerTime != nullptr)
-        return g_pfnServerTime();
     return g_pGame != nullptr ? GetServerTime() : 0;
 }
 
-GameServerTimeFn SetGameServerTimeSource(GameServerTimeFn pfnSource)
+namespace {
+InstalledSeam<GameServerClock> s_kServerClock;
+}
+
+GameServerClock& GetGameServerClock()
 {
-    const GameServerTimeFn pfnPrevious = g_pfnServerTime;
-    g_pfnServerTime = pfnSource;
-    return pfnPrevious;
+    return s_kServerClock.Get();
+}
+
+GameServerClock* SetGameServerClock(GameServerClock* pClock)
+{
+    return s_kServerClock.Set(pClock);
+}
+
+int32_t GetGameServerTime()
+{
+    return GetGameServerClock().GetTime();
 }
 
 uint64_t ScaleExperience(uint64_t nReceived)

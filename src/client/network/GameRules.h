@@ -6,13 +6,22 @@
 
 namespace net {
 
-using GameServerTimeFn = int32_t (*)();
+// The game server's clock, replaceable for tests and tools.
+class GameServerClock
+{
+public:
+    virtual ~GameServerClock() = default;
+    // Seconds: the server's time (GetServerTime) while a game client exists, else 0.
+    virtual int32_t GetTime();
+};
 
-// The game server's clock in seconds (GetServerTime) while a game client exists, else 0. Game rules of
-// the world, the interface and the windows read it.
+// The installed clock, or the default one when none is installed.
+GameServerClock& GetGameServerClock();
+// Installs a clock (null restores the default one) and returns the one it replaces (or null).
+GameServerClock* SetGameServerClock(GameServerClock* pClock);
+
+// The installed clock's reading. Game rules of the world, the interface and the windows read it.
 int32_t GetGameServerTime();
-// Installs another clock (null restores the default) and returns the previous one; for tests and tools.
-GameServerTimeFn SetGameServerTimeSource(GameServerTimeFn pfnSource);
 
 // Experience travels multiplied by 100: the unsigned value × 0.01 plus 0.0001 (both single-precision
 // constants widened to double), truncated.

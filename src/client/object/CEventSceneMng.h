@@ -17,9 +17,6 @@ class CsC_AvObject;
 class CEventSceneMng
 {
 public:
-    // Filled by the NPC manager when it is initialised.
-    using SceneCallback = void (*)();
-
     CEventSceneMng() = default;
     ~CEventSceneMng() { Clear(); }
     CEventSceneMng(const CEventSceneMng&) = delete;
@@ -44,7 +41,6 @@ public:
     size_t GetPendingCount() const { return m_kPending.size(); }
 
     int32_t m_nSceneState = 0; // 1 while a scene runs
-    SceneCallback m_pfnCallback = nullptr;
 
 private:
     std::vector<uint32_t> m_kPending;

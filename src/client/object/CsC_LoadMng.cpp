@@ -121,16 +121,16 @@ void CsC_LoadMng::PushDelete(sTCUnit* pUnit)
         sTCUnit::Release(pUnit);
 }
 
-void CsC_LoadMng::SetFileTableCallback(CsC_ThreadProc_Load::FileTableFn pfnCallback)
+void CsC_LoadMng::SetFileTableLoader(CsC_ThreadProc_Load::FileTableFn pfnHandler)
 {
     if (CsC_ThreadProc_Load* pProc = GetLoadProc())
-        pProc->m_pfnFileTable = pfnCallback;
+        pProc->m_pfnFileTable = pfnHandler;
 }
 
-void CsC_LoadMng::SetGameObjectCallback(CsC_ThreadProc_Delete::GameObjectFn pfnCallback)
+void CsC_LoadMng::SetGameObjectReleaser(CsC_ThreadProc_Delete::GameObjectFn pfnHandler)
 {
     if (CsC_ThreadProc_Delete* pProc = GetDeleteProc())
-        pProc->m_pfnGameObject = pfnCallback;
+        pProc->m_pfnGameObject = pfnHandler;
 }
 
 void CsC_CreateLoadMng(const sCSC_LOADER_TIMING& kTiming)

@@ -43,8 +43,8 @@ public:
     // Calls the owner's PreDelete and hands the unit to "DeleteChar".
     void PushDelete(sTCUnit* pUnit);
 
-    void SetFileTableCallback(CsC_ThreadProc_Load::FileTableFn pfnCallback);
-    void SetGameObjectCallback(CsC_ThreadProc_Delete::GameObjectFn pfnCallback);
+    void SetFileTableLoader(CsC_ThreadProc_Load::FileTableFn pfnHandler);
+    void SetGameObjectReleaser(CsC_ThreadProc_Delete::GameObjectFn pfnHandler);
 
     CsC_ResourceCache& GetCache() { return m_kCache; }
     CsC_ThreadProc_Load* GetLoadProc() { return m_pLoadThread != nullptr ? m_pLoadThread->GetProcedure() : nullptr; }

@@ -6,8 +6,10 @@
 //   depth: flag word 13, depth test on, depth write off;
 //   material: emissive (0.98, 0.98, 0.98), alpha 1.0.
 
+class NiAVObject;
 class NiAlphaProperty;
 class NiMaterialProperty;
+class NiProperty;
 class NiZBufferProperty;
 
 void CreateBillboardProperties();  // a second call keeps the existing templates
@@ -17,3 +19,7 @@ void DeleteBillboardProperties();
 NiAlphaProperty* GetBillboardAlphaProperty();
 NiZBufferProperty* GetBillboardZBufferProperty();
 NiMaterialProperty* GetBillboardMaterialProperty();
+
+// Attaches a clone of a property template to an object (nothing for a null template); screen quads and
+// world quads build their own properties this way.
+void AttachPropertyClone(NiAVObject* pObject, NiProperty* pTemplate);

@@ -1,12 +1,58 @@
 #pragma once
-// What the layers above the UI toolkit's users reach of the world's on-screen view through the UI library:
-// the floating damage numbers, whose manager loads its numerals and motions above the character objects.
-// The manager's owner installs its implementation (SetWorldViewHooks); tests install the recording fake.
-// By default nothing is shown. Main thread only.
+// What the UI library reaches of the world's on-screen view, which the layers above it own: the floating
+// damage numbers (called by the character objects), the world camera that world quads face and are culled
+// against, the slot cameras, sorted list and map colour of the model previews, and what a preview needs
+// of a character object. The top installs its implementation (SetWorldViewHooks); tests install the
+// recording fake. By default there is no world: no camera (world quads draw nothing), visibility is the
+// object's bound against the camera's view volume, no slot camera is placed (a preview shows only its
+// backgrounds), nothing is drawn, the background colour is kept and no object is loaded. Main thread only.
+//
+// Character objects and slot cameras are incomplete types here: the UI hands them on, never opens them.
+
+#include "engine/main/NiColorRGBA.h"
+#include "engine/main/NiMat3.h"
+#include "engine/main/NiPoint3.h"
 
 #include <cstdint>
 
+class CsC_AvObject;
+class CsGBSubCamera;
+class NiAVObject;
+class NiCamera;
+
 namespace UI {
+
+// Where a preview puts a slot camera: its target, either a rotation (yaw, pitch) or a direction to look
+// along, its distance and the aspect of the picture it fills (width, height).
+struct sSUB_CAMERA_PLACEMENT
+{
+    NiPoint3 kTarget{0.0f, 0.0f, 0.0f};
+    bool bLookAlong = false;  // true: kLookDir; false: fYaw and fPitch
+    float fYaw = 0.0f;
+    float fPitch = 0.0f;
+    NiPoint3 kLookDir{0.0f, -1.0f, 0.0f};
+    float fDistance = 0.0f;
+    float fAspectWidth = 1.0f;
+    float fAspectHeight = 1.0f;
+};
+
+// What a preview reads of a character object.
+struct sPREVIEW_OBJECT
+{
+    bool bLoaded = false;  // fully loaded (load state 63, read under the object's lock)
+    NiPoint3 kPos{0.0f, 0.0f, 0.0f};
+    NiPoint3 kFacing{0.0f, -1.0f, 0.0f};
+    float fBaseHeight = 0.0f;  // the model height before scaling
+    float fScale = 1.0f;
+    float fHeight = 0.0f;  // the object's height query
+};
+
+// Which geometry entries of a previewed object are drawn.
+enum class ePREVIEW_DRAW : int32_t {
+    WITH_VALUE = 0,      // every entry, drawn with the given value
+    EXCEPT_FLAG_5 = 1,   // every entry whose flags do not intersect 5
+    EXCEPT_FLAG_0 = 2,   // every entry whose flags do not intersect 0
+};
 
 class WorldViewHooks
 {
@@ -17,11 +63,39 @@ public:
     // angle in radians about the vertical axis.
     virtual void ShowDamageNumber(int32_t nMotion, int32_t nSet, int32_t nValue, float fX, float fY, float fZ,
                                   float fAngle);
+
+    // --- the world camera ---
+    // The camera in use; null without a world.
+    virtual NiCamera* GetWorldCamera();
+    // The world camera's rotation as the world engine keeps it: column 1 points to the camera's right,
+    // column 0 up. False (the matrix untouched) without a world.
+    virtual bool GetCameraRotation(NiMat3& kRotation);
+    // The world camera's visibility test of an object. Default: its world bound against the view volume
+    // of GetWorldCamera (false without a camera).
+    virtual bool IsVisible(NiAVObject* pObject);
+
+    // --- model previews ---
+    // Places the slot camera and answers the camera to hand the renderer; null (nothing placed) by default.
+    virtual NiCamera* PlaceSubCamera(CsGBSubCamera* pCamera, const sSUB_CAMERA_PLACEMENT& kPlacement);
+    // Draws and empties the world's sorted render list with the slot camera's view (null: the main
+    // camera's). Nothing by default.
+    virtual void RenderSortList(CsGBSubCamera* pCamera);
+    // The loaded map's background colour into kColor; kColor is kept without a map.
+    virtual void GetMapBackground(NiColorRGBA& kColor);
+    // The object's place, size and load state; not loaded by default.
+    virtual sPREVIEW_OBJECT DescribePreviewObject(const CsC_AvObject* pObject);
+    // Draws the object's entries chosen by the mode (fValue for WITH_VALUE), then its effects when asked.
+    // Nothing by default.
+    virtual void RenderPreviewObject(CsC_AvObject* pObject, ePREVIEW_DRAW eMode, float fValue, bool bEffects);
 };
 
-// The installed implementation, or the do-nothing one when none is installed.
+// The installed implementation, or the base one when none is installed.
 WorldViewHooks& GetWorldViewHooks();
-// Installs an implementation (null restores the do-nothing one) and returns the one it replaces (or null).
+// Installs an implementation (null restores the base one) and returns the one it replaces (or null).
 WorldViewHooks* SetWorldViewHooks(WorldViewHooks* pHooks);
+
+// Whether a world bound (centre, radius) reaches into the camera's view volume (perspective or
+// orthographic; the bound may touch a plane from outside by its radius).
+bool IsBoundInViewVolume(const NiCamera& kCamera, const NiPoint3& kCentre, float fRadius);
 
 } // namespace UI

@@ -62,30 +62,25 @@ bool cSprite::HasSharedProperties()
     return s_spAlpha != nullptr;
 }
 
-namespace {
-
-// A clone of the template, attached to the quad when the copy is a property (nothing for no template).
-void AttachClone(NiAVObject* pQuad, NiProperty* pTemplate)
+void AttachPropertyClone(NiAVObject* pObject, NiProperty* pTemplate)
 {
     if (pTemplate == nullptr)
         return;
     NiObject* pCopy = pTemplate->Clone();
     if (NiProperty* pProperty = NiTypeCastTo<NiProperty>(pCopy))
-        pQuad->AddProperty(pProperty);
+        pObject->AddProperty(pProperty);
     else
         NiPointer<NiObject> spDiscard(pCopy);
 }
 
-} // namespace
-
 void cSprite::AttachSharedClones(NiAVObject* pQuad, bool bAll)
 {
-    AttachClone(pQuad, s_spAlpha);
+    AttachPropertyClone(pQuad, s_spAlpha);
     if (bAll) {
-        AttachClone(pQuad, s_spTexturing);
-        AttachClone(pQuad, s_spZBuffer);
+        AttachPropertyClone(pQuad, s_spTexturing);
+        AttachPropertyClone(pQuad, s_spZBuffer);
     }
-    AttachClone(pQuad, s_spVertexColor);
+    AttachPropertyClone(pQuad, s_spVertexColor);
 }
 
 void CreateBillboardProperties()

@@ -13,14 +13,14 @@ namespace {
 
 // Takes from a pool, making the pools first when start-up has not (tools and tests that draw a line
 // before the global initialisation).
-template <class T> T* TakeFrom(cElementPool<T>*& pPool)
+template <class T> T* TakeFrom(cBlockPool<T>*& pPool)
 {
     if (pPool == nullptr)
         cString::CreateElementPools();
     return pPool->Take();
 }
 
-template <class T> void GiveTo(cElementPool<T>* pPool, cString::sELEMENT* pElement)
+template <class T> void GiveTo(cBlockPool<T>* pPool, cString::sELEMENT* pElement)
 {
     if (pPool != nullptr)
         pPool->Give(static_cast<T*>(pElement));

@@ -5,7 +5,7 @@
 // starting point, forwards colour, alpha, enable and the mouse to them and finds the element under a
 // point. Offsets move an element inside its own slot only; they never push the following elements.
 //
-// Elements are recycled: every element type has one pool (cElementPool), created at start-up
+// Elements are recycled: every element type has one pool (cBlockPool), created at start-up
 // (CreateElementPools) and kept until teardown; clearing a line gives its elements back. Controls held
 // by check box, button and progress elements belong to the element and die when it is cleared; sprites
 // and images belong to their creator unless SetDeleteControl (1) handed them over.
@@ -15,8 +15,8 @@
 //
 // Files: cString.cpp (the line), cString_elements.cpp (the element types), cString_pools.cpp (pools).
 
+#include "client/shell/cBlockPool.h"
 #include "client/ui/UITypes.h"
-#include "client/ui/cElementPool.h"
 #include "client/ui/cText.h"
 #include "engine/system/NiMemObject.h"
 
@@ -352,11 +352,11 @@ private:
 };
 
 // The pools of the element types, null outside the lifetime CreateElementPools / DestroyElementPools.
-extern cElementPool<cString::sTEXT>* g_pTextElementPool;
-extern cElementPool<cString::sSPRITE>* g_pSpriteElementPool;
-extern cElementPool<cString::sICON>* g_pIconElementPool;
-extern cElementPool<cString::sIMAGE>* g_pImageElementPool;
-extern cElementPool<cString::sCHECKBOX>* g_pCheckBoxElementPool;
-extern cElementPool<cString::sDATA_STR>* g_pDataStrElementPool;
-extern cElementPool<cString::sBUTTON>* g_pButtonElementPool;
-extern cElementPool<cString::sPROGRESS>* g_pProgressElementPool;
+extern cBlockPool<cString::sTEXT>* g_pTextElementPool;
+extern cBlockPool<cString::sSPRITE>* g_pSpriteElementPool;
+extern cBlockPool<cString::sICON>* g_pIconElementPool;
+extern cBlockPool<cString::sIMAGE>* g_pImageElementPool;
+extern cBlockPool<cString::sCHECKBOX>* g_pCheckBoxElementPool;
+extern cBlockPool<cString::sDATA_STR>* g_pDataStrElementPool;
+extern cBlockPool<cString::sBUTTON>* g_pButtonElementPool;
+extern cBlockPool<cString::sPROGRESS>* g_pProgressElementPool;

@@ -15,7 +15,7 @@
 //
 // Files: cStringParser.cpp (the parses), cStringParser_prepass.cpp (the pre-passes).
 
-#include "client/ui/cElementPool.h"
+#include "client/shell/cBlockPool.h"
 #include "client/ui/cText.h"
 #include "engine/system/NiMemObject.h"
 
@@ -99,7 +99,7 @@ public:
     static void ExpandQuestCodes(wchar_t* pDst, int nDstSize, const wchar_t* pSrc,
                                  const std::vector<sCONDITION>& kConditions);
 
-    const cElementPool<sTAG>& GetTagPool() const { return m_kTagPool; }
+    const cBlockPool<sTAG>& GetTagPool() const { return m_kTagPool; }
     size_t GetOpenTagCount() const { return m_kTags.size(); }
 
 protected:
@@ -148,7 +148,7 @@ private:
     bool m_bRecordLines = false;  // AddStringList: the flushed lines' texts are kept
     std::wstring m_kLineText;
     std::vector<std::wstring> m_kLineTexts;
-    cElementPool<sTAG> m_kTagPool{8};
+    cBlockPool<sTAG> m_kTagPool{8};
 };
 
 extern cStringParser* g_pStringParser;

@@ -1,23 +1,23 @@
 #include "client/ui/cString.h"
 
-cElementPool<cString::sTEXT>* g_pTextElementPool = nullptr;
-cElementPool<cString::sSPRITE>* g_pSpriteElementPool = nullptr;
-cElementPool<cString::sICON>* g_pIconElementPool = nullptr;
-cElementPool<cString::sIMAGE>* g_pImageElementPool = nullptr;
-cElementPool<cString::sCHECKBOX>* g_pCheckBoxElementPool = nullptr;
-cElementPool<cString::sDATA_STR>* g_pDataStrElementPool = nullptr;
-cElementPool<cString::sBUTTON>* g_pButtonElementPool = nullptr;
-cElementPool<cString::sPROGRESS>* g_pProgressElementPool = nullptr;
+cBlockPool<cString::sTEXT>* g_pTextElementPool = nullptr;
+cBlockPool<cString::sSPRITE>* g_pSpriteElementPool = nullptr;
+cBlockPool<cString::sICON>* g_pIconElementPool = nullptr;
+cBlockPool<cString::sIMAGE>* g_pImageElementPool = nullptr;
+cBlockPool<cString::sCHECKBOX>* g_pCheckBoxElementPool = nullptr;
+cBlockPool<cString::sDATA_STR>* g_pDataStrElementPool = nullptr;
+cBlockPool<cString::sBUTTON>* g_pButtonElementPool = nullptr;
+cBlockPool<cString::sPROGRESS>* g_pProgressElementPool = nullptr;
 
 namespace {
 
-template <class T> void MakePool(cElementPool<T>*& pPool, int nFirstBlock)
+template <class T> void MakePool(cBlockPool<T>*& pPool, int nFirstBlock)
 {
     if (pPool == nullptr)
-        pPool = new cElementPool<T>(nFirstBlock);
+        pPool = new cBlockPool<T>(nFirstBlock);
 }
 
-template <class T> void FreePool(cElementPool<T>*& pPool)
+template <class T> void FreePool(cBlockPool<T>*& pPool)
 {
     delete pPool;
     pPool = nullptr;

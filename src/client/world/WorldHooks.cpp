@@ -1,9 +1,19 @@
 #include "client/world/WorldHooks.h"
 
 #include "base/InstalledSeam.h"
+#include "client/object/CsC_AvObject.h"
+#include "client/object/CsC_LoadMng.h"
+#include "client/object/CsC_ObjectPools.h"
+#include "client/object/sTCUnit.h"
+#include "client/world/CharacterPools.h"
 
 namespace {
 InstalledSeam<sWORLD_HOOKS> s_kWorldHooks;
+}
+
+void sWORLD_HOOKS::DeleteObject(CsC_AvObject* pObject)
+{
+    QueueObjectDelete(pObject);
 }
 
 sWORLD_HOOKS& GetWorldHooks()
@@ -14,4 +24,23 @@ sWORLD_HOOKS& GetWorldHooks()
 sWORLD_HOOKS* SetWorldHooks(sWORLD_HOOKS* pHooks)
 {
     return s_kWorldHooks.Set(pHooks);
+}
+
+void QueueObjectDelete(CsC_AvObject* pObject)
+{
+    if (pObject == nullptr)
+        return;
+    if (g_pCsCLoadMng != nullptr) {
+        sTCUnit* pUnit = sTCUnit::Alloc(sTCUnit::KIND_DELETE, 0);
+        pUnit->pOwner = pObject;
+        g_pCsCLoadMng->PushDelete(pUnit);
+        return;
+    }
+    // Without a loader no load was ever queued for the object: it is recycled here.
+    pObject->PreDelete();
+    pObject->ResetObject();
+    if (pObject->GetClassID() == CSC_AVOBJECT)
+        CsC_AvObjectPool().Release(pObject);
+    else
+        RecycleCharacterObject(pObject);
 }

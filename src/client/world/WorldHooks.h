@@ -6,10 +6,31 @@
 // The world engine itself is reached through the object layer's CsC_World, never through here.
 // Main thread only.
 
+#include "engine/main/NiPoint3.h"
+
+#include <cstdint>
+
+class CsC_AvObject;
+
 class sWORLD_HOOKS
 {
 public:
+    // The kinds of figure that stand in for a character drawn in simplified form.
+    enum eFIGURE : int32_t { FIGURE_TAMER = 0, FIGURE_PARTNER = 1, FIGURE_SHOP = 2, FIGURE_PET = 3 };
+
     virtual ~sWORLD_HOOKS() = default;
+
+    // --- world marks ---
+    // Hands an object that left the world to the loader's delete thread. Absent: the request is queued
+    // straight (QueueObjectDelete).
+    virtual void DeleteObject(CsC_AvObject* pObject);
+    // An object is leaving the world: forget it as the target and wherever else it is marked.
+    virtual void ReleaseObject(CsC_AvObject* /*pObject*/) {}
+    // A figure drawn this frame in place of a simplified character.
+    virtual void AddFigure(const NiPoint3& /*kPos*/, float /*fHeading*/, float /*fAniTime*/, int32_t /*nKind*/) {}
+    // The selected target (null for none).
+    virtual void SetTarget(CsC_AvObject* /*pTarget*/, bool /*bShowMark*/) {}
+    virtual CsC_AvObject* GetTarget() { return nullptr; }
 };
 
 // The installed hooks, or the ones that answer "absent".
@@ -17,3 +38,7 @@ sWORLD_HOOKS& GetWorldHooks();
 // Installs hooks (null restores the defaults) and returns the ones they replace (or null). The hooks
 // must outlive their installation.
 sWORLD_HOOKS* SetWorldHooks(sWORLD_HOOKS* pHooks);
+
+// Queues a kind-0 request for the object to "DeleteChar"; without a loader the object is reset and
+// recycled at once (no load can be in flight then).
+void QueueObjectDelete(CsC_AvObject* pObject);

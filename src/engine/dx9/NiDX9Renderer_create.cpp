@@ -7,6 +7,7 @@
 #include "engine/dx9/NiD3DShaderPass.h"
 #include "engine/dx9/NiDX9ErrorShader.h"
 #include "engine/main/NiSingleShaderMaterialLibrary.h"
+#include "engine/main/NiRendererErrorText.h"
 #include "engine/material/NiSingleShaderMaterial.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiDX9ShaderRegistry.h"
@@ -46,7 +47,6 @@ struct ProcessWide {
     NiDX9SystemInfo* m_pkSystemInfo = nullptr;
     D3DFORMAT m_aeDisplayFormats[kMaxDisplayFormats] = {};
     uint32_t m_uiDisplayFormats = 0;
-    char m_acLastError[256] = {};
     uint8_t m_aucBitsPerPixel[kBitsPerPixelEntries] = {};
 };
 
@@ -201,17 +201,17 @@ void NiDX9Renderer::UseDirect3D(IDirect3D9* d3d)
 
 const char* NiDX9Renderer::GetLastErrorString()
 {
-    return Shared().m_acLastError;
+    return GetRendererErrorText();
 }
 
 void NiDX9Renderer::ClearLastErrorString()
 {
-    Shared().m_acLastError[0] = '\0';
+    ClearRendererErrorText();
 }
 
 void NiDX9Renderer::SetLastErrorString(const char* text)
 {
-    std::snprintf(Shared().m_acLastError, sizeof Shared().m_acLastError, "%s", text);
+    SetRendererErrorText(text);
 }
 
 void NiDX9Renderer::FillBitsPerPixelTable()

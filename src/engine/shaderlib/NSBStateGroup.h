@@ -4,8 +4,8 @@
 // implementation or a texture stage of a binary shader. Entries keep the order they were set in;
 // a state appears once.
 //
-// The Direct3D 9 conversions skip entries marked ignore and entries whose state or value Direct3D 9
-// does not have, and answer false only for an empty group. ForEachD3D9* hand each converted entry to
+// The Direct3D 9 and 10 conversions skip entries marked ignore and entries whose state or value the
+// target API does not have, and answer false only for an empty group. ForEachD3D9* hand each converted entry to
 // a callback; ApplyTo* fill the Direct3D 9 renderer's own state lists with them (a pass's render
 // states, a pass stage's texture-stage and sampler states).
 
@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 
+class NiD3D10RenderStateGroup;
 class NiD3DPassStage;
 class NiD3DRenderStateList;
 class NSBStream;
@@ -88,6 +89,16 @@ public:
     bool ApplyToRenderStates(NiD3DRenderStateList* renderStates) const;
     bool ApplyToStageStates(NiD3DPassStage* stage) const;
     bool ApplyToSamplerStates(NiD3DPassStage* stage) const;
+
+    // --- Direct3D 10 (defined by the Direct3D 10 library, NSBStateGroup_d3d10.cpp) ---
+    // The render states as fields of `group`; ignored entries, entries of state 0x7FFFFFFF, states
+    // Direct3D 10 has no field for and values it cannot convert leave the group as it is.
+    // False for an empty group or a null target.
+    bool ApplyRenderStates(NiD3D10RenderStateGroup* group) const;
+    // The sampler states as the pixel-stage sampler `sampler` of `group`: addresses, border colour,
+    // LOD bias and limits, anisotropy and comparison as given; the three filter states together
+    // give the filter and the maximum LOD (the largest float with mipmapping, else 0).
+    bool ApplySamplerStates(NiD3D10RenderStateGroup* group, uint32_t sampler) const;
 
 private:
     NiTLinkedList<Entry*> m_kEntries;

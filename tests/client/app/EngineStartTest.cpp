@@ -1,5 +1,7 @@
 #include "client/app/CEngine.h"
 
+#include "engine/d3d10/NiD3D10Library.h"
+#include "engine/dx9/NiDX9RendererLibrary.h"
 #include "engine/main/NiCoreLibrary.h"
 #include "engine/main/NiStandardImageLoader.h"
 #include "engine/main/NiTexture.h"
@@ -17,6 +19,8 @@ TEST(CEngine, StartEngineStartsTheCoreWithTheTrackingAllocatorAndTheFullImageLoa
     CEngine::StartEngine();
     EXPECT_TRUE(EngineIsStarted());
     EXPECT_TRUE(NiCoreLibraryIsStarted()) << "the core library's start-up is installed first";
+    EXPECT_TRUE(NiDX9RendererLibraryIsStarted());
+    EXPECT_TRUE(NiD3D10LibraryIsStarted()) << "the Direct3D 10 library starts with the engine, without drawing";
     EXPECT_NE(nullptr, dynamic_cast<NiTrackingAllocator*>(NiGetAllocator()));
     EXPECT_NE(nullptr, dynamic_cast<NiStandardImageLoader*>(NiImageLoader::GetInstance()));
     EXPECT_TRUE(g_bMipmapByDefault);
@@ -25,6 +29,7 @@ TEST(CEngine, StartEngineStartsTheCoreWithTheTrackingAllocatorAndTheFullImageLoa
     CEngine::ShutdownEngine();
     EXPECT_FALSE(EngineIsStarted());
     EXPECT_FALSE(NiCoreLibraryIsStarted());
+    EXPECT_FALSE(NiD3D10LibraryIsStarted());
     EXPECT_EQ(nullptr, NiGetAllocator());
     g_bMipmapByDefault = mipmapBefore;
 

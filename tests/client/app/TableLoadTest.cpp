@@ -141,7 +141,7 @@ TEST(ClientLoader, TheStartUpTableLoadRunsOnTheLoadThread)
     StartCharacterLoader();
     ASSERT_NE(nullptr, g_pCsCLoadMng);
     // The routine the loader calls is the table load; the loader's thread is the one that answers.
-    g_pCsCLoadMng->SetFileTableCallback([] {
+    g_pCsCLoadMng->SetFileTableLoader([] {
         s_tableLoadThread = GetCurrentThreadId();
         OnTableLoadUnit();
     });

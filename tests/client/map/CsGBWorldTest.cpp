@@ -2,6 +2,7 @@
 // character colour and the walks behind the layer's names.
 #include "MapTestSupport.h"
 
+#include "client/map/CsGBCamera.h"
 #include "client/map/CsGBWorld.h"
 #include "client/map/MapGlobals.h"
 #include "client/map/nsCSGBFUNC.h"
@@ -83,6 +84,29 @@ TEST_F(WorldSeam, LoopingControllersRunOnApplicationTimeAndFlagsReachEveryChild)
     EXPECT_EQ(controller->GetCycleType(), 0u);
     m_kWorld.SetNodeFlagRecursive(root, 0x1000, true);
     EXPECT_NE(shape->GetFlags() & 0x1000, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(WorldCamera, TheCameraRowsAskTheGameCameraAndAnswerAsNoWorldWithoutIt)
+{
+    CsGBWorld world;
+    NiPointer<NiNode> culled = Node("Culled");
+    culled->SetAppCulled(true);
+    EXPECT_TRUE(world.IsVisible(culled)) << "no game camera";
+    EXPECT_EQ(world.GetCameraPos(), NiPoint3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(world.GetCameraHeading(), 0.0f);
+
+    CsGBCamera camera;
+    camera.Init(nullptr, nullptr);
+    camera.SetRotation(0.7f, -0.2f);
+    camera.GetTargetNode()->Update(0.0f, false);
+    EXPECT_FALSE(world.IsVisible(culled));
+    EXPECT_TRUE(world.GetCameraPos() == camera.GetCamera()->GetWorldTranslate());
+    EXPECT_NE(world.GetCameraPos(), NiPoint3(0.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(world.GetCameraHeading(), 0.7f);
 }
 
 } // namespace

@@ -30,6 +30,14 @@ NiTriShape* SkinnedTriangle(const char* name, NiNode* root, NiNode* bone)
     return shape;
 }
 
+NiPointer<NiNode> Sphere(const NiPoint3& centre, float radius, bool appCulled)
+{
+    NiPointer<NiNode> object = new NiNode();
+    object->SetWorldBound(NiBound(centre, radius));
+    object->SetAppCulled(appCulled);
+    return object;
+}
+
 NiNode* Node(const char* name, std::initializer_list<NiAVObject*> children)
 {
     auto* node = new NiNode();

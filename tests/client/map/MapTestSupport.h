@@ -23,6 +23,8 @@ NiTriShape* Triangle(const char* name, float depth = 0.0f);
 // The same with a one-bone skin instance (bone: `bone`, root `root`) and a skin partition: what the
 // world engine calls skinned geometry.
 NiTriShape* SkinnedTriangle(const char* name, NiNode* root, NiNode* bone);
+// A bare node with the world bound (centre, radius) and the app-cull flag; never updated, so the bound stays.
+NiPointer<NiNode> Sphere(const NiPoint3& centre, float radius, bool appCulled = false);
 // A node named `name` holding the children in order.
 NiNode* Node(const char* name, std::initializer_list<NiAVObject*> children = {});
 // Marks the shape alpha-blended (an alpha property with blending on).

@@ -4,6 +4,7 @@
 #include "MapTestSupport.h"
 
 #include "client/map/CGeometry.h"
+#include "client/map/CsGBCamera.h"
 #include "client/map/CsGBSortList.h"
 #include "client/map/CsGBWorld.h"
 #include "client/map/CsNodeObj.h"
@@ -79,12 +80,16 @@ TEST_F(NodeObj, OnlyPlainEntriesHaveNoOutlineDistanceAndLeaveTheOutlineSizeAlone
     EXPECT_EQ(m_kConstants.OutLineSize()[0], -7.0f);
 }
 
-TEST_F(NodeObj, TheOutlineDistanceIsMeasuredFromTheCamera)
+TEST_F(NodeObj, TheOutlineDistanceIsMeasuredFromTheGameCamera)
 {
     NiPointer<NiNode> root = ThreeParts();
     root->SetTranslate(NiPoint3(0.0f, 0.0f, 850.0f));
     root->Update(0.0f);
-    m_pRenderer->m_kCamera.location = NiPoint3(0.0f, 0.0f, 100.0f);
+    // Straight above the origin at 100.
+    sCAMERA_SETUP setup;
+    setup.s_fDist = 100.0f;
+    CsGBCamera gameCamera;
+    gameCamera.Init(nullptr, &setup);
     m_kNode.SetNode(root, CGeometry::MESH_OUTLINE, false);
     EXPECT_FLOAT_EQ(m_kNode.GetOutlineDistance(), 750.0f);
     m_kNode.Render();
@@ -204,7 +209,7 @@ TEST_F(NodeObj, TheObjectLayersHolderSelectsTheColourVariantFromTheShaderValue)
 
 namespace {
 
-TEST_F(NodeObj, BillboardsTurnToTheRenderersCameraAndCarryTheirChildren)
+TEST_F(NodeObj, BillboardsTurnToTheGameCamerasActiveCameraAndCarryTheirChildren)
 {
     auto* billboard = new NiBillboardNode();
     billboard->SetMode(NiBillboardNode::ALWAYS_FACE_CAMERA);
@@ -214,24 +219,15 @@ TEST_F(NodeObj, BillboardsTurnToTheRenderersCameraAndCarryTheirChildren)
     root->Update(0.0f);
     EXPECT_EQ(nsCSGBFUNC::GetModelOptionFlags(root), 1u);
 
-    // A camera looking along +y with +z up.
-    test::TestRenderer::CameraData& camera = m_pRenderer->m_kCamera;
-    camera.location = NiPoint3(0.0f, -10.0f, 0.0f);
-    camera.direction = NiPoint3(0.0f, 1.0f, 0.0f);
-    camera.up = NiPoint3(0.0f, 0.0f, 1.0f);
-    camera.right = NiPoint3(1.0f, 0.0f, 0.0f);
-    NiPointer<NiCamera> expectedCamera = new NiCamera();
-    NiMat3 rotation;
-    rotation.SetCol(0, camera.direction);
-    rotation.SetCol(1, camera.up);
-    rotation.SetCol(2, camera.right);
-    expectedCamera->SetRotate(rotation);
-    expectedCamera->SetTranslate(camera.location);
-    expectedCamera->Update(0.0f);
+    // The game camera looking at the origin from the side and above.
+    CsGBCamera gameCamera;
+    gameCamera.Init(nullptr, nullptr);
+    gameCamera.SetRotation(0.5f, -0.3f);
+    gameCamera.GetTargetNode()->Update(0.0f, false);
     NiPointer<NiBillboardNode> twin = new NiBillboardNode();
     twin->SetMode(NiBillboardNode::ALWAYS_FACE_CAMERA);
     twin->Update(0.0f);
-    twin->RotateToCamera(*expectedCamera);
+    twin->RotateToCamera(*gameCamera.GetActiveNiCamera());
 
     m_kNode.SetNode(root, CGeometry::DATA, false);
     m_kNode.ApplyOptionFlags(root, 1, 0.0f);

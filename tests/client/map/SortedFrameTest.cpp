@@ -7,7 +7,6 @@
 #include "support/d3d9/RendererTestSupport.h"
 
 #include "client/map/CGeometry.h"
-#include "client/map/CsGBActiveCamera.h"
 #include "client/map/CsGBSortList.h"
 #include "client/map/CsNodeObj.h"
 
@@ -60,6 +59,20 @@ NiPointer<NiNode> HalfTransparentQuad(const char* name, float depth, const NiCol
     NiPointer<NiNode> root = Node(name, {quad});
     root->Update(0.0f);
     return root;
+}
+
+// The camera the frame was begun with, as the renderer keeps it.
+NiPointer<NiCamera> RenderersCamera(NiRenderer& renderer)
+{
+    NiPoint3 location, direction, up, right;
+    NiFrustum frustum;
+    NiRect<float> viewport;
+    renderer.GetCameraData(location, direction, up, right, frustum, viewport);
+    NiPointer<NiCamera> camera = new NiCamera();
+    camera->SetRotate(NiMat3(direction, up, right));
+    camera->SetTranslate(location);
+    camera->Update(0.0f);
+    return camera;
 }
 
 testing::AssertionResult PixelNear(const NiPixelData& pixels, uint32_t x, uint32_t y, uint32_t expected,
@@ -119,9 +132,7 @@ TEST_F(SortedFrame, OverlappingHalfTransparentQuadsBlendBackToFront)
     ASSERT_TRUE(test::BeginTestFrame(renderer, NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f)));
     m_kNear.RenderSorted(); // the wrong order: near first
     m_kFar.RenderSorted();
-    NiPointer<NiCamera> camera = new NiCamera();
-    ASSERT_TRUE(GetActiveCamera(*camera));
-    g_SortList.Render(camera);
+    g_SortList.Render(RenderersCamera(renderer));
     ASSERT_TRUE(test::EndTestFrame(renderer));
 
     NiPixelDataPtr pixels = renderer.TakeScreenShot(nullptr);

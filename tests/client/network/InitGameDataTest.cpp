@@ -186,14 +186,16 @@ TEST_F(InitGameDataTest, EachVariantIsReadInStepAndEndsWithInitGameData)
     EXPECT_EQ(0u, boxes->Count());
 }
 
-int32_t FixedServerTime()
+class FixedServerClock final : public net::GameServerClock
 {
-    return 5000;
-}
+public:
+    int32_t GetTime() override { return 5000; }
+};
 
 TEST_F(InitGameDataTest, CooldownGroupsRestartOnTheClientClock)
 {
-    const net::GameServerTimeFn previous = net::SetGameServerTimeSource(&FixedServerTime);
+    FixedServerClock kClock;
+    net::GameServerClock* previous = net::SetGameServerClock(&kClock);
     g_dGameTime = 100000.0;
     InitGameData data;
     data.cooldownEnds[0] = 5000; // ends now: no cooldown
@@ -201,7 +203,7 @@ TEST_F(InitGameDataTest, CooldownGroupsRestartOnTheClientClock)
     Receive(data);
     EXPECT_DOUBLE_EQ(CsItemMng::sCOOLDOWN::kLongAgo, g_pItemMng->GetTimeGroupEntry(1)->kCooldown.dLastStart);
     EXPECT_DOUBLE_EQ(100000.0 - 8.0, g_pItemMng->GetTimeGroupEntry(2)->kCooldown.dLastStart);
-    net::SetGameServerTimeSource(previous);
+    net::SetGameServerClock(previous);
     g_dGameTime = 0.0;
 }
 

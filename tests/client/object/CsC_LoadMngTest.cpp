@@ -86,7 +86,7 @@ protected:
 TEST_F(LoadMngTest, AFileTableRequestRunsTheCallbackOnly)
 {
     s_nFileTableCalls = 0;
-    g_pCsCLoadMng->SetFileTableCallback(CountFileTable);
+    g_pCsCLoadMng->SetFileTableLoader(CountFileTable);
     const size_t nPooled = sTCUnit::GetPooledCount();
     g_pCsCLoadMng->PushLoad(sTCUnit::Alloc(sTCUnit::KIND_FILE_TABLE, 0));
     ASSERT_TRUE(WaitFor([&] { return sTCUnit::GetPooledCount() == nPooled + 1; }));
@@ -170,7 +170,7 @@ TEST_F(LoadMngTest, DeleteCharRecyclesOnlyDeletableObjectsAndHandsGameObjectsOn)
 {
     s_nGameObjects = 0;
     s_pGameObject = nullptr;
-    g_pCsCLoadMng->SetGameObjectCallback(TakeGameObject);
+    g_pCsCLoadMng->SetGameObjectReleaser(TakeGameObject);
     CsC_AvObject* pObject = CsC_AvObjectPool().Take();
     InitObject(*pObject);
     pObject->AddLoadRequest(); // a load in flight

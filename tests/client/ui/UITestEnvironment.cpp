@@ -1,9 +1,10 @@
-// The engine as the game starts it for the UI: the core and Direct3D 9 renderer libraries, the
+// The engine as the game starts it for the UI: the core, Direct3D 9 renderer and animation libraries, the
 // single-shader material factory behind the renderer's default material, then the standard image
 // loader that reads TGA files. Every quad, property clone and texture of the UI must be released by
 // shutdown.
 #include "support/engine/EngineTestEnvironment.h"
 
+#include "engine/animation/NiAnimationLibrary.h"
 #include "engine/dx9/NiDX9RendererLibrary.h"
 #include "engine/main/NiCoreLibrary.h"
 #include "engine/main/NiSingleShaderMaterialLibrary.h"
@@ -13,7 +14,7 @@
 namespace {
 
 [[maybe_unused]] testing::Environment* const s_pkEnvironment = test::AddEngineTestEnvironment({
-    .installers = {NiCoreLibraryInstall, NiDX9RendererLibraryInstall},
+    .installers = {NiCoreLibraryInstall, NiDX9RendererLibraryInstall, NiAnimationLibraryInstall},
     .afterStartup =
         [] {
             NiImageLoader::SetInstance(new NiStandardImageLoader());

@@ -1,6 +1,13 @@
-// The engine as the world library's tests need it: the core library (the player data's textures come
-// from the engine's memory, checked for leaks at the end).
+// The engine as the world library's tests need it: the core library (the player data's textures, the
+// character manager's dummies and load requests come from the engine's memory, checked for leaks at the
+// end). Before shutdown the pooled requests and objects are emptied, as the loader's shutdown does in
+// the program.
 #include "support/engine/EngineTestEnvironment.h"
+
+#include "client/object/CsC_ObjectPools.h"
+#include "client/object/CsC_Property.h"
+#include "client/object/sTCUnit.h"
+#include "client/world/CharacterPools.h"
 
 #include "engine/main/NiCoreLibrary.h"
 
@@ -8,6 +15,13 @@ namespace {
 
 [[maybe_unused]] testing::Environment* const s_pkEnvironment = test::AddEngineTestEnvironment({
     .installers = {NiCoreLibraryInstall},
+    .beforeShutdown =
+        [] {
+            sTCUnit::DestroyPools();
+            CsC_DestroyObjectPools();
+            CsC_DestroyPropertyPools();
+            DestroyCharacterPools();
+        },
 });
 
 } // namespace

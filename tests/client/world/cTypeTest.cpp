@@ -90,3 +90,14 @@ TEST(cType, LocalIndexesStartAtOneAndTheirCounterWrapsAt4096)
     EXPECT_EQ(cType::NewLocalIDX(1), 1u) << "then they repeat";
     EXPECT_EQ(cType::NewLocalIDX(2), 1u) << "class 2 has its own counter, untouched by class 1";
 }
+
+TEST(cType, SetMasksAnOversizedIndexAndClass)
+{
+    cType kKey;
+    kKey.Clear();
+    kKey.Set(0x1234, 9);
+    EXPECT_EQ(kKey.GetIDX(), 0x234u);
+    EXPECT_EQ(kKey.GetClass(), 1u);
+    EXPECT_EQ(KeyOf(0xF123).GetClass(), 7u) << "three bits, while the bare id's class has four";
+    EXPECT_EQ(cType::GetClassOfUID(0xF123), 15u);
+}

@@ -1,0 +1,180 @@
+#pragma once
+// The character manager (g_pCharMng): every character standing in the game world on this client, held
+// in slot tables indexed by the server's table index (the 12 index bits of a type word). It creates and
+// removes characters, updates and draws them each frame in a fixed order, answers picking and
+// nearest-target questions, and takes removed characters out through a fading list before handing them
+// to the loader's delete thread (through the world marks, sWORLD_HOOKS::DeleteObject).
+//
+// Files: CCharMng.cpp (life, creation of local-only and dummy objects, look-ups, removal),
+// CCharMng_frame.cpp (UpdateAll, RenderAll, RenderLateAll), CCharMng_target.cpp (picking, targeting
+// and the walks that change every character), CCharMng_seam.cpp (the character seam it installs).
+//
+// The tables hold CsC_AvObject pointers; the game classes add their creators as they land. Main
+// thread only.
+
+#include "client/world/cSlotTable.h"
+#include "client/world/cType.h"
+
+#include "engine/main/NiPoint3.h"
+
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <memory>
+
+class CsC_AvObject;
+class cCharacterSeam;
+
+class CCharMng
+{
+public:
+    static constexpr int32_t kTableCapacity = 4096;
+    static constexpr int32_t kTempCapacity = 250;
+    static constexpr int32_t kDummyCapacity = 50;
+    static constexpr float kMonsterRange = 1500.0f;
+    static constexpr float kShortMonsterRange = 850.0f; // play mode 3
+    static constexpr float kPartnerRange = 5000.0f;
+    static constexpr const char* kDummyPath = "Data\\Dummy\\dummy.nif";
+
+    // Which table FindNearestTarget walks (the class ids of its objects).
+    enum eTARGET_KIND : int32_t { TARGET_PARTNERS = 12, TARGET_MONSTERS = 15 };
+
+    // Empty tables without storage; installs the character seam.
+    CCharMng();
+    // Removes the character seam.
+    ~CCharMng();
+    CCharMng(const CCharMng&) = delete;
+    CCharMng& operator=(const CCharMng&) = delete;
+
+    // --- life ---
+    void InitTables();
+    // Every character and dummy to the delete thread, the tables empty (map change). The highlight list
+    // stays.
+    void ResetAll();
+    // As ResetAll, and the tables' storage freed (shutdown).
+    void Clear();
+
+    // --- local-only characters and dummies ---
+    // The index for a local-only character: the last one released, else a new one (1, 2, ...).
+    int32_t NewTempID();
+    // An invisible anchor object for effects, with an optional time to live. Null when every dummy
+    // index is in use.
+    CsC_AvObject* AddDummy(uint32_t nOwnerID, float fX, float fY, float fZ, bool bTimed, float fTimeToLive);
+    // Puts an object into the local-only table at a new index (the creators of the classes call it);
+    // null and nothing added when the table is full.
+    CsC_AvObject* AddTempChar(CsC_AvObject* pObject);
+
+    // --- putting created characters into the tables (the classes' creators call these) ---
+    // False, and nothing added, for an index beyond the table (logged) or a used entry.
+    bool AddTamer(uint32_t nIDX, CsC_AvObject* pObject);
+    bool AddPelko(uint32_t nIDX, CsC_AvObject* pObject);
+    bool AddMonster(uint32_t nIDX, CsC_AvObject* pObject);
+    bool AddEmployment(uint32_t nIDX, CsC_AvObject* pObject);
+    bool AddPat(uint32_t nIDX, CsC_AvObject* pObject);
+    void SetMyTamer(CsC_AvObject* pTamer) { m_pMyTamer = pTamer; }
+    void SetMyPelko(int32_t nSlot, CsC_AvObject* pPelko) { m_pMyPelko[nSlot] = pPelko; }
+
+    // --- look-ups ---
+    CsC_AvObject* GetTamer(uint32_t nIDX) const { return m_kTamers.ObjectAt(nIDX); }
+    CsC_AvObject* GetPelko(uint32_t nIDX) const { return m_kPelkos.ObjectAt(nIDX); }
+    CsC_AvObject* GetMonster(uint32_t nIDX) const { return m_kMonsters.ObjectAt(nIDX); }
+    CsC_AvObject* GetEmployment(uint32_t nIDX) const { return m_kEmployments.ObjectAt(nIDX); }
+    CsC_AvObject* GetPat(uint32_t nIDX) const { return m_kPats.ObjectAt(nIDX); }
+    static bool IsSlotUsed(const cCharSlotTable& kTable, uint32_t nIDX) { return kTable.IsUsed(nIDX); }
+    CsC_AvObject* GetMyTamer() const { return m_pMyTamer; }
+    CsC_AvObject* GetMyPelko(int32_t nSlot) const { return m_pMyPelko[nSlot]; }
+    bool IsTamerUser(uint32_t nIDX) const;
+    bool IsPelkoUser(uint32_t nIDX) const;
+    bool IsMyTamerUID(uint32_t nUID) const;
+    bool IsMyPelkoUID(uint32_t nUID) const;
+    CsC_AvObject* FindTamerByUID(uint32_t nUID);
+    CsC_AvObject* FindDummyOf(uint32_t nOwnerID);
+    // The object of a type class's table (cType::PELKO, TAMER, MONSTER, EMPLOYMENT); null otherwise.
+    CsC_AvObject* FindByClass(uint32_t uClass, uint32_t nIDX) const;
+
+    // --- removal (nothing for an index beyond the table or an unused entry) ---
+    void DeleteTamer(uint32_t nIDX);
+    void DeletePelko(uint32_t nIDX);
+    void DeleteMonster(uint32_t nIDX, int32_t nFadeKind);
+    void DeleteEmployment(uint32_t nIDX);
+    void DeletePat(uint32_t nIDX);
+    void DeleteTempChar(CsC_AvObject* pObject);
+    void DeleteDummy(CsC_AvObject* pObject);
+    void DeleteDummiesOf(uint32_t nOwnerID);
+
+    // --- per frame ---
+    void UpdateAll(float fDeltaTime);
+    void RenderAll();
+    void RenderLateAll();
+
+    // --- picking: the nearest hit below fBest over the table; the type word gets its index and class ---
+    CsC_AvObject* PickTamer(const NiPoint3& kOrigin, const NiPoint3& kDir, cType& kType, float& fBest, bool bIncludeOwn);
+    CsC_AvObject* PickPelko(const NiPoint3& kOrigin, const NiPoint3& kDir, cType& kType, float& fBest, bool bIncludeOwn);
+    CsC_AvObject* PickMonster(const NiPoint3& kOrigin, const NiPoint3& kDir, cType& kType, float& fBest);
+    CsC_AvObject* PickEmployment(const NiPoint3& kOrigin, const NiPoint3& kDir, cType& kType, float& fBest);
+
+    // --- targeting ---
+    // The nearest targetable monster (kind 15) or partner (kind 12) to pFrom in the ground plane, at
+    // least as far as pExclude and within the kind's range; null for other kinds.
+    CsC_AvObject* FindNearestTarget(CsC_AvObject* pFrom, CsC_AvObject* pExclude, int32_t nKind, int32_t nTeam);
+    // The target-cycling key.
+    void SelectNextTarget();
+    CsC_AvObject* GetNearestMonsterOfType(uint32_t nTypeID);
+
+    // --- walks that change every character ---
+    bool AddTamerEffect(uint32_t nUID, const char* szFile, float fScale, uint32_t dwAttachFlags, bool bUrgent);
+    void ApplyShadersAll();
+    void SetMonsterTypeHighlight(uint32_t nTypeID, bool bOn);
+    bool IsHighlightType(uint32_t nTypeID) const;
+
+    // --- the tables themselves (walks of other libraries, tests) ---
+    cCharSlotTable& Tamers() { return m_kTamers; }
+    cCharSlotTable& Pelkos() { return m_kPelkos; }
+    cCharSlotTable& Monsters() { return m_kMonsters; }
+    cCharSlotTable& Employments() { return m_kEmployments; }
+    cCharSlotTable& Pats() { return m_kPats; }
+    cCharSlotTable& TempChars() { return m_kTempChars; }
+    cDummySlotTable& Dummies() { return m_kDummies; }
+    const std::list<CsC_AvObject*>& Fading() const { return m_kFading; }
+
+private:
+    bool AddToTable(cCharSlotTable& kTable, uint32_t nIDX, CsC_AvObject* pObject, const char* szTable);
+    // OnCharRemoved, SetDeleteType, into the fading list, entry removed.
+    void FadeOut(cCharSlotTable& kTable, uint32_t nIDX, int32_t nFadeKind);
+    void QueueTable(cCharSlotTable& kTable, std::deque<int32_t>* pFreeIDs);
+    void QueueFadingAndDummies();
+    void RemoveDummyEntry(uint32_t nIDX);
+    void UpdatePartners(float fDeltaTime, bool bSimple);
+    void UpdateTamers(float fDeltaTime, bool bSimple, bool bShops);
+    void UpdateEmployments(float fDeltaTime, bool bSimple);
+    void UpdatePats(float fDeltaTime, bool bSimple);
+    void UpdateFading(float fDeltaTime);
+    void UpdateDummies(float fDeltaTime);
+    CsC_AvObject* PickIn(cCharSlotTable& kTable, uint32_t uClass, int32_t nOwnClassID, const NiPoint3& kOrigin,
+                         const NiPoint3& kDir, cType& kType, float& fBest, bool bIncludeOwn);
+
+    cCharSlotTable m_kTamers;
+    CsC_AvObject* m_pMyTamer = nullptr;
+    cCharSlotTable m_kPelkos;
+    CsC_AvObject* m_pMyPelko[3] = {};
+    cCharSlotTable m_kMonsters;
+    cCharSlotTable m_kEmployments;
+    cCharSlotTable m_kPats;
+    cCharSlotTable m_kTempChars;
+    std::deque<int32_t> m_kTempFreeIDs;
+    std::list<CsC_AvObject*> m_kFading;
+    cDummySlotTable m_kDummies;
+    std::deque<int32_t> m_kDummyFreeIDs;
+    std::list<uint32_t> m_kHighlightTypes;
+    std::unique_ptr<cCharacterSeam> m_pSeam;
+    cCharacterSeam* m_pReplacedSeam = nullptr;
+};
+
+extern CCharMng* g_pCharMng;
+
+// The character seam over a manager (CCharMng_seam.cpp): the world's object look-ups read its tables.
+std::unique_ptr<cCharacterSeam> MakeCharacterSeam(CCharMng& kManager);
+
+// The shared counters of local-only and dummy indices (never reset; the next index is counter + 1).
+int32_t& CharMngTempCounter();
+int32_t& CharMngDummyCounter();

@@ -1,0 +1,51 @@
+#include "engine/d3d10/NiD3D10Library.h"
+
+#include "engine/d3d10/NiD3D10EntryPoints.h"
+#include "engine/d3d10/NiD3D10Error.h"
+#include "engine/d3d10/NiD3D10SCMDataName.h"
+#include "engine/d3d10/NiD3D10VertexDescription.h"
+#include "engine/system/EngineStartup.h"
+
+namespace {
+
+bool s_bStarted = false;
+int s_iRegistrations = 0;
+
+} // namespace
+
+// No static registration object: the engine must start the Direct3D 9 library first, and only the
+// order of the explicit install calls guarantees that.
+int NiD3D10LibraryRegister()
+{
+    if (s_iRegistrations++ == 0) {
+        RegisterLibraryInitShutdown(NiD3D10LibraryInit, NiD3D10LibraryShutdown);
+    }
+    return s_iRegistrations;
+}
+
+void NiD3D10LibraryInit()
+{
+    if (s_bStarted) {
+        return;
+    }
+    s_bStarted = true;
+    NiD3D10Error::Create();
+    NiD3D10SCMDataName::Set();
+    NiD3D10VertexDescription::BuildFormatTables();
+}
+
+void NiD3D10LibraryShutdown()
+{
+    if (!s_bStarted) {
+        return;
+    }
+    s_bStarted = false;
+    NiD3D10EntryPoints::Unload();
+    NiD3D10SCMDataName::Release();
+    NiD3D10Error::Destroy();
+}
+
+bool NiD3D10LibraryIsStarted()
+{
+    return s_bStarted;
+}

@@ -1,0 +1,145 @@
+#pragma once
+// Doubles of the character manager's tests: characters of the game's class ids that record their
+// updates and draws, world hooks that record the world-mark calls, and a manager made for the test
+// (g_pCharMng while it lives).
+
+#include "client/object/CsC_AniProp.h"
+#include "client/object/CsC_AvObject.h"
+#include "client/object/CsC_ClassRTTI.h"
+#include "client/world/CCharMng.h"
+#include "client/world/WorldHooks.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace world_test {
+
+// A character answering a game class id and a type class, with the id the manager reads (class << 12 |
+// index). Update, Render and RenderLate are recorded, with the animation switch seen by each update.
+class TestCharacter : public CsC_AvObject
+{
+public:
+    struct sUPDATE
+    {
+        float fDeltaTime;
+        int32_t nFull;
+        uint8_t bAnimationSwitch;
+    };
+
+    TestCharacter(int32_t nClassID, uint32_t uKind, uint32_t nIDX, uint32_t nTypeID = 0) : m_nClassID(nClassID), m_uKind(uKind)
+    {
+        m_nIDX = nIDX;
+        m_nModelID = nTypeID;
+    }
+    ~TestCharacter() override
+    {
+        if (pDestroyed != nullptr)
+            ++*pDestroyed;
+    }
+
+    int32_t GetClassID() const override { return m_nClassID; }
+    int32_t GetKind() override { return static_cast<int32_t>(m_uKind); }
+    int32_t GetID() override { return static_cast<int32_t>((m_uKind << 12) | (m_nIDX & 0xFFFu)); }
+    void Update(float fDeltaTime, int32_t nFull) override { kUpdates.push_back({ fDeltaTime, nFull, g_bAniUpdateVisible }); }
+    int32_t Render() override { ++nRenders; return 1; }
+    void RenderLate() override { ++nLateRenders; }
+    bool IsDeleting(float) override { return nFadeFrames-- > 0; }
+    bool IsPickable() override { return bPickable; }
+    void MarkLoaded() { m_nLoadState = kLoadedState; }
+
+    std::vector<sUPDATE> kUpdates;
+    int32_t nRenders = 0;
+    int32_t nLateRenders = 0;
+    int32_t nFadeFrames = 0;
+    bool bPickable = true;
+    int32_t* pDestroyed = nullptr;
+
+private:
+    int32_t m_nClassID;
+    uint32_t m_uKind;
+};
+
+// World hooks installed while they live: record the world-mark calls. Only plain objects of the
+// character layer (the dummies) are passed on to the default delete, so the test's own characters
+// stay the test's.
+class RecordingWorldHooks : public sWORLD_HOOKS
+{
+public:
+    struct sFIGURE
+    {
+        NiPoint3 kPos;
+        float fHeading;
+        float fAniTime;
+        int32_t nKind;
+    };
+
+    RecordingWorldHooks() : m_pReplaced(SetWorldHooks(this)) {}
+    ~RecordingWorldHooks() override { SetWorldHooks(m_pReplaced); }
+    RecordingWorldHooks(const RecordingWorldHooks&) = delete;
+    RecordingWorldHooks& operator=(const RecordingWorldHooks&) = delete;
+
+    void DeleteObject(CsC_AvObject* pObject) override
+    {
+        kDeleted.push_back(pObject);
+        if (pObject->GetClassID() == CSC_AVOBJECT)
+            sWORLD_HOOKS::DeleteObject(pObject);
+    }
+    void ReleaseObject(CsC_AvObject* pObject) override { kReleased.push_back(pObject); }
+    void AddFigure(const NiPoint3& kPos, float fHeading, float fAniTime, int32_t nKind) override
+    {
+        kFigures.push_back({ kPos, fHeading, fAniTime, nKind });
+    }
+    void SetTarget(CsC_AvObject* pTarget, bool) override { pCurrentTarget = pTarget; ++nTargetSets; }
+    CsC_AvObject* GetTarget() override { return pCurrentTarget; }
+
+    std::vector<CsC_AvObject*> kDeleted;
+    std::vector<CsC_AvObject*> kReleased;
+    std::vector<sFIGURE> kFigures;
+    CsC_AvObject* pCurrentTarget = nullptr;
+    int32_t nTargetSets = 0;
+
+private:
+    sWORLD_HOOKS* m_pReplaced;
+};
+
+// A manager with its tables, as g_pCharMng while it lives, with recording world hooks, and the
+// characters the test made (owned here, so they outlive the manager's last walk).
+class ScopedCharMng
+{
+public:
+    ScopedCharMng() : m_pPrevious(g_pCharMng)
+    {
+        kManager.InitTables();
+        g_pCharMng = &kManager;
+    }
+    ~ScopedCharMng()
+    {
+        kManager.Clear();
+        g_pCharMng = m_pPrevious;
+    }
+    ScopedCharMng(const ScopedCharMng&) = delete;
+    ScopedCharMng& operator=(const ScopedCharMng&) = delete;
+
+    TestCharacter* Make(int32_t nClassID, uint32_t uKind, uint32_t nIDX, uint32_t nTypeID = 0)
+    {
+        kOwned.push_back(std::make_unique<TestCharacter>(nClassID, uKind, nIDX, nTypeID));
+        return kOwned.back().get();
+    }
+    TestCharacter* Monster(uint32_t nIDX, float fX, uint32_t nTypeID = 0)
+    {
+        TestCharacter* pMonster = Make(15, 4, nIDX, nTypeID);
+        pMonster->m_vPos = NiPoint3(fX, 0.0f, 0.0f);
+        kManager.AddMonster(nIDX, pMonster);
+        return pMonster;
+    }
+
+    RecordingWorldHooks kHooks;
+    CCharMng kManager;
+    std::vector<std::unique_ptr<TestCharacter>> kOwned;
+
+private:
+    CCharMng* m_pPrevious;
+};
+
+} // namespace world_test
