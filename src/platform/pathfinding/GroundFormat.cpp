@@ -122,8 +122,7 @@ bool ReadGround(const char* data, size_t size, GroundData& out, std::string& err
 std::string WriteGround(const GroundData& ground)
 {
     std::ostringstream text;
-    text << "<ground vertices=\"" << ground.vertices.size() << "\" polygons=\"" << ground.polygons.size()
-         << "\">\n";
+    text << "<ground vertices=\"" << ground.vertices.size() << "\" polygons=\"" << ground.polygons.size() << "\">\n";
     for (const GroundVertex& v : ground.vertices)
         text << "  <vertex x=\"" << v.x << "\" y=\"" << v.y << "\"/>\n";
     for (const std::vector<int32_t>& polygon : ground.polygons) {

@@ -16,8 +16,7 @@ namespace pathfinding {
 namespace {
 
 // Deletes every live object of one kind (their destructors take them out of the registry).
-template <class T, class Delete>
-void DeleteAll(const std::map<const void*, T*>& live, Delete deleteOne)
+template <class T, class Delete> void DeleteAll(const std::map<const void*, T*>& live, Delete deleteOne)
 {
     const std::map<const void*, T*> copy = live;
     for (const auto& entry : copy)

@@ -77,8 +77,7 @@ bool Mesh::MoveCollides(const ShapeOutline& shape, const Context* context, const
 bool Mesh::FirstCollision(const ShapeOutline& shape, const Context* context, const Agent* self, const Point& from,
                           const Point& to, Point& edgeStart, Point& edgeEnd) const
 {
-    if (!InWorld(to.x, to.y))
-        return false;
+    // Entry tests stay within 64 bits for any int32 target: the outlines themselves are bounded.
     bool found = false;
     Entry first;
     const Polygon* firstOutline = nullptr;

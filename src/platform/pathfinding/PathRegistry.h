@@ -34,8 +34,7 @@ struct Registry
 Registry& GetRegistry();
 
 // The live object behind a caller's handle, or null for null and for anything this library did not make.
-template <class T>
-T* Find(const std::map<const void*, T*>& live, const void* handle)
+template <class T> T* Find(const std::map<const void*, T*>& live, const void* handle)
 {
     const auto found = live.find(handle);
     return found == live.end() ? nullptr : found->second;

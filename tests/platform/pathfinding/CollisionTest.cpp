@@ -65,8 +65,10 @@ TEST_F(StraightMoves, AMoveOffTheGroundCollidesWithTheBorder)
     ASSERT_EQ(edge.size(), 2u);
     EXPECT_EQ(edge[0].first, 60) << "the left border grown by the octagon";
     EXPECT_EQ(edge[1].first, 60);
+    EXPECT_EQ(BlockingEdge({200, 1000, 0}, -2000000000, 1000).size(), 2u) << "far beyond the coordinate range";
     iPathAgent* agent = mesh->PlaceAgent(octagon, {200, 1000, 0});
     EXPECT_TRUE(agent->TestCollisionTo(context, {-500, 1000, 0}));
+    EXPECT_TRUE(agent->TestCollisionTo(context, {-2000000000, 1000, 0}));
     EXPECT_FALSE(agent->TestCollisionTo(context, {200, 200, 0}));
 }
 

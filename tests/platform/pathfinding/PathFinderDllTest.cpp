@@ -33,8 +33,7 @@ protected:
 
     template <class Function> Function Export(int ordinal)
     {
-        return reinterpret_cast<Function>(
-            reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(ordinal))));
+        return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(ordinal))));
     }
 
     HMODULE module = nullptr;

@@ -15,9 +15,13 @@ TEST(PathGeometry, ComparesFractionsExactlyWhereCrossProductsWouldOverflow)
 {
     constexpr int64_t big = int64_t(1) << 50;
     const FractionCase cases[] = {
-        {1, 3, 1, 3, 0},           {1, 3, 2, 6, 0},          {-1, 3, 1, 3, -1},
-        {-7, 2, -3, 1, -1},        {big, big + 1, big - 1, big, 1},
-        {big - 1, big, big, big + 1, -1},                    {-big, big - 1, -big + 1, big - 2, 1},
+        {1, 3, 1, 3, 0},
+        {1, 3, 2, 6, 0},
+        {-1, 3, 1, 3, -1},
+        {-7, 2, -3, 1, -1},
+        {big, big + 1, big - 1, big, 1},
+        {big - 1, big, big, big + 1, -1},
+        {-big, big - 1, -big + 1, big - 2, 1},
         {0, 5, 0, big, 0},
     };
     for (const FractionCase& f : cases)
