@@ -74,11 +74,21 @@ function(orv_test target)
   endif()
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE orv_testsupport ${ARG_DEPS} ${ARG_SYSLIBS})
+  orv_place_pathengine_dll(${target})
   add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
   set_tests_properties(${target} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+endfunction()
+
+# Puts the path finder's DLL, "pathengine.dll", beside the target's executable: the client loads it from
+# its own folder, and so do the tests of the code that loads it.
+function(orv_place_pathengine_dll target)
+  add_dependencies(${target} orv_pathengine_dll)
+  add_custom_command(TARGET ${target} POST_BUILD
+                     COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:orv_pathengine_dll>
+                             $<TARGET_FILE_DIR:${target}>)
 endfunction()
 
 # orv_bench(<target> [DEPS t...]) - a benchmark executable; not a test.

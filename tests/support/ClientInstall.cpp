@@ -3,6 +3,7 @@
 #include "support/StartUpTables.h"
 #include "support/TableFileWriter.h"
 
+#include "platform/pathfinding/GroundFormat.h"
 #include "shared/GlobalSettingsFile.h"
 
 #include <windows.h>
@@ -73,6 +74,12 @@ bool WriteClientInstall(const std::filesystem::path& folder, const ClientInstall
                "{\n    pass P0\n    {\n        CullMode = None;\n    }\n}\n";
         ok = std::filesystem::exists(folder / "Data" / "Shaders" / "Common" / "Plain.fx") && ok;
     }
+    if (options.dummyGround) {
+        std::filesystem::create_directories(folder / "ToolData", error);
+        std::ofstream(folder / "ToolData" / "Ground_Dummy.xml", std::ios::binary)
+            << pathfinding::WriteGround(pathfinding::MakeRectangleGround(0, 0, kDummyGroundSize, kDummyGroundSize));
+        ok = !error && std::filesystem::exists(folder / "ToolData" / "Ground_Dummy.xml") && ok;
+    }
     return ok;
 }
 
@@ -95,7 +102,7 @@ std::filesystem::path FindTahomaFont()
 bool CopyClientProgram(const std::filesystem::path& buildFolder, const std::filesystem::path& folder)
 {
     std::error_code error;
-    for (const char* name : {"Orvanta.exe", "Orvanta.ini"}) {
+    for (const char* name : {"Orvanta.exe", "Orvanta.ini", "pathengine.dll"}) {
         std::filesystem::copy_file(buildFolder / name, folder / name, std::filesystem::copy_options::overwrite_existing,
                                    error);
         if (error)

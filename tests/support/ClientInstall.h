@@ -3,7 +3,8 @@
 // and for the demo install of tools/run: the archives Data\Pack01 and Data\Pack03 (with the game data
 // tables the start-up loads), the version file LauncherLib\vWQVN.ini, the global settings
 // UserData\Global.grf, the interface font data\font\tahoma.ttf and the shader folder Data\Shaders, and
-// the program with its settings file Orvanta.ini. Everything is written by the project's own writers,
+// the program with its settings file Orvanta.ini and the path finder pathengine.dll, and the dummy ground
+// ToolData\Ground_Dummy.xml. Everything is written by the project's own writers,
 // except the font: the Tahoma face installed for the test display is copied in at run time (it is
 // never part of the project).
 
@@ -31,7 +32,12 @@ struct ClientInstallOptions
     // data\font\tahoma.ttf (the display's Tahoma) and Data\Shaders\Common with one fixed-function shader
     // description and one effect file: what the engine facade reads at start-up.
     bool engineData = true;
+    // ToolData\Ground_Dummy.xml, the ground a map without its own walks on: a flat square from (0, 0) to
+    // (kDummyGroundSize, kDummyGroundSize), written by the path finder's ground writer.
+    bool dummyGround = true;
 };
+
+constexpr int32_t kDummyGroundSize = 65536;
 
 // Where this machine keeps the Tahoma face the test display draws with; empty when it has none.
 std::filesystem::path FindTahomaFont();
@@ -39,7 +45,8 @@ std::filesystem::path FindTahomaFont();
 // Writes the data files under `folder` (created when missing). False when any could not be written.
 bool WriteClientInstall(const std::filesystem::path& folder, const ClientInstallOptions& options = {});
 
-// Copies Orvanta.exe and its Orvanta.ini from `buildFolder` (where the build leaves them) into `folder`.
+// Copies Orvanta.exe, its Orvanta.ini and pathengine.dll from `buildFolder` (where the build leaves them)
+// into `folder`.
 bool CopyClientProgram(const std::filesystem::path& buildFolder, const std::filesystem::path& folder);
 
 } // namespace test
