@@ -2,6 +2,8 @@
 
 #include "base/InstalledSeam.h"
 
+#include <windows.h>
+
 namespace UI {
 
 bool CursorHooks::TakeCameraDrag()
@@ -10,6 +12,11 @@ bool CursorHooks::TakeCameraDrag()
 }
 
 void CursorHooks::ResetModifier() {}
+
+void CursorHooks::PlaceSystemCursor(int x, int y)
+{
+    SetCursorPos(x, y);
+}
 
 int CursorHooks::GetMessageBoxCount()
 {

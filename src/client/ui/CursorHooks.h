@@ -38,6 +38,9 @@ public:
     virtual bool TakeCameraDrag();
     // Clears the game input's modifier-key state (the window got the focus).
     virtual void ResetModifier();
+    // Puts the system cursor at a screen point (the camera drag keeps it in place). Default: the
+    // system's SetCursorPos.
+    virtual void PlaceSystemCursor(int x, int y);
 
     // --- message boxes and the partner's talk ---
     // How many message boxes are open. Default: none.

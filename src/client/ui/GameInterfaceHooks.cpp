@@ -84,6 +84,13 @@ int GameInterfaceHooks::GetGameMode()
     return 0;
 }
 
+void GameInterfaceHooks::OpenChatInput(const wchar_t* /*pcText*/) {}
+
+bool GameInterfaceHooks::ShowWindowTab(int /*nType*/, int /*nTab*/)
+{
+    return false;
+}
+
 bool GameInterfaceHooks::IsCameraDrag()
 {
     return false;
