@@ -38,6 +38,7 @@ public:
         return bWas;
     }
     void ResetModifier() override { ++nModifierResets; }
+    void PlaceSystemCursor(int x, int y) override { kCursorPlaced.push_back({x, y}); }
     int GetMessageBoxCount() override { return nMessageBoxes; }
     void ShowPelkoTalk(int nTalkCode) override { kTalks.push_back(nTalkCode); }
     const cItemData* GetSlotItem(int nKind, int nHeldId) override
@@ -96,6 +97,7 @@ public:
 
     // --- records ---
     int nModifierResets = 0;
+    std::vector<std::pair<int, int>> kCursorPlaced;  // every PlaceSystemCursor
     std::vector<int> kTalks;
     std::vector<std::pair<int, int>> kDropped;  // (index, count) dropped on the ground
     std::vector<int> kUsed;

@@ -1,10 +1,14 @@
 #pragma once
 // The one recording fake of UI::WorldViewHooks: installed for its lifetime (the implementation it replaced
-// is put back when it goes), it records every damage number shown.
+// is put back when it goes), it records every damage number shown and what the game input asks of the
+// world: the test sets the answers (the object under the cursor, riders, the tamer's state, the movement
+// bits) and reads the trail of calls.
 
 #include "client/ui/WorldViewHooks.h"
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace test {
@@ -29,10 +33,79 @@ public:
         kNumbers.push_back({nMotion, nSet, nValue, fX, fY, fZ, fAngle});
     }
 
+    // --- the game input ---
+    bool PickObject(UI::sWORLD_PICK& kHit) override
+    {
+        if (!bHit)
+            return false;
+        kHit = kPick;
+        return true;
+    }
+    bool GetRider(const void* pPartner, UI::sWORLD_PICK& kRider) override
+    {
+        const auto it = kRiders.find(pPartner);
+        if (it == kRiders.end())
+            return false;
+        kRider = it->second;
+        return true;
+    }
+    void SetTarget(void* pObject) override { Note("target", pObject); }
+    void SelectNextTarget() override { kCalls.push_back("next target"); }
+    void TalkNextPage() override { kCalls.push_back("talk next"); }
+    void TalkEnd() override { kCalls.push_back("talk end"); }
+    bool IsTamerRiding() override { return bRiding; }
+    uint32_t GetTamerAnimation() override { return uAnimation; }
+    bool IsCapturePlaying() override { return bCapture; }
+    void ClearActionTarget() override { kCalls.push_back("clear action target"); }
+    void WalkToObject(void* pObject) override { Note("walk to", pObject); }
+    bool IsControlSwitching() override { return bSwitching; }
+    bool IsPcRoom() override { return bPcRoom; }
+    bool HasMoveControl() override { return bMoveControl; }
+    uint32_t GetKeyboardMove() override { return uMoveBits; }
+    void SetKeyboardMove(uint32_t uBits) override
+    {
+        uMoveBits = uBits;
+        kMoveBits.push_back(uBits);
+    }
+    void ClearMoveInput() override
+    {
+        uMoveBits = 0;
+        kCalls.push_back("clear move input");
+    }
+    void ActOnObject(void* pObject) override { Note("act on", pObject); }
+    void MoveToCursorGround() override { kCalls.push_back("move to ground"); }
+    void TurnCameraBehind() override { kCalls.push_back("camera behind"); }
+    void RotateCamera(int nDeltaX, int nDeltaY) override
+    {
+        kCalls.push_back("rotate " + std::to_string(nDeltaX) + " " + std::to_string(nDeltaY));
+    }
+    void ZoomCamera(int nDelta) override { kCalls.push_back("zoom " + std::to_string(nDelta)); }
+
+    // --- answers ---
+    bool bHit = false;
+    UI::sWORLD_PICK kPick;
+    std::map<const void*, UI::sWORLD_PICK> kRiders;  // ridden partners and their riders
+    bool bRiding = false;
+    uint32_t uAnimation = 0;
+    bool bCapture = false;
+    bool bSwitching = false;
+    bool bPcRoom = false;
+    bool bMoveControl = true;
+    uint32_t uMoveBits = 0;
+
     // --- records ---
     std::vector<sNUMBER> kNumbers;
+    std::vector<std::string> kCalls;   // "<call> [object name]"
+    std::vector<uint32_t> kMoveBits;   // every SetKeyboardMove
+    std::map<const void*, std::string> kNames;  // names the trail gives objects
 
 private:
+    void Note(const char* pcWhat, const void* pObject)
+    {
+        const auto it = kNames.find(pObject);
+        kCalls.push_back(std::string(pcWhat) + " " + (it != kNames.end() ? it->second : "?"));
+    }
+
     UI::WorldViewHooks* m_pReplaced;
 };
 
