@@ -6,13 +6,6 @@
 
 namespace UI {
 
-bool CursorHooks::TakeCameraDrag()
-{
-    return false;
-}
-
-void CursorHooks::ResetModifier() {}
-
 void CursorHooks::PlaceSystemCursor(int x, int y)
 {
     SetCursorPos(x, y);

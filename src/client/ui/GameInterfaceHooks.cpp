@@ -91,11 +91,6 @@ bool GameInterfaceHooks::ShowWindowTab(int /*nType*/, int /*nTab*/)
     return false;
 }
 
-bool GameInterfaceHooks::IsCameraDrag()
-{
-    return false;
-}
-
 bool GameInterfaceHooks::IsSortRunning()
 {
     return false;

@@ -97,6 +97,7 @@ public:
     // The object went away: a last clicked target with its id is forgotten.
     void ForgetTarget(uint32_t uObjectTypeKey);
     bool IsRotating() const { return m_bRotating != 0; }
+    void SetRotating(bool bRotating) { m_bRotating = bRotating ? 1 : 0; }
     // Reads and clears the rotating flag (the cursor's release and leave handling).
     bool TakeRotating();
 

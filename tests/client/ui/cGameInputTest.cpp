@@ -86,7 +86,7 @@ protected:
     }
     bool Shown(int nType, int nSub = 0) const { return g_pGameIF->IsShowWindow(nType, nSub); }
 
-    cGameInput m_kInput;
+    cGameInput& m_kInput = m_kGameInput;
     sMACRO_KEY m_kBindings{};
     FakeWorldViewHooks m_kView;
     FakeCursorHooks m_kCursorHooks;

@@ -49,7 +49,6 @@ public:
     int GetCardSceneState() override { return nCardState; }
 
     int GetGameMode() override { return nGameMode; }
-    bool IsCameraDrag() override { return bCameraDrag; }
     void OpenChatInput(const wchar_t* pcText) override { kChatInputs.push_back(pcText); }
     // The tab the window shows becomes nTab; false when it showed it already.
     bool ShowWindowTab(int nType, int nTab) override
@@ -73,7 +72,6 @@ public:
     std::map<int, bool> kDialogs;
     int nGameMode = 0;
     int nCardState = 0;
-    bool bCameraDrag = false;
     bool bSortRunning = false;
     int nBagCount = 0;
     bool bPopUpMenuUsesMouse = false;
