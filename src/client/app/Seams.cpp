@@ -3,6 +3,7 @@
 #include "client/app/AppFlowHost.h"
 #include "client/app/AppGameInterfaceHooks.h"
 #include "client/app/AppHostHooks.h"
+#include "client/app/AppResistHooks.h"
 #include "client/app/AppWorldHooks.h"
 #include "client/app/GameWindowsPort.h"
 #include "client/app/GameWorldPort.h"
@@ -13,6 +14,7 @@ void InstallSeams()
     App::InstallFlowHost();
     InstallHostHooks();
     InstallGameInterfaceHooks();
+    InstallResistHooks();
     InstallWorldHooks();
     InstallGameWorldPort();
     InstallPlayerDataPort();
@@ -25,6 +27,7 @@ void RemoveSeams()
     RemovePlayerDataPort();
     RemoveGameWorldPort();
     RemoveWorldHooks();
+    RemoveResistHooks();
     RemoveGameInterfaceHooks();
     RemoveHostHooks();
     App::RemoveFlowHost();
