@@ -20,6 +20,7 @@
 #include "client/shell/option/COptionMng.h"
 #include "client/table/CsTableMng.h"
 #include "client/ui/CCursor.h"
+#include "client/ui/cGameInput.h"
 #include "client/ui/cIcon.h"
 #include "client/world/CDataMng.h"
 
@@ -78,8 +79,9 @@ bool CGameApp::Init()
     g_pContentsSystem->CreateAll();
     g_pContentsSystem->ConnectAll();
 
-    // The cursor, with its shapes from the cursor folder or this program's resources; it works in the
+    // The game input (keys and mouse in the world), then the cursor, with its shapes from the cursor folder or this program's resources; it works in the
     // game window's client pixels.
+    new cGameInput;
     new CCursor;
     g_pCursor->Init(GetModuleHandleW(nullptr));
 
@@ -161,6 +163,7 @@ void CGameApp::Shutdown()
     }
     delete g_pOptionMng;
     delete g_pCursor;
+    delete g_pGameInput;
     DestroyIcon();
     ReleaseResolution();
     CsTableMng::Delete();

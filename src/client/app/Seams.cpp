@@ -3,6 +3,7 @@
 #include "client/app/AppFlowHost.h"
 #include "client/app/AppGameInterfaceHooks.h"
 #include "client/app/AppHostHooks.h"
+#include "client/app/AppResistHooks.h"
 #include "client/app/AppWorldHooks.h"
 #include "client/app/AppWorldViewHooks.h"
 #include "client/app/GameWindowsPort.h"
@@ -14,6 +15,7 @@ void InstallSeams()
     App::InstallFlowHost();
     InstallHostHooks();
     InstallGameInterfaceHooks();
+    InstallResistHooks();
     InstallWorldHooks();
     InstallGameWorldPort();
     InstallPlayerDataPort();
@@ -28,6 +30,7 @@ void RemoveSeams()
     RemovePlayerDataPort();
     RemoveGameWorldPort();
     RemoveWorldHooks();
+    RemoveResistHooks();
     RemoveGameInterfaceHooks();
     RemoveHostHooks();
     App::RemoveFlowHost();

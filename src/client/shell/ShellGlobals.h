@@ -33,6 +33,9 @@ extern float g_fDeltaTime;
 // How the player entered the world, the first field of the initial game data: 1 the world, 2 a battle,
 // 3 another mode (1 at start). Several rules of play read it; only the initial game data writes it.
 extern int32_t g_nPlayMode;
+// The in-game controller's scene: 0 the world, 1 the talk scene, 2 the hatch reveal, 3 the enchant-card
+// scene of the organisation centre, 4 the data trade centre (0 at start; written only by the controller).
+extern int32_t g_nSceneMode;
 // The map the player was on before the current one (net::g_nMapID is the current one).
 extern uint32_t g_nPrevMapID;
 // Set by the first portal answer of the run: later portal moves show the closing scene instead.

@@ -56,3 +56,9 @@ void sMACRO_KEY::SetDefaults()
     for (int i = 0; i < kBindingCount; ++i)
         aBinding[i] = sBINDING{kDefaults[i].nKey, kDefaults[i].nModifier, 0, {0, 0, 0}};
 }
+
+void sMACRO_KEY::ClearPressed()
+{
+    for (sBINDING& kBinding : aBinding)
+        kBinding.bPressed = 0;
+}

@@ -36,6 +36,8 @@ struct sMACRO_KEY
 
     // The default bindings (every pressed flag clear); the header is left as it is.
     void SetDefaults();
+    // Clears the pressed flag of every binding, so no key-up that follows performs an action.
+    void ClearPressed();
 
     sRESIST_HEADER header; // the key-binding version (261) and 648
     sBINDING aBinding[kBindingCount];

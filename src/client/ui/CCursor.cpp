@@ -3,6 +3,7 @@
 
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
+#include "client/ui/cGameInput.h"
 #include "client/ui/cGameInterface.h"
 
 #include <windows.h>
@@ -27,7 +28,7 @@ bool CCursor::IsLeftPrimary()
 
 bool CCursor::EndCameraDrag()
 {
-    if (!UI::GetCursorHooks().TakeCameraDrag())
+    if (g_pGameInput == nullptr || !g_pGameInput->TakeRotating())
         return false;
     ShowSystemCursor();
     return true;
@@ -35,13 +36,13 @@ bool CCursor::EndCameraDrag()
 
 void CCursor::OnMessage(uint32_t uMessage, uintptr_t wParam, intptr_t /*lParam*/)
 {
-    UI::CursorHooks& kHooks = UI::GetCursorHooks();
     const HWND hWnd = GameWindow();
 
     // Side effects of the message.
     switch (uMessage) {
     case WM_SETFOCUS:
-        kHooks.ResetModifier();
+        if (g_pGameInput != nullptr)
+            g_pGameInput->ResetModifier();
         break;
     case WM_MOUSEMOVE:
         if (hWnd != nullptr) {
@@ -63,7 +64,8 @@ void CCursor::OnMessage(uint32_t uMessage, uintptr_t wParam, intptr_t /*lParam*/
         ReleaseCapture();
         break;
     case WM_MOUSELEAVE:
-        kHooks.TakeCameraDrag();
+        if (g_pGameInput != nullptr)
+            g_pGameInput->TakeRotating();
         ShowSystemCursor();
         break;
     default:

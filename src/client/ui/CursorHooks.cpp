@@ -2,14 +2,14 @@
 
 #include "base/InstalledSeam.h"
 
+#include <windows.h>
+
 namespace UI {
 
-bool CursorHooks::TakeCameraDrag()
+void CursorHooks::PlaceSystemCursor(int x, int y)
 {
-    return false;
+    SetCursorPos(x, y);
 }
-
-void CursorHooks::ResetModifier() {}
 
 int CursorHooks::GetMessageBoxCount()
 {

@@ -1,8 +1,8 @@
 #pragma once
-// What the mouse cursor needs of the layers above the UI library (the game input, the message boxes, the
-// player data, the world objects and the skill and portrait pictures). Those layers install an
+// What the mouse cursor needs of the layers above the UI library (the system cursor's placement, the
+// message boxes, the player data, the world objects and the skill and portrait pictures). Those layers install an
 // implementation (SetCursorHooks); tests install the recording fake. Every operation has a default that
-// answers "nothing there". The window manager is in this library: the cursor calls it directly. Main
+// answers "nothing there". The window manager and the game input are in this library: the cursor calls them directly. Main
 // thread only.
 
 #include <cstdint>
@@ -33,11 +33,10 @@ class CursorHooks
 public:
     virtual ~CursorHooks() = default;
 
-    // --- the game input object ---
-    // Reads and clears the flag set while the secondary button turns the camera. Default: no drag.
-    virtual bool TakeCameraDrag();
-    // Clears the game input's modifier-key state (the window got the focus).
-    virtual void ResetModifier();
+    // --- the system cursor ---
+    // Puts the system cursor at a screen point (the camera drag keeps it in place). Default: the
+    // system's SetCursorPos.
+    virtual void PlaceSystemCursor(int x, int y);
 
     // --- message boxes and the partner's talk ---
     // How many message boxes are open. Default: none.

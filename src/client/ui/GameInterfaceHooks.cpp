@@ -84,7 +84,9 @@ int GameInterfaceHooks::GetGameMode()
     return 0;
 }
 
-bool GameInterfaceHooks::IsCameraDrag()
+void GameInterfaceHooks::OpenChatInput(const wchar_t* /*pcText*/) {}
+
+bool GameInterfaceHooks::ShowWindowTab(int /*nType*/, int /*nTab*/)
 {
     return false;
 }

@@ -79,7 +79,11 @@ public:
     // The in-game controller's mode: 0 world, 1 talk scene, 2 hatch reveal, 3 enchant card scene, 4 data
     // trade centre. Default: 0.
     virtual int GetGameMode();
-    virtual bool IsCameraDrag();  // the game input's camera drag runs; default: no
+    // The chat window's input opens with the text, unless it is active already.
+    virtual void OpenChatInput(const wchar_t* pcText);
+    // A shown tabbed window (tamer status, partner status, guild) shows the tab (or page); false when it
+    // showed that tab already (or has no tabs: the default), and the hot key then closes it.
+    virtual bool ShowWindowTab(int nType, int nTab);
 
     // --- the player data ---
     virtual bool IsSortRunning();       // the inventory sort queue is not empty; default: no

@@ -23,6 +23,11 @@ bool WorldViewHooks::GetCameraRotation(NiMat3& /*kRotation*/)
     return false;
 }
 
+bool WorldViewHooks::PickObject(sWORLD_PICK& /*kHit*/)
+{
+    return false;
+}
+
 bool WorldViewHooks::IsVisible(NiAVObject* pObject)
 {
     const NiCamera* pCamera = GetWorldCamera();
@@ -50,6 +55,62 @@ void WorldViewHooks::RenderPreviewObject(CsC_AvObject* /*pObject*/, ePREVIEW_DRA
                                          bool /*bEffects*/)
 {
 }
+
+bool WorldViewHooks::GetRider(const void* /*pPartner*/, sWORLD_PICK& /*kRider*/)
+{
+    return false;
+}
+
+void WorldViewHooks::SetTarget(void* /*pObject*/) {}
+void WorldViewHooks::SelectNextTarget() {}
+void WorldViewHooks::TalkNextPage() {}
+void WorldViewHooks::TalkEnd() {}
+
+bool WorldViewHooks::IsTamerRiding()
+{
+    return false;
+}
+
+uint32_t WorldViewHooks::GetTamerAnimation()
+{
+    return 0;
+}
+
+bool WorldViewHooks::IsCapturePlaying()
+{
+    return false;
+}
+
+void WorldViewHooks::ClearActionTarget() {}
+void WorldViewHooks::WalkToObject(void* /*pObject*/) {}
+
+bool WorldViewHooks::IsControlSwitching()
+{
+    return false;
+}
+
+bool WorldViewHooks::IsPcRoom()
+{
+    return false;
+}
+
+bool WorldViewHooks::HasMoveControl()
+{
+    return false;
+}
+
+uint32_t WorldViewHooks::GetKeyboardMove()
+{
+    return 0;
+}
+
+void WorldViewHooks::SetKeyboardMove(uint32_t /*uBits*/) {}
+void WorldViewHooks::ClearMoveInput() {}
+void WorldViewHooks::ActOnObject(void* /*pObject*/) {}
+void WorldViewHooks::MoveToCursorGround() {}
+void WorldViewHooks::TurnCameraBehind() {}
+void WorldViewHooks::RotateCamera(int /*nDeltaX*/, int /*nDeltaY*/) {}
+void WorldViewHooks::ZoomCamera(int /*nDelta*/) {}
 
 namespace {
 InstalledSeam<WorldViewHooks> s_kWorldViewHooks;

@@ -1,11 +1,13 @@
 #pragma once
 // What the UI library reaches of the world's on-screen view, which the layers above it own: the floating
 // damage numbers (called by the character objects), the world camera that world quads face and are culled
-// against, the slot cameras, sorted list and map colour of the model previews, and what a preview needs
-// of a character object. The top installs its implementation (SetWorldViewHooks); tests install the
-// recording fake. By default there is no world: no camera (world quads draw nothing), visibility is the
-// object's bound against the camera's view volume, no slot camera is placed (a preview shows only its
-// backgrounds), nothing is drawn, the background colour is kept and no object is loaded. Main thread only.
+// against, the slot cameras, sorted list and map colour of the model previews, what a preview needs of a
+// character object, and what the game input moves and asks of the world (the characters, the movement
+// control, the camera, the object under the cursor, the talk scene). The top installs its implementation
+// (SetWorldViewHooks); tests install the recording fake. By default there is no world: no camera (world
+// quads draw nothing), visibility is the object's bound against the camera's view volume, no slot camera is
+// placed (a preview shows only its backgrounds), nothing is drawn, the background colour is kept, no object
+// is loaded and nothing is under the cursor. Main thread only.
 //
 // Character objects and slot cameras are incomplete types here: the UI hands them on, never opens them.
 
@@ -52,6 +54,12 @@ enum class ePREVIEW_DRAW : int32_t {
     WITH_VALUE = 0,      // every entry, drawn with the given value
     EXCEPT_FLAG_5 = 1,   // every entry whose flags do not intersect 5
     EXCEPT_FLAG_0 = 2,   // every entry whose flags do not intersect 0
+// An object the game input found in the world: the object (opaque here) and its type key (bits 0-11 the
+// index, bits 12-14 the class: 1 partner, 2 tamer, 3 dropped item, ...; the lower 15 bits are its id).
+struct sWORLD_PICK
+{
+    void* pObject = nullptr;
+    uint32_t uTypeKey = 0;
 };
 
 class WorldViewHooks
@@ -87,6 +95,43 @@ public:
     // Draws the object's entries chosen by the mode (fValue for WITH_VALUE), then its effects when asked.
     // Nothing by default.
     virtual void RenderPreviewObject(CsC_AvObject* pObject, ePREVIEW_DRAW eMode, float fValue, bool bEffects);
+    // --- the game input (keys and clicks in the world) ---
+    // The object under the cursor, the player's own characters left out. Default: nothing there.
+    virtual bool PickObject(sWORLD_PICK& kHit);
+    // The tamer who rides the partner, when it is ridden and its owner exists. Default: not ridden.
+    virtual bool GetRider(const void* pPartner, sWORLD_PICK& kRider);
+    // The object becomes the player's target (the target ring and window).
+    virtual void SetTarget(void* pObject);
+    virtual void SelectNextTarget();  // the next monster becomes the target
+    // The talk scene: its next page, its end.
+    virtual void TalkNextPage();
+    virtual void TalkEnd();
+    // The player's tamer. Defaults: not riding, no animation (0), no capture animation.
+    virtual bool IsTamerRiding();
+    virtual uint32_t GetTamerAnimation();
+    virtual bool IsCapturePlaying();
+    virtual void ClearActionTarget();
+    // The object becomes the tamer's action target and the tamer walks to its position.
+    virtual void WalkToObject(void* pObject);
+    // A switch between tamer and partner control is under way. Default: no.
+    virtual bool IsControlSwitching();
+    // The player connects from a premium PC room. Default: no.
+    virtual bool IsPcRoom();
+    // The movement control. Default: none exists (every other call does nothing).
+    virtual bool HasMoveControl();
+    // The keyboard movement bits (1 left, 2 right, 4 forward, 8 back); the control acts only on a change.
+    virtual uint32_t GetKeyboardMove();
+    virtual void SetKeyboardMove(uint32_t uBits);
+    // Clears the keyboard bits and the pending point.
+    virtual void ClearMoveInput();
+    // The double-click action on an object (attack, talk, pick up, ...).
+    virtual void ActOnObject(void* pObject);
+    // Takes the camera's direction, clears the action target and moves to the ground under the cursor.
+    virtual void MoveToCursorGround();
+    // The camera: turn behind the character, rotate by a mouse difference, zoom by a wheel amount.
+    virtual void TurnCameraBehind();
+    virtual void RotateCamera(int nDeltaX, int nDeltaY);
+    virtual void ZoomCamera(int nDelta);
 };
 
 // The installed implementation, or the base one when none is installed.

@@ -7,6 +7,7 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/GameInterfaceHooks.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cGameInput.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ int cGameInterface::Update(float* pfElapsed)
         return MOUSE_FREE;
     if (nMode == 3 && kHooks.GetCardSceneState() > 1)
         return MOUSE_USED;
-    if (kHooks.IsCameraDrag())
+    if (g_pGameInput != nullptr && g_pGameInput->IsRotating())
         return MOUSE_HELD;
     return RouteMouse();
 }

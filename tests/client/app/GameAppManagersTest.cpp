@@ -21,6 +21,7 @@
 #include "client/shell/option/COptionMng.h"
 #include "client/object/CsC_LoadMng.h"
 #include "client/ui/CCursor.h"
+#include "client/ui/cGameInput.h"
 
 #include "support/MessageBoxRecorder.h"
 
@@ -39,6 +40,7 @@ intptr_t g_answerToHandled = -1;
 intptr_t g_answerToOther = -1;
 bool g_optionManagerDuringRun = false;
 bool g_gamePortsDuringRun = false;
+bool g_gameInputDuringRun = false;
 
 // True when all three installable game ports hold an implementation (the check puts each back).
 bool GamePortsInstalled()
@@ -128,6 +130,7 @@ protected:
             return;
         g_optionManagerDuringRun = g_pOptionMng != nullptr;
         g_gamePortsDuringRun = GamePortsInstalled();
+        g_gameInputDuringRun = g_pGameInput != nullptr;
         if (g_pCursor != nullptr) {
             g_cursorShapeAtStart = g_pCursor->GetShape();
             // No "Data\NP\Cursor" folder here: every shape comes from the program's own resources.
@@ -207,6 +210,8 @@ TEST_F(GameAppManagersTest, InitCreatesTheManagersTheLoopRunsTheFlowsAndShutdown
     EXPECT_EQ(360, g_cursorWheel) << "the flows hand the cursor every message first";
     EXPECT_EQ(0, g_iconAfterLeave) << "leaving the flow let go of the held icon";
     EXPECT_EQ(nullptr, g_pCursor) << "shutdown step 7 deleted it";
+    EXPECT_TRUE(g_gameInputDuringRun) << "step 5 made the game input";
+    EXPECT_EQ(nullptr, g_pGameInput);
 }
 
 TEST_F(GameAppManagersTest, ATableLoadThatFailsShowsTheFileTableBoxAndInitFails)

@@ -55,7 +55,6 @@ protected:
                                               }));
     }
 
-    FakeCursorHooks m_kInput;  // the game input's camera drag
     POINT m_kSavedMouse{};
 
 private:
@@ -85,10 +84,10 @@ TEST_F(CCursorManagerTest, ReleasesGoToTheWindowsAndAPressOnlyWhileTheCardEventW
 TEST_F(CCursorManagerTest, ASecondaryCameraDragEndsWithoutAReleaseForTheWindows)
 {
     Send(WM_RBUTTONDOWN);
-    m_kInput.bCameraDrag = true;
+    m_kGameInput.SetRotating(true);
     Send(WM_RBUTTONUP);
     EXPECT_EQ(m_pCursor->GetButtonState(), 0);
-    EXPECT_FALSE(m_kInput.bCameraDrag);
+    EXPECT_FALSE(m_kGameInput.IsRotating());
     EXPECT_EQ(Hooked(" RUp"), 0) << "no secondary release for a drag";
 }
 
@@ -113,15 +112,15 @@ TEST_F(CCursorManagerTest, HeldIconPressAndDropGoToTheWindowsFirst)
     // Right primary: a taken drop leaves the state and the camera drag alone.
     m_pResist->m_Global.bRightHanded = 0;
     m_pCursor->SetButtonState(CCursor::PRIMARY_HELD);
-    m_kInput.bCameraDrag = true;
+    m_kGameInput.SetRotating(true);
     Send(WM_RBUTTONUP);
     EXPECT_EQ(m_pCursor->GetButtonState(), 3);
-    EXPECT_TRUE(m_kInput.bCameraDrag);
+    EXPECT_TRUE(m_kGameInput.IsRotating());
     Stub(12)->m_bAnswer = false;
     StubWindow::s_kTrail.clear();
     Send(WM_RBUTTONUP);
     EXPECT_EQ(m_pCursor->GetButtonState(), 0) << "the drag ends the release";
-    EXPECT_FALSE(m_kInput.bCameraDrag);
+    EXPECT_FALSE(m_kGameInput.IsRotating());
     EXPECT_EQ(Hooked(" Drop"), 1) << "tried once, before the state";
     EXPECT_EQ(Hooked(" LUp"), 1);
 }

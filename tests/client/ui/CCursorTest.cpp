@@ -91,12 +91,12 @@ TEST_F(CCursorTest, EndFrameKeepsOnlyHeldButtons)
 TEST_F(CCursorTest, EndFrameEndsACameraDragAndShowsTheCursor)
 {
     m_pCursor->HideSystemCursor();
-    m_kWorld.bCameraDrag = true;
+    m_kInput.SetRotating(true);
     m_pCursor->SetButtonState(State::SECONDARY_HELD);
     m_pCursor->EndFrame();
-    EXPECT_TRUE(m_kWorld.bCameraDrag) << "a held button keeps the drag";
+    EXPECT_TRUE(m_kInput.IsRotating()) << "a held button keeps the drag";
     m_pCursor->SetButtonState(State::SECONDARY_UP);
-    EXPECT_FALSE(m_kWorld.bCameraDrag) << "a release ends it";
+    EXPECT_FALSE(m_kInput.IsRotating()) << "a release ends it";
     EXPECT_EQ(m_pCursor->GetButtonState(), 0) << "and no control sees that release";
     EXPECT_TRUE(m_pCursor->IsSystemCursorShown());
 }
@@ -110,12 +110,12 @@ TEST_F(CCursorTest, SetButtonStateDuringADrag)
     } kCases[] = {{1, 1, true}, {3, 3, true}, {4, 4, true}, {6, 6, true}, {0, 0, false}, {2, 0, false},
                   {5, 0, false}, {9, 0, false}};
     for (const auto& c : kCases) {
-        m_kWorld.bCameraDrag = true;
+        m_kInput.SetRotating(true);
         m_pCursor->SetButtonState(c.nState);
         EXPECT_EQ(m_pCursor->GetButtonState(), c.nStored) << "state " << c.nState;
-        EXPECT_EQ(m_kWorld.bCameraDrag, c.bDragAfter) << "state " << c.nState;
+        EXPECT_EQ(m_kInput.IsRotating(), c.bDragAfter) << "state " << c.nState;
     }
-    m_kWorld.bCameraDrag = false;
+    m_kInput.SetRotating(false);
     m_pCursor->SetButtonState(2);
     EXPECT_EQ(m_pCursor->GetButtonState(), 2) << "without a drag any state is stored";
 }
@@ -123,14 +123,14 @@ TEST_F(CCursorTest, SetButtonStateDuringADrag)
 TEST_F(CCursorTest, ASecondaryCameraDragEndsUnseen)
 {
     Send(WM_RBUTTONDOWN);
-    m_kWorld.bCameraDrag = true;  // the game input starts turning the camera and hides the cursor
+    m_kInput.SetRotating(true);  // the game input starts turning the camera and hides the cursor
     m_pCursor->HideSystemCursor();
     m_pCursor->EndFrame();
     EXPECT_EQ(m_pCursor->GetButtonState(), 6);
     Send(WM_RBUTTONUP);
     EXPECT_EQ(m_pCursor->GetButtonState(), 0);
     EXPECT_TRUE(m_pCursor->IsSystemCursorShown());
-    EXPECT_FALSE(m_kWorld.bCameraDrag);
+    EXPECT_FALSE(m_kInput.IsRotating());
 }
 
 TEST_F(CCursorTest, ClickBoxEdges)
@@ -162,8 +162,10 @@ TEST_F(CCursorTest, WheelAndFocus)
     EXPECT_EQ(m_pCursor->GetWheel(), -120);
     m_pCursor->ClearWheel();
     EXPECT_EQ(m_pCursor->GetWheel(), 0);
+    m_kInput.OnMessage(cGameInput::sKEY_MESSAGE{nullptr, WM_KEYDOWN, VK_LSHIFT, 0x2A0001, 0, {}});
+    ASSERT_TRUE(m_kInput.IsShiftDown());
     Send(WM_SETFOCUS);
-    EXPECT_EQ(m_kWorld.nModifierResets, 1);
+    EXPECT_EQ(m_kInput.GetModifier(), 0u) << "the focus clears the game input's modifier";
     Send(WM_MBUTTONDBLCLK);
     EXPECT_EQ(m_pCursor->GetButtonState(), 0);
 }

@@ -108,9 +108,9 @@ TEST_F(CCursorWindowTest, APressCapturesTheMouseAndAReleaseLetsItGo)
 TEST_F(CCursorWindowTest, LeavingTheWindowEndsTheDragAndShowsTheCursor)
 {
     m_pCursor->HideSystemCursor();
-    m_kWorld.bCameraDrag = true;
+    m_kInput.SetRotating(true);
     PostAt(WM_MOUSELEAVE, 0, 0);
-    EXPECT_FALSE(m_kWorld.bCameraDrag);
+    EXPECT_FALSE(m_kInput.IsRotating());
     EXPECT_TRUE(m_pCursor->IsSystemCursorShown());
     EXPECT_EQ(m_pCursor->GetShape(), CCursor::SHAPE_DEFAULT);
 }
@@ -120,7 +120,7 @@ TEST_F(CCursorWindowTest, ASecondaryCameraDragEndsWithTheCursorShownAndState0)
     SetLeftPrimary(true);
     PostAt(WM_RBUTTONDOWN, 30, 30);
     EXPECT_EQ(m_pCursor->GetButtonState(), 4);
-    m_kWorld.bCameraDrag = true;  // the game input turns the camera and hides the cursor
+    m_kInput.SetRotating(true);  // the game input turns the camera and hides the cursor
     m_pCursor->HideSystemCursor();
     m_pCursor->EndFrame();
     PostAt(WM_MOUSEMOVE, 40, 30, MK_RBUTTON);
@@ -128,7 +128,7 @@ TEST_F(CCursorWindowTest, ASecondaryCameraDragEndsWithTheCursorShownAndState0)
     PostAt(WM_RBUTTONUP, 40, 30);
     EXPECT_EQ(m_pCursor->GetButtonState(), 0);
     EXPECT_TRUE(m_pCursor->IsSystemCursorShown());
-    EXPECT_FALSE(m_kWorld.bCameraDrag);
+    EXPECT_FALSE(m_kInput.IsRotating());
 }
 
 TEST_F(CCursorWindowTest, TheShapeBecomesTheWindowClassCursor)

@@ -7,6 +7,7 @@
 #include "client/shell/cResist.h"
 #include "client/table/cItemData.h"
 #include "client/ui/CCursor.h"
+#include "client/ui/cGameInput.h"
 #include "support/client/FakeCursorHooks.h"
 #include "support/client/FakeMessageHooks.h"
 
@@ -33,6 +34,7 @@ protected:
 
     cResist m_kResist;
     FakeCursorHooks m_kWorld;  // what the layers above the cursor answer and saw
+    cGameInput m_kInput;       // the game input the cursor ends camera drags and clears the modifier of
     std::unique_ptr<CCursor> m_pCursor;
 
 private:

@@ -11,6 +11,7 @@
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/WindowFactory.h"
+#include "client/ui/cGameInput.h"
 #include "client/ui/cGameInterface.h"
 #include "support/client/FakeGameInterfaceHooks.h"
 #include "support/client/FakeMessageHooks.h"
@@ -36,6 +37,7 @@ protected:
     StubWindow* Stub(int nType, int nSub = 0) const;
     int Count(const std::string& kEntry) const;
 
+    cGameInput m_kGameInput;          // the game input (camera drag, keys)
     FakeGameInterfaceHooks m_kWorld;  // the manager's neighbours: answers and the ordered trail
     FakeMessageHooks m_kMessages;     // the message boxes (closes also go to m_kWorld's trail)
     std::unique_ptr<CCursor> m_pCursor;

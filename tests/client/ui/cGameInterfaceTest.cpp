@@ -228,9 +228,9 @@ TEST_F(cGameInterfaceTest, UpdateResultsBeforeRouting)
 {
     float fElapsed = 0.016f;
     Stub(1)->m_nMouseAnswer = 1;
-    m_kWorld.bCameraDrag = true;
+    m_kGameInput.SetRotating(true);
     EXPECT_EQ(g_pGameIF->Update(&fElapsed), cGameInterface::MOUSE_HELD);
-    m_kWorld.bCameraDrag = false;
+    m_kGameInput.SetRotating(false);
     m_kWorld.nGameMode = 1;
     EXPECT_EQ(g_pGameIF->Update(&fElapsed), cGameInterface::MOUSE_USED);
     m_kWorld.nGameMode = 0;

@@ -31,13 +31,7 @@ public:
         return kItem;
     }
 
-    bool TakeCameraDrag() override
-    {
-        const bool bWas = bCameraDrag;
-        bCameraDrag = false;
-        return bWas;
-    }
-    void ResetModifier() override { ++nModifierResets; }
+    void PlaceSystemCursor(int x, int y) override { kCursorPlaced.push_back({x, y}); }
     int GetMessageBoxCount() override { return nMessageBoxes; }
     void ShowPelkoTalk(int nTalkCode) override { kTalks.push_back(nTalkCode); }
     const cItemData* GetSlotItem(int nKind, int nHeldId) override
@@ -84,7 +78,6 @@ public:
     void DrawPicture(int nPicture, int x, int y) override { kDrawn.push_back(Say("picture %d %d %d", nPicture, x, y)); }
 
     // --- answers ---
-    bool bCameraDrag = false;  // the game input's flag; taken (read and cleared) by the cursor
     int nMessageBoxes = 0;
     std::map<std::pair<int, int>, cItemData> kSlotItems;      // (kind, held id) -> slot record
     std::map<uint32_t, std::pair<std::wstring, int>> kItems;  // table id -> (name, grade)
@@ -95,7 +88,7 @@ public:
     std::map<std::pair<int, int>, bool> kSkills;             // (owner, skill) -> there
 
     // --- records ---
-    int nModifierResets = 0;
+    std::vector<std::pair<int, int>> kCursorPlaced;  // every PlaceSystemCursor
     std::vector<int> kTalks;
     std::vector<std::pair<int, int>> kDropped;  // (index, count) dropped on the ground
     std::vector<int> kUsed;

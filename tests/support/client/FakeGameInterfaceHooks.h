@@ -49,7 +49,16 @@ public:
     int GetCardSceneState() override { return nCardState; }
 
     int GetGameMode() override { return nGameMode; }
-    bool IsCameraDrag() override { return bCameraDrag; }
+    void OpenChatInput(const wchar_t* pcText) override { kChatInputs.push_back(pcText); }
+    // The tab the window shows becomes nTab; false when it showed it already.
+    bool ShowWindowTab(int nType, int nTab) override
+    {
+        const auto it = kTabs.find(nType);
+        if (it != kTabs.end() && it->second == nTab)
+            return false;
+        kTabs[nType] = nTab;
+        return true;
+    }
 
     bool IsSortRunning() override { return bSortRunning; }
     int GetBagCount() override { return nBagCount; }
@@ -63,16 +72,17 @@ public:
     std::map<int, bool> kDialogs;
     int nGameMode = 0;
     int nCardState = 0;
-    bool bCameraDrag = false;
     bool bSortRunning = false;
     int nBagCount = 0;
     bool bPopUpMenuUsesMouse = false;
     bool bSkillPending = false;
     bool bPartnerInBattle = false;
     int nPendingKind = -1;
+    std::map<int, int> kTabs;  // the tab each tabbed window type shows (by ShowWindowTab)
 
     // --- records ---
     std::vector<std::string> kCalls;
+    std::vector<std::wstring> kChatInputs;
 
 private:
     void Note(const char* pcWhat, int n) { kCalls.push_back(std::string(pcWhat) + " " + std::to_string(n)); }

@@ -1,17 +1,20 @@
 #pragma once
 // The one recording fake of UI::WorldViewHooks: installed for its lifetime (the implementation it replaced
 // is put back when it goes), it records every damage number shown, every visibility test (with the
-// object's world bound at that moment), slot-camera placement, sorted-list draw and preview draw, and
-// answers with the camera, rotation, visibility, placed camera, map colour and object the test gives it.
-// An answer the test leaves unset is the base's (no camera, the view-volume test, nothing placed, the
-// colour kept, no object).
+// object's world bound at that moment), slot-camera placement, sorted-list draw and preview draw, and what
+// the game input asks of the world; it answers with the camera, rotation, visibility, placed camera, map
+// colour and object the test gives it, and with the game input's answers the test sets (the object under
+// the cursor, riders, the tamer's state, the movement bits). An answer the test leaves unset is the base's
+// (no camera, the view-volume test, nothing placed, the colour kept, no object).
 
 #include "client/ui/WorldViewHooks.h"
 
 #include "engine/main/NiAVObject.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace test {
@@ -106,8 +109,79 @@ public:
     std::vector<CsGBSubCamera*> kSortLists;
     std::vector<sPREVIEW_DRAW> kPreviewDraws;
     int nDescribes = 0;
+    // --- the game input ---
+    bool PickObject(UI::sWORLD_PICK& kHit) override
+    {
+        if (!bHit)
+            return false;
+        kHit = kPick;
+        return true;
+    }
+    bool GetRider(const void* pPartner, UI::sWORLD_PICK& kRider) override
+    {
+        const auto it = kRiders.find(pPartner);
+        if (it == kRiders.end())
+            return false;
+        kRider = it->second;
+        return true;
+    }
+    void SetTarget(void* pObject) override { Note("target", pObject); }
+    void SelectNextTarget() override { kCalls.push_back("next target"); }
+    void TalkNextPage() override { kCalls.push_back("talk next"); }
+    void TalkEnd() override { kCalls.push_back("talk end"); }
+    bool IsTamerRiding() override { return bRiding; }
+    uint32_t GetTamerAnimation() override { return uAnimation; }
+    bool IsCapturePlaying() override { return bCapture; }
+    void ClearActionTarget() override { kCalls.push_back("clear action target"); }
+    void WalkToObject(void* pObject) override { Note("walk to", pObject); }
+    bool IsControlSwitching() override { return bSwitching; }
+    bool IsPcRoom() override { return bPcRoom; }
+    bool HasMoveControl() override { return bMoveControl; }
+    uint32_t GetKeyboardMove() override { return uMoveBits; }
+    void SetKeyboardMove(uint32_t uBits) override
+    {
+        uMoveBits = uBits;
+        kMoveBits.push_back(uBits);
+    }
+    void ClearMoveInput() override
+    {
+        uMoveBits = 0;
+        kCalls.push_back("clear move input");
+    }
+    void ActOnObject(void* pObject) override { Note("act on", pObject); }
+    void MoveToCursorGround() override { kCalls.push_back("move to ground"); }
+    void TurnCameraBehind() override { kCalls.push_back("camera behind"); }
+    void RotateCamera(int nDeltaX, int nDeltaY) override
+    {
+        kCalls.push_back("rotate " + std::to_string(nDeltaX) + " " + std::to_string(nDeltaY));
+    }
+    void ZoomCamera(int nDelta) override { kCalls.push_back("zoom " + std::to_string(nDelta)); }
+
+    // --- answers ---
+    bool bHit = false;
+    UI::sWORLD_PICK kPick;
+    std::map<const void*, UI::sWORLD_PICK> kRiders;  // ridden partners and their riders
+    bool bRiding = false;
+    uint32_t uAnimation = 0;
+    bool bCapture = false;
+    bool bSwitching = false;
+    bool bPcRoom = false;
+    bool bMoveControl = true;
+    uint32_t uMoveBits = 0;
+
+    // --- records ---
+    std::vector<sNUMBER> kNumbers;
+    std::vector<std::string> kCalls;   // "<call> [object name]"
+    std::vector<uint32_t> kMoveBits;   // every SetKeyboardMove
+    std::map<const void*, std::string> kNames;  // names the trail gives objects
 
 private:
+    void Note(const char* pcWhat, const void* pObject)
+    {
+        const auto it = kNames.find(pObject);
+        kCalls.push_back(std::string(pcWhat) + " " + (it != kNames.end() ? it->second : "?"));
+    }
+
     UI::WorldViewHooks* m_pReplaced;
 };
 

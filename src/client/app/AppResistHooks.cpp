@@ -1,0 +1,37 @@
+#include "client/app/AppResistHooks.h"
+
+#include "client/shell/ResistHooks.h"
+#include "client/ui/cGameInput.h"
+
+namespace {
+
+class CAppResistHooks : public ResistHooks
+{
+public:
+    void KeyBindingsLoaded(sMACRO_KEY* pBindings) override
+    {
+        if (g_pGameInput != nullptr)
+            g_pGameInput->SetBindings(pBindings);
+    }
+    void ResetKeyState() override
+    {
+        if (g_pGameInput != nullptr)
+            g_pGameInput->ResetModifier();
+    }
+};
+
+CAppResistHooks s_kHooks;
+ResistHooks* s_pReplaced = nullptr;
+
+} // namespace
+
+void InstallResistHooks()
+{
+    s_pReplaced = SetResistHooks(&s_kHooks);
+}
+
+void RemoveResistHooks()
+{
+    SetResistHooks(s_pReplaced);
+    s_pReplaced = nullptr;
+}
