@@ -54,6 +54,8 @@ enum class ePREVIEW_DRAW : int32_t {
     WITH_VALUE = 0,      // every entry, drawn with the given value
     EXCEPT_FLAG_5 = 1,   // every entry whose flags do not intersect 5
     EXCEPT_FLAG_0 = 2,   // every entry whose flags do not intersect 0
+};
+
 // An object the game input found in the world: the object (opaque here) and its type key (bits 0-11 the
 // index, bits 12-14 the class: 1 partner, 2 tamer, 3 dropped item, ...; the lower 15 bits are its id).
 struct sWORLD_PICK
@@ -95,6 +97,7 @@ public:
     // Draws the object's entries chosen by the mode (fValue for WITH_VALUE), then its effects when asked.
     // Nothing by default.
     virtual void RenderPreviewObject(CsC_AvObject* pObject, ePREVIEW_DRAW eMode, float fValue, bool bEffects);
+
     // --- the game input (keys and clicks in the world) ---
     // The object under the cursor, the player's own characters left out. Default: nothing there.
     virtual bool PickObject(sWORLD_PICK& kHit);

@@ -109,6 +109,7 @@ public:
     std::vector<CsGBSubCamera*> kSortLists;
     std::vector<sPREVIEW_DRAW> kPreviewDraws;
     int nDescribes = 0;
+
     // --- the game input ---
     bool PickObject(UI::sWORLD_PICK& kHit) override
     {
