@@ -191,6 +191,14 @@ TEST_F(GameInputTest, KeyUpWithoutItsKeyDownDoesNothing)
     EXPECT_FALSE(Shown(kTamerStatus));
 }
 
+TEST_F(GameInputTest, ClearedPressFlagsLetNoKeyUpAct)
+{
+    Down('C');
+    m_kInput.ClearPressed();
+    Up('C');
+    EXPECT_FALSE(Shown(kTamerStatus));
+}
+
 TEST_F(GameInputTest, InventoryKeyOpensAndClosesOneWindowPerBag)
 {
     m_kWorld.nBagCount = 3;
