@@ -171,7 +171,6 @@ public:
     uint32_t uMoveBits = 0;
 
     // --- records ---
-    std::vector<sNUMBER> kNumbers;
     std::vector<std::string> kCalls;   // "<call> [object name]"
     std::vector<uint32_t> kMoveBits;   // every SetKeyboardMove
     std::map<const void*, std::string> kNames;  // names the trail gives objects
