@@ -1,5 +1,7 @@
 #include "NetworkTestSupport.h"
 
+#include "support/net/game/GameConnection.h"
+
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/event/eGameEvent.h"
 
@@ -149,15 +151,7 @@ std::unique_ptr<test::LoopbackGameServer> NetworkTest::MakeServer(int port, bool
 
 bool NetworkTest::PumpUntil(const std::function<bool()>& condition, uint32_t timeoutMs)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        net::update();
-        if (condition())
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        Sleep(1);
-    }
+    return test::PumpNetworkUntil(condition, timeoutMs);
 }
 
 void NetworkTest::PumpFor(uint32_t milliseconds)

@@ -144,7 +144,7 @@ bool GameConnectionTest::WaitDispatched()
     return PumpUntil([expected] { return static_cast<int32_t>(cCliGame::GetDispatchCount() - expected) >= 0; });
 }
 
-bool GameConnectionTest::PumpUntil(const std::function<bool()>& condition, uint32_t timeoutMs)
+bool PumpNetworkUntil(const std::function<bool()>& condition, uint32_t timeoutMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
@@ -155,6 +155,11 @@ bool GameConnectionTest::PumpUntil(const std::function<bool()>& condition, uint3
             return false;
         Sleep(1);
     }
+}
+
+bool GameConnectionTest::PumpUntil(const std::function<bool()>& condition, uint32_t timeoutMs)
+{
+    return PumpNetworkUntil(condition, timeoutMs);
 }
 
 void GameConnectionTest::MakeReady()

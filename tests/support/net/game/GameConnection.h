@@ -87,6 +87,10 @@ private:
     std::vector<int> m_fired;
 };
 
+// Runs the network library's frame step until the condition holds or the time runs out; the condition's
+// last answer.
+bool PumpNetworkUntil(const std::function<bool()>& condition, uint32_t timeoutMs);
+
 // The fixture. SetUp starts a game connection to a first peer and waits for its access code (1706).
 class GameConnectionTest : public testing::Test
 {
