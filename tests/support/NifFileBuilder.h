@@ -2,7 +2,7 @@
 // Hand-made NIF files for the loader tests: every field of the layout can be set, left out by
 // version, written big-endian, or broken on purpose; the geometry-data part of a block for any version.
 
-#include "engine/main/NifVersion.h"
+#include "engine/main/object/NifVersion.h"
 
 #include <cstdint>
 #include <cstring>

@@ -12,7 +12,7 @@
 #include "engine/animation/NiTransformData.h"
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/PositionKey.h"
-#include "engine/main/NiNode.h"
+#include "engine/main/scene/NiNode.h"
 #include "engine/system/NiTrackingAllocator.h"
 
 #include <cstdio>

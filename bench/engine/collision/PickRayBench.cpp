@@ -10,7 +10,7 @@
 #include "engine/collision/NiPickRecord.h"
 #include "engine/collision/NiPicker.h"
 #include "engine/main/NiCoreLibrary.h"
-#include "engine/main/NiTriShape.h"
+#include "engine/main/geometry/NiTriShape.h"
 #include "engine/system/EngineStartup.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "engine/dx9/NiDX9GPUProgramCache.h"
 #include "engine/dx9/NiDX9RendererLibrary.h"
 #include "engine/main/NiCoreLibrary.h"
-#include "engine/main/NiSingleShaderMaterialLibrary.h"
+#include "engine/main/render/NiSingleShaderMaterialLibrary.h"
 #include "engine/material/NiSingleShaderMaterial.h"
 #include "engine/system/EngineStartup.h"
 

@@ -4,7 +4,7 @@
 // several rounds, with their spread.
 #include "support/Bench.h"
 
-#include "engine/main/NiStandardImageLoader.h"
+#include "engine/main/image/NiStandardImageLoader.h"
 #include "engine/system/EngineStartup.h"
 
 #include <windows.h>

@@ -4,13 +4,13 @@
 // round and every round starts with cold caches; only the load is timed.
 #include "support/Bench.h"
 
-#include "engine/main/NiFloatExtraData.h"
-#include "engine/main/NiIntegersExtraData.h"
-#include "engine/main/NiSharedStringTable.h"
-#include "engine/main/NiStringExtraData.h"
-#include "engine/main/NiStringsExtraData.h"
-#include "engine/main/NiVectorExtraData.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NiFloatExtraData.h"
+#include "engine/main/object/NiIntegersExtraData.h"
+#include "engine/main/object/NiSharedStringTable.h"
+#include "engine/main/object/NiStringExtraData.h"
+#include "engine/main/object/NiStringsExtraData.h"
+#include "engine/main/object/NiVectorExtraData.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/system/EngineStartup.h"
 
 #include <windows.h>

@@ -3,7 +3,7 @@
 #include "QuarantineAllocator.h"
 
 #include "engine/main/NiCoreLibrary.h"
-#include "engine/main/NiRefObject.h"
+#include "engine/main/object/NiRefObject.h"
 #include "engine/system/EngineServices.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"

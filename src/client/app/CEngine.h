@@ -16,11 +16,11 @@
 #include "client/ui/CFont.h"
 
 #include "engine/dx9/NiDX9Renderer.h"
-#include "engine/main/NiPoint2.h"
-#include "engine/main/NiPoint3.h"
-#include "engine/main/NiRenderTargetGroup.h"
-#include "engine/main/NiRenderedTexture.h"
-#include "engine/main/NiScreenFillingRenderView.h"
+#include "engine/main/math/NiPoint2.h"
+#include "engine/main/math/NiPoint3.h"
+#include "engine/main/render/NiRenderTargetGroup.h"
+#include "engine/main/image/NiRenderedTexture.h"
+#include "engine/main/render/NiScreenFillingRenderView.h"
 #include "engine/system/NiMemObject.h"
 
 #include <d3d9.h>

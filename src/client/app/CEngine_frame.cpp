@@ -5,7 +5,7 @@
 #include "client/app/CInput.h"
 #include "client/shell/ShellGlobals.h"
 
-#include "engine/main/NiRenderTargetGroup.h"
+#include "engine/main/render/NiRenderTargetGroup.h"
 #include "engine/system/EngineServices.h"
 
 #include <d3dx9.h>

@@ -14,11 +14,11 @@
 #include "engine/dx9/NiDX92DBufferData.h"
 #include "engine/dx9/NiDX9BaseTextureData.h"
 #include "engine/dx9/NiDX9Direct3DBufferData.h"
-#include "engine/main/NiGeometry.h"
-#include "engine/main/NiShaderRegistry.h"
-#include "engine/main/NiSharedString.h"
-#include "engine/main/NiSingleShaderMaterialLibrary.h"
-#include "engine/main/NiTexturingProperty.h"
+#include "engine/main/geometry/NiGeometry.h"
+#include "engine/main/render/NiShaderRegistry.h"
+#include "engine/main/object/NiSharedString.h"
+#include "engine/main/render/NiSingleShaderMaterialLibrary.h"
+#include "engine/main/scene/NiTexturingProperty.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #include "client/app/CEngine.h"
 #include "client/app/ShaderLibraryCreators.h"
 
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderRegistry.h"
 #include "engine/shaderlib/NSBShaderLib.h"
 #include "engine/shaderlib/NSBShaderLoader.h"
 #include "engine/shaderlib/NiD3DXEffectShaderLib.h"

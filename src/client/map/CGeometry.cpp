@@ -4,11 +4,11 @@
 #include "client/map/sNODE_SHADER.h"
 #include "client/object/CsC_FreeList.h"
 
-#include "engine/main/NiAlphaProperty.h"
-#include "engine/main/NiGeometry.h"
-#include "engine/main/NiPropertyState.h"
-#include "engine/main/NiRenderer.h"
-#include "engine/main/NiZBufferProperty.h"
+#include "engine/main/scene/NiAlphaProperty.h"
+#include "engine/main/geometry/NiGeometry.h"
+#include "engine/main/scene/NiPropertyState.h"
+#include "engine/main/render/NiRenderer.h"
+#include "engine/main/scene/NiZBufferProperty.h"
 
 #include <cstring>
 

@@ -3,9 +3,9 @@
 #include "client/map/CsGBCamera.h"
 #include "client/map/sNODE_SHADER.h"
 
-#include "engine/main/NiGeometry.h"
-#include "engine/main/NiShaderRegistry.h"
-#include "engine/main/NiSharedString.h"
+#include "engine/main/geometry/NiGeometry.h"
+#include "engine/main/render/NiShaderRegistry.h"
+#include "engine/main/object/NiSharedString.h"
 
 #include <algorithm>
 #include <cfloat>

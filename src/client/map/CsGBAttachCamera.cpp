@@ -5,7 +5,7 @@
 
 #include "base/CsMessage.h"
 
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 
 #include <windows.h>
 

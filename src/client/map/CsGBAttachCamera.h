@@ -5,9 +5,9 @@
 // its first frame, scaled with the square root of the zoom distance. Every file read stays cached by
 // name until Clear. Main thread.
 
-#include "engine/main/NiCamera.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NiTransform.h"
+#include "engine/main/scene/NiCamera.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/math/NiTransform.h"
 #include "engine/system/NiMemObject.h"
 #include "engine/system/NiTStringMap.h"
 

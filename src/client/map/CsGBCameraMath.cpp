@@ -1,10 +1,10 @@
 #include "client/map/CsGBCameraMath.h"
 
-#include "engine/main/NiAVObject.h"
-#include "engine/main/NiCamera.h"
-#include "engine/main/NiQuaternion.h"
-#include "engine/main/NiRenderTargetGroup.h"
-#include "engine/main/NiRenderer.h"
+#include "engine/main/scene/NiAVObject.h"
+#include "engine/main/scene/NiCamera.h"
+#include "engine/main/math/NiQuaternion.h"
+#include "engine/main/render/NiRenderTargetGroup.h"
+#include "engine/main/render/NiRenderer.h"
 
 #include <cmath>
 

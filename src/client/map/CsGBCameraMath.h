@@ -3,9 +3,9 @@
 // the perspective frustum from a field of view, the six culling planes of a frustum seen from a camera
 // and the sphere test against them, and the heading and pitch of a rotation or a viewing direction.
 
-#include "engine/main/NiFrustum.h"
-#include "engine/main/NiMat3.h"
-#include "engine/main/NiPlane.h"
+#include "engine/main/math/NiFrustum.h"
+#include "engine/main/math/NiMat3.h"
+#include "engine/main/math/NiPlane.h"
 
 class NiAVObject;
 class NiCamera;

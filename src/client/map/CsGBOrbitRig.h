@@ -4,8 +4,8 @@
 // Mx(-pi/2) * My(-pi/2), so the eye looks at the target. Heading and pitch are wrapped; the pitch stays
 // within its limits of the elevation (-pitch) while they are on. Main thread.
 
-#include "engine/main/NiCamera.h"
-#include "engine/main/NiNode.h"
+#include "engine/main/scene/NiCamera.h"
+#include "engine/main/scene/NiNode.h"
 #include "engine/system/NiMemObject.h"
 
 class CsGBOrbitRig : public NiMemObject

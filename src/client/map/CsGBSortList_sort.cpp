@@ -2,8 +2,8 @@
 
 #include "client/map/CGeometry.h"
 
-#include "engine/main/NiCamera.h"
-#include "engine/main/NiGeometry.h"
+#include "engine/main/scene/NiCamera.h"
+#include "engine/main/geometry/NiGeometry.h"
 
 #include <utility>
 

@@ -3,8 +3,8 @@
 #include "client/map/CGeometry.h"
 #include "client/map/nsCSGBFUNC.h"
 
-#include "engine/main/NiGeometry.h"
-#include "engine/main/NiRunTimeType.h"
+#include "engine/main/geometry/NiGeometry.h"
+#include "engine/main/object/NiRunTimeType.h"
 #include "engine/particle/NiMeshParticleSystem.h"
 
 CsNodeObj::CsNodeObj() : m_pEntries(std::make_unique<cPtrArray>(cPtrArray::GROW_DOUBLE, 1)) {}

@@ -9,8 +9,8 @@
 
 #include "client/ui/cPtrArray.h"
 
-#include "engine/main/NiNode.h"
-#include "engine/main/NiPointer.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/object/NiPointer.h"
 #include "engine/system/NiMemObject.h"
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 #include "client/map/CGeometry.h"
 #include "client/map/CsGBSortList.h"
 
-#include "engine/main/NiGeometry.h"
-#include "engine/main/NiRenderer.h"
+#include "engine/main/geometry/NiGeometry.h"
+#include "engine/main/render/NiRenderer.h"
 
 float CsNodeObj::GetOutlineDistance()
 {

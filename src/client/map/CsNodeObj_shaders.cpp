@@ -4,8 +4,8 @@
 #include "client/map/MapGlobals.h"
 #include "client/map/nsCSGBFUNC.h"
 
-#include "engine/main/NiGeometry.h"
-#include "engine/main/NiRenderer.h"
+#include "engine/main/geometry/NiGeometry.h"
+#include "engine/main/render/NiRenderer.h"
 #include "engine/material/NiSingleShaderMaterial.h"
 
 #include <cstring>

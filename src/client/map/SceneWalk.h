@@ -2,9 +2,9 @@
 // The shared shape of the world engine's scene walks: every node (children in index order, null slots
 // skipped) and every triangle geometry under a root; and a typed property look-up.
 
-#include "engine/main/NiNode.h"
-#include "engine/main/NiRunTimeType.h"
-#include "engine/main/NiTriBasedGeom.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/object/NiRunTimeType.h"
+#include "engine/main/geometry/NiTriBasedGeom.h"
 
 namespace nsCSGBFUNC {
 

@@ -8,9 +8,9 @@
 // nsCSGBFUNC_walk.cpp (controllers, colours, alpha, filters, flags), nsCSGBFUNC_backup.cpp (fade
 // backup), nsCSGBFUNC_options.cpp (option getters, model option flags, billboards, Catmull-Rom).
 
-#include "engine/main/NiPoint3.h"
-#include "engine/main/NiPointer.h"
-#include "engine/main/NiVertexColorProperty.h"
+#include "engine/main/math/NiPoint3.h"
+#include "engine/main/object/NiPointer.h"
+#include "engine/main/scene/NiVertexColorProperty.h"
 #include "engine/system/NiMemObject.h"
 
 #include <cstdint>

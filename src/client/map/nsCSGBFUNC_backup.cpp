@@ -2,12 +2,12 @@
 
 #include "client/map/SceneWalk.h"
 
-#include "engine/main/NiAlphaProperty.h"
-#include "engine/main/NiMaterialProperty.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NiRunTimeType.h"
-#include "engine/main/NiTexturingProperty.h"
-#include "engine/main/NiTriBasedGeom.h"
+#include "engine/main/scene/NiAlphaProperty.h"
+#include "engine/main/scene/NiMaterialProperty.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/object/NiRunTimeType.h"
+#include "engine/main/scene/NiTexturingProperty.h"
+#include "engine/main/geometry/NiTriBasedGeom.h"
 
 
 namespace nsCSGBFUNC {

@@ -3,11 +3,11 @@
 #include "client/map/CGeometry.h"
 #include "client/ui/cPtrArray.h"
 
-#include "engine/main/NiGeometry.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NiRunTimeType.h"
-#include "engine/main/NiSkinInstance.h"
-#include "engine/main/NiSpecularProperty.h"
+#include "engine/main/geometry/NiGeometry.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/object/NiRunTimeType.h"
+#include "engine/main/geometry/NiSkinInstance.h"
+#include "engine/main/scene/NiSpecularProperty.h"
 
 #include <cstring>
 

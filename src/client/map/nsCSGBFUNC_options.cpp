@@ -4,10 +4,10 @@
 #include "client/map/MapGlobals.h"
 #include "client/object/CsC_EffectObject.h"
 
-#include "engine/main/NiBillboardNode.h"
-#include "engine/main/NiCamera.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NiRunTimeType.h"
+#include "engine/main/scene/NiBillboardNode.h"
+#include "engine/main/scene/NiCamera.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/object/NiRunTimeType.h"
 #include "engine/particle/NiMeshParticleSystem.h"
 
 namespace nsCSGBFUNC {

@@ -3,9 +3,9 @@
 #include "client/map/CGeometry.h"
 #include "client/object/CsC_FreeList.h"
 
-#include "engine/main/NiGeometry.h"
-#include "engine/main/NiShaderRegistry.h"
-#include "engine/main/NiSharedString.h"
+#include "engine/main/geometry/NiGeometry.h"
+#include "engine/main/render/NiShaderRegistry.h"
+#include "engine/main/object/NiSharedString.h"
 
 namespace {
 

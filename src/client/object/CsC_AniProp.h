@@ -12,7 +12,7 @@
 #include "client/object/CsC_LoadSequence.h"
 #include "client/object/CsC_Property.h"
 
-#include "engine/main/NiPointer.h"
+#include "engine/main/object/NiPointer.h"
 
 #include <cstdint>
 #include <memory>

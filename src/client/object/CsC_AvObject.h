@@ -26,9 +26,9 @@
 #include "client/object/CsC_Property.h"
 #include "client/object/CsC_SequencePlayer.h"
 
-#include "engine/main/NiColor.h"
-#include "engine/main/NiMat3.h"
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiColor.h"
+#include "engine/main/math/NiMat3.h"
+#include "engine/main/math/NiPoint3.h"
 
 #include <cstdint>
 #include <memory>

@@ -6,7 +6,7 @@
 
 #include "client/object/CsC_World.h"
 
-#include "engine/main/NiQuaternion.h"
+#include "engine/main/math/NiQuaternion.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 
 #include "client/shell/ClientTick.h"
 
-#include "engine/main/NiRunTimeType.h"
+#include "engine/main/object/NiRunTimeType.h"
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 #include "client/object/CsC_ObjectPools.h"
 #include "client/object/CsC_World.h"
 
-#include "engine/main/NiMat3.h"
+#include "engine/main/math/NiMat3.h"
 
 #include <cstdlib>
 #include <cstring>

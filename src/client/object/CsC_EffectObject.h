@@ -17,7 +17,7 @@
 #include "client/object/CsC_LoadSequence.h"
 #include "client/object/CsC_SequencePlayer.h"
 
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiPoint3.h"
 
 #include <cstdint>
 #include <deque>

@@ -5,8 +5,8 @@
 #include "client/object/CsC_AniProp.h"
 #include "client/object/CsC_World.h"
 
-#include "engine/main/NiMat3.h"
-#include "engine/main/NiQuaternion.h"
+#include "engine/main/math/NiMat3.h"
+#include "engine/main/math/NiQuaternion.h"
 
 #include <algorithm>
 #include <cmath>

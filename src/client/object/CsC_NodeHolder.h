@@ -3,8 +3,8 @@
 // engine makes one per object (CsC_World::CreateNodeHolder) and gives it its drawing and shading; the
 // object layer only hands roots in, asks for draws and reads the entries. Main thread only.
 
-#include "engine/main/NiNode.h"
-#include "engine/main/NiPointer.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/object/NiPointer.h"
 
 #include <cstdint>
 

@@ -8,9 +8,9 @@
 #include "client/shell/ClientTick.h"
 
 #include "base/PathUtil.h"
-#include "engine/main/NiGeometry.h"
-#include "engine/main/NiRunTimeType.h"
-#include "engine/main/NiSkinInstance.h"
+#include "engine/main/geometry/NiGeometry.h"
+#include "engine/main/object/NiRunTimeType.h"
+#include "engine/main/geometry/NiSkinInstance.h"
 
 #include <cstring>
 #include <vector>

@@ -8,7 +8,7 @@
 #include "client/object/CsC_PathFinder.h"
 #include "client/object/CsC_Property.h"
 
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiPoint3.h"
 
 #include <cstdint>
 

@@ -8,10 +8,10 @@
 #include "base/PathUtil.h"
 
 #include "engine/animation/NiKfmActor.h"
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NiRunTimeType.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/object/NiRunTimeType.h"
+#include "engine/main/object/NifStream.h"
 
 #include <windows.h>
 

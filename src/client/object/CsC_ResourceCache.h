@@ -16,9 +16,9 @@
 
 #include "client/object/sLOAD_RESULT.h"
 
-#include "engine/main/NiLight.h"
-#include "engine/main/NiPointer.h"
-#include "engine/main/NiProperty.h"
+#include "engine/main/scene/NiLight.h"
+#include "engine/main/object/NiPointer.h"
+#include "engine/main/scene/NiProperty.h"
 
 #include <cstdint>
 #include <map>

@@ -2,9 +2,9 @@
 
 #include "client/object/CsC_World.h"
 
-#include "engine/main/NiNode.h"
-#include "engine/main/NiRunTimeType.h"
-#include "engine/main/NiStringExtraData.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/object/NiRunTimeType.h"
+#include "engine/main/object/NiStringExtraData.h"
 
 #include <string>
 

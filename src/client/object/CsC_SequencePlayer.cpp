@@ -5,7 +5,7 @@
 
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiKfmActor.h"
-#include "engine/main/NiSharedString.h"
+#include "engine/main/object/NiSharedString.h"
 
 #include <algorithm>
 #include <cfloat>

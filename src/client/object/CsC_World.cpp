@@ -4,7 +4,7 @@
 #include "client/object/CsC_PathFinder.h"
 
 #include "engine/collision/NiCollisionData.h"
-#include "engine/main/NiColor.h"
+#include "engine/main/math/NiColor.h"
 #include "engine/shaderlib/BoundingVolumeWireframe.h"
 #include "net/ServerTime.h"
 

@@ -7,7 +7,7 @@
 // switches off, a holder that keeps the root and draws nothing, game time 0 and the network's server
 // time. Main thread unless an operation says otherwise.
 
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiPoint3.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "client/object/SEffectMgr.h"
 
 #include "client/object/CsC_NodeHolder.h"
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderRegistry.h"
 
 namespace {
 

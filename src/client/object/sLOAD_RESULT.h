@@ -9,9 +9,9 @@
 #include "client/object/CsC_FreeList.h"
 
 #include "engine/animation/NiKfmActor.h"
-#include "engine/main/NiLight.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NiPointer.h"
+#include "engine/main/scene/NiLight.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/object/NiPointer.h"
 #include "engine/system/NiMemObject.h"
 
 #include <cstdint>

@@ -3,11 +3,11 @@
 #include "client/ui/BillboardProperties.h"
 #include "client/ui/WorldViewHooks.h"
 
-#include "engine/main/NiAlphaProperty.h"
-#include "engine/main/NiMaterialProperty.h"
-#include "engine/main/NiRenderer.h"
-#include "engine/main/NiTexturingProperty.h"
-#include "engine/main/NiZBufferProperty.h"
+#include "engine/main/scene/NiAlphaProperty.h"
+#include "engine/main/scene/NiMaterialProperty.h"
+#include "engine/main/render/NiRenderer.h"
+#include "engine/main/scene/NiTexturingProperty.h"
+#include "engine/main/scene/NiZBufferProperty.h"
 
 #include <algorithm>
 #include <cmath>

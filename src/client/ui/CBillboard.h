@@ -14,9 +14,9 @@
 //
 // Colour and alpha reach the material only when they change. Main thread only.
 
-#include "engine/main/NiColor.h"
-#include "engine/main/NiTexture.h"
-#include "engine/main/NiTriShape.h"
+#include "engine/main/math/NiColor.h"
+#include "engine/main/image/NiTexture.h"
+#include "engine/main/geometry/NiTriShape.h"
 #include "engine/system/NiMemObject.h"
 
 class CBillboard : public NiMemObject

@@ -19,8 +19,8 @@
 #include "client/shell/cBlockPool.h"
 #include "client/ui/CBillboard.h"
 
-#include "engine/main/NiNode.h"
-#include "engine/main/NiTransform.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/math/NiTransform.h"
 
 #include <array>
 #include <cstdint>

@@ -4,9 +4,9 @@
 #include "engine/animation/NiInterpController.h"
 #include "engine/animation/NiInterpolator.h"
 #include "engine/animation/NiQuatTransform.h"
-#include "engine/main/NiSourceTexture.h"
-#include "engine/main/NiTimeController.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/image/NiSourceTexture.h"
+#include "engine/main/scene/NiTimeController.h"
+#include "engine/main/object/NifStream.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "base/InstalledSeam.h"
 
-#include "engine/main/NiCamera.h"
+#include "engine/main/scene/NiCamera.h"
 
 #include <cmath>
 

@@ -11,9 +11,9 @@
 //
 // Character objects and slot cameras are incomplete types here: the UI hands them on, never opens them.
 
-#include "engine/main/NiColorRGBA.h"
-#include "engine/main/NiMat3.h"
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiColorRGBA.h"
+#include "engine/main/math/NiMat3.h"
+#include "engine/main/math/NiPoint3.h"
 
 #include <cstdint>
 

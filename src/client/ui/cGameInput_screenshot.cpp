@@ -3,7 +3,7 @@
 
 #include "base/CsLogFile.h"
 #include "client/shell/MessageHooks.h"
-#include "engine/main/NiRenderer.h"
+#include "engine/main/render/NiRenderer.h"
 
 #include <windows.h>
 

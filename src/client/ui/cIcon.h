@@ -19,7 +19,7 @@
 // (items, skills, partner slots, cursor pictures), cIcon_numbers.cpp (numbers, cooldowns, small icons).
 
 #include "engine/system/NiMemObject.h"
-#include "engine/main/NiTexture.h"
+#include "engine/main/image/NiTexture.h"
 
 #include "client/table/CsItemMng.h"
 #include "client/table/cItemData.h"

@@ -4,7 +4,7 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/cSprite.h"
 
-#include "engine/main/NiPoint2.h"
+#include "engine/main/math/NiPoint2.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "client/shell/ShellGlobals.h"
 
-#include "engine/main/NiCamera.h"
-#include "engine/main/NiRenderer.h"
+#include "engine/main/scene/NiCamera.h"
+#include "engine/main/render/NiRenderer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -18,8 +18,8 @@
 #include "client/ui/cStringList.h"
 #include "client/ui/WorldViewHooks.h"
 
-#include "engine/main/NiRenderTargetGroup.h"
-#include "engine/main/NiRenderedTexture.h"
+#include "engine/main/render/NiRenderTargetGroup.h"
+#include "engine/main/image/NiRenderedTexture.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,11 +3,11 @@
 
 #include "client/ui/InterfaceResources.h"
 
-#include "engine/main/NiPixelData.h"
-#include "engine/main/NiPixelFormat.h"
-#include "engine/main/NiSourceTexture.h"
-#include "engine/main/NiStencilProperty.h"
-#include "engine/main/NiTexturingProperty.h"
+#include "engine/main/image/NiPixelData.h"
+#include "engine/main/image/NiPixelFormat.h"
+#include "engine/main/image/NiSourceTexture.h"
+#include "engine/main/scene/NiStencilProperty.h"
+#include "engine/main/scene/NiTexturingProperty.h"
 
 #include <cstring>
 

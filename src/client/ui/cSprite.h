@@ -22,10 +22,10 @@
 // and draws without a picture; its inverse texture sizes are 0.
 
 #include "client/ui/cWindow.h"
-#include "engine/main/NiColorRGBA.h"
-#include "engine/main/NiPoint2.h"
-#include "engine/main/NiScreenElements.h"
-#include "engine/main/NiTexture.h"
+#include "engine/main/math/NiColorRGBA.h"
+#include "engine/main/math/NiPoint2.h"
+#include "engine/main/geometry/NiScreenElements.h"
+#include "engine/main/image/NiTexture.h"
 
 #include <cstdint>
 #include <string>

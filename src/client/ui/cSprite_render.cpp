@@ -3,7 +3,7 @@
 
 #include "client/shell/ShellGlobals.h"
 
-#include "engine/main/NiRenderer.h"
+#include "engine/main/render/NiRenderer.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "client/ui/cString.h"
 #include "client/ui/cStringList.h"
-#include "engine/main/NiStencilProperty.h"
+#include "engine/main/scene/NiStencilProperty.h"
 
 #include <cwchar>
 

@@ -1,7 +1,7 @@
 // cText: building the picture and the sprite, changing the text, drawing.
 #include "client/ui/cText.h"
 
-#include "engine/main/NiPixelFormat.h"
+#include "engine/main/image/NiPixelFormat.h"
 
 #include <cwchar>
 #include <iterator>

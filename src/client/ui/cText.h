@@ -20,8 +20,8 @@
 #include "client/ui/cSprite.h"
 
 #include "client/table/CsHelp.h"
-#include "engine/main/NiPixelData.h"
-#include "engine/main/NiSourceTexture.h"
+#include "engine/main/image/NiPixelData.h"
+#include "engine/main/image/NiSourceTexture.h"
 #include "engine/system/NiMemObject.h"
 
 #include <cstdint>

@@ -15,7 +15,7 @@
 #include "client/world/cSlotTable.h"
 #include "client/world/cType.h"
 
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiPoint3.h"
 
 #include <cstdint>
 #include <deque>

@@ -9,7 +9,7 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/world/cCharacterSeam.h"
 
-#include "engine/main/NiSourceTexture.h"
+#include "engine/main/image/NiSourceTexture.h"
 
 CDataMng* g_pDataMng = nullptr;
 

@@ -14,8 +14,8 @@
 #include "client/ui/cPtrArray.h"
 #include "client/world/cSort.h"
 
-#include "engine/main/NiColor.h"
-#include "engine/main/NiTexture.h"
+#include "engine/main/math/NiColor.h"
+#include "engine/main/image/NiTexture.h"
 
 #include <cstdint>
 #include <list>

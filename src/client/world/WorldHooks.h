@@ -6,7 +6,7 @@
 // The world engine itself is reached through the object layer's CsC_World, never through here.
 // Main thread only.
 
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiPoint3.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "engine/animation/AnimKey.h"
 
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 
 void ReadKeyTime(AnimKey& key, NifStream& stream)
 {

@@ -8,7 +8,7 @@
 
 #include "engine/animation/AnimKey.h"
 #include "engine/animation/AnimKeyOps.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/system/NiMemObject.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "engine/animation/AnimKeyOps.h"
 
 #include "engine/animation/EulerRotationKey.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 
 namespace {
 

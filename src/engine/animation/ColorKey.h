@@ -3,7 +3,7 @@
 // colour lookups.
 
 #include "engine/animation/AnimKey.h"
-#include "engine/main/NiColorRGBA.h"
+#include "engine/main/math/NiColorRGBA.h"
 
 class ColorKey : public AnimKey {
 public:

@@ -2,8 +2,8 @@
 
 #include "engine/animation/AnimKeyKind.h"
 #include "engine/animation/AnimKeyOps.h"
-#include "engine/main/NifStream.h"
-#include "engine/main/NifVersion.h"
+#include "engine/main/object/NifStream.h"
+#include "engine/main/object/NifVersion.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "engine/animation/FloatKey.h"
 
 #include "engine/animation/AnimKeyKind.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 
 void FloatKey::LoadBinary(NifStream& stream)
 {

@@ -3,7 +3,7 @@
 // kind: a float as one float32 (shown with "%g"), a bool byte as one byte (shown as a number), a
 // point, colour or rotation through its own binary form and debug string.
 
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/system/NiDebugStrings.h"
 
 #include <type_traits>

@@ -1,8 +1,8 @@
 #include "engine/animation/LookAtFrame.h"
 
-#include "engine/main/NiAVObject.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/scene/NiAVObject.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/object/NifStream.h"
 
 bool ComputeLookAtFrame(const NiAVObject& followed, const NiAVObject* parent, const NiPoint3& position,
                         uint16_t flags, NiMat3& frame)

@@ -2,8 +2,8 @@
 // The frame that turns an object towards another, shared by the look-at interpolator and the
 // look-at controller, and the rule both apply to the uncounted object they follow after a load.
 
-#include "engine/main/NiMat3.h"
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiMat3.h"
+#include "engine/main/math/NiPoint3.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "engine/animation/NiAlphaController.h"
 
-#include "engine/main/NiMaterialProperty.h"
+#include "engine/main/scene/NiMaterialProperty.h"
 
 NI_IMPLEMENT_RTTI(NiAlphaController, NiFloatInterpController);
 

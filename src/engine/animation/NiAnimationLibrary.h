@@ -15,7 +15,7 @@
 // thread; a second start-up or a shutdown without start-up does nothing.
 
 #include "engine/main/NiCoreLibrary.h"
-#include "engine/main/NiSharedString.h"
+#include "engine/main/object/NiSharedString.h"
 
 void NiAnimationLibraryStartup();
 void NiAnimationLibraryShutdown();

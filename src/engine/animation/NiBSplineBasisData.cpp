@@ -1,7 +1,7 @@
 #include "engine/animation/NiBSplineBasisData.h"
 
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/object/NifStream.h"
 
 #include <algorithm>
 

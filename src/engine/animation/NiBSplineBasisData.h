@@ -6,7 +6,7 @@
 // The cache is written by every evaluation: interpolators sharing a basis must be updated on one
 // thread (the scene-update thread).
 
-#include "engine/main/NiObject.h"
+#include "engine/main/object/NiObject.h"
 
 #include <cstdint>
 

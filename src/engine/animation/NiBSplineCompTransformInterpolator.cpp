@@ -1,6 +1,6 @@
 #include "engine/animation/NiBSplineCompTransformInterpolator.h"
 
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,7 +1,7 @@
 #include "engine/animation/NiBSplineData.h"
 
-#include "engine/main/NiDequantizeShorts.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/math/NiDequantizeShorts.h"
+#include "engine/main/object/NifStream.h"
 
 #include <cstring>
 

@@ -8,7 +8,7 @@
 // own offset and half-range (in the interpolator).
 
 #include "engine/animation/NiBSplineBasisData.h"
-#include "engine/main/NiObject.h"
+#include "engine/main/object/NiObject.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // equality are the shared B-spline body's (NiTBSplineInterpolator).
 
 #include "engine/animation/NiTBSplineInterpolator.h"
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiPoint3.h"
 
 #include <cfloat>
 #include <cstdint>

@@ -12,7 +12,7 @@
 
 #include "engine/animation/NiBlendInterpolator.h"
 #include "engine/animation/NiQuatTransform.h"
-#include "engine/main/NiMat3.h"
+#include "engine/main/math/NiMat3.h"
 
 class NiBlendAccumTransformInterpolator : public NiBlendInterpolator {
     NI_DECLARE_STREAMABLE(NiBlendAccumTransformInterpolator)

@@ -1,6 +1,6 @@
 #include "engine/animation/NiBlendBoolInterpolator.h"
 
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 
 NI_IMPLEMENT_RTTI(NiBlendBoolInterpolator, NiBlendInterpolator);
 

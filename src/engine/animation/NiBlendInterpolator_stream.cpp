@@ -2,9 +2,9 @@
 // cloning.
 #include "engine/animation/NiBlendInterpolator.h"
 
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NifStream.h"
-#include "engine/main/NifVersion.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/object/NifStream.h"
+#include "engine/main/object/NifVersion.h"
 
 namespace {
 

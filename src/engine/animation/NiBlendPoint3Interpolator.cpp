@@ -1,6 +1,6 @@
 #include "engine/animation/NiBlendPoint3Interpolator.h"
 
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 
 NI_IMPLEMENT_RTTI(NiBlendPoint3Interpolator, NiBlendInterpolator);
 

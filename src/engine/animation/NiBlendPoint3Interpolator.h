@@ -3,7 +3,7 @@
 // over their weights.
 
 #include "engine/animation/NiBlendInterpolator.h"
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiPoint3.h"
 
 #include <cfloat>
 

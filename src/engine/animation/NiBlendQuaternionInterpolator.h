@@ -4,7 +4,7 @@
 // same rotation and must not cancel). Items without a time or a value are skipped.
 
 #include "engine/animation/NiBlendInterpolator.h"
-#include "engine/main/NiQuaternion.h"
+#include "engine/main/math/NiQuaternion.h"
 
 #include <cfloat>
 

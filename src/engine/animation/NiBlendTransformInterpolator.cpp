@@ -1,8 +1,8 @@
 #include "engine/animation/NiBlendTransformInterpolator.h"
 
 #include "engine/animation/NiQuatTransform.h"
-#include "engine/main/NifStream.h"
-#include "engine/main/NifVersion.h"
+#include "engine/main/object/NifStream.h"
+#include "engine/main/object/NifVersion.h"
 
 NI_IMPLEMENT_RTTI(NiBlendTransformInterpolator, NiBlendInterpolator);
 

@@ -12,8 +12,8 @@
 // with the target (OnTargetDestroyed). A load keeps only those its scene graph owns and fails as
 // malformed otherwise. The pairs hold their skin instances by reference.
 
-#include "engine/main/NiSkinInstance.h"
-#include "engine/main/NiTimeController.h"
+#include "engine/main/geometry/NiSkinInstance.h"
+#include "engine/main/scene/NiTimeController.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "engine/animation/NiBoolData.h"
 
-#include "engine/main/NifStream.h"
-#include "engine/main/NifVersion.h"
+#include "engine/main/object/NifStream.h"
+#include "engine/main/object/NifVersion.h"
 
 NI_IMPLEMENT_RTTI(NiBoolData, NiKeyTrackData);
 

@@ -2,7 +2,7 @@
 
 #include "engine/animation/NiBlendColorInterpolator.h"
 #include "engine/animation/NiColorInterpolator.h"
-#include "engine/main/NiColorExtraData.h"
+#include "engine/main/object/NiColorExtraData.h"
 
 NI_IMPLEMENT_RTTI(NiColorExtraDataController, NiExtraDataController);
 

@@ -1,7 +1,7 @@
 // The controller manager's sequence array and name map, its update and its destruction.
 #include "engine/animation/NiControllerManager.h"
 
-#include "engine/main/NiAVObject.h"
+#include "engine/main/scene/NiAVObject.h"
 
 NI_IMPLEMENT_RTTI(NiControllerManager, NiTimeController);
 

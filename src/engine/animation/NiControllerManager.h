@@ -17,9 +17,9 @@
 // (stream, cloning, equality), NiControllerManager_transitions.cpp (blend, morph, cross-fade).
 
 #include "engine/animation/NiControllerSequence.h"
-#include "engine/main/NiDefaultAVObjectPalette.h"
-#include "engine/main/NiSharedString.h"
-#include "engine/main/NiTimeController.h"
+#include "engine/main/scene/NiDefaultAVObjectPalette.h"
+#include "engine/main/object/NiSharedString.h"
+#include "engine/main/scene/NiTimeController.h"
 #include "engine/system/NiTArray.h"
 #include "engine/system/NiTStringMap.h"
 

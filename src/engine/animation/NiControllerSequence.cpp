@@ -1,7 +1,7 @@
 // The controller sequence's fields, entry arrays, state observers, save registration and equality.
 #include "engine/animation/NiControllerSequence.h"
 
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 
 #include <utility>
 

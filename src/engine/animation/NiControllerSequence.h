@@ -26,8 +26,8 @@
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/animation/TextKeyMatcher.h"
-#include "engine/main/NiObject.h"
-#include "engine/main/NiSharedString.h"
+#include "engine/main/object/NiObject.h"
+#include "engine/main/object/NiSharedString.h"
 #include "engine/system/NiTArray.h"
 
 #include <cfloat>

@@ -5,8 +5,8 @@
 
 #include "engine/animation/NiBlendInterpolator.h"
 #include "engine/animation/NiControllerManager.h"
-#include "engine/main/NiAVObject.h"
-#include "engine/main/NiDefaultAVObjectPalette.h"
+#include "engine/main/scene/NiAVObject.h"
+#include "engine/main/scene/NiDefaultAVObjectPalette.h"
 
 #include <cstdint>
 #include <cstring>

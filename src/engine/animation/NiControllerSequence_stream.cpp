@@ -3,10 +3,10 @@
 #include "engine/animation/NiControllerSequence.h"
 
 #include "engine/animation/NiControllerManager.h"
-#include "engine/main/NiAVObject.h"
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NifStream.h"
-#include "engine/main/NifVersion.h"
+#include "engine/main/scene/NiAVObject.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/object/NifStream.h"
+#include "engine/main/object/NifVersion.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,8 +4,8 @@
 
 #include "engine/animation/NiMultiTargetTransformController.h"
 #include "engine/animation/NiTransformController.h"
-#include "engine/main/NiAVObject.h"
-#include "engine/main/NiAVObjectPalette.h"
+#include "engine/main/scene/NiAVObject.h"
+#include "engine/main/scene/NiAVObjectPalette.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #include "engine/animation/NiExtraDataController.h"
 
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NiObjectNET.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/object/NiObjectNET.h"
+#include "engine/main/object/NifStream.h"
 
 #include <cstdio>
 #include <string>

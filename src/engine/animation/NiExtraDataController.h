@@ -4,8 +4,8 @@
 // a target, after a load and in a clone.
 
 #include "engine/animation/NiSingleInterpController.h"
-#include "engine/main/NiExtraData.h"
-#include "engine/main/NiSharedString.h"
+#include "engine/main/object/NiExtraData.h"
+#include "engine/main/object/NiSharedString.h"
 
 class NiExtraDataController : public NiSingleInterpController {
     NI_DECLARE_RTTI

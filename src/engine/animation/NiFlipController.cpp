@@ -4,10 +4,10 @@
 #include "engine/animation/FloatKey.h"
 #include "engine/animation/NiBlendFloatInterpolator.h"
 #include "engine/animation/NiFloatInterpolator.h"
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NiTexturingProperty.h"
-#include "engine/main/NifStream.h"
-#include "engine/main/NifVersion.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/scene/NiTexturingProperty.h"
+#include "engine/main/object/NifStream.h"
+#include "engine/main/object/NifVersion.h"
 
 #include <cstdio>
 

@@ -11,9 +11,9 @@
 // loader turns them into step keys (one per image, plus one holding the last image at the end).
 
 #include "engine/animation/NiFloatInterpController.h"
-#include "engine/main/NiSharedString.h"
-#include "engine/main/NiTRefArray.h"
-#include "engine/main/NiTexture.h"
+#include "engine/main/object/NiSharedString.h"
+#include "engine/main/object/NiTRefArray.h"
+#include "engine/main/image/NiTexture.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 
 #include "engine/animation/AnimKey.h"
 #include "engine/animation/NiFloatData.h"
-#include "engine/main/NiTimeController.h"
+#include "engine/main/scene/NiTimeController.h"
 
 #include <cstdint>
 

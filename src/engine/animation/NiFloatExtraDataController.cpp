@@ -2,7 +2,7 @@
 
 #include "engine/animation/NiBlendFloatInterpolator.h"
 #include "engine/animation/NiFloatInterpolator.h"
-#include "engine/main/NiFloatExtraData.h"
+#include "engine/main/object/NiFloatExtraData.h"
 
 NI_IMPLEMENT_RTTI(NiFloatExtraDataController, NiExtraDataController);
 

@@ -2,8 +2,8 @@
 
 #include "engine/animation/NiBlendFloatInterpolator.h"
 #include "engine/animation/NiFloatInterpolator.h"
-#include "engine/main/NiFloatsExtraData.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NiFloatsExtraData.h"
+#include "engine/main/object/NifStream.h"
 
 NI_IMPLEMENT_RTTI(NiFloatsExtraDataController, NiExtraDataController);
 

@@ -8,7 +8,7 @@
 // NiFloatInterpolator (collapsed at once).
 
 #include "engine/animation/NiExtraDataController.h"
-#include "engine/main/NiSharedString.h"
+#include "engine/main/object/NiSharedString.h"
 
 #include <cstdint>
 

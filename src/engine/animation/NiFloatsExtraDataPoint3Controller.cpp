@@ -2,8 +2,8 @@
 
 #include "engine/animation/NiBlendPoint3Interpolator.h"
 #include "engine/animation/NiPoint3Interpolator.h"
-#include "engine/main/NiFloatsExtraData.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NiFloatsExtraData.h"
+#include "engine/main/object/NifStream.h"
 
 #include <cstdint>
 

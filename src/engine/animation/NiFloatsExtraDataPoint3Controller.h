@@ -6,7 +6,7 @@
 // made on first request and kept from then on.
 
 #include "engine/animation/NiExtraDataController.h"
-#include "engine/main/NiSharedString.h"
+#include "engine/main/object/NiSharedString.h"
 
 #include <cstdint>
 

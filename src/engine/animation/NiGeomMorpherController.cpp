@@ -2,12 +2,12 @@
 
 #include "engine/animation/NiBlendFloatInterpolator.h"
 #include "engine/animation/NiFloatInterpolator.h"
-#include "engine/main/NiBound.h"
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NiGeometry.h"
-#include "engine/main/NiGeometryData.h"
-#include "engine/main/NifStream.h"
-#include "engine/main/NifVersion.h"
+#include "engine/main/math/NiBound.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/geometry/NiGeometry.h"
+#include "engine/main/geometry/NiGeometryData.h"
+#include "engine/main/object/NifStream.h"
+#include "engine/main/object/NifVersion.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -7,8 +7,8 @@
 // The controller's morph update is its pre-draw step (OnPreDraw).
 
 #include "engine/animation/NiTask.h"
-#include "engine/main/NiObjectNET.h"
-#include "engine/main/NiTimeController.h"
+#include "engine/main/object/NiObjectNET.h"
+#include "engine/main/scene/NiTimeController.h"
 
 class NiGeomMorpherUpdateTask : public NiTask {
     NI_DECLARE_RTTI

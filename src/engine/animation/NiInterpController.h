@@ -16,7 +16,7 @@
 // animated), puts a blend interpolator from MakeBlendInterpolator in place when there is none yet,
 // and sets the flag; nothing clears it again. Such a controller keeps its key-time range.
 
-#include "engine/main/NiTimeController.h"
+#include "engine/main/scene/NiTimeController.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "engine/animation/NiInterpolator.h"
 
-#include "engine/main/NiCloneContext.h"
+#include "engine/main/object/NiCloneContext.h"
 
 NI_IMPLEMENT_RTTI(NiInterpolator, NiObject);
 

@@ -9,8 +9,8 @@
 //
 // Interpolators are reference counted and shared between controllers and sequences.
 
-#include "engine/main/NiColorRGBA.h"
-#include "engine/main/NiObject.h"
+#include "engine/main/math/NiColorRGBA.h"
+#include "engine/main/object/NiObject.h"
 
 #include <cfloat>
 #include <cstdint>

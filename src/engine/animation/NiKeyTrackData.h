@@ -7,7 +7,7 @@
 // which answers the block itself.
 
 #include "engine/animation/AnimKeyTrack.h"
-#include "engine/main/NiObject.h"
+#include "engine/main/object/NiObject.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #include "engine/animation/NiKfmActor.h"
 
 #include "engine/animation/NiAnimationLibrary.h"
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/system/EnginePath.h"
 #include "engine/system/EngineString.h"
 #include "engine/system/NiMemObject.h"

@@ -23,8 +23,8 @@
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiKfmFile.h"
 #include "engine/animation/TextKeyMatcher.h"
-#include "engine/main/NiAVObject.h"
-#include "engine/main/NiRefObject.h"
+#include "engine/main/scene/NiAVObject.h"
+#include "engine/main/object/NiRefObject.h"
 #include "engine/system/NiTLinkedList.h"
 #include "engine/system/NiTMapBase.h"
 

@@ -17,9 +17,9 @@
 // Files: NiKfmFile.cpp (records, builders, queries), NiKfmFile_text.cpp (the text form),
 // NiKfmFile_binary.cpp (the header and the binary form).
 
-#include "engine/main/NiRefObject.h"
-#include "engine/main/NiPointer.h"
-#include "engine/main/NiSharedString.h"
+#include "engine/main/object/NiRefObject.h"
+#include "engine/main/object/NiPointer.h"
+#include "engine/main/object/NiSharedString.h"
 #include "engine/system/NiTMapBase.h"
 
 #include <cstdint>

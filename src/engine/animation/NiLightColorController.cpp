@@ -1,8 +1,8 @@
 #include "engine/animation/NiLightColorController.h"
 
-#include "engine/main/NiLight.h"
-#include "engine/main/NiPoint3.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/scene/NiLight.h"
+#include "engine/main/math/NiPoint3.h"
+#include "engine/main/object/NifStream.h"
 
 NI_IMPLEMENT_RTTI(NiLightColorController, NiPoint3InterpController);
 

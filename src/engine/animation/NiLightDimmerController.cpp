@@ -1,6 +1,6 @@
 #include "engine/animation/NiLightDimmerController.h"
 
-#include "engine/main/NiLight.h"
+#include "engine/main/scene/NiLight.h"
 
 NI_IMPLEMENT_RTTI(NiLightDimmerController, NiFloatInterpController);
 

@@ -1,9 +1,9 @@
 #include "engine/animation/NiLookAtController.h"
 
-#include "engine/main/NiAVObject.h"
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/scene/NiAVObject.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/object/NifStream.h"
 
 NI_IMPLEMENT_RTTI(NiLookAtController, NiTimeController);
 

@@ -7,7 +7,7 @@
 // bound only when it lies in a scene graph the load hands out.
 
 #include "engine/animation/LookAtFrame.h"
-#include "engine/main/NiTimeController.h"
+#include "engine/main/scene/NiTimeController.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
 #include "engine/animation/NiLookAtInterpolator.h"
 
-#include "engine/main/NiAVObject.h"
-#include "engine/main/NiAVObjectPalette.h"
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/scene/NiAVObject.h"
+#include "engine/main/scene/NiAVObjectPalette.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/object/NifStream.h"
 
 #include <cmath>
 

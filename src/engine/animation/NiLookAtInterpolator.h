@@ -9,7 +9,7 @@
 
 #include "engine/animation/LookAtFrame.h"
 #include "engine/animation/NiQuatTransform.h"
-#include "engine/main/NiSharedString.h"
+#include "engine/main/object/NiSharedString.h"
 #include "engine/animation/NiInterpolator.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "engine/animation/NiMaterialColorController.h"
 
-#include "engine/main/NiMaterialProperty.h"
-#include "engine/main/NiPoint3.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/scene/NiMaterialProperty.h"
+#include "engine/main/math/NiPoint3.h"
+#include "engine/main/object/NifStream.h"
 
 #include <iterator>
 

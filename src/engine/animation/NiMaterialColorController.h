@@ -7,7 +7,7 @@
 // in a NiPoint3Interpolator (collapsed at once).
 
 #include "engine/animation/NiPoint3InterpController.h"
-#include "engine/main/NiSharedString.h"
+#include "engine/main/object/NiSharedString.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "engine/animation/NiMorphData.h"
 
 #include "engine/animation/AnimKeyOps.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 
 #include <cstdio>
 

@@ -12,10 +12,10 @@
 // A block whose targets the rest of the file cannot hold fails the load as malformed.
 
 #include "engine/animation/NiFloatInterpolator.h"
-#include "engine/main/NiObject.h"
-#include "engine/main/NiPoint3.h"
-#include "engine/main/NiSharedString.h"
-#include "engine/main/NifVersion.h"
+#include "engine/main/object/NiObject.h"
+#include "engine/main/math/NiPoint3.h"
+#include "engine/main/object/NiSharedString.h"
+#include "engine/main/object/NifVersion.h"
 
 #include <cstdint>
 #include <vector>

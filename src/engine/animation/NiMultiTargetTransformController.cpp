@@ -3,10 +3,10 @@
 #include "engine/animation/NiQuatTransform.h"
 #include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformInterpolator.h"
-#include "engine/main/NiAVObject.h"
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/scene/NiAVObject.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/system/EngineServices.h"
 
 #include <cfloat>

@@ -9,9 +9,9 @@
 #include "engine/animation/NiRollController.h"
 #include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformInterpolator.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NifStream.h"
-#include "engine/main/NifVersion.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/object/NifStream.h"
+#include "engine/main/object/NifVersion.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "engine/animation/NiPathController.h"
 
-#include "engine/main/NiAVObject.h"
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/scene/NiAVObject.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/object/NifStream.h"
 
 NI_IMPLEMENT_RTTI(NiPathController, NiTimeController);
 

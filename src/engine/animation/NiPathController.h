@@ -4,7 +4,7 @@
 // rotation directly. The path, its flags and its evaluation are the path interpolator's.
 
 #include "engine/animation/PathAnimation.h"
-#include "engine/main/NiTimeController.h"
+#include "engine/main/scene/NiTimeController.h"
 
 class NiPathController : public NiTimeController {
     NI_DECLARE_STREAMABLE(NiPathController)

@@ -1,7 +1,7 @@
 #include "engine/animation/NiPathInterpolator.h"
 
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/object/NifStream.h"
 
 NI_IMPLEMENT_RTTI(NiPathInterpolator, NiKeyBasedInterpolator);
 

@@ -2,7 +2,7 @@
 
 #include "engine/animation/NiBlendPoint3Interpolator.h"
 #include "engine/animation/NiPoint3Interpolator.h"
-#include "engine/main/NiColor.h"
+#include "engine/main/math/NiColor.h"
 
 #include <algorithm>
 

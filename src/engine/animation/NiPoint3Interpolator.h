@@ -9,7 +9,7 @@
 
 #include "engine/animation/NiPosData.h"
 #include "engine/animation/NiTKeyInterpolator.h"
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiPoint3.h"
 
 #include <cfloat>
 #include <cstdint>

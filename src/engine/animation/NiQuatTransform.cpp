@@ -1,9 +1,9 @@
 #include "engine/animation/NiQuatTransform.h"
 
-#include "engine/main/NiAVObject.h"
-#include "engine/main/NiMat3.h"
-#include "engine/main/NifStream.h"
-#include "engine/main/NifVersion.h"
+#include "engine/main/scene/NiAVObject.h"
+#include "engine/main/math/NiMat3.h"
+#include "engine/main/object/NifStream.h"
+#include "engine/main/object/NifVersion.h"
 
 #include <cmath>
 

@@ -8,8 +8,8 @@
 // second float), the scale itself. Only the marker is ever tested. A new value has every float of
 // every part at -FLT_MAX.
 
-#include "engine/main/NiPoint3.h"
-#include "engine/main/NiQuaternion.h"
+#include "engine/main/math/NiPoint3.h"
+#include "engine/main/math/NiQuaternion.h"
 #include "engine/system/NiDebugStrings.h"
 
 #include <cfloat>

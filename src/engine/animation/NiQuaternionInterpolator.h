@@ -9,7 +9,7 @@
 
 #include "engine/animation/NiRotData.h"
 #include "engine/animation/NiTKeyInterpolator.h"
-#include "engine/main/NiQuaternion.h"
+#include "engine/main/math/NiQuaternion.h"
 
 #include <cfloat>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "engine/animation/NiRollController.h"
 
 #include "engine/animation/FloatKey.h"
-#include "engine/main/NiAVObject.h"
+#include "engine/main/scene/NiAVObject.h"
 
 #include <cmath>
 

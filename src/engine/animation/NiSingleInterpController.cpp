@@ -4,9 +4,9 @@
 #include "engine/animation/NiFloatInterpolator.h"
 #include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiPosData.h"
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NifStream.h"
-#include "engine/main/NifVersion.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/object/NifStream.h"
+#include "engine/main/object/NifVersion.h"
 
 NI_IMPLEMENT_RTTI(NiSingleInterpController, NiInterpController);
 

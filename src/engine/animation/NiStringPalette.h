@@ -6,7 +6,7 @@
 // the bytes in use). Writing puts the end offset in place of N, so a reloaded palette's allocated
 // length equals its end offset. An end offset past N fails the load.
 
-#include "engine/main/NiObject.h"
+#include "engine/main/object/NiObject.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 // and stream names. The member bodies are in NiTBSplineCompInterpolator_impl.h; each named class's
 // source instantiates the template once.
 
-#include "engine/main/NiObject.h"
+#include "engine/main/object/NiObject.h"
 
 #include <cfloat>
 #include <cstdint>

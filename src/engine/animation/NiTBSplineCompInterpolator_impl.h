@@ -3,7 +3,7 @@
 // B-spline interpolators, each of which instantiates the template for its own kind.
 
 #include "engine/animation/NiTBSplineCompInterpolator.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 
 template <class Derived, class Plain>
 void NiTBSplineCompInterpolator<Derived, Plain>::SetOffsetAndHalfRange(float offset, float halfRange)

@@ -4,7 +4,7 @@
 
 #include "engine/animation/InterpValueIO.h"
 #include "engine/animation/NiTBSplineInterpolator.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 
 template <class Derived, class Traits>
 uint16_t NiTBSplineInterpolator<Derived, Traits>::ChannelCount() const

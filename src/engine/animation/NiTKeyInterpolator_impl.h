@@ -6,8 +6,8 @@
 #include "engine/animation/AnimKeyCollapse.h"
 #include "engine/animation/InterpValueIO.h"
 #include "engine/animation/NiTKeyInterpolator.h"
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/object/NifStream.h"
 
 template <class Derived, class Traits>
 void NiTKeyInterpolator<Derived, Traits>::InstallKeys(AnimKey* keys, uint32_t count, AnimKeyType type,

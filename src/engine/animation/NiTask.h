@@ -3,7 +3,7 @@
 // takes them (the morph update tasks by their controller). A task whose status is COMPLETED or
 // ABORTED counts as finished.
 
-#include "engine/main/NiObject.h"
+#include "engine/main/object/NiObject.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "engine/animation/NiTextKey.h"
 
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 
 void NiTextKey::AssignText(const NiSharedString& text)
 {

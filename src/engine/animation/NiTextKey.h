@@ -6,7 +6,7 @@
 // table) from 20.1.0.1 on, a u32 length and that many bytes before. Writing always uses the shared
 // string, so a saving stream must have the text registered first.
 
-#include "engine/main/NiSharedString.h"
+#include "engine/main/object/NiSharedString.h"
 
 class NifStream;
 

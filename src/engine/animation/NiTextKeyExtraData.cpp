@@ -1,6 +1,6 @@
 #include "engine/animation/NiTextKeyExtraData.h"
 
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/system/NiMemObject.h"
 
 #include <cstring>

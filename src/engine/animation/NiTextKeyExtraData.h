@@ -7,7 +7,7 @@
 // time and text (NiTextKey). Clones get their own key array holding the same handles.
 
 #include "engine/animation/NiTextKey.h"
-#include "engine/main/NiExtraData.h"
+#include "engine/main/object/NiExtraData.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "engine/animation/NiTextureTransformController.h"
 
-#include "engine/main/NiTextureTransform.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/image/NiTextureTransform.h"
+#include "engine/main/object/NifStream.h"
 
 #include <cstdio>
 #include <iterator>

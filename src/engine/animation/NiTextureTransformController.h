@@ -12,8 +12,8 @@
 // index above 5 loads increased by 2); files before 10.1.0.104 add the old float data link.
 
 #include "engine/animation/NiFloatInterpController.h"
-#include "engine/main/NiSharedString.h"
-#include "engine/main/NiTexturingProperty.h"
+#include "engine/main/object/NiSharedString.h"
+#include "engine/main/scene/NiTexturingProperty.h"
 
 #include <cstdint>
 

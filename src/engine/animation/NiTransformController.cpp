@@ -3,9 +3,9 @@
 #include "engine/animation/NiBlendAccumTransformInterpolator.h"
 #include "engine/animation/NiBlendTransformInterpolator.h"
 #include "engine/animation/NiTransformInterpolator.h"
-#include "engine/main/NiAVObject.h"
-#include "engine/main/NifStream.h"
-#include "engine/main/NifVersion.h"
+#include "engine/main/scene/NiAVObject.h"
+#include "engine/main/object/NifStream.h"
+#include "engine/main/object/NifVersion.h"
 
 NI_IMPLEMENT_RTTI(NiTransformController, NiSingleInterpController);
 

@@ -4,7 +4,7 @@
 // keys). Transform interpolators read it; clones share it (its CreateClone is NiObject's).
 
 #include "engine/animation/AnimKeyTrack.h"
-#include "engine/main/NiObject.h"
+#include "engine/main/object/NiObject.h"
 
 #include <cstdint>
 

@@ -4,8 +4,8 @@
 #include "engine/animation/FloatKey.h"
 #include "engine/animation/PositionKey.h"
 #include "engine/animation/RotationKey.h"
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/object/NifStream.h"
 
 NI_IMPLEMENT_RTTI(NiTransformInterpolator, NiKeyBasedInterpolator);
 

@@ -2,7 +2,7 @@
 
 #include "engine/animation/NiBoolData.h"
 #include "engine/animation/NiBoolInterpolator.h"
-#include "engine/main/NiAVObject.h"
+#include "engine/main/scene/NiAVObject.h"
 
 NI_IMPLEMENT_RTTI(NiVisController, NiBoolInterpController);
 

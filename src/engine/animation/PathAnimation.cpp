@@ -3,7 +3,7 @@
 #include "engine/animation/AnimKeyOps.h"
 #include "engine/animation/FloatKey.h"
 #include "engine/animation/PositionKey.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 
 #include <cmath>
 #include <cstring>

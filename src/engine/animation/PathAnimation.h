@@ -8,8 +8,8 @@
 
 #include "engine/animation/NiFloatData.h"
 #include "engine/animation/NiPosData.h"
-#include "engine/main/NiMat3.h"
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiMat3.h"
+#include "engine/main/math/NiPoint3.h"
 
 #include <cstdint>
 #include <memory>

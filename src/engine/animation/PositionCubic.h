@@ -3,7 +3,7 @@
 // out-tangent and the power-basis coefficients A and B, so a value costs a few multiply-adds.
 
 #include "engine/animation/AnimKey.h"
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiPoint3.h"
 
 #include <cstdint>
 

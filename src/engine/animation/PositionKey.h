@@ -3,7 +3,7 @@
 // that every position kind shares, and the moving frame that path following builds from them.
 
 #include "engine/animation/AnimKey.h"
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiPoint3.h"
 
 class PositionKey : public AnimKey {
 public:

@@ -1,7 +1,7 @@
 #include "engine/animation/RotationKey.h"
 
 #include "engine/animation/AnimKeyKind.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // exact trigonometric slerp.
 
 #include "engine/animation/AnimKey.h"
-#include "engine/main/NiQuaternion.h"
+#include "engine/main/math/NiQuaternion.h"
 
 class RotationKey : public AnimKey {
 public:

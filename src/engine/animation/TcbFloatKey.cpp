@@ -1,7 +1,7 @@
 #include "engine/animation/TcbFloatKey.h"
 
 #include "engine/animation/AnimKeyKind.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 
 void TcbFloatKey::LoadBinary(NifStream& stream)
 {

@@ -2,7 +2,7 @@
 
 #include "engine/animation/AnimKeyKind.h"
 #include "engine/animation/PositionCubic.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 
 void TcbPositionKey::LoadBinary(NifStream& stream)
 {

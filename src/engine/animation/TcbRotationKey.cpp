@@ -1,6 +1,6 @@
 #include "engine/animation/TcbRotationKey.h"
 
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 
 void TcbRotationKey::LoadBinary(NifStream& stream)
 {

@@ -6,9 +6,9 @@
 // Sequences build short-lived matchers from a name (KeyTime, NextKeyTime by name); a subclass may
 // match by other rules through IsKeyMatch.
 
-#include "engine/main/NiRefObject.h"
-#include "engine/main/NiPointer.h"
-#include "engine/main/NiSharedString.h"
+#include "engine/main/object/NiRefObject.h"
+#include "engine/main/object/NiPointer.h"
+#include "engine/main/object/NiSharedString.h"
 
 class TextKeyMatcher : public NiRefObject {
 public:

@@ -2,7 +2,7 @@
 
 #include "engine/audio/NiMilesAudioSystem.h"
 #include "engine/audio/NiMilesSource.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 
 
 namespace {

@@ -1,7 +1,7 @@
 #include "engine/audio/NiAudioListener.h"
 
 #include "engine/audio/NiAudioSystem.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 
 NI_IMPLEMENT_RTTI(NiAudioListener, NiAVObject);
 

@@ -3,8 +3,8 @@
 // the sound manager writes from the camera every frame; direction and up are local vectors turned by
 // the world rotation when sent. The audio system owns the one listener.
 
-#include "engine/main/NiAVObject.h"
-#include "engine/main/NiPoint3.h"
+#include "engine/main/scene/NiAVObject.h"
+#include "engine/main/math/NiPoint3.h"
 
 class NiAudioListener : public NiAVObject {
     NI_DECLARE_RTTI

@@ -1,7 +1,7 @@
 #include "engine/audio/NiAudioSource.h"
 
 #include "engine/audio/NiAudioSystem.h"
-#include "engine/main/NiPathSplitter.h"
+#include "engine/main/object/NiPathSplitter.h"
 
 #include <cstring>
 

@@ -12,8 +12,8 @@
 //
 // Files: NiAudioSource.cpp (properties, fade), NiAudioSource_stream.cpp (NIF block, equality).
 
-#include "engine/main/NiAVObject.h"
-#include "engine/main/NiPoint3.h"
+#include "engine/main/scene/NiAVObject.h"
+#include "engine/main/math/NiPoint3.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 // The NIF block of a sound source and the comparison of two sources.
 #include "engine/audio/NiAudioSource.h"
 
-#include "engine/main/NifStream.h"
-#include "engine/main/NifVersion.h"
+#include "engine/main/object/NifStream.h"
+#include "engine/main/object/NifVersion.h"
 #include "engine/system/NiMemObject.h"
 
 #include <cmath>

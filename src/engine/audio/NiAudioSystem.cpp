@@ -1,7 +1,7 @@
 #include "engine/audio/NiAudioSystem.h"
 
 #include "engine/audio/NiAudioSource.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 
 #include <algorithm>
 

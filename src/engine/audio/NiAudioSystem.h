@@ -10,7 +10,7 @@
 // Sources register themselves when constructed and leave when destroyed; the list does not own them.
 
 #include "engine/audio/NiAudioListener.h"
-#include "engine/main/NiObject.h"
+#include "engine/main/object/NiObject.h"
 
 #include <cstdint>
 #include <list>

@@ -1,7 +1,7 @@
 // NiBoundingVolume: the base's stream block and the reader that makes a volume from a stream.
 #include "engine/collision/NiBoundingVolume.h"
 
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 
 NiBoundingVolume::CreateFunction NiBoundingVolume::CreateFromStreamTable[KIND_COUNT] = {};
 

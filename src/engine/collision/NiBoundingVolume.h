@@ -11,7 +11,7 @@
 // that the collision library's start-up fills (NiCollisionLibrary.h); without the library started
 // every test answers false and CreateFromStream makes nothing.
 
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiPoint3.h"
 #include "engine/system/NiDebugStrings.h"
 #include "engine/system/NiMemObject.h"
 

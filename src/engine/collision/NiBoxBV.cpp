@@ -2,8 +2,8 @@
 // viewer strings. The fit to points is in NiBoxBV_fit.cpp.
 #include "engine/collision/NiBoxBV.h"
 
-#include "engine/main/NiTransform.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/math/NiTransform.h"
+#include "engine/main/object/NifStream.h"
 
 #include <cfloat>
 #include <cmath>

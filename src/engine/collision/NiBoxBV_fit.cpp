@@ -1,7 +1,7 @@
 // NiBoxBV: the box fitted to a set of points.
 #include "engine/collision/NiBoxBV.h"
 
-#include "engine/main/NiMat3.h"
+#include "engine/main/math/NiMat3.h"
 
 #include <cstdint>
 

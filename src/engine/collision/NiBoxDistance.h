@@ -3,7 +3,7 @@
 // coordinates of the nearest box point (its offset from the centre along the box's axes). The box
 // tests reduce to these: a sphere moving against a box sweeps a segment.
 
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiPoint3.h"
 
 class NiBoxBV;
 

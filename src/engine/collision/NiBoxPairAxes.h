@@ -8,7 +8,7 @@
 // Cij = Ai . Bj, not the cross products, and no axis is normalised: a cross axis of parallel edges
 // projects everything to 0.
 
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiPoint3.h"
 
 class NiBoxBV;
 

@@ -16,7 +16,7 @@
 //
 // TRAP: queries write node world boxes; one tree must not be queried from two threads at once.
 
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiPoint3.h"
 #include "engine/system/NiMemObject.h"
 
 #include <cstdint>

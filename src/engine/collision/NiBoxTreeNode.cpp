@@ -2,9 +2,9 @@
 #include "engine/collision/NiBoxTreeNode.h"
 
 #include "engine/collision/NiBoxTreeLeaf.h"
-#include "engine/main/NiAVObject.h"
-#include "engine/main/NiMat3.h"
-#include "engine/main/NiTransform.h"
+#include "engine/main/scene/NiAVObject.h"
+#include "engine/main/math/NiMat3.h"
+#include "engine/main/math/NiTransform.h"
 
 #include <utility>
 

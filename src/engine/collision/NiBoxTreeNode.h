@@ -12,7 +12,7 @@
 // NiBoxTreeNode_query.cpp (pair and ray queries, contact reports).
 
 #include "engine/collision/NiBoxBV.h"
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiPoint3.h"
 #include "engine/system/NiMemObject.h"
 
 #include <cstdint>

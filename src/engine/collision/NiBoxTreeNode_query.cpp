@@ -4,7 +4,7 @@
 #include "engine/collision/NiBoxTree.h"
 #include "engine/collision/NiCollisionData.h"
 #include "engine/collision/NiTreeContact.h"
-#include "engine/main/NiAVObject.h"
+#include "engine/main/scene/NiAVObject.h"
 
 #include <utility>
 

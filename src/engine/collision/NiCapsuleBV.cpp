@@ -1,7 +1,7 @@
 #include "engine/collision/NiCapsuleBV.h"
 
-#include "engine/main/NiTransform.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/math/NiTransform.h"
+#include "engine/main/object/NifStream.h"
 
 NiCapsuleBV::NiCapsuleBV() : m_kDirection(NiPoint3::UNIT_X)
 {

@@ -4,10 +4,10 @@
 
 #include "engine/collision/NiBoundingVolume.h"
 #include "engine/collision/NiBoxTree.h"
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NiPointArrays.h"
-#include "engine/main/NiTriShape.h"
-#include "engine/main/NiTriStrips.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/math/NiPointArrays.h"
+#include "engine/main/geometry/NiTriShape.h"
+#include "engine/main/geometry/NiTriStrips.h"
 
 #include <algorithm>
 

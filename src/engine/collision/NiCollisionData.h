@@ -13,8 +13,8 @@
 // block, equality, debug lines).
 
 #include "engine/collision/NiTreeContact.h"
-#include "engine/main/NiCollisionObject.h"
-#include "engine/main/NiPoint3.h"
+#include "engine/main/scene/NiCollisionObject.h"
+#include "engine/main/math/NiPoint3.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 #include "engine/collision/NiCollisionData.h"
 
 #include "engine/collision/NiBoundingVolume.h"
-#include "engine/main/NifStream.h"
-#include "engine/main/NifVersion.h"
+#include "engine/main/object/NifStream.h"
+#include "engine/main/object/NifVersion.h"
 
 namespace {
 

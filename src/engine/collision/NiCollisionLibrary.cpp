@@ -4,7 +4,7 @@
 #include "engine/collision/NiBoxBV.h"
 #include "engine/collision/NiCollisionData.h"
 #include "engine/collision/NiSphereBV.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 
 #include <new>
 

@@ -13,7 +13,7 @@
 // NiCoreLibraryInstall()). Both run on the main thread, after the core library's start-up; a second
 // start-up without a shutdown in between does nothing.
 
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiPoint3.h"
 
 class NiBoundingVolume;
 

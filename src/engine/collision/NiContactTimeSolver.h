@@ -8,7 +8,7 @@
 // A solver lives on the caller's stack for one query: construct, Run once, read the results.
 // The first-contact routines build theirs with the QUERY_ settings below.
 
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiPoint3.h"
 #include "engine/system/NiMemObject.h"
 
 class NiContactTimeSolver : public NiMemObject {

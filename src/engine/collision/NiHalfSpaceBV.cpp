@@ -1,7 +1,7 @@
 #include "engine/collision/NiHalfSpaceBV.h"
 
-#include "engine/main/NiTransform.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/math/NiTransform.h"
+#include "engine/main/object/NifStream.h"
 
 NiHalfSpaceBV::NiHalfSpaceBV() : m_kPlane(NiPoint3::UNIT_Y, 0.0f)
 {

@@ -5,7 +5,7 @@
 // Default: normal (0, 1, 0), constant 0, centre at the origin.
 
 #include "engine/collision/NiBoundingVolume.h"
-#include "engine/main/NiPlane.h"
+#include "engine/main/math/NiPlane.h"
 
 class NiHalfSpaceBV : public NiBoundingVolume {
 public:

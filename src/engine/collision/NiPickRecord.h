@@ -7,10 +7,10 @@
 // Fields a pick does not compute keep their defaults: texture coordinate (0, 0), normal (0, 0, 0),
 // colour (1, 1, 1, 1), and 0 for the rest.
 
-#include "engine/main/NiAVObject.h"
-#include "engine/main/NiColorRGBA.h"
-#include "engine/main/NiPoint2.h"
-#include "engine/main/NiPoint3.h"
+#include "engine/main/scene/NiAVObject.h"
+#include "engine/main/math/NiColorRGBA.h"
+#include "engine/main/math/NiPoint2.h"
+#include "engine/main/math/NiPoint3.h"
 #include "engine/system/NiMemObject.h"
 
 #include <cstdint>

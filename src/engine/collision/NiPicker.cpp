@@ -2,9 +2,9 @@
 #include "engine/collision/NiPicker.h"
 
 #include "engine/collision/NiPickRecord.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NiSwitchNode.h"
-#include "engine/main/NiTriBasedGeom.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/scene/NiSwitchNode.h"
+#include "engine/main/geometry/NiTriBasedGeom.h"
 
 #include <utility>
 

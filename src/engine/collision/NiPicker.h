@@ -13,9 +13,9 @@
 //
 // Files: NiPicker.cpp (the pick, records), NiPicker_geometry.cpp (triangles and their records).
 
-#include "engine/main/NiAVObject.h"
-#include "engine/main/NiPoint3.h"
-#include "engine/main/NiRefObject.h"
+#include "engine/main/scene/NiAVObject.h"
+#include "engine/main/math/NiPoint3.h"
+#include "engine/main/object/NiRefObject.h"
 #include "engine/system/NiTArray.h"
 
 #include <cstdint>

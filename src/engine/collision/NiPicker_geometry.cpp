@@ -2,8 +2,8 @@
 #include "engine/collision/NiPicker.h"
 
 #include "engine/collision/NiPickRecord.h"
-#include "engine/main/NiTriShape.h"
-#include "engine/main/NiTriStrips.h"
+#include "engine/main/geometry/NiTriShape.h"
+#include "engine/main/geometry/NiTriStrips.h"
 
 #include <algorithm>
 

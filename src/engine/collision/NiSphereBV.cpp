@@ -1,7 +1,7 @@
 #include "engine/collision/NiSphereBV.h"
 
-#include "engine/main/NiTransform.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/math/NiTransform.h"
+#include "engine/main/object/NifStream.h"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 // parameters are one closest pair (the choice is part of each query's contract below). Degenerate
 // primitives (zero-length segments or edges, collinear corners) give finite parameters.
 
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiPoint3.h"
 
 // The points origin + r direction, 0 <= r <= 1: `direction` runs from the first end to the second.
 struct NiSegment {

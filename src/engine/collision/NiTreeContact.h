@@ -7,7 +7,7 @@
 // collision object, to its geometry); side B's callback sees the record with objects and normals
 // exchanged, so that "A" is always the callback's own side.
 
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiPoint3.h"
 
 class NiAVObject;
 

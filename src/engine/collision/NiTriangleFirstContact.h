@@ -10,7 +10,7 @@
 //
 // A still triangle with collinear corners gives no contact from that direction.
 
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiPoint3.h"
 
 class NiBoxTreeLeaf;
 

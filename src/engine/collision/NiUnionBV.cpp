@@ -1,6 +1,6 @@
 #include "engine/collision/NiUnionBV.h"
 
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/system/EngineServices.h"
 
 #include <algorithm>

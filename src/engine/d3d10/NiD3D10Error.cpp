@@ -1,6 +1,6 @@
 #include "engine/d3d10/NiD3D10Error.h"
 
-#include "engine/main/NiRendererErrorText.h"
+#include "engine/main/render/NiRendererErrorText.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -19,8 +19,8 @@
 // is ignored. Each stage's slot table says which slot each of its 16 samplers uses (identity until
 // replaced).
 
-#include "engine/main/NiPointer.h"
-#include "engine/main/NiRefObject.h"
+#include "engine/main/object/NiPointer.h"
+#include "engine/main/object/NiRefObject.h"
 
 #include <d3d10.h>
 

@@ -3,11 +3,11 @@
 #include "engine/d3d10/NiD3D10RenderStateManager.h"
 
 #include "engine/d3d10/NiD3D10Error.h"
-#include "engine/main/NiAlphaProperty.h"
-#include "engine/main/NiPropertyState.h"
-#include "engine/main/NiStencilProperty.h"
-#include "engine/main/NiWireframeProperty.h"
-#include "engine/main/NiZBufferProperty.h"
+#include "engine/main/scene/NiAlphaProperty.h"
+#include "engine/main/scene/NiPropertyState.h"
+#include "engine/main/scene/NiStencilProperty.h"
+#include "engine/main/scene/NiWireframeProperty.h"
+#include "engine/main/scene/NiZBufferProperty.h"
 
 bool NiD3D10RenderStateManager::ApplyAlphaProperty(const NiAlphaProperty* property)
 {

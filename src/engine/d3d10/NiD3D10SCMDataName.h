@@ -2,7 +2,7 @@
 // The name under which a geometry carries its shader-constant-map extra data (NiSCMExtraData::NAME,
 // "__KVR_SCMData"), interned at start-up and released at shut-down.
 
-#include "engine/main/NiSharedString.h"
+#include "engine/main/object/NiSharedString.h"
 
 extern NiSharedString g_SCMDataName;
 

@@ -2,7 +2,7 @@
 
 #include "engine/dx9/NiD3DPixelShader.h"
 #include "engine/dx9/NiD3DVertexShader.h"
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderRegistry.h"
 
 #include <d3dx9shader.h>
 #include <windows.h>

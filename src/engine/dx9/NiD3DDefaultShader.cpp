@@ -8,11 +8,11 @@
 #include "engine/dx9/NiDX9RenderStateManager.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiDX9TexturePreparer.h"
-#include "engine/main/NiDynamicEffectState.h"
-#include "engine/main/NiPropertyState.h"
-#include "engine/main/NiTextureEffect.h"
-#include "engine/main/NiTextureTransform.h"
-#include "engine/main/NiVertexColorProperty.h"
+#include "engine/main/scene/NiDynamicEffectState.h"
+#include "engine/main/scene/NiPropertyState.h"
+#include "engine/main/scene/NiTextureEffect.h"
+#include "engine/main/image/NiTextureTransform.h"
+#include "engine/main/scene/NiVertexColorProperty.h"
 
 #include <algorithm>
 #include <cstring>

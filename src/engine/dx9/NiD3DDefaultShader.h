@@ -13,7 +13,7 @@
 // Render thread only. NiD3DDefaultShader_build.cpp holds the pass construction.
 
 #include "engine/dx9/NiD3DShader.h"
-#include "engine/main/NiTexturingProperty.h"
+#include "engine/main/scene/NiTexturingProperty.h"
 
 #include <cstdint>
 #include <vector>

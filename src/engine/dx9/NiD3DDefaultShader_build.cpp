@@ -6,11 +6,11 @@
 #include "engine/dx9/NiDX9GeometryBufferData.h"
 #include "engine/dx9/NiDX9RenderStateManager.h"
 #include "engine/dx9/NiDX9Renderer.h"
-#include "engine/main/NiAlphaProperty.h"
-#include "engine/main/NiFogProperty.h"
-#include "engine/main/NiGeometry.h"
-#include "engine/main/NiPropertyState.h"
-#include "engine/main/NiTextureEffect.h"
+#include "engine/main/scene/NiAlphaProperty.h"
+#include "engine/main/scene/NiFogProperty.h"
+#include "engine/main/geometry/NiGeometry.h"
+#include "engine/main/scene/NiPropertyState.h"
+#include "engine/main/scene/NiTextureEffect.h"
 
 #include <algorithm>
 #include <iterator>

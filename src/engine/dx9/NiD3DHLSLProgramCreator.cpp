@@ -3,7 +3,7 @@
 #include "engine/dx9/NiD3DByteCode.h"
 #include "engine/dx9/NiD3DHLSLPixelShader.h"
 #include "engine/dx9/NiD3DHLSLVertexShader.h"
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderRegistry.h"
 
 #include <windows.h>
 #include <wrl/client.h>

@@ -5,8 +5,8 @@
 #include "engine/dx9/NiD3DShaderPass.h"
 #include "engine/dx9/NiDX9Check.h"
 #include "engine/dx9/NiDX9TexturePreparer.h"
-#include "engine/main/NiShaderRegistry.h"
-#include "engine/main/NiSharedString.h"
+#include "engine/main/render/NiShaderRegistry.h"
+#include "engine/main/object/NiSharedString.h"
 
 namespace {
 

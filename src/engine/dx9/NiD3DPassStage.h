@@ -11,9 +11,9 @@
 
 #include "engine/dx9/NiD3DPooledObject.h"
 #include "engine/dx9/NiD3DStageStateList.h"
-#include "engine/main/NiPointer.h"
-#include "engine/main/NiShaderGlobalConstant.h"
-#include "engine/main/NiTexture.h"
+#include "engine/main/object/NiPointer.h"
+#include "engine/main/render/NiShaderGlobalConstant.h"
+#include "engine/main/image/NiTexture.h"
 #include "engine/system/NiMemObject.h"
 
 #include <d3d9.h>

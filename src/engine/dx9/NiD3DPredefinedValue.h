@@ -8,7 +8,7 @@
 // The bone matrices are arrays each consumer copies from the skin instance itself: they have no
 // value here.
 
-#include "engine/main/NiShaderMappingTable.h"
+#include "engine/main/render/NiShaderMappingTable.h"
 
 #include <d3dx9math.h>
 

@@ -2,10 +2,10 @@
 // values, texture sizes.
 #include "engine/dx9/NiD3DPredefinedValue.h"
 
-#include "engine/main/NiPropertyState.h"
-#include "engine/main/NiTexture.h"
-#include "engine/main/NiTextureTransform.h"
-#include "engine/main/NiTexturingProperty.h"
+#include "engine/main/scene/NiPropertyState.h"
+#include "engine/main/image/NiTexture.h"
+#include "engine/main/image/NiTextureTransform.h"
+#include "engine/main/scene/NiTexturingProperty.h"
 
 #include <iterator>
 

@@ -4,7 +4,7 @@
 #include "engine/dx9/NiD3DShaderProgramFactory.h"
 #include "engine/dx9/NiD3DVertexShader.h"
 #include "engine/dx9/NiDX9Renderer.h"
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderRegistry.h"
 
 #include <windows.h>
 

@@ -6,12 +6,12 @@
 #include "engine/dx9/NiDX9RenderStateManager.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiSCMExtraData.h"
-#include "engine/main/NiGeometry.h"
-#include "engine/main/NiPropertyState.h"
-#include "engine/main/NiSkinInstance.h"
-#include "engine/main/NiTexturingProperty.h"
-#include "engine/main/NiVertexColorProperty.h"
-#include "engine/main/NiVertexInputEntry.h"
+#include "engine/main/geometry/NiGeometry.h"
+#include "engine/main/scene/NiPropertyState.h"
+#include "engine/main/geometry/NiSkinInstance.h"
+#include "engine/main/scene/NiTexturingProperty.h"
+#include "engine/main/scene/NiVertexColorProperty.h"
+#include "engine/main/render/NiVertexInputEntry.h"
 
 #include <algorithm>
 

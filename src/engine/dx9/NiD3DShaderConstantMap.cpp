@@ -2,11 +2,11 @@
 
 #include "engine/dx9/NiD3DRendererFields.h"
 #include "engine/dx9/NiDX9Renderer.h"
-#include "engine/main/NiShaderAttributeInfo.h"
-#include "engine/main/NiShaderIndexTables.h"
-#include "engine/main/NiShaderMappingTable.h"
-#include "engine/main/NiShaderRegistry.h"
-#include "engine/main/NiShaderTaylorTable.h"
+#include "engine/main/render/NiShaderAttributeInfo.h"
+#include "engine/main/render/NiShaderIndexTables.h"
+#include "engine/main/render/NiShaderMappingTable.h"
+#include "engine/main/render/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderTaylorTable.h"
 
 #include <cstring>
 

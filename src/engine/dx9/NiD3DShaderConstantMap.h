@@ -19,9 +19,9 @@
 // Files: NiD3DShaderConstantMap.cpp (entries), _set.cpp (SetShaderConstants and value layouts),
 // _predefined.cpp, _object.cpp, _operator.cpp (the values of those kinds).
 
-#include "engine/main/NiShaderConstantEntry.h"
-#include "engine/main/NiShaderConstantMap.h"
-#include "engine/main/NiSkinPartition.h"
+#include "engine/main/render/NiShaderConstantEntry.h"
+#include "engine/main/render/NiShaderConstantMap.h"
+#include "engine/main/geometry/NiSkinPartition.h"
 
 #include <d3d9.h>
 

@@ -1,15 +1,15 @@
 // The values of the object mappings: properties of one light or texture effect of the object.
 #include "engine/dx9/NiD3DShaderConstantMap.h"
 
-#include "engine/main/NiBound.h"
-#include "engine/main/NiDirectionalLight.h"
-#include "engine/main/NiDynamicEffectState.h"
-#include "engine/main/NiPointLight.h"
-#include "engine/main/NiShaderIndexTables.h"
-#include "engine/main/NiShaderMappingTable.h"
-#include "engine/main/NiSpotLight.h"
-#include "engine/main/NiTextureEffect.h"
-#include "engine/main/NiTransform.h"
+#include "engine/main/math/NiBound.h"
+#include "engine/main/scene/NiDirectionalLight.h"
+#include "engine/main/scene/NiDynamicEffectState.h"
+#include "engine/main/scene/NiPointLight.h"
+#include "engine/main/render/NiShaderIndexTables.h"
+#include "engine/main/render/NiShaderMappingTable.h"
+#include "engine/main/scene/NiSpotLight.h"
+#include "engine/main/scene/NiTextureEffect.h"
+#include "engine/main/math/NiTransform.h"
 
 #include <cstring>
 

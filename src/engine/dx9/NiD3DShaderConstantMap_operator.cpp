@@ -1,14 +1,14 @@
 // Operator entries: the product, quotient, sum or difference of two other entries of the map.
 #include "engine/dx9/NiD3DShaderConstantMap.h"
 
-#include "engine/main/NiColorExtraData.h"
-#include "engine/main/NiFloatExtraData.h"
-#include "engine/main/NiFloatsExtraData.h"
-#include "engine/main/NiGeometry.h"
-#include "engine/main/NiIntegerExtraData.h"
-#include "engine/main/NiShaderAttributeInfo.h"
-#include "engine/main/NiShaderMappingTable.h"
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/object/NiColorExtraData.h"
+#include "engine/main/object/NiFloatExtraData.h"
+#include "engine/main/object/NiFloatsExtraData.h"
+#include "engine/main/geometry/NiGeometry.h"
+#include "engine/main/object/NiIntegerExtraData.h"
+#include "engine/main/render/NiShaderAttributeInfo.h"
+#include "engine/main/render/NiShaderMappingTable.h"
+#include "engine/main/render/NiShaderRegistry.h"
 
 #include <d3dx9math.h>
 

@@ -5,11 +5,11 @@
 #include "engine/dx9/NiDX9GeometryBufferData.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiDX9VertexBufferManager.h"
-#include "engine/main/NiAdditionalGeometryData.h"
-#include "engine/main/NiGeometryData.h"
-#include "engine/main/NiPoint3.h"
-#include "engine/main/NiSkinInstance.h"
-#include "engine/main/NiVertexInputEntry.h"
+#include "engine/main/geometry/NiAdditionalGeometryData.h"
+#include "engine/main/geometry/NiGeometryData.h"
+#include "engine/main/math/NiPoint3.h"
+#include "engine/main/geometry/NiSkinInstance.h"
+#include "engine/main/render/NiVertexInputEntry.h"
 
 #include <algorithm>
 

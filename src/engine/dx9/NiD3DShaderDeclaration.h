@@ -14,8 +14,8 @@
 // Render thread only.
 
 #include "engine/dx9/NiDX9VertexElementConverter.h"
-#include "engine/main/NiShaderDeclaration.h"
-#include "engine/main/NiSkinPartition.h"
+#include "engine/main/render/NiShaderDeclaration.h"
+#include "engine/main/geometry/NiSkinPartition.h"
 
 #include <d3d9.h>
 

@@ -8,8 +8,8 @@
 // UnregisterShader and its destruction bind to nothing. Every operation of the shader list below has
 // a harmless default; NiD3DShader gives the real ones.
 
-#include "engine/main/NiShader.h"
-#include "engine/main/NiShaderDeclaration.h"
+#include "engine/main/render/NiShader.h"
+#include "engine/main/render/NiShaderDeclaration.h"
 
 #include <d3d9.h>
 

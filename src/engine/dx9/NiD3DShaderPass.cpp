@@ -3,8 +3,8 @@
 #include "engine/dx9/NiDX9GeometryBufferData.h"
 #include "engine/dx9/NiDX9RenderStateManager.h"
 #include "engine/dx9/NiDX9Renderer.h"
-#include "engine/main/NiGeometry.h"
-#include "engine/main/NiGeometryData.h"
+#include "engine/main/geometry/NiGeometry.h"
+#include "engine/main/geometry/NiGeometryData.h"
 
 #include <algorithm>
 

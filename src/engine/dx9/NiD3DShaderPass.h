@@ -15,8 +15,8 @@
 #include "engine/dx9/NiD3DRenderStateList.h"
 #include "engine/dx9/NiD3DShaderConstantMap.h"
 #include "engine/dx9/NiD3DVertexShader.h"
-#include "engine/main/NiPointer.h"
-#include "engine/main/NiSkinPartition.h"
+#include "engine/main/object/NiPointer.h"
+#include "engine/main/geometry/NiSkinPartition.h"
 #include "engine/system/NiMemObject.h"
 
 #include <d3d9.h>

@@ -4,7 +4,7 @@
 #include "engine/dx9/NiDX9RenderStateManager.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiDX9ShaderConstantStaging.h"
-#include "engine/main/NiShaderAttributeInfo.h"
+#include "engine/main/render/NiShaderAttributeInfo.h"
 
 #include <algorithm>
 #include <atomic>

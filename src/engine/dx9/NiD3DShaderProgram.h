@@ -11,8 +11,8 @@
 // give it back through the renderer (ReleaseVertexShader / ReleasePixelShader), which also unbinds
 // it. Rendering thread only.
 
-#include "engine/main/NiGPUProgram.h"
-#include "engine/main/NiShaderConstantEntry.h"
+#include "engine/main/render/NiGPUProgram.h"
+#include "engine/main/render/NiShaderConstantEntry.h"
 
 #include <d3d9.h>
 #include <d3dx9shader.h>

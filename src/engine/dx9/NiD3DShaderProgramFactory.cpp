@@ -3,7 +3,7 @@
 #include "engine/dx9/NiD3DPixelShader.h"
 #include "engine/dx9/NiD3DProgramCreator.h"
 #include "engine/dx9/NiD3DVertexShader.h"
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderRegistry.h"
 
 #include <windows.h>
 

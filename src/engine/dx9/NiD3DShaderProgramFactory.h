@@ -8,8 +8,8 @@
 // are destroyed. Creation runs on the rendering thread; programs may be destroyed elsewhere, so the
 // tables have a lock.
 
-#include "engine/main/NiPointer.h"
-#include "engine/main/NiRefObject.h"
+#include "engine/main/object/NiPointer.h"
+#include "engine/main/object/NiRefObject.h"
 
 #include <d3d9.h>
 

@@ -3,9 +3,9 @@
 #include "engine/dx9/NiD3DShaderProgram.h"
 
 #include "engine/dx9/NiDX9Check.h"
-#include "engine/main/NiShaderAttributeInfo.h"
-#include "engine/main/NiShaderConstantMap.h"
-#include "engine/main/NiShaderMappingTable.h"
+#include "engine/main/render/NiShaderAttributeInfo.h"
+#include "engine/main/render/NiShaderConstantMap.h"
+#include "engine/main/render/NiShaderMappingTable.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,8 +7,8 @@
 //
 // The table is filled by the renderer library's start-up (Initialize) and read on the render thread.
 
-#include "engine/main/NiMat3.h"
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiMat3.h"
+#include "engine/main/math/NiPoint3.h"
 
 #include <cstdint>
 

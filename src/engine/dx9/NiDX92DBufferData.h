@@ -20,8 +20,8 @@
 // unbinding). Code that sets render targets on the device directly must ForgetBoundSurfaces.
 // Render thread only, except the list of additional depth/stencil buffers (its own lock).
 
-#include "engine/main/Ni2DBuffer.h"
-#include "engine/main/NiPixelFormat.h"
+#include "engine/main/render/Ni2DBuffer.h"
+#include "engine/main/image/NiPixelFormat.h"
 
 #include <d3d9.h>
 

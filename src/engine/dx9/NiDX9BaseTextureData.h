@@ -13,8 +13,8 @@
 // The texture owns its data and deletes it; the data's destructor unbinds its Direct3D texture from
 // every texture stage before releasing it, so a stage never keeps a freed texture.
 
-#include "engine/main/NiPixelFormat.h"
-#include "engine/main/NiTexture.h"
+#include "engine/main/image/NiPixelFormat.h"
+#include "engine/main/image/NiTexture.h"
 
 #include <d3d9.h>
 

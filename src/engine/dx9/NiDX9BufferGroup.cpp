@@ -1,9 +1,9 @@
 #include "engine/dx9/NiDX9BufferGroup.h"
 
 #include "engine/dx9/NiDX9GeometryBufferData.h"
-#include "engine/main/NiGeometryData.h"
-#include "engine/main/NiScreenTexture.h"
-#include "engine/main/NiTriStripsData.h"
+#include "engine/main/geometry/NiGeometryData.h"
+#include "engine/main/geometry/NiScreenTexture.h"
+#include "engine/main/geometry/NiTriStripsData.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 // changes atomically; slices, pools, pages and rings are the drawing thread's alone (a record made
 // on a loader thread gets its streams when it is first packed).
 
-#include "engine/main/NiSkinPartition.h"
+#include "engine/main/geometry/NiSkinPartition.h"
 #include "engine/system/NiMemObject.h"
 
 #include <d3d9.h>

@@ -4,9 +4,9 @@
 #include "engine/dx9/NiDX9GeometryBufferData.h"
 #include "engine/dx9/NiDX9SharedBufferGroup.h"
 #include "engine/dx9/NiDX9UnsharedBufferGroup.h"
-#include "engine/main/NiGeometryData.h"
-#include "engine/main/NiScreenTexture.h"
-#include "engine/main/NiSkinInstance.h"
+#include "engine/main/geometry/NiGeometryData.h"
+#include "engine/main/geometry/NiScreenTexture.h"
+#include "engine/main/geometry/NiSkinInstance.h"
 
 #include <algorithm>
 

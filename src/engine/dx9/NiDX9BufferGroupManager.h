@@ -7,8 +7,8 @@
 // (the renderer purges its objects' data before it goes).
 
 #include "engine/dx9/NiDX9BufferFreeLists.h"
-#include "engine/main/NiPointer.h"
-#include "engine/main/NiRefObject.h"
+#include "engine/main/object/NiPointer.h"
+#include "engine/main/object/NiRefObject.h"
 
 #include <d3d9.h>
 

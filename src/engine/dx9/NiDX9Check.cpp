@@ -1,6 +1,6 @@
 #include "engine/dx9/NiDX9Check.h"
 
-#include "engine/main/NiObjectNET.h"
+#include "engine/main/object/NiObjectNET.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // which of depth and stencil it has (the clear asks).
 
 #include "engine/dx9/NiDX92DBufferData.h"
-#include "engine/main/NiDepthStencilBuffer.h"
+#include "engine/main/render/NiDepthStencilBuffer.h"
 
 class NiDX9DepthStencilBufferData : public NiDX92DBufferData {
 public:

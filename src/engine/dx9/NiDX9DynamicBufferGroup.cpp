@@ -3,7 +3,7 @@
 #include "engine/dx9/NiDX9BufferRing.h"
 #include "engine/dx9/NiDX9BufferSlice.h"
 #include "engine/dx9/NiDX9GeometryBufferData.h"
-#include "engine/main/NiGeometryData.h"
+#include "engine/main/geometry/NiGeometryData.h"
 
 NiDX9DynamicBufferGroup::NiDX9DynamicBufferGroup(IDirect3DDevice9* device) : NiDX9BufferGroup(device)
 {

@@ -3,7 +3,7 @@
 #include "engine/dx9/NiDX9Check.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiDX9TextureFormatTable.h"
-#include "engine/main/NiDynamicTexture.h"
+#include "engine/main/image/NiDynamicTexture.h"
 
 NiDX9DynamicTextureData::NiDX9DynamicTextureData(NiTexture* texture, NiDX9Renderer* renderer)
     : NiDX9BaseTextureData(texture, renderer, KIND_DYNAMIC)

@@ -6,8 +6,8 @@
 // Render thread only; the colours and the shake come from the C library's rand().
 
 #include "engine/dx9/NiD3DShader.h"
-#include "engine/main/NiBound.h"
-#include "engine/main/NiTransform.h"
+#include "engine/main/math/NiBound.h"
+#include "engine/main/math/NiTransform.h"
 
 #include <cstdint>
 

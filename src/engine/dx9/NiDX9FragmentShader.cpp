@@ -5,11 +5,11 @@
 #include "engine/dx9/NiD3DTexCoordGeneration.h"
 #include "engine/dx9/NiDX9RenderStateManager.h"
 #include "engine/dx9/NiDX9Renderer.h"
-#include "engine/main/NiDynamicEffectState.h"
-#include "engine/main/NiPropertyState.h"
-#include "engine/main/NiShaderMappingTable.h"
-#include "engine/main/NiTextureEffect.h"
-#include "engine/main/NiTexturingProperty.h"
+#include "engine/main/scene/NiDynamicEffectState.h"
+#include "engine/main/scene/NiPropertyState.h"
+#include "engine/main/render/NiShaderMappingTable.h"
+#include "engine/main/scene/NiTextureEffect.h"
+#include "engine/main/scene/NiTexturingProperty.h"
 #include "engine/system/EngineString.h"
 
 #include <iterator>

@@ -2,7 +2,7 @@
 
 #include "engine/dx9/NiDX9BufferGroup.h"
 #include "engine/dx9/NiDX9BufferSlice.h"
-#include "engine/main/NiGeometryData.h"
+#include "engine/main/geometry/NiGeometryData.h"
 
 NiDX9GeometryBufferData::~NiDX9GeometryBufferData()
 {

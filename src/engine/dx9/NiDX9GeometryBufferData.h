@@ -9,7 +9,7 @@
 // TRAP: a record's slices belong to its group; SetSlice stores a pointer and gives nothing back.
 // Streams are returned through the group (FreeStream) before a record goes or its stream count falls.
 
-#include "engine/main/NiGeometryRendererData.h"
+#include "engine/main/geometry/NiGeometryRendererData.h"
 
 #include <d3d9.h>
 

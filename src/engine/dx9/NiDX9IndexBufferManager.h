@@ -7,8 +7,8 @@
 // Callers pass D3DPOOL_MANAGED with usage 0, or D3DUSAGE_SOFTWAREPROCESSING for software vertex
 // processing; a buffer is reused only for the same usage and pool.
 
-#include "engine/main/NiPointer.h"
-#include "engine/main/NiRefObject.h"
+#include "engine/main/object/NiPointer.h"
+#include "engine/main/object/NiRefObject.h"
 
 #include <d3d9.h>
 

@@ -1,13 +1,13 @@
 #include "engine/dx9/NiDX9LightSlotManager.h"
 
 #include "engine/dx9/NiDX9RenderStateManager.h"
-#include "engine/main/NiDirectionalLight.h"
-#include "engine/main/NiDynamicEffectState.h"
-#include "engine/main/NiPointLight.h"
-#include "engine/main/NiRunTimeType.h"
-#include "engine/main/NiSpotLight.h"
-#include "engine/main/NiTexturingProperty.h"
-#include "engine/main/NiVertexColorProperty.h"
+#include "engine/main/scene/NiDirectionalLight.h"
+#include "engine/main/scene/NiDynamicEffectState.h"
+#include "engine/main/scene/NiPointLight.h"
+#include "engine/main/object/NiRunTimeType.h"
+#include "engine/main/scene/NiSpotLight.h"
+#include "engine/main/scene/NiTexturingProperty.h"
+#include "engine/main/scene/NiVertexColorProperty.h"
 
 #include <cfloat>
 #include <cmath>

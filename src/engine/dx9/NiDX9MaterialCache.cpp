@@ -1,6 +1,6 @@
 #include "engine/dx9/NiDX9MaterialCache.h"
 
-#include "engine/main/NiMaterialProperty.h"
+#include "engine/main/scene/NiMaterialProperty.h"
 
 namespace {
 

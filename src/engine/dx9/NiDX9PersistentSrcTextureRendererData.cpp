@@ -1,6 +1,6 @@
 #include "engine/dx9/NiDX9PersistentSrcTextureRendererData.h"
 
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 
 NI_IMPLEMENT_RTTI(NiDX9PersistentSrcTextureRendererData, NiPersistentSrcTextureRendererData);
 

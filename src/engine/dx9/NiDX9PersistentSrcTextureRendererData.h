@@ -4,7 +4,7 @@
 // "NiPersistentSrcTextureRendererData" block (the renderer registers the create function at creation
 // and puts the engine's back when it goes), and files store it under the engine's name.
 
-#include "engine/main/NiPersistentSrcTextureRendererData.h"
+#include "engine/main/image/NiPersistentSrcTextureRendererData.h"
 
 class NiDX9PersistentSrcTextureRendererData : public NiPersistentSrcTextureRendererData {
     NI_DECLARE_STREAMABLE(NiDX9PersistentSrcTextureRendererData)

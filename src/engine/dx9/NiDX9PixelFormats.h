@@ -5,7 +5,7 @@
 // A pixel format made here (or by the texture-format tables) carries its Direct3D format as renderer
 // hint; a format with a hint converts back to exactly that format, whatever its layout says.
 
-#include "engine/main/NiPixelFormat.h"
+#include "engine/main/image/NiPixelFormat.h"
 
 #include <d3d9.h>
 

@@ -1,8 +1,8 @@
 #include "engine/dx9/NiDX9RenderStateManager.h"
 
 #include "engine/dx9/NiDX9ShaderConstantStaging.h"
-#include "engine/main/NiFogProperty.h"
-#include "engine/main/NiMaterialProperty.h"
+#include "engine/main/scene/NiFogProperty.h"
+#include "engine/main/scene/NiMaterialProperty.h"
 
 #include <cmath>
 #include <cstring>

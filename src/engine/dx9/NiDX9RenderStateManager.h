@@ -16,10 +16,10 @@
 // default tables and the reset.
 
 #include "engine/dx9/NiDX9MaterialCache.h"
-#include "engine/main/NiAlphaProperty.h"
-#include "engine/main/NiColor.h"
-#include "engine/main/NiPointer.h"
-#include "engine/main/NiRefObject.h"
+#include "engine/main/scene/NiAlphaProperty.h"
+#include "engine/main/math/NiColor.h"
+#include "engine/main/object/NiPointer.h"
+#include "engine/main/object/NiRefObject.h"
 
 #include <d3d9.h>
 

@@ -2,8 +2,8 @@
 // sampler state, then the engine's own defaults on top.
 #include "engine/dx9/NiDX9RenderStateManager.h"
 
-#include "engine/main/NiFogProperty.h"
-#include "engine/main/NiMaterialProperty.h"
+#include "engine/main/scene/NiFogProperty.h"
+#include "engine/main/scene/NiMaterialProperty.h"
 
 #include <bit>
 #include <iterator>

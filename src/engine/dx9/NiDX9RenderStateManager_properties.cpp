@@ -6,16 +6,16 @@
 // state as it is.
 #include "engine/dx9/NiDX9RenderStateManager.h"
 
-#include "engine/main/NiDitherProperty.h"
-#include "engine/main/NiFogProperty.h"
-#include "engine/main/NiMaterialProperty.h"
-#include "engine/main/NiPropertyState.h"
-#include "engine/main/NiShadeProperty.h"
-#include "engine/main/NiSpecularProperty.h"
-#include "engine/main/NiStencilProperty.h"
-#include "engine/main/NiTransform.h"
-#include "engine/main/NiWireframeProperty.h"
-#include "engine/main/NiZBufferProperty.h"
+#include "engine/main/scene/NiDitherProperty.h"
+#include "engine/main/scene/NiFogProperty.h"
+#include "engine/main/scene/NiMaterialProperty.h"
+#include "engine/main/scene/NiPropertyState.h"
+#include "engine/main/scene/NiShadeProperty.h"
+#include "engine/main/scene/NiSpecularProperty.h"
+#include "engine/main/scene/NiStencilProperty.h"
+#include "engine/main/math/NiTransform.h"
+#include "engine/main/scene/NiWireframeProperty.h"
+#include "engine/main/scene/NiZBufferProperty.h"
 
 #include <bit>
 #include <iterator>

@@ -4,7 +4,7 @@
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiDX9TextureBufferData.h"
 #include "engine/dx9/NiDX9TextureFormatTable.h"
-#include "engine/main/NiRenderedTexture.h"
+#include "engine/main/image/NiRenderedTexture.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "engine/dx9/NiDX9ShadowWriteShader.h"
 #include "engine/dx9/NiDX9TexturePreparer.h"
 #include "engine/dx9/NiDX9VertexBufferManager.h"
-#include "engine/main/NiLight.h"
-#include "engine/main/NiSkinPartition.h"
+#include "engine/main/scene/NiLight.h"
+#include "engine/main/geometry/NiSkinPartition.h"
 #include "engine/material/NiSingleShaderMaterial.h"
 
 #include <algorithm>

@@ -34,14 +34,14 @@
 
 #include "engine/dx9/NiD3DShaderInterface.h"
 #include "engine/dx9/NiDX9TextureFormatTable.h"
-#include "engine/main/NiPixelData.h"
-#include "engine/main/NiPoint2.h"
-#include "engine/main/NiPropertyState.h"
-#include "engine/main/NiRenderTargetGroup.h"
-#include "engine/main/NiRenderer.h"
-#include "engine/main/NiShaderDeclaration.h"
-#include "engine/main/NiSkinPartition.h"
-#include "engine/main/NiSourceTexture.h"
+#include "engine/main/image/NiPixelData.h"
+#include "engine/main/math/NiPoint2.h"
+#include "engine/main/scene/NiPropertyState.h"
+#include "engine/main/render/NiRenderTargetGroup.h"
+#include "engine/main/render/NiRenderer.h"
+#include "engine/main/render/NiShaderDeclaration.h"
+#include "engine/main/geometry/NiSkinPartition.h"
+#include "engine/main/image/NiSourceTexture.h"
 #include "engine/system/NiTMapBase.h"
 
 #include <d3d9.h>

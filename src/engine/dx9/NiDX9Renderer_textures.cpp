@@ -10,11 +10,11 @@
 #include "engine/dx9/NiDX9RenderedTextureData.h"
 #include "engine/dx9/NiDX9SourceCubeMapData.h"
 #include "engine/dx9/NiDX9SourceTextureData.h"
-#include "engine/main/NiDynamicTexture.h"
-#include "engine/main/NiErrorPixelData.h"
-#include "engine/main/NiRenderedCubeMap.h"
-#include "engine/main/NiRenderedTexture.h"
-#include "engine/main/NiSourceCubeMap.h"
+#include "engine/main/image/NiDynamicTexture.h"
+#include "engine/main/image/NiErrorPixelData.h"
+#include "engine/main/image/NiRenderedCubeMap.h"
+#include "engine/main/image/NiRenderedTexture.h"
+#include "engine/main/image/NiSourceCubeMap.h"
 
 #include <cstring>
 #include <iterator>

@@ -8,8 +8,8 @@
 // device capabilities at creation. Register contents survive a commit, so a later write of part of a
 // file uploads only that part; they are not re-sent after a device reset unless written again.
 
-#include "engine/main/NiPointer.h"
-#include "engine/main/NiRefObject.h"
+#include "engine/main/object/NiPointer.h"
+#include "engine/main/object/NiRefObject.h"
 
 #include <d3d9.h>
 

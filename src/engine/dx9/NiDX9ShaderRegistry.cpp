@@ -3,7 +3,7 @@
 #include "engine/dx9/NiD3DShaderInterface.h"
 #include "engine/dx9/NiD3DShaderProgramFactory.h"
 #include "engine/dx9/NiDX9Renderer.h"
-#include "engine/main/NiShader.h"
+#include "engine/main/render/NiShader.h"
 
 #include <windows.h>
 

@@ -10,8 +10,8 @@
 // RetrieveShader, ReleaseShader and ReleaseShaderByName may run on loader threads and hold the
 // registry lock while they ask the libraries; everything else runs on the rendering thread.
 
-#include "engine/main/NiShaderRegistry.h"
-#include "engine/main/NiShaderLibrary.h"
+#include "engine/main/render/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderLibrary.h"
 
 #include <cstdint>
 #include <map>

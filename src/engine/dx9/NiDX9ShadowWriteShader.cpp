@@ -2,8 +2,8 @@
 
 #include "engine/dx9/NiDX9RenderStateManager.h"
 #include "engine/dx9/NiDX9Renderer.h"
-#include "engine/main/NiPropertyState.h"
-#include "engine/main/NiStencilProperty.h"
+#include "engine/main/scene/NiPropertyState.h"
+#include "engine/main/scene/NiStencilProperty.h"
 
 #include <iterator>
 

@@ -4,9 +4,9 @@
 #include "engine/dx9/NiDX9PixelFormats.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiDX9TextureFormatTable.h"
-#include "engine/main/NiImageLoader.h"
-#include "engine/main/NiPersistentSrcTextureRendererData.h"
-#include "engine/main/NiSourceCubeMap.h"
+#include "engine/main/image/NiImageLoader.h"
+#include "engine/main/image/NiPersistentSrcTextureRendererData.h"
+#include "engine/main/image/NiSourceCubeMap.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -7,11 +7,11 @@
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiDX9SourceCubeMapData.h"
 #include "engine/dx9/NiDX9TextureFormatTable.h"
-#include "engine/main/NiErrorPixelData.h"
-#include "engine/main/NiImageLoader.h"
-#include "engine/main/NiPersistentSrcTextureRendererData.h"
-#include "engine/main/NiSourceCubeMap.h"
-#include "engine/main/NiSourceTexture.h"
+#include "engine/main/image/NiErrorPixelData.h"
+#include "engine/main/image/NiImageLoader.h"
+#include "engine/main/image/NiPersistentSrcTextureRendererData.h"
+#include "engine/main/image/NiSourceCubeMap.h"
+#include "engine/main/image/NiSourceTexture.h"
 
 #include <cstdio>
 

@@ -17,8 +17,8 @@
 // that prepares the texture.
 
 #include "engine/dx9/NiDX9BaseTextureData.h"
-#include "engine/main/NiPalette.h"
-#include "engine/main/NiPixelData.h"
+#include "engine/main/image/NiPalette.h"
+#include "engine/main/image/NiPixelData.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 
 #include "engine/dx9/NiDX9Check.h"
 #include "engine/dx9/NiDX9Renderer.h"
-#include "engine/main/NiPersistentSrcTextureRendererData.h"
+#include "engine/main/image/NiPersistentSrcTextureRendererData.h"
 #include "engine/system/EngineFile.h"
 #include "engine/system/EnginePath.h"
 #include "engine/system/EngineString.h"

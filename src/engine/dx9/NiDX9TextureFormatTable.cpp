@@ -1,6 +1,6 @@
 #include "engine/dx9/NiDX9TextureFormatTable.h"
 
-#include "engine/main/NiImageLoader.h"
+#include "engine/main/image/NiImageLoader.h"
 
 #include <initializer_list>
 #include <iterator>

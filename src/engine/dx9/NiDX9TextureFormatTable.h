@@ -8,8 +8,8 @@
 // itself (rendered and dynamic textures), NiDX9ChooseSourceTextureFormat for textures loaded from pixel
 // data, which must also be convertible from the source format by the engine's image loader.
 
-#include "engine/main/NiPixelFormat.h"
-#include "engine/main/NiTexture.h"
+#include "engine/main/image/NiPixelFormat.h"
+#include "engine/main/image/NiTexture.h"
 #include "engine/system/NiMemObject.h"
 
 #include <d3d9.h>

@@ -3,7 +3,7 @@
 #include "engine/dx9/NiDX9Check.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiDX9SourceTextureData.h"
-#include "engine/main/NiSourceTexture.h"
+#include "engine/main/image/NiSourceTexture.h"
 
 NiDX9TexturePreparer::NiDX9TexturePreparer(NiDX9Renderer* renderer) : m_pkRenderer(renderer)
 {

@@ -6,8 +6,8 @@
 // The look-up and creation of renderer data run under the renderer's texture lock, so a loader thread
 // and the main thread never make one texture's data twice.
 
-#include "engine/main/NiPointer.h"
-#include "engine/main/NiRefObject.h"
+#include "engine/main/object/NiPointer.h"
+#include "engine/main/object/NiRefObject.h"
 
 #include <d3d9.h>
 

@@ -3,7 +3,7 @@
 #include "engine/dx9/NiDX9BufferGroup.h"
 #include "engine/dx9/NiDX9BufferSlice.h"
 #include "engine/dx9/NiDX9GeometryBufferData.h"
-#include "engine/main/NiGeometryData.h"
+#include "engine/main/geometry/NiGeometryData.h"
 
 #include <algorithm>
 #include <cstring>

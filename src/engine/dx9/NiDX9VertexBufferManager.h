@@ -15,9 +15,9 @@
 //
 // Split by topic: NiDX9VertexBufferManager.cpp (buffers, locking, layout), _pack.cpp (packers).
 
-#include "engine/main/NiPointer.h"
-#include "engine/main/NiRefObject.h"
-#include "engine/main/NiSkinPartition.h"
+#include "engine/main/object/NiPointer.h"
+#include "engine/main/object/NiRefObject.h"
+#include "engine/main/geometry/NiSkinPartition.h"
 #include "engine/system/NiCriticalSection.h"
 
 #include <d3d9.h>

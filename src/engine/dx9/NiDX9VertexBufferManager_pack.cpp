@@ -4,9 +4,9 @@
 #include "engine/dx9/NiDX9BufferSlice.h"
 #include "engine/dx9/NiDX9GeometryBufferData.h"
 #include "engine/dx9/NiDX9VertexElementConverter.h"
-#include "engine/main/NiGeometryData.h"
-#include "engine/main/NiPoint2.h"
-#include "engine/main/NiSkinInstance.h"
+#include "engine/main/geometry/NiGeometryData.h"
+#include "engine/main/math/NiPoint2.h"
+#include "engine/main/geometry/NiSkinInstance.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,7 +8,7 @@
 // destination hold and zeroes the rest of the destination element. With a null source every
 // element becomes zero (CopyColor32: 0xFFFFFFFF, opaque white).
 
-#include "engine/main/NiColorRGBA.h"
+#include "engine/main/math/NiColorRGBA.h"
 
 #include <d3d9.h>
 

@@ -1,6 +1,6 @@
 #include "engine/dx9/NiSCMExtraData.h"
 
-#include "engine/main/NiGeometry.h"
+#include "engine/main/geometry/NiGeometry.h"
 
 NI_IMPLEMENT_RTTI(NiSCMExtraData, NiExtraData);
 

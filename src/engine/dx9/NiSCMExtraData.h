@@ -9,7 +9,7 @@
 //
 // Attached by NiD3DShader::AttachToGeometry under NAME; never saved, never copied with its owner.
 
-#include "engine/main/NiExtraData.h"
+#include "engine/main/object/NiExtraData.h"
 
 #include <cstdint>
 #include <vector>

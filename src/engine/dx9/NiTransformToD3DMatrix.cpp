@@ -1,6 +1,6 @@
 #include "engine/dx9/NiTransformToD3DMatrix.h"
 
-#include "engine/main/NiTransform.h"
+#include "engine/main/math/NiTransform.h"
 
 void NiTransformToD3DMatrix(D3DMATRIX& out, const NiMat3& rotation, const NiPoint3& translation, float scale)
 {

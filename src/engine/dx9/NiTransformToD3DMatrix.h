@@ -4,8 +4,8 @@
 // last row, as SetTransform(D3DTS_WORLD) takes it; the transposed form is the same matrix
 // transposed, as shader constants with column-major rows take it.
 
-#include "engine/main/NiMat3.h"
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiMat3.h"
+#include "engine/main/math/NiPoint3.h"
 
 #include <d3d9.h>
 

@@ -3,8 +3,8 @@
 // input system (NiInputSystem::SetActionMap) maps each action onto the open device that serves it.
 
 #include "engine/input/NiInputAction.h"
-#include "engine/main/NiPointer.h"
-#include "engine/main/NiRefObject.h"
+#include "engine/main/object/NiPointer.h"
+#include "engine/main/object/NiRefObject.h"
 
 #include <cstdint>
 #include <memory>

@@ -9,9 +9,9 @@
 #include "engine/input/NiInputAction.h"
 #include "engine/input/NiInputDeviceInfo.h"
 #include "engine/input/NiInputStatus.h"
-#include "engine/main/NiPointer.h"
-#include "engine/main/NiRefObject.h"
-#include "engine/main/NiRunTimeType.h"
+#include "engine/main/object/NiPointer.h"
+#include "engine/main/object/NiRefObject.h"
+#include "engine/main/object/NiRunTimeType.h"
 
 #include <cstdint>
 #include <optional>

@@ -4,8 +4,8 @@
 // a device object holds its description and marks it in use meanwhile.
 
 #include "engine/input/NiInputControlInfo.h"
-#include "engine/main/NiPointer.h"
-#include "engine/main/NiRefObject.h"
+#include "engine/main/object/NiPointer.h"
+#include "engine/main/object/NiRefObject.h"
 
 #include <cstdint>
 #include <string>

@@ -20,10 +20,10 @@
 #include "engine/input/NiInputKeyboard.h"
 #include "engine/input/NiInputMouse.h"
 #include "engine/input/NiInputStatus.h"
-#include "engine/main/NiPointer.h"
-#include "engine/main/NiRefObject.h"
-#include "engine/main/NiRenderer.h"
-#include "engine/main/NiRunTimeType.h"
+#include "engine/main/object/NiPointer.h"
+#include "engine/main/object/NiRefObject.h"
+#include "engine/main/render/NiRenderer.h"
+#include "engine/main/object/NiRunTimeType.h"
 
 #include <cstdint>
 #include <deque>

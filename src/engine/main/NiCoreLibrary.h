@@ -9,7 +9,7 @@
 // links this library statically pulls it in with NiCoreLibraryInstall() (see there).
 // Both functions run on the main thread; a second start-up or shutdown call does nothing.
 
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 
 struct NiCoreClassEntry {
     const char* m_pcName;

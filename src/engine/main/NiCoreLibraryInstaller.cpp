@@ -5,8 +5,8 @@
 // game pulls it in by calling NiCoreLibraryInstall().
 #include "engine/main/NiCoreLibrary.h"
 
-#include "engine/main/NiGeometry.h"
-#include "engine/main/NiTimeController.h"
+#include "engine/main/geometry/NiGeometry.h"
+#include "engine/main/scene/NiTimeController.h"
 #include "engine/system/EngineStartup.h"
 
 namespace {

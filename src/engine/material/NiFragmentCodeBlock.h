@@ -4,10 +4,10 @@
 // library is built: fragment clones share their blocks, and the program writer writes each block
 // once per program.
 
-#include "engine/main/NiPointer.h"
-#include "engine/main/NiRefObject.h"
-#include "engine/main/NiSharedString.h"
-#include "engine/main/NiTextString.h"
+#include "engine/main/object/NiPointer.h"
+#include "engine/main/object/NiRefObject.h"
+#include "engine/main/object/NiSharedString.h"
+#include "engine/main/object/NiTextString.h"
 
 class NiFragmentCodeBlock : public NiRefObject {
 public:

@@ -3,10 +3,10 @@
 // stay in the order they were added; lookups go by name handle (exactly) and return the first match.
 // Materials always take clones, so program generation never changes the library's own nodes.
 
-#include "engine/main/NiPointer.h"
-#include "engine/main/NiRefObject.h"
-#include "engine/main/NiSharedString.h"
-#include "engine/main/NiTRefArray.h"
+#include "engine/main/object/NiPointer.h"
+#include "engine/main/object/NiRefObject.h"
+#include "engine/main/object/NiSharedString.h"
+#include "engine/main/object/NiTRefArray.h"
 #include "engine/material/NiMaterialFragmentNode.h"
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 // the uniform naming in NiFragmentMaterial_uniforms.cpp.
 #include "engine/material/NiFragmentMaterial.h"
 
-#include "engine/main/NiGPUProgram.h"
-#include "engine/main/NiRenderer.h"
+#include "engine/main/render/NiGPUProgram.h"
+#include "engine/main/render/NiRenderer.h"
 #include "engine/material/NiFragmentShaderInstanceDescriptor.h"
 
 #include <strings.h>

@@ -22,12 +22,12 @@
 //
 // Shaders are built on the drawing thread; nothing here is locked.
 
-#include "engine/main/NiMaterial.h"
-#include "engine/main/NiMaterialDescriptor.h"
-#include "engine/main/NiPointer.h"
-#include "engine/main/NiShader.h"
-#include "engine/main/NiShaderObjectOffset.h"
-#include "engine/main/NiSharedString.h"
+#include "engine/main/render/NiMaterial.h"
+#include "engine/main/render/NiMaterialDescriptor.h"
+#include "engine/main/object/NiPointer.h"
+#include "engine/main/render/NiShader.h"
+#include "engine/main/render/NiShaderObjectOffset.h"
+#include "engine/main/object/NiSharedString.h"
 #include "engine/material/NiFragmentLibrary.h"
 #include "engine/material/NiGPUProgramCache.h"
 

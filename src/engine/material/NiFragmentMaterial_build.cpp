@@ -2,13 +2,13 @@
 // binding of their uniforms to the pass's constant maps.
 #include "engine/material/NiFragmentMaterial.h"
 
-#include "engine/main/NiGPUProgram.h"
-#include "engine/main/NiMaterialResource.h"
-#include "engine/main/NiShaderAttributeInfo.h"
-#include "engine/main/NiShaderConstantMap.h"
-#include "engine/main/NiShaderGlobalConstant.h"
-#include "engine/main/NiShaderIndexTables.h"
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiGPUProgram.h"
+#include "engine/main/render/NiMaterialResource.h"
+#include "engine/main/render/NiShaderAttributeInfo.h"
+#include "engine/main/render/NiShaderConstantMap.h"
+#include "engine/main/render/NiShaderGlobalConstant.h"
+#include "engine/main/render/NiShaderIndexTables.h"
+#include "engine/main/render/NiShaderRegistry.h"
 #include "engine/material/NiFragmentShaderInstanceDescriptor.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // fragments they take from the material's libraries.
 #include "engine/material/NiFragmentMaterial.h"
 
-#include "engine/main/NiMaterialNode.h"
-#include "engine/main/NiMaterialResource.h"
-#include "engine/main/NiShaderMappingTable.h"
+#include "engine/main/render/NiMaterialNode.h"
+#include "engine/main/render/NiMaterialResource.h"
+#include "engine/main/render/NiShaderMappingTable.h"
 
 #include <cstdio>
 

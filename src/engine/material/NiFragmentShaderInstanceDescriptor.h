@@ -3,8 +3,8 @@
 // The material finds its shaders again by comparing this with the descriptor of a geometry; the
 // renderer's fragment shader keeps one by value.
 
-#include "engine/main/NiMaterialDescriptor.h"
-#include "engine/main/NiShader.h"
+#include "engine/main/render/NiMaterialDescriptor.h"
+#include "engine/main/render/NiShader.h"
 
 class NiFragmentShaderInstanceDescriptor : public NiShader::NiShaderInstanceDescriptor {
 public:

@@ -24,12 +24,12 @@
 //
 // Used on the rendering thread only.
 
-#include "engine/main/NiGPUProgram.h"
-#include "engine/main/NiMaterialResource.h"
-#include "engine/main/NiPointer.h"
-#include "engine/main/NiRefObject.h"
-#include "engine/main/NiSharedString.h"
-#include "engine/main/NiTRefVector.h"
+#include "engine/main/render/NiGPUProgram.h"
+#include "engine/main/render/NiMaterialResource.h"
+#include "engine/main/object/NiPointer.h"
+#include "engine/main/object/NiRefObject.h"
+#include "engine/main/object/NiSharedString.h"
+#include "engine/main/object/NiTRefVector.h"
 #include "engine/material/NiProgramDescription.h"
 #include "engine/system/NiTSet.h"
 

@@ -7,9 +7,9 @@
 // A clone has its own resources but shares the code blocks, so the program writer recognises two
 // uses of one fragment by the identity of the chosen block.
 
-#include "engine/main/NiMaterialNode.h"
-#include "engine/main/NiTRefArray.h"
-#include "engine/main/NiTextString.h"
+#include "engine/main/render/NiMaterialNode.h"
+#include "engine/main/object/NiTRefArray.h"
+#include "engine/main/object/NiTextString.h"
 #include "engine/material/NiFragmentCodeBlock.h"
 #include "engine/system/NiTSet.h"
 

@@ -6,8 +6,8 @@
 // have NiMaterialNode as their recorded base. Cloning an interface node gives a plain NiMaterialNode
 // (same node type, name and cloned resources) without an interface type.
 
-#include "engine/main/NiMaterialNode.h"
-#include "engine/main/NiSharedString.h"
+#include "engine/main/render/NiMaterialNode.h"
+#include "engine/main/object/NiSharedString.h"
 
 class NiMaterialInterfaceNode : public NiMaterialNode {
 public:

@@ -17,15 +17,15 @@
 // Links hold counted references to the nodes and resources they join; releasing the writer releases
 // the whole graph. One thread, one program.
 
-#include "engine/main/NiGPUProgram.h"
-#include "engine/main/NiMaterialLink.h"
-#include "engine/main/NiMaterialNode.h"
-#include "engine/main/NiMaterialResource.h"
-#include "engine/main/NiPointer.h"
-#include "engine/main/NiRefObject.h"
-#include "engine/main/NiSharedString.h"
-#include "engine/main/NiTRefArray.h"
-#include "engine/main/NiTextString.h"
+#include "engine/main/render/NiGPUProgram.h"
+#include "engine/main/render/NiMaterialLink.h"
+#include "engine/main/render/NiMaterialNode.h"
+#include "engine/main/render/NiMaterialResource.h"
+#include "engine/main/object/NiPointer.h"
+#include "engine/main/object/NiRefObject.h"
+#include "engine/main/object/NiSharedString.h"
+#include "engine/main/object/NiTRefArray.h"
+#include "engine/main/object/NiTextString.h"
 #include "engine/material/NiGPUProgramCache.h"
 
 #include <cstdint>

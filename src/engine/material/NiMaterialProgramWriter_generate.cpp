@@ -1,5 +1,5 @@
 // Generate: ordering the nodes, naming the values and writing the program text.
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderRegistry.h"
 #include "engine/material/NiFragmentCodeBlock.h"
 #include "engine/material/NiMaterialFragmentNode.h"
 #include "engine/material/NiMaterialProgramWriter.h"

@@ -1,7 +1,7 @@
 #include "engine/material/NiMaterialSystem.h"
 
-#include "engine/main/NiRenderer.h"
-#include "engine/main/NiSingleShaderMaterialLibrary.h"
+#include "engine/main/render/NiRenderer.h"
+#include "engine/main/render/NiSingleShaderMaterialLibrary.h"
 #include "engine/material/NiSingleShaderMaterial.h"
 #include "engine/material/NiStandardFragmentLibrary.h"
 #include "engine/material/NiStandardMaterial.h"

@@ -3,11 +3,11 @@
 // program really uses (the others were pruned when it was generated), in the order the generator
 // listed them.
 
-#include "engine/main/NiGPUProgram.h"
-#include "engine/main/NiMaterialResource.h"
-#include "engine/main/NiPointer.h"
-#include "engine/main/NiRefObject.h"
-#include "engine/main/NiTRefVector.h"
+#include "engine/main/render/NiGPUProgram.h"
+#include "engine/main/render/NiMaterialResource.h"
+#include "engine/main/object/NiPointer.h"
+#include "engine/main/object/NiRefObject.h"
+#include "engine/main/object/NiTRefVector.h"
 
 class NiProgramDescription : public NiRefObject {
 public:

@@ -1,7 +1,7 @@
 #include "engine/material/NiSingleShaderMaterial.h"
 
-#include "engine/main/NiShaderRegistry.h"
-#include "engine/main/NiVertexInputEntry.h"
+#include "engine/main/render/NiShaderRegistry.h"
+#include "engine/main/render/NiVertexInputEntry.h"
 
 NI_IMPLEMENT_RTTI(NiSingleShaderMaterial, NiMaterial);
 

@@ -13,9 +13,9 @@
 // keys of the material map), else a new single-shader material, without a reference for the caller.
 // The material library's start-up installs them as the core's single-shader material factory.
 
-#include "engine/main/NiMaterial.h"
-#include "engine/main/NiShader.h"
-#include "engine/main/NiSharedString.h"
+#include "engine/main/render/NiMaterial.h"
+#include "engine/main/render/NiShader.h"
+#include "engine/main/object/NiSharedString.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // fragment nodes. The fragments themselves are in NiStandardFragmentLibrary_<group>.cpp.
 #include "engine/material/NiStandardFragmentLibrary.h"
 
-#include "engine/main/NiMaterialResource.h"
+#include "engine/main/render/NiMaterialResource.h"
 #include "engine/material/NiFragmentCodeBlock.h"
 #include "engine/material/NiMaterialFragmentNode.h"
 #include "engine/material/NiStandardFragmentData.h"

@@ -4,10 +4,10 @@
 // NiStandardMaterial_fallbacks.cpp.
 #include "engine/material/NiStandardMaterial.h"
 
-#include "engine/main/NiRenderer.h"
-#include "engine/main/NiShaderDeclaration.h"
-#include "engine/main/NiShadowManager.h"
-#include "engine/main/NiStandardMaterialDescriptor.h"
+#include "engine/main/render/NiRenderer.h"
+#include "engine/main/render/NiShaderDeclaration.h"
+#include "engine/main/render/NiShadowManager.h"
+#include "engine/main/render/NiStandardMaterialDescriptor.h"
 #include "engine/material/NiFragmentShaderInstanceDescriptor.h"
 #include "engine/material/NiStandardPixelProgramDescriptor.h"
 #include "engine/material/NiStandardVertexProgramDescriptor.h"

@@ -3,8 +3,8 @@
 // when that would leave no pass free (so with ten passes at most, splitting stops at nine).
 #include "engine/material/NiStandardMaterial.h"
 
-#include "engine/main/NiDynamicEffect.h"
-#include "engine/main/NiGPUProgram.h"
+#include "engine/main/scene/NiDynamicEffect.h"
+#include "engine/main/render/NiGPUProgram.h"
 #include "engine/material/NiStandardPixelProgramDescriptor.h"
 #include "engine/material/NiStandardVertexProgramDescriptor.h"
 

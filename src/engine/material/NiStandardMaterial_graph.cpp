@@ -4,9 +4,9 @@
 // NiStandardMaterial_pixel.cpp.
 #include "engine/material/NiStandardMaterial.h"
 
-#include "engine/main/NiShaderConstantMap.h"
-#include "engine/main/NiShaderMappingTable.h"
-#include "engine/main/NiTexturingProperty.h"
+#include "engine/main/render/NiShaderConstantMap.h"
+#include "engine/main/render/NiShaderMappingTable.h"
+#include "engine/main/scene/NiTexturingProperty.h"
 #include "engine/material/NiStandardPixelProgramDescriptor.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 // their fixed order, per-pixel lights, shading, environment and glow maps, fog and the final colour.
 #include "engine/material/NiStandardMaterial.h"
 
-#include "engine/main/NiTextString.h"
+#include "engine/main/object/NiTextString.h"
 #include "engine/material/NiStandardPixelProgramDescriptor.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 // program.
 #include "engine/material/NiStandardMaterial.h"
 
-#include "engine/main/NiShaderMappingTable.h"
-#include "engine/main/NiTextString.h"
+#include "engine/main/render/NiShaderMappingTable.h"
+#include "engine/main/object/NiTextString.h"
 #include "engine/material/NiStandardVertexProgramDescriptor.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "engine/material/NiStandardPixelProgramDescriptor.h"
 
-#include "engine/main/NiTextString.h"
+#include "engine/main/object/NiTextString.h"
 
 #include <algorithm>
 #include <iterator>

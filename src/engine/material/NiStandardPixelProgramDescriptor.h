@@ -4,7 +4,7 @@
 // material fills it from its material descriptor, per pass; the field names are those of the text
 // dump. Key bits 125-127 are unused.
 
-#include "engine/main/NiMaterialDescriptor.h"
+#include "engine/main/render/NiMaterialDescriptor.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "engine/material/NiStandardVertexProgramDescriptor.h"
 
-#include "engine/main/NiTextString.h"
+#include "engine/main/object/NiTextString.h"
 
 #include <iterator>
 

@@ -7,7 +7,7 @@
 // Texture-coordinate output k (0-11) is one four-bit group at key bit 28 + 4k: the source set in the
 // low three bits ("UVSETkk"), "transformed by a texture matrix" in the top one ("UVSETkkTEXOUTPUT").
 
-#include "engine/main/NiMaterialDescriptor.h"
+#include "engine/main/render/NiMaterialDescriptor.h"
 
 #include <cstdint>
 

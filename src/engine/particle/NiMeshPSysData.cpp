@@ -1,8 +1,8 @@
 #include "engine/particle/NiMeshPSysData.h"
 
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NifStream.h"
-#include "engine/main/NifVersion.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/object/NifStream.h"
+#include "engine/main/object/NifVersion.h"
 #include "engine/particle/NiPSysSceneLink.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 // Each pool has a fixed capacity, never above the particle capacity N (no generation needs more spare
 // meshes than there are particles); a mesh returned to a full or missing pool is released.
 
-#include "engine/main/NiNode.h"
+#include "engine/main/scene/NiNode.h"
 #include "engine/particle/NiPSysData.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "engine/particle/NiMeshParticleSystem.h"
 
-#include "engine/main/NiCloneContext.h"
+#include "engine/main/object/NiCloneContext.h"
 #include "engine/particle/NiPSysMeshEmitter.h"
 #include "engine/particle/NiPSysMeshUpdateModifier.h"
 #include "engine/particle/NiPSysUpdateCtlr.h"

@@ -7,7 +7,7 @@
 // A modifier made in code starts with AirFriction, Inherit Velocity and Spread 0 and the flags off;
 // one read from a file takes them from its block.
 
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiPoint3.h"
 #include "engine/particle/NiPSysFieldModifier.h"
 
 class NiPSysAirFieldModifier : public NiPSysFieldModifier {

@@ -4,7 +4,7 @@
 // linear or exponential decay over Decay. Without a bomb object the bomb sits at the system's
 // origin with its axis as stored. Changes velocities only, before the position modifier.
 
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiPoint3.h"
 #include "engine/particle/NiPSysModifier.h"
 
 class NiAVObject;

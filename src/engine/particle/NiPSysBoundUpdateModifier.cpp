@@ -1,6 +1,6 @@
 #include "engine/particle/NiPSysBoundUpdateModifier.h"
 
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/particle/NiMeshPSysData.h"
 #include "engine/particle/NiParticleSystem.h"
 

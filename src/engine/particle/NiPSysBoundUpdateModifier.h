@@ -8,7 +8,7 @@
 // While attached it sets its system's dynamic-bounds flag: the system then takes the data's bound as
 // it is, scaled by the world scale.
 
-#include "engine/main/NiBound.h"
+#include "engine/main/math/NiBound.h"
 #include "engine/particle/NiPSysModifier.h"
 
 #include <cstdint>

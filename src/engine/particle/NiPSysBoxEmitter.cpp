@@ -1,6 +1,6 @@
 #include "engine/particle/NiPSysBoxEmitter.h"
 
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/particle/NiPSysRandom.h"
 
 NI_IMPLEMENT_RTTI(NiPSysBoxEmitter, NiPSysVolumeEmitter);

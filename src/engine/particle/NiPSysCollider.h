@@ -7,8 +7,8 @@
 // The spawn modifier, the manager and a shape's scene object are plain pointers: they must outlive
 // the collider (the system owns the first two).
 
-#include "engine/main/NiObject.h"
-#include "engine/main/NiPoint3.h"
+#include "engine/main/object/NiObject.h"
+#include "engine/main/math/NiPoint3.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "engine/particle/NiPSysColorModifier.h"
 
 #include "engine/animation/ColorKey.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/particle/NiPSysData.h"
 
 NI_IMPLEMENT_RTTI(NiPSysColorModifier, NiPSysModifier);

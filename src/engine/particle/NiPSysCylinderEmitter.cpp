@@ -1,6 +1,6 @@
 #include "engine/particle/NiPSysCylinderEmitter.h"
 
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/particle/NiPSysRandom.h"
 
 #include <cmath>

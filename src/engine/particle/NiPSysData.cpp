@@ -2,9 +2,9 @@
 // debug lines.
 #include "engine/particle/NiPSysData.h"
 
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NifStream.h"
-#include "engine/main/NifVersion.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/object/NifStream.h"
+#include "engine/main/object/NifVersion.h"
 
 #include <algorithm>
 #include <cstring>

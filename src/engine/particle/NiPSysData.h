@@ -6,7 +6,7 @@
 // from the added base) and become live at the next commit (CommitAddedParticles, which the system
 // runs at the start of every update). The capacity never changes after the data are made.
 
-#include "engine/main/NiParticlesData.h"
+#include "engine/main/geometry/NiParticlesData.h"
 #include "engine/particle/NiParticleInfo.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "engine/particle/NiPSysDragFieldModifier.h"
 
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/particle/NiPSysData.h"
 
 NI_IMPLEMENT_RTTI(NiPSysDragFieldModifier, NiPSysFieldModifier);

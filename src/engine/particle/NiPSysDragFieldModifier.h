@@ -4,7 +4,7 @@
 // against Direction speeds it up). With Use Direction and a zero Direction it damps as without
 // direction.
 
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiPoint3.h"
 #include "engine/particle/NiPSysFieldModifier.h"
 
 class NiPSysDragFieldModifier : public NiPSysFieldModifier {

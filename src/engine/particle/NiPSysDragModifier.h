@@ -3,7 +3,7 @@
 // per 1/30 second, fully up to Range from the object, falling off linearly to nothing at
 // RangeFalloff. Changes velocities only, so it must come before the position modifier in Order.
 
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiPoint3.h"
 #include "engine/particle/NiPSysModifier.h"
 
 class NiAVObject;

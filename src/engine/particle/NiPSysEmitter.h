@@ -8,8 +8,8 @@
 // and one for the radius when the data have radii. Speed and life-span variations are full widths
 // (plus or minus half), declination, planar-angle and radius variations half widths.
 
-#include "engine/main/NiColorRGBA.h"
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiColorRGBA.h"
+#include "engine/main/math/NiPoint3.h"
 #include "engine/particle/NiPSysModifier.h"
 #include "engine/particle/NiParticleInfo.h"
 

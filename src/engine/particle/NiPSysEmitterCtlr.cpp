@@ -6,9 +6,9 @@
 #include "engine/animation/NiBlendFloatInterpolator.h"
 #include "engine/animation/NiBoolInterpolator.h"
 #include "engine/animation/NiFloatInterpolator.h"
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NifStream.h"
-#include "engine/main/NifVersion.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/object/NifStream.h"
+#include "engine/main/object/NifVersion.h"
 #include "engine/particle/NiPSysEmitter.h"
 #include "engine/particle/NiPSysEmitterCtlrData.h"
 

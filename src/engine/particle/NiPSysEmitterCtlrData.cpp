@@ -1,7 +1,7 @@
 #include "engine/particle/NiPSysEmitterCtlrData.h"
 
-#include "engine/main/NifStream.h"
-#include "engine/main/NifVersion.h"
+#include "engine/main/object/NifStream.h"
+#include "engine/main/object/NifVersion.h"
 
 NI_IMPLEMENT_RTTI(NiPSysEmitterCtlrData, NiObject);
 

@@ -5,7 +5,7 @@
 // goes with the stream.
 
 #include "engine/animation/AnimKeyTrack.h"
-#include "engine/main/NiObject.h"
+#include "engine/main/object/NiObject.h"
 
 #include <cstdint>
 

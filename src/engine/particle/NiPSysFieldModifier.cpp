@@ -1,7 +1,7 @@
 #include "engine/particle/NiPSysFieldModifier.h"
 
-#include "engine/main/NiAVObject.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/scene/NiAVObject.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/particle/NiPSysSceneLink.h"
 
 NI_IMPLEMENT_RTTI(NiPSysFieldModifier, NiPSysModifier);

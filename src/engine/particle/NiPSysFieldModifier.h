@@ -4,7 +4,7 @@
 // velocities only, so it must come before the position modifier in Order. Each kind does nothing
 // without a field object or live particles.
 
-#include "engine/main/NiTransform.h"
+#include "engine/main/math/NiTransform.h"
 #include "engine/particle/NiPSysModifier.h"
 
 class NiAVObject;

@@ -1,6 +1,6 @@
 #include "engine/particle/NiPSysGravityFieldModifier.h"
 
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/particle/NiPSysData.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // A field of constant-direction acceleration: Magnitude along Direction (in the field object's
 // space), optionally weakened by distance as 1 / max(1, d^Attenuation) and cut at Max Distance.
 
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiPoint3.h"
 #include "engine/particle/NiPSysFieldModifier.h"
 
 class NiPSysGravityFieldModifier : public NiPSysFieldModifier {

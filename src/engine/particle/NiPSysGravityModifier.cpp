@@ -1,7 +1,7 @@
 #include "engine/particle/NiPSysGravityModifier.h"
 
-#include "engine/main/NiAVObject.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/scene/NiAVObject.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/particle/NiPSysData.h"
 #include "engine/particle/NiPSysRandom.h"
 #include "engine/particle/NiPSysSceneLink.h"

@@ -4,7 +4,7 @@
 // turbulence of Turbulence x TurbulenceScale x 500. Changes velocities only, so it must come before
 // the position modifier in Order.
 
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiPoint3.h"
 #include "engine/particle/NiPSysModifier.h"
 
 class NiAVObject;

@@ -2,8 +2,8 @@
 // in NiPSysMeshEmitter_place.cpp.
 #include "engine/particle/NiPSysMeshEmitter.h"
 
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/particle/NiPSysSceneLink.h"
 
 #include <algorithm>

@@ -12,8 +12,8 @@
 // When nothing can be placed (no usable mesh, no positions, an unsupported kind of geometry) the
 // particle starts at the system's origin with the velocity the emitter drew.
 
-#include "engine/main/NiGeometry.h"
-#include "engine/main/NiSkinPartition.h"
+#include "engine/main/geometry/NiGeometry.h"
+#include "engine/main/geometry/NiSkinPartition.h"
 #include "engine/particle/NiPSysEmitter.h"
 
 #include <cstdint>

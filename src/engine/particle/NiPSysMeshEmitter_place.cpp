@@ -2,11 +2,11 @@
 // library's random source in the order below; the number and order of draws are part of the result.
 #include "engine/particle/NiPSysMeshEmitter.h"
 
-#include "engine/main/NiAVObject.h"
-#include "engine/main/NiLines.h"
-#include "engine/main/NiSkinData.h"
-#include "engine/main/NiSkinInstance.h"
-#include "engine/main/NiTriBasedGeom.h"
+#include "engine/main/scene/NiAVObject.h"
+#include "engine/main/geometry/NiLines.h"
+#include "engine/main/geometry/NiSkinData.h"
+#include "engine/main/geometry/NiSkinInstance.h"
+#include "engine/main/geometry/NiTriBasedGeom.h"
 #include "engine/particle/NiPSysRandom.h"
 #include "engine/particle/NiPSysSceneLink.h"
 #include "engine/particle/NiParticleSystem.h"

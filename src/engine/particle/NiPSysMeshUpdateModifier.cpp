@@ -1,9 +1,9 @@
 #include "engine/particle/NiPSysMeshUpdateModifier.h"
 
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NiTimeController.h"
-#include "engine/main/NifStream.h"
-#include "engine/main/NifVersion.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/scene/NiTimeController.h"
+#include "engine/main/object/NifStream.h"
+#include "engine/main/object/NifVersion.h"
 #include "engine/particle/NiMeshPSysData.h"
 #include "engine/particle/NiPSysSceneLink.h"
 #include "engine/particle/NiParticleSystem.h"

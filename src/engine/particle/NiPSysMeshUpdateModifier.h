@@ -7,7 +7,7 @@
 // A modifier without meshes gives new particles no mesh. Files always run it at Order 6500, after
 // the modifiers that move particles.
 
-#include "engine/main/NiAVObject.h"
+#include "engine/main/scene/NiAVObject.h"
 #include "engine/particle/NiPSysModifier.h"
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 // once per update while it is active. The system owns its modifiers (sorted by Order, unsigned) and
 // tells each its system when it adds it; the modifier points back without a reference.
 
-#include "engine/main/NiObject.h"
-#include "engine/main/NiSharedString.h"
+#include "engine/main/object/NiObject.h"
+#include "engine/main/object/NiSharedString.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "engine/particle/NiPSysModifierCtlr.h"
 
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/particle/NiParticleSystem.h"
 
 NI_IMPLEMENT_RTTI(NiPSysModifierCtlr, NiSingleInterpController);

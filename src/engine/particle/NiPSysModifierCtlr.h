@@ -8,7 +8,7 @@
 // are in place when the modifiers run in the same frame.
 
 #include "engine/animation/NiSingleInterpController.h"
-#include "engine/main/NiSharedString.h"
+#include "engine/main/object/NiSharedString.h"
 #include "engine/particle/NiPSysModifier.h"
 
 class NiPSysModifierCtlr : public NiSingleInterpController {

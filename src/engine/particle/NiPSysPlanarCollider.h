@@ -3,7 +3,7 @@
 // object's space). A particle crossing it in an update collides; one lying on it (within 0.001)
 // collides at once, and one hit right at the update time slides along it.
 
-#include "engine/main/NiTransform.h"
+#include "engine/main/math/NiTransform.h"
 #include "engine/particle/NiPSysCollider.h"
 
 class NiAVObject;

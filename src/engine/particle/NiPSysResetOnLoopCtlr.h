@@ -3,7 +3,7 @@
 // all particles each time the loop wraps. The system resets at its next update (in the same frame
 // when this controller runs before the update controller).
 
-#include "engine/main/NiTimeController.h"
+#include "engine/main/scene/NiTimeController.h"
 
 class NiPSysResetOnLoopCtlr : public NiTimeController {
     NI_DECLARE_STREAMABLE(NiPSysResetOnLoopCtlr)

@@ -1,7 +1,7 @@
 #include "engine/particle/NiPSysRotationModifier.h"
 
-#include "engine/main/NifStream.h"
-#include "engine/main/NifVersion.h"
+#include "engine/main/object/NifStream.h"
+#include "engine/main/object/NifVersion.h"
 #include "engine/particle/NiPSysData.h"
 #include "engine/particle/NiPSysRandom.h"
 #include "engine/particle/NiParticleSystem.h"

@@ -3,7 +3,7 @@
 // time every update. An angle past 10 pi becomes 0; otherwise angles are brought below 2 pi.
 // Negative angles are left as they are (particles live seconds).
 
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiPoint3.h"
 #include "engine/particle/NiPSysModifier.h"
 
 class NiPSysRotationModifier : public NiPSysModifier {

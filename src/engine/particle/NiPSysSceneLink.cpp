@@ -1,7 +1,7 @@
 #include "engine/particle/NiPSysSceneLink.h"
 
-#include "engine/main/NiAVObject.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/scene/NiAVObject.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/particle/NiParticleSystem.h"
 
 #include <algorithm>

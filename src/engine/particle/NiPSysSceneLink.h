@@ -5,8 +5,8 @@
 // The scene object is a plain pointer: the behaviour neither owns nor references it, and it must
 // outlive the behaviour (a load keeps it only when the loaded graph owns it).
 
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NiTransform.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/math/NiTransform.h"
 
 class NiAVObject;
 class NiObject;

@@ -1,7 +1,7 @@
 #include "engine/particle/NiPSysSpawnModifier.h"
 
-#include "engine/main/NiMat3.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/math/NiMat3.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/particle/NiPSysRandom.h"
 #include "engine/particle/NiParticleSystem.h"
 

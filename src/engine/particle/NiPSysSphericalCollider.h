@@ -3,7 +3,7 @@
 // outside or leaving it from inside collide; a particle on the surface (within 0.001) or at rest
 // does not.
 
-#include "engine/main/NiTransform.h"
+#include "engine/main/math/NiTransform.h"
 #include "engine/particle/NiPSysCollider.h"
 
 class NiAVObject;

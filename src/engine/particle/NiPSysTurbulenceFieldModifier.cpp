@@ -1,6 +1,6 @@
 #include "engine/particle/NiPSysTurbulenceFieldModifier.h"
 
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/particle/NiPSysData.h"
 #include "engine/particle/NiPSysRandom.h"
 

@@ -1,6 +1,6 @@
 #include "engine/particle/NiPSysUpdateCtlr.h"
 
-#include "engine/main/NiObjectNET.h"
+#include "engine/main/object/NiObjectNET.h"
 #include "engine/particle/NiParticleSystem.h"
 
 NI_IMPLEMENT_RTTI(NiPSysUpdateCtlr, NiTimeController);

@@ -3,7 +3,7 @@
 // (frequency and phase applied, never wrapped or clamped). It always stands last in its system's
 // controller list, so that modifier and emitter controllers have set up the frame before it.
 
-#include "engine/main/NiTimeController.h"
+#include "engine/main/scene/NiTimeController.h"
 
 class NiPSysUpdateCtlr : public NiTimeController {
     NI_DECLARE_STREAMABLE(NiPSysUpdateCtlr)

@@ -1,8 +1,8 @@
 #include "engine/particle/NiPSysVolumeEmitter.h"
 
-#include "engine/main/NiAVObject.h"
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/scene/NiAVObject.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/particle/NiPSysSceneLink.h"
 #include "engine/particle/NiParticleSystem.h"
 

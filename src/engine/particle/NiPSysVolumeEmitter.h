@@ -7,7 +7,7 @@
 // The emitter object is a plain pointer: it must outlive the emitter (a load keeps it only when the
 // loaded graph owns it).
 
-#include "engine/main/NiTransform.h"
+#include "engine/main/math/NiTransform.h"
 #include "engine/particle/NiPSysEmitter.h"
 
 class NiAVObject;

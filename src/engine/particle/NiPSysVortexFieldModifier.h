@@ -3,7 +3,7 @@
 // axis and to their offset from it, by Magnitude / distance^Attenuation (no lower bound on the
 // divisor). A zero Direction disables the field.
 
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiPoint3.h"
 #include "engine/particle/NiPSysFieldModifier.h"
 
 class NiPSysVortexFieldModifier : public NiPSysFieldModifier {

@@ -1,7 +1,7 @@
 #pragma once
 // The per-particle state a particle system keeps beside the geometry arrays.
 
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiPoint3.h"
 
 #include <cstdint>
 

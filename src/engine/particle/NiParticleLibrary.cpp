@@ -1,6 +1,6 @@
 #include "engine/particle/NiParticleLibrary.h"
 
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/particle/NiMeshPSysData.h"
 #include "engine/particle/NiMeshParticleSystem.h"
 #include "engine/particle/NiPSysAgeDeathModifier.h"

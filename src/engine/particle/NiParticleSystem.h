@@ -11,8 +11,8 @@
 // stay in world coordinates (divided by the world scale) and do not follow the node when it moves.
 // The transform the scene graph computed is kept as the unmodified world transform.
 
-#include "engine/main/NiParticles.h"
-#include "engine/main/NiTransform.h"
+#include "engine/main/geometry/NiParticles.h"
+#include "engine/main/math/NiTransform.h"
 #include "engine/particle/NiPSysData.h"
 #include "engine/particle/NiPSysModifier.h"
 

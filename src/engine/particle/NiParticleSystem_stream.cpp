@@ -1,8 +1,8 @@
 // NiParticleSystem: copies, the NIF block, equality and debug lines.
 #include "engine/particle/NiParticleSystem.h"
 
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/object/NifStream.h"
 
 NiObject* NiParticleSystem::CreateClone(NiCloneContext& context)
 {

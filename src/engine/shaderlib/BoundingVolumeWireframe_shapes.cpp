@@ -3,8 +3,8 @@
 #include "engine/shaderlib/BoundingVolumeWireframe.h"
 
 #include "engine/collision/NiBoxBV.h"
-#include "engine/main/NiPoint3.h"
-#include "engine/main/NiTriShape.h"
+#include "engine/main/math/NiPoint3.h"
+#include "engine/main/geometry/NiTriShape.h"
 #include "engine/system/NiMemObject.h"
 
 #include <array>

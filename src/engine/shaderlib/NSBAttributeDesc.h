@@ -3,8 +3,8 @@
 // description declares it. It is the engine's shader attribute record (NiShaderAttributeInfo: value
 // storage, typed reads and writes, ranges, the hidden flag) under the binary shader's own name.
 
-#include "engine/main/NiPointer.h"
-#include "engine/main/NiShaderAttributeInfo.h"
+#include "engine/main/object/NiPointer.h"
+#include "engine/main/render/NiShaderAttributeInfo.h"
 
 #include <cstdint>
 

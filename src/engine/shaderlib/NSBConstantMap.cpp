@@ -2,8 +2,8 @@
 // NSBConstantMap_d3d9.cpp.
 #include "engine/shaderlib/NSBConstantMap.h"
 
-#include "engine/main/NiShaderAttributeInfo.h"
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderAttributeInfo.h"
+#include "engine/main/render/NiShaderRegistry.h"
 #include "engine/shaderlib/NSBStream.h"
 #include "engine/shaderlib/NSBString.h"
 

@@ -9,10 +9,10 @@
 // Direct3D 9 builds its map from the main list and the DX9 list (NSBConstantMap_d3d9.cpp); the
 // other platform lists are only stored.
 
-#include "engine/main/NiPointer.h"
-#include "engine/main/NiRefObject.h"
-#include "engine/main/NiShaderConstantEntry.h"
-#include "engine/main/NiShaderConstantMap.h"
+#include "engine/main/object/NiPointer.h"
+#include "engine/main/object/NiRefObject.h"
+#include "engine/main/render/NiShaderConstantEntry.h"
+#include "engine/main/render/NiShaderConstantMap.h"
 #include "engine/system/NiTLinkedList.h"
 
 #include <cstdint>

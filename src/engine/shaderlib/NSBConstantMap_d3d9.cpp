@@ -3,9 +3,9 @@
 
 #include "engine/dx9/NiD3DShaderConstantMap.h"
 #include "engine/dx9/NiDX9Renderer.h"
-#include "engine/main/NiRenderer.h"
-#include "engine/main/NiShaderAttributeInfo.h"
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiRenderer.h"
+#include "engine/main/render/NiShaderAttributeInfo.h"
+#include "engine/main/render/NiShaderRegistry.h"
 #include "engine/shaderlib/NiShaderInfo.h"
 #include "engine/system/NiMemObject.h"
 

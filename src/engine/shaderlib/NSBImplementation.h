@@ -4,8 +4,8 @@
 // definition it uses (by name). The runtime shader last built from it is kept here, counted, so
 // that the library can hand the same one out again.
 
-#include "engine/main/NiPointer.h"
-#include "engine/main/NiShader.h"
+#include "engine/main/object/NiPointer.h"
+#include "engine/main/render/NiShader.h"
 #include "engine/shaderlib/NSBConstantMapList.h"
 #include "engine/shaderlib/NSBPass.h"
 #include "engine/shaderlib/NSBRequirements.h"

@@ -6,7 +6,7 @@
 #include "engine/dx9/NiD3DShaderConstantMap.h"
 #include "engine/dx9/NiD3DShaderPass.h"
 #include "engine/dx9/NiDX9Renderer.h"
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderRegistry.h"
 #include "engine/shaderlib/NiBinaryShader.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // A vertex packing definition of a binary shader: which vertex data goes into which stream and
 // shader input register, in which data type. Implementations name the definition they use.
 
-#include "engine/main/NiPointer.h"
+#include "engine/main/object/NiPointer.h"
 #include "engine/shaderlib/NSBString.h"
 #include "engine/system/NiMemObject.h"
 #include "engine/system/NiTLinkedList.h"

@@ -6,8 +6,8 @@
 #include "engine/shaderlib/NSBPackingDef.h"
 
 #include "engine/dx9/NiD3DShaderDeclaration.h"
-#include "engine/main/NiRenderer.h"
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiRenderer.h"
+#include "engine/main/render/NiShaderRegistry.h"
 
 #include <algorithm>
 #include <array>

@@ -16,8 +16,8 @@
 // VERSION_CURRENT; the reader takes VERSION_FIRST to VERSION_CURRENT. Load into a new shader: a
 // load that fails leaves it half filled, and the caller discards it.
 
-#include "engine/main/NiPointer.h"
-#include "engine/main/NiRefObject.h"
+#include "engine/main/object/NiPointer.h"
+#include "engine/main/object/NiRefObject.h"
 #include "engine/shaderlib/NSBAttributeTable.h"
 #include "engine/shaderlib/NSBImplementation.h"
 #include "engine/shaderlib/NSBObjectTable.h"

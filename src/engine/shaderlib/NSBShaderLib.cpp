@@ -1,7 +1,7 @@
 #include "engine/shaderlib/NSBShaderLib.h"
 
 #include "engine/dx9/NiDX9Renderer.h"
-#include "engine/main/NiShaderLibraryDescription.h"
+#include "engine/main/render/NiShaderLibraryDescription.h"
 #include "engine/shaderlib/NSBShaderLoader.h"
 #include "engine/shaderlib/NiBinaryShader.h"
 

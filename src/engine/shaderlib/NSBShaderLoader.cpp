@@ -1,7 +1,7 @@
 #include "engine/shaderlib/NSBShaderLoader.h"
 
-#include "engine/main/NiPathSplitter.h"
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/object/NiPathSplitter.h"
+#include "engine/main/render/NiShaderRegistry.h"
 #include "engine/shaderlib/NSBShader.h"
 #include "engine/shaderlib/NSBShaderLib.h"
 #include "engine/shaderlib/NSFParser.h"

@@ -5,8 +5,8 @@
 
 #include "engine/dx9/NiD3DShaderDeclaration.h"
 #include "engine/dx9/NiDX9Renderer.h"
-#include "engine/main/NiShaderRegistry.h"
-#include "engine/main/NiSharedString.h"
+#include "engine/main/render/NiShaderRegistry.h"
+#include "engine/main/object/NiSharedString.h"
 #include "engine/shaderlib/NSBSelectionCriteria.h"
 #include "engine/shaderlib/NiBinaryShader.h"
 

@@ -1,7 +1,7 @@
 // NSBStateGroup: the entry list and SetState. The Direct3D 9 conversion is in NSBStateGroup_d3d9.cpp.
 #include "engine/shaderlib/NSBStateGroup.h"
 
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderRegistry.h"
 #include "engine/shaderlib/NSBStream.h"
 
 #include <memory>

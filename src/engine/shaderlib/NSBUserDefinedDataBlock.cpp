@@ -1,6 +1,6 @@
 #include "engine/shaderlib/NSBUserDefinedDataBlock.h"
 
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderRegistry.h"
 #include "engine/shaderlib/NSBStream.h"
 
 NSBUserDefinedDataBlock::NSBUserDefinedDataBlock(const char* name) : NSBConstantMap(PROGRAM_VERTEX)

@@ -1,6 +1,6 @@
 #include "engine/shaderlib/NSBUserDefinedDataSet.h"
 
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderRegistry.h"
 #include "engine/shaderlib/NSBStream.h"
 #include "engine/system/EngineString.h"
 

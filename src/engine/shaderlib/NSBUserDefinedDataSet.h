@@ -2,8 +2,8 @@
 // The user-defined data of a binary shader, an implementation or a pass: an ordered set of named
 // blocks. Shared by reference between the shader records and the runtime shader built from them.
 
-#include "engine/main/NiPointer.h"
-#include "engine/main/NiRefObject.h"
+#include "engine/main/object/NiPointer.h"
+#include "engine/main/object/NiRefObject.h"
 #include "engine/shaderlib/NSBUserDefinedDataBlock.h"
 #include "engine/system/NiTLinkedList.h"
 

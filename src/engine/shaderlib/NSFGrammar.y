@@ -29,7 +29,7 @@
 #define YYINITDEPTH 200
 #define YYMAXDEPTH 10000
 
-#include "engine/main/NiShaderAttributeInfo.h"
+#include "engine/main/render/NiShaderAttributeInfo.h"
 #include "engine/shaderlib/NSFParser.h"
 
 #include <cstring>

@@ -15,7 +15,7 @@
 //
 // Texts handed to the actions are borrowed; the grammar owns and frees them.
 
-#include "engine/main/NiShaderAttributeInfo.h"
+#include "engine/main/render/NiShaderAttributeInfo.h"
 #include "engine/shaderlib/NSFScanner.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 // current table from its value tokens, the float list and the range lists.
 #include "engine/shaderlib/NSFParseContext.h"
 
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderRegistry.h"
 #include "engine/shaderlib/NSBShader.h"
 
 #include <algorithm>

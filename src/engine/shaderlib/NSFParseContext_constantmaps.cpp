@@ -3,8 +3,8 @@
 // constants and operator results to shader registers.
 #include "engine/shaderlib/NSFParseContext.h"
 
-#include "engine/main/NiShaderMappingTable.h"
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderMappingTable.h"
+#include "engine/main/render/NiShaderRegistry.h"
 #include "engine/shaderlib/NSBImplementation.h"
 #include "engine/shaderlib/NSBShader.h"
 #include "engine/shaderlib/NSFParser.h"

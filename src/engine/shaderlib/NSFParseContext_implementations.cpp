@@ -2,7 +2,7 @@
 // programs.
 #include "engine/shaderlib/NSFParseContext.h"
 
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderRegistry.h"
 #include "engine/shaderlib/NSBImplementation.h"
 #include "engine/shaderlib/NSBRenderStates.h"
 #include "engine/shaderlib/NSBShader.h"

@@ -1,7 +1,7 @@
 // The objects block and the packing-definition blocks of a shader.
 #include "engine/shaderlib/NSFParseContext.h"
 
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderRegistry.h"
 #include "engine/shaderlib/NSBShader.h"
 
 void NSFParseContext::BeginObjects()

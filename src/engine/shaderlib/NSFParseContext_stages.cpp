@@ -2,8 +2,8 @@
 // sources and texture transformations.
 #include "engine/shaderlib/NSFParseContext.h"
 
-#include "engine/main/NiShaderMappingTable.h"
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderMappingTable.h"
+#include "engine/main/render/NiShaderRegistry.h"
 #include "engine/shaderlib/NSBPass.h"
 #include "engine/shaderlib/NSBShader.h"
 

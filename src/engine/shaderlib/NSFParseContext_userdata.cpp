@@ -2,7 +2,7 @@
 // texts that travel with the binary shader for the application.
 #include "engine/shaderlib/NSFParseContext.h"
 
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderRegistry.h"
 #include "engine/shaderlib/NSBShader.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "engine/shaderlib/NSFParser.h"
 
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderRegistry.h"
 #include "engine/shaderlib/NSBShader.h"
 #include "engine/shaderlib/NSFParseContext.h"
 

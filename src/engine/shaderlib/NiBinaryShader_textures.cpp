@@ -12,10 +12,10 @@
 #include "engine/dx9/NiD3DStageStateList.h"
 #include "engine/dx9/NiD3DTexCoordGeneration.h"
 #include "engine/dx9/NiDX9Renderer.h"
-#include "engine/main/NiDynamicEffect.h"
-#include "engine/main/NiShaderMappingTable.h"
-#include "engine/main/NiTextureEffect.h"
-#include "engine/main/NiTexturingProperty.h"
+#include "engine/main/scene/NiDynamicEffect.h"
+#include "engine/main/render/NiShaderMappingTable.h"
+#include "engine/main/scene/NiTextureEffect.h"
+#include "engine/main/scene/NiTexturingProperty.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "engine/shaderlib/NiD3DShaderLibrary.h"
 
-#include "engine/main/NiShader.h"
-#include "engine/main/NiShaderDescriptionBase.h"
+#include "engine/main/render/NiShader.h"
+#include "engine/main/render/NiShaderDescriptionBase.h"
 
 namespace {
 

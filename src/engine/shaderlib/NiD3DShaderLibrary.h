@@ -8,8 +8,8 @@
 // Two folder texts belong to the Direct3D 9 library layer as a whole. Nothing in this program
 // sets them to a text; each library's shutdown clears both.
 
-#include "engine/main/NiShaderLibrary.h"
-#include "engine/main/NiShaderLibraryDescription.h"
+#include "engine/main/render/NiShaderLibrary.h"
+#include "engine/main/render/NiShaderLibraryDescription.h"
 
 class NiD3DShaderLibrary : public NiShaderLibrary {
 public:

@@ -1,9 +1,9 @@
 #include "engine/shaderlib/NiD3DXEffectAttributeList.h"
 
-#include "engine/main/NiColor.h"
-#include "engine/main/NiMat3.h"
-#include "engine/main/NiPoint2.h"
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiColor.h"
+#include "engine/main/math/NiMat3.h"
+#include "engine/main/math/NiPoint2.h"
+#include "engine/main/math/NiPoint3.h"
 
 #include <cstring>
 #include <strings.h>

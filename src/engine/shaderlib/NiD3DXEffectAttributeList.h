@@ -3,8 +3,8 @@
 // unique within it (any letter case), walked with a cursor. Every add fails, adding nothing, when the
 // name is already taken.
 
-#include "engine/main/NiColorRGBA.h"
-#include "engine/main/NiShaderAttributeInfo.h"
+#include "engine/main/math/NiColorRGBA.h"
+#include "engine/main/render/NiShaderAttributeInfo.h"
 
 #include <cstdint>
 #include <vector>

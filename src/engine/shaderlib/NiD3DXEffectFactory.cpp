@@ -2,7 +2,7 @@
 
 #include "engine/dx9/NiD3DProgramCreator.h"
 #include "engine/dx9/NiDX9Renderer.h"
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderRegistry.h"
 #include "engine/shaderlib/NiD3DXEffectFile.h"
 #include "engine/shaderlib/NiD3DXEffectFileFinder.h"
 #include "engine/shaderlib/ShaderFolderScan.h"

@@ -1,6 +1,6 @@
 #include "engine/shaderlib/NiD3DXEffectFileFinder.h"
 
-#include "engine/main/NiRenderer.h"
+#include "engine/main/render/NiRenderer.h"
 #include "engine/shaderlib/NiD3DXEffectFactory.h"
 #include "engine/shaderlib/NiD3DXEffectShaderLib.h"
 #include "engine/shaderlib/ShaderFolderScan.h"

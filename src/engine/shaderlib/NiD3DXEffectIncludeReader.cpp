@@ -1,6 +1,6 @@
 #include "engine/shaderlib/NiD3DXEffectIncludeReader.h"
 
-#include "engine/main/NiPathSplitter.h"
+#include "engine/main/object/NiPathSplitter.h"
 #include "engine/system/EngineFile.h"
 #include "engine/system/EnginePath.h"
 #include "engine/system/NiBufferedFile.h"

@@ -1,8 +1,8 @@
 #include "engine/shaderlib/NiD3DXEffectParamBinding.h"
 
-#include "engine/main/NiShaderAttributeInfo.h"
-#include "engine/main/NiShaderDescriptionBase.h"
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderAttributeInfo.h"
+#include "engine/main/render/NiShaderDescriptionBase.h"
+#include "engine/main/render/NiShaderRegistry.h"
 #include "engine/shaderlib/NiD3DXEffectAttributeList.h"
 #include "engine/system/EnginePath.h"
 

@@ -5,8 +5,8 @@
 // handle is linked again after each compile of the effect; SetValue gives the effect the value before
 // every pass (main thread only: it works in process-wide scratch buffers).
 
-#include "engine/main/NiSharedString.h"
-#include "engine/main/NiSkinPartition.h"
+#include "engine/main/object/NiSharedString.h"
+#include "engine/main/geometry/NiSkinPartition.h"
 #include "engine/shaderlib/NiD3DXEffectRecords.h"
 
 #include <d3dx9effect.h>

@@ -1,7 +1,7 @@
 #include "engine/shaderlib/NiD3DXEffectParser.h"
 
-#include "engine/main/NiShaderMappingTable.h"
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderMappingTable.h"
+#include "engine/main/render/NiShaderRegistry.h"
 #include "engine/shaderlib/NiD3DXEffectAnnotations.h"
 #include "engine/system/EnginePath.h"
 

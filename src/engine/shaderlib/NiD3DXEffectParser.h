@@ -9,7 +9,7 @@
 // object parameters without an explicit index, and bare texture parameters, consecutive numbers
 // within one file.
 
-#include "engine/main/NiSharedString.h"
+#include "engine/main/object/NiSharedString.h"
 #include "engine/shaderlib/NiD3DXEffectRecords.h"
 
 #include <d3dx9effect.h>

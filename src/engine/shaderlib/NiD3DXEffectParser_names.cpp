@@ -1,6 +1,6 @@
 // The parser's name tables: object types, the object-property names and the decorations an effect
 // may put around a predefined semantic.
-#include "engine/main/NiShaderMappingTable.h"
+#include "engine/main/render/NiShaderMappingTable.h"
 #include "engine/shaderlib/NiD3DXEffectParser.h"
 
 #include <cctype>

@@ -1,6 +1,6 @@
 // Attribute, global and unmatched parameters (their value by class and type, with the range and colour
 // annotations) and techniques.
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderRegistry.h"
 #include "engine/shaderlib/NiD3DXEffectAnnotations.h"
 #include "engine/shaderlib/NiD3DXEffectArrayPacking.h"
 #include "engine/shaderlib/NiD3DXEffectParser.h"

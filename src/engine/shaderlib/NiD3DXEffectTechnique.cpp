@@ -2,7 +2,7 @@
 
 #include "engine/dx9/NiDX9RenderStateManager.h"
 #include "engine/dx9/NiDX9Renderer.h"
-#include "engine/main/NiShaderMappingTable.h"
+#include "engine/main/render/NiShaderMappingTable.h"
 #include "engine/shaderlib/NiD3DXEffectFile.h"
 #include "engine/shaderlib/NiD3DXEffectParamBinding.h"
 #include "engine/shaderlib/NiD3DXEffectShader.h"

@@ -8,8 +8,8 @@
 // fallback validates in software only when hardware fails and the device can switch. Whatever it
 // switched is switched back; the mode that validated is handed to the shader.
 
-#include "engine/main/NiRefObject.h"
-#include "engine/main/NiShaderDescription.h"
+#include "engine/main/object/NiRefObject.h"
+#include "engine/main/render/NiShaderDescription.h"
 #include "engine/shaderlib/NiD3DXEffectRecords.h"
 
 #include <d3dx9effect.h>

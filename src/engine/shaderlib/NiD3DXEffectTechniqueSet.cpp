@@ -1,7 +1,7 @@
 #include "engine/shaderlib/NiD3DXEffectTechniqueSet.h"
 
-#include "engine/main/NiShaderAttributeInfo.h"
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderAttributeInfo.h"
+#include "engine/main/render/NiShaderRegistry.h"
 #include "engine/shaderlib/NiD3DXEffectAttributeList.h"
 #include "engine/shaderlib/NiD3DXEffectShader.h"
 

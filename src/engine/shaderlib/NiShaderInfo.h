@@ -6,9 +6,9 @@
 // The requirement records are counted: a technique or implementation that built one may keep it
 // after the description has gone.
 
-#include "engine/main/NiPointer.h"
-#include "engine/main/NiShaderAttributeInfo.h"
-#include "engine/main/NiShaderDescription.h"
+#include "engine/main/object/NiPointer.h"
+#include "engine/main/render/NiShaderAttributeInfo.h"
+#include "engine/main/render/NiShaderDescription.h"
 #include "engine/system/NiTArray.h"
 #include "engine/system/NiTLinkedList.h"
 

@@ -1,8 +1,8 @@
 #include "engine/shaderlib/NiTimeSyncController.h"
 
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NiGeometry.h"
-#include "engine/main/NiObjectNET.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/geometry/NiGeometry.h"
+#include "engine/main/object/NiObjectNET.h"
 
 NI_IMPLEMENT_RTTI(NiTimeSyncController, NiShaderTimeController);
 

@@ -4,8 +4,8 @@
 // libraries read as their time constant. The effect shader puts one on each geometry it is attached
 // to. Never part of a NIF file: it is left out of saves and reads nothing.
 
-#include "engine/main/NiFloatExtraData.h"
-#include "engine/main/NiShaderTimeController.h"
+#include "engine/main/object/NiFloatExtraData.h"
+#include "engine/main/render/NiShaderTimeController.h"
 
 class NiTimeSyncController : public NiShaderTimeController {
     NI_DECLARE_RTTI

@@ -1,6 +1,6 @@
 #include "engine/shaderlib/ShaderFolderScan.h"
 
-#include "engine/main/NiPathSplitter.h"
+#include "engine/main/object/NiPathSplitter.h"
 #include "engine/system/EnginePath.h"
 #include "engine/system/EngineString.h"
 

@@ -11,8 +11,8 @@
 #include "client/ui/WorldViewHooks.h"
 #include "client/ui/cIcon.h"
 
-#include "engine/main/Ni2DBuffer.h"
-#include "engine/main/NiRenderTargetGroup.h"
+#include "engine/main/render/Ni2DBuffer.h"
+#include "engine/main/render/NiRenderTargetGroup.h"
 
 #include <gtest/gtest.h>
 

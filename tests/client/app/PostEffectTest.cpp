@@ -12,8 +12,8 @@
 #include "client/shell/ShellGlobals.h"
 
 #include "engine/dx9/NiDX92DBufferData.h"
-#include "engine/main/NiShaderAttributeInfo.h"
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderAttributeInfo.h"
+#include "engine/main/render/NiShaderRegistry.h"
 #include "engine/shaderlib/NiD3DXEffectShaderLib.h"
 
 #include "support/d3d9/ComRef.h"

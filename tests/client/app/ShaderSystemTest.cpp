@@ -1,8 +1,8 @@
 // The engine facade's shader system on a "Data/Shaders" folder made by the test.
 #include "EngineTestSupport.h"
 
-#include "engine/main/NiShaderLibrary.h"
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderLibrary.h"
+#include "engine/main/render/NiShaderRegistry.h"
 
 #include <gtest/gtest.h>
 

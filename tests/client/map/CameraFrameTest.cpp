@@ -9,8 +9,8 @@
 #include "support/TempDir.h"
 #include "support/animation/CameraFile.h"
 
-#include "engine/main/NiCamera.h"
-#include "engine/main/NiTriShape.h"
+#include "engine/main/scene/NiCamera.h"
+#include "engine/main/geometry/NiTriShape.h"
 
 #include <gtest/gtest.h>
 

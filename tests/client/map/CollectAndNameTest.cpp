@@ -9,9 +9,9 @@
 #include "client/map/CsNodeObj.h"
 #include "client/map/MapGlobals.h"
 
-#include "engine/main/NiMaterial.h"
-#include "engine/main/NiSkinPartition.h"
-#include "engine/main/NiSpecularProperty.h"
+#include "engine/main/render/NiMaterial.h"
+#include "engine/main/geometry/NiSkinPartition.h"
+#include "engine/main/scene/NiSpecularProperty.h"
 
 #include <functional>
 #include <string>

@@ -8,8 +8,8 @@
 #include "client/map/nsCSGBFUNC.h"
 
 #include "engine/collision/NiPicker.h"
-#include "engine/main/NiMaterialProperty.h"
-#include "engine/main/NiTimeController.h"
+#include "engine/main/scene/NiMaterialProperty.h"
+#include "engine/main/scene/NiTimeController.h"
 
 using namespace map_test;
 

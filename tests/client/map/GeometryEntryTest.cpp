@@ -7,8 +7,8 @@
 #include "client/map/CGeometry.h"
 #include "client/map/sNODE_SHADER.h"
 
-#include "engine/main/NiShaderAttributeInfo.h"
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderAttributeInfo.h"
+#include "engine/main/render/NiShaderRegistry.h"
 
 #include <cmath>
 #include <cstring>

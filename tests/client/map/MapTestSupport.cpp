@@ -4,11 +4,11 @@
 
 #include "client/map/CGeometry.h"
 
-#include "engine/main/NiAlphaProperty.h"
-#include "engine/main/NiShaderAttributeInfo.h"
-#include "engine/main/NiShaderRegistry.h"
-#include "engine/main/NiSharedString.h"
-#include "engine/main/NiSkinPartition.h"
+#include "engine/main/scene/NiAlphaProperty.h"
+#include "engine/main/render/NiShaderAttributeInfo.h"
+#include "engine/main/render/NiShaderRegistry.h"
+#include "engine/main/object/NiSharedString.h"
+#include "engine/main/geometry/NiSkinPartition.h"
 
 #include <cstring>
 

@@ -7,8 +7,8 @@
 #include "support/engine/TestRenderer.h"
 #include "support/engine/TestShaderRegistry.h"
 
-#include "engine/main/NiNode.h"
-#include "engine/main/NiTriShape.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/geometry/NiTriShape.h"
 
 #include <gtest/gtest.h>
 

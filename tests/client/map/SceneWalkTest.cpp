@@ -4,11 +4,11 @@
 
 #include "client/map/nsCSGBFUNC.h"
 
-#include "engine/main/NiAlphaProperty.h"
-#include "engine/main/NiMaterialProperty.h"
-#include "engine/main/NiTexturingProperty.h"
-#include "engine/main/NiTimeController.h"
-#include "engine/main/NiVertexColorProperty.h"
+#include "engine/main/scene/NiAlphaProperty.h"
+#include "engine/main/scene/NiMaterialProperty.h"
+#include "engine/main/scene/NiTexturingProperty.h"
+#include "engine/main/scene/NiTimeController.h"
+#include "engine/main/scene/NiVertexColorProperty.h"
 
 #include <utility>
 

@@ -7,7 +7,7 @@
 #include "client/map/CsNodeObj.h"
 #include "client/map/MapGlobals.h"
 
-#include "engine/main/NiCamera.h"
+#include "engine/main/scene/NiCamera.h"
 
 #include <climits>
 #include <list>

@@ -10,8 +10,8 @@
 #include "client/map/CsGBSortList.h"
 #include "client/map/CsNodeObj.h"
 
-#include "engine/main/NiAlphaProperty.h"
-#include "engine/main/NiCamera.h"
+#include "engine/main/scene/NiAlphaProperty.h"
+#include "engine/main/scene/NiCamera.h"
 
 #include <cstdlib>
 #include <memory>

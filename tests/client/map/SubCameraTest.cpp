@@ -5,7 +5,7 @@
 #include "client/map/CsGBCamera.h"
 #include "client/map/CsGBSubCamera.h"
 
-#include "engine/main/NiNode.h"
+#include "engine/main/scene/NiNode.h"
 
 #include <gtest/gtest.h>
 

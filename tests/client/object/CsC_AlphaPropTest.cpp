@@ -11,7 +11,7 @@
 
 #include "client/table/CsMoveObject.h"
 
-#include "engine/main/NiNode.h"
+#include "engine/main/scene/NiNode.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "client/object/CsC_ObjectPools.h"
 #include "client/object/sLOAD_RESULT.h"
 
-#include "engine/main/NiCamera.h"
+#include "engine/main/scene/NiCamera.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "engine/animation/NiKfmActor.h"
 #include "engine/animation/NiKfmFile.h"
-#include "engine/main/NiNode.h"
+#include "engine/main/scene/NiNode.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 
 #include "base/SystemMessageBox.h"
 #include "engine/animation/NiKfmActor.h"
-#include "engine/main/NiPointLight.h"
-#include "engine/main/NiStringExtraData.h"
+#include "engine/main/scene/NiPointLight.h"
+#include "engine/main/object/NiStringExtraData.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>

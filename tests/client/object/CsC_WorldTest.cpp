@@ -9,7 +9,7 @@
 
 #include "engine/collision/NiCollisionData.h"
 #include "engine/collision/NiSphereBV.h"
-#include "engine/main/NiNode.h"
+#include "engine/main/scene/NiNode.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include "engine/animation/NiTransformData.h"
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/PositionKey.h"
-#include "engine/main/NiMaterialProperty.h"
-#include "engine/main/NiRunTimeType.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/scene/NiMaterialProperty.h"
+#include "engine/main/object/NiRunTimeType.h"
+#include "engine/main/object/NifStream.h"
 #include "support/animation/AnimatedModel.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "LoaderTestSupport.h"
 
 #include "engine/animation/NiControllerSequence.h"
-#include "engine/main/NiMaterialProperty.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/scene/NiMaterialProperty.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/system/EngineFile.h"
 #include "support/ByteWriter.h"
 #include "support/animation/AnimatedModel.h"

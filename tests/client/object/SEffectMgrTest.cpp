@@ -2,8 +2,8 @@
 
 #include "client/object/CsC_NodeHolder.h"
 #include "client/object/SEffectMgr.h"
-#include "engine/main/NiShaderAttributeInfo.h"
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderAttributeInfo.h"
+#include "engine/main/render/NiShaderRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "client/ui/CBillboard.h"
 
-#include "engine/main/NiMaterialProperty.h"
+#include "engine/main/scene/NiMaterialProperty.h"
 
 #include <cmath>
 

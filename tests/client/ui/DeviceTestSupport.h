@@ -9,8 +9,8 @@
 
 #include "support/d3d9/RendererTestSupport.h"
 
-#include "engine/main/NiColorRGBA.h"
-#include "engine/main/NiPixelData.h"
+#include "engine/main/math/NiColorRGBA.h"
+#include "engine/main/image/NiPixelData.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
 
-#include "engine/main/NiScreenElements.h"
+#include "engine/main/geometry/NiScreenElements.h"
 #include "support/ImageFileWriters.h"
 #include "support/TableFileWriter.h"
 

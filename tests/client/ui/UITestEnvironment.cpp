@@ -7,8 +7,8 @@
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/dx9/NiDX9RendererLibrary.h"
 #include "engine/main/NiCoreLibrary.h"
-#include "engine/main/NiSingleShaderMaterialLibrary.h"
-#include "engine/main/NiStandardImageLoader.h"
+#include "engine/main/render/NiSingleShaderMaterialLibrary.h"
+#include "engine/main/image/NiStandardImageLoader.h"
 #include "engine/material/NiSingleShaderMaterial.h"
 
 namespace {

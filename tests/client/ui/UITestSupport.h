@@ -7,8 +7,8 @@
 #include "support/TempDir.h"
 #include "support/engine/TestRenderer.h"
 
-#include "engine/main/NiPoint3.h"
-#include "engine/main/NiScreenElementsData.h"
+#include "engine/main/math/NiPoint3.h"
+#include "engine/main/geometry/NiScreenElementsData.h"
 
 #include <gtest/gtest.h>
 

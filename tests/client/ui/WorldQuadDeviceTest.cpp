@@ -8,7 +8,7 @@
 
 #include "engine/dx9/NiDX92DBufferData.h"
 #include "engine/dx9/NiDX9Renderer.h"
-#include "engine/main/NiSourceTexture.h"
+#include "engine/main/image/NiSourceTexture.h"
 
 #include <cstring>
 

@@ -10,8 +10,8 @@
 
 #include "client/ui/BillboardProperties.h"
 
-#include "engine/main/NiCamera.h"
-#include "engine/main/NiMat3.h"
+#include "engine/main/scene/NiCamera.h"
+#include "engine/main/math/NiMat3.h"
 
 namespace test {
 

@@ -3,13 +3,13 @@
 #include "client/ui/BillboardProperties.h"
 #include "client/ui/cSprite.h"
 
-#include "engine/main/NiAlphaProperty.h"
-#include "engine/main/NiMaterialProperty.h"
-#include "engine/main/NiSourceTexture.h"
-#include "engine/main/NiStencilProperty.h"
-#include "engine/main/NiTexturingProperty.h"
-#include "engine/main/NiVertexColorProperty.h"
-#include "engine/main/NiZBufferProperty.h"
+#include "engine/main/scene/NiAlphaProperty.h"
+#include "engine/main/scene/NiMaterialProperty.h"
+#include "engine/main/image/NiSourceTexture.h"
+#include "engine/main/scene/NiStencilProperty.h"
+#include "engine/main/scene/NiTexturingProperty.h"
+#include "engine/main/scene/NiVertexColorProperty.h"
+#include "engine/main/scene/NiZBufferProperty.h"
 
 #include <algorithm>
 #include <numbers>

@@ -6,9 +6,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "engine/main/NiPixelFormat.h"
-#include "engine/main/NiStencilProperty.h"
-#include "engine/main/NiTexturingProperty.h"
+#include "engine/main/image/NiPixelFormat.h"
+#include "engine/main/scene/NiStencilProperty.h"
+#include "engine/main/scene/NiTexturingProperty.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/world/CDataMng.h"
 
-#include "engine/main/NiSourceTexture.h"
+#include "engine/main/image/NiSourceTexture.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "engine/animation/TcbFloatKey.h"
 #include "engine/animation/TcbPositionKey.h"
 #include "engine/animation/TcbRotationKey.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/system/NiTrackingAllocator.h"
 #include "support/NifFileBuilder.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/main/NiCoreLibrary.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "InterpTestSupport.h"
 
 #include "engine/animation/FloatKey.h"
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NiFloatExtraData.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/object/NiFloatExtraData.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiMemObject.h"
 #include "engine/system/NiTrackingAllocator.h"

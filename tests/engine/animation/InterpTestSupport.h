@@ -10,10 +10,10 @@
 #include "engine/animation/NiFloatController.h"
 #include "engine/animation/NiFloatInterpController.h"
 #include "engine/animation/NiTextKey.h"
-#include "engine/main/NiObjectNET.h"
+#include "engine/main/object/NiObjectNET.h"
 #include "engine/animation/BoolKey.h"
 #include "engine/animation/ColorKey.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 
 #include <cstdint>
 #include <initializer_list>

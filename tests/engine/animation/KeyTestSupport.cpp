@@ -1,6 +1,6 @@
 #include "KeyTestSupport.h"
 
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 
 #include "engine/animation/AnimKeyOps.h"
 #include "engine/animation/EulerRotationKey.h"
-#include "engine/main/NiObject.h"
+#include "engine/main/object/NiObject.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -6,9 +6,9 @@
 #include "engine/animation/NiAlphaController.h"
 #include "engine/animation/NiBlendFloatInterpolator.h"
 #include "engine/animation/NiFloatInterpolator.h"
-#include "engine/main/NiMaterialProperty.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/scene/NiMaterialProperty.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/object/NifStream.h"
 #include "support/NifFileBuilder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The animation library joins the engine's start-up sequence through its install function.
 #include "engine/animation/NiAnimationLibrary.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/system/EngineStartup.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "engine/animation/NiBSplineFloatInterpolator.h"
 #include "engine/animation/NiBSplinePoint3Interpolator.h"
 #include "engine/animation/NiBSplineTransformInterpolator.h"
-#include "engine/main/NiCloneContext.h"
+#include "engine/main/object/NiCloneContext.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/PositionKey.h"
 #include "engine/animation/RotationKey.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 
 #include <gtest/gtest.h>
 

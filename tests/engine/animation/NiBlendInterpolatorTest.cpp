@@ -15,8 +15,8 @@
 #include "engine/animation/NiPoint3InterpController.h"
 #include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiQuatTransform.h"
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/object/NifStream.h"
 #include "support/NifFileBuilder.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "InterpTestSupport.h"
 
 #include "engine/animation/NiBoneLODController.h"
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/system/NiMemObject.h"
 #include "support/TempDir.h"
 #include "support/animation/SkinnedModel.h"

@@ -6,8 +6,8 @@
 #include "engine/animation/NiLightDimmerController.h"
 #include "engine/animation/NiMaterialColorController.h"
 #include "engine/animation/NiPoint3Interpolator.h"
-#include "engine/main/NiMaterialProperty.h"
-#include "engine/main/NiPointLight.h"
+#include "engine/main/scene/NiMaterialProperty.h"
+#include "engine/main/scene/NiPointLight.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiFloatInterpolator.h"
 #include "engine/animation/NiTransformController.h"
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/object/NifStream.h"
 #include "support/NifFileBuilder.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiMultiTargetTransformController.h"
 #include "engine/animation/NiTransformController.h"
-#include "engine/main/NiDefaultAVObjectPalette.h"
-#include "engine/main/NiNode.h"
+#include "engine/main/scene/NiDefaultAVObjectPalette.h"
+#include "engine/main/scene/NiNode.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 #include "engine/animation/NiFloatsExtraDataController.h"
 #include "engine/animation/NiFloatsExtraDataPoint3Controller.h"
 #include "engine/animation/NiPoint3Interpolator.h"
-#include "engine/main/NiColorExtraData.h"
-#include "engine/main/NiFloatExtraData.h"
-#include "engine/main/NiFloatsExtraData.h"
-#include "engine/main/NiNode.h"
+#include "engine/main/object/NiColorExtraData.h"
+#include "engine/main/object/NiFloatExtraData.h"
+#include "engine/main/object/NiFloatsExtraData.h"
+#include "engine/main/scene/NiNode.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "engine/animation/NiFlipController.h"
 #include "engine/animation/NiFloatInterpolator.h"
-#include "engine/main/NiTexturingProperty.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/scene/NiTexturingProperty.h"
+#include "engine/main/object/NifStream.h"
 #include "support/NifFileBuilder.h"
 
 #include <gtest/gtest.h>

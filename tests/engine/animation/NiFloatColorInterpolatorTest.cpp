@@ -6,7 +6,7 @@
 #include "engine/animation/BezierFloatKey.h"
 #include "engine/animation/NiColorInterpolator.h"
 #include "engine/animation/NiFloatInterpolator.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 #include "support/NifFileBuilder.h"
 
 #include <gtest/gtest.h>

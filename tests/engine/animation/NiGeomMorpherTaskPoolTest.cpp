@@ -3,7 +3,7 @@
 #include "InterpTestSupport.h"
 
 #include "engine/animation/NiGeomMorpherTaskPool.h"
-#include "engine/main/NiNode.h"
+#include "engine/main/scene/NiNode.h"
 
 #include <gtest/gtest.h>
 

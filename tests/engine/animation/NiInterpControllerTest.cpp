@@ -6,9 +6,9 @@
 
 #include "engine/animation/NiBoolInterpolator.h"
 #include "engine/animation/NiFloatInterpolator.h"
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/object/NifStream.h"
 #include "support/NifFileBuilder.h"
 
 #include <gtest/gtest.h>

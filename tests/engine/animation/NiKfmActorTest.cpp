@@ -4,8 +4,8 @@
 // opens counted through the file factory), re-attaching, cloning, events and the bone LOD
 // controller.
 #include "engine/animation/NiKfmActor.h"
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/system/EngineFile.h"
 #include "support/TempDir.h"
 #include "support/animation/AnimatedModel.h"

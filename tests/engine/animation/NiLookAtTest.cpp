@@ -7,8 +7,8 @@
 #include "engine/animation/NiLookAtController.h"
 #include "engine/animation/NiLookAtInterpolator.h"
 #include "engine/animation/NiPoint3Interpolator.h"
-#include "engine/main/NiDefaultAVObjectPalette.h"
-#include "engine/main/NiNode.h"
+#include "engine/main/scene/NiDefaultAVObjectPalette.h"
+#include "engine/main/scene/NiNode.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include "engine/animation/NiMultiTargetTransformController.h"
 #include "engine/animation/NiQuatTransform.h"
 #include "engine/animation/NiTransformInterpolator.h"
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/object/NifStream.h"
 #include "support/NifFileBuilder.h"
 
 #include <gtest/gtest.h>

@@ -15,8 +15,8 @@
 #include "engine/animation/NiVisController.h"
 #include "engine/animation/PositionKey.h"
 #include "engine/animation/RotationKey.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/object/NifStream.h"
 #include "support/NifFileBuilder.h"
 
 #include <gtest/gtest.h>

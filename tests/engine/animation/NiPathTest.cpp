@@ -7,7 +7,7 @@
 #include "engine/animation/NiPathInterpolator.h"
 #include "engine/animation/PositionKey.h"
 #include "engine/animation/TcbPositionKey.h"
-#include "engine/main/NiNode.h"
+#include "engine/main/scene/NiNode.h"
 
 #include <gtest/gtest.h>
 

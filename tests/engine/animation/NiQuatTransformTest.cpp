@@ -4,7 +4,7 @@
 
 #include "engine/animation/NiQuatTransform.h"
 #include "engine/animation/NiTransformInterpolator.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 #include "support/NifFileBuilder.h"
 
 #include <gtest/gtest.h>

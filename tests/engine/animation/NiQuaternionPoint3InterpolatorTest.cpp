@@ -10,7 +10,7 @@
 #include "engine/animation/PositionKey.h"
 #include "engine/animation/RotationKey.h"
 #include "engine/animation/TcbPositionKey.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 #include "support/NifFileBuilder.h"
 
 #include <gtest/gtest.h>

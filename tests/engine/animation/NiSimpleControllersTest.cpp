@@ -11,9 +11,9 @@
 #include "engine/animation/NiRollController.h"
 #include "engine/animation/NiTextureTransformController.h"
 #include "engine/animation/NiVisController.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NiTextureTransform.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/image/NiTextureTransform.h"
+#include "engine/main/object/NifStream.h"
 #include "support/NifFileBuilder.h"
 
 #include <gtest/gtest.h>

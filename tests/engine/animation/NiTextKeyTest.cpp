@@ -2,7 +2,7 @@
 // registration for saving, assignment and malformed lengths.
 #include "InterpTestSupport.h"
 
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 #include "support/NifFileBuilder.h"
 
 #include <gtest/gtest.h>

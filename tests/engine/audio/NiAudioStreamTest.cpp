@@ -2,8 +2,8 @@
 // listener and system blocks loading into the existing objects.
 #include "engine/audio/NiMilesAudioSystem.h"
 #include "engine/audio/NiMilesSource.h"
-#include "engine/main/NifStream.h"
-#include "engine/main/NifVersion.h"
+#include "engine/main/object/NifStream.h"
+#include "engine/main/object/NifVersion.h"
 #include "engine/system/NiMemObject.h"
 #include "support/NifFileBuilder.h"
 

@@ -4,7 +4,7 @@
 #include "engine/audio/NiMilesAudioSystem.h"
 #include "engine/audio/NiMilesListener.h"
 #include "engine/audio/NiMilesSource.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 #include "platform/miles/MilesTestHooks.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "AudioTestSupport.h"
 
 #include "engine/audio/NiMilesSource.h"
-#include "engine/main/NiCloneContext.h"
+#include "engine/main/object/NiCloneContext.h"
 #include "support/TempDir.h"
 #include "support/WavWriter.h"
 

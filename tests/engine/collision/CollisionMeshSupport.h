@@ -4,12 +4,12 @@
 // updated, optionally with collision data and its tree.
 
 #include "engine/collision/NiCollisionData.h"
-#include "engine/main/NiColorRGBA.h"
-#include "engine/main/NiPoint2.h"
-#include "engine/main/NiPoint3.h"
-#include "engine/main/NiTransform.h"
-#include "engine/main/NiTriShape.h"
-#include "engine/main/NiTriStrips.h"
+#include "engine/main/math/NiColorRGBA.h"
+#include "engine/main/math/NiPoint2.h"
+#include "engine/main/math/NiPoint3.h"
+#include "engine/main/math/NiTransform.h"
+#include "engine/main/geometry/NiTriShape.h"
+#include "engine/main/geometry/NiTriStrips.h"
 
 #include <cstdint>
 #include <vector>

@@ -6,7 +6,7 @@
 
 #include "engine/collision/NiCollisionLibrary.h"
 #include "engine/main/NiCoreLibrary.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 
 namespace {
 

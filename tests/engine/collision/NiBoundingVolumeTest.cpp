@@ -6,7 +6,7 @@
 #include "engine/collision/NiHalfSpaceBV.h"
 #include "engine/collision/NiSphereBV.h"
 #include "engine/collision/NiUnionBV.h"
-#include "engine/main/NiTransform.h"
+#include "engine/main/math/NiTransform.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // precision on seeded random boxes and segments, and on the cases whose nearest points are fixed.
 #include "engine/collision/NiBoxBV.h"
 #include "engine/collision/NiBoxDistance.h"
-#include "engine/main/NiMat3.h"
+#include "engine/main/math/NiMat3.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "engine/collision/NiPickRecord.h"
 #include "engine/collision/NiPicker.h"
 #include "engine/collision/NiTriangleFirstContact.h"
-#include "engine/main/NiNode.h"
+#include "engine/main/scene/NiNode.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "engine/collision/NiBoxTree.h"
 #include "engine/collision/NiBoxTreeLeaf.h"
-#include "engine/main/NiNode.h"
+#include "engine/main/scene/NiNode.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "engine/collision/NiBoxTreeLeaf.h"
 #include "engine/collision/NiCollisionData.h"
 #include "engine/collision/NiSphereBV.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/system/NiMemObject.h"
 
 #include <gtest/gtest.h>

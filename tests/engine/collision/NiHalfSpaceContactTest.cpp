@@ -6,7 +6,7 @@
 #include "engine/collision/NiCapsuleBV.h"
 #include "engine/collision/NiHalfSpaceBV.h"
 #include "engine/collision/NiSphereBV.h"
-#include "engine/main/NiMat3.h"
+#include "engine/main/math/NiMat3.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 
 #include "engine/collision/NiPickRecord.h"
 #include "engine/collision/NiPicker.h"
-#include "engine/main/NiCamera.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NiSwitchNode.h"
+#include "engine/main/scene/NiCamera.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/scene/NiSwitchNode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "VolumeTestSupport.h"
 
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/system/NiMemObject.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // checks of a pair or triangle test asked through the public entry points.
 
 #include "engine/collision/NiBoundingVolume.h"
-#include "engine/main/NiObject.h"
+#include "engine/main/object/NiObject.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 // shared error text.
 #include "engine/d3d10/NiD3D10Error.h"
 
-#include "engine/main/NiRendererErrorText.h"
+#include "engine/main/render/NiRendererErrorText.h"
 
 #include <gtest/gtest.h>
 

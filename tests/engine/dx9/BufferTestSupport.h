@@ -7,10 +7,10 @@
 #include "support/d3d9/FakeDirect3D9.h"
 #include "support/d3d9/RecordingDevice.h"
 
-#include "engine/main/NiColorRGBA.h"
-#include "engine/main/NiPoint2.h"
-#include "engine/main/NiPoint3.h"
-#include "engine/main/NiTriShapeData.h"
+#include "engine/main/math/NiColorRGBA.h"
+#include "engine/main/math/NiPoint2.h"
+#include "engine/main/math/NiPoint3.h"
+#include "engine/main/geometry/NiTriShapeData.h"
 
 #include <d3d9.h>
 

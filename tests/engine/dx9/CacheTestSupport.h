@@ -7,7 +7,7 @@
 
 #include "engine/dx9/NiD3DHLSLProgramCreator.h"
 #include "engine/dx9/NiD3DShaderProgramFactory.h"
-#include "engine/main/NiMaterialResource.h"
+#include "engine/main/render/NiMaterialResource.h"
 
 #include <cstdint>
 #include <string>

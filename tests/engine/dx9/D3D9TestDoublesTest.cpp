@@ -2,7 +2,7 @@
 // is scripted, the fake IDirect3D9's device creation, and pass-through to Wine's real device.
 #include "Dx9TestSupport.h"
 #include "engine/dx9/NiDX9RenderStateManager.h"
-#include "engine/main/NiMaterialProperty.h"
+#include "engine/main/scene/NiMaterialProperty.h"
 #include "support/TestWindow.h"
 #include "support/d3d9/FakeDirect3D9.h"
 #include "support/d3d9/RecordingDevice.h"

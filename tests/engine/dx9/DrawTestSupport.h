@@ -7,8 +7,8 @@
 
 #include "engine/dx9/NiD3DShader.h"
 #include "engine/dx9/NiDX9RenderStateManager.h"
-#include "engine/main/NiGeometry.h"
-#include "engine/main/NiMaterial.h"
+#include "engine/main/geometry/NiGeometry.h"
+#include "engine/main/render/NiMaterial.h"
 #include "engine/system/NiMemObject.h"
 
 #include <cstring>

@@ -1,12 +1,12 @@
 // The predefined values without a device: the status each kind of missing source gives, the shape
 // each value takes, and the three forms of a texture transform.
 #include "engine/dx9/NiD3DPredefinedValue.h"
-#include "engine/main/NiAlphaProperty.h"
-#include "engine/main/NiMaterialProperty.h"
-#include "engine/main/NiPropertyState.h"
-#include "engine/main/NiSharedString.h"
-#include "engine/main/NiTextureTransform.h"
-#include "engine/main/NiTexturingProperty.h"
+#include "engine/main/scene/NiAlphaProperty.h"
+#include "engine/main/scene/NiMaterialProperty.h"
+#include "engine/main/scene/NiPropertyState.h"
+#include "engine/main/object/NiSharedString.h"
+#include "engine/main/image/NiTextureTransform.h"
+#include "engine/main/scene/NiTexturingProperty.h"
 
 #include <gtest/gtest.h>
 

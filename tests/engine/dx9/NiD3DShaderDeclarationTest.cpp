@@ -6,7 +6,7 @@
 #include "engine/dx9/NiDX9BufferSlice.h"
 #include "engine/dx9/NiDX9GeometryBufferData.h"
 #include "engine/dx9/NiDX9VertexElementConverter.h"
-#include "engine/main/NiTriShapeData.h"
+#include "engine/main/geometry/NiTriShapeData.h"
 
 #include <gtest/gtest.h>
 

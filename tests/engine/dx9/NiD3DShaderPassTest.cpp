@@ -6,7 +6,7 @@
 #include "engine/dx9/NiD3DRenderStateList.h"
 #include "engine/dx9/NiD3DShaderPass.h"
 #include "engine/dx9/NiDX9RenderStateManager.h"
-#include "engine/main/NiSourceTexture.h"
+#include "engine/main/image/NiSourceTexture.h"
 #include "engine/system/NiTObjectPool.h"
 
 #include <gtest/gtest.h>

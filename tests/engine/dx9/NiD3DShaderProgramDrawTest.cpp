@@ -6,9 +6,9 @@
 #include "ProgramTestSupport.h"
 
 #include "engine/dx9/NiD3DShaderConstantMap.h"
-#include "engine/main/NiMaterialProperty.h"
-#include "engine/main/NiTriShape.h"
-#include "engine/main/NiTriShapeData.h"
+#include "engine/main/scene/NiMaterialProperty.h"
+#include "engine/main/geometry/NiTriShape.h"
+#include "engine/main/geometry/NiTriShapeData.h"
 
 #include <gtest/gtest.h>
 

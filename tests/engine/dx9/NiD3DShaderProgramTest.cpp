@@ -5,9 +5,9 @@
 #include "support/d3d9/RendererTestSupport.h"
 
 #include "engine/dx9/NiD3DShaderConstantMap.h"
-#include "engine/main/NiBound.h"
-#include "engine/main/NiShaderAttributeInfo.h"
-#include "engine/main/NiTransform.h"
+#include "engine/main/math/NiBound.h"
+#include "engine/main/render/NiShaderAttributeInfo.h"
+#include "engine/main/math/NiTransform.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "DrawTestSupport.h"
 
 #include "engine/dx9/NiD3DShaderDeclaration.h"
-#include "engine/main/NiTriShape.h"
-#include "engine/main/NiTriShapeData.h"
-#include "engine/main/NiVertexInputEntry.h"
+#include "engine/main/geometry/NiTriShape.h"
+#include "engine/main/geometry/NiTriShapeData.h"
+#include "engine/main/render/NiVertexInputEntry.h"
 
 #include <gtest/gtest.h>
 

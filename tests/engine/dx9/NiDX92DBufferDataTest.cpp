@@ -6,7 +6,7 @@
 #include "engine/dx9/NiDX9AdditionalDepthStencilBufferData.h"
 #include "engine/dx9/NiDX9Direct3DBufferData.h"
 #include "engine/dx9/NiDX9PixelFormats.h"
-#include "engine/main/NiDepthStencilBuffer.h"
+#include "engine/main/render/NiDepthStencilBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include "engine/dx9/NiDX9DynamicBufferGroup.h"
 #include "engine/dx9/NiDX9GeometryBufferData.h"
 #include "engine/dx9/NiDX9SharedBufferGroup.h"
-#include "engine/main/NiScreenTexture.h"
-#include "engine/main/NiTriStripsData.h"
+#include "engine/main/geometry/NiScreenTexture.h"
+#include "engine/main/geometry/NiTriStripsData.h"
 
 #include <gtest/gtest.h>
 

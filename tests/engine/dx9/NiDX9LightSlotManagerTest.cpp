@@ -4,15 +4,15 @@
 
 #include "Dx9TestSupport.h"
 #include "engine/dx9/NiDX9RenderStateManager.h"
-#include "engine/main/NiAmbientLight.h"
-#include "engine/main/NiDirectionalLight.h"
-#include "engine/main/NiDynamicEffectState.h"
-#include "engine/main/NiPixelData.h"
-#include "engine/main/NiPointLight.h"
-#include "engine/main/NiSourceTexture.h"
-#include "engine/main/NiSpotLight.h"
-#include "engine/main/NiTexturingProperty.h"
-#include "engine/main/NiVertexColorProperty.h"
+#include "engine/main/scene/NiAmbientLight.h"
+#include "engine/main/scene/NiDirectionalLight.h"
+#include "engine/main/scene/NiDynamicEffectState.h"
+#include "engine/main/image/NiPixelData.h"
+#include "engine/main/scene/NiPointLight.h"
+#include "engine/main/image/NiSourceTexture.h"
+#include "engine/main/scene/NiSpotLight.h"
+#include "engine/main/scene/NiTexturingProperty.h"
+#include "engine/main/scene/NiVertexColorProperty.h"
 
 #include <gtest/gtest.h>
 

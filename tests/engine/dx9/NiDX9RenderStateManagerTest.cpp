@@ -4,15 +4,15 @@
 
 #include "Dx9TestSupport.h"
 #include "engine/dx9/NiDX9ShaderConstantStaging.h"
-#include "engine/main/NiAlphaProperty.h"
-#include "engine/main/NiFogProperty.h"
-#include "engine/main/NiMaterialProperty.h"
-#include "engine/main/NiPropertyState.h"
-#include "engine/main/NiShadeProperty.h"
-#include "engine/main/NiStencilProperty.h"
-#include "engine/main/NiTransform.h"
-#include "engine/main/NiWireframeProperty.h"
-#include "engine/main/NiZBufferProperty.h"
+#include "engine/main/scene/NiAlphaProperty.h"
+#include "engine/main/scene/NiFogProperty.h"
+#include "engine/main/scene/NiMaterialProperty.h"
+#include "engine/main/scene/NiPropertyState.h"
+#include "engine/main/scene/NiShadeProperty.h"
+#include "engine/main/scene/NiStencilProperty.h"
+#include "engine/main/math/NiTransform.h"
+#include "engine/main/scene/NiWireframeProperty.h"
+#include "engine/main/scene/NiZBufferProperty.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "engine/dx9/NiDX9GPUProgramCache.h"
 #include "engine/dx9/NiDX9ShaderRegistry.h"
-#include "engine/main/NiMaterial.h"
+#include "engine/main/render/NiMaterial.h"
 #include "engine/material/NiStandardFragmentLibrary.h"
 #include "engine/material/NiStandardMaterial.h"
 #include "support/TempDir.h"

@@ -7,8 +7,8 @@
 #include "engine/dx9/NiDX9AdditionalDepthStencilBufferData.h"
 #include "engine/dx9/NiDX9Direct3DBufferData.h"
 #include "engine/dx9/NiDX9RenderStateManager.h"
-#include "engine/main/NiDepthStencilBuffer.h"
-#include "engine/main/NiMaterial.h"
+#include "engine/main/render/NiDepthStencilBuffer.h"
+#include "engine/main/render/NiMaterial.h"
 
 #include <gtest/gtest.h>
 

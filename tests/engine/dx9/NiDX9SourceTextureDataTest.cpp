@@ -13,10 +13,10 @@
 #include "engine/dx9/NiDX9SourceCubeMapData.h"
 #include "engine/dx9/NiDX9SourceTextureData.h"
 #include "engine/dx9/NiDX9TexturePreparer.h"
-#include "engine/main/NiErrorPixelData.h"
-#include "engine/main/NiSourceCubeMap.h"
-#include "engine/main/NiSourceTexture.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/image/NiErrorPixelData.h"
+#include "engine/main/image/NiSourceCubeMap.h"
+#include "engine/main/image/NiSourceTexture.h"
+#include "engine/main/object/NifStream.h"
 
 #include <d3dx9.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The texture-format table and the two texture-format choosers.
 #include "engine/dx9/NiDX9TextureFormatTable.h"
 
-#include "engine/main/NiStandardImageLoader.h"
+#include "engine/main/image/NiStandardImageLoader.h"
 #include "support/d3d9/ComRef.h"
 #include "support/d3d9/FakeDirect3D9.h"
 

@@ -9,10 +9,10 @@
 #include "engine/dx9/NiDX9DynamicTextureData.h"
 #include "engine/dx9/NiDX9RenderStateManager.h"
 #include "engine/dx9/NiDX9TexturePreparer.h"
-#include "engine/main/NiDynamicTexture.h"
-#include "engine/main/NiRenderedCubeMap.h"
-#include "engine/main/NiRenderedTexture.h"
-#include "engine/main/NiSourceTexture.h"
+#include "engine/main/image/NiDynamicTexture.h"
+#include "engine/main/image/NiRenderedCubeMap.h"
+#include "engine/main/image/NiRenderedTexture.h"
+#include "engine/main/image/NiSourceTexture.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 #include "engine/dx9/NiDX9BufferGroupManager.h"
 #include "engine/dx9/NiDX9BufferSlice.h"
 #include "engine/dx9/NiDX9GeometryBufferData.h"
-#include "engine/main/NiScreenTexture.h"
-#include "engine/main/NiSkinData.h"
-#include "engine/main/NiSkinInstance.h"
-#include "engine/main/NiSkinPartition.h"
+#include "engine/main/geometry/NiScreenTexture.h"
+#include "engine/main/geometry/NiSkinData.h"
+#include "engine/main/geometry/NiSkinInstance.h"
+#include "engine/main/geometry/NiSkinPartition.h"
 
 #include <gtest/gtest.h>
 

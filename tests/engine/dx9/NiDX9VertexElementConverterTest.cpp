@@ -2,7 +2,7 @@
 #include "engine/dx9/NiDX9VertexElementConverter.h"
 #include "engine/dx9/NiTransformToD3DMatrix.h"
 
-#include "engine/main/NiTransform.h"
+#include "engine/main/math/NiTransform.h"
 
 #include <gtest/gtest.h>
 

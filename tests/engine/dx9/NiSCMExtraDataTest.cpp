@@ -4,11 +4,11 @@
 #include "DrawTestSupport.h"
 
 #include "engine/dx9/NiSCMExtraData.h"
-#include "engine/main/NiColorExtraData.h"
-#include "engine/main/NiFloatExtraData.h"
-#include "engine/main/NiShaderAttributeInfo.h"
-#include "engine/main/NiTriShape.h"
-#include "engine/main/NiTriShapeData.h"
+#include "engine/main/object/NiColorExtraData.h"
+#include "engine/main/object/NiFloatExtraData.h"
+#include "engine/main/render/NiShaderAttributeInfo.h"
+#include "engine/main/geometry/NiTriShape.h"
+#include "engine/main/geometry/NiTriShapeData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "TextureTestSupport.h"
 
 #include "engine/dx9/NiDX9Renderer.h"
-#include "engine/main/NiRenderer.h"
+#include "engine/main/render/NiRenderer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,9 +4,9 @@
 // by the test, and the texels of a Direct3D texture level read back.
 
 #include "engine/dx9/NiDX9BaseTextureData.h"
-#include "engine/main/NiPixelData.h"
-#include "engine/main/NiStandardImageLoader.h"
-#include "engine/main/NiTexture.h"
+#include "engine/main/image/NiPixelData.h"
+#include "engine/main/image/NiStandardImageLoader.h"
+#include "engine/main/image/NiTexture.h"
 
 #include <d3d9.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // One object of every extra-data kind, named and filled with non-default values.
 
-#include "engine/main/NiObject.h"
+#include "engine/main/object/NiObject.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "GeometryTestClasses.h"
 
-#include "engine/main/NiAdditionalGeometryData.h"
-#include "engine/main/NiTextureEffect.h"
-#include "engine/main/NiTexturingProperty.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/geometry/NiAdditionalGeometryData.h"
+#include "engine/main/scene/NiTextureEffect.h"
+#include "engine/main/scene/NiTexturingProperty.h"
+#include "engine/main/object/NifStream.h"
 
 #include <cstring>
 

@@ -3,8 +3,8 @@
 // class (the engine's are abstract until the triangle and line classes exist), a texture that streams
 // only its name, and the registration of the classes these tests stream.
 
-#include "engine/main/NiGeometryData.h"
-#include "engine/main/NiTexture.h"
+#include "engine/main/geometry/NiGeometryData.h"
+#include "engine/main/image/NiTexture.h"
 
 #include <vector>
 

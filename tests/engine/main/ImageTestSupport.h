@@ -2,10 +2,10 @@
 // Shared set-up of the image tests: a temp folder to write image files into, a standard image loader
 // to read them back by name, and the image classes registered with the NIF class registry.
 
-#include "engine/main/NiPalette.h"
-#include "engine/main/NiPixelData.h"
-#include "engine/main/NiStandardImageLoader.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/image/NiPalette.h"
+#include "engine/main/image/NiPixelData.h"
+#include "engine/main/image/NiStandardImageLoader.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/system/NiNodePool.h"
 #include "support/TempDir.h"
 

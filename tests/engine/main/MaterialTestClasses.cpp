@@ -1,7 +1,7 @@
 #include "MaterialTestClasses.h"
 
-#include "engine/main/NiSingleShaderMaterialLibrary.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/render/NiSingleShaderMaterialLibrary.h"
+#include "engine/main/object/NifStream.h"
 
 #include <string>
 

@@ -9,9 +9,9 @@
 #include "support/engine/TestShaderRegistry.h"
 #include "support/engine/VertexInputs.h"
 
-#include "engine/main/NiGeometry.h"
-#include "engine/main/NiMaterial.h"
-#include "engine/main/NiShader.h"
+#include "engine/main/geometry/NiGeometry.h"
+#include "engine/main/render/NiMaterial.h"
+#include "engine/main/render/NiShader.h"
 
 #include <string>
 #include <vector>

@@ -5,8 +5,8 @@
 
 #include "support/NifFileBuilder.h"
 
-#include "engine/main/NiObject.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NiObject.h"
+#include "engine/main/object/NifStream.h"
 
 #include <gtest/gtest.h>
 

@@ -6,15 +6,15 @@
 
 #include "support/engine/TestRenderer.h"
 
-#include "engine/main/NiBound.h"
-#include "engine/main/NiColor.h"
-#include "engine/main/NiColorRGBA.h"
-#include "engine/main/NiObjectNET.h"
-#include "engine/main/NiPlane.h"
-#include "engine/main/NiProperty.h"
-#include "engine/main/NiQuaternion.h"
-#include "engine/main/NiTimeController.h"
-#include "engine/main/NiTransform.h"
+#include "engine/main/math/NiBound.h"
+#include "engine/main/math/NiColor.h"
+#include "engine/main/math/NiColorRGBA.h"
+#include "engine/main/object/NiObjectNET.h"
+#include "engine/main/math/NiPlane.h"
+#include "engine/main/scene/NiProperty.h"
+#include "engine/main/math/NiQuaternion.h"
+#include "engine/main/scene/NiTimeController.h"
+#include "engine/main/math/NiTransform.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // The core library's class table: every streamable core class under its file name, in registration
 // order, each name creating the class it stands for.
 #include "engine/main/NiCoreLibrary.h"
-#include "engine/main/NiObject.h"
+#include "engine/main/object/NiObject.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // in both byte orders and the selective-update helpers of scene objects.
 #include "SceneTestClasses.h"
 
-#include "engine/main/NiColorRGBA.h"
-#include "engine/main/NiFrustum.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NiPoint2.h"
-#include "engine/main/NiStreamFloatPair.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/math/NiColorRGBA.h"
+#include "engine/main/math/NiFrustum.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/math/NiPoint2.h"
+#include "engine/main/object/NiStreamFloatPair.h"
+#include "engine/main/object/NifStream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "NifTestClasses.h"
 
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NiGeometryDataGroup.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/geometry/NiGeometryDataGroup.h"
+#include "engine/main/object/NifStream.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // one that asks to be skipped by readers without its class, and one that carves its array from a
 // data group. Registered by the test environment.
 
-#include "engine/main/NiObject.h"
+#include "engine/main/object/NiObject.h"
 
 #include <cstdint>
 #include <vector>

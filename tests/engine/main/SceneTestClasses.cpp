@@ -1,14 +1,14 @@
 #include "SceneTestClasses.h"
 
-#include "engine/main/NiAmbientLight.h"
-#include "engine/main/NiCamera.h"
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NiDefaultAVObjectPalette.h"
-#include "engine/main/NiDirectionalLight.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NiPointLight.h"
-#include "engine/main/NiSpotLight.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/scene/NiAmbientLight.h"
+#include "engine/main/scene/NiCamera.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/scene/NiDefaultAVObjectPalette.h"
+#include "engine/main/scene/NiDirectionalLight.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/scene/NiPointLight.h"
+#include "engine/main/scene/NiSpotLight.h"
+#include "engine/main/object/NifStream.h"
 
 namespace test {
 

@@ -3,12 +3,12 @@
 // (as geometry does), a controller that moves its target, a concrete collision object, a texture
 // effect of a chosen texture type and a culling process that records what it saw.
 
-#include "engine/main/NiAVObject.h"
-#include "engine/main/NiCollisionObject.h"
-#include "engine/main/NiCullingProcess.h"
-#include "engine/main/NiDynamicEffect.h"
-#include "engine/main/NiDynamicEffectState.h"
-#include "engine/main/NiTimeController.h"
+#include "engine/main/scene/NiAVObject.h"
+#include "engine/main/scene/NiCollisionObject.h"
+#include "engine/main/render/NiCullingProcess.h"
+#include "engine/main/scene/NiDynamicEffect.h"
+#include "engine/main/scene/NiDynamicEffectState.h"
+#include "engine/main/scene/NiTimeController.h"
 
 #include <cstdint>
 #include <vector>

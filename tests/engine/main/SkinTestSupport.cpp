@@ -1,8 +1,8 @@
 #include "SkinTestSupport.h"
 
-#include "engine/main/NiSkinInstance.h"
-#include "engine/main/NiSkinPartition.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/geometry/NiSkinInstance.h"
+#include "engine/main/geometry/NiSkinPartition.h"
+#include "engine/main/object/NifStream.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // Skinning test helpers: the registry entries of the three skin classes (until the core library
 // registers them) and triangle meshes made from plain arrays.
 
-#include "engine/main/NiSkinData.h"
-#include "engine/main/NiTriShapeData.h"
+#include "engine/main/geometry/NiSkinData.h"
+#include "engine/main/geometry/NiTriShapeData.h"
 
 #include <array>
 #include <cstdint>

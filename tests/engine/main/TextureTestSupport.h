@@ -6,14 +6,14 @@
 #include "support/ImageFileWriters.h"
 #include "support/NifFileBuilder.h"
 
-#include "engine/main/NiPalette.h"
-#include "engine/main/NiPersistentSrcTextureRendererData.h"
-#include "engine/main/NiPixelData.h"
-#include "engine/main/NiPixelFormat.h"
-#include "engine/main/NiSourceCubeMap.h"
-#include "engine/main/NiSourceTexture.h"
-#include "engine/main/NiStandardImageLoader.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/image/NiPalette.h"
+#include "engine/main/image/NiPersistentSrcTextureRendererData.h"
+#include "engine/main/image/NiPixelData.h"
+#include "engine/main/image/NiPixelFormat.h"
+#include "engine/main/image/NiSourceCubeMap.h"
+#include "engine/main/image/NiSourceTexture.h"
+#include "engine/main/image/NiStandardImageLoader.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/system/NiNodePool.h"
 
 #include <gtest/gtest.h>

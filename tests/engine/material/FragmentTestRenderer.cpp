@@ -1,6 +1,6 @@
 #include "FragmentTestRenderer.h"
 
-#include "engine/main/NiPixelData.h"
+#include "engine/main/image/NiPixelData.h"
 
 namespace test {
 

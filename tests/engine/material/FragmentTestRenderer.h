@@ -6,7 +6,7 @@
 
 #include "RecordingFragmentShader.h"
 
-#include "engine/main/NiRenderer.h"
+#include "engine/main/render/NiRenderer.h"
 
 namespace test {
 

@@ -6,9 +6,9 @@
 #include "TestProgramCache.h"
 #include "support/engine/TestShaderRegistry.h"
 
-#include "engine/main/NiMaterialNode.h"
-#include "engine/main/NiShaderMappingTable.h"
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiMaterialNode.h"
+#include "engine/main/render/NiShaderMappingTable.h"
+#include "engine/main/render/NiShaderRegistry.h"
 #include "engine/material/NiFragmentMaterial.h"
 #include "engine/material/NiStandardMaterial.h"
 

@@ -1,7 +1,7 @@
 // The vertex- and pixel-program descriptors: their text dumps, texture-coordinate accessors and map
 // counts, and the instance descriptor a generated shader keeps.
-#include "engine/main/NiStandardMaterialDescriptor.h"
-#include "engine/main/NiTextString.h"
+#include "engine/main/render/NiStandardMaterialDescriptor.h"
+#include "engine/main/object/NiTextString.h"
 #include "engine/material/NiFragmentShaderInstanceDescriptor.h"
 #include "engine/material/NiStandardPixelProgramDescriptor.h"
 #include "engine/material/NiStandardVertexProgramDescriptor.h"

@@ -2,15 +2,15 @@
 // properties, maps, lights, texture effects and shadows.
 #include "StandardMaterialScene.h"
 
-#include "engine/main/NiAlphaProperty.h"
-#include "engine/main/NiFogProperty.h"
-#include "engine/main/NiShadowGenerator.h"
-#include "engine/main/NiShadowManager.h"
-#include "engine/main/NiShadowMap.h"
-#include "engine/main/NiSourceTexture.h"
-#include "engine/main/NiSpecularProperty.h"
-#include "engine/main/NiTextureEffect.h"
-#include "engine/main/NiVertexColorProperty.h"
+#include "engine/main/scene/NiAlphaProperty.h"
+#include "engine/main/scene/NiFogProperty.h"
+#include "engine/main/render/NiShadowGenerator.h"
+#include "engine/main/render/NiShadowManager.h"
+#include "engine/main/render/NiShadowMap.h"
+#include "engine/main/image/NiSourceTexture.h"
+#include "engine/main/scene/NiSpecularProperty.h"
+#include "engine/main/scene/NiTextureEffect.h"
+#include "engine/main/scene/NiVertexColorProperty.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "support/d3d9/HlslProgram.h"
 #include "support/d3d9/ShaderByteCode.h"
 
-#include "engine/main/NiStandardMaterialDescriptor.h"
+#include "engine/main/render/NiStandardMaterialDescriptor.h"
 #include "engine/material/NiStandardFragmentLibrary.h"
 #include "engine/material/NiStandardMaterial.h"
 

@@ -7,11 +7,11 @@
 #include "TestProgramCache.h"
 #include "support/engine/VertexInputs.h"
 
-#include "engine/main/NiShaderDeclaration.h"
-#include "engine/main/NiShadowManager.h"
-#include "engine/main/NiSpecularProperty.h"
-#include "engine/main/NiTextureEffect.h"
-#include "engine/main/NiVertexInputEntry.h"
+#include "engine/main/render/NiShaderDeclaration.h"
+#include "engine/main/render/NiShadowManager.h"
+#include "engine/main/scene/NiSpecularProperty.h"
+#include "engine/main/scene/NiTextureEffect.h"
+#include "engine/main/render/NiVertexInputEntry.h"
 #include "engine/material/NiStandardPixelProgramDescriptor.h"
 #include "engine/material/NiStandardVertexProgramDescriptor.h"
 

@@ -5,7 +5,7 @@
 #include "RecordingFragmentShader.h"
 #include "TestProgramCache.h"
 
-#include "engine/main/NiStandardMaterialDescriptor.h"
+#include "engine/main/render/NiStandardMaterialDescriptor.h"
 #include "engine/material/NiStandardFragmentLibrary.h"
 #include "engine/material/NiStandardMaterial.h"
 #include "engine/material/NiStandardPixelProgramDescriptor.h"

@@ -5,10 +5,10 @@
 // m_kRefuse answer false ("AddPass", "SetPassBlending", "SetPassProgram", "GetPassConstantMap",
 // "CreateDeclaration"), and a constant map answers m_uiResult to every entry.
 
-#include "engine/main/NiGPUProgram.h"
-#include "engine/main/NiShader.h"
-#include "engine/main/NiShaderConstantMap.h"
-#include "engine/main/NiShaderDeclaration.h"
+#include "engine/main/render/NiGPUProgram.h"
+#include "engine/main/render/NiShader.h"
+#include "engine/main/render/NiShaderConstantMap.h"
+#include "engine/main/render/NiShaderDeclaration.h"
 #include "engine/material/NiFragmentShaderInstanceDescriptor.h"
 
 #include <map>

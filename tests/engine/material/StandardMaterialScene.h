@@ -3,12 +3,12 @@
 // the property and effect states it is drawn with, lights and texture effects, and the standard
 // material over the standard fragment library.
 
-#include "engine/main/NiDynamicEffect.h"
-#include "engine/main/NiDynamicEffectState.h"
-#include "engine/main/NiPropertyState.h"
-#include "engine/main/NiStandardMaterialDescriptor.h"
-#include "engine/main/NiTexturingProperty.h"
-#include "engine/main/NiTriShape.h"
+#include "engine/main/scene/NiDynamicEffect.h"
+#include "engine/main/scene/NiDynamicEffectState.h"
+#include "engine/main/scene/NiPropertyState.h"
+#include "engine/main/render/NiStandardMaterialDescriptor.h"
+#include "engine/main/scene/NiTexturingProperty.h"
+#include "engine/main/geometry/NiTriShape.h"
 #include "engine/material/NiStandardMaterial.h"
 
 #include <cstdint>

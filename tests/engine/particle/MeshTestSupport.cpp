@@ -1,8 +1,8 @@
 #include "MeshTestSupport.h"
 
-#include "engine/main/NiSkinData.h"
-#include "engine/main/NiSkinInstance.h"
-#include "engine/main/NiTriShapeData.h"
+#include "engine/main/geometry/NiSkinData.h"
+#include "engine/main/geometry/NiSkinInstance.h"
+#include "engine/main/geometry/NiTriShapeData.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,9 +2,9 @@
 // Meshes for the mesh emitter and mesh particle tests, built in code: triangle lists, poly-lines,
 // a counting mesh that reports its destruction, and a skinned triangle posed by two bones.
 
-#include "engine/main/NiLines.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NiTriShape.h"
+#include "engine/main/geometry/NiLines.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/geometry/NiTriShape.h"
 
 #include <cstdint>
 #include <vector>

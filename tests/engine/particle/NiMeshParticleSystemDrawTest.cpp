@@ -4,7 +4,7 @@
 
 #include "engine/dx9/DrawTestSupport.h"
 
-#include "engine/main/NiCullingProcess.h"
+#include "engine/main/render/NiCullingProcess.h"
 #include "engine/particle/NiMeshParticleSystem.h"
 #include "engine/particle/NiPSysMeshUpdateModifier.h"
 #include "engine/particle/NiPSysUpdateCtlr.h"

@@ -2,7 +2,7 @@
 // spawn and die, and which collider of a chain wins.
 #include "ParticleTestSupport.h"
 
-#include "engine/main/NiNode.h"
+#include "engine/main/scene/NiNode.h"
 #include "engine/particle/NiPSysColliderManager.h"
 #include "engine/particle/NiPSysPlanarCollider.h"
 #include "engine/particle/NiPSysPositionModifier.h"

@@ -11,7 +11,7 @@
 #include "engine/animation/NiBoolInterpolator.h"
 #include "engine/animation/NiBoolTimelineInterpolator.h"
 #include "engine/animation/NiFloatInterpolator.h"
-#include "engine/main/NiNode.h"
+#include "engine/main/scene/NiNode.h"
 #include "engine/particle/NiPSysAgeDeathModifier.h"
 #include "engine/particle/NiPSysAirFieldModifier.h"
 #include "engine/particle/NiPSysBoxEmitter.h"

@@ -7,8 +7,8 @@
 #include "engine/animation/NiBlendFloatInterpolator.h"
 #include "engine/animation/NiBoolInterpolator.h"
 #include "engine/animation/NiFloatInterpolator.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NiTimeController.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/scene/NiTimeController.h"
 #include "engine/particle/NiPSysEmitterCtlr.h"
 #include "engine/particle/NiPSysGravityModifier.h"
 

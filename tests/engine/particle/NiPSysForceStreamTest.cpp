@@ -5,8 +5,8 @@
 
 #include "support/NifFileBuilder.h"
 
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NiNode.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/scene/NiNode.h"
 #include "engine/particle/NiPSysAirFieldModifier.h"
 #include "engine/particle/NiPSysBombModifier.h"
 #include "engine/particle/NiPSysColliderManager.h"

@@ -2,7 +2,7 @@
 // with scripted random values. Each row gives the particles and the velocities they must end with.
 #include "ParticleTestSupport.h"
 
-#include "engine/main/NiNode.h"
+#include "engine/main/scene/NiNode.h"
 #include "engine/particle/NiPSysAirFieldModifier.h"
 #include "engine/particle/NiPSysBombModifier.h"
 #include "engine/particle/NiPSysDragFieldModifier.h"

@@ -4,7 +4,7 @@
 #include "MeshTestSupport.h"
 #include "ParticleTestSupport.h"
 
-#include "engine/main/NiSkinInstance.h"
+#include "engine/main/geometry/NiSkinInstance.h"
 #include "engine/particle/NiPSysMeshEmitter.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Emission and the life-cycle modifiers with scripted random values.
 #include "ParticleTestSupport.h"
 
-#include "engine/main/NiNode.h"
+#include "engine/main/scene/NiNode.h"
 #include "engine/particle/NiPSysAgeDeathModifier.h"
 #include "engine/particle/NiPSysBoxEmitter.h"
 #include "engine/particle/NiPSysColorModifier.h"

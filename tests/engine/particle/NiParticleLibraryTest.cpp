@@ -1,5 +1,5 @@
 // The library's class table and its registration.
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/particle/NiParticleLibrary.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 
 #include "support/NifFileBuilder.h"
 
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NiNode.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/scene/NiNode.h"
 #include "engine/particle/NiPSysAgeDeathModifier.h"
 #include "engine/particle/NiPSysBoxEmitter.h"
 #include "engine/particle/NiPSysColorModifier.h"

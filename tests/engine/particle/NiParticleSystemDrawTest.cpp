@@ -3,7 +3,7 @@
 // nothing else is drawn.
 #include "engine/dx9/DrawTestSupport.h"
 
-#include "engine/main/NiNode.h"
+#include "engine/main/scene/NiNode.h"
 #include "engine/particle/NiPSysUpdateCtlr.h"
 #include "engine/particle/NiParticleSystem.h"
 

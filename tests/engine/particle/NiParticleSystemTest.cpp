@@ -1,7 +1,7 @@
 // The particle system's update, its modifier list, the particle pool and the two controllers.
 #include "ParticleTestSupport.h"
 
-#include "engine/main/NiNode.h"
+#include "engine/main/scene/NiNode.h"
 #include "engine/particle/NiPSysBoxEmitter.h"
 #include "engine/particle/NiPSysPositionModifier.h"
 #include "engine/particle/NiPSysResetOnLoopCtlr.h"

@@ -2,7 +2,7 @@
 
 #include "engine/animation/AnimKeyOps.h"
 #include "engine/animation/ColorKey.h"
-#include "engine/main/NiCloneContext.h"
+#include "engine/main/object/NiCloneContext.h"
 #include "engine/particle/NiPSysRandom.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // that records what its system asks of it, colour data, and NIF files in memory.
 
 #include "engine/animation/NiColorData.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/particle/NiParticleSystem.h"
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include "engine/dx9/CsGBDX9Renderer.h"
 #include "engine/dx9/NiD3DShaderProgramFactory.h"
-#include "engine/main/NiFrustum.h"
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/math/NiFrustum.h"
+#include "engine/main/render/NiShaderRegistry.h"
 #include "engine/shaderlib/NSBShaderLib.h"
 #include "engine/shaderlib/NSBShaderLoader.h"
 

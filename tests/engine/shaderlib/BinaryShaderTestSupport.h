@@ -7,7 +7,7 @@
 #include "support/TestWindow.h"
 
 #include "engine/dx9/NiDX9Renderer.h"
-#include "engine/main/NiPixelData.h"
+#include "engine/main/image/NiPixelData.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -6,11 +6,11 @@
 #include "engine/collision/NiHalfSpaceBV.h"
 #include "engine/collision/NiSphereBV.h"
 #include "engine/collision/NiUnionBV.h"
-#include "engine/main/NiMaterialProperty.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NiTriShape.h"
-#include "engine/main/NiVertexColorProperty.h"
-#include "engine/main/NiWireframeProperty.h"
+#include "engine/main/scene/NiMaterialProperty.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/geometry/NiTriShape.h"
+#include "engine/main/scene/NiVertexColorProperty.h"
+#include "engine/main/scene/NiWireframeProperty.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // built byte by byte; and damaged files fail cleanly without allocating by what they claim.
 #include "engine/shaderlib/NSBShader.h"
 
-#include "engine/main/NiShaderConstantMap.h"
+#include "engine/main/render/NiShaderConstantMap.h"
 #include "engine/shaderlib/NSBStream.h"
 #include "engine/system/NiMemObject.h"
 #include "engine/system/NiMemoryFile.h"

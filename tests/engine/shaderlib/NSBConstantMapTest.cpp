@@ -2,7 +2,7 @@
 // data. Their conversion into the Direct3D 9 renderer's map: NSBConstantMapD3D9Test.cpp.
 #include "engine/shaderlib/NSBConstantMap.h"
 
-#include "engine/main/NiShaderConstantMap.h"
+#include "engine/main/render/NiShaderConstantMap.h"
 #include "engine/shaderlib/NSBUserDefinedDataSet.h"
 #include "support/engine/ShaderReportRecorder.h"
 

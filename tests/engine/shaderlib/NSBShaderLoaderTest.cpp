@@ -2,7 +2,7 @@
 // shader files beside them, directly and through the registry's run-parser callback.
 #include "engine/shaderlib/NSBShaderLoader.h"
 
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderRegistry.h"
 #include "engine/shaderlib/NSBShader.h"
 #include "engine/shaderlib/NSFParser.h"
 #include "support/StdoutCapture.h"

@@ -2,7 +2,7 @@
 // map slots, packing definitions, object tables, version ranges and the cached runtime shader.
 #include "engine/shaderlib/NSBShader.h"
 
-#include "engine/main/NiShader.h"
+#include "engine/main/render/NiShader.h"
 #include "engine/shaderlib/NSBStream.h"
 #include "support/engine/ShaderReportRecorder.h"
 

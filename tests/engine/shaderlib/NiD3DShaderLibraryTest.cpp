@@ -2,8 +2,8 @@
 // counted library description, the renderer slot and the layer's folder texts.
 #include "engine/shaderlib/NiD3DShaderLibrary.h"
 
-#include "engine/main/NiShader.h"
-#include "engine/main/NiShaderLibraryDescription.h"
+#include "engine/main/render/NiShader.h"
+#include "engine/main/render/NiShaderLibraryDescription.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The effect parser over effects compiled from text (no device needed): semantics, objects and their
 // counters, attributes with colours and ranges, textures, techniques, globals and what gives no
 // description.
-#include "engine/main/NiShaderMappingTable.h"
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderMappingTable.h"
+#include "engine/main/render/NiShaderRegistry.h"
 #include "engine/shaderlib/NiD3DXEffectAttributeList.h"
 #include "engine/shaderlib/NiD3DXEffectParamBinding.h"
 #include "engine/shaderlib/NiD3DXEffectParser.h"

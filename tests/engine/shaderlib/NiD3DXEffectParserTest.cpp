@@ -1,7 +1,7 @@
 // The effect parser's name rules (object types, object properties, decorated predefined semantics),
 // the attribute list, the parameter records made from descriptions and the vector-array packing.
-#include "engine/main/NiShaderMappingTable.h"
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderMappingTable.h"
+#include "engine/main/render/NiShaderRegistry.h"
 #include "engine/shaderlib/NiD3DXEffectArrayPacking.h"
 #include "engine/shaderlib/NiD3DXEffectAttributeList.h"
 #include "engine/shaderlib/NiD3DXEffectParamBinding.h"

@@ -1,7 +1,7 @@
 // Arrays of 32-bit values through an engine byte stream, in both byte orders.
 #include "engine/shaderlib/NiShaderStreamValues.h"
 
-#include "engine/main/NiMemoryByteStream.h"
+#include "engine/main/object/NiMemoryByteStream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The controller that writes the current time into a geometry's time extra data for the shaders.
 #include "engine/shaderlib/NiTimeSyncController.h"
 
-#include "engine/main/NiCloneContext.h"
-#include "engine/main/NiFloatExtraData.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NiStringExtraData.h"
-#include "engine/main/NiTriShape.h"
-#include "engine/main/NiTriShapeData.h"
+#include "engine/main/object/NiCloneContext.h"
+#include "engine/main/object/NiFloatExtraData.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/object/NiStringExtraData.h"
+#include "engine/main/geometry/NiTriShape.h"
+#include "engine/main/geometry/NiTriShapeData.h"
 
 #include <gtest/gtest.h>
 

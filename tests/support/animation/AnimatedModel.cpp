@@ -9,7 +9,7 @@
 #include "engine/animation/NiTransformData.h"
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/PositionKey.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/object/NifStream.h"
 
 namespace test {
 namespace {

@@ -7,9 +7,9 @@
 // material property (alpha 1) animated by an alpha controller with a constant interpolator.
 
 #include "engine/animation/NiControllerSequence.h"
-#include "engine/main/NiMaterialProperty.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NiPoint3.h"
+#include "engine/main/scene/NiMaterialProperty.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/math/NiPoint3.h"
 
 #include <initializer_list>
 #include <string>

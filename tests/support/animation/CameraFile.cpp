@@ -7,7 +7,7 @@
 #include "engine/animation/NiTransformData.h"
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/PositionKey.h"
-#include "engine/main/NiCamera.h"
+#include "engine/main/scene/NiCamera.h"
 
 namespace test {
 

@@ -3,9 +3,9 @@
 // node (named "Camera01" unless told otherwise) whose first child is a camera moved in a straight line
 // by a transform controller, saved with the engine's stream writer.
 
-#include "engine/main/NiMat3.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiMat3.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/math/NiPoint3.h"
 
 #include <string>
 

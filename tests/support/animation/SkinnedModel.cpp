@@ -1,7 +1,7 @@
 #include "support/animation/SkinnedModel.h"
 
-#include "engine/main/NiSkinData.h"
-#include "engine/main/NiTriShapeData.h"
+#include "engine/main/geometry/NiSkinData.h"
+#include "engine/main/geometry/NiTriShapeData.h"
 #include "engine/system/NiMemObject.h"
 
 namespace test {

@@ -7,9 +7,9 @@
 // skin groups {(BodyHigh, high)}, {(BodyLow, low1)}, {(BodyLow, low2)}; both meshes managed.
 
 #include "engine/animation/NiBoneLODController.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NiSkinInstance.h"
-#include "engine/main/NiTriShape.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/geometry/NiSkinInstance.h"
+#include "engine/main/geometry/NiTriShape.h"
 
 namespace test {
 

@@ -6,7 +6,7 @@
 #include "client/object/CsC_NodeHolder.h"
 #include "client/object/CsC_World.h"
 
-#include "engine/main/NiNode.h"
+#include "engine/main/scene/NiNode.h"
 
 #include <algorithm>
 #include <cstdint>

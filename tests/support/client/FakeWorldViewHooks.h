@@ -9,7 +9,7 @@
 
 #include "client/ui/WorldViewHooks.h"
 
-#include "engine/main/NiAVObject.h"
+#include "engine/main/scene/NiAVObject.h"
 
 #include <cstdint>
 #include <map>

@@ -9,9 +9,9 @@
 #include "support/d3d9/RecordingDevice.h"
 
 #include "engine/dx9/CsGBDX9Renderer.h"
-#include "engine/main/NiColorRGBA.h"
-#include "engine/main/NiPixelData.h"
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/math/NiColorRGBA.h"
+#include "engine/main/image/NiPixelData.h"
+#include "engine/main/render/NiShaderRegistry.h"
 
 #include <d3d9.h>
 

@@ -3,8 +3,8 @@
 // to and its initialisations, can be told to fail Initialize, and lists the vertex inputs the test
 // puts in m_kInputs (the base's POSITION while there are none).
 
-#include "engine/main/NiShader.h"
-#include "engine/main/NiVertexInputEntry.h"
+#include "engine/main/render/NiShader.h"
+#include "engine/main/render/NiVertexInputEntry.h"
 
 #include <vector>
 

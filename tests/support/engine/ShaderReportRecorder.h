@@ -4,7 +4,7 @@
 // reports to go through when no registry exists. The previous callback comes back afterwards.
 // One recorder at a time.
 
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShaderRegistry.h"
 
 #include <cstdint>
 #include <string>

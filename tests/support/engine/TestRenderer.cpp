@@ -1,12 +1,12 @@
 #include "support/engine/TestRenderer.h"
 
-#include "engine/main/NiImageLoader.h"
-#include "engine/main/NiPixelData.h"
-#include "engine/main/NiPixelFormat.h"
-#include "engine/main/NiRenderedTexture.h"
-#include "engine/main/NiShaderDeclaration.h"
-#include "engine/main/NiSourceCubeMap.h"
-#include "engine/main/NiSourceTexture.h"
+#include "engine/main/image/NiImageLoader.h"
+#include "engine/main/image/NiPixelData.h"
+#include "engine/main/image/NiPixelFormat.h"
+#include "engine/main/image/NiRenderedTexture.h"
+#include "engine/main/render/NiShaderDeclaration.h"
+#include "engine/main/image/NiSourceCubeMap.h"
+#include "engine/main/image/NiSourceTexture.h"
 
 #include <algorithm>
 

@@ -10,11 +10,11 @@
 // Constructing one makes it the current renderer; its initial default material is a
 // TestStandardMaterial, installed as the renderer's material factory when the test program starts.
 
-#include "engine/main/Ni2DBuffer.h"
-#include "engine/main/NiDepthStencilBuffer.h"
-#include "engine/main/NiMaterial.h"
-#include "engine/main/NiRenderTargetGroup.h"
-#include "engine/main/NiRenderer.h"
+#include "engine/main/render/Ni2DBuffer.h"
+#include "engine/main/render/NiDepthStencilBuffer.h"
+#include "engine/main/render/NiMaterial.h"
+#include "engine/main/render/NiRenderTargetGroup.h"
+#include "engine/main/render/NiRenderer.h"
 
 #include <set>
 #include <string>

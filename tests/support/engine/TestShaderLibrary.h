@@ -1,8 +1,8 @@
 #pragma once
 // A shader library whose description lists one shader description per given name.
 
-#include "engine/main/NiShaderLibrary.h"
-#include "engine/main/NiShaderLibraryDescription.h"
+#include "engine/main/render/NiShaderLibrary.h"
+#include "engine/main/render/NiShaderLibraryDescription.h"
 
 #include <vector>
 

@@ -4,9 +4,9 @@
 // insertions, shader removals and default-implementation questions, and answers the latter as the
 // test says.
 
-#include "engine/main/NiShader.h"
-#include "engine/main/NiShaderLibrary.h"
-#include "engine/main/NiShaderRegistry.h"
+#include "engine/main/render/NiShader.h"
+#include "engine/main/render/NiShaderLibrary.h"
+#include "engine/main/render/NiShaderRegistry.h"
 
 #include <cstdint>
 #include <map>

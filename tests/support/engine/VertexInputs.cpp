@@ -1,6 +1,6 @@
 #include "support/engine/VertexInputs.h"
 
-#include "engine/main/NiShaderDeclaration.h"
+#include "engine/main/render/NiShaderDeclaration.h"
 
 namespace test {
 

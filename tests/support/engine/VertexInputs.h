@@ -2,7 +2,7 @@
 // Vertex input lists for tests: making one input by usage, writing a list with its end entry, and
 // reading a list (up to its end entry) as text that assertions can compare.
 
-#include "engine/main/NiVertexInputEntry.h"
+#include "engine/main/render/NiVertexInputEntry.h"
 
 #include <cstdint>
 #include <string>

@@ -6,7 +6,7 @@
 #include "client/shell/sound/SoundHooks.h"
 #include "engine/audio/NiAudioSystem.h"
 #include "engine/audio/NiMilesAudioSystem.h"
-#include "engine/main/NiMat3.h"
+#include "engine/main/math/NiMat3.h"
 
 #include <cmath>
 #include <vector>

@@ -13,7 +13,7 @@
 
 #include "client/shell/sound/CSound.h"
 #include "client/shell/sound/CsSoundMng.h"
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiPoint3.h"
 #include "engine/system/NiTStringMap.h"
 
 #include <windows.h>

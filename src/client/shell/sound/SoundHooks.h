@@ -3,7 +3,7 @@
 // where the listener stands this frame. That layer installs an implementation (SetSoundHooks); tests
 // install the fake. By default the listener is left where it is. Main thread only.
 
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/NiPoint3.h"
 
 // Where the listener stands this frame: the character under the player's movement control (position
 // and heading in radians) or else the active camera (position only).

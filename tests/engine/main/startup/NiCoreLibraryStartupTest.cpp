@@ -2,15 +2,15 @@
 // fills the registry and the defaults, a second start-up changes nothing, shutdown takes everything
 // away again and leaves no engine memory behind; the installer also hands the time controllers the
 // geometry's vertex hook.
-#include "engine/main/NiAlphaProperty.h"
+#include "engine/main/scene/NiAlphaProperty.h"
 #include "engine/main/NiCoreLibrary.h"
-#include "engine/main/NiShaderDeclaration.h"
-#include "engine/main/NiShaderMappingTable.h"
-#include "engine/main/NiSharedStringTable.h"
-#include "engine/main/NiTimeController.h"
-#include "engine/main/NiTriShape.h"
-#include "engine/main/NiTriShapeData.h"
-#include "engine/main/NifStream.h"
+#include "engine/main/render/NiShaderDeclaration.h"
+#include "engine/main/render/NiShaderMappingTable.h"
+#include "engine/main/object/NiSharedStringTable.h"
+#include "engine/main/scene/NiTimeController.h"
+#include "engine/main/geometry/NiTriShape.h"
+#include "engine/main/geometry/NiTriShapeData.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"

@@ -1,7 +1,0 @@
-#include "engine/main/NiGPUProgram.h"
-
-NI_IMPLEMENT_ROOT_RTTI(NiGPUProgram);
-
-NiGPUProgram::NiGPUProgram(ProgramType type) : m_eProgramType(type) {}
-
-NiGPUProgram::~NiGPUProgram() = default;

@@ -1,8 +1,0 @@
-#include "engine/main/NiLODData.h"
-
-NI_IMPLEMENT_RTTI(NiLODData, NiObject);
-
-bool NiLODData::IsEqualTo(const NiObject* /*other*/) const
-{
-    return true;
-}

@@ -1,3 +1,0 @@
-#include "engine/main/NiShadowCubeMap.h"
-
-NI_IMPLEMENT_RTTI(NiShadowCubeMap, NiShadowMap);

@@ -1,7 +1,0 @@
-#include "engine/main/NifStreamLock.h"
-
-NiCriticalSection& NifStreamLock()
-{
-    static NiCriticalSection lock;
-    return lock;
-}

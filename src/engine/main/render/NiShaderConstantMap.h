@@ -1,0 +1,62 @@
+#pragma once
+// The base of the shader-constant maps: the table, per shader program, of which value goes into
+// which registers. The Direct3D 9 constant map implements the entry-adding operations; this base
+// answers every one of them with RESULT_NOT_SUPPORTED and changes nothing.
+//
+// An entry's flags word carries its kind in bits 28-31 (KIND_*), its value's attribute type in
+// bits 0-7 and, for object entries, the object type in bits 8-15 (see NiShaderIndexTables).
+
+#include "engine/main/object/NiPointer.h"
+#include "engine/main/object/NiRefObject.h"
+
+#include <cstdint>
+
+class NiShaderConstantMap : public NiRefObject {
+public:
+    // Results of the entry-adding operations; callers treat anything but RESULT_OK as failure.
+    static constexpr uint32_t RESULT_OK = 0;
+    static constexpr uint32_t RESULT_DUPLICATE = 32;      // same key, flags and extra already present
+    static constexpr uint32_t RESULT_NOT_SUPPORTED = 48;
+    static constexpr uint32_t RESULT_UNKNOWN = 64;        // unknown kind or mapping name
+
+    // Entry kinds (bits 28-31 of the flags word).
+    static constexpr uint32_t KIND_SHIFT = 28;
+    static constexpr uint32_t KIND_CONSTANT = 1;
+    static constexpr uint32_t KIND_PREDEFINED = 2;
+    static constexpr uint32_t KIND_ATTRIBUTE = 3;
+    static constexpr uint32_t KIND_GLOBAL = 4;
+    static constexpr uint32_t KIND_OPERATOR = 5;
+    static constexpr uint32_t KIND_OBJECT = 6;
+    static uint32_t GetKind(uint32_t flags) { return flags >> KIND_SHIFT; }
+
+    explicit NiShaderConstantMap(uint32_t programType);  // 0 vertex program, 1 pixel program
+    ~NiShaderConstantMap() override;
+
+    uint32_t GetProgramType() const { return m_uiProgramType; }
+
+    // --- the virtual operations added here, in their fixed order ---
+    // Any kind: the map dispatches on the kind bits.
+    virtual uint32_t InsertEntry(const char* key, uint32_t flags, uint32_t extra, uint32_t shaderRegister,
+                                 uint32_t registerCount, const char* variableName, uint32_t dataSize,
+                                 uint32_t dataStride, const void* data, bool copyData);
+    virtual uint32_t InsertPredefinedEntry(const char* key, uint32_t extra, uint32_t shaderRegister,
+                                           const char* variableName);
+    virtual uint32_t InsertAttributeEntry(const char* key, uint32_t flags, uint32_t extra, uint32_t shaderRegister,
+                                          uint32_t registerCount, const char* variableName, uint32_t dataSize,
+                                          uint32_t dataStride, const void* data, bool copyData);
+    virtual uint32_t InsertConstantEntry(const char* key, uint32_t flags, uint32_t extra, uint32_t shaderRegister,
+                                         uint32_t registerCount, const char* variableName, uint32_t dataSize,
+                                         uint32_t dataStride, const void* data, bool copyData);
+    virtual uint32_t InsertGlobalEntry(const char* key, uint32_t flags, uint32_t extra, uint32_t shaderRegister,
+                                       uint32_t registerCount, const char* variableName, uint32_t dataSize,
+                                       uint32_t dataStride, const void* data, bool copyData);
+    virtual uint32_t InsertOperatorEntry(const char* key, uint32_t flags, uint32_t extra, uint32_t shaderRegister,
+                                         uint32_t registerCount, const char* variableName);
+    virtual uint32_t InsertObjectEntry(const char* key, uint32_t flags, uint32_t extra, uint32_t shaderRegister,
+                                       const char* variableName);
+
+private:
+    uint32_t m_uiProgramType;
+};
+
+using NiShaderConstantMapPtr = NiPointer<NiShaderConstantMap>;

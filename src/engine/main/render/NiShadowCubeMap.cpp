@@ -1,0 +1,3 @@
+#include "engine/main/render/NiShadowCubeMap.h"
+
+NI_IMPLEMENT_RTTI(NiShadowCubeMap, NiShadowMap);
