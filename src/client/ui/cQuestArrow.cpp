@@ -40,6 +40,7 @@ float WorldTime()
 
 } // namespace
 
+cQuestArrow::cQuestArrow() = default;
 cQuestArrow::~cQuestArrow() = default;
 
 void CreateQuestArrow()

@@ -56,7 +56,7 @@ public:
         wchar_t szName[kNameLength] = {};
     };
 
-    cQuestArrow() = default;
+    cQuestArrow();
     ~cQuestArrow();
     cQuestArrow(const cQuestArrow&) = delete;
     cQuestArrow& operator=(const cQuestArrow&) = delete;

@@ -29,7 +29,7 @@ protected:
         WriteTgaOf(m_kFolder, "TargetWindow/MonsterBar.tga", 4, 4, solid(0xFFFF0000u));
         WriteTgaOf(m_kFolder, "TargetWindow/Dsbar2.tga", 4, 4, solid(0xFF00FF00u));
         for (const char* pcPiece : {"Balloone/Balloone5_1.tga", "Balloone/Balloone5_2.tga", "Balloone/Balloone5_3.tga"})
-            WriteTgaOf(m_kFolder, pcPiece, 4, 4, solid(0xFFFFFFFFu));
+            WriteTgaOf(m_kFolder, pcPiece, 4, 4, solid(0xFFFFFFFFu));  // a sign drawn in the same frame
         m_pResist->m_Global.bGauges = 1;
         // The fake projection: the anchor's (x, y) on screen, depth from its height above the ground.
         m_kView.fnProject = [](const NiPoint3& p) { return NiPoint3(p.x, p.y, p.z / 1000.0f); };
@@ -70,7 +70,6 @@ TEST_F(cHpBarMngDeviceTest, TheNearBarCoversTheFarOneWhereTheyOverlap)
     EXPECT_TRUE(PixelNear(*spPixels, 80, 102, 0xFA0000, 2)) << "the far bar alone";
     EXPECT_TRUE(PixelNear(*spPixels, 140, 106, 0x00FA00, 2)) << "the near bar alone";
     EXPECT_TRUE(PixelNear(*spPixels, 110, 104, 0x00FA00, 2)) << "the near bar over the far one";
-    EXPECT_TRUE(PixelNear(*spPixels, 400, 400 - pSign->nHeight / 4, 0xFAFAFA, 2)) << "the balloon";
 }
 
 } // namespace

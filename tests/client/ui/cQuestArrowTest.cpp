@@ -243,7 +243,7 @@ TEST_F(cQuestArrowTest, APointTargetTakesWhatTheContentsAnswer)
     m_kWorld.bPlayerData = true;
     ASSERT_TRUE(g_pQuestArrow->SetArrow(0, kMapA, cQuestArrow::TARGET_POINT, L""));
     EXPECT_EQ(g_pQuestArrow->GetWaypoint(), NiPoint3(0.0f, 0.0f, 0.0f)) << "the default point without a handler";
-    m_pEvents->AddEvent(cQuestArrow::EVENT_TARGET_POINT, this, &cQuestArrowTest::OnTargetPoint);
+    m_pEvents->AddEvent(cQuestArrow::EVENT_TARGET_POINT, static_cast<cQuestArrowTest*>(this), &cQuestArrowTest::OnTargetPoint);
     ASSERT_TRUE(g_pQuestArrow->SetArrow(0, kMapA, cQuestArrow::TARGET_POINT, L""));
     EXPECT_EQ(g_pQuestArrow->GetWaypoint(), NiPoint3(1234.0f, 567.0f, 0.0f));
     EXPECT_EQ(g_pQuestArrow->GetTarget()->nRadius, 500);
