@@ -1,18 +1,43 @@
 #include "client/app/AppWorldViewHooks.h"
 
+#include "client/app/CEngine.h"
 #include "client/map/CsGBCamera.h"
 #include "client/map/CsGBSortList.h"
 #include "client/map/CsGBSubCamera.h"
+#include "client/map/nsCSGBFUNC.h"
+#include "client/object/CEventSceneMng.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_EffectProp.h"
 #include "client/ui/CDamageNumberMng.h"
 #include "client/ui/WorldViewHooks.h"
+#include "client/world/FindObjectByUID16.h"
+
+#include <cmath>
 
 namespace {
 
 // The entry masks of the preview modes that draw "all but" the flagged entries.
 constexpr uint32_t kPreviewExceptFive = 5;
 constexpr uint32_t kPreviewExceptNone = 0;
+
+// What an overlay reads of a character object; the ratios wait for the characters' stat blocks.
+bool Snapshot(CsC_AvObject* pObject, UI::sWORLD_OBJECT& kOut)
+{
+    if (pObject == nullptr)
+        return false;
+    kOut.nClassID = pObject->GetClassID();
+    kOut.kPos = pObject->GetPos();
+    kOut.fHeight = pObject->GetToolHeight();
+    // The loader threads change the state: it counts only when two readings agree.
+    kOut.bLoaded = pObject->GetLoadState() == CsC_AvObject::kLoadedState &&
+                   pObject->GetLoadState() == CsC_AvObject::kLoadedState;
+    kOut.bRender = pObject->m_bEnableRender != 0;
+    const wchar_t* pcName = pObject->GetName();
+    kOut.strName = pcName != nullptr ? pcName : L"";
+    kOut.kLabelColor = pObject->GetNameColor();
+    kOut.nModelID = pObject->GetModelID();
+    return true;
+}
 
 class AppWorldViewHooks final : public UI::WorldViewHooks
 {
@@ -107,6 +132,55 @@ public:
             return;
         if (CsC_EffectProp* pEffects = pObject->GetEffectProp())
             pEffects->Render();
+    }
+
+    NiPoint3 WorldToScreen(const NiPoint3& kPoint) override
+    {
+        if (g_pEngine == nullptr)
+            return UI::WorldViewHooks::WorldToScreen(kPoint);
+        return g_pEngine->WorldToScreen(kPoint);
+    }
+
+    // Characters (and shop signs) by their 16-bit id, and the running event scene's actors; NPCs wait for
+    // the NPC manager.
+    bool FindObject(int32_t nKind, uint32_t nID, UI::sWORLD_OBJECT& kOut) override
+    {
+        switch (nKind) {
+        case UI::OBJECT_CHARACTER:
+        case UI::OBJECT_SHOP:
+            return Snapshot(FindObjectByUID16(static_cast<uint16_t>(nID)), kOut);
+        case UI::OBJECT_SCENE:
+            return g_pEventSceneMng != nullptr &&
+                   Snapshot(g_pEventSceneMng->FindSceneObject(static_cast<int32_t>(nID)), kOut);
+        default:
+            return false;
+        }
+    }
+
+    NiPoint3 GetCameraPos() override
+    {
+        NiCamera* pCamera = GetWorldCamera();
+        return pCamera != nullptr ? pCamera->GetWorldLocation() : UI::WorldViewHooks::GetCameraPos();
+    }
+
+    // The vertical field of view of a perspective camera (its frustum's top edge at depth 1).
+    float GetCameraFov() override
+    {
+        NiCamera* pCamera = GetWorldCamera();
+        if (pCamera == nullptr || pCamera->GetViewFrustum().m_bOrtho)
+            return UI::WorldViewHooks::GetCameraFov();
+        const NiFrustum& kFrustum = pCamera->GetViewFrustum();
+        return std::atan(kFrustum.m_fTop) - std::atan(kFrustum.m_fBottom);
+    }
+
+    void SetMaterialColor(NiAVObject* pNode, float r, float g, float b) override
+    {
+        nsCSGBFUNC::SetMaterialColor(pNode, r, g, b);
+    }
+    void SetMaterialAlpha(NiAVObject* pNode, float fAlpha) override { nsCSGBFUNC::SetMaterialAlpha(pNode, fAlpha); }
+    void SetTimeControllers(NiAVObject* pNode, int32_t nAppInit, int32_t nCycleType) override
+    {
+        nsCSGBFUNC::SetTimeControllers(pNode, nAppInit, nCycleType);
     }
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the window manager needs of the window libraries above it and of the game: the screen-wide
 // objects it owns but others build (alarm icons, pop-up menu, banner scene and banners, global message,
-// money-box sprites, map-window records, talk balloons, HP bars, partner help timer), the message boxes
+// money-box sprites, map-window records), the message boxes
 // and the money, quantity and naming dialogs, the scenes, the game mode and the player data. Their owners
 // install an implementation (SetGameInterfaceHooks); tests install the recording fake. Every operation has
 // a default that answers "absent". Main thread only.
@@ -18,9 +18,6 @@ enum eINTERFACE_PART : int {
     PART_BANNER_PLAYER,
     PART_BANNER_QUEUE,
     PART_MAP_POOL,           // the map windows' pool of 16 records
-    PART_TALK_BALLOON,       // the talk-balloon manager
-    PART_HP_BAR,             // the overhead HP-bar manager
-    PART_PELKO_HELP,         // the partner help timer
     PART_COUNT
 };
 // Layers of the banner scene's drawing; every other part draws with LAYER_MAIN.

@@ -1,6 +1,7 @@
 #include "client/ui/WorldViewHooks.h"
 
 #include "base/InstalledSeam.h"
+#include "client/network/cNetwork.h"
 
 #include "engine/main/scene/NiCamera.h"
 
@@ -111,6 +112,51 @@ void WorldViewHooks::MoveToCursorGround() {}
 void WorldViewHooks::TurnCameraBehind() {}
 void WorldViewHooks::RotateCamera(int /*nDeltaX*/, int /*nDeltaY*/) {}
 void WorldViewHooks::ZoomCamera(int /*nDelta*/) {}
+
+NiPoint3 WorldViewHooks::WorldToScreen(const NiPoint3& /*kPoint*/)
+{
+    return {0.0f, 0.0f, -1.0f};
+}
+
+bool WorldViewHooks::FindObject(int32_t /*nKind*/, uint32_t /*nID*/, sWORLD_OBJECT& /*kOut*/)
+{
+    return false;
+}
+
+void WorldViewHooks::SetLabelAlpha(int32_t /*nKind*/, uint32_t /*nID*/, float /*fAlpha*/) {}
+
+sOWN_CHARACTERS WorldViewHooks::GetOwnCharacters()
+{
+    return {};
+}
+
+NiPoint3 WorldViewHooks::GetCameraPos()
+{
+    return {0.0f, 0.0f, 0.0f};
+}
+
+float WorldViewHooks::GetCameraFov()
+{
+    return 3.14159265358979f / 4.0f;
+}
+
+uint32_t WorldViewHooks::GetCurrentMapID()
+{
+    return net::g_nMapID;
+}
+
+void WorldViewHooks::SetMaterialColor(NiAVObject* /*pNode*/, float /*r*/, float /*g*/, float /*b*/) {}
+void WorldViewHooks::SetMaterialAlpha(NiAVObject* /*pNode*/, float /*fAlpha*/) {}
+void WorldViewHooks::SetTimeControllers(NiAVObject* /*pNode*/, int32_t /*nAppInit*/, int32_t /*nCycleType*/) {}
+void WorldViewHooks::RenderNode(NiAVObject* /*pNode*/) {}
+
+bool WorldViewHooks::HasPlayerData()
+{
+    return false;
+}
+
+void WorldViewHooks::ArrowTargetSet() {}
+void WorldViewHooks::ArrowReleased() {}
 
 namespace {
 InstalledSeam<WorldViewHooks> s_kWorldViewHooks;

@@ -7,15 +7,22 @@
 // (SetWorldViewHooks); tests install the recording fake. By default there is no world: no camera (world
 // quads draw nothing), visibility is the object's bound against the camera's view volume, no slot camera is
 // placed (a preview shows only its backgrounds), nothing is drawn, the background colour is kept, no object
-// is loaded and nothing is under the cursor. Main thread only.
+// is loaded and nothing is under the cursor. The overlays over characters (HP bars, talk balloons, the
+// quest arrow) read world objects as snapshots by kind and id, the player's own characters, the camera's
+// place and field of view and the current map, project points to the screen and draw and colour the
+// arrow's node through it; absent: no object, no own characters, the camera at the origin with a 45
+// degree field of view, nothing on screen, no colour change, nothing drawn, no player data, no window
+// told. Main thread only.
 //
 // Character objects and slot cameras are incomplete types here: the UI hands them on, never opens them.
 
+#include "engine/main/math/NiColor.h"
 #include "engine/main/math/NiColorRGBA.h"
 #include "engine/main/math/NiMat3.h"
 #include "engine/main/math/NiPoint3.h"
 
 #include <cstdint>
+#include <string>
 
 class CsC_AvObject;
 class CsGBSubCamera;
@@ -62,6 +69,45 @@ struct sWORLD_PICK
 {
     void* pObject = nullptr;
     uint32_t uTypeKey = 0;
+};
+
+// How an overlay names its world object: the kind says which id space the id belongs to.
+enum eWORLD_OBJECT_KIND : int32_t {
+    OBJECT_CHARACTER = 0,  // a world character by its 16-bit object id
+    OBJECT_SCENE = 1,      // an actor of the running event scene
+    OBJECT_NPC = 2,        // an NPC by its id
+    OBJECT_SHOP = 3,       // a world character carrying a shop sign (as OBJECT_CHARACTER)
+    OBJECT_KIND_COUNT
+};
+
+// What an overlay reads of a world object, once per use (the object may be gone the next frame).
+struct sWORLD_OBJECT
+{
+    int32_t nClassID = 0;              // 11, 12 partners; 13, 14 tamers; 15 monsters; ...
+    NiPoint3 kPos{0.0f, 0.0f, 0.0f};
+    float fHeight = 0.0f;              // the model height times the scale
+    bool bLoaded = false;              // load state 63, read twice under the object's lock
+    bool bRender = false;              // the render flag
+    bool bFadeHidden = false;          // hidden by its fade property
+    std::wstring strName;              // empty when it has none
+    NiColor kLabelColor{1.0f, 1.0f, 1.0f};
+    uint32_t nModelID = 0;
+    float fHpRatio = 0.0f;             // current over maximum (or the server's HP byte / 255)
+    float fDsRatio = 0.0f;             // the player's partner and tamer; 0 for others
+    float fThirdRatio = 0.0f;          // the player's tamer: a second value over the maximum HP; 0 for others
+};
+
+// The player's own tamer and partner.
+struct sOWN_CHARACTERS
+{
+    bool bTamer = false;
+    uint32_t nTamerID = 0;             // 16-bit object id
+    NiPoint3 kTamerPos{0.0f, 0.0f, 0.0f};
+    bool bPartner = false;
+    uint32_t nPartnerID = 0;
+    NiPoint3 kPartnerPos{0.0f, 0.0f, 0.0f};
+    bool bPartnerWalking = false;      // its path property has a current entry
+    bool bPartnerInBattle = false;
 };
 
 class WorldViewHooks
@@ -135,6 +181,33 @@ public:
     virtual void TurnCameraBehind();
     virtual void RotateCamera(int nDeltaX, int nDeltaY);
     virtual void ZoomCamera(int nDelta);
+
+    // --- the overlays over characters ---
+    // The engine's world-to-screen transform: (screen x, screen y, depth); only a depth from 0 to 1 is in
+    // view. Default: depth -1 (nothing in view).
+    virtual NiPoint3 WorldToScreen(const NiPoint3& kPoint);
+    // The object of a kind (eWORLD_OBJECT_KIND) and id; false (kOut untouched) when there is none.
+    virtual bool FindObject(int32_t nKind, uint32_t nID, sWORLD_OBJECT& kOut);
+    // The overhead label of that object (a partner or tamer) is drawn with the alpha.
+    virtual void SetLabelAlpha(int32_t nKind, uint32_t nID, float fAlpha);
+    virtual sOWN_CHARACTERS GetOwnCharacters();
+    // The world camera's position (default the origin) and vertical field of view in radians (default
+    // a quarter turn's half: 45 degrees).
+    virtual NiPoint3 GetCameraPos();
+    virtual float GetCameraFov();
+    // The map the player is on. Default: the network's current map id.
+    virtual uint32_t GetCurrentMapID();
+    // The arrow's node: material colour and alpha of every material below it, its time controllers
+    // (application time when nAppInit is 1, cycle type), and drawing it in the world pass.
+    virtual void SetMaterialColor(NiAVObject* pNode, float r, float g, float b);
+    virtual void SetMaterialAlpha(NiAVObject* pNode, float fAlpha);
+    virtual void SetTimeControllers(NiAVObject* pNode, int32_t nAppInit, int32_t nCycleType);
+    virtual void RenderNode(NiAVObject* pNode);
+    // The player data manager exists. Default: no.
+    virtual bool HasPlayerData();
+    // The mini map shows the arrow's target mark; the zone map forgets its arrow target.
+    virtual void ArrowTargetSet();
+    virtual void ArrowReleased();
 };
 
 // The installed implementation, or the base one when none is installed.

@@ -7,7 +7,9 @@
 #include "client/ui/GameInterfaceHooks.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cHpBarMng.h"
 #include "client/ui/cSprite.h"
+#include "client/ui/cTalkBalloon.h"
 
 #include "client/shell/ShellGlobals.h"
 
@@ -33,13 +35,12 @@ constexpr sFIXED_WINDOW kFixedWindows[] = {
 
 // Parts made by Init and by Create, in creation order.
 constexpr int kInitParts[] = {UI::PART_ALARM, UI::PART_POPUP_MENU, UI::PART_BOSS_SCENE, UI::PART_GLOBAL_MESSAGE};
+// (Then the manager's own overlays: the talk balloons, the HP bars and the partner help timer.)
 constexpr int kCreateParts[] = {UI::PART_MONEY_SPRITES, UI::PART_BANNER_PLAYER, UI::PART_BANNER_QUEUE,
-                                UI::PART_MAP_POOL,      UI::PART_TALK_BALLOON,  UI::PART_HP_BAR,
-                                UI::PART_PELKO_HELP};
-// The order Destroy deletes the parts Create made.
-constexpr int kCreatePartsTeardown[] = {UI::PART_MAP_POOL,   UI::PART_MONEY_SPRITES, UI::PART_BANNER_PLAYER,
-                                        UI::PART_BANNER_QUEUE, UI::PART_PELKO_HELP,  UI::PART_HP_BAR,
-                                        UI::PART_TALK_BALLOON};
+                                UI::PART_MAP_POOL};
+// The order Destroy deletes the parts Create made (then the help timer, the HP bars and the balloons).
+constexpr int kCreatePartsTeardown[] = {UI::PART_MAP_POOL, UI::PART_MONEY_SPRITES, UI::PART_BANNER_PLAYER,
+                                        UI::PART_BANNER_QUEUE};
 
 void CreatePart(int nPart)
 {
@@ -71,6 +72,9 @@ cGameInterface* cGameInterface::Create()
     g_pGameIF->Init();
     for (int nPart : kCreateParts)
         CreatePart(nPart);
+    CreateTalkBalloon();
+    CreateHpBarMng();
+    CreatePelkoHelpTimer();
     return g_pGameIF;
 }
 
@@ -159,6 +163,9 @@ void cGameInterface::Destroy()
     if (bWasInit) {
         for (int nPart : kCreatePartsTeardown)
             DestroyPart(nPart);
+        DestroyPelkoHelpTimer();
+        DestroyHpBarMng();
+        DestroyTalkBalloon();
     }
     m_bInitDone = false;
 }

@@ -6,7 +6,9 @@
 #include "client/ui/GameInterfaceHooks.h"
 #include "client/ui/HostHooks.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cHpBarMng.h"
 #include "client/ui/cSprite.h"
+#include "client/ui/cTalkBalloon.h"
 
 #include <cmath>
 
@@ -31,13 +33,16 @@ void cGameInterface::Render()
         if (nMode == 1) {
             kHooks.RenderTalkScene();
         } else if (nMode != 2 && nMode != 3) {
-            RenderPart(UI::PART_TALK_BALLOON);
+            if (g_pTalkBalloon != nullptr)
+                g_pTalkBalloon->Render();
             kHooks.RenderNoticeLines();
         }
         return;
     }
-    RenderPart(UI::PART_HP_BAR);
-    RenderPart(UI::PART_TALK_BALLOON);
+    if (g_pHpBarMng != nullptr)
+        g_pHpBarMng->Render();
+    if (g_pTalkBalloon != nullptr)
+        g_pTalkBalloon->Render();
     for (int nType : {WT_QUEST_HELPER, WT_MINIMAP}) {
         cBaseWindow* pWindow = GetWindow(nType);
         if (pWindow != nullptr && pWindow->IsShowWindow())

@@ -8,6 +8,7 @@
 #include "client/ui/GameInterfaceHooks.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cGameInput.h"
+#include "client/ui/cTalkBalloon.h"
 
 namespace {
 
@@ -52,8 +53,9 @@ int cGameInterface::Update(float* pfElapsed)
         if (cBaseWindow* pTeleport = GetWindow(WT_JUMP_BUSTER))
             pTeleport->Close(false);
     }
-    UpdatePart(UI::PART_PELKO_HELP, fElapsed);
-    UpdatePart(UI::PART_TALK_BALLOON, fElapsed);
+    PelkoHelpTick();
+    if (g_pTalkBalloon != nullptr)
+        g_pTalkBalloon->Update();
     UpdatePart(UI::PART_BANNER_QUEUE, fElapsed);
     UpdatePart(UI::PART_BANNER_PLAYER, fElapsed);
 

@@ -15,7 +15,7 @@ using Entry = std::pair<int, UI::WindowCreator>;
 const Entry kCreators[] = {
     {1, &MakeStub<1>},     {3, &MakeStub<3>},     {4, &MakeStub<4>},     {5, &MakeStub<5>},
     {6, &MakeStub<6>},     {8, &MakeStub<8>},     {9, &MakeStub<9>},     {10, &MakeStub<10>},
-    {12, &MakeStub<12>},   {13, &MakeStub<13>},   {17, &MakeStub<17>},   {50, &MakeStub<50>},
+    {12, &MakeStub<12>},   {13, &MakeStub<13>},   {14, &MakeStub<14>},   {17, &MakeStub<17>},   {50, &MakeStub<50>},
     {52, &MakeStub<52>},   {54, &MakeStub<54>},   {55, &MakeStub<55>},   {63, &MakeStub<63>},
     {66, &MakeStub<66>},   {67, &MakeStub<67>},   {68, &MakeStub<68>},   {77, &MakeStub<77>},
     {82, &MakeStub<82>},   {83, &MakeStub<83>},

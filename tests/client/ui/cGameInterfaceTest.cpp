@@ -1,8 +1,10 @@
 #include "GameInterfaceTestSupport.h"
 
+#include "client/ui/cHpBarMng.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
+#include "client/ui/cTalkBalloon.h"
 
 #include <algorithm>
 
@@ -73,17 +75,22 @@ TEST_F(cGameInterfaceTest, CreateMakesTheFixedWindowsAndDestroyLeavesNoneBehind)
     EXPECT_EQ(StubWindow::s_nAlive, 0);
     const std::vector<std::string> kTeardown = {
         "destroy 0", "destroy 1", "destroy 2", "destroy 3", "destroy 7", "destroy 4", "destroy 5",
-        "destroy 6", "destroy 10", "destroy 9", "destroy 8", "boxes deleted", "delete dialog 1",
+        "destroy 6", "boxes deleted", "delete dialog 1",
         "delete dialog 0", "delete dialog 2"};
     EXPECT_EQ(m_kWorld.kCalls, kTeardown);
+    EXPECT_EQ(g_pTalkBalloon, nullptr) << "the manager's own overlays go with it";
+    EXPECT_EQ(g_pHpBarMng, nullptr);
+    EXPECT_EQ(g_pPelkoHelpTimer, nullptr);
 
     m_kWorld.kCalls.clear();
     ASSERT_NE(cGameInterface::Create(), nullptr);
     EXPECT_EQ(g_pGameIF->GetFixedWindows().GetSize(), 20);
     const std::vector<std::string> kCreation = {"create 0", "create 1", "create 2", "create 3", "create 4",
-                                                "create 5", "create 6", "create 7", "create 8", "create 9",
-                                                "create 10"};
+                                                "create 5", "create 6", "create 7"};
     EXPECT_EQ(m_kWorld.kCalls, kCreation);
+    EXPECT_NE(g_pTalkBalloon, nullptr);
+    EXPECT_NE(g_pHpBarMng, nullptr);
+    EXPECT_NE(g_pPelkoHelpTimer, nullptr);
     EXPECT_TRUE(Has(StubWindow::s_kTrail, "1.0 Keys")) << "the shown fixed windows refresh their key labels";
     EXPECT_FALSE(Has(StubWindow::s_kTrail, "5.0 Keys"));
     EXPECT_NE(g_pGameIF->OpenWindow(12), nullptr) << "the new manager works";
@@ -290,11 +297,11 @@ TEST_F(cGameInterfaceTest, RenderWithTheInterfaceHidden)
 {
     g_pGameIF->SetInterfaceShown(false);
     const struct { int mode; std::vector<std::string> calls; } kCases[] = {
-        {0, {"render 8 0", "notice lines"}},
+        {0, {"notice lines"}},
         {1, {"talk scene"}},
         {2, {}},
         {3, {}},
-        {4, {"render 8 0", "notice lines"}},
+        {4, {"notice lines"}},
     };
     for (const auto& c : kCases) {
         m_kWorld.nGameMode = c.mode;

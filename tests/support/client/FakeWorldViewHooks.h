@@ -6,12 +6,18 @@
 // colour and object the test gives it, and with the game input's answers the test sets (the object under
 // the cursor, riders, the tamer's state, the movement bits). An answer the test leaves unset is the base's
 // (no camera, the view-volume test, nothing placed, the colour kept, no object).
+//
+// For the overlays over characters it is a small world: objects by (kind, id) that the test puts in
+// kObjects, the own characters, the camera and the current map it sets, a projection that is the test's
+// function of the point (default: x, y as given, depth 0.5) and records every projected point, and the
+// recorded label alphas, material changes, time-controller set-ups, node draws and map-window calls.
 
 #include "client/ui/WorldViewHooks.h"
 
 #include "engine/main/scene/NiAVObject.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -174,6 +180,69 @@ public:
     std::vector<std::string> kCalls;   // "<call> [object name]"
     std::vector<uint32_t> kMoveBits;   // every SetKeyboardMove
     std::map<const void*, std::string> kNames;  // names the trail gives objects
+
+    // --- the overlays over characters ---
+    NiPoint3 WorldToScreen(const NiPoint3& kPoint) override
+    {
+        kProjected.push_back(kPoint);
+        return fnProject ? fnProject(kPoint) : NiPoint3(kPoint.x, kPoint.y, 0.5f);
+    }
+    bool FindObject(int32_t nKind, uint32_t nID, UI::sWORLD_OBJECT& kOut) override
+    {
+        // Shop signs name characters too.
+        const int32_t nSpace = nKind == UI::OBJECT_SHOP ? UI::OBJECT_CHARACTER : nKind;
+        const auto it = kObjects.find({nSpace, nID});
+        if (it == kObjects.end())
+            return false;
+        kOut = it->second;
+        return true;
+    }
+    void SetLabelAlpha(int32_t nKind, uint32_t nID, float fAlpha) override { kLabelAlphas.push_back({nKind, nID, fAlpha}); }
+    UI::sOWN_CHARACTERS GetOwnCharacters() override { return kOwn; }
+    NiPoint3 GetCameraPos() override { return kCameraPos; }
+    float GetCameraFov() override { return fCameraFov; }
+    uint32_t GetCurrentMapID() override { return nMapID; }
+    void SetMaterialColor(NiAVObject* /*pNode*/, float r, float g, float b) override { kColors.push_back({r, g, b}); }
+    void SetMaterialAlpha(NiAVObject* /*pNode*/, float fAlpha) override { kAlphas.push_back(fAlpha); }
+    void SetTimeControllers(NiAVObject* pNode, int32_t nAppInit, int32_t nCycleType) override
+    {
+        kTimeControllers.push_back({pNode, nAppInit, nCycleType});
+    }
+    void RenderNode(NiAVObject* pNode) override { kRenderedNodes.push_back(pNode); }
+    bool HasPlayerData() override { return bPlayerData; }
+    void ArrowTargetSet() override { kCalls.push_back("arrow target set"); }
+    void ArrowReleased() override { kCalls.push_back("arrow released"); }
+
+    struct sLABEL_ALPHA
+    {
+        int32_t nKind;
+        uint32_t nID;
+        float fAlpha;
+    };
+    struct sTIME_CONTROLLERS
+    {
+        NiAVObject* pNode;
+        int32_t nAppInit, nCycleType;
+    };
+    // Puts an object into the world (kind 3 finds kind 0's objects).
+    UI::sWORLD_OBJECT& Object(int32_t nKind, uint32_t nID) { return kObjects[{nKind, nID}]; }
+
+    // --- answers ---
+    std::map<std::pair<int32_t, uint32_t>, UI::sWORLD_OBJECT> kObjects;
+    UI::sOWN_CHARACTERS kOwn;
+    NiPoint3 kCameraPos{0.0f, 0.0f, 0.0f};
+    float fCameraFov = 3.14159265358979f / 4.0f;
+    uint32_t nMapID = 0;
+    std::function<NiPoint3(const NiPoint3&)> fnProject;
+    bool bPlayerData = false;
+
+    // --- records ---
+    std::vector<NiPoint3> kProjected;
+    std::vector<sLABEL_ALPHA> kLabelAlphas;
+    std::vector<NiColor> kColors;
+    std::vector<float> kAlphas;
+    std::vector<sTIME_CONTROLLERS> kTimeControllers;
+    std::vector<NiAVObject*> kRenderedNodes;
 
 private:
     void Note(const char* pcWhat, const void* pObject)
