@@ -97,6 +97,17 @@ std::vector<fuzz::Bytes> CollisionSeeds()
     return seeds;
 }
 
+// A mesh whose file flags claim it is a node: the picker took the flag's word and read a mesh as a
+// node's child array.
+std::vector<fuzz::Bytes> CollisionRegressions()
+{
+    NiPointer<NiNode> root = new NiNode();
+    NiTriShapePtr shape = test::MakeShape(test::Triangles({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}));
+    shape->SetFlags(static_cast<uint16_t>(shape->GetFlags() | NiAVObject::IS_NODE_MASK));
+    root->AttachChild(shape);
+    return {SaveTops({NiObjectPtr(root.Get())}, "the regression scene")};
+}
+
 void CollectData(NiAVObject* object, std::vector<NiCollisionData*>& found, std::vector<NiTriShape*>& shapes)
 {
     if (!object) {
@@ -204,6 +215,7 @@ int main(int argc, char** argv)
     collision.name = "collision";
     collision.what = "NIF graphs with collision data: load, update, pick, test every volume pair, save and reload";
     collision.makeSeeds = CollisionSeeds;
+    collision.makeRegressions = CollisionRegressions;
     collision.run = RunCollision;
     collision.setUp = [] { engine_fuzz::StartEngine({NiCollisionLibraryInstall}); };
     collision.tearDown = engine_fuzz::StopEngine;
