@@ -13,6 +13,7 @@
 #include "engine/main/object/NifStream.h"
 #include "engine/system/NiDebugStrings.h"
 #include "fuzz/engine/support/EngineFuzzEnvironment.h"
+#include "fuzz/engine/support/NifGraphs.h"
 #include "support/animation/AnimatedModel.h"
 
 #include <vector>
@@ -22,22 +23,6 @@ namespace animation_fuzz {
 namespace {
 
 using Sequence = NiControllerSequence;
-
-fuzz::Bytes SaveTops(const std::vector<NiObjectPtr>& tops)
-{
-    NifStream out;
-    for (const NiObjectPtr& top : tops) {
-        out.InsertTopObject(top);
-    }
-    char* bytes = nullptr;
-    uint32_t size = 0;
-    fuzz::Bytes saved;
-    if (out.SaveBuffer(bytes, size)) {
-        saved.assign(reinterpret_cast<uint8_t*>(bytes), reinterpret_cast<uint8_t*>(bytes) + size);
-    }
-    NiMemFree(bytes);
-    return saved;
-}
 
 test::ClipSpec Walk()
 {
@@ -77,7 +62,7 @@ std::vector<fuzz::Bytes> KfSeeds()
         for (const test::ClipSpec& clip : clips) {
             tops.emplace_back(test::BuildClip(clip).Get());
         }
-        seeds.push_back(SaveTops(tops));
+        seeds.push_back(engine_fuzz::SaveGraph(tops, "a seed clip file"));
     }
     return seeds;
 }
@@ -147,10 +132,10 @@ bool RunKf(const fuzz::Bytes& input)
             }
         }
         if (taken) {
-            const fuzz::Bytes saved = SaveTops(tops);
+            const fuzz::Bytes saved = engine_fuzz::SaveGraph(tops, "a loaded KF file");
             fuzz::KeepForInspection("saved", saved);
             NifStream again;
-            if (saved.empty() || !again.LoadBuffer(saved.data(), static_cast<uint32_t>(saved.size()))) {
+            if (!again.LoadBuffer(saved.data(), static_cast<uint32_t>(saved.size()))) {
                 fuzz::Fail("a loaded KF file does not save into a file that loads (%s)", again.GetLastErrorText());
             }
             std::vector<NiPointer<Sequence>> sequences;

@@ -14,45 +14,15 @@
 #include "engine/collision/NiPicker.h"
 #include "engine/collision/NiSphereBV.h"
 #include "engine/collision/NiUnionBV.h"
-#include "engine/main/object/NiCloneContext.h"
-#include "engine/main/object/NifStream.h"
 #include "engine/main/scene/NiNode.h"
 #include "engine/system/NiDebugStrings.h"
 #include "fuzz/engine/support/EngineFuzzEnvironment.h"
+#include "fuzz/engine/support/NifGraphs.h"
 #include "fuzz/support/FuzzDriver.h"
 
 #include <vector>
 
 namespace {
-
-fuzz::Bytes SaveTops(const std::vector<NiObjectPtr>& tops, const char* what)
-{
-    NifStream out;
-    for (const NiObjectPtr& top : tops) {
-        out.InsertTopObject(top);
-    }
-    char* bytes = nullptr;
-    uint32_t size = 0;
-    if (!out.SaveBuffer(bytes, size)) {
-        fuzz::Fail("%s does not save", what);
-    }
-    fuzz::Bytes saved(reinterpret_cast<uint8_t*>(bytes), reinterpret_cast<uint8_t*>(bytes) + size);
-    NiMemFree(bytes);
-    return saved;
-}
-
-bool Load(const fuzz::Bytes& bytes, std::vector<NiObjectPtr>& tops)
-{
-    NifStream in;
-    if (!in.LoadBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()))) {
-        fuzz::Note("refused: %s", in.GetLastErrorText());
-        return false;
-    }
-    for (uint32_t i = 0; i < in.GetTopObjectCount(); ++i) {
-        tops.emplace_back(in.GetTopObjectAt(i));
-    }
-    return true;
-}
 
 NiCollisionData* AddVolume(NiAVObject* object, NiBoundingVolume* volume, uint32_t propagation)
 {
@@ -92,8 +62,8 @@ std::vector<fuzz::Bytes> CollisionSeeds()
     group->AttachChild(plain);
     root->AttachChild(group);
 
-    std::vector<fuzz::Bytes> seeds = {SaveTops({NiObjectPtr(root.Get())}, "the seed scene")};
-    seeds.push_back(SaveTops({NiObjectPtr(tree.shape.Get())}, "the seed tree mesh"));
+    std::vector<fuzz::Bytes> seeds = {engine_fuzz::SaveGraph({NiObjectPtr(root.Get())}, "the seed scene")};
+    seeds.push_back(engine_fuzz::SaveGraph({NiObjectPtr(tree.shape.Get())}, "the seed tree mesh"));
     return seeds;
 }
 
@@ -105,7 +75,7 @@ std::vector<fuzz::Bytes> CollisionRegressions()
     NiTriShapePtr shape = test::MakeShape(test::Triangles({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}));
     shape->SetFlags(static_cast<uint16_t>(shape->GetFlags() | NiAVObject::IS_NODE_MASK));
     root->AttachChild(shape);
-    return {SaveTops({NiObjectPtr(root.Get())}, "the regression scene")};
+    return {engine_fuzz::SaveGraph({NiObjectPtr(root.Get())}, "the regression scene")};
 }
 
 void CollectData(NiAVObject* object, std::vector<NiCollisionData*>& found, std::vector<NiTriShape*>& shapes)
@@ -173,38 +143,7 @@ void Use(NiObject* top)
 
 bool RunCollision(const fuzz::Bytes& input)
 {
-    const uint32_t before = engine_fuzz::LiveObjects();
-    bool taken = false;
-    {
-        std::vector<NiObjectPtr> tops;
-        taken = Load(input, tops);
-        if (taken) {
-            const fuzz::Bytes saved = SaveTops(tops, "a loaded graph");
-            fuzz::KeepForInspection("saved", saved);
-            for (const NiObjectPtr& top : tops) {
-                if (!top) {
-                    continue;
-                }
-                NiCloneContext context;
-                NiObjectPtr copy = top->CloneWith(context);
-                (void)top->IsEqualTo(copy);
-                Use(top);
-                Use(copy);
-            }
-            std::vector<NiObjectPtr> reloaded;
-            if (!Load(saved, reloaded)) {
-                fuzz::Fail("a loaded graph saves into a file that does not load");
-            }
-            const fuzz::Bytes again = SaveTops(reloaded, "a reloaded graph");
-            if (again.size() != saved.size()) {
-                fuzz::KeepForInspection("saved-again", again);
-                fuzz::Fail("a loaded graph saved, loaded and saved again takes %zu bytes instead of %zu", again.size(),
-                           saved.size());
-            }
-        }
-    }
-    engine_fuzz::CheckNothingLeft(before);
-    return taken;
+    return engine_fuzz::RunGraph(input, Use);
 }
 
 } // namespace

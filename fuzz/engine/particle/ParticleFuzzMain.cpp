@@ -7,52 +7,24 @@
 #include "ParticleTestSupport.h"
 
 #include "engine/animation/NiAnimationLibrary.h"
-#include "engine/main/object/NiCloneContext.h"
 #include "engine/main/scene/NiNode.h"
 #include "engine/particle/NiParticleLibrary.h"
 #include "engine/system/NiDebugStrings.h"
 #include "fuzz/engine/support/EngineFuzzEnvironment.h"
+#include "fuzz/engine/support/NifGraphs.h"
 #include "fuzz/support/FuzzDriver.h"
 
 #include <vector>
 
 namespace {
 
-fuzz::Bytes SaveTops(const std::vector<NiObjectPtr>& tops, const char* what)
-{
-    NifStream out;
-    for (const NiObjectPtr& top : tops) {
-        out.InsertTopObject(top);
-    }
-    char* bytes = nullptr;
-    uint32_t size = 0;
-    if (!out.SaveBuffer(bytes, size)) {
-        fuzz::Fail("%s does not save", what);
-    }
-    fuzz::Bytes saved(reinterpret_cast<uint8_t*>(bytes), reinterpret_cast<uint8_t*>(bytes) + size);
-    NiMemFree(bytes);
-    return saved;
-}
-
-bool Load(const fuzz::Bytes& bytes, std::vector<NiObjectPtr>& tops)
-{
-    NifStream in;
-    if (!in.LoadBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()))) {
-        fuzz::Note("refused: %s", in.GetLastErrorText());
-        return false;
-    }
-    for (uint32_t i = 0; i < in.GetTopObjectCount(); ++i) {
-        tops.emplace_back(in.GetTopObjectAt(i));
-    }
-    return true;
-}
-
 std::vector<fuzz::Bytes> EffectSeeds()
 {
     NiPointer<NiNode> effect = test::MakeParticleEffect();
-    std::vector<fuzz::Bytes> seeds = {SaveTops({NiObjectPtr(effect.Get())}, "the seed effect")};
+    std::vector<fuzz::Bytes> seeds = {engine_fuzz::SaveGraph({NiObjectPtr(effect.Get())}, "the seed effect")};
     // The system alone, as a top of its own beside its node.
-    seeds.push_back(SaveTops({NiObjectPtr(effect->GetAt(0)), NiObjectPtr(effect.Get())}, "the seed effect"));
+    seeds.push_back(
+        engine_fuzz::SaveGraph({NiObjectPtr(effect->GetAt(0)), NiObjectPtr(effect.Get())}, "the seed effect"));
     return seeds;
 }
 
@@ -73,39 +45,7 @@ void Run(NiObject* top)
 
 bool RunParticles(const fuzz::Bytes& input)
 {
-    const uint32_t before = engine_fuzz::LiveObjects();
-    bool taken = false;
-    {
-        std::vector<NiObjectPtr> tops;
-        taken = Load(input, tops);
-        if (taken) {
-            // Saved before it runs: running changes the particles.
-            const fuzz::Bytes saved = SaveTops(tops, "a loaded graph");
-            fuzz::KeepForInspection("saved", saved);
-            for (const NiObjectPtr& top : tops) {
-                if (!top) {
-                    continue;
-                }
-                NiCloneContext context;
-                NiObjectPtr copy = top->CloneWith(context);
-                (void)top->IsEqualTo(copy);
-                Run(top);
-                Run(copy);
-            }
-            std::vector<NiObjectPtr> reloaded;
-            if (!Load(saved, reloaded)) {
-                fuzz::Fail("a loaded graph saves into a file that does not load");
-            }
-            const fuzz::Bytes again = SaveTops(reloaded, "a reloaded graph");
-            if (again.size() != saved.size()) {
-                fuzz::KeepForInspection("saved-again", again);
-                fuzz::Fail("a loaded graph saved, loaded and saved again takes %zu bytes instead of %zu", again.size(),
-                           saved.size());
-            }
-        }
-    }
-    engine_fuzz::CheckNothingLeft(before);
-    return taken;
+    return engine_fuzz::RunGraph(input, Run);
 }
 
 } // namespace
