@@ -1,25 +1,21 @@
-// The animation library's fuzz executable: KFM files and models with a bone LOD controller, read as
-// the game reads them and then used.
+// The animation library's fuzz executable: KFM files, KF sequence files and models with a bone LOD
+// controller, read as the game reads them and then used.
+#include "AnimationTargets.h"
+
+#include "fuzz/engine/support/EngineFuzzEnvironment.h"
 #include "fuzz/support/FuzzDriver.h"
 
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiKfmFile.h"
 #include "engine/main/object/NiCloneContext.h"
-#include "engine/main/NiCoreLibrary.h"
 #include "engine/main/scene/NiNode.h"
 #include "engine/main/object/NifStream.h"
-#include "engine/system/EngineServices.h"
-#include "engine/system/EngineStartup.h"
-#include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiMemObject.h"
-#include "engine/system/NiStandardAllocator.h"
-#include "engine/system/NiTrackingAllocator.h"
 #include "support/TempDir.h"
 #include "support/animation/KfmFileWriter.h"
 #include "support/animation/SkinnedModel.h"
 
-#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -27,48 +23,20 @@
 
 namespace {
 
-NiAllocatorHolder* g_holder = nullptr;
 std::unique_ptr<test::TempDir> g_dir;
 
-int OnEngineMessage(const char* text, const char* caption, void*)
-{
-    if (caption && std::strcmp(caption, "Memory tracker") == 0) {
-        fuzz::Fail("memory tracker: %s", text ? text : "");
-    }
-    return 1;  // IDOK
-}
+using engine_fuzz::CheckNothingLeft;
 
 void StartEngine()
 {
-    if (g_holder) {
-        return;
-    }
-    NiCoreLibraryInstall();
-    NiAnimationLibraryInstall();
-    SetEngineMessageHook(OnEngineMessage);
-    auto* tracker = new NiTrackingAllocator(new NiStandardAllocator(), 65536, 4096, false, true);
-    g_holder = new NiAllocatorHolder(tracker, true);
-    EngineStartup(g_holder);
+    engine_fuzz::StartEngine({NiAnimationLibraryInstall});
     g_dir = std::make_unique<test::TempDir>();
 }
 
 void StopEngine()
 {
-    if (!g_holder) {
-        return;
-    }
     g_dir.reset();
-    EngineShutdown();
-    delete g_holder;
-    g_holder = nullptr;
-}
-
-void CheckNothingLeft(uint32_t before)
-{
-    const uint32_t now = NiRefObject::GetTotalObjectCount();
-    if (now != before) {
-        fuzz::Fail("%d engine objects are still alive after the input", static_cast<int>(now - before));
-    }
+    engine_fuzz::StopEngine();
 }
 
 fuzz::Bytes ToBytes(const std::string& text)
@@ -115,7 +83,7 @@ bool RunKfm(const fuzz::Bytes& input)
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
     }
-    const uint32_t before = NiRefObject::GetTotalObjectCount();
+    const uint32_t before = engine_fuzz::LiveObjects();
     bool taken = false;
     {
         NiKfmFilePtr kfm(new NiKfmFile());
@@ -189,7 +157,7 @@ NiBoneLODController* FindBoneLOD(NiAVObject* object)
 
 bool RunBoneLOD(const fuzz::Bytes& input)
 {
-    const uint32_t before = NiRefObject::GetTotalObjectCount();
+    const uint32_t before = engine_fuzz::LiveObjects();
     bool taken = false;
     {
         NifStream in;
@@ -257,5 +225,5 @@ int main(int argc, char** argv)
     lod.run = RunBoneLOD;
     lod.setUp = StartEngine;
     lod.tearDown = StopEngine;
-    return fuzz::RunFuzzTargets(argc, argv, {kfm, lod});
+    return fuzz::RunFuzzTargets(argc, argv, {kfm, animation_fuzz::KfTarget(), lod});
 }

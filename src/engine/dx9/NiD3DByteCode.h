@@ -1,7 +1,10 @@
 #pragma once
 // Direct3D and D3DX take shader byte code without a length, so code read from disk is checked here
 // first: a version token of the expected kind, comment blocks that end inside the code, and the end
-// token before the end of the given size.
+// token before the end of the given size, both for a walk that counts instruction lengths and for
+// one that looks at every token (D3DX's own walks do: an operand that reads as a long comment would
+// take them past the end), and a constant table ("CTAB" comment), when there is one, whose offsets and
+// names lie inside it (D3DX follows them unchecked).
 
 #include <cstdint>
 

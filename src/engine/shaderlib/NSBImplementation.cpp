@@ -150,10 +150,20 @@ bool NSBImplementation::LoadPasses(NSBStream& stream)
         if (!pass->LoadBinary(stream) || m_kPasses.GetSize() >= std::numeric_limits<uint16_t>::max() - 1u) {
             return false;
         }
-        if (pass->GetSoftwareVP()) {
-            GetRequirements()->SetSoftwareVPRequired(true);
-        }
         m_kPasses.Add(pass.release());
     }
+    RequireSoftwareVPOfPasses();
     return true;
+}
+
+bool NSBImplementation::RequireSoftwareVPOfPasses()
+{
+    for (unsigned int i = 0; i < m_kPasses.GetSize(); ++i) {
+        if (m_kPasses.GetAt(i) && m_kPasses.GetAt(i)->GetSoftwareVP()) {
+            const bool made = !m_pkRequirements;
+            GetRequirements()->SetSoftwareVPRequired(true);
+            return made;
+        }
+    }
+    return false;
 }

@@ -66,6 +66,10 @@ public:
     // The pass at `index`; when there is none, a new one stored there if `create` is set, else null.
     NSBPass* GetPass(unsigned int index, bool create);
     unsigned int GetPassCount() const { return m_kPasses.GetSize(); }
+    // When a pass asks for software vertex processing, marks it required in the requirements (made
+    // when missing), as the binary reader does; the compiler calls it too so that a compiled file
+    // reads back as written. True when the requirements were made here.
+    bool RequireSoftwareVPOfPasses();
 
     // --- the runtime shader last built from this implementation ---
     NiShader* GetCachedShader() const { return m_spCachedShader; }
@@ -86,7 +90,7 @@ public:
     // optional pixel map and one optional vertex map), the passes (a u32 count and the passes in
     // slot order, stored in the order read) and (from VERSION_SOFTWARE_VP) the software-vertex-
     // processing flag (bool). A pass read with software vertex processing marks it required in the
-    // requirements (made when missing).
+    // requirements (RequireSoftwareVPOfPasses).
     bool SaveBinary(NSBStream& stream) const;
     bool LoadBinary(NSBStream& stream);
 

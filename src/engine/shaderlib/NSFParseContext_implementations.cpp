@@ -91,6 +91,12 @@ void NSFParseContext::UsePackingDef(const char* name)
 
 void NSFParseContext::EndImplementation()
 {
+    // A pass with software vertex processing makes it a requirement of the implementation, in the
+    // compiled file as the binary reader would (requirements made here widen the shader's ranges as
+    // read ones do), so that a compiled file reads back and saves to the same bytes.
+    if (m_pkImplementation && m_pkImplementation->RequireSoftwareVPOfPasses() && m_pkShader) {
+        m_pkShader->AddImplementationRequirements(*m_pkImplementation->FindRequirements(), true);
+    }
     m_pkImplementation = nullptr;
     m_kImplementationMaps = MapCounters();
 }

@@ -379,6 +379,41 @@ TEST_F(ProgramFactoryFixture, AfterRecreateWithSizeEveryProgramIsRebuiltFromItsK
     drawEach(160, 120);
 }
 
+namespace {
+
+// A vertex stream holding a constant table of one float4 constant "a": header (28 bytes), constant
+// record at 28, name at 48, type record at 52; the table's fields as given.
+std::vector<uint32_t> StreamWithTable(uint32_t constants, uint32_t nameOffset, uint32_t typeOffset)
+{
+    return {0xFFFE0200, 0x0012FFFE, 0x42415443,  // version, comment of 18 tokens, "CTAB"
+            28, 0, 0xFFFE0200, constants, 28, 0, 0,  // header
+            nameOffset, 0, 1, typeOffset, 0,          // constant
+            0x00000061,                               // "a"
+            0x00030000, 0x00040001, 0x00000001, 0,   // float, 1 x 4, one element, no members
+            0x0000FFFF};
+}
+
+} // namespace
+
+TEST(NiD3DByteCode, ConstantTablesWhoseOffsetsLeaveThemAreRefused)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> tokens;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"a sound table", StreamWithTable(1, 48, 52), true},
+        {"a name outside the table", StreamWithTable(1, 0x7FFFFFF0, 52), false},
+        {"a type record outside the table", StreamWithTable(1, 48, 60), false},
+        {"more constants than the table holds", StreamWithTable(0x10000000, 48, 52), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NiD3DByteCode::IsValid(c.tokens.data(), static_cast<uint32_t>(c.tokens.size() * 4)), c.valid)
+            << c.what;
+    }
+}
+
 TEST(NiD3DByteCode, TokenStreams)
 {
     // version, comment of 1 token, instruction with 2 following tokens (model 2 length), end
@@ -399,6 +434,13 @@ TEST(NiD3DByteCode, TokenStreams)
         {"no version token", {0x12345678, 0x0000FFFF}, 0, false},
         {"version only", {0xFFFF0101}, 0, false},
         {"model 1 pixel stream", {0xFFFF0101, 0x00000001, 0x800F0000, 0xA0E40000, 0x0000FFFF}, 0, true},
+        // D3DX's walks look at every token: an operand may read to them as a comment or an end token.
+        {"an operand reading as a comment past the end",
+         {0xFFFE0200, 0x02000001, 0x800F0000, 0xFFFFFFFE, 0x0000FFFF}, 0, false},
+        {"an operand reading as a comment that ends inside",
+         {0xFFFE0200, 0x02000001, 0x800F0000, 0x0001FFFE, 0x0000FFFF, 0x0000FFFF}, 0, true},
+        {"an operand reading as the end token", {0xFFFE0200, 0x02000001, 0x800F0000, 0x0000FFFF, 0x0000FFFF}, 0,
+         true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NiD3DByteCode::IsValid(c.tokens.data(), static_cast<uint32_t>(c.tokens.size() * 4), c.mark),

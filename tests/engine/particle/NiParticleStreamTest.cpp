@@ -24,73 +24,6 @@
 
 namespace {
 
-// A node holding a particle system with every class of the library that has a block.
-NiPointer<NiNode> MakeEffect()
-{
-    NiPointer<NiNode> node = new NiNode();
-    node->SetName("effect");
-    NiParticleSystemPtr system = test::MakeSystem(6, true, true, true, true);
-    system->SetName("sparks");
-    node->AttachChild(system);
-    NiPSysData* data = system->GetPSysData();
-    test::AddLiveParticles(data, 3);
-    data->GetParticleInfo()[1] = {NiPoint3(1.0f, 2.0f, 3.0f), 0.5f, 2.0f, 0.25f, 1, 77};
-    data->GetRotationSpeeds()[2] = 1.5f;
-    data->AddParticle();
-
-    NiPSysBoxEmitterPtr box = new NiPSysBoxEmitter();
-    box->SetName("box");
-    box->SetOrder(0);
-    box->SetSpeed(2.0f);
-    box->SetRadiusVar(0.25f);
-    box->SetLifeSpan(3.0f);
-    box->SetInitialColor(NiColorRGBA(0.1f, 0.2f, 0.3f, 0.4f));
-    box->SetEmitterWidth(1.0f);
-    box->SetEmitterHeight(2.0f);
-    box->SetEmitterDepth(3.0f);
-    box->SetEmitterObj(node);
-    NiPointer<NiPSysSpawnModifier> spawn = new NiPSysSpawnModifier();
-    spawn->SetName("spawn");
-    spawn->SetOrder(5);
-    spawn->SetMaxNumToSpawn(3);
-    spawn->SetSpawnDirChaos(0.25f);
-    NiPointer<NiPSysAgeDeathModifier> ageDeath = new NiPSysAgeDeathModifier();
-    ageDeath->SetName("age");
-    ageDeath->SetOrder(1);
-    ageDeath->SetSpawnOnDeath(true);
-    ageDeath->SetSpawnModifier(spawn);
-    NiPointer<NiPSysGrowFadeModifier> growFade = new NiPSysGrowFadeModifier();
-    growFade->SetName("grow");
-    growFade->SetOrder(2);
-    growFade->SetGrowTime(0.5f);
-    growFade->SetFadeGeneration(1);
-    NiPointer<NiPSysColorModifier> color = new NiPSysColorModifier();
-    color->SetName("color");
-    color->SetOrder(3);
-    color->SetColorData(test::MakeColorData({{0.0f, NiColorRGBA(1, 0, 0, 1)}, {1.0f, NiColorRGBA(0, 0, 1, 0)}}));
-    NiPointer<NiPSysRotationModifier> rotation = new NiPSysRotationModifier();
-    rotation->SetName("spin");
-    rotation->SetOrder(4);
-    rotation->SetInitialRotSpeed(3.0f);
-    rotation->SetRandomRotSpeedSign(true);
-    rotation->SetRandomInitialAxis(false);
-    rotation->SetInitialAxis(NiPoint3(0.0f, 1.0f, 0.0f));
-    NiPointer<NiPSysPositionModifier> position = new NiPSysPositionModifier();
-    position->SetName("move");
-    position->SetOrder(6);
-    position->SetActive(false);
-    for (NiPSysModifier* modifier : std::initializer_list<NiPSysModifier*>{box, ageDeath, growFade, color, rotation,
-                                                                          spawn, position}) {
-        system->AddModifier(modifier);
-    }
-    NiPointer<NiPSysResetOnLoopCtlr> loop = new NiPSysResetOnLoopCtlr();
-    loop->SetKeyTimes(0.0f, 2.0f);
-    loop->SetTarget(system);
-    NiPointer<NiPSysUpdateCtlr> update = new NiPSysUpdateCtlr();
-    update->SetTarget(system);
-    return node;
-}
-
 NiParticleSystem* SystemOf(NiObject* top)
 {
     auto* node = NiTypeCastTo<NiNode>(top);
@@ -101,7 +34,7 @@ NiParticleSystem* SystemOf(NiObject* top)
 
 TEST(NiParticleStream, AnEffectWrittenByTheEngineReadsBackEqual)
 {
-    NiPointer<NiNode> effect = MakeEffect();
+    NiPointer<NiNode> effect = test::MakeParticleEffect();
     NifStream stream;
     ASSERT_TRUE(test::LoadNif(stream, test::SaveNif(effect))) << stream.GetLastErrorText();
     NiObjectPtr loaded = stream.GetTopObjectAt(0);
@@ -136,7 +69,7 @@ TEST(NiParticleStream, AnEffectWrittenByTheEngineReadsBackEqual)
 
 TEST(NiParticleStream, CopiesOfTheEffectAreEqualAndLinkTheirOwnObjects)
 {
-    NiPointer<NiNode> effect = MakeEffect();
+    NiPointer<NiNode> effect = test::MakeParticleEffect();
     NiCloneContext context;
     context.m_uiCopyType = NiCloneContext::COPY_EXACT;
     NiObjectPtr copy = effect->CloneWith(context);
@@ -155,7 +88,7 @@ TEST(NiParticleStream, CopiesOfTheEffectAreEqualAndLinkTheirOwnObjects)
 
 TEST(NiParticleStream, DebugStringsUseTheirLabels)
 {
-    NiPointer<NiNode> effect = MakeEffect();
+    NiPointer<NiNode> effect = test::MakeParticleEffect();
     const std::vector<std::string> lines = test::DebugLines(SystemOf(effect));
     for (const char* line : {"--- NiParticleSystem ---", "World Space = true", "Name = box", "Order = 0",
                              "Active = true", "Speed = 2", "Radius Variation = 0.25", "Width = 1", "Height = 2",

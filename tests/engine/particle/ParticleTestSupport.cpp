@@ -3,6 +3,16 @@
 #include "engine/animation/AnimKeyOps.h"
 #include "engine/animation/ColorKey.h"
 #include "engine/main/object/NiCloneContext.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/particle/NiPSysAgeDeathModifier.h"
+#include "engine/particle/NiPSysBoxEmitter.h"
+#include "engine/particle/NiPSysColorModifier.h"
+#include "engine/particle/NiPSysGrowFadeModifier.h"
+#include "engine/particle/NiPSysPositionModifier.h"
+#include "engine/particle/NiPSysResetOnLoopCtlr.h"
+#include "engine/particle/NiPSysRotationModifier.h"
+#include "engine/particle/NiPSysSpawnModifier.h"
+#include "engine/particle/NiPSysUpdateCtlr.h"
 #include "engine/particle/NiPSysRandom.h"
 
 #include <algorithm>
@@ -147,6 +157,72 @@ std::vector<std::string> DebugLines(const NiObject* object)
 bool HasLine(const std::vector<std::string>& lines, const std::string& line)
 {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+NiPointer<NiNode> MakeParticleEffect()
+{
+    NiPointer<NiNode> node = new NiNode();
+    node->SetName("effect");
+    NiParticleSystemPtr system = MakeSystem(6, true, true, true, true);
+    system->SetName("sparks");
+    node->AttachChild(system);
+    NiPSysData* data = system->GetPSysData();
+    AddLiveParticles(data, 3);
+    data->GetParticleInfo()[1] = {NiPoint3(1.0f, 2.0f, 3.0f), 0.5f, 2.0f, 0.25f, 1, 77};
+    data->GetRotationSpeeds()[2] = 1.5f;
+    data->AddParticle();
+
+    NiPSysBoxEmitterPtr box = new NiPSysBoxEmitter();
+    box->SetName("box");
+    box->SetOrder(0);
+    box->SetSpeed(2.0f);
+    box->SetRadiusVar(0.25f);
+    box->SetLifeSpan(3.0f);
+    box->SetInitialColor(NiColorRGBA(0.1f, 0.2f, 0.3f, 0.4f));
+    box->SetEmitterWidth(1.0f);
+    box->SetEmitterHeight(2.0f);
+    box->SetEmitterDepth(3.0f);
+    box->SetEmitterObj(node);
+    NiPointer<NiPSysSpawnModifier> spawn = new NiPSysSpawnModifier();
+    spawn->SetName("spawn");
+    spawn->SetOrder(5);
+    spawn->SetMaxNumToSpawn(3);
+    spawn->SetSpawnDirChaos(0.25f);
+    NiPointer<NiPSysAgeDeathModifier> ageDeath = new NiPSysAgeDeathModifier();
+    ageDeath->SetName("age");
+    ageDeath->SetOrder(1);
+    ageDeath->SetSpawnOnDeath(true);
+    ageDeath->SetSpawnModifier(spawn);
+    NiPointer<NiPSysGrowFadeModifier> growFade = new NiPSysGrowFadeModifier();
+    growFade->SetName("grow");
+    growFade->SetOrder(2);
+    growFade->SetGrowTime(0.5f);
+    growFade->SetFadeGeneration(1);
+    NiPointer<NiPSysColorModifier> color = new NiPSysColorModifier();
+    color->SetName("color");
+    color->SetOrder(3);
+    color->SetColorData(MakeColorData({{0.0f, NiColorRGBA(1, 0, 0, 1)}, {1.0f, NiColorRGBA(0, 0, 1, 0)}}));
+    NiPointer<NiPSysRotationModifier> rotation = new NiPSysRotationModifier();
+    rotation->SetName("spin");
+    rotation->SetOrder(4);
+    rotation->SetInitialRotSpeed(3.0f);
+    rotation->SetRandomRotSpeedSign(true);
+    rotation->SetRandomInitialAxis(false);
+    rotation->SetInitialAxis(NiPoint3(0.0f, 1.0f, 0.0f));
+    NiPointer<NiPSysPositionModifier> position = new NiPSysPositionModifier();
+    position->SetName("move");
+    position->SetOrder(6);
+    position->SetActive(false);
+    for (NiPSysModifier* modifier : std::initializer_list<NiPSysModifier*>{box, ageDeath, growFade, color, rotation,
+                                                                          spawn, position}) {
+        system->AddModifier(modifier);
+    }
+    NiPointer<NiPSysResetOnLoopCtlr> loop = new NiPSysResetOnLoopCtlr();
+    loop->SetKeyTimes(0.0f, 2.0f);
+    loop->SetTarget(system);
+    NiPointer<NiPSysUpdateCtlr> update = new NiPSysUpdateCtlr();
+    update->SetTarget(system);
+    return node;
 }
 
 } // namespace test

@@ -4,6 +4,7 @@
 
 #include "engine/animation/NiColorData.h"
 #include "engine/main/object/NifStream.h"
+#include "engine/main/scene/NiNode.h"
 #include "engine/particle/NiParticleSystem.h"
 
 #include <cstdint>
@@ -50,6 +51,11 @@ public:
     int m_iResets = 0;
     std::vector<std::string>* m_pkLog = nullptr;  // names in call order, shared between modifiers
 };
+
+// A node "effect" holding a particle system "sparks" with every class of the library that has a block:
+// box emitter, age-death, grow-fade, colour, rotation, spawn and position modifiers, a reset-on-loop
+// and an update controller, and live particles.
+NiPointer<NiNode> MakeParticleEffect();
 
 NiColorDataPtr MakeColorData(std::initializer_list<std::pair<float, NiColorRGBA>> keys);
 

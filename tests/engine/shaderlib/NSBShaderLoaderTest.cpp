@@ -7,6 +7,7 @@
 #include "engine/shaderlib/NSFParser.h"
 #include "support/StdoutCapture.h"
 #include "support/TempDir.h"
+#include "support/engine/ShaderDescriptionTexts.h"
 #include "support/engine/ShaderReportRecorder.h"
 
 #include <gtest/gtest.h>
@@ -20,20 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-const char kWater[] =
-    "// Two shaders of one file\n"
-    "NSFShader Ripple\n"
-    "{\n"
-    "    \"Moving water\"\n"
-    "    ATTRIBUTES { ATTRIB_FLOAT speed ARTIST 2.5 [0.0 10.0] ATTRIB_TEXTURE waves HIDDEN 2 waves.dds }\n"
-    "    OBJECTS { EFFECT_ENVIRONMENTMAP 0 Sky }\n"
-    "    PACKINGDEF Water { PDP_POSITION 0 PDT_FLOAT3 PDP_TEXCOORD0 7 PDT_FLOAT2 }\n"
-    "}\n"
-    "NSFShader Calm\n"
-    "{\n"
-    "    GLOBAL_ATTRIBUTES { ATTRIB_COLOR tint HIDDEN 0.5, 0.5, 1.0 }\n"
-    "}\n";
 
 class NSBShaderLoaderTest : public testing::Test {
 protected:
@@ -109,7 +96,7 @@ TEST_F(NSBShaderLoaderTest, CollectsFilesByExtensionIgnoringCase)
 
 TEST_F(NSBShaderLoaderTest, WritesEachShaderOfAFileBesideIt)
 {
-    m_kDir.WriteFile("Water.nsf", kWater);
+    m_kDir.WriteFile("Water.nsf", test::kTwoShaderDescriptions);
     EXPECT_EQ(Compile(m_kDir.Path(), false), 2u);
     EXPECT_EQ(Files(), (std::set<std::string>{"Water.nsf", "Ripple.NSB", "Calm.NSB"}));
     EXPECT_EQ(m_kOutput, "");
@@ -150,83 +137,9 @@ TEST_F(NSBShaderLoaderTest, WritesEachShaderOfAFileBesideIt)
     EXPECT_EQ(ripple->GetPackingDef("Water", false)->GetEntryCount(), 2u);
 }
 
-// Every construct of the text format in one shader.
-const char kFull[] =
-    "NSFShader Full\n"
-    "{\n"
-    "    \"Everything\"\n"
-    "    ATTRIBUTES\n"
-    "    {\n"
-    "        ATTRIB_TEXTURE base ARTIST 0 base.dds\n"
-    "        ATTRIB_POINT4 plane ARTIST 0.0, 1.0, 0.0, 2.0\n"
-    "        ATTRIB_TRANSFORM frame HIDDEN 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0\n"
-    "        ATTRIB_COLOR tint ARTIST 1.0, 0.5, 0.25, 1.0\n"
-    "    }\n"
-    "    GLOBAL_ATTRIBUTES { ATTRIB_POINT4 sun ARTIST 0.0, 0.0, 1.0, 0.0 }\n"
-    "    OBJECTS { EFFECT_DIRECTIONALLIGHT 0 key EFFECT_ENVIRONMENTMAP 0 sky }\n"
-    "    PACKINGDEF Skinned { PDP_POSITION 0 PDT_FLOAT3 PDP_BLENDWEIGHTS 1 PDT_FLOAT3 PDP_TEXCOORD0 7 PDT_FLOAT2 }\n"
-    "    USERDEFINEDDATA Tool { Version = 2 Author = \"Someone\" }\n"
-    "    IMPLEMENTATION Skinned\n"
-    "    {\n"
-    "        \"Skinned and lit\"\n"
-    "        CLASSNAME = SkinShader\n"
-    "        PACKINGDEF Skinned\n"
-    "        REQUIREMENTS\n"
-    "        {\n"
-    "            VSVERSION = v2.0 PSVERSION = v2.0 USERVERSION = v1.0 PLATFORM = DX9 | D3D10\n"
-    "            BONESPERPARTITION = 20 BINORMALTANGENTMETHOD = NBTMETHOD_NI BINORMALTANGENTUVSOURCE = 0\n"
-    "            USESNIRENDERSTATE = TRUE SOFTWAREVPFALLBACK = TRUE\n"
-    "        }\n"
-    "        RENDERSTATES { CULLMODE = CW ALPHABLENDENABLE = FALSE }\n"
-    "        VS_CONSTANTMAP { CM_DEFINED ViewProj 0 0 }\n"
-    "        USERDEFINEDDATA Lod { Distance = 40.0 }\n"
-    "        PASS Main\n"
-    "        {\n"
-    "            RENDERSTATES { ZENABLE = TRUE SAVE SRCBLEND = SRCALPHA FOGSTART = 0.5 }\n"
-    "            VSPROGRAM Skin.vsh main vs_2_0\n"
-    "            PSPROGRAM { PLATFORM = DX9 PROGRAM = \"Lit.psh\" ENTRYPOINT = main SHADERTARGET = ps_2_0 }\n"
-    "            VS_CONSTANTMAP\n"
-    "            {\n"
-    "                CM_DEFINED BONEMATRIX3 10 0 20\n"
-    "                CM_OBJECT key WorldDirection 70\n"
-    "                CM_ATTRIBUTE frame 71 4 0\n"
-    "                CM_GLOBAL sun 75 1\n"
-    "                CM_CONSTANT half 76 1 0.5, 0.5, 0.5, 0.5\n"
-    "                CM_OPERATOR lit 77 1 frame * sun INVERSE TRANSPOSE\n"
-    "                { PLATFORM = XENON | PS3 CM_DEFINED WorldViewProj 0 0 }\n"
-    "            }\n"
-    "            PS_CONSTANTMAP { CM_ATTRIBUTE tint 0 1 0 CM_ATTRIBUTE plane 1 1 0 }\n"
-    "            STAGE 0 diffuse\n"
-    "            {\n"
-    "                TSS_TEXTURE = <base>\n"
-    "                TSS_COLOROP = TOP_MODULATE TSS_COLORARG1 = TA_TEXTURE TSS_COLORARG2 = TA_DIFFUSE\n"
-    "                TSS_TEXCOORDINDEX = TCI_CAMERASPACEPOSITION 0\n"
-    "                TSS_TEXTURETRANSFORMFLAGS = TTFF_COUNT3\n"
-    "                TSS_TEXTRANSMATRIX = TTSRC_GLOBAL TT_WORLDPERSPECTIVE shadowTransform\n"
-    "            }\n"
-    "            SAMPLER 0 baseSampler { TSAMP_ADDRESSU = TADDR_WRAP TSAMP_MAGFILTER = USEMAPVALUE SAVE }\n"
-    "            SAMPLER envSampler\n"
-    "            {\n"
-    "                TSS_TEXTURE = <sky>\n"
-    "                TSAMP_MINFILTER = TEXF_LINEAR TSAMP_MAXANISOTROPY = 4\n"
-    "            }\n"
-    "            STAGE 2\n"
-    "            {\n"
-    "                TSS_TEXTURE = NTM_DECAL 1\n"
-    "                TSS_TEXTRANSMATRIX = TTSRC_CONSTANT\n"
-    "                    1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.25, 0.5, 0.0, 1.0\n"
-    "            }\n"
-    "            TEXTURE 0 shadow { SOURCE = NTM_NORMAL }\n"
-    "            USERDEFINEDDATA PassData { Blend = TRUE Matrix = 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0 }\n"
-    "        }\n"
-    "        PASS { PSPROGRAM Glow.psh }\n"
-    "    }\n"
-    "    IMPLEMENTATION Fallback { PASS { RENDERSTATES { LIGHTING = TRUE } STAGE 0 { TSS_TEXTURE = NTM_BASE } } }\n"
-    "}\n";
-
 TEST_F(NSBShaderLoaderTest, AFullShaderDescriptionIsWrittenAndReadsBackWhole)
 {
-    m_kDir.WriteFile("Full.nsf", kFull);
+    m_kDir.WriteFile("Full.nsf", test::kFullShaderDescription);
     EXPECT_EQ(Compile(m_kDir.Path(), false), 1u);
     EXPECT_EQ(m_kOutput, "");
     EXPECT_TRUE(m_kReports.GetReports().empty()) << m_kReports.GetTexts()[0];
@@ -343,7 +256,7 @@ unsigned int RunParser(const char*, NiRenderer*, const char* directory, bool rec
 
 TEST_F(NSBShaderLoaderTest, RunsThroughTheRegistrysParserCallback)
 {
-    m_kDir.WriteFile("Water.nsf", kWater);
+    m_kDir.WriteFile("Water.nsf", test::kTwoShaderDescriptions);
     m_kDir.WriteFile("Sub/Top.nsf", "NSFShader Top { }");
     const NiShaderRegistry::RunParserCallback previous = NiShaderRegistry::GetInstance()->GetRunParserCallback();
     ASSERT_TRUE(NiShaderRegistry::SetRunParserCallback(&RunParser));

@@ -327,4 +327,41 @@ TEST_F(NSFImplementationTest, PixelProgramsHaveNoSoftwareVertexProcessing)
     EXPECT_EQ(InvalidInputs()[0], "syntax error, unexpected SOFTWAREVP, expecting PROGRAM or ENTRYPOINT or SHADERTARGET");
 }
 
+// The reader marks software vertex processing required for a pass that asks for it; a compiled
+// file that lacked the mark grew by the requirements record on its first load and save.
+TEST_F(NSFImplementationTest, APassWithSoftwareVertexProcessingCompilesToAFileThatReadsBackAsWritten)
+{
+    const std::string pass = "PASS { VSPROGRAM { PLATFORM = DX9 SOFTWAREVP = TRUE PROGRAM = b.vsh } }";
+    const std::string cases[] = {
+        "IMPLEMENTATION I { " + pass + " }",
+        "IMPLEMENTATION I { REQUIREMENTS { VSVERSION = v2.0 } " + pass + " }",
+        "IMPLEMENTATION I { " + pass + " REQUIREMENTS { SOFTWAREVPREQUIRED = FALSE } }",
+    };
+    for (const std::string& text : cases) {
+        ASSERT_EQ(ParseShader(text), 0) << text;
+        ASSERT_NE(Implementation(0), nullptr) << text;
+        const NSBRequirements* requirements = Implementation(0)->FindRequirements();
+        ASSERT_NE(requirements, nullptr) << text;
+        EXPECT_TRUE(requirements->GetSoftwareVPRequired()) << text;
+
+        const std::string compiled = (m_kDir.Path() / "compiled.nsb").string();
+        const std::string resaved = (m_kDir.Path() / "resaved.nsb").string();
+        ASSERT_TRUE(Shader()->SaveBinary(compiled.c_str(), false)) << text;
+        NSBShaderPtr loaded = new NSBShader;
+        ASSERT_TRUE(loaded->LoadBinary(compiled.c_str())) << text;
+        ASSERT_TRUE(loaded->SaveBinary(resaved.c_str(), false)) << text;
+        EXPECT_EQ(test::ReadFileBytes(resaved), test::ReadFileBytes(compiled)) << text;
+        EXPECT_TRUE(Reports().empty()) << text;
+        NSFParser::ReleaseShaders();
+    }
+}
+
+TEST_F(NSFImplementationTest, APassWithoutSoftwareVertexProcessingAddsNoRequirements)
+{
+    ASSERT_EQ(ParseShader("IMPLEMENTATION I { PASS { VSPROGRAM { PLATFORM = DX9 SOFTWAREVP = FALSE PROGRAM = b.vsh } } }"),
+              0);
+    ASSERT_NE(Implementation(0), nullptr);
+    EXPECT_EQ(Implementation(0)->FindRequirements(), nullptr);
+}
+
 } // namespace

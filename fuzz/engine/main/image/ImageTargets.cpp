@@ -3,7 +3,7 @@
 // tables promise, and converts it as textures do (RGBA32 with generated mipmaps, RGB24, bump data).
 #include "EngineTargets.h"
 
-#include "EngineFuzzEnvironment.h"
+#include "fuzz/engine/support/EngineFuzzEnvironment.h"
 #include "support/ImageFileWriters.h"
 #include "object/NifSeedGraphs.h"
 

@@ -6,7 +6,7 @@
 // or does not save to as many bytes again, and engine objects left alive after the input.
 #include "EngineTargets.h"
 
-#include "EngineFuzzEnvironment.h"
+#include "fuzz/engine/support/EngineFuzzEnvironment.h"
 #include "NifSeedGraphs.h"
 
 #include "engine/main/geometry/NiAdditionalGeometryData.h"

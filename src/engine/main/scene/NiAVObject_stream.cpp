@@ -17,6 +17,9 @@ void NiAVObject::LoadFromStream(NifStream& stream)
 {
     NiObjectNET::LoadFromStream(stream);
     stream.Read(m_uFlags);
+    // Whether an object is a node is its class's to say (NiNode sets the bit again), never the file's:
+    // the bit lets code treat the object as an NiNode.
+    SetBit(IS_NODE_MASK, false);
     m_kLocal.m_Translate.LoadBinary(stream);
     m_kLocal.m_Rotate.LoadBinary(stream);
     stream.Read(m_kLocal.m_fScale);

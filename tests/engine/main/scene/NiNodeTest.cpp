@@ -103,6 +103,23 @@ NiPointer<NiNode> SaveAndLoad(NiNode* root)
 
 // --- the child array ------------------------------------------------------------------------------
 
+// The picker and the shadow generator treat an object whose node bit is set as an NiNode: a light
+// whose file flags carried the bit crashed the picker when it was cast and its children read.
+TEST(NiNode, OnlyNodesLoadAsNodesWhateverTheFileFlagsSay)
+{
+    NiPointer<NiNode> root(new NiNode());
+    NiPointer<NiPointLight> light(new NiPointLight());
+    light->SetFlags(static_cast<uint16_t>(light->GetFlags() | NiAVObject::IS_NODE_MASK));
+    root->AttachChild(light);
+    ASSERT_TRUE(light->IsNode()) << "as written";
+
+    NiPointer<NiNode> loaded = SaveAndLoad(root);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->IsNode());
+    ASSERT_NE(loaded->GetAt(0), nullptr);
+    EXPECT_FALSE(loaded->GetAt(0)->IsNode());
+}
+
 TEST(NiNode, DetachingKeepsTheIndicesOfTheOtherChildrenAndShrinksOnlyFromTheLastSlot)
 {
     NiPointer<NiNode> node(new NiNode());

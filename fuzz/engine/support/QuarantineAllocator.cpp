@@ -1,4 +1,4 @@
-#include "QuarantineAllocator.h"
+#include "fuzz/engine/support/QuarantineAllocator.h"
 
 #include "fuzz/support/FuzzDriver.h"
 

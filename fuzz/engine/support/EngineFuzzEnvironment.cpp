@@ -1,6 +1,6 @@
-#include "EngineFuzzEnvironment.h"
+#include "fuzz/engine/support/EngineFuzzEnvironment.h"
 
-#include "QuarantineAllocator.h"
+#include "fuzz/engine/support/QuarantineAllocator.h"
 
 #include "engine/main/NiCoreLibrary.h"
 #include "engine/main/object/NiRefObject.h"
@@ -31,12 +31,15 @@ int OnEngineMessage(const char* text, const char* caption, void*)
 
 } // namespace
 
-void StartEngine()
+void StartEngine(std::initializer_list<int (*)()> libraries)
 {
     if (g_starts++ > 0) {
         return;
     }
     NiCoreLibraryInstall();
+    for (int (*install)() : libraries) {
+        install();
+    }
     SetEngineMessageHook(OnEngineMessage);
     g_tracker = new NiTrackingAllocator(new QuarantineAllocator(), 65536, 4096, false, true);
     g_holder = new NiAllocatorHolder(g_tracker, true);
