@@ -263,7 +263,8 @@ TEST(NiStandardMaterialDescriptor, EightCoordinateSetsCountSevenAndMissingSetsRe
     scene.m_spShape = MakeShape({.uvSets = 8});
     scene.Texturing()->SetBaseMap(MakeMap(7));
     M d = scene.Compute();
-    ExpectWords(d, {0x17304, 0x8, 0x700, 0}, "INPUTUVCOUNT 7: the count must not spill into PARALLAXMAPCOUNT");
+    // INPUTUVCOUNT 7, not spilling into PARALLAXMAPCOUNT; the base map reads set 7, which the geometry has.
+    ExpectWords(d, {0x17304, 0x8, 0x700, 0}, "eight sets");
 
     scene.m_spShape = MakeShape({.uvSets = 2});
     scene.Texturing()->SetBaseMap(MakeMap(5));
