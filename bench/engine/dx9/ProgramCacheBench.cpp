@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,9 +28,12 @@ std::vector<std::string> ProgramTexts()
 {
     std::vector<std::string> texts;
     for (uint32_t i = 0; i < kPrograms; ++i) {
-        texts.push_back("float4 Color;\nfloat4 Tint;\nfloat4 Main(float2 uv : TEXCOORD0) : COLOR\n{\n"
-                        "    float4 c = Color * " + std::to_string(i + 1) + ".0 + Tint * uv.x;\n"
-                        "    return saturate(c * c + uv.y);\n}\n");
+        char factor[16];
+        std::snprintf(factor, sizeof factor, "%u", i + 1);
+        std::string text = "float4 Color;\nfloat4 Tint;\nfloat4 Main(float2 uv : TEXCOORD0) : COLOR\n{\n"
+                           "    float4 c = Color * ";
+        text.append(factor).append(".0 + Tint * uv.x;\n    return saturate(c * c + uv.y);\n}\n");
+        texts.push_back(std::move(text));
     }
     return texts;
 }
@@ -55,8 +59,9 @@ int Run(NiDX9Renderer*)
         for (uint32_t i = 0; i < kPrograms; ++i) {
             NiGPUProgramCache::UniformList uniforms;
             // Names change from round to round, so that no program is shared with an earlier one.
-            const std::string name = "P" + std::to_string(round) + "_" + std::to_string(i);
-            ok = cache->GenerateProgram(name.c_str(), texts[i].c_str(), uniforms) != nullptr && ok;
+            char name[32];
+            std::snprintf(name, sizeof name, "P%u_%u", round, i);
+            ok = cache->GenerateProgram(name, texts[i].c_str(), uniforms) != nullptr && ok;
         }
     };
     const bench::sTIMING compileTiming = bench::Measure(compileAll, bench::kDefaultRounds, [&] {

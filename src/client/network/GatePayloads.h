@@ -10,6 +10,8 @@
 //   GE_CHARACTER_DELETE_RESULT (19)    sCHARACTER_DELETE_RESULT
 //   GE_TAMER_SELECT_SUCCESS (20)       none
 
+#include "client/table/cItemData.h"
+
 #include <cstdint>
 #include <list>
 #include <string>
@@ -18,7 +20,6 @@
 struct sGateCharacterEntry
 {
     static constexpr int kEquipmentSlots = 12;
-    static constexpr int kItemDataSize = 60; // one item slot (cItemData), kept as it came
 
     uint8_t nSlot = 255;
     uint16_t nMapID = 0;
@@ -28,11 +29,13 @@ struct sGateCharacterEntry
     uint8_t nPartnerLevel = 1;
     uint16_t nPartnerValue1 = 0;
     uint16_t nPartnerValue2 = 0;
-    uint8_t aEquipment[kEquipmentSlots][kItemDataSize] = {};
+    cItemData aEquipment[kEquipmentSlots] = {}; // read as one block, byte for byte as it came
     std::wstring strTamerName;
     std::wstring strPartnerName;
     uint32_t nReserved = 0; // no message fills it
 };
+// The equipment is the 720-byte block of the message, without padding.
+static_assert(sizeof(sGateCharacterEntry::aEquipment) == 720);
 using GateCharacterList = std::list<sGateCharacterEntry>;
 
 // The character 1306 created.

@@ -268,7 +268,7 @@ void CsExcelReader::GetStringN(int nColumn, char* szOut, int nSize)
     szOut[nSize - 1] = '\0';
 }
 
-void CsExcelReader::GetColumnWText(int nColumn, wchar_t* szOut, int nSize)
+void CsExcelReader::GetWStringN(int nColumn, wchar_t* szOut, int nSize)
 {
     if (szOut == nullptr || nSize < 1)
         return;

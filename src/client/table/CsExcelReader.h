@@ -79,15 +79,21 @@ public:
     // The cell's narrow text into a field of nSize bytes: at most nSize - 1 bytes (whole characters),
     // always terminated. Nothing for a null field or a size below 1.
     void GetStringN(int nColumn, char* szOut, int nSize);
-    // The same for a wide field of nSize units: at most nSize - 1 units kept.
-    void GetColumnWText(int nColumn, wchar_t* szOut, int nSize);
+    // The same for a wide field of nSize units: the cell as UTF-16 text, at most nSize - 1 units kept.
+    void GetWStringN(int nColumn, wchar_t* szOut, int nSize);
+    // The workbook helpers' name for GetWStringN.
+    void GetColumnWText(int nColumn, wchar_t* szOut, int nSize) { GetWStringN(nColumn, szOut, nSize); }
     // The cell read as narrow (code-page-949) text and converted back to UTF-16 into a wide field of
     // nSize units (at most nSize - 1 kept): the tables' "narrow cell converted from code page 949", which
     // loses what that code page cannot write.
     void GetNarrowWText(int nColumn, wchar_t* szOut, int nSize);
 
-    // The field forms of the three above, sized by the field.
+    // The field forms of the above, sized by the field.
     template <size_t N> void GetStringN(int nColumn, char (&szOut)[N]) { GetStringN(nColumn, szOut, static_cast<int>(N)); }
+    template <size_t N> void GetWStringN(int nColumn, wchar_t (&szOut)[N])
+    {
+        GetWStringN(nColumn, szOut, static_cast<int>(N));
+    }
     template <size_t N> void GetColumnWText(int nColumn, wchar_t (&szOut)[N])
     {
         GetColumnWText(nColumn, szOut, static_cast<int>(N));

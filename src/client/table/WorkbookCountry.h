@@ -18,7 +18,7 @@ bool ReadsWideCells();
 template <size_t N> void ReadCountryText(CsExcelReader& kReader, int nColumn, wchar_t (&szText)[N])
 {
     if (ReadsWideCells())
-        kReader.GetColumnWText(nColumn, szText);
+        kReader.GetWStringN(nColumn, szText);
     else
         kReader.GetNarrowWText(nColumn, szText);
 }

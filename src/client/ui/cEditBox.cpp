@@ -126,13 +126,23 @@ bool cEditBox::ShowFrom(const std::wstring& kFull)
     return bChanged;
 }
 
-int cEditBox::ScrollDirection() const
+bool cEditBox::AdjustScroll(int nLast, int& nFeedDirection)
 {
     const int nWidth = GetSize().x;
     const int nText = m_kInput.GetWidth();
-    if (static_cast<int>(static_cast<float>(nWidth) * 0.85f) >= nText - 1)
-        return nText - 1 >= static_cast<int>(static_cast<float>(nWidth) * 0.6f) ? 0 : -1;
-    return 1;
+    int nDirection = 1;  // wider than 85 %
+    if (static_cast<int>(static_cast<float>(nWidth) * 0.85f) >= nText - 1) {
+        if (nText - 1 >= static_cast<int>(static_cast<float>(nWidth) * 0.6f))
+            return false;  // fills 60 % to 85 %: done
+        nDirection = -1;
+    }
+    if (nFeedDirection != 0 && nDirection != nFeedDirection)
+        return false;
+    nFeedDirection = nDirection;
+    const int nStep = nDirection > 0 ? std::max(m_nMaxLength / 32, 1) : std::max(m_nMaxLength / 22, 1);
+    const int nBefore = m_nScrollStart;
+    m_nScrollStart = std::clamp(nBefore + nDirection * nStep, 0, std::max(nLast, 0));
+    return m_nScrollStart != nBefore;
 }
 
 void cEditBox::UpdateFocusEditBox()
@@ -147,22 +157,10 @@ void cEditBox::UpdateFocusEditBox()
     if (pBox->ShowFrom(kFull)) {
         if (pBox->m_bTypingSound)
             PlayInterfaceSound(kTypingSound);
-        // One feed scrolls one way only and stops once the start no longer moves: two wide characters
-        // can straddle the 60 %-85 % band, and scrolling both ways would never end.
-        const int nLast = std::max(0, std::min(pBox->m_nMaxLength - 1, static_cast<int>(kFull.size())));
+        const int nLast = std::min(pBox->m_nMaxLength - 1, static_cast<int>(kFull.size()));
         int nFeedDirection = 0;
-        for (;;) {
-            const int nDirection = pBox->ScrollDirection();
-            if (nDirection == 0 || (nFeedDirection != 0 && nDirection != nFeedDirection))
-                break;
-            nFeedDirection = nDirection;
-            const int nStep = nDirection > 0 ? std::max(pBox->m_nMaxLength / 32, 1) : std::max(pBox->m_nMaxLength / 22, 1);
-            const int nBefore = pBox->m_nScrollStart;
-            pBox->m_nScrollStart = std::clamp(nBefore + nDirection * nStep, 0, nLast);
-            if (pBox->m_nScrollStart == nBefore)
-                break;
+        while (pBox->AdjustScroll(nLast, nFeedDirection))
             pBox->ShowFrom(kFull);
-        }
         pBox->ShowFrom(kFull);
     }
     pBox->m_kText = kFull;

@@ -58,6 +58,12 @@ public:
     cText* GetGuideLabel() { return &m_kGuide; }
     cText* GetCaret() const { return m_pCaret; }
     int GetScrollStart() const { return m_nScrollStart; }
+    // One step of the sideways scroll toward a shown part that fills 60 % to 85 % of the box: back by
+    // max(maximum length / 22, 1) characters when it fills less than 60 % (never below 0), on by
+    // max(maximum length / 32, 1) when more than 85 % (never past nLast); true when the start moved.
+    // nFeedDirection (0 when a feed begins) keeps one feed scrolling one way: two wide characters can
+    // straddle the band, and turning back would never end.
+    bool AdjustScroll(int nLast, int& nFeedDirection);
     const std::wstring& GetFullText() const { return m_kText; }
 
     int m_nMaxLength = kDefaultMaxLength;  // set directly by windows
@@ -69,8 +75,6 @@ public:
 private:
     // Shows the text from the scroll start on (the start kept within it); fires event 0 on a change.
     bool ShowFrom(const std::wstring& kFull);
-    // The way the shown part must scroll to fill 60 % to 85 % of the box: -1, 0 or 1.
-    int ScrollDirection() const;
     void RenderText(int x, int y, uint32_t uAlign);
     void RenderCaret(int x, int y);
 

@@ -260,6 +260,7 @@ void NiGPUProgramCache::UpdateCachePath()
     }
     if (path != m_kCachePath) {
         m_kCachePath = path;
+        m_bFileUnusable = false;  // another file, not read yet
         Clear();
     }
 }

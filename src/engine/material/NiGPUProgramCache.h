@@ -14,8 +14,9 @@
 // values (count, source, extra index, object type).
 //
 // Files come from disk: every length and count is checked against the bytes left, strings against
-// MAX_STRING_LENGTH; a damaged file fails Load and leaves the cache empty, and is overwritten when
-// the cache next saves. An older format version is rewritten at once. Entries of another version
+// MAX_STRING_LENGTH; a file that is there but cannot be used (damaged, or written for another
+// platform, language or profile) fails Load, leaves the cache empty and is marked unusable: the next
+// Save or AppendEntry writes it whole. An older format version is rewritten at once. Entries of another version
 // stamp are dropped (and the file rewritten without them); of two entries of one name the first
 // wins.
 //
@@ -86,8 +87,9 @@ public:
     // that an unknown semantic is written TEXCOORD (5) but sorted as a Tangent (6).
     virtual uint32_t GetSemanticUsage(const NiSharedString& semantic) const;
     virtual uint32_t GetSemanticLimit() const { return SEMANTIC_LIMIT; }
-    // Reads the cache file once; false when there is no usable file. A damaged file leaves the cache
-    // empty; an older format version is replaced by a fresh file (and false is returned).
+    // Reads the cache file once; false when there is no usable file. A file that is there but cannot be
+    // used leaves the cache empty and is marked for rewriting (see IsFileUnusable); an older format
+    // version is replaced by a fresh file (and false is returned).
     virtual bool Load();
     virtual bool Save();  // writes the whole file: every program, then every failed name
     virtual void Clear();  // drops every program and failed name; not loaded any more
@@ -101,8 +103,9 @@ public:
     // Path = working directory + "\" + file name (empty with either missing, and not loaded); a
     // changed path empties the cache.
     virtual void UpdateCachePath();
-    // One entry at the end of the file (a failure entry without description); a missing file is
-    // first written whole. False without a path or when the file cannot be written.
+    // One entry at the end of the file (a failure entry without description); a missing file, or one
+    // that Load found unusable, is first written whole. False without a path or when the file cannot
+    // be written.
     virtual bool AppendEntry(NiProgramDescription* description, const NiSharedString& name);
     virtual bool WriteEntry(NiByteStream& stream, NiProgramDescription* description, const NiSharedString& name);
     // One entry; false when the file is damaged. `rewrite` is set for an entry of another stamp.
@@ -123,6 +126,8 @@ public:
     uint32_t GetProgramCount() const { return static_cast<uint32_t>(m_kPrograms.size()); }
     uint32_t GetFailedProgramCount() const { return static_cast<uint32_t>(m_kFailed.size()); }
     bool IsFailedProgram(const char* name) const;
+    // The file Load last found but could not use; cleared by a successful Save, Load or a new path.
+    bool IsFileUnusable() const { return m_bFileUnusable; }
 
 protected:
     NiGPUProgramCache() = default;  // no stamp, profile or file: for caches kept in memory
@@ -165,6 +170,7 @@ private:
     bool m_bWriteImmediately = false;
     bool m_bLoaded = false;
     bool m_bLocked = false;
+    bool m_bFileUnusable = false;  // the next append writes the whole file first
 };
 
 using NiGPUProgramCachePtr = NiPointer<NiGPUProgramCache>;

@@ -137,8 +137,11 @@ bool NiGPUProgramCache::Load()
     }
     FileHolder file = OpenCacheFile(m_kCachePath, NI_FILE_READ);
     if (!file) {
-        return false;
+        return false;  // no file yet: the first append writes it whole
     }
+    // Until the whole file has been read it counts as one this cache cannot use: every failure below
+    // leaves it so, and the next append rewrites it instead of adding to it.
+    m_bFileUnusable = true;
     m_uiReadEnd = file->GetFileSize();
 
     char header[HEADER_SIZE];
@@ -150,7 +153,7 @@ bool NiGPUProgramCache::Load()
     }
     if (version < FILE_VERSION) {
         file.reset();
-        Save();
+        Save();  // clears the mark once the fresh file is written
         return false;
     }
     std::string platform;
@@ -173,6 +176,7 @@ bool NiGPUProgramCache::Load()
     }
     file.reset();
     m_bLoaded = true;
+    m_bFileUnusable = false;
     if (rewrite) {
         Save();
     }
@@ -209,7 +213,11 @@ bool NiGPUProgramCache::Save()
             written = WriteEntry(*file, nullptr, shared) && written;
         }
     }
-    return file->Flush() && written;
+    if (!file->Flush() || !written) {
+        return false;
+    }
+    m_bFileUnusable = false;
+    return true;
 }
 
 bool NiGPUProgramCache::AppendEntry(NiProgramDescription* description, const NiSharedString& name)
@@ -217,7 +225,10 @@ bool NiGPUProgramCache::AppendEntry(NiProgramDescription* description, const NiS
     if (m_kCachePath.empty() || !IsWritable(description, name)) {
         return false;
     }
-    if (!EngineFileAccess(m_kCachePath.c_str(), NI_FILE_READ) && !Save()) {
+    // An entry added to a file that Load could not read would never be read either: such a file, like
+    // a missing one, is first written whole.
+    const bool wholeFileFirst = m_bFileUnusable || !EngineFileAccess(m_kCachePath.c_str(), NI_FILE_READ);
+    if (wholeFileFirst && !Save()) {
         return false;
     }
     FileHolder file = OpenCacheFile(m_kCachePath, NI_FILE_APPEND);

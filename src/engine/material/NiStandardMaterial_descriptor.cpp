@@ -240,13 +240,12 @@ bool NiStandardMaterial::ComputeDescriptor(NiGeometry* geometry, NiSkinInstance*
 
     const bool environment = effectState && effectState->GetEnvironmentMap();
     if (const auto* texturing = GetProperty<NiTexturingProperty>(propertyState, NiProperty::TYPE_TEXTURING)) {
-        // Three bits: a geometry with all eight sets counts seven.
+        // Three bits: a geometry with all eight sets counts seven (its maps still read any of the eight).
         uint32_t sets = 0;
         for (unsigned int kind = Data::VERTEX_TEXCOORD0; kind <= Data::VERTEX_TEXCOORD7; ++kind) {
             sets += streams.Has(kind) ? 1 : 0;
         }
-        sets = std::min(sets, 7u);
-        descriptor.SetField(M::INPUTUVCOUNT, sets);
+        descriptor.SetField(M::INPUTUVCOUNT, std::min(sets, 7u));
         descriptor.SetField(M::APPLYMODE, texturing->GetApplyMode() != NiTexturingProperty::APPLY_REPLACE);
         if (sets != 0) {
             AddMaps(descriptor, *texturing, specular, environment, sets);

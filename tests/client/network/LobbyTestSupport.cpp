@@ -233,6 +233,15 @@ void WireCharacter::ExpectEntry(const sGateCharacterEntry& entry) const
     EXPECT_EQ(partnerValue1, entry.nPartnerValue1);
     EXPECT_EQ(partnerValue2, entry.nPartnerValue2);
     EXPECT_EQ(0, std::memcmp(equipment.data(), entry.aEquipment, sizeof(entry.aEquipment)));
+    // Each 60 bytes of the block are one item slot: its first and last words land in that slot's fields.
+    const auto word = [&](size_t offset) {
+        return static_cast<uint32_t>(equipment[offset]) | static_cast<uint32_t>(equipment[offset + 1]) << 8 |
+               static_cast<uint32_t>(equipment[offset + 2]) << 16 | static_cast<uint32_t>(equipment[offset + 3]) << 24;
+    };
+    for (size_t slot = 0; slot < static_cast<size_t>(sGateCharacterEntry::kEquipmentSlots); ++slot) {
+        EXPECT_EQ(word(60 * slot), entry.aEquipment[slot].m_nType) << "slot " << slot;
+        EXPECT_EQ(static_cast<int32_t>(word(60 * slot + 56)), entry.aEquipment[slot].m_nEndTime) << "slot " << slot;
+    }
     std::wstring wide;
     ToWideString(tamerName, wide, 949);
     EXPECT_EQ(wide, entry.strTamerName);

@@ -24,6 +24,7 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -265,6 +266,36 @@ std::vector<sUpload> UploadsIn(const sOutcome& kOutcome, const std::string& strF
     return kFound;
 }
 
+// The local time as log names carry it: "%04d-%02d-%02d %02d-%02d-%02d-%03d" (year, month, day, hour,
+// minute, second, millisecond). Stamps of that fixed width sort as the times they give.
+std::string LocalStamp()
+{
+    SYSTEMTIME kTime;
+    GetLocalTime(&kTime);
+    char szText[48];
+    snprintf(szText, sizeof(szText), "%04d-%02d-%02d %02d-%02d-%02d-%03d", kTime.wYear, kTime.wMonth, kTime.wDay,
+             kTime.wHour, kTime.wMinute, kTime.wSecond, kTime.wMilliseconds);
+    return szText;
+}
+
+// A log's name is the base name, the local time of its writing and ".txt": the stamp has the form above
+// and lies between the stamps taken before and after the run that wrote it.
+void ExpectStampedName(const std::string& strName, const std::string& strBase, const std::string& strBefore,
+                       const std::string& strAfter)
+{
+    const std::string strForm = "dddd-dd-dd dd-dd-dd-ddd";
+    ASSERT_EQ(strBase.size() + strForm.size() + 4, strName.size()) << strName;
+    EXPECT_EQ(strBase, strName.substr(0, strBase.size())) << strName;
+    EXPECT_EQ(".txt", strName.substr(strName.size() - 4)) << strName;
+    const std::string strStamp = strName.substr(strBase.size(), strForm.size());
+    for (size_t i = 0; i < strForm.size(); ++i) {
+        const bool bDigit = strStamp[i] >= '0' && strStamp[i] <= '9';
+        EXPECT_TRUE(strForm[i] == 'd' ? bDigit : strStamp[i] == strForm[i]) << strName << " at " << i;
+    }
+    EXPECT_LE(strBefore, strStamp) << strName;
+    EXPECT_LE(strStamp, strAfter) << strName;
+}
+
 TEST_F(IntegrityCheckerTest, IntactFilesAndTheRightListGiveNothingAtAll)
 {
     OpenArchive(m_kFiles);
@@ -283,7 +314,9 @@ TEST_F(IntegrityCheckerTest, AChangedFileIsReportedLoggedUnderTheUserAndEndsTheG
     kChanged["Data\\Tex\\b.dds"] = "changed bytes";
     OpenArchive(kChanged);
     const std::string strList = Zlib(ListText());
+    const std::string strBefore = LocalStamp();
     const sOutcome kOutcome = Run(strList, DefaultSettings(strList));
+    const std::string strAfter = LocalStamp();
 
     EXPECT_EQ(std::vector<int32_t>{3}, kOutcome.kResults);
     ASSERT_EQ(1u, kOutcome.kBoxes.size());
@@ -292,8 +325,7 @@ TEST_F(IntegrityCheckerTest, AChangedFileIsReportedLoggedUnderTheUserAndEndsTheG
     const std::vector<sUpload> kLogs = UploadsIn(kOutcome, LogFolder(false));
     ASSERT_EQ(1u, kLogs.size());
     EXPECT_EQ(kOutcome.kUploads.size(), 1u);
-    EXPECT_EQ(0u, kLogs[0].strName.rfind("HashLog", 0));
-    EXPECT_EQ(".txt", kLogs[0].strName.substr(kLogs[0].strName.size() - 4));
+    ExpectStampedName(kLogs[0].strName, "HashLog", strBefore, strAfter);
     EXPECT_EQ(std::string("UserID : player01\r\nError Code : 3(Not Equal Count:1)\r\nData\\Tex\\b.dds:") +
                   Digest("changed bytes") + "\r\n",
               kLogs[0].strBytes);
@@ -326,7 +358,9 @@ TEST_F(IntegrityCheckerTest, AListWithAnotherDigestIsKeptAndNoFileIsHashed)
     const std::string strList = Gzip(ListText());
     sSettings kSettings = DefaultSettings(strList);
     kSettings.strListDigest = Digest("another list");
+    const std::string strBefore = LocalStamp();
     const sOutcome kOutcome = Run(strList, kSettings);
+    const std::string strAfter = LocalStamp();
 
     EXPECT_EQ(std::vector<int32_t>{6}, kOutcome.kResults);
     ASSERT_EQ(1u, kOutcome.kBoxes.size());
@@ -337,7 +371,8 @@ TEST_F(IntegrityCheckerTest, AListWithAnotherDigestIsKeptAndNoFileIsHashed)
     ASSERT_EQ(2u, kOutcome.kUploads.size());
     const sUpload& kBin = kLogs[0].strName.rfind("HashLog_Bin", 0) == 0 ? kLogs[0] : kLogs[1];
     const sUpload& kText = &kBin == &kLogs[0] ? kLogs[1] : kLogs[0];
-    EXPECT_EQ(0u, kBin.strName.rfind("HashLog_Bin", 0));
+    ExpectStampedName(kBin.strName, "HashLog_Bin", strBefore, strAfter);
+    ExpectStampedName(kText.strName, "HashLog", strBefore, strAfter);
     EXPECT_EQ(strList, kBin.strBytes) << "the downloaded bytes as they came";
     EXPECT_EQ("UserID : player01\r\nError Code : 6(" + Digest(strList) + ")\r\n", kText.strBytes);
 }

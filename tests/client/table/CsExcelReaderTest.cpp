@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 
 namespace {
@@ -96,8 +97,19 @@ TEST_F(CsExcelReaderTest, GettersConvertTheCellText)
     m_kReader.GetText(3, kNarrow);
     EXPECT_EQ(kNarrow, "\xC7\xD1\xB1\xDB \xC5\xD8\xBD\xBA\xC6\xAE") << "code page 949";
     wchar_t szName[4] = { L'x', L'x', L'x', L'x' };
-    m_kReader.GetColumnWText(3, szName, 4);
+    m_kReader.GetWStringN(3, szName, 4);
     EXPECT_STREQ(szName, L"한글 ") << "N - 1 units kept";
+    wchar_t szWideField[64];
+    std::wmemset(szWideField, L'x', 64);
+    m_kReader.GetWStringN(3, szWideField);
+    EXPECT_STREQ(szWideField, L"한글 텍스트") << "sized by the field";
+    wchar_t szHelper[3] = { L'x', L'x', L'x' };
+    m_kReader.GetColumnWText(3, szHelper, 3);
+    EXPECT_STREQ(szHelper, L"한글") << "the helper's name reads the same";
+    m_kReader.GetWStringN(3, nullptr, 4);  // nothing to write into: nothing happens
+    wchar_t szUntouched[1] = { L'x' };
+    m_kReader.GetWStringN(3, szUntouched, 0);
+    EXPECT_EQ(szUntouched[0], L'x') << "a size below 1 writes nothing";
     char szNarrow[4];
     m_kReader.GetStringN(3, szNarrow, 4);
     EXPECT_STREQ(szNarrow, "\xC7\xD1") << "a double-byte character is not split";

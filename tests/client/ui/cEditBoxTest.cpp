@@ -141,6 +141,43 @@ TEST_F(cEditBoxTest, ScrollStepsFollowTheMaximumLength)
     }
 }
 
+TEST_F(cEditBoxTest, AdjustScrollStepsTowardTheBandOneWayPerFeed)
+{
+    // 100 pixels wide, maximum length 64: on by 64 / 32 = 2 characters, back by 64 / 22 = 2.
+    cEditBox& kBox = Box(10, 10, 100);
+    kBox.m_nMaxLength = 64;
+    kBox.SetText(std::wstring(30, L'W').c_str());
+    ASSERT_GT(kBox.GetInputLabel()->GetWidth() - 1, 85);
+    int nDirection = 0;
+    EXPECT_TRUE(kBox.AdjustScroll(63, nDirection));
+    EXPECT_EQ(2, kBox.GetScrollStart());
+    EXPECT_EQ(1, nDirection);
+    EXPECT_TRUE(kBox.AdjustScroll(3, nDirection));
+    EXPECT_EQ(3, kBox.GetScrollStart()) << "never past the last start";
+    EXPECT_FALSE(kBox.AdjustScroll(3, nDirection));
+
+    kBox.SetText(L"W");  // under 60 %
+    EXPECT_FALSE(kBox.AdjustScroll(63, nDirection)) << "a feed that scrolled on does not turn back";
+    EXPECT_EQ(3, kBox.GetScrollStart());
+    nDirection = 0;
+    EXPECT_TRUE(kBox.AdjustScroll(63, nDirection));
+    EXPECT_EQ(1, kBox.GetScrollStart());
+    EXPECT_EQ(-1, nDirection);
+    EXPECT_TRUE(kBox.AdjustScroll(63, nDirection));
+    EXPECT_EQ(0, kBox.GetScrollStart()) << "never below 0";
+    EXPECT_FALSE(kBox.AdjustScroll(63, nDirection));
+
+    std::wstring kText;
+    while (kBox.GetInputLabel()->GetWidth() - 1 < 60) {
+        kText += L'W';
+        kBox.SetText(kText.c_str());
+    }
+    ASSERT_LE(kBox.GetInputLabel()->GetWidth() - 1, 85);
+    nDirection = 0;
+    EXPECT_FALSE(kBox.AdjustScroll(63, nDirection)) << "60 % to 85 %: no step";
+    EXPECT_EQ(0, nDirection);
+}
+
 TEST_F(cEditBoxTest, WideCharactersAcrossTheBandEndEveryFeed)
 {
     // A box four glyphs wide: two Hangul glyphs (one scroll step at maximum length 64) span more than

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -129,8 +130,172 @@ TEST(NiKfmFile, ReadFileResultsForHeadersAndVersions)
     EXPECT_EQ(kfm->ReadFile((dir / "missing.kfm").string().c_str()), Kfm::KFM_ERR_FILE_OPEN);
 }
 
+namespace {
+
+// One actor written by hand in both forms, byte for byte as the format gives them: sequences 5
+// ("walk", index 2), 6 ("run", index 0) and 8 ("jump", index 1); 5 -> 6 blends from "end" to "start" in
+// 0.75 s; 5 -> 8 chains through 6 in 0.5 s; 6 -> 8 blends from "end" in 0.25 s; layer group 4 "upper"
+// holds 5 at priority 7 and 6 at priority 9.
+std::string HandWrittenText()
+{
+    return ";Tessaryn KFM File Version 1.1.0.0\n"
+           "; a comment, then an empty line\n"
+           "\n"
+           "DEFAULTPATHS 1\n"
+           "DEFAULTNIFPATH Data\\\n"
+           "DEFAULTKFPATH Anim\\\n"
+           "MODEL hero.nif#Bip01\n"
+           "ANIMATION EVENTCODE 5#unused#walk.kf#INDEX 2\n"
+           "\tTRANSITION EVENTCODE 6#TYPE BLEND#DURATION 0.75#INTERMEDIATEANIMS 0#TEXTKEYPAIRS 1#end#start\n"
+           "\tTRANSITION EVENTCODE 8#TYPE MORPH#DURATION 0.5#INTERMEDIATEANIMS 1#6#TEXTKEYPAIRS 0\n"
+           "ANIMATION EVENTCODE 6#unused#run.kf#INDEX 0\n"
+           "\tTRANSITION EVENTCODE 8#TYPE BLEND#DURATION 0.25#INTERMEDIATEANIMS 0#TEXTKEYPAIRS 1#end#NULL\n"
+           "ANIMATION EVENTCODE 8#unused#jump.kf#INDEX 1\n"
+           "LAYERGROUP GROUPID 4#upper#LAYERS 2#5#7#6#9\n"
+           "END_KFM_FILE\n";
+}
+
+// The same actor in the binary form of 2.2.0.0, little-endian; the chain entry is stored with the 0 s
+// that the text form's fix-up gives it, and 8 -> 5 uses the default synchronised transition (a morph of
+// 0.4 s here; the unsynchronised one is a cross-fade of 0.6 s).
+std::string HandWrittenBinary()
+{
+    std::string bytes = ";Tessaryn KFM File Version 2.2.0.0b\n";
+    bytes += '\x01';  // little-endian
+    const auto u32 = [&](uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+        }
+    };
+    const auto f32 = [&](float value) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, 4);
+        u32(bits);
+    };
+    const auto str = [&](const std::string& text) {
+        u32(static_cast<uint32_t>(text.size()));
+        bytes += text;
+    };
+    str("Data\\hero.nif");
+    str("Bip01");
+    u32(1);  // default synchronised: morph
+    u32(2);  // default unsynchronised: cross-fade
+    f32(0.4f);
+    f32(0.6f);
+    u32(3);  // sequences
+    u32(5), str("Anim\\walk.kf"), u32(2), u32(2);
+    u32(6), u32(0), f32(0.75f), u32(1), str("end"), str("start"), u32(0);
+    u32(8), u32(3), f32(0.5f), u32(0), u32(1), u32(6), f32(0.0f);
+    u32(6), str("Anim\\run.kf"), u32(0), u32(1);
+    u32(8), u32(0), f32(0.25f), u32(1), str("end"), u32(0), u32(0);
+    u32(8), str("Anim\\jump.kf"), u32(1), u32(1);
+    u32(5), u32(4);  // the default synchronised transition, nothing further
+    u32(1);          // layer groups
+    u32(4), str("upper"), u32(2);
+    u32(5), u32(7), f32(1.0f), f32(0.0f), f32(0.0f), u32(static_cast<uint32_t>(-2));
+    u32(6), u32(9), f32(1.0f), f32(0.0f), f32(0.0f), u32(static_cast<uint32_t>(-2));
+    return bytes;
+}
+
+// What either hand-written file describes.
+void ExpectHandWrittenActor(const Kfm& kfm, const std::string& folder)
+{
+    EXPECT_EQ(SequenceIds(kfm), (std::vector<int32_t>{5, 6, 8}));
+    EXPECT_EQ(Text(kfm.GetModelPath()), "Data\\hero.nif");
+    EXPECT_EQ(Text(kfm.GetModelRoot()), "Bip01");
+    EXPECT_EQ(Text(kfm.GetFullModelPath()), folder + "Data\\hero.nif");
+    const struct {
+        int32_t id;
+        const char* path;
+        int32_t index;
+    } sequences[] = {{5, "Anim\\walk.kf", 2}, {6, "Anim\\run.kf", 0}, {8, "Anim\\jump.kf", 1}};
+    for (const auto& sequence : sequences) {
+        const Kfm::Sequence* read = kfm.GetSequence(sequence.id);
+        ASSERT_NE(read, nullptr) << sequence.id;
+        EXPECT_EQ(Text(read->m_kFilename), sequence.path);
+        EXPECT_EQ(read->m_iAnimIndex, sequence.index);
+        EXPECT_EQ(Text(kfm.GetFullKFPath(sequence.id)), folder + sequence.path);
+    }
+
+    const Kfm::Transition* walkToRun = kfm.GetTransition(5, 6);
+    ASSERT_NE(walkToRun, nullptr);
+    EXPECT_EQ(walkToRun->m_uiType, 0u) << "blend";
+    EXPECT_FLOAT_EQ(walkToRun->m_fDuration, 0.75f);
+    EXPECT_EQ(walkToRun->m_uiKind, 6u) << "a transition of its own";
+    ASSERT_EQ(walkToRun->m_kBlendPairs.size(), 1u);
+    EXPECT_EQ(Text(walkToRun->m_kBlendPairs[0].m_kStartKey), "end");
+    EXPECT_EQ(Text(walkToRun->m_kBlendPairs[0].m_kTargetKey), "start");
+
+    const Kfm::Transition* walkToJump = kfm.GetTransition(5, 8);
+    ASSERT_NE(walkToJump, nullptr);
+    EXPECT_EQ(walkToJump->m_uiType, 3u) << "chain";
+    EXPECT_FLOAT_EQ(walkToJump->m_fDuration, 0.5f);
+    ASSERT_EQ(walkToJump->m_kChainEntries.size(), 1u);
+    EXPECT_EQ(walkToJump->m_kChainEntries[0].m_iSequenceID, 6);
+    EXPECT_FLOAT_EQ(walkToJump->m_kChainEntries[0].m_fDuration, 0.0f);
+    EXPECT_TRUE(walkToJump->m_kBlendPairs.empty());
+
+    const Kfm::Transition* runToJump = kfm.GetTransition(6, 8);
+    ASSERT_NE(runToJump, nullptr);
+    EXPECT_EQ(runToJump->m_uiType, 0u);
+    EXPECT_FLOAT_EQ(runToJump->m_fDuration, 0.25f);
+    ASSERT_EQ(runToJump->m_kBlendPairs.size(), 1u);
+    EXPECT_EQ(Text(runToJump->m_kBlendPairs[0].m_kStartKey), "end");
+    EXPECT_EQ(Text(runToJump->m_kBlendPairs[0].m_kTargetKey), "<null>");
+    EXPECT_EQ(kfm.GetTransition(6, 5), nullptr);
+
+    ASSERT_EQ(kfm.GetLayerGroupCount(), 1u);
+    const Kfm::LayerGroup* group = kfm.GetLayerGroup(4);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(Text(group->m_kName), "upper");
+    ASSERT_EQ(group->m_kLayers.size(), 2u);
+    const int32_t layers[2][2] = {{5, 7}, {6, 9}};
+    for (size_t i = 0; i < 2; ++i) {
+        const Kfm::Layer& layer = group->m_kLayers[i];
+        EXPECT_EQ(layer.m_iSequenceID, layers[i][0]) << i;
+        EXPECT_EQ(layer.m_iPriority, layers[i][1]) << i;
+        EXPECT_FLOAT_EQ(layer.m_fWeight, 1.0f) << i;
+        EXPECT_FLOAT_EQ(layer.m_fEaseInTime, 0.0f) << i;
+        EXPECT_FLOAT_EQ(layer.m_fEaseOutTime, 0.0f) << i;
+        EXPECT_EQ(layer.m_iSynchronizeSequenceID, -2) << i;
+    }
+}
+
+} // namespace
+
 TEST(NiKfmFile, TextAndBinaryFormsOfOneActorAgree)
 {
+    {
+        // Files written by hand, with the values the format gives them.
+        test::TempDir dir;
+        const std::string folder = dir.Path().string() + "\\";
+        NiKfmFilePtr text(new Kfm());
+        ASSERT_EQ(ReadBytes(*text, dir, HandWrittenText(), "hand.kfm"), 0u);
+        {
+            SCOPED_TRACE("text form");
+            ExpectHandWrittenActor(*text, folder);
+        }
+        EXPECT_EQ(text->GetTransition(8, 5), nullptr);
+        EXPECT_EQ(text->GetDefaultSyncTransition()->m_uiType, 1u);
+        EXPECT_FLOAT_EQ(text->GetDefaultSyncTransition()->m_fDuration, 0.25f);
+
+        NiKfmFilePtr binary(new Kfm());
+        ASSERT_EQ(ReadBytes(*binary, dir, HandWrittenBinary(), "hand-binary.kfm"), 0u);
+        {
+            SCOPED_TRACE("binary form");
+            ExpectHandWrittenActor(*binary, folder);
+        }
+        const Kfm::Transition* jumpToWalk = binary->GetTransition(8, 5);
+        ASSERT_NE(jumpToWalk, nullptr);
+        EXPECT_EQ(jumpToWalk, binary->GetDefaultSyncTransition()) << "shared, not a copy";
+        EXPECT_EQ(jumpToWalk->m_uiType, 1u);
+        EXPECT_FLOAT_EQ(jumpToWalk->m_fDuration, 0.4f);
+        EXPECT_EQ(jumpToWalk->m_uiKind, 4u);
+        EXPECT_EQ(binary->GetDefaultNonSyncTransition()->m_uiType, 2u);
+        EXPECT_FLOAT_EQ(binary->GetDefaultNonSyncTransition()->m_fDuration, 0.6f);
+        EXPECT_EQ(binary->GetDefaultNonSyncTransition()->m_uiKind, 5u);
+    }
+
     test::TempDir dir;
     NiKfmFilePtr text(new Kfm());
     ASSERT_EQ(ReadBytes(*text, dir, KfmText(ActorSpec()), "text.kfm"), Kfm::KFM_SUCCESS);

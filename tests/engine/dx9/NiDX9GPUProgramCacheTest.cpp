@@ -230,7 +230,7 @@ TEST_F(ProgramCacheFixture, WriteImmediatelyWithoutAFileWritesItWholeAndThenAppe
     EXPECT_EQ(FileBytes("vs_2_0"), programs.Str()) << "an existing file is only appended to";
 }
 
-TEST_F(ProgramCacheFixture, ADamagedFileFailsTheLoadAndLeavesTheCacheEmpty)
+TEST_F(ProgramCacheFixture, ADamagedFileFailsTheLoadLeavesTheCacheEmptyAndIsRewrittenByTheNextAppend)
 {
     std::vector<unsigned char> noEnd = m_kPixelCode;
     noEnd.resize(noEnd.size() - 4);  // the end token cut off
@@ -276,15 +276,77 @@ TEST_F(ProgramCacheFixture, ADamagedFileFailsTheLoadAndLeavesTheCacheEmpty)
              f.Bytes(m_kPixelCode).U32(1).Str(tooLong.c_str()).U32(0).U32(0).U32(0).U32(0).U32(1).U32(0).U32(0).U32(0);
          })},
     };
+    // What the next append leaves: the whole file of what the cache holds (the failed name), then the
+    // appended entry.
+    CacheFileBuilder rewritten("ps_2_0");
+    rewritten.Failure(kStamp, "Next").Failure(kStamp, "Next");
     for (const Case& c : cases) {
         WriteCacheFile("ps_2_0", c.bytes);
-        NiPointer<Cache> cache = MakeCache(Cache::KIND_PIXEL, false, false);
+        NiPointer<Cache> cache = MakeCache(Cache::KIND_PIXEL, true, false);
         EXPECT_FALSE(cache->Load()) << c.what;
         EXPECT_FALSE(cache->IsLoaded()) << c.what;
         EXPECT_EQ(cache->GetProgramCount(), 0u) << c.what << ": the good entry before the damage is dropped too";
-        EXPECT_EQ(FileBytes("ps_2_0"), c.bytes) << c.what << ": left for the next save to replace";
+        EXPECT_TRUE(cache->IsFileUnusable()) << c.what;
+        EXPECT_EQ(FileBytes("ps_2_0"), c.bytes) << c.what << ": a failed load writes nothing";
+
+        cache->AddFailedProgram("Next");
+        EXPECT_EQ(FileBytes("ps_2_0"), rewritten.Str()) << c.what << ": replaced whole, not appended to";
+        EXPECT_FALSE(cache->IsFileUnusable()) << c.what;
     }
     EXPECT_EQ(m_kCounter.m_uiCompiles, 0u);
+}
+
+TEST_F(ProgramCacheFixture, AnUnusableFileIsReplacedByAWholeOneThatTheNextRunLoads)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"not a cache file", std::string(100, '\x5A')},
+        {"another profile's file", CacheFileBuilder("ps_3_0").Failure(kStamp, "X").Str()},
+        {"an entry cut short", CacheFileBuilder("vs_2_0").U32(kStamp).Str("Cut").U8(0).Str()},
+    };
+    for (const Case& c : cases) {
+        WriteCacheFile("vs_2_0", c.bytes);
+        // The way the client runs its caches: loaded at once, every new program written at once.
+        NiPointer<Cache> first = MakeCache(Cache::KIND_VERTEX, true, true);
+        ASSERT_FALSE(first->IsLoaded()) << c.what;
+        NiGPUProgramCache::UniformList uniforms;
+        uniforms.Add(test::MakeUniform("float4x4", "WorldViewProj"));
+        NiGPUProgramPtr program = first->GenerateProgram("P", kVertex, uniforms);
+        ASSERT_NE(program, nullptr) << c.what;
+        CacheFileBuilder expected("vs_2_0");
+        expected.Program(kStamp, "P", "NiD3DHLSLVertexShader", CodeOf(program), {"WorldViewProj"});
+        EXPECT_EQ(FileBytes("vs_2_0"), expected.Str()) << c.what;
+
+        const uint32_t compiles = m_kCounter.m_uiCompiles;
+        NiPointer<Cache> next = MakeCache(Cache::KIND_VERTEX, true, true);
+        EXPECT_TRUE(next->IsLoaded()) << c.what;
+        bool failed = false;
+        NiGPUProgramCache::UniformList loaded;
+        NiGPUProgramPtr again = next->FindCachedProgram("P", loaded, failed);
+        ASSERT_NE(again, nullptr) << c.what;
+        EXPECT_EQ(CodeOf(again), CodeOf(program)) << c.what;
+        EXPECT_EQ(loaded.GetCount(), 1u) << c.what;
+        EXPECT_EQ(m_kCounter.m_uiCompiles, compiles) << c.what << ": the next run compiles nothing";
+    }
+}
+
+TEST_F(ProgramCacheFixture, ASaveReplacesAnUnusableFileAndAMissingFileIsNotUnusable)
+{
+    WriteCacheFile("ps_2_0", "damaged");
+    NiPointer<Cache> cache = MakeCache(Cache::KIND_PIXEL, false, true);
+    EXPECT_TRUE(cache->IsFileUnusable());
+    cache->AddFailedProgram("Bad");
+    EXPECT_EQ(FileBytes("ps_2_0"), "damaged") << "without write-immediately nothing is written yet";
+    ASSERT_TRUE(cache->Save());
+    EXPECT_FALSE(cache->IsFileUnusable());
+    EXPECT_EQ(FileBytes("ps_2_0"), CacheFileBuilder("ps_2_0").Failure(kStamp, "Bad").Str());
+
+    NiPointer<Cache> missing = MakeCache(Cache::KIND_VERTEX, false, true);
+    EXPECT_FALSE(missing->IsLoaded());
+    EXPECT_FALSE(missing->IsFileUnusable()) << "no file is not a damaged file";
 }
 
 TEST_F(ProgramCacheFixture, AFileCutAnywhereButBetweenEntriesFailsTheLoad)

@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
+#include <string>
+
 using test::MakeMap;
 using test::MakeShape;
 using test::StandardScene;
@@ -22,9 +26,33 @@ using TP = NiTexturingProperty;
 
 namespace {
 
-uint32_t Lights(const M& d)
+// The expected words are written as numbers, field by field from the descriptor's bit layout, never
+// through the descriptor's own field constants: a field at the wrong bit fails here. Bits used below:
+//   W0: TRANSFORM 0-1, NORMAL 2-3, SPECULAR 4 (0x10), VERTEXCOLORS 5 (0x20), AMBDIFFEMISSIVE 6-7,
+//       LIGHTINGMODE 8 (0x100), APPLYMODE 9 (0x200), FOGTYPE 10-11, INPUTUVCOUNT 12-14,
+//       PARALLAXMAPCOUNT 15 (0x8000), BASEMAPCOUNT 16, NORMALMAPCOUNT 17, DARKMAPCOUNT 20, DETAILMAPCOUNT 21,
+//       BUMPMAPCOUNT 22, GLOSSMAPCOUNT 23, ENVMAPTYPE 25-27, CUSTOMMAP00COUNT-03 28-31
+//   W1: DECALMAPCOUNT 1-2, PERVERTEXLIGHTING 3 (0x8), POINTLIGHTCOUNT 4-7, SPOTLIGHTCOUNT 8-11,
+//       DIRLIGHTCOUNT 12-15, SHADOWMAPFORLIGHT 16-23, PROJLIGHTMAPCOUNT 24-25, PROJLIGHTMAPTYPES 26-28,
+//       PROJLIGHTMAPCLIPPED 29-31
+//   W2: PROJSHADOWMAPCOUNT 0-1, PROJSHADOWMAPTYPES 2-4, PROJSHADOWMAPCLIPPED 5-7, MAPUV00-05 from bit 8
+//       (four bits each: the set, then 8 for a transform)
+//   W3: SHADOWTECHNIQUE 28-29, ALPHATEST 30 (0x40000000)
+// The scene's defaults: a triangle with normals and one coordinate set (NORMAL 1, INPUTUVCOUNT 1), the
+// default texturing property (modulate: APPLYMODE) and vertex colour property (LIGHTINGMODE), no lights
+// (PERVERTEXLIGHTING): W0 0x1304, W1 0x8.
+using Words = std::array<uint32_t, 4>;
+
+std::string Hex(const Words& words)
 {
-    return d.GetField(M::POINTLIGHTCOUNT) + d.GetField(M::SPOTLIGHTCOUNT) + d.GetField(M::DIRLIGHTCOUNT);
+    char text[48];
+    std::snprintf(text, sizeof text, "%08X %08X %08X %08X", words[0], words[1], words[2], words[3]);
+    return text;
+}
+
+void ExpectWords(const M& d, const Words& expected, const std::string& what = "")
+{
+    EXPECT_EQ(Hex({d.GetWord(0), d.GetWord(1), d.GetWord(2), d.GetWord(3)}), Hex(expected)) << what;
 }
 
 } // namespace
@@ -42,27 +70,22 @@ TEST(NiStandardMaterialDescriptor, VertexDataGiveTransformNormalsAndColors)
 {
     StandardScene scene;
     scene.m_spShape = MakeShape({.normals = false, .uvSets = 0});
-    M d = scene.Compute();
-    EXPECT_EQ(d.GetField(M::TRANSFORM), 0u);
-    EXPECT_EQ(d.GetField(M::NORMAL), 0u);
-    EXPECT_EQ(d.GetField(M::VERTEXCOLORS), 0u);
+    ExpectWords(scene.Compute(), {0x300, 0x8, 0, 0}, "rigid, no normals, no colours, no coordinates");
 
     scene.m_spShape = MakeShape({.normals = true, .tangents = true, .colors = true});
-    d = scene.Compute();
-    EXPECT_EQ(d.GetField(M::NORMAL), 2u) << "normals, binormals and tangents";
-    EXPECT_EQ(d.GetField(M::VERTEXCOLORS), 1u);
+    ExpectWords(scene.Compute(), {0x1328, 0x8, 0, 0}, "normals, binormals and tangents (NORMAL 2), colours");
 
     scene.m_spShape = MakeShape({.normals = true});
-    EXPECT_EQ(scene.Compute().GetField(M::NORMAL), 1u);
+    ExpectWords(scene.Compute(), {0x1304, 0x8, 0, 0}, "normals only");
 }
 
 TEST(NiStandardMaterialDescriptor, SkinsWithAndWithoutBoneIndices)
 {
     StandardScene scene;
     test::AddSkin(scene.m_spShape, 5);  // more bones than one vertex blends: indexed
-    EXPECT_EQ(scene.Compute().GetField(M::TRANSFORM), 1u);
+    ExpectWords(scene.Compute(), {0x1305, 0x8, 0, 0}, "TRANSFORM 1");
     test::AddSkin(scene.m_spShape, 4);
-    EXPECT_EQ(scene.Compute().GetField(M::TRANSFORM), 2u);
+    ExpectWords(scene.Compute(), {0x1306, 0x8, 0, 0}, "TRANSFORM 2");
 }
 
 TEST(NiStandardMaterialDescriptor, PropertiesGiveSpecularFogAlphaTestAndVertexColorSource)
@@ -85,51 +108,42 @@ TEST(NiStandardMaterialDescriptor, PropertiesGiveSpecularFogAlphaTestAndVertexCo
     colors->SetLightingMode(NiVertexColorProperty::LIGHTING_E_A_D);
     scene.AddProperty(colors);
 
-    M d = scene.Compute();
-    EXPECT_EQ(d.GetField(M::SPECULAR), 1u);
-    EXPECT_EQ(d.GetField(M::FOGTYPE), 2u) << "fog function 1";
-    EXPECT_EQ(d.GetField(M::ALPHATEST), 1u);
-    EXPECT_EQ(d.GetField(M::AMBDIFFEMISSIVE), 1u);
-    EXPECT_EQ(d.GetField(M::LIGHTINGMODE), 1u);
+    // SPECULAR 0x10, VERTEXCOLORS 0x20, AMBDIFFEMISSIVE 1 (0x40), FOGTYPE 2 for fog function 1 (0x800),
+    // ALPHATEST in W3.
+    ExpectWords(scene.Compute(), {0x1B74, 0x8, 0, 0x40000000});
 
     // Test function "always" is no test; without vertex colours the source does not count, the
     // lighting mode still does.
     alpha->SetTestMode(NiAlphaProperty::TEST_ALWAYS);
     fog->SetFogFunction(NiFogProperty::FogFunction(0));
     scene.m_spShape = MakeShape({});
-    d = scene.Compute();
-    EXPECT_EQ(d.GetField(M::ALPHATEST), 0u);
-    EXPECT_EQ(d.GetField(M::FOGTYPE), 1u);
-    EXPECT_EQ(d.GetField(M::AMBDIFFEMISSIVE), 0u);
-    EXPECT_EQ(d.GetField(M::LIGHTINGMODE), 1u);
+    ExpectWords(scene.Compute(), {0x1714, 0x8, 0, 0}, "FOGTYPE 1 (0x400), no alpha test, no colour source");
 }
 
 TEST(NiStandardMaterialDescriptor, WithoutNormalsThereAreNoLightsAndNoNormalBasedEnvironmentMap)
 {
+    // ENVMAPTYPE (bits 25-27) of coordinate generations 0 to 4: 1, 2, 3, 5, 4; kinds 3 to 5 need normals.
     struct Case {
         uint32_t coordinateGeneration;
-        uint32_t withNormals;
-        uint32_t withoutNormals;
+        uint32_t withNormals;     // W0
+        uint32_t withoutNormals;  // W0
     };
     const Case cases[] = {
-        {NiTextureEffect::WORLD_PARALLEL, M::ENVMAP_WORLD_PARALLEL, M::ENVMAP_WORLD_PARALLEL},
-        {NiTextureEffect::WORLD_PERSPECTIVE, M::ENVMAP_WORLD_PERSPECTIVE, M::ENVMAP_WORLD_PERSPECTIVE},
-        {NiTextureEffect::SPHERE_MAP, M::ENVMAP_SPHERE, 0},
-        {NiTextureEffect::SPECULAR_CUBE_MAP, M::ENVMAP_SPECULAR_CUBE, 0},
-        {NiTextureEffect::DIFFUSE_CUBE_MAP, M::ENVMAP_DIFFUSE_CUBE, 0},
+        {0, 0x02001304, 0x02001300},
+        {1, 0x04001304, 0x04001300},
+        {2, 0x06001304, 0x1300},
+        {3, 0x0A001304, 0x1300},
+        {4, 0x08001304, 0x1300},
     };
     for (const Case& c : cases) {
+        const std::string what = "generation " + std::to_string(c.coordinateGeneration);
         StandardScene scene;
         scene.AddLight(NiDynamicEffect::POINT_LIGHT);
         scene.AddTextureEffect(NiDynamicEffect::ENVIRONMENT_MAP, c.coordinateGeneration);
-        M d = scene.Compute();
-        EXPECT_EQ(d.GetField(M::POINTLIGHTCOUNT), 1u);
-        EXPECT_EQ(d.GetField(M::ENVMAPTYPE), c.withNormals) << "generation " << c.coordinateGeneration;
+        ExpectWords(scene.Compute(), {c.withNormals, 0x18, 0, 0}, what + ": one point light (0x10)");
 
         scene.m_spShape = MakeShape({.normals = false});
-        d = scene.Compute();
-        EXPECT_EQ(Lights(d), 0u);
-        EXPECT_EQ(d.GetField(M::ENVMAPTYPE), c.withoutNormals) << "generation " << c.coordinateGeneration;
+        ExpectWords(scene.Compute(), {c.withoutNormals, 0x8, 0, 0}, what + " without normals: no lights");
     }
 }
 
@@ -141,11 +155,8 @@ TEST(NiStandardMaterialDescriptor, NineLightsCountEightPointsFirstThenDirectiona
             scene.AddLight(type);
         }
     }
-    const M d = scene.Compute();
-    EXPECT_EQ(d.GetField(M::POINTLIGHTCOUNT), 3u);
-    EXPECT_EQ(d.GetField(M::DIRLIGHTCOUNT), 3u);
-    EXPECT_EQ(d.GetField(M::SPOTLIGHTCOUNT), 2u) << "the ninth light (a spot light) is dropped";
-    EXPECT_EQ(d.GetField(M::PERVERTEXLIGHTING), 1u);
+    // 3 point (0x30), 2 spot (0x200): the ninth light, a spot light, is dropped; 3 directional (0x3000).
+    ExpectWords(scene.Compute(), {0x1304, 0x3238, 0, 0});
 }
 
 TEST(NiStandardMaterialDescriptor, ReplaceApplyModeCountsNoLights)
@@ -153,34 +164,28 @@ TEST(NiStandardMaterialDescriptor, ReplaceApplyModeCountsNoLights)
     StandardScene scene;
     scene.AddLight(NiDynamicEffect::POINT_LIGHT);
     scene.Texturing()->SetBaseMap(MakeMap(0));
-    EXPECT_EQ(scene.Compute().GetField(M::APPLYMODE), 1u);
+    ExpectWords(scene.Compute(), {0x11304, 0x18, 0, 0}, "modulate: APPLYMODE, a base map, one point light");
     scene.Texturing()->SetApplyMode(TP::APPLY_REPLACE);
-    const M d = scene.Compute();
-    EXPECT_EQ(d.GetField(M::APPLYMODE), 0u);
-    EXPECT_EQ(Lights(d), 0u);
-    EXPECT_EQ(d.GetField(M::BASEMAPCOUNT), 1u);
+    ExpectWords(scene.Compute(), {0x11104, 0x8, 0, 0}, "replace: no APPLYMODE and no lights counted");
 }
 
 TEST(NiStandardMaterialDescriptor, NormalAndParallaxMapsLightPerPixelOnlyWithLights)
 {
     StandardScene scene;
     scene.Texturing()->SetMap(TP::NORMAL_INDEX, MakeMap(0));
-    M d = scene.Compute();
-    EXPECT_EQ(d.GetField(M::NORMALMAPCOUNT), 1u);
-    EXPECT_EQ(d.GetField(M::NORMAL), 2u) << "a normal map asks for the tangent frame";
-    EXPECT_EQ(d.GetField(M::PERVERTEXLIGHTING), 1u) << "no light";
+    // NORMALMAPCOUNT (0x20000) asks for the tangent frame: NORMAL 2 (0x8).
+    ExpectWords(scene.Compute(), {0x21308, 0x8, 0, 0}, "no light: per vertex");
 
     scene.AddLight(NiDynamicEffect::DIR_LIGHT);
-    d = scene.Compute();
-    EXPECT_EQ(d.GetField(M::PERVERTEXLIGHTING), 0u);
+    ExpectWords(scene.Compute(), {0x21308, 0x1000, 0, 0}, "one directional light: per pixel");
 
     StandardScene parallax;
     parallax.Texturing()->SetMap(TP::PARALLAX_INDEX, MakeMap(0));
     parallax.AddLight(NiDynamicEffect::POINT_LIGHT);
-    EXPECT_EQ(parallax.Compute().GetField(M::PERVERTEXLIGHTING), 0u);
+    ExpectWords(parallax.Compute(), {0x9304, 0x10, 0, 0}, "parallax (0x8000) and a point light: per pixel");
     parallax.m_spMaterial->SetForcePerPixelLighting(true);
     parallax.Texturing()->SetMap(TP::PARALLAX_INDEX, nullptr);
-    EXPECT_EQ(parallax.Compute().GetField(M::PERVERTEXLIGHTING), 0u) << "forced";
+    ExpectWords(parallax.Compute(), {0x1304, 0x10, 0, 0}, "forced per pixel");
 }
 
 TEST(NiStandardMaterialDescriptor, BumpNeedsAnEnvironmentMapAndGlossSpecularOrOne)
@@ -189,22 +194,17 @@ TEST(NiStandardMaterialDescriptor, BumpNeedsAnEnvironmentMapAndGlossSpecularOrOn
     scene.Texturing()->SetMap(TP::BUMP_INDEX, MakeMap(0));
     scene.Texturing()->SetMap(TP::GLOSS_INDEX, MakeMap(0));
     M d = scene.Compute();
-    EXPECT_EQ(d.GetField(M::BUMPMAPCOUNT), 0u);
-    EXPECT_EQ(d.GetField(M::GLOSSMAPCOUNT), 0u);
+    ExpectWords(d, {0x1304, 0x8, 0, 0}, "neither counts");
     EXPECT_EQ(d.GetTextureCount(), 0u);
 
     NiPointer<NiSpecularProperty> specular = new NiSpecularProperty();
     specular->SetSpecular(true);
     scene.AddProperty(specular);
-    d = scene.Compute();
-    EXPECT_EQ(d.GetField(M::BUMPMAPCOUNT), 0u);
-    EXPECT_EQ(d.GetField(M::GLOSSMAPCOUNT), 1u);
+    ExpectWords(scene.Compute(), {0x801314, 0x8, 0, 0}, "specular (0x10): the gloss map (0x800000) counts");
 
     specular->SetSpecular(false);
-    scene.AddTextureEffect(NiDynamicEffect::ENVIRONMENT_MAP, NiTextureEffect::SPHERE_MAP);
-    d = scene.Compute();
-    EXPECT_EQ(d.GetField(M::BUMPMAPCOUNT), 1u);
-    EXPECT_EQ(d.GetField(M::GLOSSMAPCOUNT), 1u);
+    scene.AddTextureEffect(NiDynamicEffect::ENVIRONMENT_MAP, 2);  // a sphere map: ENVMAPTYPE 3
+    ExpectWords(scene.Compute(), {0x06C01304, 0x8, 0, 0}, "an environment map: bump (0x400000) and gloss count");
 }
 
 TEST(NiStandardMaterialDescriptor, MapsCountOnlyWithATextureAndCoordinates)
@@ -214,16 +214,12 @@ TEST(NiStandardMaterialDescriptor, MapsCountOnlyWithATextureAndCoordinates)
     scene.Texturing()->SetBaseMap(empty);
     scene.Texturing()->SetMap(TP::DARK_INDEX, MakeMap(0));
     scene.Texturing()->SetShaderMap(2, new TP::ShaderMap(new NiSourceTexture(), 0, 7));
-    M d = scene.Compute();
-    EXPECT_EQ(d.GetField(M::BASEMAPCOUNT), 0u);
-    EXPECT_EQ(d.GetField(M::DARKMAPCOUNT), 1u);
-    EXPECT_EQ(d.GetField(M::CUSTOMMAP02COUNT), 1u);
-    EXPECT_EQ(d.GetField(M::INPUTUVCOUNT), 1u);
+    ExpectWords(scene.Compute(), {0x40101304, 0x8, 0, 0}, "no base map; the dark map (0x100000) and shader map 2");
 
     scene.m_spShape = MakeShape({.uvSets = 0});
-    d = scene.Compute();
-    EXPECT_EQ(d.GetTextureCount(), 0u) << "no coordinates, no maps";
-    EXPECT_EQ(d.GetField(M::APPLYMODE), 1u);
+    const M d = scene.Compute();
+    ExpectWords(d, {0x304, 0x8, 0, 0}, "no coordinates, no maps");
+    EXPECT_EQ(d.GetTextureCount(), 0u);
 }
 
 TEST(NiStandardMaterialDescriptor, FourDecalsCountThree)
@@ -233,7 +229,7 @@ TEST(NiStandardMaterialDescriptor, FourDecalsCountThree)
         scene.Texturing()->SetMap(TP::DECAL_BASE + decal, MakeMap(0));
     }
     ASSERT_EQ(scene.Texturing()->GetDecalMapCount(), 4u);
-    EXPECT_EQ(scene.Compute().GetField(M::DECALMAPCOUNT), 3u);
+    ExpectWords(scene.Compute(), {0x1304, 0xE, 0, 0}, "DECALMAPCOUNT 3 (0x6)");
 }
 
 TEST(NiStandardMaterialDescriptor, CoordinateSlotsFollowTheMapOrder)
@@ -245,7 +241,9 @@ TEST(NiStandardMaterialDescriptor, CoordinateSlotsFollowTheMapOrder)
     scene.Texturing()->SetMap(TP::DETAIL_INDEX, MakeMap(1, true));
     scene.Texturing()->SetBaseMap(MakeMap(0));
     const M d = scene.Compute();
-    // Base, detail, shader map 0, decal 0.
+    // INPUTUVCOUNT 3 (0x3000), base (0x10000), detail (0x200000), shader map 0 (0x10000000), one decal (W1
+    // 0x2); slots base set 0, detail set 1 with a transform (0x9), shader map 0 set 1, decal 0 set 2.
+    ExpectWords(d, {0x10213304, 0xA, 0x219000, 0});
     const struct {
         uint32_t set;
         bool transformed;
@@ -265,12 +263,13 @@ TEST(NiStandardMaterialDescriptor, EightCoordinateSetsCountSevenAndMissingSetsRe
     scene.m_spShape = MakeShape({.uvSets = 8});
     scene.Texturing()->SetBaseMap(MakeMap(7));
     M d = scene.Compute();
-    EXPECT_EQ(d.GetField(M::INPUTUVCOUNT), 7u);
-    EXPECT_EQ(d.GetField(M::PARALLAXMAPCOUNT), 0u) << "the count must not spill into the next field";
+    // INPUTUVCOUNT 7, not spilling into PARALLAXMAPCOUNT; the base map reads set 7, which the geometry has.
+    ExpectWords(d, {0x17304, 0x8, 0x700, 0}, "eight sets");
 
     scene.m_spShape = MakeShape({.uvSets = 2});
     scene.Texturing()->SetBaseMap(MakeMap(5));
     d = scene.Compute();
+    ExpectWords(d, {0x12304, 0x8, 0x100, 0}, "two sets: the base map reads set 1");
     uint32_t set = 99;
     bool transformed = true;
     d.GetTextureUsage(0, set, transformed);
@@ -288,13 +287,9 @@ TEST(NiStandardMaterialDescriptor, ProjectedMapsGiveTypesAndClippingAtMostThree)
         scene.AddTextureEffect(NiDynamicEffect::PROJECTED_LIGHT, NiTextureEffect::WORLD_PARALLEL);
     }
     scene.AddTextureEffect(NiDynamicEffect::PROJECTED_SHADOW, NiTextureEffect::WORLD_PARALLEL, true);
-    const M d = scene.Compute();
-    EXPECT_EQ(d.GetField(M::PROJLIGHTMAPCOUNT), 3u);
-    EXPECT_EQ(d.GetField(M::PROJLIGHTMAPTYPES), 0b001u);
-    EXPECT_EQ(d.GetField(M::PROJLIGHTMAPCLIPPED), 0b001u);
-    EXPECT_EQ(d.GetField(M::PROJSHADOWMAPCOUNT), 1u);
-    EXPECT_EQ(d.GetField(M::PROJSHADOWMAPTYPES), 0u);
-    EXPECT_EQ(d.GetField(M::PROJSHADOWMAPCLIPPED), 1u);
+    // Light maps: count 3 (0x03000000), the first perspective (0x04000000) and clipped (0x20000000).
+    // Shadow maps: count 1, parallel, clipped (0x20).
+    ExpectWords(scene.Compute(), {0x1304, 0x27000008, 0x21, 0});
 }
 
 namespace {
@@ -321,26 +316,25 @@ TEST(NiStandardMaterialDescriptor, ShadowsNeedARunningManagerAndAnActiveGenerato
     NiShadowGeneratorPtr generator = new NiShadowGenerator(directional);
     generator->SetTechniqueCallbacks(&OneMap, &TheMap, nullptr);
     generator->SetTechniqueSlot(2);
-    EXPECT_EQ(scene.Compute().GetField(M::SHADOWMAPFORLIGHT), 0u) << "no shadow manager";
+    // One point light (0x10), one directional light (0x1000).
+    ExpectWords(scene.Compute(), {0x1304, 0x1018, 0, 0}, "no shadow manager");
 
     ASSERT_TRUE(NiShadowManager::Create(4));
     NiShadowManager* manager = NiShadowManager::GetShadowManager();
     manager->AddShadowGenerator(generator);
-    EXPECT_EQ(scene.Compute().GetField(M::SHADOWMAPFORLIGHT), 0u) << "the generator is not active";
+    ExpectWords(scene.Compute(), {0x1304, 0x1018, 0, 0}, "the generator is not active");
     ASSERT_TRUE(generator->SetActive(true));
 
-    M d = scene.Compute();
-    EXPECT_EQ(d.GetField(M::DIRLIGHTCOUNT), 1u) << "a shadow-casting directional light is still one";
-    EXPECT_EQ(d.GetField(M::SHADOWMAPFORLIGHT), 0b10u) << "the directional light comes after the point light";
-    EXPECT_EQ(d.GetField(M::SHADOWTECHNIQUE), 2u);
-    EXPECT_EQ(d.GetField(M::PERVERTEXLIGHTING), 0u) << "shadows are per pixel";
+    // SHADOWMAPFORLIGHT bit 1 (0x20000): the directional light comes after the point light; shadows are
+    // per pixel; SHADOWTECHNIQUE 2 (0x20000000).
+    ExpectWords(scene.Compute(), {0x1304, 0x21010, 0, 0x20000000});
 
     manager->SetActive(false);
-    EXPECT_EQ(scene.Compute().GetField(M::SHADOWMAPFORLIGHT), 0u) << "manager switched off";
+    ExpectWords(scene.Compute(), {0x1304, 0x1018, 0, 0}, "manager switched off");
     manager->SetActive(true);
 
     generator->SetTechniqueCallbacks(nullptr, nullptr, nullptr);
-    EXPECT_EQ(scene.Compute().GetField(M::SHADOWMAPFORLIGHT), 0u) << "no map";
+    ExpectWords(scene.Compute(), {0x1304, 0x1018, 0, 0}, "no map");
 
     generator->SetActive(false);
     generator = nullptr;

@@ -5,18 +5,37 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <string>
 
-TEST(NiParticleLibrary, TableHoldsTheFiftyOneNamesOnce)
+TEST(NiParticleLibrary, TableHoldsTheFiftyOneNamesOnceInRegistrationOrder)
 {
+    // Written out here rather than read from the library: a name dropped, misspelt or moved shows.
+    const char* const expected[] = {
+        "NiMeshParticleSystem", "NiMeshPSysData", "NiParticleSystem", "NiPSysAirFieldAirFrictionCtlr",
+        "NiPSysAirFieldInheritVelocityCtlr", "NiPSysAirFieldModifier", "NiPSysAirFieldSpreadCtlr",
+        "NiPSysAgeDeathModifier", "NiPSysBombModifier", "NiPSysBoundUpdateModifier", "NiPSysBoxEmitter",
+        "NiPSysColliderManager", "NiPSysColorModifier", "NiPSysCylinderEmitter", "NiPSysData",
+        "NiPSysDragFieldModifier", "NiPSysDragModifier", "NiPSysEmitterCtlr", "NiPSysEmitterCtlrData",
+        "NiPSysEmitterDeclinationCtlr", "NiPSysEmitterDeclinationVarCtlr", "NiPSysEmitterInitialRadiusCtlr",
+        "NiPSysEmitterLifeSpanCtlr", "NiPSysEmitterPlanarAngleCtlr", "NiPSysEmitterPlanarAngleVarCtlr",
+        "NiPSysEmitterSpeedCtlr", "NiPSysFieldAttenuationCtlr", "NiPSysFieldMagnitudeCtlr",
+        "NiPSysFieldMaxDistanceCtlr", "NiPSysGravityModifier", "NiPSysGravityFieldModifier",
+        "NiPSysGravityStrengthCtlr", "NiPSysGrowFadeModifier", "NiPSysInitialRotAngleCtlr",
+        "NiPSysInitialRotAngleVarCtlr", "NiPSysInitialRotSpeedCtlr", "NiPSysInitialRotSpeedVarCtlr",
+        "NiPSysMeshEmitter", "NiPSysMeshUpdateModifier", "NiPSysModifierActiveCtlr", "NiPSysPlanarCollider",
+        "NiPSysPositionModifier", "NiPSysRadialFieldModifier", "NiPSysResetOnLoopCtlr", "NiPSysRotationModifier",
+        "NiPSysSpawnModifier", "NiPSysSphereEmitter", "NiPSysSphericalCollider", "NiPSysTurbulenceFieldModifier",
+        "NiPSysUpdateCtlr", "NiPSysVortexFieldModifier",
+    };
+    static_assert(std::size(expected) == 51);
     unsigned int count = 0;
     const NiCoreClassEntry* classes = NiParticleLibraryClasses(count);
-    ASSERT_EQ(count, 51u);
-    EXPECT_STREQ(classes[0].m_pcName, "NiMeshParticleSystem");
-    EXPECT_STREQ(classes[2].m_pcName, "NiParticleSystem");
-    EXPECT_STREQ(classes[14].m_pcName, "NiPSysData");
-    EXPECT_STREQ(classes[50].m_pcName, "NiPSysVortexFieldModifier");
+    ASSERT_EQ(count, std::size(expected));
+    for (unsigned int i = 0; i < count; ++i) {
+        EXPECT_STREQ(classes[i].m_pcName, expected[i]) << "position " << i;
+    }
     std::set<std::string> names;
     for (unsigned int i = 0; i < count; ++i) {
         EXPECT_TRUE(names.insert(classes[i].m_pcName).second) << classes[i].m_pcName;
