@@ -1,25 +1,29 @@
 #pragma once
 // A recursive lock that remembers which thread holds it and how deeply, for the engine's
 // allocators and shared pools.
+//
+// Built on a Windows slim lock, which every allocation and free takes: the run time's recursive mutex
+// costs several times more. It needs no set-up, so a lock with static storage is ready before any
+// constructor runs.
 
+#include <atomic>
 #include <cstdint>
-#include <mutex>
 
 class NiCriticalSection {
 public:
-    NiCriticalSection() = default;
+    constexpr NiCriticalSection() = default;
     NiCriticalSection(const NiCriticalSection&) = delete;
     NiCriticalSection& operator=(const NiCriticalSection&) = delete;
 
     void Lock();
-    void Unlock();
+    void Unlock();  // only by the thread that holds the lock
 
-    uint32_t GetOwningThreadId() const { return m_uiOwningThread; }  // 0 when free
+    uint32_t GetOwningThreadId() const { return m_uiOwningThread.load(std::memory_order_relaxed); }  // 0 when free
     uint32_t GetLockCount() const { return m_uiLockCount; }
 
 private:
-    std::recursive_mutex m_kMutex;
-    uint32_t m_uiOwningThread = 0;
+    void* m_pvSlimLock = nullptr;  // an SRWLOCK, all zero when free; opaque so that this header needs no <windows.h>
+    std::atomic<uint32_t> m_uiOwningThread{0};
     uint32_t m_uiLockCount = 0;
 };
 
