@@ -2,16 +2,31 @@
 
 #include <windows.h>
 
-static_assert(sizeof(SRWLOCK) == sizeof(void*), "the slim lock is one pointer wide");
+namespace {
+
+CRITICAL_SECTION* Section(unsigned char* storage)
+{
+    return reinterpret_cast<CRITICAL_SECTION*>(storage);
+}
+
+} // namespace
+
+NiCriticalSection::NiCriticalSection()
+{
+    static_assert(sizeof(CRITICAL_SECTION) == sizeof(m_aucSection), "the storage holds one critical section");
+    // No debug record: one is allocated per section otherwise, and the engine makes thousands.
+    InitializeCriticalSectionEx(Section(m_aucSection), 0, CRITICAL_SECTION_NO_DEBUG_INFO);
+}
+
+NiCriticalSection::~NiCriticalSection()
+{
+    DeleteCriticalSection(Section(m_aucSection));
+}
 
 void NiCriticalSection::Lock()
 {
-    // Only this thread ever stores its own id, so reading it back means the lock is already ours.
-    const uint32_t self = GetCurrentThreadId();
-    if (m_uiOwningThread.load(std::memory_order_relaxed) != self) {
-        AcquireSRWLockExclusive(reinterpret_cast<SRWLOCK*>(&m_pvSlimLock));
-        m_uiOwningThread.store(self, std::memory_order_relaxed);
-    }
+    EnterCriticalSection(Section(m_aucSection));
+    m_uiOwningThread.store(GetCurrentThreadId(), std::memory_order_relaxed);
     ++m_uiLockCount;
 }
 
@@ -19,6 +34,6 @@ void NiCriticalSection::Unlock()
 {
     if (--m_uiLockCount == 0) {
         m_uiOwningThread.store(0, std::memory_order_relaxed);
-        ReleaseSRWLockExclusive(reinterpret_cast<SRWLOCK*>(&m_pvSlimLock));
     }
+    LeaveCriticalSection(Section(m_aucSection));
 }

@@ -2,16 +2,17 @@
 // A recursive lock that remembers which thread holds it and how deeply, for the engine's
 // allocators and shared pools.
 //
-// Built on a Windows slim lock, which every allocation and free takes: the run time's recursive mutex
-// costs several times more. It needs no set-up, so a lock with static storage is ready before any
-// constructor runs.
+// Built on a Windows critical section, which every allocation and free takes: the run time's
+// recursive mutex (and, under Wine, the slim lock, whose release always wakes through the address
+// table) costs several times more when nobody waits.
 
 #include <atomic>
 #include <cstdint>
 
 class NiCriticalSection {
 public:
-    constexpr NiCriticalSection() = default;
+    NiCriticalSection();
+    ~NiCriticalSection();
     NiCriticalSection(const NiCriticalSection&) = delete;
     NiCriticalSection& operator=(const NiCriticalSection&) = delete;
 
@@ -22,7 +23,9 @@ public:
     uint32_t GetLockCount() const { return m_uiLockCount; }
 
 private:
-    void* m_pvSlimLock = nullptr;  // an SRWLOCK, all zero when free; opaque so that this header needs no <windows.h>
+    // A CRITICAL_SECTION, opaque so that this header needs no <windows.h> (the size is checked where
+    // it is built).
+    alignas(void*) unsigned char m_aucSection[sizeof(void*) == 4 ? 24 : 40];
     std::atomic<uint32_t> m_uiOwningThread{0};
     uint32_t m_uiLockCount = 0;
 };

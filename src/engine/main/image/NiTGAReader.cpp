@@ -1,6 +1,7 @@
 #include "engine/main/image/NiTGAReader.h"
 
 #include "engine/main/image/NiImageInput.h"
+#include "engine/system/NiTStlAllocator.h"
 
 #include <algorithm>
 #include <cstring>
@@ -278,8 +279,9 @@ bool NiTGAReader::ReadPixels(NiImageInput& input, NiPixelData& image)
         image.SetPalette(new NiPalette(m_bAlpha, m_usColourMapLength, m_kColourMap.data()));
     }
 
-    // Packets are decoded from memory: the rest of the file, read at once.
-    std::vector<uint8_t> packets;
+    // Packets are decoded from memory: the rest of the file, read at once into engine memory, whose
+    // kept large blocks spare the next image the first touch of fresh pages.
+    std::vector<uint8_t, NiTStlAllocator<uint8_t>> packets;
     if (m_bRunLength) {
         packets.resize(static_cast<size_t>(input.Remaining()));
         if (!input.Read(packets.data(), static_cast<uint32_t>(packets.size()))) {
