@@ -67,6 +67,52 @@ void DecodeDxt5Alpha(const uint8_t* block, uint32_t (&alphas)[16])
     }
 }
 
+using AlphaPairs = uint8_t[256][2];
+
+// One level of one face, from blocks of the given kind; false when the source runs out. A template,
+// so that the kind costs nothing inside the block loop.
+template <NiPixelFormat::Format Kind>
+bool ExpandLevel(const uint8_t* in, const uint8_t* end, uint8_t* out, uint32_t width, uint32_t height,
+                 const AlphaPairs& alphaPairs)
+{
+    constexpr bool DXT1 = Kind == NiPixelFormat::FORMAT_DXT1;
+    constexpr ptrdiff_t BLOCK_BYTES = DXT1 ? 8 : 16;
+    // DXT1 keeps the colours' own alpha; DXT3 and DXT5 replace it.
+    constexpr uint32_t KEEP = DXT1 ? 0xFFFFFFFFu : ~ALPHA_MASK;
+    const uint32_t pitch = width * 4;
+    for (uint32_t by = 0; by < height; by += 4) {
+        for (uint32_t bx = 0; bx < width; bx += 4, in += BLOCK_BYTES) {
+            if (end - in < BLOCK_BYTES) {
+                return false;
+            }
+            uint32_t alphas[16] = {};  // DXT1: none
+            if constexpr (Kind == NiPixelFormat::FORMAT_DXT3) {
+                for (uint32_t i = 0; i < 8; ++i) {
+                    alphas[2 * i] = uint32_t(alphaPairs[in[i]][0]) << 24;
+                    alphas[2 * i + 1] = uint32_t(alphaPairs[in[i]][1]) << 24;
+                }
+            } else if constexpr (Kind == NiPixelFormat::FORMAT_DXT5) {
+                DecodeDxt5Alpha(in, alphas);
+            }
+            const uint8_t* colourBlock = DXT1 ? in : in + 8;
+            uint32_t colours[4];
+            DecodePalette(colourBlock, DXT1, colours);
+            const uint32_t rows = std::min(4u, height - by);
+            const uint32_t columnBytes = std::min(4u, width - bx) * 4;
+            for (uint32_t y = 0; y < rows; ++y) {
+                const uint32_t indices = colourBlock[4 + y];
+                const uint32_t* rowAlphas = alphas + 4 * y;
+                uint32_t row[4];
+                for (uint32_t x = 0; x < 4; ++x) {
+                    row[x] = (colours[(indices >> (2 * x)) & 3] & KEEP) | (rowAlphas[x] & ~KEEP);
+                }
+                std::memcpy(out + (by + y) * pitch + bx * 4, row, columnBytes);
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 NiDXTDecompressor::NiDXTDecompressor()
@@ -83,7 +129,6 @@ NiPixelDataPtr NiDXTDecompressor::Decompress(const NiPixelData* source) const
         return nullptr;
     }
     const NiPixelFormat::Format kind = source->GetPixelFormat().GetFormat();
-    const uint32_t blockBytes = kind == NiPixelFormat::FORMAT_DXT1 ? 8 : 16;
     NiPixelDataPtr result = new NiPixelData(source->GetWidth(0), source->GetHeight(0), NiPixelFormat::RGBA32,
                                             source->GetNumMipmapLevels(), source->GetNumFaces());
     if (!result->HasStorage() || result->GetNumMipmapLevels() != source->GetNumMipmapLevels()) {
@@ -100,40 +145,20 @@ NiPixelDataPtr NiDXTDecompressor::Decompress(const NiPixelData* source) const
             const uint8_t* in = source->GetPixels(level, face);
             const uint8_t* end = in + source->GetSizeInBytes(level);
             uint8_t* out = result->GetPixels(level, face);
-            const uint32_t pitch = width * 4;
-            for (uint32_t by = 0; by < height; by += 4) {
-                for (uint32_t bx = 0; bx < width; bx += 4, in += blockBytes) {
-                    if (end - in < static_cast<ptrdiff_t>(blockBytes)) {
-                        return nullptr;
-                    }
-                    uint32_t alphas[16] = {};  // DXT1: none
-                    const uint8_t* colourBlock = in;
-                    if (kind == NiPixelFormat::FORMAT_DXT3) {
-                        for (uint32_t i = 0; i < 8; ++i) {
-                            alphas[2 * i] = uint32_t(m_aucAlphaPairs[in[i]][0]) << 24;
-                            alphas[2 * i + 1] = uint32_t(m_aucAlphaPairs[in[i]][1]) << 24;
-                        }
-                        colourBlock = in + 8;
-                    } else if (kind == NiPixelFormat::FORMAT_DXT5) {
-                        DecodeDxt5Alpha(in, alphas);
-                        colourBlock = in + 8;
-                    }
-                    uint32_t colours[4];
-                    DecodePalette(colourBlock, kind == NiPixelFormat::FORMAT_DXT1, colours);
-                    // DXT1 keeps the colours' own alpha; DXT3 and DXT5 replace it.
-                    const uint32_t keep = kind == NiPixelFormat::FORMAT_DXT1 ? 0xFFFFFFFFu : ~ALPHA_MASK;
-                    const uint32_t rows = std::min(4u, height - by);
-                    const uint32_t columnBytes = std::min(4u, width - bx) * 4;
-                    for (uint32_t y = 0; y < rows; ++y) {
-                        const uint32_t indices = colourBlock[4 + y];
-                        const uint32_t* rowAlphas = alphas + 4 * y;
-                        uint32_t row[4];
-                        for (uint32_t x = 0; x < 4; ++x) {
-                            row[x] = (colours[(indices >> (2 * x)) & 3] & keep) | (rowAlphas[x] & ~keep);
-                        }
-                        std::memcpy(out + (by + y) * pitch + bx * 4, row, columnBytes);
-                    }
-                }
+            bool expanded = false;
+            switch (kind) {
+            case NiPixelFormat::FORMAT_DXT1:
+                expanded = ExpandLevel<NiPixelFormat::FORMAT_DXT1>(in, end, out, width, height, m_aucAlphaPairs);
+                break;
+            case NiPixelFormat::FORMAT_DXT3:
+                expanded = ExpandLevel<NiPixelFormat::FORMAT_DXT3>(in, end, out, width, height, m_aucAlphaPairs);
+                break;
+            default:
+                expanded = ExpandLevel<NiPixelFormat::FORMAT_DXT5>(in, end, out, width, height, m_aucAlphaPairs);
+                break;
+            }
+            if (!expanded) {
+                return nullptr;
             }
         }
     }
