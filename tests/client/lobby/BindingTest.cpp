@@ -5,6 +5,7 @@
 
 #include "client/lobby/CLogin.h"
 #include "client/lobby/CLogo.h"
+#include "client/lobby/LobbyTable.h"
 #include "client/shell/AppMessage.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/contents/eContentsID.h"
@@ -121,6 +122,27 @@ TEST_F(BoundWindowTest, TheLoginContentSubscribesToItsThreeGameEventsUntilItGoes
     EXPECT_FALSE(m_pEvents->HasEvent(0)) << "the destructor removed its subscriptions";
     EXPECT_FALSE(m_pEvents->HasEvent(5));
     EXPECT_FALSE(m_pEvents->HasEvent(3));
+}
+
+} // namespace
+} // namespace lobbytest
+
+namespace lobbytest {
+namespace {
+
+TEST(LobbyTable, EachScreenNamesItsContentAndFlow)
+{
+    const Lobby::sSCREEN* pLogo = Lobby::FindScreenOfFlow(FLOW_LOGO);
+    const Lobby::sSCREEN* pLogin = Lobby::FindScreenOfFlow(FLOW_LOGIN);
+    ASSERT_NE(nullptr, pLogo);
+    ASSERT_NE(nullptr, pLogin);
+    EXPECT_EQ(LogoContents::kContentsID, pLogo->nContentsID);
+    EXPECT_EQ(LoginContents::kContentsID, pLogin->nContentsID);
+    EXPECT_TRUE(pLogin->bAnimatedBackground);
+    EXPECT_EQ(CONTENTS_SECOND_PASSWORD, Lobby::FindScreenOfFlow(FLOW_SECOND_PASSWORD)->nContentsID);
+    EXPECT_EQ(CONTENTS_SERVER_SELECT, Lobby::FindScreenOfFlow(FLOW_SERVER_SELECT)->nContentsID);
+    EXPECT_EQ(CONTENTS_CHARACTER_CREATE, Lobby::FindScreenOfFlow(FLOW_PELKO_CREATE)->nContentsID);
+    EXPECT_EQ(nullptr, Lobby::FindScreenOfFlow(FLOW_INGAME));
 }
 
 } // namespace

@@ -118,9 +118,4 @@ bool LobbyTest::PumpUntil(const std::function<bool()>& kCondition, uint32_t uTim
     return test::PumpNetworkUntil(kCondition, uTimeoutMs);
 }
 
-void LobbyTest::PumpFor(uint32_t uMilliseconds)
-{
-    PumpUntil([] { return false; }, uMilliseconds);
-}
-
 } // namespace lobbytest

@@ -47,7 +47,6 @@ protected:
     std::unique_ptr<test::LoopbackGameServer> StartAccountServer();
     void WriteChangeIp(int nPort);
     static bool PumpUntil(const std::function<bool()>& kCondition, uint32_t uTimeoutMs = kWaitMs);
-    static void PumpFor(uint32_t uMilliseconds);
 
     std::unique_ptr<test::TempDir> m_pProgram;
     std::unique_ptr<test::ScopedCurrentDirectory> m_pInProgram;
