@@ -1,5 +1,8 @@
 #include "client/app/ClientContents.h"
 
+#include "client/lobby/LoginContents.h"
+#include "client/lobby/LogoContents.h"
+
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/integrity/cResourectIntegrityChecker.h"
 
@@ -8,6 +11,10 @@ IUIContentBase* CreateClientContents(int nContentsID)
     switch (nContentsID) {
     case CONTENTS_INTEGRITY_CHECKER:
         return new cResourectIntegrityChecker; // its settings from the program's own ini file
+    case CONTENTS_LOGO:
+        return new LogoContents;
+    case CONTENTS_LOGIN:
+        return new LoginContents;
     default:
         return nullptr;
     }

@@ -3,6 +3,7 @@
 #include "client/app/AppFlowHost.h"
 #include "client/app/AppGameInterfaceHooks.h"
 #include "client/app/AppHostHooks.h"
+#include "client/app/AppLobbyHooks.h"
 #include "client/app/AppResistHooks.h"
 #include "client/app/AppWorldHooks.h"
 #include "client/app/AppWorldViewHooks.h"
@@ -21,10 +22,12 @@ void InstallSeams()
     InstallPlayerDataPort();
     InstallGameWindowsPort();
     InstallWorldViewHooks();
+    InstallLobbyHooks();
 }
 
 void RemoveSeams()
 {
+    RemoveLobbyHooks();
     RemoveWorldViewHooks();
     RemoveGameWindowsPort();
     RemovePlayerDataPort();

@@ -1,6 +1,9 @@
 // The client's contents factory and the resource check's part of the shipped settings file.
 #include "client/app/ClientContents.h"
 
+#include "client/lobby/LoginContents.h"
+#include "client/lobby/LogoContents.h"
+
 #include "client/shell/contents/IUIContentBase.h"
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/integrity/SettingsScrambler.h"
@@ -36,9 +39,19 @@ TEST(CreateClientContents, ContentZeroIsTheIntegrityChecker)
     SetScrambleKey(nullptr);
 }
 
+TEST(CreateClientContents, ContentsOneAndTwoAreTheLogoAndTheLogin)
+{
+    std::unique_ptr<IUIContentBase> pLogo(CreateClientContents(CONTENTS_LOGO));
+    std::unique_ptr<IUIContentBase> pLogin(CreateClientContents(CONTENTS_LOGIN));
+    EXPECT_NE(nullptr, dynamic_cast<LogoContents*>(pLogo.get()));
+    EXPECT_NE(nullptr, dynamic_cast<LoginContents*>(pLogin.get()));
+    ASSERT_NE(nullptr, pLogin);
+    EXPECT_EQ(CONTENTS_LOGIN, pLogin->GetContentsID());
+}
+
 TEST(CreateClientContents, IdsWithoutAClassHereGiveNothing)
 {
-    for (int nID : {-1, int{CONTENTS_LOGIN}, int{CONTENTS_WITHOUT_CLASS}, CONTENTS_LAST + 1})
+    for (int nID : {-1, int{CONTENTS_SECOND_PASSWORD}, int{CONTENTS_WITHOUT_CLASS}, CONTENTS_LAST + 1})
         EXPECT_EQ(nullptr, CreateClientContents(nID)) << nID;
 }
 

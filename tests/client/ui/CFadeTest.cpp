@@ -1,7 +1,7 @@
 // The screen fade: it suspends the flows while it runs, ends in the first drawn frame after its time,
 // then resumes them and announces which fade ended; on the device the overlay darkens the screen by
 // the remaining time.
-#include "DeviceTestSupport.h"
+#include "support/ui/DeviceTestSupport.h"
 #include "TickTestSupport.h"
 
 #include "client/shell/event/GameEventMng.h"

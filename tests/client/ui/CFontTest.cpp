@@ -1,4 +1,4 @@
-#include "FontTestSupport.h"
+#include "support/ui/FontTestSupport.h"
 
 #include "client/shell/ShellGlobals.h"
 #include "pack/PackArchives.h"

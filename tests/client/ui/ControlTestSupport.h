@@ -3,7 +3,7 @@
 // font (labels), a cursor whose point and button state each test frame sets, and a recorder of UI
 // events.
 
-#include "FontTestSupport.h"
+#include "support/ui/FontTestSupport.h"
 
 #include "client/shell/event/UIEventMng.h"
 #include "client/ui/CCursor.h"

@@ -4,7 +4,7 @@
 // event bus and the flow manager. Everything is put back (and the manager destroyed) afterwards.
 
 #include "StubWindow.h"
-#include "UITestSupport.h"
+#include "support/ui/UITestSupport.h"
 
 #include "client/shell/cResist.h"
 #include "client/shell/event/GameEventMng.h"

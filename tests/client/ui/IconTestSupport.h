@@ -5,7 +5,7 @@
 // installed as the table globals, the sheet pictures the tests read written at the table's sizes, and
 // the icon renderer created. Everything is put back afterwards.
 
-#include "FontTestSupport.h"
+#include "support/ui/FontTestSupport.h"
 
 #include "client/table/CsBaseMng.h"
 #include "client/table/CsItemMng.h"

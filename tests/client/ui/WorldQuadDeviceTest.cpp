@@ -1,6 +1,6 @@
 // World quads and preview targets drawn on Wine's device and read back: a cleared target, a preview's
 // display over the window, and a half-transparent quad in front of the camera.
-#include "DeviceTestSupport.h"
+#include "support/ui/DeviceTestSupport.h"
 #include "WorldQuadTestSupport.h"
 
 #include "client/ui/CBillboard.h"

@@ -4,7 +4,7 @@
 // rotation form (column 0 up, column 1 right) is built from the camera's own frame (direction, up,
 // right in columns 0, 1, 2).
 
-#include "UITestSupport.h"
+#include "support/ui/UITestSupport.h"
 
 #include "support/client/FakeWorldViewHooks.h"
 

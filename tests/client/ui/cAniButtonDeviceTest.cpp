@@ -1,7 +1,7 @@
 // A pressed animated button drawn on the device: its frame before the first cell reads back the cell
 // at the far edge of the strip (the repeating addressing wraps the negative coordinates there).
 #include "ControlTestSupport.h"
-#include "DeviceTestSupport.h"
+#include "support/ui/DeviceTestSupport.h"
 
 #include "client/ui/cAniButton.h"
 

@@ -1,5 +1,5 @@
 #include "StubWindow.h"
-#include "UITestSupport.h"
+#include "support/ui/UITestSupport.h"
 
 #include "client/ui/CCursor.h"
 #include "client/ui/sSLOT_RECT.h"

@@ -1,6 +1,6 @@
 // Screenshots: a JPEG of the screen in the working folder's "ScreenShot", named by the local time, with
 // the full path shown; a renderer that cannot write one shows nothing.
-#include "DeviceTestSupport.h"
+#include "support/ui/DeviceTestSupport.h"
 
 #include "client/ui/cGameInput.h"
 #include "support/client/FakeMessageHooks.h"

@@ -1,6 +1,6 @@
 // The window manager's frame drawn on the device: two overlapping windows read back in their z-order,
 // the top one over the overlap, before and after the lower one is raised.
-#include "DeviceTestSupport.h"
+#include "support/ui/DeviceTestSupport.h"
 #include "GameInterfaceTestSupport.h"
 
 namespace test {

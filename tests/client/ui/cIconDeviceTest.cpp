@@ -1,7 +1,7 @@
 // An item icon drawn through the icon renderer on the device and read back: the sheet's cell, the
 // grade frame over it and the stack count.
-#include "DeviceTestSupport.h"
-#include "FontTestSupport.h"
+#include "support/ui/DeviceTestSupport.h"
+#include "support/ui/FontTestSupport.h"
 #include "IconTestSupport.h"
 
 #include "client/ui/cIcon.h"

@@ -1,4 +1,4 @@
-#include "UITestSupport.h"
+#include "support/ui/UITestSupport.h"
 
 #include "client/ui/CCursor.h"
 #include "client/ui/cImage.h"

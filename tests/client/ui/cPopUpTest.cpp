@@ -1,4 +1,4 @@
-#include "UITestSupport.h"
+#include "support/ui/UITestSupport.h"
 
 #include "client/ui/cPopUp.h"
 #include "client/ui/cSprite.h"

@@ -1,4 +1,4 @@
-#include "UITestSupport.h"
+#include "support/ui/UITestSupport.h"
 
 #include "client/ui/HostHooks.h"
 #include "client/ui/cButton.h"

@@ -1,6 +1,6 @@
 // Sprites drawn on the device and read back: a picture's texels, a colour quad blended at half alpha
 // over the background, and a sprite cut at the clip bounds.
-#include "DeviceTestSupport.h"
+#include "support/ui/DeviceTestSupport.h"
 
 #include "client/ui/cSprite.h"
 

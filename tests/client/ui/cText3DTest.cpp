@@ -1,6 +1,6 @@
 // World texts: half sizes after Init and SetText3D, colour before Init, the empty text, and the offsets
 // of attached images.
-#include "FontTestSupport.h"
+#include "support/ui/FontTestSupport.h"
 #include "WorldQuadTestSupport.h"
 
 #include "client/ui/cText3D.h"

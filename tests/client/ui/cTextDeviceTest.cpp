@@ -1,7 +1,7 @@
 // Texts drawn through their sprites on the device and read back: the strokes in the text's colour and
 // the dark-grey drop shadow one pixel below and to the right, tinted like the strokes.
-#include "DeviceTestSupport.h"
-#include "FontTestSupport.h"
+#include "support/ui/DeviceTestSupport.h"
+#include "support/ui/FontTestSupport.h"
 
 #include "client/ui/cText.h"
 

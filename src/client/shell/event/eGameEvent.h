@@ -35,6 +35,7 @@ enum eGameEvent : int {
     GE_ACCOUNT_CONNECT_RESULT = 0,    // the account client's connection attempt ended; no payload
     GE_RESOURCE_CHECK_SETTINGS = 1,   // the resource check's (scrambled) settings arrived
     GE_LOGIN_VALUE = 2,               // the account server sent a value for the login screen
+    GE_LOGIN_OPTION_RESET = 3,        // the player confirmed message 20038 (the login option is reset); no payload
     GE_LOGIN_RESULT = 5,              // the account server answered the login
     GE_SERVER_SELECT_RESULT = 6,      // the account server answered a server selection
     GE_INIT_GAME_DATA = 7,            // the game server sent the initial game data

@@ -5,7 +5,7 @@
 // draws with its own default material (the default shader). Frames clear the target and use the
 // screen-space camera, as the game's interface pass does.
 
-#include "UITestSupport.h"
+#include "support/ui/UITestSupport.h"
 
 #include "support/d3d9/RendererTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "DeviceTestSupport.h"
+#include "support/ui/DeviceTestSupport.h"
 
 #include "support/ImageFileWriters.h"
 

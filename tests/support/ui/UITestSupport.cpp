@@ -1,4 +1,4 @@
-#include "UITestSupport.h"
+#include "support/ui/UITestSupport.h"
 
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/InterfaceResources.h"

@@ -1,4 +1,4 @@
-#include "FontTestSupport.h"
+#include "support/ui/FontTestSupport.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -8,7 +8,7 @@
 // header asks for whole pixels per em: font units x pixels per em / units per em, advances and the made-up
 // vertical advance rounded to whole pixels, a glyph's box widened to whole pixels.
 
-#include "UITestSupport.h"
+#include "support/ui/UITestSupport.h"
 
 #include "client/ui/CFont.h"
 #include "support/TestFont.h"

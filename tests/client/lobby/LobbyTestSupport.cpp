@@ -1,0 +1,121 @@
+#include "LobbyTestSupport.h"
+
+#include "client/network/cNetwork.h"
+#include "client/shell/ShellGlobals.h"
+#include "client/shell/contents/eContentsID.h"
+#include "client/ui/cString.h"
+
+#include "net/WireProtocol.h"
+#include "support/net/game/GameConnection.h"
+
+#include <windows.h>
+
+#include <filesystem>
+
+namespace lobbytest {
+
+namespace {
+
+IUIContentBase* MakeLobbyContents(int nContentsID)
+{
+    switch (nContentsID) {
+    case CONTENTS_LOGO:
+        return new LogoContents;
+    case CONTENTS_LOGIN:
+        return new LoginContents;
+    default:
+        return nullptr;
+    }
+}
+
+void ResetNetwork()
+{
+    net::release();
+    net::g_nKind = net::KIND_NONE;
+    net::g_nSwitchRequest = net::SWITCH_NONE;
+    net::g_szSwitchHost[0] = '\0';
+    net::g_nSwitchPort = 0;
+    net::g_bDispatchGate = 1;
+    // A quit message a failing start posted must not end a later test's loop.
+    MSG kMessage;
+    while (PeekMessageW(&kMessage, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+}
+
+} // namespace
+
+void LobbyTest::SetUp()
+{
+    UITest::SetUp();
+    m_nSavedVersion = g_nInstalledVersion;
+    m_pProgram = std::make_unique<test::TempDir>();
+    m_pProgram->WriteFile("LauncherLib/vWQVN.ini", "[VERSION]\r\nversion=7\r\n");
+    std::filesystem::create_directories(m_pProgram->Path() / "UserData");
+    m_pInProgram = std::make_unique<test::ScopedCurrentDirectory>(m_pProgram->Path());
+    m_pConfig = std::make_unique<CServiceConfig>();
+    m_pConfig->SetServiceType(2);
+    m_pEvents = std::make_unique<GameEventMng>();
+    m_pFlows = std::make_unique<CFlowMgr>();
+    m_pFlows->Init();
+    m_pResist = std::make_unique<cResist>();
+    m_pClock = std::make_unique<test::FakeClientClock>(kClockStart);
+    cString::CreateElementPools();
+    m_pfnSavedFactory = SetContentsObjectFactory(&MakeLobbyContents);
+    m_pContents = std::make_unique<ContentsSystem>();
+    m_pContents->CreateAll();
+    m_pContents->ConnectAll();
+}
+
+void LobbyTest::TearDown()
+{
+    ResetNetwork();
+    m_pContents.reset();
+    SetContentsObjectFactory(m_pfnSavedFactory);
+    cString::DestroyElementPools();
+    m_pClock.reset();
+    m_pResist.reset();
+    m_pFlows.reset();
+    m_pEvents.reset();
+    m_pConfig.reset();
+    m_pInProgram.reset();
+    m_pProgram.reset();
+    g_nInstalledVersion = m_nSavedVersion;
+    UITest::TearDown();
+}
+
+LoginContents* LobbyTest::Login() const
+{
+    return dynamic_cast<LoginContents*>(m_pContents->GetContents(CONTENTS_LOGIN));
+}
+
+LogoContents* LobbyTest::Logo() const
+{
+    return dynamic_cast<LogoContents*>(m_pContents->GetContents(CONTENTS_LOGO));
+}
+
+int LobbyTest::TopFlowAfterFrame()
+{
+    m_pFlows->Update();
+    return m_pFlows->GetTopFlowID();
+}
+
+void LobbyTest::WriteChangeIp(int nPort)
+{
+    m_pProgram->WriteFile("__ChangeIP.ini", "[network]\r\nip=127.0.0.1\r\nport=" + std::to_string(nPort) + "\r\n");
+}
+
+std::unique_ptr<test::LoopbackGameServer> LobbyTest::StartAccountServer()
+{
+    auto pServer = std::make_unique<test::LoopbackGameServer>(wire::CipherSeed, 0, true);
+    pServer->SetPump([] { net::update(); });
+    pServer->Serve();
+    WriteChangeIp(pServer->Port());
+    return pServer;
+}
+
+bool LobbyTest::PumpUntil(const std::function<bool()>& kCondition, uint32_t uTimeoutMs)
+{
+    return test::PumpNetworkUntil(kCondition, uTimeoutMs);
+}
+
+} // namespace lobbytest

@@ -1,0 +1,66 @@
+#pragma once
+// The lobby screens' common set-up: the UI fixture (1024 x 768, the recording renderer, an interface
+// folder), a program folder as the current folder (version file, "UserData", the account server's
+// "__ChangeIP.ini" and the background file go there), the shell's objects (service configuration of
+// edition 2, game-event bus, flow manager, settings, contents registry making the lobby's contents), the
+// message-box seam's recording fake, the client clock at 20 s, and a clean network layer afterwards.
+
+#include "client/lobby/LoginContents.h"
+#include "client/lobby/LogoContents.h"
+
+#include "client/shell/CServiceConfig.h"
+#include "client/shell/cResist.h"
+#include "client/shell/contents/ContentsSystem.h"
+#include "client/shell/contents/CreateContentsObject.h"
+#include "client/shell/event/GameEventMng.h"
+#include "client/shell/flow/CFlowMgr.h"
+#include "client/shell/flow/eFlowID.h"
+
+#include "support/TempDir.h"
+#include "support/client/FakeClientClock.h"
+#include "support/client/FakeMessageHooks.h"
+#include "support/net/LoopbackGameServer.h"
+#include "support/ui/UITestSupport.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace lobbytest {
+
+constexpr uint32_t kWaitMs = 5000;
+constexpr uint32_t kClockStart = 20000;
+
+class LobbyTest : public test::UITest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    LoginContents* Login() const;
+    LogoContents* Logo() const;
+    // Runs the flow manager's frame (its queued command) and answers the top flow id.
+    int TopFlowAfterFrame();
+
+    // A serving loopback account server, with "./__ChangeIP.ini" pointing at it.
+    std::unique_ptr<test::LoopbackGameServer> StartAccountServer();
+    void WriteChangeIp(int nPort);
+    static bool PumpUntil(const std::function<bool()>& kCondition, uint32_t uTimeoutMs = kWaitMs);
+
+    std::unique_ptr<test::TempDir> m_pProgram;
+    std::unique_ptr<test::ScopedCurrentDirectory> m_pInProgram;
+    std::unique_ptr<CServiceConfig> m_pConfig;
+    std::unique_ptr<GameEventMng> m_pEvents;
+    std::unique_ptr<CFlowMgr> m_pFlows;
+    std::unique_ptr<cResist> m_pResist;
+    std::unique_ptr<ContentsSystem> m_pContents;
+    std::unique_ptr<test::FakeClientClock> m_pClock;
+    test::FakeMessageHooks m_kMessages;
+
+private:
+    ContentsObjectFactoryFn m_pfnSavedFactory = nullptr;
+    int32_t m_nSavedVersion = 0;
+};
+
+} // namespace lobbytest
