@@ -5,7 +5,7 @@
 
 namespace {
 
-// Windows by type answer through the window manager while it exists. The message boxes, the label
+// Windows by type (shown, open, close) answer through the window manager while it exists. The message boxes, the label
 // mark, the pop-up menu and the boss scene belong to the game windows; until those are part of the
 // program the port's own answers stand for them.
 class cGameWindowsPort final : public net::IGameWindows
@@ -16,6 +16,11 @@ public:
     {
         if (g_pGameIF != nullptr)
             g_pGameIF->CloseWindow(nType);
+    }
+    void OpenWindow(int32_t nType) override
+    {
+        if (g_pGameIF != nullptr)
+            g_pGameIF->OpenWindow(nType);
     }
 };
 

@@ -37,7 +37,112 @@ enum eEnterEvent : int {
     GE_PCBANG_END = 396,         // none
 };
 
+// The game events of the tamer and partner messages.
+enum eTamerEvent : int {
+    GE_HATCH_DONE = 33,          // none
+    GE_ENCHANT_SUCCESS = 34,     // none
+    GE_FLAG_INFO = 95,           // uint32_t[5]
+    GE_FLAG_INFO_NONE = 96,      // none
+    GE_KILL_NOTICE = 118,        // int32_t[9]: the event fills the first word
+    GE_QUEST_TEXTS = 127,        // sTEXT_PAIR
+    GE_ENCHANT_VALUES = 154,     // sENCHANT_VALUES
+    GE_HIT_ATTACHED = 156,       // int32_t[2]: model id, hit kind
+    GE_HATCH_OUT = 157,          // sHATCH_OUT
+    GE_HATCH_RESULT = 210,       // int32_t
+    GE_TACTICS_GRADE = 211,      // int32_t: the grade, or -1
+    GE_CARD = 228,               // sCARD_VALUE
+    GE_RIDE_LISTS = 227,         // sRIDE_LISTS
+    GE_RIDE_VALUE = 229,         // uint16_t
+    GE_COMMAND_TEXT = 283,       // sMAIL_NOTICE (text a, b, text c, 1)
+    GE_CONDITION_TEXT = 295,     // std::wstring
+    GE_ACHIEVE_CHECK = 311,      // uint32_t[3]
+    GE_VALUE_315 = 315,          // uint32_t[3]
+    GE_VALUE_316 = 316,          // uint32_t
+    GE_VALUE_317 = 317,          // uint32_t
+    GE_PARTNER_DELETED = 374,    // none
+};
+
 } // namespace net
+
+// The partner's enchant-stat record (CPelko::GetEnchantStat), in the enchant block's order without its
+// two fillers.
+struct sENCHANT_STAT
+{
+    uint16_t nKind = 0;
+    uint16_t nAttack = 0;
+    uint16_t nBlock = 0;
+    uint16_t nCritical = 0;
+    uint16_t nValue5 = 0;
+    uint16_t nEvasion = 0;
+    uint16_t nValue7 = 0;
+    uint16_t nValue8 = 0;
+    uint16_t nValue9 = 0;
+    uint16_t nValue10 = 0;
+    uint16_t nValue12 = 0;
+
+    bool operator==(const sENCHANT_STAT&) const = default;
+};
+
+// Event 154: the partner's model and four enchant values after an enchant.
+struct sENCHANT_VALUES
+{
+    uint32_t nModelID = 0;
+    uint16_t nValue8 = 0;
+    uint16_t nValue9 = 0;
+    uint16_t nValue10 = 0;
+    uint16_t nValue12 = 0;
+};
+
+// Event 157: a hatched partner's evolution data (the slots in their 14-byte form).
+struct sHATCH_OUT
+{
+    uint32_t nBaseEvoUnit = 0;
+    uint16_t nScale = 0;
+    uint8_t aEvoSlot[17][14] = {};
+};
+
+// Event 228.
+struct sCARD_VALUE
+{
+    uint16_t nValue = 0;
+    uint8_t nValue2 = 0;
+};
+
+// Event 127.
+struct sTEXT_PAIR
+{
+    std::wstring strFirst;
+    std::wstring strSecond;
+};
+
+// Event 227: the two ride lists.
+struct sRIDE_LISTS
+{
+    struct sFIRST
+    {
+        int16_t nA = 0;
+        uint32_t nB = 0;
+        int16_t nC = 0;
+    };
+    struct sSECOND
+    {
+        int16_t nA = 0;
+        uint8_t nB = 0;
+    };
+    std::list<sFIRST> listFirst;
+    std::list<sSECOND> listSecond;
+};
+
+// One row of the raid-rank window.
+struct sRAID_RANK_ROW
+{
+    uint32_t nRank = 0;
+    char szTamerName[32] = {}; // code page 949, cut on a whole character
+    char szGuildName[32] = {};
+    uint32_t nValue = 0;
+    bool bDefaultColor = true; // the window's own colour; else aColor (RGB)
+    float aColor[3] = {};
+};
 
 // One of the player's own characters as the initial game data carries it, in the start record's order.
 // The player's tamer fills only the type key, the name, experience, level and eight stats; a partner
@@ -73,6 +178,8 @@ struct sStartCharacterEntry
     uint16_t aThreeWords[3] = {};
     uint16_t aTenWords[10] = {}; // the first ten 16-bit values of the record's thirty words
     uint16_t nWordF = 0;
+    uint32_t aGroupA[3] = {}; // the partner record's two optional 12-byte groups (1038, 3955)
+    uint32_t aGroupB[3] = {};
     uint8_t nEntryCount = 0;
     sENTRY aEntry[kEntryCount] = {};
 };

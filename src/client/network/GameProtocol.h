@@ -10,6 +10,8 @@ namespace protocol {
 // The build identifier every login carries: the first field of account type 3301 and the last of game
 // types 1706 and 1001. It names the client build to the servers; it is no secret.
 constexpr uint32_t FixedClientWord = 0x0B5E2019;
+// The last field of the entry position (game type 1001): a fixed word both sides check.
+constexpr uint32_t MoveStamp = 0x4D4F5645;
 
 // ---- message types (a request and its answer share one number) ----
 // account server
@@ -58,6 +60,75 @@ constexpr uint16_t TypePcbangStart = 1716;     // server: the PC-room status beg
 constexpr uint16_t TypePcbangEnd = 1718;       // server: the PC-room status ends
 constexpr uint16_t TypePcbangItem = 3942;      // client: a PC-room item slot with two values
 constexpr uint16_t TypeErrorMessage = 1904;    // server (game): an error text (the account's 1904 is TypeVersionError)
+
+// game server: tamer and partner messages (a type named once serves both directions where both exist)
+constexpr uint16_t TypeMove = 1001;             // client: the entry position
+constexpr uint16_t TypeMoveSync = 1004;         // client: a controlled character's position
+constexpr uint16_t TypeObjectHp = 1017;         // server: an object's HP rate and monster values
+constexpr uint16_t TypeExp = 1018;              // server: experience of the tamer and a partner
+constexpr uint16_t TypeObjectHit = 1019;        // server: an object shows a hit
+constexpr uint16_t TypeHpDs = 1023;             // server: an object's HP, DS and third stat
+constexpr uint16_t TypeEvolution = 1028;        // client: an item on a partner; server: a model change
+constexpr uint16_t TypeServerSync = 1029;       // server: request 29 answered
+constexpr uint16_t TypeObjectLookup = 1031;     // server: ignored after the lookup
+constexpr uint16_t TypeCharacter = 1033;        // client: one value
+constexpr uint16_t TypeEnterBattle = 1034;      // server: an object enters battle
+constexpr uint16_t TypeLeaveTarget = 1035;      // server: an object's hit display resets
+constexpr uint16_t TypeHatchValue = 1036;       // client: a hatching value; server: ignored
+constexpr uint16_t TypeHatchSuccess = 1037;     // client: a hatching byte; server: a capture succeeded
+constexpr uint16_t TypeHatchOut = 1038;         // client: the hatched partner's name; server: its record
+constexpr uint16_t TypeHatchEnd = 1039;         // client: a hatching value
+constexpr uint16_t TypeHatchFail = 1040;        // server: a capture failed
+constexpr uint16_t TypeChangePartner = 1041;    // client: the slot to use; server: the change
+constexpr uint16_t TypeDeletePartner = 1042;    // client: the slot and the password; server: the result
+constexpr uint16_t TypeStats = 1043;            // server: the tamer's and the partner's stats
+constexpr uint16_t TypeServerTexts = 1047;      // server: chat lines
+constexpr uint16_t TypeChannelChange = 1050;    // client: the channel to go to
+constexpr uint16_t TypeOpenRegion = 1051;       // client: a map region opened
+constexpr uint16_t TypeServerNotice = 1052;     // server: the reset and refresh steps
+constexpr uint16_t TypeSurprise = 1053;         // server: an object is surprised
+constexpr uint16_t TypeFlagInfo = 1054;         // server: four values behind a flag
+constexpr uint16_t TypeCapsuleEvolution = 1055; // client: a capsule evolution
+constexpr uint16_t TypeItemUse = 1057;          // client: an item of the inventory is used
+constexpr uint16_t TypeEmotion = 1058;          // client: an emotion; server: an object shows one
+constexpr uint16_t TypeGuildMark = 1059;        // server: a guild mark
+constexpr uint16_t TypeKillNotice = 1060;       // server: a monster was defeated
+constexpr uint16_t TypeMarkRemove = 1061;       // server: a mark goes
+constexpr uint16_t TypeIgnored1062 = 1062;      // server: two words, ignored
+constexpr uint16_t TypeItem1063 = 1063;         // client: two values
+constexpr uint16_t TypeValue1064 = 1064;        // server: two values for event 315
+constexpr uint16_t TypeValue1066 = 1066;        // server: a value for event 316
+constexpr uint16_t TypeValue1067 = 1067;        // server: event 316 with 0
+constexpr uint16_t TypeValue1068 = 1068;        // server: a value for event 317
+constexpr uint16_t TypeMisc1069 = 1069;         // client: empty
+constexpr uint16_t TypeCondition = 1070;        // server: an object's condition flags
+constexpr uint16_t TypeShout = 1074;            // client: a shout
+constexpr uint16_t TypeEnchant = 1075;          // client: an enchant; server: its result
+constexpr uint16_t TypeTutorial = 1076;         // client: a tutorial value
+constexpr uint16_t TypeIgnored1080 = 1080;      // server: ignored
+constexpr uint16_t TypeEnchantStats = 1083;     // client: two enchant values; server: the enchant block
+constexpr uint16_t TypeStatList = 1084;         // server: stats by kind
+constexpr uint16_t TypeMoveStop = 1085;         // client: a controlled character stopped
+constexpr uint16_t TypeMisc1088 = 1088;         // client: empty
+constexpr uint16_t TypeTamerState = 1310;       // server: a tamer's state change
+constexpr uint16_t TypeQuestEnd = 1311;         // client: a value and a text; server: the result
+constexpr uint16_t TypeTamerCondition = 1313;   // client: the option flags; server: a tamer's condition
+constexpr uint16_t TypeQuickSlot = 1314;        // client: a box answer; server: the quick slots changed
+constexpr uint16_t TypeCommand = 1316;          // client: a command; server: a command text
+constexpr uint16_t TypeCashStorage = 1317;      // client: empty; server: the cash storage closes
+constexpr uint16_t TypeRideOn = 1325;           // client: empty; server: a tamer rides
+constexpr uint16_t TypeRideOff = 1326;          // client: empty; server: a ride ends
+constexpr uint16_t TypeTamerAction = 1327;      // client: a tamer action
+constexpr uint16_t TypeSkillUse = 1328;         // server: a tamer skill was used
+constexpr uint16_t TypeJump = 1329;             // client: a jump value
+constexpr uint16_t TypeSkillAdd = 1330;         // server: a tamer skill was learnt
+constexpr uint16_t TypeSkillRemove = 1331;      // server: tamer skills were removed
+constexpr uint16_t TypeSkillExpire = 1332;      // client: a box answer; server: tamer skills ended
+constexpr uint16_t TypeRideList = 1333;         // server: the ride lists
+constexpr uint16_t TypeCard = 1334;             // both: a card value
+constexpr uint16_t TypeFatigue = 1602;          // server: a fatigue counter changed
+constexpr uint16_t TypeMsgBox1603 = 1603;       // client: a box answer
+constexpr uint16_t TypeRaidRank = 1604;         // server: the raid ranks
 
 // Values inside the messages.
 constexpr uint8_t CharacterListEnd = 99;      // the slot byte that ends a character list (1301)

@@ -15,7 +15,10 @@
 //
 // Files: cCliGame.cpp (connection, access code, lost connection), cCliGame_dispatch.cpp (the routing
 // table), cCliGame_initdata.cpp (the initial game data, 1003), cCliGame_enter.cpp (loading, portals,
-// channels, PC room, title, HP, mail and error text).
+// channels, PC room, title, HP, mail and error text), cCliGame_tamer.cpp (movement reports and object
+// state), cCliGame_stats.cpp (experience, stats, fatigue and enchants), cCliGame_partner.cpp (partner
+// change and deletion, evolution, marks, quest end, tamer skills, raid ranks), cCliGame_hatch.cpp
+// (hatching and riding, and the partner record's reader).
 
 #include "client/network/cProtocolClient.h"
 
@@ -23,6 +26,8 @@
 #include <span>
 
 class cPacket;
+struct sENCHANT_STAT;
+struct sStartCharacterEntry;
 
 class cCliGame : public cProtocolClient
 {
@@ -76,6 +81,73 @@ public:
     void SendAchieve_15(uint16_t nTitleID); // the displayed title; sent even while sends are held back
     void SendMail_76();                     // asks for the mail
 
+    // -- movement (cCliGame_tamer.cpp); none leaves while the map-move flag is set, 1001 aside --
+    // 1001: the entry position and the move stamp; then the client is ready.
+    void SendMove_1001(int32_t nX, int32_t nY);
+    // The movement control's report of a controlled character.
+    void SendMoveSyncArgs(uint16_t nUID, int32_t nX, int32_t nY, float fDirection);
+    // 1004: the time since the connection started, the id, the position and the direction. Nothing
+    // leaves in the talk scene (scene mode 1), while the map-move flag is set, or when id and position
+    // are the last sent.
+    void SendMoveSync_1004(uint16_t nUID, int32_t nX, int32_t nY, float fDirection);
+    // 1085: as 1004 without the direction; it becomes the last sent position.
+    void SendMoveStop_1085(uint16_t nUID, int32_t nX, int32_t nY);
+    void SendChannelChange(uint32_t nChannel);  // 1050
+    void SendOpenRegion(uint8_t nRegionIndex);  // 1051 (a caller error above 6 is reported)
+    void SendMisc_1069();
+    void SendMisc_1088();
+    void SendMisc_1317();
+    void SendRideOn_1325();
+    void SendRideOff_1326();
+
+    // -- object state senders (cCliGame_tamer.cpp) --
+    void SendOption_1313(uint32_t nCondition);
+    void SendChatMsg_1058(uint32_t nEmotion, uint32_t nOption);
+    void SendCard_1334(uint16_t nValue, uint8_t nValue2);
+    void SendTamerAction_1327(int32_t nValue, uint16_t nValue2);
+    void SendTamerAction_1327b(uint32_t nValue);
+    void SendJump_1329(uint32_t nValue);
+    void SendCharacter_1033(uint16_t nValue);
+    // 1057: only while the map is ready (the settings' world-ready byte); then one item fewer in the
+    // inventory slot and the quick slots re-count.
+    void SendItemUse_1057(uint16_t nValue, uint16_t nInvenIndex);
+    void SendItem_1063(uint32_t nValue, uint32_t nValue2);
+    void SendTutorial_1076(uint32_t nValue);
+    // 1316: the text split at blanks into the first word, the second word and the rest.
+    void SendCommand_1316(const wchar_t* szText);
+
+    // -- enchants (cCliGame_stats.cpp) --
+    void SendEnchant_1083(const uint32_t* pFirst, const uint32_t* pSecond);
+    // 1075: a third value of INT32_MAX ("none") leaves as -1.
+    void SendEnchant_1075(int32_t nFirst, int32_t nSecond, uint32_t nThird);
+
+    // -- partners (cCliGame_partner.cpp) --
+    // 1041: the partner slot to use (0 to 3); a higher slot is a caller error: reported, nothing sent.
+    void SendChangePartner(uint8_t nSlot);
+    // 1042: a mercenary slot (1 to 3) and the account password (text or digest, as the edition asks).
+    // Slot 0 (the partner in use) and slots above 3 are caller errors: reported, nothing sent. A null
+    // password sends nothing.
+    void SendDeletePartner(uint8_t nSlot, const wchar_t* szPassword);
+    void SendItem_1028(uint16_t nValue, uint8_t nValue2);
+    // 1055: the second value only when it is not -1.
+    void SendCapsuleEvolution_1055(uint32_t nValue, int32_t nValue2);
+    void SendMisc_1311(uint32_t nValue, const wchar_t* szText);
+    void SendMsgBoxAnswer_1314(uint32_t nA, uint32_t nB);
+    void SendMsgBoxAnswer_1332(uint32_t nValue);
+    void SendMsgBoxAnswer_1603(uint8_t nA, uint8_t nB);
+
+    // -- hatching (cCliGame_hatch.cpp) --
+    void SendHatch_1036(uint32_t nValue);
+    void SendHatch_1037(uint8_t nValue);
+    void SendHatch_1038(int32_t nSlot, const wchar_t* szName, uint32_t nValue); // nothing for a null name
+    void SendHatch_1039(uint32_t nValue);
+
+    // The partner record of 1038 (and of the item messages' 3955) into a character payload record.
+    // False, with the read position where it stopped, when a fixed field ran past the frame.
+    static bool ReadPartnerRecord(cPacket& kPacket, sStartCharacterEntry& kEntry);
+    // The enchant block: 13 uint16, positions 11 and 13 dropped.
+    static void ReadEnchantBlock(cPacket& kPacket, sENCHANT_STAT& kStat);
+
     // ---- handlers (the current frame) ----
     // The shared handler of messages whose one word the client reads past (game types 1071, 2207, 3228,
     // 9715 and the gate's 1315): reads one uint32 of the frame and changes nothing.
@@ -101,6 +173,57 @@ public:
     void RecvMail_75();     // a mail arrived
     void RecvErrorMessage_1904(); // the server's error text in an in-game box (at most 127 characters)
 
+    // tamer and partner messages: movement and object state (cCliGame_tamer.cpp)
+    void RecvSurprise_1053();
+    void RecvObjectHp_1017();
+    void RecvEnterBattle_1034();
+    void RecvLeaveTarget_1035();
+    void RecvObjectHit_1019();
+    void RecvHpDs_1023();
+    void RecvObjectLookup_1031(); // the lookup only
+    void RecvFlagInfo_1054();
+    void RecvCondition_1070();
+    void RecvTamerCondition_1313();
+    void RecvTamerState_1310();
+    void RecvEmotion_1058();
+    void RecvCard_1334();
+    void RecvCommandText_1316();
+    // experience, stats and enchants (cCliGame_stats.cpp)
+    void RecvExp_1018();
+    void RecvStats_1043();
+    void RecvStatList_1084(); // the count is checked against the bytes left
+    void RecvFatigue_1602();  // an index above 2 is dropped
+    void RecvEnchantStats_1083();
+    void RecvEnchantResult_1075(); // reads nothing while the enchant window (66) is closed
+    // partners (cCliGame_partner.cpp)
+    void RecvChangePartner();
+    void RecvDeletePartner(); // a slot outside the mercenary records only completes request 35
+    void RecvEvolution_1028();
+    void RecvServerSync_1029();
+    void RecvGuildMark_1059();
+    void RecvKillNotice_1060();
+    void RecvMarkRemove_1061();
+    void RecvValue_1064();
+    void RecvValue_1066();
+    void RecvValue_1067();
+    void RecvValue_1068();
+    void RecvServerTexts_1047();
+    void RecvServerNotice_1052();
+    void RecvQuestEnd_1311();
+    void RecvQuickSlot_1314();
+    void RecvCashStorageClose_1317();
+    void RecvSkillAdd_1330();
+    void RecvSkillRemove_1331();
+    void RecvSkillExpire_1332();
+    void RecvRideList_1333();
+    void RecvRaidRank_1604(); // names cut on a whole character into their 32-byte areas
+    // hatching and riding (cCliGame_hatch.cpp)
+    void RecvTacticsSuccess_1037();
+    void RecvHatchOut(); // a slot outside the mercenary records is dropped
+    void RecvTacticsFail_1040();
+    void RecvRideOn_1325();
+    void RecvRideOff_1326();
+
     // ---- state ----
     const char* GetServerName() const { return m_szServerName; }
     uint32_t GetConnectTime() const { return m_nConnectTime; } // client clock, milliseconds
@@ -112,6 +235,11 @@ public:
     void SetClientReady() { m_bClientReady = 1; }
     // Clears the portal-pending and moving flags and lets sends go again: a portal answer ended the move.
     void EndPortalWait();
+
+    // The last position report (1004, 1085), shared by every game client: a repeat is not sent.
+    static uint16_t s_nLastMoveUID;
+    static int32_t s_nLastMoveX;
+    static int32_t s_nLastMoveY;
 
 protected:
     void OnConnected() override;

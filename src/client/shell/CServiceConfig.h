@@ -46,6 +46,9 @@ public:
 
     // The language (set by the hand-over) chooses the user interface's font file ("" when unset).
     void SetLanguage(int32_t nLanguage) { m_nLanguage = nLanguage; }
+    // The configured country code (0 until set); some server answers have a text per country.
+    void SetCountry(int32_t nCountry) { m_nCountry = nCountry; }
+    bool IsCountry(int32_t nCountry) const { return m_nCountry == nCountry; }
     int32_t GetLanguage() const { return m_nLanguage; }
     const char* GetFontPath() const;
 
@@ -122,6 +125,7 @@ private:
 
     int32_t m_nServiceType = 0;
     int32_t m_nLanguage = 0;
+    int32_t m_nCountry = 0;
     std::string m_strAccountServerIP;
     int32_t m_nAccountServerPort = 0;
     std::string m_strUserID;

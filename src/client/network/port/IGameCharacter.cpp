@@ -14,5 +14,48 @@ void IGameCharacter::SetAnimation(uint32_t, float) {}
 void IGameCharacter::AddTableEffect(const char*) {}
 void IGameCharacter::SetParts(uint32_t, int32_t, int32_t) {}
 void IGameCharacter::RemoveBuff(uint32_t) {}
+uint32_t IGameCharacter::GetModelID() { return 0; }
+uint32_t IGameCharacter::GetTypeKey() { return 0; }
+const wchar_t* IGameCharacter::GetName() { return L""; }
+bool IGameCharacter::HasStatBlock() { return false; }
+void IGameCharacter::SetStat(int32_t, int32_t) {}
+void IGameCharacter::SetMoveSpeed(float) {}
+void IGameCharacter::SetExp(uint64_t) {}
+void IGameCharacter::SetMonsterField(int32_t, int64_t) {}
+void IGameCharacter::SetLabelText(const wchar_t*) {}
+void IGameCharacter::EnterBattle() {}
+void IGameCharacter::SetHitDisplay(int32_t, int32_t) {}
+void IGameCharacter::RefreshHitDisplay() {}
+bool IGameCharacter::HasAttachedKind(int32_t) { return false; }
+uint32_t IGameCharacter::GetCondition() { return 0; }
+void IGameCharacter::SetCondition(uint32_t) {}
+void IGameCharacter::SetStateValue(uint32_t) {}
+void IGameCharacter::ChangeState(uint32_t, uint8_t, uint32_t) {}
+bool IGameCharacter::IsRiding() { return false; }
+void IGameCharacter::EndRide() {}
+void IGameCharacter::PlayRideEnd(int32_t) {}
+void IGameCharacter::SetRideBit(bool) {}
+void IGameCharacter::Refresh() {}
+void IGameCharacter::ReadFatigue() {}
+void IGameCharacter::ResetFatigueStats(int32_t) {}
+void IGameCharacter::AddEffect(const char*, float, uint32_t, float) {}
+float IGameCharacter::GetEffectScale() { return 0.0f; }
+float IGameCharacter::GetHeight() { return 0.0f; }
+void IGameCharacter::PlaySound(const char*) {}
+bool IGameCharacter::PlayEmotion(uint32_t) { return false; }
+void IGameCharacter::GetEnchantStat(sENCHANT_STAT&) {}
+void IGameCharacter::SetEnchantStat(const sENCHANT_STAT&) {}
+uint32_t IGameCharacter::GetStateWord() { return 0; }
+void IGameCharacter::ChangeModel(uint32_t, int32_t, const wchar_t*, float, uint8_t) {}
+void IGameCharacter::StartModelChange(uint32_t, bool) {}
+void IGameCharacter::StartSecondModelChange(uint32_t) {}
+void IGameCharacter::SetTypeKeyLow(uint16_t) {}
+void IGameCharacter::NotifyPartnerChanged(uint32_t) {}
+bool IGameCharacter::GetEvoSlotWord(uint32_t&) { return false; }
+void IGameCharacter::SetEvoSlotWord(uint32_t) {}
+void IGameCharacter::AddSkill(uint32_t, uint32_t) {}
+void IGameCharacter::RemoveSkill(uint32_t) {}
+void IGameCharacter::ClearBuffs() {}
+void IGameCharacter::AddBuff(uint32_t, uint16_t, uint32_t, uint16_t, uint32_t) {}
 
 } // namespace net

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+struct sENCHANT_STAT;
+
 namespace net {
 
 class IGameCharacter
@@ -16,20 +18,74 @@ public:
     // The object kinds of the character manager.
     enum eKind : int32_t {
         KIND_NONE = 0,
-        KIND_TAMER = 11,
-        KIND_PELKO = 12,
+        KIND_PELKO_USER = 11, // the player's own partner
+        KIND_PELKO = 12,      // another player's partner
         KIND_TAMER_USER = 13, // the player's own tamer
-        KIND_PELKO_USER = 14, // the player's own partner
+        KIND_TAMER = 14,      // another player's tamer
         KIND_MONSTER = 15,
+    };
+    // The stat block's setters by stat kind (the numbers the server uses in 1084); the kinds from 20 on
+    // name the block's fields that the server never addresses by number.
+    enum eStat : int32_t {
+        STAT_HP = 1,
+        STAT_DS = 2,
+        STAT_MAX_HP = 3,
+        STAT_MAX_DS = 4,
+        STAT_ATTACK = 5,
+        STAT_CRITICAL = 6,
+        STAT_DEFENCE = 7,
+        STAT_EVASION = 8,
+        STAT_MOVE_SPEED = 9,
+        STAT_ATTACK_SPEED = 10,
+        STAT_HIT_RATE = 12,
+        STAT_BLOCK_THIRD = 20, // the third setter of the block (after HP and DS)
+        STAT_PELKO_5 = 21,     // the partner block's field after DS
+        STAT_PELKO_12 = 22,    // the partner block's last two fields
+        STAT_PELKO_13 = 23,
+    };
+    // The monster's fields that the HP messages write.
+    enum eMonsterField : int32_t {
+        MONSTER_HP_VALUE = 0,
+        MONSTER_HP_TOTAL = 1,
+        MONSTER_HP_LEFT = 2,
     };
 
     virtual ~IGameCharacter() = default;
 
     virtual int32_t GetKind(); // eKind
+    virtual uint32_t GetModelID();   // the model (file) id; 0 when absent
+    virtual uint32_t GetTypeKey();   // the cType key (the owning tamer's index in bits 0 to 11)
+    virtual const wchar_t* GetName(); // "" when absent
 
     // --- stats and label ---
     virtual void SetHP(int32_t nHP);        // the stat block's HP value
     virtual void SetTitle(uint16_t nTitleID); // cCharLabel::SetTitle on the overhead label
+    virtual bool HasStatBlock();
+    virtual void SetStat(int32_t nStat, int32_t nValue); // eStat, through the block's setter
+    virtual void SetMoveSpeed(float fSpeed);             // sBASE_STAT::SetMoveSpeed
+    virtual void SetExp(uint64_t nExp);
+    virtual void SetMonsterField(int32_t nField, int64_t nValue); // eMonsterField
+    // The label gets the text and is re-coloured.
+    virtual void SetLabelText(const wchar_t* szText);
+
+    // --- battle, hits and conditions ---
+    virtual void EnterBattle();                               // fires game event 286
+    virtual void SetHitDisplay(int32_t nKind, int32_t nValue); // the hit-display property; (0, 0) resets it
+    virtual void RefreshHitDisplay();
+    virtual bool HasAttachedKind(int32_t nKind); // the attached-object list holds an entry of the kind
+    virtual uint32_t GetCondition();             // the condition flags
+    virtual void SetCondition(uint32_t nFlags);
+
+    // --- tamer state and riding ---
+    virtual void SetStateValue(uint32_t nValue);
+    virtual void ChangeState(uint32_t nA, uint8_t nKind, uint32_t nB); // the state-change record {a, kind, b}
+    virtual bool IsRiding();
+    virtual void EndRide();               // the ride ends (the own tamer leaves its ride state)
+    virtual void PlayRideEnd(int32_t nStep); // the own tamer's ride-end step
+    virtual void SetRideBit(bool bSet);   // bit 0 of the state flags
+    virtual void Refresh();               // the own tamer re-reads what the player data holds
+    virtual void ReadFatigue();           // the own character re-reads its fatigue counters
+    virtual void ResetFatigueStats(int32_t nIndex); // resets the stats the fatigue entry names
 
     // --- place, movement and control ---
     virtual void LockControl();   // no input or path moves the character until UnlockControl
@@ -43,9 +99,38 @@ public:
     virtual void SetAnimation(uint32_t nAniID, float fSpeed); // CsC_AniProp
     virtual void AddTableEffect(const char* szFile);           // CsC_EffectProp::AddTableEffect
     virtual void SetParts(uint32_t nItemID, int32_t nPart, int32_t nValue); // CTamer::SetParts
+    // CsC_EffectProp::AddEffect: a file effect with its scale and flags, raised above the ground.
+    virtual void AddEffect(const char* szFile, float fScale, uint32_t nFlags, float fRaise);
+    virtual float GetEffectScale(); // the size factor times the table scale; 0 when absent
+    virtual float GetHeight();
+    virtual void PlaySound(const char* szFile); // at the object
+    virtual bool PlayEmotion(uint32_t nEmotionID); // false when the emotion table lacks it
+
+    // --- partners ---
+    virtual void GetEnchantStat(sENCHANT_STAT& kStat); // CPelko::GetEnchantStat (left as it was when absent)
+    virtual void SetEnchantStat(const sENCHANT_STAT& kStat);
+    virtual uint32_t GetStateWord(); // the own partner's state word
+    // Another player's partner: the model change to the type key with its evolution slot, name, scale
+    // and value byte.
+    virtual void ChangeModel(uint32_t nTypeKey, int32_t nSlot, const wchar_t* szName, float fScale, uint8_t nValue);
+    virtual void StartModelChange(uint32_t nModelID, bool bFlag); // forms 0 to 7
+    virtual void StartSecondModelChange(uint32_t nModelID);       // forms 8 and above
+    virtual void SetTypeKeyLow(uint16_t nLow);                    // the type key's low 15 bits
+    virtual void NotifyPartnerChanged(uint32_t nModelID);         // the owning tamer
+    // The first word of the current evolution entry's slot (CPelkoUser::GetCurEvolEntry, GetEvolSlot);
+    // false when there is none.
+    virtual bool GetEvoSlotWord(uint32_t& nWord);
+    virtual void SetEvoSlotWord(uint32_t nWord);
+
+    // --- skills ---
+    virtual void AddSkill(uint32_t nSkillCode, uint32_t nValue);
+    virtual void RemoveSkill(uint32_t nSkillCode);
 
     // --- buffs ---
     virtual void RemoveBuff(uint32_t nBuffID); // cBuffList::RemoveBuff
+    virtual void ClearBuffs();                 // the buff list and both buff containers
+    // cBuffList::AddBuff.
+    virtual void AddBuff(uint32_t nBuffID, uint16_t nOwnerUID, uint32_t nEndTime, uint16_t nLevel, uint32_t nExtra);
 };
 
 } // namespace net

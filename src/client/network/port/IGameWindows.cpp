@@ -7,6 +7,23 @@ namespace net {
 bool IGameWindows::IsShowWindow(int32_t) { return false; }
 void IGameWindows::CloseWindow(int32_t) {}
 void IGameWindows::RefreshWindow(int32_t, int32_t, int32_t) {}
+void IGameWindows::OpenWindow(int32_t) {}
+void IGameWindows::NotifyWindow(int32_t, int32_t, int32_t) {}
+void IGameWindows::NotifyTamerWindow() {}
+void IGameWindows::PlayInterfaceSound(int32_t) {}
+void IGameWindows::DeleteNameDialog() {}
+void IGameWindows::RefreshOnServerNotice() {}
+void IGameWindows::SetHatchStep(int32_t) {}
+uint32_t IGameWindows::GetEnchantItem() { return 0; }
+void IGameWindows::EndEnchantWait() {}
+void IGameWindows::NotifyEnchantStats() {}
+void IGameWindows::RefreshEnchant() {}
+void IGameWindows::PlayEnchant(int32_t, uint32_t) {}
+void IGameWindows::AddGuildMark(uint32_t, uint32_t, uint32_t) {}
+void IGameWindows::AddMark(uint32_t, uint32_t) {}
+void IGameWindows::RemoveMark(uint32_t) {}
+void IGameWindows::ClearRaidRank() {}
+void IGameWindows::AddRaidRankRow(const sRAID_RANK_ROW&) {}
 void IGameWindows::ShowMessageBox(int32_t, const wchar_t*, const wchar_t*) {}
 void IGameWindows::SetLabelMark(uint8_t) {}
 void IGameWindows::ClearPopUpTarget() {}

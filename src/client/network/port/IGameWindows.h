@@ -9,6 +9,7 @@
 #include <cstdint>
 
 struct sBOSS_ENTRY;
+struct sRAID_RANK_ROW;
 
 namespace net {
 
@@ -22,6 +23,35 @@ public:
     virtual void CloseWindow(int32_t nType);
     // The refresh of a shown window, with its two arguments.
     virtual void RefreshWindow(int32_t nType, int32_t nArg1, int32_t nArg2);
+    virtual void OpenWindow(int32_t nType);
+    // A shown window of a type and sub type is told an event.
+    virtual void NotifyWindow(int32_t nType, int32_t nSubType, int32_t nEvent);
+    virtual void NotifyTamerWindow(); // the tamer window (type 3) is told about the own tamer
+    virtual void PlayInterfaceSound(int32_t nSound);
+    virtual void DeleteNameDialog();     // cCreateName::DeleteInstance
+    virtual void RefreshOnServerNotice(); // the refresh step a server notice (1052) asks for
+
+    // --- the hatching window (type 64, cMakeTactics) ---
+    virtual void SetHatchStep(int32_t nStep); // moves to the step and resets its button
+
+    // --- the enchant window (type 66, cEnchantTactics) and its scene (CKestCenter) ---
+    enum eEnchantPlay : int32_t {
+        ENCHANT_FAIL = 0,    // CKestCenter::PlayEnchantFail
+        ENCHANT_SUCCESS = 1, // CKestCenter::PlayEnchantSuccess
+        ENCHANT_CANCEL = 2,  // CKestCenter::PlayEnchantCancel (no item value)
+    };
+    virtual uint32_t GetEnchantItem(); // the selected item value
+    virtual void EndEnchantWait();
+    virtual void NotifyEnchantStats(); // new enchant values arrived
+    virtual void RefreshEnchant();
+    virtual void PlayEnchant(int32_t nPlay, uint32_t nItem); // eEnchantPlay
+
+    // --- marks and ranks ---
+    virtual void AddGuildMark(uint32_t nA, uint32_t nB, uint32_t nC); // the guild-mark list
+    virtual void AddMark(uint32_t nID, uint32_t nValue);             // the mark list
+    virtual void RemoveMark(uint32_t nID);
+    virtual void ClearRaidRank(); // the raid-rank window (type 128, cRaidRank)
+    virtual void AddRaidRankRow(const sRAID_RANK_ROW& kRow);
 
     // --- boxes, marks and menus ---
     // An in-game message box (cMessageBox) of a kind with its title and text; never a modal box.

@@ -9,6 +9,8 @@ IGameCharacter* IGameWorld::GetTamer(uint16_t) { return nullptr; }
 IGameCharacter* IGameWorld::GetTamerUser() { return nullptr; }
 IGameCharacter* IGameWorld::GetPelkoUser(int32_t) { return nullptr; }
 IGameCharacter* IGameWorld::GetFocusCharacter() { return nullptr; }
+IGameCharacter* IGameWorld::GetPelko(uint16_t) { return nullptr; }
+IGameCharacter* IGameWorld::GetTarget() { return nullptr; }
 void IGameWorld::ResetDoorActors() {}
 void IGameWorld::ApplyDoorActor(uint32_t, bool) {}
 

@@ -26,6 +26,10 @@ public:
     // The player's partner at one of the character manager's three partner places (0 the one in use).
     virtual IGameCharacter* GetPelkoUser(int32_t nPlace);
     virtual IGameCharacter* GetFocusCharacter(); // the character the player controls
+    // The partner table's entry at an index (the low 12 bits of a partner's object id); null for an
+    // index beyond the table, an unused or an empty slot.
+    virtual IGameCharacter* GetPelko(uint16_t nIndex);
+    virtual IGameCharacter* GetTarget(); // the player's current target
 
     // --- the current map's door actors ---
     // Every actor object of the current map that is a door of door kind 1 is set to state 3.

@@ -15,6 +15,16 @@ void IPlayerData::SetPostLoadFlag(bool) {}
 void IPlayerData::ResetTactics() {}
 void IPlayerData::SetTacticsCharInfo(int32_t, const sStartCharacterEntry&) {}
 void IPlayerData::SetTacticsOpenSlots(int32_t) {}
+bool IPlayerData::GetTacticsName(int32_t, std::wstring&) { return false; }
+void IPlayerData::RemoveTactics(int32_t) {}
+void IPlayerData::ChangeTactics(int32_t, const sStartCharacterEntry&) {}
+void IPlayerData::RegisterRequest(int32_t) {}
+void IPlayerData::CompleteRequest(int32_t, uint32_t) {}
+uint16_t IPlayerData::AddFatigue(int32_t, int32_t, uint16_t) { return 0; }
+uint32_t IPlayerData::GetGuardWord() { return 0; }
+void IPlayerData::ResetOnServerNotice() {}
+bool IPlayerData::HasEmptyInvenSlot() { return false; }
+void IPlayerData::RefreshQuickSlots() {}
 void IPlayerData::SetMoney(uint64_t) {}
 void IPlayerData::SetInvenSlotCount(uint16_t) {}
 void IPlayerData::RecountInvenPages() {}

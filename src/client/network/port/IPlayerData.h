@@ -8,6 +8,7 @@
 // An operation is added here by the first handler that needs it.
 
 #include <cstdint>
+#include <string>
 
 struct cItemData;
 struct sSTART_LIST_ENTRY;
@@ -50,6 +51,23 @@ public:
     virtual void ResetTactics();
     virtual void SetTacticsCharInfo(int32_t nIndex, const sStartCharacterEntry& kEntry); // records 0 to 6
     virtual void SetTacticsOpenSlots(int32_t nCount);
+    // The name of a record; false when the record is outside the records or holds no partner.
+    virtual bool GetTacticsName(int32_t nIndex, std::wstring& kName);
+    virtual void RemoveTactics(int32_t nIndex);
+    // A partner change: the record takes the scale, the value byte (nByteC), the type key, the name and
+    // the stats of the entry; its other fields stay.
+    virtual void ChangeTactics(int32_t nIndex, const sStartCharacterEntry& kEntry);
+
+    // --- pending requests (cData_ServerSync) ---
+    virtual void RegisterRequest(int32_t nRequest);
+    virtual void CompleteRequest(int32_t nRequest, uint32_t nArgument); // cData_ServerSync::RecvServer
+
+    // --- fatigue: two 3-entry counter arrays (owner 0 the tamer, 1 the partner) ---
+    // Adds the delta (16 bits, wrapping) to a counter and gives its new value; 0 for a counter it lacks.
+    virtual uint16_t AddFatigue(int32_t nOwner, int32_t nIndex, uint16_t nDelta);
+    virtual uint32_t GetGuardWord(); // 0 while the tamer may leave its ride on its own
+    // The reset step a server notice (1052) asks for.
+    virtual void ResetOnServerNotice();
 
     // --- items ---
     virtual void SetMoney(uint64_t nMoney); // cData_Inven::SetMoney, without the achievement check
@@ -62,6 +80,8 @@ public:
     // The device slot and its two usable-slot counts (chip slots, further slots); an empty slot with 0, 0
     // clears the device.
     virtual void SetDeviceSlot(const cItemData& kItem, int32_t nChipSlots, int32_t nExtraSlots);
+    virtual bool HasEmptyInvenSlot();
+    virtual void RefreshQuickSlots(); // the quick slots re-count their items
     virtual void SetPcRoomStatus(uint8_t nStatus);
     virtual void SetPcRoomValue(uint32_t nValue);
 

@@ -67,7 +67,12 @@ std::vector<int> GameConnectionTest::EventIds()
             net::GE_CHANNEL,           net::GE_CHANNEL_CHANGED,   net::GE_ENCYCLOPEDIA_VALUE, net::GE_PARTY_INFO,
             net::GE_HATCH_VALUES,      net::GE_TACTICS_FLAG,      net::GE_MAP_CHANGED,       net::GE_MAIL_NOTICE,
             net::GE_UNION_STORE,       net::GE_NO_UNION_STORE,    net::GE_TITLE,             net::GE_ACHIEVE_VALUE,
-            net::GE_QUEST_INFO,        net::GE_PCBANG_END};
+            net::GE_QUEST_INFO,        net::GE_PCBANG_END,        net::GE_HATCH_DONE,        net::GE_ENCHANT_SUCCESS,
+            net::GE_FLAG_INFO,         net::GE_FLAG_INFO_NONE,    net::GE_KILL_NOTICE,       net::GE_QUEST_TEXTS,
+            net::GE_ENCHANT_VALUES,    net::GE_HIT_ATTACHED,      net::GE_HATCH_OUT,         net::GE_HATCH_RESULT,
+            net::GE_TACTICS_GRADE,     net::GE_CARD,              net::GE_RIDE_LISTS,        net::GE_RIDE_VALUE,
+            net::GE_CONDITION_TEXT,    net::GE_ACHIEVE_CHECK,     net::GE_VALUE_315,         net::GE_VALUE_316,
+            net::GE_VALUE_317,         net::GE_PARTNER_DELETED};
 }
 
 void GameConnectionTest::SetUp()

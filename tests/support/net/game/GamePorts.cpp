@@ -68,6 +68,81 @@ void FakeCharacter::SetParts(uint32_t nItemID, int32_t nPart, int32_t nValue)
 }
 void FakeCharacter::RemoveBuff(uint32_t nBuffID) { Note("RemoveBuff " + Num(nBuffID)); }
 
+void FakeCharacter::SetStat(int32_t nStat, int32_t nValue) { Note("SetStat " + Num(nStat) + " " + Num(nValue)); }
+void FakeCharacter::SetMoveSpeed(float fSpeed) { Note("SetMoveSpeed " + Num(fSpeed)); }
+void FakeCharacter::SetExp(uint64_t nExp) { Note("SetExp " + std::to_string(nExp)); }
+void FakeCharacter::SetMonsterField(int32_t nField, int64_t nValue)
+{
+    Note("SetMonsterField " + Num(nField) + " " + std::to_string(nValue));
+}
+void FakeCharacter::SetLabelText(const wchar_t* szText) { Note("SetLabelText " + Narrow(szText)); }
+void FakeCharacter::EnterBattle() { Note("EnterBattle"); }
+void FakeCharacter::SetHitDisplay(int32_t nKind, int32_t nValue) { Note("SetHitDisplay " + Num(nKind) + " " + Num(nValue)); }
+void FakeCharacter::RefreshHitDisplay() { Note("RefreshHitDisplay"); }
+void FakeCharacter::SetCondition(uint32_t nFlags)
+{
+    Note("SetCondition " + Num(nFlags));
+    condition = nFlags;
+}
+void FakeCharacter::SetStateValue(uint32_t nValue) { Note("SetStateValue " + Num(nValue)); }
+void FakeCharacter::ChangeState(uint32_t nA, uint8_t nKind, uint32_t nB)
+{
+    Note("ChangeState " + Num(nA) + " " + Num(nKind) + " " + Num(nB));
+}
+void FakeCharacter::EndRide()
+{
+    Note("EndRide");
+    riding = false;
+}
+void FakeCharacter::PlayRideEnd(int32_t nStep) { Note("PlayRideEnd " + Num(nStep)); }
+void FakeCharacter::SetRideBit(bool bSet) { Note(std::string("SetRideBit ") + (bSet ? "1" : "0")); }
+void FakeCharacter::Refresh() { Note("Refresh"); }
+void FakeCharacter::ReadFatigue() { Note("ReadFatigue"); }
+void FakeCharacter::ResetFatigueStats(int32_t nIndex) { Note("ResetFatigueStats " + Num(nIndex)); }
+void FakeCharacter::AddEffect(const char* szFile, float fScale, uint32_t nFlags, float fRaise)
+{
+    Note(std::string("AddEffect ") + szFile + " " + Num(fScale) + " " + Num(nFlags) + " " + Num(fRaise));
+}
+void FakeCharacter::PlaySound(const char* szFile) { Note(std::string("PlaySound ") + szFile); }
+bool FakeCharacter::PlayEmotion(uint32_t nEmotionID)
+{
+    Note("PlayEmotion " + Num(nEmotionID));
+    return true;
+}
+void FakeCharacter::SetEnchantStat(const sENCHANT_STAT& kStat)
+{
+    Note("SetEnchantStat " + Num(kStat.nKind) + " " + Num(kStat.nAttack) + " " + Num(kStat.nValue12));
+    enchant = kStat;
+}
+void FakeCharacter::ChangeModel(uint32_t nTypeKey, int32_t nSlot, const wchar_t* szName, float fScale, uint8_t nValue)
+{
+    Note("ChangeModel " + Num(nTypeKey) + " " + Num(nSlot) + " " + Narrow(szName) + " " + Num(fScale) + " " + Num(nValue));
+}
+void FakeCharacter::StartModelChange(uint32_t nModelID, bool bFlag)
+{
+    Note("StartModelChange " + Num(nModelID) + (bFlag ? " 1" : " 0"));
+}
+void FakeCharacter::StartSecondModelChange(uint32_t nModelID) { Note("StartSecondModelChange " + Num(nModelID)); }
+void FakeCharacter::SetTypeKeyLow(uint16_t nLow) { Note("SetTypeKeyLow " + Num(nLow)); }
+void FakeCharacter::NotifyPartnerChanged(uint32_t nModelID) { Note("NotifyPartnerChanged " + Num(nModelID)); }
+bool FakeCharacter::GetEvoSlotWord(uint32_t& nWord)
+{
+    nWord = evoSlotWord;
+    return hasEvoSlot;
+}
+void FakeCharacter::SetEvoSlotWord(uint32_t nWord)
+{
+    Note("SetEvoSlotWord " + Num(nWord));
+    evoSlotWord = nWord;
+}
+void FakeCharacter::AddSkill(uint32_t nSkillCode, uint32_t nValue) { Note("AddSkill " + Num(nSkillCode) + " " + Num(nValue)); }
+void FakeCharacter::RemoveSkill(uint32_t nSkillCode) { Note("RemoveSkill " + Num(nSkillCode)); }
+void FakeCharacter::ClearBuffs() { Note("ClearBuffs"); }
+void FakeCharacter::AddBuff(uint32_t nBuffID, uint16_t nOwnerUID, uint32_t nEndTime, uint16_t nLevel, uint32_t nExtra)
+{
+    Note("AddBuff " + Num(nBuffID) + " " + Num(nOwnerUID) + " " + Num(nEndTime) + " " + Num(nLevel) + " " + Num(nExtra));
+}
+
 // ---------------------------------------------------------------- FakeGameWorld
 
 FakeCharacter& FakeGameWorld::Make(const std::string& name, int32_t kind)
@@ -107,6 +182,19 @@ FakeCharacter& FakeGameWorld::SetFocus(const std::string& name)
 {
     m_focus = &Make(name, net::IGameCharacter::KIND_PELKO_USER);
     return *m_focus;
+}
+
+FakeCharacter& FakeGameWorld::AddPelko(uint16_t index, const std::string& name, int32_t kind)
+{
+    FakeCharacter& character = Make(name, kind);
+    m_pelkos[index] = &character;
+    return character;
+}
+
+net::IGameCharacter* FakeGameWorld::GetPelko(uint16_t nIndex)
+{
+    const auto it = m_pelkos.find(nIndex);
+    return it != m_pelkos.end() ? it->second : nullptr;
 }
 
 net::IGameCharacter* FakeGameWorld::FindObjectByUID16(uint16_t nUID)
@@ -159,6 +247,38 @@ void FakePlayerData::SetTacticsCharInfo(int32_t nIndex, const sStartCharacterEnt
     tacticsRecords[nIndex] = kEntry;
 }
 void FakePlayerData::SetTacticsOpenSlots(int32_t nCount) { m_log.Add("SetTacticsOpenSlots " + Num(nCount)); }
+bool FakePlayerData::GetTacticsName(int32_t nIndex, std::wstring& kName)
+{
+    const auto it = tacticsRecords.find(nIndex);
+    if (it == tacticsRecords.end())
+        return false;
+    kName = it->second.strName;
+    return true;
+}
+void FakePlayerData::RemoveTactics(int32_t nIndex)
+{
+    m_log.Add("RemoveTactics " + Num(nIndex));
+    tacticsRecords.erase(nIndex);
+}
+void FakePlayerData::ChangeTactics(int32_t nIndex, const sStartCharacterEntry& kEntry)
+{
+    m_log.Add("ChangeTactics " + Num(nIndex) + " " + Narrow(kEntry.strName));
+    tacticsRecords[nIndex] = kEntry;
+}
+void FakePlayerData::RegisterRequest(int32_t nRequest) { m_log.Add("RegisterRequest " + Num(nRequest)); }
+void FakePlayerData::CompleteRequest(int32_t nRequest, uint32_t nArgument)
+{
+    m_log.Add("CompleteRequest " + Num(nRequest) + " " + Num(nArgument));
+}
+uint16_t FakePlayerData::AddFatigue(int32_t nOwner, int32_t nIndex, uint16_t nDelta)
+{
+    m_log.Add("AddFatigue " + Num(nOwner) + " " + Num(nIndex) + " " + Num(nDelta));
+    uint16_t& counter = fatigue.at(static_cast<size_t>(nOwner)).at(static_cast<size_t>(nIndex));
+    counter = static_cast<uint16_t>(counter + nDelta);
+    return counter;
+}
+void FakePlayerData::ResetOnServerNotice() { m_log.Add("ResetOnServerNotice"); }
+void FakePlayerData::RefreshQuickSlots() { m_log.Add("RefreshQuickSlots"); }
 void FakePlayerData::SetMoney(uint64_t nMoney) { m_log.Add("SetMoney " + std::to_string(nMoney)); }
 void FakePlayerData::SetInvenSlotCount(uint16_t nCount) { m_log.Add("SetInvenSlotCount " + Num(nCount)); }
 void FakePlayerData::RecountInvenPages() { m_log.Add("RecountInvenPages"); }
@@ -209,6 +329,37 @@ void FakeGameWindows::AddBoss(const sBOSS_ENTRY& kEntry)
     m_log.Add("AddBoss " + Num(kEntry.nBossID) + " " + Num(kEntry.nFlag) + " " + Num(kEntry.nValue) + " " +
               Num(kEntry.nCount));
 }
+
+void FakeGameWindows::OpenWindow(int32_t nType)
+{
+    m_log.Add("OpenWindow " + Num(nType));
+    shown.insert(nType);
+}
+void FakeGameWindows::NotifyWindow(int32_t nType, int32_t nSubType, int32_t nEvent)
+{
+    m_log.Add("NotifyWindow " + Num(nType) + " " + Num(nSubType) + " " + Num(nEvent));
+}
+void FakeGameWindows::NotifyTamerWindow() { m_log.Add("NotifyTamerWindow"); }
+void FakeGameWindows::PlayInterfaceSound(int32_t nSound) { m_log.Add("PlayInterfaceSound " + Num(nSound)); }
+void FakeGameWindows::DeleteNameDialog() { m_log.Add("DeleteNameDialog"); }
+void FakeGameWindows::RefreshOnServerNotice() { m_log.Add("RefreshOnServerNotice"); }
+void FakeGameWindows::SetHatchStep(int32_t nStep) { m_log.Add("SetHatchStep " + Num(nStep)); }
+void FakeGameWindows::EndEnchantWait() { m_log.Add("EndEnchantWait"); }
+void FakeGameWindows::NotifyEnchantStats() { m_log.Add("NotifyEnchantStats"); }
+void FakeGameWindows::RefreshEnchant() { m_log.Add("RefreshEnchant"); }
+void FakeGameWindows::PlayEnchant(int32_t nPlay, uint32_t nItem) { m_log.Add("PlayEnchant " + Num(nPlay) + " " + Num(nItem)); }
+void FakeGameWindows::AddGuildMark(uint32_t nA, uint32_t nB, uint32_t nC)
+{
+    m_log.Add("AddGuildMark " + Num(nA) + " " + Num(nB) + " " + Num(nC));
+}
+void FakeGameWindows::AddMark(uint32_t nID, uint32_t nValue) { m_log.Add("AddMark " + Num(nID) + " " + Num(nValue)); }
+void FakeGameWindows::RemoveMark(uint32_t nID) { m_log.Add("RemoveMark " + Num(nID)); }
+void FakeGameWindows::ClearRaidRank()
+{
+    m_log.Add("ClearRaidRank");
+    raidRows.clear();
+}
+void FakeGameWindows::AddRaidRankRow(const sRAID_RANK_ROW& kRow) { raidRows.push_back(kRow); }
 
 // ---------------------------------------------------------------- FakeGamePorts
 

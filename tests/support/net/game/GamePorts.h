@@ -52,6 +52,64 @@ public:
     void AddTableEffect(const char* szFile) override;
     void SetParts(uint32_t nItemID, int32_t nPart, int32_t nValue) override;
     void RemoveBuff(uint32_t nBuffID) override;
+    uint32_t GetModelID() override { return modelID; }
+    uint32_t GetTypeKey() override { return typeKey; }
+    const wchar_t* GetName() override { return name.c_str(); }
+    bool HasStatBlock() override { return hasStatBlock; }
+    void SetStat(int32_t nStat, int32_t nValue) override;
+    void SetMoveSpeed(float fSpeed) override;
+    void SetExp(uint64_t nExp) override;
+    void SetMonsterField(int32_t nField, int64_t nValue) override;
+    void SetLabelText(const wchar_t* szText) override;
+    void EnterBattle() override;
+    void SetHitDisplay(int32_t nKind, int32_t nValue) override;
+    void RefreshHitDisplay() override;
+    bool HasAttachedKind(int32_t nKind) override { return attachedKinds.count(nKind) != 0; }
+    uint32_t GetCondition() override { return condition; }
+    void SetCondition(uint32_t nFlags) override;
+    void SetStateValue(uint32_t nValue) override;
+    void ChangeState(uint32_t nA, uint8_t nKind, uint32_t nB) override;
+    bool IsRiding() override { return riding; }
+    void EndRide() override;
+    void PlayRideEnd(int32_t nStep) override;
+    void SetRideBit(bool bSet) override;
+    void Refresh() override;
+    void ReadFatigue() override;
+    void ResetFatigueStats(int32_t nIndex) override;
+    void AddEffect(const char* szFile, float fScale, uint32_t nFlags, float fRaise) override;
+    float GetEffectScale() override { return effectScale; }
+    float GetHeight() override { return height; }
+    void PlaySound(const char* szFile) override;
+    bool PlayEmotion(uint32_t nEmotionID) override;
+    void GetEnchantStat(sENCHANT_STAT& kStat) override { kStat = enchant; }
+    void SetEnchantStat(const sENCHANT_STAT& kStat) override;
+    uint32_t GetStateWord() override { return stateWord; }
+    void ChangeModel(uint32_t nTypeKey, int32_t nSlot, const wchar_t* szName, float fScale, uint8_t nValue) override;
+    void StartModelChange(uint32_t nModelID, bool bFlag) override;
+    void StartSecondModelChange(uint32_t nModelID) override;
+    void SetTypeKeyLow(uint16_t nLow) override;
+    void NotifyPartnerChanged(uint32_t nModelID) override;
+    bool GetEvoSlotWord(uint32_t& nWord) override;
+    void SetEvoSlotWord(uint32_t nWord) override;
+    void AddSkill(uint32_t nSkillCode, uint32_t nValue) override;
+    void RemoveSkill(uint32_t nSkillCode) override;
+    void ClearBuffs() override;
+    void AddBuff(uint32_t nBuffID, uint16_t nOwnerUID, uint32_t nEndTime, uint16_t nLevel, uint32_t nExtra) override;
+
+    // --- answers and state the test sets or reads ---
+    uint32_t modelID = 0;
+    uint32_t typeKey = 0;
+    std::wstring name;
+    bool hasStatBlock = true;
+    std::set<int32_t> attachedKinds;
+    uint32_t condition = 0;
+    bool riding = false;
+    uint32_t stateWord = 0;
+    float effectScale = 0.0f;
+    float height = 0.0f;
+    sENCHANT_STAT enchant;
+    bool hasEvoSlot = false;
+    uint32_t evoSlotWord = 0;
 
 private:
     void Note(const std::string& text);
@@ -72,12 +130,17 @@ public:
     FakeCharacter& SetTamerUser(const std::string& name);
     FakeCharacter& SetPelkoUser(int32_t place, const std::string& name);
     FakeCharacter& SetFocus(const std::string& name);
+    // A partner of the partner table at an index.
+    FakeCharacter& AddPelko(uint16_t index, const std::string& name, int32_t kind);
+    FakeCharacter* target = nullptr;
 
     net::IGameCharacter* FindObjectByUID16(uint16_t nUID) override;
     net::IGameCharacter* GetTamer(uint16_t nIndex) override;
     net::IGameCharacter* GetTamerUser() override { return m_tamerUser; }
     net::IGameCharacter* GetPelkoUser(int32_t nPlace) override;
     net::IGameCharacter* GetFocusCharacter() override { return m_focus; }
+    net::IGameCharacter* GetPelko(uint16_t nIndex) override;
+    net::IGameCharacter* GetTarget() override { return target; }
     void ResetDoorActors() override;
     void ApplyDoorActor(uint32_t nActorID, bool bOpen) override;
 
@@ -88,6 +151,7 @@ private:
     std::vector<std::unique_ptr<FakeCharacter>> m_characters;
     std::map<uint16_t, FakeCharacter*> m_objects;
     std::map<uint16_t, FakeCharacter*> m_tamers;
+    std::map<uint16_t, FakeCharacter*> m_pelkos;
     FakeCharacter* m_tamerUser = nullptr;
     std::array<FakeCharacter*, 3> m_pelkoUsers{};
     FakeCharacter* m_focus = nullptr;
@@ -109,6 +173,16 @@ public:
     void ResetTactics() override;
     void SetTacticsCharInfo(int32_t nIndex, const sStartCharacterEntry& kEntry) override;
     void SetTacticsOpenSlots(int32_t nCount) override;
+    bool GetTacticsName(int32_t nIndex, std::wstring& kName) override;
+    void RemoveTactics(int32_t nIndex) override;
+    void ChangeTactics(int32_t nIndex, const sStartCharacterEntry& kEntry) override;
+    void RegisterRequest(int32_t nRequest) override;
+    void CompleteRequest(int32_t nRequest, uint32_t nArgument) override;
+    uint16_t AddFatigue(int32_t nOwner, int32_t nIndex, uint16_t nDelta) override;
+    uint32_t GetGuardWord() override { return guardWord; }
+    void ResetOnServerNotice() override;
+    bool HasEmptyInvenSlot() override { return hasEmptyInvenSlot; }
+    void RefreshQuickSlots() override;
     void SetMoney(uint64_t nMoney) override;
     void SetInvenSlotCount(uint16_t nCount) override;
     void RecountInvenPages() override;
@@ -125,6 +199,9 @@ public:
     std::map<int32_t, sStartCharacterEntry> tacticsRecords;  // by index
     std::map<int32_t, std::vector<sSTART_LIST_ENTRY>> startLists;
     std::map<std::pair<int32_t, int32_t>, cItemData> slots; // (container, index)
+    std::array<std::array<uint16_t, 3>, 2> fatigue{};      // [owner][index]
+    uint32_t guardWord = 0;
+    bool hasEmptyInvenSlot = true;
 
 private:
     CallLog& m_log;
@@ -145,8 +222,27 @@ public:
     void ClearPopUpTarget() override;
     void ClearBossList() override;
     void AddBoss(const sBOSS_ENTRY& kEntry) override;
+    void OpenWindow(int32_t nType) override;
+    void NotifyWindow(int32_t nType, int32_t nSubType, int32_t nEvent) override;
+    void NotifyTamerWindow() override;
+    void PlayInterfaceSound(int32_t nSound) override;
+    void DeleteNameDialog() override;
+    void RefreshOnServerNotice() override;
+    void SetHatchStep(int32_t nStep) override;
+    uint32_t GetEnchantItem() override { return enchantItem; }
+    void EndEnchantWait() override;
+    void NotifyEnchantStats() override;
+    void RefreshEnchant() override;
+    void PlayEnchant(int32_t nPlay, uint32_t nItem) override;
+    void AddGuildMark(uint32_t nA, uint32_t nB, uint32_t nC) override;
+    void AddMark(uint32_t nID, uint32_t nValue) override;
+    void RemoveMark(uint32_t nID) override;
+    void ClearRaidRank() override;
+    void AddRaidRankRow(const sRAID_RANK_ROW& kRow) override;
 
     std::wstring lastBoxText;
+    uint32_t enchantItem = 0;
+    std::vector<sRAID_RANK_ROW> raidRows;
 
 private:
     CallLog& m_log;
