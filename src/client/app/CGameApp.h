@@ -42,7 +42,7 @@ public:
     ~CGameApp() override;
 
     // Init, then the main loop until WM_QUIT arrives, then Shutdown (also when Init failed). Returns the
-    // quit message's wParam (the process exit code), 0 when Init failed.
+    // quit message's wParam (the process exit code), START_UP_EXIT_INITIALISATION when Init failed.
     int Run();
 
     bool Init() override;

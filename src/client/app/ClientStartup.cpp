@@ -5,6 +5,7 @@
 #include "client/app/CGameApp.h"
 #include "client/app/CheckSingleInstance.h"
 #include "client/app/ParseCommandLine.h"
+#include "client/app/StartUpFailure.h"
 #include "client/app/TextConverters.h"
 #include "client/shell/CServiceConfig.h"
 #include "client/shell/ShellGlobals.h"
@@ -77,15 +78,16 @@ void ReleaseGlobals()
 
 int RunGameClient(const wchar_t* szCommandLine)
 {
+    // The critical log opens only after the hand-over is accepted: these two end with their codes alone.
     if (!CheckSingleInstance(1, false))
-        return 0;
+        return START_UP_EXIT_ALREADY_RUNNING;
     RegisterTextConverters();
 
     new CServiceConfig;
     g_pServiceConfig->SetServiceType(2);
     if (!ParseCommandLine(szCommandLine)) {
         delete g_pServiceConfig;
-        return 0;
+        return START_UP_EXIT_NO_HAND_OVER;
     }
 
     SetCurDir2ExeFilePos();
@@ -95,17 +97,19 @@ int RunGameClient(const wchar_t* szCommandLine)
     CEngine::StartEngine();
 
     if (!OpenArchives()) {
+        StartUpFailed(L"the archives %hs and %hs could not be opened", g_pServiceConfig->GetBaseArchiveName(),
+                      g_pServiceConfig->GetEditionArchiveName());
         delete g_pServiceConfig;
         CsMessageW(MB_OK, L"%s", TranslateKorToEng(L"로드 실패"));
         // Stopped here too, so that nothing the engine holds outlives the program's own teardown.
         CEngine::ShutdownEngine();
-        return 0;
+        return START_UP_EXIT_ARCHIVES;
     }
 
     (new cResist)->Init();
     SetContentsObjectFactory(&CreateClientContents);
     new App::CGameApp;
-    int nExitCode = 0;
+    int nExitCode = START_UP_EXIT_WINDOW;
     if (g_pGameApp->CreateMainWindow(L"QVN", L"QVN", 0, 0, g_nScreenWidth, g_nScreenHeight, false))
         nExitCode = g_pGameApp->Run();
 
@@ -114,5 +118,6 @@ int RunGameClient(const wchar_t* szCommandLine)
     delete g_pGameApp;
     delete g_pServiceConfig;
     ReleaseGlobals();
+    WriteTextLog(g_pCriticalLog, L"Exit code %d", nExitCode);
     return nExitCode;
 }

@@ -4,6 +4,7 @@
 #include "client/app/AppGameInterfaceHooks.h"
 #include "client/app/AppHostHooks.h"
 #include "client/app/AppResistHooks.h"
+#include "client/app/AppTableMessageHooks.h"
 #include "client/app/AppWorldHooks.h"
 #include "client/app/AppWorldViewHooks.h"
 #include "client/app/GameWindowsPort.h"
@@ -16,6 +17,7 @@ void InstallSeams()
     InstallHostHooks();
     InstallGameInterfaceHooks();
     InstallResistHooks();
+    InstallTableMessageHooks();
     InstallWorldHooks();
     InstallGameWorldPort();
     InstallPlayerDataPort();
@@ -30,6 +32,7 @@ void RemoveSeams()
     RemovePlayerDataPort();
     RemoveGameWorldPort();
     RemoveWorldHooks();
+    RemoveTableMessageHooks();
     RemoveResistHooks();
     RemoveGameInterfaceHooks();
     RemoveHostHooks();
