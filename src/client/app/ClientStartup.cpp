@@ -44,6 +44,13 @@ void SaveAndDeleteSettings()
     delete g_pResist;
 }
 
+// The critical log's last line: the code the process ends with.
+int LoggedExit(int nExitCode)
+{
+    WriteTextLog(g_pCriticalLog, L"Exit code %d", nExitCode);
+    return nExitCode;
+}
+
 } // namespace
 
 void OpenCriticalLog()
@@ -103,7 +110,7 @@ int RunGameClient(const wchar_t* szCommandLine)
         CsMessageW(MB_OK, L"%s", TranslateKorToEng(L"로드 실패"));
         // Stopped here too, so that nothing the engine holds outlives the program's own teardown.
         CEngine::ShutdownEngine();
-        return START_UP_EXIT_ARCHIVES;
+        return LoggedExit(START_UP_EXIT_ARCHIVES);
     }
 
     (new cResist)->Init();
@@ -118,6 +125,5 @@ int RunGameClient(const wchar_t* szCommandLine)
     delete g_pGameApp;
     delete g_pServiceConfig;
     ReleaseGlobals();
-    WriteTextLog(g_pCriticalLog, L"Exit code %d", nExitCode);
-    return nExitCode;
+    return LoggedExit(nExitCode);
 }
