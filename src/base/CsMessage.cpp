@@ -1,6 +1,9 @@
 #include "base/CsMessage.h"
 
+#include "base/CsLogFile.h"
 #include "base/SystemMessageBox.h"
+
+#include <windows.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -17,6 +20,7 @@ int ShowFormattedW(void* owner, unsigned int uType, const wchar_t* szFormat, va_
     wchar_t szText[kBufferChars] = {};
     _vsnwprintf(szText, kBufferChars - 1, szFormat, args); // may leave the text unterminated when cut
     szText[kBufferChars - 1] = L'\0';
+    WriteTextLog(g_pCriticalLog, L"%s: %s", kTitleW, szText);
     return SystemMessageBoxW(owner, szText, kTitleW, uType);
 }
 
@@ -29,6 +33,11 @@ int CsMessageW(unsigned int uType, const wchar_t* szFormat, ...)
     const int answer = ShowFormattedW(nullptr, uType, szFormat, args);
     va_end(args);
     return answer;
+}
+
+int CsMessageVW(unsigned int uType, const wchar_t* szFormat, va_list args)
+{
+    return ShowFormattedW(nullptr, uType, szFormat, args);
 }
 
 int CsMessageOwnedW(void* owner, unsigned int uType, const wchar_t* szFormat, ...)
@@ -47,5 +56,8 @@ int CsMessageA(unsigned int uType, const char* szFormat, ...)
     va_start(args, szFormat);
     std::vsnprintf(szText, kBufferChars, szFormat, args);
     va_end(args);
+    wchar_t szWide[kBufferChars] = {};
+    if (MultiByteToWideChar(CP_ACP, 0, szText, -1, szWide, static_cast<int>(kBufferChars)) > 0)
+        WriteTextLog(g_pCriticalLog, L"%s: %s", kTitleW, szWide);
     return SystemMessageBoxA(nullptr, szText, kTitleA, uType);
 }

@@ -1,5 +1,6 @@
 #include "pack/cHashFile.h"
 
+#include "base/CsLogFile.h"
 #include "base/CsMessage.h"
 #include "pack/PackIo.h"
 #include "pack/PackPathHash.h"
@@ -56,6 +57,11 @@ int cHashFile::Load(const char* szPath)
         return LOAD_UNREADABLE;
     }
     BuildTables();
+    if (uiWanted > uiAvailable) {
+        // A cut-short index: the files whose records are gone will not be found, so say why here.
+        WriteTextLog(g_pCriticalLog, L"Archive index %hs is damaged: %u records listed, %u whole ones present",
+                     szPath, m_uiCount, static_cast<unsigned>(uiAvailable / sizeof(sHashRecord)));
+    }
     return LOAD_OK;
 }
 

@@ -23,7 +23,8 @@ public:
     cHashFile();
 
     // Reads the index. A header count larger than the records present reads the missing ones as
-    // zero (kind 0, ignored); a partial last record is zero-filled the same way.
+    // zero (kind 0, ignored); a partial last record is zero-filled the same way. Such a short index
+    // is logged as damaged in the critical log.
     int Load(const char* szPath);
     // Starts an empty index of version 16 on a path (nothing is written until Save).
     void Reset(const char* szPath);

@@ -3,6 +3,8 @@
 
 #include "pack/PackIo.h"
 
+#include "base/CsLogFile.h"
+
 #include <new>
 #include <string>
 
@@ -33,7 +35,23 @@ bool cPackArchive::Open(const char* szBaseName, bool bCreate)
         Close();
         return false;
     }
+    LogFilesOutsideData();
     return true;
+}
+
+void cPackArchive::LogFilesOutsideData() const
+{
+    uint32_t uiOutside = 0;
+    m_pIndex->ForEachFile([&](const sHashRecord& kRecord) {
+        if (!m_pData->Contains(kRecord.offset, kRecord.size))
+            ++uiOutside;
+    });
+    if (uiOutside == 0)
+        return;
+    // A cut-short data file: those files read as absent, and a later "not found" is traced to here.
+    WriteTextLog(g_pCriticalLog, L"Archive data file %hs is damaged: %u of %u files lie outside its %llu bytes",
+                 m_pData->GetPath(), uiOutside, static_cast<unsigned>(m_pIndex->GetFileCount()),
+                 static_cast<unsigned long long>(m_pData->GetSize()));
 }
 
 bool cPackArchive::Create(const char* szBaseName)

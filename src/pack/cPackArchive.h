@@ -17,7 +17,8 @@ public:
     cPackArchive& operator=(const cPackArchive&) = delete;
 
     // Opens "<base>.hf" and "<base>.pf" when both exist (the data file read-write when bCreate is
-    // set). When either is missing: with bCreate, Create; without it, false.
+    // set). When either is missing: with bCreate, Create; without it, false. A short index or data file
+    // opens (the files it lost read as absent) and is logged as damaged in the critical log.
     bool Open(const char* szBaseName, bool bCreate);
     // Makes a new empty pair (overwriting existing files): both files are exactly 8 bytes,
     // {16, 0}. The archive stays open for writing. False when either file cannot be written.
@@ -47,6 +48,8 @@ public:
     cPackFile* GetData() const { return m_pData.get(); }
 
 private:
+    // Logs a data file too short for files its index lists (those files read as absent).
+    void LogFilesOutsideData() const;
     // Finds where a file of `size` bytes goes; appends the entry header for a new copy.
     bool PrepareWrite(const char* szArchivePath, uint32_t uiSize, uint64_t* pOffset, bool* pNewRecord);
     bool FinishWrite(const char* szArchivePath, uint64_t uiOffset, uint32_t uiSize, bool bNewRecord);

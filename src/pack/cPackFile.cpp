@@ -58,9 +58,11 @@ int cPackFile::Open(cHashFile* pIndex, const char* szPath, bool bWrite)
     m_pIndex = pIndex;
     std::strncpy(m_szPath, szPath ? szPath : "", sizeof m_szPath - 1);
 
-    PackClearFileAttributes(m_szPath, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
-    if (bWrite)
+    // Only a file about to be written is made writable: reading leaves a read-only installation as it is.
+    if (bWrite) {
+        PackClearFileAttributes(m_szPath, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
         _chmod(m_szPath, _S_IREAD | _S_IWRITE);
+    }
     int iDescriptor = -1;
     const int iFlags = _O_BINARY | (bWrite ? _O_RDWR : _O_RDONLY);
     if (_sopen_s(&iDescriptor, m_szPath, iFlags, _SH_DENYRW, _S_IREAD | _S_IWRITE) == 0)

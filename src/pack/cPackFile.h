@@ -27,7 +27,7 @@ public:
     cPackFile& operator=(const cPackFile&) = delete;
 
     // Opens an existing data file, read-only or (bWrite) read-write, denying other processes any
-    // access while it is open; clears its hidden and read-only attributes first.
+    // access while it is open. Only to write are its hidden and read-only attributes cleared first.
     int Open(cHashFile* pIndex, const char* szPath, bool bWrite);
     // Creates (or empties) the data file with its 8-byte header and keeps it open read-write.
     // False with the "PackFile Error" box when it cannot be created, false when the header cannot

@@ -1,12 +1,15 @@
 #include "base/CsMessage.h"
 
+#include "base/CsLogFile.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -46,6 +49,22 @@ TEST(CsMessage, CutsTextsLongerThan511Characters)
     ASSERT_EQ(2u, boxes.size());
     EXPECT_EQ(std::wstring(511, L'w'), boxes[0].text);
     EXPECT_EQ(std::wstring(511, L'n'), boxes[1].text);
+}
+
+TEST(CsMessage, EachBoxLeavesItsTextInTheCriticalLog)
+{
+    test::TempDir folder;
+    test::ScopedCurrentDirectory inFolder(folder.Path());
+    CsLogFile log;
+    log.Open(L"CriticalLog", false, true);
+    CsLogFile* const previous = std::exchange(g_pCriticalLog, &log);
+    test::MessageBoxRecorder recorder;
+    CsMessageW(MB_OK, L"%s : %d", L"ItemList.bin", 42);
+    CsMessageA(MB_OK, "%s", "\xB7\xCE\xB5\xE5 \xBD\xC7\xC6\xD0");
+    g_pCriticalLog = previous;
+    EXPECT_EQ("CsMessage: ItemList.bin : 42\r\nCsMessage: \xB7\xCE\xB5\xE5 \xBD\xC7\xC6\xD0\r\n",
+              test::ReadFileBytes(folder.Path() / "Log" / "CriticalLog.txt"))
+        << "the log is code page 949";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "client/app/CEngine.h"
 
 #include "client/app/CInput.h"
+#include "client/app/StartUpFailure.h"
 #include "client/shell/CServiceConfig.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/ui/BillboardProperties.h"
@@ -117,7 +118,7 @@ bool CEngine::CreateEngine()
         return false;
     }
     if (!g_pEngine->CheckDevice())
-        return false;
+        return StartUpFailed(L"the device lacks hardware 3D or DirectX 9");
     g_pEngine->InitShaderSystem();
     return true;
 }
@@ -137,11 +138,11 @@ bool CEngine::Init()
     CreateCamera();
     CFont::InitLibrary();
     if (!CreateFonts())
-        return false;
+        return StartUpFailed(L"the fonts could not be created");
 
     m_pInput = new CInput;
     if (!m_pInput->CreateInputSystem())
-        return false;
+        return StartUpFailed(L"the mouse and keyboard input could not be created");
 
     CreateBillboardProperties();
     SetPostEffect(m_nPostEffectMode);
@@ -180,22 +181,25 @@ void CEngine::Release()
 bool CEngine::CreateFonts()
 {
     if (g_pServiceConfig == nullptr)
-        return false;
+        return StartUpFailed(L"no service configuration names the font");
     const char* pcFirstPath = g_pServiceConfig->GetFontPath();
     const char* pcSecondPath = g_pServiceConfig->GetFontPath();
 
     if (m_spRenderer == nullptr)
-        return false;
+        return StartUpFailed(L"no renderer for the fonts");
     ReleaseCom(m_pDebugFont);
-    if (FAILED(D3DXCreateFontA(m_spRenderer->GetD3DDevice(), 11, 0, FW_NORMAL, 1, FALSE, DEFAULT_CHARSET,
-                               OUT_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, pcFirstPath, &m_pDebugFont))) {
+    const HRESULT hDebugFont = D3DXCreateFontA(m_spRenderer->GetD3DDevice(), 11, 0, FW_NORMAL, 1, FALSE,
+                                               DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, pcFirstPath,
+                                               &m_pDebugFont);
+    if (FAILED(hDebugFont)) {
         m_pDebugFont = nullptr;
-        return false;
+        return StartUpFailed(L"the debug font %hs could not be created (0x%08lx)", pcFirstPath,
+                             static_cast<unsigned long>(hDebugFont));
     }
 
     if (!m_kFirstFont.Create(pcFirstPath) || !m_kSecondFont.Create(pcSecondPath)) {
         CsMessageW(MB_OK, L"%s", L"Create Font Failed!");
-        return false;
+        return StartUpFailed(L"the interface font %hs could not be read", pcFirstPath);
     }
     return true;
 }

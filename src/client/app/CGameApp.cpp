@@ -7,6 +7,7 @@
 #include "client/app/CreateResolution.h"
 #include "client/app/Seams.h"
 #include "client/app/ShaderLibraryCreators.h"
+#include "client/app/StartUpFailure.h"
 #include "client/app/TableLoad.h"
 #include "client/app/WorldEngineSeam.h"
 #include "client/network/cNetwork.h"
@@ -69,13 +70,13 @@ bool CGameApp::Init()
 
     new CFlowMgr;
     if (!g_pFlowMgr->Init())
-        return false;
+        return StartUpFailed(L"the flow manager could not be made");
 
     new COptionMng;
 
     new ContentsSystem;
     if (g_pContentsSystem == nullptr)
-        return false;
+        return StartUpFailed(L"the contents system could not be made");
     g_pContentsSystem->CreateAll();
     g_pContentsSystem->ConnectAll();
 
@@ -89,10 +90,10 @@ bool CGameApp::Init()
     // and the interface's engine services.
     InstallShaderLibraryCreators();
     if (!CEngine::CreateEngine())
-        return false;
+        return StartUpFailed(L"the Direct3D device could not be created");
     CreateResolution();
     if (!g_pEngine->Init())
-        return false;
+        return StartUpFailed(L"the engine facade could not be initialised");
     // The icon sheets and stack numerals, now that the device and the fonts exist.
     CreateIcon();
     if (g_pResist != nullptr)
@@ -121,7 +122,7 @@ bool CGameApp::Init()
     StartCharacterLoader();
     if (RunStartUpTableLoad() != CTableLoadResult::LOADED) {
         CsMessageW(MB_OK, L"%s", TranslateKorToEng(L"파일테이블이 잘못 되었습니다"));
-        return false;
+        return StartUpFailed(L"the game data tables could not be loaded");
     }
     // The player data, which reads the tables.
     CreateDataMng();

@@ -1,6 +1,7 @@
 #include "client/app/CWin32App.h"
 
 #include "client/app/DirectXInstall.h"
+#include "client/app/StartUpFailure.h"
 #include "client/app/WndProc.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
@@ -92,7 +93,7 @@ bool CWin32App::CreateMainWindow(const wchar_t* szClassName, const wchar_t* szTi
     kClass.hbrBackground = CreateSolidBrush(kBackgroundColour);
     kClass.lpszClassName = szClassName;
     if (RegisterClassW(&kClass) == 0)
-        return false;
+        return StartUpFailed(L"the window class %s could not be registered (error %lu)", szClassName, GetLastError());
 
     m_dwStyle = StyleOf(bFullScreen);
     RECT rcWindow{0, 0, nClientWidth, nClientHeight};
@@ -108,7 +109,7 @@ bool CWin32App::CreateMainWindow(const wchar_t* szClassName, const wchar_t* szTi
     m_hWnd = CreateWindowExW(m_dwExStyle, szClassName, szTitle, m_dwStyle, x, y, rcWindow.right - rcWindow.left,
                              rcWindow.bottom - rcWindow.top, nullptr, nullptr, m_hInstance, nullptr);
     if (m_hWnd == nullptr)
-        return false;
+        return StartUpFailed(L"the window could not be created (error %lu)", GetLastError());
     g_hAppWindow = m_hWnd;
     SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(hIcon));
     ShowWindow(m_hWnd, SW_SHOWDEFAULT);
@@ -118,7 +119,7 @@ bool CWin32App::CreateMainWindow(const wchar_t* szClassName, const wchar_t* szTi
         return true;
     if (CsMessageW(MB_OKCANCEL, L"%s", TranslateKorToEng(kDirectXTooOld)) == IDOK)
         RunElevated(DirectXInstallerPath().c_str());
-    return false;
+    return StartUpFailed(L"DirectX 9.0c or one of its libraries is missing");
 }
 
 void CWin32App::SetWindowSize(int nWidth, int nHeight, bool bFullScreen)

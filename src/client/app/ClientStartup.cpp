@@ -5,6 +5,7 @@
 #include "client/app/CGameApp.h"
 #include "client/app/CheckSingleInstance.h"
 #include "client/app/ParseCommandLine.h"
+#include "client/app/StartUpFailure.h"
 #include "client/app/TextConverters.h"
 #include "client/shell/CServiceConfig.h"
 #include "client/shell/ShellGlobals.h"
@@ -43,6 +44,13 @@ void SaveAndDeleteSettings()
     delete g_pResist;
 }
 
+// The critical log's last line: the code the process ends with.
+int LoggedExit(int nExitCode)
+{
+    WriteTextLog(g_pCriticalLog, L"Exit code %d", nExitCode);
+    return nExitCode;
+}
+
 } // namespace
 
 void OpenCriticalLog()
@@ -77,6 +85,7 @@ void ReleaseGlobals()
 
 int RunGameClient(const wchar_t* szCommandLine)
 {
+    // The critical log opens only after the hand-over is accepted: these two end with their boxes alone.
     if (!CheckSingleInstance(1, false))
         return 0;
     RegisterTextConverters();
@@ -95,11 +104,13 @@ int RunGameClient(const wchar_t* szCommandLine)
     CEngine::StartEngine();
 
     if (!OpenArchives()) {
+        StartUpFailed(L"the archives %hs and %hs could not be opened", g_pServiceConfig->GetBaseArchiveName(),
+                      g_pServiceConfig->GetEditionArchiveName());
         delete g_pServiceConfig;
         CsMessageW(MB_OK, L"%s", TranslateKorToEng(L"로드 실패"));
         // Stopped here too, so that nothing the engine holds outlives the program's own teardown.
         CEngine::ShutdownEngine();
-        return 0;
+        return LoggedExit(0);
     }
 
     (new cResist)->Init();
@@ -114,5 +125,5 @@ int RunGameClient(const wchar_t* szCommandLine)
     delete g_pGameApp;
     delete g_pServiceConfig;
     ReleaseGlobals();
-    return nExitCode;
+    return LoggedExit(nExitCode);
 }

@@ -5,6 +5,7 @@
 #include "client/app/AppHostHooks.h"
 #include "client/app/AppLobbyHooks.h"
 #include "client/app/AppResistHooks.h"
+#include "client/app/AppTableMessageHooks.h"
 #include "client/app/AppWorldHooks.h"
 #include "client/app/AppWorldViewHooks.h"
 #include "client/app/GameWindowsPort.h"
@@ -17,6 +18,7 @@ void InstallSeams()
     InstallHostHooks();
     InstallGameInterfaceHooks();
     InstallResistHooks();
+    InstallTableMessageHooks();
     InstallWorldHooks();
     InstallGameWorldPort();
     InstallPlayerDataPort();
@@ -33,6 +35,7 @@ void RemoveSeams()
     RemovePlayerDataPort();
     RemoveGameWorldPort();
     RemoveWorldHooks();
+    RemoveTableMessageHooks();
     RemoveResistHooks();
     RemoveGameInterfaceHooks();
     RemoveHostHooks();

@@ -7,6 +7,7 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResolution.h"
 
+#include "base/CsLogFile.h"
 #include "net/ServerTime.h"
 
 #include <cstring>
@@ -83,7 +84,9 @@ void cResist::SaveGlobal()
 {
     m_Global.nCountryCode = 100;
     std::memset(m_Global.szUserId, 0, sizeof(m_Global.szUserId));
-    WriteGlobalOptionFile(kGlobalOptionFileName, m_Global);
+    // A read-only or full installation keeps the old file: the user's changes are lost, so say so.
+    if (!WriteGlobalOptionFile(kGlobalOptionFileName, m_Global))
+        WriteTextLog(g_pCriticalLog, L"Settings: %hs could not be written", kGlobalOptionFileName);
     SaveCharacter();
 }
 

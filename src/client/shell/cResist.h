@@ -66,7 +66,8 @@ public:
     // The defaults, then the file over them when its version is this record's.
     void LoadGlobal();
     // Writes the record with the table country code 100 and an empty remembered user id (what the
-    // client always stores), creating the folder; then SaveCharacter.
+    // client always stores), creating the folder (a file that cannot be written is logged in the
+    // critical log); then SaveCharacter.
     void SaveGlobal();
     // The game's defaults, with the desktop's size.
     void SetGlobalDefaults();

@@ -1,9 +1,8 @@
 #include "client/table/CsCharCreateMng.h"
 
 #include "client/table/CsExcelReader.h"
+#include "client/table/TableMessage.h"
 #include "client/table/WorkbookPath.h"
-
-#include "base/CsMessage.h"
 
 #include <windows.h>
 
@@ -76,7 +75,7 @@ void CsCharCreateMng::_LoadTamerExcel()
 {
     CsExcelReader kReader;
     if (!kReader.Open(GetCharCreateWorkbookPath(), "TamerCreateList")) {
-        CsMessageW(MB_OK, L"TamerCreateList Sheet Open Fail");
+        TableMessageW(MB_OK, L"TamerCreateList Sheet Open Fail");
         return;
     }
     if (!kReader.SetRow(2))
@@ -104,7 +103,7 @@ void CsCharCreateMng::_LoadPelkoExcel()
 {
     CsExcelReader kReader;
     if (!kReader.Open(GetCharCreateWorkbookPath(), "PelkoCreateList")) {
-        CsMessageW(MB_OK, L"PelkoCreateList Sheet Open Fail");
+        TableMessageW(MB_OK, L"PelkoCreateList Sheet Open Fail");
         return;
     }
     if (!kReader.SetRow(2))

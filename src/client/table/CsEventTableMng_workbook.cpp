@@ -5,10 +5,9 @@
 
 #include "client/table/CsExcelReader.h"
 #include "client/table/CsTableMng.h"
+#include "client/table/TableMessage.h"
 #include "client/table/WorkbookCountry.h"
 #include "client/table/WorkbookPath.h"
-
-#include "base/CsMessage.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -103,7 +102,7 @@ void CsEventTableMng::_LoadDailyExcel(CsExcelReader& kReader)
             kReader.GetNarrowWText(nMessage, szWork);
             const int nLength = static_cast<int>(std::wcslen(szWork));
             if (nLength > kLongestMessage)
-                CsMessageW(MB_OK, L"Event_Daily Number =%d  Message의 문자열이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d",
+                TableMessageW(MB_OK, L"Event_Daily Number =%d  Message의 문자열이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d",
                            pEvent->nKey, nLength, kMessageSize);
             else
                 std::wcscpy(pEvent->szMessage, szWork);

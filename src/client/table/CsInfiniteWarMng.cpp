@@ -1,9 +1,8 @@
 #include "client/table/CsInfiniteWarMng.h"
 
 #include "client/table/CsExcelReader.h"
+#include "client/table/TableMessage.h"
 #include "client/table/WorkbookPath.h"
-
-#include "base/CsMessage.h"
 
 #include <windows.h>
 
@@ -215,7 +214,7 @@ void CsInfiniteWarMng::_LoadStagesExcel(const char* szPath)
             continue;
         StageGroup& kGroup = m_mapStage[static_cast<int32_t>(nGroup)];
         if (kGroup.count(nStage) != 0) {
-            CsMessageW(MB_OK, L"같은 스테이지가 존재함.");
+            TableMessageW(MB_OK, L"같은 스테이지가 존재함.");
             break;
         }
         sSTAGE kStage{};

@@ -10,8 +10,6 @@
 #include "client/table/WorkbookCountry.h"
 #include "client/table/WorkbookPath.h"
 
-#include "base/CsMessage.h"
-
 #include <cstring>
 #include <cwchar>
 #include <memory>
@@ -121,7 +119,7 @@ void CsItemMng::_LoadItemExcel(const char* szPath)
             kReader.GetNarrowWText(45, szWork);
             const int nLength = static_cast<int>(std::wcslen(szWork));
             if (nLength >= kCommentWarnLength)
-                CsMessageW(MB_OK, L"itemID = %d, 의 Comment의 문자열이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d", k.nID,
+                TableMessageW(MB_OK, L"itemID = %d, 의 Comment의 문자열이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d", k.nID,
                            nLength, kCommentLimit);
         }
         ReadCountryText(kReader, 45, k.szComment);
@@ -215,7 +213,7 @@ void CsItemMng::_LoadSubCategoryExcel(const char* szPath)
         ReadCountryText(kReader, 4, szText);
         const int nLength = static_cast<int>(std::wcslen(szText));
         if (!bWide && nLength >= kSubCategoryWarnLength)
-            CsMessageW(MB_OK, L"ItemList.xls_Data시트\n소분류ID = %d, 의 소분류 타입 설명 문자열이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d",
+            TableMessageW(MB_OK, L"ItemList.xls_Data시트\n소분류ID = %d, 의 소분류 타입 설명 문자열이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d",
                        nID, nLength, kSubCategoryLimit);
         m_mapSubCategoryText[nID] = szText;
         if (kReader.GetInt(3, nValue) != 0)

@@ -12,8 +12,6 @@
 #include "client/table/CsExcelReader.h"
 #include "client/table/TableMessage.h"
 
-#include "base/CsMessage.h"
-
 #include <windows.h>
 
 #include <algorithm>
@@ -62,7 +60,7 @@ bool CsItemMng::ReadXaiBin(CsTableReader& kReader)
 void CsItemMng::_AddXaiInfo(uint32_t nItemCode, int32_t nGauge, uint8_t nCrystal)
 {
     if (!m_mapXai.try_emplace(nItemCode, sXAI_INFO{ nGauge, nCrystal }).second)
-        CsMessageW(MB_OK, L"중복된 아이템이 있습니다. ItemCode : %u", nItemCode);
+        TableMessageW(MB_OK, L"중복된 아이템이 있습니다. ItemCode : %u", nItemCode);
 }
 
 void CsItemMng::ReadXaiData(const char* szPath)

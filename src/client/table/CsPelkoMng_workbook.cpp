@@ -9,8 +9,6 @@
 #include "client/table/WorkbookCountry.h"
 #include "client/table/WorkbookPath.h"
 
-#include "base/CsMessage.h"
-
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -109,7 +107,7 @@ void CsPelkoMng::_LoadDistanceExcel()
             continue;
         const auto it = m_mapPelko.find(nId);
         if (it == m_mapPelko.end()) {
-            CsMessageW(MB_OK, L"QV_PelkoANI.xls 에 존재 하지만 QV_Pelko_List.xls 에 존재 하지 않는 펠코이 있습니다.\nPelko ID = %d",
+            TableMessageW(MB_OK, L"QV_PelkoANI.xls 에 존재 하지만 QV_Pelko_List.xls 에 존재 하지 않는 펠코이 있습니다.\nPelko ID = %d",
                        static_cast<int>(nId));
             continue;
         }
@@ -131,7 +129,7 @@ void CsPelkoMng::_LoadRideExcel()
         if (kReader.GetInt(0, pRide->nId) == 0)
             continue;
         if (!m_mapPelko.empty() && !MapHasKey(m_mapPelko, static_cast<uint32_t>(pRide->nId))) {
-            CsMessageW(MB_OK, L"QV_Riding.xls 에 존재 하지만 QV_Pelko_List.xls 에 존재 하지 않는 펠코이 있습니다.\nPelko ID = %d",
+            TableMessageW(MB_OK, L"QV_Riding.xls 에 존재 하지만 QV_Pelko_List.xls 에 존재 하지 않는 펠코이 있습니다.\nPelko ID = %d",
                        pRide->nId);
             continue;
         }
@@ -215,7 +213,7 @@ void CsPelkoMng::_LoadElementExcel(CsExcelReader& kReader, const char* szPath)
             kReader.GetNarrowWText(4, szWork);
             const int nLength = static_cast<int>(std::wcslen(szWork));
             if (nLength > kLongestOptionDesc)
-                CsMessageW(MB_OK, L"%s\n%s 시트의 옵션설명 문자열이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d",
+                TableMessageW(MB_OK, L"%s\n%s 시트의 옵션설명 문자열이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d",
                            TablePathToWide(szPath).c_str(), L"Data", nLength, kLongestOptionDesc + 1);
         }
         ReadCountryText(kReader, bKorean ? 4 : 5, pElement->szDesc);

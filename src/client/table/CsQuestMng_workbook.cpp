@@ -9,8 +9,6 @@
 #include "client/table/WorkbookPath.h"
 #include "client/table/WorkbookRowCursor.h"
 
-#include "base/CsMessage.h"
-
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -38,7 +36,7 @@ void ReadQuestText(CsExcelReader& kReader, int nColumn, const wchar_t* szName, u
         kReader.GetNarrowWText(nColumn, szWork);
     const int nLength = static_cast<int>(std::wcslen(szWork));
     if (nLength >= nLimit || nLength >= static_cast<int>(N)) {
-        CsMessageW(MB_OK, L"QuestID = %d, 의 %s의 문자열이 너무 깁니다. %d / %d\n저장하지 말아주세요.",
+        TableMessageW(MB_OK, L"QuestID = %d, 의 %s의 문자열이 너무 깁니다. %d / %d\n저장하지 말아주세요.",
                    static_cast<int>(nQuestID), szName, nLength, nLimit);
         return;
     }

@@ -4,11 +4,10 @@
 #include "client/table/CsQuestMng.h"
 #include "client/table/CsTableMng.h"
 #include "client/table/FixedText.h"
+#include "client/table/TableMessage.h"
 #include "client/table/TableSection.h"
 #include "client/table/WorkbookCountry.h"
 #include "client/table/WorkbookPath.h"
-
-#include "base/CsMessage.h"
 
 #include <cwchar>
 #include <memory>
@@ -139,7 +138,7 @@ void CsSceneDataMng::_LoadSceneDataExcel(const char* szPath)
             if (nLength < 1023)
                 std::wmemcpy(pLine->szText, szText, nLength + 1);
             else
-                CsMessageW(MB_OK, L"Scene_data의  Row : %d, 의 대사 문자열이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d", nRow,
+                TableMessageW(MB_OK, L"Scene_data의  Row : %d, 의 대사 문자열이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d", nRow,
                            static_cast<int>(nLength), 1024);
             break;
         }

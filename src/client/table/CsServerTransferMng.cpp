@@ -1,9 +1,8 @@
 #include "client/table/CsServerTransferMng.h"
 
 #include "client/table/CsExcelReader.h"
+#include "client/table/TableMessage.h"
 #include "client/table/WorkbookPath.h"
-
-#include "base/CsMessage.h"
 
 #include <windows.h>
 #include "client/table/RecordLookup.h"
@@ -96,7 +95,7 @@ bool CsServerTransferMng::_LoadExcel()
             break;
         const auto it = m_mapServer.find(nIndex);
         if (it != m_mapServer.end()) {
-            CsMessageW(MB_OK, L"중복된 서버 인덱스가 존재합니다. : %d, %s", nIndex, it->second.kName.c_str());
+            TableMessageW(MB_OK, L"중복된 서버 인덱스가 존재합니다. : %d, %s", nIndex, it->second.kName.c_str());
             break;
         }
         sSERVER& kServer = m_mapServer[nIndex];
@@ -113,7 +112,7 @@ bool CsServerTransferMng::_LoadExcel()
             break;
         const auto it = m_mapServer.find(nIndex);
         if (it == m_mapServer.end()) {
-            CsMessageW(MB_OK, L"서버 이전 제한 값을 적용할 서버를 찾을 수 없습니다. %d ", nIndex);
+            TableMessageW(MB_OK, L"서버 이전 제한 값을 적용할 서버를 찾을 수 없습니다. %d ", nIndex);
             break;
         }
         sLIMIT kLimit;

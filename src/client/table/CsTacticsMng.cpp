@@ -2,9 +2,8 @@
 
 #include "client/table/CsExcelReader.h"
 #include "client/table/CsTableMng.h"
+#include "client/table/TableMessage.h"
 #include "client/table/WorkbookPath.h"
-
-#include "base/CsMessage.h"
 
 #include <cwchar>
 #include <memory>
@@ -96,7 +95,7 @@ bool CsTacticsMng::_LoadExcel()
                 if (nLength < 511)
                     std::wmemcpy(pExplain->szText, szText, nLength + 1);
                 else
-                    CsMessageW(MB_OK, L"Evo_Explain %d, 의 내용의 문자열이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d",
+                    TableMessageW(MB_OK, L"Evo_Explain %d, 의 내용의 문자열이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d",
                                pExplain->nID, static_cast<int>(nLength), 512);
                 break;
             }

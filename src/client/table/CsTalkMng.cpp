@@ -2,13 +2,12 @@
 
 #include "client/table/CsExcelReader.h"
 #include "client/table/FixedText.h"
+#include "client/table/TableMessage.h"
 #include "client/table/TableSection.h"
 #include "client/table/TableText.h"
 #include "client/table/TalkCellText.h"
 #include "client/table/WorkbookCountry.h"
 #include "client/table/WorkbookPath.h"
-
-#include "base/CsMessage.h"
 
 #include <cstdlib>
 #include <iterator>
@@ -109,11 +108,11 @@ void CsTalkMng::_LoadTalkExcel(const char* szPath)
         auto pTalk = std::make_unique<sTALK>();
         pTalk->nCol2 = static_cast<uint16_t>(kReader.GetSignedInt(2, nValue));
         ReadTalkCellText(kReader, 5, 6, pTalk->szCommon, 99, [nKey](int nLength) {
-            CsMessageW(MB_OK, L"QV_PelkoTalk : %d, 의 공통대사의 문자열이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d", nKey,
+            TableMessageW(MB_OK, L"QV_PelkoTalk : %d, 의 공통대사의 문자열이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d", nKey,
                        nLength, 100);
         });
         ReadTalkCellText(kReader, 7, 8, pTalk->szSituation, 99, [nKey](int nLength) {
-            CsMessageW(MB_OK, L"QV_PelkoTalk : %d, 의 출력상황의 문자열이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d", nKey,
+            TableMessageW(MB_OK, L"QV_PelkoTalk : %d, 의 출력상황의 문자열이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d", nKey,
                        nLength, 100);
         });
         for (int nBit = 0; nBit < 4; ++nBit) {
@@ -138,7 +137,7 @@ void CsTalkMng::_LoadEventTalkExcel(const char* szPath)
             continue;
         const int32_t nKey = pTalk->nID;
         ReadTalkCellText(kReader, 2, 4, pTalk->szText, 199, [nKey](int nLength) {
-            CsMessageW(MB_OK, L"QV_Event : %d, 의 TitleName 문자열이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d", nKey,
+            TableMessageW(MB_OK, L"QV_Event : %d, 의 TitleName 문자열이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d", nKey,
                        nLength, 200);
         });
         m_mapEventTalk[static_cast<uint32_t>(nKey)] = std::move(pTalk);
@@ -153,7 +152,7 @@ void CsTalkMng::_LoadPelkoTipExcel(const char* szPath)
     for (int32_t nNumber = 0; kReader.MoveNext(); ++nNumber) {
         auto pTip = std::make_unique<sPELKO_TIP>();
         ReadTalkCellText(kReader, 0, 1, pTip->szText, 199, [nNumber](int nLength) {
-            CsMessageW(MB_OK, L"QV_Tip의 Row : %d, 의 Message 문자열이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d",
+            TableMessageW(MB_OK, L"QV_Tip의 Row : %d, 의 Message 문자열이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d",
                        nNumber + 1, nLength, 200);
         });
         ReplaceNewLineEscape(pTip->szText);

@@ -4,11 +4,10 @@
 
 #include "client/table/CsExcelReader.h"
 #include "client/table/FixedText.h"
+#include "client/table/TableMessage.h"
 #include "client/table/TableSection.h"
 #include "client/table/TableText.h"
 #include "client/table/TalkCellText.h"
-
-#include "base/CsMessage.h"
 
 #include <memory>
 #include <windows.h>
@@ -47,11 +46,11 @@ void CsTalkMng::_LoadMessageExcel(const char* szPath)
         kReader.GetSignedInt(3, pMessage->nType);
         kReader.GetSignedInt(5, pMessage->nOption);
         ReadTalkCellText(kReader, 7, 8, pMessage->szTitle, 15, [nCode](int nLength) {
-            CsMessageW(MB_OK, L"QV_Message : %d, 의 TitleName 문자열이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d", nCode,
+            TableMessageW(MB_OK, L"QV_Message : %d, 의 TitleName 문자열이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d", nCode,
                        nLength, 16);
         });
         ReadTalkCellText(kReader, 9, 10, pMessage->szText, 255, [nCode](int nLength) {
-            CsMessageW(MB_OK, L"QV_Message : %d, 의 Eng_Message 문자열이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d", nCode,
+            TableMessageW(MB_OK, L"QV_Message : %d, 의 Eng_Message 문자열이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d", nCode,
                        nLength, 256);
         });
         ReplaceNewLineEscape(pMessage->szText);
@@ -61,7 +60,7 @@ void CsTalkMng::_LoadMessageExcel(const char* szPath)
             kReader.GetNarrowWText(9, szKorean);
             const size_t nLength = std::wcslen(szKorean);
             if (nLength >= 255)
-                CsMessageW(MB_OK, L"QV_Message : %d, 의 Kor_Message 문자열이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d",
+                TableMessageW(MB_OK, L"QV_Message : %d, 의 Kor_Message 문자열이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d",
                            nCode, static_cast<int>(nLength), 256);
         }
         kReader.GetSignedInt(11, pMessage->nNextCode);

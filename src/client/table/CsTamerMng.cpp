@@ -8,8 +8,6 @@
 #include "client/table/WorkbookCountry.h"
 #include "client/table/WorkbookPath.h"
 
-#include "base/CsMessage.h"
-
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -113,7 +111,7 @@ void CsTamerMng::_LoadTamerExcel(const char* szPath)
             kReader.GetNarrowWText(27, szWork);
             const int nLength = static_cast<int>(std::wcslen(szWork));
             if (nLength > kLongestDesc)
-                CsMessageW(MB_OK, L"Tamer : %d, 의 Message 테이머설명이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d",
+                TableMessageW(MB_OK, L"Tamer : %d, 의 Message 테이머설명이 너무 깁니다. \n현재길이 : %d / 제한길이 : %d",
                            pTamer->nTamerID, nLength, kDescSize);
             else
                 std::wcscpy(pTamer->szDesc, szWork);

@@ -1,9 +1,9 @@
 #include "client/table/CsUITextMng.h"
 
 #include "client/table/CsExcelReader.h"
+#include "client/table/TableMessage.h"
 #include "client/table/WorkbookPath.h"
 
-#include "base/CsMessage.h"
 #include "pack/PackPathHash.h"
 
 #include <windows.h>
@@ -48,7 +48,7 @@ bool CsUITextMng::_LoadExcel()
 {
     CsExcelReader kReader;
     if (!kReader.Open(GetUITextWorkbookPath(), "QV_UiText")) {
-        CsMessageW(MB_OK, L"QV_UI_Text Sheet Open Fail");
+        TableMessageW(MB_OK, L"QV_UI_Text Sheet Open Fail");
         return true;
     }
     if (!kReader.SetRow(2))
@@ -60,7 +60,7 @@ bool CsUITextMng::_LoadExcel()
             continue;
         const uint64_t nKey = PackPathHashW(kTag.c_str());
         if (m_mapText.find(nKey) != m_mapText.end()) {
-            CsMessageW(MB_OK, L"이미 사용중인 TAG (%s)", kTag.c_str());
+            TableMessageW(MB_OK, L"이미 사용중인 TAG (%s)", kTag.c_str());
             continue;
         }
         kReader.GetWText(1, m_mapText[nKey]);

@@ -1,5 +1,10 @@
 #pragma once
-// The message boxes of the table system (modal, titled "CsMessage", OK button).
+// The message boxes of the table system (modal, titled "CsMessage", OK button). Every box of the table
+// system goes through TableMessageW, which hands it to the installed TableMessageHooks (the shell shows
+// it in the edition's language).
+
+// A box of the MB_* type with a table text (a format, as CsMessageW takes it); the pressed button.
+int TableMessageW(unsigned int uType, const wchar_t* szFormat, ...);
 
 // "FileTable Type not FT_FILEPACK": the tables are about to load in a mode other than the shipping one.
 void ShowFileTableTypeNotPack();

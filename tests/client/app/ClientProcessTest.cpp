@@ -197,7 +197,12 @@ TEST_F(ClientProcessTest, WithoutTheBaseArchiveItReportsTheLoadFailure)
 
     const std::vector<fs::path> logs = CriticalLogs(install);
     ASSERT_EQ(1u, logs.size());
-    EXPECT_EQ(0u, test::ReadFileBytes(logs[0]).rfind("g_Dumper Create", 0));
+    const std::string log = test::ReadFileBytes(logs[0]);
+    EXPECT_EQ(0u, log.rfind("g_Dumper Create\r\n", 0));
+    EXPECT_NE(std::string::npos, log.find("Start-up failed: the archives ")) << log;
+    EXPECT_NE(std::string::npos, log.find("Pack01")) << "the archives are named: " << log;
+    EXPECT_NE(std::string::npos, log.find("CsMessage: Load failed\r\n")) << "the box's text: " << log;
+    EXPECT_NE(std::string::npos, log.find("Exit code 0\r\n")) << log;
 }
 
 TEST_F(ClientProcessTest, WithTheHandOverItShowsItsWindowAndEndsWithTheQuitCode)
@@ -278,6 +283,41 @@ TEST_F(ClientProcessTest, ASecondCopyFromAnotherFolderRefusesToRun)
 
     ASSERT_TRUE(first.PostQuit(window, 0));
     EXPECT_EQ(0, first.WaitForExit());
+}
+
+TEST_F(ClientProcessTest, OfTwoCopiesStartedAtTheSameMomentExactlyOneRuns)
+{
+    const fs::path firstInstall = Install();
+    const fs::path secondInstall = Install();
+    ClientProcess copies[2] = {ClientProcess::Start(firstInstall, kWord), ClientProcess::Start(secondInstall, kWord)};
+    ASSERT_TRUE(copies[0].Started());
+    ASSERT_TRUE(copies[1].Started());
+
+    // Each copy ends in one of two ways: its window, or the already-running box.
+    HWND windows[2] = {};
+    HWND boxes[2] = {};
+    for (int waited = 0; waited < kWaitMs; waited += 50) {
+        for (int i = 0; i < 2; ++i) {
+            if (windows[i] == nullptr && boxes[i] == nullptr) {
+                windows[i] = test::FindProcessWindow(copies[i].Id(), L"QVN", L"QVN");
+                boxes[i] = test::FindProcessWindow(copies[i].Id(), L"#32770", L"CsMessage");
+            }
+        }
+        if ((windows[0] != nullptr || boxes[0] != nullptr) && (windows[1] != nullptr || boxes[1] != nullptr))
+            break;
+        Sleep(50);
+    }
+    ASSERT_TRUE((windows[0] != nullptr) != (windows[1] != nullptr)) << "exactly one window";
+    const int running = windows[0] != nullptr ? 0 : 1;
+    const int refused = 1 - running;
+    ASSERT_NE(nullptr, boxes[refused]) << "the other copy says why";
+    EXPECT_EQ(L"Orvanta is already running.\nUsing unauthorized programs may lead to penalties.",
+              test::MessageBoxText(boxes[refused]));
+    ASSERT_TRUE(test::PressMessageBoxButton(boxes[refused], IDOK));
+    EXPECT_EQ(0, copies[refused].WaitForExit());
+
+    ASSERT_TRUE(copies[running].PostQuit(windows[running], 0));
+    EXPECT_EQ(0, copies[running].WaitForExit());
 }
 
 TEST_F(ClientProcessTest, TheLaunchersWayOfStartingIsAccepted)

@@ -1,5 +1,6 @@
 #include "client/shell/cResist.h"
 
+#include "base/CsLogFile.h"
 #include "net/ServerTime.h"
 
 #include "support/TempDir.h"
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -103,6 +105,33 @@ TEST_F(ResistGlobal, SavesCountryCode100AndNoRememberedUserId)
     EXPECT_EQ(100u, At<uint32_t>(bytes, 220));
     EXPECT_EQ(std::string(128, '\0'), bytes.substr(42, 128));
     EXPECT_EQ(100u, settings.m_Global.nCountryCode) << "the record in memory says so too";
+}
+
+TEST_F(ResistGlobal, ASaveThatCannotBeWrittenIsLoggedInTheCriticalLog)
+{
+    CsLogFile log;
+    log.Open(L"CriticalLog", false, true);
+    CsLogFile* const previous = std::exchange(g_pCriticalLog, &log);
+    m_folder.WriteFile("UserData", std::string("a file where the folder should be"));
+    cResist settings;
+    settings.Init();
+    settings.SaveGlobal();
+    g_pCriticalLog = previous;
+    EXPECT_EQ("Settings: UserData\\Global.grf could not be written\r\n",
+              test::ReadFileBytes(m_folder / "Log" / "CriticalLog.txt"));
+}
+
+TEST_F(ResistGlobal, ASuccessfulSaveLogsNothing)
+{
+    CsLogFile log;
+    log.Open(L"CriticalLog", false, true);
+    CsLogFile* const previous = std::exchange(g_pCriticalLog, &log);
+    cResist settings;
+    settings.Init();
+    settings.SaveGlobal();
+    g_pCriticalLog = previous;
+    EXPECT_EQ(316u, FileBytes().size());
+    EXPECT_EQ("", test::ReadFileBytes(m_folder / "Log" / "CriticalLog.txt"));
 }
 
 TEST_F(ResistGlobal, AnOlderVersionIsRewrittenWithTheCurrentOne)
