@@ -23,7 +23,7 @@ CsPathAgent* CsPathEngine::PlaceAgent(CsPath& kRecord, float fX, float fY)
     if (m_pMesh != nullptr && m_pAgentShape != nullptr)
         pAgent = m_pMesh->PlaceAgent(m_pAgentShape, At(fX, fY));
     kRecord.pAgent = reinterpret_cast<CsPathAgent*>(pAgent);
-    kRecord.pShape = pAgent != nullptr ? reinterpret_cast<CsPathShape*>(m_pAgentShape) : nullptr;
+    kRecord.pShape = reinterpret_cast<CsPathShape*>(m_pAgentShape);
     return kRecord.pAgent;
 }
 
@@ -71,7 +71,7 @@ bool CsPathEngine::FindPath(CsPath& kRecord, float fX, float fY)
     CsPathRoute* pPath = FindPathRaw(kRecord, fX, fY);
     if (pPath == nullptr)
         return false;
-    kRecord.DestroyPath();
+    DestroyPath(kRecord.pPath);
     kRecord.pPath = pPath;
     kRecord.nPointCount = GetPointCount(pPath) + 1;
     return true;

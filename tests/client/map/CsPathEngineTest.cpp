@@ -275,6 +275,15 @@ TEST_F(PathQueries, PositionsReachTheLibraryTruncatedTowardZero)
     EXPECT_EQ(kAsked.cell, 0);
 }
 
+TEST_F(PathQueries, AnAgentThatCannotStandKeepsTheShapeForPointTests)
+{
+    EXPECT_EQ(m_kEngine.PlaceAgent(m_kRecord, 5000.0f, 5000.0f), nullptr);
+    EXPECT_EQ(m_kRecord.pAgent, nullptr);
+    EXPECT_TRUE(m_kEngine.IsMovablePosition(m_kRecord, 500.0f, 500.0f));
+    EXPECT_FALSE(m_kEngine.IsMovablePosition(m_kRecord, 1000.0f, 1000.0f)) << "on the box";
+    EXPECT_FALSE(m_kEngine.CanMoveTo(m_kRecord, 500.0f, 500.0f)) << "no agent to move";
+}
+
 TEST_F(PathQueries, AnObstacleOffTheGroundIsRefusedAndIgnored)
 {
     const int32_t anSquare[] = {-50, -50, -50, 50, 50, 50, 50, -50};
