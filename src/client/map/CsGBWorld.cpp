@@ -2,6 +2,7 @@
 
 #include "client/map/CsGBCamera.h"
 #include "client/map/CsNodeHolder.h"
+#include "client/map/CsPathEngine.h"
 #include "client/map/MapGlobals.h"
 #include "client/map/nsCSGBFUNC.h"
 #include "client/shell/ShellGlobals.h"
@@ -88,6 +89,13 @@ bool CsGBWorld::GetOutLine()
 std::unique_ptr<CsC_NodeHolder> CsGBWorld::CreateNodeHolder()
 {
     return std::make_unique<CsNodeHolder>();
+}
+
+CsC_PathFinder& CsGBWorld::GetPathFinder()
+{
+    if (g_pPathEngine == nullptr || !g_pPathEngine->HasGround())
+        return CsC_World::GetPathFinder();
+    return *g_pPathEngine;
 }
 
 double CsGBWorld::GetGameTime()

@@ -33,6 +33,10 @@ public:
     bool GetCharShaderOn() override;
     bool GetOutLine() override;
 
+    // --- path finding ---
+    // The world engine's path finder once it has a ground; the base's "none" before.
+    CsC_PathFinder& GetPathFinder() override;
+
     // --- node holders and clocks ---
     std::unique_ptr<CsC_NodeHolder> CreateNodeHolder() override;
     double GetGameTime() override;
