@@ -41,6 +41,7 @@
 #include "client/table/CsTableObjMng.h"
 #include "client/table/CsTacticsMng.h"
 #include "client/table/CsTalkMng.h"
+#include "client/table/CsTableMng.h"
 #include "client/table/CsTamerMng.h"
 #include "client/table/CsWeatherMng.h"
 #include "client/table/CsWorldMapMng.h"
@@ -250,6 +251,8 @@ fuzz::Target GameTableTarget(const GameTable& table)
     const std::string path = table.path;
     target.makeSeeds = [path] { return SeedsOf(path); };
     target.setUp = [folder] {
+        // The country the start-up tables are written for (its event table has the friendly section).
+        g_nCountryCode = 100;
         folder->dir = std::make_unique<test::TempDir>();
         TableFiles().WriteLoose(folder->dir->Path());
         folder->inDir = std::make_unique<test::ScopedCurrentDirectory>(folder->dir->Path());
