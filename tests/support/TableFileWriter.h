@@ -72,6 +72,8 @@ public:
     void WriteLoose(const std::filesystem::path& kRoot) const;
     // Writes an archive pair holding every file: "<base>.hf" (index) and "<base>.pf" (data).
     bool WriteArchive(const std::filesystem::path& kBaseName) const;
+    // Every file as added: relative path and bytes.
+    const std::vector<std::pair<std::string, std::string>>& Files() const { return m_files; }
 
 private:
     std::vector<std::pair<std::string, std::string>> m_files;

@@ -1,7 +1,13 @@
 // The game data tables' fuzz executable.
 #include "TableTargets.h"
 
+#include <utility>
+
 int main(int argc, char** argv)
 {
-    return fuzz::RunFuzzTargets(argc, argv, table_fuzz::TableTargets());
+    std::vector<fuzz::Target> targets = table_fuzz::TableTargets();
+    for (fuzz::Target& target : table_fuzz::GameTableTargets()) {
+        targets.push_back(std::move(target));
+    }
+    return fuzz::RunFuzzTargets(argc, argv, targets);
 }

@@ -8,5 +8,7 @@
 namespace table_fuzz {
 
 std::vector<fuzz::Target> TableTargets();
+// Every other table that reads a binary file (GameTableTargets.cpp).
+std::vector<fuzz::Target> GameTableTargets();
 
 } // namespace table_fuzz

@@ -336,6 +336,15 @@ bool cClient::GetCloseFlag() const
     return m_pImpl != nullptr && m_pImpl->m_bSendHold.load();
 }
 
+void cClient::ExecuteFrame(cPacket* pPacket)
+{
+    cLockGuard kGuard(this);
+    cPacket* const pOuterPacket = m_pCurrentPacket;
+    m_pCurrentPacket = pPacket;
+    OnExecute();
+    m_pCurrentPacket = pOuterPacket;
+}
+
 int16_t cClient::GetPacketType() const
 {
     return m_pCurrentPacket != nullptr ? static_cast<int16_t>(m_pCurrentPacket->GetType()) : 0;

@@ -60,6 +60,10 @@ public:
     int16_t GetPacketType() const;
     void SetConnectTimeout(uint32_t uMilliseconds) { m_uConnectTimeoutMs = uMilliseconds; }
 
+    // Hands one assembled, read-ready frame (not a library control frame) to OnExecute as the current
+    // frame, as the dispatcher does: the way to drive a protocol client's handlers without a socket.
+    void ExecuteFrame(cPacket* pPacket);
+
 protected:
     virtual void OnConnected() = 0;                       // the handshake was confirmed
     virtual void OnExecute() = 0;                         // a frame that is not a library control frame

@@ -33,37 +33,6 @@ int LineCode(const std::string& strLine)
     return (strLine[0] - '0') * 100 + (strLine[1] - '0') * 10 + (strLine[2] - '0');
 }
 
-// The port of a 227 reply "... (h1,h2,h3,h4,p1,p2)"; 0 when it names none.
-uint16_t PassivePort(const std::wstring& strReply)
-{
-    const std::string strText = NarrowLowBytes(strReply);
-    size_t uPos = strText.find('(');
-    if (uPos == std::string::npos) {
-        uPos = strText.find_first_of("0123456789", 4);
-        if (uPos == std::string::npos)
-            return 0;
-    } else {
-        ++uPos;
-    }
-    int anPart[6] = {};
-    for (int i = 0; i < 6; ++i) {
-        if (uPos >= strText.size() || strText[uPos] < '0' || strText[uPos] > '9')
-            return 0;
-        int nValue = 0;
-        while (uPos < strText.size() && strText[uPos] >= '0' && strText[uPos] <= '9' && nValue <= 255)
-            nValue = nValue * 10 + (strText[uPos++] - '0');
-        if (nValue > 255)
-            return 0;
-        anPart[i] = nValue;
-        if (i < 5) {
-            if (uPos >= strText.size() || strText[uPos] != ',')
-                return 0;
-            ++uPos;
-        }
-    }
-    return static_cast<uint16_t>(anPart[4] * 256 + anPart[5]);
-}
-
 } // namespace
 
 void CFTPClient::CNotification::OnSendCommand(const std::wstring& /*strCommand*/) {}
