@@ -4,6 +4,7 @@
 // again, listed, saved, loaded and saved once more. Faults: a crash or tracker report, a loaded graph
 // that does not save, a save that does not load or does not save to as many bytes again, and engine
 // objects left alive after the input.
+#include "ParticleRegressions.h"
 #include "ParticleTestSupport.h"
 
 #include "engine/animation/NiAnimationLibrary.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
     particles.name = "particles";
     particles.what = "NIF graphs with particle systems: load, clone, run the effect, list, save and reload";
     particles.makeSeeds = EffectSeeds;
+    particles.makeRegressions = ParticleRegressions;
     particles.run = RunParticles;
     particles.setUp = [] { engine_fuzz::StartEngine({NiAnimationLibraryInstall, NiParticleLibraryInstall}); };
     particles.tearDown = engine_fuzz::StopEngine;

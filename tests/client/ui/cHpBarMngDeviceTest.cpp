@@ -1,6 +1,6 @@
 // The window manager's overlays on the device: two overlapping HP bars at different depths and a balloon,
 // drawn by cGameInterface::Render and read back with the near bar over the far one.
-#include "DeviceTestSupport.h"
+#include "support/ui/DeviceTestSupport.h"
 #include "GameInterfaceTestSupport.h"
 
 #include "client/ui/cHpBarMng.h"

@@ -1,6 +1,6 @@
 // Overhead HP bars: the range and play-mode rules of adding and keeping a bar, the gauge widths, which
 // bars are placed and in what order they draw, the gauge setting, and the pooled bars keeping their sprites.
-#include "UITestSupport.h"
+#include "support/ui/UITestSupport.h"
 
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"

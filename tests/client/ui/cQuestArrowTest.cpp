@@ -1,6 +1,6 @@
 // The quest arrow: targets reached on the current map, the distance colours, the heading, the distance
 // text, the route over the portals of other maps, spawn and contents-supplied targets, and a missing model.
-#include "UITestSupport.h"
+#include "support/ui/UITestSupport.h"
 
 #include "client/shell/event/GameEventMng.h"
 #include "client/table/CsMapMonsterMng.h"

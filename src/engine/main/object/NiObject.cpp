@@ -60,6 +60,10 @@ void NiObject::CompleteLoad(NifStream&)
 {
 }
 
+void NiObject::DropLinksOfFailedLoad()
+{
+}
+
 bool NiObject::MaySkipOnLoad() const
 {
     return false;

@@ -48,6 +48,9 @@ public:
     virtual uint32_t GetLoadGroupSize() const;  // bytes the object's arrays take from its group
     virtual NiGeometryDataGroup* GetLoadGroup() const;
     virtual void SetLoadGroup(NiGeometryDataGroup* group);
+    // A load that fails after linking lets its objects go: an object whose counted links could close a loop
+    // (which would keep the loop alive for ever) drops them here first. Nothing outside the load holds them.
+    virtual void DropLinksOfFailedLoad();
 
     // --- cloning ---
     NiObject* Clone();                            // fresh context; the copy has count 0

@@ -186,6 +186,12 @@ void NifStream::FailLoad()
 {
     NiCriticalSectionLock lock(NifStreamLock());
     m_kTopObjects.clear();
+    // Every object is still held by the load here, so dropping a link frees nothing yet.
+    for (size_t i = 0; i < m_kObjects.size(); ++i) {
+        if (m_kObjects[i] && !(i < m_kReplaced.size() && m_kReplaced[i])) {
+            m_kObjects[i]->DropLinksOfFailedLoad();
+        }
+    }
     ReleaseLoadState();
     // Last: the objects that kept plain links are gone before the objects they named.
     ReleasePlainLinks();

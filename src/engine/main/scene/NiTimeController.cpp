@@ -164,6 +164,12 @@ void NiTimeController::ResolveLinks(NifStream& stream)
     m_pkTarget = static_cast<NiObjectNET*>(target);
 }
 
+void NiTimeController::DropLinksOfFailedLoad()
+{
+    m_spNext = nullptr;
+    m_pkTarget = nullptr;
+}
+
 void NiTimeController::CompleteLoad(NifStream& stream)
 {
     NiObject::CompleteLoad(stream);

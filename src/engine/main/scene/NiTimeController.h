@@ -116,6 +116,8 @@ public:
     void ResolveLinks(NifStream& stream) override;
     // Refuses a chain that loops back on itself and drops a target that does not hold the controller.
     void CompleteLoad(NifStream& stream) override;
+    // The next link may be part of a loop that the failed load never reached to cut.
+    void DropLinksOfFailedLoad() override;
     bool RegisterForSave(NifStream& stream) override;
     void SaveToStream(NifStream& stream) override;
     bool IsEqualTo(const NiObject* other) const override;

@@ -348,6 +348,26 @@ TEST(NiTimeController, MalformedChainsAndLinksAreRefused)
         EXPECT_EQ(stream.GetLastError(), NifStream::NIF_ERROR_MALFORMED);
         EXPECT_EQ(stream.GetTopObjectCount(), 0u);
     }
+    // The same loop in a file whose link pass then fails (a later controller targets extra data): the
+    // loop is never reached by the load's last step, yet it must not keep its controllers alive.
+    {
+        const uint32_t before = NiRefObject::GetTotalObjectCount();
+        NifFileSpec spec;
+        spec.types = {"TestNamedObject", "TestController", "NiStringExtraData"};
+        spec.strings = {"loop", "x"};
+        spec.AddBlock(0, spec.NewBlock().U32(0).U32(0).U32(1));
+        spec.AddBlock(1, spec.NewBlock().U32(2).U16(0x4C).F32(1).F32(0).F32(0).F32(1).U32(0));
+        spec.AddBlock(1, spec.NewBlock().U32(1).U16(0x4C).F32(1).F32(0).F32(0).F32(1).U32(0));
+        spec.AddBlock(1, spec.NewBlock().U32(NifStream::NULL_LINK).U16(0x4C).F32(1).F32(0).F32(0).F32(1).U32(4));
+        spec.AddBlock(2, spec.NewBlock().U32(1).U32(1));
+        spec.tops = {0};
+        {
+            NifStream stream;
+            EXPECT_FALSE(Load(stream, test::BuildNif(spec)));
+            EXPECT_EQ(stream.GetLastError(), NifStream::NIF_ERROR_MALFORMED);
+        }
+        EXPECT_EQ(NiRefObject::GetTotalObjectCount(), before) << "a refused load leaves nothing alive";
+    }
     // A controller whose next link names extra data.
     {
         NifFileSpec spec;
