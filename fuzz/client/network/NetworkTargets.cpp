@@ -5,8 +5,8 @@
 // of the tests in place: the account client (account-frames), the gate client (gate-frames) and the game
 // client's routing table, ready to play (game-dispatch, a seed for every routed type). Every packet must
 // be back in the pool afterwards.
-#include "LobbyTestSupport.h"
-#include "NetworkTestSupport.h"
+#include "support/net/lobby/LobbyTestSupport.h"
+#include "support/net/lobby/NetworkTestSupport.h"
 
 #include "client/network/GameProtocol.h"
 #include "client/network/cCliAccount.h"

@@ -5,8 +5,8 @@
 #include "client/shell/contents/eContentsID.h"
 #include "client/ui/cString.h"
 
-#include "net/WireProtocol.h"
 #include "support/net/game/GameConnection.h"
+#include "support/net/lobby/NetworkTestSupport.h"
 
 #include <windows.h>
 
@@ -25,20 +25,6 @@ IUIContentBase* MakeLobbyContents(int nContentsID)
         return new LoginContents;
     default:
         return nullptr;
-    }
-}
-
-void ResetNetwork()
-{
-    net::release();
-    net::g_nKind = net::KIND_NONE;
-    net::g_nSwitchRequest = net::SWITCH_NONE;
-    net::g_szSwitchHost[0] = '\0';
-    net::g_nSwitchPort = 0;
-    net::g_bDispatchGate = 1;
-    // A quit message a failing start posted must not end a later test's loop.
-    MSG kMessage;
-    while (PeekMessageW(&kMessage, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
 }
 
@@ -68,7 +54,7 @@ void LobbyTest::SetUp()
 
 void LobbyTest::TearDown()
 {
-    ResetNetwork();
+    nettest::ResetNetwork();
     m_pContents.reset();
     SetContentsObjectFactory(m_pfnSavedFactory);
     cString::DestroyElementPools();
@@ -106,9 +92,7 @@ void LobbyTest::WriteChangeIp(int nPort)
 
 std::unique_ptr<test::LoopbackGameServer> LobbyTest::StartAccountServer()
 {
-    auto pServer = std::make_unique<test::LoopbackGameServer>(wire::CipherSeed, 0, true);
-    pServer->SetPump([] { net::update(); });
-    pServer->Serve();
+    auto pServer = nettest::MakePumpedServer();
     WriteChangeIp(pServer->Port());
     return pServer;
 }

@@ -7,9 +7,11 @@
 #include "client/network/cNetwork.h"
 #include "client/shell/contents/UIContentsEventRounter.h"
 #include "client/shell/event/ContentsStream.h"
+#include "client/shell/event/eGameEvent.h"
 
 #include "net/ServerTime.h"
 #include "support/ByteWriter.h"
+#include "support/net/lobby/LobbyTestSupport.h"
 
 #include <algorithm>
 #include <string>
@@ -71,10 +73,14 @@ TEST_F(LoginRoadTest, TheServerReceivesTheTypedIdAndPassword)
 
 TEST_F(LoginRoadTest, StateOneChangesToTheServerSelection)
 {
+    nettest::LobbyDriver kBus; // hears the answer on the event bus beside the content
     auto pServer = StartAccountServer();
     LogIn(*pServer);
     Answer(*pServer, 0, LoginContents::SECOND_PASS_NONE_NEEDED);
     EXPECT_EQ(FLOW_SERVER_SELECT, TopFlowAfterFrame());
+    ASSERT_EQ(1, kBus.Count(GE_LOGIN_RESULT));
+    EXPECT_EQ(0, kBus.login.nResult);
+    EXPECT_EQ(int(LoginContents::SECOND_PASS_NONE_NEEDED), int(kBus.login.nSecondPassState));
 }
 
 TEST_F(LoginRoadTest, StateOneWithTheServerSelectionOnTheStackAsksForTheListAgain)

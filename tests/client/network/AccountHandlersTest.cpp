@@ -1,6 +1,6 @@
 // The account client's handlers, one frame (or a few) at a time against a loopback account server: what
 // each message fires, shows, writes or leaves alone.
-#include "LobbyTestSupport.h"
+#include "support/net/lobby/LobbyTestSupport.h"
 
 #include "client/network/cCliAccount.h"
 

@@ -1,6 +1,6 @@
 // Starts that fail: an account server that is not there, a gate server that appears while the client
 // retries or never does, the end-of-program boxes, a start of no known kind and a pump without a client.
-#include "NetworkTestSupport.h"
+#include "support/net/lobby/NetworkTestSupport.h"
 
 #include "client/network/cCliAccount.h"
 #include "client/network/cCliGate.h"

@@ -1,6 +1,6 @@
 // The road from the account server over a gate server to game servers, against three loopback servers
 // at once: the login, the hand-over to the gate, the access codes and the switches between game servers.
-#include "NetworkTestSupport.h"
+#include "support/net/lobby/NetworkTestSupport.h"
 
 #include "client/network/cCliAccount.h"
 #include "client/network/cCliGame.h"

@@ -1,6 +1,6 @@
 // The gate client's handlers against a loopback gate server: what each message fires or shows, and the
 // two notices that close the connection and end the program.
-#include "LobbyTestSupport.h"
+#include "support/net/lobby/LobbyTestSupport.h"
 
 #include "client/network/cCliGate.h"
 

@@ -1,7 +1,7 @@
 // The whole lobby road against loopback servers, driven by the events as the lobby screens would: the
 // login, the server list and choice, the gate's character list, the selection and the hand-over to the
 // game server.
-#include "LobbyTestSupport.h"
+#include "support/net/lobby/LobbyTestSupport.h"
 
 #include "client/network/cCliAccount.h"
 #include "client/network/cCliGame.h"

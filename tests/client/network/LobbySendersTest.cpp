@@ -1,5 +1,5 @@
 // The account and gate senders, byte for byte as the loopback servers receive them.
-#include "LobbyTestSupport.h"
+#include "support/net/lobby/LobbyTestSupport.h"
 
 #include "client/network/cCliAccount.h"
 #include "client/network/cCliGate.h"

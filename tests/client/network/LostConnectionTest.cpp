@@ -1,6 +1,6 @@
 // What each protocol client tells the user when its server ends the connection, by the reason the server
 // sent before it closed.
-#include "NetworkTestSupport.h"
+#include "support/net/lobby/NetworkTestSupport.h"
 
 #include "client/network/cProtocolClient.h"
 

@@ -1,6 +1,6 @@
 // A handler that pumps the network again (a modal wait) while a switch is pending: the nested pump
 // dispatches, the switch waits for the outermost pump and runs once.
-#include "NetworkTestSupport.h"
+#include "support/net/lobby/NetworkTestSupport.h"
 
 #include "client/network/cCliGame.h"
 #include "client/network/cCliGate.h"

@@ -1,6 +1,6 @@
 // The endpoint a server hands over is taken only as a dotted IPv4 address and a port; anything else ends
 // the connection it came on, and the user learns it as a lost connection.
-#include "NetworkTestSupport.h"
+#include "support/net/lobby/NetworkTestSupport.h"
 
 #include "support/net/NetLogTail.h"
 

@@ -43,7 +43,8 @@ NiDX9Renderer::CreationParameters WindowedParameters(HWND window, uint32_t width
     return parameters;
 }
 
-RealRenderer::RealRenderer(std::function<void(D3DCAPS9&)> editCaps) : m_window(256, 256)
+RealRenderer::RealRenderer(std::function<void(D3DCAPS9&)> editCaps, uint32_t width, uint32_t height)
+    : m_window(int(width), int(height))
 {
     if (!m_window.IsValid()) {
         m_error = "no window";
@@ -61,7 +62,7 @@ RealRenderer::RealRenderer(std::function<void(D3DCAPS9&)> editCaps) : m_window(2
     }
     m_pkScope = new ScopedDirect3D(m_d3d.Get());
     NiDX9Renderer::ClearLastErrorString();
-    m_spRenderer = CsGBDX9Renderer::Create(WindowedParameters(m_window.Handle()));
+    m_spRenderer = CsGBDX9Renderer::Create(WindowedParameters(m_window.Handle(), width, height));
     if (!m_spRenderer) {
         m_error = std::string("no renderer on Wine's device: ") + NiDX9Renderer::GetLastErrorString();
     }

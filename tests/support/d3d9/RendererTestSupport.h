@@ -38,7 +38,8 @@ NiDX9Renderer::CreationParameters WindowedParameters(HWND window, uint32_t width
 // `editCaps` changes the capabilities the device reports (before the renderer reads them).
 class RealRenderer {
 public:
-    explicit RealRenderer(std::function<void(D3DCAPS9&)> editCaps = {});
+    // A windowed renderer whose hidden window and back buffer are width x height.
+    explicit RealRenderer(std::function<void(D3DCAPS9&)> editCaps = {}, uint32_t width = 256, uint32_t height = 256);
     ~RealRenderer();
     RealRenderer(const RealRenderer&) = delete;
     RealRenderer& operator=(const RealRenderer&) = delete;

@@ -1,7 +1,8 @@
 #pragma once
 // The set-up of the UI tests that draw on Wine's Direct3D 9 device and read the pixels back: a
-// fixture's own set-up (the common UI one, or the fonts'), with a 256 x 256 renderer on a hidden
-// window as the current renderer (and the screen the same size) instead of the recording one. It
+// fixture's own set-up (the common UI one, or the fonts'), with a renderer on a hidden window (256 x 256
+// unless the fixture asks for another size) as the current renderer (and the screen the same size)
+// instead of the recording one. It
 // draws with its own default material (the default shader). Frames clear the target and use the
 // screen-space camera, as the game's interface pass does.
 
@@ -26,7 +27,8 @@ class UIDevice {
 public:
     static constexpr int kSize = 256;
 
-    bool Start();  // false with Error() set when this display has no device
+    // A back buffer of that size; false with Error() set when this display has no device.
+    bool Start(int nWidth = kSize, int nHeight = kSize);
     void Stop();
     const std::string& Error() const { return m_kError; }
     NiDX9Renderer* Renderer() const { return m_pReal ? m_pReal->Renderer() : nullptr; }
@@ -41,10 +43,12 @@ private:
     std::string m_kError;
 };
 
-template <class Base>
+template <class Base, int nWidth = UIDevice::kSize, int nHeight = UIDevice::kSize>
 class DeviceTest : public Base {
 protected:
     static constexpr int kSize = UIDevice::kSize;
+    static constexpr int kWidth = nWidth;
+    static constexpr int kHeight = nHeight;
 
     void SetUp() override
     {
@@ -52,9 +56,9 @@ protected:
         if (this->HasFatalFailure() || this->IsSkipped())
             return;
         this->m_spRenderer = nullptr;  // the device renderer becomes the current one
-        if (!m_kDevice.Start())
+        if (!m_kDevice.Start(kWidth, kHeight))
             GTEST_SKIP() << m_kDevice.Error();
-        this->SetScreen(kSize, kSize);
+        this->SetScreen(kWidth, kHeight);
     }
     void TearDown() override
     {

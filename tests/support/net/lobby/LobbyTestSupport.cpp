@@ -1,4 +1,4 @@
-#include "LobbyTestSupport.h"
+#include "support/net/lobby/LobbyTestSupport.h"
 
 #include "client/network/cCliAccount.h"
 #include "client/network/cCliGate.h"

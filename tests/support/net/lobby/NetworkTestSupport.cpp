@@ -1,4 +1,4 @@
-#include "NetworkTestSupport.h"
+#include "support/net/lobby/NetworkTestSupport.h"
 
 #include "support/net/game/GameConnection.h"
 
@@ -115,6 +115,28 @@ void NetworkTest::SetUp()
 
 void NetworkTest::TearDown()
 {
+    ResetNetwork();
+    m_recorded.reset();
+    m_messages.reset();
+    m_flows.reset();
+    m_events.reset();
+    m_config.reset();
+}
+
+std::unique_ptr<test::LoopbackGameServer> NetworkTest::MakeServer()
+{
+    return MakePumpedServer();
+}
+
+std::unique_ptr<test::LoopbackGameServer> NetworkTest::MakeServer(int port, bool listenNow)
+{
+    return MakePumpedServer(port, listenNow);
+}
+
+// ---------------------------------------------------------------- the network layer
+
+void ResetNetwork()
+{
     net::release();
     net::g_nKind = net::KIND_NONE;
     net::g_nSwitchRequest = net::SWITCH_NONE;
@@ -125,23 +147,13 @@ void NetworkTest::TearDown()
     net::g_szGameServerName[0] = '\0';
     net::g_nMapID = 0;
     net::g_bDispatchGate = 1;
-    m_recorded.reset();
-    m_messages.reset();
-    m_flows.reset();
-    m_events.reset();
-    m_config.reset();
     // A quit message a failing start posted must not end a later test's loop.
     MSG message;
     while (PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
 }
 
-std::unique_ptr<test::LoopbackGameServer> NetworkTest::MakeServer()
-{
-    return MakeServer(0, true);
-}
-
-std::unique_ptr<test::LoopbackGameServer> NetworkTest::MakeServer(int port, bool listenNow)
+std::unique_ptr<test::LoopbackGameServer> MakePumpedServer(int port, bool listenNow)
 {
     auto server = std::make_unique<test::LoopbackGameServer>(wire::CipherSeed, port, listenNow);
     server->SetPump([] { net::update(); });

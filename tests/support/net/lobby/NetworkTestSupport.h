@@ -1,7 +1,8 @@
 #pragma once
-// What the tests of the protocol clients share: recorders for the message codes and the game events the
-// clients produce, a fixture that gives each test the shell's objects and a clean net:: layer, and the
-// loopback servers (tests/support/net) pumped through net::update.
+// What the tests of the protocol clients and of the screens above them share: recorders for the message
+// codes and the game events the clients produce, the one reset of the net:: layer after a test, a fixture
+// that gives each test the shell's objects and a clean net:: layer, and the loopback servers pumped
+// through net::update.
 
 #include "client/network/GameProtocol.h"
 #include "client/network/cNetwork.h"
@@ -75,8 +76,15 @@ private:
     std::vector<std::pair<int, bool>> m_events; // id, payload was null
 };
 
+// Releases everything net:: holds and puts its state back as at start-up (no kind, no switch request, no
+// access values, the gate dispatching); a quit message a failing start posted is taken out of the queue.
+void ResetNetwork();
+
 // The shell's objects, the recorders and a clean net:: layer for each test; everything net:: holds is
 // released after it.
+// A loopback server that serves by itself and is pumped through net::update.
+std::unique_ptr<test::LoopbackGameServer> MakePumpedServer(int port = 0, bool listenNow = true);
+
 class NetworkTest : public testing::Test
 {
 protected:

@@ -4,7 +4,7 @@
 // fixture with a temporary program folder ("LauncherLib\vWQVN.ini", "UserData"), the settings object,
 // the box recorder and a fake millisecond clock, and builders of the servers' frames.
 
-#include "NetworkTestSupport.h"
+#include "support/net/lobby/NetworkTestSupport.h"
 
 #include "client/network/AccountPayloads.h"
 #include "client/network/GatePayloads.h"
