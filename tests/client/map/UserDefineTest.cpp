@@ -435,4 +435,16 @@ TEST_F(UserDefineRelease, WithoutThePathFinderTheAgentIsOnlyForgotten)
     EXPECT_EQ(m_pHooks->GetLiveAgentCount(), nAgents) << "left to the path finder's own end";
 }
 
+TEST_F(UserDefineRelease, AfterTheGroundIsReleasedTheAgentIsStillDestroyed)
+{
+    sUDD_PATH kPath;
+    kPath.pAgent = m_kEngine.AddBoxObstacle(1500.0f, 1500.0f, 100, 100);
+    ASSERT_NE(kPath.pAgent, nullptr);
+    const int32_t nAgents = m_pHooks->GetLiveAgentCount();
+    m_kEngine.ReleaseGround();
+    EXPECT_EQ(m_pHooks->GetLiveAgentCount(), nAgents) << "an agent outlives the ground it stands on";
+    kPath.Release();
+    EXPECT_EQ(m_pHooks->GetLiveAgentCount(), nAgents - 1);
+}
+
 } // namespace
