@@ -4,8 +4,8 @@
 // floating damage numbers their number records. Taking from an empty pool allocates one array of
 // block-size records (all constructed), queues them as free and multiplies the block size by the growth
 // factor for the next growth (16, 32, 64, ... with the usual factor 2). Records are taken from the back of
-// the free queue and given back to its back; they are never freed one by one: destroying the pool
-// array-deletes every block. Main thread only.
+// the free queue and given back to its back; they are never freed one by one: Clear (and destroying the
+// pool) array-deletes every block, the last block first. Main thread only.
 
 #include <cstddef>
 #include <deque>
@@ -18,11 +18,7 @@ public:
         : m_nBlockSize(nFirstBlock > 0 ? nFirstBlock : 1), m_nGrowth(nGrowth > 0 ? nGrowth : 1)
     {
     }
-    ~cBlockPool()
-    {
-        for (T* pBlock : m_kBlocks)
-            delete[] pBlock;
-    }
+    ~cBlockPool() { Clear(); }
     cBlockPool(const cBlockPool&) = delete;
     cBlockPool& operator=(const cBlockPool&) = delete;
 
@@ -50,6 +46,21 @@ public:
         m_kBlocks.push_back(pBlock);
         m_nCapacity += static_cast<size_t>(m_nBlockSize);
         m_nBlockSize *= m_nGrowth;
+    }
+
+    // Frees every block, the last one first (each array destroys its records in reverse order), and
+    // forgets the free queue. Records still taken are freed with their block. Returns how many were
+    // still taken, so the owner can report records that were never given back.
+    size_t Clear()
+    {
+        const size_t nTaken = m_kFree.size() < m_nCapacity ? m_nCapacity - m_kFree.size() : 0;
+        m_kFree.clear();
+        while (!m_kBlocks.empty()) {
+            delete[] m_kBlocks.back();
+            m_kBlocks.pop_back();
+        }
+        m_nCapacity = 0;
+        return nTaken;
     }
 
     size_t GetFreeCount() const { return m_kFree.size(); }
