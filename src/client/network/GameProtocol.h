@@ -130,6 +130,46 @@ constexpr uint16_t TypeFatigue = 1602;          // server: a fatigue counter cha
 constexpr uint16_t TypeMsgBox1603 = 1603;       // client: a box answer
 constexpr uint16_t TypeRaidRank = 1604;         // server: the raid ranks
 
+// game server: partner care, seals, encyclopedia, evolution store, data trade, new cash shop, card event
+// and the hatch-chance mini-game
+constexpr uint16_t TypePartnerStorage = 3201;   // client: a storage move; server: its cost
+constexpr uint16_t TypeCareSlotList = 3204;     // client: asks for the care slots; server: the list
+constexpr uint16_t TypeCareSlotCount = 3205;    // server: the open care slot count
+constexpr uint16_t TypeRename3206 = 3206;       // client: a rename target and name
+constexpr uint16_t TypeBattleTag = 3209;        // server: a battle tag was used
+constexpr uint16_t TypeBattleTagDone = 3210;    // server: request 31 answered
+constexpr uint16_t TypeEvolutionSlots = 3213;   // server: the own partner's evolution slots
+constexpr uint16_t TypeEnchantValues = 3214;    // server: a partner's five enchant values
+constexpr uint16_t TypeStorageOrders = 3226;    // both: the three storage orders
+constexpr uint16_t TypeTactics3227 = 3227;      // both: a care-slot action
+constexpr uint16_t TypeTactics3229 = 3229;      // both: a care-slot action
+constexpr uint16_t TypeTactics3231 = 3231;      // both: a care-slot action
+constexpr uint16_t TypeSealShow = 3232;         // both: a seal shown beside a tamer
+constexpr uint16_t TypeSealHide = 3233;         // both: the seal taken away
+constexpr uint16_t TypeEncyclopedia = 3234;     // both: the encyclopedia entries
+constexpr uint16_t TypeEncyclopediaReward = 3235; // both: an entry's reward
+constexpr uint16_t TypePartnerValues = 3236;    // both: the own partner's values
+constexpr uint16_t TypeEncyclopediaOption = 3237; // server: an option began
+constexpr uint16_t TypeCapsuleResult = 3238;    // server: the capsule evolution's outcome
+constexpr uint16_t TypeEvolutionStore = 3239;   // both: an evolution store purchase
+constexpr uint16_t TypeSpirit = 3240;           // both: a partner turned into a spirit
+constexpr uint16_t TypeFusion = 3241;           // server: two partners fused
+constexpr uint16_t TypeDataTrade = 3242;        // both: a data trade
+constexpr uint16_t TypeStorageSwap = 3243;      // both: two care slots exchanged
+constexpr uint16_t TypeCashshop3401 = 3401;     // server: a new cash shop result
+constexpr uint16_t TypeCashshop3403 = 3403;     // server: a new cash shop answer
+constexpr uint16_t TypeCashshop3404 = 3404;     // both: a new cash shop request and its answer
+constexpr uint16_t TypeCashshop3405 = 3405;     // server: read past
+constexpr uint16_t TypeCashshop3412 = 3412;     // both: a new cash shop list
+constexpr uint16_t TypeCashshop3413 = 3413;     // server: two new cash shop lists
+constexpr uint16_t TypeCardEvent = 5001;        // both: a card event draw
+constexpr uint16_t TypeCardEventResult = 5002;  // both: the card event's result
+constexpr uint16_t TypeIncubatorStart = 5005;   // both: the mini-game begins
+constexpr uint16_t TypeIncubatorStep = 5006;    // both: a step stopped
+constexpr uint16_t TypeIncubatorTimeout = 5007; // both: a step ran out
+constexpr uint16_t TypeIncubatorEnd = 5008;     // both: the mini-game ended
+constexpr uint16_t TypeIncubatorResult = 5009;  // server: the hatch result
+
 // Values inside the messages.
 constexpr uint8_t CharacterListEnd = 99;      // the slot byte that ends a character list (1301)
 constexpr uint32_t DeleteRefusedWithText = 3; // the deletion result (1304) that carries the server's text

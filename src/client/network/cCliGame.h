@@ -144,9 +144,46 @@ public:
 
     // The partner record of 1038 (and of the item messages' 3955) into a character payload record.
     // False, with the read position where it stopped, when a fixed field ran past the frame.
-    static bool ReadPartnerRecord(cPacket& kPacket, sStartCharacterEntry& kEntry);
+    // The evolution slots go from slot nFirstEvoSlot on; those past the record's 17 are read and dropped.
+    static bool ReadPartnerRecord(cPacket& kPacket, sStartCharacterEntry& kEntry, int nFirstEvoSlot = 0);
+    // nCount 14-byte evolution slots into slots 1 to 16 of a 17-slot array, as one block that is taken only
+    // when it lies inside the frame (else nothing is read); the count kept (at most 16), or 0.
+    static uint8_t ReadEvoSlotsFromOne(cPacket& kPacket, uint8_t nCount, uint8_t (*pSlots)[14]);
     // The enchant block: 13 uint16, positions 11 and 13 dropped.
     static void ReadEnchantBlock(cPacket& kPacket, sENCHANT_STAT& kStat);
+
+    // -- partner care, seals, encyclopedia, evolution store (cCliGame_care.cpp, cCliGame_seal.cpp) --
+    void SendItem_3204(uint32_t nNpc);                 // asks for the care slot list (request 3)
+    void SendPartnerStorage_3201(uint32_t nFirst, uint32_t nSecond, uint32_t nNpcID);
+    // 3243: two care positions (1000 + slot); nothing is sent unless both are at least 1000.
+    void SendPartnerStorage_3243(uint32_t nPosition1, uint32_t nPosition2, uint32_t nNpcID);
+    void SendPartnerStorage_3226();
+    void SendTactics_3227(uint8_t nSlot, uint32_t nFirst, uint32_t nSecond);
+    void SendTactics_3229(uint8_t nSlot);
+    void SendTactics_3231(uint32_t nFirst, uint32_t nPosition);
+    void SendZavoViruzi_3232(uint16_t nSeal);
+    void SendZavoViruzi_3233(uint16_t nSeal);
+    void SendEncyclopedia_3234();
+    void SendMsgBoxAnswer_3235(uint32_t nEntryID);
+    void SendMsgBoxAnswer_3236(uint32_t nValue);
+    void SendEvolutionStore_3239(uint32_t nKind, const wchar_t* szText, uint32_t nValue);
+    // 3240: a mercenary slot (1 to 3) and the account password (text or digest, as the edition asks).
+    // Slot 0 and slots above 3 are caller errors: reported, nothing sent. A null password sends nothing.
+    void SendSpirit_PelkoToSpirit(uint8_t nSlot, const wchar_t* szPassword, uint32_t nValue);
+    // -- data trade, new cash shop, card event, hatch mini-game (cCliGame_datatrade.cpp,
+    //    cCliGame_cashshop.cpp, cCliGame_incubator.cpp) --
+    void SendDataTrade_3242(uint32_t nKind, uint32_t nValue, uint8_t nFirstSlot, uint8_t nSecondSlot);
+    void SendCashshop_3404(); // in a packet of its own, sent directly
+    void SendCashshop_3412(); // in a packet of its own, sent directly
+    void SendMisc_3206(uint32_t nTarget, const wchar_t* szName);
+    void NotifyItemReward(uint32_t nFirst, uint32_t nSecond); // game event 145 only
+    void NotifyItemRewardEnd();                               // game event 145 only
+    void SendCardEvent_5001();
+    void SendCardEvent_5002();
+    void SendMsgBoxAnswer_5005(uint8_t nValue);
+    void SendIncubator_5006(uint16_t nStep);
+    void SendIncubator_5007();
+    void SendIncubator_5008(uint8_t nFinished);
 
     // ---- handlers (the current frame) ----
     // The shared handler of messages whose one word the client reads past (game types 1071, 2207, 3228,
@@ -223,6 +260,46 @@ public:
     void RecvTacticsFail_1040();
     void RecvRideOn_1325();
     void RecvRideOff_1326();
+
+    // partner care and storage, evolution slots, battle tag (cCliGame_care.cpp)
+    void RecvPelkoCareSlotList(); // entries bounded by the base table's care slot count and the frame
+    void RecvCareSlotCount_3205();
+    void RecvPartnerStorage_3201();
+    void RecvPartnerStorage_3243();
+    void RecvPartnerStorage_3226();
+    void RecvTactics_3227();
+    void RecvTactics_3229();
+    void RecvTactics_3231();
+    void RecvEvolutionSlots_3213(); // at most 16 slots kept
+    void RecvEnchantValues_3214();
+    void RecvBattleTag_3209();
+    void RecvBattleTag_3210();
+    // seals, encyclopedia, evolution store (cCliGame_seal.cpp)
+    void RecvZavoViruzi_3232();
+    void RecvZavoViruzi_3233();
+    void RecvEncyclopedia_3234();
+    void RecvEncyclopediaReward_3235();
+    void RecvPartnerStats_3236();
+    void RecvEncyclopediaOption_3237();
+    void RecvCapsuleEvolution_3238();
+    void RecvEvolutionStore_3239();
+    void RecvSpirit_3240(); // a slot outside the mercenary records clears nothing
+    void RecvFusion_3241();
+    // data trade, new cash shop, card event, hatch mini-game
+    void RecvDataTrade_3242();
+    void RecvCashshop_3401();
+    void RecvCashshop_3403();
+    void RecvCashshop_3404();
+    void RecvCashshop_3405();
+    void RecvCashshop_3412();
+    void RecvCashshop_3413();
+    void RecvCardEvent_5001();
+    void RecvCardEvent_5002();
+    void RecvIncubator_5005();
+    void RecvIncubator_5006();
+    void RecvIncubator_5007();
+    void RecvIncubator_5008();
+    void RecvIncubator_5009();
 
     // ---- state ----
     const char* GetServerName() const { return m_szServerName; }

@@ -63,7 +63,19 @@ void PopWholeBlock(cPacket& kPacket, void* pDestination, int nSize)
 
 } // namespace
 
-bool cCliGame::ReadPartnerRecord(cPacket& kPacket, sStartCharacterEntry& kEntry)
+uint8_t cCliGame::ReadEvoSlotsFromOne(cPacket& kPacket, uint8_t nCount, uint8_t (*pSlots)[14])
+{
+    const int nBytes = nCount * Entry::kEvoSlotSize;
+    if (nCount == 0 || kPacket.GetReadRemaining() < nBytes)
+        return 0;
+    std::vector<uint8_t> kSlots(static_cast<size_t>(nBytes));
+    kPacket.PopBlock(kSlots.data(), nBytes);
+    const int nKept = std::min<int>(nCount, Entry::kEvoSlotCount - 1);
+    std::memcpy(pSlots[1], kSlots.data(), static_cast<size_t>(nKept) * Entry::kEvoSlotSize);
+    return static_cast<uint8_t>(nKept);
+}
+
+bool cCliGame::ReadPartnerRecord(cPacket& kPacket, sStartCharacterEntry& kEntry, int nFirstEvoSlot)
 {
     uint16_t nScale = 0;
     uint64_t nExp = 0;
@@ -83,13 +95,17 @@ bool cCliGame::ReadPartnerRecord(cPacket& kPacket, sStartCharacterEntry& kEntry)
     kPacket.pop(nEvoCount);
     if (kPacket.IsMalformed())
         return false;
-    // The records copy whole, from slot 0; more than the record's 17 are read and dropped.
-    const int nEvoBytes = nEvoCount * Entry::kEvoSlotSize;
-    if (kPacket.GetReadRemaining() >= nEvoBytes) {
-        std::vector<uint8_t> kSlots(static_cast<size_t>(nEvoBytes));
-        kPacket.PopBlock(kSlots.data(), nEvoBytes);
-        kEntry.nEvoSlotCount = static_cast<uint8_t>(std::min<int>(nEvoCount, Entry::kEvoSlotCount));
-        std::memcpy(kEntry.aEvoSlot, kSlots.data(), static_cast<size_t>(kEntry.nEvoSlotCount) * Entry::kEvoSlotSize);
+    if (nFirstEvoSlot == 1) {
+        kEntry.nEvoSlotCount = ReadEvoSlotsFromOne(kPacket, nEvoCount, kEntry.aEvoSlot);
+    } else {
+        // The records copy whole, from slot 0; more than the record's 17 are read and dropped.
+        const int nEvoBytes = nEvoCount * Entry::kEvoSlotSize;
+        if (kPacket.GetReadRemaining() >= nEvoBytes) {
+            std::vector<uint8_t> kSlots(static_cast<size_t>(nEvoBytes));
+            kPacket.PopBlock(kSlots.data(), nEvoBytes);
+            kEntry.nEvoSlotCount = static_cast<uint8_t>(std::min<int>(nEvoCount, Entry::kEvoSlotCount));
+            std::memcpy(kEntry.aEvoSlot, kSlots.data(), static_cast<size_t>(kEntry.nEvoSlotCount) * Entry::kEvoSlotSize);
+        }
     }
     kPacket.pop(kEntry.nWordF);
     if (kPacket.GetReadRemaining() >= kGroupSize)

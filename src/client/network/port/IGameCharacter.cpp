@@ -53,6 +53,12 @@ void IGameCharacter::SetTypeKeyLow(uint16_t) {}
 void IGameCharacter::NotifyPartnerChanged(uint32_t) {}
 bool IGameCharacter::GetEvoSlotWord(uint32_t&) { return false; }
 void IGameCharacter::SetEvoSlotWord(uint32_t) {}
+void IGameCharacter::SetEvoSlots(uint8_t, const uint8_t (*)[14]) {}
+void IGameCharacter::ShowLevelEffect() {}
+void IGameCharacter::ResetSkillCooldowns(const wchar_t*) {}
+void IGameCharacter::RemoveSealCompanion() {}
+void IGameCharacter::CreateSealCompanion(uint32_t, float) {}
+void IGameCharacter::SetBuffOption(uint32_t, uint32_t) {}
 void IGameCharacter::AddSkill(uint32_t, uint32_t) {}
 void IGameCharacter::RemoveSkill(uint32_t) {}
 void IGameCharacter::ClearBuffs() {}

@@ -122,6 +122,19 @@ public:
     virtual bool GetEvoSlotWord(uint32_t& nWord);
     virtual void SetEvoSlotWord(uint32_t nWord);
 
+    // The own partner's evolution data takes the slot count and the 17-slot array and refreshes (the
+    // quick evolution window included).
+    virtual void SetEvoSlots(uint8_t nCount, const uint8_t (*pSlots)[14]);
+    virtual void ShowLevelEffect(); // CPelko::ShowLevelEffect
+    // The own partner's running skill cooldowns end; the system line says so.
+    virtual void ResetSkillCooldowns(const wchar_t* szLine);
+
+    // --- seal companion (a tamer) ---
+    virtual void RemoveSealCompanion();
+    virtual void CreateSealCompanion(uint32_t nModelID, float fSize); // at the tamer's place
+    // The buff container's option list: the index gets the end time (a new entry, or the old one's time).
+    virtual void SetBuffOption(uint32_t nOption, uint32_t nEndTime);
+
     // --- skills ---
     virtual void AddSkill(uint32_t nSkillCode, uint32_t nValue);
     virtual void RemoveSkill(uint32_t nSkillCode);

@@ -4,6 +4,11 @@
 
 namespace net {
 
+uint32_t IGameWindows::GetEncyclopediaEntryID() { return 0; }
+void IGameWindows::NotifyCapsuleEvolution(bool) {}
+void IGameWindows::SetTacticsAniMode(int32_t) {}
+void IGameWindows::StartTacticsAni(uint32_t) {}
+
 bool IGameWindows::IsShowWindow(int32_t) { return false; }
 void IGameWindows::CloseWindow(int32_t) {}
 void IGameWindows::RefreshWindow(int32_t, int32_t, int32_t) {}

@@ -53,6 +53,13 @@ public:
     virtual void ClearRaidRank(); // the raid-rank window (type 128, cRaidRank)
     virtual void AddRaidRankRow(const sRAID_RANK_ROW& kRow);
 
+    // --- the encyclopedia (type 141), the capsule evolution (143) and the capture animation ---
+    virtual uint32_t GetEncyclopediaEntryID(); // the entry id kept for the last reward request
+    virtual void NotifyCapsuleEvolution(bool bSuccess);
+    // cTacticsAni: the mode flag, then the start with a model and the own tamer.
+    virtual void SetTacticsAniMode(int32_t nMode);
+    virtual void StartTacticsAni(uint32_t nModelID);
+
     // --- boxes, marks and menus ---
     // An in-game message box (cMessageBox) of a kind with its title and text; never a modal box.
     virtual void ShowMessageBox(int32_t nKind, const wchar_t* szTitle, const wchar_t* szText);

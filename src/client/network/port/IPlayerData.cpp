@@ -18,6 +18,15 @@ void IPlayerData::SetTacticsOpenSlots(int32_t) {}
 bool IPlayerData::GetTacticsName(int32_t, std::wstring&) { return false; }
 void IPlayerData::RemoveTactics(int32_t) {}
 void IPlayerData::ChangeTactics(int32_t, const sStartCharacterEntry&) {}
+void IPlayerData::SetPelkoEvoSlots(uint8_t, const uint8_t (*)[14]) {}
+void IPlayerData::ClearTacticsSlot(int32_t) {}
+bool IPlayerData::TakeItemOfType(int32_t, int32_t) { return false; }
+void IPlayerData::DecreaseItemById(uint32_t, uint32_t) {}
+void IPlayerData::MakeItem(uint32_t, uint32_t) {}
+void IPlayerData::GetItemColor(uint32_t, float (&aRGB)[3])
+{
+    aRGB[0] = aRGB[1] = aRGB[2] = 0.98f;
+}
 void IPlayerData::RegisterRequest(int32_t) {}
 void IPlayerData::CompleteRequest(int32_t, uint32_t) {}
 uint16_t IPlayerData::AddFatigue(int32_t, int32_t, uint16_t) { return 0; }

@@ -85,6 +85,21 @@ public:
     virtual void SetPcRoomStatus(uint8_t nStatus);
     virtual void SetPcRoomValue(uint32_t nValue);
 
+    // --- partner care, evolution store and rewards ---
+    // The own partner's start record takes the evolution slot count and the 17-slot array.
+    virtual void SetPelkoEvoSlots(uint8_t nCount, const uint8_t (*pSlots)[14]);
+    // cData_Tactics::ClearSlot: the mercenary record of an index (0 to 6) and its tactics window.
+    virtual void ClearTacticsSlot(int32_t nIndex);
+    // cData_Inven::FindItemByType: one item of the type and sub type taken from the first inventory slot
+    // that holds one (the slot is cleared at count 0); false when none holds one.
+    virtual bool TakeItemOfType(int32_t nType, int32_t nSubType);
+    // cData_Inven::DecreaseItemById: removes up to nCount items of the id (what the inventory holds).
+    virtual void DecreaseItemById(uint32_t nItemID, uint32_t nCount);
+    virtual void MakeItem(uint32_t nItemID, uint32_t nCount); // cData_Inven::MakeItem
+    // CDataMng::GetItemColor: the grade colour (RGB) that item names carry into messages; light grey
+    // (0.98) when there is none.
+    virtual void GetItemColor(uint32_t nItemID, float (&aRGB)[3]);
+
     // --- quests and maps ---
     virtual void SetQuestInfo(const uint8_t* pRecord); // nQuest::cInfo, 908 bytes
     // cMapRegion: the current bytes become the previous copy, the 192 bytes the current ones (on the first

@@ -39,6 +39,17 @@ void ContentsStream::WriteInt(int32_t nValue)
     Write(&nValue, sizeof(nValue));
 }
 
+void ContentsStream::WriteShort(uint16_t nValue)
+{
+    Write(&nValue, sizeof(nValue));
+}
+
+void ContentsStream::WriteFixedArray(uint32_t nCount, const void* pElements, size_t nBytes)
+{
+    Write(&nCount, sizeof(nCount));
+    Write(pElements, nBytes);
+}
+
 void ContentsStream::WriteByte(uint8_t byValue)
 {
     Write(&byValue, sizeof(byValue));

@@ -25,6 +25,9 @@ public:
     void WriteInt(int32_t nValue);
     void WriteByte(uint8_t byValue);
     void WriteWString(std::wstring_view strText);
+    void WriteShort(uint16_t nValue);
+    // A fixed array: its element count as 4 bytes, then the elements' bytes as they lie.
+    void WriteFixedArray(uint32_t nCount, const void* pElements, size_t nBytes);
 
     // The read position becomes n, at most the buffer's size.
     void SetReadPos(size_t n);
