@@ -376,4 +376,50 @@ FakeGamePorts::~FakeGamePorts()
     net::SetGameWindows(m_previousWindows);
 }
 
+// ---------------------------------------------------------------- partner care, seals, evolution store
+
+void FakeCharacter::SetEvoSlots(uint8_t nCount, const uint8_t (*pSlots)[14])
+{
+    std::memcpy(evoSlots, pSlots, sizeof(evoSlots));
+    Note("SetEvoSlots " + Num(nCount));
+}
+void FakeCharacter::ShowLevelEffect() { Note("ShowLevelEffect"); }
+void FakeCharacter::ResetSkillCooldowns(const wchar_t* szLine) { Note("ResetSkillCooldowns " + Narrow(szLine)); }
+void FakeCharacter::RemoveSealCompanion() { Note("RemoveSealCompanion"); }
+void FakeCharacter::CreateSealCompanion(uint32_t nModelID, float fSize)
+{
+    Note("CreateSealCompanion " + Num(nModelID) + " " + Num(fSize));
+}
+void FakeCharacter::SetBuffOption(uint32_t nOption, uint32_t nEndTime)
+{
+    Note("SetBuffOption " + Num(nOption) + " " + Num(nEndTime));
+}
+
+void FakePlayerData::SetPelkoEvoSlots(uint8_t nCount, const uint8_t (*pSlots)[14])
+{
+    std::memcpy(pelkoEvoSlots, pSlots, sizeof(pelkoEvoSlots));
+    m_log.Add("SetPelkoEvoSlots " + Num(nCount));
+}
+void FakePlayerData::ClearTacticsSlot(int32_t nIndex) { m_log.Add("ClearTacticsSlot " + Num(nIndex)); }
+bool FakePlayerData::TakeItemOfType(int32_t nType, int32_t nSubType)
+{
+    m_log.Add("TakeItemOfType " + Num(nType) + " " + Num(nSubType));
+    return hasItemOfType;
+}
+void FakePlayerData::DecreaseItemById(uint32_t nItemID, uint32_t nCount)
+{
+    m_log.Add("DecreaseItemById " + Num(nItemID) + " " + Num(nCount));
+}
+void FakePlayerData::MakeItem(uint32_t nItemID, uint32_t nCount)
+{
+    m_log.Add("MakeItem " + Num(nItemID) + " " + Num(nCount));
+}
+
+void FakeGameWindows::NotifyCapsuleEvolution(bool bSuccess)
+{
+    m_log.Add(std::string("NotifyCapsuleEvolution ") + (bSuccess ? "1" : "0"));
+}
+void FakeGameWindows::SetTacticsAniMode(int32_t nMode) { m_log.Add("SetTacticsAniMode " + Num(nMode)); }
+void FakeGameWindows::StartTacticsAni(uint32_t nModelID) { m_log.Add("StartTacticsAni " + Num(nModelID)); }
+
 } // namespace test

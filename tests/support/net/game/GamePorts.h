@@ -95,6 +95,13 @@ public:
     void RemoveSkill(uint32_t nSkillCode) override;
     void ClearBuffs() override;
     void AddBuff(uint32_t nBuffID, uint16_t nOwnerUID, uint32_t nEndTime, uint16_t nLevel, uint32_t nExtra) override;
+    // partner care and seals
+    void SetEvoSlots(uint8_t nCount, const uint8_t (*pSlots)[14]) override;
+    void ShowLevelEffect() override;
+    void ResetSkillCooldowns(const wchar_t* szLine) override;
+    void RemoveSealCompanion() override;
+    void CreateSealCompanion(uint32_t nModelID, float fSize) override;
+    void SetBuffOption(uint32_t nOption, uint32_t nEndTime) override;
 
     // --- answers and state the test sets or reads ---
     uint32_t modelID = 0;
@@ -110,6 +117,7 @@ public:
     sENCHANT_STAT enchant;
     bool hasEvoSlot = false;
     uint32_t evoSlotWord = 0;
+    uint8_t evoSlots[17][14] = {}; // what SetEvoSlots gave
 
 private:
     void Note(const std::string& text);
@@ -193,6 +201,12 @@ public:
     void SetPcRoomValue(uint32_t nValue) override;
     void SetQuestInfo(const uint8_t* pRecord) override;
     void SetMapRegion(const uint8_t* pRegions) override;
+    // partner care, evolution store and rewards
+    void SetPelkoEvoSlots(uint8_t nCount, const uint8_t (*pSlots)[14]) override;
+    void ClearTacticsSlot(int32_t nIndex) override;
+    bool TakeItemOfType(int32_t nType, int32_t nSubType) override;
+    void DecreaseItemById(uint32_t nItemID, uint32_t nCount) override;
+    void MakeItem(uint32_t nItemID, uint32_t nCount) override;
 
     // What was stored, for the tests to read.
     std::map<int32_t, sStartCharacterEntry> startRecords;    // by eStartRecord
@@ -202,6 +216,8 @@ public:
     std::array<std::array<uint16_t, 3>, 2> fatigue{};      // [owner][index]
     uint32_t guardWord = 0;
     bool hasEmptyInvenSlot = true;
+    bool hasItemOfType = false;     // TakeItemOfType's answer
+    uint8_t pelkoEvoSlots[17][14] = {}; // what SetPelkoEvoSlots gave
 
 private:
     CallLog& m_log;
@@ -239,9 +255,14 @@ public:
     void RemoveMark(uint32_t nID) override;
     void ClearRaidRank() override;
     void AddRaidRankRow(const sRAID_RANK_ROW& kRow) override;
+    uint32_t GetEncyclopediaEntryID() override { return encyclopediaEntryID; }
+    void NotifyCapsuleEvolution(bool bSuccess) override;
+    void SetTacticsAniMode(int32_t nMode) override;
+    void StartTacticsAni(uint32_t nModelID) override;
 
     std::wstring lastBoxText;
     uint32_t enchantItem = 0;
+    uint32_t encyclopediaEntryID = 0;
     std::vector<sRAID_RANK_ROW> raidRows;
 
 private:

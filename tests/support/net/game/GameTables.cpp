@@ -2,6 +2,7 @@
 
 #include "client/table/CsTableBase.h"
 #include "client/table/CsTableMng.h"
+#include "client/table/CsZavoViruziMng_records.h"
 
 #include "support/TableFileWriter.h"
 
@@ -22,6 +23,8 @@ std::string ItemFile(const std::vector<GameTables::Item>& items, const std::vect
         record.nType = item.type;
         record.nClass = static_cast<uint16_t>(item.type / 100);
         record.nSubClass = static_cast<uint16_t>(item.type % 100);
+        for (size_t i = 0; item.name[i] != 0 && i + 1 < std::size(record.szName); ++i)
+            record.szName[i] = item.name[i];
         records.push_back(record);
     }
     file.PlainSection(records);
@@ -36,7 +39,7 @@ std::string ItemFile(const std::vector<GameTables::Item>& items, const std::vect
 }
 
 // "QVBase.bin" with nothing but the warehouse sizes.
-std::string BaseFile(int16_t warehouseSlots, int16_t shareStashSlots)
+std::string BaseFile(int16_t warehouseSlots, int16_t shareStashSlots, int16_t careSlots)
 {
     TableFileWriter file;
     file.Count(0).Count(0); // tamer and partner level bases
@@ -47,6 +50,7 @@ std::string BaseFile(int16_t warehouseSlots, int16_t shareStashSlots)
     CsBaseMng::sLIMIT limit{};
     limit.nWarehouseSlots = warehouseSlots;
     limit.nShareWarehouseSlots = shareStashSlots;
+    limit.nPelkoArchiveSlots = careSlots;
     file.Record(limit);
     const float personStore[3] = {};
     file.Record(personStore);
@@ -58,13 +62,13 @@ std::string BaseFile(int16_t warehouseSlots, int16_t shareStashSlots)
 } // namespace
 
 GameTables::GameTables(const std::vector<Item>& items, const std::vector<TimeGroup>& groups, int16_t warehouseSlots,
-                       int16_t shareStashSlots)
+                       int16_t shareStashSlots, int16_t careSlots)
     : m_previousItems(g_pItemMng), m_previousBase(g_pBaseMng), m_previousCountry(g_nCountryCode)
 {
     g_nCountryCode = 100;
     TableFileSet files;
     files.Add("ItemList.bin", ItemFile(items, groups));
-    files.Add("QVBase.bin", BaseFile(warehouseSlots, shareStashSlots));
+    files.Add("QVBase.bin", BaseFile(warehouseSlots, shareStashSlots, careSlots));
     files.WriteLoose(m_dir.Path());
     const std::string folder = m_dir.Path().string();
     m_loaded = m_items.Load(folder.c_str(), FT_FILE) && m_base.Load(folder.c_str(), FT_FILE);
@@ -79,6 +83,45 @@ GameTables::~GameTables()
     g_nCountryCode = m_previousCountry;
     m_items.Delete();
     m_base.Delete();
+}
+
+SealTable::SealTable(const std::vector<Seal>& seals, const std::vector<Leader>& leaders)
+    : m_previous(g_pZavoViruziMng)
+{
+    TableFileWriter file;
+    std::vector<CsZavoViruziMng::sMASTER_SEAL> sealRecords;
+    for (const Seal& seal : seals) {
+        CsZavoViruziMng::sMASTER_SEAL record{};
+        record.nId = seal.creature;
+        record.nModelId = seal.model;
+        record.nScale = seal.scale;
+        for (auto& grade : record.aGrade)
+            grade.nPelkoId = seal.creature;
+        sealRecords.push_back(record);
+    }
+    file.PlainSection(sealRecords);
+    std::vector<CsZavoViruziMng::sSEAL_LEADER> leaderRecords;
+    for (const Leader& leader : leaders) {
+        CsZavoViruziMng::sSEAL_LEADER record{};
+        record.nId = leader.id;
+        record.nModelId = leader.model;
+        leaderRecords.push_back(record);
+    }
+    file.PlainSection(leaderRecords);
+    // leader abilities, creature paths, plates, nature and attribute names, filters
+    file.Count(0).Count(0).Count(0).Count(0).Count(0).Count(0);
+    TableFileSet files;
+    files.Add("MasterCard.bin", file.Str());
+    files.WriteLoose(m_dir.Path());
+    const std::string folder = m_dir.Path().string();
+    m_loaded = m_table.Load(folder.c_str(), FT_FILE);
+    g_pZavoViruziMng = &m_table;
+}
+
+SealTable::~SealTable()
+{
+    g_pZavoViruziMng = m_previous;
+    m_table.Delete();
 }
 
 } // namespace test

@@ -4,6 +4,7 @@
 
 #include "client/table/CsBaseMng.h"
 #include "client/table/CsItemMng.h"
+#include "client/table/CsZavoViruziMng.h"
 
 #include "support/TempDir.h"
 
@@ -19,6 +20,7 @@ public:
     {
         int32_t id;
         int32_t type; // the item type (class × 100 + sub-class)
+        const wchar_t* name = L"";
     };
     struct TimeGroup
     {
@@ -26,8 +28,9 @@ public:
         double duration; // seconds
     };
 
+    // careSlots: the partner archive's care slot count of the base table.
     GameTables(const std::vector<Item>& items, const std::vector<TimeGroup>& groups, int16_t warehouseSlots,
-               int16_t shareStashSlots);
+               int16_t shareStashSlots, int16_t careSlots = 0);
     ~GameTables();
     GameTables(const GameTables&) = delete;
     GameTables& operator=(const GameTables&) = delete;
@@ -41,6 +44,37 @@ private:
     CsItemMng* m_previousItems;
     CsBaseMng* m_previousBase;
     int m_previousCountry;
+    bool m_loaded = false;
+};
+
+// The seal master table ("MasterCard.bin") with seals and leaders only, loaded as g_pZavoViruziMng for
+// the object's lifetime.
+class SealTable
+{
+public:
+    struct Seal
+    {
+        int32_t creature; // the key
+        int32_t model;
+        uint16_t scale;   // percent
+    };
+    struct Leader
+    {
+        int32_t id;
+        int32_t model;
+    };
+
+    SealTable(const std::vector<Seal>& seals, const std::vector<Leader>& leaders);
+    ~SealTable();
+    SealTable(const SealTable&) = delete;
+    SealTable& operator=(const SealTable&) = delete;
+
+    bool Loaded() const { return m_loaded; }
+
+private:
+    TempDir m_dir;
+    CsZavoViruziMng m_table;
+    CsZavoViruziMng* m_previous;
     bool m_loaded = false;
 };
 
