@@ -18,7 +18,9 @@
 // channels, PC room, title, HP, mail and error text), cCliGame_tamer.cpp (movement reports and object
 // state), cCliGame_stats.cpp (experience, stats, fatigue and enchants), cCliGame_partner.cpp (partner
 // change and deletion, evolution, marks, quest end, tamer skills, raid ranks), cCliGame_hatch.cpp
-// (hatching and riding, and the partner record's reader).
+// (hatching and riding, and the partner record's reader), cCliGame_care.cpp, _seal.cpp, _datatrade.cpp,
+// _cashshop.cpp, _incubator.cpp (partner care, seals, encyclopedia, evolution store, data trade, new cash
+// shop, card event, hatch mini-game).
 
 #include "client/network/cProtocolClient.h"
 
