@@ -208,6 +208,143 @@ TEST_F(StoreMessagesTest, ANegativeCashShopCountReadsAnEmptyList)
     EXPECT_TRUE(lists.listSecond.empty());
 }
 
+// ---------------------------------------------------------------- answers that only tell a content
+
+// A payload as text: the fields of the event's record in order.
+std::string Describe(int id, void* payload)
+{
+    const auto u32 = [payload](int i) { return std::to_string(static_cast<uint32_t*>(payload)[i]); };
+    switch (id) {
+    case net::GE_STORAGE_COST:
+    case net::GE_CASHSHOP_3404:
+        return u32(0) + " " + u32(1) + " " + u32(2);
+    case net::GE_TACTICS_3227:
+        return u32(0) + " " + u32(1);
+    case net::GE_TACTICS_3229:
+    case net::GE_CARE_SLOT_COUNT:
+        return u32(0);
+    case net::GE_STORAGE_SWAP: {
+        const auto* p = static_cast<sSTORAGE_SWAP*>(payload);
+        return std::to_string(p->nType) + " " + std::to_string(p->nFirstPosition) + " " + std::to_string(p->nSecondPosition);
+    }
+    case net::GE_STORAGE_ORDERS: {
+        std::string text;
+        for (const auto& [order, entry] : *static_cast<StorageOrders*>(payload))
+            text += std::to_string(order) + ":" + std::to_string(entry.nFirst) + "," + std::to_string(entry.nThird) + " ";
+        return text;
+    }
+    case net::GE_TACTICS_3231: {
+        const auto* p = static_cast<sTACTICS_PAIR*>(payload);
+        return std::to_string(p->nFirst) + " " + std::to_string(p->nSecond);
+    }
+    case net::GE_CASHSHOP_3401: {
+        const auto* p = static_cast<sCASHSHOP_RESULT*>(payload);
+        return std::to_string(p->nResult) + " " + std::to_string(p->nSecond);
+    }
+    case net::GE_CASHSHOP_3403: {
+        const auto* p = static_cast<sCASHSHOP_ANSWER*>(payload);
+        return std::to_string(p->nType) + " " + std::to_string(p->nResult) + " " + std::to_string(p->nFirst) + " " +
+               std::to_string(p->nSecond) + " " + std::string(p->strText.begin(), p->strText.end()) + " " +
+               std::to_string(p->nThird);
+    }
+    case net::GE_CASHSHOP_3412: {
+        const auto* p = static_cast<sCASHSHOP_LIST*>(payload);
+        std::string text = std::to_string(p->nValue);
+        for (uint32_t value : p->listValue)
+            text += " " + std::to_string(value);
+        return text;
+    }
+    case net::GE_CARD_EVENT_REWARD: {
+        const auto* p = static_cast<sCARD_EVENT_REWARD*>(payload);
+        return std::to_string(p->nItemID) + " " + std::to_string(p->nCount);
+    }
+    case net::GE_CARD_EVENT_RESULT:
+        return std::to_string(*static_cast<int32_t*>(payload));
+    case net::GE_INCUBATOR_START: {
+        const auto* p = static_cast<sINCUBATOR_START*>(payload);
+        return std::to_string(p->nValue) + " " + std::to_string(p->nFirst);
+    }
+    case net::GE_INCUBATOR_STEP: {
+        const auto* p = static_cast<sINCUBATOR_STEP*>(payload);
+        return std::to_string(p->nFlag) + " " + std::to_string(p->nStep) + " " + std::to_string(p->nValue);
+    }
+    case net::GE_INCUBATOR_TIMEOUT:
+        return std::to_string(*static_cast<uint16_t*>(payload));
+    case net::GE_INCUBATOR_END:
+        return std::to_string(*static_cast<uint8_t*>(payload));
+    case net::GE_INCUBATOR_RESULT: {
+        const auto* p = static_cast<sINCUBATOR_RESULT*>(payload);
+        return std::to_string(p->nResult) + " " + std::to_string(p->nValue);
+    }
+    default:
+        return "";
+    }
+}
+
+TEST_F(StoreMessagesTest, AnswersForAContentFireTheirEventWithTheirFieldsInOrder)
+{
+    std::vector<std::string> told;
+    const std::vector<int> ids{net::GE_STORAGE_COST, net::GE_CASHSHOP_3404, net::GE_TACTICS_3227, net::GE_TACTICS_3229,
+                               net::GE_STORAGE_SWAP, net::GE_STORAGE_ORDERS, net::GE_TACTICS_3231, net::GE_CASHSHOP_3401,
+                               net::GE_CASHSHOP_3403, net::GE_CASHSHOP_3412, net::GE_CARD_EVENT_REWARD,
+                               net::GE_CARD_EVENT_RESULT, net::GE_INCUBATOR_START, net::GE_INCUBATOR_STEP,
+                               net::GE_INCUBATOR_TIMEOUT, net::GE_INCUBATOR_END, net::GE_INCUBATOR_RESULT};
+    test::GameEventLog contentEvents(ids);
+    contentEvents.inspectors.push_back(
+        [&told](int id, void* payload) { told.push_back(std::to_string(id) + ": " + Describe(id, payload)); });
+    struct Case
+    {
+        uint16_t type;
+        PayloadBuilder payload;
+        std::string told; // "" when no event fires
+        std::vector<int> closed;
+    };
+    const Case cases[] = {
+        {protocol::TypePartnerStorage, PayloadBuilder().U32(1).U32(2).U32(300), "381: 1 2 300", {}},
+        {protocol::TypeStorageSwap, PayloadBuilder().U32(1001).U32(1004), "382: 3243 1001 1004", {}},
+        {protocol::TypeStorageOrders, PayloadBuilder().U32(1).U32(0).U32(2).U32(3).U32(0).U32(4).U32(5).U32(0).U32(6),
+         "380: 0:1,2 1:3,4 2:5,6 ", {10019}},
+        {protocol::TypeTactics3227, PayloadBuilder().U8(5).U32(6), "384: 5 6", {}},
+        {protocol::TypeTactics3229, PayloadBuilder().U8(7), "385: 7", {}},
+        {protocol::TypeTactics3231, PayloadBuilder().I32(-1), "", {10019}},
+        {protocol::TypeTactics3231, PayloadBuilder().I32(4).U32(9), "383: 4 9", {}},
+        {protocol::TypeCashshop3401, PayloadBuilder().I32(-2).U32(8), "404: -2 8", {}},
+        {protocol::TypeCashshop3403, PayloadBuilder().U16(0).U32(1).U32(2).Str(L"ok").U32(3), "401: 3403 0 1 2 ok 3", {}},
+        {protocol::TypeCashshop3404, PayloadBuilder().U32(0).U32(4).U32(5), "407: 0 4 5", {}},
+        {protocol::TypeCashshop3412, PayloadBuilder().I8(-3).I16(2).U32(7).U32(8), "408: -3 7 8", {}},
+        {protocol::TypeCardEvent, PayloadBuilder().U64(100).U32(2001).U32(2), "68: 2001 2", {}},
+        {protocol::TypeCardEventResult, PayloadBuilder().I32(1), "69: 1", {}},
+        {protocol::TypeIncubatorStart, PayloadBuilder().U8(1).U16(300), "215: 300 1", {}},
+        {protocol::TypeIncubatorStep, PayloadBuilder().U8(1).U16(4).U16(50), "216: 1 4 50", {}},
+        {protocol::TypeIncubatorTimeout, PayloadBuilder().U16(9), "217: 9", {}},
+        {protocol::TypeIncubatorEnd, PayloadBuilder().U8(1), "219: 1", {}},
+        {protocol::TypeIncubatorResult, PayloadBuilder().U8(3).U16(12), "218: 3 12", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Reset();
+        told.clear();
+        Deliver(c.type, c.payload);
+        EXPECT_EQ(c.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told}, told);
+        EXPECT_EQ(c.closed, printed->kClosed);
+    }
+    Reset();
+    Deliver(protocol::TypeCardEvent, PayloadBuilder().U64(100).U32(2001).U32(2));
+    EXPECT_EQ((std::vector<std::string>{"SetMoney 100"}), ports->log.Lines()) << "the card event's money";
+}
+
+TEST_F(StoreMessagesTest, ARefusedCareSlotActionAndTheCapsuleOutcomeAreShown)
+{
+    Deliver(protocol::TypeTactics3231, PayloadBuilder().I32(-1).U32(9));
+    Deliver(protocol::TypeCapsuleResult, PayloadBuilder().U16(1));
+    Deliver(protocol::TypeCapsuleResult, PayloadBuilder().U16(2));
+    Deliver(protocol::TypeCapsuleResult, PayloadBuilder().U16(5));
+    EXPECT_EQ((std::vector<int>{11014, 30661, 30660}), printed->kPrinted);
+    EXPECT_EQ((std::vector<std::string>{"NotifyCapsuleEvolution 1", "NotifyCapsuleEvolution 0",
+                                        "NotifyCapsuleEvolution 0"}),
+              ports->log.Lines());
+}
+
 // ---------------------------------------------------------------- senders
 
 class CareSendersTest : public test::GameConnectionTest
