@@ -4,6 +4,7 @@
 
 #include "client/app/CWin32App.h"
 #include "client/map/CsGBCamera.h"
+#include "client/map/CsGBShadowMap.h"
 #include "client/map/nsCSGBFUNC.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
@@ -383,6 +384,9 @@ bool CEngine::OnDeviceReset(bool bBefore, void* pvData)
         return false;
     if (g_pCamera != nullptr)
         g_pCamera->SetAspect(static_cast<float>(WindowWidth()), static_cast<float>(WindowHeight()));
+    // The reset dropped the sampler states and the light camera's frustum follows the camera's.
+    if (g_pShadowMap != nullptr)
+        g_pShadowMap->SetupCamera();
     if (pEngine != nullptr) {
         pEngine->RestorePostEffects(/*bBefore=*/false);
         if (CFont::IsLibraryReady())

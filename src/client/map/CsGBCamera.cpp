@@ -15,6 +15,7 @@ CsGBCamera::CsGBCamera()
 
 CsGBCamera::~CsGBCamera()
 {
+    m_spOcclusionCuller->RemoveAll();
     Destroy();
     for (CsGBSubCamera*& pSlot : m_apSubCamera) {
         delete pSlot;

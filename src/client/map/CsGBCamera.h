@@ -1,8 +1,9 @@
 #pragma once
 // The one third-person camera of the game world (g_pCamera, made by the engine facade). It orbits a
 // target point at a distance with a heading (yaw) and a pitch (the eye's elevation is -pitch), eases the
-// zoom, turns by itself toward a heading, answers whether an object is inside the view, and owns the
-// fourteen slot cameras and the attach camera that plays camera files. Every renderer of the world
+// zoom, turns by itself toward a heading, answers whether an object is inside the view and not hidden
+// behind one of the map's occluders, and owns the occlusion culler, the fourteen slot cameras and the
+// attach camera that plays camera files. Every renderer of the world
 // takes its engine camera from GetActiveNiCamera. Main thread.
 //
 // Rotation, direction, target and pitch limits come with the orbit rig (CsGBOrbitRig).
@@ -13,6 +14,7 @@
 
 #include "client/map/CsGBCameraMath.h"
 #include "client/map/CsGBOrbitRig.h"
+#include "client/map/NiOcclusionCuller.h"
 #include "client/map/sCAMERA_SETUP.h"
 
 #include <cstdint>
@@ -38,7 +40,7 @@ public:
 
     // --- life (CsGBCamera.cpp) ---
     CsGBCamera(); // becomes g_pCamera
-    ~CsGBCamera();
+    ~CsGBCamera(); // the occluders go too
     CsGBCamera(const CsGBCamera&) = delete;
     CsGBCamera& operator=(const CsGBCamera&) = delete;
 
@@ -70,12 +72,17 @@ public:
     static float GetViewRangeDistance(int nLevel);
     void SetCollisionCheck(bool bCheck) { m_bCollisionCheck = bCheck; }
     // The frame: collision, zoom, auto-rotation and node update (skipped while a cinematic file plays),
-    // then the attach camera.
+    // then the attach camera, then the occluders for the own engine camera.
     void Update(float fDeltaTime);
 
     // --- visibility (CsGBCamera_visibility.cpp) ---
-    // False for null, app-culled, or a world bound wholly outside a culling plane.
+    // False for null, app-culled, a world bound wholly outside a culling plane, or hidden behind an
+    // occluder.
     bool IsVisible(NiAVObject* pObject) const;
+    void ClearOccluders();
+    // The occluders under the model (nothing for null); their models are app-culled.
+    void AddOccluders(NiAVObject* pObject);
+    NiOcclusionCuller* GetOcclusionCuller() const { return m_spOcclusionCuller; }
     void UpdateFrustumPlanes();
     void SetCullFar(float fFar); // only the culling record's far plane
     void RestoreCullFar();
@@ -148,6 +155,7 @@ private:
     float m_fAutoRotateTargetYaw = 0.0f;
     float m_fAutoRotateSpeed = 0.0f;
     CsGBAttachCamera* m_pAttachCamera = nullptr;
+    NiOcclusionCullerPtr m_spOcclusionCuller = new NiOcclusionCuller;
     CsGBSubCamera* m_apSubCamera[kSubCameraCount] = {};
 };
 

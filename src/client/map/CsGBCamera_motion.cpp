@@ -123,6 +123,7 @@ void CsGBCamera::Update(float fDeltaTime)
     }
     if (bAttached)
         m_pAttachCamera->Update(fDeltaTime, bCinematic ? nullptr : m_spCamera.Get());
+    m_spOcclusionCuller->Update(m_spCamera);
 }
 
 void CsGBCamera::UpdateCollision()

@@ -4,7 +4,20 @@ bool CsGBCamera::IsVisible(NiAVObject* pObject) const
 {
     if (pObject == nullptr || pObject->GetAppCulled())
         return false;
-    return m_kPlanes.Contains(*pObject);
+    if (!m_kPlanes.Contains(*pObject))
+        return false;
+    return !m_spOcclusionCuller->IsOccluded(m_spCamera, pObject);
+}
+
+void CsGBCamera::ClearOccluders()
+{
+    m_spOcclusionCuller->RemoveAll();
+}
+
+void CsGBCamera::AddOccluders(NiAVObject* pObject)
+{
+    if (pObject != nullptr)
+        m_spOcclusionCuller->FindOccluders(pObject, false);
 }
 
 void CsGBCamera::UpdateFrustumPlanes()

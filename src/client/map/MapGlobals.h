@@ -9,6 +9,10 @@ extern bool g_bShaderEffect;
 extern bool g_bOutLine;
 // Characters use the character shaders (the world engine's start-up sets it from the settings).
 extern bool g_bCharShaderOn;
+// Real-time character shadows are drawn (the shadow option).
+extern bool g_bShadow;
+// The texture samplers of the device (the world engine's start-up stores the count the renderer reports).
+extern uint32_t g_uSamplerCount;
 // The load mode of the current map: 0 before the first load, 3 for every map the game enters, 1 while
 // an old map is rebuilt.
 extern int32_t g_nLoadMode;

@@ -195,6 +195,34 @@ void NiDX9Renderer::GetBackgroundColor(NiColorRGBA& color) const
     color.b = static_cast<float>(m_uiBackground & 0xFF) * kScale;
 }
 
+bool NiDX9Renderer::GetViewProjectionMatrix(float (&matrix)[16]) const
+{
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k) {
+                sum += m_kD3DView.m[row][k] * m_kD3DProj.m[k][column];
+            }
+            matrix[row * 4 + column] = sum;
+        }
+    }
+    return true;
+}
+
+void NiDX9Renderer::SetSamplerBorderColor(uint32_t samplerCount, uint32_t color)
+{
+    if (!m_spRenderState) {
+        return;
+    }
+    // Engine sampler index 3 is D3DSAMP_BORDERCOLOR (NiDX9RenderStateManager::SAMPLER_STATE).
+    constexpr uint32_t kBorderColorIndex = D3DSAMP_BORDERCOLOR - 1;
+    static_assert(NiDX9RenderStateManager::SAMPLER_STATE[kBorderColorIndex] == D3DSAMP_BORDERCOLOR);
+    const uint32_t count = std::min(samplerCount, m_spRenderState->GetSamplerCount());
+    for (uint32_t sampler = 0; sampler < count; ++sampler) {
+        m_spRenderState->SetSamplerState(sampler, kBorderColorIndex, color);
+    }
+}
+
 // --- formats and materials ---
 
 const NiPixelFormat* NiDX9Renderer::FindClosestPixelFormat(const NiTexture::FormatPrefs& prefs) const

@@ -334,6 +334,9 @@ public:
     void SetBackgroundColor(const NiColorRGBA& color) override;
     void SetBackgroundColor(const NiColor& color) override;
     void GetBackgroundColor(NiColorRGBA& color) const override;
+    bool GetViewProjectionMatrix(float (&matrix)[16]) const override;  // GetViewMatrix() * GetProjectionMatrix()
+    // Through the render-state manager, so its mirror stays true; samplers beyond its count are skipped.
+    void SetSamplerBorderColor(uint32_t samplerCount, uint32_t color) override;
     void SetStencilClear(uint32_t stencil) override { m_uiStencilClear = stencil; }
     uint32_t GetStencilClear() const override { return m_uiStencilClear; }
     bool ValidateRenderTargetGroup(NiRenderTargetGroup* group) override;

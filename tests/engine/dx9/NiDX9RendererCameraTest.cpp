@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -201,3 +203,49 @@ TEST_F(CameraFixture, ScreenSpaceCameraMeetsTexelsWithPixels)
     EXPECT_EQ(lowerLeft->Width, kWidth / 2);
     EXPECT_EQ(lowerLeft->Height, kHeight / 2);
 }
+
+namespace {
+
+TEST_F(CameraFixture, TheViewProjectionProductIsTheViewMatrixTimesTheProjection)
+{
+    const NiFrustum frustum(-1.0f, 3.0f, 2.0f, 0.0f, 1.0f, 5.0f, true);
+    m_spRenderer->SetCameraData(kLocation, kDirection, kUp, kRight, frustum, NiRect<float>(0.0f, 1.0f, 1.0f, 0.0f));
+    float product[16];
+    ASSERT_TRUE(m_spRenderer->GetViewProjectionMatrix(product));
+    const D3DMATRIX& view = m_spRenderer->GetViewMatrix();
+    const D3DMATRIX& projection = m_spRenderer->GetProjectionMatrix();
+    float expected[4][4] = {};
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            for (int k = 0; k < 4; ++k) {
+                expected[row][column] += view.m[row][k] * projection.m[k][column];
+            }
+            EXPECT_FLOAT_EQ(product[row * 4 + column], expected[row][column]) << "m" << row << column;
+        }
+    }
+    // A point on the camera's axis at the near plane lands on the near side of clip space.
+    const float point[4] = {kLocation.x + 1.0f, kLocation.y, kLocation.z, 1.0f};
+    float clip[4] = {};
+    for (int column = 0; column < 4; ++column) {
+        for (int k = 0; k < 4; ++k) {
+            clip[column] += point[k] * product[k * 4 + column];
+        }
+    }
+    EXPECT_NEAR(clip[2] / clip[3], 0.0f, 1e-6f);
+}
+
+TEST_F(CameraFixture, BorderColoursReachTheSamplersBelowTheCountOnly)
+{
+    m_spRenderer->SetSamplerBorderColor(3, 0xFFFFFFFF);
+    EXPECT_EQ(Device().Log().Texts("SetSamplerState"),
+              (std::vector<std::string>{"SetSamplerState(0, 4, 4294967295)", "SetSamplerState(1, 4, 4294967295)",
+                                        "SetSamplerState(2, 4, 4294967295)"}));
+    Device().Log().Clear();
+    m_spRenderer->SetSamplerBorderColor(3, 0xFFFFFFFF);
+    EXPECT_EQ(Device().Log().Count("SetSamplerState"), 0u) << "the mirror already holds it";
+    m_spRenderer->SetSamplerBorderColor(1000, 0xFF000000);
+    EXPECT_EQ(Device().Log().Count("SetSamplerState"),
+              m_spRenderer->GetRenderState()->GetSamplerCount()) << "no further than the device's samplers";
+}
+
+} // namespace

@@ -136,6 +136,18 @@ bool NiRenderer::CheckObject(NiObject*)
     return true;
 }
 
+bool NiRenderer::GetViewProjectionMatrix(float (&matrix)[16]) const
+{
+    for (int i = 0; i < 16; ++i) {
+        matrix[i] = i % 5 == 0 ? 1.0f : 0.0f;
+    }
+    return false;
+}
+
+void NiRenderer::SetSamplerBorderColor(uint32_t, uint32_t)
+{
+}
+
 void NiRenderer::CreatePaletteRendererData(NiPalette*)
 {
 }

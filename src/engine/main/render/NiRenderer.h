@@ -222,6 +222,11 @@ public:
     virtual NiShader* GetErrorShader() const;      // base
     virtual void SetErrorShader(NiShader* shader); // base: null changes nothing
     virtual bool CheckObject(NiObject* object);    // base: true
+    // The current view matrix times the current projection matrix, row major in the row-vector
+    // convention (a point times the matrix). Base: the identity and false (no device matrices).
+    virtual bool GetViewProjectionMatrix(float (&matrix)[16]) const;
+    // The border colour (0xAARRGGBB) of texture samplers 0 to samplerCount - 1. Base: nothing.
+    virtual void SetSamplerBorderColor(uint32_t samplerCount, uint32_t color);
     // Renderer data for textures: each returns whether the texture has data afterwards. The source
     // texture and cube-map forms run under GetTextureLock.
     virtual bool CreateSourceTextureRendererData(NiSourceTexture* texture) = 0;

@@ -9,8 +9,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -380,4 +382,16 @@ TEST(NiRenderer, DescribesItselfAfterItsObjectLines)
     EXPECT_STREQ(lines.GetAt(0), "--- NiObject ---");
     EXPECT_STREQ(lines.GetAt(lines.GetSize() - 1), "--- NiRenderer ---");
     FreeDebugStrings(lines);
+}
+
+TEST(NiRenderer, WithoutDeviceMatricesTheViewProjectionIsTheIdentityAndBordersAreIgnored)
+{
+    NiPointer<test::TestRenderer> renderer = new test::TestRenderer();
+    float matrix[16];
+    std::fill(std::begin(matrix), std::end(matrix), 7.0f);
+    EXPECT_FALSE(renderer->GetViewProjectionMatrix(matrix));
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(matrix[i], i % 5 == 0 ? 1.0f : 0.0f) << i;
+    }
+    renderer->SetSamplerBorderColor(16, 0xFFFFFFFF);  // nothing to set, nothing fails
 }
