@@ -43,6 +43,14 @@ public:
 
     // Sends the client's own packet unless the close flag is set.
     void SendGuarded();
+    // One frame of the type holding the values in order, sent through SendGuarded.
+    template <typename... T> void SendValues(uint16_t nType, const T&... values)
+    {
+        m_Packet.Begin(nType);
+        (m_Packet.push(values), ...);
+        m_Packet.Finish();
+        SendGuarded();
+    }
 
     // One row of the routing table: a received type and its handler. A row without a handler belongs to
     // a message family this build does not handle yet: its frames are dropped with a log line.
