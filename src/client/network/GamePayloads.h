@@ -59,6 +59,7 @@ enum eTamerEvent : int {
     GE_VALUE_315 = 315,          // uint32_t[3]
     GE_VALUE_316 = 316,          // uint32_t
     GE_VALUE_317 = 317,          // uint32_t
+    GE_ARCHIVE_POSITION = 372,   // float[2]: the own tamer's x, y
     GE_PARTNER_DELETED = 374,    // none
 };
 

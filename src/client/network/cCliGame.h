@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 class cPacket;
 struct sENCHANT_STAT;
@@ -139,7 +140,10 @@ public:
     void SendItem_1028(uint16_t nValue, uint8_t nValue2);
     // 1055: the second value only when it is not -1.
     void SendCapsuleEvolution_1055(uint32_t nValue, int32_t nValue2);
+    // 1311: a value and a text (a new title). The text is kept in the quest-end text until the server
+    // answers with result 100 or 1, which clears it.
     void SendMisc_1311(uint32_t nValue, const wchar_t* szText);
+    static const std::wstring& GetQuestEndText() { return s_strQuestEndText; }
     void SendMsgBoxAnswer_1314(uint32_t nA, uint32_t nB);
     void SendMsgBoxAnswer_1332(uint32_t nValue);
     void SendMsgBoxAnswer_1603(uint8_t nA, uint8_t nB);
@@ -223,6 +227,9 @@ public:
     void RecvSkillAdd_1330();
     void RecvSkillRemove_1331();
     void RecvSkillExpire_1332();
+    // A tamer skill was used (cCliGame_skill.cpp): its cooldown and effects, by the skill record's first
+    // effect (type 2, or type 3 with sub-types 1 to 3).
+    void RecvSkillUse_1328();
     void RecvRideList_1333();
     void RecvRaidRank_1604(); // names cut on a whole character into their 32-byte areas
     // hatching and riding (cCliGame_hatch.cpp)
@@ -244,6 +251,11 @@ public:
     // Clears the portal-pending and moving flags and lets sends go again: a portal answer ended the move.
     void EndPortalWait();
 
+    // 1074 (cCliGame_chat.cpp): a shout with the shout item's inventory slot. The text goes through the
+    // forbidden-word table's chat mask first. Afterwards the slot's item of kinds 165 and 166 loses one;
+    // kinds 167 to 169 restart their time group's cooldown from the frame time.
+    void SendShout(const wchar_t* szText, uint32_t nInvenIndex);
+
     // The last position report (1004, 1085), shared by every game client: a repeat is not sent.
     static uint16_t s_nLastMoveUID;
     static int32_t s_nLastMoveX;
@@ -258,6 +270,7 @@ protected:
     void OnDisconnected(const char* szReason) override;
 
 private:
+    static std::wstring s_strQuestEndText;
     char m_szServerName[ServerNameSize];
     uint32_t m_nConnectTime = 0;
     uint8_t m_bMoving = 0;

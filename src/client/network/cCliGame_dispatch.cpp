@@ -118,7 +118,7 @@ constexpr sROUTE kRows[] = {
     Route(1332, 0, &cCliGame::RecvSkillExpire_1332),
     Route(1333, 0, &cCliGame::RecvRideList_1333),
     Route(1604, 0, &cCliGame::RecvRaidRank_1604),
-    Later(1328),
+    Route(1328, 0, &cCliGame::RecvSkillUse_1328),
     // tamer and partner: hatching and riding (1036 received is in the ignored rows)
     Route(1037, 0, &cCliGame::RecvTacticsSuccess_1037),
     Route(1038, 0, &cCliGame::RecvHatchOut),

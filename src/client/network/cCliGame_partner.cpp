@@ -147,8 +147,11 @@ void cCliGame::SendCapsuleEvolution_1055(uint32_t nValue, int32_t nValue2)
     SendGuarded();
 }
 
+std::wstring cCliGame::s_strQuestEndText;
+
 void cCliGame::SendMisc_1311(uint32_t nValue, const wchar_t* szText)
 {
+    s_strQuestEndText = szText != nullptr ? szText : L"";
     m_Packet.Begin(protocol::TypeQuestEnd);
     m_Packet.push(nValue);
     PushWideCString(m_Packet, szText);
@@ -413,6 +416,7 @@ void cCliGame::RecvQuestEnd_1311()
         return;
     if (nResult == kQuestEndDone || nResult == kQuestEndOne) {
         PrintMessageByCode(nResult == kQuestEndDone ? kMsgQuestEndDone : kMsgQuestEndOne);
+        s_strQuestEndText.clear();
         kData.CompleteRequest(kRequestQuestEnd, 0);
         return;
     }

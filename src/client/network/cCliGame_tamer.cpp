@@ -6,6 +6,7 @@
 #include "client/network/GamePayloads.h"
 #include "client/network/FrameReads.h"
 #include "client/network/GameProtocol.h"
+#include "client/network/GameRules.h"
 #include "client/network/MessageFields.h"
 #include "client/network/port/IGameCharacter.h"
 #include "client/network/port/IGameWorld.h"
@@ -184,17 +185,8 @@ void cCliGame::SendItemUse_1057(uint16_t nValue, uint16_t nInvenIndex)
         return;
     SendValues(protocol::TypeItemUse, nValue, nInvenIndex);
 
-    net::IPlayerData& kData = net::GetPlayerData();
-    cItemData kItem{};
-    if (kData.GetItemSlot(net::IPlayerData::CONTAINER_INVEN, nInvenIndex, kItem) && kItem.GetCount() > 0) {
-        const uint32_t nLeft = kItem.GetCount() - 1;
-        if (nLeft == 0)
-            kItem = cItemData{};
-        else
-            kItem.m_nType = cItemData::PackType(kItem.GetId(), nLeft);
-        kData.SetItemSlot(net::IPlayerData::CONTAINER_INVEN, nInvenIndex, kItem);
-    }
-    kData.RefreshQuickSlots();
+    net::TakeOneInvenItem(nInvenIndex);
+    net::GetPlayerData().RefreshQuickSlots();
 }
 
 void cCliGame::SendItem_1063(uint32_t nValue, uint32_t nValue2)

@@ -467,7 +467,10 @@ TEST_F(TamerMessagesTest, AQuestEndAnswersByItsResult)
         SCOPED_TRACE(c.result);
         Reset();
         printed->kClosed.clear();
+        Game().SendMisc_1311(2, L"title");
+        ASSERT_EQ(L"title", cCliGame::GetQuestEndText());
         Deliver(protocol::TypeQuestEnd, PayloadBuilder().I32(c.result));
+        EXPECT_TRUE(cCliGame::GetQuestEndText().empty()) << "the answered text is cleared";
         EXPECT_EQ(c.codes, codes);
         EXPECT_EQ((std::vector<std::string>{"RefreshQuickSlots", c.request}), ports->log.Lines());
         EXPECT_EQ(std::vector<int>{14010}, printed->kClosed);
@@ -479,7 +482,9 @@ TEST_F(TamerMessagesTest, AQuestEndAnswersByItsResult)
         if (id == net::GE_QUEST_TEXTS)
             pair = *static_cast<sTEXT_PAIR*>(payload);
     });
+    Game().SendMisc_1311(2, L"title");
     Deliver(protocol::TypeQuestEnd, PayloadBuilder().I32(3).Str(L"one").Str(L"two"));
+    EXPECT_EQ(L"title", cCliGame::GetQuestEndText()) << "only results 100 and 1 clear the text";
     EXPECT_EQ(L"one", pair.strFirst);
     EXPECT_EQ(L"two", pair.strSecond);
 

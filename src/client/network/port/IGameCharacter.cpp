@@ -17,6 +17,8 @@ void IGameCharacter::RemoveBuff(uint32_t) {}
 uint32_t IGameCharacter::GetModelID() { return 0; }
 uint32_t IGameCharacter::GetTypeKey() { return 0; }
 const wchar_t* IGameCharacter::GetName() { return L""; }
+uint16_t IGameCharacter::GetUID() { return 0; }
+bool IGameCharacter::GetPosition(float&, float&) { return false; }
 bool IGameCharacter::HasStatBlock() { return false; }
 void IGameCharacter::SetStat(int32_t, int32_t) {}
 void IGameCharacter::SetMoveSpeed(float) {}
@@ -55,6 +57,10 @@ bool IGameCharacter::GetEvoSlotWord(uint32_t&) { return false; }
 void IGameCharacter::SetEvoSlotWord(uint32_t) {}
 void IGameCharacter::AddSkill(uint32_t, uint32_t) {}
 void IGameCharacter::RemoveSkill(uint32_t) {}
+bool IGameCharacter::HasSkill(uint32_t) { return false; }
+void IGameCharacter::StartSkillCooldown(uint32_t, double, float) {}
+void IGameCharacter::ApplySkillEffects(uint32_t) {}
+void IGameCharacter::MarkSkillUsed(uint32_t, bool) {}
 void IGameCharacter::ClearBuffs() {}
 void IGameCharacter::AddBuff(uint32_t, uint16_t, uint32_t, uint16_t, uint32_t) {}
 

@@ -56,6 +56,8 @@ public:
     virtual uint32_t GetModelID();   // the model (file) id; 0 when absent
     virtual uint32_t GetTypeKey();   // the cType key (the owning tamer's index in bits 0 to 11)
     virtual const wchar_t* GetName(); // "" when absent
+    virtual uint16_t GetUID();        // the object id; 0 when absent
+    virtual bool GetPosition(float& fX, float& fY); // false, leaving both, when absent
 
     // --- stats and label ---
     virtual void SetHP(int32_t nHP);        // the stat block's HP value
@@ -125,6 +127,11 @@ public:
     // --- skills ---
     virtual void AddSkill(uint32_t nSkillCode, uint32_t nValue);
     virtual void RemoveSkill(uint32_t nSkillCode);
+    virtual bool HasSkill(uint32_t nSkillCode); // the skill list holds an entry of the code
+    // The entry's cooldown starts at dStart (server seconds) and lasts fLength seconds.
+    virtual void StartSkillCooldown(uint32_t nSkillCode, double dStart, float fLength);
+    virtual void ApplySkillEffects(uint32_t nSkillCode); // the list applies the skill's two effect values
+    virtual void MarkSkillUsed(uint32_t nSkillCode, bool bEvent); // the entry is marked, with its event flag
 
     // --- buffs ---
     virtual void RemoveBuff(uint32_t nBuffID); // cBuffList::RemoveBuff

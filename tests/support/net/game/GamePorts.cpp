@@ -137,6 +137,21 @@ void FakeCharacter::SetEvoSlotWord(uint32_t nWord)
 }
 void FakeCharacter::AddSkill(uint32_t nSkillCode, uint32_t nValue) { Note("AddSkill " + Num(nSkillCode) + " " + Num(nValue)); }
 void FakeCharacter::RemoveSkill(uint32_t nSkillCode) { Note("RemoveSkill " + Num(nSkillCode)); }
+void FakeCharacter::StartSkillCooldown(uint32_t nSkillCode, double dStart, float fLength)
+{
+    Note("StartSkillCooldown " + Num(nSkillCode) + " " + Num(dStart) + " " + Num(fLength));
+}
+void FakeCharacter::ApplySkillEffects(uint32_t nSkillCode) { Note("ApplySkillEffects " + Num(nSkillCode)); }
+void FakeCharacter::MarkSkillUsed(uint32_t nSkillCode, bool bEvent)
+{
+    Note("MarkSkillUsed " + Num(nSkillCode) + (bEvent ? " event" : ""));
+}
+bool FakeCharacter::GetPosition(float& fX, float& fY)
+{
+    fX = x;
+    fY = y;
+    return true;
+}
 void FakeCharacter::ClearBuffs() { Note("ClearBuffs"); }
 void FakeCharacter::AddBuff(uint32_t nBuffID, uint16_t nOwnerUID, uint32_t nEndTime, uint16_t nLevel, uint32_t nExtra)
 {

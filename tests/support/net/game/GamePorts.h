@@ -93,6 +93,12 @@ public:
     void SetEvoSlotWord(uint32_t nWord) override;
     void AddSkill(uint32_t nSkillCode, uint32_t nValue) override;
     void RemoveSkill(uint32_t nSkillCode) override;
+    bool HasSkill(uint32_t nSkillCode) override { return skills.count(nSkillCode) != 0; }
+    void StartSkillCooldown(uint32_t nSkillCode, double dStart, float fLength) override;
+    void ApplySkillEffects(uint32_t nSkillCode) override;
+    void MarkSkillUsed(uint32_t nSkillCode, bool bEvent) override;
+    uint16_t GetUID() override { return uid; }
+    bool GetPosition(float& fX, float& fY) override;
     void ClearBuffs() override;
     void AddBuff(uint32_t nBuffID, uint16_t nOwnerUID, uint32_t nEndTime, uint16_t nLevel, uint32_t nExtra) override;
 
@@ -109,6 +115,10 @@ public:
     float height = 0.0f;
     sENCHANT_STAT enchant;
     bool hasEvoSlot = false;
+    std::set<uint32_t> skills; // the skill codes the skill list holds
+    uint16_t uid = 0;
+    float x = 0.0f;
+    float y = 0.0f;
     uint32_t evoSlotWord = 0;
 
 private:
