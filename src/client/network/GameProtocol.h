@@ -130,6 +130,24 @@ constexpr uint16_t TypeFatigue = 1602;          // server: a fatigue counter cha
 constexpr uint16_t TypeMsgBox1603 = 1603;       // client: a box answer
 constexpr uint16_t TypeRaidRank = 1604;         // server: the raid ranks
 
+// game server: chat, slash commands, the second portal request and the infinite war
+constexpr uint16_t TypeChat = 1008;              // client: a normal chat text
+constexpr uint16_t TypeWhisper = 1009;           // client: a whisper (name, text)
+constexpr uint16_t TypeShoutChat = 1056;         // client: a shout; server: the shout was refused
+constexpr uint16_t TypePartnerGauge = 1086;      // server: the own partner's gauge
+constexpr uint16_t TypeCashShopRelayA = 3403;    // client: a cash-shop request
+constexpr uint16_t TypeChatCommand4101 = 4101;   // client: a slash command with a name
+constexpr uint16_t TypeChatCommand4106 = 4106;   // client: a slash command without fields
+constexpr uint16_t TypePortal4119 = 4119;        // client: a portal of the second kind
+constexpr uint16_t TypePortal4121 = 4121;        // server: the second-kind portal ended without a move
+constexpr uint16_t TypeInfiniteWar4125 = 4125;   // server: the war's state
+constexpr uint16_t TypeInfiniteWar4126 = 4126;   // both: a war id; the war's time
+constexpr uint16_t TypeInfiniteWar4127 = 4127;   // both: a war id; two values
+constexpr uint16_t TypeInfiniteWar4128 = 4128;   // server: no fields
+constexpr uint16_t TypeInfiniteWar4130 = 4130;   // client: no fields; server: a rank result
+constexpr uint16_t TypeInfiniteWarRank = 4131;   // both: the reward items taken and given
+constexpr uint16_t TypeInfiniteWar4132 = 4132;   // server: a rank result
+
 // Values inside the messages.
 constexpr uint8_t CharacterListEnd = 99;      // the slot byte that ends a character list (1301)
 constexpr uint32_t DeleteRefusedWithText = 3; // the deletion result (1304) that carries the server's text

@@ -70,9 +70,17 @@ constexpr sROUTE kRows[] = {
     Later(2311), Later(2312), Later(2313), Later(2315), Later(2316), Later(2318), Later(2319), Later(2320),
     Later(2322), Later(2323), Later(2401), Later(2403), Later(2404), Later(2407), Later(2408), Later(2409),
     Later(2410), Later(16003),
-    // chat, shout and infinite war (not handled yet)
-    Later(1056), Later(1086), Later(4121), Later(4125), Later(4126), Later(4127), Later(4128), Later(4130),
-    Later(4131), Later(4132),
+    // chat, shout, the partner gauge, the second portal request and the infinite war
+    Route(1056, 0, &cCliGame::RecvMsgShoutFailure),
+    Route(1086, 0, &cCliGame::RecvPartnerGauge_1086),
+    Route(4121, 0, &cCliGame::RecvPortal_4121),
+    Route(4125, 0, &cCliGame::RecvInfiniteWar_4125),
+    Route(4126, 0, &cCliGame::RecvInfiniteWar_4126),
+    Route(4127, 0, &cCliGame::RecvInfiniteWar_4127),
+    Route(4128, 0, &cCliGame::RecvInfiniteWar_4128),
+    Route(4130, 0, &cCliGame::RecvInfiniteWar_4130),
+    Route(4131, 0, &cCliGame::RecvInfiniteWarRank_4131),
+    Route(4132, 0, &cCliGame::RecvInfiniteWar_4132),
     // tamer and partner: movement and object state
     Route(1017, 0, &cCliGame::RecvObjectHp_1017),
     Route(1019, 0, &cCliGame::RecvObjectHit_1019),

@@ -13,6 +13,7 @@
 #include "client/shell/formula/GameFormula.h"
 
 #include "support/client/FakeGameFormulaPlayer.h"
+#include "support/net/game/FixedServerClock.h"
 #include "support/net/game/GameConnection.h"
 
 #include <gtest/gtest.h>
@@ -28,16 +29,6 @@ using test::FakeCharacter;
 using test::PayloadBuilder;
 using test::PeerFrame;
 
-class FixedServerClock final : public net::GameServerClock
-{
-public:
-    FixedServerClock() : m_replaced(net::SetGameServerClock(this)) {}
-    ~FixedServerClock() override { net::SetGameServerClock(m_replaced); }
-    int32_t GetTime() override { return 5000; }
-
-private:
-    net::GameServerClock* m_replaced;
-};
 
 PayloadBuilder& EnchantBlock(PayloadBuilder& payload, const sENCHANT_STAT& s)
 {
@@ -244,7 +235,7 @@ TEST_F(TamerMessagesTest, APartnerChangeFailsInBattleWithATranslatedLine)
 
 TEST_F(TamerMessagesTest, APartnerChangeWritesTheOwnMercenaryRecordOrChangesAnotherPartnersModel)
 {
-    FixedServerClock clock;
+    test::FixedServerClock clock{5000};
     FakeCharacter& own = ports->world.AddObject(0x1005, "own", Character::KIND_PELKO_USER);
     own.stateWord = 1;
     ports->world.AddObject(0x1006, "other", Character::KIND_PELKO);

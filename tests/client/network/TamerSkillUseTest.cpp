@@ -15,6 +15,7 @@
 
 #include "support/TableFileWriter.h"
 #include "support/TempDir.h"
+#include "support/net/game/FixedServerClock.h"
 #include "support/net/game/GameConnection.h"
 #include "support/net/game/GameTables.h"
 
@@ -31,16 +32,6 @@ using test::FakeCharacter;
 using test::PayloadBuilder;
 using test::PeerFrame;
 
-class FixedServerClock final : public net::GameServerClock
-{
-public:
-    FixedServerClock() : m_replaced(net::SetGameServerClock(this)) {}
-    ~FixedServerClock() override { net::SetGameServerClock(m_replaced); }
-    int32_t GetTime() override { return 7000; }
-
-private:
-    net::GameServerClock* m_replaced;
-};
 
 // A skill whose first effect has the type, sub-type and value, with a cooldown of 2 s.
 CsSkillMng::sINFO Skill(int32_t code, int32_t type, uint16_t subType, int32_t value)
@@ -75,7 +66,7 @@ protected:
         Deliver(protocol::TypeSkillUse, PayloadBuilder().U32(code).U32(duration));
     }
 
-    FixedServerClock clock;
+    test::FixedServerClock clock{7000};
     test::SkillTable skills{{Skill(100, 2, 0, 0), Skill(201, 3, 1, 6010), Skill(202, 3, 1, 9631),
                              Skill(203, 3, 1, 9801), Skill(204, 3, 2, 0), Skill(205, 3, 3, 0), Skill(206, 3, 4, 0),
                              Skill(207, 5, 1, 0)},

@@ -48,6 +48,8 @@ bool IGameCharacter::PlayEmotion(uint32_t) { return false; }
 void IGameCharacter::GetEnchantStat(sENCHANT_STAT&) {}
 void IGameCharacter::SetEnchantStat(const sENCHANT_STAT&) {}
 uint32_t IGameCharacter::GetStateWord() { return 0; }
+void IGameCharacter::SetGauge(float) {}
+void IGameCharacter::RestartHold() {}
 void IGameCharacter::ChangeModel(uint32_t, int32_t, const wchar_t*, float, uint8_t) {}
 void IGameCharacter::StartModelChange(uint32_t, bool) {}
 void IGameCharacter::StartSecondModelChange(uint32_t) {}

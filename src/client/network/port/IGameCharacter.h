@@ -112,6 +112,8 @@ public:
     virtual void GetEnchantStat(sENCHANT_STAT& kStat); // CPelko::GetEnchantStat (left as it was when absent)
     virtual void SetEnchantStat(const sENCHANT_STAT& kStat);
     virtual uint32_t GetStateWord(); // the own partner's state word
+    virtual void SetGauge(float fGauge); // the own partner's gauge (a float of its stat block)
+    virtual void RestartHold();          // the gauge's hold time starts again from now
     // Another player's partner: the model change to the type key with its evolution slot, name, scale
     // and value byte.
     virtual void ChangeModel(uint32_t nTypeKey, int32_t nSlot, const wchar_t* szName, float fScale, uint8_t nValue);

@@ -72,7 +72,9 @@ std::vector<int> GameConnectionTest::EventIds()
             net::GE_ENCHANT_VALUES,    net::GE_HIT_ATTACHED,      net::GE_HATCH_OUT,         net::GE_HATCH_RESULT,
             net::GE_TACTICS_GRADE,     net::GE_CARD,              net::GE_RIDE_LISTS,        net::GE_RIDE_VALUE,
             net::GE_CONDITION_TEXT,    net::GE_ACHIEVE_CHECK,     net::GE_VALUE_315,         net::GE_VALUE_316,
-            net::GE_VALUE_317,         net::GE_PARTNER_DELETED,   net::GE_ARCHIVE_POSITION};
+            net::GE_VALUE_317,         net::GE_PARTNER_DELETED,   net::GE_ARCHIVE_POSITION,
+            net::GE_INFINITE_WAR_STATE, net::GE_INFINITE_WAR_TIME, net::GE_INFINITE_WAR_VALUE, net::GE_INFINITE_WAR_END,
+            net::GE_INFINITE_WAR_RANK, net::GE_INFINITE_WAR_REWARD, net::GE_INFINITE_WAR_RANK_END};
 }
 
 void GameConnectionTest::SetUp()

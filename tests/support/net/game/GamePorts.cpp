@@ -141,6 +141,8 @@ void FakeCharacter::StartSkillCooldown(uint32_t nSkillCode, double dStart, float
 {
     Note("StartSkillCooldown " + Num(nSkillCode) + " " + Num(dStart) + " " + Num(fLength));
 }
+void FakeCharacter::SetGauge(float fGauge) { Note("SetGauge " + Num(fGauge)); }
+void FakeCharacter::RestartHold() { Note("RestartHold"); }
 void FakeCharacter::ApplySkillEffects(uint32_t nSkillCode) { Note("ApplySkillEffects " + Num(nSkillCode)); }
 void FakeCharacter::MarkSkillUsed(uint32_t nSkillCode, bool bEvent)
 {

@@ -84,6 +84,8 @@ public:
     void GetEnchantStat(sENCHANT_STAT& kStat) override { kStat = enchant; }
     void SetEnchantStat(const sENCHANT_STAT& kStat) override;
     uint32_t GetStateWord() override { return stateWord; }
+    void SetGauge(float fGauge) override;
+    void RestartHold() override;
     void ChangeModel(uint32_t nTypeKey, int32_t nSlot, const wchar_t* szName, float fScale, uint8_t nValue) override;
     void StartModelChange(uint32_t nModelID, bool bFlag) override;
     void StartSecondModelChange(uint32_t nModelID) override;
