@@ -96,8 +96,8 @@ TEST(TextRules, OneClassAcceptsEveryCharacterAndTwoClassesAreChecked)
 TEST(TextRules, TheWideRuleTakesUpToEightClasses)
 {
     const int32_t none[8] = {};
-    EXPECT_EQ(0, CheckTextRuleEx(L"길드 name 12345", 3, 14, none, 949)) << "14 units with a space and Hangul";
-    EXPECT_EQ(3, CheckTextRuleEx(L"길드 name 123456", 3, 14, none, 949));
+    EXPECT_EQ(0, CheckTextRuleEx(L"길드 name 123456", 3, 14, none, 949)) << "14 units with a space and Hangul";
+    EXPECT_EQ(3, CheckTextRuleEx(L"길드 name 1234567", 3, 14, none, 949)) << "15 units";
     EXPECT_EQ(2, CheckTextRuleEx(L"ab", 3, 14, none, 949));
     const int32_t seven[8] = {2, 3, 4, 11, 12, 13, 1, 0};
     const int32_t eight[8] = {2, 3, 4, 11, 12, 13, 1, 10};
