@@ -25,7 +25,6 @@ namespace {
 
 using test::FakeCharacter;
 using test::PayloadBuilder;
-using test::PeerFrame;
 
 // ---------------------------------------------------------------- the repeat check
 
@@ -126,20 +125,6 @@ protected:
     {
         Send(type, payload);
         ASSERT_TRUE(WaitDispatched());
-    }
-    // The next frame the server receives has this type and these bytes.
-    void ExpectNext(uint16_t type, const std::vector<uint8_t>& bytes)
-    {
-        PeerFrame frame;
-        ASSERT_TRUE(peer->WaitForFrame(frame, kWaitMs)) << "a frame of type " << type;
-        EXPECT_EQ(type, frame.type);
-        EXPECT_EQ(bytes, frame.payload) << "type " << frame.type;
-    }
-    // Nothing left before a marker frame: the sends before it left nothing.
-    void ExpectNothingBeforeMarker()
-    {
-        Game().SendMisc_1088();
-        ExpectNext(protocol::TypeMisc1088, {});
     }
 
     std::vector<sCHAT_MSG> lines;

@@ -1,6 +1,7 @@
 #include "GameConnection.h"
 
 #include "client/network/GamePayloads.h"
+#include "client/network/GameProtocol.h"
 #include "client/network/GameRules.h"
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
@@ -167,6 +168,20 @@ bool PumpNetworkUntil(const std::function<bool()>& condition, uint32_t timeoutMs
 bool GameConnectionTest::PumpUntil(const std::function<bool()>& condition, uint32_t timeoutMs)
 {
     return PumpNetworkUntil(condition, timeoutMs);
+}
+
+void GameConnectionTest::ExpectNext(uint16_t type, const std::vector<uint8_t>& bytes)
+{
+    PeerFrame frame;
+    ASSERT_TRUE(peer->WaitForFrame(frame, kWaitMs)) << "a frame of type " << type;
+    EXPECT_EQ(type, frame.type);
+    EXPECT_EQ(bytes, frame.payload) << "type " << frame.type;
+}
+
+void GameConnectionTest::ExpectNothingBeforeMarker()
+{
+    Game().SendMisc_1088();
+    ExpectNext(protocol::TypeMisc1088, {});
 }
 
 void GameConnectionTest::MakeReady()

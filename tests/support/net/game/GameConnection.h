@@ -117,6 +117,10 @@ protected:
     static bool PumpUntil(const std::function<bool()>& condition, uint32_t timeoutMs = kWaitMs);
     // The client's ready flag (set by the entry position in play).
     void MakeReady();
+    // The next frame the server receives has this type and these bytes.
+    void ExpectNext(uint16_t type, const std::vector<uint8_t>& bytes);
+    // Nothing reached the server before a marker frame (1088) sent now: the sends before it left nothing.
+    void ExpectNothingBeforeMarker();
 
     std::unique_ptr<GameEventMng> events;
     std::unique_ptr<cResist> resist;
