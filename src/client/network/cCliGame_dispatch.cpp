@@ -59,8 +59,8 @@ constexpr sROUTE kRows[] = {
     Route(1716, 0, &cCliGame::RecvPcbang_1716),
     Route(1718, 0, &cCliGame::RecvPcbang_1718),
     Route(1904, EARLY, &cCliGame::RecvErrorMessage_1904),
-    // world synchronisation (not handled yet)
-    Later(1006, EARLY),
+    // world synchronisation
+    Route(1006, EARLY, &cCliGame::RecvSyncData),
     // guild, tamer state, party and friends (not handled yet)
     Later(2101), Later(2102), Later(2104), Later(2105), Later(2106), Later(2107), Later(2108), Later(2109),
     Later(2110), Later(2111), Later(2112), Later(2113), Later(2114), Later(2115), Later(2116), Later(2117),

@@ -9,6 +9,8 @@ void IGameCharacter::LockControl() {}
 void IGameCharacter::UnlockControl() {}
 void IGameCharacter::SetPos(float, float) {}
 void IGameCharacter::ResetPath() {}
+void IGameCharacter::WalkTo(float, float) {}
+void IGameCharacter::SetRun(bool) {}
 void IGameCharacter::ClearPortalWait() {}
 void IGameCharacter::SetAnimation(uint32_t, float) {}
 void IGameCharacter::AddTableEffect(const char*) {}

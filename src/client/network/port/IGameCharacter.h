@@ -94,6 +94,8 @@ public:
     virtual void UnlockControl();
     virtual void SetPos(float fX, float fY); // on the ground at (x, y)
     virtual void ResetPath();                // CsC_PathProp::ResetPath: the walk in progress ends
+    virtual void WalkTo(float fX, float fY); // the path property walks to the point
+    virtual void SetRun(bool bRun);          // the path property's run flag
     // Clears the byte a portal request clears on the player's focus character.
     virtual void ClearPortalWait();
 

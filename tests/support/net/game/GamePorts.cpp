@@ -58,6 +58,8 @@ void FakeCharacter::SetTitle(uint16_t nTitleID) { Note("SetTitle " + Num(nTitleI
 void FakeCharacter::LockControl() { Note("LockControl"); }
 void FakeCharacter::UnlockControl() { Note("UnlockControl"); }
 void FakeCharacter::SetPos(float fX, float fY) { Note("SetPos " + Num(fX) + " " + Num(fY)); }
+void FakeCharacter::WalkTo(float fX, float fY) { Note("WalkTo " + Num(fX) + " " + Num(fY)); }
+void FakeCharacter::SetRun(bool bRun) { Note(bRun ? "SetRun 1" : "SetRun 0"); }
 void FakeCharacter::ResetPath() { Note("ResetPath"); }
 void FakeCharacter::ClearPortalWait() { Note("ClearPortalWait"); }
 void FakeCharacter::SetAnimation(uint32_t nAniID, float fSpeed) { Note("SetAnimation " + Num(nAniID) + " " + Num(fSpeed)); }
@@ -229,6 +231,20 @@ net::IGameCharacter* FakeGameWorld::GetTamer(uint16_t nIndex)
 net::IGameCharacter* FakeGameWorld::GetPelkoUser(int32_t nPlace)
 {
     return nPlace >= 0 && nPlace < 3 ? m_pelkoUsers[static_cast<size_t>(nPlace)] : nullptr;
+}
+
+void FakeGameWorld::DeletePelko(uint16_t nIndex) { m_log.Add("DeletePelko " + Num(nIndex)); }
+void FakeGameWorld::DeleteTamer(uint16_t nIndex) { m_log.Add("DeleteTamer " + Num(nIndex)); }
+void FakeGameWorld::DeleteMonster(uint16_t nIndex, int32_t nFade)
+{
+    m_log.Add("DeleteMonster " + Num(nIndex) + " " + Num(nFade));
+}
+void FakeGameWorld::DeleteEmployment(uint16_t nIndex) { m_log.Add("DeleteEmployment " + Num(nIndex)); }
+void FakeGameWorld::DeleteItem(uint16_t nIndex) { m_log.Add("DeleteItem " + Num(nIndex)); }
+int32_t FakeGameWorld::GetMapMonsterKind(uint32_t nMonsterID)
+{
+    const auto it = mapMonsterKinds.find(nMonsterID);
+    return it != mapMonsterKinds.end() ? it->second : 0;
 }
 
 void FakeGameWorld::ResetDoorActors() { m_log.Add("ResetDoorActors"); }

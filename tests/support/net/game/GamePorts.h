@@ -47,6 +47,8 @@ public:
     void UnlockControl() override;
     void SetPos(float fX, float fY) override;
     void ResetPath() override;
+    void WalkTo(float fX, float fY) override;
+    void SetRun(bool bRun) override;
     void ClearPortalWait() override;
     void SetAnimation(uint32_t nAniID, float fSpeed) override;
     void AddTableEffect(const char* szFile) override;
@@ -145,6 +147,8 @@ public:
     // A partner of the partner table at an index.
     FakeCharacter& AddPelko(uint16_t index, const std::string& name, int32_t kind);
     FakeCharacter* target = nullptr;
+    std::map<uint32_t, int32_t> mapMonsterKinds; // monster type id to the map list's kind
+    bool reachable = true;
 
     net::IGameCharacter* FindObjectByUID16(uint16_t nUID) override;
     net::IGameCharacter* GetTamer(uint16_t nIndex) override;
@@ -153,6 +157,13 @@ public:
     net::IGameCharacter* GetFocusCharacter() override { return m_focus; }
     net::IGameCharacter* GetPelko(uint16_t nIndex) override;
     net::IGameCharacter* GetTarget() override { return target; }
+    void DeletePelko(uint16_t nIndex) override;
+    void DeleteTamer(uint16_t nIndex) override;
+    void DeleteMonster(uint16_t nIndex, int32_t nFade) override;
+    void DeleteEmployment(uint16_t nIndex) override;
+    void DeleteItem(uint16_t nIndex) override;
+    int32_t GetMapMonsterKind(uint32_t nMonsterID) override;
+    bool CanReach(float, float) override { return reachable; }
     void ResetDoorActors() override;
     void ApplyDoorActor(uint32_t nActorID, bool bOpen) override;
 
