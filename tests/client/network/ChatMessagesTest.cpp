@@ -106,29 +106,7 @@ TEST(TextRules, TheWideRuleTakesUpToEightClasses)
 
 // ---------------------------------------------------------------- the connection
 
-class ChatMessagesTest : public test::GameConnectionTest
-{
-protected:
-    void SetUp() override
-    {
-        GameConnectionTest::SetUp();
-        MakeReady();
-        fired->inspectors.push_back([this](int id, void* payload) {
-            if (id == GE_SYSTEM_MESSAGE)
-                lines.push_back(*static_cast<sCHAT_MSG*>(payload));
-        });
-        ports->log.Clear();
-        fired->Clear();
-        printed->kPrinted.clear();
-    }
-    void Deliver(uint16_t type, const PayloadBuilder& payload = {})
-    {
-        Send(type, payload);
-        ASSERT_TRUE(WaitDispatched());
-    }
-
-    std::vector<sCHAT_MSG> lines;
-};
+using ChatMessagesTest = test::ReadyGameConnectionTest;
 
 TEST_F(ChatMessagesTest, ARepeatedChatTextIsRefusedWithALineAndNothingSent)
 {

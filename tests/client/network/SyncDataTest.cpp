@@ -21,26 +21,10 @@ using test::PayloadBuilder;
 
 constexpr uint16_t kSync = 1006;
 
-class SyncDataTest : public test::GameConnectionTest
+class SyncDataTest : public test::ReadyGameConnectionTest
 {
 protected:
-    void SetUp() override
-    {
-        GameConnectionTest::SetUp();
-        MakeReady();
-        fired->inspectors.push_back([this](int id, void* payload) {
-            if (id == GE_SYSTEM_MESSAGE)
-                lines.push_back(*static_cast<sCHAT_MSG*>(payload));
-        });
-        ports->log.Clear();
-        fired->Clear();
-        printed->kPrinted.clear();
-    }
-    void Deliver(const PayloadBuilder& payload)
-    {
-        Send(kSync, payload);
-        ASSERT_TRUE(WaitDispatched());
-    }
+    void Deliver(const PayloadBuilder& payload) { ReadyGameConnectionTest::Deliver(kSync, payload); }
     // The lines seen, as "code: text".
     std::vector<std::wstring> Lines() const
     {
@@ -49,8 +33,6 @@ protected:
             out.push_back(std::to_wstring(line.nCode) + L": " + line.strText);
         return out;
     }
-
-    std::vector<sCHAT_MSG> lines;
 };
 
 TEST_F(SyncDataTest, AFrameOfTheEndByteAloneChangesNothing)

@@ -189,4 +189,23 @@ void GameConnectionTest::MakeReady()
     Game().SetClientReady();
 }
 
+void ReadyGameConnectionTest::SetUp()
+{
+    GameConnectionTest::SetUp();
+    MakeReady();
+    fired->inspectors.push_back([this](int id, void* payload) {
+        if (id == GE_SYSTEM_MESSAGE)
+            lines.push_back(*static_cast<sCHAT_MSG*>(payload));
+    });
+    ports->log.Clear();
+    fired->Clear();
+    printed->kPrinted.clear();
+}
+
+void ReadyGameConnectionTest::Deliver(uint16_t type, const PayloadBuilder& payload)
+{
+    Send(type, payload);
+    ASSERT_TRUE(WaitDispatched());
+}
+
 } // namespace test
