@@ -198,8 +198,8 @@ public:
     void RecvErrorMessage_1904(); // the server's error text in an in-game box (at most 127 characters)
 
     // 1006 (cCliGame_sync.cpp): the world around the player, sub-record by sub-record up to sub-type 0.
-    // Dropped whole while the moving flag is set. Removals, movements, text lines and conditions are read;
-    // at a record of characters coming into view or a buff sync the rest of the frame is dropped.
+    // Dropped whole while the moving flag is set. Removals, movements, text lines, conditions and the buff
+    // sync are read; at a record of characters coming into view the rest of the frame is dropped.
     void RecvSyncData();
     static uint32_t s_nLargestSyncFrame; // the largest 1006 frame seen (traced when it grows)
 

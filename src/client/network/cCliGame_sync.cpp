@@ -1,8 +1,8 @@
 // The game client's picture of the world around the player (1006): a frame of sub-records, each a
 // sub-type byte and its body, up to the sub-type 0. This file reads the removals, the movements, the
-// text lines (system lines, whispers, shouts, notices, megaphones) and the conditions. The records of
-// characters coming into view (sub-types 1 and 3) and the buff sync (16) are not read yet: at one of
-// them the rest of the frame is dropped with a log line, since its body cannot be skipped unread.
+// text lines (system lines, whispers, shouts, notices, megaphones), the conditions and the buff sync.
+// The records of characters coming into view (sub-types 1 and 3) are not read yet: at one of them the
+// rest of the frame is dropped with a log line, since its body cannot be skipped unread.
 #include "client/network/cCliGame.h"
 
 #include "client/network/FrameReads.h"
@@ -16,6 +16,8 @@
 #include "client/shell/event/sCHAT_MSG.h"
 #include "client/table/CsItemMng.h"
 #include "client/table/CsItemMng_records.h"
+#include "client/table/CsSkillMng.h"
+#include "client/table/CsSkillMng_records.h"
 #include "client/table/RecordLookup.h"
 
 #include "net/NetLog.h"
@@ -71,6 +73,9 @@ constexpr int32_t kWhisperCode = 3;
 constexpr int32_t kWhispererCode = 3349;
 constexpr uint8_t kWhisperDelivered = 3;
 constexpr unsigned int kWireCodePage = 949;
+constexpr int32_t kDeveloperLine = 3339;
+constexpr int32_t kStopsAnimation = 39; // a skill effect type that holds its target still
+constexpr int kBuffEntrySize = 12;
 
 int32_t ClassOf(uint16_t nUID)
 {
@@ -282,6 +287,80 @@ bool ReadConditions(cPacket& kPacket)
     return true;
 }
 
+void DeveloperLine(const wchar_t* szFormat, int nValue)
+{
+    wchar_t szLine[64];
+    swprintf(szLine, std::size(szLine), szFormat, nValue);
+    FireLine(kDeveloperLine, szLine);
+}
+
+// True when one of the skill's three effects holds its target still.
+bool StopsAnimation(uint32_t nSkillID)
+{
+    const CsSkillMng::sINFO* pSkill = g_pSkillMng != nullptr ? FindRecord(g_pSkillMng->GetSkillMap(), nSkillID) : nullptr;
+    if (pSkill == nullptr)
+        return false;
+    for (const CsSkillMng::sAPPLY& kApply : pSkill->aApply)
+        if (kApply.nType == kStopsAnimation)
+            return true;
+    return false;
+}
+
+// One buff of the sync on its object: other partners, other tamers and monsters take it anew.
+void SyncBuff(uint16_t nUID, uint16_t nBuff, uint16_t nLevel, uint32_t nEnd, uint32_t nSkillID)
+{
+    DeveloperLine(L"nBuffCode : %d", nBuff);
+    IGameCharacter* pObject = net::FindObject(nUID);
+    if (pObject == nullptr) {
+        DeveloperLine(L"Not Find UID : %d", nUID);
+        return;
+    }
+    const int32_t nKind = pObject->GetKind();
+    if (nKind != IGameCharacter::KIND_PELKO && nKind != IGameCharacter::KIND_TAMER &&
+        nKind != IGameCharacter::KIND_MONSTER) {
+        DeveloperLine(L"Not Find RTTI : %d", nKind);
+        return;
+    }
+    if (nKind == IGameCharacter::KIND_MONSTER && nSkillID != 0 && StopsAnimation(nSkillID)) {
+        pObject->StopAnimation();
+        FireLine(kDeveloperLine, L"애니 정지");
+    }
+    pObject->RemoveBuff(nBuff);
+    pObject->AddBuff(nBuff, nUID, nEnd, nLevel, nSkillID);
+}
+
+// Sub-type 16: three groups (tamers, partners, monsters) of objects with their buffs.
+bool ReadBuffSync(cPacket& kPacket)
+{
+    FireLine(kDeveloperLine, L"Recv BuffSync");
+    static const wchar_t* const kGroupLines[] = {L"nTamerCnt : %d", L"nPelkoCnt : %d", L"nMonsterCnt : %d"};
+    for (const wchar_t* szGroupLine : kGroupLines) {
+        uint16_t nCount = 0;
+        if (!net::ReadFields(kPacket, kFunction, nCount) || !net::CountFits(kPacket, nCount, 3, kFunction))
+            return false;
+        DeveloperLine(szGroupLine, nCount);
+        for (uint16_t i = 0; i < nCount; ++i) {
+            uint16_t nUID = 0;
+            uint8_t nBuffs = 0;
+            if (!net::ReadFields(kPacket, kFunction, nUID, nBuffs) ||
+                !net::CountFits(kPacket, nBuffs, kBuffEntrySize, kFunction))
+                return false;
+            for (uint8_t j = 0; j < nBuffs; ++j) {
+                uint16_t nBuff = 0;
+                uint16_t nLevel = 0;
+                uint32_t nEnd = 0;
+                uint32_t nSkillID = 0;
+                kPacket.pop(nBuff);
+                kPacket.pop(nLevel);
+                kPacket.pop(nEnd);
+                kPacket.pop(nSkillID);
+                SyncBuff(nUID, nBuff, nLevel, nEnd, nSkillID);
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 uint32_t cCliGame::s_nLargestSyncFrame = 0;
@@ -322,9 +401,11 @@ void cCliGame::RecvSyncData()
         case SYNC_CONDITIONS:
             bInStep = ReadConditions(kPacket);
             break;
+        case SYNC_BUFFS:
+            bInStep = ReadBuffSync(kPacket);
+            break;
         case SYNC_ENTER:
         case SYNC_IN_VIEW:
-        case SYNC_BUFFS:
             NET_LOG_ERROR(kFunction, "sub-type %d not read: the rest of the frame is dropped", static_cast<int>(nSubType));
             return;
         default:

@@ -9,6 +9,8 @@
 #include "support/net/game/GameConnection.h"
 #include "support/net/game/GameTables.h"
 
+#include "client/table/CsSkillMng_records.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -130,6 +132,36 @@ TEST_F(SyncDataTest, ARecordNotReadYetDropsTheRestAndTheNextFrameIsHandled)
     ASSERT_TRUE(WaitDispatched());
     EXPECT_EQ((std::vector<std::wstring>{L"4: [전체외치기] a : b"}), Lines());
     EXPECT_EQ(std::vector<std::string>{"tamer: SetHP 50"}, ports->log.Lines()) << "the frame after it is handled";
+}
+
+TEST_F(SyncDataTest, TheBuffSyncRenewsOtherCharactersBuffsAndLeavesTheOwnTamers)
+{
+    CsSkillMng::sINFO holding{};
+    holding.nCode = 700;
+    holding.aApply[2].nType = 39;
+    test::SkillTable skills{{holding}, {}};
+    ASSERT_TRUE(skills.Loaded());
+    ports->world.AddObject(0x2003, "me", Character::KIND_TAMER_USER);
+    ports->world.AddObject(0x2004, "other", Character::KIND_TAMER);
+    ports->world.AddObject(0x4001, "monster", Character::KIND_MONSTER);
+    Deliver(PayloadBuilder()
+                .U8(16)
+                .U16(2).U16(0x2003).U8(1).U16(11).U16(1).U32(100).U32(0).U16(0x2004).U8(1).U16(12).U16(2).U32(200).U32(0)
+                .U16(1).U16(0x1009).U8(1).U16(13).U16(1).U32(300).U32(0)
+                .U16(1).U16(0x4001).U8(2).U16(14).U16(3).U32(0xFFFFFFFF).U32(700).U16(15).U16(1).U32(400).U32(0)
+                .U8(9).U8(1).Str(L"after").Str(L"sync")
+                .U8(0));
+    EXPECT_EQ((std::vector<std::wstring>{L"3339: Recv BuffSync", L"3339: nTamerCnt : 2", L"3339: nBuffCode : 11",
+                                         L"3339: Not Find RTTI : 13", L"3339: nBuffCode : 12", L"3339: nPelkoCnt : 1",
+                                         L"3339: nBuffCode : 13", L"3339: Not Find UID : 4105",
+                                         L"3339: nMonsterCnt : 1", L"3339: nBuffCode : 14", L"3339: 애니 정지",
+                                         L"3339: nBuffCode : 15", L"4: [전체외치기] after : sync"}),
+              Lines());
+    EXPECT_EQ((std::vector<std::string>{"other: RemoveBuff 12", "other: AddBuff 12 8196 200 2 0",
+                                        "monster: StopAnimation", "monster: RemoveBuff 14",
+                                        "monster: AddBuff 14 16385 4.29497e+09 3 700", "monster: RemoveBuff 15",
+                                        "monster: AddBuff 15 16385 400 1 0"}),
+              ports->log.Lines());
 }
 
 } // namespace

@@ -13,6 +13,7 @@ void IGameCharacter::WalkTo(float, float) {}
 void IGameCharacter::SetRun(bool) {}
 void IGameCharacter::ClearPortalWait() {}
 void IGameCharacter::SetAnimation(uint32_t, float) {}
+void IGameCharacter::StopAnimation() {}
 void IGameCharacter::AddTableEffect(const char*) {}
 void IGameCharacter::SetParts(uint32_t, int32_t, int32_t) {}
 void IGameCharacter::RemoveBuff(uint32_t) {}

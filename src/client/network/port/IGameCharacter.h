@@ -101,6 +101,7 @@ public:
 
     // --- look ---
     virtual void SetAnimation(uint32_t nAniID, float fSpeed); // CsC_AniProp
+    virtual void StopAnimation();                              // the animation stands still
     virtual void AddTableEffect(const char* szFile);           // CsC_EffectProp::AddTableEffect
     virtual void SetParts(uint32_t nItemID, int32_t nPart, int32_t nValue); // CTamer::SetParts
     // CsC_EffectProp::AddEffect: a file effect with its scale and flags, raised above the ground.

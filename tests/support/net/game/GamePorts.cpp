@@ -58,6 +58,7 @@ void FakeCharacter::SetTitle(uint16_t nTitleID) { Note("SetTitle " + Num(nTitleI
 void FakeCharacter::LockControl() { Note("LockControl"); }
 void FakeCharacter::UnlockControl() { Note("UnlockControl"); }
 void FakeCharacter::SetPos(float fX, float fY) { Note("SetPos " + Num(fX) + " " + Num(fY)); }
+void FakeCharacter::StopAnimation() { Note("StopAnimation"); }
 void FakeCharacter::WalkTo(float fX, float fY) { Note("WalkTo " + Num(fX) + " " + Num(fY)); }
 void FakeCharacter::SetRun(bool bRun) { Note(bRun ? "SetRun 1" : "SetRun 0"); }
 void FakeCharacter::ResetPath() { Note("ResetPath"); }

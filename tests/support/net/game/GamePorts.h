@@ -51,6 +51,7 @@ public:
     void SetRun(bool bRun) override;
     void ClearPortalWait() override;
     void SetAnimation(uint32_t nAniID, float fSpeed) override;
+    void StopAnimation() override;
     void AddTableEffect(const char* szFile) override;
     void SetParts(uint32_t nItemID, int32_t nPart, int32_t nValue) override;
     void RemoveBuff(uint32_t nBuffID) override;
