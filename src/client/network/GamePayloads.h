@@ -10,6 +10,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace net {
 
@@ -59,7 +60,15 @@ enum eTamerEvent : int {
     GE_VALUE_315 = 315,          // uint32_t[3]
     GE_VALUE_316 = 316,          // uint32_t
     GE_VALUE_317 = 317,          // uint32_t
+    GE_ARCHIVE_POSITION = 372,   // float[2]: the own tamer's x, y
     GE_PARTNER_DELETED = 374,    // none
+    GE_INFINITE_WAR_STATE = 351, // sINFINITE_WAR_STATE
+    GE_INFINITE_WAR_TIME = 352,  // sINFINITE_WAR_TIME
+    GE_INFINITE_WAR_VALUE = 353, // sINFINITE_WAR_VALUE
+    GE_INFINITE_WAR_END = 354,   // uint8_t (carries nothing)
+    GE_INFINITE_WAR_RANK = 355,  // sINFINITE_WAR_RESULT
+    GE_INFINITE_WAR_REWARD = 356, // sINFINITE_WAR_REWARD
+    GE_INFINITE_WAR_RANK_END = 357, // sINFINITE_WAR_RESULT
 };
 
 } // namespace net
@@ -280,4 +289,58 @@ struct sBOSS_ENTRY
     uint8_t nFlag = 0;
     uint32_t nValue = 0;
     uint8_t nCount = 0; // 0: the boss is out
+};
+
+// ---- the infinite war (events 351 to 357), in the wire fields' order ----
+struct sINFINITE_WAR_STATE
+{
+    uint32_t nValue1 = 0;
+    uint8_t nFlag = 0;
+    uint32_t nValue2 = 0;
+    uint16_t nValue3 = 0;
+    uint16_t nValue4 = 0;
+    uint32_t nWarID = 0;
+};
+
+struct sINFINITE_WAR_TIME
+{
+    uint8_t nValue = 0;
+    uint32_t nWarID = 0;
+    uint32_t nTimeMs = 0;
+};
+
+struct sINFINITE_WAR_VALUE
+{
+    uint8_t nValue = 0;
+    uint32_t nValue2 = 0;
+};
+
+struct sINFINITE_WAR_RESULT
+{
+    uint8_t nResult = 0;
+    uint64_t nTime = 0; // a server time
+    uint32_t nValue = 0;
+};
+
+// A reward entry the rank reward takes out of an inventory slot (also sent with 4131).
+struct sINFINITE_WAR_TAKEN
+{
+    uint16_t nSlot = 0;
+    uint16_t nCount = 0;
+    uint32_t nItemID = 0;
+};
+
+// An item the rank reward puts into an inventory slot.
+struct sINFINITE_WAR_GIVEN
+{
+    uint16_t nSlot = 0;
+    uint32_t nItemID = 0;
+};
+
+struct sINFINITE_WAR_REWARD
+{
+    uint8_t nResult = 0;
+    uint32_t nValue = 0;
+    std::vector<sINFINITE_WAR_TAKEN> listTaken;
+    std::vector<sINFINITE_WAR_GIVEN> listGiven;
 };

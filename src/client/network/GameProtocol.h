@@ -157,7 +157,7 @@ constexpr uint16_t TypeFusion = 3241;           // server: two partners fused
 constexpr uint16_t TypeDataTrade = 3242;        // both: a data trade
 constexpr uint16_t TypeStorageSwap = 3243;      // both: two care slots exchanged
 constexpr uint16_t TypeCashshop3401 = 3401;     // server: a new cash shop result
-constexpr uint16_t TypeCashshop3403 = 3403;     // server: a new cash shop answer
+constexpr uint16_t TypeCashshop3403 = 3403;     // client: a cash-shop relay request; server: its answer
 constexpr uint16_t TypeCashshop3404 = 3404;     // both: a new cash shop request and its answer
 constexpr uint16_t TypeCashshop3405 = 3405;     // server: read past
 constexpr uint16_t TypeCashshop3412 = 3412;     // both: a new cash shop list
@@ -169,6 +169,23 @@ constexpr uint16_t TypeIncubatorStep = 5006;    // both: a step stopped
 constexpr uint16_t TypeIncubatorTimeout = 5007; // both: a step ran out
 constexpr uint16_t TypeIncubatorEnd = 5008;     // both: the mini-game ended
 constexpr uint16_t TypeIncubatorResult = 5009;  // server: the hatch result
+
+// game server: chat, slash commands, the second portal request and the infinite war
+constexpr uint16_t TypeChat = 1008;              // client: a normal chat text
+constexpr uint16_t TypeWhisper = 1009;           // client: a whisper (name, text)
+constexpr uint16_t TypeShoutChat = 1056;         // client: a shout; server: the shout was refused
+constexpr uint16_t TypePartnerGauge = 1086;      // server: the own partner's gauge
+constexpr uint16_t TypeChatCommand4101 = 4101;   // client: a slash command with a name
+constexpr uint16_t TypeChatCommand4106 = 4106;   // client: a slash command without fields
+constexpr uint16_t TypePortal4119 = 4119;        // client: a portal of the second kind
+constexpr uint16_t TypePortal4121 = 4121;        // server: the second-kind portal ended without a move
+constexpr uint16_t TypeInfiniteWar4125 = 4125;   // server: the war's state
+constexpr uint16_t TypeInfiniteWar4126 = 4126;   // both: a war id; the war's time
+constexpr uint16_t TypeInfiniteWar4127 = 4127;   // both: a war id; two values
+constexpr uint16_t TypeInfiniteWar4128 = 4128;   // server: no fields
+constexpr uint16_t TypeInfiniteWar4130 = 4130;   // client: no fields; server: a rank result
+constexpr uint16_t TypeInfiniteWarRank = 4131;   // both: the reward items taken and given
+constexpr uint16_t TypeInfiniteWar4132 = 4132;   // server: a rank result
 
 // Values inside the messages.
 constexpr uint8_t CharacterListEnd = 99;      // the slot byte that ends a character list (1301)

@@ -1,10 +1,12 @@
 #include "client/network/GameRules.h"
 
 #include "client/network/cNetwork.h"
+#include "client/network/port/IPlayerData.h"
 
 #include "client/shell/ShellGlobals.h"
 #include "client/table/CsItemMng.h"
 #include "client/table/CsItemMng_records.h"
+#include "client/table/cItemData.h"
 
 #include "net/ServerTime.h"
 
@@ -61,6 +63,20 @@ void RestartCooldownGroup(int32_t nGroup, uint32_t nEnd)
     }
     const double dElapsed = pGroup->kRecord.dDuration - static_cast<double>(nEndTime - nNow) - 1.0;
     pGroup->kCooldown.dLastStart = g_dGameTime - std::max(0.0, dElapsed);
+}
+
+void TakeOneInvenItem(int32_t nInvenIndex)
+{
+    IPlayerData& kData = GetPlayerData();
+    cItemData kItem{};
+    if (!kData.GetItemSlot(IPlayerData::CONTAINER_INVEN, nInvenIndex, kItem) || kItem.GetCount() == 0)
+        return;
+    const uint32_t nLeft = kItem.GetCount() - 1;
+    if (nLeft == 0)
+        kItem = cItemData{};
+    else
+        kItem.m_nType = cItemData::PackType(kItem.GetId(), nLeft);
+    kData.SetItemSlot(IPlayerData::CONTAINER_INVEN, nInvenIndex, kItem);
 }
 
 } // namespace net

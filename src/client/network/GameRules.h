@@ -35,4 +35,8 @@ constexpr int kCooldownGroupCount = 32; // item cooldown groups 1 to 32
 // know are skipped.
 void RestartCooldownGroup(int32_t nGroup, uint32_t nEnd);
 
+// Takes one item from an inventory slot of the player data (the slot is cleared when none is left); a
+// slot the player data lacks or an empty one is left alone.
+void TakeOneInvenItem(int32_t nInvenIndex);
+
 } // namespace net

@@ -25,10 +25,13 @@
 #include "client/network/cProtocolClient.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <string>
 
 class cPacket;
 struct sENCHANT_STAT;
+struct sINFINITE_WAR_TAKEN;
 struct sStartCharacterEntry;
 
 class cCliGame : public cProtocolClient
@@ -45,6 +48,24 @@ public:
 
     // Sends the client's own packet unless the close flag is set.
     void SendGuarded();
+    // One frame of the type filled by fill(cPacket&) in a packet of its own, sent at once even while the
+    // close flag holds sends back (the direct senders).
+    template <typename F> void SendDirect(uint16_t nType, F&& fill)
+    {
+        auto pPacket = std::make_unique<cPacket>();
+        pPacket->Begin(nType);
+        fill(*pPacket);
+        pPacket->Finish();
+        Send(pPacket.get());
+    }
+    // One frame of the type holding the values in order, sent through SendGuarded.
+    template <typename... T> void SendValues(uint16_t nType, const T&... values)
+    {
+        m_Packet.Begin(nType);
+        (m_Packet.push(values), ...);
+        m_Packet.Finish();
+        SendGuarded();
+    }
 
     // One row of the routing table: a received type and its handler. A row without a handler belongs to
     // a message family this build does not handle yet: its frames are dropped with a log line.
@@ -133,7 +154,10 @@ public:
     void SendItem_1028(uint16_t nValue, uint8_t nValue2);
     // 1055: the second value only when it is not -1.
     void SendCapsuleEvolution_1055(uint32_t nValue, int32_t nValue2);
+    // 1311: a value and a text (a new title). The text is kept in the quest-end text until the server
+    // answers with result 100 or 1, which clears it.
     void SendMisc_1311(uint32_t nValue, const wchar_t* szText);
+    static const std::wstring& GetQuestEndText() { return s_strQuestEndText; }
     void SendMsgBoxAnswer_1314(uint32_t nA, uint32_t nB);
     void SendMsgBoxAnswer_1332(uint32_t nValue);
     void SendMsgBoxAnswer_1603(uint8_t nA, uint8_t nB);
@@ -212,6 +236,12 @@ public:
     void RecvMail_75();     // a mail arrived
     void RecvErrorMessage_1904(); // the server's error text in an in-game box (at most 127 characters)
 
+    // 1006 (cCliGame_sync.cpp): the world around the player, sub-record by sub-record up to sub-type 0.
+    // Dropped whole while the moving flag is set. Removals, movements, text lines, conditions and the buff
+    // sync are read; at a record of characters coming into view the rest of the frame is dropped.
+    void RecvSyncData();
+    static uint32_t s_nLargestSyncFrame; // the largest 1006 frame seen (traced when it grows)
+
     // tamer and partner messages: movement and object state (cCliGame_tamer.cpp)
     void RecvSurprise_1053();
     void RecvObjectHp_1017();
@@ -254,8 +284,22 @@ public:
     void RecvSkillAdd_1330();
     void RecvSkillRemove_1331();
     void RecvSkillExpire_1332();
+    // A tamer skill was used (cCliGame_skill.cpp): its cooldown and effects, by the skill record's first
+    // effect (type 2, or type 3 with sub-types 1 to 3).
+    void RecvSkillUse_1328();
     void RecvRideList_1333();
     void RecvRaidRank_1604(); // names cut on a whole character into their 32-byte areas
+    // chat, gauge, portal and infinite war (cCliGame_chat.cpp, cCliGame_war.cpp)
+    void RecvMsgShoutFailure(); // 1056: code 1 prints 20027 and ends the shout wait; others are logged
+    void RecvPartnerGauge_1086();
+    void RecvPortal_4121();
+    void RecvInfiniteWar_4125();
+    void RecvInfiniteWar_4126();
+    void RecvInfiniteWar_4127();
+    void RecvInfiniteWar_4128();
+    void RecvInfiniteWar_4130();
+    void RecvInfiniteWarRank_4131(); // a count that cannot fit in the frame ends the message
+    void RecvInfiniteWar_4132();
     // hatching and riding (cCliGame_hatch.cpp)
     void RecvTacticsSuccess_1037();
     void RecvHatchOut(); // a slot outside the mercenary records is dropped
@@ -315,6 +359,36 @@ public:
     // Clears the portal-pending and moving flags and lets sends go again: a portal answer ended the move.
     void EndPortalWait();
 
+    // ---- chat (cCliGame_chat.cpp) ----
+    // 1008: a normal chat text, unless the program's repeat memory refuses it (the same text, or the
+    // beginning of the last one, within 3000 ms of the last text sent): then a chat line says so.
+    void SendChat_1008(const wchar_t* szText);
+    // 1009: a whisper. Nothing for a missing name or text; a name outside the name rule prints 11101.
+    void SendWhisper_1009(const wchar_t* szName, const wchar_t* szText);
+    void SendShout_1056(const wchar_t* szText);
+    // 4101 (direct): 0 and a name the caller gives in code page 949.
+    void SendChatCommand_4101(const char* szName);
+    void SendChatCommand_4106(); // direct, no fields
+    // 3403 (direct): the value, the first entry of the list (0 for an empty list), the text and the
+    // type number again.
+    void SendCashShopRelayA(uint32_t nFirst, std::span<const uint32_t> kList, const wchar_t* szText);
+    // 1074 (cCliGame_chat.cpp): a shout with the shout item's inventory slot. The text goes through the
+    // forbidden-word table's chat mask first. Afterwards the slot's item of kinds 165 and 166 loses one;
+    // kinds 167 to 169 restart their time group's cooldown from the frame time.
+    void SendShout(const wchar_t* szText, uint32_t nInvenIndex);
+
+    // ---- the second portal request and the infinite war (cCliGame_war.cpp) ----
+    // 4119: only while the portal gate is open (it closes) and no request is pending (one becomes
+    // pending); the own tamer and partner stop, are locked and play the portal animation.
+    void SendPortal_4119(uint32_t nPortalID);
+    void SendPortalRaw_4119(uint32_t nPortalID); // direct
+    // The portal gate opens, the pending and moving flags clear and the first-move flag is set.
+    void ReopenPortalGate();
+    void SendInfiniteWar_4126(uint32_t nWarID);
+    void SendInfiniteWar_4127(uint32_t nWarID);
+    void SendInfiniteWar_4130();
+    void SendInfiniteWarRank_4131(std::span<const sINFINITE_WAR_TAKEN> kEntries);
+
     // The last position report (1004, 1085), shared by every game client: a repeat is not sent.
     static uint16_t s_nLastMoveUID;
     static int32_t s_nLastMoveX;
@@ -329,6 +403,7 @@ protected:
     void OnDisconnected(const char* szReason) override;
 
 private:
+    static std::wstring s_strQuestEndText;
     char m_szServerName[ServerNameSize];
     uint32_t m_nConnectTime = 0;
     uint8_t m_bMoving = 0;

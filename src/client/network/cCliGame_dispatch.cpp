@@ -59,8 +59,8 @@ constexpr sROUTE kRows[] = {
     Route(1716, 0, &cCliGame::RecvPcbang_1716),
     Route(1718, 0, &cCliGame::RecvPcbang_1718),
     Route(1904, EARLY, &cCliGame::RecvErrorMessage_1904),
-    // world synchronisation (not handled yet)
-    Later(1006, EARLY),
+    // world synchronisation
+    Route(1006, EARLY, &cCliGame::RecvSyncData),
     // guild, tamer state, party and friends (not handled yet)
     Later(2101), Later(2102), Later(2104), Later(2105), Later(2106), Later(2107), Later(2108), Later(2109),
     Later(2110), Later(2111), Later(2112), Later(2113), Later(2114), Later(2115), Later(2116), Later(2117),
@@ -70,9 +70,17 @@ constexpr sROUTE kRows[] = {
     Later(2311), Later(2312), Later(2313), Later(2315), Later(2316), Later(2318), Later(2319), Later(2320),
     Later(2322), Later(2323), Later(2401), Later(2403), Later(2404), Later(2407), Later(2408), Later(2409),
     Later(2410), Later(16003),
-    // chat, shout and infinite war (not handled yet)
-    Later(1056), Later(1086), Later(4121), Later(4125), Later(4126), Later(4127), Later(4128), Later(4130),
-    Later(4131), Later(4132),
+    // chat, shout, the partner gauge, the second portal request and the infinite war
+    Route(1056, 0, &cCliGame::RecvMsgShoutFailure),
+    Route(1086, 0, &cCliGame::RecvPartnerGauge_1086),
+    Route(4121, 0, &cCliGame::RecvPortal_4121),
+    Route(4125, 0, &cCliGame::RecvInfiniteWar_4125),
+    Route(4126, 0, &cCliGame::RecvInfiniteWar_4126),
+    Route(4127, 0, &cCliGame::RecvInfiniteWar_4127),
+    Route(4128, 0, &cCliGame::RecvInfiniteWar_4128),
+    Route(4130, 0, &cCliGame::RecvInfiniteWar_4130),
+    Route(4131, 0, &cCliGame::RecvInfiniteWarRank_4131),
+    Route(4132, 0, &cCliGame::RecvInfiniteWar_4132),
     // tamer and partner: movement and object state
     Route(1017, 0, &cCliGame::RecvObjectHp_1017),
     Route(1019, 0, &cCliGame::RecvObjectHit_1019),
@@ -118,7 +126,7 @@ constexpr sROUTE kRows[] = {
     Route(1332, 0, &cCliGame::RecvSkillExpire_1332),
     Route(1333, 0, &cCliGame::RecvRideList_1333),
     Route(1604, 0, &cCliGame::RecvRaidRank_1604),
-    Later(1328),
+    Route(1328, 0, &cCliGame::RecvSkillUse_1328),
     // tamer and partner: hatching and riding (1036 received is in the ignored rows)
     Route(1037, 0, &cCliGame::RecvTacticsSuccess_1037),
     Route(1038, 0, &cCliGame::RecvHatchOut),

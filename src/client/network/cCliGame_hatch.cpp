@@ -2,6 +2,7 @@
 // result and the item messages carry.
 #include "client/network/cCliGame.h"
 
+#include "client/network/FrameReads.h"
 #include "client/network/GameEvents.h"
 #include "client/network/GamePayloads.h"
 #include "client/network/GameProtocol.h"
@@ -47,11 +48,6 @@ constexpr uint16_t kIndexMask = 0x0FFF;
 constexpr int32_t kRequestRideOn = 36;
 constexpr int32_t kRequestRideOff = 37;
 constexpr int32_t kRideEndStep = 6;
-
-IGameCharacter* FindObject(uint16_t nUID)
-{
-    return nUID != 0 ? net::GetGameWorld().FindObjectByUID16(nUID) : nullptr;
-}
 
 // A fixed block copied only when it ends inside the frame; otherwise the destination keeps its zeros
 // and the read position stays.
@@ -119,18 +115,12 @@ bool cCliGame::ReadPartnerRecord(cPacket& kPacket, sStartCharacterEntry& kEntry,
 
 void cCliGame::SendHatch_1036(uint32_t nValue)
 {
-    m_Packet.Begin(protocol::TypeHatchValue);
-    m_Packet.push(nValue);
-    m_Packet.Finish();
-    SendGuarded();
+    SendValues(protocol::TypeHatchValue, nValue);
 }
 
 void cCliGame::SendHatch_1037(uint8_t nValue)
 {
-    m_Packet.Begin(protocol::TypeHatchSuccess);
-    m_Packet.push(nValue);
-    m_Packet.Finish();
-    SendGuarded();
+    SendValues(protocol::TypeHatchSuccess, nValue);
 }
 
 void cCliGame::SendHatch_1038(int32_t nSlot, const wchar_t* szName, uint32_t nValue)
@@ -147,23 +137,16 @@ void cCliGame::SendHatch_1038(int32_t nSlot, const wchar_t* szName, uint32_t nVa
 
 void cCliGame::SendHatch_1039(uint32_t nValue)
 {
-    m_Packet.Begin(protocol::TypeHatchEnd);
-    m_Packet.push(nValue);
-    m_Packet.Finish();
-    SendGuarded();
+    SendValues(protocol::TypeHatchEnd, nValue);
 }
 
 // ---------------------------------------------------------------- hatching
 
 void cCliGame::RecvTacticsSuccess_1037()
 {
-    cPacket& kPacket = *GetPacket();
-    uint16_t nUID = 0;
     uint8_t nGrade = 0;
-    kPacket.pop(nUID);
-    kPacket.pop(nGrade);
-    IGameCharacter* pObject = FindObject(nUID);
-    if (IsShortFrame(kPacket, "cCliGame::RecvTacticsSuccess_1037") || pObject == nullptr)
+    IGameCharacter* pObject = net::ReadObject(*GetPacket(), "cCliGame::RecvTacticsSuccess_1037", nGrade);
+    if (pObject == nullptr)
         return;
     const bool bShown = nGrade >= kGradeShownFirst && nGrade <= kGradeShownLast;
     if (pObject->GetKind() != IGameCharacter::KIND_TAMER_USER) {
@@ -211,13 +194,9 @@ void cCliGame::RecvHatchOut()
 
 void cCliGame::RecvTacticsFail_1040()
 {
-    cPacket& kPacket = *GetPacket();
-    uint16_t nUID = 0;
     uint8_t nResult = 0;
-    kPacket.pop(nUID);
-    kPacket.pop(nResult);
-    IGameCharacter* pObject = FindObject(nUID);
-    if (IsShortFrame(kPacket, "cCliGame::RecvTacticsFail_1040") || pObject == nullptr)
+    IGameCharacter* pObject = net::ReadObject(*GetPacket(), "cCliGame::RecvTacticsFail_1040", nResult);
+    if (pObject == nullptr)
         return;
     if (pObject->GetKind() != IGameCharacter::KIND_TAMER_USER) {
         if (nResult == 0) {

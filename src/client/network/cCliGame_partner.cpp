@@ -2,6 +2,7 @@
 // the interface, server texts, the quest end, tamer skills, ride lists and raid ranks.
 #include "client/network/cCliGame.h"
 
+#include "client/network/FrameReads.h"
 #include "client/network/GameEvents.h"
 #include "client/network/GamePayloads.h"
 #include "client/network/GameProtocol.h"
@@ -80,21 +81,7 @@ constexpr float kRankOneColor[3] = {0.706f, 0.686f, 0.369f};
 constexpr float kOwnRowColor[3] = {0.988f, 1.0f, 0.098f};
 constexpr unsigned int kWireCodePage = 949;
 
-IGameCharacter* FindObject(uint16_t nUID)
-{
-    return nUID != 0 ? net::GetGameWorld().FindObjectByUID16(nUID) : nullptr;
-}
-
-// True, with a log line, when count entries of the size fit in what is left of the frame.
-bool CountFits(cPacket& kPacket, uint32_t nCount, int nEntrySize, const char* szFunction)
-{
-    if (static_cast<uint64_t>(nCount) * static_cast<uint64_t>(nEntrySize) <=
-        static_cast<uint64_t>(kPacket.GetReadRemaining()))
-        return true;
-    NET_LOG_ERROR(szFunction, "count %u past the frame (type %d, %d bytes)", nCount,
-                  static_cast<int>(kPacket.GetType()), static_cast<int>(kPacket.GetLength()));
-    return false;
-}
+using net::CountFits;
 
 // The name of a skill the tamer skill table has; null when it lacks it.
 const wchar_t* TamerSkillName(uint32_t nSkillCode)
@@ -120,10 +107,7 @@ void cCliGame::SendChangePartner(uint8_t nSlot)
         ReportSlotLimit("cCliGame::SendChangePartner", nSlot);
         return;
     }
-    m_Packet.Begin(protocol::TypeChangePartner);
-    m_Packet.push(nSlot);
-    m_Packet.Finish();
-    SendGuarded();
+    SendValues(protocol::TypeChangePartner, nSlot);
 }
 
 void cCliGame::SendDeletePartner(uint8_t nSlot, const wchar_t* szPassword)
@@ -150,11 +134,7 @@ void cCliGame::SendDeletePartner(uint8_t nSlot, const wchar_t* szPassword)
 
 void cCliGame::SendItem_1028(uint16_t nValue, uint8_t nValue2)
 {
-    m_Packet.Begin(protocol::TypeEvolution);
-    m_Packet.push(nValue);
-    m_Packet.push(nValue2);
-    m_Packet.Finish();
-    SendGuarded();
+    SendValues(protocol::TypeEvolution, nValue, nValue2);
 }
 
 void cCliGame::SendCapsuleEvolution_1055(uint32_t nValue, int32_t nValue2)
@@ -167,8 +147,11 @@ void cCliGame::SendCapsuleEvolution_1055(uint32_t nValue, int32_t nValue2)
     SendGuarded();
 }
 
+std::wstring cCliGame::s_strQuestEndText;
+
 void cCliGame::SendMisc_1311(uint32_t nValue, const wchar_t* szText)
 {
+    s_strQuestEndText = szText != nullptr ? szText : L"";
     m_Packet.Begin(protocol::TypeQuestEnd);
     m_Packet.push(nValue);
     PushWideCString(m_Packet, szText);
@@ -178,28 +161,17 @@ void cCliGame::SendMisc_1311(uint32_t nValue, const wchar_t* szText)
 
 void cCliGame::SendMsgBoxAnswer_1314(uint32_t nA, uint32_t nB)
 {
-    m_Packet.Begin(protocol::TypeQuickSlot);
-    m_Packet.push(nA);
-    m_Packet.push(nB);
-    m_Packet.Finish();
-    SendGuarded();
+    SendValues(protocol::TypeQuickSlot, nA, nB);
 }
 
 void cCliGame::SendMsgBoxAnswer_1332(uint32_t nValue)
 {
-    m_Packet.Begin(protocol::TypeSkillExpire);
-    m_Packet.push(nValue);
-    m_Packet.Finish();
-    SendGuarded();
+    SendValues(protocol::TypeSkillExpire, nValue);
 }
 
 void cCliGame::SendMsgBoxAnswer_1603(uint8_t nA, uint8_t nB)
 {
-    m_Packet.Begin(protocol::TypeMsgBox1603);
-    m_Packet.push(nA);
-    m_Packet.push(nB);
-    m_Packet.Finish();
-    SendGuarded();
+    SendValues(protocol::TypeMsgBox1603, nA, nB);
 }
 
 // ---------------------------------------------------------------- partner change and deletion
@@ -209,8 +181,7 @@ void cCliGame::RecvChangePartner()
     constexpr char kFunction[] = "cCliGame::RecvChangePartner";
     cPacket& kPacket = *GetPacket();
     uint16_t nPartnerID = 0;
-    kPacket.pop(nPartnerID);
-    if (IsShortFrame(kPacket, kFunction))
+    if (!net::ReadFields(kPacket, kFunction, nPartnerID))
         return;
     if (nPartnerID == 0) {
         net::ShowChatLine(TranslateKorToEng(L"전투중으로 파트너 변경 실패"), net::kChatLineServerText);
@@ -228,11 +199,11 @@ void cCliGame::RecvChangePartner()
     wchar_t szName[sStartCharacterEntry::kNameUnits + 1];
     PopWideText(kPacket, szName);
     kEntry.strName = szName;
-    kPacket.pop(nScale);
-    kPacket.pop(nBuffTime);
+    if (!net::ReadFields(kPacket, kFunction, nScale, nBuffTime))
+        return;
     kEntry.fScale = static_cast<float>(nScale * 0.0001);
-    IGameCharacter* pPelko = FindObject(nPartnerID);
-    if (IsShortFrame(kPacket, kFunction) || pPelko == nullptr)
+    IGameCharacter* pPelko = net::FindObject(nPartnerID);
+    if (pPelko == nullptr)
         return;
 
     sENCHANT_STAT kEnchant;
@@ -279,8 +250,7 @@ void cCliGame::RecvDeletePartner()
 {
     cPacket& kPacket = *GetPacket();
     int32_t nResult = 0;
-    kPacket.pop(nResult);
-    if (IsShortFrame(kPacket, "cCliGame::RecvDeletePartner"))
+    if (!net::ReadFields(kPacket, "cCliGame::RecvDeletePartner", nResult))
         return;
     net::IPlayerData& kData = net::GetPlayerData();
     kData.CompleteRequest(kRequestDelete, 0);
@@ -310,19 +280,15 @@ void cCliGame::RecvDeletePartner()
 
 void cCliGame::RecvEvolution_1028()
 {
-    cPacket& kPacket = *GetPacket();
     uint16_t nPartnerID = 0;
     uint16_t nKeyLow = 0;
     uint32_t nModelID = 0;
     uint8_t nKind = 0;
     uint8_t nHpRate = 0;
-    kPacket.pop(nPartnerID);
-    kPacket.pop(nKeyLow);
-    kPacket.pop(nModelID);
-    kPacket.pop(nKind);
-    kPacket.pop(nHpRate);
+    if (!net::ReadFields(*GetPacket(), "cCliGame::RecvEvolution_1028", nPartnerID, nKeyLow, nModelID, nKind, nHpRate))
+        return;
     IGameCharacter* pPelko = net::GetGameWorld().GetPelko(nPartnerID & kIndexMask);
-    if (IsShortFrame(kPacket, "cCliGame::RecvEvolution_1028") || pPelko == nullptr)
+    if (pPelko == nullptr)
         return;
     if (nKind >= kEvolutionSecondForm) {
         pPelko->StartSecondModelChange(nModelID);
@@ -349,26 +315,20 @@ void cCliGame::RecvServerSync_1029()
 
 void cCliGame::RecvGuildMark_1059()
 {
-    cPacket& kPacket = *GetPacket();
-    uint32_t aValue[3] = {};
-    for (uint32_t& nValue : aValue)
-        kPacket.pop(nValue);
-    if (!IsShortFrame(kPacket, "cCliGame::RecvGuildMark_1059"))
-        net::GetGameWindows().AddGuildMark(aValue[1], aValue[2], aValue[0]);
+    uint32_t nA = 0;
+    uint32_t nB = 0;
+    uint32_t nC = 0;
+    if (net::ReadFields(*GetPacket(), "cCliGame::RecvGuildMark_1059", nA, nB, nC))
+        net::GetGameWindows().AddGuildMark(nB, nC, nA);
 }
 
 void cCliGame::RecvKillNotice_1060()
 {
-    cPacket& kPacket = *GetPacket();
     uint32_t nTamerKey = 0;
     uint32_t nExpected = 0;
     uint32_t nMonsterID = 0;
     uint32_t nValue = 0;
-    kPacket.pop(nTamerKey);
-    kPacket.pop(nExpected);
-    kPacket.pop(nMonsterID);
-    kPacket.pop(nValue);
-    if (IsShortFrame(kPacket, "cCliGame::RecvKillNotice_1060"))
+    if (!net::ReadFields(*GetPacket(), "cCliGame::RecvKillNotice_1060", nTamerKey, nExpected, nMonsterID, nValue))
         return;
     const CsTamerMng::sTAMER* pTamer = g_pTamerMng != nullptr ? FindRecord(g_pTamerMng->GetTamerMap(), nTamerKey) : nullptr;
     const CsMonsterMng::sINFO* pMonster =
@@ -387,31 +347,23 @@ void cCliGame::RecvKillNotice_1060()
 
 void cCliGame::RecvMarkRemove_1061()
 {
-    cPacket& kPacket = *GetPacket();
     uint32_t nA = 0;
     uint32_t nB = 0;
-    kPacket.pop(nA);
-    kPacket.pop(nB);
-    if (!IsShortFrame(kPacket, "cCliGame::RecvMarkRemove_1061") && nB == 0)
+    if (net::ReadFields(*GetPacket(), "cCliGame::RecvMarkRemove_1061", nA, nB) && nB == 0)
         net::GetGameWindows().RemoveMark(nA);
 }
 
 void cCliGame::RecvValue_1064()
 {
-    cPacket& kPacket = *GetPacket();
     uint32_t aPayload[3] = {};
-    kPacket.pop(aPayload[1]);
-    kPacket.pop(aPayload[2]);
-    if (!IsShortFrame(kPacket, "cCliGame::RecvValue_1064"))
+    if (net::ReadFields(*GetPacket(), "cCliGame::RecvValue_1064", aPayload[1], aPayload[2]))
         net::FireGameEvent(net::GE_VALUE_315, aPayload);
 }
 
 void cCliGame::RecvValue_1066()
 {
-    cPacket& kPacket = *GetPacket();
     uint32_t nValue = 0;
-    kPacket.pop(nValue);
-    if (!IsShortFrame(kPacket, "cCliGame::RecvValue_1066"))
+    if (net::ReadFields(*GetPacket(), "cCliGame::RecvValue_1066", nValue))
         net::FireGameEvent(net::GE_VALUE_316, &nValue);
 }
 
@@ -423,10 +375,8 @@ void cCliGame::RecvValue_1067()
 
 void cCliGame::RecvValue_1068()
 {
-    cPacket& kPacket = *GetPacket();
     uint32_t nValue = 0;
-    kPacket.pop(nValue);
-    if (!IsShortFrame(kPacket, "cCliGame::RecvValue_1068"))
+    if (net::ReadFields(*GetPacket(), "cCliGame::RecvValue_1068", nValue))
         net::FireGameEvent(net::GE_VALUE_317, &nValue);
 }
 
@@ -434,9 +384,8 @@ void cCliGame::RecvServerTexts_1047()
 {
     cPacket& kPacket = *GetPacket();
     uint8_t nCount = 0;
-    kPacket.pop(nCount);
     // Each text takes at least its length byte.
-    if (IsShortFrame(kPacket, "cCliGame::RecvServerTexts_1047") ||
+    if (!net::ReadFields(kPacket, "cCliGame::RecvServerTexts_1047", nCount) ||
         !CountFits(kPacket, nCount, 1, "cCliGame::RecvServerTexts_1047"))
         return;
     for (uint8_t i = 0; i < nCount; ++i) {
@@ -463,11 +412,11 @@ void cCliGame::RecvQuestEnd_1311()
     kData.RefreshQuickSlots();
     CloseMessageBoxByCode(kQuestEndBox, false);
     int32_t nResult = 0;
-    kPacket.pop(nResult);
-    if (IsShortFrame(kPacket, "cCliGame::RecvQuestEnd_1311"))
+    if (!net::ReadFields(kPacket, "cCliGame::RecvQuestEnd_1311", nResult))
         return;
     if (nResult == kQuestEndDone || nResult == kQuestEndOne) {
         PrintMessageByCode(nResult == kQuestEndDone ? kMsgQuestEndDone : kMsgQuestEndOne);
+        s_strQuestEndText.clear();
         kData.CompleteRequest(kRequestQuestEnd, 0);
         return;
     }
@@ -480,9 +429,7 @@ void cCliGame::RecvQuestEnd_1311()
     }
     uint32_t nDropped = 0;
     std::wstring kTitle;
-    kPacket.pop(nDropped);
-    kPacket.pop(kTitle);
-    if (IsShortFrame(kPacket, "cCliGame::RecvQuestEnd_1311"))
+    if (!net::ReadFields(kPacket, "cCliGame::RecvQuestEnd_1311", nDropped, kTitle))
         return;
     kData.CompleteRequest(kRequestQuestEnd, 1);
     net::IGameWindows& kWindows = net::GetGameWindows();
@@ -508,10 +455,8 @@ void cCliGame::RecvQuickSlot_1314()
 
 void cCliGame::RecvCashStorageClose_1317()
 {
-    cPacket& kPacket = *GetPacket();
     uint32_t nResult = 0;
-    kPacket.pop(nResult);
-    if (IsShortFrame(kPacket, "cCliGame::RecvCashStorageClose_1317"))
+    if (!net::ReadFields(*GetPacket(), "cCliGame::RecvCashStorageClose_1317", nResult))
         return;
     if (nResult == 1) {
         PrintMessageByCode(kMsgCashStorageClosed);
@@ -526,12 +471,9 @@ void cCliGame::RecvCashStorageClose_1317()
 
 void cCliGame::RecvSkillAdd_1330()
 {
-    cPacket& kPacket = *GetPacket();
     uint32_t nSkillCode = 0;
     uint32_t nValue = 0;
-    kPacket.pop(nSkillCode);
-    kPacket.pop(nValue);
-    if (IsShortFrame(kPacket, "cCliGame::RecvSkillAdd_1330"))
+    if (!net::ReadFields(*GetPacket(), "cCliGame::RecvSkillAdd_1330", nSkillCode, nValue))
         return;
     if (IGameCharacter* pTamer = net::GetGameWorld().GetTamerUser())
         pTamer->AddSkill(nSkillCode, nValue);
@@ -544,8 +486,7 @@ namespace {
 void RemoveSkills(cPacket& kPacket, int nMessage, const char* szFunction)
 {
     uint8_t nCount = 0;
-    kPacket.pop(nCount);
-    if (IsShortFrame(kPacket, szFunction) || !CountFits(kPacket, nCount, 4, szFunction))
+    if (!net::ReadFields(kPacket, szFunction, nCount) || !CountFits(kPacket, nCount, 4, szFunction))
         return;
     IGameCharacter* pTamer = net::GetGameWorld().GetTamerUser();
     for (uint8_t i = 0; i < nCount; ++i) {
@@ -575,14 +516,12 @@ void cCliGame::RecvRideList_1333()
     constexpr char kFunction[] = "cCliGame::RecvRideList_1333";
     cPacket& kPacket = *GetPacket();
     uint16_t nValue = 0;
-    kPacket.pop(nValue);
-    if (IsShortFrame(kPacket, kFunction))
+    if (!net::ReadFields(kPacket, kFunction, nValue))
         return;
     net::FireGameEvent(net::GE_RIDE_VALUE, &nValue);
     sRIDE_LISTS kLists;
     uint16_t nCount = 0;
-    kPacket.pop(nCount);
-    if (IsShortFrame(kPacket, kFunction) || !CountFits(kPacket, nCount, kRideFirstSize, kFunction))
+    if (!net::ReadFields(kPacket, kFunction, nCount) || !CountFits(kPacket, nCount, kRideFirstSize, kFunction))
         return;
     for (uint16_t i = 0; i < nCount; ++i) {
         sRIDE_LISTS::sFIRST kEntry;
@@ -591,8 +530,7 @@ void cCliGame::RecvRideList_1333()
         kPacket.pop(kEntry.nC);
         kLists.listFirst.push_back(kEntry);
     }
-    kPacket.pop(nCount);
-    if (IsShortFrame(kPacket, kFunction) || !CountFits(kPacket, nCount, kRideSecondSize, kFunction))
+    if (!net::ReadFields(kPacket, kFunction, nCount) || !CountFits(kPacket, nCount, kRideSecondSize, kFunction))
         return;
     for (uint16_t i = 0; i < nCount; ++i) {
         sRIDE_LISTS::sSECOND kEntry;
@@ -614,8 +552,7 @@ void cCliGame::RecvRaidRank_1604()
     kWindows.ClearRaidRank();
     cPacket& kPacket = *GetPacket();
     uint32_t nCount = 0;
-    kPacket.pop(nCount);
-    if (IsShortFrame(kPacket, kFunction) || !CountFits(kPacket, nCount, kRaidRowMinSize, kFunction))
+    if (!net::ReadFields(kPacket, kFunction, nCount) || !CountFits(kPacket, nCount, kRaidRowMinSize, kFunction))
         return;
     IGameCharacter* pTamer = net::GetGameWorld().GetTamerUser();
     const std::wstring kOwnName = pTamer != nullptr ? pTamer->GetName() : L"";

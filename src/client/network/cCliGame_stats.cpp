@@ -1,6 +1,7 @@
 // The game client's experience, stat, fatigue and enchant messages.
 #include "client/network/cCliGame.h"
 
+#include "client/network/FrameReads.h"
 #include "client/network/GameEvents.h"
 #include "client/network/GamePayloads.h"
 #include "client/network/GameProtocol.h"
@@ -188,7 +189,7 @@ void cCliGame::RecvStatList_1084()
     cPacket& kPacket = *GetPacket();
     uint16_t nUID = 0;
     kPacket.pop(nUID);
-    IGameCharacter* pObject = nUID != 0 ? net::GetGameWorld().FindObjectByUID16(nUID) : nullptr;
+    IGameCharacter* pObject = net::FindObject(nUID);
     if (IsShortFrame(kPacket, "cCliGame::RecvStatList_1084") || pObject == nullptr)
         return;
     uint16_t nCount = 0;

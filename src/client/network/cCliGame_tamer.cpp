@@ -4,7 +4,9 @@
 
 #include "client/network/GameEvents.h"
 #include "client/network/GamePayloads.h"
+#include "client/network/FrameReads.h"
 #include "client/network/GameProtocol.h"
+#include "client/network/GameRules.h"
 #include "client/network/MessageFields.h"
 #include "client/network/port/IGameCharacter.h"
 #include "client/network/port/IGameWorld.h"
@@ -46,11 +48,6 @@ constexpr int32_t kRequestRideOff = 37;
 constexpr char kUnknownEmotion[] =
     "\xC1\xB8\xC0\xE7 \xC7\xCF\xC1\xF6 \xBE\xCA\xB4\xC2 \xC0\xCC\xB8\xF0\xBC\xC7 \xC5\xB8\xC0\xD4\xC0\xCC "
     "\xB5\xE9\xBE\xEE\xBF\xD4\xB4\xD9. \xC0\xCC\xB8\xF0\xBC\xC7 \xC5\xB8\xC0\xD4 = %d";
-
-IGameCharacter* FindObject(uint16_t nUID)
-{
-    return nUID != 0 ? net::GetGameWorld().FindObjectByUID16(nUID) : nullptr;
-}
 
 bool IsTamerKind(int32_t nKind)
 {
@@ -118,10 +115,7 @@ void cCliGame::SendMoveStop_1085(uint16_t nUID, int32_t nX, int32_t nY)
 
 void cCliGame::SendChannelChange(uint32_t nChannel)
 {
-    m_Packet.Begin(protocol::TypeChannelChange);
-    m_Packet.push(nChannel);
-    m_Packet.Finish();
-    SendGuarded();
+    SendValues(protocol::TypeChannelChange, nChannel);
 }
 
 void cCliGame::SendOpenRegion(uint8_t nRegionIndex)
@@ -129,36 +123,19 @@ void cCliGame::SendOpenRegion(uint8_t nRegionIndex)
     if (nRegionIndex > kRegionIndexLimit)
         ShowAssertBox("cCliGame::SendOpenRegion", "nOpenRegionIDX<nLimit::Region", "%s",
                       "nOpenRegionIDX\xB0\xAA\xC0\xBA 0~14 \xC0\xCC\xBE\xEE\xBE\xDF\xB8\xB8\xC7\xD1\xB4\xD9.");
-    m_Packet.Begin(protocol::TypeOpenRegion);
-    m_Packet.push(nRegionIndex);
-    m_Packet.Finish();
-    SendGuarded();
+    SendValues(protocol::TypeOpenRegion, nRegionIndex);
 }
 
-namespace {
-
-void SendEmpty(cCliGame& kGame, cPacket& kPacket, uint16_t nType)
-{
-    kPacket.Begin(nType);
-    kPacket.Finish();
-    kGame.SendGuarded();
-}
-
-} // namespace
-
-void cCliGame::SendMisc_1069() { SendEmpty(*this, m_Packet, protocol::TypeMisc1069); }
-void cCliGame::SendMisc_1088() { SendEmpty(*this, m_Packet, protocol::TypeMisc1088); }
-void cCliGame::SendMisc_1317() { SendEmpty(*this, m_Packet, protocol::TypeCashStorage); }
-void cCliGame::SendRideOn_1325() { SendEmpty(*this, m_Packet, protocol::TypeRideOn); }
-void cCliGame::SendRideOff_1326() { SendEmpty(*this, m_Packet, protocol::TypeRideOff); }
+void cCliGame::SendMisc_1069() { SendValues(protocol::TypeMisc1069); }
+void cCliGame::SendMisc_1088() { SendValues(protocol::TypeMisc1088); }
+void cCliGame::SendMisc_1317() { SendValues(protocol::TypeCashStorage); }
+void cCliGame::SendRideOn_1325() { SendValues(protocol::TypeRideOn); }
+void cCliGame::SendRideOff_1326() { SendValues(protocol::TypeRideOff); }
 
 void cCliGame::RecvSurprise_1053()
 {
-    cPacket& kPacket = *GetPacket();
-    uint16_t nUID = 0;
-    kPacket.pop(nUID);
-    IGameCharacter* pObject = FindObject(nUID);
-    if (IsShortFrame(kPacket, "cCliGame::RecvSurprise_1053") || pObject == nullptr)
+    IGameCharacter* pObject = net::ReadObject(*GetPacket(), "cCliGame::RecvSurprise_1053");
+    if (pObject == nullptr)
         return;
     const float fScale = std::sqrt(pObject->GetEffectScale() * 0.01f);
     pObject->AddEffect(kSurpriseEffect, fScale, kSurpriseFlags, pObject->GetHeight() + kSurpriseRaise);
@@ -169,101 +146,57 @@ void cCliGame::RecvSurprise_1053()
 
 void cCliGame::SendOption_1313(uint32_t nCondition)
 {
-    m_Packet.Begin(protocol::TypeTamerCondition);
-    m_Packet.push(nCondition);
-    m_Packet.Finish();
-    SendGuarded();
+    SendValues(protocol::TypeTamerCondition, nCondition);
 }
 
 void cCliGame::SendChatMsg_1058(uint32_t nEmotion, uint32_t nOption)
 {
-    m_Packet.Begin(protocol::TypeEmotion);
-    m_Packet.push(nEmotion);
-    m_Packet.push(nOption);
-    m_Packet.Finish();
-    SendGuarded();
+    SendValues(protocol::TypeEmotion, nEmotion, nOption);
 }
 
 void cCliGame::SendCard_1334(uint16_t nValue, uint8_t nValue2)
 {
-    m_Packet.Begin(protocol::TypeCard);
-    m_Packet.push(nValue);
-    m_Packet.push(nValue2);
-    m_Packet.Finish();
-    SendGuarded();
+    SendValues(protocol::TypeCard, nValue, nValue2);
 }
 
 void cCliGame::SendTamerAction_1327(int32_t nValue, uint16_t nValue2)
 {
-    m_Packet.Begin(protocol::TypeTamerAction);
-    m_Packet.push(nValue);
-    m_Packet.push(nValue2);
-    m_Packet.Finish();
-    SendGuarded();
+    SendValues(protocol::TypeTamerAction, nValue, nValue2);
 }
 
 void cCliGame::SendTamerAction_1327b(uint32_t nValue)
 {
-    m_Packet.Begin(protocol::TypeTamerAction);
-    m_Packet.push(nValue);
-    m_Packet.Finish();
-    SendGuarded();
+    SendValues(protocol::TypeTamerAction, nValue);
 }
 
 void cCliGame::SendJump_1329(uint32_t nValue)
 {
-    m_Packet.Begin(protocol::TypeJump);
-    m_Packet.push(nValue);
-    m_Packet.Finish();
-    SendGuarded();
+    SendValues(protocol::TypeJump, nValue);
 }
 
 void cCliGame::SendCharacter_1033(uint16_t nValue)
 {
-    m_Packet.Begin(protocol::TypeCharacter);
-    m_Packet.push(nValue);
-    m_Packet.Finish();
-    SendGuarded();
+    SendValues(protocol::TypeCharacter, nValue);
 }
 
 void cCliGame::SendItemUse_1057(uint16_t nValue, uint16_t nInvenIndex)
 {
     if (g_pResist == nullptr || g_pResist->m_bWorldReady == 0)
         return;
-    m_Packet.Begin(protocol::TypeItemUse);
-    m_Packet.push(nValue);
-    m_Packet.push(nInvenIndex);
-    m_Packet.Finish();
-    SendGuarded();
+    SendValues(protocol::TypeItemUse, nValue, nInvenIndex);
 
-    net::IPlayerData& kData = net::GetPlayerData();
-    cItemData kItem{};
-    if (kData.GetItemSlot(net::IPlayerData::CONTAINER_INVEN, nInvenIndex, kItem) && kItem.GetCount() > 0) {
-        const uint32_t nLeft = kItem.GetCount() - 1;
-        if (nLeft == 0)
-            kItem = cItemData{};
-        else
-            kItem.m_nType = cItemData::PackType(kItem.GetId(), nLeft);
-        kData.SetItemSlot(net::IPlayerData::CONTAINER_INVEN, nInvenIndex, kItem);
-    }
-    kData.RefreshQuickSlots();
+    net::TakeOneInvenItem(nInvenIndex);
+    net::GetPlayerData().RefreshQuickSlots();
 }
 
 void cCliGame::SendItem_1063(uint32_t nValue, uint32_t nValue2)
 {
-    m_Packet.Begin(protocol::TypeItem1063);
-    m_Packet.push(nValue);
-    m_Packet.push(nValue2);
-    m_Packet.Finish();
-    SendGuarded();
+    SendValues(protocol::TypeItem1063, nValue, nValue2);
 }
 
 void cCliGame::SendTutorial_1076(uint32_t nValue)
 {
-    m_Packet.Begin(protocol::TypeTutorial);
-    m_Packet.push(nValue);
-    m_Packet.Finish();
-    SendGuarded();
+    SendValues(protocol::TypeTutorial, nValue);
 }
 
 void cCliGame::SendCommand_1316(const wchar_t* szText)
@@ -289,19 +222,13 @@ void cCliGame::SendCommand_1316(const wchar_t* szText)
 
 void cCliGame::RecvObjectHp_1017()
 {
-    cPacket& kPacket = *GetPacket();
-    uint16_t nUID = 0;
     uint8_t nHpRate = 0;
     uint16_t nValue1 = 0;
     uint32_t nValue2 = 0;
     uint32_t nValue3 = 0;
-    kPacket.pop(nUID);
-    kPacket.pop(nHpRate);
-    kPacket.pop(nValue1);
-    kPacket.pop(nValue2);
-    kPacket.pop(nValue3);
-    IGameCharacter* pObject = FindObject(nUID);
-    if (IsShortFrame(kPacket, "cCliGame::RecvObjectHp_1017") || pObject == nullptr)
+    IGameCharacter* pObject =
+        net::ReadObject(*GetPacket(), "cCliGame::RecvObjectHp_1017", nHpRate, nValue1, nValue2, nValue3);
+    if (pObject == nullptr)
         return;
     const int32_t nKind = pObject->GetKind();
     if (nKind == IGameCharacter::KIND_PELKO_USER || nKind == IGameCharacter::KIND_TAMER_USER)
@@ -319,20 +246,14 @@ void cCliGame::RecvObjectHp_1017()
 
 void cCliGame::RecvEnterBattle_1034()
 {
-    cPacket& kPacket = *GetPacket();
-    uint16_t nUID = 0;
-    kPacket.pop(nUID);
-    if (IGameCharacter* pObject = FindObject(nUID); pObject != nullptr && !IsShortFrame(kPacket, "cCliGame::RecvEnterBattle_1034"))
+    if (IGameCharacter* pObject = net::ReadObject(*GetPacket(), "cCliGame::RecvEnterBattle_1034"))
         pObject->EnterBattle();
 }
 
 void cCliGame::RecvLeaveTarget_1035()
 {
-    cPacket& kPacket = *GetPacket();
-    uint16_t nUID = 0;
-    kPacket.pop(nUID);
-    IGameCharacter* pObject = FindObject(nUID);
-    if (IsShortFrame(kPacket, "cCliGame::RecvLeaveTarget_1035") || pObject == nullptr)
+    IGameCharacter* pObject = net::ReadObject(*GetPacket(), "cCliGame::RecvLeaveTarget_1035");
+    if (pObject == nullptr)
         return;
     pObject->SetHitDisplay(0, 0);
     if (pObject->GetKind() == IGameCharacter::KIND_MONSTER)
@@ -341,13 +262,9 @@ void cCliGame::RecvLeaveTarget_1035()
 
 void cCliGame::RecvObjectHit_1019()
 {
-    cPacket& kPacket = *GetPacket();
-    uint16_t nUID = 0;
     uint8_t nHitKind = 0;
-    kPacket.pop(nUID);
-    kPacket.pop(nHitKind);
-    IGameCharacter* pObject = FindObject(nUID);
-    if (IsShortFrame(kPacket, "cCliGame::RecvObjectHit_1019") || pObject == nullptr)
+    IGameCharacter* pObject = net::ReadObject(*GetPacket(), "cCliGame::RecvObjectHit_1019", nHitKind);
+    if (pObject == nullptr)
         return;
     pObject->SetHitDisplay(kHitDisplayShown, nHitKind);
     if (!pObject->HasAttachedKind(kAttachedHitKind))
@@ -358,25 +275,22 @@ void cCliGame::RecvObjectHit_1019()
 
 void cCliGame::RecvHpDs_1023()
 {
-    cPacket& kPacket = *GetPacket();
-    uint16_t nUID = 0;
-    uint16_t aValue[3] = {};
-    kPacket.pop(nUID);
-    for (uint16_t& nValue : aValue)
-        kPacket.pop(nValue);
-    IGameCharacter* pObject = FindObject(nUID);
-    if (IsShortFrame(kPacket, "cCliGame::RecvHpDs_1023") || pObject == nullptr)
+    uint16_t nHP = 0;
+    uint16_t nDS = 0;
+    uint16_t nThird = 0;
+    IGameCharacter* pObject = net::ReadObject(*GetPacket(), "cCliGame::RecvHpDs_1023", nHP, nDS, nThird);
+    if (pObject == nullptr)
         return;
-    pObject->SetStat(IGameCharacter::STAT_HP, aValue[0]);
-    pObject->SetStat(IGameCharacter::STAT_DS, aValue[1]);
-    pObject->SetStat(IGameCharacter::STAT_BLOCK_THIRD, aValue[2]);
+    pObject->SetStat(IGameCharacter::STAT_HP, nHP);
+    pObject->SetStat(IGameCharacter::STAT_DS, nDS);
+    pObject->SetStat(IGameCharacter::STAT_BLOCK_THIRD, nThird);
 }
 
 void cCliGame::RecvObjectLookup_1031()
 {
     uint16_t nUID = 0;
     GetPacket()->pop(nUID);
-    FindObject(nUID);
+    net::FindObject(nUID);
 }
 
 void cCliGame::RecvFlagInfo_1054()
@@ -389,24 +303,22 @@ void cCliGame::RecvFlagInfo_1054()
             net::FireGameEvent(net::GE_FLAG_INFO_NONE, nullptr);
         return;
     }
-    uint32_t aValue[4] = {};
-    for (uint32_t& nValue : aValue)
-        kPacket.pop(nValue);
-    if (IsShortFrame(kPacket, "cCliGame::RecvFlagInfo_1054"))
+    uint32_t nFirst = 0;
+    uint32_t nSecond = 0;
+    uint32_t nThird = 0;
+    uint32_t nFourth = 0;
+    if (!net::ReadFields(kPacket, "cCliGame::RecvFlagInfo_1054", nFirst, nSecond, nThird, nFourth))
         return;
-    uint32_t aPayload[5] = {0, aValue[0], aValue[3], aValue[1], aValue[2]};
+    uint32_t aPayload[5] = {0, nFirst, nFourth, nSecond, nThird};
     net::FireGameEvent(net::GE_FLAG_INFO, aPayload);
 }
 
 void cCliGame::RecvCondition_1070()
 {
     cPacket& kPacket = *GetPacket();
-    uint16_t nUID = 0;
     uint32_t nCondition = 0;
-    kPacket.pop(nUID);
-    kPacket.pop(nCondition);
-    IGameCharacter* pObject = FindObject(nUID);
-    if (IsShortFrame(kPacket, "cCliGame::RecvCondition_1070") || pObject == nullptr)
+    IGameCharacter* pObject = net::ReadObject(kPacket, "cCliGame::RecvCondition_1070", nCondition);
+    if (pObject == nullptr)
         return;
     const int32_t nKind = pObject->GetKind();
     if (IsTamerKind(nKind) && (pObject->GetCondition() & kConditionText) == 0 && (nCondition & kConditionText) != 0) {
@@ -421,33 +333,23 @@ void cCliGame::RecvCondition_1070()
 
 void cCliGame::RecvTamerCondition_1313()
 {
-    cPacket& kPacket = *GetPacket();
-    uint16_t nUID = 0;
     uint32_t nCondition = 0;
-    kPacket.pop(nUID);
-    kPacket.pop(nCondition);
-    IGameCharacter* pObject = FindObject(nUID);
-    if (!IsShortFrame(kPacket, "cCliGame::RecvTamerCondition_1313") && pObject != nullptr)
+    if (IGameCharacter* pObject = net::ReadObject(*GetPacket(), "cCliGame::RecvTamerCondition_1313", nCondition))
         pObject->SetCondition(nCondition);
 }
 
 void cCliGame::RecvTamerState_1310()
 {
-    cPacket& kPacket = *GetPacket();
     uint16_t nIndex = 0;
     uint8_t nKind = 0;
     uint32_t nA = 0;
     uint32_t nB = 0;
     uint32_t nC = 0;
     uint8_t nDropped = 0;
-    kPacket.pop(nIndex);
-    kPacket.pop(nKind);
-    kPacket.pop(nA);
-    kPacket.pop(nB);
-    kPacket.pop(nC);
-    kPacket.pop(nDropped);
+    if (!net::ReadFields(*GetPacket(), "cCliGame::RecvTamerState_1310", nIndex, nKind, nA, nB, nC, nDropped))
+        return;
     IGameCharacter* pTamer = net::GetGameWorld().GetTamer(nIndex);
-    if (IsShortFrame(kPacket, "cCliGame::RecvTamerState_1310") || pTamer == nullptr)
+    if (pTamer == nullptr)
         return;
     if (nKind == kStateValueKind) {
         pTamer->SetStateValue(0);
@@ -466,15 +368,10 @@ void cCliGame::RecvTamerState_1310()
 
 void cCliGame::RecvEmotion_1058()
 {
-    cPacket& kPacket = *GetPacket();
-    uint16_t nUID = 0;
     uint32_t nEmotion = 0;
     uint32_t nOption = 0;
-    kPacket.pop(nUID);
-    kPacket.pop(nEmotion);
-    kPacket.pop(nOption);
-    IGameCharacter* pObject = FindObject(nUID);
-    if (IsShortFrame(kPacket, "cCliGame::RecvEmotion_1058") || pObject == nullptr)
+    IGameCharacter* pObject = net::ReadObject(*GetPacket(), "cCliGame::RecvEmotion_1058", nEmotion, nOption);
+    if (pObject == nullptr)
         return;
     if (g_pTamerMng == nullptr || FindRecord(g_pTamerMng->GetEmotionMap(), nEmotion) == nullptr) {
         NET_LOG_ERROR("cCliGame::RecvEmotion_1058", kUnknownEmotion, static_cast<int>(nEmotion));
@@ -487,22 +384,15 @@ void cCliGame::RecvEmotion_1058()
 
 void cCliGame::RecvCard_1334()
 {
-    cPacket& kPacket = *GetPacket();
     sCARD_VALUE kCard;
-    kPacket.pop(kCard.nValue);
-    kPacket.pop(kCard.nValue2);
-    if (!IsShortFrame(kPacket, "cCliGame::RecvCard_1334"))
+    if (net::ReadFields(*GetPacket(), "cCliGame::RecvCard_1334", kCard.nValue, kCard.nValue2))
         net::FireGameEvent(net::GE_CARD, &kCard);
 }
 
 void cCliGame::RecvCommandText_1316()
 {
-    cPacket& kPacket = *GetPacket();
     sMAIL_NOTICE kText;
-    kPacket.pop(kText.strSender);
-    kPacket.pop(kText.nValue);
-    kPacket.pop(kText.strText);
     kText.nFlag = 1;
-    if (!IsShortFrame(kPacket, "cCliGame::RecvCommandText_1316"))
+    if (net::ReadFields(*GetPacket(), "cCliGame::RecvCommandText_1316", kText.strSender, kText.nValue, kText.strText))
         net::FireGameEvent(net::GE_COMMAND_TEXT, &kText);
 }

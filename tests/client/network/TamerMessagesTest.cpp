@@ -13,6 +13,7 @@
 #include "client/shell/formula/GameFormula.h"
 
 #include "support/client/FakeGameFormulaPlayer.h"
+#include "support/net/game/FixedServerClock.h"
 #include "support/net/game/GameConnection.h"
 
 #include <gtest/gtest.h>
@@ -28,16 +29,6 @@ using test::FakeCharacter;
 using test::PayloadBuilder;
 using test::PeerFrame;
 
-class FixedServerClock final : public net::GameServerClock
-{
-public:
-    FixedServerClock() : m_replaced(net::SetGameServerClock(this)) {}
-    ~FixedServerClock() override { net::SetGameServerClock(m_replaced); }
-    int32_t GetTime() override { return 5000; }
-
-private:
-    net::GameServerClock* m_replaced;
-};
 
 PayloadBuilder& EnchantBlock(PayloadBuilder& payload, const sENCHANT_STAT& s)
 {
@@ -244,7 +235,7 @@ TEST_F(TamerMessagesTest, APartnerChangeFailsInBattleWithATranslatedLine)
 
 TEST_F(TamerMessagesTest, APartnerChangeWritesTheOwnMercenaryRecordOrChangesAnotherPartnersModel)
 {
-    FixedServerClock clock;
+    test::FixedServerClock clock{5000};
     FakeCharacter& own = ports->world.AddObject(0x1005, "own", Character::KIND_PELKO_USER);
     own.stateWord = 1;
     ports->world.AddObject(0x1006, "other", Character::KIND_PELKO);
@@ -467,7 +458,10 @@ TEST_F(TamerMessagesTest, AQuestEndAnswersByItsResult)
         SCOPED_TRACE(c.result);
         Reset();
         printed->kClosed.clear();
+        Game().SendMisc_1311(2, L"title");
+        ASSERT_EQ(L"title", cCliGame::GetQuestEndText());
         Deliver(protocol::TypeQuestEnd, PayloadBuilder().I32(c.result));
+        EXPECT_TRUE(cCliGame::GetQuestEndText().empty()) << "the answered text is cleared";
         EXPECT_EQ(c.codes, codes);
         EXPECT_EQ((std::vector<std::string>{"RefreshQuickSlots", c.request}), ports->log.Lines());
         EXPECT_EQ(std::vector<int>{14010}, printed->kClosed);
@@ -479,7 +473,9 @@ TEST_F(TamerMessagesTest, AQuestEndAnswersByItsResult)
         if (id == net::GE_QUEST_TEXTS)
             pair = *static_cast<sTEXT_PAIR*>(payload);
     });
+    Game().SendMisc_1311(2, L"title");
     Deliver(protocol::TypeQuestEnd, PayloadBuilder().I32(3).Str(L"one").Str(L"two"));
+    EXPECT_EQ(L"title", cCliGame::GetQuestEndText()) << "only results 100 and 1 clear the text";
     EXPECT_EQ(L"one", pair.strFirst);
     EXPECT_EQ(L"two", pair.strSecond);
 

@@ -23,7 +23,6 @@
 namespace {
 
 using net::IPlayerData;
-using test::PeerFrame;
 
 class TamerSendersTest : public test::GameConnectionTest
 {
@@ -34,21 +33,6 @@ protected:
         cCliGame::s_nLastMoveX = 0;
         cCliGame::s_nLastMoveY = 0;
         GameConnectionTest::TearDown();
-    }
-
-    // The next frame the server receives has this type and these bytes.
-    void ExpectNext(uint16_t type, const std::vector<uint8_t>& bytes)
-    {
-        PeerFrame frame;
-        ASSERT_TRUE(peer->WaitForFrame(frame, kWaitMs)) << "a frame of type " << type;
-        EXPECT_EQ(type, frame.type);
-        EXPECT_EQ(bytes, frame.payload) << "type " << frame.type;
-    }
-    // Nothing left before a marker frame: the sends before it left nothing.
-    void ExpectNothingBeforeMarker()
-    {
-        Game().SendMisc_1088();
-        ExpectNext(protocol::TypeMisc1088, {});
     }
 };
 

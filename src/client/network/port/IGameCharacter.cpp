@@ -9,14 +9,19 @@ void IGameCharacter::LockControl() {}
 void IGameCharacter::UnlockControl() {}
 void IGameCharacter::SetPos(float, float) {}
 void IGameCharacter::ResetPath() {}
+void IGameCharacter::WalkTo(float, float) {}
+void IGameCharacter::SetRun(bool) {}
 void IGameCharacter::ClearPortalWait() {}
 void IGameCharacter::SetAnimation(uint32_t, float) {}
+void IGameCharacter::StopAnimation() {}
 void IGameCharacter::AddTableEffect(const char*) {}
 void IGameCharacter::SetParts(uint32_t, int32_t, int32_t) {}
 void IGameCharacter::RemoveBuff(uint32_t) {}
 uint32_t IGameCharacter::GetModelID() { return 0; }
 uint32_t IGameCharacter::GetTypeKey() { return 0; }
 const wchar_t* IGameCharacter::GetName() { return L""; }
+uint16_t IGameCharacter::GetUID() { return 0; }
+bool IGameCharacter::GetPosition(float&, float&) { return false; }
 bool IGameCharacter::HasStatBlock() { return false; }
 void IGameCharacter::SetStat(int32_t, int32_t) {}
 void IGameCharacter::SetMoveSpeed(float) {}
@@ -46,6 +51,8 @@ bool IGameCharacter::PlayEmotion(uint32_t) { return false; }
 void IGameCharacter::GetEnchantStat(sENCHANT_STAT&) {}
 void IGameCharacter::SetEnchantStat(const sENCHANT_STAT&) {}
 uint32_t IGameCharacter::GetStateWord() { return 0; }
+void IGameCharacter::SetGauge(float) {}
+void IGameCharacter::RestartHold() {}
 void IGameCharacter::ChangeModel(uint32_t, int32_t, const wchar_t*, float, uint8_t) {}
 void IGameCharacter::StartModelChange(uint32_t, bool) {}
 void IGameCharacter::StartSecondModelChange(uint32_t) {}
@@ -61,6 +68,10 @@ void IGameCharacter::CreateSealCompanion(uint32_t, float) {}
 void IGameCharacter::SetBuffOption(uint32_t, uint32_t) {}
 void IGameCharacter::AddSkill(uint32_t, uint32_t) {}
 void IGameCharacter::RemoveSkill(uint32_t) {}
+bool IGameCharacter::HasSkill(uint32_t) { return false; }
+void IGameCharacter::StartSkillCooldown(uint32_t, double, float) {}
+void IGameCharacter::ApplySkillEffects(uint32_t) {}
+void IGameCharacter::MarkSkillUsed(uint32_t, bool) {}
 void IGameCharacter::ClearBuffs() {}
 void IGameCharacter::AddBuff(uint32_t, uint16_t, uint32_t, uint16_t, uint32_t) {}
 

@@ -56,6 +56,8 @@ public:
     virtual uint32_t GetModelID();   // the model (file) id; 0 when absent
     virtual uint32_t GetTypeKey();   // the cType key (the owning tamer's index in bits 0 to 11)
     virtual const wchar_t* GetName(); // "" when absent
+    virtual uint16_t GetUID();        // the object id; 0 when absent
+    virtual bool GetPosition(float& fX, float& fY); // false, leaving both, when absent
 
     // --- stats and label ---
     virtual void SetHP(int32_t nHP);        // the stat block's HP value
@@ -92,11 +94,14 @@ public:
     virtual void UnlockControl();
     virtual void SetPos(float fX, float fY); // on the ground at (x, y)
     virtual void ResetPath();                // CsC_PathProp::ResetPath: the walk in progress ends
+    virtual void WalkTo(float fX, float fY); // the path property walks to the point
+    virtual void SetRun(bool bRun);          // the path property's run flag
     // Clears the byte a portal request clears on the player's focus character.
     virtual void ClearPortalWait();
 
     // --- look ---
     virtual void SetAnimation(uint32_t nAniID, float fSpeed); // CsC_AniProp
+    virtual void StopAnimation();                              // the animation stands still
     virtual void AddTableEffect(const char* szFile);           // CsC_EffectProp::AddTableEffect
     virtual void SetParts(uint32_t nItemID, int32_t nPart, int32_t nValue); // CTamer::SetParts
     // CsC_EffectProp::AddEffect: a file effect with its scale and flags, raised above the ground.
@@ -110,6 +115,8 @@ public:
     virtual void GetEnchantStat(sENCHANT_STAT& kStat); // CPelko::GetEnchantStat (left as it was when absent)
     virtual void SetEnchantStat(const sENCHANT_STAT& kStat);
     virtual uint32_t GetStateWord(); // the own partner's state word
+    virtual void SetGauge(float fGauge); // the own partner's gauge (a float of its stat block)
+    virtual void RestartHold();          // the gauge's hold time starts again from now
     // Another player's partner: the model change to the type key with its evolution slot, name, scale
     // and value byte.
     virtual void ChangeModel(uint32_t nTypeKey, int32_t nSlot, const wchar_t* szName, float fScale, uint8_t nValue);
@@ -138,6 +145,11 @@ public:
     // --- skills ---
     virtual void AddSkill(uint32_t nSkillCode, uint32_t nValue);
     virtual void RemoveSkill(uint32_t nSkillCode);
+    virtual bool HasSkill(uint32_t nSkillCode); // the skill list holds an entry of the code
+    // The entry's cooldown starts at dStart (server seconds) and lasts fLength seconds.
+    virtual void StartSkillCooldown(uint32_t nSkillCode, double dStart, float fLength);
+    virtual void ApplySkillEffects(uint32_t nSkillCode); // the list applies the skill's two effect values
+    virtual void MarkSkillUsed(uint32_t nSkillCode, bool bEvent); // the entry is marked, with its event flag
 
     // --- buffs ---
     virtual void RemoveBuff(uint32_t nBuffID); // cBuffList::RemoveBuff

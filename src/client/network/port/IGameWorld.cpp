@@ -11,6 +11,13 @@ IGameCharacter* IGameWorld::GetPelkoUser(int32_t) { return nullptr; }
 IGameCharacter* IGameWorld::GetFocusCharacter() { return nullptr; }
 IGameCharacter* IGameWorld::GetPelko(uint16_t) { return nullptr; }
 IGameCharacter* IGameWorld::GetTarget() { return nullptr; }
+void IGameWorld::DeletePelko(uint16_t) {}
+void IGameWorld::DeleteTamer(uint16_t) {}
+void IGameWorld::DeleteMonster(uint16_t, int32_t) {}
+void IGameWorld::DeleteEmployment(uint16_t) {}
+void IGameWorld::DeleteItem(uint16_t) {}
+int32_t IGameWorld::GetMapMonsterKind(uint32_t) { return 0; }
+bool IGameWorld::CanReach(float, float) { return false; }
 void IGameWorld::ResetDoorActors() {}
 void IGameWorld::ApplyDoorActor(uint32_t, bool) {}
 

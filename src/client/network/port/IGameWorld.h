@@ -30,6 +30,16 @@ public:
     // index beyond the table, an unused or an empty slot.
     virtual IGameCharacter* GetPelko(uint16_t nIndex);
     virtual IGameCharacter* GetTarget(); // the player's current target
+    // --- the character manager's removals (by table index) ---
+    virtual void DeletePelko(uint16_t nIndex);
+    virtual void DeleteTamer(uint16_t nIndex);
+    virtual void DeleteMonster(uint16_t nIndex, int32_t nFade); // fade 0 quietly, 2 with the closing fade
+    virtual void DeleteEmployment(uint16_t nIndex);             // only when the table slot is used
+    virtual void DeleteItem(uint16_t nIndex);                   // the item object table's entry
+    // --- the map ---
+    // The kind field of the current map's monster-list entry of a monster type id; 0 without an entry.
+    virtual int32_t GetMapMonsterKind(uint32_t nMonsterID);
+    virtual bool CanReach(float fX, float fY); // the path finder accepts the point
 
     // --- the current map's door actors ---
     // Every actor object of the current map that is a door of door kind 1 is set to state 3.

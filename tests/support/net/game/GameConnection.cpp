@@ -1,6 +1,7 @@
 #include "GameConnection.h"
 
 #include "client/network/GamePayloads.h"
+#include "client/network/GameProtocol.h"
 #include "client/network/GameRules.h"
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
@@ -72,7 +73,9 @@ std::vector<int> GameConnectionTest::EventIds()
             net::GE_ENCHANT_VALUES,    net::GE_HIT_ATTACHED,      net::GE_HATCH_OUT,         net::GE_HATCH_RESULT,
             net::GE_TACTICS_GRADE,     net::GE_CARD,              net::GE_RIDE_LISTS,        net::GE_RIDE_VALUE,
             net::GE_CONDITION_TEXT,    net::GE_ACHIEVE_CHECK,     net::GE_VALUE_315,         net::GE_VALUE_316,
-            net::GE_VALUE_317,         net::GE_PARTNER_DELETED};
+            net::GE_VALUE_317,         net::GE_PARTNER_DELETED,   net::GE_ARCHIVE_POSITION,
+            net::GE_INFINITE_WAR_STATE, net::GE_INFINITE_WAR_TIME, net::GE_INFINITE_WAR_VALUE, net::GE_INFINITE_WAR_END,
+            net::GE_INFINITE_WAR_RANK, net::GE_INFINITE_WAR_REWARD, net::GE_INFINITE_WAR_RANK_END};
 }
 
 void GameConnectionTest::SetUp()
@@ -167,9 +170,42 @@ bool GameConnectionTest::PumpUntil(const std::function<bool()>& condition, uint3
     return PumpNetworkUntil(condition, timeoutMs);
 }
 
+void GameConnectionTest::ExpectNext(uint16_t type, const std::vector<uint8_t>& bytes)
+{
+    PeerFrame frame;
+    ASSERT_TRUE(peer->WaitForFrame(frame, kWaitMs)) << "a frame of type " << type;
+    EXPECT_EQ(type, frame.type);
+    EXPECT_EQ(bytes, frame.payload) << "type " << frame.type;
+}
+
+void GameConnectionTest::ExpectNothingBeforeMarker()
+{
+    Game().SendMisc_1088();
+    ExpectNext(protocol::TypeMisc1088, {});
+}
+
 void GameConnectionTest::MakeReady()
 {
     Game().SetClientReady();
+}
+
+void ReadyGameConnectionTest::SetUp()
+{
+    GameConnectionTest::SetUp();
+    MakeReady();
+    fired->inspectors.push_back([this](int id, void* payload) {
+        if (id == GE_SYSTEM_MESSAGE)
+            lines.push_back(*static_cast<sCHAT_MSG*>(payload));
+    });
+    ports->log.Clear();
+    fired->Clear();
+    printed->kPrinted.clear();
+}
+
+void ReadyGameConnectionTest::Deliver(uint16_t type, const PayloadBuilder& payload)
+{
+    Send(type, payload);
+    ASSERT_TRUE(WaitDispatched());
 }
 
 } // namespace test

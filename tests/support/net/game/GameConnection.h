@@ -11,6 +11,7 @@
 #include "client/shell/MessageHooks.h"
 #include "client/shell/cResist.h"
 #include "client/shell/event/GameEventMng.h"
+#include "client/shell/event/sCHAT_MSG.h"
 
 #include "support/ByteWriter.h"
 #include "support/MessageBoxRecorder.h"
@@ -117,6 +118,10 @@ protected:
     static bool PumpUntil(const std::function<bool()>& condition, uint32_t timeoutMs = kWaitMs);
     // The client's ready flag (set by the entry position in play).
     void MakeReady();
+    // The next frame the server receives has this type and these bytes.
+    void ExpectNext(uint16_t type, const std::vector<uint8_t>& bytes);
+    // Nothing reached the server before a marker frame (1088) sent now: the sends before it left nothing.
+    void ExpectNothingBeforeMarker();
 
     std::unique_ptr<GameEventMng> events;
     std::unique_ptr<cResist> resist;
@@ -128,6 +133,17 @@ protected:
 
 private:
     uint32_t m_expected = 0; // the dispatch count once every frame sent is taken
+};
+
+// The fixture with the client ready and the records empty; the chat lines (event 35) it sees are kept.
+class ReadyGameConnectionTest : public GameConnectionTest
+{
+protected:
+    void SetUp() override;
+    // Sends one frame and waits until it was dispatched.
+    void Deliver(uint16_t type, const PayloadBuilder& payload = {});
+
+    std::vector<sCHAT_MSG> lines;
 };
 
 } // namespace test

@@ -58,6 +58,9 @@ void FakeCharacter::SetTitle(uint16_t nTitleID) { Note("SetTitle " + Num(nTitleI
 void FakeCharacter::LockControl() { Note("LockControl"); }
 void FakeCharacter::UnlockControl() { Note("UnlockControl"); }
 void FakeCharacter::SetPos(float fX, float fY) { Note("SetPos " + Num(fX) + " " + Num(fY)); }
+void FakeCharacter::StopAnimation() { Note("StopAnimation"); }
+void FakeCharacter::WalkTo(float fX, float fY) { Note("WalkTo " + Num(fX) + " " + Num(fY)); }
+void FakeCharacter::SetRun(bool bRun) { Note(bRun ? "SetRun 1" : "SetRun 0"); }
 void FakeCharacter::ResetPath() { Note("ResetPath"); }
 void FakeCharacter::ClearPortalWait() { Note("ClearPortalWait"); }
 void FakeCharacter::SetAnimation(uint32_t nAniID, float fSpeed) { Note("SetAnimation " + Num(nAniID) + " " + Num(fSpeed)); }
@@ -137,6 +140,23 @@ void FakeCharacter::SetEvoSlotWord(uint32_t nWord)
 }
 void FakeCharacter::AddSkill(uint32_t nSkillCode, uint32_t nValue) { Note("AddSkill " + Num(nSkillCode) + " " + Num(nValue)); }
 void FakeCharacter::RemoveSkill(uint32_t nSkillCode) { Note("RemoveSkill " + Num(nSkillCode)); }
+void FakeCharacter::StartSkillCooldown(uint32_t nSkillCode, double dStart, float fLength)
+{
+    Note("StartSkillCooldown " + Num(nSkillCode) + " " + Num(dStart) + " " + Num(fLength));
+}
+void FakeCharacter::SetGauge(float fGauge) { Note("SetGauge " + Num(fGauge)); }
+void FakeCharacter::RestartHold() { Note("RestartHold"); }
+void FakeCharacter::ApplySkillEffects(uint32_t nSkillCode) { Note("ApplySkillEffects " + Num(nSkillCode)); }
+void FakeCharacter::MarkSkillUsed(uint32_t nSkillCode, bool bEvent)
+{
+    Note("MarkSkillUsed " + Num(nSkillCode) + (bEvent ? " event" : ""));
+}
+bool FakeCharacter::GetPosition(float& fX, float& fY)
+{
+    fX = x;
+    fY = y;
+    return true;
+}
 void FakeCharacter::ClearBuffs() { Note("ClearBuffs"); }
 void FakeCharacter::AddBuff(uint32_t nBuffID, uint16_t nOwnerUID, uint32_t nEndTime, uint16_t nLevel, uint32_t nExtra)
 {
@@ -212,6 +232,20 @@ net::IGameCharacter* FakeGameWorld::GetTamer(uint16_t nIndex)
 net::IGameCharacter* FakeGameWorld::GetPelkoUser(int32_t nPlace)
 {
     return nPlace >= 0 && nPlace < 3 ? m_pelkoUsers[static_cast<size_t>(nPlace)] : nullptr;
+}
+
+void FakeGameWorld::DeletePelko(uint16_t nIndex) { m_log.Add("DeletePelko " + Num(nIndex)); }
+void FakeGameWorld::DeleteTamer(uint16_t nIndex) { m_log.Add("DeleteTamer " + Num(nIndex)); }
+void FakeGameWorld::DeleteMonster(uint16_t nIndex, int32_t nFade)
+{
+    m_log.Add("DeleteMonster " + Num(nIndex) + " " + Num(nFade));
+}
+void FakeGameWorld::DeleteEmployment(uint16_t nIndex) { m_log.Add("DeleteEmployment " + Num(nIndex)); }
+void FakeGameWorld::DeleteItem(uint16_t nIndex) { m_log.Add("DeleteItem " + Num(nIndex)); }
+int32_t FakeGameWorld::GetMapMonsterKind(uint32_t nMonsterID)
+{
+    const auto it = mapMonsterKinds.find(nMonsterID);
+    return it != mapMonsterKinds.end() ? it->second : 0;
 }
 
 void FakeGameWorld::ResetDoorActors() { m_log.Add("ResetDoorActors"); }

@@ -47,8 +47,11 @@ public:
     void UnlockControl() override;
     void SetPos(float fX, float fY) override;
     void ResetPath() override;
+    void WalkTo(float fX, float fY) override;
+    void SetRun(bool bRun) override;
     void ClearPortalWait() override;
     void SetAnimation(uint32_t nAniID, float fSpeed) override;
+    void StopAnimation() override;
     void AddTableEffect(const char* szFile) override;
     void SetParts(uint32_t nItemID, int32_t nPart, int32_t nValue) override;
     void RemoveBuff(uint32_t nBuffID) override;
@@ -84,6 +87,8 @@ public:
     void GetEnchantStat(sENCHANT_STAT& kStat) override { kStat = enchant; }
     void SetEnchantStat(const sENCHANT_STAT& kStat) override;
     uint32_t GetStateWord() override { return stateWord; }
+    void SetGauge(float fGauge) override;
+    void RestartHold() override;
     void ChangeModel(uint32_t nTypeKey, int32_t nSlot, const wchar_t* szName, float fScale, uint8_t nValue) override;
     void StartModelChange(uint32_t nModelID, bool bFlag) override;
     void StartSecondModelChange(uint32_t nModelID) override;
@@ -93,6 +98,12 @@ public:
     void SetEvoSlotWord(uint32_t nWord) override;
     void AddSkill(uint32_t nSkillCode, uint32_t nValue) override;
     void RemoveSkill(uint32_t nSkillCode) override;
+    bool HasSkill(uint32_t nSkillCode) override { return skills.count(nSkillCode) != 0; }
+    void StartSkillCooldown(uint32_t nSkillCode, double dStart, float fLength) override;
+    void ApplySkillEffects(uint32_t nSkillCode) override;
+    void MarkSkillUsed(uint32_t nSkillCode, bool bEvent) override;
+    uint16_t GetUID() override { return uid; }
+    bool GetPosition(float& fX, float& fY) override;
     void ClearBuffs() override;
     void AddBuff(uint32_t nBuffID, uint16_t nOwnerUID, uint32_t nEndTime, uint16_t nLevel, uint32_t nExtra) override;
     // partner care and seals
@@ -116,6 +127,10 @@ public:
     float height = 0.0f;
     sENCHANT_STAT enchant;
     bool hasEvoSlot = false;
+    std::set<uint32_t> skills; // the skill codes the skill list holds
+    uint16_t uid = 0;
+    float x = 0.0f;
+    float y = 0.0f;
     uint32_t evoSlotWord = 0;
     uint8_t evoSlots[17][14] = {}; // what SetEvoSlots gave
 
@@ -141,6 +156,8 @@ public:
     // A partner of the partner table at an index.
     FakeCharacter& AddPelko(uint16_t index, const std::string& name, int32_t kind);
     FakeCharacter* target = nullptr;
+    std::map<uint32_t, int32_t> mapMonsterKinds; // monster type id to the map list's kind
+    bool reachable = true;
 
     net::IGameCharacter* FindObjectByUID16(uint16_t nUID) override;
     net::IGameCharacter* GetTamer(uint16_t nIndex) override;
@@ -149,6 +166,13 @@ public:
     net::IGameCharacter* GetFocusCharacter() override { return m_focus; }
     net::IGameCharacter* GetPelko(uint16_t nIndex) override;
     net::IGameCharacter* GetTarget() override { return target; }
+    void DeletePelko(uint16_t nIndex) override;
+    void DeleteTamer(uint16_t nIndex) override;
+    void DeleteMonster(uint16_t nIndex, int32_t nFade) override;
+    void DeleteEmployment(uint16_t nIndex) override;
+    void DeleteItem(uint16_t nIndex) override;
+    int32_t GetMapMonsterKind(uint32_t nMonsterID) override;
+    bool CanReach(float, float) override { return reachable; }
     void ResetDoorActors() override;
     void ApplyDoorActor(uint32_t nActorID, bool bOpen) override;
 

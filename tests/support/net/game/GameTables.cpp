@@ -1,6 +1,7 @@
 #include "GameTables.h"
 
 #include "client/table/CsTableBase.h"
+#include "client/table/CsSkillMng_records.h"
 #include "client/table/CsTableMng.h"
 #include "client/table/CsZavoViruziMng_records.h"
 
@@ -122,6 +123,30 @@ SealTable::~SealTable()
 {
     g_pZavoViruziMng = m_previous;
     m_table.Delete();
+}
+
+SkillTable::SkillTable(const std::vector<CsSkillMng::sINFO>& skills,
+                       const std::vector<CsSkillMng::sTAMER_SKILL>& tamerSkills)
+    : m_previous(g_pSkillMng), m_previousCountry(g_nCountryCode)
+{
+    g_nCountryCode = 100;
+    TableFileWriter file;
+    file.PlainSection(skills);
+    file.PlainSection(tamerSkills);
+    file.Count(0); // area checks
+    TableFileSet files;
+    files.Add("Skill.bin", file.Str());
+    files.WriteLoose(m_dir.Path());
+    const std::string folder = m_dir.Path().string();
+    m_loaded = m_skills.Load(folder.c_str(), FT_FILE);
+    g_pSkillMng = &m_skills;
+}
+
+SkillTable::~SkillTable()
+{
+    g_pSkillMng = m_previous;
+    g_nCountryCode = m_previousCountry;
+    m_skills.Delete();
 }
 
 } // namespace test

@@ -4,6 +4,7 @@
 
 #include "client/table/CsBaseMng.h"
 #include "client/table/CsItemMng.h"
+#include "client/table/CsSkillMng.h"
 #include "client/table/CsZavoViruziMng.h"
 
 #include "support/TempDir.h"
@@ -75,6 +76,26 @@ private:
     TempDir m_dir;
     CsZavoViruziMng m_table;
     CsZavoViruziMng* m_previous;
+    bool m_loaded = false;
+};
+
+// The skill table with the test's skills and tamer skills (no area checks), loaded as g_pSkillMng for
+// the object's lifetime.
+class SkillTable
+{
+public:
+    SkillTable(const std::vector<CsSkillMng::sINFO>& skills, const std::vector<CsSkillMng::sTAMER_SKILL>& tamerSkills);
+    ~SkillTable();
+    SkillTable(const SkillTable&) = delete;
+    SkillTable& operator=(const SkillTable&) = delete;
+
+    bool Loaded() const { return m_loaded; }
+
+private:
+    TempDir m_dir;
+    CsSkillMng m_skills;
+    CsSkillMng* m_previous;
+    int m_previousCountry;
     bool m_loaded = false;
 };
 
