@@ -23,6 +23,10 @@ IUIContentBase* MakeLobbyContents(int nContentsID)
         return new LogoContents;
     case CONTENTS_LOGIN:
         return new LoginContents;
+    case CONTENTS_SECOND_PASSWORD:
+        return new SecondPasswordContents;
+    case CONTENTS_SERVER_SELECT:
+        return new ServerSelectContents;
     default:
         return nullptr;
     }
@@ -77,6 +81,16 @@ LoginContents* LobbyTest::Login() const
 LogoContents* LobbyTest::Logo() const
 {
     return dynamic_cast<LogoContents*>(m_pContents->GetContents(CONTENTS_LOGO));
+}
+
+SecondPasswordContents* LobbyTest::SecondPassword() const
+{
+    return dynamic_cast<SecondPasswordContents*>(m_pContents->GetContents(CONTENTS_SECOND_PASSWORD));
+}
+
+ServerSelectContents* LobbyTest::ServerSelect() const
+{
+    return dynamic_cast<ServerSelectContents*>(m_pContents->GetContents(CONTENTS_SERVER_SELECT));
 }
 
 int LobbyTest::TopFlowAfterFrame()

@@ -7,6 +7,8 @@
 
 #include "client/lobby/LoginContents.h"
 #include "client/lobby/LogoContents.h"
+#include "client/lobby/SecondPasswordContents.h"
+#include "client/lobby/ServerSelectContents.h"
 
 #include "client/shell/CServiceConfig.h"
 #include "client/shell/cResist.h"
@@ -40,6 +42,8 @@ protected:
 
     LoginContents* Login() const;
     LogoContents* Logo() const;
+    SecondPasswordContents* SecondPassword() const;
+    ServerSelectContents* ServerSelect() const;
     // Runs the flow manager's frame (its queued command) and answers the top flow id.
     int TopFlowAfterFrame();
 
