@@ -104,16 +104,15 @@ void CSelectServer::BuildTopBar()
 
     const bool bOwnLoginPage = g_pServiceConfig != nullptr && g_pServiceConfig->UsesOwnLoginPage();
     cText::sTEXTINFO kLabel = MakeTextInfo(13, kLabelGrey, cText::ALIGN_CENTER);
-    m_pBackButton = m_kTopBar.AddButton(100, g_nScreenHeight - kBarButtonFromBottom, kBarButtonWidth,
-                                        kBarButtonHeight, 0, kBarButtonHeight, "CommonUI\\Simple_btn_L.tga",
-                                        kClickSound);
+    m_pBackButton = m_kTopBar.AddButton(100, g_nScreenHeight - kBarButtonFromBottom, kBarButtonWidth, kBarButtonHeight,
+                                        0, kBarButtonHeight, "CommonUI\\Simple_btn_L.tga", kClickSound);
     kLabel.SetText(Lobby::UIText(bOwnLoginPage ? "SERVERLIST_EXIT_GAME" : "SERVERLIST_GOTO_BACK_PAGE"));
     m_pBackButton->SetTextInfo(&kLabel);
     m_pBackButton->AddEvent(1, this, &CSelectServer::OnGoBack);
 
-    m_pConnectButton = m_kTopBar.AddButton(g_nScreenWidth - 276, g_nScreenHeight - kBarButtonFromBottom,
-                                           kBarButtonWidth, kBarButtonHeight, 0, kBarButtonHeight,
-                                           "CommonUI\\Simple_btn_L.tga", kClickSound);
+    m_pConnectButton =
+        m_kTopBar.AddButton(g_nScreenWidth - 276, g_nScreenHeight - kBarButtonFromBottom, kBarButtonWidth,
+                            kBarButtonHeight, 0, kBarButtonHeight, "CommonUI\\Simple_btn_L.tga", kClickSound);
     kLabel.SetText(Lobby::UIText("SERVERLIST_CONNECT_SERVER"));
     m_pConnectButton->SetTextInfo(&kLabel);
     m_pConnectButton->AddEvent(1, this, &CSelectServer::OnConnect);

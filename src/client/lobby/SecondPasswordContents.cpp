@@ -171,27 +171,40 @@ void SecondPasswordContents::SubmitCheck()
     net::g_pAccount->SendCheck2ndPass(szPassword);
 }
 
-void SecondPasswordContents::SubmitNewPassword()
+void SecondPasswordContents::KeepEntry(std::wstring& strKept, int nMinimum, int nNextNotify)
 {
     sSECRET kText{TakeEntry(), {}};
-    if (!CheckRule(kText.strWide, kNewMinimum, kMaximum))
+    if (!CheckRule(kText.strWide, nMinimum, kMaximum))
         return;
-    Lobby::WipeText(m_strFirst);
-    m_strFirst = kText.strWide;
-    Tell(NOTIFY_CONFIRM_SETUP);
+    Lobby::WipeText(strKept);
+    strKept = kText.strWide;
+    Tell(nNextNotify);
+}
+
+bool SecondPasswordContents::TakeConfirmation(const std::wstring& strExpected, std::wstring& strText)
+{
+    strText = TakeEntry();
+    if (!CheckRule(strText, kNewMinimum, kMaximum))
+        return false;
+    if (strText != strExpected) {
+        PrintMessageByCode(kMsgMismatch);
+        return false;
+    }
+    return true;
+}
+
+void SecondPasswordContents::SubmitNewPassword()
+{
+    KeepEntry(m_strFirst, kNewMinimum, NOTIFY_CONFIRM_SETUP);
 }
 
 void SecondPasswordContents::SubmitNewPasswordConfirm()
 {
     if (net::g_pAccount == nullptr)
         return;
-    sSECRET kText{TakeEntry(), {}};
-    if (!CheckRule(kText.strWide, kNewMinimum, kMaximum))
+    sSECRET kText;
+    if (!TakeConfirmation(m_strFirst, kText.strWide))
         return;
-    if (kText.strWide != m_strFirst) {
-        PrintMessageByCode(kMsgMismatch);
-        return;
-    }
     net::g_pAccount->SendRegister2ndPass(kText.Narrow());
     if (g_pResist != nullptr)
         g_pResist->SetSecondPasswordSkipToday(false);
@@ -201,12 +214,7 @@ void SecondPasswordContents::SubmitNewPasswordConfirm()
 
 void SecondPasswordContents::SubmitCurrentPassword()
 {
-    sSECRET kText{TakeEntry(), {}};
-    if (!CheckRule(kText.strWide, kCheckMinimum, kMaximum))
-        return;
-    Lobby::WipeText(m_strFirst);
-    m_strFirst = kText.strWide;
-    Tell(NOTIFY_CHANGE_NEW);
+    KeepEntry(m_strFirst, kCheckMinimum, NOTIFY_CHANGE_NEW);
 }
 
 void SecondPasswordContents::SubmitChangePassword()
@@ -222,14 +230,8 @@ void SecondPasswordContents::SubmitChangePassword()
 
 void SecondPasswordContents::SubmitChangeConfirm()
 {
-    sSECRET kText{TakeEntry(), {}};
-    if (!CheckRule(kText.strWide, kNewMinimum, kMaximum))
-        return;
-    if (kText.strWide != m_strSecond) {
-        PrintMessageByCode(kMsgMismatch);
-        return;
-    }
-    if (net::g_pAccount == nullptr)
+    sSECRET kText;
+    if (!TakeConfirmation(m_strSecond, kText.strWide) || net::g_pAccount == nullptr)
         return;
     sSECRET kCurrent{m_strFirst, {}};
     net::g_pAccount->SendChange2ndPass(kCurrent.Narrow(), kText.Narrow());
@@ -271,28 +273,6 @@ void SecondPasswordContents::RegisterLater(bool bSkipToday)
         g_pServiceConfig->SetSkippedSecondPasswordState();
     if (net::g_pAccount != nullptr)
         net::g_pAccount->SendCheck2ndPassEmpty();
-}
-
-// --- the background ---
-
-void SecondPasswordContents::LoadBackground()
-{
-    Lobby::LoadBackground(m_kBackground);
-}
-
-void SecondPasswordContents::UpdateBackground(float fTime)
-{
-    Lobby::UpdateBackground(m_kBackground, fTime);
-}
-
-void SecondPasswordContents::RenderBackground()
-{
-    Lobby::RenderBackground(m_kBackground);
-}
-
-void SecondPasswordContents::ReleaseBackground()
-{
-    Lobby::ReleaseBackground(m_kBackground);
 }
 
 // --- the answers ---

@@ -13,13 +13,14 @@
 // answer). Notifications to the window (without data): 0 the entry changed; 1 to 6 the dialogs (set-up,
 // confirm set-up, change: current, change: new, change: confirm, check); 7 the change question.
 
+#include "client/lobby/LobbyBackground.h"
 #include "client/lobby/LobbyContents.h"
-#include "client/map/CsNodeObj.h"
 #include "client/shell/contents/eContentsID.h"
 
 #include <string>
 
-class SecondPasswordContents : public LobbyContents<SecondPasswordContents, CONTENTS_SECOND_PASSWORD>
+class SecondPasswordContents : public LobbyContents<SecondPasswordContents, CONTENTS_SECOND_PASSWORD>,
+                               public Lobby::cBackgroundOwner
 {
 public:
     enum eMODE : int { MODE_REGISTER = 0, MODE_CHECK = 1, MODE_NONE = 2 };
@@ -79,13 +80,6 @@ public:
     // second password is given.
     void RegisterLater(bool bSkipToday);
 
-    // --- the animated background (LobbyBackground) ---
-    void LoadBackground();
-    void UpdateBackground(float fTime);
-    void RenderBackground();
-    void ReleaseBackground();
-    CsNodeObj& GetBackground() { return m_kBackground; }
-
     // --- game-event handlers (payload sSECOND_PASS_RESULT) ---
     void OnCheckResult(void* pPayload);    // 10
     void OnChangeResult(void* pPayload);   // 12
@@ -93,12 +87,17 @@ public:
 
 private:
     void Tell(int nNotifyID);
-    // The entry handed over (moved out), the entry emptied and the window told.
+    // The entry handed over, the entry emptied and the window told.
     std::wstring TakeEntry();
+    // The entry taken; when it passes the rule from nMinimum it replaces strKept and the window is told
+    // nNextNotify.
+    void KeepEntry(std::wstring& strKept, int nMinimum, int nNextNotify);
+    // The entry taken into strText: true when it passes a new password's rule and equals strExpected
+    // (20052 when it differs).
+    bool TakeConfirmation(const std::wstring& strExpected, std::wstring& strText);
 
     int m_nMode = MODE_NONE;
     std::wstring m_strEntry;
     std::wstring m_strFirst;  // the current password of a change, or the new password of a registration
     std::wstring m_strSecond; // the new password of a change
-    CsNodeObj m_kBackground;
 };

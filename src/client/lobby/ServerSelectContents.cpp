@@ -65,8 +65,7 @@ void ServerSelectContents::ConnectAccount()
     if (g_pServiceConfig == nullptr)
         return;
     g_pServiceConfig->LoadAccountServerAddress();
-    if (net::start(net::KIND_ACCOUNT, g_pServiceConfig->GetAccountServerIP(),
-                   g_pServiceConfig->GetAccountServerPort()))
+    if (net::start(net::KIND_ACCOUNT, g_pServiceConfig->GetAccountServerIP(), g_pServiceConfig->GetAccountServerPort()))
         return;
     CloseMessageBoxByCode(kMsgWaiting, false);
     GoBack();
@@ -144,26 +143,6 @@ void ServerSelectContents::GoBack()
         g_pFlowMgr->ChangeFlow(FLOW_LOGIN);
 }
 
-void ServerSelectContents::LoadBackground()
-{
-    Lobby::LoadBackground(m_kBackground);
-}
-
-void ServerSelectContents::UpdateBackground(float fTime)
-{
-    Lobby::UpdateBackground(m_kBackground, fTime);
-}
-
-void ServerSelectContents::RenderBackground()
-{
-    Lobby::RenderBackground(m_kBackground);
-}
-
-void ServerSelectContents::ReleaseBackground()
-{
-    Lobby::ReleaseBackground(m_kBackground);
-}
-
 void ServerSelectContents::OnServerList(void* pPayload)
 {
     if (pPayload == nullptr)
@@ -172,8 +151,8 @@ void ServerSelectContents::OnServerList(void* pPayload)
     if (g_pServiceConfig != nullptr) {
         g_pServiceConfig->ClearServerList();
         for (const sSERVER_INFO& kServer : m_kServers)
-            g_pServiceConfig->AddServer(kServer.nServerID, kServer.strName.c_str(), kServer.nState3,
-                                        kServer.nExtra1, kServer.nExtra2);
+            g_pServiceConfig->AddServer(kServer.nServerID, kServer.strName.c_str(), kServer.nState3, kServer.nExtra1,
+                                        kServer.nExtra2);
     }
     if (IsFlowOnStack(FLOW_LOGIN) || IsFlowOnStack(FLOW_SECOND_PASSWORD)) {
         if (g_pFlowMgr != nullptr)

@@ -6,14 +6,15 @@
 // Game events, subscribed in this order: 14 (the server list), 6 (the selection answer). Notification
 // to the window: 0 (without data), the list changed while the screen is open.
 
+#include "client/lobby/LobbyBackground.h"
 #include "client/lobby/LobbyContents.h"
-#include "client/map/CsNodeObj.h"
 #include "client/network/AccountPayloads.h"
 #include "client/shell/contents/eContentsID.h"
 
 #include <cstdint>
 
-class ServerSelectContents : public LobbyContents<ServerSelectContents, CONTENTS_SERVER_SELECT>
+class ServerSelectContents : public LobbyContents<ServerSelectContents, CONTENTS_SERVER_SELECT>,
+                             public Lobby::cBackgroundOwner
 {
 public:
     static constexpr int kNotifyList = 0;
@@ -49,13 +50,6 @@ public:
     // to the login; nothing without an account client.
     void GoBack();
 
-    // The animated background (LobbyBackground).
-    void LoadBackground();
-    void UpdateBackground(float fTime);
-    void RenderBackground();
-    void ReleaseBackground();
-    CsNodeObj& GetBackground() { return m_kBackground; }
-
     const ServerInfoList& GetServers() const { return m_kServers; }
     const sSERVER_INFO* FindServer(int nServerID) const;
     uint32_t GetNextRefresh() const { return m_uNextRefresh; }
@@ -65,7 +59,6 @@ public:
     void OnSelectResult(void* pPayload); // 6: int32_t
 
 private:
-    CsNodeObj m_kBackground;
     uint32_t m_uNextRefresh = 0;
     uint32_t m_uRefreshInterval = kRefreshIntervalMs;
     ServerInfoList m_kServers;

@@ -132,8 +132,8 @@ private:
     cText* m_pEntryText = nullptr; // owned by the dialog
     std::wstring m_strShown;
     cStringList m_kCopyright;
-    cStringList m_kMessage;      // the dialog's message, wrapped
-    cStringList m_kPopupMessage; // the question's message, wrapped
+    cStringList m_kMessage;         // the dialog's message, wrapped
+    cStringList m_kPopupMessage;    // the question's message, wrapped
     cButton* m_pOkButton = nullptr; // the parts are owned by the dialog or the question box
     cButton* m_pCancelButton = nullptr;
     cButton* m_pChangeButton = nullptr;

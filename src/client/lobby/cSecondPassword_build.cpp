@@ -133,8 +133,8 @@ void cSecondPassword::BuildDialog(eDIALOG eDialog)
 {
     const sDIALOG_ROW& kRow = kDialogs[static_cast<size_t>(eDialog)];
     m_eDialog = eDialog;
-    m_kDialog.InitScript(kDialogPicture, kDialogX, kDialogY, kDialogWidth, kDialogHeight, false,
-                         ANCHOR_CENTER, ANCHOR_CENTER);
+    m_kDialog.InitScript(kDialogPicture, kDialogX, kDialogY, kDialogWidth, kDialogHeight, false, ANCHOR_CENTER,
+                         ANCHOR_CENTER);
     m_kDialog.AddTitle(Lobby::UIText(kRow.szTitleKey).c_str(), 0, 20, 15, 0.65f, 1.0f, 0.0f);
     m_kDialog.AddSprite(47, 75, 358, 48, kGlowPicture);
 
@@ -176,8 +176,8 @@ void cSecondPassword::BuildKeypad()
         pKey->AddEvent(1, this, &cSecondPassword::OnKey);
         m_kKeys.push_back(pKey);
     }
-    m_pBackKey = m_kDialog.AddButton(kBackKeyX, kEditKeyY, kEditKeySize, kEditKeySize, 0, kEditKeySize,
-                                     kBackKeyPicture, kKeySound);
+    m_pBackKey = m_kDialog.AddButton(kBackKeyX, kEditKeyY, kEditKeySize, kEditKeySize, 0, kEditKeySize, kBackKeyPicture,
+                                     kKeySound);
     m_pBackKey->AddEvent(1, this, &cSecondPassword::OnBackKey);
     m_pDeleteKey = m_kDialog.AddButton(kDeleteKeyX, kEditKeyY, kEditKeySize, kEditKeySize, 0, kEditKeySize,
                                        kDeleteKeyPicture, kKeySound);

@@ -254,8 +254,7 @@ TEST_F(SecondPasswordRoadTest, RegisteringLaterStoresTheDayAndTellsTheServer)
 
 TEST_F(SecondPasswordRoadTest, APutOffRegistrationSetsTheStateOfTheServiceType)
 {
-    const std::vector<std::pair<int, int>> kStates = {{0, 9}, {1, 3}, {2, 1}, {3, 2}, {4, 4},
-                                                      {5, 2}, {6, 2}, {7, 2}};
+    const std::vector<std::pair<int, int>> kStates = {{0, 9}, {1, 3}, {2, 1}, {3, 2}, {4, 4}, {5, 2}, {6, 2}, {7, 2}};
     for (const auto& [nType, nState] : kStates) {
         m_pConfig = std::make_unique<CServiceConfig>();
         m_pConfig->SetServiceType(nType);

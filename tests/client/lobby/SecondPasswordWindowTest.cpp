@@ -113,8 +113,7 @@ TEST_F(SecondPasswordWindowTest, TheKeypadHoldsTheNineteenCharactersInSevenColum
     std::sort(strExpected.begin(), strExpected.end());
     EXPECT_EQ(strExpected, strSorted) << "a permutation of the characters";
     for (int i = 0; i < 19; ++i) {
-        EXPECT_EQ((CsPoint{53 + 50 * (i % 7), 117 + 50 * (i / 7)}), kKeys[static_cast<size_t>(i)]->GetLocalPos())
-            << i;
+        EXPECT_EQ((CsPoint{53 + 50 * (i % 7), 117 + 50 * (i / 7)}), kKeys[static_cast<size_t>(i)]->GetLocalPos()) << i;
         EXPECT_EQ((CsPoint{50, 50}), kKeys[static_cast<size_t>(i)]->GetSize());
     }
     EXPECT_EQ((CsPoint{253, 217}), kKeys.back()->GetLocalPos());
@@ -176,8 +175,8 @@ TEST_F(SecondPasswordWindowTest, TheRuleRefusesEmptyUniformAndOutOfRangeEntries)
         bool bPasses;
     };
     const sCASE akCases[] = {
-        {L"", 4, false},        {L"1111", 4, false},      {L"1112", 4, true},     {L"1112", 6, false},
-        {L"123", 4, false},     {L"12345678", 6, true},   {L"123456789", 4, false}, {L"~!@#", 4, true},
+        {L"", 4, false},    {L"1111", 4, false},    {L"1112", 4, true},       {L"1112", 6, false},
+        {L"123", 4, false}, {L"12345678", 6, true}, {L"123456789", 4, false}, {L"~!@#", 4, true},
     };
     for (const sCASE& kCase : akCases) {
         m_kMessages.kPrinted.clear();

@@ -26,9 +26,9 @@ TEST_F(ServerSelectFrameTest, ThreeServerItemsStandSideBySideInTheMiddleOfThePan
     const auto kBlack = [](uint32_t, uint32_t) { return 0xFF000000u; };
     test::WriteTgaOf(m_kFolder, "Lobby/SelectServer/lobby_server_window.tga", 154, 314, kFrame);
     test::WriteTgaOf(m_kFolder, "Lobby/SelectServer/lobby_server_window_glow.tga", 154, 314, kFrame);
-    for (const char* szBlack : {"server_2_1.tga", "server_2_2.tga", "server_2_3.tga", "NewServer.tga",
-                                "lobby_server_icon_01.tga", "lobby_server_icon_02.tga",
-                                "lobby_server_recently.tga", "lobby_server_status.tga"})
+    for (const char* szBlack :
+         {"server_2_1.tga", "server_2_2.tga", "server_2_3.tga", "NewServer.tga", "lobby_server_icon_01.tga",
+          "lobby_server_icon_02.tga", "lobby_server_recently.tga", "lobby_server_status.tga"})
         test::WriteTgaOf(m_kFolder, std::string("Lobby/SelectServer/") + szBlack, 32, 32, kBlack);
 
     ServerInfoList kList = {{1, 0, 0, 0, 0, L"a", 5, 5}, {2, 0, 1, 2, 0, L"b", 5, 5}, {3, 0, 2, 0, 1, L"c", 5, 5}};

@@ -154,8 +154,7 @@ TEST_F(ServerSelectTest, TheDefaultChoiceFollowsTheLastServerTheNewOneTheBusiest
         {"an empty list", 2, {}, 0},
         {"the last server when listed", 2, {Server(1, L"a", 3, 1), Server(2, L"b", 0)}, 2},
         {"else the first new one", 7, {Server(1, L"a", 3), Server(2, L"b", 0, 1), Server(3, L"c", 0, 1)}, 2},
-        {"else the highest count, first of equals", 7, {Server(1, L"a", 1), Server(2, L"b", 4), Server(3, L"c", 4)},
-         2},
+        {"else the highest count, first of equals", 7, {Server(1, L"a", 1), Server(2, L"b", 4), Server(3, L"c", 4)}, 2},
         {"all counts 0: id 1", 7, {Server(3, L"c", 0), Server(1, L"a", 0)}, 1},
         {"all counts 0 without id 1: still 1", 7, {Server(3, L"c", 0), Server(4, L"d", 0)}, 1},
     };
@@ -314,10 +313,14 @@ TEST_F(ServerSelectTest, ServerPicturesFollowTheServiceTypeAndId)
         const char* szFile;
     };
     const sCASE akCases[] = {
-        {1, 1, "Lobby\\SelectServer\\server_1_1.tga"},  {2, 5, "Lobby\\SelectServer\\server_2_5.tga"},
-        {4, 3, "Lobby\\SelectServer\\server_2_3.tga"},  {6, 2, "Lobby\\SelectServer\\server_6_2.tga"},
-        {3, 9, "Lobby\\SelectServer\\server_default.tga"}, {5, 1, "Lobby\\SelectServer\\server_default.tga"},
-        {7, 1, "Lobby\\SelectServer\\server_default.tga"}, {0, 1, ""},
+        {1, 1, "Lobby\\SelectServer\\server_1_1.tga"},
+        {2, 5, "Lobby\\SelectServer\\server_2_5.tga"},
+        {4, 3, "Lobby\\SelectServer\\server_2_3.tga"},
+        {6, 2, "Lobby\\SelectServer\\server_6_2.tga"},
+        {3, 9, "Lobby\\SelectServer\\server_default.tga"},
+        {5, 1, "Lobby\\SelectServer\\server_default.tga"},
+        {7, 1, "Lobby\\SelectServer\\server_default.tga"},
+        {0, 1, ""},
         {8, 1, ""},
     };
     for (const sCASE& kCase : akCases)
