@@ -277,12 +277,23 @@ void SecondPasswordContents::RegisterLater(bool bSkipToday)
 
 // --- the answers ---
 
+namespace {
+
+// Every answer first closes the waiting box (without its action); the answer's record, or null.
+const sSECOND_PASS_RESULT* CloseWaitingAndRead(void* pPayload)
+{
+    CloseMessageBoxByCode(SecondPasswordContents::kMsgWaiting, false);
+    return static_cast<const sSECOND_PASS_RESULT*>(pPayload);
+}
+
+} // namespace
+
 void SecondPasswordContents::OnCheckResult(void* pPayload)
 {
-    CloseMessageBoxByCode(kMsgWaiting, false);
-    if (pPayload == nullptr)
+    const sSECOND_PASS_RESULT* pResult = CloseWaitingAndRead(pPayload);
+    if (pResult == nullptr)
         return;
-    const auto& kResult = *static_cast<const sSECOND_PASS_RESULT*>(pPayload);
+    const sSECOND_PASS_RESULT& kResult = *pResult;
     if (kResult.nResult != 0) {
         PrintMessageByCode(kResult.nResult);
         if (g_pServiceConfig != nullptr)
@@ -306,20 +317,20 @@ void SecondPasswordContents::OnCheckResult(void* pPayload)
 
 void SecondPasswordContents::OnChangeResult(void* pPayload)
 {
-    CloseMessageBoxByCode(kMsgWaiting, false);
-    if (pPayload == nullptr)
+    const sSECOND_PASS_RESULT* pResult = CloseWaitingAndRead(pPayload);
+    if (pResult == nullptr)
         return;
-    const auto& kResult = *static_cast<const sSECOND_PASS_RESULT*>(pPayload);
+    const sSECOND_PASS_RESULT& kResult = *pResult;
     PrintMessageByCode(kResult.nResult == 0 ? kMsgDone : kResult.nResult);
     Tell(kResult.nResult == 0 ? NOTIFY_CHECK : NOTIFY_CHANGE_CURRENT);
 }
 
 void SecondPasswordContents::OnRegisterResult(void* pPayload)
 {
-    CloseMessageBoxByCode(kMsgWaiting, false);
-    if (pPayload == nullptr)
+    const sSECOND_PASS_RESULT* pResult = CloseWaitingAndRead(pPayload);
+    if (pResult == nullptr)
         return;
-    const auto& kResult = *static_cast<const sSECOND_PASS_RESULT*>(pPayload);
+    const sSECOND_PASS_RESULT& kResult = *pResult;
     // A refused registration leaves no password to check: back to the set-up.
     if (kResult.nResult != 0) {
         PrintMessageByCode(kResult.nResult);

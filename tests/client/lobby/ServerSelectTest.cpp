@@ -229,11 +229,18 @@ TEST_F(ServerSelectTest, AGoodChoiceIsSentAndStoredWithItsNameCut)
     EXPECT_EQ(std::wstring(33, L'n'), m_pResist->m_AccountG.szServerName);
 }
 
-TEST_F(ServerSelectTest, AChoiceWithoutAnAccountConnectionPrintsClosed)
+TEST_F(ServerSelectTest, AChoiceOverAStoppedOrMissingAccountClientPrintsClosed)
 {
     List({Server(21, L"x", 0)});
     ServerSelect()->SelectServer(21);
-    EXPECT_EQ(std::vector<int>{ServerSelectContents::kMsgClosed}, m_kMessages.kPrinted);
+    EXPECT_EQ(std::vector<int>{ServerSelectContents::kMsgClosed}, m_kMessages.kPrinted) << "no client";
+
+    auto pServer = ConnectAccount();
+    pServer->CloseConnection();
+    ASSERT_TRUE(PumpUntil([] { return !net::g_pAccount->IsRunning(); }));
+    m_kMessages.kPrinted.clear();
+    ServerSelect()->SelectServer(21);
+    EXPECT_EQ(std::vector<int>{ServerSelectContents::kMsgClosed}, m_kMessages.kPrinted) << "a stopped client";
 }
 
 TEST_F(ServerSelectTest, ARefusedChoiceShowsTheCodeAndRefreshesWhenDue)
