@@ -121,10 +121,17 @@ void ServerSelectContents::SelectServer(int nServerID)
 void ServerSelectContents::Refresh()
 {
     const uint32_t uNow = GetClientTick();
-    if (static_cast<int32_t>(uNow - m_uNextRefresh) < 0 || net::g_pAccount == nullptr)
+    // The elapsed time is an unsigned difference, so the clock's wrap-around never blocks a refresh.
+    if ((m_bRestarted && uNow - m_uIntervalStart < m_uRefreshInterval) || net::g_pAccount == nullptr)
         return;
     net::g_pAccount->SendServerListRequest();
-    m_uNextRefresh = uNow + m_uRefreshInterval;
+    RestartInterval(uNow);
+}
+
+void ServerSelectContents::RestartInterval(uint32_t uNow)
+{
+    m_uIntervalStart = uNow;
+    m_bRestarted = true;
 }
 
 void ServerSelectContents::GoBack()
@@ -160,7 +167,7 @@ void ServerSelectContents::OnServerList(void* pPayload)
     } else if (IsFlowOnStack(FLOW_SERVER_SELECT)) {
         Notify(kNotifyList, s_kEmptyStream, &IUIContentObserver<ServerSelectContents>::Notify);
     }
-    m_uNextRefresh = GetClientTick() + m_uRefreshInterval;
+    RestartInterval(GetClientTick());
 }
 
 void ServerSelectContents::OnSelectResult(void* pPayload)

@@ -52,14 +52,16 @@ public:
 
     const ServerInfoList& GetServers() const { return m_kServers; }
     const sSERVER_INFO* FindServer(int nServerID) const;
-    uint32_t GetNextRefresh() const { return m_uNextRefresh; }
 
     // Game-event handlers.
     void OnServerList(void* pPayload);   // 14: ServerInfoList
     void OnSelectResult(void* pPayload); // 6: int32_t
 
 private:
-    uint32_t m_uNextRefresh = 0;
+    void RestartInterval(uint32_t uNow);
+
+    uint32_t m_uIntervalStart = 0; // the client clock of the last request or list
+    bool m_bRestarted = false;     // false until the first request or list: a refresh is due at once
     uint32_t m_uRefreshInterval = kRefreshIntervalMs;
     ServerInfoList m_kServers;
 };

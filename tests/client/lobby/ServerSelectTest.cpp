@@ -205,6 +205,17 @@ TEST_F(ServerSelectTest, RefreshAsksAtMostOncePerIntervalAndAListRestartsIt)
     EXPECT_EQ(0, SentBefore(*pServer, protocol::TypeServerList)) << "the list restarted the interval";
 }
 
+TEST_F(ServerSelectTest, TheIntervalRunsAcrossTheClocksWrapAround)
+{
+    auto pServer = ConnectAccount();
+    m_pClock->uNow = 0xFFFFF000u;
+    ServerSelect()->Refresh();
+    EXPECT_EQ(1, SentBefore(*pServer, protocol::TypeServerList)) << "the first refresh is due at any time";
+    m_pClock->uNow = 0xFFFFF000u + ServerSelectContents::kRefreshIntervalMs; // past the wrap
+    ServerSelect()->Refresh();
+    EXPECT_EQ(1, SentBefore(*pServer, protocol::TypeServerList));
+}
+
 TEST_F(ServerSelectTest, ServersThatRefuseShowTheirMessage)
 {
     List({Server(1, L"a", 0, 0, 1), Server(2, L"b", 0, 0, 2), Server(3, L"c", 0, 0, 0, 3)});
