@@ -2,6 +2,8 @@
 
 #include "client/lobby/LoginContents.h"
 #include "client/lobby/LogoContents.h"
+#include "client/lobby/SecondPasswordContents.h"
+#include "client/lobby/ServerSelectContents.h"
 
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/integrity/cResourectIntegrityChecker.h"
@@ -15,6 +17,10 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new LogoContents;
     case CONTENTS_LOGIN:
         return new LoginContents;
+    case CONTENTS_SECOND_PASSWORD:
+        return new SecondPasswordContents;
+    case CONTENTS_SERVER_SELECT:
+        return new ServerSelectContents;
     default:
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #include "client/lobby/CLogin.h"
 
 #include "client/lobby/BindContents.h"
+#include "client/lobby/LobbyLayout.h"
 #include "client/lobby/LobbyText.h"
 
 #include "client/shell/CServiceConfig.h"
@@ -75,8 +76,7 @@ void CLogin::Render()
 {
     if (m_pContents == nullptr)
         return;
-    if (m_kCopyright.GetSize() > 0)
-        m_kCopyright.Render(g_nScreenWidth / 2, g_nScreenHeight - kCopyrightFromBottom, 0, cText::ALIGN_CENTER);
+    Lobby::RenderCopyrightLines(m_kCopyright);
     m_kExitBar.RenderScript();
     m_kLoginPanel.RenderScript();
     if (!m_kLoginPanel.IsVisible())

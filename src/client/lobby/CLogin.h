@@ -11,6 +11,7 @@
 // Files: CLogin.cpp (life, frame, drawing, actions), CLogin_build.cpp (the layout), CLogin_input.cpp
 // (mouse and keys).
 
+#include "client/lobby/LobbyLayout.h"
 #include "client/lobby/LoginContents.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/cScriptUI.h"
@@ -38,7 +39,7 @@ public:
     static constexpr const char* kPanelPicture = "Lobby\\LogIn\\lobby_login.tga";
     static constexpr int kPanelPictureHeight = 430;
     static constexpr int kBoxMaxLength = 20;
-    static constexpr int kCopyrightFromBottom = 70;
+    static constexpr int kCopyrightFromBottom = Lobby::kCopyrightFromBottom;
     static constexpr int kNoticeWidth = 315;
     static constexpr const wchar_t* kHomePageProgram = L"iexplore";
 

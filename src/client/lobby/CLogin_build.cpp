@@ -2,6 +2,7 @@
 
 #include "client/lobby/CLogin.h"
 
+#include "client/lobby/LobbyLayout.h"
 #include "client/lobby/LobbyText.h"
 
 #include "client/shell/CServiceConfig.h"
@@ -9,7 +10,6 @@
 #include "client/ui/cButton.h"
 #include "client/ui/cEditBox.h"
 #include "client/ui/cString.h"
-#include "client/ui/cStringParser.h"
 
 #include <string>
 
@@ -19,31 +19,7 @@ constexpr float kTextGrey = 0.98f;
 constexpr float kHintGrey = 0.5f;
 constexpr int kClickSound = 4;
 
-cText::sTEXTINFO MakeInfo(int nSize, float fGrey, uint32_t uAlign = cText::ALIGN_LEFT)
-{
-    cText::sTEXTINFO kInfo;
-    kInfo.InitDefaultFont(nSize, fGrey, fGrey, fGrey);
-    kInfo.uAlign = uAlign;
-    return kInfo;
-}
-
-void AddLine(cStringList& kList, const wchar_t* pText, int nSize)
-{
-    cText::sTEXTINFO kInfo = MakeInfo(nSize, 1.0f);
-    kInfo.SetText(pText);
-    auto* pLine = new cString;
-    pLine->AddText(&kInfo);
-    kList.AddTail(pLine);
-}
-
-void ParseInto(cStringList& kList, const char* szKey, int nSize, int nWidth)
-{
-    if (g_pStringParser == nullptr)
-        return;
-    cText::sTEXTINFO kInfo = MakeInfo(nSize, 1.0f);
-    const std::wstring kText = Lobby::UIText(szKey);
-    g_pStringParser->AddStringList(&kList, nWidth, kText.c_str(), &kInfo);
-}
+using Lobby::MakeTextInfo;
 
 } // namespace
 
@@ -60,8 +36,7 @@ void CLogin::Build()
 
 void CLogin::BuildCopyright()
 {
-    AddLine(m_kCopyright, Lobby::UIText("COPYRIGHT_VARNHOLD").c_str(), 10);
-    AddLine(m_kCopyright, Lobby::UIText("COPYRIGHT_LUMENDAR").c_str(), 10);
+    Lobby::AddCopyrightLines(m_kCopyright);
 }
 
 void CLogin::BuildExitBar(bool bShow)
@@ -69,7 +44,7 @@ void CLogin::BuildExitBar(bool bShow)
     m_kExitBar.InitScript(nullptr, 0, 0, g_nScreenWidth, g_nScreenHeight, false);
     m_pExitButton = m_kExitBar.AddButton(100, g_nScreenHeight - 80, 176, 50, 0, 50, "CommonUI\\Simple_btn_L.tga",
                                          kClickSound);
-    cText::sTEXTINFO kLabel = MakeInfo(13, kTextGrey, cText::ALIGN_CENTER);
+    cText::sTEXTINFO kLabel = MakeTextInfo(13, kTextGrey, cText::ALIGN_CENTER);
     kLabel.SetText(Lobby::UIText("LOGIN_EXIT_GAME"));
     m_pExitButton->SetTextInfo(&kLabel);
     m_pExitButton->AddEvent(1, this, &CLogin::OnExitGame);
@@ -79,7 +54,7 @@ void CLogin::BuildExitBar(bool bShow)
 cEditBox* CLogin::AddEditBox(int x, int y, const char* szHintKey, bool bPassword)
 {
     auto* pBox = new cEditBox;
-    pBox->Init(m_kLoginPanel.GetRoot(), x, y, 300, 18, MakeInfo(13, kTextGrey), false);
+    pBox->Init(m_kLoginPanel.GetRoot(), x, y, 300, 18, MakeTextInfo(13, kTextGrey), false);
     pBox->m_nMaxLength = kBoxMaxLength;
     pBox->SetGuideText(Lobby::UIText(szHintKey).c_str(), kHintGrey, kHintGrey, kHintGrey);
     pBox->m_bTypingSound = true;
@@ -95,10 +70,10 @@ void CLogin::BuildLoginPanel(bool bShow)
                              ANCHOR_CENTER);
     m_kLoginPanel.AddSprite(0, 0, kPanelWidth, kPanelPictureHeight, kPanelPicture);
 
-    cText::sTEXTINFO kTitle = MakeInfo(15, kTextGrey, cText::ALIGN_CENTER);
+    cText::sTEXTINFO kTitle = MakeTextInfo(15, kTextGrey, cText::ALIGN_CENTER);
     kTitle.SetText(Lobby::UIText("LOGIN_WINDOW_TITLE_USER_ID"));
     m_kLoginPanel.AddText(&kTitle, 206, 30);
-    cText::sTEXTINFO kLabel = MakeInfo(13, kTextGrey);
+    cText::sTEXTINFO kLabel = MakeTextInfo(13, kTextGrey);
     kLabel.SetText(Lobby::UIText("LOGIN_WINDOW_USER_ID"));
     m_kLoginPanel.AddText(&kLabel, 46, 94);
     m_pIdBox = AddEditBox(51, 124, "LOGIN_ID_EDITBOX_EMPTY_MSG", false);
@@ -107,12 +82,12 @@ void CLogin::BuildLoginPanel(bool bShow)
     m_pPasswordBox = AddEditBox(51, 197, "LOGIN_PASSWORD_EDITBOX_EMPTY_MSG", true);
 
     m_pLoginButton = m_kLoginPanel.AddButton(239, 240, 137, 46, 0, 46, "CommonUI\\Simple_btn_S.tga", kClickSound);
-    cText::sTEXTINFO kButton = MakeInfo(13, kTextGrey, cText::ALIGN_CENTER);
+    cText::sTEXTINFO kButton = MakeTextInfo(13, kTextGrey, cText::ALIGN_CENTER);
     kButton.SetText(Lobby::UIText("LOGIN_WINDOW_LOGIN"));
     m_pLoginButton->SetTextInfo(&kButton);
     m_pLoginButton->AddEvent(1, this, &CLogin::OnLogin);
 
-    cText::sTEXTINFO kHome = MakeInfo(10, kTextGrey);
+    cText::sTEXTINFO kHome = MakeTextInfo(10, kTextGrey);
     kHome.SetText(Lobby::UIText("LOGIN_WINDOW_GOTO_HOMEPAGE"));
     const int nWidth = kHome.GetTextWidth();
     m_pHomePageButton = m_kLoginPanel.AddButtonTypeText(376 - nWidth, 390, nWidth, kHome.GetLineHeight(), 22,
@@ -129,8 +104,8 @@ void CLogin::BuildLoginPanel(bool bShow)
 
 void CLogin::BuildNotices()
 {
-    ParseInto(m_kNotice1, "LOGIN_WINDOW_ETC_MSG", 10, kNoticeWidth);
-    ParseInto(m_kNotice2, "LOGIN_WINDOW_ETC2_MSG", 11, kNoticeWidth);
+    Lobby::ParseInto(m_kNotice1, "LOGIN_WINDOW_ETC_MSG", MakeTextInfo(10, 1.0f), kNoticeWidth);
+    Lobby::ParseInto(m_kNotice2, "LOGIN_WINDOW_ETC2_MSG", MakeTextInfo(11, 1.0f), kNoticeWidth);
 }
 
 void CLogin::SetFirstFocus()

@@ -4,7 +4,7 @@
 // every frame, the window's 3D pass draws it and the window's destructor releases it, so every visit
 // loads it again. Without the file the node stays empty and the screen simply has no effect.
 
-class CsNodeObj;
+#include "client/map/CsNodeObj.h"
 
 namespace Lobby {
 
@@ -22,5 +22,20 @@ void UpdateBackground(CsNodeObj& kNode, float fTime);
 void RenderBackground(CsNodeObj& kNode);
 // Drops the model and its entries.
 void ReleaseBackground(CsNodeObj& kNode);
+
+// The background node of a lobby content and its four steps (the contents of the login, second-password and
+// server-selection screens derive from it).
+class cBackgroundOwner
+{
+public:
+    void LoadBackground() { Lobby::LoadBackground(m_kBackground); }
+    void UpdateBackground(float fTime) { Lobby::UpdateBackground(m_kBackground, fTime); }
+    void RenderBackground() { Lobby::RenderBackground(m_kBackground); }
+    void ReleaseBackground() { Lobby::ReleaseBackground(m_kBackground); }
+    CsNodeObj& GetBackground() { return m_kBackground; }
+
+private:
+    CsNodeObj m_kBackground;
+};
 
 } // namespace Lobby

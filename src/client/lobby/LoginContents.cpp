@@ -92,26 +92,6 @@ bool LoginContents::StartSelectServer(const wchar_t* szID, const wchar_t* szPass
     return true;
 }
 
-void LoginContents::LoadBackground()
-{
-    Lobby::LoadBackground(m_kBackground);
-}
-
-void LoginContents::UpdateBackground(float fTime)
-{
-    Lobby::UpdateBackground(m_kBackground, fTime);
-}
-
-void LoginContents::RenderBackground()
-{
-    Lobby::RenderBackground(m_kBackground);
-}
-
-void LoginContents::ReleaseBackground()
-{
-    Lobby::ReleaseBackground(m_kBackground);
-}
-
 void LoginContents::OnConnectFailed(void* /*pPayload*/)
 {
     CloseMessageBoxByCode(kMsgConnectFailed, false);

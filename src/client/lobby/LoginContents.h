@@ -11,14 +11,14 @@
 // Game events, subscribed in this order: 0 (the account connection failed), 5 (the login answer),
 // 3 (the login option was reset). Notification to the window: 0 (without data).
 
+#include "client/lobby/LobbyBackground.h"
 #include "client/lobby/LobbyContents.h"
-#include "client/map/CsNodeObj.h"
 #include "client/shell/contents/eContentsID.h"
 
 #include <cstdint>
 #include <string>
 
-class LoginContents : public LobbyContents<LoginContents, CONTENTS_LOGIN>
+class LoginContents : public LobbyContents<LoginContents, CONTENTS_LOGIN>, public Lobby::cBackgroundOwner
 {
 public:
     static constexpr uint32_t kCooldownMs = 10000;
@@ -50,19 +50,12 @@ public:
     // rule failed (message 10002) or the connection did not start (net::start showed 10051).
     bool StartSelectServer(const wchar_t* szID, const wchar_t* szPassword);
 
-    // The animated background (LobbyBackground).
-    void LoadBackground();
-    void UpdateBackground(float fTime);
-    void RenderBackground();
-    void ReleaseBackground();
-    CsNodeObj& GetBackground() { return m_kBackground; }
-
     uint32_t GetLastAttempt() const { return m_uLastAttempt; }
 
     // Game-event handlers.
-    void OnConnectFailed(void* pPayload);     // 0: closes the box of message 10020
-    void OnLoginResult(void* pPayload);       // 5: sLOGIN_RESULT
-    void OnLoginOptionReset(void* pPayload);  // 3: the login-option word to 0, the window told
+    void OnConnectFailed(void* pPayload);    // 0: closes the box of message 10020
+    void OnLoginResult(void* pPayload);      // 5: sLOGIN_RESULT
+    void OnLoginOptionReset(void* pPayload); // 3: the login-option word to 0, the window told
 
 private:
     // The id and password checked with the input rules; 10002 shown on a failure.
@@ -71,5 +64,4 @@ private:
     static void GotoSecondPassword(uint8_t nState);
 
     uint32_t m_uLastAttempt = 0;
-    CsNodeObj m_kBackground;
 };

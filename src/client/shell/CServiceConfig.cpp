@@ -9,6 +9,7 @@
 #include "net/ServerTime.h"
 #include "net/cNetBase.h"
 
+#include <array>
 #include <cstring>
 
 CServiceConfig* g_pServiceConfig = nullptr;
@@ -232,6 +233,18 @@ bool CServiceConfig::IsSecondPasswordAskSkippedToday() const
         return false;
     const uint32_t nToday = static_cast<uint32_t>(GetServerTime()) / 86400u;
     return nStamp / 86400u == nToday;
+}
+
+void CServiceConfig::SetSkippedSecondPasswordState()
+{
+    // The state of a put-off registration per service type 0 to 7; 0: the type leaves the state alone.
+    constexpr std::array<int32_t, 8> kSkippedStates = {0, 3, 1, 2, 4, 2, 2, 2};
+    static_assert(kSkippedStates.size() == kServiceTypeCount, "one state per service type");
+    if (m_nServiceType < 0 || m_nServiceType >= kServiceTypeCount)
+        return;
+    const int32_t nState = kSkippedStates[static_cast<size_t>(m_nServiceType)];
+    if (nState != 0)
+        m_nSecondPasswordState = nState;
 }
 
 void CServiceConfig::AddServer(int32_t nServerID, const wchar_t* szName, int16_t nCharacters, int16_t nSlots,

@@ -104,6 +104,12 @@ public:
     bool AsksSecondPasswordRegistration() const { return m_bSecondPasswordPrompt; }
     // True while the prompt flag is set and the global settings' skip stamp falls on the server's today.
     bool IsSecondPasswordAskSkippedToday() const;
+    // The second-password state number the in-game windows read (0 until set).
+    void SetSecondPasswordState(int32_t nState) { m_nSecondPasswordState = nState; }
+    int32_t GetSecondPasswordState() const { return m_nSecondPasswordState; }
+    // The state of a registration put off, by service type (1: 3, 2: 1, 4: 4, 3 and 5 to 7: 2); other
+    // types leave the state as it is.
+    void SetSkippedSecondPasswordState();
 
     // --- server list ---
     void ClearServerList() { m_kServers.clear(); }
@@ -142,6 +148,7 @@ private:
     std::wstring m_strSecondShopPage;
     std::wstring m_strHomePage;
     bool m_bSecondPasswordPrompt = false;
+    int32_t m_nSecondPasswordState = 0;
     std::list<sSERVER> m_kServers;
     int32_t m_nCurrentServerID = 0;
     std::wstring m_strCurrentServerName;

@@ -3,6 +3,8 @@
 
 #include "client/lobby/LoginContents.h"
 #include "client/lobby/LogoContents.h"
+#include "client/lobby/SecondPasswordContents.h"
+#include "client/lobby/ServerSelectContents.h"
 
 #include "client/shell/contents/IUIContentBase.h"
 #include "client/shell/contents/eContentsID.h"
@@ -49,9 +51,17 @@ TEST(CreateClientContents, ContentsOneAndTwoAreTheLogoAndTheLogin)
     EXPECT_EQ(CONTENTS_LOGIN, pLogin->GetContentsID());
 }
 
+TEST(CreateClientContents, ContentsThreeAndFourAreTheSecondPasswordAndTheServerSelection)
+{
+    std::unique_ptr<IUIContentBase> pSecond(CreateClientContents(CONTENTS_SECOND_PASSWORD));
+    std::unique_ptr<IUIContentBase> pServers(CreateClientContents(CONTENTS_SERVER_SELECT));
+    EXPECT_NE(nullptr, dynamic_cast<SecondPasswordContents*>(pSecond.get()));
+    EXPECT_NE(nullptr, dynamic_cast<ServerSelectContents*>(pServers.get()));
+}
+
 TEST(CreateClientContents, IdsWithoutAClassHereGiveNothing)
 {
-    for (int nID : {-1, int{CONTENTS_SECOND_PASSWORD}, int{CONTENTS_WITHOUT_CLASS}, CONTENTS_LAST + 1})
+    for (int nID : {-1, int{CONTENTS_LOADING}, int{CONTENTS_WITHOUT_CLASS}, CONTENTS_LAST + 1})
         EXPECT_EQ(nullptr, CreateClientContents(nID)) << nID;
 }
 

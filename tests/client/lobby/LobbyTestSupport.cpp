@@ -1,5 +1,6 @@
 #include "LobbyTestSupport.h"
 
+#include "client/network/GameProtocol.h"
 #include "client/network/cNetwork.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/contents/eContentsID.h"
@@ -10,6 +11,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace lobbytest {
@@ -23,6 +25,10 @@ IUIContentBase* MakeLobbyContents(int nContentsID)
         return new LogoContents;
     case CONTENTS_LOGIN:
         return new LoginContents;
+    case CONTENTS_SECOND_PASSWORD:
+        return new SecondPasswordContents;
+    case CONTENTS_SERVER_SELECT:
+        return new ServerSelectContents;
     default:
         return nullptr;
     }
@@ -79,6 +85,16 @@ LogoContents* LobbyTest::Logo() const
     return dynamic_cast<LogoContents*>(m_pContents->GetContents(CONTENTS_LOGO));
 }
 
+SecondPasswordContents* LobbyTest::SecondPassword() const
+{
+    return dynamic_cast<SecondPasswordContents*>(m_pContents->GetContents(CONTENTS_SECOND_PASSWORD));
+}
+
+ServerSelectContents* LobbyTest::ServerSelect() const
+{
+    return dynamic_cast<ServerSelectContents*>(m_pContents->GetContents(CONTENTS_SERVER_SELECT));
+}
+
 int LobbyTest::TopFlowAfterFrame()
 {
     m_pFlows->Update();
@@ -95,6 +111,53 @@ std::unique_ptr<test::LoopbackGameServer> LobbyTest::StartAccountServer()
     auto pServer = nettest::MakePumpedServer();
     WriteChangeIp(pServer->Port());
     return pServer;
+}
+
+std::unique_ptr<test::LoopbackGameServer> LobbyTest::ConnectAccount()
+{
+    auto pServer = StartAccountServer();
+    m_pConfig->LoadAccountServerAddress();
+    EXPECT_TRUE(net::start(net::KIND_ACCOUNT, m_pConfig->GetAccountServerIP(), m_pConfig->GetAccountServerPort()));
+    test::PeerFrame kLogin;
+    EXPECT_TRUE(pServer->WaitForFrameOfType(protocol::TypeLogin, kLogin, kWaitMs));
+    m_kMessages.kPrinted.clear();
+    m_kMessages.kClosed.clear();
+    return pServer;
+}
+
+void LobbyTest::Answer(test::LoopbackGameServer& kServer, uint16_t nType, const std::vector<uint8_t>& kPayload)
+{
+    const auto nClosed = std::count(m_kMessages.kClosed.begin(), m_kMessages.kClosed.end(), net::MSG_WAITING);
+    ASSERT_TRUE(kServer.SendFrame(nType, kPayload));
+    ASSERT_TRUE(PumpUntil([&] {
+        return std::count(m_kMessages.kClosed.begin(), m_kMessages.kClosed.end(), net::MSG_WAITING) > nClosed;
+    }));
+}
+
+std::vector<uint8_t> LobbyTest::Received(test::LoopbackGameServer& kServer, uint16_t nType)
+{
+    test::PeerFrame kFrame;
+    if (!kServer.WaitForFrameOfType(nType, kFrame, kWaitMs))
+        return {};
+    return kFrame.payload;
+}
+
+int LobbyTest::Printed(int nCode) const
+{
+    return static_cast<int>(std::count(m_kMessages.kPrinted.begin(), m_kMessages.kPrinted.end(), nCode));
+}
+
+bool LobbyTest::Closed(int nCode) const
+{
+    return std::count(m_kMessages.kClosed.begin(), m_kMessages.kClosed.end(), nCode) > 0;
+}
+
+int LobbyTest::TakeQuitCode()
+{
+    MSG kMessage;
+    if (!PeekMessageW(&kMessage, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+        return -1;
+    return static_cast<int>(kMessage.wParam);
 }
 
 bool LobbyTest::PumpUntil(const std::function<bool()>& kCondition, uint32_t uTimeoutMs)

@@ -7,6 +7,8 @@
 
 #include "client/lobby/LoginContents.h"
 #include "client/lobby/LogoContents.h"
+#include "client/lobby/SecondPasswordContents.h"
+#include "client/lobby/ServerSelectContents.h"
 
 #include "client/shell/CServiceConfig.h"
 #include "client/shell/cResist.h"
@@ -26,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lobbytest {
 
@@ -40,11 +43,25 @@ protected:
 
     LoginContents* Login() const;
     LogoContents* Logo() const;
+    SecondPasswordContents* SecondPassword() const;
+    ServerSelectContents* ServerSelect() const;
     // Runs the flow manager's frame (its queued command) and answers the top flow id.
     int TopFlowAfterFrame();
 
     // A serving loopback account server, with "./__ChangeIP.ini" pointing at it.
     std::unique_ptr<test::LoopbackGameServer> StartAccountServer();
+    // The same with the account client connected to it (its stored login received), waiting boxes
+    // forgotten.
+    std::unique_ptr<test::LoopbackGameServer> ConnectAccount();
+    // Sends a frame whose handler closes the waiting box 10019 and pumps until it did.
+    void Answer(test::LoopbackGameServer& kServer, uint16_t nType, const std::vector<uint8_t>& kPayload);
+    // The payload of the next frame of the type the server receives (empty when none came in time).
+    static std::vector<uint8_t> Received(test::LoopbackGameServer& kServer, uint16_t nType);
+    // How often the code was printed; whether a box of it was closed.
+    int Printed(int nCode) const;
+    bool Closed(int nCode) const;
+    // The WM_QUIT waiting in this thread's queue: its code, or -1 without one (it is taken out).
+    static int TakeQuitCode();
     void WriteChangeIp(int nPort);
     static bool PumpUntil(const std::function<bool()>& kCondition, uint32_t uTimeoutMs = kWaitMs);
 
