@@ -86,7 +86,8 @@ public:
     // Each updates the vertex description, (re)creates the vertex and index streams the geometry
     // data need and writes what the data's change marks ask for (everything when `force` is set or
     // the buffers are new), then clears the marks. A static geometry is packed once. False when the
-    // geometry data, the source data or the description is null.
+    // geometry data, the source data or the description is null, or when this renderer is not the
+    // current one (its buffers come from the current renderer).
     bool PackLines(NiD3D10GeometryData* geometry, NiLinesData* data, NiD3D10VertexDescription* description,
                    bool force);
     // Triangle shapes and strips; with a skin partition one group per partition (a partition whose
@@ -162,6 +163,7 @@ private:
     static bool FinishPack(PackState& state);  // unlocks, clears the change marks; true
     static bool KindIsDirty(int32_t parameter, uint32_t dirty);
     static uint32_t AccessForConsistency(uint32_t consistency);
+    bool IsCurrentRenderer() const;
     // One group per usable partition; returns the vertex total, `bufferIndices` the index total.
     static uint32_t SetPartitionPrimitives(NiD3D10GeometryData* geometry, NiGeometryData* data, NiSkinInstance* skin,
                                            uint32_t& bufferIndices);

@@ -31,6 +31,11 @@ bool IsNormalFamily(int32_t parameter)
 
 } // namespace
 
+bool NiD3D10Renderer::IsCurrentRenderer() const
+{
+    return GetCurrentD3D10Renderer() == this;
+}
+
 uint32_t NiD3D10Renderer::AccessForConsistency(uint32_t consistency)
 {
     switch (consistency) {
@@ -211,7 +216,7 @@ bool NiD3D10Renderer::FinishPack(PackState& state)
 bool NiD3D10Renderer::PackLines(NiD3D10GeometryData* geometry, NiLinesData* data, NiD3D10VertexDescription* description,
                                 bool force)
 {
-    if (!geometry || !data || !description) {
+    if (!geometry || !data || !description || !IsCurrentRenderer()) {
         return false;
     }
     PackState state;
@@ -276,7 +281,7 @@ bool NiD3D10Renderer::KindIsDirty(int32_t parameter, uint32_t dirty)
 bool NiD3D10Renderer::PackTriShapes(NiD3D10GeometryData* geometry, NiTriBasedGeomData* data, NiSkinInstance* skin,
                                     NiD3D10VertexDescription* description, bool force)
 {
-    if (!geometry || !data || !description) {
+    if (!geometry || !data || !description || !IsCurrentRenderer()) {
         return false;
     }
     PackState state;

@@ -67,7 +67,7 @@ bool NiD3D10Renderer::PackParticles(NiD3D10GeometryData* geometry, NiParticlesDa
                                     NiD3D10VertexDescription* description, const NiPoint3& u, const NiPoint3& v,
                                     bool force)
 {
-    if (!geometry || !data || !description) {
+    if (!geometry || !data || !description || !IsCurrentRenderer()) {
         return false;
     }
     PackState state;

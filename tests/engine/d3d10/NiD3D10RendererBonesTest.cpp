@@ -61,6 +61,19 @@ TEST_F(NiD3D10RendererBonesTest, TheSameFrameAndRegistersReuseTheMatrices)
     EXPECT_EQ(Matrices(24), kThreeRows) << "a new frame recomputes them";
 }
 
+TEST_F(NiD3D10RendererBonesTest, APackedFrameDoesNotMakeTheMatricesLookCurrent)
+{
+    m_pkRenderer->CalculateBoneMatrices(m_spSkin, NiTransform(), false, 3, false);
+    m_pkRenderer->NextFrame();
+    m_spSkin->SetRendererFrame(m_pkRenderer->GetFrameID());  // as the skinned-shape packer marks it
+    auto* poisoned = const_cast<float*>(NiD3D10Renderer::GetBoneMatrices(m_spSkin));
+    std::fill(poisoned, poisoned + 24, -7.0f);
+
+    m_pkRenderer->CalculateBoneMatrices(m_spSkin, NiTransform(), false, 3, false);
+
+    EXPECT_EQ(Matrices(24), kThreeRows);
+}
+
 TEST_F(NiD3D10RendererBonesTest, FourRegistersArePlainOrTransposed)
 {
     m_pkRenderer->CalculateBoneMatrices(m_spSkin, NiTransform(), false, 4, false);
@@ -100,6 +113,19 @@ TEST_F(NiD3D10RendererBonesTest, TheModelTransformPutsTheTranslationInTheFourthR
     const float* world = m_pkRenderer->GetWorldMatrix();
     EXPECT_EQ(std::vector<float>(world, world + 16),
               (std::vector<float>{2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 7, 8, 9, 1}));
+}
+
+TEST_F(NiD3D10RendererBonesTest, ShadersAreListedNewestFirst)
+{
+    auto* first = reinterpret_cast<NiD3D10ShaderInterface*>(0x1000);
+    auto* second = reinterpret_cast<NiD3D10ShaderInterface*>(0x2000);
+
+    m_pkRenderer->AddShader(first);
+    m_pkRenderer->AddShader(second);
+    EXPECT_EQ(m_pkRenderer->GetShaders(), (std::list<NiD3D10ShaderInterface*>{second, first}));
+
+    m_pkRenderer->RemoveShader(second);
+    EXPECT_EQ(m_pkRenderer->GetShaders(), (std::list<NiD3D10ShaderInterface*>{first}));
 }
 
 TEST_F(NiD3D10RendererBonesTest, OnlyADirect3D10RendererIsTheCurrentDirect3D10Renderer)

@@ -8,6 +8,7 @@
 #include "engine/main/geometry/NiTriShapeData.h"
 #include "engine/main/geometry/NiTriStripsData.h"
 #include "engine/main/scene/NiNode.h"
+#include "support/engine/TestRenderer.h"
 
 namespace {
 
@@ -120,6 +121,20 @@ TEST_F(NiD3D10RendererPackTest, PackingWithoutDataOrDescriptionFails)
     EXPECT_FALSE(m_pkRenderer->PackLines(&geometry, nullptr, m_spPositions, false));
     EXPECT_FALSE(m_pkRenderer->PackTriShapes(&geometry, nullptr, nullptr, m_spPositions, false));
     EXPECT_FALSE(m_pkRenderer->PackLines(&geometry, lines, nullptr, false));
+}
+
+TEST_F(NiD3D10RendererPackTest, NothingIsPackedWhileAnotherRendererIsCurrent)
+{
+    NiPointer<NiLinesData> data = new NiLinesData(2, EngineArray(Positions(2)), nullptr, nullptr, nullptr, 0, 0,
+                                                  EngineArray<uint8_t>({1, 0}));
+    data->MarkAsChanged(0x1);
+    NiD3D10GeometryData geometry(1);
+    test::TestRenderer other;
+
+    EXPECT_FALSE(m_pkRenderer->PackLines(&geometry, data, m_spPositions, false));
+
+    EXPECT_EQ(m_pkDevice->Log().Count("CreateBuffer"), 0u);
+    EXPECT_EQ(data->GetChangeMarks(), 0x1u);
 }
 
 class NiD3D10RendererSkinPackTest : public NiD3D10RendererPackTest {
