@@ -163,23 +163,8 @@ NiD3D10GeometryPacker::PackFunction NiD3D10GeometryPacker::GetPackFunction(uint3
 bool NiD3D10GeometryPacker::IsPartitionUsable(const NiSkinPartition::Partition& partition, const NiSkinInstance* skin,
                                               const NiGeometryData* data)
 {
-    const NiSkinData* skinData = skin ? skin->GetSkinData() : nullptr;
-    if (!skinData || !data || !partition.m_pusVertexMap || !partition.m_pusTriList ||
-        (partition.m_usStrips && !partition.m_pusStripLengths)) {
-        return false;
-    }
-    const uint32_t bones = std::min(skinData->GetBoneCount(), skin->GetBoneSlotCount());
-    for (uint16_t i = 0; partition.m_pusBones && i < partition.m_usBones; ++i) {
-        if (partition.m_pusBones[i] >= bones) {
-            return false;
-        }
-    }
-    for (uint16_t i = 0; i < partition.m_usVertices; ++i) {
-        if (partition.m_pusVertexMap[i] >= data->GetVertexCount()) {
-            return false;
-        }
-    }
-    return true;
+    return partition.m_pusTriList && (!partition.m_usStrips || partition.m_pusStripLengths) &&
+           partition.IsInRange(skin, data);
 }
 
 namespace {

@@ -5,10 +5,14 @@
 
 #include "engine/d3d10/NiD3D10Error.h"
 #include "engine/d3d10/NiD3D10VertexDescription.h"
+#include "engine/main/geometry/NiSkinData.h"
+#include "engine/main/geometry/NiSkinInstance.h"
+#include "engine/main/geometry/NiTriShapeData.h"
 #include "engine/main/math/NiColorRGBA.h"
 #include "engine/main/math/NiPoint2.h"
 #include "engine/main/math/NiPoint3.h"
 #include "engine/main/render/NiRendererErrorText.h"
+#include "engine/main/scene/NiNode.h"
 #include "engine/system/NiMemObject.h"
 #include "support/d3d10/RecordingD3D10Device.h"
 #include "support/d3d10/TestD3D10Renderer.h"
@@ -40,6 +44,47 @@ T* EngineArray(const std::vector<T>& values)
     std::copy(values.begin(), values.end(), array);
     return array;
 }
+
+// Positions (i, 10 + i, 20 + i) for i = 0 .. count - 1.
+inline std::vector<NiPoint3> Positions(int count)
+{
+    std::vector<NiPoint3> positions;
+    for (int i = 0; i < count; ++i) {
+        positions.push_back({float(i), float(10 + i), float(20 + i)});
+    }
+    return positions;
+}
+
+// A skinned triangle shape: six vertices at Positions(6) coloured (0.5, 1, 0, 1), two triangles
+// each weighted to its own bone, split into two partitions of three vertices (with palette bytes).
+struct TwoPartitionSkin {
+    TwoPartitionSkin()
+    {
+        const std::vector<NiColorRGBA> colours(6, NiColorRGBA(0.5f, 1.0f, 0.0f, 1.0f));
+        m_spData = new NiTriShapeData(6, EngineArray(Positions(6)), nullptr, EngineArray(colours), nullptr, 0, 0, 2,
+                                      EngineArray<uint16_t>({0, 1, 2, 3, 4, 5}));
+        NiPointer<NiSkinData> skinData = new NiSkinData(2, NiTransform());
+        for (uint16_t bone = 0; bone < 2; ++bone) {
+            const NiSkinData::BoneVertData entries[3] = {{uint16_t(3 * bone), 1.0f},
+                                                         {uint16_t(3 * bone + 1), 1.0f},
+                                                         {uint16_t(3 * bone + 2), 1.0f}};
+            skinData->SetBoneVertData(bone, 3, entries);
+        }
+        NiAVObject* bones[2] = {m_spBone0, m_spBone1};
+        m_spSkin = new NiSkinInstance(skinData, m_spRoot, bones);
+        NiPointer<NiSkinPartition> partitions = new NiSkinPartition;
+        EXPECT_TRUE(partitions->MakePartitions(m_spData, skinData, 1, 1, true));
+        m_spSkin->SetSkinPartition(partitions);
+    }
+
+    NiSkinPartition::Partition* Partitions() const { return m_spSkin->GetSkinPartition()->GetPartitions(); }
+
+    NiPointer<NiNode> m_spRoot = new NiNode;
+    NiPointer<NiNode> m_spBone0 = new NiNode;
+    NiPointer<NiNode> m_spBone1 = new NiNode;
+    NiPointer<NiTriShapeData> m_spData;
+    NiPointer<NiSkinInstance> m_spSkin;
+};
 
 // One entry of a one-stream description: its parameter and type.
 struct EntrySpec {

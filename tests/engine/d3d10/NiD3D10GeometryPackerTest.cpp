@@ -96,32 +96,8 @@ TEST(NiD3D10GeometryPackerTable, TypesFromShort2NOnHaveNoFunctions)
     EXPECT_EQ(Packer::GetPackFunction(Decl::SPTYPE_FLOAT1, 33), nullptr);
 }
 
-class NiD3D10GeometryPackerTest : public D3D10RendererFixture {
+class NiD3D10GeometryPackerTest : public D3D10RendererFixture, protected test::TwoPartitionSkin {
 protected:
-    NiD3D10GeometryPackerTest()
-    {
-        // Two triangles on six vertices, one bone each: two partitions of three vertices.
-        std::vector<NiPoint3> positions;
-        for (int i = 0; i < 6; ++i) {
-            positions.push_back({float(i), float(10 + i), float(20 + i)});
-        }
-        const std::vector<NiColorRGBA> colours(6, NiColorRGBA(0.5f, 1.0f, 0.0f, 1.0f));
-        m_spData = new NiTriShapeData(6, EngineArray(positions), nullptr, EngineArray(colours), nullptr, 0, 0, 2,
-                                      EngineArray<uint16_t>({0, 1, 2, 3, 4, 5}));
-        NiPointer<NiSkinData> skinData = new NiSkinData(2, NiTransform());
-        for (uint16_t bone = 0; bone < 2; ++bone) {
-            const NiSkinData::BoneVertData entries[3] = {{uint16_t(3 * bone), 1.0f},
-                                                         {uint16_t(3 * bone + 1), 1.0f},
-                                                         {uint16_t(3 * bone + 2), 1.0f}};
-            skinData->SetBoneVertData(bone, 3, entries);
-        }
-        NiAVObject* bones[2] = {m_spBone0, m_spBone1};
-        m_spSkin = new NiSkinInstance(skinData, m_spBone0, bones);
-        NiPointer<NiSkinPartition> partitions = new NiSkinPartition;
-        EXPECT_TRUE(partitions->MakePartitions(m_spData, skinData, 1, 1, true));
-        m_spSkin->SetSkinPartition(partitions);
-    }
-
     bool Pack(int32_t parameter, uint32_t type, NiSkinInstance* skin, std::vector<uint8_t>& out, uint32_t stride)
     {
         NiVertexInputEntry entry;
@@ -136,10 +112,6 @@ protected:
         return Packer::PackElement(request);
     }
 
-    NiPointer<NiNode> m_spBone0 = new NiNode;
-    NiPointer<NiNode> m_spBone1 = new NiNode;
-    NiPointer<NiTriShapeData> m_spData;
-    NiPointer<NiSkinInstance> m_spSkin;
 };
 
 TEST_F(NiD3D10GeometryPackerTest, PositionsArePackedThroughEachPartitionsVertexMap)

@@ -15,15 +15,7 @@ namespace {
 using Decl = NiShaderDeclaration;
 using test::D3D10RendererFixture;
 using test::EngineArray;
-
-std::vector<NiPoint3> Positions(int count)
-{
-    std::vector<NiPoint3> positions;
-    for (int i = 0; i < count; ++i) {
-        positions.push_back({float(i), float(10 + i), float(20 + i)});
-    }
-    return positions;
-}
+using test::Positions;
 
 class NiD3D10RendererPackTest : public D3D10RendererFixture {
 protected:
@@ -137,34 +129,7 @@ TEST_F(NiD3D10RendererPackTest, NothingIsPackedWhileAnotherRendererIsCurrent)
     EXPECT_EQ(data->GetChangeMarks(), 0x1u);
 }
 
-class NiD3D10RendererSkinPackTest : public NiD3D10RendererPackTest {
-protected:
-    NiD3D10RendererSkinPackTest()
-    {
-        m_spData = new NiTriShapeData(6, EngineArray(Positions(6)), nullptr, nullptr, nullptr, 0, 0, 2,
-                                      EngineArray<uint16_t>({0, 1, 2, 3, 4, 5}));
-        NiPointer<NiSkinData> skinData = new NiSkinData(2, NiTransform());
-        for (uint16_t bone = 0; bone < 2; ++bone) {
-            const NiSkinData::BoneVertData entries[3] = {{uint16_t(3 * bone), 1.0f},
-                                                         {uint16_t(3 * bone + 1), 1.0f},
-                                                         {uint16_t(3 * bone + 2), 1.0f}};
-            skinData->SetBoneVertData(bone, 3, entries);
-        }
-        NiAVObject* bones[2] = {m_spBone0, m_spBone1};
-        m_spSkin = new NiSkinInstance(skinData, m_spRoot, bones);
-        NiPointer<NiSkinPartition> partitions = new NiSkinPartition;
-        EXPECT_TRUE(partitions->MakePartitions(m_spData, skinData, 1, 1, false));
-        m_spSkin->SetSkinPartition(partitions);
-    }
-
-    NiSkinPartition::Partition* Partitions() const { return m_spSkin->GetSkinPartition()->GetPartitions(); }
-
-    NiPointer<NiNode> m_spRoot = new NiNode;
-    NiPointer<NiNode> m_spBone0 = new NiNode;
-    NiPointer<NiNode> m_spBone1 = new NiNode;
-    NiPointer<NiTriShapeData> m_spData;
-    NiPointer<NiSkinInstance> m_spSkin;
-};
+class NiD3D10RendererSkinPackTest : public NiD3D10RendererPackTest, protected test::TwoPartitionSkin {};
 
 TEST_F(NiD3D10RendererSkinPackTest, EachPartitionIsAGroupWithTheRunningBaseVertex)
 {
