@@ -57,6 +57,7 @@ size_t Compose(char* buffer, size_t size, const char* prefix, const char* format
 } // namespace
 
 NiD3D10Error* NiD3D10Error::ms_pkInstance = nullptr;
+NiD3D10Error::WarningListener NiD3D10Error::ms_pfnWarningListener = nullptr;
 
 void NiD3D10Error::Create()
 {
@@ -104,4 +105,14 @@ void NiD3D10Error::ReportWarning(const char* format, ...)
     va_start(args, format);
     Compose(text, sizeof text, "NiD3D10Renderer WARNING: ", format, args);
     va_end(args);
+    if (ms_pfnWarningListener) {
+        ms_pfnWarningListener(text);
+    }
+}
+
+NiD3D10Error::WarningListener NiD3D10Error::SetWarningListener(WarningListener listener)
+{
+    const WarningListener previous = ms_pfnWarningListener;
+    ms_pfnWarningListener = listener;
+    return previous;
 }

@@ -3,7 +3,8 @@
 // holding the last error code. An error report stores its code and writes
 // "NiD3D10Renderer ERROR: <code text><message>" ending in one newline into the renderers' error text
 // (NiRendererErrorText, cut to 255 characters); without the record it does nothing. A warning is
-// composed and dropped: there is no debug channel, and a warning changes no state.
+// composed and handed to the warning listener when one is installed (a debug channel; none in the
+// client), else dropped; a warning changes no state.
 // Meant for the thread that renders; unguarded.
 
 #include "engine/system/NiMemObject.h"
@@ -49,12 +50,18 @@ public:
     static void ReportError(uint32_t code, const char* format, ...) __attribute__((format(printf, 2, 3)));
     static void ReportWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+    // Receives each composed warning text ("NiD3D10Renderer WARNING: ...\n"). Returns the listener it
+    // replaces; null removes it.
+    using WarningListener = void (*)(const char* text);
+    static WarningListener SetWarningListener(WarningListener listener);
+
     uint32_t GetLastErrorCode() const { return m_uiLastError; }
     // The whole text of the last report (at most 2047 characters), "" before the first.
     const char* GetLastErrorMessage() const { return m_acLastMessage; }
 
 private:
     static NiD3D10Error* ms_pkInstance;
+    static WarningListener ms_pfnWarningListener;
 
     uint32_t m_uiLastError = NONE;
     char m_acLastMessage[ERROR_BUFFER_SIZE] = {};

@@ -2,6 +2,7 @@
 
 #include "engine/d3d10/NiD3D10EntryPoints.h"
 #include "engine/d3d10/NiD3D10Error.h"
+#include "engine/d3d10/NiD3D10GeometryPacker.h"
 #include "engine/d3d10/NiD3D10SCMDataName.h"
 #include "engine/d3d10/NiD3D10VertexDescription.h"
 #include "engine/system/EngineStartup.h"
@@ -30,6 +31,7 @@ void NiD3D10LibraryInit()
     }
     s_bStarted = true;
     NiD3D10Error::Create();
+    NiD3D10GeometryPacker::CreateTable();
     NiD3D10SCMDataName::Set();
     NiD3D10VertexDescription::BuildFormatTables();
 }
@@ -41,6 +43,7 @@ void NiD3D10LibraryShutdown()
     }
     s_bStarted = false;
     NiD3D10EntryPoints::Unload();
+    NiD3D10GeometryPacker::DestroyTable();
     NiD3D10SCMDataName::Release();
     NiD3D10Error::Destroy();
 }

@@ -214,22 +214,7 @@ void NiDX9Renderer::DrawPrimitive(NiGeometry* geometry, NiGeometryData*, NiSkinI
 bool NiDX9Renderer::IsPartitionInRange(const NiSkinPartition::Partition& partition, const NiSkinInstance* skin,
                                        const NiGeometryData* data)
 {
-    const NiSkinData* skinData = skin ? skin->GetSkinData() : nullptr;
-    if (!skinData || !data || !partition.m_pusVertexMap) {
-        return false;
-    }
-    const uint32_t bones = std::min(skinData->GetBoneCount(), skin->GetBoneSlotCount());
-    for (uint16_t i = 0; partition.m_pusBones && i < partition.m_usBones; ++i) {
-        if (partition.m_pusBones[i] >= bones) {
-            return false;
-        }
-    }
-    for (uint16_t i = 0; i < partition.m_usVertices; ++i) {
-        if (partition.m_pusVertexMap[i] >= data->GetVertexCount()) {
-            return false;
-        }
-    }
-    return true;
+    return partition.IsInRange(skin, data);
 }
 
 bool NiDX9Renderer::IsBeyondDefaultShader(const NiD3DShaderInterface* shader,

@@ -1,5 +1,7 @@
 #include "engine/dx9/NiDX9VertexElementConverter.h"
 
+#include <d3d9.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -116,10 +118,10 @@ uint32_t NiDX9VertexElementConverter::DestinationElementSize(uint32_t type)
     return type < DESTINATION_TYPES ? kElementSizes[type] : 0;
 }
 
-D3DCOLOR NiDX9VertexElementConverter::PackColor(float r, float g, float b, float a)
+uint32_t NiDX9VertexElementConverter::PackColor(float r, float g, float b, float a)
 {
-    return (D3DCOLOR(Channel(a)) << 24) | (D3DCOLOR(Channel(r)) << 16) | (D3DCOLOR(Channel(g)) << 8) |
-           D3DCOLOR(Channel(b));
+    return (uint32_t(Channel(a)) << 24) | (uint32_t(Channel(r)) << 16) | (uint32_t(Channel(g)) << 8) |
+           uint32_t(Channel(b));
 }
 
 uint32_t NiDX9VertexElementConverter::WriteNothing(const Context&)

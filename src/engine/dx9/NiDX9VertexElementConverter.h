@@ -7,10 +7,11 @@
 // (count x destination element size). It converts as many components as both the source and the
 // destination hold and zeroes the rest of the destination element. With a null source every
 // element becomes zero (CopyColor32: 0xFFFFFFFF, opaque white).
+//
+// The header names no Direct3D 9 type, so the Direct3D 10 packer table borrows the same routines:
+// destination types are the declaration-type numbers (0-16, 17 unused) and colours 32-bit words.
 
 #include "engine/main/math/NiColorRGBA.h"
-
-#include <d3d9.h>
 
 #include <cstdint>
 
@@ -33,7 +34,7 @@ public:
 
     // One call's arguments.
     struct Context {
-        uint16_t m_usDestType = D3DDECLTYPE_UNUSED;
+        uint16_t m_usDestType = DESTINATION_TYPES - 1;  // unused
         uint16_t m_usSourceKind = KIND_EMPTY;
         uint16_t m_usCount = 0;
         const uint16_t* m_pusIndices = nullptr;  // when set, element i comes from source vertex m_pusIndices[i]
@@ -53,8 +54,8 @@ public:
 
     // (A << 24) | (R << 16) | (G << 8) | B, each channel x 255 rounded to nearest and held to 0-255
     // (an unclamped 1.2 would give 306 and spill into the next channel).
-    static D3DCOLOR PackColor(float r, float g, float b, float a);
-    static D3DCOLOR PackColor(const NiColorRGBA& color) { return PackColor(color.r, color.g, color.b, color.a); }
+    static uint32_t PackColor(float r, float g, float b, float a);
+    static uint32_t PackColor(const NiColorRGBA& color) { return PackColor(color.r, color.g, color.b, color.a); }
 
     // --- the routines ---
     static uint32_t WriteNothing(const Context& context);  // returns 0

@@ -3,6 +3,7 @@
 
 #include "D3D10TestEnvironment.h"
 #include "engine/d3d10/NiD3D10Error.h"
+#include "engine/d3d10/NiD3D10GeometryPacker.h"
 #include "engine/d3d10/NiD3D10SCMDataName.h"
 #include "engine/d3d10/NiD3D10VertexDescription.h"
 #include "engine/system/EngineStartup.h"
@@ -27,6 +28,8 @@ TEST(NiD3D10Library, StartUpMakesTheErrorRecordTheDataNameAndTheFormatTables)
     ASSERT_FALSE(NiD3D10SCMDataName::Get()->IsNull());
     EXPECT_STREQ(NiD3D10SCMDataName::Get()->CStr(), "__KVR_SCMData");
     EXPECT_EQ(NiD3D10VertexDescription::GetElementSize(2), 12u);
+    EXPECT_NE(NiD3D10GeometryPacker::GetPackFunction(NiShaderDeclaration::SPTYPE_FLOAT3, 3), nullptr)
+        << "the packer table is built";
 }
 
 TEST(NiD3D10Library, StartingTwiceCreatesEachObjectOnce)
@@ -45,6 +48,7 @@ TEST(NiD3D10Library, ShutDownWithoutStartUpChangesNothing)
     NiD3D10LibraryShutdown();
     ASSERT_FALSE(NiD3D10LibraryIsStarted());
     ASSERT_EQ(NiD3D10Error::GetInstance(), nullptr);
+    EXPECT_FALSE(NiD3D10GeometryPacker::HasTable()) << "shut-down destroys the packer table";
     ASSERT_TRUE(NiD3D10SCMDataName::Get()->IsNull());
 
     NiD3D10LibraryShutdown();
@@ -55,6 +59,7 @@ TEST(NiD3D10Library, ShutDownWithoutStartUpChangesNothing)
 
     NiD3D10LibraryInit(); // as the rest of the executable expects it
     EXPECT_NE(NiD3D10Error::GetInstance(), nullptr);
+    EXPECT_TRUE(NiD3D10GeometryPacker::HasTable());
 }
 
 TEST(NiD3D10Library, ASecondRegistrationRegistersNothing)

@@ -1,5 +1,7 @@
 #include "support/d3d10/RecordingD3D10Device.h"
 
+#include <algorithm>
+
 namespace test {
 
 HRESULT STDMETHODCALLTYPE RecordingD3D10Device::QueryInterface(REFIID riid, void** object)
@@ -66,6 +68,50 @@ void STDMETHODCALLTYPE RecordingD3D10Device::GSSetShader(ID3D10GeometryShader* s
 void STDMETHODCALLTYPE RecordingD3D10Device::PSSetShader(ID3D10PixelShader* shader)
 {
     Record(__func__, {D3D9Arg(shader)});
+}
+
+HRESULT STDMETHODCALLTYPE RecordingD3D10Device::CreateBuffer(const D3D10_BUFFER_DESC* desc,
+                                                             const D3D10_SUBRESOURCE_DATA* initialData,
+                                                             ID3D10Buffer** buffer)
+{
+    const bool withData = initialData && initialData->pSysMem;
+    Record(__func__, {desc->ByteWidth, desc->Usage, desc->BindFlags, desc->CPUAccessFlags, desc->MiscFlags},
+           withData ? initialData->pSysMem : nullptr, withData ? desc->ByteWidth : 0);
+    *buffer = nullptr;
+    if (const auto scripted = m_script.Take(__func__)) {
+        return *scripted;
+    }
+    auto* made = new FakeD3D10Buffer(*desc, initialData);
+    m_kBuffers.push_back(made);
+    *buffer = made;
+    return S_OK;
+}
+
+void STDMETHODCALLTYPE RecordingD3D10Device::CopyResource(ID3D10Resource* destination, ID3D10Resource* source)
+{
+    Record(__func__, {D3D9Arg(destination), D3D9Arg(source)});
+    auto* to = static_cast<FakeD3D10Buffer*>(static_cast<ID3D10Buffer*>(destination));
+    auto* from = static_cast<FakeD3D10Buffer*>(static_cast<ID3D10Buffer*>(source));
+    if (to && from) {
+        const size_t bytes = std::min(to->Bytes().size(), from->Bytes().size());
+        std::copy(from->Bytes().begin(), from->Bytes().begin() + bytes, to->Bytes().begin());
+    }
+}
+
+HRESULT STDMETHODCALLTYPE RecordingD3D10Device::CreateInputLayout(const D3D10_INPUT_ELEMENT_DESC* elements, UINT count,
+                                                                  const void* code, SIZE_T size,
+                                                                  ID3D10InputLayout** layout)
+{
+    Record(__func__, {count, D3D9Arg(code), static_cast<int64_t>(size)}, elements,
+           elements ? count * sizeof *elements : 0);
+    *layout = nullptr;
+    if (const auto scripted = m_script.Take(__func__)) {
+        return *scripted;
+    }
+    auto* made = new CountedInputLayout;
+    m_kLayouts.push_back(made);
+    *layout = made;
+    return S_OK;
 }
 
 } // namespace test

@@ -3,11 +3,18 @@
 // view arrays of the shader-resource calls copied as the data), and answers them itself. It binds
 // nothing and holds no reference on what it is handed. Methods no test reaches yet answer as
 // D3D10DeviceBase does. Counted like any COM object (one reference at creation).
+//
+// Buffers and input layouts are fakes (FakeD3D10Resources.h) the device lists in creation order:
+// CreateBuffer logs (size, usage, bind, CPU, misc flags) with the initial bytes as data,
+// CopyResource (destination, source) copies the fake bytes, CreateInputLayout logs (element count,
+// code address, code size). Script() overrides their results: a scripted call makes nothing.
 
 #include "support/d3d10/D3D10DeviceBase.h"
+#include "support/d3d10/FakeD3D10Resources.h"
 #include "support/d3d9/D3D9CallLog.h"
 
 #include <atomic>
+#include <vector>
 
 namespace test {
 
@@ -30,7 +37,17 @@ public:
     void STDMETHODCALLTYPE GSSetShader(ID3D10GeometryShader* shader) override;
     void STDMETHODCALLTYPE PSSetShader(ID3D10PixelShader* shader) override;
 
+    HRESULT STDMETHODCALLTYPE CreateBuffer(const D3D10_BUFFER_DESC* desc, const D3D10_SUBRESOURCE_DATA* initialData,
+                                           ID3D10Buffer** buffer) override;
+    void STDMETHODCALLTYPE CopyResource(ID3D10Resource* destination, ID3D10Resource* source) override;
+    HRESULT STDMETHODCALLTYPE CreateInputLayout(const D3D10_INPUT_ELEMENT_DESC* elements, UINT count,
+                                                const void* code, SIZE_T size, ID3D10InputLayout** layout) override;
+
     D3D9CallLog& Log() { return m_log; }
+    D3D9Script& Script() { return m_script; }
+    // What the device made, in order (the device holds no reference: read them while alive).
+    const std::vector<FakeD3D10Buffer*>& Buffers() const { return m_kBuffers; }
+    const std::vector<CountedInputLayout*>& Layouts() const { return m_kLayouts; }
 
 private:
     virtual ~RecordingD3D10Device() = default;
@@ -38,6 +55,9 @@ private:
 
     std::atomic<ULONG> m_refs{1};
     D3D9CallLog m_log;
+    D3D9Script m_script;
+    std::vector<FakeD3D10Buffer*> m_kBuffers;
+    std::vector<CountedInputLayout*> m_kLayouts;
 };
 
 } // namespace test

@@ -2,9 +2,14 @@
 // MakePartitions is in NiSkinPartition_make.cpp.
 #include "engine/main/geometry/NiSkinPartition.h"
 
+#include "engine/main/geometry/NiGeometryData.h"
+#include "engine/main/geometry/NiSkinData.h"
+#include "engine/main/geometry/NiSkinInstance.h"
+
 #include "engine/main/render/NiRenderer.h"
 #include "engine/main/object/NifStream.h"
 
+#include <algorithm>
 #include <cstring>
 
 NI_IMPLEMENT_RTTI(NiSkinPartition, NiObject);
@@ -64,6 +69,26 @@ bool FloatArraysEqual(const float* a, const float* b, uint32_t count)
 NiSkinPartition::Partition::~Partition()
 {
     FreeArrays();
+}
+
+bool NiSkinPartition::Partition::IsInRange(const NiSkinInstance* skin, const NiGeometryData* data) const
+{
+    const NiSkinData* skinData = skin ? skin->GetSkinData() : nullptr;
+    if (!skinData || !data || !m_pusVertexMap) {
+        return false;
+    }
+    const uint32_t bones = std::min(skinData->GetBoneCount(), skin->GetBoneSlotCount());
+    for (uint16_t i = 0; m_pusBones && i < m_usBones; ++i) {
+        if (m_pusBones[i] >= bones) {
+            return false;
+        }
+    }
+    for (uint16_t i = 0; i < m_usVertices; ++i) {
+        if (m_pusVertexMap[i] >= data->GetVertexCount()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 uint32_t NiSkinPartition::Partition::GetIndexCount() const

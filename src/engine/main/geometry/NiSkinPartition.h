@@ -17,7 +17,9 @@
 
 #include <cstdint>
 
+class NiGeometryData;
 class NiSkinData;
+class NiSkinInstance;
 class NiTriBasedGeomData;
 
 class NiSkinPartition : public NiObject {
@@ -37,6 +39,10 @@ public:
 
         // Entries of m_pusTriList: the sum of the strip lengths with strips, else 3 x triangles.
         uint32_t GetIndexCount() const;
+        // True when the partition has a vertex map, every mapped vertex lies in `data` and every
+        // palette bone in the skin (its skin data and bone slots). A renderer draws no other
+        // partition: one from a file may name anything.
+        bool IsInRange(const NiSkinInstance* skin, const NiGeometryData* data) const;
         void FreeArrays();  // back to the state of a new partition, renderer data excepted
 
         bool LoadBinary(NifStream& stream);  // false (read error set) for a malformed partition
