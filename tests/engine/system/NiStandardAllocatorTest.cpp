@@ -93,6 +93,32 @@ TEST_F(NiStandardAllocatorTest, FreedBlocksAreReusedLastFreedFirst)
     NiMemFree(c);
 }
 
+TEST_F(NiStandardAllocatorTest, AFreedLargeBlockServesTheNextLargeRequestOfAboutItsSize)
+{
+    constexpr size_t kLarge = 1u << 20;
+    void* first = NiMemAlloc(kLarge);
+    ASSERT_NE(first, nullptr);
+    NiMemFree(first);
+    EXPECT_EQ(NiStandardAllocator::GetKeptLargeBlockCount(), 1u);
+
+    void* small = NiMemAlloc(kLarge / 2);
+    EXPECT_NE(small, first) << "half of the kept block would lie idle";
+    void* again = NiMemAlloc(kLarge - 1000);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(NiStandardAllocator::GetKeptLargeBlockCount(), 0u);
+    std::memset(again, 0xAB, kLarge - 1000);  // the whole request is usable
+    NiMemFree(small);
+    NiMemFree(again);
+}
+
+TEST_F(NiStandardAllocatorTest, AlignedBlocksAreNeverKept)
+{
+    void* aligned = NiMemAlignedAlloc(1u << 20, 64);
+    ASSERT_NE(aligned, nullptr);
+    NiMemAlignedFree(aligned);
+    EXPECT_EQ(NiStandardAllocator::GetKeptLargeBlockCount(), 0u);
+}
+
 TEST(NiStandardAllocator, EngineWithoutHolderOwnsItsDefaultAllocator)
 {
     EXPECT_EQ(NiGetAllocator(), nullptr);
