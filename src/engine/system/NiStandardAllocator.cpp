@@ -1,5 +1,6 @@
 #include "engine/system/NiStandardAllocator.h"
 
+#include "engine/system/NiLargeBlockCache.h"
 #include "engine/system/NiSmallBlockPool.h"
 
 #include <cstdint>
@@ -8,8 +9,9 @@
 
 namespace {
 
-// The one process-wide pool, between Initialize and Shutdown.
+// The one process-wide pool and store of large blocks, between Initialize and Shutdown.
 NiSmallBlockPool* s_pkPool = nullptr;
+NiLargeBlockCache* s_pkLargeBlocks = nullptr;
 
 // Pool classes are exact sizes on 32-bit builds; pointer-width multiples on 64-bit builds.
 constexpr size_t kPoolGranule = sizeof(void*) == 4 ? 1 : sizeof(void*);
@@ -73,7 +75,11 @@ void* NiStandardAllocator::Allocate(size_t& size, size_t& alignment, NiMemKind k
     }
     unsigned char* block;
     if (IsAlignedKind(kind) || size > MAX_POOLED_SIZE || alignment != NI_MEM_DEFAULT_ALIGNMENT) {
-        block = static_cast<unsigned char*>(HeapAllocate(size, alignment));
+        const bool keepable = !IsAlignedKind(kind) && alignment == NI_MEM_DEFAULT_ALIGNMENT && s_pkLargeBlocks;
+        block = keepable ? static_cast<unsigned char*>(s_pkLargeBlocks->Take(size)) : nullptr;
+        if (!block) {
+            block = static_cast<unsigned char*>(HeapAllocate(size, alignment));
+        }
     } else if (s_pkPool) {
         block = static_cast<unsigned char*>(s_pkPool->Allocate(PoolClassFor(size)));
     } else {
@@ -101,7 +107,11 @@ void NiStandardAllocator::Deallocate(void* memory, NiMemKind kind, size_t size)
     }
     // Pooled blocks are told apart by size alone (NI_MEM_SIZE_UNKNOWN counts as large).
     if (size > MAX_POOLED_SIZE) {
-        HeapFree(block);
+        // A large block of known size goes to the store; an aligned one may need more than the default.
+        const bool keepable = !IsAlignedFreeKind(kind) && size != NI_MEM_SIZE_UNKNOWN && s_pkLargeBlocks;
+        if (!keepable || !s_pkLargeBlocks->Keep(block, size)) {
+            HeapFree(block);
+        }
     } else if (s_pkPool) {
         s_pkPool->Free(block, PoolClassFor(size));
     }
@@ -177,12 +187,17 @@ void NiStandardAllocator::Initialize()
     if (!s_pkPool) {
         s_pkPool = new NiSmallBlockPool;
     }
+    if (!s_pkLargeBlocks) {
+        s_pkLargeBlocks = new NiLargeBlockCache;
+    }
 }
 
 void NiStandardAllocator::Shutdown()
 {
     delete s_pkPool;
     s_pkPool = nullptr;
+    delete s_pkLargeBlocks;
+    s_pkLargeBlocks = nullptr;
 }
 
 bool NiStandardAllocator::IsValidBlock(const void*)
@@ -213,4 +228,9 @@ bool NiStandardAllocator::IsPoolBlock(const void* memory, size_t sizeClass)
 bool NiStandardAllocator::PoolExists()
 {
     return s_pkPool != nullptr;
+}
+
+unsigned int NiStandardAllocator::GetKeptLargeBlockCount()
+{
+    return s_pkLargeBlocks ? s_pkLargeBlocks->GetBlockCount() : 0;
 }

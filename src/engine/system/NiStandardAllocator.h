@@ -1,6 +1,7 @@
 #pragma once
 // The engine's default allocator: small blocks from per-size pools, large and aligned blocks from
-// the run time's aligned heap.
+// the run time's aligned heap. Freed large blocks of known size are kept for later large requests of
+// about their size (NiLargeBlockCache), so their pages stay mapped.
 //
 // A request with the default alignment whose size will not be passed back on free gets a size
 // prefix (NI_MEM_PREFIX_SIZE bytes in front, holding the enlarged size). Pooled blocks are those of
@@ -35,6 +36,7 @@ public:
     static unsigned int GetFreeBlockCount(size_t sizeClass);  // over all chunks of the class
     static bool IsPoolBlock(const void* memory, size_t sizeClass);  // inside a chunk of the class
     static bool PoolExists();
+    static unsigned int GetKeptLargeBlockCount();  // freed large blocks waiting to serve again
 
 private:
     static void* HeapAllocate(size_t size, size_t alignment);

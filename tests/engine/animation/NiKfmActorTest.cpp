@@ -442,7 +442,8 @@ TEST(NiKfmActor, ReattachMovesTheSequencesToAManagerOnTheNewRoot)
     ActorFolder folder;
     NiKfmActorPtr actor = folder.Create(ActorFolder::Spec());
     ASSERT_NE(actor, nullptr);
-    NiControllerManager* old = actor->GetControllerManager();
+    // Held here: the actor lets go of its old model, and with it of the manager on that model.
+    const NiControllerManagerPtr old = actor->GetControllerManager();
     AnimatedModel other = test::BuildAnimatedModel();
     ASSERT_TRUE(actor->ReattachModelRoot(other.root));
     EXPECT_EQ(actor->GetModelRoot(), other.root);

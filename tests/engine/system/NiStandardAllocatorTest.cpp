@@ -1,10 +1,12 @@
 // The standard allocator alone: size prefix, pool classes, chunk reuse.
 #include "EngineTestSupport.h"
 
+#include "engine/system/NiLargeBlockCache.h"
 #include "engine/system/NiMemObject.h"
 
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace {
@@ -91,6 +93,68 @@ TEST_F(NiStandardAllocatorTest, FreedBlocksAreReusedLastFreedFirst)
     EXPECT_EQ(c, a);
     NiMemFree(b);
     NiMemFree(c);
+}
+
+TEST_F(NiStandardAllocatorTest, AFreedLargeBlockServesTheNextLargeRequestOfAboutItsSize)
+{
+    constexpr size_t kLarge = 1u << 20;
+    void* first = NiMemAlloc(kLarge);
+    ASSERT_NE(first, nullptr);
+    NiMemFree(first);
+    EXPECT_EQ(NiStandardAllocator::GetKeptLargeBlockCount(), 1u);
+
+    void* small = NiMemAlloc(kLarge / 2);
+    EXPECT_NE(small, first) << "half of the kept block would lie idle";
+    void* again = NiMemAlloc(kLarge - 1000);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(NiStandardAllocator::GetKeptLargeBlockCount(), 0u);
+    std::memset(again, 0xAB, kLarge - 1000);  // the whole request is usable
+    NiMemFree(small);
+    NiMemFree(again);
+}
+
+TEST_F(NiStandardAllocatorTest, LargeBlocksInUseNeverShareBytes)
+{
+    // Blocks of many large sizes taken and given back in a shuffled order, each filled with its own
+    // byte: a kept block handed out twice, or for more than it holds, shows as a changed byte.
+    struct Live {
+        unsigned char* bytes;
+        size_t size;
+        unsigned char fill;
+    };
+    std::mt19937 random(7);
+    std::uniform_int_distribution<size_t> sizes(NiLargeBlockCache::MIN_BLOCK_SIZE - 4096, 3u << 20);
+    std::vector<Live> live;
+    for (unsigned int round = 0; round < 600; ++round) {
+        if (live.size() < 12 && random() % 3 != 0) {
+            const size_t size = sizes(random);
+            auto* bytes = static_cast<unsigned char*>(NiMemAlloc(size));
+            ASSERT_NE(bytes, nullptr);
+            const auto fill = static_cast<unsigned char>(round);
+            std::memset(bytes, fill, size);
+            live.push_back({bytes, size, fill});
+        } else if (!live.empty()) {
+            const size_t at = random() % live.size();
+            const Live block = live[at];
+            for (size_t i = 0; i < block.size; i += 997) {
+                ASSERT_EQ(block.bytes[i], block.fill) << "round " << round << ", byte " << i;
+            }
+            ASSERT_EQ(block.bytes[block.size - 1], block.fill) << "round " << round;
+            NiMemFree(block.bytes);
+            live.erase(live.begin() + static_cast<ptrdiff_t>(at));
+        }
+    }
+    for (const Live& block : live) {
+        NiMemFree(block.bytes);
+    }
+}
+
+TEST_F(NiStandardAllocatorTest, AlignedBlocksAreNeverKept)
+{
+    void* aligned = NiMemAlignedAlloc(1u << 20, 64);
+    ASSERT_NE(aligned, nullptr);
+    NiMemAlignedFree(aligned);
+    EXPECT_EQ(NiStandardAllocator::GetKeptLargeBlockCount(), 0u);
 }
 
 TEST(NiStandardAllocator, EngineWithoutHolderOwnsItsDefaultAllocator)

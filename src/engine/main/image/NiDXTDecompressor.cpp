@@ -1,61 +1,59 @@
 #include "engine/main/image/NiDXTDecompressor.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
 namespace {
 
-struct Rgba {
-    uint8_t r, g, b, a;
-};
+// Pixels are built as words whose bytes in memory are red, green, blue, alpha.
+static_assert(std::endian::native == std::endian::little, "RGBA32 pixels are built as little-endian words");
+
+constexpr uint32_t ALPHA_MASK = 0xFF000000u;
 
 uint16_t ReadU16(const uint8_t* bytes)
 {
     return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
 }
 
-Rgba Widen565(uint16_t value)
+uint32_t Pixel(uint32_t r, uint32_t g, uint32_t b, uint32_t a)
 {
-    return {static_cast<uint8_t>((value >> 11) << 3), static_cast<uint8_t>(((value >> 5) & 0x3F) << 2),
-            static_cast<uint8_t>((value & 0x1F) << 3), 255};
+    return r | (g << 8) | (b << 16) | (a << 24);
 }
 
-// The four colours of an 8-byte colour block.
-void DecodePalette(const uint8_t* block, bool threeColourMode, Rgba (&colours)[4])
+// The four colours of an 8-byte colour block, as RGBA32 pixels.
+void DecodePalette(const uint8_t* block, bool threeColourMode, uint32_t (&colours)[4])
 {
     const uint16_t c0 = ReadU16(block);
     const uint16_t c1 = ReadU16(block + 2);
-    const Rgba a = Widen565(c0);
-    const Rgba b = Widen565(c1);
-    colours[0] = a;
-    colours[1] = b;
+    // 5:6:5 widened by shifting.
+    const uint32_t r0 = (c0 >> 11) << 3, g0 = ((c0 >> 5) & 0x3F) << 2, b0 = (c0 & 0x1F) << 3;
+    const uint32_t r1 = (c1 >> 11) << 3, g1 = ((c1 >> 5) & 0x3F) << 2, b1 = (c1 & 0x1F) << 3;
+    colours[0] = Pixel(r0, g0, b0, 255);
+    colours[1] = Pixel(r1, g1, b1, 255);
     if (!threeColourMode || c0 > c1) {
-        colours[2] = {static_cast<uint8_t>((2 * a.r + b.r) / 3), static_cast<uint8_t>((2 * a.g + b.g) / 3),
-                      static_cast<uint8_t>((2 * a.b + b.b) / 3), 255};
-        colours[3] = {static_cast<uint8_t>((a.r + 2 * b.r) / 3), static_cast<uint8_t>((a.g + 2 * b.g) / 3),
-                      static_cast<uint8_t>((a.b + 2 * b.b) / 3), 255};
+        colours[2] = Pixel((2 * r0 + r1) / 3, (2 * g0 + g1) / 3, (2 * b0 + b1) / 3, 255);
+        colours[3] = Pixel((r0 + 2 * r1) / 3, (g0 + 2 * g1) / 3, (b0 + 2 * b1) / 3, 255);
     } else {
-        colours[2] = {static_cast<uint8_t>((a.r + b.r) / 2), static_cast<uint8_t>((a.g + b.g) / 2),
-                      static_cast<uint8_t>((a.b + b.b) / 2), 255};
-        colours[3] = colours[2];
-        colours[3].a = 0;
+        colours[2] = Pixel((r0 + r1) / 2, (g0 + g1) / 2, (b0 + b1) / 2, 255);
+        colours[3] = colours[2] & ~ALPHA_MASK;
     }
 }
 
-// The sixteen alphas of an 8-byte DXT5 alpha block, row by row.
-void DecodeDxt5Alpha(const uint8_t* block, uint8_t (&alphas)[16])
+// The sixteen alphas of an 8-byte DXT5 alpha block, row by row, as the alpha byte of a pixel word.
+void DecodeDxt5Alpha(const uint8_t* block, uint32_t (&alphas)[16])
 {
     const uint32_t a0 = block[0];
     const uint32_t a1 = block[1];
-    uint8_t table[8] = {static_cast<uint8_t>(a0), static_cast<uint8_t>(a1)};
+    uint32_t table[8] = {a0, a1};
     if (a0 > a1) {
         for (uint32_t i = 1; i <= 6; ++i) {
-            table[i + 1] = static_cast<uint8_t>(((7 - i) * a0 + i * a1) / 7);
+            table[i + 1] = ((7 - i) * a0 + i * a1) / 7;
         }
     } else {
         for (uint32_t i = 1; i <= 4; ++i) {
-            table[i + 1] = static_cast<uint8_t>(((5 - i) * a0 + i * a1) / 5);
+            table[i + 1] = ((5 - i) * a0 + i * a1) / 5;
         }
         table[6] = 0;
         table[7] = 255;
@@ -64,9 +62,55 @@ void DecodeDxt5Alpha(const uint8_t* block, uint8_t (&alphas)[16])
     for (int i = 5; i >= 0; --i) {
         bits = (bits << 8) | block[2 + i];
     }
-    for (uint32_t p = 0; p < 16; ++p) {
-        alphas[p] = table[(bits >> (3 * p)) & 7];
+    for (uint32_t p = 0; p < 16; ++p, bits >>= 3) {
+        alphas[p] = table[bits & 7] << 24;
     }
+}
+
+using AlphaPairs = uint8_t[256][2];
+
+// One level of one face, from blocks of the given kind; false when the source runs out. A template,
+// so that the kind costs nothing inside the block loop.
+template <NiPixelFormat::Format Kind>
+bool ExpandLevel(const uint8_t* in, const uint8_t* end, uint8_t* out, uint32_t width, uint32_t height,
+                 const AlphaPairs& alphaPairs)
+{
+    constexpr bool DXT1 = Kind == NiPixelFormat::FORMAT_DXT1;
+    constexpr ptrdiff_t BLOCK_BYTES = DXT1 ? 8 : 16;
+    // DXT1 keeps the colours' own alpha; DXT3 and DXT5 replace it.
+    constexpr uint32_t KEEP = DXT1 ? 0xFFFFFFFFu : ~ALPHA_MASK;
+    const uint32_t pitch = width * 4;
+    for (uint32_t by = 0; by < height; by += 4) {
+        for (uint32_t bx = 0; bx < width; bx += 4, in += BLOCK_BYTES) {
+            if (end - in < BLOCK_BYTES) {
+                return false;
+            }
+            uint32_t alphas[16] = {};  // DXT1: none
+            if constexpr (Kind == NiPixelFormat::FORMAT_DXT3) {
+                for (uint32_t i = 0; i < 8; ++i) {
+                    alphas[2 * i] = uint32_t(alphaPairs[in[i]][0]) << 24;
+                    alphas[2 * i + 1] = uint32_t(alphaPairs[in[i]][1]) << 24;
+                }
+            } else if constexpr (Kind == NiPixelFormat::FORMAT_DXT5) {
+                DecodeDxt5Alpha(in, alphas);
+            }
+            const uint8_t* colourBlock = DXT1 ? in : in + 8;
+            uint32_t colours[4];
+            DecodePalette(colourBlock, DXT1, colours);
+            const uint32_t rows = std::min(4u, height - by);
+            const uint32_t columnBytes = std::min(4u, width - bx) * 4;
+            for (uint32_t y = 0; y < rows; ++y) {
+                const uint32_t indices = colourBlock[4 + y];
+                const uint32_t* rowAlphas = alphas + 4 * y;
+                uint32_t row[4];
+                for (uint32_t x = 0; x < 4; ++x) {
+                    row[x] = (colours[(indices >> (2 * x)) & 3] & KEEP) | (rowAlphas[x] & ~KEEP);
+                }
+                std::memcpy(out + (by + y) * pitch + bx * 4, row, columnBytes);
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -85,7 +129,6 @@ NiPixelDataPtr NiDXTDecompressor::Decompress(const NiPixelData* source) const
         return nullptr;
     }
     const NiPixelFormat::Format kind = source->GetPixelFormat().GetFormat();
-    const uint32_t blockBytes = kind == NiPixelFormat::FORMAT_DXT1 ? 8 : 16;
     NiPixelDataPtr result = new NiPixelData(source->GetWidth(0), source->GetHeight(0), NiPixelFormat::RGBA32,
                                             source->GetNumMipmapLevels(), source->GetNumFaces());
     if (!result->HasStorage() || result->GetNumMipmapLevels() != source->GetNumMipmapLevels()) {
@@ -102,40 +145,20 @@ NiPixelDataPtr NiDXTDecompressor::Decompress(const NiPixelData* source) const
             const uint8_t* in = source->GetPixels(level, face);
             const uint8_t* end = in + source->GetSizeInBytes(level);
             uint8_t* out = result->GetPixels(level, face);
-            const uint32_t pitch = width * 4;
-            for (uint32_t by = 0; by < height; by += 4) {
-                for (uint32_t bx = 0; bx < width; bx += 4, in += blockBytes) {
-                    if (end - in < static_cast<ptrdiff_t>(blockBytes)) {
-                        return nullptr;
-                    }
-                    uint8_t alphas[16];
-                    const uint8_t* colourBlock = in;
-                    if (kind == NiPixelFormat::FORMAT_DXT3) {
-                        for (uint32_t i = 0; i < 8; ++i) {
-                            alphas[2 * i] = m_aucAlphaPairs[in[i]][0];
-                            alphas[2 * i + 1] = m_aucAlphaPairs[in[i]][1];
-                        }
-                        colourBlock = in + 8;
-                    } else if (kind == NiPixelFormat::FORMAT_DXT5) {
-                        DecodeDxt5Alpha(in, alphas);
-                        colourBlock = in + 8;
-                    }
-                    Rgba colours[4];
-                    DecodePalette(colourBlock, kind == NiPixelFormat::FORMAT_DXT1, colours);
-                    const uint32_t rows = std::min(4u, height - by);
-                    const uint32_t columns = std::min(4u, width - bx);
-                    for (uint32_t y = 0; y < rows; ++y) {
-                        const uint8_t indices = colourBlock[4 + y];
-                        uint8_t* pixel = out + (by + y) * pitch + bx * 4;
-                        for (uint32_t x = 0; x < columns; ++x, pixel += 4) {
-                            Rgba colour = colours[(indices >> (2 * x)) & 3];
-                            if (kind != NiPixelFormat::FORMAT_DXT1) {
-                                colour.a = alphas[y * 4 + x];
-                            }
-                            std::memcpy(pixel, &colour, 4);
-                        }
-                    }
-                }
+            bool expanded = false;
+            switch (kind) {
+            case NiPixelFormat::FORMAT_DXT1:
+                expanded = ExpandLevel<NiPixelFormat::FORMAT_DXT1>(in, end, out, width, height, m_aucAlphaPairs);
+                break;
+            case NiPixelFormat::FORMAT_DXT3:
+                expanded = ExpandLevel<NiPixelFormat::FORMAT_DXT3>(in, end, out, width, height, m_aucAlphaPairs);
+                break;
+            default:
+                expanded = ExpandLevel<NiPixelFormat::FORMAT_DXT5>(in, end, out, width, height, m_aucAlphaPairs);
+                break;
+            }
+            if (!expanded) {
+                return nullptr;
             }
         }
     }

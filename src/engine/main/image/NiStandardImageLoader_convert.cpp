@@ -540,6 +540,11 @@ NiPixelDataPtr NiStandardImageLoader::ConvertPixelData(NiPixelData* source, cons
         }
     }
 
+    // An image made on the way (expanded, mipmapped, swapped) that already has the destination format
+    // is the answer: a copy of it into a new image would hold the same bytes.
+    if (held && current == held && held != existing && current->GetPixelFormat() == destination) {
+        return held;
+    }
     NiPixelDataPtr result = new NiPixelData(current->GetWidth(0), current->GetHeight(0), destination,
                                             current->GetNumMipmapLevels(), current->GetNumFaces());
     if (!result->HasStorage() || !ConvertPixelDataFormat(result, current, -1)) {

@@ -1,6 +1,7 @@
 #include "engine/main/image/NiTGAReader.h"
 
 #include "engine/main/image/NiImageInput.h"
+#include "engine/system/NiTStlAllocator.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,6 +16,35 @@ NiPalette::Entry Decode16(const uint8_t* bytes, uint8_t alpha)
     const uint32_t word = bytes[0] | (bytes[1] << 8);
     return {static_cast<uint8_t>(((word >> 10) & 31) << 3), static_cast<uint8_t>(((word >> 5) & 31) << 3),
             static_cast<uint8_t>((word & 31) << 3), alpha};
+}
+
+template <uint32_t Bytes>
+void RepeatPixelOf(uint8_t* out, const uint8_t* value, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i, out += Bytes) {
+        std::memcpy(out, value, Bytes);
+    }
+}
+
+// `count` copies of one pixel of `bytes` bytes (1 to 4), each copy one store of a fixed size.
+void RepeatPixel(uint8_t* out, const uint8_t* value, uint32_t bytes, uint32_t count)
+{
+    switch (bytes) {
+    case 1:
+        std::memset(out, value[0], count);
+        break;
+    case 2:
+        RepeatPixelOf<2>(out, value, count);
+        break;
+    case 3:
+        RepeatPixelOf<3>(out, value, count);
+        break;
+    case 4:
+        RepeatPixelOf<4>(out, value, count);
+        break;
+    default:
+        break;  // 4-bit indices are never run-length coded
+    }
 }
 
 uint32_t OutputRowBytes(const NiPixelFormat& format, uint32_t width)
@@ -195,11 +225,7 @@ bool NiTGAReader::ReadRunLengthRow(const uint8_t*& packets, const uint8_t* end, 
         const uint32_t take = std::min<uint32_t>(m_uiRunPixelsLeft, m_usWidth - x);
         uint8_t* out = row + x * bpp;
         if (m_bRunRepeats) {
-            for (uint32_t i = 0; i < take; ++i, out += bpp) {
-                for (uint32_t b = 0; b < bpp; ++b) {
-                    out[b] = m_aucRunValue[b];
-                }
-            }
+            RepeatPixel(out, m_aucRunValue, bpp, take);
         } else {
             const size_t bytes = size_t(take) * bpp;
             if (static_cast<size_t>(end - packets) < bytes) {
@@ -278,8 +304,9 @@ bool NiTGAReader::ReadPixels(NiImageInput& input, NiPixelData& image)
         image.SetPalette(new NiPalette(m_bAlpha, m_usColourMapLength, m_kColourMap.data()));
     }
 
-    // Packets are decoded from memory: the rest of the file, read at once.
-    std::vector<uint8_t> packets;
+    // Packets are decoded from memory: the rest of the file, read at once into engine memory, whose
+    // kept large blocks spare the next image the first touch of fresh pages.
+    std::vector<uint8_t, NiTStlAllocator<uint8_t>> packets;
     if (m_bRunLength) {
         packets.resize(static_cast<size_t>(input.Remaining()));
         if (!input.Read(packets.data(), static_cast<uint32_t>(packets.size()))) {

@@ -20,6 +20,7 @@
 #include "engine/main/object/NiSharedString.h"
 #include "engine/main/object/NifVersion.h"
 #include "engine/system/NiMemObject.h"
+#include "engine/system/NiTStlAllocator.h"
 
 #include <cstdint>
 #include <string>
@@ -204,6 +205,11 @@ protected:
     virtual bool ReadSizes();
 
 private:
+    // Tables of one entry per object: from the engine allocator, whose kept large blocks spare every
+    // load of a big model the first touch of fresh pages.
+    template <class T>
+    using LoadTable = std::vector<T, NiTStlAllocator<T>>;
+
     static constexpr uint64_t UNKNOWN_SIZE = UINT64_MAX;
     // What a count read from a stream of unknown size may ask for at most.
     static constexpr uint64_t MAX_UNKNOWN_SIZE_READ = 256u << 20;
@@ -250,23 +256,23 @@ private:
     uint8_t m_ucReadEndian = 1;
     NiFileLocator* m_pkFileLocator;
     NiPointer<NiTexturePalette> m_spTexturePalette;
-    std::vector<NiObjectPtr> m_kObjects;  // load: block order (null: skipped); save: registration order
+    LoadTable<NiObjectPtr> m_kObjects;  // load: block order (null: skipped); save: registration order
     std::vector<bool> m_kReplaced;        // load: positions whose object was replaced while read
-    std::vector<uint32_t> m_kBlockSizes;
-    std::vector<NiObjectPtr> m_kTopObjects;
+    LoadTable<uint32_t> m_kBlockSizes;
+    LoadTable<NiObjectPtr> m_kTopObjects;
     std::vector<NiSharedString> m_kStrings;
     std::unordered_map<const char*, uint32_t> m_kStringIndex;  // save: handle -> table position
     NiByteStream* m_pkInput = nullptr;
     NiByteStream* m_pkOutput = nullptr;
-    std::vector<uint32_t> m_kLinkIds;
-    std::vector<uint32_t> m_kLinkCounts;
+    LoadTable<uint32_t> m_kLinkIds;
+    LoadTable<uint32_t> m_kLinkCounts;
     size_t m_uiLinkIdCursor = 0;
     size_t m_uiLinkCountCursor = 0;
     // Load: every plain link's target, held until the end of the load, with the position of the object
     // that links it.
     std::vector<std::pair<NiObjectPtr, uint32_t>> m_kPlainLinks;
-    std::vector<uint32_t> m_kObjectLinkIdStart;     // per object: its first entry of each list
-    std::vector<uint32_t> m_kObjectLinkCountStart;
+    LoadTable<uint32_t> m_kObjectLinkIdStart;     // per object: its first entry of each list
+    LoadTable<uint32_t> m_kObjectLinkCountStart;
     std::unordered_map<const NiObject*, uint32_t> m_kSaveMap;
     uint32_t m_uiCurrentObject = 0;
     uint32_t m_uiLinkObject = 0;
