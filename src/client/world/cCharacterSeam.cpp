@@ -14,6 +14,7 @@ void cCharacterSeam::RefreshLabelName(CsC_AvObject*) {}
 void cCharacterSeam::ChangeCostumePart(CsC_AvObject*, uint32_t, int32_t, int32_t) {}
 void cCharacterSeam::RemoveCostumePart(CsC_AvObject*, int32_t) {}
 cBuffList* cCharacterSeam::GetBuffList(CsC_AvObject*) { return nullptr; }
+cSkillList* cCharacterSeam::GetSkillList(CsC_AvObject*) { return nullptr; }
 std::vector<CsC_AvObject*> cCharacterSeam::GetPartners() { return {}; }
 int32_t cCharacterSeam::GetEvolutionSlot(CsC_AvObject*) { return -1; }
 uint8_t cCharacterSeam::GetFormKey(CsC_AvObject*) { return 0; }

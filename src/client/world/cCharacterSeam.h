@@ -10,6 +10,7 @@
 
 class CsC_AvObject;
 class cBuffList;
+class cSkillList;
 
 // The partner's skills kept per evolution form in the data received on entering the game: 17 records,
 // packed as received (a free record has key 0, a free skill slot code 0).
@@ -58,6 +59,8 @@ public:
     // --- lists and partners ---
     // The buff list a tamer, partner or monster carries; null for other objects.
     virtual cBuffList* GetBuffList(CsC_AvObject* pObject);
+    // The skill list of the player's tamer or one of the player's partners; null for other objects.
+    virtual cSkillList* GetSkillList(CsC_AvObject* pObject);
     // Every partner in the character manager's partner table, in table order.
     virtual std::vector<CsC_AvObject*> GetPartners();
     // The partner's current evolution slot (its quick-slot page) and the key of its current form; -1

@@ -9,7 +9,8 @@
 // server time (net::GetGameServerTime) at which their cooldown ends. Main thread only.
 //
 // Files: cSkillList.cpp (look-ups, building, adding), cSkillList_remove.cpp (removal, the quick-slot
-// repair and the partner's per-form skill slots).
+// repair and the partner's per-form skill slots), cSkillList_owners.cpp (the player's own lists and the
+// drawing of an entry).
 
 #include "client/table/CsPelkoMng.h"
 #include "client/table/CsSkillMng.h"
@@ -125,3 +126,8 @@ private:
 const CsSkillMng::sINFO* GetCreatureSkill(uint32_t nCreatureID, int32_t nSlot);
 // Files the code into the evolution skill records of the player's partner's current form.
 void AssignEvolutionSkill(uint32_t nCode);
+// The skill list of one of the player's characters: -1 the tamer, 0-2 the partner of that slot; null
+// when the character or its list is not there.
+cSkillList* GetOwnSkillList(int32_t nOwner);
+// An entry's icon at 32 x 32 with the cooldown pie over it while the skill cools down.
+void RenderSkillEntry(const cSkillList::sSKILL& kEntry, int x, int y);

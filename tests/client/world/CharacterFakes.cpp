@@ -76,6 +76,12 @@ cBuffList* FakeCharacterSeam::GetBuffList(CsC_AvObject* pObject)
     return it != kBuffLists.end() ? it->second : nullptr;
 }
 
+cSkillList* FakeCharacterSeam::GetSkillList(CsC_AvObject* pObject)
+{
+    const auto it = kSkillLists.find(pObject);
+    return it != kSkillLists.end() ? it->second : nullptr;
+}
+
 void FakeCharacterSeam::Note(CsC_AvObject* pObject, const std::string& kWord)
 {
     static_cast<FakeCharacter*>(pObject)->Log(kWord);

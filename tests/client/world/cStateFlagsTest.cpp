@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 #include <tuple>
 #include <string>
@@ -242,6 +243,7 @@ TEST_F(ShopSignTest, PreparingShowsAPermanentSignOverTheHeldTamerAndHidesThePart
     EXPECT_EQ(Sign()->nType, 4);
     EXPECT_EQ(Sign()->nKind, 3);
     EXPECT_EQ(Sign()->fLife, sBALLOON::kNoExpiry);
+    EXPECT_NE(Sign()->kLines.FindText(L"Preparing shop"), INT_MAX) << "the dictionary's text";
     EXPECT_TRUE(TamerLocked());
     EXPECT_TRUE(PartnerHidden());
 
