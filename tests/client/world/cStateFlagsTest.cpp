@@ -189,6 +189,7 @@ protected:
         test::FontTest::SetUp();
         cString::CreateElementPools();
         cStringParser::Create();
+        m_kHost.pSecondFont = s_pFirstFont; // the balloons' font
         m_nSavedPlayMode = g_nPlayMode;
         g_nPlayMode = 1;
         for (auto [nID, nClass, szName] : { std::tuple{ TamerID(), 14, L"Tamer" }, std::tuple{ PartnerID(), 12, L"Partner" } }) {
