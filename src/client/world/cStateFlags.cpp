@@ -79,96 +79,71 @@ bool cStateFlags::IsTamer() const
 
 void cStateFlags::SwitchOn(uint32_t nNew, uint32_t nBit)
 {
-    if (m_pOwner == nullptr)
-        return;
-    cCharacterSeam& kSeam = GetCharacterSeam();
-    switch (nBit) {
-    case RIDE:
-        SwitchRide(true);
-        break;
-    case AWAY:
-        if (IsTamer())
-            kSeam.SetLabelAway(m_pOwner, true);
-        break;
-    case SHOP_OPEN:
-        if (IsTamer())
-            ShowOpenSign();
-        break;
-    case SHOP_PREPARE:
-        if (IsTamer())
-            ShowPrepareSign();
-        break;
-    case LABEL_REFRESH:
-        if (IsTamer())
-            kSeam.RefreshLabelName(m_pOwner);
-        break;
-    case COSTUME:
-        if (!IsTamer())
-            break;
-        if ((nNew & SPECIAL_BUFF) != 0)
-            AddSpecialBuff(nNew);
-        kSeam.ChangeCostumePart(m_pOwner, (nNew & VARIANT) != 0 ? 2u : 1u, kCostumePart, 0);
-        break;
-    case SPECIAL_BUFF:
-        AddSpecialBuff(nNew);
-        break;
-    case FATIGUE:
-        SetFatigue(1);
-        break;
-    case DEAD:
-        m_pOwner->SetDieStat();
-        break;
-    case BATTLE:
-        m_pOwner->SetBattle();
-        break;
-    default:
-        break;
-    }
+    Switch(nNew, nBit, true);
 }
 
 void cStateFlags::SwitchOff(uint32_t nNew, uint32_t nBit)
+{
+    Switch(nNew, nBit, false);
+}
+
+void cStateFlags::Switch(uint32_t nNew, uint32_t nBit, bool bOn)
 {
     if (m_pOwner == nullptr)
         return;
     cCharacterSeam& kSeam = GetCharacterSeam();
     switch (nBit) {
     case RIDE:
-        SwitchRide(false);
+        SwitchRide(bOn);
         break;
     case AWAY:
         if (IsTamer())
-            kSeam.SetLabelAway(m_pOwner, false);
+            kSeam.SetLabelAway(m_pOwner, bOn);
         break;
     case SHOP_OPEN:
         if (IsTamer())
-            RemoveOpenSign(nNew);
+            bOn ? ShowOpenSign() : RemoveOpenSign(nNew);
         break;
     case SHOP_PREPARE:
         if (IsTamer())
-            RemovePrepareSign();
+            bOn ? ShowPrepareSign() : RemovePrepareSign();
         break;
-    case LABEL_REFRESH:
+    case LABEL_REFRESH: // the same either way
         if (IsTamer())
             kSeam.RefreshLabelName(m_pOwner);
         break;
     case COSTUME:
         if (!IsTamer())
             break;
-        kSeam.RemoveCostumePart(m_pOwner, kCostumePart);
-        RemoveSpecialBuffs();
+        if (bOn) {
+            if ((nNew & SPECIAL_BUFF) != 0)
+                AddSpecialBuff(nNew);
+            kSeam.ChangeCostumePart(m_pOwner, (nNew & VARIANT) != 0 ? 2u : 1u, kCostumePart, 0);
+        } else {
+            kSeam.RemoveCostumePart(m_pOwner, kCostumePart);
+            RemoveSpecialBuffs();
+        }
         break;
     case SPECIAL_BUFF:
-        RemoveSpecialBuffs();
+        bOn ? AddSpecialBuff(nNew) : RemoveSpecialBuffs();
         break;
     case FATIGUE:
-        SetFatigue(0);
+        SetFatigue(bOn ? 1 : 0);
+        break;
+    case DEAD: // going off changes nothing
+        if (bOn)
+            m_pOwner->SetDieStat();
         break;
     case BATTLE:
+        if (bOn) {
+            m_pOwner->SetBattle();
+            break;
+        }
         m_pOwner->SetBattleEnd();
         if (m_pOwner->IsKindOf(CHAR_CLASS_MONSTER) && g_nPlayMode == kPlayModeRaid)
             ClearRaidMarks();
         break;
-    default: // DEAD going off changes nothing
+    default:
         break;
     }
 }

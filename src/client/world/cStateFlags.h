@@ -56,6 +56,8 @@ public:
     bool Has(uint32_t nBit) const { return (m_nFlags & nBit) != 0; }
 
 private:
+    // The action of one bit as it comes on or goes off.
+    void Switch(uint32_t nNew, uint32_t nBit, bool bOn);
     // One examined bit: acts only when it differs between the previous and the new word; true then.
     bool Examine(uint32_t nNew, uint32_t nBit);
     bool IsTamer() const;
