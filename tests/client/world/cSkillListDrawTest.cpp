@@ -28,18 +28,23 @@ protected:
         return kPie;
     }
 
+    // An entry of the test's skill with an 8 s cooldown started at that time; the clock stands at 100 s.
+    cSkillList::sSKILL CoolingSince(double dStart)
+    {
+        g_dGameTime = 100.0;
+        cSkillList::sSKILL kEntry;
+        kEntry.pSkill = &m_kSkill;
+        kEntry.dCoolLength = 8.0;
+        kEntry.dCoolStart = dStart;
+        return kEntry;
+    }
+
     CsSkillMng::sINFO m_kSkill = Skill(5005);
 };
 
 TEST_F(SkillDrawTest, AnEntryWithThreeEighthsOfItsCooldownLeftDrawsThreeCounterClockwiseOctants)
 {
-    g_dGameTime = 100.0;
-    cSkillList::sSKILL kEntry;
-    kEntry.pSkill = &m_kSkill;
-    kEntry.dCoolLength = 8.0;
-    kEntry.dCoolStart = 95.0;
-
-    RenderSkillEntry(kEntry, 100, 200);
+    RenderSkillEntry(CoolingSince(95.0), 100, 200);
 
     const std::vector<test::sDRAWN> kPie = PieTriangles();
     ASSERT_EQ(kPie.size(), 3u);
@@ -54,13 +59,7 @@ TEST_F(SkillDrawTest, AnEntryWithThreeEighthsOfItsCooldownLeftDrawsThreeCounterC
 
 TEST_F(SkillDrawTest, AnEntryThatIsNotCoolingDownDrawsNoPie)
 {
-    g_dGameTime = 100.0;
-    cSkillList::sSKILL kEntry;
-    kEntry.pSkill = &m_kSkill;
-    kEntry.dCoolLength = 8.0;
-    kEntry.dCoolStart = 92.0;
-
-    RenderSkillEntry(kEntry, 0, 0);
+    RenderSkillEntry(CoolingSince(92.0), 0, 0);
     EXPECT_TRUE(PieTriangles().empty());
 }
 
