@@ -1,5 +1,6 @@
 #include "client/app/Seams.h"
 
+#include "client/app/AppCursorHooks.h"
 #include "client/app/AppFlowHost.h"
 #include "client/app/AppGameInterfaceHooks.h"
 #include "client/app/AppHostHooks.h"
@@ -25,10 +26,12 @@ void InstallSeams()
     InstallGameWindowsPort();
     InstallWorldViewHooks();
     InstallLobbyHooks();
+    InstallCursorHooks();
 }
 
 void RemoveSeams()
 {
+    RemoveCursorHooks();
     RemoveLobbyHooks();
     RemoveWorldViewHooks();
     RemoveGameWindowsPort();

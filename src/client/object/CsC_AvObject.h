@@ -126,6 +126,7 @@ public:
         float m_fMoveSpeed = 400.0f;
         uint8_t m_bBattle = 0;
         int32_t m_nAttackSpeed = 0; // milliseconds
+        uint8_t m_bFatigue = 0;     // 1 while the server marks the character fatigued
     };
 
     CsC_AvObject();

@@ -77,6 +77,9 @@ public:
     // --- removing and finding ---
     bool RemoveBuffEffect(int32_t nID);
     bool RemoveKeyedEffect(int32_t nID);
+    // Removes the keyed effects one by one, the lowest key first, until none is left.
+    void RemoveKeyedEffects();
+    int32_t GetKeyedEffectCount() const { return static_cast<int32_t>(m_kKeyedEffects.size()); }
     CsC_EffectObject* FindKeyedEffect(int32_t nID) const;
     CsC_EffectObject* FindBuffEffect(int32_t nID) const;
     // Removes every effect that ends with the owner's animation (value 1 in attach bits 24-27); the

@@ -104,6 +104,12 @@ bool CsC_EffectProp::RemoveKeyedEffect(int32_t nID)
     return true;
 }
 
+void CsC_EffectProp::RemoveKeyedEffects()
+{
+    while (!m_kKeyedEffects.empty())
+        RemoveKeyedEffect(m_kKeyedEffects.begin()->first);
+}
+
 CsC_EffectObject* CsC_EffectProp::FindKeyedEffect(int32_t nID) const
 {
     const auto it = m_kKeyedEffects.find(nID);

@@ -6,6 +6,14 @@
 
 const CsC_ClassRTTI CsC_Object::ms_kRTTI = { CSC_OBJECT, nullptr };
 
+bool CsC_Object::IsKindOf(int32_t nClassID) const
+{
+    for (const CsC_ClassRTTI* pRecord = GetClassRTTI(); pRecord != nullptr; pRecord = pRecord->pBase)
+        if (pRecord->nClassID == nClassID)
+            return true;
+    return false;
+}
+
 CsC_Object::CsC_Object() = default;
 
 CsC_Object::~CsC_Object() = default;

@@ -53,6 +53,10 @@ public:
     virtual void AddLoadRequest();                        // 11
     virtual void ApplyLoadedModel(int32_t nCallerClassID); // 12: nothing
 
+    // Whether the object's class record chain holds a record of that class kind id (a tamer is of
+    // kinds 14, 3, 2 and 1; every object of kind 1).
+    bool IsKindOf(int32_t nClassID) const;
+
     // Releases the reference on the cache entry, if any (under the load-state lock).
     void ReleaseResourceRef();
     sREF_BLOCK* GetRefRes();

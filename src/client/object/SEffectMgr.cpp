@@ -95,11 +95,21 @@ bool SEffectMgr::AddShaderEffect(float fDuration, CsC_AvObject* pObject, const s
 
 bool SEffectMgr::RemoveShaderEffect(CsC_AvObject* pObject)
 {
+    return RemoveEffects(pObject, [](const CShaderEffect_Base&) { return true; });
+}
+
+bool SEffectMgr::RemoveShaderEffect(CsC_AvObject* pObject, int32_t nID)
+{
+    return RemoveEffects(pObject, [nID](const CShaderEffect_Base& kEffect) { return kEffect.m_kDesc.nID == nID; });
+}
+
+bool SEffectMgr::RemoveEffects(CsC_AvObject* pObject, const std::function<bool(const CShaderEffect_Base&)>& fnWhich)
+{
     std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
     bool bRemoved = false;
     for (EffectMap& kMap : m_kMaps) {
         const auto it = kMap.find(pObject);
-        if (it == kMap.end())
+        if (it == kMap.end() || !fnWhich(*it->second))
             continue;
         CShaderEffect_Base* pEffect = it->second;
         kMap.erase(it);

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -91,6 +92,8 @@ public:
     // False when the object has an effect of that kind and the description does not replace it.
     bool AddShaderEffect(float fDuration, CsC_AvObject* pObject, const sDESC& kDesc, float fPeriod);
     bool RemoveShaderEffect(CsC_AvObject* pObject);  // true when there was one
+    // Only the object's effects made with that caller's id; true when there was one.
+    bool RemoveShaderEffect(CsC_AvObject* pObject, int32_t nID);
     bool RemoveEffectsOf(CsC_AvObject* pObject);
     void Update(float fDeltaTime);
     int32_t Render(CsC_AvObject* pObject);
@@ -103,6 +106,8 @@ public:
 
 private:
     using EffectMap = std::map<CsC_AvObject*, CShaderEffect_Base*>;
+    // Ends the object's effects (of both kinds) that the test accepts.
+    bool RemoveEffects(CsC_AvObject* pObject, const std::function<bool(const CShaderEffect_Base&)>& fnWhich);
     // Ends one effect: the object's flag, the shader values and the constants, then deletes it.
     static void EndEffect(CShaderEffect_Base* pEffect);
 

@@ -34,6 +34,13 @@ public:
         char szEffect[64];       // effect file name without folder or extension; empty: no visual effect
         uint8_t nPad473;
         uint16_t nCol23;
+
+        // The buff type by its class: 1 buff, 2 debuff, 3 system effect.
+        uint16_t GetBuffType() const { return nClass; }
+        // The skill whose effect entries describe the buff (column 14); 0 for none.
+        int32_t GetSkillCode() const { return nCol14; }
+        // How strongly a stunning debuff holds its carrier (column 12).
+        uint16_t GetHoldLevel() const { return nCol12; }
     };
 
     // The buff of the id's low 16 bits, or null.

@@ -38,6 +38,10 @@ struct CsPelkoMng::sINFO {
     wchar_t szCol81[64];
     int32_t nStatusMark;
 
+    static constexpr int kSkillSlots = 4;
+    // The skill code in one of the form's four skill slots (the first value of pair i).
+    uint32_t GetSkillCode(int nSlot) const { return aCol48[nSlot].nFirst; }
+
     // Evolution types 11 to 16 are the special ones; 16 is also tested on its own.
     bool IsSpecialEvoType() const { return nEvoType >= 11 && nEvoType <= 16; }
     bool IsEvoType16() const { return nEvoType == 16; }

@@ -22,6 +22,7 @@
 #include "engine/main/image/NiTexture.h"
 
 #include "client/table/CsItemMng.h"
+#include "client/table/CsSkillMng.h"
 #include "client/table/cItemData.h"
 
 #include <array>
@@ -142,6 +143,10 @@ public:
     void RenderItemCursor(const cItemData* pItem, int x, int y);  // no grade frame, no count
     void RenderIconNumberCursor(int nNumber, int x, int y);
     void RenderSkillIconCursor(int nNumber, int x, int y);
+    // A skill list entry's icon by its skill record (null: nothing): the cell at 32 x 32, the sprite
+    // left at that size; 50000-50002 draw the mercenary slot portrait.
+    void RenderSkill(const CsSkillMng::sINFO* pSkill, int x, int y);
+    void RenderSkillCursor(const CsSkillMng::sINFO* pSkill, int x, int y);
 
     // --- numbers and cooldowns (cIcon_numbers.cpp) ---
     // Align 1 centred, 2 right, else left of x; style 0-5; value 0-99999 (no numerals from 100000 on).

@@ -218,6 +218,25 @@ void cIcon::RenderIconNumberCursor(int nNumber, int x, int y)
         RenderCursorCell(pSheet, nNumber % 1000, x, y);
 }
 
+void cIcon::RenderSkill(const CsSkillMng::sINFO* pSkill, int x, int y)
+{
+    if (pSkill == nullptr)
+        return;
+    const int nNumber = pSkill->GetIconNumber();
+    if (IsPartnerSlot(nNumber)) {
+        RenderPartnerSlot(nNumber, x, y);
+        return;
+    }
+    if (sIcon_Sheet* pSheet = GetSheet(GetSkillSheet(nNumber)))
+        pSheet->RenderSize(nNumber % 1000, x, y, kSheetCell, kSheetCell);
+}
+
+void cIcon::RenderSkillCursor(const CsSkillMng::sINFO* pSkill, int x, int y)
+{
+    if (pSkill != nullptr)
+        RenderSkillIconCursor(pSkill->GetIconNumber(), x, y);
+}
+
 void cIcon::RenderSkillIconCursor(int nNumber, int x, int y)
 {
     if (IsPartnerSlot(nNumber)) {

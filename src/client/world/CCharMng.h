@@ -31,6 +31,7 @@ public:
     static constexpr int32_t kTableCapacity = 4096;
     static constexpr int32_t kTempCapacity = 250;
     static constexpr int32_t kDummyCapacity = 50;
+    static constexpr int32_t kMyPelkoSlots = 3;
     static constexpr float kMonsterRange = 1500.0f;
     static constexpr float kShortMonsterRange = 850.0f; // play mode 3
     static constexpr float kPartnerRange = 5000.0f;
@@ -156,7 +157,7 @@ private:
     cCharSlotTable m_kTamers;
     CsC_AvObject* m_pMyTamer = nullptr;
     cCharSlotTable m_kPelkos;
-    CsC_AvObject* m_pMyPelko[3] = {};
+    CsC_AvObject* m_pMyPelko[kMyPelkoSlots] = {};
     cCharSlotTable m_kMonsters;
     cCharSlotTable m_kEmployments;
     cCharSlotTable m_kPats;

@@ -4,6 +4,21 @@
 
 CsC_AvObject* cCharacterSeam::FindCharacter(uint32_t, uint32_t) { return nullptr; }
 void cCharacterSeam::ClearPartnerPendingActions() {}
+CsC_AvObject* cCharacterSeam::GetPartnerOfTamer(CsC_AvObject*) { return nullptr; }
+CsC_AvObject* cCharacterSeam::GetTamerOfPartner(CsC_AvObject*) { return nullptr; }
+void cCharacterSeam::StartRide(CsC_AvObject*) {}
+void cCharacterSeam::EndRide(CsC_AvObject*) {}
+bool cCharacterSeam::IsRiding(CsC_AvObject*) { return false; }
+void cCharacterSeam::SetLabelAway(CsC_AvObject*, bool) {}
+void cCharacterSeam::RefreshLabelName(CsC_AvObject*) {}
+void cCharacterSeam::ChangeCostumePart(CsC_AvObject*, uint32_t, int32_t, int32_t) {}
+void cCharacterSeam::RemoveCostumePart(CsC_AvObject*, int32_t) {}
+cBuffList* cCharacterSeam::GetBuffList(CsC_AvObject*) { return nullptr; }
+cSkillList* cCharacterSeam::GetSkillList(CsC_AvObject*) { return nullptr; }
+std::vector<CsC_AvObject*> cCharacterSeam::GetPartners() { return {}; }
+int32_t cCharacterSeam::GetEvolutionSlot(CsC_AvObject*) { return -1; }
+uint8_t cCharacterSeam::GetFormKey(CsC_AvObject*) { return 0; }
+sEVOLUTION_SKILL_SLOT* cCharacterSeam::GetEvolutionSkillSlots() { return nullptr; }
 
 namespace {
 InstalledSeam<cCharacterSeam> s_kCharacterSeam;

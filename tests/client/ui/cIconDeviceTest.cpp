@@ -2,7 +2,7 @@
 // grade frame over it and the stack count.
 #include "support/ui/DeviceTestSupport.h"
 #include "support/ui/FontTestSupport.h"
-#include "IconTestSupport.h"
+#include "support/ui/IconTestSupport.h"
 
 #include "client/ui/cIcon.h"
 #include "support/ImageFileWriters.h"

@@ -1,5 +1,5 @@
 // The icon renderer, on the polygons it hands the renderer.
-#include "IconTestSupport.h"
+#include "support/ui/IconTestSupport.h"
 
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/CCursor.h"
@@ -223,6 +223,35 @@ TEST_F(cIconTest, SkillNumbersPickTheirSheetAndPartnerSlotsTheirPortrait)
     g_pIcon->RenderPartnerSlot(12345, 0, 0);
     ASSERT_EQ(Drawn().size(), 1u) << "not a slot: only the face frame";
     EXPECT_EQ(Drawn()[0].pShape, g_pIcon->GetFaceFrame()->GetScreen());
+}
+
+TEST_F(cIconTest, ASkillRecordDrawsItsCellAtThirtyTwoOrItsSlotPortraitAndTheCursorItsHeldIcon)
+{
+    CsSkillMng::sINFO kSkill{};
+    kSkill.nCol31 = 3007;
+    g_pIcon->RenderSkill(&kSkill, 40, 50);
+    ASSERT_EQ(Drawn().size(), 1u);
+    EXPECT_EQ(Drawn()[0].pShape, SheetShape(13));
+    EXPECT_EQ(Drawn()[0].Left(), 40);
+    EXPECT_EQ(Drawn()[0].Width(), 32);
+    EXPECT_EQ(Drawn()[0].Height(), 32);
+
+    Clear();
+    g_pIcon->RenderSkillCursor(&kSkill, 10, 20);
+    ASSERT_EQ(Drawn().size(), 2u);
+    EXPECT_EQ(Drawn()[0].Width(), 25);
+    EXPECT_EQ(Drawn()[1].pShape, StateShape(cIcon::STATE_CURSOR_FRAME));
+
+    Clear();
+    kSkill.nCol31 = 50002;
+    g_pIcon->RenderSkill(&kSkill, 0, 0);
+    ASSERT_EQ(Drawn().size(), 2u) << "the slot portrait and the face frame";
+    EXPECT_EQ(Drawn()[1].pShape, g_pIcon->GetFaceFrame()->GetScreen());
+
+    Clear();
+    g_pIcon->RenderSkill(nullptr, 0, 0);
+    g_pIcon->RenderSkillCursor(nullptr, 0, 0);
+    EXPECT_TRUE(Drawn().empty());
 }
 
 TEST_F(cIconTest, MaskKindsDrawTheirStateSprite)

@@ -4,6 +4,7 @@
 // the program.
 #include "support/engine/EngineTestEnvironment.h"
 
+#include "client/object/CsC_AttackProp.h"
 #include "client/object/CsC_ObjectPools.h"
 #include "client/object/CsC_Property.h"
 #include "client/object/sTCUnit.h"
@@ -21,6 +22,7 @@ namespace {
             CsC_DestroyObjectPools();
             CsC_DestroyPropertyPools();
             DestroyCharacterPools();
+            CsC_AttackProp::DestroyPools();
         },
 });
 

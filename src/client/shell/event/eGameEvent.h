@@ -58,6 +58,7 @@ enum eGameEvent : int {
     GE_BATTLE_LOG = 37,           // a battle-log line (payload with a ContentsStream)
     GE_EXP_EVENT_QUERY = 99,      // asks the experience-event state
     GE_TARGET_CHANGED = 224,      // the world marks' target changed
+    GE_PERSON_STORE_TITLE = 296,  // asks the personal shop's title; payload: a std::wstring to fill
     GE_ACHIEVE_CHECK = 311,       // something an achievement may count happened
     GE_FADE_IN_DONE = 362,        // the screen fade finished revealing the screen; no payload
     GE_FADE_OUT_DONE = 363,       // the screen fade finished darkening the screen; no payload

@@ -1,4 +1,4 @@
-#include "IconTestSupport.h"
+#include "support/ui/IconTestSupport.h"
 
 #include "client/shell/ShellGlobals.h"
 #include "client/table/CsTableBase.h"

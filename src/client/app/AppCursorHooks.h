@@ -1,0 +1,6 @@
+#pragma once
+// What the cursor asks of the game (UI::CursorHooks): the held skill icon, drawn from the player's own
+// skill lists. Installed with the other seams at start-up and removed at shutdown.
+
+void InstallCursorHooks();
+void RemoveCursorHooks();

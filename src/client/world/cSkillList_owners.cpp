@@ -1,0 +1,31 @@
+// The player's own skill lists and the drawing of one entry (icon and cooldown pie).
+#include "client/world/cSkillList.h"
+
+#include "client/shell/ShellGlobals.h"
+#include "client/ui/cIcon.h"
+#include "client/world/CCharMng.h"
+#include "client/world/cCharacterSeam.h"
+
+namespace {
+
+constexpr float kPieRadius = 16.0f; // over a 32 x 32 icon
+
+} // namespace
+
+cSkillList* GetOwnSkillList(int32_t nOwner)
+{
+    if (g_pCharMng == nullptr || nOwner < -1 || nOwner >= CCharMng::kMyPelkoSlots)
+        return nullptr;
+    CsC_AvObject* pOwner = nOwner == -1 ? g_pCharMng->GetMyTamer() : g_pCharMng->GetMyPelko(nOwner);
+    return pOwner != nullptr ? GetCharacterSeam().GetSkillList(pOwner) : nullptr;
+}
+
+void RenderSkillEntry(const cSkillList::sSKILL& kEntry, int x, int y)
+{
+    if (g_pIcon == nullptr)
+        return;
+    g_pIcon->RenderSkill(kEntry.pSkill, x, y);
+    const double dNow = g_dGameTime;
+    if (kEntry.IsCooling(dNow))
+        g_pIcon->RenderCoolPie(x, y, kPieRadius, kEntry.dCoolLength - (dNow - kEntry.dCoolStart), kEntry.dCoolLength);
+}

@@ -1,0 +1,162 @@
+#pragma once
+// Doubles of the skill-list, buff-list and state-word tests: characters of the game's class kinds that
+// record the operations these records call on them, a character seam that pairs a fake tamer with its
+// partner and records the operations on the pair, the skill, buff and creature tables written by the
+// table writers and loaded for the test, and a game-server clock the test sets.
+
+#include "client/network/GameRules.h"
+#include "client/object/CsC_AvObject.h"
+#include "client/object/CsC_ClassRTTI.h"
+#include "client/table/CsBuffMng.h"
+#include "client/table/CsPelkoMng.h"
+#include "client/table/CsSkillMng.h"
+#include "client/world/cCharacterSeam.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace world_test {
+
+// The class records of the game classes as the tamer, partner and monster classes will give them.
+extern const CsC_ClassRTTI kTamerRTTI;   // 14, 3, 2, 1
+extern const CsC_ClassRTTI kPartnerRTTI; // 12, 2, 1
+extern const CsC_ClassRTTI kMonsterRTTI; // 15, 2, 1
+
+// A character of a class kind with the 16-bit id (key class << 12 | index), made with a stat block, an
+// effect and an attack property. Its base animation, animations, battle, death, path stop and sounds are
+// appended to the log as words ("<name> base ani", "<name> play 901108", ...).
+class FakeCharacter : public CsC_AvObject
+{
+public:
+    FakeCharacter(const CsC_ClassRTTI& kRTTI, uint32_t uKeyClass, uint32_t nIDX, std::wstring strName,
+                  std::vector<std::string>& kLog);
+    ~FakeCharacter() override;
+
+    const CsC_ClassRTTI* GetClassRTTI() const override { return &m_kRTTI; }
+    int32_t GetClassID() const override { return m_kRTTI.nClassID; }
+    int32_t GetID() override { return static_cast<int32_t>((m_uKeyClass << 12) | (m_nIDX & 0xFFFu)); }
+    const wchar_t* GetName() override { return m_strName.c_str(); }
+    void SetDefaultAni() override { Log("base ani"); }
+    void SetAnimation(int32_t nAniID, float) override { Log("play " + std::to_string(nAniID)); }
+    void SetBattle() override { Log("battle"); }
+    void SetBattleEnd() override { Log("battle end"); }
+    void SetDieStat() override { Log("die"); }
+    void DeletePath() override { Log("stop"); }
+    void* PlaySound(const char* szFile) override
+    {
+        Log(std::string("sound ") + szFile);
+        return nullptr;
+    }
+
+    std::string Name() const { return std::string(m_strName.begin(), m_strName.end()); }
+    void Log(const std::string& kWord) { m_kLog.push_back(Name() + " " + kWord); }
+
+private:
+    const CsC_ClassRTTI& m_kRTTI;
+    uint32_t m_uKeyClass;
+    std::wstring m_strName;
+    std::vector<std::string>& m_kLog;
+};
+
+// Installed while it lives. Characters are found by key class and index; the tamer and partner given to
+// Pair are each other's counterpart. Ride, label and costume operations go to the log.
+class FakeCharacterSeam : public cCharacterSeam
+{
+public:
+    FakeCharacterSeam();
+    ~FakeCharacterSeam() override;
+    FakeCharacterSeam(const FakeCharacterSeam&) = delete;
+    FakeCharacterSeam& operator=(const FakeCharacterSeam&) = delete;
+
+    void Add(uint32_t uKeyClass, FakeCharacter& kCharacter) { m_kCharacters[{ uKeyClass, kCharacter.m_nIDX }] = &kCharacter; }
+    void Pair(FakeCharacter& kTamer, FakeCharacter& kPartner);
+
+    CsC_AvObject* FindCharacter(uint32_t uClass, uint32_t uIDX) override;
+    CsC_AvObject* GetPartnerOfTamer(CsC_AvObject* pTamer) override;
+    CsC_AvObject* GetTamerOfPartner(CsC_AvObject* pPartner) override;
+    void StartRide(CsC_AvObject* pObject) override { Note(pObject, "ride start"); }
+    void EndRide(CsC_AvObject* pObject) override { Note(pObject, "ride end"); }
+    bool IsRiding(CsC_AvObject*) override { return bRiding; }
+    void SetLabelAway(CsC_AvObject* pTamer, bool bAway) override { Note(pTamer, bAway ? "away on" : "away off"); }
+    void RefreshLabelName(CsC_AvObject* pTamer) override { Note(pTamer, "label"); }
+    void ChangeCostumePart(CsC_AvObject* pTamer, uint32_t nValue, int32_t nPart, int32_t nFlag) override;
+    void RemoveCostumePart(CsC_AvObject* pTamer, int32_t nPart) override;
+    cBuffList* GetBuffList(CsC_AvObject* pObject) override;
+    cSkillList* GetSkillList(CsC_AvObject* pObject) override;
+    std::vector<CsC_AvObject*> GetPartners() override { return kPartners; }
+    int32_t GetEvolutionSlot(CsC_AvObject*) override { return nEvolutionSlot; }
+    uint8_t GetFormKey(CsC_AvObject*) override { return nFormKey; }
+    sEVOLUTION_SKILL_SLOT* GetEvolutionSkillSlots() override { return aEvolutionSkills; }
+
+    std::vector<std::string> kLog;
+    std::map<CsC_AvObject*, cBuffList*> kBuffLists;
+    std::map<CsC_AvObject*, cSkillList*> kSkillLists;
+    std::vector<CsC_AvObject*> kPartners;
+    bool bRiding = false;
+    int32_t nEvolutionSlot = -1;
+    uint8_t nFormKey = 0;
+    sEVOLUTION_SKILL_SLOT aEvolutionSkills[sEVOLUTION_SKILL_SLOT::kCount] = {};
+
+private:
+    void Note(CsC_AvObject* pObject, const std::string& kWord);
+
+    std::map<std::pair<uint32_t, uint32_t>, FakeCharacter*> m_kCharacters;
+    std::map<CsC_AvObject*, CsC_AvObject*> m_kCounterparts;
+    cCharacterSeam* m_pReplaced;
+};
+
+// The game server's clock at a time the test sets (seconds), installed while it lives.
+class FakeServerClock : public net::GameServerClock
+{
+public:
+    FakeServerClock() : m_pReplaced(net::SetGameServerClock(this)) {}
+    ~FakeServerClock() override { net::SetGameServerClock(m_pReplaced); }
+    FakeServerClock(const FakeServerClock&) = delete;
+    FakeServerClock& operator=(const FakeServerClock&) = delete;
+    int32_t GetTime() override { return nTime; }
+
+    int32_t nTime = 0;
+
+private:
+    net::GameServerClock* m_pReplaced;
+};
+
+// --- records of the tables ---
+// A skill with a cooldown (ms), a range kind and its three effect entries {type, class}.
+CsSkillMng::sINFO Skill(int32_t nCode, float fCooldownMs = 0.0f, uint16_t nRangeKind = 2,
+                        std::vector<std::pair<int32_t, uint16_t>> kEffects = {});
+CsSkillMng::sTAMER_SKILL TamerSkill(uint16_t nIndex, int32_t nCode);
+// A buff of a type with its skill, hold level and effect name.
+CsBuffMng::sBUFF_INFO Buff(uint16_t nID, uint16_t nType, int32_t nSkillCode = 0, uint16_t nHoldLevel = 0,
+                           const char* szEffect = "");
+CsPelkoMng::sINFO Creature(uint32_t nID, std::vector<uint32_t> kSkillCodes);
+
+// The skill, buff and creature tables written into the test's folder and loaded as g_pSkillMng,
+// g_pBuffMng and g_pPelkoMng while it lives.
+class GameTables
+{
+public:
+    GameTables(const std::vector<CsSkillMng::sINFO>& kSkills, const std::vector<CsSkillMng::sTAMER_SKILL>& kTamerSkills,
+               const std::vector<CsBuffMng::sBUFF_INFO>& kBuffs, const std::vector<CsPelkoMng::sINFO>& kCreatures = {});
+    ~GameTables();
+    GameTables(const GameTables&) = delete;
+    GameTables& operator=(const GameTables&) = delete;
+
+private:
+    test::TempDir m_kDir;
+    CsSkillMng m_kSkills;
+    CsBuffMng m_kBuffs;
+    CsPelkoMng m_kCreatures;
+    int m_nSavedCountry;
+    CsSkillMng* m_pSavedSkills;
+    CsBuffMng* m_pSavedBuffs;
+    CsPelkoMng* m_pSavedCreatures;
+};
+
+} // namespace world_test
