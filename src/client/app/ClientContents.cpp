@@ -1,5 +1,6 @@
 #include "client/app/ClientContents.h"
 
+#include "client/lobby/CharacterSelectContents.h"
 #include "client/lobby/LoginContents.h"
 #include "client/lobby/LogoContents.h"
 
@@ -15,6 +16,8 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new LogoContents;
     case CONTENTS_LOGIN:
         return new LoginContents;
+    case CONTENTS_CHARACTER_SELECT:
+        return new CharacterSelectContents;
     default:
         return nullptr;
     }

@@ -1,5 +1,7 @@
 #include "LobbyTestSupport.h"
 
+#include "client/lobby/CharacterSelectContents.h"
+
 #include "client/network/cNetwork.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/contents/eContentsID.h"
@@ -23,6 +25,8 @@ IUIContentBase* MakeLobbyContents(int nContentsID)
         return new LogoContents;
     case CONTENTS_LOGIN:
         return new LoginContents;
+    case CONTENTS_CHARACTER_SELECT:
+        return new CharacterSelectContents;
     default:
         return nullptr;
     }
