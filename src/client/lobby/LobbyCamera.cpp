@@ -17,9 +17,9 @@ void SetLobbyCamera()
     kSetup.s_fTargetZ = 0.0f;
     kSetup.s_fYaw = 0.0f;
     kSetup.s_fPitch = 0.0f;
-    // Reset also turns the distance and pitch limits off.
     g_pCamera->Reset(&kSetup);
-    g_pCamera->m_fHeightOffset = 0.0f;
+    // No distance or pitch limit and no height offset (also for a camera without its rig yet).
+    g_pCamera->ResetMotion(false);
     if (NiNode* pTarget = g_pCamera->GetTargetNode())
         pTarget->Update(0.0f);
 }
