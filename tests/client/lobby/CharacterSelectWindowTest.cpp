@@ -5,7 +5,6 @@
 #include "client/shell/AppMessage.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/table/CsUITextMng.h"
-#include "client/ui/CFont.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cEditBox.h"
 #include "client/ui/cSprite.h"
@@ -13,7 +12,6 @@
 
 #include "pack/PackPathHash.h"
 #include "support/TableFileWriter.h"
-#include "support/TestFont.h"
 
 #include <windows.h>
 
@@ -44,22 +42,13 @@ protected:
     void SetUp() override
     {
         CharacterSelectTest::SetUp();
-        ASSERT_TRUE(CFont::InitLibrary());
-        m_bLibrary = true;
-        const test::TestFont& kFace = test::TestFont::Gothic();
-        const std::string kPath = m_kFolder.WriteFile(kFace.FileName(), kFace.Bytes()).string();
-        ASSERT_TRUE(m_kFont.Create(kPath.c_str())) << kPath;
-        m_kHost.pFirstFont = &m_kFont;
-        m_kHost.pSecondFont = &m_kFont;
+        m_pFont = std::make_unique<LobbyFont>();
+        m_pFont->Install(m_kFolder, m_kHost);
     }
     void TearDown() override
     {
         m_pWindow.reset();
-        m_kHost.pFirstFont = nullptr;
-        m_kHost.pSecondFont = nullptr;
-        m_kFont.Delete();
-        if (m_bLibrary)
-            CFont::ReleaseLibrary();
+        m_pFont.reset();
         if (g_pUITextMng == &m_kTexts)
             g_pUITextMng = m_pSavedTexts;
         m_kTexts.Delete();
@@ -87,8 +76,7 @@ protected:
     }
 
     std::unique_ptr<CCharacterSelect> m_pWindow;
-    CFont m_kFont;
-    bool m_bLibrary = false;
+    std::unique_ptr<LobbyFont> m_pFont;
     CsUITextMng m_kTexts;
     CsUITextMng* m_pSavedTexts = nullptr;
 };
