@@ -1,4 +1,5 @@
-// Character selection: starting, deleting, the deletion date and the accepted selection.
+// Character selection: starting, deleting, the deletion date, the accepted selection, and the gate's answers
+// arriving from a loopback gate server.
 #include "CharacterSelectTestSupport.h"
 
 #include "client/network/GameProtocol.h"
@@ -9,6 +10,7 @@
 #include "client/shell/event/eGameEvent.h"
 
 #include "support/net/LoopbackGameServer.h"
+#include "support/net/lobby/LobbyTestSupport.h"
 #include "support/net/lobby/NetworkTestSupport.h"
 
 #include <filesystem>
@@ -254,6 +256,49 @@ TEST_F(CharacterActionsTest, TheDeleteConfirmationAsksTheWindowForThePopup)
     g_pGameEventMng->FireEvent(GE_DELETE_CONFIRM, nullptr);
     Select()->RemoveObserver(&kWindow);
     EXPECT_EQ((std::vector<int>{CharacterSelectContents::NOTIFY_DELETE_QUESTION}), kNotes);
+}
+
+} // namespace
+} // namespace lobbytest
+
+namespace lobbytest {
+namespace {
+
+using CharacterGateTest = CharacterSelectTest;
+
+nettest::WireCharacter WireTamer(uint8_t nSlot, uint32_t nTamerType, const std::string& strName)
+{
+    nettest::WireCharacter kCharacter;
+    kCharacter.slot = nSlot;
+    kCharacter.mapID = kTownMap;
+    kCharacter.tamerType = nTamerType;
+    kCharacter.tamerLevel = 30;
+    kCharacter.tamerName = strName;
+    kCharacter.partnerType = kPlainPelko;
+    kCharacter.partnerLevel = 20;
+    kCharacter.partnerName = "Pip";
+    return kCharacter;
+}
+
+TEST_F(CharacterGateTest, TheGatesAnswersReachTheScreen)
+{
+    SetServerSlots(3, 0);
+    auto pGate = StartGateServer();
+    test::ByteWriter kList;
+    WireTamer(0, 80002, "Rin").Write(kList);
+    WireTamer(2, 80005, "Kai").Write(kList);
+    kList.U8(protocol::CharacterListEnd);
+    ASSERT_TRUE(pGate->SendBurst({nettest::Frame(protocol::TypeCharacterList, kList)}));
+    ASSERT_TRUE(PumpUntil([&] { return Select()->HasAnyCharacter(); }));
+    EXPECT_EQ(L"Kai", Select()->FindSlot(2)->strTamerName);
+    EXPECT_EQ(4, Select()->FindSlot(2)->nIconIndex);
+    EXPECT_EQ(L"Town", Select()->FindSlot(0)->strMapName);
+    EXPECT_EQ(FLOW_CHARACTER_SELECT, TopFlowAfterFrame());
+
+    Select()->SelectSlot(2);
+    ASSERT_TRUE(pGate->SendBurst({nettest::Frame(protocol::TypeDeleteCharacter, test::ByteWriter().U32(1))}));
+    ASSERT_TRUE(PumpUntil([&] { return !Select()->FindSlot(2)->HasCharacter(); }));
+    EXPECT_TRUE(WasPrinted(CharacterSelectContents::kMsgDeleted));
 }
 
 } // namespace
