@@ -51,6 +51,8 @@ intptr_t CCharacterSelect::OnKeyMessage(const App::sAPP_MESSAGE& kMessage)
     if (kMessage.uMessage == WM_KEYUP) {
         if (kMessage.wParam == VK_RETURN && m_pStart != nullptr && m_pStart->IsLocked())
             m_pStart->ReleasePressLock();
+        else if (kMessage.wParam == VK_ESCAPE && m_pBack != nullptr && m_pBack->IsLocked())
+            m_pBack->ReleasePressLock();
         return 0;
     }
     if (kMessage.uMessage != WM_KEYDOWN)

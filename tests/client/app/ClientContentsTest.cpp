@@ -1,6 +1,7 @@
 // The client's contents factory and the resource check's part of the shipped settings file.
 #include "client/app/ClientContents.h"
 
+#include "client/lobby/CharacterSelectContents.h"
 #include "client/lobby/LoginContents.h"
 #include "client/lobby/LogoContents.h"
 
@@ -47,6 +48,13 @@ TEST(CreateClientContents, ContentsOneAndTwoAreTheLogoAndTheLogin)
     EXPECT_NE(nullptr, dynamic_cast<LoginContents*>(pLogin.get()));
     ASSERT_NE(nullptr, pLogin);
     EXPECT_EQ(CONTENTS_LOGIN, pLogin->GetContentsID());
+}
+
+TEST(CreateClientContents, ContentFiveIsCharacterSelection)
+{
+    std::unique_ptr<IUIContentBase> pSelect(CreateClientContents(CONTENTS_CHARACTER_SELECT));
+    ASSERT_NE(nullptr, dynamic_cast<CharacterSelectContents*>(pSelect.get()));
+    EXPECT_EQ(CONTENTS_CHARACTER_SELECT, pSelect->GetContentsID());
 }
 
 TEST(CreateClientContents, IdsWithoutAClassHereGiveNothing)

@@ -6,6 +6,7 @@
 #include "client/network/cCliGate.h"
 #include "client/network/cNetwork.h"
 #include "client/shell/ShellGlobals.h"
+#include "client/shell/option/COptionMng.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/event/eGameEvent.h"
 
@@ -13,6 +14,7 @@
 #include "support/net/lobby/LobbyTestSupport.h"
 #include "support/net/lobby/NetworkTestSupport.h"
 
+#include <cwchar>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -216,6 +218,10 @@ TEST_F(CharacterActionsTest, AnAcceptedSelectionRemembersTheSlotAndEntersTheGame
 {
     EnterCounter kCounter;
     g_pGameEventMng->AddEvent(GE_GAME_SERVER_ENTER, &kCounter, &EnterCounter::OnEnter);
+    COptionMng kOptions;
+    // The option file lives in the character's folder below the account's and the server's.
+    wcsncpy(m_pResist->m_szAccountName, L"acct", 5);
+    wcsncpy(m_pResist->m_szServerName, L"Alpha", 6);
     struct sCASE
     {
         int nMapID;
@@ -231,6 +237,9 @@ TEST_F(CharacterActionsTest, AnAcceptedSelectionRemembersTheSlotAndEntersTheGame
         Select()->SelectSlot(0);
         g_pGameEventMng->FireEvent(GE_TAMER_SELECT_SUCCESS, nullptr);
         EXPECT_EQ(0, m_pResist->m_AccountS.nLastSlot);
+        EXPECT_TRUE(m_pResist->m_bCharacterLoaded) << "the character's settings";
+        EXPECT_STREQ(L"Rin", m_pResist->m_szCharacterName);
+        EXPECT_NE(nullptr, kOptions.GetOption(COptionMng::OPTION_CHAT_MAIN, true)) << "\"OPTION.info\" was loaded";
         EXPECT_EQ(kCase.bNewPlayer, g_bNewPlayerEntry) << "map " << kCase.nMapID;
         EXPECT_TRUE(g_bFirstBuild);
         EXPECT_EQ(kServerID, m_pConfig->GetCurrentServerID());
