@@ -1,5 +1,6 @@
 #include "client/app/ClientContents.h"
 
+#include "client/lobby/CharacterSelectContents.h"
 #include "client/lobby/LoginContents.h"
 #include "client/lobby/LogoContents.h"
 #include "client/lobby/SecondPasswordContents.h"
@@ -21,6 +22,8 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new SecondPasswordContents;
     case CONTENTS_SERVER_SELECT:
         return new ServerSelectContents;
+    case CONTENTS_CHARACTER_SELECT:
+        return new CharacterSelectContents;
     default:
         return nullptr;
     }

@@ -44,3 +44,10 @@ extern uint8_t g_bFirstMove;
 extern uint8_t g_bPortalMove;
 // 1 while a channel change asked through the portal request is under way.
 extern uint8_t g_bChannelChange;
+
+// ---- character selection (written when the game server accepts the chosen character) ----
+// Set when the chosen character has never entered a map (its map id is 0); the player data's load after
+// entering the world reads it once to start the new player's sequence and clears it.
+extern bool g_bNewPlayerEntry;
+// Set by every accepted selection; the first building of the world after it clears it.
+extern bool g_bFirstBuild;

@@ -58,6 +58,13 @@ void QueueLoad(CsC_AvObject* pObject, int32_t nKind, const char* szPath)
         sTCUnit::Release(pUnit);
 }
 
+// The model file of a model id; empty for an id the model table lacks (the loader's dummy then applies).
+const char* ModelPath(uint32_t nModelID)
+{
+    const CsC_ModelTable::sMODEL* pModel = g_pModelTable != nullptr ? g_pModelTable->GetModel(nModelID) : nullptr;
+    return pModel != nullptr ? pModel->kInfo.szPath : "";
+}
+
 } // namespace
 
 // --- life ---
@@ -155,6 +162,47 @@ CsC_AvObject* CCharMng::AddTempChar(CsC_AvObject* pObject)
     m_kTempChars.Add(static_cast<uint32_t>(nIDX), pObject);
     pObject->m_nIDX = static_cast<uint32_t>(nIDX);
     return pObject;
+}
+
+CsC_PartObject* CCharMng::AddTempTamer(float fX, float fY, float fZ, float fHeading, uint32_t nModelID,
+                                       const CsC_AvObject::sCREATE_INFO& kCreate,
+                                       const CsC_PartObject::PartSet& kParts)
+{
+    CsC_PartObject* pTamer = CsC_PartObjectPool().Take();
+    if (AddTempChar(pTamer) == nullptr) {
+        CsC_PartObjectPool().Release(pTamer);
+        return nullptr;
+    }
+    pTamer->Init(pTamer->m_nIDX, nModelID, fX, fY, fZ, fHeading, &kCreate);
+    pTamer->SetParts(kParts, true);
+    return pTamer;
+}
+
+CsC_AvObject* CCharMng::AddTempPelko(const CsC_AvObject::sCREATE_INFO& kCreate, float fX, float fY, float fZ,
+                                     float fHeading, uint32_t nModelID)
+{
+    CsC_AvObject* pPelko = CsC_AvObjectPool().Take();
+    if (AddTempChar(pPelko) == nullptr) {
+        CsC_AvObjectPool().Release(pPelko);
+        return nullptr;
+    }
+    pPelko->Init(pPelko->m_nIDX, nModelID, fX, fY, fZ, fHeading, &kCreate);
+    QueueLoad(pPelko, sTCUnit::KIND_KFM, ModelPath(nModelID));
+    return pPelko;
+}
+
+CsC_AvObject* CCharMng::CreatePat(uint32_t nIDX, uint32_t nModelID, float fX, float fY, float fZ, float fHeading,
+                                  const CsC_AvObject::sCREATE_INFO& kCreate)
+{
+    if (!m_kPats.IsValid(nIDX) || m_kPats.IsUsed(nIDX)) {
+        WriteTextLog(g_pCriticalLog, L"Characters: pet index %u is beyond the table or in use", nIDX);
+        return nullptr;
+    }
+    CsC_AvObject* pPat = CsC_AvObjectPool().Take();
+    pPat->Init(nIDX, nModelID, fX, fY, fZ, fHeading, &kCreate);
+    m_kPats.Add(nIDX, pPat);
+    QueueLoad(pPat, sTCUnit::KIND_KFM, ModelPath(nModelID));
+    return pPat;
 }
 
 CsC_AvObject* CCharMng::AddDummy(uint32_t nOwnerID, float fX, float fY, float fZ, bool bTimed, float fTimeToLive)
@@ -305,6 +353,16 @@ void CCharMng::DeleteTempChar(CsC_AvObject* pObject)
     if (pObject == nullptr || !m_kTempChars.IsUsed(pObject->m_nIDX))
         return;
     m_kTempChars.Remove(pObject->m_nIDX);
+    m_kTempFreeIDs.push_back(static_cast<int32_t>(pObject->m_nIDX));
+    GetWorldHooks().ReleaseObject(pObject);
+    GetWorldHooks().DeleteObject(pObject);
+}
+
+void CCharMng::DeleteTempPat(CsC_AvObject* pObject)
+{
+    if (pObject == nullptr || !m_kPats.IsUsed(pObject->m_nIDX) || m_kPats.ObjectAt(pObject->m_nIDX) != pObject)
+        return;
+    m_kPats.Remove(pObject->m_nIDX);
     m_kTempFreeIDs.push_back(static_cast<int32_t>(pObject->m_nIDX));
     GetWorldHooks().ReleaseObject(pObject);
     GetWorldHooks().DeleteObject(pObject);

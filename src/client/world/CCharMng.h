@@ -12,6 +12,7 @@
 // The tables hold CsC_AvObject pointers; the game classes add their creators as they land. Main
 // thread only.
 
+#include "client/object/CsC_PartObject.h"
 #include "client/world/cSlotTable.h"
 #include "client/world/cType.h"
 
@@ -64,6 +65,19 @@ public:
     // Puts an object into the local-only table at a new index (the creators of the classes call it);
     // null and nothing added when the table is full.
     CsC_AvObject* AddTempChar(CsC_AvObject* pObject);
+    // A local-only tamer (shown by the lobby, unknown to the server): a part object from its free list at
+    // a new local-only index, placed with the creation record, its body and the costume parts requested.
+    // Null, and nothing taken, when the local-only table is full.
+    CsC_PartObject* AddTempTamer(float fX, float fY, float fZ, float fHeading, uint32_t nModelID,
+                                 const CsC_AvObject::sCREATE_INFO& kCreate, const CsC_PartObject::PartSet& kParts);
+    // A local-only partner at a new local-only index; its model is requested with the creation record.
+    // Null when the local-only table is full.
+    CsC_AvObject* AddTempPelko(const CsC_AvObject::sCREATE_INFO& kCreate, float fX, float fY, float fZ,
+                               float fHeading, uint32_t nModelID);
+    // A pet in the pets table at an index the caller took from NewTempID; its model is requested with the
+    // creation record. Null for an index beyond the table or in use. DeleteTempPat removes it.
+    CsC_AvObject* CreatePat(uint32_t nIDX, uint32_t nModelID, float fX, float fY, float fZ, float fHeading,
+                            const CsC_AvObject::sCREATE_INFO& kCreate);
 
     // --- putting created characters into the tables (the classes' creators call these) ---
     // False, and nothing added, for an index beyond the table (logged) or a used entry.
@@ -100,6 +114,8 @@ public:
     void DeleteEmployment(uint32_t nIDX);
     void DeletePat(uint32_t nIDX);
     void DeleteTempChar(CsC_AvObject* pObject);
+    // A pet made on a local-only index: out of the pets table at once (no fade), its index free again.
+    void DeleteTempPat(CsC_AvObject* pObject);
     void DeleteDummy(CsC_AvObject* pObject);
     void DeleteDummiesOf(uint32_t nOwnerID);
 

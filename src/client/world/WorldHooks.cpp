@@ -1,5 +1,7 @@
 #include "client/world/WorldHooks.h"
 
+#include "client/object/CsC_PartObject.h"
+
 #include "base/InstalledSeam.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_LoadMng.h"
@@ -41,6 +43,8 @@ void QueueObjectDelete(CsC_AvObject* pObject)
     pObject->ResetObject();
     if (pObject->GetClassID() == CSC_AVOBJECT)
         CsC_AvObjectPool().Release(pObject);
+    else if (pObject->GetClassID() == CSC_PARTOBJECT)
+        CsC_PartObjectPool().Release(static_cast<CsC_PartObject*>(pObject));
     else
         RecycleCharacterObject(pObject);
 }

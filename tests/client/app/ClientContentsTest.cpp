@@ -1,6 +1,7 @@
 // The client's contents factory and the resource check's part of the shipped settings file.
 #include "client/app/ClientContents.h"
 
+#include "client/lobby/CharacterSelectContents.h"
 #include "client/lobby/LoginContents.h"
 #include "client/lobby/LogoContents.h"
 #include "client/lobby/SecondPasswordContents.h"
@@ -57,6 +58,13 @@ TEST(CreateClientContents, ContentsThreeAndFourAreTheSecondPasswordAndTheServerS
     std::unique_ptr<IUIContentBase> pServers(CreateClientContents(CONTENTS_SERVER_SELECT));
     EXPECT_NE(nullptr, dynamic_cast<SecondPasswordContents*>(pSecond.get()));
     EXPECT_NE(nullptr, dynamic_cast<ServerSelectContents*>(pServers.get()));
+}
+
+TEST(CreateClientContents, ContentFiveIsCharacterSelection)
+{
+    std::unique_ptr<IUIContentBase> pSelect(CreateClientContents(CONTENTS_CHARACTER_SELECT));
+    ASSERT_NE(nullptr, dynamic_cast<CharacterSelectContents*>(pSelect.get()));
+    EXPECT_EQ(CONTENTS_CHARACTER_SELECT, pSelect->GetContentsID());
 }
 
 TEST(CreateClientContents, IdsWithoutAClassHereGiveNothing)

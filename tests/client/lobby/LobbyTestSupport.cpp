@@ -1,11 +1,13 @@
 #include "LobbyTestSupport.h"
 
+#include "client/lobby/CharacterSelectContents.h"
 #include "client/network/GameProtocol.h"
 #include "client/network/cNetwork.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/contents/eContentsID.h"
 #include "client/ui/cString.h"
 
+#include "support/TestFont.h"
 #include "support/net/game/GameConnection.h"
 #include "support/net/lobby/NetworkTestSupport.h"
 
@@ -29,12 +31,37 @@ IUIContentBase* MakeLobbyContents(int nContentsID)
         return new SecondPasswordContents;
     case CONTENTS_SERVER_SELECT:
         return new ServerSelectContents;
+    case CONTENTS_CHARACTER_SELECT:
+        return new CharacterSelectContents;
     default:
         return nullptr;
     }
 }
 
 } // namespace
+
+LobbyFont::~LobbyFont()
+{
+    if (m_pHost != nullptr) {
+        m_pHost->pFirstFont = nullptr;
+        m_pHost->pSecondFont = nullptr;
+    }
+    m_kFont.Delete();
+    if (m_bLibrary)
+        CFont::ReleaseLibrary();
+}
+
+void LobbyFont::Install(test::TempDir& kFolder, test::FakeHostHooks& kHost)
+{
+    ASSERT_TRUE(CFont::InitLibrary());
+    m_bLibrary = true;
+    const test::TestFont& kFace = test::TestFont::Gothic();
+    const std::string kPath = kFolder.WriteFile(kFace.FileName(), kFace.Bytes()).string();
+    ASSERT_TRUE(m_kFont.Create(kPath.c_str())) << kPath;
+    m_pHost = &kHost;
+    kHost.pFirstFont = &m_kFont;
+    kHost.pSecondFont = &m_kFont;
+}
 
 void LobbyTest::SetUp()
 {

@@ -17,6 +17,7 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/shell/flow/eFlowID.h"
+#include "client/ui/CFont.h"
 
 #include "support/TempDir.h"
 #include "support/client/FakeClientClock.h"
@@ -34,6 +35,24 @@ namespace lobbytest {
 
 constexpr uint32_t kWaitMs = 5000;
 constexpr uint32_t kClockStart = 20000;
+
+// The Gothic test face as the engine's first and second font while it lives, so the windows' texts are
+// built (Install fails the test when the face does not load).
+class LobbyFont
+{
+public:
+    LobbyFont() = default;
+    ~LobbyFont();
+    LobbyFont(const LobbyFont&) = delete;
+    LobbyFont& operator=(const LobbyFont&) = delete;
+
+    void Install(test::TempDir& kFolder, test::FakeHostHooks& kHost);
+
+private:
+    CFont m_kFont;
+    bool m_bLibrary = false;
+    test::FakeHostHooks* m_pHost = nullptr;
+};
 
 class LobbyTest : public test::UITest
 {

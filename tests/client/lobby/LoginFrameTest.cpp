@@ -4,9 +4,7 @@
 #include "LobbyTestSupport.h"
 
 #include "client/lobby/CLogin.h"
-#include "client/ui/CFont.h"
 
-#include "support/TestFont.h"
 #include "support/d3d9/RendererTestSupport.h"
 #include "support/ui/DeviceTestSupport.h"
 
@@ -26,24 +24,16 @@ protected:
     void SetUp() override
     {
         LobbyTest::SetUp();
-        ASSERT_TRUE(CFont::InitLibrary());
-        m_bLibrary = true;
-        const test::TestFont& kFace = test::TestFont::Gothic();
-        const std::string kPath = m_kFolder.WriteFile(kFace.FileName(), kFace.Bytes()).string();
-        ASSERT_TRUE(m_kFont.Create(kPath.c_str())) << kPath;
-        m_kHost.pFirstFont = &m_kFont;
+        m_pFont = std::make_unique<LobbyFont>();
+        m_pFont->Install(m_kFolder, m_kHost);
     }
     void TearDown() override
     {
-        m_kHost.pFirstFont = nullptr;
-        m_kFont.Delete();
-        if (m_bLibrary)
-            CFont::ReleaseLibrary();
+        m_pFont.reset();
         LobbyTest::TearDown();
     }
 
-    CFont m_kFont;
-    bool m_bLibrary = false;
+    std::unique_ptr<LobbyFont> m_pFont;
 };
 
 using LoginFrameTest = test::DeviceTest<LoginFrameBase, 1024, 768>;

@@ -100,6 +100,46 @@ TEST(CCharMng, LocalOnlyIndicesReuseTheLastReleasedFirst)
     EXPECT_EQ(kManager.NewTempID(), nBase + 4);
 }
 
+TEST(CCharMng, LocalOnlyTamersPartnersAndPetsArePlacedAndLeaveWithoutFading)
+{
+    ScopedCharMng kScope;
+    CCharMng& kManager = kScope.kManager;
+    const CsC_AvObject::sCREATE_INFO kCreate{0x1001, 0x1100, 2};
+    CsC_PartObject::PartSet kParts{};
+    kParts[0] = {1234, 0, 77};
+    CsC_PartObject* pTamer = kManager.AddTempTamer(1.0f, 2.0f, 3.0f, 0.25f, 80001, kCreate, kParts);
+    ASSERT_NE(pTamer, nullptr);
+    EXPECT_EQ(kManager.TempChars().ObjectAt(pTamer->m_nIDX), pTamer);
+    EXPECT_EQ(pTamer->m_nModelID, 80001u);
+    EXPECT_FLOAT_EQ(pTamer->GetPos().y, 2.0f);
+    EXPECT_FLOAT_EQ(pTamer->GetRotation(), 0.25f);
+    EXPECT_EQ(pTamer->m_kCreate.dwNodeOption, 2u);
+    EXPECT_EQ(pTamer->GetPartInfo(0).nItemID, 1234u);
+    EXPECT_EQ(pTamer->GetPartInfo(0).nExtra, 77);
+
+    CsC_AvObject* pPelko = kManager.AddTempPelko(kCreate, 4.0f, 5.0f, 6.0f, -0.1f, 31001);
+    ASSERT_NE(pPelko, nullptr);
+    EXPECT_EQ(kManager.TempChars().ObjectAt(pPelko->m_nIDX), pPelko);
+    EXPECT_NE(pPelko->GetBaseStat(), nullptr) << "load option 0x1000 gives a stat block";
+
+    const int32_t nPetIDX = kManager.NewTempID();
+    CsC_AvObject* pPet = kManager.CreatePat(static_cast<uint32_t>(nPetIDX), 52001, 0.0f, 0.0f, 0.0f, 0.0f, kCreate);
+    ASSERT_NE(pPet, nullptr);
+    EXPECT_EQ(kManager.GetPat(static_cast<uint32_t>(nPetIDX)), pPet);
+    EXPECT_EQ(kManager.CreatePat(static_cast<uint32_t>(nPetIDX), 52001, 0.0f, 0.0f, 0.0f, 0.0f, kCreate), nullptr)
+        << "an index in use";
+    EXPECT_EQ(kManager.CreatePat(4096, 52001, 0.0f, 0.0f, 0.0f, 0.0f, kCreate), nullptr) << "beyond the table";
+
+    kManager.DeleteTempPat(pPet);
+    EXPECT_EQ(kManager.GetPat(static_cast<uint32_t>(nPetIDX)), nullptr);
+    EXPECT_EQ(kManager.NewTempID(), nPetIDX) << "the pet's index is free again";
+    kManager.DeleteTempChar(pTamer);
+    kManager.DeleteTempChar(pPelko);
+    EXPECT_EQ(kManager.TempChars().GetCount(), 0);
+    EXPECT_TRUE(kManager.Fading().empty());
+    EXPECT_EQ(kScope.kHooks.kDeleted, (std::vector<CsC_AvObject*>{pPet, pTamer, pPelko}));
+}
+
 TEST(CCharMng, With49DummiesAliveNoFurtherDummyIsMade)
 {
     test::FakeWorld kWorld;

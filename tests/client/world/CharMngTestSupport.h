@@ -82,7 +82,8 @@ public:
     void DeleteObject(CsC_AvObject* pObject) override
     {
         kDeleted.push_back(pObject);
-        if (pObject->GetClassID() == CSC_AVOBJECT)
+        // The layer's own objects (dummies, local-only tamers) are recycled; the test characters are owned here.
+        if (pObject->GetClassID() == CSC_AVOBJECT || pObject->GetClassID() == CSC_PARTOBJECT)
             sWORLD_HOOKS::DeleteObject(pObject);
     }
     void ReleaseObject(CsC_AvObject* pObject) override { kReleased.push_back(pObject); }

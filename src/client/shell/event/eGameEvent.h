@@ -47,11 +47,14 @@ enum eGameEvent : int {
     GE_NAME_CHECK_RESULT = 13, // the gate answered a character-name check
     GE_SERVER_LIST = 14,       // the server list arrived
     GE_CHARACTER_LIST = 15,    // the character list arrived
+    GE_FIRST_EMPTY_SLOT = 16,  // asks the first slot a new character may take; payload: int* for the answer
     GE_CHARACTER_ADDED = 17,   // the gate created a character
     GE_CHARACTER_CREATE_RESULT = 18,
     GE_CHARACTER_DELETE_RESULT = 19, // the gate answered a character deletion
     GE_TAMER_SELECT_SUCCESS = 20, // the gate accepted the selected character; no payload
+    GE_DELETE_CONFIRM = 21,       // the player confirmed the question before a character deletion; no payload
     GE_PORTAL_MOVE = 22,          // a map change begins
+    GE_GAME_SERVER_ENTER = 23,    // the chosen character goes to the game server; no payload
     GE_MAP_LOAD = 24,             // map-load progress
     GE_SYSTEM_MESSAGE = 35,       // a system line for the chat
     GE_CHAT_NOTICE = 36,          // a notice line (payload with a ContentsStream)
