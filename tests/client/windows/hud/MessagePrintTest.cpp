@@ -29,7 +29,7 @@ const std::vector<MessageRow> kRows = {
     {106, 2, 0, L"", L"first", 100},
     {107, 2, 0, L"", L"lost", 999},
     {108, 2, 0, L"", L"[str]%", 109},
-    {109, 2, 0, L"", L"[str] and [str]%"},
+    {109, 2, 0, L"", L"[str][str][str][str]+[str]%"},
 };
 
 class MessagePrintTest : public test::UITest {
@@ -163,8 +163,8 @@ TEST_F(MessagePrintTest, TheNextCodeGetsTheFirstFourArgumentsOnly)
 {
     wchar_t szA[] = L"a";
     wchar_t szB[] = L"b";
-    PrintMessageEntry(108, szA, nullptr, nullptr, nullptr, szB);
-    EXPECT_EQ(Newest(0), L"a and [str]");
+    PrintMessageEntry(108, szA, szA, szA, szA, szB);
+    EXPECT_EQ(Newest(0), L"aaaa+[str]");
 }
 
 } // namespace
