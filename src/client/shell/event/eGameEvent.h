@@ -59,6 +59,7 @@ enum eGameEvent : int {
     GE_SYSTEM_MESSAGE = 35,       // a system line for the chat
     GE_CHAT_NOTICE = 36,          // a notice line (payload with a ContentsStream)
     GE_BATTLE_LOG = 37,           // a battle-log line (payload with a ContentsStream)
+    GE_CHAT_NOTICE_DATA = 38,     // a notice line with three integers after it (payload with a ContentsStream)
     GE_EXP_EVENT_QUERY = 99,      // asks the experience-event state
     GE_TARGET_CHANGED = 224,      // the world marks' target changed
     GE_PERSON_STORE_TITLE = 296,  // asks the personal shop's title; payload: a std::wstring to fill
