@@ -253,6 +253,7 @@ uint32_t NiD3D10ShaderConstantMap::InsertOperatorEntry(const char* key, uint32_t
 uint32_t NiD3D10ShaderConstantMap::InsertObjectEntry(const char* key, uint32_t flags, uint32_t extra,
                                                      uint32_t shaderRegister, const char* variableName)
 {
+    // The mapping number takes the low half of the extra value, the effect's index the high half.
     uint32_t id = 0;
     if (!key || !Table::FindObjectMapping(key, id) || id == 0) {
         return RESULT_INVALID;
@@ -260,9 +261,8 @@ uint32_t NiD3D10ShaderConstantMap::InsertObjectEntry(const char* key, uint32_t f
     const uint32_t objectType = NiShaderIndexTables::ObjectTypeFromFlags(flags);
     const uint32_t kindAndObject = (KIND_OBJECT << KIND_SHIFT) | NiShaderIndexTables::FlagsFromObjectType(objectType);
     NiShaderConstantEntryPtr entry =
-        NewEntry(key, kindAndObject | (flags & kTypeMask), id, shaderRegister, variableName);
+        NewEntry(key, kindAndObject | (flags & kTypeMask), (extra << 16) | id, shaderRegister, variableName);
     entry->SetInternalID(id);
-    (void)extra;
     Slot slot;
     slot.m_spEntry = entry;
     return Store(slot);

@@ -90,6 +90,7 @@ public:
                                uint32_t dataStride, const void* data, bool copyData) override;
     uint32_t InsertOperatorEntry(const char* key, uint32_t flags, uint32_t extra, uint32_t shaderRegister,
                                  uint32_t registerCount, const char* variableName) override;
+    // The object mapping number goes to the extra value's low half, the effect index `extra` to its high half.
     uint32_t InsertObjectEntry(const char* key, uint32_t flags, uint32_t extra, uint32_t shaderRegister,
                                const char* variableName) override;
 

@@ -108,17 +108,16 @@ uint32_t NiD3D10ShaderConstantMap::UpdateConstantBuffer(NiGeometry* geometry, ui
 {
     (void)geometry;
     (void)pass;
-    if (!m_bLayoutValid) {
-        ComputeLayout();
-    }
     const bool anyEntry = std::any_of(m_kSlots.begin(), m_kSlots.end(), [](const Slot& s) { return s.m_spEntry; });
     if (!anyEntry) {
         return RESULT_SUCCESS;
     }
-    if (!m_spBuffer || !m_spBuffer->m_spStream) {
-        if (!EnsureBuffer(m_uiLayoutSize)) {
-            return RESULT_FAILED;
-        }
+    const bool laidOut = !m_bLayoutValid;
+    if (laidOut) {
+        ComputeLayout();
+    }
+    if ((laidOut || !m_spBuffer || !m_spBuffer->m_spStream) && !EnsureBuffer(m_uiLayoutSize)) {
+        return RESULT_FAILED;
     }
     NiD3D10DataStream* stream = m_spBuffer->m_spStream;
     auto* buffer = static_cast<uint8_t*>(stream->Lock(NiD3D10DataStream::LOCK_WRITE));

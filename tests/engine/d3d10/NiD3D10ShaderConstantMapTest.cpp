@@ -159,6 +159,16 @@ TEST(D3D10ShaderConstantMap, APredefinedEntryTakesItsMappingNumberAndType)
     EXPECT_EQ(entry->GetAttributeType(), static_cast<uint32_t>(Info::ATTRIB_TYPE_MATRIX4));
 }
 
+TEST(D3D10ShaderConstantMap, AnObjectEntryKeepsItsMappingNumberAndEffectIndex)
+{
+    NiD3D10ShaderConstantMapPtr map = new Map(0);
+    ASSERT_EQ(map->InsertObjectEntry("Dimmer", 0x60000000u, 2, 0, nullptr), Map::RESULT_SUCCESS);
+    const NiShaderConstantEntry* entry = map->GetEntry("Dimmer");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetKind(), static_cast<uint32_t>(NiShaderConstantMap::KIND_OBJECT));
+    EXPECT_EQ(entry->GetExtra(), (2u << 16) | 1u);
+}
+
 std::vector<uint32_t> Bits(const NiShaderConstantEntry* entry)
 {
     std::vector<uint32_t> bits(entry->GetDataSize() / 4);
@@ -270,6 +280,18 @@ TEST_F(D3D10ShaderConstantMapFill, WorldViewProjIsTheRenderersProductTransposedB
                                                m_pkRenderer->GetProjectionMatrix());
     EXPECT_TRUE(map->GetSlot(0)->m_bTranspose) << "set unless a reflection says row-major";
     EXPECT_EQ(BufferFloats(*map, 0, 16), Transposed(product));
+}
+
+TEST_F(D3D10ShaderConstantMapFill, AnAddedEntryGrowsTheBufferAtTheNextUpdate)
+{
+    NiD3D10ShaderConstantMapPtr map = new Map(0);
+    ASSERT_EQ(Insert(*map, {"first", kConstant, 0, 0, 16, 0, {1, 2, 3, 4}}), Map::RESULT_SUCCESS);
+    ASSERT_EQ(map->UpdateConstantBuffer(nullptr, 0), Map::RESULT_SUCCESS);
+    ASSERT_EQ(Insert(*map, {"second", kConstant, 0, 0, 64, 0, std::vector<float>(16, 7.0f)}), Map::RESULT_SUCCESS);
+    EXPECT_EQ(map->UpdateConstantBuffer(nullptr, 0), Map::RESULT_SUCCESS);
+    EXPECT_EQ(map->GetBufferHolder()->m_spStream->GetSize(), 80u);
+    EXPECT_EQ(BufferFloats(*map, 3, 2), (std::vector<float>{4, 7})) << "the second entry starts at register 1";
+    EXPECT_EQ(BufferFloats(*map, 19, 1), (std::vector<float>{7}));
 }
 
 TEST_F(D3D10ShaderConstantMapFill, AnEntryWhoseDataIsShorterThanItsPlaceIsSkippedAndTheOthersWritten)
