@@ -1,5 +1,6 @@
 #include "engine/system/NiSmallBlockPool.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 NiSmallBlockPool::NiSmallBlockPool()
@@ -35,11 +36,13 @@ bool NiSmallBlockPool::ChunkHolds(const SizeClass& sc, const Chunk& chunk, const
     return block >= chunk.m_pucData && block < chunk.m_pucData + sc.m_uiBlockSize * sc.m_ucBlocksPerChunk;
 }
 
-// Grows the chunk array by exactly one entry and fills the new chunk's free chain.
+// Grows the chunk array by exactly one entry and fills the new chunk's free chain. The array's
+// storage grows by half again when full: growing the storage one entry at a time would copy the
+// whole array for every chunk, which a class of thousands of chunks (many models loaded) pays dearly.
 bool NiSmallBlockPool::AddChunk(SizeClass& sc)
 {
     if (sc.m_uiChunkCount == sc.m_uiChunkCapacity) {
-        uint32_t capacity = sc.m_uiChunkCapacity + 1;
+        const uint32_t capacity = sc.m_uiChunkCapacity + std::max<uint32_t>(sc.m_uiChunkCapacity / 2, 4);
         auto* chunks = static_cast<Chunk*>(std::realloc(sc.m_pkChunks, sizeof(Chunk) * capacity));
         if (!chunks) {
             return false;
@@ -80,11 +83,13 @@ void* NiSmallBlockPool::Allocate(size_t sizeClass)
         sc.m_iEmptyChunk = -1;
     }
     if (sc.m_iAllocChunk < 0) {
-        for (uint32_t i = 0; i < sc.m_uiChunkCount; ++i) {
-            if (sc.m_pkChunks[i].m_ucFreeCount > 0) {
-                sc.m_iAllocChunk = static_cast<int>(i);
-                break;
-            }
+        uint32_t i = sc.m_uiSearchStart;
+        while (i < sc.m_uiChunkCount && sc.m_pkChunks[i].m_ucFreeCount == 0) {
+            ++i;
+        }
+        sc.m_uiSearchStart = i;
+        if (i < sc.m_uiChunkCount) {
+            sc.m_iAllocChunk = static_cast<int>(i);
         }
         if (sc.m_iAllocChunk < 0 && !AddChunk(sc)) {
             return nullptr;
@@ -141,6 +146,8 @@ void NiSmallBlockPool::ReleaseSpareChunk(SizeClass& sc)
         sc.m_pkChunks[sc.m_iEmptyChunk] = sc.m_pkChunks[last];
         sc.m_pkChunks[last] = spare;
     }
+    // The chunk moved from the end may have free blocks.
+    sc.m_uiSearchStart = std::min(sc.m_uiSearchStart, static_cast<uint32_t>(sc.m_iEmptyChunk));
     std::free(sc.m_pkChunks[last].m_pucData);
     --sc.m_uiChunkCount;
     sc.m_iAllocChunk = sc.m_iDeallocChunk;
@@ -160,6 +167,7 @@ void NiSmallBlockPool::Free(void* memory, size_t sizeClass)
         return;
     }
     sc.m_iDeallocChunk = found;
+    sc.m_uiSearchStart = std::min(sc.m_uiSearchStart, static_cast<uint32_t>(found));
     Chunk& chunk = sc.m_pkChunks[found];
     *block = chunk.m_ucFirstFree;
     chunk.m_ucFirstFree = static_cast<uint8_t>((block - chunk.m_pucData) / sc.m_uiBlockSize);

@@ -45,6 +45,9 @@ private:
         int m_iAllocChunk = -1;
         int m_iDeallocChunk = -1;
         int m_iEmptyChunk = -1;
+        // No chunk before this index has a free block: the search for the first chunk with one starts
+        // here instead of at the front, which a class of thousands of full chunks would pay on every fill.
+        uint32_t m_uiSearchStart = 0;
         NiCriticalSection m_kLock;
     };
 

@@ -84,6 +84,45 @@ TEST_F(NiStandardAllocatorTest, ChunksHoldBlocksPerChunkAndOneEmptyChunkIsKept)
     EXPECT_EQ(NiStandardAllocator::GetFreeBlockCount(cls), perChunk);
 }
 
+TEST_F(NiStandardAllocatorTest, AFullAllocationChunkHandsOverToTheFirstChunkWithAFreeBlock)
+{
+    NiAllocator* allocator = NiGetAllocator();
+    const size_t cls = NiStandardAllocator::PoolClassFor(1);
+    const unsigned int perChunk = NiStandardAllocator::GetBlocksPerChunk(cls);
+    ASSERT_EQ(NiStandardAllocator::GetChunkCount(cls), 0u);
+    const auto allocate = [&] {
+        size_t size = 1;
+        size_t alignment = NI_MEM_DEFAULT_ALIGNMENT;
+        return allocator->Allocate(size, alignment, NiMemKind::ObjectNew, true, nullptr, -1, nullptr);
+    };
+
+    std::vector<void*> blocks;
+    for (unsigned int i = 0; i < 5 * perChunk; ++i) {
+        blocks.push_back(allocate());
+    }
+    ASSERT_EQ(NiStandardAllocator::GetChunkCount(cls), 5u);
+    void* inSecond = blocks[perChunk + 7];
+    void* inFourth = blocks[3 * perChunk + 2];
+    allocator->Deallocate(inFourth, NiMemKind::ObjectDelete, 1);
+    allocator->Deallocate(inSecond, NiMemKind::ObjectDelete, 1);
+
+    void* first = allocate();
+    void* second = allocate();
+    EXPECT_EQ(first, inSecond) << "the earliest chunk with a free block serves first";
+    EXPECT_EQ(second, inFourth) << "then the next one in array order";
+    blocks.push_back(allocate());
+    EXPECT_EQ(NiStandardAllocator::GetChunkCount(cls), 6u) << "with every chunk full a new one opens";
+
+    for (void* p : blocks) {
+        if (p != inSecond && p != inFourth) {
+            allocator->Deallocate(p, NiMemKind::ObjectDelete, 1);
+        }
+    }
+    allocator->Deallocate(first, NiMemKind::ObjectDelete, 1);
+    allocator->Deallocate(second, NiMemKind::ObjectDelete, 1);
+    EXPECT_EQ(NiStandardAllocator::GetChunkCount(cls), 1u);
+}
+
 TEST_F(NiStandardAllocatorTest, FreedBlocksAreReusedLastFreedFirst)
 {
     void* a = NiMemAlloc(20);
