@@ -7,7 +7,7 @@
 //
 // Files: CsGBObjectResMng.cpp (maps, model ids, objects), CsGBObjectResMng_model.cpp (loading and
 // copying models, box obstacles), CsGBObjectResMng_userdefine.cpp (the "UserPropBuffer" keys of a
-// model).
+// model), CsGBObjectResMng_layer.cpp (terrain layer pixels).
 
 #include "client/map/CsGBObject.h"
 #include "client/map/CsGBPool.h"
@@ -84,6 +84,12 @@ public:
     const std::map<int32_t, CsGBObject*>& GetObjectMap() const { return m_ObjectMap; }
     // The loaded model of a path, or null.
     sNINODE_INFO* FindModel(const char* szPath) const;
+
+    // Pixel data for a terrain layer: a copy of the source's, or width x height of the format (one
+    // level) filled from the value: 1-byte pixels its low byte, 3-byte pixels bits 16-23, 8-15, 0-7,
+    // 4-byte pixels the same then bits 24-31; other sizes stay as made.
+    static NiPointer<NiPixelData> MakeLayerPixels(uint32_t nWidth, uint32_t nHeight, const NiPixelFormat& kFormat,
+                                                  const NiPixelData* pSource, uint32_t nFill);
 
 private:
     // The pool of the kind that the flags select.

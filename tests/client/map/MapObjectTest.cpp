@@ -19,6 +19,7 @@
 #include "engine/collision/NiCollisionData.h"
 #include "engine/collision/NiSphereBV.h"
 #include "engine/collision/NiUnionBV.h"
+#include "engine/main/image/NiPixelData.h"
 #include "engine/main/object/NiStringExtraData.h"
 #include "engine/main/object/NifStream.h"
 #include "engine/main/scene/NiFogProperty.h"
@@ -612,6 +613,26 @@ TEST_F(MapObstacles, AnObstacleFileBesideTheModelKeepsTheStoredObstacles)
     m_kDir.WriteFile("Map/described.csp", std::string("x"));
     g_ObjectResMng.BuildBoxObstacles(kInfo);
     EXPECT_EQ(kInfo.nObstacleCount, 0);
+}
+
+// --- terrain layer pixels ---
+
+TEST(LayerPixels, AreFilledByteByByteFromTheValue)
+{
+    const struct {
+        const NiPixelFormat* pFormat;
+        std::vector<uint8_t> kPixel;
+    } kCases[] = {
+        {&NiPixelFormat::PAL8, {0x78}},
+        {&NiPixelFormat::RGB24, {0x34, 0x56, 0x78}},
+        {&NiPixelFormat::RGBA32, {0x34, 0x56, 0x78, 0x12}},
+    };
+    for (const auto& kCase : kCases) {
+        NiPointer<NiPixelData> spPixels = CsGBObjectResMng::MakeLayerPixels(2, 2, *kCase.pFormat, nullptr, 0x12345678);
+        ASSERT_EQ(spPixels->GetPixelStride(), kCase.kPixel.size());
+        const uint8_t* pLast = spPixels->GetPixels() + 3 * kCase.kPixel.size();
+        EXPECT_EQ(std::vector<uint8_t>(pLast, pLast + kCase.kPixel.size()), kCase.kPixel);
+    }
 }
 
 // --- the node class ---
