@@ -1,10 +1,12 @@
 #include "client/map/CsNodeObj.h"
 
 #include "client/map/CGeometry.h"
+#include "client/map/SceneWalk.h"
 #include "client/map/nsCSGBFUNC.h"
 
 #include "engine/main/geometry/NiGeometry.h"
 #include "engine/main/object/NiRunTimeType.h"
+#include "engine/main/scene/NiAlphaProperty.h"
 #include "engine/particle/NiMeshParticleSystem.h"
 
 CsNodeObj::CsNodeObj() : m_pEntries(std::make_unique<cPtrArray>(cPtrArray::GROW_DOUBLE, 1)) {}
@@ -169,5 +171,25 @@ void CsNodeObj::ApplyOptionFlags(NiNode* pRoot, uint32_t dwFlags, float fTime)
     if ((dwFlags & 0x2) != 0) {
         RemoveEntries(CGeometry::FLAG_PARTICLE_MESH);
         AddMeshesOfSystems(*m_pEntries, pRoot);
+    }
+}
+
+void CsNodeObj::RefreshAlphaFlags(bool bOn)
+{
+    if (bOn == m_bAlpha)
+        return;
+    m_bAlpha = bOn;
+    for (int32_t i = 0; i < GetEntryCount(); ++i) {
+        CGeometry* pEntry = GetEntry(i);
+        if (pEntry == nullptr)
+            continue;
+        uint32_t dwFlags = pEntry->GetFlags() & ~CGeometry::FLAG_ALPHA;
+        const NiAVObject* pGeometry = pEntry->GetGeometry();
+        const auto* pAlpha = pGeometry != nullptr
+                                 ? nsCSGBFUNC::PropertyOf<NiAlphaProperty>(pGeometry, NiProperty::TYPE_ALPHA)
+                                 : nullptr;
+        if (pAlpha != nullptr && pAlpha->GetAlphaBlending())
+            dwFlags |= CGeometry::FLAG_ALPHA;
+        pEntry->SetFlags(dwFlags);
     }
 }

@@ -77,6 +77,9 @@ public:
     // --- per-model options ---
     // Bit 0: billboards turned to the camera; bit 1: the meshes of mesh particle systems as plain entries.
     void ApplyOptionFlags(NiNode* pRoot, uint32_t dwFlags, float fTime);
+    // A fading object's alpha state: on a change, every entry's alpha flag follows its geometry's
+    // alpha property (set while blending is on).
+    void RefreshAlphaFlags(bool bOn);
 
     NiNode* GetNode() const { return m_spNode; }
     int32_t GetEntryCount() const { return m_pEntries->GetSize(); }
@@ -88,6 +91,7 @@ protected:
 
     std::unique_ptr<cPtrArray> m_pEntries;
     int32_t m_nShaderValue = 0;
+    bool m_bAlpha = false;
     NiPointer<NiNode> m_spNode;
 };
 

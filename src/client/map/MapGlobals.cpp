@@ -6,6 +6,7 @@ bool g_bCharShaderOn = false;
 bool g_bShadow = false;
 uint32_t g_uSamplerCount = 0;
 int32_t g_nLoadMode = 0;
+uint32_t g_nTextureFilter = 1; // bilinear
 float g_fCharMaterialR = 1.0f;
 float g_fCharMaterialG = 1.0f;
 float g_fCharMaterialB = 1.0f;

@@ -13,6 +13,8 @@ extern bool g_bCharShaderOn;
 extern bool g_bShadow;
 // The texture samplers of the device (the world engine's start-up stores the count the renderer reports).
 extern uint32_t g_uSamplerCount;
+// The graphics option's texture filter mode, given to map models (a NiTexturingProperty filter mode).
+extern uint32_t g_nTextureFilter;
 // The load mode of the current map: 0 before the first load, 3 for every map the game enters, 1 while
 // an old map is rebuilt.
 extern int32_t g_nLoadMode;

@@ -1,18 +1,20 @@
 // The engine as the world engine's tests need it: the core, animation (camera files carry transform
-// controllers) and Direct3D 9 renderer libraries; the render entries' free lists are emptied before
+// controllers; map models carry collision volumes) and Direct3D 9 renderer libraries; the render entries' free lists are emptied before
 // shutdown so the leak check sees only what the tests left.
 #include "client/map/CGeometry.h"
 
 #include "support/engine/EngineTestEnvironment.h"
 
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/dx9/NiDX9RendererLibrary.h"
 #include "engine/main/NiCoreLibrary.h"
 
 namespace {
 
 [[maybe_unused]] testing::Environment* const s_pkEnvironment = test::AddEngineTestEnvironment({
-    .installers = {NiCoreLibraryInstall, NiAnimationLibraryInstall, NiDX9RendererLibraryInstall},
+    .installers = {NiCoreLibraryInstall, NiAnimationLibraryInstall, NiCollisionLibraryInstall,
+                   NiDX9RendererLibraryInstall},
     .beforeShutdown = [] { DestroyGeometryPools(); },
 });
 

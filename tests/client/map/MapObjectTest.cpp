@@ -1,0 +1,654 @@
+// Map objects and the object model cache: model NIFs with "UserPropBuffer" texts written by the engine's
+// own writer into a temporary folder, object records made by the tests, the records' map-buffer form.
+#include "MapTestSupport.h"
+
+#include "client/map/CsGBObj_Eff.h"
+#include "client/map/CsGBObj_Portal.h"
+#include "client/map/CsGBObj_Rot.h"
+#include "client/map/CsGBObjectRecord.h"
+#include "client/map/CsGBObjectResMng.h"
+#include "client/map/CsGBSortList.h"
+#include "client/map/CsGBTerrainRoot.h"
+#include "client/map/CsNiNode.h"
+#include "client/map/MapGlobals.h"
+#include "client/map/sUSER_DEFINE.h"
+#include "client/table/CsMapPortalMng.h"
+#include "client/table/CsTableBase.h"
+
+#include "engine/collision/NiBoxBV.h"
+#include "engine/collision/NiCollisionData.h"
+#include "engine/collision/NiSphereBV.h"
+#include "engine/collision/NiUnionBV.h"
+#include "engine/main/image/NiPixelData.h"
+#include "engine/main/object/NiStringExtraData.h"
+#include "engine/main/object/NifStream.h"
+#include "engine/main/scene/NiFogProperty.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/TableFileWriter.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace map_test;
+
+namespace {
+
+constexpr float kDegree = 0.017453292f;
+
+class MapObjects : public MapTest
+{
+protected:
+    MapObjects()
+    {
+        g_pUserDefinePool = new CsGBPool<sUSER_DEFINE>(4);
+        g_pObjectPool = new CsGBPool<CsGBObject>(4);
+        g_pPortalPool = new CsGBPool<CsGBObj_Portal>(2);
+        g_pRotPool = new CsGBPool<CsGBObj_Rot>(2);
+        g_pEffPool = new CsGBPool<CsGBObj_Eff>(2);
+        g_nLoadMode = 3;
+        g_ObjectResMng.Start();
+        m_spFog = new NiFogProperty();
+        m_kRoot.SetFogProperty(m_spFog);
+    }
+    ~MapObjects() override
+    {
+        std::vector<int32_t> kIDs;
+        for (const auto& kEntry : g_ObjectResMng.GetObjectMap())
+            kIDs.push_back(kEntry.first);
+        for (int32_t nID : kIDs)
+            g_ObjectResMng.ReleaseObject(nID);
+        g_ObjectResMng.Shutdown();
+        delete g_pEffPool;
+        delete g_pRotPool;
+        delete g_pPortalPool;
+        delete g_pObjectPool;
+        delete g_pUserDefinePool;
+        g_pEffPool = nullptr;
+        g_pRotPool = nullptr;
+        g_pPortalPool = nullptr;
+        g_pObjectPool = nullptr;
+        g_pUserDefinePool = nullptr;
+        g_nLoadMode = 0;
+    }
+
+    // "Map\<name>.nif": a root holding one triangle "Box" with the text; collision data on the root
+    // when a volume is given.
+    std::string WriteModel(const char* szName, const char* szText, NiBoundingVolume* pVolume = nullptr)
+    {
+        NiTriShape* pBox = Triangle("Box");
+        if (szText != nullptr)
+            pBox->AddExtraData(NiSharedString("UserPropBuffer"), new NiStringExtraData(NiSharedString(szText)));
+        NiPointer<NiNode> spModel = Node("Scene Root", {pBox});
+        if (pVolume != nullptr) {
+            auto* pData = new NiCollisionData(spModel);
+            pData->SetCollisionMode(NiCollisionData::USE_ABV);
+            pData->SetModelSpaceABV(pVolume);
+        }
+        const std::string strPath = std::string("Map\\") + szName + ".nif";
+        std::filesystem::create_directories(m_kDir.Path() / "Map");
+        NifStream kOut;
+        kOut.InsertTopObject(spModel);
+        EXPECT_TRUE(kOut.SaveFile(strPath.c_str()));
+        return strPath;
+    }
+
+    static void Record(CsGBObject::sINFO& kInfo, int32_t nID, const std::string& strPath)
+    {
+        CsGBObject::sINFO::Reset(kInfo);
+        kInfo.nID = nID;
+        std::strncpy(kInfo.szPath, strPath.c_str(), sizeof(kInfo.szPath) - 1);
+        kInfo.afRotate[0] = kInfo.afRotate[4] = kInfo.afRotate[8] = 1.0f;
+        kInfo.fScale = 1.0f;
+        kInfo.fAniSpeed = 1.0f;
+    }
+
+    CsGBObject* Make(int32_t nID, const std::string& strPath)
+    {
+        CsGBObject::sINFO kInfo;
+        Record(kInfo, nID, strPath);
+        return g_ObjectResMng.CreateObject(kInfo);
+    }
+
+    test::TempDir m_kDir;
+    test::ScopedCurrentDirectory m_kCwd{m_kDir.Path()};
+    CsGBTerrainRoot m_kRoot;
+    NiPointer<NiFogProperty> m_spFog;
+};
+
+// --- the cache ---
+
+TEST_F(MapObjects, TwoRecordsOfOneIdGiveOneObject)
+{
+    const std::string strPath = WriteModel("house", "table");
+    CsGBObject* pFirst = Make(5, strPath);
+    ASSERT_NE(pFirst, nullptr);
+    std::filesystem::remove(m_kDir.Path() / strPath);
+    EXPECT_EQ(Make(5, strPath), pFirst) << "the second record loads nothing";
+    EXPECT_EQ(g_ObjectResMng.GetObjectMap().size(), 1u);
+}
+
+TEST_F(MapObjects, TwoIdsOfOnePathShareTheModelButNotTheNode)
+{
+    const std::string strPath = WriteModel("tree", "table");
+    CsGBObject* pFirst = Make(5, strPath);
+    ASSERT_NE(pFirst, nullptr);
+    std::filesystem::remove(m_kDir.Path() / strPath);
+    CsGBObject* pSecond = Make(6, strPath);
+    ASSERT_NE(pSecond, nullptr) << "the model was read once and kept";
+    EXPECT_EQ(pFirst->m_nModelID, pSecond->m_nModelID);
+    EXPECT_NE(pFirst->GetNode(), pSecond->GetNode());
+    EXPECT_EQ(pFirst->GetUserDefine(), pSecond->GetUserDefine());
+}
+
+TEST_F(MapObjects, ModelIdsKeepGrowingAcrossMaps)
+{
+    const std::string strPath = WriteModel("rock", nullptr);
+    const int32_t nFirst = Make(1, strPath)->m_nModelID;
+    g_ObjectResMng.ReleaseObject(1);
+    g_ObjectResMng.Shutdown();
+    g_ObjectResMng.Start();
+    EXPECT_EQ(Make(1, strPath)->m_nModelID, nFirst + 1);
+}
+
+TEST_F(MapObjects, AMissingModelShowsItsPathForEachRecord)
+{
+    test::MessageBoxRecorder kBoxes;
+    EXPECT_EQ(Make(1, "Map\\x.nif"), nullptr);
+    EXPECT_EQ(Make(2, "Map\\x.nif"), nullptr);
+    ASSERT_EQ(kBoxes.Count(), 2u);
+    EXPECT_EQ(kBoxes.Boxes()[0].text, L"\nObject load failed\n\n\nObject Path = Map\\x.nif\n");
+}
+
+// --- kinds and pools ---
+
+struct KindCase
+{
+    const char* szText;
+    int32_t nType;
+};
+
+TEST_F(MapObjects, TheFlagsChooseTheKindAndItsPool)
+{
+    const KindCase kCases[] = {
+        {"pt", CsGBObject::PORTAL}, {"ro,60", CsGBObject::ROTATION}, {"rol,60,-30,30", CsGBObject::ROTATION},
+        {"ef", CsGBObject::EFFECT}, {"table", CsGBObject::OBJECT},
+    };
+    test::MessageBoxRecorder kBoxes; // the portal has no table record
+    int32_t nID = 10;
+    for (const KindCase& kCase : kCases) {
+        const std::string strPath = WriteModel(("kind" + std::to_string(nID)).c_str(), kCase.szText);
+        CsGBObject* pObject = Make(nID, strPath);
+        ASSERT_NE(pObject, nullptr) << kCase.szText;
+        EXPECT_EQ(pObject->GetType(), kCase.nType) << kCase.szText;
+        ++nID;
+    }
+    const size_t nFreeObjects = g_pObjectPool->GetFreeCount();
+    const size_t nFreePortals = g_pPortalPool->GetFreeCount();
+    g_ObjectResMng.ReleaseObject(14);
+    g_ObjectResMng.ReleaseObject(10);
+    EXPECT_EQ(g_pObjectPool->GetFreeCount(), nFreeObjects + 1);
+    EXPECT_EQ(g_pPortalPool->GetFreeCount(), nFreePortals + 1);
+    EXPECT_EQ(g_ObjectResMng.FindObject(14), nullptr);
+}
+
+// --- Init ---
+
+TEST_F(MapObjects, InitPlacesTheNodeWithTheAbsoluteScale)
+{
+    CsGBObject::sINFO kInfo;
+    Record(kInfo, 3, WriteModel("scaled", nullptr));
+    kInfo.fScale = -2.0f;
+    kInfo.afTranslate[0] = 100.0f;
+    CsGBObject* pObject = g_ObjectResMng.CreateObject(kInfo);
+    ASSERT_NE(pObject, nullptr);
+    EXPECT_FLOAT_EQ(pObject->GetNode()->GetScale(), 2.0f);
+    EXPECT_FLOAT_EQ(pObject->GetNode()->GetTranslate().x, 100.0f);
+    EXPECT_EQ(pObject->m_bVisit, 1);
+    EXPECT_EQ(pObject->m_nRefCount, 0u);
+}
+
+TEST_F(MapObjects, RandomStartTimesStayInTheirRange)
+{
+    CsGBObject* pWide = Make(1, WriteModel("wide", "anir,0,1000"));
+    CsGBObject* pFixed = Make(2, WriteModel("fixed", "anir,500,500"));
+    ASSERT_NE(pWide, nullptr);
+    ASSERT_NE(pFixed, nullptr);
+    EXPECT_GE(pWide->m_fAniTime, 0.0f);
+    EXPECT_LE(pWide->m_fAniTime, 0.999f + 1e-6f);
+    const float fSteps = pWide->m_fAniTime * 1000.0f;
+    EXPECT_NEAR(fSteps, std::round(fSteps), 1e-2f) << "steps of 0.001";
+    EXPECT_FLOAT_EQ(pFixed->m_fAniTime, 0.5f) << "equal bounds give the lower one";
+}
+
+TEST_F(MapObjects, TheFogIsAttachedUnlessTheModelSaysNf)
+{
+    CsGBObject* pFogged = Make(1, WriteModel("fogged", "table"));
+    CsGBObject* pClear = Make(2, WriteModel("clear", "nf"));
+    EXPECT_EQ(pFogged->GetNode()->GetPropertyByType(NiProperty::TYPE_FOG), m_spFog);
+    EXPECT_EQ(pClear->GetNode()->GetPropertyByType(NiProperty::TYPE_FOG), nullptr);
+}
+
+// --- Update ---
+
+TEST_F(MapObjects, UpdateRunsOncePerPassAndChoosesTheSortPass)
+{
+    CsGBObject* pPlain = Make(1, WriteModel("plain", "table"));
+    CsGBObject* pLate = Make(2, WriteModel("late", "f1"));
+    g_SortList.Init();
+    g_SortList.RegisterIndex(pPlain->m_nModelID);
+    g_SortList.RegisterIndex(pLate->m_nModelID);
+    g_SortList.AllocBuckets();
+
+    pPlain->Update(0.1f, false);
+    EXPECT_EQ(pPlain->m_bDrawn, 1);
+    pPlain->m_bDrawn = 0;
+    pPlain->Update(0.1f, false);
+    EXPECT_EQ(pPlain->m_bDrawn, 0) << "the second update of the pass does nothing";
+    EXPECT_EQ(g_SortList.GetPassListSize(2), 0);
+
+    pLate->Update(0.1f, false);
+    EXPECT_EQ(g_SortList.GetPassListSize(2), 1);
+    g_SortList.Clear();
+}
+
+TEST_F(MapObjects, AnObjectOutsideTheViewIsNotDrawn)
+{
+    CsGBObject* pObject = Make(1, WriteModel("unseen", "table"));
+    pObject->Update(0.1f, true); // no camera: nothing is visible
+    EXPECT_EQ(pObject->m_bDrawn, 0);
+    EXPECT_EQ(pObject->m_bVisit, 0);
+}
+
+TEST_F(MapObjects, ASwingingObjectTurnsBackAtItsLimits)
+{
+    auto* pObject = static_cast<CsGBObj_Rot*>(Make(1, WriteModel("swing", "rol,60,-30,30")));
+    ASSERT_EQ(pObject->GetType(), CsGBObject::ROTATION);
+    // A turn past a limit stops on it: one step at each end is spent there.
+    const float kSteps[][2] = {{30.0f, 30.0f}, {61.0f, -30.0f}, {61.0f, 30.0f}};
+    for (const auto& kStep : kSteps) {
+        for (int i = 0; i < static_cast<int>(kStep[0]); ++i)
+            pObject->Turn(1.0f);
+        EXPECT_NEAR(pObject->GetAngle() / kDegree, kStep[1], 0.01f);
+    }
+}
+
+TEST_F(MapObjects, ASpinningObjectTurnsWithoutBound)
+{
+    auto* pObject = static_cast<CsGBObj_Rot*>(Make(1, WriteModel("spin", "ro,60")));
+    pObject->Turn(400.0f);
+    EXPECT_NEAR(pObject->GetAngle() / kDegree, 400.0f, 0.01f);
+}
+
+// --- saving and reading records ---
+
+TEST_F(MapObjects, OnePassWritesOneFullAndThenReferenceRecords)
+{
+    CsGBObject* pObject = Make(7, WriteModel("saved", "table"));
+    std::vector<char> kBuffer(1024);
+    size_t nPos = 0;
+    EXPECT_EQ(pObject->GetSaveSize(), 368);
+    EXPECT_TRUE(pObject->Save(kBuffer.data(), nPos));
+    EXPECT_EQ(nPos, 368u);
+    EXPECT_FALSE(pObject->Save(kBuffer.data(), nPos));
+    EXPECT_FALSE(pObject->Save(kBuffer.data(), nPos));
+    EXPECT_EQ(nPos, 368u + 24u);
+
+    size_t nRead = 0;
+    CsGBObjectRecord::sRECORD kRecord;
+    EXPECT_EQ(CsGBObjectRecord::Read(kBuffer.data(), nPos, nRead, kRecord), CsGBObjectRecord::eREAD::FULL);
+    EXPECT_EQ(kRecord.nTag, CsGBObject::TAG_FULL);
+    nRead = kRecord.nEnd;
+    EXPECT_EQ(CsGBObjectRecord::Read(kBuffer.data(), nPos, nRead, kRecord), CsGBObjectRecord::eREAD::REFERENCE);
+    EXPECT_EQ(kRecord.nRefID, 7u);
+}
+
+TEST_F(MapObjects, ARecordWithTwoObstaclesReadsBackTheSame)
+{
+    CsGBObject::sINFO kInfo;
+    Record(kInfo, 9, WriteModel("fence", "table"));
+    kInfo.nObstacleCount = 2;
+    kInfo.nObstacleVertexCount = 7;
+    kInfo.pObstaclePos = new float[4]{1.5f, 2.5f, -3.0f, 4.0f};
+    kInfo.pObstacleVertexCounts = new uint16_t[2]{3, 4};
+    kInfo.pObstacleVertices = new int32_t[14]{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+    kInfo.aToolBytes[5] = 0x5A;
+    CsGBObject* pObject = g_ObjectResMng.CreateObject(kInfo);
+    ASSERT_NE(pObject, nullptr);
+    std::vector<char> kBuffer(pObject->GetSaveSize());
+    EXPECT_EQ(kBuffer.size(), 368u + 20u + 56u);
+    size_t nPos = 0;
+    ASSERT_TRUE(pObject->Save(kBuffer.data(), nPos));
+
+    size_t nRead = 0;
+    CsGBObjectRecord::sRECORD kRecord;
+    ASSERT_EQ(CsGBObjectRecord::Read(kBuffer.data(), kBuffer.size(), nRead, kRecord), CsGBObjectRecord::eREAD::FULL);
+    EXPECT_EQ(nRead, kBuffer.size());
+    EXPECT_EQ(std::memcmp(&kRecord.kInfo, &pObject->GetInfo(), 348), 0);
+    EXPECT_EQ(kRecord.kInfo.aToolBytes[5], 0x5A);
+    EXPECT_EQ(kRecord.kInfo.pObstaclePos[2], -3.0f);
+    EXPECT_EQ(kRecord.kInfo.pObstacleVertexCounts[1], 4);
+    EXPECT_EQ(kRecord.kInfo.pObstacleVertices[13], 14);
+}
+
+// A full record of the given size, with n and m as stated, zero-filled.
+std::vector<char> RawRecord(int32_t nSize, int32_t nID, int32_t n, int32_t m, uint32_t dwFlags = 0)
+{
+    std::vector<char> kBytes(nSize, 0);
+    const int32_t aiHead[2] = {CsGBObject::TAG_FULL, nSize};
+    std::memcpy(kBytes.data(), aiHead, 8);
+    std::memcpy(kBytes.data() + 8, &nID, 4);
+    std::memcpy(kBytes.data() + 8 + 332, &dwFlags, 4);
+    std::memcpy(kBytes.data() + 8 + 340, &n, 4);
+    std::memcpy(kBytes.data() + 8 + 344, &m, 4);
+    return kBytes;
+}
+
+TEST_F(MapObjects, ADamagedRecordIsSkippedAndTheNextOneRead)
+{
+    std::vector<char> kBlock = RawRecord(400, 1, 1000, 0);
+    const std::vector<char> kNext = RawRecord(368, 2, 0, 0);
+    kBlock.insert(kBlock.end(), kNext.begin(), kNext.end());
+    size_t nPos = 0;
+    CsGBObjectRecord::sRECORD kRecord;
+    EXPECT_EQ(CsGBObjectRecord::Read(kBlock.data(), kBlock.size(), nPos, kRecord), CsGBObjectRecord::eREAD::DAMAGED);
+    EXPECT_EQ(nPos, 400u);
+    ASSERT_EQ(CsGBObjectRecord::Read(kBlock.data(), kBlock.size(), nPos, kRecord), CsGBObjectRecord::eREAD::FULL);
+    EXPECT_EQ(kRecord.kInfo.nID, 2);
+}
+
+TEST_F(MapObjects, VertexCountsThatDoNotAddUpMakeNoRecord)
+{
+    std::vector<char> kBlock = RawRecord(368 + 10 + 8 * 4, 1, 1, 4);
+    const uint16_t nCount = 3;
+    std::memcpy(kBlock.data() + 368 + 8, &nCount, 2);
+    size_t nPos = 0;
+    CsGBObjectRecord::sRECORD kRecord;
+    EXPECT_EQ(CsGBObjectRecord::Read(kBlock.data(), kBlock.size(), nPos, kRecord), CsGBObjectRecord::eREAD::DAMAGED);
+}
+
+TEST_F(MapObjects, ASizeBelowAReferenceOrPastTheBlockEndsTheBlock)
+{
+    const int32_t aiSizes[] = {8, 5000};
+    for (int32_t nSize : aiSizes) {
+        const int32_t aiHead[3] = {CsGBObject::TAG_REFERENCE, nSize, 1};
+        size_t nPos = 0;
+        CsGBObjectRecord::sRECORD kRecord;
+        EXPECT_EQ(CsGBObjectRecord::Read(reinterpret_cast<const char*>(aiHead), sizeof(aiHead), nPos, kRecord),
+                  CsGBObjectRecord::eREAD::END)
+            << nSize;
+    }
+}
+
+TEST_F(MapObjects, AStoredDarkMapIsSteppedOverByAModelWithoutTheKey)
+{
+    CsGBObject* pObject = Make(1, WriteModel("plainrock", "table"));
+    // uvCount 2, texelCount 3: 4 + 16 + 4 + 9 bytes, then 8 bytes of the next record.
+    std::vector<char> kBytes(33 + 8, 0);
+    const uint32_t nUV = 2, nTexels = 3;
+    std::memcpy(kBytes.data(), &nUV, 4);
+    std::memcpy(kBytes.data() + 20, &nTexels, 4);
+    size_t nPos = 0;
+    EXPECT_TRUE(pObject->LoadExtra(kBytes.data(), nPos, kBytes.size(), UD_DARKMAP | UD_SHADOW));
+    EXPECT_EQ(nPos, 33u);
+}
+
+TEST_F(MapObjects, APlainModelStoredAsAPortalStepsOverThePortalBlock)
+{
+    CsGBObject* pObject = Make(1, WriteModel("wasportal", "table"));
+    std::vector<char> kBytes(40, 0);
+    size_t nPos = 0;
+    EXPECT_TRUE(pObject->LoadExtra(kBytes.data(), nPos, kBytes.size(), UD_PORTAL));
+    EXPECT_EQ(nPos, 32u);
+}
+
+TEST_F(MapObjects, ShareInstanceGivesTheFoundObjectItsOwnObstacles)
+{
+    CsGBObject::sINFO kInfo;
+    Record(kInfo, 4, WriteModel("shared", "table"));
+    CsGBObject* pFirst = g_ObjectResMng.CreateObject(kInfo);
+    ASSERT_NE(pFirst, nullptr);
+    // A stand-alone object with the same id and obstacles of its own.
+    CsGBObject kOther;
+    CsGBObject::sINFO& kOtherInfo = kOther.GetInfo();
+    kOtherInfo.nID = 4;
+    kOtherInfo.nObstacleCount = 1;
+    kOtherInfo.nObstacleVertexCount = 1;
+    kOtherInfo.pObstaclePos = new float[2]{5.0f, 6.0f};
+    kOtherInfo.pObstacleVertexCounts = new uint16_t[1]{1};
+    kOtherInfo.pObstacleVertices = new int32_t[2]{7, 8};
+    EXPECT_EQ(kOther.ShareInstance(), pFirst);
+    EXPECT_EQ(pFirst->m_nRefCount, 1u);
+    CsGBObject::sINFO::FreeTail(kOtherInfo);
+    ASSERT_NE(pFirst->GetInfo().pObstacleVertices, nullptr);
+    EXPECT_EQ(pFirst->GetInfo().pObstacleVertices[1], 8);
+}
+
+TEST_F(MapObjects, TheMapToolsListRoundTrips)
+{
+    CsGBObject* pObject = Make(12, WriteModel("tooled", "table"));
+    pObject->AddToolEntry(3, 4);
+    pObject->AddToolEntry(5, 6);
+    EXPECT_EQ(pObject->GetToolSize(), 24);
+    std::vector<char> kBuffer(24);
+    size_t nPos = 0;
+    EXPECT_TRUE(pObject->SaveTool(kBuffer.data(), nPos));
+    EXPECT_EQ(nPos, 24u);
+    g_nLoadMode = 1; // outside the game's mode Init makes the tool header
+    CsGBObject* pOther = Make(13, WriteModel("tooled2", "table"));
+    g_nLoadMode = 3;
+    EXPECT_EQ(pObject->GetToolHeader(), nullptr) << "none in the game's mode";
+    size_t nRead = 0;
+    pOther->LoadTool(kBuffer.data(), nRead);
+    EXPECT_EQ(nRead, 24u);
+    ASSERT_NE(pOther->GetToolHeader(), nullptr);
+    EXPECT_EQ(pOther->GetToolHeader()[0], 2);
+    EXPECT_EQ(pOther->GetToolHeader()[1], 12);
+}
+
+// --- portals ---
+
+class MapPortals : public MapObjects
+{
+protected:
+    MapPortals() { m_kRoot.GetInfo().dwMapID = 12; }
+    ~MapPortals() override { g_pMapPortalMng = m_pSaved; }
+
+    // One table record: portal id, map, object key; destination map 40 at (300, 400); source (10, 20).
+    void Table(int32_t nPortalID, int32_t nMapID, int32_t nObjectKey)
+    {
+        CsMapPortalMng::sPORTAL kPortal{};
+        kPortal.nPortalId = nPortalID;
+        kPortal.nCol1 = 2;
+        kPortal.nMapId = nMapID;
+        kPortal.nCol3 = 10;
+        kPortal.nCol4 = 20;
+        kPortal.nTriggerKey = 40;
+        kPortal.nCenterX = 300;
+        kPortal.nCenterY = 400;
+        kPortal.nObjectKey = nObjectKey;
+        test::TableFileWriter kFile;
+        kFile.Count(1).Count(1).Record(kPortal);
+        std::filesystem::create_directories(m_kDir.Path() / "bin");
+        std::ofstream(m_kDir.Path() / "bin" / "MapPortal.bin", std::ios::binary) << kFile.Str();
+        ASSERT_TRUE(m_kPortals.Load((m_kDir.Path() / "bin").string().c_str(), FT_FILE));
+        g_pMapPortalMng = &m_kPortals;
+    }
+
+    // The portal block with the stored portal id.
+    static std::vector<char> Block(int32_t nStoredID)
+    {
+        std::vector<char> kBytes(32, 0);
+        std::memcpy(kBytes.data(), &nStoredID, 4);
+        return kBytes;
+    }
+
+    CsMapPortalMng m_kPortals;
+    CsMapPortalMng* m_pSaved = g_pMapPortalMng;
+};
+
+TEST_F(MapPortals, StoredIdsAreNormalisedToTheMap)
+{
+    EXPECT_EQ(CsGBObj_Portal::NormalisePortalID(7, 12), 12007);
+    EXPECT_EQ(CsGBObj_Portal::NormalisePortalID(31007, 12), 12007);
+}
+
+TEST_F(MapPortals, AToolObjectKeepsItsNormalisedIdWithoutAMessage)
+{
+    test::MessageBoxRecorder kBoxes;
+    const std::string strPath = WriteModel("gate", "pt");
+    auto* pLow = static_cast<CsGBObj_Portal*>(Make(2000000001, strPath));
+    auto* pHigh = static_cast<CsGBObj_Portal*>(Make(2000000002, strPath));
+    const int32_t aiStored[] = {7, 31007};
+    CsGBObj_Portal* apPortals[] = {pLow, pHigh};
+    for (int i = 0; i < 2; ++i) {
+        const std::vector<char> kBlock = Block(aiStored[i]);
+        size_t nPos = 0;
+        EXPECT_TRUE(apPortals[i]->LoadExtra(kBlock.data(), nPos, kBlock.size(), UD_PORTAL));
+        EXPECT_EQ(apPortals[i]->m_nPortalID, 12007);
+    }
+    EXPECT_EQ(kBoxes.Count(), 0u);
+}
+
+TEST_F(MapPortals, TheTableIsAskedByTheObjectId)
+{
+    Table(55, 12, 321);
+    auto* pPortal = static_cast<CsGBObj_Portal*>(Make(321, WriteModel("door", "pt")));
+    const std::vector<char> kBlock = Block(7);
+    size_t nPos = 0;
+    ASSERT_TRUE(pPortal->LoadExtra(kBlock.data(), nPos, kBlock.size(), UD_PORTAL));
+    EXPECT_EQ(pPortal->m_nPortalID, 55);
+    EXPECT_EQ(pPortal->m_nKind, 2);
+    EXPECT_EQ(pPortal->m_nDestMapID, 40);
+    EXPECT_FLOAT_EQ(pPortal->m_vDest.x, 300.0f);
+    EXPECT_FLOAT_EQ(pPortal->GetNode()->GetTranslate().x, 10.0f);
+    EXPECT_FLOAT_EQ(pPortal->GetNode()->GetTranslate().y, 20.0f);
+}
+
+TEST_F(MapPortals, WithoutATableRecordThePortalIsCleared)
+{
+    Table(55, 12, 321);
+    test::MessageBoxRecorder kBoxes;
+    auto* pPortal = static_cast<CsGBObj_Portal*>(Make(55, WriteModel("lost", "pt")));
+    const std::vector<char> kBlock = Block(7);
+    size_t nPos = 0;
+    ASSERT_TRUE(pPortal->LoadExtra(kBlock.data(), nPos, kBlock.size(), UD_PORTAL));
+    EXPECT_EQ(pPortal->m_nPortalID, 0) << "never found by its portal id";
+    EXPECT_EQ(pPortal->m_nKind, 0);
+    ASSERT_EQ(kBoxes.Count(), 1u);
+    EXPECT_EQ(kBoxes.Boxes()[0].text, L"There is no portal nearby.");
+}
+
+TEST_F(MapPortals, ThePropertyChangeMessageComesOncePerRun)
+{
+    test::MessageBoxRecorder kBoxes;
+    const std::string strPath = WriteModel("changed", "pt");
+    for (int32_t nID : {2000000005, 2000000006}) {
+        auto* pPortal = static_cast<CsGBObj_Portal*>(Make(nID, strPath));
+        size_t nPos = 0;
+        EXPECT_TRUE(pPortal->LoadExtra(nullptr, nPos, 0, 0));
+    }
+    size_t nChanged = 0;
+    for (const test::RecordedBox& kBox : kBoxes.Boxes())
+        nChanged += kBox.text.find(L"save again") != std::wstring::npos ? 1 : 0;
+    EXPECT_LE(nChanged, 1u) << "once per run (an earlier test may have shown it)";
+}
+
+// --- obstacles from box volumes ---
+
+class MapObstacles : public MapObjects
+{
+protected:
+    static NiBoxBV* Box(float fHalfX, float fHalfY)
+    {
+        auto* pBox = new NiBoxBV();
+        pBox->SetCenter(NiPoint3(0.0f, 0.0f, 0.0f));
+        pBox->SetAxis(0, NiPoint3(1.0f, 0.0f, 0.0f));
+        pBox->SetAxis(1, NiPoint3(0.0f, 1.0f, 0.0f));
+        pBox->SetAxis(2, NiPoint3(0.0f, 0.0f, 1.0f));
+        pBox->SetExtent(0, fHalfX);
+        pBox->SetExtent(1, fHalfY);
+        pBox->SetExtent(2, 10.0f);
+        return pBox;
+    }
+};
+
+TEST_F(MapObstacles, ABoxVolumeGivesOneFourCornerObstacle)
+{
+    CsGBObject::sINFO kInfo;
+    Record(kInfo, 1, WriteModel("crate", "table", Box(100.0f, 40.0f)));
+    g_ObjectResMng.BuildBoxObstacles(kInfo);
+    ASSERT_EQ(kInfo.nObstacleCount, 1);
+    EXPECT_EQ(kInfo.nObstacleVertexCount, 4);
+    const int32_t aiExpected[8] = {100, -40, -100, -40, -100, 40, 100, 40};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(kInfo.pObstacleVertices[i], aiExpected[i]) << i;
+    CsGBObject::sINFO::FreeTail(kInfo);
+}
+
+TEST_F(MapObstacles, AUnionGivesOneObstaclePerBox)
+{
+    auto* pUnion = new NiUnionBV();
+    pUnion->AddChild(Box(10.0f, 10.0f));
+    pUnion->AddChild(new NiSphereBV());
+    pUnion->AddChild(Box(20.0f, 20.0f));
+    CsGBObject::sINFO kInfo;
+    Record(kInfo, 1, WriteModel("pair", "table", pUnion));
+    g_ObjectResMng.BuildBoxObstacles(kInfo);
+    EXPECT_EQ(kInfo.nObstacleCount, 2);
+    EXPECT_EQ(kInfo.nObstacleVertexCount, 8);
+    CsGBObject::sINFO::FreeTail(kInfo);
+}
+
+TEST_F(MapObstacles, AnObstacleFileBesideTheModelKeepsTheStoredObstacles)
+{
+    CsGBObject::sINFO kInfo;
+    Record(kInfo, 1, WriteModel("described", "table", Box(100.0f, 40.0f)));
+    m_kDir.WriteFile("Map/described.csp", std::string("x"));
+    g_ObjectResMng.BuildBoxObstacles(kInfo);
+    EXPECT_EQ(kInfo.nObstacleCount, 0);
+}
+
+// --- terrain layer pixels ---
+
+TEST(LayerPixels, AreFilledByteByByteFromTheValue)
+{
+    const struct {
+        const NiPixelFormat* pFormat;
+        std::vector<uint8_t> kPixel;
+    } kCases[] = {
+        {&NiPixelFormat::PAL8, {0x78}},
+        {&NiPixelFormat::RGB24, {0x34, 0x56, 0x78}},
+        {&NiPixelFormat::RGBA32, {0x34, 0x56, 0x78, 0x12}},
+    };
+    for (const auto& kCase : kCases) {
+        NiPointer<NiPixelData> spPixels = CsGBObjectResMng::MakeLayerPixels(2, 2, *kCase.pFormat, nullptr, 0x12345678);
+        ASSERT_EQ(spPixels->GetPixelStride(), kCase.kPixel.size());
+        const uint8_t* pLast = spPixels->GetPixels() + 3 * kCase.kPixel.size();
+        EXPECT_EQ(std::vector<uint8_t>(pLast, pLast + kCase.kPixel.size()), kCase.kPixel);
+    }
+}
+
+// --- the node class ---
+
+TEST(CsNiNode, ClonesAndStreamsAsItsOwnClass)
+{
+    RegisterCsNiNode();
+    NiPointer<CsNiNode> spNode = new CsNiNode();
+    spNode->SetTerrainNode(spNode);
+    NiPointer<NiObject> spClone = spNode->Clone();
+    EXPECT_NE(NiTypeCastTo<CsNiNode>(spClone), nullptr);
+    EXPECT_EQ(NiTypeCastTo<CsNiNode>(spClone)->GetTerrainNode(), nullptr) << "the terrain's link is not copied";
+    NiPointer<NiObject> spCopy = spNode->StreamCopy();
+    EXPECT_NE(NiTypeCastTo<CsNiNode>(spCopy), nullptr);
+    EXPECT_TRUE(spNode->IsEqualTo(spCopy));
+    NifStream::UnregisterStreamableClass("CsNiNode");
+}
+
+} // namespace
