@@ -1,5 +1,6 @@
 // The overhead label over a character (real texts on the test font, icon sheets of the icon renderer,
 // achievement and monster tables from the table writer) and the portrait sprites.
+#include "CharMngTestSupport.h"
 #include "CharacterFakes.h"
 
 #include "client/shell/event/GameEventMng.h"
@@ -361,6 +362,57 @@ TEST_F(CharLabelTest, SetAlphaReachesEveryText)
     m_kLabel.SetAlpha(0.25f);
     EXPECT_FLOAT_EQ(m_kLabel.GetNameText()->GetBillboard()->GetAlpha(), 0.25f);
     EXPECT_FLOAT_EQ(m_kLabel.GetGuildText()->GetBillboard()->GetAlpha(), 0.25f);
+}
+
+// --- the manager's walks over the labels ---
+
+TEST_F(CharLabelTest, TheManagerRecoloursEveryTamerOrPartnerLabelItHolds)
+{
+    ScopedCharMng kChars;
+    FakeCharacterSeam kSeam;
+    TestCharacter* pTamer = kChars.Make(14, 2, 3);
+    TestCharacter* pPartner = kChars.Make(12, 1, 4);
+    ASSERT_TRUE(kChars.kManager.AddTamer(3, pTamer));
+    ASSERT_TRUE(kChars.kManager.AddPelko(4, pPartner));
+    cCharLabel kTamerLabel, kPartnerLabel;
+    kTamerLabel.Init(pTamer, L"Tamer");
+    kPartnerLabel.Init(pPartner, L"Partner");
+    kSeam.kLabels = {{pTamer, &kTamerLabel}, {pPartner, &kPartnerLabel}};
+    PartyListener kParty(true);
+
+    kChars.kManager.RefreshTamerLabels();
+    EXPECT_EQ(kParty.kAsked, std::vector<uint32_t>{static_cast<uint32_t>(pTamer->GetID())});
+    ExpectColor(kTamerLabel.GetNameText(), cCharLabel::kPartyColor);
+    ExpectColor(kPartnerLabel.GetNameText(), NiColor::BLACK);
+
+    kChars.kManager.RefreshPelkoLabels();
+    ExpectColor(kPartnerLabel.GetNameText(), cCharLabel::kPartyColor);
+}
+
+TEST_F(CharLabelTest, ADissolvedGuildLeavesOnlyTheLabelsShowingExactlyItsName)
+{
+    ScopedCharMng kChars;
+    FakeCharacterSeam kSeam;
+    TestCharacter* pMine = kChars.Make(13, 2, 1);
+    TestCharacter* pOther = kChars.Make(14, 2, 2);
+    TestCharacter* pElse = kChars.Make(14, 2, 3);
+    ASSERT_TRUE(kChars.kManager.AddTamer(1, pMine));
+    ASSERT_TRUE(kChars.kManager.AddTamer(2, pOther));
+    ASSERT_TRUE(kChars.kManager.AddTamer(3, pElse));
+    kChars.kManager.SetMyTamer(pMine);
+    cCharLabel kMine, kOther, kElse;
+    kMine.Init(pMine, L"Mine");
+    kOther.Init(pOther, L"Other");
+    kElse.Init(pElse, L"Else");
+    kMine.SetGuildName(L"Wolves");
+    kOther.SetGuildName(L"Wolves");
+    kElse.SetGuildName(L"Wolvesx");
+    kSeam.kLabels = {{pMine, &kMine}, {pOther, &kOther}, {pElse, &kElse}};
+
+    kChars.kManager.ClearGuildNameOf(L"Wolves");
+    EXPECT_EQ(kMine.GetGuildText(), nullptr);
+    EXPECT_EQ(kOther.GetGuildText(), nullptr);
+    EXPECT_EQ(TextOf(kElse.GetGuildText()), L"<Wolvesx>");
 }
 
 // --- portraits ---
