@@ -7,7 +7,8 @@
 //
 // Files: CCharMng.cpp (life, creation of local-only and dummy objects, look-ups, removal),
 // CCharMng_frame.cpp (UpdateAll, RenderAll, RenderLateAll), CCharMng_target.cpp (picking, targeting
-// and the walks that change every character), CCharMng_seam.cpp (the character seam it installs).
+// and the walks that change every character), CCharMng_labels.cpp (the walks over the overhead labels),
+// CCharMng_seam.cpp (the character seam it installs).
 //
 // The tables hold CsC_AvObject pointers; the game classes add their creators as they land. Main
 // thread only.
@@ -140,6 +141,12 @@ public:
 
     // --- walks that change every character ---
     bool AddTamerEffect(uint32_t nUID, const char* szFile, float fScale, uint32_t dwAttachFlags, bool bUrgent);
+    // Recolours every tamer's / partner's label (party membership changed).
+    void RefreshTamerLabels();
+    void RefreshPelkoLabels();
+    // Removes the guild line of every tamer whose label shows exactly this guild name, the player's
+    // own tamer last (a guild was dissolved).
+    void ClearGuildNameOf(const wchar_t* pGuildName);
     void ApplyShadersAll();
     void SetMonsterTypeHighlight(uint32_t nTypeID, bool bOn);
     bool IsHighlightType(uint32_t nTypeID) const;

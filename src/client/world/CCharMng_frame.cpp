@@ -9,6 +9,7 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
 #include "client/world/CharacterPools.h"
+#include "client/world/cCharLabel.h"
 #include "client/world/WorldHooks.h"
 
 namespace {
@@ -77,6 +78,7 @@ bool IsEventScenePlaying()
 
 void CCharMng::UpdateAll(float fDeltaTime)
 {
+    cCharLabel::UpdateLabelScale();
     const sSIMPLIFY kOptions = ReadSimplify();
     UpdatePartners(fDeltaTime, kOptions.bPartners);
     UpdateTamers(fDeltaTime, kOptions.bTamers, kOptions.nShops == 1);

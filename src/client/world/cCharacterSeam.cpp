@@ -13,6 +13,7 @@ void cCharacterSeam::SetLabelAway(CsC_AvObject*, bool) {}
 void cCharacterSeam::RefreshLabelName(CsC_AvObject*) {}
 void cCharacterSeam::ChangeCostumePart(CsC_AvObject*, uint32_t, int32_t, int32_t) {}
 void cCharacterSeam::RemoveCostumePart(CsC_AvObject*, int32_t) {}
+cCharLabel* cCharacterSeam::GetLabel(CsC_AvObject*) { return nullptr; }
 cBuffList* cCharacterSeam::GetBuffList(CsC_AvObject*) { return nullptr; }
 cSkillList* cCharacterSeam::GetSkillList(CsC_AvObject*) { return nullptr; }
 std::vector<CsC_AvObject*> cCharacterSeam::GetPartners() { return {}; }

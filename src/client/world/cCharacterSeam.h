@@ -10,6 +10,7 @@
 
 class CsC_AvObject;
 class cBuffList;
+class cCharLabel;
 class cSkillList;
 
 // The partner's skills kept per evolution form in the data received on entering the game: 17 records,
@@ -55,6 +56,8 @@ public:
     // Puts a costume part on: the part record {value, part index, 0} with the flag argument.
     virtual void ChangeCostumePart(CsC_AvObject* pTamer, uint32_t nValue, int32_t nPartIndex, int32_t nFlag);
     virtual void RemoveCostumePart(CsC_AvObject* pTamer, int32_t nPartIndex);
+    // The overhead label a tamer, partner, monster or NPC carries; null for other objects.
+    virtual cCharLabel* GetLabel(CsC_AvObject* pObject);
 
     // --- lists and partners ---
     // The buff list a tamer, partner or monster carries; null for other objects.

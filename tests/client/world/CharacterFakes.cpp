@@ -82,6 +82,12 @@ cSkillList* FakeCharacterSeam::GetSkillList(CsC_AvObject* pObject)
     return it != kSkillLists.end() ? it->second : nullptr;
 }
 
+cCharLabel* FakeCharacterSeam::GetLabel(CsC_AvObject* pObject)
+{
+    const auto it = kLabels.find(pObject);
+    return it != kLabels.end() ? it->second : nullptr;
+}
+
 void FakeCharacterSeam::Note(CsC_AvObject* pObject, const std::string& kWord)
 {
     static_cast<FakeCharacter*>(pObject)->Log(kWord);

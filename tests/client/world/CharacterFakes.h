@@ -89,6 +89,7 @@ public:
     void RemoveCostumePart(CsC_AvObject* pTamer, int32_t nPart) override;
     cBuffList* GetBuffList(CsC_AvObject* pObject) override;
     cSkillList* GetSkillList(CsC_AvObject* pObject) override;
+    cCharLabel* GetLabel(CsC_AvObject* pObject) override;
     std::vector<CsC_AvObject*> GetPartners() override { return kPartners; }
     int32_t GetEvolutionSlot(CsC_AvObject*) override { return nEvolutionSlot; }
     uint8_t GetFormKey(CsC_AvObject*) override { return nFormKey; }
@@ -97,6 +98,7 @@ public:
     std::vector<std::string> kLog;
     std::map<CsC_AvObject*, cBuffList*> kBuffLists;
     std::map<CsC_AvObject*, cSkillList*> kSkillLists;
+    std::map<CsC_AvObject*, cCharLabel*> kLabels;
     std::vector<CsC_AvObject*> kPartners;
     bool bRiding = false;
     int32_t nEvolutionSlot = -1;

@@ -61,6 +61,7 @@ enum eGameEvent : int {
     GE_BATTLE_LOG = 37,           // a battle-log line (payload with a ContentsStream)
     GE_CHAT_NOTICE_DATA = 38,     // a notice line with three integers after it (payload with a ContentsStream)
     GE_EXP_EVENT_QUERY = 99,      // asks the experience-event state
+    GE_PARTY_NAME_COLOR = 202,    // asks whether a label's owner is a party member; payload: cCharLabel::sPARTY_QUERY
     GE_TARGET_CHANGED = 224,      // the world marks' target changed
     GE_PERSON_STORE_TITLE = 296,  // asks the personal shop's title; payload: a std::wstring to fill
     GE_ACHIEVE_CHECK = 311,       // something an achievement may count happened

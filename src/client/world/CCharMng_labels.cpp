@@ -1,0 +1,48 @@
+// The walks over the characters' overhead labels.
+#include "client/world/CCharMng.h"
+
+#include "client/object/CsC_AvObject.h"
+#include "client/world/cCharLabel.h"
+#include "client/world/cCharacterSeam.h"
+
+#include <cwchar>
+
+namespace {
+
+constexpr int32_t kOwnTamerClassID = 13;
+
+void RefreshLabelOf(CsC_AvObject* pObject)
+{
+    if (cCharLabel* pLabel = GetCharacterSeam().GetLabel(pObject))
+        pLabel->Refresh();
+}
+
+void ClearGuildIfNamed(CsC_AvObject* pTamer, const wchar_t* pGuildName)
+{
+    cCharLabel* pLabel = pTamer != nullptr ? GetCharacterSeam().GetLabel(pTamer) : nullptr;
+    if (pLabel != nullptr && std::wcscmp(pLabel->GetGuildName(), pGuildName) == 0)
+        pLabel->ClearGuildName();
+}
+
+} // namespace
+
+void CCharMng::RefreshTamerLabels()
+{
+    m_kTamers.ForEachObject(RefreshLabelOf);
+}
+
+void CCharMng::RefreshPelkoLabels()
+{
+    m_kPelkos.ForEachObject(RefreshLabelOf);
+}
+
+void CCharMng::ClearGuildNameOf(const wchar_t* pGuildName)
+{
+    if (pGuildName == nullptr)
+        return;
+    m_kTamers.ForEachObject([pGuildName](CsC_AvObject* pTamer) {
+        if (pTamer->GetClassID() != kOwnTamerClassID)
+            ClearGuildIfNamed(pTamer, pGuildName);
+    });
+    ClearGuildIfNamed(m_pMyTamer, pGuildName);
+}
