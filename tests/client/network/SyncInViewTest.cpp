@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,35 @@ TEST_F(SyncInViewTest, ThePlayersOwnCharactersAreReadAndDropped)
     frame.U8(0);
     Deliver(frame);
     EXPECT_EQ(std::vector<std::string>{"CreateItem 2 16601 5 6 55 0"}, ports->log.Lines());
+}
+
+TEST_F(SyncInViewTest, ATamerShowsItsSealLeaderAndCostumeAndItsPartnerHidesWithAHiddenOwner)
+{
+    test::SealTable seals{{{31001, 900, 150}}, {{12, 900}, {13, 901}}};
+    ASSERT_TRUE(seals.Loaded());
+    ports->world.AddTamer(5, "owner", Character::KIND_TAMER).stateFlags = 1u << 3;
+    PayloadBuilder frame;
+    frame.U8(3).U16(4);
+    frame.I32(0).I32(0).U32(Type(33, 2, 6)).I32(40).I32(50).Str(L"Seal").U8(1).Rec(0.0f).U16(1).U8(1).Zeros(720).U32(0)
+        .U32(0).U16(0).U8(0).U16(0).U8(0).U16(12).U32(7001);
+    frame.I32(0).I32(0).U32(Type(33, 2, 7)).I32(0).I32(0).Str(L"Lost").U8(1).Rec(0.0f).U16(1).U8(1).Zeros(720).U32(0)
+        .U32(0).U16(0).U8(0).U16(0).U8(0).U16(99).U32(0);
+    Pelko(frame, 0);
+    frame.I32(7).I32(8).U32(Type(3, 7, 1)).U32(1).U32(2).Str(L"Shop");
+    frame.U8(0);
+    Deliver(frame);
+    const std::vector<std::string> calls = ports->log.Lines();
+    auto has = [&](const std::string& line) { return std::find(calls.begin(), calls.end(), line) != calls.end(); };
+    EXPECT_TRUE(has("tamer 6: RemoveSealCompanion"));
+    EXPECT_TRUE(has("tamer 6: CreateSealCompanion 900 1.5"));
+    EXPECT_TRUE(has("tamer 6: SetParts 7001 5 2.14748e+09")) << "part 5 with the never-ending value";
+    EXPECT_TRUE(has("tamer 6: SetCostume 7001"));
+    EXPECT_TRUE(has("tamer 6: WalkTo 40 50"));
+    EXPECT_EQ(0, ports->log.Count("tamer 7: CreateSealCompanion 901 0.1") + ports->log.Count("tamer 7: RemoveSealCompanion"))
+        << "an unknown seal leader shows nothing";
+    EXPECT_TRUE(has("pelko 0: Hide"));
+    EXPECT_TRUE(has("CreateEmployment 1 2 7 8 1"));
+    EXPECT_TRUE(has("keeper 1: SetBalloon Shop 3"));
 }
 
 // A casting monster (condition 6) names a skill; whatever becomes of it, its entries are still read.
