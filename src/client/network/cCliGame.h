@@ -237,10 +237,15 @@ public:
     void RecvErrorMessage_1904(); // the server's error text in an in-game box (at most 127 characters)
 
     // 1006 (cCliGame_sync.cpp): the world around the player, sub-record by sub-record up to sub-type 0.
-    // Dropped whole while the moving flag is set. Removals, movements, text lines, conditions and the buff
-    // sync are read; at a record of characters coming into view the rest of the frame is dropped.
+    // Dropped whole while the moving flag is set.
     void RecvSyncData();
     static uint32_t s_nLargestSyncFrame; // the largest 1006 frame seen (traced when it grows)
+    // The records of characters coming into view (cCliGame_syncin.cpp), the entering flag set for
+    // sub-type 1. Each answers false when the rest of the frame cannot be read in step.
+    bool SyncInView(bool bEntering);
+    bool SyncInTamer(uint32_t nType, int32_t nX, int32_t nY, bool bEntering);
+    bool SyncInPelko(uint32_t nType, int32_t nX, int32_t nY, bool bEntering);
+    bool SyncInMonster(uint32_t nType, int32_t nX, int32_t nY, bool bEntering);
 
     // tamer and partner messages: movement and object state (cCliGame_tamer.cpp)
     void RecvSurprise_1053();

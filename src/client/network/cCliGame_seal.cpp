@@ -5,6 +5,7 @@
 
 #include "client/network/CarePayloads.h"
 #include "client/network/GameEvents.h"
+#include "client/network/SealSize.h"
 #include "client/network/GameProtocol.h"
 #include "client/network/GameRules.h"
 #include "client/network/MessageFields.h"
@@ -113,17 +114,6 @@ void StartCaptureAnimation(uint32_t nModelID)
     kWindows.StartTacticsAni(nModelID);
 }
 
-// The size of a seal companion of a model: the last seal record of that model gives it (its scale in
-// percent), 0.1 when none does.
-float SealCompanionSize(uint32_t nModelID)
-{
-    float fSize = kSealDefaultSize;
-    for (const auto& kSeal : g_pZavoViruziMng->GetSealMap())
-        if (static_cast<uint32_t>(kSeal.second->nModelId) == nModelID)
-            fSize = kSeal.second->nScale * kSealSizeUnit;
-    return fSize;
-}
-
 void SendSealRequest(cPacket& kPacket, uint16_t nType, uint16_t nSeal)
 {
     kPacket.Begin(nType);
@@ -132,6 +122,17 @@ void SendSealRequest(cPacket& kPacket, uint16_t nType, uint16_t nSeal)
 }
 
 } // namespace
+
+float net::SealCompanionSize(uint32_t nModelID)
+{
+    float fSize = kSealDefaultSize;
+    if (g_pZavoViruziMng == nullptr)
+        return fSize;
+    for (const auto& kSeal : g_pZavoViruziMng->GetSealMap())
+        if (static_cast<uint32_t>(kSeal.second->nModelId) == nModelID)
+            fSize = kSeal.second->nScale * kSealSizeUnit;
+    return fSize;
+}
 
 // ---------------------------------------------------------------- senders
 
@@ -221,7 +222,7 @@ void cCliGame::RecvZavoViruzi_3232()
         return;
     const uint32_t nModelID = static_cast<uint32_t>(pLeader->nModelId);
     pTamer->RemoveSealCompanion();
-    pTamer->CreateSealCompanion(nModelID, SealCompanionSize(nModelID));
+    pTamer->CreateSealCompanion(nModelID, net::SealCompanionSize(nModelID));
     if (pTamer->GetKind() == IGameCharacter::KIND_TAMER_USER) {
         sSEAL_CHANGED kChanged;
         net::FireGameEvent(net::GE_SEAL_CHANGED, &kChanged);

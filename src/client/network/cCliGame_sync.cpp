@@ -1,8 +1,7 @@
 // The game client's picture of the world around the player (1006): a frame of sub-records, each a
 // sub-type byte and its body, up to the sub-type 0. This file reads the removals, the movements, the
-// text lines (system lines, whispers, shouts, notices, megaphones), the conditions and the buff sync.
-// The records of characters coming into view (sub-types 1 and 3) are not read yet: at one of them the
-// rest of the frame is dropped with a log line, since its body cannot be skipped unread.
+// text lines (system lines, whispers, shouts, notices, megaphones), the conditions and the buff sync;
+// the records of characters coming into view (sub-types 1 and 3) are read in cCliGame_syncin.cpp.
 #include "client/network/cCliGame.h"
 
 #include "client/network/FrameReads.h"
@@ -406,8 +405,8 @@ void cCliGame::RecvSyncData()
             break;
         case SYNC_ENTER:
         case SYNC_IN_VIEW:
-            NET_LOG_ERROR(kFunction, "sub-type %d not read: the rest of the frame is dropped", static_cast<int>(nSubType));
-            return;
+            bInStep = SyncInView(nSubType == SYNC_ENTER);
+            break;
         default:
             break; // no body
         }

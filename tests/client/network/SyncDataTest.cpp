@@ -123,14 +123,14 @@ TEST_F(SyncDataTest, AFrameIsDroppedWhileThePortalMovesThePlayer)
     Game().SetMoving(false);
 }
 
-TEST_F(SyncDataTest, ARecordNotReadYetDropsTheRestAndTheNextFrameIsHandled)
+TEST_F(SyncDataTest, AnEntryOfAClassWithoutBodyIsItsPlaceAloneAndTheNextFrameIsHandled)
 {
     ports->world.AddObject(0x2005, "tamer", Character::KIND_TAMER);
-    SendBurst({{kSync, PayloadBuilder().U8(9).U8(1).Str(L"a").Str(L"b").U8(1).U16(1).I32(0).I32(0).U32(0)
+    SendBurst({{kSync, PayloadBuilder().U8(9).U8(1).Str(L"a").Str(L"b").U8(1).U16(1).I32(0).I32(0).U32(0x5003)
                            .U8(9).U8(1).Str(L"c").Str(L"d").U8(0).Data()},
                {protocol::TypeHp, PayloadBuilder().U16(0x2005).U8(50).Data()}});
     ASSERT_TRUE(WaitDispatched());
-    EXPECT_EQ((std::vector<std::wstring>{L"4: [전체외치기] a : b"}), Lines());
+    EXPECT_EQ((std::vector<std::wstring>{L"4: [전체외치기] a : b", L"4: [전체외치기] c : d"}), Lines());
     EXPECT_EQ(std::vector<std::string>{"tamer: SetHP 50"}, ports->log.Lines()) << "the frame after it is handled";
 }
 

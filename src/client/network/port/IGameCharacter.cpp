@@ -63,6 +63,22 @@ void IGameCharacter::SetEvoSlotWord(uint32_t) {}
 void IGameCharacter::SetEvoSlots(uint8_t, const uint8_t (*)[14]) {}
 void IGameCharacter::ShowLevelEffect() {}
 void IGameCharacter::ResetSkillCooldowns(const wchar_t*) {}
+void IGameCharacter::SetLevel(int32_t) {}
+void IGameCharacter::SetScale(float) {}
+void IGameCharacter::SetLinkedIndex(uint16_t) {}
+void IGameCharacter::SetGuild(const wchar_t*, uint32_t) {}
+void IGameCharacter::SetLabelMark(uint8_t) {}
+void IGameCharacter::SetCostume(uint32_t) {}
+uint32_t IGameCharacter::GetStateFlags() { return 0; }
+void IGameCharacter::Hide() {}
+void IGameCharacter::SetBalloon(const wchar_t*, int32_t) {}
+void IGameCharacter::ResetAttack() {}
+void IGameCharacter::StartCasting() {}
+void IGameCharacter::SetControlLock(int32_t, bool) {}
+void IGameCharacter::RemoveTimedDummies() {}
+void IGameCharacter::AddTimedDummy(float, float, float, const char*, uint32_t, uint32_t, float, float) {}
+bool IGameCharacter::HasBuff(uint32_t) { return false; }
+void IGameCharacter::SetBuffStack(uint32_t, uint32_t) {}
 void IGameCharacter::RemoveSealCompanion() {}
 void IGameCharacter::CreateSealCompanion(uint32_t, float) {}
 void IGameCharacter::SetBuffOption(uint32_t, uint32_t) {}

@@ -136,6 +136,25 @@ public:
     // The own partner's running skill cooldowns end; the system line says so.
     virtual void ResetSkillCooldowns(const wchar_t* szLine);
 
+    // --- characters coming into view ---
+    virtual void SetLevel(int32_t nLevel);
+    virtual void SetScale(float fScale);          // CsC_AvObject::SetScale with the base flag
+    virtual void SetLinkedIndex(uint16_t nIndex); // a tamer's partner index, a partner's owner index
+    // The overhead label drops its guild text; a non-empty name is shown and the value kept.
+    virtual void SetGuild(const wchar_t* szName, uint32_t nValue);
+    virtual void SetLabelMark(uint8_t nMark);
+    virtual void SetCostume(uint32_t nItemID);   // the costume id the tamer keeps
+    virtual uint32_t GetStateFlags();            // CTamer::GetStateFlags; 0 when absent
+    virtual void Hide();                         // the shown flag is cleared
+    virtual void SetBalloon(const wchar_t* szText, int32_t nStyle); // the talk balloon
+    virtual void ResetAttack();                  // the attack property is reset
+    virtual void StartCasting();                 // the monster's casting state
+    virtual void SetControlLock(int32_t nSlot, bool bLock);
+    // --- a monster's timed dummies (ground objects that end after their time) ---
+    virtual void RemoveTimedDummies();
+    // A dummy at (x, y, z) with a file effect keyed by the skill, its flags, scale and time in seconds.
+    virtual void AddTimedDummy(float fX, float fY, float fZ, const char* szEffect, uint32_t nKey, uint32_t nFlags,
+                               float fScale, float fSeconds);
     // --- seal companion (a tamer) ---
     virtual void RemoveSealCompanion();
     virtual void CreateSealCompanion(uint32_t nModelID, float fSize); // at the tamer's place
@@ -154,6 +173,8 @@ public:
     // --- buffs ---
     virtual void RemoveBuff(uint32_t nBuffID); // cBuffList::RemoveBuff
     virtual void ClearBuffs();                 // the buff list and both buff containers
+    virtual bool HasBuff(uint32_t nBuffID);
+    virtual void SetBuffStack(uint32_t nBuffID, uint32_t nStack); // the buff's stack field
     // cBuffList::AddBuff.
     virtual void AddBuff(uint32_t nBuffID, uint16_t nOwnerUID, uint32_t nEndTime, uint16_t nLevel, uint32_t nExtra);
 };

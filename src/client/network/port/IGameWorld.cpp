@@ -11,6 +11,17 @@ IGameCharacter* IGameWorld::GetPelkoUser(int32_t) { return nullptr; }
 IGameCharacter* IGameWorld::GetFocusCharacter() { return nullptr; }
 IGameCharacter* IGameWorld::GetPelko(uint16_t) { return nullptr; }
 IGameCharacter* IGameWorld::GetTarget() { return nullptr; }
+bool IGameWorld::IsTamerUser(uint16_t) { return false; }
+bool IGameWorld::IsPelkoUser(uint16_t) { return false; }
+IGameCharacter* IGameWorld::CreateTamer(uint16_t, uint32_t, float, float, float, const wchar_t*, const sTAMER_PART*, int,
+                                        uint32_t)
+{
+    return nullptr;
+}
+IGameCharacter* IGameWorld::CreatePelko(uint16_t, uint32_t, float, float, float, const wchar_t*) { return nullptr; }
+IGameCharacter* IGameWorld::CreateMonster(uint16_t, uint32_t, float, float, float, int32_t) { return nullptr; }
+IGameCharacter* IGameWorld::CreateEmployment(uint16_t, uint32_t, float, float, uint32_t) { return nullptr; }
+void IGameWorld::CreateItem(uint16_t, uint32_t, float, float, uint32_t, bool) {}
 void IGameWorld::DeletePelko(uint16_t) {}
 void IGameWorld::DeleteTamer(uint16_t) {}
 void IGameWorld::DeleteMonster(uint16_t, int32_t) {}
@@ -18,6 +29,7 @@ void IGameWorld::DeleteEmployment(uint16_t) {}
 void IGameWorld::DeleteItem(uint16_t) {}
 int32_t IGameWorld::GetMapMonsterKind(uint32_t) { return 0; }
 bool IGameWorld::CanReach(float, float) { return false; }
+float IGameWorld::GetTerrainHeight(float, float) { return 0.0f; }
 void IGameWorld::ResetDoorActors() {}
 void IGameWorld::ApplyDoorActor(uint32_t, bool) {}
 

@@ -12,6 +12,15 @@ namespace net {
 
 class IGameCharacter;
 
+// One worn part of a tamer coming into view: the item id, the part index (0 to 11) and the slot's
+// remaining-time word.
+struct sTAMER_PART
+{
+    uint32_t nItemID = 0;
+    int32_t nPart = 0;
+    uint32_t nRemain = 0;
+};
+
 class IGameWorld
 {
 public:
@@ -30,6 +39,23 @@ public:
     // index beyond the table, an unused or an empty slot.
     virtual IGameCharacter* GetPelko(uint16_t nIndex);
     virtual IGameCharacter* GetTarget(); // the player's current target
+    // --- the character manager's creations (by table index) ---
+    // Each answers the character already in the table slot, else a new one; null when none was made.
+    virtual bool IsTamerUser(uint16_t nIndex); // the index is the player's own tamer
+    virtual bool IsPelkoUser(uint16_t nIndex); // the index is one of the player's own partners
+    virtual IGameCharacter* CreateTamer(uint16_t nIndex, uint32_t nTypeID, float fX, float fY, float fDirection,
+                                        const wchar_t* szName, const sTAMER_PART* pParts, int nParts,
+                                        uint32_t nCreationWord);
+    virtual IGameCharacter* CreatePelko(uint16_t nIndex, uint32_t nTypeID, float fX, float fY, float fDirection,
+                                        const wchar_t* szName);
+    // nInView: 1 for a monster already in view, 0 for one entering it.
+    virtual IGameCharacter* CreateMonster(uint16_t nIndex, uint32_t nTypeID, float fX, float fY, float fDirection,
+                                          int32_t nInView);
+    // A hired shop keeper of a shop kind on the ground at (x, y) with its first word.
+    virtual IGameCharacter* CreateEmployment(uint16_t nIndex, uint32_t nShopKind, float fX, float fY, uint32_t nFirst);
+    // The item object table's item at (x, y) unless its slot is used; a blue card when bBlueCard, else
+    // the item table's model. Unknown item ids create nothing.
+    virtual void CreateItem(uint16_t nIndex, uint32_t nItemID, float fX, float fY, uint32_t nOwner, bool bBlueCard);
     // --- the character manager's removals (by table index) ---
     virtual void DeletePelko(uint16_t nIndex);
     virtual void DeleteTamer(uint16_t nIndex);
@@ -40,6 +66,7 @@ public:
     // The kind field of the current map's monster-list entry of a monster type id; 0 without an entry.
     virtual int32_t GetMapMonsterKind(uint32_t nMonsterID);
     virtual bool CanReach(float fX, float fY); // the path finder accepts the point
+    virtual float GetTerrainHeight(float fX, float fY); // 0 without a terrain
 
     // --- the current map's door actors ---
     // Every actor object of the current map that is a door of door kind 1 is set to state 3.

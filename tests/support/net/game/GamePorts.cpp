@@ -161,9 +161,81 @@ void FakeCharacter::ClearBuffs() { Note("ClearBuffs"); }
 void FakeCharacter::AddBuff(uint32_t nBuffID, uint16_t nOwnerUID, uint32_t nEndTime, uint16_t nLevel, uint32_t nExtra)
 {
     Note("AddBuff " + Num(nBuffID) + " " + Num(nOwnerUID) + " " + Num(nEndTime) + " " + Num(nLevel) + " " + Num(nExtra));
+    buffs.insert(nBuffID);
 }
 
+void FakeCharacter::SetLevel(int32_t nLevel) { Note("SetLevel " + Num(nLevel)); }
+void FakeCharacter::SetScale(float fScale) { Note("SetScale " + Num(fScale)); }
+void FakeCharacter::SetLinkedIndex(uint16_t nIndex) { Note("SetLinkedIndex " + Num(nIndex)); }
+void FakeCharacter::SetGuild(const wchar_t* szName, uint32_t nValue) { Note("SetGuild " + Narrow(szName) + " " + Num(nValue)); }
+void FakeCharacter::SetLabelMark(uint8_t nMark) { Note("SetLabelMark " + Num(nMark)); }
+void FakeCharacter::SetCostume(uint32_t nItemID) { Note("SetCostume " + Num(nItemID)); }
+void FakeCharacter::Hide() { Note("Hide"); }
+void FakeCharacter::SetBalloon(const wchar_t* szText, int32_t nStyle) { Note("SetBalloon " + Narrow(szText) + " " + Num(nStyle)); }
+void FakeCharacter::ResetAttack() { Note("ResetAttack"); }
+void FakeCharacter::StartCasting() { Note("StartCasting"); }
+void FakeCharacter::SetControlLock(int32_t nSlot, bool bLock) { Note("SetControlLock " + Num(nSlot) + " " + Num(bLock)); }
+void FakeCharacter::RemoveTimedDummies() { Note("RemoveTimedDummies"); }
+void FakeCharacter::AddTimedDummy(float fX, float fY, float fZ, const char* szEffect, uint32_t nKey, uint32_t nFlags,
+                                  float fScale, float fSeconds)
+{
+    char flags[16];
+    snprintf(flags, sizeof(flags), "%#x", nFlags);
+    Note("AddTimedDummy " + Num(fX) + " " + Num(fY) + " " + Num(fZ) + " " + szEffect + " " + Num(nKey) + " " + flags + " " +
+         Num(fScale) + " " + Num(fSeconds));
+}
+void FakeCharacter::SetBuffStack(uint32_t nBuffID, uint32_t nStack) { Note("SetBuffStack " + Num(nBuffID) + " " + Num(nStack)); }
+
 // ---------------------------------------------------------------- FakeGameWorld
+
+FakeCharacter& FakeGameWorld::Created(uint16_t uid, const std::string& name, int32_t kind)
+{
+    const auto it = m_objects.find(uid);
+    if (it != m_objects.end())
+        return *it->second;
+    return AddObject(uid, name, kind);
+}
+
+net::IGameCharacter* FakeGameWorld::CreateTamer(uint16_t nIndex, uint32_t nTypeID, float fX, float fY, float,
+                                                const wchar_t* szName, const net::sTAMER_PART* pParts, int nParts,
+                                                uint32_t nCreationWord)
+{
+    m_log.Add("CreateTamer " + Num(nIndex) + " " + Num(nTypeID) + " " + Num(fX) + " " + Num(fY) + " " + Narrow(szName) + " " +
+              Num(nCreationWord));
+    lastTamerParts.assign(pParts, pParts + nParts);
+    FakeCharacter& tamer = Created(static_cast<uint16_t>(0x2000 | nIndex), "tamer " + Num(nIndex), net::IGameCharacter::KIND_TAMER);
+    m_tamers[nIndex] = &tamer;
+    return &tamer;
+}
+
+net::IGameCharacter* FakeGameWorld::CreatePelko(uint16_t nIndex, uint32_t nTypeID, float fX, float fY, float,
+                                                const wchar_t* szName)
+{
+    m_log.Add("CreatePelko " + Num(nIndex) + " " + Num(nTypeID) + " " + Num(fX) + " " + Num(fY) + " " + Narrow(szName));
+    FakeCharacter& pelko = Created(static_cast<uint16_t>(0x1000 | nIndex), "pelko " + Num(nIndex), net::IGameCharacter::KIND_PELKO);
+    m_pelkos[nIndex] = &pelko;
+    return &pelko;
+}
+
+net::IGameCharacter* FakeGameWorld::CreateMonster(uint16_t nIndex, uint32_t nTypeID, float fX, float fY, float,
+                                                  int32_t nInView)
+{
+    m_log.Add("CreateMonster " + Num(nIndex) + " " + Num(nTypeID) + " " + Num(fX) + " " + Num(fY) + " " +
+              Num(nInView));
+    return &Created(static_cast<uint16_t>(0x4000 | nIndex), "monster " + Num(nIndex), net::IGameCharacter::KIND_MONSTER);
+}
+
+net::IGameCharacter* FakeGameWorld::CreateEmployment(uint16_t nIndex, uint32_t nShopKind, float fX, float fY, uint32_t nFirst)
+{
+    m_log.Add("CreateEmployment " + Num(nIndex) + " " + Num(nShopKind) + " " + Num(fX) + " " + Num(fY) + " " + Num(nFirst));
+    return &Created(static_cast<uint16_t>(0x7000 | nIndex), "keeper " + Num(nIndex), 0);
+}
+
+void FakeGameWorld::CreateItem(uint16_t nIndex, uint32_t nItemID, float fX, float fY, uint32_t nOwner, bool bBlueCard)
+{
+    m_log.Add("CreateItem " + Num(nIndex) + " " + Num(nItemID) + " " + Num(fX) + " " + Num(fY) + " " + Num(nOwner) + " " +
+              Num(bBlueCard));
+}
 
 FakeCharacter& FakeGameWorld::Make(const std::string& name, int32_t kind)
 {

@@ -113,6 +113,24 @@ public:
     void RemoveSealCompanion() override;
     void CreateSealCompanion(uint32_t nModelID, float fSize) override;
     void SetBuffOption(uint32_t nOption, uint32_t nEndTime) override;
+    // characters coming into view
+    void SetLevel(int32_t nLevel) override;
+    void SetScale(float fScale) override;
+    void SetLinkedIndex(uint16_t nIndex) override;
+    void SetGuild(const wchar_t* szName, uint32_t nValue) override;
+    void SetLabelMark(uint8_t nMark) override;
+    void SetCostume(uint32_t nItemID) override;
+    uint32_t GetStateFlags() override { return stateFlags; }
+    void Hide() override;
+    void SetBalloon(const wchar_t* szText, int32_t nStyle) override;
+    void ResetAttack() override;
+    void StartCasting() override;
+    void SetControlLock(int32_t nSlot, bool bLock) override;
+    void RemoveTimedDummies() override;
+    void AddTimedDummy(float fX, float fY, float fZ, const char* szEffect, uint32_t nKey, uint32_t nFlags, float fScale,
+                       float fSeconds) override;
+    bool HasBuff(uint32_t nBuffID) override { return buffs.count(nBuffID) != 0; }
+    void SetBuffStack(uint32_t nBuffID, uint32_t nStack) override;
 
     // --- answers and state the test sets or reads ---
     uint32_t modelID = 0;
@@ -133,6 +151,8 @@ public:
     float y = 0.0f;
     uint32_t evoSlotWord = 0;
     uint8_t evoSlots[17][14] = {}; // what SetEvoSlots gave
+    uint32_t stateFlags = 0;
+    std::set<uint32_t> buffs; // the buffs the list holds (AddBuff adds)
 
 private:
     void Note(const std::string& text);
@@ -173,11 +193,30 @@ public:
     void DeleteItem(uint16_t nIndex) override;
     int32_t GetMapMonsterKind(uint32_t nMonsterID) override;
     bool CanReach(float, float) override { return reachable; }
+    float GetTerrainHeight(float, float) override { return terrainHeight; }
+    // Creations are logged with their fields; each makes (or answers) a character named after its
+    // class and index ("tamer 5", "pelko 0", "monster 7", "keeper 1") under its object id.
+    bool IsTamerUser(uint16_t nIndex) override { return ownTamerIndexes.count(nIndex) != 0; }
+    bool IsPelkoUser(uint16_t nIndex) override { return ownPelkoIndexes.count(nIndex) != 0; }
+    net::IGameCharacter* CreateTamer(uint16_t nIndex, uint32_t nTypeID, float fX, float fY, float fDirection,
+                                     const wchar_t* szName, const net::sTAMER_PART* pParts, int nParts,
+                                     uint32_t nCreationWord) override;
+    net::IGameCharacter* CreatePelko(uint16_t nIndex, uint32_t nTypeID, float fX, float fY, float fDirection,
+                                     const wchar_t* szName) override;
+    net::IGameCharacter* CreateMonster(uint16_t nIndex, uint32_t nTypeID, float fX, float fY, float fDirection,
+                                       int32_t nInView) override;
+    net::IGameCharacter* CreateEmployment(uint16_t nIndex, uint32_t nShopKind, float fX, float fY, uint32_t nFirst) override;
+    void CreateItem(uint16_t nIndex, uint32_t nItemID, float fX, float fY, uint32_t nOwner, bool bBlueCard) override;
+    float terrainHeight = 0.0f;
+    std::set<uint16_t> ownTamerIndexes;
+    std::set<uint16_t> ownPelkoIndexes;
+    std::vector<net::sTAMER_PART> lastTamerParts; // the parts list of the last CreateTamer
     void ResetDoorActors() override;
     void ApplyDoorActor(uint32_t nActorID, bool bOpen) override;
 
 private:
     FakeCharacter& Make(const std::string& name, int32_t kind);
+    FakeCharacter& Created(uint16_t uid, const std::string& name, int32_t kind);
 
     CallLog& m_log;
     std::vector<std::unique_ptr<FakeCharacter>> m_characters;

@@ -149,4 +149,25 @@ SkillTable::~SkillTable()
     m_skills.Delete();
 }
 
+MonsterSkillTable::MonsterSkillTable(const std::vector<CsMonsterMng::sSKILL>& skills,
+                                     const std::vector<CsMonsterMng::sSKILL_TERMS>& terms)
+    : m_previous(g_pMonsterMng)
+{
+    TableFileWriter file;
+    file.PlainSection(std::vector<CsMonsterMng::sINFO>{}).Count(0); // no monsters, no data values
+    file.PlainSection(skills).PlainSection(terms);
+    TableFileSet files;
+    files.Add("Monster.bin", file.Str());
+    files.WriteLoose(m_dir.Path());
+    const std::string folder = m_dir.Path().string();
+    m_loaded = m_monsters.Load(folder.c_str(), FT_FILE);
+    g_pMonsterMng = &m_monsters;
+}
+
+MonsterSkillTable::~MonsterSkillTable()
+{
+    g_pMonsterMng = m_previous;
+    m_monsters.Delete();
+}
+
 } // namespace test

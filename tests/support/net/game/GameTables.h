@@ -9,6 +9,9 @@
 
 #include "support/TempDir.h"
 
+#include "client/table/CsMonsterMng.h"
+#include "client/table/CsMonsterMng_records.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -96,6 +99,25 @@ private:
     CsSkillMng m_skills;
     CsSkillMng* m_previous;
     int m_previousCountry;
+    bool m_loaded = false;
+};
+
+// The monster table with the test's monster skills and skill terms only, loaded as g_pMonsterMng for the
+// object's lifetime.
+class MonsterSkillTable
+{
+public:
+    MonsterSkillTable(const std::vector<CsMonsterMng::sSKILL>& skills, const std::vector<CsMonsterMng::sSKILL_TERMS>& terms);
+    ~MonsterSkillTable();
+    MonsterSkillTable(const MonsterSkillTable&) = delete;
+    MonsterSkillTable& operator=(const MonsterSkillTable&) = delete;
+
+    bool Loaded() const { return m_loaded; }
+
+private:
+    TempDir m_dir;
+    CsMonsterMng m_monsters;
+    CsMonsterMng* m_previous;
     bool m_loaded = false;
 };
 
