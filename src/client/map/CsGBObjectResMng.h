@@ -7,12 +7,13 @@
 //
 // Files: CsGBObjectResMng.cpp (maps, model ids, objects), CsGBObjectResMng_model.cpp (loading and
 // copying models, box obstacles), CsGBObjectResMng_userdefine.cpp (the "UserPropBuffer" keys of a
-// model), CsGBObjectResMng_layer.cpp (terrain layer pixels).
+// model), CsGBObjectResMng_layer.cpp (terrain layer textures).
 
 #include "client/map/CsGBObject.h"
 #include "client/map/CsGBPool.h"
 
 #include "engine/main/object/NiPointer.h"
+#include "engine/main/scene/NiTexturingProperty.h"
 #include "engine/system/NiMemObject.h"
 #include "engine/system/NiTStringMap.h"
 
@@ -28,8 +29,8 @@ class NiAVObject;
 class NiNode;
 class NiPixelData;
 class NiPixelFormat;
+class NiSourceTexture;
 class NiTexture;
-class NiTexturingProperty;
 struct sUSER_DEFINE;
 
 class CsGBObjectResMng : public NiMemObject
@@ -85,6 +86,16 @@ public:
     // The loaded model of a path, or null.
     sNINODE_INFO* FindModel(const char* szPath) const;
 
+    // A new shader map (set 0, wrap/wrap, the texture filter option, id 0) of a terrain layer texture.
+    // The texture of each path is loaded once per map and kept in a texturing property (replace, base
+    // map wrap/wrap with the filter option); the shader map holds no texture when there is no base map.
+    std::unique_ptr<NiTexturingProperty::ShaderMap> GetLayerShaderMap(const char* szPath);
+    // A new shader map of a texture made from MakeLayerPixels (default format preferences); the
+    // texture's pixels stay editable outside load mode 3.
+    static std::unique_ptr<NiTexturingProperty::ShaderMap> MakeLayerShaderMap(uint32_t nWidth, uint32_t nHeight,
+                                                                              const NiPixelFormat& kFormat,
+                                                                              const NiSourceTexture* pSource,
+                                                                              uint32_t nFill);
     // Pixel data for a terrain layer: a copy of the source's, or width x height of the format (one
     // level) filled from the value: 1-byte pixels its low byte, 3-byte pixels bits 16-23, 8-15, 0-7,
     // 4-byte pixels the same then bits 24-31; other sizes stay as made.

@@ -1,5 +1,6 @@
 // Map objects and the object model cache: model NIFs with "UserPropBuffer" texts written by the engine's
 // own writer into a temporary folder, object records made by the tests, the records' map-buffer form.
+#include "MapLightSupport.h"
 #include "MapTestSupport.h"
 
 #include "client/map/CsGBObj_Eff.h"
@@ -10,30 +11,37 @@
 #include "client/map/CsGBSortList.h"
 #include "client/map/CsGBTerrainRoot.h"
 #include "client/map/CsNiNode.h"
+#include "client/map/CsPathEngine.h"
 #include "client/map/MapGlobals.h"
 #include "client/map/sUSER_DEFINE.h"
 #include "client/table/CsMapPortalMng.h"
 #include "client/table/CsTableBase.h"
 
 #include "engine/collision/NiBoxBV.h"
+#include "engine/collision/NiPicker.h"
 #include "engine/collision/NiCollisionData.h"
 #include "engine/collision/NiSphereBV.h"
 #include "engine/collision/NiUnionBV.h"
 #include "engine/main/image/NiPixelData.h"
+#include "engine/main/image/NiSourceTexture.h"
 #include "engine/main/object/NiStringExtraData.h"
 #include "engine/main/object/NifStream.h"
 #include "engine/main/scene/NiFogProperty.h"
+#include "pack/PackArchives.h"
+#include "platform/pathfinding/GroundFormat.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TableFileWriter.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace map_test;
@@ -615,6 +623,131 @@ TEST_F(MapObstacles, AnObstacleFileBesideTheModelKeepsTheStoredObstacles)
     EXPECT_EQ(kInfo.nObstacleCount, 0);
 }
 
+// --- the path finder ---
+
+iPathTestHooks* PathHooks()
+{
+    const auto pfnHooks = reinterpret_cast<tPathFinderTestHooks>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(kPathFinderDllName), MAKEINTRESOURCEA(kPathFinderTestHooksOrdinal))));
+    return pfnHooks != nullptr ? pfnHooks() : nullptr;
+}
+
+// A path finder that refuses every outline obstacle.
+class RefusingPathEngine : public CsPathEngine
+{
+public:
+    bool AddObstacle(float, float, int32_t, const int32_t*) override
+    {
+        ++m_nRefused;
+        return false;
+    }
+    int m_nRefused = 0;
+};
+
+// The world engine's path finder over a 3000 x 3000 ground.
+template <class TEngine>
+class MapPathsOf : public MapObstacles
+{
+protected:
+    MapPathsOf() { m_pPrevious = std::exchange(g_pPathEngine, &m_kEngine); }
+    ~MapPathsOf() override
+    {
+        g_pPathEngine = m_pPrevious;
+        PackShutdown();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_kEngine.Init());
+        m_kDir.WriteFile("Map\\A.xml", pathfinding::WriteGround(pathfinding::MakeRectangleGround(0, 0, 3000, 3000)));
+        ASSERT_TRUE(m_kEngine.LoadGround("Map\\A.xml"));
+        m_pHooks = PathHooks();
+        ASSERT_NE(m_pHooks, nullptr);
+    }
+
+    TEngine m_kEngine;
+    CsPathEngine* m_pPrevious = nullptr;
+    iPathTestHooks* m_pHooks = nullptr;
+};
+using MapPaths = MapPathsOf<CsPathEngine>;
+using MapRefusedPaths = MapPathsOf<RefusingPathEngine>;
+
+TEST_F(MapPaths, APathModelPlacesOneBoxObstacleAndKeepsItsAgent)
+{
+    const int32_t nAgents = m_pHooks->GetLiveAgentCount();
+    CsGBObject* pObject = Make(1, WriteModel("gate", "path,Gate,1500,1500,100,100"));
+    ASSERT_NE(pObject, nullptr);
+    EXPECT_EQ(m_pHooks->GetLiveAgentCount(), nAgents + 1);
+    const auto* pPath = static_cast<const sUDD_PATH*>(pObject->GetUserDefine()->Get(UDD_PATH));
+    ASSERT_NE(pPath, nullptr);
+    EXPECT_NE(pPath->pAgent, nullptr) << "the record keeps the agent for its release";
+    CsPath kWalker;
+    ASSERT_NE(m_kEngine.PlaceAgent(kWalker, 500.0f, 1500.0f), nullptr);
+    EXPECT_FALSE(m_kEngine.CanMoveTo(kWalker, 2500.0f, 1500.0f)) << "the box stands in the way";
+    EXPECT_TRUE(m_kEngine.CanMoveTo(kWalker, 500.0f, 500.0f));
+}
+
+TEST_F(MapRefusedPaths, ARefusedObstacleIsShownAndTheObjectStillMade)
+{
+    test::MessageBoxRecorder kBoxes;
+    CsGBObject* pObject = Make(1, WriteModel("x", "table", Box(100.0f, 40.0f)));
+    EXPECT_NE(pObject, nullptr);
+    EXPECT_EQ(m_kEngine.m_nRefused, 1);
+    ASSERT_EQ(kBoxes.Count(), 1u);
+    EXPECT_EQ(kBoxes.Boxes()[0].text, L"Map\\x.nif\n\nThe object's PathEngine outline is wrong.");
+}
+
+// --- lights, unseen animation and picking ---
+
+TEST_F(MapObjects, AnObjectTakesTheRootsObjectLightsUnlessItsModelSaysNl)
+{
+    m_kRoot.GetLightMng().LoadLights(MapRoot(LightBlock(1).Directional({.affectsObjects = 1}).Str()), 1);
+    CsGBObject* pLit = Make(1, WriteModel("lit", "table"));
+    CsGBObject* pDark = Make(2, WriteModel("dark", "nl"));
+    ASSERT_NE(pLit, nullptr);
+    ASSERT_NE(pDark, nullptr);
+    EXPECT_EQ(pLit->GetNode()->GetEffectList().GetSize(), 1u);
+    EXPECT_EQ(pDark->GetNode()->GetEffectList().GetSize(), 0u);
+    m_kRoot.GetLightMng().Clear();
+}
+
+TEST_F(MapObjects, AnAlwaysAnimatedObjectMovesEvenWhenUnseen)
+{
+    const struct {
+        const char* szText;
+        bool bMoves;
+    } kCases[] = {{"awani", true}, {"ani", false}};
+    int32_t nID = 0;
+    for (const auto& kCase : kCases) {
+        CsGBObject::sINFO kInfo;
+        Record(kInfo, ++nID, WriteModel(kCase.szText, kCase.szText));
+        kInfo.bAnimate = 1;
+        CsGBObject* pObject = g_ObjectResMng.CreateObject(kInfo);
+        ASSERT_NE(pObject, nullptr);
+        pObject->GetNode()->SetTranslate(NiPoint3(0.0f, 0.0f, 50.0f));
+        pObject->Update(0.1f, true); // no camera: nothing is visible
+        EXPECT_EQ(pObject->m_bDrawn, 0) << kCase.szText;
+        EXPECT_EQ(pObject->GetNode()->GetWorldTranslate().z == 50.0f, kCase.bMoves) << kCase.szText;
+    }
+}
+
+TEST_F(MapObjects, PickOnceTriesAnObjectOncePerPickPass)
+{
+    CsGBObject* pObject = Make(1, WriteModel("picked", "table"));
+    ASSERT_NE(pObject, nullptr);
+    NiPointer<NiPicker> spPicker = new NiPicker();
+    const NiPoint3 kOrigin(0.2f, 0.2f, 10.0f);
+    const NiPoint3 kDown(0.0f, 0.0f, -1.0f);
+    pObject->PickOnce(*spPicker, kOrigin, kDown);
+    EXPECT_EQ(spPicker->GetRecordCount(), 1u);
+    EXPECT_EQ(pObject->m_bPicked, 1);
+    pObject->PickOnce(*spPicker, kOrigin, kDown);
+    EXPECT_EQ(spPicker->GetRecordCount(), 1u) << "marked: not tried again in this pass";
+    pObject->m_bPicked = 0;
+    pObject->PickOnce(*spPicker, kOrigin, kDown);
+    EXPECT_EQ(spPicker->GetRecordCount(), 2u) << "a new pass appends its hits";
+}
+
 // --- terrain layer pixels ---
 
 TEST(LayerPixels, AreFilledByteByByteFromTheValue)
@@ -633,6 +766,71 @@ TEST(LayerPixels, AreFilledByteByByteFromTheValue)
         const uint8_t* pLast = spPixels->GetPixels() + 3 * kCase.kPixel.size();
         EXPECT_EQ(std::vector<uint8_t>(pLast, pLast + kCase.kPixel.size()), kCase.kPixel);
     }
+}
+
+// Textures are made without a renderer: no renderer data on creation while it lives.
+class NoRendererDataOnLoad
+{
+public:
+    NoRendererDataOnLoad() : m_bSaved(std::exchange(g_bCreateRendererDataOnLoad, false)) {}
+    ~NoRendererDataOnLoad() { g_bCreateRendererDataOnLoad = m_bSaved; }
+
+private:
+    bool m_bSaved;
+};
+
+TEST_F(MapObjects, OneLayerTextureAskedTwiceIsLoadedOnce)
+{
+    NoRendererDataOnLoad kNoData;
+    g_nTextureFilter = NiTexturingProperty::FILTER_TRILERP;
+    std::unique_ptr<NiTexturingProperty::ShaderMap> pFirst = g_ObjectResMng.GetLayerShaderMap("Map\\grass.dds");
+    std::unique_ptr<NiTexturingProperty::ShaderMap> pSecond = g_ObjectResMng.GetLayerShaderMap("Map\\grass.dds");
+    std::unique_ptr<NiTexturingProperty::ShaderMap> pOther = g_ObjectResMng.GetLayerShaderMap("Map\\sand.dds");
+    g_nTextureFilter = NiTexturingProperty::FILTER_BILERP;
+    ASSERT_NE(pFirst->GetTexture(), nullptr);
+    EXPECT_EQ(pSecond->GetTexture(), pFirst->GetTexture()) << "one texturing property per path";
+    EXPECT_NE(pOther->GetTexture(), pFirst->GetTexture());
+    EXPECT_NE(pSecond.get(), pFirst.get()) << "each caller gets its own shader map";
+    EXPECT_EQ(pFirst->GetTextureIndex(), 0u);
+    EXPECT_EQ(pFirst->GetClampMode(), NiTexturingProperty::WRAP_S_WRAP_T);
+    EXPECT_EQ(pFirst->GetFilterMode(), NiTexturingProperty::FILTER_TRILERP);
+    EXPECT_EQ(pFirst->m_uiID, 0u);
+}
+
+TEST_F(MapObjects, AFilledLayerTextureStaysEditableOutsideTheBatchMode)
+{
+    NoRendererDataOnLoad kNoData;
+    const struct {
+        int32_t nLoadMode;
+        bool bStatic;
+    } kCases[] = {{3, true}, {0, false}};
+    for (const auto& kCase : kCases) {
+        g_nLoadMode = kCase.nLoadMode;
+        std::unique_ptr<NiTexturingProperty::ShaderMap> pMap =
+            CsGBObjectResMng::MakeLayerShaderMap(2, 2, NiPixelFormat::RGB24, nullptr, 0x12345678);
+        auto* pTexture = static_cast<NiSourceTexture*>(pMap->GetTexture());
+        ASSERT_NE(pTexture, nullptr);
+        EXPECT_EQ(pTexture->GetStatic(), kCase.bStatic) << kCase.nLoadMode;
+        const uint8_t* pPixel = pTexture->GetSourcePixelData()->GetPixels();
+        EXPECT_EQ(std::vector<uint8_t>(pPixel, pPixel + 3), (std::vector<uint8_t>{0x34, 0x56, 0x78}));
+        EXPECT_EQ(pMap->GetClampMode(), NiTexturingProperty::WRAP_S_WRAP_T);
+        EXPECT_EQ(pMap->GetTextureIndex(), 0u);
+    }
+}
+
+TEST(LayerShaderMap, CopiesTheSourceTexturesPixels)
+{
+    NoRendererDataOnLoad kNoData;
+    NiPointer<NiPixelData> spPixels = CsGBObjectResMng::MakeLayerPixels(2, 2, NiPixelFormat::PAL8, nullptr, 0x12345678);
+    NiSourceTexturePtr spSource = NiSourceTexture::CreateFromPixelData(spPixels);
+    std::unique_ptr<NiTexturingProperty::ShaderMap> pMap =
+        CsGBObjectResMng::MakeLayerShaderMap(4, 4, NiPixelFormat::RGBA32, spSource, 0);
+    ASSERT_NE(pMap->GetTexture(), nullptr);
+    const NiPixelData* pCopy = static_cast<NiSourceTexture*>(pMap->GetTexture())->GetSourcePixelData();
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_NE(pCopy, spPixels.Get()) << "a copy, not the source's own pixels";
+    EXPECT_EQ(pCopy->GetPixelStride(), 1u);
+    EXPECT_EQ(pCopy->GetPixels()[3], 0x78);
 }
 
 // --- the node class ---
