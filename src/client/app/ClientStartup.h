@@ -3,23 +3,22 @@
 // them all; the steps are public for tests and tools. Everything here runs on the main thread before
 // the window exists or after the main loop has ended.
 //
-//  1. CheckSingleInstance (1, false)       another copy running: box, exit 2
+//  1. CheckSingleInstance (1, false)       another copy running: box, exit 0
 //  2. RegisterTextConverters
 //  3. the service configuration, type 2
-//  4. ParseCommandLine                      not the launcher's hand-over: box (or none), exit 3
+//  4. ParseCommandLine                      not the launcher's hand-over: box (or none), exit 0
 //  5. the program's folder becomes the working folder
 //  6. OpenCriticalLog
 //  7. the first-start flag ("UserData" missing)
 //  8. ReadInstalledVersion
 //  9. CEngine::StartEngine
-// 10-11. OpenArchives                       failure: "load failed" box, engine stopped, exit 4
+// 10-11. OpenArchives                       failure: "load failed" box, engine stopped, exit 0
 // 12. the settings (cResist, global record); the contents factory installed
-// 13-14. the application object, its window, the main loop (exit code = the loop's result; a window that
-//        cannot be made ends with 5, an initialisation that fails with 6)
+// 13-14. the application object, its window, the main loop (exit code = the loop's result; exit code 0
+//        when the window cannot be made or initialisation fails)
 // 15. teardown: settings saved, archives closed, application and configuration deleted, ReleaseGlobals;
 //     the exit code is the critical log's last line
-// From step 6 on, a step that fails is logged in the critical log with the text of any box it showed
-// (StartUpFailure.h holds the exit codes).
+// From step 6 on, a step that fails is logged in the critical log with the text of any box it showed.
 
 // Resources come from the pack archives (always, in this client).
 extern bool g_bPackMode;

@@ -51,7 +51,7 @@ sLIGHT_INFO InfoOfTableLight(const CsMapCharLightMng::sLIGHT& kLight)
 
 void CsGBLightMng::LoadLights(NiAVObject* pMapRoot, int32_t nMapId)
 {
-    // 1-2: the block lights. The count comes from the file: a light is read only while its record and
+    // The block lights. The count comes from the file: a light is read only while its record and
     // its block fit in what is left, so a damaged block is never read past its end.
     auto* pBlock = pMapRoot != nullptr
                        ? NiTypeCastTo<NiBinaryExtraData>(pMapRoot->FindExtraDataByName(NiSharedString("LightInfo")))
@@ -91,14 +91,14 @@ void CsGBLightMng::LoadLights(NiAVObject* pMapRoot, int32_t nMapId)
         m_nLightCount = nRead;
     }
 
-    // 3: the character lights the table lists for the map.
+    // The character lights the table lists for the map.
     AddTableLights(nMapId);
 
-    // 4-5
+    // The light count constant, the combination key and the shadow map's light.
     WriteLightCount();
     MakeComboKey();
     if (g_pShadowMap != nullptr) {
-        if (g_nLoadMode == 3)
+        if (g_nLoadMode == LOAD_MODE_GAME)
             g_pShadowMap->SetShadowColor(*this);
         else
             g_pShadowMap->UpdateLight(*this);

@@ -12,12 +12,7 @@ void CsGBObj_Rot::Init(NiNode* pNode, int32_t nModelID, sINFO& kInfo, sUSER_DEFI
     m_fAngle = 0.0f;
     m_bForward = 1;
     m_bSwing = (GetUserFlags() & UD_ROTATION_LIMIT) != 0 ? 1 : 0;
-    m_pRotation = nullptr;
-    if (pUserDefine != nullptr) {
-        auto it = pUserDefine->m_UDDMap.find(UDD_ROTATION);
-        if (it != pUserDefine->m_UDDMap.end())
-            m_pRotation = static_cast<const sUDD_Rotation*>(it->second);
-    }
+    m_pRotation = pUserDefine != nullptr ? static_cast<const sUDD_Rotation*>(pUserDefine->Find(UDD_ROTATION)) : nullptr;
 }
 
 void CsGBObj_Rot::Turn(float fElapsed)

@@ -26,8 +26,7 @@ template <class RECORD> RECORD* FindRecord(sUSER_DEFINE* pUserDefine, int32_t nT
 {
     if (pUserDefine == nullptr)
         return nullptr;
-    auto it = pUserDefine->m_UDDMap.find(nType);
-    return it == pUserDefine->m_UDDMap.end() ? nullptr : static_cast<RECORD*>(it->second);
+    return static_cast<RECORD*>(pUserDefine->Find(nType));
 }
 
 // The start time of an "anir" model in seconds. Equal bounds give the lower one (no division by zero).
@@ -190,7 +189,7 @@ void CsGBObject::Init(NiNode* pNode, int32_t nModelID, sINFO& kInfo, sUSER_DEFIN
     m_bVisit = 1;
     m_bDrawn = 0;
     m_bShow = 1;
-    if (g_nLoadMode != 3) {
+    if (g_nLoadMode != LOAD_MODE_GAME) {
         m_pToolHeader = std::make_unique<int32_t[]>(2);
         m_bNoOccluder = 0;
     }

@@ -43,7 +43,7 @@ ShaderMapPtr CsGBObjectResMng::MakeLayerShaderMap(uint32_t nWidth, uint32_t nHei
     NiPointer<NiPixelData> spPixels =
         MakeLayerPixels(nWidth, nHeight, kFormat, pSource != nullptr ? pSource->GetSourcePixelData() : nullptr, nFill);
     NiSourceTexturePtr spTexture = NiSourceTexture::CreateFromPixelData(spPixels);
-    if (spTexture != nullptr && g_nLoadMode != 3)
+    if (spTexture != nullptr && g_nLoadMode != LOAD_MODE_GAME)
         spTexture->SetStatic(false); // the terrain tools keep painting into these pixels
     return LayerShaderMap(spTexture);
 }

@@ -28,10 +28,6 @@
 
 namespace {
 
-// The map tool's own load mode: the only one that writes model files.
-constexpr int32_t LOAD_MODE_TOOL = 2;
-constexpr int32_t LOAD_MODE_GAME = 3;
-
 // Triangle geometry in depth-first order, children by index, app-culled objects skipped.
 void CollectGeometry(NiAVObject* pObject, std::vector<NiTriBasedGeom*>& kOut)
 {

@@ -20,11 +20,6 @@ namespace {
 constexpr float kBias[16] = {0.5f, 0.0f, 0.0f, 0.0f, 0.0f, -0.5f, 0.0f, 0.0f,
                              0.0f, 0.0f, 1.0f, 0.0f, 0.5f, 0.5f,  0.0f, 1.0f};
 
-CsGBSubCamera* LightCamera()
-{
-    return g_pCamera != nullptr ? g_pCamera->GetSubCamera(0) : nullptr;
-}
-
 NiMaterial* CasterMaterial(NiMaterialPtr& spMaterial, const char* szShader)
 {
     if (spMaterial == nullptr)
@@ -33,6 +28,11 @@ NiMaterial* CasterMaterial(NiMaterialPtr& spMaterial, const char* szShader)
 }
 
 } // namespace
+
+CsGBSubCamera* CsGBShadowMap::LightCamera()
+{
+    return g_pCamera != nullptr ? g_pCamera->GetSubCamera(0) : nullptr;
+}
 
 void CsGBShadowMap::Create()
 {

@@ -24,6 +24,7 @@
 
 class CsGBLight;
 class CsGBLightMng;
+class CsGBSubCamera;
 class NiCamera;
 class NiRenderer;
 
@@ -77,6 +78,9 @@ public:
     const float* GetBias() const { return m_afBias; } // 16 floats
 
 private:
+    // The game camera's shadow slot (sub camera 0); null without a game camera.
+    static CsGBSubCamera* LightCamera();
+
     NiRenderTargetGroupPtr m_spRenderTarget;
     NiRenderedTexturePtr m_spTexture;
     // Clip space to texture space, row major, row-vector convention.

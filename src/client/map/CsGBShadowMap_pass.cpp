@@ -43,7 +43,7 @@ void Multiply(const float (&afLeft)[16], const float* pfRight, float (&afOut)[16
 bool CsGBShadowMap::BeginShadowPass(float fX, float fY, float fZ)
 {
     NiRenderer* pRenderer = NiRenderer::GetCurrent();
-    CsGBSubCamera* pCamera = g_pCamera != nullptr ? g_pCamera->GetSubCamera(0) : nullptr;
+    CsGBSubCamera* pCamera = LightCamera();
     NiLight* pLight = m_pLight != nullptr ? m_pLight->GetNiLight() : nullptr;
     if (pLight == nullptr || m_spRenderTarget == nullptr || pRenderer == nullptr || pCamera == nullptr)
         return false;

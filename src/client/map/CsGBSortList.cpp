@@ -12,7 +12,6 @@ CsGBSortList g_SortList;
 
 namespace {
 
-constexpr int32_t GAME_LOAD_MODE = 3;
 constexpr int32_t REBUILD_BUCKETS = 100000;
 constexpr size_t FIRST_PARTS = 10;
 
@@ -55,7 +54,7 @@ void CsGBSortList::RegisterIndex(int32_t nIndex)
 void CsGBSortList::AllocBuckets()
 {
     int64_t nSlots = 0;
-    if (g_nLoadMode == GAME_LOAD_MODE) {
+    if (g_nLoadMode == LOAD_MODE_GAME) {
         nSlots = std::max<int64_t>(0, int64_t{m_nMaxIndex} - m_nMinIndex + 1);
     } else {
         nSlots = REBUILD_BUCKETS;

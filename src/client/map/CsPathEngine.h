@@ -83,6 +83,8 @@ public:
 private:
     // A world position as the library takes it: truncated toward zero, cell 0.
     static sPathPosition At(float fX, float fY);
+    // Places an obstacle of the shape at (x, y) in the obstacle context; null when it cannot be made.
+    iPathAgent* PlaceObstacle(float fX, float fY, int32_t nVertexCount, const int32_t* pCoordinates);
 
     iPathFinder* m_pRoot = nullptr;
     iPathMesh* m_pMesh = nullptr;

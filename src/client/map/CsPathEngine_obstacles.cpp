@@ -1,37 +1,31 @@
 #include "client/map/CsPathEngine.h"
 
-bool CsPathEngine::AddObstacle(float fX, float fY, int32_t nVertexCount, const int32_t* pCoordinates)
+iPathAgent* CsPathEngine::PlaceObstacle(float fX, float fY, int32_t nVertexCount, const int32_t* pCoordinates)
 {
     if (m_pRoot == nullptr || m_pMesh == nullptr || m_pContext == nullptr || pCoordinates == nullptr)
-        return false;
+        return nullptr;
     iPathShape* pShape = m_pRoot->NewShape(nVertexCount, pCoordinates);
     if (pShape == nullptr)
-        return false;
+        return nullptr;
     iPathAgent* pAgent = m_pMesh->PlaceAgent(pShape, At(fX, fY));
     if (pAgent == nullptr) {
         pShape->Destroy();
-        return false;
+        return nullptr;
     }
     m_pContext->AddAgent(pAgent);
-    return true;
+    return pAgent;
+}
+
+bool CsPathEngine::AddObstacle(float fX, float fY, int32_t nVertexCount, const int32_t* pCoordinates)
+{
+    return PlaceObstacle(fX, fY, nVertexCount, pCoordinates) != nullptr;
 }
 
 CsPathAgent* CsPathEngine::AddBoxObstacle(float fX, float fY, int32_t nHalfWidth, int32_t nHalfHeight)
 {
-    if (m_pRoot == nullptr || m_pMesh == nullptr || m_pContext == nullptr)
-        return nullptr;
     const int32_t anBox[] = {-nHalfWidth, -nHalfHeight, -nHalfWidth, nHalfHeight,
                              nHalfWidth,  nHalfHeight,  nHalfWidth,  -nHalfHeight};
-    iPathShape* pShape = m_pRoot->NewShape(4, anBox);
-    if (pShape == nullptr)
-        return nullptr;
-    iPathAgent* pAgent = m_pMesh->PlaceAgent(pShape, At(fX, fY));
-    if (pAgent == nullptr) {
-        pShape->Destroy();
-        return nullptr;
-    }
-    m_pContext->AddAgent(pAgent);
-    return reinterpret_cast<CsPathAgent*>(pAgent);
+    return reinterpret_cast<CsPathAgent*>(PlaceObstacle(fX, fY, 4, anBox));
 }
 
 void CsPathEngine::RemoveObstacle(CsPathAgent* pAgent)

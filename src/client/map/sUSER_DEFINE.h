@@ -48,6 +48,12 @@ struct sUSER_DEFINE : public NiMemObject
     // The record under the type code; an empty (null) slot is made when there is none.
     sUDD_BASE*& Get(int32_t nType) { return m_UDDMap[nType]; }
     bool Has(int32_t nType) const { return m_UDDMap.find(nType) != m_UDDMap.end(); }
+    // The record under the type code, or null; never makes a slot.
+    sUDD_BASE* Find(int32_t nType) const
+    {
+        auto it = m_UDDMap.find(nType);
+        return it == m_UDDMap.end() ? nullptr : it->second;
+    }
     void Set(sUDD_BASE* pRecord, int32_t nType) { m_UDDMap[nType] = pRecord; }
     // Every record releases what it holds; records of the known types are deleted; the map empties.
     void ReleaseAll();

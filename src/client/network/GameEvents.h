@@ -13,5 +13,6 @@ void FireGameEvent(int nEventID, void* pPayload);
 void ShowChatLine(const std::wstring& kText, int32_t nLineKind);
 
 constexpr int32_t kChatLineServerText = 3334;
+constexpr int32_t kChatLineNotice = 3339;
 
 } // namespace net

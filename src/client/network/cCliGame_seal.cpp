@@ -43,7 +43,6 @@ constexpr float kSealDefaultSize = 0.1f;
 constexpr float kSealSizeUnit = 0.01f;
 constexpr uint16_t kOptionCooldownReset = 100;
 constexpr uint16_t kLastTimedOption = 2;
-constexpr int32_t kChatLineNotice = 3339;
 constexpr uint16_t kCapsuleSuccess = 1;
 constexpr uint16_t kCapsuleFail = 2;
 constexpr int32_t kTacticsAniCapture = 1;
@@ -316,7 +315,7 @@ void cCliGame::RecvEncyclopediaOption_3237()
     if (nOption > kLastTimedOption) {
         wchar_t szLine[64];
         std::swprintf(szLine, std::size(szLine), L"Over Max OptIdx - OptIdx:%d", static_cast<int>(nOption));
-        net::ShowChatLine(szLine, kChatLineNotice);
+        net::ShowChatLine(szLine, net::kChatLineNotice);
         return;
     }
     uint8_t nAnswer = 0;

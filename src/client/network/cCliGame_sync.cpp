@@ -72,7 +72,6 @@ constexpr int32_t kWhisperCode = 3;
 constexpr int32_t kWhispererCode = 3349;
 constexpr uint8_t kWhisperDelivered = 3;
 constexpr unsigned int kWireCodePage = 949;
-constexpr int32_t kDeveloperLine = 3339;
 constexpr int32_t kStopsAnimation = 39; // a skill effect type that holds its target still
 constexpr int kBuffEntrySize = 12;
 
@@ -290,7 +289,7 @@ void DeveloperLine(const wchar_t* szFormat, int nValue)
 {
     wchar_t szLine[64];
     swprintf(szLine, std::size(szLine), szFormat, nValue);
-    FireLine(kDeveloperLine, szLine);
+    FireLine(net::kChatLineNotice, szLine);
 }
 
 // True when one of the skill's three effects holds its target still.
@@ -322,7 +321,7 @@ void SyncBuff(uint16_t nUID, uint16_t nBuff, uint16_t nLevel, uint32_t nEnd, uin
     }
     if (nKind == IGameCharacter::KIND_MONSTER && nSkillID != 0 && StopsAnimation(nSkillID)) {
         pObject->StopAnimation();
-        FireLine(kDeveloperLine, L"애니 정지");
+        FireLine(net::kChatLineNotice, L"애니 정지");
     }
     pObject->RemoveBuff(nBuff);
     pObject->AddBuff(nBuff, nUID, nEnd, nLevel, nSkillID);
@@ -331,7 +330,7 @@ void SyncBuff(uint16_t nUID, uint16_t nBuff, uint16_t nLevel, uint32_t nEnd, uin
 // Sub-type 16: three groups (tamers, partners, monsters) of objects with their buffs.
 bool ReadBuffSync(cPacket& kPacket)
 {
-    FireLine(kDeveloperLine, L"Recv BuffSync");
+    FireLine(net::kChatLineNotice, L"Recv BuffSync");
     static const wchar_t* const kGroupLines[] = {L"nTamerCnt : %d", L"nPelkoCnt : %d", L"nMonsterCnt : %d"};
     for (const wchar_t* szGroupLine : kGroupLines) {
         uint16_t nCount = 0;

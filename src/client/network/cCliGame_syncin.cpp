@@ -49,7 +49,6 @@ constexpr uint32_t kUIDMask = 0x7FFF;
 constexpr uint32_t kNoCreateMap = 4; // tamers and partners of this map are read and not created
 constexpr int32_t kEntryModeExtraByte = 2;
 constexpr char kCreateEffect[] = "system\\CreateScene.nif";
-constexpr int32_t kDeveloperLine = 3339;
 constexpr int kTamerTextEvent = 295;
 constexpr uint32_t kTextConditionBit = 1u << 2;
 constexpr uint32_t kWalkConditionBit = 1u << 28;
@@ -77,7 +76,7 @@ template <typename... T> void DeveloperLine(const wchar_t* szFormat, T... values
 {
     wchar_t szLine[256];
     swprintf(szLine, std::size(szLine), szFormat, values...);
-    net::ShowChatLine(szLine, kDeveloperLine);
+    net::ShowChatLine(szLine, net::kChatLineNotice);
 }
 
 // The object id and table index of a cType key.

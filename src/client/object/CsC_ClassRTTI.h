@@ -19,6 +19,14 @@ struct CsC_ClassRTTI
                 return true;
         return false;
     }
+    // Whether this record or one of its bases has the class id.
+    bool IsKindOf(int32_t nOtherID) const
+    {
+        for (const CsC_ClassRTTI* p = this; p != nullptr; p = p->pBase)
+            if (p->nClassID == nOtherID)
+                return true;
+        return false;
+    }
 };
 
 enum eCSC_CLASS_ID : int32_t {

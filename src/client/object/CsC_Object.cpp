@@ -8,10 +8,8 @@ const CsC_ClassRTTI CsC_Object::ms_kRTTI = { CSC_OBJECT, nullptr };
 
 bool CsC_Object::IsKindOf(int32_t nClassID) const
 {
-    for (const CsC_ClassRTTI* pRecord = GetClassRTTI(); pRecord != nullptr; pRecord = pRecord->pBase)
-        if (pRecord->nClassID == nClassID)
-            return true;
-    return false;
+    const CsC_ClassRTTI* pRecord = GetClassRTTI();
+    return pRecord != nullptr && pRecord->IsKindOf(nClassID);
 }
 
 CsC_Object::CsC_Object() = default;

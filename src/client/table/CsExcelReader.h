@@ -81,7 +81,7 @@ public:
     void GetStringN(int nColumn, char* szOut, int nSize);
     // The same for a wide field of nSize units: the cell as UTF-16 text, at most nSize - 1 units kept.
     void GetWStringN(int nColumn, wchar_t* szOut, int nSize);
-    // The workbook helpers' name for GetWStringN.
+    // The tables' workbook readers call GetWStringN by this name too.
     void GetColumnWText(int nColumn, wchar_t* szOut, int nSize) { GetWStringN(nColumn, szOut, nSize); }
     // The cell read as narrow (code-page-949) text and converted back to UTF-16 into a wide field of
     // nSize units (at most nSize - 1 kept): the tables' "narrow cell converted from code page 949", which

@@ -10,17 +10,31 @@
 
 CsUITextMng* g_pUITextMng = nullptr;
 
+namespace {
+
+// A key's bytes as UTF-16 units, one each: what stands for a text the table lacks.
+std::wstring WidenKey(const char* szKey)
+{
+    std::wstring kKey;
+    for (const char* p = szKey; p != nullptr && *p != '\0'; ++p)
+        kKey.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*p)));
+    return kKey;
+}
+
+} // namespace
+
 std::wstring CsUITextMng::GetText(const char* szKey) const
 {
     const uint64_t nKey = PackPathHash(szKey);
     const auto it = m_mapText.find(nKey);
     if (it != m_mapText.end())
         return it->second;
+    return WidenKey(szKey);
+}
 
-    std::wstring kKey;
-    for (const char* p = szKey; p != nullptr && *p != '\0'; ++p)
-        kKey.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*p)));
-    return kKey;
+std::wstring GetUIText(const char* szKey)
+{
+    return g_pUITextMng != nullptr ? g_pUITextMng->GetText(szKey) : WidenKey(szKey);
 }
 
 void CsUITextMng::Delete()

@@ -44,6 +44,10 @@ private:
 
 extern CsUITextMng* g_pUITextMng;
 
+// The UI text of the key from g_pUITextMng; the key itself, widened, when the table is not loaded (what the
+// table answers for a key it lacks).
+std::wstring GetUIText(const char* szKey);
+
 template <typename... TArgs>
 std::wstring CsUITextMng::GetFormatText(const char* szKey, const TArgs&... args) const
 {

@@ -2,14 +2,13 @@
 #include "client/world/CCharMng.h"
 
 #include "client/object/CsC_AvObject.h"
+#include "client/world/CharacterPools.h"
 #include "client/world/cCharLabel.h"
 #include "client/world/cCharacterSeam.h"
 
 #include <cwchar>
 
 namespace {
-
-constexpr int32_t kOwnTamerClassID = 13;
 
 void RefreshLabelOf(CsC_AvObject* pObject)
 {
@@ -41,7 +40,7 @@ void CCharMng::ClearGuildNameOf(const wchar_t* pGuildName)
     if (pGuildName == nullptr)
         return;
     m_kTamers.ForEachObject([pGuildName](CsC_AvObject* pTamer) {
-        if (pTamer->GetClassID() != kOwnTamerClassID)
+        if (pTamer->GetClassID() != CHAR_CLASS_TAMER_USER)
             ClearGuildIfNamed(pTamer, pGuildName);
     });
     ClearGuildIfNamed(m_pMyTamer, pGuildName);

@@ -1,13 +1,11 @@
 #include "client/world/cBuffList.h"
 
+#include "client/network/GameEvents.h"
 #include "client/network/GameRules.h"
 #include "client/object/CsC_AttackProp.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_EffectProp.h"
 #include "client/object/SEffectMgr.h"
-#include "client/shell/event/GameEventMng.h"
-#include "client/shell/event/eGameEvent.h"
-#include "client/shell/event/sCHAT_MSG.h"
 #include "client/table/CsSkillMng.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/FindObjectByUID16.h"
@@ -19,7 +17,6 @@
 
 namespace {
 
-constexpr int32_t kSystemLogCode = 3339;
 constexpr float kHoldReactionDelay = 1.5f;
 
 uint32_t ServerTime()
@@ -78,10 +75,7 @@ uint32_t cBuffList::HoldFlagsOf(int32_t nLevel)
 
 void cBuffList::PostSystemLog(const wchar_t* szText)
 {
-    if (g_pGameEventMng == nullptr)
-        return;
-    sCHAT_MSG kMessage(0, kSystemLogCode, szText);
-    g_pGameEventMng->FireEvent(GE_SYSTEM_MESSAGE, &kMessage);
+    net::ShowChatLine(szText, net::kChatLineNotice);
 }
 
 void cBuffList::Init(CsC_AvObject* pOwner)

@@ -24,16 +24,6 @@ enum SkinWord : uint32_t {
     WORD_CAPACITY = 4,       // bytes of the matrix buffer
 };
 
-uintptr_t WordValue(const NiSkinInstance* skin, SkinWord word)
-{
-    return reinterpret_cast<uintptr_t>(skin->GetRendererWord(word));
-}
-
-void SetWordValue(NiSkinInstance* skin, SkinWord word, uintptr_t value)
-{
-    skin->SetRendererWord(word, reinterpret_cast<void*>(value));
-}
-
 } // namespace
 
 const float* NiD3D10Renderer::GetBoneMatrices(const NiSkinInstance* skin)
@@ -66,22 +56,22 @@ void NiD3D10Renderer::CalculateBoneMatrices(NiSkinInstance* skin, const NiTransf
         return;
     }
     const uintptr_t frame = uintptr_t(m_uiFrameID) + 1;
-    if (WordValue(skin, WORD_FRAME) == frame && WordValue(skin, WORD_REGISTERS) == registers) {
+    if (skin->GetRendererValue(WORD_FRAME) == frame && skin->GetRendererValue(WORD_REGISTERS) == registers) {
         return;
     }
     const uint32_t bones = std::min(skinData->GetBoneCount(), skin->GetBoneSlotCount());
     const size_t bytes = size_t(registers) * bones * 16;
-    if (WordValue(skin, WORD_CAPACITY) < bytes) {
+    if (skin->GetRendererValue(WORD_CAPACITY) < bytes) {
         NiMemAlignedFree(skin->GetRendererWord(WORD_BONE_MATRICES));
         void* buffer = NiMemAlignedAlloc(bytes, 16);
         skin->SetRendererWord(WORD_BONE_MATRICES, buffer);
-        SetWordValue(skin, WORD_CAPACITY, buffer ? bytes : 0);
+        skin->SetRendererValue(WORD_CAPACITY, buffer ? bytes : 0);
         if (!buffer) {
             return;
         }
     }
-    SetWordValue(skin, WORD_FRAME, frame);
-    SetWordValue(skin, WORD_REGISTERS, registers);
+    skin->SetRendererValue(WORD_FRAME, frame);
+    skin->SetRendererValue(WORD_REGISTERS, registers);
 
     NiTransform toSkin = skinData->GetRootParentToSkin();
     if (NiAVObject* rootParent = skin->GetRootParent()) {

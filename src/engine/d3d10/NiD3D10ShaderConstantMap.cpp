@@ -11,16 +11,10 @@ namespace {
 using Info = NiShaderAttributeInfo;
 using Table = NiShaderMappingTable;
 
-constexpr uint32_t kKindMask = 0xF0000000u;
 constexpr uint32_t kTypeMask = 0x000000FFu;
 constexpr uint32_t kNoRegister = 0xFFFFFFFFu;
 constexpr uint32_t kTwoRows = 12;
 constexpr uint32_t kThreeRows = 13;
-
-uint32_t WithKind(uint32_t flags, uint32_t kind)
-{
-    return (flags & ~kKindMask) | (kind << NiShaderConstantMap::KIND_SHIFT);
-}
 
 uint32_t WithType(uint32_t flags, uint32_t type)
 {

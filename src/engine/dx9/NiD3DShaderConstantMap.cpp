@@ -16,13 +16,7 @@ namespace {
 
 using Info = NiShaderAttributeInfo;
 
-constexpr uint32_t kKindMask = 0xF0000000u;
 constexpr uint32_t kTypeMask = 0x000000FFu;
-
-uint32_t WithKind(uint32_t flags, uint32_t kind)
-{
-    return (flags & ~kKindMask) | (kind << NiShaderConstantMap::KIND_SHIFT);
-}
 
 uint32_t WithType(uint32_t flags, uint32_t type)
 {

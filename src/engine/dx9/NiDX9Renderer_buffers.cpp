@@ -40,16 +40,6 @@ enum SkinWord : uint32_t {
     WORD_BONES = 4,          // bones the array holds
 };
 
-uintptr_t WordValue(const NiSkinInstance* skin, SkinWord word)
-{
-    return reinterpret_cast<uintptr_t>(skin->GetRendererWord(word));
-}
-
-void SetWordValue(NiSkinInstance* skin, SkinWord word, uintptr_t value)
-{
-    skin->SetRendererWord(word, reinterpret_cast<void*>(value));
-}
-
 bool IsNonUnitScale(float scale)
 {
     return scale < 0.99f || scale > 1.01f;
@@ -545,8 +535,8 @@ void NiDX9Renderer::SetSkinnedModelTransform(NiSkinInstance* skin, const NiSkinP
     }
     NI_D3D_CHECK(m_pkD3DDevice->SetTransform(D3DTS_WORLD, &m_kD3DMat));
     const float* matrices = GetBoneMatrices(skin);
-    const uint32_t bones = skin ? static_cast<uint32_t>(WordValue(skin, WORD_BONES)) : 0;
-    if (!partition || !matrices || WordValue(skin, WORD_ROWS) != 4 || partition->m_usBones > 4 || !partition->m_pusBones) {
+    const uint32_t bones = skin ? static_cast<uint32_t>(skin->GetRendererValue(WORD_BONES)) : 0;
+    if (!partition || !matrices || skin->GetRendererValue(WORD_ROWS) != 4 || partition->m_usBones > 4 || !partition->m_pusBones) {
         return;
     }
     for (uint16_t i = 0; i < partition->m_usBones; ++i) {
@@ -568,8 +558,8 @@ const float* NiDX9Renderer::GetBoneMatrices(const NiSkinInstance* skin)
 void NiDX9Renderer::GetBoneMatrixLayout(const NiSkinInstance* skin, uint32_t& bones, uint32_t& rows)
 {
     const bool present = GetBoneMatrices(skin) != nullptr;
-    bones = present ? static_cast<uint32_t>(WordValue(skin, WORD_BONES)) : 0;
-    rows = present ? static_cast<uint32_t>(WordValue(skin, WORD_ROWS)) : 0;
+    bones = present ? static_cast<uint32_t>(skin->GetRendererValue(WORD_BONES)) : 0;
+    rows = present ? static_cast<uint32_t>(skin->GetRendererValue(WORD_ROWS)) : 0;
 }
 
 void NiDX9Renderer::CalculateBoneMatrices(NiSkinInstance* skin, const NiTransform& world, bool transposed,
@@ -580,7 +570,7 @@ void NiDX9Renderer::CalculateBoneMatrices(NiSkinInstance* skin, const NiTransfor
         return;
     }
     const uintptr_t frame = uintptr_t(m_spVBManager->GetFrameCount()) + 1;
-    if (WordValue(skin, WORD_FRAME) == frame && WordValue(skin, WORD_ROWS) == rows &&
+    if (skin->GetRendererValue(WORD_FRAME) == frame && skin->GetRendererValue(WORD_ROWS) == rows &&
         skin->GetRendererWord(WORD_BONE_MATRICES)) {
         return;
     }
@@ -588,21 +578,21 @@ void NiDX9Renderer::CalculateBoneMatrices(NiSkinInstance* skin, const NiTransfor
     if (bones == 0) {
         return;
     }
-    if (WordValue(skin, WORD_BONES) != bones || WordValue(skin, WORD_ROWS) != rows ||
+    if (skin->GetRendererValue(WORD_BONES) != bones || skin->GetRendererValue(WORD_ROWS) != rows ||
         !skin->GetRendererWord(WORD_BONE_MATRICES)) {
         NiMemAlignedFree(skin->GetRendererWord(WORD_BONE_MATRICES));
         void* array = NiMemAlignedAlloc(size_t(bones) * rows * 4 * sizeof(float), 16);
         if (!array) {
-            SetWordValue(skin, WORD_BONES, 0);
+            skin->SetRendererValue(WORD_BONES, 0);
             skin->SetRendererWord(WORD_BONE_MATRICES, nullptr);
             return;
         }
         std::memset(array, 0, size_t(bones) * rows * 4 * sizeof(float));
         skin->SetRendererWord(WORD_BONE_MATRICES, array);
-        SetWordValue(skin, WORD_BONES, bones);
+        skin->SetRendererValue(WORD_BONES, bones);
     }
-    SetWordValue(skin, WORD_ROWS, rows);
-    SetWordValue(skin, WORD_FRAME, frame);
+    skin->SetRendererValue(WORD_ROWS, rows);
+    skin->SetRendererValue(WORD_FRAME, frame);
 
     bool nonUnitScale = IsNonUnitScale(world.m_fScale);
     NiTransform toRoot;  // identity in world space

@@ -76,11 +76,6 @@ protected:
         careEvents.reset();
         GameConnectionTest::TearDown();
     }
-    void Deliver(uint16_t type, const PayloadBuilder& payload)
-    {
-        Send(type, payload);
-        ASSERT_TRUE(WaitDispatched());
-    }
 
     std::unique_ptr<test::GameEventLog> careEvents;
     std::vector<SeenList> seen;

@@ -10,6 +10,7 @@
 #include "client/shell/event/sCHAT_MSG.h"
 
 #include "support/ByteWriter.h"
+#include "support/net/game/FixedServerClock.h"
 #include "support/net/game/GameConnection.h"
 #include "support/net/game/GameTables.h"
 
@@ -23,18 +24,6 @@
 namespace {
 
 using test::PayloadBuilder;
-using test::PeerFrame;
-
-class FixedServerClock final : public net::GameServerClock
-{
-public:
-    FixedServerClock() : m_replaced(net::SetGameServerClock(this)) {}
-    ~FixedServerClock() override { net::SetGameServerClock(m_replaced); }
-    int32_t GetTime() override { return 5000; }
-
-private:
-    net::GameServerClock* m_replaced;
-};
 
 class StoreMessagesTest : public test::GameConnectionTest
 {
@@ -67,11 +56,6 @@ protected:
     {
         storeEvents.reset();
         GameConnectionTest::TearDown();
-    }
-    void Deliver(uint16_t type, const PayloadBuilder& payload)
-    {
-        Send(type, payload);
-        ASSERT_TRUE(WaitDispatched());
     }
     void Reset()
     {
@@ -111,7 +95,7 @@ TEST_F(StoreMessagesTest, AnOptionAboveTwoIsReportedAsASystemLine)
 
 TEST_F(StoreMessagesTest, ATimedOptionIsRecordedUnlessItEndedOrAContentAnswered)
 {
-    FixedServerClock clock;
+    test::FixedServerClock clock{5000};
     ports->world.SetTamerUser("tamer");
     struct Case
     {
@@ -349,19 +333,6 @@ TEST_F(StoreMessagesTest, ARefusedCareSlotActionAndTheCapsuleOutcomeAreShown)
 
 class CareSendersTest : public test::GameConnectionTest
 {
-protected:
-    void ExpectNext(uint16_t type, const std::vector<uint8_t>& bytes)
-    {
-        PeerFrame frame;
-        ASSERT_TRUE(peer->WaitForFrame(frame, kWaitMs)) << "a frame of type " << type;
-        EXPECT_EQ(type, frame.type);
-        EXPECT_EQ(bytes, frame.payload) << "type " << frame.type;
-    }
-    void ExpectNothingBeforeMarker()
-    {
-        Game().SendMisc_1088();
-        ExpectNext(protocol::TypeMisc1088, {});
-    }
 };
 
 TEST_F(CareSendersTest, SendersWriteTheirFieldsInWireOrder)

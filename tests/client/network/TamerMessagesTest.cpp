@@ -55,11 +55,6 @@ protected:
             args.emplace_back(values, values + 5);
         };
     }
-    void Deliver(uint16_t type, const PayloadBuilder& payload)
-    {
-        Send(type, payload);
-        ASSERT_TRUE(WaitDispatched());
-    }
     void Reset()
     {
         codes.clear();

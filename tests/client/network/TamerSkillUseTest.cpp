@@ -54,11 +54,6 @@ protected:
         MakeReady();
         ASSERT_TRUE(skills.Loaded());
     }
-    void Deliver(uint16_t type, const PayloadBuilder& payload)
-    {
-        Send(type, payload);
-        ASSERT_TRUE(WaitDispatched());
-    }
     void UseSkill(uint32_t code, uint32_t duration)
     {
         ports->log.Clear();

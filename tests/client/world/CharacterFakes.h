@@ -113,22 +113,6 @@ private:
     cCharacterSeam* m_pReplaced;
 };
 
-// The game server's clock at a time the test sets (seconds), installed while it lives.
-class FakeServerClock : public net::GameServerClock
-{
-public:
-    FakeServerClock() : m_pReplaced(net::SetGameServerClock(this)) {}
-    ~FakeServerClock() override { net::SetGameServerClock(m_pReplaced); }
-    FakeServerClock(const FakeServerClock&) = delete;
-    FakeServerClock& operator=(const FakeServerClock&) = delete;
-    int32_t GetTime() override { return nTime; }
-
-    int32_t nTime = 0;
-
-private:
-    net::GameServerClock* m_pReplaced;
-};
-
 // --- records of the tables ---
 // A skill with a cooldown (ms), a range kind and its three effect entries {type, class}.
 CsSkillMng::sINFO Skill(int32_t nCode, float fCooldownMs = 0.0f, uint16_t nRangeKind = 2,

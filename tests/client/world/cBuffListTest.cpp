@@ -11,6 +11,8 @@
 #include "client/shell/event/sCHAT_MSG.h"
 #include "client/world/cBuffList.h"
 
+#include "support/net/game/FixedServerClock.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -84,7 +86,7 @@ protected:
         m_kSeam.Add(1, m_kOwner);
         m_kSeam.Add(1, m_kTarget);
         m_kList.Init(&m_kOwner);
-        m_kClock.nTime = 10;
+        m_kClock.now = 10;
         g_pSEffectMgr = &m_kShading;
     }
     ~BuffListTest() override
@@ -103,7 +105,7 @@ protected:
     uint32_t TargetID() { return static_cast<uint32_t>(m_kTarget.GetID()); }
 
     FakeCharacterSeam m_kSeam;
-    FakeServerClock m_kClock;
+    test::FixedServerClock m_kClock{0};
     ChatRecorder m_kChat;
     GameTables m_kTables;
     FakeCharacter m_kOwner;
@@ -133,7 +135,7 @@ TEST_F(BuffListTest, EntriesAreKeptByEndTimeWithEqualEndsInArrivalOrderAndPerman
 TEST_F(BuffListTest, APermanentBuffHasRemainingMinusOneAndNeverCountsDown)
 {
     m_kList.AddBuff(1, 0, cBuffList::kPermanent, 0, 0);
-    m_kClock.nTime = 100000;
+    m_kClock.now = 100000;
     m_kList.Update();
 
     ASSERT_TRUE(m_kList.HasBuff(1));
@@ -178,7 +180,7 @@ TEST_F(BuffListTest, TwoDebuffsEndingInTheSameSecondLeaveInConsecutiveUpdates)
     m_kList.AddBuff(11, 0, 15, 0, 0);
     m_kList.AddBuff(12, 0, 15, 0, 0);
     m_kList.AddBuff(13, 0, 40, 0, 0);
-    m_kClock.nTime = 15;
+    m_kClock.now = 15;
 
     m_kList.Update();
     EXPECT_EQ(Ids(m_kList.GetDebuffs()), (std::vector<uint16_t>{ 12, 13 }));
@@ -192,7 +194,7 @@ TEST_F(BuffListTest, TwoDebuffsEndingInTheSameSecondLeaveInConsecutiveUpdates)
 TEST_F(BuffListTest, ADebuffPastItsEndLeavesAtTheNextUpdate)
 {
     m_kList.AddBuff(11, 0, 15, 0, 0);
-    m_kClock.nTime = 22;
+    m_kClock.now = 22;
     m_kList.Update();
     EXPECT_FALSE(m_kList.HasBuff(11));
 }

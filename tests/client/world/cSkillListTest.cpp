@@ -7,6 +7,8 @@
 #include "client/shell/cResist.h"
 #include "client/world/cSkillList.h"
 
+#include "support/net/game/FixedServerClock.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -72,7 +74,7 @@ protected:
     }
 
     FakeCharacterSeam m_kSeam;
-    FakeServerClock m_kClock;
+    test::FixedServerClock m_kClock{0};
     GameTables m_kTables;
     FakeCharacter m_kTamer;
     FakeCharacter m_kPartner;
@@ -138,7 +140,7 @@ TEST_F(SkillListTest, APartnerListsTheFourSkillsOfItsForm)
 
 TEST_F(SkillListTest, ATamerSkillEndingOneSecondAfterNowCoolsDownButASkillAddedByCodeDoesNot)
 {
-    m_kClock.nTime = 1000;
+    m_kClock.now = 1000;
     g_dGameTime = 500.0;
     cSkillList kList;
     kList.AddTamerSkill(1, 1001, 7);

@@ -22,13 +22,6 @@ namespace {
 const char kDownloadFailedTextKey[] = "RESOUREC_CHECK_RESULT_HASHDATA_FILE_DOWNLOAD_FAILE";
 const char kModulationTextKey[] = "RESOUREC_CHECK_RESULT_RESOURCE_MODEULATION";
 
-std::wstring UIText(const char* szKey)
-{
-    if (g_pUITextMng != nullptr)
-        return g_pUITextMng->GetText(szKey);
-    return std::wstring(szKey, szKey + strlen(szKey)); // what the table answers for a key it lacks
-}
-
 // Service types whose edition runs no check at all.
 bool IsUncheckedServiceType(int32_t nType)
 {
@@ -221,6 +214,6 @@ void cResourectIntegrityChecker::Update(float /*fFrameTime*/)
     }
     if (szTextKey == nullptr)
         return;
-    CsMessageW(MB_OK, L"%s\nErrorCode : %d", UIText(szTextKey).c_str(), nCode);
+    CsMessageW(MB_OK, L"%s\nErrorCode : %d", GetUIText(szTextKey).c_str(), nCode);
     PostQuitMessage(0);
 }

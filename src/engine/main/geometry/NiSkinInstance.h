@@ -67,6 +67,9 @@ public:
     void SetRendererFrame(uint32_t frame) { m_uiRendererFrame = frame; }
     void* GetRendererWord(uint32_t index) const { return index < RENDERER_WORDS ? m_apvRendererWords[index] : nullptr; }
     void SetRendererWord(uint32_t index, void* value);
+    // The same words read and written as numbers (renderers keep counts and marks in some of them).
+    uintptr_t GetRendererValue(uint32_t index) const { return reinterpret_cast<uintptr_t>(GetRendererWord(index)); }
+    void SetRendererValue(uint32_t index, uintptr_t value) { SetRendererWord(index, reinterpret_cast<void*>(value)); }
 
     // --- NiObject operations ---
     // Copies share the skin data and partition; root parent and bones become their copies in the

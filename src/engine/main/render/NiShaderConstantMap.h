@@ -28,6 +28,8 @@ public:
     static constexpr uint32_t KIND_OPERATOR = 5;
     static constexpr uint32_t KIND_OBJECT = 6;
     static uint32_t GetKind(uint32_t flags) { return flags >> KIND_SHIFT; }
+    // The flags word with its kind bits replaced.
+    static uint32_t WithKind(uint32_t flags, uint32_t kind) { return (flags & ~(0xFu << KIND_SHIFT)) | (kind << KIND_SHIFT); }
 
     explicit NiShaderConstantMap(uint32_t programType);  // 0 vertex program, 1 pixel program
     ~NiShaderConstantMap() override;

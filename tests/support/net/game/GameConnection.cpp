@@ -202,7 +202,7 @@ void ReadyGameConnectionTest::SetUp()
     printed->kPrinted.clear();
 }
 
-void ReadyGameConnectionTest::Deliver(uint16_t type, const PayloadBuilder& payload)
+void GameConnectionTest::Deliver(uint16_t type, const PayloadBuilder& payload)
 {
     Send(type, payload);
     ASSERT_TRUE(WaitDispatched());

@@ -120,6 +120,8 @@ protected:
     void MakeReady();
     // The next frame the server receives has this type and these bytes.
     void ExpectNext(uint16_t type, const std::vector<uint8_t>& bytes);
+    // Sends one frame and waits until it was dispatched.
+    void Deliver(uint16_t type, const PayloadBuilder& payload = {});
     // Nothing reached the server before a marker frame (1088) sent now: the sends before it left nothing.
     void ExpectNothingBeforeMarker();
 
@@ -140,8 +142,6 @@ class ReadyGameConnectionTest : public GameConnectionTest
 {
 protected:
     void SetUp() override;
-    // Sends one frame and waits until it was dispatched.
-    void Deliver(uint16_t type, const PayloadBuilder& payload = {});
 
     std::vector<sCHAT_MSG> lines;
 };
