@@ -1,5 +1,7 @@
 #include "client/map/CsGBObj_Portal.h"
 
+#include "client/map/CsGBObjProp.h"
+
 #include "client/map/CsGBTerrainRoot.h"
 #include "client/map/sUSER_DEFINE.h"
 #include "client/shell/TranslateKorToEng.h"
@@ -37,7 +39,8 @@ void CsGBObj_Portal::Release()
 void CsGBObj_Portal::Init(NiNode* pNode, int32_t nModelID, sINFO& kInfo, sUSER_DEFINE* pUserDefine)
 {
     CsGBObject::Init(pNode, nModelID, kInfo, pUserDefine);
-    // The bound-volume property joins here once map-object properties are built.
+    if (FindProperty(CsGBObjProp::ABV) == nullptr)
+        AddProperty(CsGBObjProp::ABV);
 }
 
 int32_t CsGBObj_Portal::GetSaveSize() const

@@ -1,6 +1,7 @@
 // A map object's life: the record, Init from the cache, Release back to the pool, holders and maps.
 #include "client/map/CsGBObject.h"
 
+#include "client/map/CsGBObjProp.h"
 #include "client/map/CsGBObjectResMng.h"
 #include "client/map/CsGBTerrainRoot.h"
 #include "client/map/CsPathEngine.h"
@@ -123,9 +124,8 @@ uint32_t CsGBObject::GetUserFlags() const
 
 void CsGBObject::Release()
 {
-    // Properties and options come with their own classes; the maps are only emptied here.
-    m_pPropMap.reset();
-    m_pOptMap.reset();
+    ReleaseProperties();
+    ReleaseOptions();
     sINFO::FreeTail(m_Info);
     m_bNoOccluder = 0;
     m_NodeObj.Release();
@@ -163,6 +163,15 @@ void CsGBObject::Init(NiNode* pNode, int32_t nModelID, sINFO& kInfo, sUSER_DEFIN
     m_NodeObj.SetNode(pNode, 1, false);
     ApplyLocalTransform();
 
+    if ((dwFlags & (UD_CAMERA_ALPHA | UD_CAMERA_ALPHA_PICK)) != 0) {
+        AddProperty(CsGBObjProp::ALPHA);
+        if ((dwFlags & UD_CAMERA_ALPHA) != 0)
+            AddProperty(CsGBObjProp::ABV);
+    }
+    if ((dwFlags & (UD_CAMERA_ALPHA_PICK | UD_CAMERA_COLLISION)) != 0)
+        AddProperty(CsGBObjProp::AV_CAP);
+    if ((dwFlags & UD_TERRAIN_HIDE_PICK) != 0)
+        AddProperty(CsGBObjProp::AV_TBP);
     if ((dwFlags & UD_NO_FOG) == 0 && g_pTerrainRoot != nullptr && g_pTerrainRoot->GetFogProperty() != nullptr)
         pNode->AddProperty(g_pTerrainRoot->GetFogProperty());
     if ((dwFlags & UD_NO_LIGHT) == 0 && g_pTerrainRoot != nullptr)
@@ -170,6 +179,15 @@ void CsGBObject::Init(NiNode* pNode, int32_t nModelID, sINFO& kInfo, sUSER_DEFIN
     if ((dwFlags & UD_ANIMATION_RANDOM) != 0) {
         if (const auto* pRandom = FindRecord<sUDD_ANI_RANDOM>(pUserDefine, UDD_ANI_RANDOM))
             m_fAniTime = RandomStartTime(*pRandom);
+    }
+    if ((dwFlags & UD_SOUND) != 0)
+        AddProperty(CsGBObjProp::SOUND);
+    if ((dwFlags & UD_ACTOR) != 0) {
+        if (auto* pActor = static_cast<CsGBObjProp_Actor*>(AddProperty(CsGBObjProp::ACTOR))) {
+            char szPath[sINFO::PATH_SIZE + 1] = {};
+            std::memcpy(szPath, m_Info.szPath, sINFO::PATH_SIZE);
+            pActor->Load(szPath, FindRecord<sUDD_ACTOR>(pUserDefine, UDD_ACTOR));
+        }
     }
     if ((dwFlags & UD_PATH) != 0 && g_pPathEngine != nullptr) {
         if (auto* pPath = FindRecord<sUDD_PATH>(pUserDefine, UDD_PATH)) {

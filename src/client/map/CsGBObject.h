@@ -7,7 +7,8 @@
 //
 // Files: CsGBObject.cpp (life: Init, Release, holders, maps), CsGBObject_update.cpp (per-frame update,
 // lights, moving), CsGBObject_save.cpp (map buffer records and the map tools' data),
-// CsGBObjectRecord.cpp (reading a record from a map buffer).
+// CsGBObject_props.cpp (properties, options and the shadow-receiving materials), CsGBObjectRecord.cpp
+// (reading a record from a map buffer).
 
 #include "client/map/CsNodeObj.h"
 
@@ -112,9 +113,32 @@ public:
     void DropRef();
     void AddRef() { ++m_nRefCount; }
 
-    // --- other ---
+    // --- properties and options (CsGBObject_props.cpp) ---
     std::map<int32_t, CsGBObjProp*>& GetPropMap();
     std::map<int32_t, CsGBObjOpt*>& GetOptMap();
+    // A property of the kind from its pool, initialised for this object and stored under its kind
+    // (replacing, and giving back, an earlier one); null for an unknown kind.
+    CsGBObjProp* AddProperty(int32_t nKind);
+    // The property of the kind, or null.
+    CsGBObjProp* FindProperty(int32_t nKind) const;
+    // Every property in ascending kind.
+    void UpdateProperties(float fElapsed, float fTime);
+    // Every property is released and goes back to its pool; the map empties.
+    void ReleaseProperties();
+    // Kind 0 (dark map) from its pool, initialised and stored; null for other kinds.
+    CsGBObjOpt* AddOption(int32_t nKind);
+    CsGBObjOpt* FindOption(int32_t nKind) const;
+    void ReleaseOptions();
+    // The options' blocks in kind order.
+    int32_t GetOptionsSaveSize() const;
+    void SaveOptions(char* pBuffer, size_t& nPos) const;
+    // Objects flagged "tbp" or "thp" in the game's load mode receive the shadow map: every object of the
+    // node's subtree with a texturing property gets shader map 0 of the shadow texture and the material
+    // "ZS_TO_[No]Dark_<comboKey or Replace>"; with the shadow option off or no shadow light, no shader
+    // map 0 and the renderer's default material.
+    void ApplyDarkMapShader();
+
+    // --- other ---
     void AddHeight(float fDZ);
     void ApplyTextureFilter();
     // Visibility and the node's animation; false when the object is not to be drawn.
@@ -146,6 +170,10 @@ public:
     uint8_t m_bPicked = 0;
 
 protected:
+    // The stored dark-map block at nPos: loaded into a new dark-map option when the model still wants
+    // one (bWanted), else stepped over. False when the block does not fit before nEnd (no option).
+    bool LoadDarkMap(const char* pBuffer, size_t& nPos, size_t nEnd, bool bWanted);
+
     sINFO m_Info;
     sUSER_DEFINE* m_pUserDefine = nullptr;
     CsNodeObj m_NodeObj;

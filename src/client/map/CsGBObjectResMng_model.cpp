@@ -42,19 +42,6 @@ void CollectGeometry(NiAVObject* pObject, std::vector<NiTriBasedGeom*>& kOut)
         kOut.push_back(pGeometry);
 }
 
-// The first geometry below the first visible child, following first children.
-NiTriBasedGeom* FirstGeometry(NiNode* pModel)
-{
-    NiAVObject* pObject = nsCSGBFUNC::GetFirstVisibleChild(pModel);
-    while (pObject != nullptr) {
-        if (auto* pGeometry = NiTypeCastTo<NiTriBasedGeom>(pObject))
-            return pGeometry;
-        auto* pNode = NiTypeCastTo<NiNode>(pObject);
-        pObject = pNode != nullptr && pNode->GetArrayCount() > 0 ? pNode->GetAt(0) : nullptr;
-    }
-    return nullptr;
-}
-
 int32_t RoundAway(float fValue)
 {
     return static_cast<int32_t>(std::lround(fValue));
@@ -116,7 +103,7 @@ sUSER_DEFINE* CsGBObjectResMng::LoadModel(const CsGBObject::sINFO& kInfo)
 
 bool CsGBObjectResMng::PrepareDarkMapModel(const char* szPath, NiNode* pModel)
 {
-    NiTriBasedGeom* pFirst = FirstGeometry(pModel);
+    NiTriBasedGeom* pFirst = nsCSGBFUNC::GetFirstChildGeometry(pModel);
     if (pFirst == nullptr || pFirst->GetModelData() == nullptr || pFirst->GetModelData()->GetTextureSets() != 1)
         return true;
     std::vector<NiTriBasedGeom*> kGeometry;

@@ -2,6 +2,7 @@
 // tools' list.
 #include "client/map/CsGBObject.h"
 
+#include "client/map/CsGBObjOpt.h"
 #include "client/map/CsGBObjectRecord.h"
 #include "client/map/sUSER_DEFINE.h"
 
@@ -27,14 +28,17 @@ template <class T> T Get(const char* pBuffer, size_t& nPos)
 
 void CsGBObject::PrepareSave()
 {
-    // The dark-map option is captured here once dark maps are built; nothing to prepare before.
+    if (m_bVisit == 0 || (GetUserFlags() & UD_DARKMAP) == 0 || FindOption(CsGBObjOpt::DARKMAP) != nullptr)
+        return;
+    if (auto* pDarkMap = static_cast<CsGBObjOpt_DarkMap*>(AddOption(CsGBObjOpt::DARKMAP)))
+        pDarkMap->Capture();
 }
 
 int32_t CsGBObject::GetSaveSize() const
 {
     if (m_bVisit == 0)
         return REFERENCE_SIZE;
-    return static_cast<int32_t>(8 + sINFO::SIZE + sINFO::TailSize(m_Info));
+    return static_cast<int32_t>(8 + sINFO::SIZE + sINFO::TailSize(m_Info)) + GetOptionsSaveSize();
 }
 
 bool CsGBObject::Save(char* pBuffer, size_t& nPos)
@@ -64,24 +68,37 @@ bool CsGBObject::Save(char* pBuffer, size_t& nPos)
         std::memcpy(pBuffer + nPos, m_Info.pObstacleVertices, 8 * m);
         nPos += 8 * m;
     }
+    SaveOptions(pBuffer, nPos);
     return true;
 }
 
 bool CsGBObject::LoadExtra(const char* pBuffer, size_t& nPos, size_t nEnd, uint32_t dwStoredFlags)
 {
     const uint32_t dwFlags = GetUserFlags();
-    // The dark-map block is stepped over until per-object dark maps are built.
-    if ((dwStoredFlags & UD_DARKMAP) != 0) {
-        size_t nSize = 0;
-        if (!CsGBObjectRecord::DarkMapBlockSize(pBuffer, nPos, nEnd, nSize))
-            return false;
-        nPos += nSize;
-    }
+    if ((dwStoredFlags & UD_DARKMAP) != 0 && !LoadDarkMap(pBuffer, nPos, nEnd, (dwFlags & UD_DARKMAP) != 0))
+        return false;
     if (dwStoredFlags != dwFlags && GetType() != PORTAL && (dwStoredFlags & UD_PORTAL) != 0) {
         if (nEnd - nPos < static_cast<size_t>(PORTAL_BLOCK_SIZE))
             return false;
         nPos += PORTAL_BLOCK_SIZE;
     }
+    return true;
+}
+
+bool CsGBObject::LoadDarkMap(const char* pBuffer, size_t& nPos, size_t nEnd, bool bWanted)
+{
+    size_t nSize = 0;
+    if (!CsGBObjectRecord::DarkMapBlockSize(pBuffer, nPos, nEnd, nSize))
+        return false; // no option is made of a block that does not fit its record
+    if (bWanted) {
+        CsGBObjOpt* pDarkMap = AddOption(CsGBObjOpt::DARKMAP);
+        size_t nRead = nPos;
+        if (pDarkMap != nullptr && !pDarkMap->Load(pBuffer, nRead, nEnd)) {
+            ReleaseOptions();
+            return false;
+        }
+    }
+    nPos += nSize;
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "client/map/CsGBCamera.h"
 #include "client/map/CsGBLight.h"
+#include "client/map/CsGBObjProp.h"
 #include "client/map/CsGBSortList.h"
 #include "client/map/MapGlobals.h"
 #include "client/map/nsCSGBFUNC.h"
@@ -33,9 +34,12 @@ void CsGBObject::Update(float fElapsed, bool bTestVisible)
         return;
     if (m_Info.bAnimate == 1)
         m_fAniTime += fElapsed * m_Info.fAniSpeed;
+    UpdateProperties(fElapsed, m_fAniTime);
     if (bTestVisible && !UpdateNode(fElapsed, false))
         return;
     m_bDrawn = 1;
+    if (const auto* pAlpha = static_cast<const CsGBObjProp_Alpha*>(FindProperty(CsGBObjProp::ALPHA)))
+        m_NodeObj.RefreshAlphaFlags(pAlpha->m_fAlpha != 1.0f);
     const int32_t nPass = (GetUserFlags() & UD_LATE_PASS) != 0 ? 2 : 0;
     g_SortList.AddNodeObj(&m_NodeObj, m_nModelID, nPass);
 }

@@ -37,18 +37,6 @@ void SelectMaterial(NiGeometry* pGeometry, NiMaterial* pMaterial)
         pGeometry->AddMaterial(pMaterial, NiMaterialEntry::DEFAULT_EXTRA);
 }
 
-void SelectNamedMaterial(NiGeometry* pGeometry, const char* szName)
-{
-    if (pGeometry == nullptr)
-        return;
-    if (szName == nullptr || szName[0] == '\0') {
-        if (NiRenderer* pRenderer = NiRenderer::GetCurrent())
-            pRenderer->ApplyDefaultMaterial(pGeometry);
-        return;
-    }
-    SelectMaterial(pGeometry, NiSingleShaderMaterial::Create(szName, true));
-}
-
 } // namespace
 
 void CsNodeObj::GetShaderName(const CGeometry* pEntry, char (&szName)[SHADER_NAME_SIZE])
@@ -90,7 +78,7 @@ void CsNodeObj::ApplyShaders()
             continue;
         char szName[SHADER_NAME_SIZE];
         GetShaderName(pEntry, szName);
-        SelectNamedMaterial(pEntry->GetNiGeometry(), szName);
+        nsCSGBFUNC::SelectMaterial(pEntry->GetNiGeometry(), szName);
     }
     if (m_spNode != nullptr)
         m_spNode->RefreshEffectState();
@@ -102,7 +90,7 @@ void CsNodeObj::SetShadersByName(const char* szCharName, const char* szOtherName
         CGeometry* pEntry = m_pEntries->GetAt<CGeometry>(i);
         if ((pEntry->GetFlags() & UNNAMED_ENTRIES) != 0 || pEntry->GetType() == CGeometry::TR)
             continue;
-        SelectNamedMaterial(pEntry->GetNiGeometry(), IsCharacterEntry(pEntry) ? szCharName : szOtherName);
+        nsCSGBFUNC::SelectMaterial(pEntry->GetNiGeometry(), IsCharacterEntry(pEntry) ? szCharName : szOtherName);
     }
 }
 

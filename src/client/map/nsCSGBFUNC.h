@@ -24,6 +24,7 @@ class NiNode;
 class NiPickRecord;
 class NiPicker;
 class NiTimeController;
+class NiTriBasedGeom;
 
 extern NiPicker* g_pPick;      // triangle intersection
 extern NiPicker* g_pPickBound; // bound intersection
@@ -56,6 +57,11 @@ void CollectSkinnedGeometries(std::vector<NiGeometry*>& kList, NiAVObject* pRoot
 NiAVObject* GetFirstVisibleChild(NiNode* pNode);
 // A geometry whose skin instance has a skin partition (hardware-skinned character geometry).
 bool IsSkinned(const NiGeometry* pGeometry);
+// The first triangle geometry reached from GetFirstVisibleChild by following first children; null if none.
+NiTriBasedGeom* GetFirstChildGeometry(NiNode* pNode);
+// Selects the named shader material on the geometry; an empty or null name selects the current
+// renderer's default material.
+void SelectMaterial(NiGeometry* pGeometry, const char* szName);
 
 // --- walks ---
 NiTimeController* FindTimeController(NiAVObject* pRoot);

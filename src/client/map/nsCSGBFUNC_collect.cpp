@@ -7,6 +7,9 @@
 #include "engine/main/scene/NiNode.h"
 #include "engine/main/object/NiRunTimeType.h"
 #include "engine/main/geometry/NiSkinInstance.h"
+#include "engine/main/geometry/NiTriBasedGeom.h"
+#include "engine/main/render/NiRenderer.h"
+#include "engine/material/NiSingleShaderMaterial.h"
 #include "engine/main/scene/NiSpecularProperty.h"
 
 #include <cstring>
@@ -152,6 +155,32 @@ NiAVObject* GetFirstVisibleChild(NiNode* pNode)
         return pChild;
     }
     return nullptr;
+}
+
+NiTriBasedGeom* GetFirstChildGeometry(NiNode* pNode)
+{
+    NiAVObject* pObject = GetFirstVisibleChild(pNode);
+    while (pObject != nullptr) {
+        if (auto* pGeometry = NiTypeCastTo<NiTriBasedGeom>(pObject))
+            return pGeometry;
+        auto* pChildNode = NiTypeCastTo<NiNode>(pObject);
+        pObject = pChildNode != nullptr && pChildNode->GetArrayCount() > 0 ? pChildNode->GetAt(0) : nullptr;
+    }
+    return nullptr;
+}
+
+void SelectMaterial(NiGeometry* pGeometry, const char* szName)
+{
+    if (pGeometry == nullptr)
+        return;
+    if (szName == nullptr || szName[0] == '\0') {
+        if (NiRenderer* pRenderer = NiRenderer::GetCurrent())
+            pRenderer->ApplyDefaultMaterial(pGeometry);
+        return;
+    }
+    NiMaterialPtr spMaterial = NiSingleShaderMaterial::Create(szName, true); // lives on in the geometry
+    if (spMaterial != nullptr)
+        pGeometry->AddMaterial(spMaterial, NiMaterialEntry::DEFAULT_EXTRA);
 }
 
 } // namespace nsCSGBFUNC

@@ -1,6 +1,7 @@
 // Map objects and the object model cache: model NIFs with "UserPropBuffer" texts written by the engine's
 // own writer into a temporary folder, object records made by the tests, the records' map-buffer form.
 #include "MapLightSupport.h"
+#include "MapObjectFixture.h"
 #include "MapTestSupport.h"
 
 #include "client/map/CsGBObj_Eff.h"
@@ -50,85 +51,6 @@ namespace {
 
 constexpr float kDegree = 0.017453292f;
 
-class MapObjects : public MapTest
-{
-protected:
-    MapObjects()
-    {
-        g_pUserDefinePool = new CsGBPool<sUSER_DEFINE>(4);
-        g_pObjectPool = new CsGBPool<CsGBObject>(4);
-        g_pPortalPool = new CsGBPool<CsGBObj_Portal>(2);
-        g_pRotPool = new CsGBPool<CsGBObj_Rot>(2);
-        g_pEffPool = new CsGBPool<CsGBObj_Eff>(2);
-        g_nLoadMode = 3;
-        g_ObjectResMng.Start();
-        m_spFog = new NiFogProperty();
-        m_kRoot.SetFogProperty(m_spFog);
-    }
-    ~MapObjects() override
-    {
-        std::vector<int32_t> kIDs;
-        for (const auto& kEntry : g_ObjectResMng.GetObjectMap())
-            kIDs.push_back(kEntry.first);
-        for (int32_t nID : kIDs)
-            g_ObjectResMng.ReleaseObject(nID);
-        g_ObjectResMng.Shutdown();
-        delete g_pEffPool;
-        delete g_pRotPool;
-        delete g_pPortalPool;
-        delete g_pObjectPool;
-        delete g_pUserDefinePool;
-        g_pEffPool = nullptr;
-        g_pRotPool = nullptr;
-        g_pPortalPool = nullptr;
-        g_pObjectPool = nullptr;
-        g_pUserDefinePool = nullptr;
-        g_nLoadMode = 0;
-    }
-
-    // "Map\<name>.nif": a root holding one triangle "Box" with the text; collision data on the root
-    // when a volume is given.
-    std::string WriteModel(const char* szName, const char* szText, NiBoundingVolume* pVolume = nullptr)
-    {
-        NiTriShape* pBox = Triangle("Box");
-        if (szText != nullptr)
-            pBox->AddExtraData(NiSharedString("UserPropBuffer"), new NiStringExtraData(NiSharedString(szText)));
-        NiPointer<NiNode> spModel = Node("Scene Root", {pBox});
-        if (pVolume != nullptr) {
-            auto* pData = new NiCollisionData(spModel);
-            pData->SetCollisionMode(NiCollisionData::USE_ABV);
-            pData->SetModelSpaceABV(pVolume);
-        }
-        const std::string strPath = std::string("Map\\") + szName + ".nif";
-        std::filesystem::create_directories(m_kDir.Path() / "Map");
-        NifStream kOut;
-        kOut.InsertTopObject(spModel);
-        EXPECT_TRUE(kOut.SaveFile(strPath.c_str()));
-        return strPath;
-    }
-
-    static void Record(CsGBObject::sINFO& kInfo, int32_t nID, const std::string& strPath)
-    {
-        CsGBObject::sINFO::Reset(kInfo);
-        kInfo.nID = nID;
-        std::strncpy(kInfo.szPath, strPath.c_str(), sizeof(kInfo.szPath) - 1);
-        kInfo.afRotate[0] = kInfo.afRotate[4] = kInfo.afRotate[8] = 1.0f;
-        kInfo.fScale = 1.0f;
-        kInfo.fAniSpeed = 1.0f;
-    }
-
-    CsGBObject* Make(int32_t nID, const std::string& strPath)
-    {
-        CsGBObject::sINFO kInfo;
-        Record(kInfo, nID, strPath);
-        return g_ObjectResMng.CreateObject(kInfo);
-    }
-
-    test::TempDir m_kDir;
-    test::ScopedCurrentDirectory m_kCwd{m_kDir.Path()};
-    CsGBTerrainRoot m_kRoot;
-    NiPointer<NiFogProperty> m_spFog;
-};
 
 // --- the cache ---
 
