@@ -316,6 +316,7 @@ protected:
     MapShadowReceivers()
     {
         g_bShadow = true;
+        m_kShadowMap.Init(64, 64);
         g_pShadowMap = &m_kShadowMap;
         // One object directional light (the main one) and one object point light: combo key "11".
         m_kRoot.GetLightMng().LoadLights(
@@ -349,6 +350,7 @@ TEST_F(MapShadowReceivers, EachMeshGetsTheShadowMapAndAMaterialNamedForItsDarkMa
 {
     ASSERT_STREQ(m_kRoot.GetLightMng().GetComboKey(), "11");
     ASSERT_NE(g_pShadowMap->GetLight(), nullptr);
+    ASSERT_NE(g_pShadowMap->GetTexture(), nullptr);
     CsGBObject* pObject = MakeReceiver();
     ASSERT_NE(pObject, nullptr);
     pObject->ApplyDarkMapShader();
