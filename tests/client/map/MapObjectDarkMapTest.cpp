@@ -261,6 +261,19 @@ TEST_F(MapDarkMaps, AFreshCaptureCountsEveryVisibleMeshAndFillsMissingTexelsWith
     EXPECT_EQ(pDarkMap->GetSaveSize(), 8 + 8 * 153 + 3 * 4);
 }
 
+TEST_F(MapDarkMaps, RebuildRecountsTheLoadedArraysFromTheMeshes)
+{
+    CsGBObject* pObject = Make(1, WriteDarkModel("house", 2));
+    size_t nPos = 0;
+    ASSERT_TRUE(LoadBlock(pObject, Block(150, 4), nPos));
+    CsGBObjOpt_DarkMap* pDarkMap = DarkMap(pObject);
+    ASSERT_EQ(pDarkMap->m_nUVCount, 150);
+    pDarkMap->Rebuild();
+    EXPECT_EQ(pDarkMap->m_nUVCount, 153);
+    EXPECT_EQ(pDarkMap->m_pUV[149].x, 149.0f);
+    EXPECT_EQ(pDarkMap->m_nTexelCount, 4);
+}
+
 TEST_F(MapDarkMaps, PrepareSaveCapturesAndTheRecordCarriesTheBlock)
 {
     CsGBObject* pObject = Make(1, WriteDarkModel("house", 2));
