@@ -7,7 +7,9 @@
 
 NiD3DPredefinedValue::Status NiD3DPredefinedValue::Compute(uint32_t id, const Sources& sources)
 {
-    NiShaderPredefinedValue::Sources shared;
+    NiShaderPredefinedValue::Sources shared = sources;
+    shared.m_kCamera = Camera();
+    shared.m_kRange = Range();
     if (const NiDX9Renderer* renderer = sources.m_pkRenderer) {
         shared.m_kCamera.m_pfWorld = &renderer->GetWorldMatrix()._11;
         shared.m_kCamera.m_pfView = &renderer->GetViewMatrix()._11;
@@ -20,12 +22,6 @@ NiD3DPredefinedValue::Status NiD3DPredefinedValue::Compute(uint32_t id, const So
         shared.m_kRange.m_fFar = renderState->GetCameraFar();
         shared.m_kRange.m_fMaxFogFactor = renderState->GetMaxFogFactor();
     }
-    shared.m_pkGeometry = sources.m_pkGeometry;
-    shared.m_pkSkin = sources.m_pkSkin;
-    shared.m_pkState = sources.m_pkState;
-    shared.m_pkEffects = sources.m_pkEffects;
-    shared.m_uiMapIndex = sources.m_uiMapIndex;
-    shared.m_eTextureForm = sources.m_eTextureForm;
     const Status status = NiShaderPredefinedValue::Compute(id, shared);
     std::memcpy(&m_kMatrix._11, m_afMatrix, sizeof(m_afMatrix));
     return status;

@@ -15,16 +15,11 @@ class NiDX9Renderer;
 
 class NiD3DPredefinedValue : public NiShaderPredefinedValue {
 public:
-    // What one draw offers; every pointer may be null.
-    struct Sources {
+    // What one draw offers; every pointer may be null. The renderer and its render state stand for
+    // the shared sources' camera and range, which Compute fills from them.
+    struct Sources : NiShaderPredefinedValue::Sources {
         const NiDX9Renderer* m_pkRenderer = nullptr;                // world, view, projection, inverse view
         const NiDX9RenderStateManager* m_pkRenderState = nullptr;  // camera range and fog-end factor
-        const NiGeometry* m_pkGeometry = nullptr;                   // its update-time extra data
-        const NiSkinInstance* m_pkSkin = nullptr;
-        const NiPropertyState* m_pkState = nullptr;         // texturing, material, fog and alpha properties
-        const NiDynamicEffectState* m_pkEffects = nullptr;  // ambient lights
-        uint32_t m_uiMapIndex = 0;  // which decal or shader map texture transforms and sizes read
-        TextureForm m_eTextureForm = TEXTURE_FORM_REGISTERS;
     };
 
     // Computes mapping `id` (any number); m_kMatrix holds the matrix of a matrix value.

@@ -212,12 +212,7 @@ class D3D10ShaderConstantMapFill : public test::D3D10RendererFixture {
 protected:
     D3D10ShaderConstantMapFill()
     {
-        const float projection[16] = {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 1, 1, 0, 0, -1, 0};
-        const float view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1};
-        const float world[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 2, 3, 1};
-        std::memcpy(m_pkRenderer->GetProjectionMatrix(), projection, sizeof(projection));
-        std::memcpy(m_pkRenderer->GetViewMatrix(), view, sizeof(view));
-        std::memcpy(m_pkRenderer->GetWorldMatrix(), world, sizeof(world));
+        SetKnownMatrices();
     }
 
     static std::vector<float> Product(const float* a, const float* b)

@@ -15,6 +15,7 @@
 #include "engine/main/scene/NiMaterialProperty.h"
 #include "engine/main/scene/NiPointLight.h"
 #include "engine/main/scene/NiPropertyState.h"
+#include "engine/main/scene/NiSpotLight.h"
 #include "engine/main/scene/NiTextureEffect.h"
 #include "engine/main/scene/NiTexturingProperty.h"
 #include "engine/main/image/NiTextureTransform.h"
@@ -84,12 +85,7 @@ class D3D10ConstantValues : public test::D3D10RendererFixture {
 protected:
     D3D10ConstantValues()
     {
-        const float projection[16] = {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 1, 1, 0, 0, -1, 0};
-        const float view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1};
-        const float world[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 2, 3, 1};
-        std::memcpy(m_pkRenderer->GetProjectionMatrix(), projection, sizeof(projection));
-        std::memcpy(m_pkRenderer->GetViewMatrix(), view, sizeof(view));
-        std::memcpy(m_pkRenderer->GetWorldMatrix(), world, sizeof(world));
+        SetKnownMatrices();
         m_pkRenderer->m_afRangeValues[0] = 10.0f;
         m_pkRenderer->m_afRangeValues[1] = 110.0f;
     }
@@ -272,6 +268,24 @@ TEST_F(D3D10ConstantValues, ObjectValuesComeFromTheEffectOfTheirTypeAndIndex)
     const NiPoint3 away = directional->GetWorldDirection() * -1048576.0f;
     EXPECT_EQ(ValueOf(*map, 1, 4), (std::vector<float>{away.x, away.y, away.z, 1.0f}));
     EXPECT_EQ(ValueOf(*map, 2, 1), (std::vector<float>{1.0f})) << "generation 4";
+}
+
+TEST_F(D3D10ConstantValues, ASpotLightsAttenuationIsOuterCosineInnerCosineAndExponent)
+{
+    Scene scene;
+    NiPointer<NiSpotLight> spot = new NiSpotLight;
+    spot->SetSpotAngle(60.0f);
+    spot->SetInnerSpotAngle(30.0f);
+    spot->SetSpotExponent(2.0f);
+    scene.AddEffect(spot);
+    NiD3D10ShaderConstantMapPtr map = new Map(0);
+    ASSERT_EQ(Add(*map, "SpotAttenuation", ObjectFlags(4), 0, 0), Map::RESULT_SUCCESS);
+    ASSERT_EQ(map->UpdateConstantBuffer(scene.Inputs()), Map::RESULT_SUCCESS);
+    const std::vector<float> value = ValueOf(*map, 0, 4);
+    EXPECT_NEAR(value[0], std::cos(60.0f * 3.1415927f / 180.0f), 1e-6f);
+    EXPECT_NEAR(value[1], std::cos(30.0f * 3.1415927f / 180.0f), 1e-6f);
+    EXPECT_EQ(value[2], 2.0f);
+    EXPECT_EQ(value[3], 0.0f);
 }
 
 TEST_F(D3D10ConstantValues, ObjectValuesWithoutASourceFail)
