@@ -1,6 +1,7 @@
 #include "D3D10RendererFixture.h"
 
 #include "engine/d3d10/NiD3D10ShaderConstantMap.h"
+#include "engine/dx9/NiSCMExtraData.h"
 #include "engine/main/geometry/NiTriShape.h"
 #include "engine/main/object/NiFloatExtraData.h"
 #include "engine/main/object/NiStringExtraData.h"
@@ -353,6 +354,26 @@ TEST_F(D3D10ConstantValues, AttributesReadTheGeometrysExtraDataElseTheirOwnData)
                                 std::vector<float>{1}.data(), true),
               0u);
     EXPECT_EQ(text->UpdateConstantBuffer(scene.Inputs()), Map::RESULT_FAILED) << "a string cannot be written";
+}
+
+TEST_F(D3D10ConstantValues, AttributesAskTheGeometrysCacheFirst)
+{
+    Scene scene;
+    ASSERT_TRUE(scene.m_spShape->AddExtraData("Shine", new NiFloatExtraData(2.5f)));
+    NiExtraData* shine = nullptr;
+    uint32_t position = 0;
+    ASSERT_TRUE(NiFindExtraDataPosition(*scene.m_spShape, NiSharedString("Shine"), shine, position));
+    NiPointer<NiSCMExtraData> cache = new NiSCMExtraData(1, 0, 0);
+    ASSERT_TRUE(cache->Append(0, NiSCMExtraData::MakeKey(3, 0), shine, position));
+    ASSERT_TRUE(scene.m_spShape->AddExtraData(NiSCMExtraData::GetSharedName(), cache));
+
+    NiD3D10ShaderConstantMapPtr map = new Map(0);  // a vertex program's map: the cache's row 0
+    ASSERT_EQ(map->InsertEntry("Shine", kAttribute | Info::ATTRIB_TYPE_FLOAT, 0, 3, 0, nullptr, 4, 4,
+                               std::vector<float>{1}.data(), true),
+              0u);
+    ASSERT_EQ(map->UpdateConstantBuffer(scene.Inputs()), Map::RESULT_SUCCESS);
+    EXPECT_EQ(ValueOf(*map, 0, 1), (std::vector<float>{2.5f}));
+    EXPECT_EQ(cache->GetCursor(0), 1u) << "the lookup went through the cache";
 }
 
 // --- bone arrays ---
