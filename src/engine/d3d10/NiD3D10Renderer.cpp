@@ -4,7 +4,7 @@
 #include "engine/d3d10/NiD3D10DeviceState.h"
 #include "engine/d3d10/NiD3D10RenderStateManager.h"
 #include "engine/d3d10/NiD3D10ResourceManager.h"
-#include "engine/dx9/NiTransformToMatrix.h"
+#include "engine/main/math/NiTransformToMatrix.h"
 #include "engine/main/math/NiTransform.h"
 
 NI_IMPLEMENT_RTTI(NiD3D10Renderer, NiRenderer);

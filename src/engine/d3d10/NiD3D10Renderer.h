@@ -110,6 +110,7 @@ public:
                                bool worldSpace);
     static const float* GetBoneMatrices(const NiSkinInstance* skin);      // null before the first
     static const float* GetSkinToWorldMatrix(const NiSkinInstance* skin); // null before the first
+    static uint32_t GetBoneMatrixRegisters(const NiSkinInstance* skin);   // rows per bone, 0 before the first
     // Frees what CalculateBoneMatrices hung on the skin instance.
     void PurgeSkinInstance(NiSkinInstance* instance) override;
 

@@ -1,7 +1,7 @@
 // NiD3D10Renderer: skinning bone matrices.
 #include "engine/d3d10/NiD3D10Renderer.h"
 
-#include "engine/dx9/NiTransformToMatrix.h"
+#include "engine/main/math/NiTransformToMatrix.h"
 #include "engine/main/geometry/NiSkinData.h"
 #include "engine/main/geometry/NiSkinInstance.h"
 #include "engine/main/math/NiTransform.h"
@@ -34,6 +34,12 @@ const float* NiD3D10Renderer::GetBoneMatrices(const NiSkinInstance* skin)
 const float* NiD3D10Renderer::GetSkinToWorldMatrix(const NiSkinInstance* skin)
 {
     return skin ? static_cast<const float*>(skin->GetRendererWord(WORD_SKIN_TO_WORLD)) : nullptr;
+}
+
+uint32_t NiD3D10Renderer::GetBoneMatrixRegisters(const NiSkinInstance* skin)
+{
+    return skin && skin->GetRendererWord(WORD_BONE_MATRICES) ? static_cast<uint32_t>(skin->GetRendererValue(WORD_REGISTERS))
+                                                              : 0;
 }
 
 void NiD3D10Renderer::PurgeSkinInstance(NiSkinInstance* instance)

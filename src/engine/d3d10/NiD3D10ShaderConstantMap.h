@@ -8,18 +8,28 @@
 // writes past the buffer; an entry that cannot be written is skipped and the update answers 1.
 //
 // Files: NiD3D10ShaderConstantMap.cpp (entries), _layout.cpp (places and the buffer),
-// _update.cpp (the per-draw fill), _predefined.cpp (the renderer's matrices).
+// _update.cpp (the per-draw fill), _predefined.cpp (predefined values and bone arrays),
+// _values.cpp (attribute, operator and object values).
 
 #include "engine/d3d10/NiD3D10DataStream.h"
 #include "engine/main/object/NiSharedString.h"
 #include "engine/main/render/NiShaderConstantEntry.h"
 #include "engine/main/render/NiShaderConstantMap.h"
+#include "engine/main/geometry/NiSkinPartition.h"
 
 #include <cstdint>
 #include <vector>
 
 struct ID3D10ShaderReflection;
+class NiBound;
+class NiDynamicEffectState;
+class NiExtraData;
 class NiGeometry;
+class NiGeometryData;
+class NiPropertyState;
+class NiSCMExtraData;
+class NiSkinInstance;
+class NiTransform;
 
 // The constant buffer a map fills, with its index among the program's constant buffers (-1 until a
 // reflection says it).
@@ -112,14 +122,29 @@ public:
     void SetBufferName(const char* name) { m_kBufferName = NiSharedString(name); }
     NiD3D10ConstantBufferHolder* GetBufferHolder() const { return m_spBuffer; }
 
+    // What one draw offers the values; every pointer may be null.
+    struct DrawInputs {
+        NiGeometry* m_pkGeometry = nullptr;  // its extra data: attributes, the update time, the cache
+        const NiSkinInstance* m_pkSkin = nullptr;
+        const NiSkinPartition::Partition* m_pkPartition = nullptr;  // the bones a bone array writes
+        const NiGeometryData* m_pkGeometryData = nullptr;
+        const NiPropertyState* m_pkState = nullptr;         // texturing, material, alpha and fog
+        const NiDynamicEffectState* m_pkEffects = nullptr;  // lights and texture effects
+        const NiTransform* m_pkWorld = nullptr;
+        const NiBound* m_pkWorldBound = nullptr;
+        uint32_t m_uiPass = 0;
+    };
+
     // --- the per-draw fill (NiD3D10ShaderConstantMap_update.cpp) ---
     // Lays the entries out when needed, then writes each placed entry into the buffer: 0 when all
     // were written, 1 when one was not or there is no buffer to write. No entries: 0, untouched.
-    uint32_t UpdateConstantBuffer(NiGeometry* geometry, uint32_t pass);
+    uint32_t UpdateConstantBuffer(const DrawInputs& inputs);
 
-    // The value of a predefined matrix mapping (1-24) from the current Direct3D 10 renderer into
-    // `out` (16 floats, row-major), transposed per the switch; false without renderer or inverse.
-    static bool ComputePredefinedMatrix(uint32_t mapping, bool transpose, float (&out)[16]);
+    // The value of a predefined matrix mapping (1-32, 96-99) from the current Direct3D 10 renderer
+    // into `out` (16 floats, row-major), transposed per the switch; false without renderer, skin
+    // or inverse.
+    static bool ComputePredefinedMatrix(uint32_t mapping, bool transpose, float (&out)[16],
+                                        const NiSkinInstance* skin = nullptr);
 
 private:
     static NiShaderConstantEntryPtr NewEntry(const char* key, uint32_t flags, uint32_t extra,
@@ -128,6 +153,18 @@ private:
     int32_t FindIndex(const char* key) const;
     bool EnsureBuffer(uint32_t size);
     bool WriteEntry(const Slot& slot, uint8_t* buffer, uint32_t bufferSize);
+    // The value of a computed entry into the scratch (64 bytes): false when it has none.
+    bool ComputeValue(const Slot& slot, float (&out)[16], uint32_t depth = 0);
+    bool ComputePredefined(const Slot& slot, float (&out)[16]);  // _predefined.cpp
+    // An attribute entry's extra data (the geometry's attribute cache first), or null (_values.cpp).
+    NiExtraData* FindAttribute(const NiShaderConstantEntry& entry);
+    static bool AttributeValue(const NiShaderConstantEntry& entry, NiExtraData* extraData, float (&out)[16]);
+    // A constant's or global's data (at most 64 bytes); false without data.
+    static bool CopyData(const NiShaderConstantEntry& entry, float (&out)[16]);
+    bool ComputeOperator(const Slot& slot, float (&out)[16], uint32_t depth);
+    bool ComputeObject(const Slot& slot, float (&out)[16]);
+    // The skin's bone matrices in the partition's bone order (_predefined.cpp).
+    bool WriteBones(const Slot& slot, uint8_t* buffer, uint32_t bufferSize);
     bool WriteValue(const Slot& slot, const void* data, uint32_t dataSize, uint8_t* buffer, uint32_t bufferSize);
 
     std::vector<Slot> m_kSlots;
@@ -135,6 +172,9 @@ private:
     NiSharedString m_kBufferName;  // empty: "$Globals"
     bool m_bLayoutValid = false;
     uint32_t m_uiLayoutSize = 0;
+    // The draw being filled and its attribute cache (during UpdateConstantBuffer only).
+    const DrawInputs* m_pkDraw = nullptr;
+    NiSCMExtraData* m_pkCache = nullptr;
 };
 
 using NiD3D10ShaderConstantMapPtr = NiPointer<NiD3D10ShaderConstantMap>;

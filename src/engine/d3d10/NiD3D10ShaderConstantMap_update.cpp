@@ -1,6 +1,9 @@
 #include "engine/d3d10/NiD3D10ShaderConstantMap.h"
 
 #include "engine/main/render/NiShaderMappingTable.h"
+#include "engine/dx9/NiSCMExtraData.h"
+#include "engine/main/object/NiFloatsExtraData.h"
+#include "engine/main/render/NiShaderAttributeInfo.h"
 #include "engine/main/render/NiShaderRegistry.h"
 
 #include <algorithm>
@@ -48,6 +51,21 @@ bool WriteElement(uint32_t word, const float* source, uint32_t reg, uint32_t com
     return runs > 0;
 }
 
+// Attribute types written from a float array extra data as it stands.
+bool IsArrayType(uint32_t type)
+{
+    switch (type) {
+    case NiShaderAttributeInfo::ATTRIB_TYPE_POINT2:
+    case NiShaderAttributeInfo::ATTRIB_TYPE_POINT3:
+    case NiShaderAttributeInfo::ATTRIB_TYPE_MATRIX3:
+    case NiShaderAttributeInfo::ATTRIB_TYPE_MATRIX4:
+    case NiShaderAttributeInfo::ATTRIB_TYPE_ARRAY:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 bool NiD3D10ShaderConstantMap::WriteValue(const Slot& slot, const void* data, uint32_t dataSize, uint8_t* buffer,
@@ -93,21 +111,63 @@ bool NiD3D10ShaderConstantMap::WriteEntry(const Slot& slot, uint8_t* buffer, uin
         if (id == Table::PREDEFINED_TAYLOR_SIN || id == Table::PREDEFINED_TAYLOR_COS) {
             return WriteValue(slot, entry.GetData(), entry.GetDataSize(), buffer, bufferSize);
         }
-        float matrix[16];
-        if (!ComputePredefinedMatrix(id, slot.m_bTranspose, matrix)) {
-            return false;
+        if (Table::IsPredefinedIn(id, Table::PREDEFINED_BONE_MATRIX3, Table::PREDEFINED_SKIN_BONE_MATRIX4)) {
+            return WriteBones(slot, buffer, bufferSize);
         }
-        return WriteValue(slot, matrix, sizeof(matrix), buffer, bufferSize);
+        break;
+    }
+    case KIND_ATTRIBUTE: {
+        // Without the extra data the entry's own data stands in.
+        NiExtraData* found = FindAttribute(entry);
+        if (!found) {
+            return WriteValue(slot, entry.GetData(), entry.GetDataSize(), buffer, bufferSize);
+        }
+        // Arrays and the wider types read the extra data's own float array, however long.
+        const auto* floats = NiTypeCastTo<NiFloatsExtraData>(found);
+        if (floats && IsArrayType(entry.GetAttributeType())) {
+            return WriteValue(slot, floats->GetArray(), floats->GetSize() * 4, buffer, bufferSize);
+        }
+        alignas(16) float value[16] = {};
+        return AttributeValue(entry, found, value) && WriteValue(slot, value, sizeof(value), buffer, bufferSize);
     }
     default:
-        return false;  // values of the other kinds are not computed by this map
+        break;
+    }
+    alignas(16) float scratch[16] = {};
+    if (!ComputeValue(slot, scratch)) {
+        return false;
+    }
+    return WriteValue(slot, scratch, sizeof(scratch), buffer, bufferSize);
+}
+
+bool NiD3D10ShaderConstantMap::ComputeValue(const Slot& slot, float (&out)[16], uint32_t depth)
+{
+    std::memset(out, 0, sizeof(out));
+    const NiShaderConstantEntry& entry = *slot.m_spEntry;
+    switch (entry.GetKind()) {
+    case KIND_CONSTANT:
+    case KIND_GLOBAL:
+    case KIND_PREDEFINED:
+        if (entry.GetKind() != KIND_PREDEFINED || (entry.GetExtra() & 0xFFFF) == Table::PREDEFINED_TAYLOR_SIN ||
+            (entry.GetExtra() & 0xFFFF) == Table::PREDEFINED_TAYLOR_COS) {
+            return CopyData(entry, out);
+        }
+        return ComputePredefined(slot, out);
+    case KIND_ATTRIBUTE: {
+        NiExtraData* found = FindAttribute(entry);
+        return found ? AttributeValue(entry, found, out) : CopyData(entry, out);
+    }
+    case KIND_OPERATOR:
+        return ComputeOperator(slot, out, depth);
+    case KIND_OBJECT:
+        return ComputeObject(slot, out);
+    default:
+        return false;
     }
 }
 
-uint32_t NiD3D10ShaderConstantMap::UpdateConstantBuffer(NiGeometry* geometry, uint32_t pass)
+uint32_t NiD3D10ShaderConstantMap::UpdateConstantBuffer(const DrawInputs& inputs)
 {
-    (void)geometry;
-    (void)pass;
     const bool anyEntry = std::any_of(m_kSlots.begin(), m_kSlots.end(), [](const Slot& s) { return s.m_spEntry; });
     if (!anyEntry) {
         return RESULT_SUCCESS;
@@ -125,6 +185,9 @@ uint32_t NiD3D10ShaderConstantMap::UpdateConstantBuffer(NiGeometry* geometry, ui
         stream->Unlock();
         return RESULT_FAILED;
     }
+    // The geometry's attribute cache is looked up once for the whole fill.
+    m_pkDraw = &inputs;
+    m_pkCache = NiSCMExtraData::FindIn(inputs.m_pkGeometry);
     uint32_t result = RESULT_SUCCESS;
     for (const Slot& slot : m_kSlots) {
         if (!slot.m_spEntry || !IsPlace(slot.m_uiStart) || !IsPlace(slot.m_uiCount)) {
@@ -134,6 +197,8 @@ uint32_t NiD3D10ShaderConstantMap::UpdateConstantBuffer(NiGeometry* geometry, ui
             result = RESULT_FAILED;
         }
     }
+    m_pkDraw = nullptr;
+    m_pkCache = nullptr;
     stream->Unlock();
     return result;
 }

@@ -2,7 +2,7 @@
 // Engine transforms as Direct3D 9 matrices: the layouts of NiTransformToMatrix.h written into a
 // D3DMATRIX.
 
-#include "engine/dx9/NiTransformToMatrix.h"
+#include "engine/main/math/NiTransformToMatrix.h"
 
 #include <d3d9.h>
 

@@ -137,6 +137,18 @@ protected:
 
     FakeD3D10Buffer* Fake(ID3D10Buffer* buffer) const { return static_cast<FakeD3D10Buffer*>(buffer); }
 
+    // Known renderer matrices for the shader-constant tests: a projection, a view moved by (5, 6, 7)
+    // and a world scaled by 2 and moved by (1, 2, 3).
+    void SetKnownMatrices()
+    {
+        const float projection[16] = {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 1, 1, 0, 0, -1, 0};
+        const float view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1};
+        const float world[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 2, 3, 1};
+        std::memcpy(m_pkRenderer->GetProjectionMatrix(), projection, sizeof(projection));
+        std::memcpy(m_pkRenderer->GetViewMatrix(), view, sizeof(view));
+        std::memcpy(m_pkRenderer->GetWorldMatrix(), world, sizeof(world));
+    }
+
     // The buffer's bytes read as an array of T.
     template <class T>
     std::vector<T> Contents(ID3D10Buffer* buffer, size_t first = 0, size_t count = SIZE_MAX) const

@@ -212,12 +212,7 @@ class D3D10ShaderConstantMapFill : public test::D3D10RendererFixture {
 protected:
     D3D10ShaderConstantMapFill()
     {
-        const float projection[16] = {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 1, 1, 0, 0, -1, 0};
-        const float view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1};
-        const float world[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 2, 3, 1};
-        std::memcpy(m_pkRenderer->GetProjectionMatrix(), projection, sizeof(projection));
-        std::memcpy(m_pkRenderer->GetViewMatrix(), view, sizeof(view));
-        std::memcpy(m_pkRenderer->GetWorldMatrix(), world, sizeof(world));
+        SetKnownMatrices();
     }
 
     static std::vector<float> Product(const float* a, const float* b)
@@ -252,7 +247,7 @@ protected:
 TEST_F(D3D10ShaderConstantMapFill, AMapWithoutEntriesSucceedsWithoutABuffer)
 {
     NiD3D10ShaderConstantMapPtr map = new Map(0);
-    EXPECT_EQ(map->UpdateConstantBuffer(nullptr, 0), Map::RESULT_SUCCESS);
+    EXPECT_EQ(map->UpdateConstantBuffer({}), Map::RESULT_SUCCESS);
     EXPECT_EQ(map->GetBufferHolder(), nullptr);
     EXPECT_TRUE(m_pkDevice->Buffers().empty());
 }
@@ -262,7 +257,7 @@ TEST_F(D3D10ShaderConstantMapFill, AConstantEntryIsWrittenAtItsRegisterThroughAD
     NiD3D10ShaderConstantMapPtr map = new Map(0);
     ASSERT_EQ(Insert(*map, {"first", kConstant, 0, 0, 16, 0, {1, 2, 3, 4}}), Map::RESULT_SUCCESS);
     ASSERT_EQ(Insert(*map, {"second", kConstant, 0, 0, 8, 0, {5, 6}}), Map::RESULT_SUCCESS);
-    EXPECT_EQ(map->UpdateConstantBuffer(nullptr, 0), Map::RESULT_SUCCESS);
+    EXPECT_EQ(map->UpdateConstantBuffer({}), Map::RESULT_SUCCESS);
     ASSERT_NE(map->GetBufferHolder(), nullptr);
     EXPECT_EQ(map->GetBufferHolder()->m_spStream->GetSize(), 32u) << "24 bytes rounded up to 32";
     EXPECT_EQ(BufferFloats(*map, 0, 6), (std::vector<float>{1, 2, 3, 4, 5, 6}));
@@ -275,7 +270,7 @@ TEST_F(D3D10ShaderConstantMapFill, WorldViewProjIsTheRenderersProductTransposedB
 {
     NiD3D10ShaderConstantMapPtr map = new Map(0);
     ASSERT_EQ(Insert(*map, {"WorldViewProj", kPredefined}), Map::RESULT_SUCCESS);
-    EXPECT_EQ(map->UpdateConstantBuffer(nullptr, 0), Map::RESULT_SUCCESS);
+    EXPECT_EQ(map->UpdateConstantBuffer({}), Map::RESULT_SUCCESS);
     const std::vector<float> product = Product(Product(m_pkRenderer->GetWorldMatrix(), m_pkRenderer->GetViewMatrix()).data(),
                                                m_pkRenderer->GetProjectionMatrix());
     EXPECT_TRUE(map->GetSlot(0)->m_bTranspose) << "set unless a reflection says row-major";
@@ -286,9 +281,9 @@ TEST_F(D3D10ShaderConstantMapFill, AnAddedEntryGrowsTheBufferAtTheNextUpdate)
 {
     NiD3D10ShaderConstantMapPtr map = new Map(0);
     ASSERT_EQ(Insert(*map, {"first", kConstant, 0, 0, 16, 0, {1, 2, 3, 4}}), Map::RESULT_SUCCESS);
-    ASSERT_EQ(map->UpdateConstantBuffer(nullptr, 0), Map::RESULT_SUCCESS);
+    ASSERT_EQ(map->UpdateConstantBuffer({}), Map::RESULT_SUCCESS);
     ASSERT_EQ(Insert(*map, {"second", kConstant, 0, 0, 64, 0, std::vector<float>(16, 7.0f)}), Map::RESULT_SUCCESS);
-    EXPECT_EQ(map->UpdateConstantBuffer(nullptr, 0), Map::RESULT_SUCCESS);
+    EXPECT_EQ(map->UpdateConstantBuffer({}), Map::RESULT_SUCCESS);
     EXPECT_EQ(map->GetBufferHolder()->m_spStream->GetSize(), 80u);
     EXPECT_EQ(BufferFloats(*map, 3, 2), (std::vector<float>{4, 7})) << "the second entry starts at register 1";
     EXPECT_EQ(BufferFloats(*map, 19, 1), (std::vector<float>{7}));
@@ -301,7 +296,7 @@ TEST_F(D3D10ShaderConstantMapFill, AnEntryWhoseDataIsShorterThanItsPlaceIsSkippe
     ASSERT_EQ(Insert(*map, {"D3D10ShortGlobal", kGlobal | Info::ATTRIB_TYPE_MATRIX4, 0, 0, 8, 0, {9, 9}}),
               Map::RESULT_SUCCESS);
     ASSERT_EQ(Insert(*map, {"whole", kConstant, 0, 0, 16, 0, {1, 2, 3, 4}}), Map::RESULT_SUCCESS);
-    EXPECT_EQ(map->UpdateConstantBuffer(nullptr, 0), Map::RESULT_FAILED);
+    EXPECT_EQ(map->UpdateConstantBuffer({}), Map::RESULT_FAILED);
     EXPECT_EQ(BufferFloats(*map, 0, 2), (std::vector<float>{0, 0})) << "nothing of the short entry written";
     EXPECT_EQ(BufferFloats(*map, 16, 4), (std::vector<float>{1, 2, 3, 4}));
 }
@@ -311,7 +306,7 @@ TEST_F(D3D10ShaderConstantMapFill, AMapWhoseBufferCannotBeMadeReportsFailure)
     NiD3D10ShaderConstantMapPtr map = new Map(0);
     ASSERT_EQ(Insert(*map, {"whole", kConstant, 0, 0, 16, 0, {1, 2, 3, 4}}), Map::RESULT_SUCCESS);
     m_pkRenderer.reset();  // no Direct3D 10 renderer: no buffer
-    EXPECT_EQ(map->UpdateConstantBuffer(nullptr, 0), Map::RESULT_FAILED);
+    EXPECT_EQ(map->UpdateConstantBuffer({}), Map::RESULT_FAILED);
 }
 
 // --- predefined matrices ---

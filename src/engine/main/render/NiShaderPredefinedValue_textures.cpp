@@ -1,18 +1,20 @@
 // The predefined values read from the texturing property: texture transforms, bump and parallax
 // values, texture sizes.
-#include "engine/dx9/NiD3DPredefinedValue.h"
+#include "engine/main/render/NiShaderPredefinedValue.h"
 
 #include "engine/main/scene/NiPropertyState.h"
 #include "engine/main/image/NiTexture.h"
 #include "engine/main/image/NiTextureTransform.h"
 #include "engine/main/scene/NiTexturingProperty.h"
 
+#include "engine/main/math/NiMatrix4.h"
+
 #include <iterator>
 
 namespace {
 
 using Table = NiShaderMappingTable;
-using Value = NiD3DPredefinedValue;
+using Value = NiShaderPredefinedValue;
 using Texturing = NiTexturingProperty;
 
 const Texturing* TexturingOf(const Value::Sources& sources)
@@ -58,41 +60,40 @@ constexpr uint32_t kSizeMaps[] = {
 };
 static_assert(std::size(kSizeMaps) == Table::PREDEFINED_TEX_SIZE_SHADER - Table::PREDEFINED_TEX_SIZE_BASE + 1);
 
-D3DXMATRIX TextureTransformMatrix(const NiTextureTransform* transform, Value::TextureForm form)
+void TextureTransformMatrix(const NiTextureTransform* transform, Value::TextureForm form, float* result)
 {
-    D3DXMATRIX result;
-    D3DXMatrixIdentity(&result);
+    NiMatrix4::SetIdentity(result);
     if (!transform) {
-        return result;
+        return;
     }
     if (form == Value::TEXTURE_FORM_REGISTERS) {
-        result._33 = result._44 = 0.0f;  // (the 2x2 part is written over below)
+        result[10] = result[15] = 0.0f;  // (the 2x2 part is written over below)
     }
     const NiMat3& m = transform->GetMatrix();
-    result._11 = m.GetEntry(0, 0);
-    result._12 = m.GetEntry(1, 0);
-    result._21 = m.GetEntry(0, 1);
-    result._22 = m.GetEntry(1, 1);
-    float* translation = form == Value::TEXTURE_FORM_STAGES ? &result._31 : &result._41;
+    result[0] = m.GetEntry(0, 0);
+    result[1] = m.GetEntry(1, 0);
+    result[4] = m.GetEntry(0, 1);
+    result[5] = m.GetEntry(1, 1);
+    float* translation = form == Value::TEXTURE_FORM_STAGES ? result + 8 : result + 12;
     translation[0] = m.GetEntry(0, 2);
     translation[1] = m.GetEntry(1, 2);
-    return result;
 }
 
 } // namespace
 
-NiD3DPredefinedValue::Status NiD3DPredefinedValue::ComputeTextureTransform(uint32_t id, const Sources& sources)
+NiShaderPredefinedValue::Status NiShaderPredefinedValue::ComputeTextureTransform(uint32_t id, const Sources& sources)
 {
     const bool later = id >= Table::PREDEFINED_TEX_TRANSFORM_NORMAL;
     const uint32_t offset =
         id - (later ? Table::PREDEFINED_TEX_TRANSFORM_NORMAL : Table::PREDEFINED_TEX_TRANSFORM_BASE);
     const uint32_t family = offset / 4 + (later ? kFirstTransformFamilies : 0);
     const Texturing::Map* map = FindMap(TexturingOf(sources), kTransformMaps[family], sources.m_uiMapIndex);
-    const D3DXMATRIX value = TextureTransformMatrix(map ? map->GetTextureTransform() : nullptr, sources.m_eTextureForm);
+    float value[16];
+    TextureTransformMatrix(map ? map->GetTextureTransform() : nullptr, sources.m_eTextureForm, value);
     return SetMatrixMember(value, offset % 4);
 }
 
-NiD3DPredefinedValue::Status NiD3DPredefinedValue::ComputeBump(uint32_t id, const Sources& sources)
+NiShaderPredefinedValue::Status NiShaderPredefinedValue::ComputeBump(uint32_t id, const Sources& sources)
 {
     const Texturing* texturing = TexturingOf(sources);
     const Texturing::BumpMap* bump = texturing ? texturing->GetBumpMap() : nullptr;
@@ -109,7 +110,7 @@ NiD3DPredefinedValue::Status NiD3DPredefinedValue::ComputeBump(uint32_t id, cons
     return SetFloats(1, parallax ? parallax->m_fParallaxOffset : 0.0f);
 }
 
-NiD3DPredefinedValue::Status NiD3DPredefinedValue::ComputeTextureSize(uint32_t id, const Sources& sources)
+NiShaderPredefinedValue::Status NiShaderPredefinedValue::ComputeTextureSize(uint32_t id, const Sources& sources)
 {
     const Texturing* texturing = TexturingOf(sources);
     if (!texturing) {
