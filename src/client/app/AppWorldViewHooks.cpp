@@ -11,6 +11,7 @@
 #include "client/ui/CDamageNumberMng.h"
 #include "client/ui/WorldViewHooks.h"
 #include "client/world/FindObjectByUID16.h"
+#include "client/world/cCharLabel.h"
 
 #include <cmath>
 
@@ -37,6 +38,20 @@ bool Snapshot(CsC_AvObject* pObject, UI::sWORLD_OBJECT& kOut)
     kOut.kLabelColor = pObject->GetNameColor();
     kOut.nModelID = pObject->GetModelID();
     return true;
+}
+
+// The world object of an overlay's kind and id, or null.
+CsC_AvObject* ObjectOf(int32_t nKind, uint32_t nID)
+{
+    switch (nKind) {
+    case UI::OBJECT_CHARACTER:
+    case UI::OBJECT_SHOP:
+        return FindObjectByUID16(static_cast<uint16_t>(nID));
+    case UI::OBJECT_SCENE:
+        return g_pEventSceneMng != nullptr ? g_pEventSceneMng->FindSceneObject(static_cast<int32_t>(nID)) : nullptr;
+    default:
+        return nullptr;
+    }
 }
 
 class AppWorldViewHooks final : public UI::WorldViewHooks
@@ -145,16 +160,14 @@ public:
     // the NPC manager.
     bool FindObject(int32_t nKind, uint32_t nID, UI::sWORLD_OBJECT& kOut) override
     {
-        switch (nKind) {
-        case UI::OBJECT_CHARACTER:
-        case UI::OBJECT_SHOP:
-            return Snapshot(FindObjectByUID16(static_cast<uint16_t>(nID)), kOut);
-        case UI::OBJECT_SCENE:
-            return g_pEventSceneMng != nullptr &&
-                   Snapshot(g_pEventSceneMng->FindSceneObject(static_cast<int32_t>(nID)), kOut);
-        default:
-            return false;
-        }
+        return Snapshot(ObjectOf(nKind, nID), kOut);
+    }
+
+    // The label of a character (or scene actor) that has one; nothing for any other object.
+    void SetLabelAlpha(int32_t nKind, uint32_t nID, float fAlpha) override
+    {
+        if (cCharLabel* pLabel = cCharLabel::Of(ObjectOf(nKind, nID)))
+            pLabel->SetAlpha(fAlpha);
     }
 
     NiPoint3 GetCameraPos() override

@@ -1,6 +1,7 @@
 #include "client/map/CsGBWorld.h"
 
 #include "client/map/CsGBCamera.h"
+#include "client/map/CsGBTerrainRoot.h"
 #include "client/map/CsNodeHolder.h"
 #include "client/map/CsPathEngine.h"
 #include "client/map/MapGlobals.h"
@@ -8,6 +9,11 @@
 #include "client/shell/ShellGlobals.h"
 
 #include "engine/collision/NiPickRecord.h"
+
+uint32_t CsGBWorld::GetMapID()
+{
+    return g_pTerrainRoot != nullptr ? g_pTerrainRoot->GetInfo().dwMapID : CsC_World::GetMapID();
+}
 
 bool CsGBWorld::IsVisible(NiAVObject* pRoot)
 {

@@ -10,6 +10,10 @@
 class CsGBWorld : public CsC_World
 {
 public:
+    // --- terrain ---
+    // The loaded terrain's map id; 0 without a loaded terrain.
+    uint32_t GetMapID() override;
+
     // --- camera (the game camera; the base's answers without one) ---
     bool IsVisible(NiAVObject* pRoot) override;
     NiPoint3 GetCameraPos() override; // the engine camera's world position

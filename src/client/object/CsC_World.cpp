@@ -20,6 +20,7 @@ float CsC_World::GetHeight(float, float) { return 0.0f; }
 bool CsC_World::GetWalkGrid(sWALK_GRID&) { return false; }
 bool CsC_World::PickDoor(const NiPoint3&, const NiPoint3&, NiPoint3&) { return false; }
 bool CsC_World::IsLineFree(int32_t, int32_t, int32_t, int32_t) { return true; }
+uint32_t CsC_World::GetMapID() { return 0; }
 
 CsC_PathFinder& CsC_World::GetPathFinder() { return s_kNoPathFinder; }
 

@@ -3,9 +3,9 @@
 // picking, the scene-graph walks over loaded models, the engine's switches, the map's fog and lights,
 // the node holder of each object and the frame clocks. Start-up installs the world engine's
 // implementation (CsC_SetWorld); tests install fakes. Every operation has a default that answers as if
-// no world existed: height 0, every root visible, no picks, no grid, no path finder, no fog or lights,
-// switches off, a holder that keeps the root and draws nothing, game time 0 and the network's server
-// time. Main thread unless an operation says otherwise.
+// no world existed: height 0, no map (id 0), every root visible, no picks, no grid, no path finder, no fog
+// or lights, switches off, a holder that keeps the root and draws nothing, game time 0 and the network's
+// server time. Main thread unless an operation says otherwise.
 
 #include "engine/main/math/NiPoint3.h"
 
@@ -44,6 +44,8 @@ public:
     virtual bool PickDoor(const NiPoint3& kFrom, const NiPoint3& kTo, NiPoint3& kHit);
     // Whether every grid cell on the line between two points is free; true without a grid.
     virtual bool IsLineFree(int32_t nX0, int32_t nY0, int32_t nX1, int32_t nY1);
+    // The id of the loaded map; 0 without one.
+    virtual uint32_t GetMapID();
 
     // The path finder of the loaded ground; the do-nothing one (every query fails, no agent is placed)
     // when there is none.

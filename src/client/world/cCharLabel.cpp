@@ -7,6 +7,7 @@
 #include "client/ui/cIcon.h"
 #include "client/ui/cText3D.h"
 #include "client/world/CDataMng.h"
+#include "client/world/cCharacterSeam.h"
 
 #include <cwchar>
 
@@ -29,6 +30,11 @@ constexpr int kMarkColumns = 5;
 } // namespace
 
 cCharLabel::cCharLabel() = default;
+
+cCharLabel* cCharLabel::Of(CsC_AvObject* pObject)
+{
+    return pObject != nullptr ? GetCharacterSeam().GetLabel(pObject) : nullptr;
+}
 
 cCharLabel::~cCharLabel()
 {

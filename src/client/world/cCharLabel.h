@@ -82,6 +82,8 @@ public:
     void Render();
 
     // --- queries ---
+    // The overhead label of a character; null for none or one without a label.
+    static cCharLabel* Of(CsC_AvObject* pObject);
     bool HasFlag(uint32_t uMask) const { return (m_uFlags & uMask) != 0; }
     CsC_AvObject* GetOwner() const { return m_pOwner; }
     const wchar_t* GetName() const { return m_szName; }

@@ -3,6 +3,7 @@
 #include "MapTestSupport.h"
 
 #include "client/map/CsGBCamera.h"
+#include "client/map/CsGBTerrainRoot.h"
 #include "client/map/CsGBWorld.h"
 #include "client/map/MapGlobals.h"
 #include "client/map/nsCSGBFUNC.h"
@@ -49,6 +50,18 @@ TEST_F(WorldSeam, PicksANodeWithTheNearestHitsDistance)
     ASSERT_NE(nsCSGBFUNC::GetFirstPick(), nullptr);
     EXPECT_FALSE(m_kWorld.PickNode(root, NiPoint3(5.0f, 5.0f, 5.0f), down, distance));
     EXPECT_FALSE(m_kWorld.PickNode(nullptr, NiPoint3(0.25f, 0.25f, 5.0f), down, distance));
+}
+
+TEST_F(WorldSeam, TheMapIdIsTheLoadedTerrainsAndZeroWithoutOne)
+{
+    ASSERT_EQ(g_pTerrainRoot, nullptr);
+    EXPECT_EQ(m_kWorld.GetMapID(), 0u);
+    {
+        CsGBTerrainRoot kTerrain;
+        kTerrain.GetInfo().dwMapID = 1402;
+        EXPECT_EQ(m_kWorld.GetMapID(), 1402u);
+    }
+    EXPECT_EQ(m_kWorld.GetMapID(), 0u) << "the terrain was released";
 }
 
 TEST_F(WorldSeam, SwitchesAreTheWorldEnginesGlobals)

@@ -19,6 +19,7 @@ TEST(WorldSeamTest, WithoutAWorldEverythingAnswersAsIfNoneExisted)
 {
     CsC_World& kWorld = CsC_GetWorld();
     EXPECT_EQ(kWorld.GetHeight(100.0f, -50.0f), 0.0f);
+    EXPECT_EQ(kWorld.GetMapID(), 0u) << "no map is loaded";
     CsC_World::sWALK_GRID kGrid;
     EXPECT_FALSE(kWorld.GetWalkGrid(kGrid));
     EXPECT_TRUE(kWorld.IsLineFree(0, 0, 100, 100)) << "nothing blocks without a grid";

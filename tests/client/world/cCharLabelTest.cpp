@@ -356,6 +356,15 @@ TEST_F(CharLabelTest, ALostTextIsRebuiltFromItsStringAtTheNextRender)
     EXPECT_EQ(TextOf(m_kLabel.GetTitleText()), L"Smith");
 }
 
+TEST_F(CharLabelTest, ACharactersLabelIsTheOneTheCharacterSeamGives)
+{
+    EXPECT_EQ(cCharLabel::Of(&m_kOwner), nullptr) << "no character classes answer yet";
+    FakeCharacterSeam kSeam;
+    kSeam.kLabels[&m_kOwner] = &m_kLabel;
+    EXPECT_EQ(cCharLabel::Of(&m_kOwner), &m_kLabel);
+    EXPECT_EQ(cCharLabel::Of(nullptr), nullptr);
+}
+
 TEST_F(CharLabelTest, SetAlphaReachesEveryText)
 {
     m_kLabel.SetGuildName(L"Wolves");
