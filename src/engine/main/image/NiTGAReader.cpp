@@ -18,33 +18,201 @@ NiPalette::Entry Decode16(const uint8_t* bytes, uint8_t alpha)
             static_cast<uint8_t>((word & 31) << 3), alpha};
 }
 
+// Pixel converters from the file's pixels to the output's: `Convert` turns `count` pixels of `In`
+// bytes each into pixels of `Out` bytes each. The decoders are written once over them, so each format
+// gets its own loop with fixed pixel sizes.
+struct IndexConverter {  // an index less the first colour-map index
+    static constexpr uint32_t In = 1;
+    static constexpr uint32_t Out = 1;
+    uint8_t first;
+    void Convert(const uint8_t* in, uint8_t* out, uint32_t count) const
+    {
+        for (uint32_t i = 0; i < count; ++i) {
+            out[i] = static_cast<uint8_t>(in[i] - first);
+        }
+    }
+};
+
+struct GreyConverter {  // grey copied to red, green and blue
+    static constexpr uint32_t In = 1;
+    static constexpr uint32_t Out = 3;
+    void Convert(const uint8_t* in, uint8_t* out, uint32_t count) const
+    {
+        for (uint32_t i = 0; i < count; ++i, out += 3) {
+            out[0] = out[1] = out[2] = in[i];
+        }
+    }
+};
+
+struct Argb16Converter {  // A1R5G5B5 words, alpha dropped
+    static constexpr uint32_t In = 2;
+    static constexpr uint32_t Out = 3;
+    void Convert(const uint8_t* in, uint8_t* out, uint32_t count) const
+    {
+        for (uint32_t i = 0; i < count; ++i, in += 2, out += 3) {
+            const NiPalette::Entry entry = Decode16(in, 255);
+            out[0] = entry.m_ucRed;
+            out[1] = entry.m_ucGreen;
+            out[2] = entry.m_ucBlue;
+        }
+    }
+};
+
+struct Bgr24Converter {
+    static constexpr uint32_t In = 3;
+    static constexpr uint32_t Out = 3;
+    void Convert(const uint8_t* in, uint8_t* out, uint32_t count) const
+    {
+        for (uint32_t i = 0; i < count; ++i, in += 3, out += 3) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+        }
+    }
+};
+
+struct Bgra32Converter {  // blue and red exchanged within each little-endian word
+    static constexpr uint32_t In = 4;
+    static constexpr uint32_t Out = 4;
+    void Convert(const uint8_t* in, uint8_t* out, uint32_t count) const
+    {
+        for (uint32_t i = 0; i < count; ++i, in += 4, out += 4) {
+            uint32_t word;
+            std::memcpy(&word, in, 4);
+            word = (word & 0xFF00FF00u) | ((word >> 16) & 0xFFu) | ((word & 0xFFu) << 16);
+            std::memcpy(out, &word, 4);
+        }
+    }
+};
+
+// `count` copies of one output pixel of `Bytes` bytes, each copy one store of a fixed size.
 template <uint32_t Bytes>
-void RepeatPixelOf(uint8_t* out, const uint8_t* value, uint32_t count)
+void RepeatPixel(uint8_t* out, const uint8_t* value, uint32_t count)
 {
-    for (uint32_t i = 0; i < count; ++i, out += Bytes) {
-        std::memcpy(out, value, Bytes);
+    if constexpr (Bytes == 1) {
+        std::memset(out, value[0], count);
+    } else {
+        for (uint32_t i = 0; i < count; ++i, out += Bytes) {
+            std::memcpy(out, value, Bytes);
+        }
     }
 }
 
-// `count` copies of one pixel of `bytes` bytes (1 to 4), each copy one store of a fixed size.
-void RepeatPixel(uint8_t* out, const uint8_t* value, uint32_t bytes, uint32_t count)
-{
-    switch (bytes) {
-    case 1:
-        std::memset(out, value[0], count);
-        break;
-    case 2:
-        RepeatPixelOf<2>(out, value, count);
-        break;
-    case 3:
-        RepeatPixelOf<3>(out, value, count);
-        break;
-    case 4:
-        RepeatPixelOf<4>(out, value, count);
-        break;
-    default:
-        break;  // 4-bit indices are never run-length coded
+// Where the decoded pixels go: rows of `rowBytes` bytes from `pixels0`, filled bottom-up or top-down.
+struct Destination {
+    uint8_t* pixels0;
+    size_t rowBytes;
+    uint32_t height;
+    bool bottomUp;
+    uint8_t* Row(uint32_t row) const
+    {
+        return pixels0 + size_t(bottomUp ? height - 1 - row : row) * rowBytes;
     }
+};
+
+constexpr uint32_t SHORT_PACKET = 8;  // pixels a short packet is written as, whatever its length
+
+// Decodes the run-length packets in [packet, end) straight into the output, which holds `width` x
+// `height` pixels; a packet may continue into the next row, and what a packet holds past the last pixel
+// is ignored. Each packet's bytes are checked once; false when the packets end before the last pixel.
+template <class Converter>
+bool DecodePackets(const Converter& converter, const uint8_t* packet, const uint8_t* end, uint32_t width,
+                   const Destination& destination)
+{
+    constexpr uint32_t In = Converter::In;
+    constexpr uint32_t Out = Converter::Out;
+    uint64_t pixelsLeft = uint64_t(width) * destination.height;
+    uint32_t row = 0;
+    uint32_t x = 0;
+    uint8_t* out = destination.Row(0);
+    while (pixelsLeft != 0) {
+        if (packet == end) {
+            return false;
+        }
+        const uint8_t header = *packet++;
+        const bool repeats = (header & 0x80) != 0;
+        uint32_t count = static_cast<uint32_t>(std::min<uint64_t>((header & 0x7Fu) + 1, pixelsLeft));
+        const size_t available = static_cast<size_t>(end - packet);
+        if (available < (repeats ? In : size_t(count) * In)) {
+            return false;
+        }
+        pixelsLeft -= count;
+        uint8_t value[Out] = {};
+        if (repeats) {
+            converter.Convert(packet, value, 1);
+        }
+
+        // A short packet that ends well inside its row is written as SHORT_PACKET pixels: the ones past
+        // its end lie in the same row and are overwritten by the packets that follow, and the fixed
+        // length spares the processor a guess at each packet's length (art is mostly short packets).
+        if (count <= SHORT_PACKET && width - x > SHORT_PACKET &&
+            (repeats || available >= SHORT_PACKET * In)) {
+            if (repeats) {
+                RepeatPixel<Out>(out, value, SHORT_PACKET);
+                packet += In;
+            } else {
+                converter.Convert(packet, out, SHORT_PACKET);
+                packet += size_t(count) * In;
+            }
+            out += size_t(count) * Out;
+            x += count;
+            continue;
+        }
+
+        while (count != 0) {
+            const uint32_t take = std::min(count, width - x);
+            if (repeats) {
+                RepeatPixel<Out>(out, value, take);
+            } else {
+                converter.Convert(packet, out, take);
+                packet += size_t(take) * In;
+            }
+            out += size_t(take) * Out;
+            x += take;
+            count -= take;
+            if (x == width && ++row < destination.height) {
+                x = 0;
+                out = destination.Row(row);
+            }
+        }
+        if (repeats) {
+            packet += In;
+        }
+    }
+    return true;
+}
+
+// Reads every row (`rowBytes` bytes of the file each) and converts it into the output.
+template <class Converter>
+bool DecodeRows(const Converter& converter, NiImageInput& input, uint32_t rowBytes, uint32_t count,
+                const Destination& destination, std::vector<uint8_t>& row)
+{
+    row.resize(rowBytes);
+    for (uint32_t y = 0; y < destination.height; ++y) {
+        if (!input.Read(row.data(), rowBytes)) {
+            return false;
+        }
+        converter.Convert(row.data(), destination.Row(y), count);
+    }
+    return true;
+}
+
+// Converts the pixels into the output: from rows of `rowBytes` file bytes each, or from the
+// run-length packets that make up the rest of the file.
+template <class Converter>
+bool Decode(const Converter& converter, NiImageInput& input, bool runLength, uint32_t rowBytes, uint32_t width,
+            const Destination& destination, std::vector<uint8_t>& row)
+{
+    if (!runLength) {
+        return DecodeRows(converter, input, rowBytes, width, destination, row);
+    }
+    // Packets are decoded from memory: the rest of the file, read at once into engine memory, whose
+    // kept large blocks spare the next image the first touch of fresh pages.
+    std::vector<uint8_t, NiTStlAllocator<uint8_t>> packets(static_cast<size_t>(input.Remaining()));
+    if (!input.Read(packets.data(), static_cast<uint32_t>(packets.size()))) {
+        return false;
+    }
+    return DecodePackets(converter, packets.data(), packets.data() + packets.size(), width, destination);
 }
 
 uint32_t OutputRowBytes(const NiPixelFormat& format, uint32_t width)
@@ -202,90 +370,6 @@ bool NiTGAReader::ReadColourMap(NiImageInput& input)
     return true;
 }
 
-bool NiTGAReader::ReadRunLengthRow(const uint8_t*& packets, const uint8_t* end, uint8_t* row)
-{
-    const uint32_t bpp = m_uiSourceBytesPerPixel;
-    uint32_t x = 0;
-    while (x < m_usWidth) {
-        if (m_uiRunPixelsLeft == 0) {
-            if (packets == end) {
-                return false;
-            }
-            const uint8_t header = *packets++;
-            m_bRunRepeats = (header & 0x80) != 0;
-            m_uiRunPixelsLeft = (header & 0x7Fu) + 1;
-            if (m_bRunRepeats) {
-                if (static_cast<size_t>(end - packets) < bpp) {
-                    return false;
-                }
-                std::memcpy(m_aucRunValue, packets, bpp);
-                packets += bpp;
-            }
-        }
-        const uint32_t take = std::min<uint32_t>(m_uiRunPixelsLeft, m_usWidth - x);
-        uint8_t* out = row + x * bpp;
-        if (m_bRunRepeats) {
-            RepeatPixel(out, m_aucRunValue, bpp, take);
-        } else {
-            const size_t bytes = size_t(take) * bpp;
-            if (static_cast<size_t>(end - packets) < bytes) {
-                return false;
-            }
-            std::memcpy(out, packets, bytes);
-            packets += bytes;
-        }
-        x += take;
-        m_uiRunPixelsLeft -= take;
-    }
-    return true;
-}
-
-void NiTGAReader::DecodeRow(const uint8_t* in, uint8_t* out) const
-{
-    const uint32_t width = m_usWidth;
-    const uint8_t first = static_cast<uint8_t>(m_usFirstIndex);
-    switch (m_eDecoder) {
-    case DECODE_PAL4:
-        for (uint32_t i = 0; i < width / 2; ++i) {
-            out[i] = static_cast<uint8_t>(in[i] - first);
-        }
-        break;
-    case DECODE_PAL8:
-        for (uint32_t i = 0; i < width; ++i) {
-            out[i] = static_cast<uint8_t>(in[i] - first);
-        }
-        break;
-    case DECODE_GREY8:
-        for (uint32_t i = 0; i < width; ++i, out += 3) {
-            out[0] = out[1] = out[2] = in[i];
-        }
-        break;
-    case DECODE_ARGB16:
-        for (uint32_t i = 0; i < width; ++i, in += 2, out += 3) {
-            const NiPalette::Entry entry = Decode16(in, 255);
-            out[0] = entry.m_ucRed;
-            out[1] = entry.m_ucGreen;
-            out[2] = entry.m_ucBlue;
-        }
-        break;
-    case DECODE_BGR24:
-        for (uint32_t i = 0; i < width; ++i, in += 3, out += 3) {
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
-        }
-        break;
-    case DECODE_BGRA32:
-        for (uint32_t i = 0; i < width; ++i, in += 4, out += 4) {
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
-            out[3] = in[3];
-        }
-        break;
-    }
-}
-
 bool NiTGAReader::ReadPreamble(NiImageInput& input)
 {
     return ReadColourMap(input) && SourceRowBytes() != 0;
@@ -303,32 +387,26 @@ bool NiTGAReader::ReadPixels(NiImageInput& input, NiPixelData& image)
     if (m_bPalettized) {
         image.SetPalette(new NiPalette(m_bAlpha, m_usColourMapLength, m_kColourMap.data()));
     }
-
-    // Packets are decoded from memory: the rest of the file, read at once into engine memory, whose
-    // kept large blocks spare the next image the first touch of fresh pages.
-    std::vector<uint8_t, NiTStlAllocator<uint8_t>> packets;
-    if (m_bRunLength) {
-        packets.resize(static_cast<size_t>(input.Remaining()));
-        if (!input.Read(packets.data(), static_cast<uint32_t>(packets.size()))) {
-            return false;
-        }
-    }
-    const uint8_t* packet = packets.data();
-    const uint8_t* packetsEnd = packet + packets.size();
+    const Destination destination{image.GetPixels(0, 0), OutputRowBytes(m_kLayout.m_kFormat, m_usWidth),
+                                   m_usHeight, m_bBottomUp};
+    const IndexConverter indices{static_cast<uint8_t>(m_usFirstIndex)};
     const uint32_t rowBytes = SourceRowBytes();
-    m_kRow.resize(rowBytes);
-    m_uiRunPixelsLeft = 0;
-    m_bRunRepeats = false;
-    const uint32_t destinationRowBytes = OutputRowBytes(m_kLayout.m_kFormat, m_usWidth);
-    uint8_t* pixels0 = image.GetPixels(0, 0);
-    for (uint32_t row = 0; row < m_usHeight; ++row) {
-        const bool read = m_bRunLength ? ReadRunLengthRow(packet, packetsEnd, m_kRow.data())
-                                       : input.Read(m_kRow.data(), rowBytes);
-        if (!read) {
-            return false;
-        }
-        const uint32_t destinationRow = m_bBottomUp ? m_usHeight - 1 - row : row;
-        DecodeRow(m_kRow.data(), pixels0 + size_t(destinationRow) * destinationRowBytes);
+    const auto decode = [&](const auto& converter) {
+        return Decode(converter, input, m_bRunLength, rowBytes, m_usWidth, destination, m_kRow);
+    };
+    switch (m_eDecoder) {
+    case DECODE_PAL4:  // two indices a byte, never run-length coded
+        return DecodeRows(indices, input, rowBytes, m_usWidth / 2u, destination, m_kRow);
+    case DECODE_PAL8:
+        return decode(indices);
+    case DECODE_GREY8:
+        return decode(GreyConverter{});
+    case DECODE_ARGB16:
+        return decode(Argb16Converter{});
+    case DECODE_BGR24:
+        return decode(Bgr24Converter{});
+    case DECODE_BGRA32:
+        return decode(Bgra32Converter{});
     }
-    return true;
+    return false;
 }

@@ -35,9 +35,6 @@ private:
     };
 
     bool ReadColourMap(NiImageInput& input);
-    // One row of source bytes from the packets in [packets, end); false when they run out.
-    bool ReadRunLengthRow(const uint8_t*& packets, const uint8_t* end, uint8_t* row);
-    void DecodeRow(const uint8_t* source, uint8_t* destination) const;
     uint32_t SourceRowBytes() const;
 
     // The header, as read.
@@ -62,11 +59,6 @@ private:
     bool m_bRunLength = false;
     RowDecoder m_eDecoder = DECODE_BGR24;
 
-    std::vector<uint8_t> m_kRow;                // one row of source bytes
+    std::vector<uint8_t> m_kRow;                // one row of file bytes (images without packets)
     std::vector<NiPalette::Entry> m_kColourMap;  // converted colour-map entries
-
-    // Run-length state, carried from row to row.
-    uint32_t m_uiRunPixelsLeft = 0;
-    bool m_bRunRepeats = false;
-    uint8_t m_aucRunValue[4] = {};
 };

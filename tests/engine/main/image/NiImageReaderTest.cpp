@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,44 @@ Bytes Join(std::initializer_list<Bytes> parts)
         out.insert(out.end(), part.begin(), part.end());
     }
     return out;
+}
+
+// One picture written both ways: as plain rows (`plain`) and as run-length packets (`packed`) of every
+// length from 1 to 20 pixels, repeated and raw by turns of a fixed pseudo-random sequence. The last
+// packet claims more pixels than the picture has left and carries only the bytes of those it needs.
+struct TwoForms {
+    Bytes plain;
+    Bytes packed;
+};
+
+TwoForms PictureInBothForms(uint32_t pixels, uint32_t bytesPerPixel)
+{
+    TwoForms forms;
+    uint32_t state = 5;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 16;
+    };
+    uint32_t done = 0;
+    while (done < pixels) {
+        const uint32_t length = 1 + next() % 20;
+        const uint32_t used = std::min(length, pixels - done);
+        const bool last = used < length;
+        const bool repeats = !last && next() % 2 == 0;
+        forms.packed.push_back(static_cast<uint8_t>((repeats ? 0x80 : 0) | (length - 1)));
+        Bytes value(bytesPerPixel);
+        for (uint32_t i = 0; i < used; ++i) {
+            if (!repeats || i == 0) {
+                for (uint8_t& byte : value) {
+                    byte = static_cast<uint8_t>(next());
+                }
+                forms.packed.insert(forms.packed.end(), value.begin(), value.end());
+            }
+            forms.plain.insert(forms.plain.end(), value.begin(), value.end());
+        }
+        done += used;
+    }
+    return forms;
 }
 
 } // namespace
@@ -114,6 +153,50 @@ TEST_F(NiTGAReaderTest, RunLengthPacketsContinueAcrossRowEnds)
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->GetPixelFormat(), F::RGB24);
     EXPECT_EQ(test::LevelBytes(*image), (Bytes{50, 50, 50, 50, 50, 50, 60, 60, 60, 50, 50, 50, 50, 50, 50, 50, 50, 50}));
+}
+
+TEST_F(NiTGAReaderTest, RunLengthFilesDecodeToTheSameBytesAsTheirPlainForm)
+{
+    struct Case {
+        const char* what;
+        uint8_t plainType;
+        uint8_t depth;
+        uint8_t descriptor;
+    };
+    const Case cases[] = {
+        {"32-bit, bottom-up", 2, 32, 0},     {"32-bit, top-down", 2, 32, 0x20}, {"24-bit, bottom-up", 2, 24, 0},
+        {"16-bit, top-down", 2, 16, 0x20},   {"8-bit grey, bottom-up", 3, 8, 0},
+        {"8-bit indices, top-down", 1, 8, 0x20},
+    };
+    for (const Case& c : cases) {
+        test::TgaFile tga;
+        tga.width = 37;  // rows end inside packets, short ones included
+        tga.height = 5;
+        tga.depth = c.depth;
+        tga.descriptor = c.descriptor;
+        if (c.plainType == 1) {
+            tga.colourMapType = 1;
+            tga.firstIndex = 3;
+            tga.colourMapLength = 200;
+            tga.colourMapEntrySize = 24;
+            tga.colourMap.assign(200 * 3, 7);
+        }
+        const TwoForms forms = PictureInBothForms(tga.width * tga.height, (c.depth + 7) / 8);
+        tga.imageType = c.plainType;
+        tga.pixels = forms.plain;
+        NiPixelDataPtr plain = Load("plain.tga", tga.Bytes());
+        tga.imageType = static_cast<uint8_t>(c.plainType + 8);
+        tga.pixels = forms.packed;
+        NiPixelDataPtr packed = Load("packed.tga", tga.Bytes());
+        ASSERT_NE(plain, nullptr) << c.what;
+        ASSERT_NE(packed, nullptr) << c.what;
+        EXPECT_EQ(packed->GetPixelFormat(), plain->GetPixelFormat()) << c.what;
+        EXPECT_EQ(test::LevelBytes(*packed), test::LevelBytes(*plain)) << c.what;
+
+        // One byte fewer and the last packet is cut short: the file is refused.
+        tga.pixels.pop_back();
+        EXPECT_EQ(Load("short.tga", tga.Bytes()), nullptr) << c.what;
+    }
 }
 
 TEST_F(NiTGAReaderTest, ColourMappedImagesGetAPaletteOfTheColourMap)
