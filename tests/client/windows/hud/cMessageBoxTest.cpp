@@ -1,6 +1,8 @@
 #include "client/windows/hud/cMessageBox.h"
 
 #include "client/shell/event/GameEventMng.h"
+#include "client/ui/CCursor.h"
+#include "client/ui/CursorHooks.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cEditBox.h"
 #include "client/ui/cProgressBar.h"
@@ -13,6 +15,7 @@
 #include "support/ui/FontTestSupport.h"
 #include "support/windows/WindowsTestSupport.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -356,6 +359,34 @@ TEST_F(cMessageBoxTest, AReleaseInsideTheBoxIsTakenWithoutAnAnswer)
     const CsPoint kInside{kBox.GetRootClient().x + 5, kBox.GetRootClient().y + 5};
     EXPECT_TRUE(g_MessageBoxList.OnMouseInput(kInside));
     EXPECT_EQ(Count(), 1);
+}
+
+TEST_F(cMessageBoxTest, AClickOnTheOkButtonAnswersTheBoxInTheNextStep)
+{
+    UI::CursorHooks* pSavedHooks = UI::SetCursorHooks(nullptr);
+    auto pCursor = std::make_unique<CCursor>();
+    const cMessageBox& kBox = Show(QUIT_BOX, 2);
+    const CsPoint kOk = kBox.GetOkButton()->GetClient();
+    const CsPoint kCancel = kBox.GetCancelButton()->GetClient();
+    // One frame: the cursor, the box's step, the draw, the end of the frame.
+    auto Frame = [&](CsPoint kAt, int nState) {
+        pCursor->SetPos({kAt.x + 10, kAt.y + 5});
+        pCursor->SetButtonState(nState);
+        Step(0.0f);
+        g_MessageBoxList.RenderAll();
+        pCursor->EndFrame();
+    };
+
+    Frame(kCancel, CCursor::NONE);
+    Frame(kOk, CCursor::NONE);
+    Frame(kOk, CCursor::PRIMARY_DOWN);
+    EXPECT_EQ(Count(), 1) << "a press alone does not answer";
+    Frame(kOk, CCursor::PRIMARY_UP);
+
+    EXPECT_EQ(Count(), 0);
+    EXPECT_EQ(m_kWindows.nQuits, 1);
+    pCursor.reset();
+    UI::SetCursorHooks(pSavedHooks);
 }
 
 TEST_F(cMessageBoxTest, WithNoBoxOpenTheInputIsNotTaken)
