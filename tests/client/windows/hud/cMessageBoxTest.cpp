@@ -423,10 +423,13 @@ TEST_F(cMessageBoxTest, CloseAllWithoutTheFlagRunsNothing)
 
 TEST_F(cMessageBoxTest, TheScannerBoxesShowTheirOwnLeftAlignedLines)
 {
-    const cMessageBox& kRegister = Show(20039, 2);
-    EXPECT_FALSE(kRegister.IsCentred());
-    EXPECT_GE(kRegister.GetBody().GetSize(), 4);
-    EXPECT_EQ(kRegister.GetTexts().size(), 2u);  // the title and the closing line
+    // Every fixed text goes through the dictionary: a text without a row would fail the test.
+    for (const auto& [nCode, nLines] : {std::pair{20039, 4}, std::pair{20040, 4}, std::pair{20041, 2}}) {
+        const cMessageBox& kBox = Show(nCode, 2);
+        EXPECT_FALSE(kBox.IsCentred()) << nCode;
+        EXPECT_GE(kBox.GetBody().GetSize(), nLines) << nCode;
+        EXPECT_EQ(kBox.GetTexts().size(), 2u) << nCode << ": the title and the closing line";
+    }
 
     const cMessageBox& kTrouble = Show(20061, 2);
     EXPECT_TRUE(kTrouble.IsCentred());
