@@ -2,6 +2,7 @@
 
 #include "client/ui/CursorHooks.h"
 #include "client/ui/cIcon.h"
+#include "client/windows/hud/cMessageBox.h"
 #include "client/world/cSkillList.h"
 
 namespace {
@@ -21,6 +22,7 @@ public:
         g_pIcon->RenderSkillCursor(pEntry->pSkill, x, y);
         return true;
     }
+    int GetMessageBoxCount() override { return g_MessageBoxList.GetCount(); }
 };
 
 CAppCursorHooks s_kHooks;

@@ -1,6 +1,8 @@
 #include "client/app/AppGameInterfaceHooks.h"
 
 #include "client/ui/GameInterfaceHooks.h"
+#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/hud/cNoticeLines.h"
 #include "client/world/CDataMng.h"
 
 namespace {
@@ -10,6 +12,26 @@ class CAppGameInterfaceHooks : public UI::GameInterfaceHooks
 {
 public:
     bool IsSortRunning() override { return g_pDataMng != nullptr && !g_pDataMng->GetSortQueue().empty(); }
+
+    // The message boxes: the newest takes every button the manager hands to windows, a release outside
+    // it may answer it.
+    int MessageBoxCount() override { return g_MessageBoxList.GetCount(); }
+    void UpdateMessageBox(float fElapsed) override { g_MessageBoxList.CloseLastBox(fElapsed); }
+    bool MessageBoxMouse(int nButton, int x, int y) override
+    {
+        if (nButton == UI::BUTTON_LEFT_DOWN)
+            return g_MessageBoxList.GetCount() > 0;
+        return g_MessageBoxList.OnMouseInput({x, y});
+    }
+    bool MessageBoxEscape() override { return g_MessageBoxList.OnEscapeKey(); }
+    bool MessageBoxEnter() override { return g_MessageBoxList.OnEnterKey(); }
+    void DeleteAllMessageBoxes() override { g_MessageBoxList.CloseAll(false); }
+    // Notice panel 1 (drawn at most once a frame however often it is asked).
+    void RenderNoticeLines() override
+    {
+        if (g_pNoticeLines[1] != nullptr)
+            g_pNoticeLines[1]->Render();
+    }
 };
 
 CAppGameInterfaceHooks s_kHooks;

@@ -1,6 +1,7 @@
 // The engine facade's device: creation with retries, the hardware check, resets, display modes and the
 // renderer's reset notification.
 #include "client/app/CEngine.h"
+#include "client/windows/hud/cMessageBox.h"
 
 #include "client/app/CWin32App.h"
 #include "client/map/CsGBCamera.h"
@@ -394,6 +395,7 @@ bool CEngine::OnDeviceReset(bool bBefore, void* pvData)
     }
     if (g_pGameIF != nullptr)
         g_pGameIF->ResetDeviceAll();
+    g_MessageBoxList.ResetDeviceAll();
     if (g_pIcon != nullptr)
         g_pIcon->ResetDevice();
     return true;

@@ -7,6 +7,7 @@
 #include "client/app/AppLobbyHooks.h"
 #include "client/app/AppResistHooks.h"
 #include "client/app/AppTableMessageHooks.h"
+#include "client/app/AppWindowsHooks.h"
 #include "client/app/AppWorldHooks.h"
 #include "client/app/AppWorldViewHooks.h"
 #include "client/app/GameWindowsPort.h"
@@ -27,10 +28,12 @@ void InstallSeams()
     InstallWorldViewHooks();
     InstallLobbyHooks();
     InstallCursorHooks();
+    InstallWindowsHooks();
 }
 
 void RemoveSeams()
 {
+    RemoveWindowsHooks();
     RemoveCursorHooks();
     RemoveLobbyHooks();
     RemoveWorldViewHooks();

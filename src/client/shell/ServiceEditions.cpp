@@ -59,3 +59,9 @@ const char* GetLanguageFontPath(int32_t nLanguage)
         return "";
     }
 }
+
+const sSCANNER_SUPPORT_TEXTS kScannerSupportTexts = {
+    L"Orvanta player support desk",
+    L"Support line: 000-0000-0000",
+    L"Would you like to open the Orvanta home page?",
+};

@@ -53,3 +53,13 @@ const char* GetBuiltInAccountServerIP(int32_t nType);
 
 // The language's font file of the user interface ("" for an unknown language).
 const char* GetLanguageFontPath(int32_t nLanguage);
+
+// The support lines of the game-scanner trouble box: the service department, the telephone line and
+// the question whether to open the edition's home page.
+struct sSCANNER_SUPPORT_TEXTS
+{
+    const wchar_t* szDepartment;
+    const wchar_t* szTelephone;
+    const wchar_t* szHomePageQuestion;
+};
+extern const sSCANNER_SUPPORT_TEXTS kScannerSupportTexts;

@@ -15,3 +15,19 @@ sWINDOWS_HOOKS* SetWindowsHooks(sWINDOWS_HOOKS* pHooks)
 {
     return s_kWindowsHooks.Set(pHooks);
 }
+
+bool sWINDOWS_HOOKS::IsPlayerBusy()
+{
+    return false;
+}
+
+bool sWINDOWS_HOOKS::GetTamerDistanceTo(int nObjectId, float& fDistance)
+{
+    (void)nObjectId;
+    fDistance = 0.0f;
+    return false;
+}
+
+void sWINDOWS_HOOKS::ClosePartnerDeletePrompt() {}
+
+void sWINDOWS_HOOKS::PostQuit() {}

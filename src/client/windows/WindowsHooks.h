@@ -8,6 +8,16 @@ class sWINDOWS_HOOKS
 {
 public:
     virtual ~sWINDOWS_HOOKS() = default;
+
+    // True while one of the player data's busy flags is set (a request under way); default: none.
+    virtual bool IsPlayerBusy();
+    // The ground-plane distance between the player's tamer and the world object of the 16-bit id;
+    // false when either does not exist (the default).
+    virtual bool GetTamerDistanceTo(int nObjectId, float& fDistance);
+    // Closes the partner-deletion password prompt of the tamer status window when it is open.
+    virtual void ClosePartnerDeletePrompt();
+    // Ends the program: posts the quit message to the main thread's queue. Default: nothing.
+    virtual void PostQuit();
 };
 
 // The installed hooks, or the ones that answer "absent".

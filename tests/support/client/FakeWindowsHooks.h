@@ -1,8 +1,11 @@
 #pragma once
 // The one fake of sWINDOWS_HOOKS: installed for its lifetime (the hooks it replaced are put back when it
-// goes). It answers as the base does until the windows add operations a test must script.
+// goes). The player's busy flags, the tamer's distances to objects by id are scripted; prompt closes and
+// quits are counted.
 
 #include "client/windows/WindowsHooks.h"
+
+#include <map>
 
 namespace test {
 
@@ -13,6 +16,21 @@ public:
     ~FakeWindowsHooks() override { SetWindowsHooks(m_pReplaced); }
     FakeWindowsHooks(const FakeWindowsHooks&) = delete;
     FakeWindowsHooks& operator=(const FakeWindowsHooks&) = delete;
+
+    bool IsPlayerBusy() override { return bBusy; }
+    bool GetTamerDistanceTo(int nObjectId, float& fDistance) override
+    {
+        const auto it = kDistances.find(nObjectId);
+        fDistance = it != kDistances.end() ? it->second : 0.0f;
+        return it != kDistances.end();
+    }
+    void ClosePartnerDeletePrompt() override { ++nPromptCloses; }
+    void PostQuit() override { ++nQuits; }
+
+    bool bBusy = false;
+    std::map<int, float> kDistances;  // objects that exist, by id
+    int nPromptCloses = 0;
+    int nQuits = 0;
 
 private:
     sWINDOWS_HOOKS* m_pReplaced = nullptr;

@@ -2,6 +2,8 @@
 
 #include "support/TableFileWriter.h"
 
+#include "pack/PackPathHash.h"
+
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/event/eGameEvent.h"
 
@@ -37,6 +39,25 @@ MessageTable::MessageTable(const std::vector<MessageRow>& kRows)
 MessageTable::~MessageTable()
 {
     g_pTalkMng = m_pSaved;
+}
+
+UITextTable::UITextTable(const std::vector<sROW>& kRows)
+{
+    TableFileWriter kFile;
+    kFile.Count(static_cast<int32_t>(kRows.size()));
+    for (const sROW& kRow : kRows)
+        kFile.U64(PackPathHash(kRow.szKey)).WideText(kRow.szText);
+    const std::filesystem::path kDir = m_kFolder.Path() / "bin";
+    std::filesystem::create_directories(kDir);
+    std::ofstream(kDir / "UIText.bin", std::ios::binary) << kFile.Str();
+    EXPECT_TRUE(m_kTexts.Load(kDir.string().c_str(), FT_FILE)) << "the UI text table did not load";
+    m_pSaved = g_pUITextMng;
+    g_pUITextMng = &m_kTexts;
+}
+
+UITextTable::~UITextTable()
+{
+    g_pUITextMng = m_pSaved;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/sCHAT_MSG.h"
 #include "client/table/CsTalkMng.h"
+#include "client/table/CsUITextMng.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,26 @@ private:
     TempDir m_kFolder;
     CsTalkMng m_kTalk;
     CsTalkMng* m_pSaved = nullptr;
+};
+
+// A UI text table written by the table writer, installed as g_pUITextMng for the holder's lifetime.
+class UITextTable
+{
+public:
+    struct sROW
+    {
+        const char* szKey;
+        const wchar_t* szText;
+    };
+    explicit UITextTable(const std::vector<sROW>& kRows);
+    ~UITextTable();
+    UITextTable(const UITextTable&) = delete;
+    UITextTable& operator=(const UITextTable&) = delete;
+
+private:
+    TempDir m_kFolder;
+    CsUITextMng m_kTexts;
+    CsUITextMng* m_pSaved = nullptr;
 };
 
 // Records the game events the printing fires (a game-event manager of its own for its lifetime): the

@@ -7,6 +7,7 @@
 #include "client/table/CsTalkMng.h"
 #include "client/shell/MessageHooks.h"
 #include "client/windows/hud/MessageFormat.h"
+#include "client/windows/hud/cMessageBox.h"
 #include "client/windows/hud/cNoticeLines.h"
 
 #include <cwchar>
@@ -60,6 +61,15 @@ bool ShowChatLine(int nCode, int nSubKind, const wchar_t* szText, void* const ap
     return true;
 }
 
+// The table keeps a title of 16 characters that need not end in a terminator.
+void ShowMessageBox(const CsTalkMng::sMESSAGE& kEntry, const wchar_t* szText)
+{
+    constexpr size_t TITLE_LENGTH = sizeof(kEntry.szTitle) / sizeof(kEntry.szTitle[0]);
+    wchar_t szTitle[TITLE_LENGTH + 1] = {};
+    std::wmemcpy(szTitle, kEntry.szTitle, TITLE_LENGTH);
+    g_MessageBoxList.ShowBox(szTitle, szText, kEntry.nCode, kEntry.nOption);
+}
+
 } // namespace
 
 int PrintMessageEntry(int nCode, void* P1, void* P2, void* P3, void* P4, void* P5)
@@ -87,7 +97,7 @@ int PrintMessageEntry(int nCode, void* P1, void* P2, void* P3, void* P4, void* P
         if (!ShowChatLine(nCode, pEntry->nOption, szText, apArgs))
             return 1;
         break;
-    case eMESSAGE_TYPE::Box:
+    case eMESSAGE_TYPE::Box: ShowMessageBox(*pEntry, szText); break;
     default: break;
     }
 

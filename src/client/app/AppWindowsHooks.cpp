@@ -1,0 +1,49 @@
+#include "client/app/AppWindowsHooks.h"
+
+#include "client/shell/MessageHooks.h"
+#include "client/ui/cGameInterface.h"
+#include "client/windows/WindowsHooks.h"
+#include "client/windows/hud/MessagePrint.h"
+#include "client/windows/hud/cMessageBox.h"
+
+#include <windows.h>
+
+namespace {
+
+class CAppMessageHooks : public MessageHooks
+{
+public:
+    int PrintMessage(int nCode, void* P1, void* P2, void* P3, void* P4, void* P5) override
+    {
+        return PrintMessageEntry(nCode, P1, P2, P3, P4, P5);
+    }
+    bool CloseMessageBox(int nCode, bool bRunCancel) override { return g_MessageBoxList.CloseBox(nCode, bRunCancel); }
+    bool IsWindowManagerCreated() override { return g_pGameIF != nullptr; }
+};
+
+class CAppWindowsHooks : public sWINDOWS_HOOKS
+{
+public:
+    void PostQuit() override { PostQuitMessage(0); }
+};
+
+CAppMessageHooks s_kMessages;
+CAppWindowsHooks s_kWindows;
+MessageHooks* s_pReplacedMessages = nullptr;
+sWINDOWS_HOOKS* s_pReplacedWindows = nullptr;
+
+} // namespace
+
+void InstallWindowsHooks()
+{
+    s_pReplacedMessages = SetMessageHooks(&s_kMessages);
+    s_pReplacedWindows = SetWindowsHooks(&s_kWindows);
+}
+
+void RemoveWindowsHooks()
+{
+    SetWindowsHooks(s_pReplacedWindows);
+    SetMessageHooks(s_pReplacedMessages);
+    s_pReplacedWindows = nullptr;
+    s_pReplacedMessages = nullptr;
+}

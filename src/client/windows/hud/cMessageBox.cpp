@@ -1,0 +1,103 @@
+#include "client/windows/hud/cMessageBox.h"
+
+#include "client/ui/cButton.h"
+#include "client/ui/cProgressBar.h"
+#include "client/windows/WindowsHooks.h"
+
+namespace {
+
+constexpr int LINE_GAP = 2;
+constexpr int SINGLE_LINE_TOP = 48;
+constexpr int BODY_TOP = 33;
+constexpr int CENTRED_BODY_X = 178;
+constexpr int LEFT_BODY_X = 20;
+
+// The quit box and the exit count-down: answering OK ends the program.
+constexpr int QUITTING_CODES[] = {19999, 99999};
+
+bool Quits(int nCode)
+{
+    for (int nQuitting : QUITTING_CODES) {
+        if (nQuitting == nCode)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+cMessageBox::~cMessageBox()
+{
+    Destroy();
+}
+
+void cMessageBox::Destroy()
+{
+    m_pOkButton = nullptr;
+    m_pCancelButton = nullptr;
+    DeleteScript();
+    m_kBody.Delete();
+    delete m_pTimerBar;
+    m_pTimerBar = nullptr;
+}
+
+void cMessageBox::Render()
+{
+    RenderScript();
+    const CsPoint kPos = GetRootClient();
+    const int nTop = kPos.y + (m_kBody.GetSize() == 1 ? SINGLE_LINE_TOP : BODY_TOP);
+    if (m_bCentred)
+        m_kBody.Render(kPos.x + CENTRED_BODY_X, nTop, LINE_GAP, static_cast<int>(cText::ALIGN_CENTER));
+    else
+        m_kBody.Render(kPos.x + LEFT_BODY_X, nTop, LINE_GAP, static_cast<int>(cText::ALIGN_LEFT));
+    if (m_pTimerBar != nullptr)
+        m_pTimerBar->Render();
+}
+
+void cMessageBox::ResetDevice()
+{
+    ResetDeviceScript();
+    m_kBody.ResetDevice();
+    if (m_pTimerBar != nullptr)
+        m_pTimerBar->ResetDevice();
+}
+
+void cMessageBox::OnOk(bool bForced)
+{
+    if (!bForced && m_pOkButton == nullptr) {
+        OnCancel(true);
+        return;
+    }
+    if (m_bHandled)
+        return;
+    m_bHandled = true;
+    RunOkAction();
+}
+
+void cMessageBox::OnCancel(bool bForced)
+{
+    if (!bForced && m_pCancelButton == nullptr) {
+        OnOk(true);
+        return;
+    }
+    if (m_bHandled)
+        return;
+    m_bHandled = true;
+    RunCancelAction();
+}
+
+void cMessageBox::RunOkAction()
+{
+    if (Quits(m_nCode)) {
+        GetWindowsHooks().PostQuit();
+        return;
+    }
+    FinishAction();
+}
+
+void cMessageBox::RunCancelAction()
+{
+    FinishAction();
+}
+
+void cMessageBox::FinishAction() {}
