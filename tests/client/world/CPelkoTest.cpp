@@ -10,8 +10,12 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/world/CCharMng.h"
+#include "client/world/cCharacterSeam.h"
 #include "support/client/FakeMessageHooks.h"
 #include "support/client/FakeWorld.h"
+
+#include "engine/main/object/NiSharedString.h"
+#include "engine/main/scene/NiNode.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +68,25 @@ struct TeamAnswer
         ++nQuestions;
     }
 };
+
+// A model root with named bones at their translations.
+NiPointer<NiNode> Skeleton(const std::vector<std::pair<const char*, NiPoint3>>& kBones)
+{
+    NiPointer<NiNode> spRoot = new NiNode;
+    for (const auto& [szName, kAt] : kBones) {
+        NiNode* pBone = new NiNode;
+        pBone->SetName(NiSharedString(szName));
+        pBone->SetTranslate(kAt);
+        spRoot->AttachChild(pBone);
+    }
+    spRoot->Update(0.0f, true);
+    return spRoot;
+}
+
+NiPoint3 SlotPos(CPelko& kPelko, int32_t nSlot)
+{
+    return kPelko.GetEffectProp()->GetSlotEffect(nSlot)->GetPos();
+}
 
 class PelkoTest : public testing::Test
 {
@@ -330,6 +353,39 @@ TEST_F(PelkoTest, TheAuraBoneIsFiveCharactersFromBipAndTheLeftToe)
     EXPECT_EQ(CPelko::AuraBoneName(nullptr), "");
 }
 
+TEST_F(PelkoTest, DecorationsFollowTheirBonesAndStayWhereABoneIsMissing)
+{
+    NiPointer<NiNode> spRoot = Skeleton({ { "Bip01 Head", NiPoint3(1.0f, 2.0f, 3.0f) } });
+    TestPelko kPelko(kPlain);
+    kPelko.MarkLoaded(spRoot);
+    kPelko.GetBaseStat()->m_nLevel = 50;
+    kPelko.GetEnchantStat()->anWord[1] = 5;
+    kPelko.ShowLevelEffect();
+    kPelko.ShowEnchantEffect();
+    const NiPoint3 kLevelBefore = SlotPos(kPelko, CPelko::SLOT_LEVEL);
+
+    kPelko.PreUpdate();
+    EXPECT_EQ(SlotPos(kPelko, CPelko::SLOT_ENCHANT), NiPoint3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(SlotPos(kPelko, CPelko::SLOT_LEVEL), kLevelBefore) << "its bone \"Bip01 Spine\" is missing";
+}
+
+TEST_F(PelkoTest, TheAuraTakesXAndYFromTheEnchantBoneAndZFromTheToe)
+{
+    NiPointer<NiNode> spRoot =
+        Skeleton({ { "Pelko Bip01 Neck", NiPoint3(4.0f, 5.0f, 6.0f) }, { "Bip01 L Toe0", NiPoint3(7.0f, 8.0f, 9.0f) } });
+    TestPelko kPelko(kAuraType);
+    kPelko.MarkLoaded(spRoot);
+    kPelko.ShowQuorelAura();
+    kPelko.PreUpdate();
+    EXPECT_EQ(SlotPos(kPelko, CPelko::SLOT_AURA), NiPoint3(4.0f, 5.0f, 9.0f));
+
+    TestPelko kToeless(kAuraType);
+    kToeless.MarkLoaded(Skeleton({ { "Pelko Bip01 Neck", NiPoint3(4.0f, 5.0f, 6.0f) } }));
+    kToeless.ShowQuorelAura();
+    kToeless.PreUpdate();
+    EXPECT_EQ(SlotPos(kToeless, CPelko::SLOT_AURA), NiPoint3(4.0f, 5.0f, 0.0f));
+}
+
 // --- riding ---
 
 TEST_F(PelkoTest, ARideIsRefusedWhenDeadRidingOrWithoutARideRecord)
@@ -437,6 +493,47 @@ TEST_F(PelkoTest, ThePlayersRidingPartnerIsToldOnceInALimitArea)
 }
 
 // --- the manager's partners ---
+
+TEST_F(PelkoTest, TheCharacterSeamAnswersForPartners)
+{
+    ScopedCharMng kScope;
+    world_test::TestCharacter* pTamer = kScope.Make(14, 2, 9);
+    kScope.kManager.AddTamer(9, pTamer);
+    TestPelko kPelko(kTiltRide);
+    kPelko.SetOwnerTamerIDX(9);
+    cCharacterSeam& kSeam = GetCharacterSeam();
+
+    EXPECT_EQ(kSeam.GetTamerOfPartner(&kPelko), pTamer);
+    EXPECT_EQ(kSeam.GetBuffList(&kPelko), kPelko.GetBuffList());
+    EXPECT_EQ(kSeam.GetLabel(&kPelko), kPelko.GetLabel());
+    EXPECT_EQ(kSeam.GetSkillList(&kPelko), nullptr) << "only the player's partner's skills";
+    EXPECT_EQ(kSeam.GetBuffList(pTamer), nullptr);
+    kSeam.StartRide(&kPelko);
+    EXPECT_TRUE(kSeam.IsRiding(&kPelko));
+    kSeam.EndRide(&kPelko);
+    EXPECT_FALSE(kSeam.IsRiding(&kPelko));
+}
+
+TEST_F(PelkoTest, APartnerOfAPartyMemberIsNamedInBlue)
+{
+    struct sPARTY
+    {
+        uint32_t nAsked = 0;
+        void OnQuery(void* pPayload)
+        {
+            auto* pQuery = static_cast<CPelko::sNAME_COLOR_QUERY*>(pPayload);
+            nAsked = pQuery->nObjectID;
+            pQuery->nResult = pQuery->nObjectID == ((1u << 12) | 5u) ? 1 : 0;
+        }
+    } kParty;
+    EventRecorder kEvents({});
+    g_pGameEventMng->AddEvent(GE_PARTNER_NAME_COLOR, &kParty, &sPARTY::OnQuery);
+    TestPelko kMember(kPlain, 5);
+    TestPelko kStranger(kPlain, 6);
+    EXPECT_EQ(kMember.GetNameColor(), NiColor(88.0f / 255.0f, 152.0f / 255.0f, 231.0f / 255.0f));
+    EXPECT_EQ(kStranger.GetNameColor(), NiColor(166.0f / 255.0f, 232.0f / 255.0f, 151.0f / 255.0f));
+    EXPECT_EQ(kParty.nAsked, (1u << 12) | 6u);
+}
 
 TEST_F(PelkoTest, TheManagerCreatesPartnersOnTheGroundAndChangesTheirModels)
 {

@@ -80,8 +80,13 @@ public:
 
     bool IsPickable() override { return bPickable; }
 
-    // The model arrived: fully loaded at once.
-    void MarkLoaded() { m_nLoadState = kLoadedState; }
+    // The model arrived: fully loaded at once (with the scene root when one is given).
+    void MarkLoaded(NiNode* pRoot = nullptr)
+    {
+        if (pRoot != nullptr)
+            m_pNode->SetNode(pRoot, 0, false);
+        m_nLoadState = kLoadedState;
+    }
     // The loader finished and the model was applied: the load step of this frame, with its answer.
     int32_t CompleteLoad()
     {
