@@ -46,15 +46,13 @@ struct CsPelkoMng::sINFO {
     bool IsSpecialEvoType() const { return nEvoType >= 11 && nEvoType <= 16; }
     bool IsEvoType16() const { return nEvoType == 16; }
 
-    // What the partner object reads: the creature type is the evolution type column; the sound folder
-    // is the narrow name; the change effect the wide effect name; the reach values and the attack type
-    // sit in the first two short columns and the byte of column 40.
+    // What the partner object reads besides the formulas' fields: the creature type is the evolution
+    // type column; the sound folder is the narrow name; the change effect the wide effect name; the body
+    // range, which an attacker adds to its reach, the short of column 42.
     int32_t GetCreatureType() const { return nEvoType; }
     const char* GetSoundDir() const { return szCol5; }
     const wchar_t* GetChangeEffectName() const { return szCol7; }
-    int16_t GetRangeValue() const { return aCol29[0]; }
-    int16_t GetBodyRangeValue() const { return aCol29[1]; }
-    uint8_t GetAttackType() const { return nCol40; }
+    int16_t GetBodyRangeValue() const { return nCol42; }
     // Walk, run and battle-run distance (0 walk, 1 run, 2 battle run); 300 when the table left it empty.
     float GetDistance(int nIndex) const { return aDistance[nIndex] > 0.0f ? aDistance[nIndex] : 300.0f; }
 };

@@ -7,6 +7,7 @@
 #include "client/shell/cResist.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
+#include "client/shell/formula/FormulaRecords.h"
 #include "client/shell/sound/CSoundMgr.h"
 #include "client/table/CsPelkoMng_records.h"
 #include "client/world/CharacterPools.h"
@@ -160,8 +161,8 @@ float CPelko::GetAttackRange()
 {
     if (m_pTableInfo == nullptr)
         return 0.0f;
-    const float fRange = static_cast<float>(m_pTableInfo->GetRangeValue());
-    return m_pTableInfo->GetAttackType() == 1 ? fRange * m_fScale : fRange;
+    const float fRange = static_cast<float>(GameFormula::Records::AttackRange(*m_pTableInfo));
+    return GetAttackType() == 1 ? fRange * m_fScale : fRange;
 }
 
 float CPelko::GetBodyRange()
@@ -171,7 +172,7 @@ float CPelko::GetBodyRange()
 
 int32_t CPelko::GetAttackType()
 {
-    return m_pTableInfo != nullptr ? m_pTableInfo->GetAttackType() : 0;
+    return m_pTableInfo != nullptr ? GameFormula::Records::BaseStatKind(*m_pTableInfo) : 0;
 }
 
 float CPelko::GetWalkDistance()
@@ -187,6 +188,11 @@ float CPelko::GetRunDistance()
 float CPelko::GetBattleRunDistance()
 {
     return m_pTableInfo != nullptr ? m_pTableInfo->GetDistance(2) : 300.0f;
+}
+
+const CsEvolutionMng::sEVO_SLOT* CPelko::FindEvolutionSlot(uint32_t nCreatureID)
+{
+    return g_pEvolutionMng != nullptr ? g_pEvolutionMng->FindSlotInAnyTree(static_cast<int32_t>(nCreatureID)) : nullptr;
 }
 
 bool CPelko::IsTableType(int32_t nType) const

@@ -24,6 +24,7 @@
 // the load state is read under the object's load-state lock.
 
 #include "client/object/CsC_AvObject.h"
+#include "client/table/CsEvolutionMng.h"
 #include "client/table/CsPelkoMng.h"
 #include "client/world/cBuffList.h"
 #include "client/world/cCharLabel.h"
@@ -201,6 +202,8 @@ public:
     static std::string AuraBoneName(const char* szEnchantBone);
     // True while the partner-effects option is not 0.
     static bool IsEffectOptionOn();
+    // The evolution-slot record of a creature in the evolution table; null without one.
+    static const CsEvolutionMng::sEVO_SLOT* FindEvolutionSlot(uint32_t nCreatureID);
 
     // --- accessors ---
     int32_t GetBattleState() const { return m_nBattleState; }

@@ -80,11 +80,6 @@ constexpr const char* kOwnTeamMark = "system\\IFF\\IFF_B.nif";
 constexpr const char* kOtherTeamMark = "system\\IFF\\IFF_R.nif";
 constexpr int32_t kTeamPlayMode = 2;
 
-const CsEvolutionMng::sEVO_SLOT* FindEvoSlot(uint32_t nCreatureID)
-{
-    return g_pEvolutionMng != nullptr ? g_pEvolutionMng->FindSlotInAnyTree(static_cast<int32_t>(nCreatureID)) : nullptr;
-}
-
 // A bone of the loaded model by a bounded copy of its name; null when missing or unnamed.
 NiAVObject* FindBone(NiNode* pRoot, const char* szBone)
 {
@@ -212,7 +207,7 @@ void CPelko::ShowQuorelAura()
     if (nType < kFirstAuraType || nType > kLastAuraType)
         return;
     ShowInSlot(this, SLOT_AURA, kAuraEffect);
-    const CsEvolutionMng::sEVO_SLOT* pSlot = FindEvoSlot(m_nModelID);
+    const CsEvolutionMng::sEVO_SLOT* pSlot = FindEvolutionSlot(m_nModelID);
     if (pSlot != nullptr)
         m_strAuraBone = AuraBoneName(pSlot->GetEnchantBone());
 }
@@ -255,7 +250,7 @@ void CPelko::PreUpdate()
 {
     if (!IsLoaded() || !IsEffectOptionOn())
         return;
-    const CsEvolutionMng::sEVO_SLOT* pSlot = FindEvoSlot(m_nModelID);
+    const CsEvolutionMng::sEVO_SLOT* pSlot = FindEvolutionSlot(m_nModelID);
     if (pSlot == nullptr)
         return;
     PlaceSlotOnBone(SLOT_LEVEL, pSlot->GetLevelBone());

@@ -40,11 +40,6 @@ constexpr int32_t kNoCreatureType = 9;
 constexpr size_t kEffectNameBytes = 64;
 constexpr unsigned int kKoreanCodePage = 949;
 
-const CsEvolutionMng::sEVO_SLOT* FindEvoSlot(uint32_t nCreatureID)
-{
-    return g_pEvolutionMng != nullptr ? g_pEvolutionMng->FindSlotInAnyTree(static_cast<int32_t>(nCreatureID)) : nullptr;
-}
-
 // The creature's change effect in code page 949, cut to whole characters within 63 bytes.
 std::string ChangeEffectFile(uint32_t nCreatureID)
 {
@@ -96,7 +91,7 @@ void CPelko::PlayStandOrMove()
 
 std::string CPelko::EvolutionEffectFile(uint32_t nModelID)
 {
-    const CsEvolutionMng::sEVO_SLOT* pSlot = FindEvoSlot(nModelID);
+    const CsEvolutionMng::sEVO_SLOT* pSlot = FindEvolutionSlot(nModelID);
     if (pSlot != nullptr && pSlot->GetEvolutionKind() == kCapsuleKind && g_pItemMng != nullptr) {
         const CsItemMng::sINFO* pItem = FindRecord(g_pItemMng->GetItemMap(), static_cast<uint32_t>(pSlot->GetCapsuleItemId()));
         if (pItem != nullptr) {
@@ -124,7 +119,7 @@ bool CPelko::StartEvolution(uint32_t nModelID, int32_t)
         return false;
     }
     m_nPendingModelID = nModelID;
-    const CsEvolutionMng::sEVO_SLOT* pSlot = FindEvoSlot(nModelID);
+    const CsEvolutionMng::sEVO_SLOT* pSlot = FindEvolutionSlot(nModelID);
     const bool bJoint =
         pSlot != nullptr && pSlot->IsJoint() && (pSlot->GetJointPartnerId() != 0 || pSlot->GetEvolutionKind() == kJointKind);
     EnterTransition(bJoint ? BS_JOINT_EVOLUTION : BS_EVOLUTION);
