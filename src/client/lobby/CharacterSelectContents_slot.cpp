@@ -11,6 +11,7 @@
 #include "client/table/CsPelkoMng_records.h"
 #include "client/table/CsZavoViruziMng.h"
 #include "client/table/CsZavoViruziMng_records.h"
+#include "client/world/CPelko.h"
 #include "client/world/CCharMng.h"
 
 #include <array>

@@ -38,6 +38,7 @@ public:
     int32_t GetFadeMode() const { return m_eFadeMode; }
     float GetAlpha() const { return m_fAlpha; }
     float GetFadeTime() const { return m_fFadeTime; }
+    void SetFadeTime(float fSeconds) { m_fFadeTime = fSeconds; }
     bool IsOutOfRange() const { return m_bOutOfRange != 0; }
 
     uint8_t m_bDistanceFade = 0; // set by the game classes for objects whose map data asks for it

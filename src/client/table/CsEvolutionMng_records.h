@@ -64,6 +64,17 @@ struct CsEvolutionMng::sEVO_SLOT {
     int32_t nCol82;
     int32_t nCol83;
     uint32_t nPad324;
+
+    // The columns the partner object reads: the joint flag, the 16-bit quest-or-partner value (the
+    // joint partner's creature id of a joint entry) and the evolution kind (2 joint, 3 capsule); the
+    // capsule item of a capsule entry; the bones its level, enchant and size effects follow.
+    bool IsJoint() const { return nCol35 != 0; }
+    uint16_t GetJointPartnerId() const { return nCol33; }
+    uint16_t GetEvolutionKind() const { return nCol36; }
+    int32_t GetCapsuleItemId() const { return nCol81; }
+    const char* GetLevelBone() const { return szCol71; }
+    const char* GetEnchantBone() const { return szCol72; }
+    const char* GetSizeBone() const { return szCol73; }
 };
 static_assert(sizeof(CsEvolutionMng::sEVO_SLOT) == 328);
 static_assert(offsetof(CsEvolutionMng::sEVO_SLOT, nSlotNumber) == 4);

@@ -47,6 +47,11 @@ uint32_t CsPelkoMng::GetModelId(uint32_t nPelkoId) const
     return pPelko ? pPelko->nModelId : 0;
 }
 
+bool CsPelkoMng::HasRide(uint32_t nPelkoId) const
+{
+    return FindRecord(m_mapRide, nPelkoId) != nullptr;
+}
+
 int32_t CsPelkoMng::GetStatusMark(uint32_t nPelkoId) const
 {
     const sINFO* pPelko = _FindPelko(nPelkoId);

@@ -45,6 +45,8 @@ public:
 
     // The model id of a creature, 0 when absent.
     uint32_t GetModelId(uint32_t nPelkoId) const;
+    // True when the creature can be ridden: the ride map holds a record under its id.
+    bool HasRide(uint32_t nPelkoId) const;
     // The status mark of a creature, 0 when absent (the status window shows mark n - 1 for n > 0).
     int32_t GetStatusMark(uint32_t nPelkoId) const;
 

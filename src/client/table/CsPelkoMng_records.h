@@ -45,6 +45,16 @@ struct CsPelkoMng::sINFO {
     // Evolution types 11 to 16 are the special ones; 16 is also tested on its own.
     bool IsSpecialEvoType() const { return nEvoType >= 11 && nEvoType <= 16; }
     bool IsEvoType16() const { return nEvoType == 16; }
+
+    // What the partner object reads besides the formulas' fields: the creature type is the evolution
+    // type column; the sound folder is the narrow name; the change effect the wide effect name; the body
+    // range, which an attacker adds to its reach, the short of column 42.
+    int32_t GetCreatureType() const { return nEvoType; }
+    const char* GetSoundDir() const { return szCol5; }
+    const wchar_t* GetChangeEffectName() const { return szCol7; }
+    int16_t GetBodyRangeValue() const { return nCol42; }
+    // Walk, run and battle-run distance (0 walk, 1 run, 2 battle run); 300 when the table left it empty.
+    float GetDistance(int nIndex) const { return aDistance[nIndex] > 0.0f ? aDistance[nIndex] : 300.0f; }
 };
 static_assert(sizeof(CsPelkoMng::sINFO::sPAIR) == 8);
 static_assert(sizeof(CsPelkoMng::sINFO) == 572);
@@ -80,6 +90,10 @@ struct CsPelkoMng::sRIDE {
     int32_t nCol17;
     uint8_t aUnused[4];      // not filled by the workbook
     sPAIR aCol13[2];
+
+    // The model shown while ridden (0: the creature's own) and the ride kind (1 to 9: the rider's pose).
+    int32_t GetRideModelId() const { return nCol2; }
+    int32_t GetRideKind() const { return nCol17; }
 };
 static_assert(sizeof(CsPelkoMng::sRIDE) == 1060);
 static_assert(offsetof(CsPelkoMng::sRIDE, nCol2) == 4);

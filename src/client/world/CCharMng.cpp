@@ -7,6 +7,7 @@
 #include "client/object/CsC_ModelTable.h"
 #include "client/object/CsC_ObjectPools.h"
 #include "client/object/sTCUnit.h"
+#include "client/world/CharacterLoad.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/WorldHooks.h"
 #include "client/world/cCharacterSeam.h"
@@ -42,27 +43,6 @@ int32_t NextIndex(std::deque<int32_t>& kFreeIDs, int32_t& nCounter, int32_t nCap
     if (nCounter + 1 >= nCapacity)
         return -1;
     return ++nCounter;
-}
-
-void QueueLoad(CsC_AvObject* pObject, int32_t nKind, const char* szPath)
-{
-    sTCUnit* pUnit = sTCUnit::Alloc(nKind, 0);
-    pUnit->pOwner = pObject;
-    pUnit->dwPropFlags = pObject->m_kCreate.dwPropFlags;
-    pUnit->dwLoadOption = pObject->m_kCreate.dwLoadOption;
-    pUnit->dwNodeOption = pObject->m_kCreate.dwNodeOption;
-    pUnit->SetPath(szPath);
-    if (g_pCsCLoadMng != nullptr)
-        g_pCsCLoadMng->PushLoad(pUnit);
-    else
-        sTCUnit::Release(pUnit);
-}
-
-// The model file of a model id; empty for an id the model table lacks (the loader's dummy then applies).
-const char* ModelPath(uint32_t nModelID)
-{
-    const CsC_ModelTable::sMODEL* pModel = g_pModelTable != nullptr ? g_pModelTable->GetModel(nModelID) : nullptr;
-    return pModel != nullptr ? pModel->kInfo.szPath : "";
 }
 
 } // namespace
@@ -178,19 +158,6 @@ CsC_PartObject* CCharMng::AddTempTamer(float fX, float fY, float fZ, float fHead
     return pTamer;
 }
 
-CsC_AvObject* CCharMng::AddTempPelko(const CsC_AvObject::sCREATE_INFO& kCreate, float fX, float fY, float fZ,
-                                     float fHeading, uint32_t nModelID)
-{
-    CsC_AvObject* pPelko = CsC_AvObjectPool().Take();
-    if (AddTempChar(pPelko) == nullptr) {
-        CsC_AvObjectPool().Release(pPelko);
-        return nullptr;
-    }
-    pPelko->Init(pPelko->m_nIDX, nModelID, fX, fY, fZ, fHeading, &kCreate);
-    QueueLoad(pPelko, sTCUnit::KIND_KFM, ModelPath(nModelID));
-    return pPelko;
-}
-
 CsC_AvObject* CCharMng::CreatePat(uint32_t nIDX, uint32_t nModelID, float fX, float fY, float fZ, float fHeading,
                                   const CsC_AvObject::sCREATE_INFO& kCreate)
 {
@@ -201,7 +168,7 @@ CsC_AvObject* CCharMng::CreatePat(uint32_t nIDX, uint32_t nModelID, float fX, fl
     CsC_AvObject* pPat = CsC_AvObjectPool().Take();
     pPat->Init(nIDX, nModelID, fX, fY, fZ, fHeading, &kCreate);
     m_kPats.Add(nIDX, pPat);
-    QueueLoad(pPat, sTCUnit::KIND_KFM, ModelPath(nModelID));
+    QueueCharacterLoad(pPat, sTCUnit::KIND_KFM, CharacterModelPath(nModelID));
     return pPat;
 }
 
@@ -221,7 +188,7 @@ CsC_AvObject* CCharMng::AddDummy(uint32_t nOwnerID, float fX, float fY, float fZ
     sDUMMY_SLOT& kSlot = m_kDummies.Add(static_cast<uint32_t>(nIDX), pDummy);
     kSlot.bTimed = bTimed ? 1 : 0;
     kSlot.fTimeToLive = fTimeToLive;
-    QueueLoad(pDummy, sTCUnit::KIND_NIF, kDummyPath);
+    QueueCharacterLoad(pDummy, sTCUnit::KIND_NIF, kDummyPath);
     return pDummy;
 }
 

@@ -6,7 +6,7 @@
 // to the loader's delete thread (through the world marks, sWORLD_HOOKS::DeleteObject).
 //
 // Files: CCharMng.cpp (life, creation of local-only and dummy objects, look-ups, removal),
-// CCharMng_frame.cpp (UpdateAll, RenderAll, RenderLateAll), CCharMng_target.cpp (picking, targeting
+// CCharMng_pelko.cpp (partners and their model changes), CCharMng_frame.cpp (UpdateAll, RenderAll, RenderLateAll), CCharMng_target.cpp (picking, targeting
 // and the walks that change every character), CCharMng_labels.cpp (the walks over the overhead labels),
 // CCharMng_seam.cpp (the character seam it installs).
 //
@@ -24,6 +24,7 @@
 #include <list>
 #include <memory>
 
+class CPelko;
 class CsC_AvObject;
 class cCharacterSeam;
 
@@ -71,14 +72,25 @@ public:
     // Null, and nothing taken, when the local-only table is full.
     CsC_PartObject* AddTempTamer(float fX, float fY, float fZ, float fHeading, uint32_t nModelID,
                                  const CsC_AvObject::sCREATE_INFO& kCreate, const CsC_PartObject::PartSet& kParts);
-    // A local-only partner at a new local-only index; its model is requested with the creation record.
-    // Null when the local-only table is full.
-    CsC_AvObject* AddTempPelko(const CsC_AvObject::sCREATE_INFO& kCreate, float fX, float fY, float fZ,
-                               float fHeading, uint32_t nModelID);
+    // A local-only partner of a creature id at a new local-only index; its model is requested with the
+    // creation record. Null when the local-only table is full.
+    CPelko* AddTempPelko(const CsC_AvObject::sCREATE_INFO& kCreate, float fX, float fY, float fZ, float fHeading,
+                         uint32_t nCreatureID);
     // A pet in the pets table at an index the caller took from NewTempID; its model is requested with the
     // creation record. Null for an index beyond the table or in use. DeleteTempPat removes it.
     CsC_AvObject* CreatePat(uint32_t nIDX, uint32_t nModelID, float fX, float fY, float fZ, float fHeading,
                             const CsC_AvObject::sCREATE_INFO& kCreate);
+
+    // --- partners (CCharMng_pelko.cpp) ---
+    // A partner the server announced, placed on the ground at whole-number x and y, in the partner table
+    // at the index, its model requested. Null, and nothing made, for an index beyond the table or in use.
+    CPelko* CreatePelko(uint32_t nIDX, uint32_t nCreatureID, int32_t nX, int32_t nY, float fHeading, const wchar_t* pName);
+    // The partner at the index takes another creature id (the second form also its name and, for another
+    // player's partner, its scale and stat values) and its new model is requested. Nothing for an index
+    // without a partner.
+    void ChangePelkoModel(uint32_t nIDX, uint32_t nCreatureID);
+    void ChangePelkoModelEx(uint32_t nIDX, uint32_t nCreatureID, const wchar_t* pName, float fScale,
+                            CsC_AvObject::sBASE_STAT* pStat);
 
     // --- putting created characters into the tables (the classes' creators call these) ---
     // False, and nothing added, for an index beyond the table (logged) or a used entry.
@@ -132,8 +144,8 @@ public:
     CsC_AvObject* PickEmployment(const NiPoint3& kOrigin, const NiPoint3& kDir, cType& kType, float& fBest);
 
     // --- targeting ---
-    // The nearest targetable monster (kind 15) or partner (kind 12) to pFrom in the ground plane, at
-    // least as far as pExclude and within the kind's range; null for other kinds.
+    // The nearest targetable monster (kind 15) or partner (kind 12, not of team nTeam) to pFrom in the
+    // ground plane, at least as far as pExclude and within the kind's range; null for other kinds.
     CsC_AvObject* FindNearestTarget(CsC_AvObject* pFrom, CsC_AvObject* pExclude, int32_t nKind, int32_t nTeam);
     // The target-cycling key.
     void SelectNextTarget();

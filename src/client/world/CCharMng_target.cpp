@@ -3,6 +3,7 @@
 
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/ShellGlobals.h"
+#include "client/world/CPelko.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/WorldHooks.h"
 
@@ -60,7 +61,7 @@ CsC_AvObject* CCharMng::PickEmployment(const NiPoint3& kOrigin, const NiPoint3& 
 
 // --- targeting ---
 
-CsC_AvObject* CCharMng::FindNearestTarget(CsC_AvObject* pFrom, CsC_AvObject* pExclude, int32_t nKind, int32_t /*nTeam*/)
+CsC_AvObject* CCharMng::FindNearestTarget(CsC_AvObject* pFrom, CsC_AvObject* pExclude, int32_t nKind, int32_t nTeam)
 {
     if (pFrom == nullptr)
         return nullptr;
@@ -70,7 +71,6 @@ CsC_AvObject* CCharMng::FindNearestTarget(CsC_AvObject* pFrom, CsC_AvObject* pEx
         pTable = &m_kMonsters;
         fRange = g_nPlayMode == 3 ? kShortMonsterRange : kMonsterRange;
     } else if (nKind == TARGET_PARTNERS) {
-        // The partner class brings its team rule (same team: never a target).
         pTable = &m_kPelkos;
         fRange = kPartnerRange;
     } else {
@@ -81,6 +81,9 @@ CsC_AvObject* CCharMng::FindNearestTarget(CsC_AvObject* pFrom, CsC_AvObject* pEx
     CsC_AvObject* pBest = nullptr;
     pTable->ForEachObject([&](CsC_AvObject* pObject) {
         if (pObject == pExclude || !pObject->IsPickable())
+            return;
+        const CPelko* pPartner = nKind == TARGET_PARTNERS ? AsPelko(pObject) : nullptr;
+        if (pPartner != nullptr && pPartner->GetTeam() == nTeam)
             return;
         const float fDistance = GroundDistance(pFrom, pObject);
         if (fDistance < fMin || fDistance > fRange || !(fDistance < fBest))
@@ -97,6 +100,7 @@ void CCharMng::SelectNextTarget()
     CsC_AvObject* pFrom = nullptr;
     int32_t nKind = 0;
     int32_t nClassID = 0;
+    int32_t nTeam = 0;
     if (g_nPlayMode == 1 || g_nPlayMode == 3) {
         pFrom = m_pMyTamer;
         nKind = TARGET_MONSTERS;
@@ -105,6 +109,8 @@ void CCharMng::SelectNextTarget()
         pFrom = m_pMyPelko[0];
         nKind = TARGET_PARTNERS;
         nClassID = CHAR_CLASS_PELKO;
+        if (const CPelko* pOwn = AsPelko(pFrom))
+            nTeam = pOwn->GetTeam();
     } else {
         kHooks.SetTarget(nullptr, true);
         return;
@@ -112,9 +118,9 @@ void CCharMng::SelectNextTarget()
     CsC_AvObject* pCurrent = kHooks.GetTarget();
     if (pCurrent != nullptr && pCurrent->GetClassID() != nClassID)
         pCurrent = nullptr;
-    CsC_AvObject* pCandidate = FindNearestTarget(pFrom, pCurrent, nKind, 0);
+    CsC_AvObject* pCandidate = FindNearestTarget(pFrom, pCurrent, nKind, nTeam);
     if (pCandidate == nullptr)
-        pCandidate = FindNearestTarget(pFrom, nullptr, nKind, 0);
+        pCandidate = FindNearestTarget(pFrom, nullptr, nKind, nTeam);
     if (pCandidate != nullptr)
         kHooks.SetTarget(pCandidate, true);
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class CsC_AvObject;
+class cCharImage;
 
 class sWORLD_HOOKS
 {
@@ -31,6 +32,14 @@ public:
     // The selected target (null for none).
     virtual void SetTarget(CsC_AvObject* /*pTarget*/, bool /*bShowMark*/) {}
     virtual CsC_AvObject* GetTarget() { return nullptr; }
+    // The shared portrait of a model (counted; null when there is none) and its release.
+    virtual cCharImage* GetPortrait(uint32_t /*nModelID*/) { return nullptr; }
+    virtual void ReleasePortrait(cCharImage* /*pImage*/) {}
+
+    // --- the server-sync table of pending requests ---
+    // Whether a request of the kind waits for the server's answer, and registering one.
+    virtual bool IsSyncWaiting(int32_t /*nKind*/) { return false; }
+    virtual void AddSyncWait(int32_t /*nKind*/) {}
 };
 
 // The installed hooks, or the ones that answer "absent".

@@ -6,6 +6,7 @@
 #include "client/object/SEffectMgr.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
+#include "client/world/CPelko.h"
 #include "client/world/FindObjectByUID16.h"
 #include "support/client/FakeWorld.h"
 

@@ -7,10 +7,12 @@
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_ClassRTTI.h"
 #include "client/world/CCharMng.h"
+#include "client/world/CPelko.h"
 #include "client/world/WorldHooks.h"
 
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 namespace world_test {
@@ -82,8 +84,10 @@ public:
     void DeleteObject(CsC_AvObject* pObject) override
     {
         kDeleted.push_back(pObject);
-        // The layer's own objects (dummies, local-only tamers) are recycled; the test characters are owned here.
-        if (pObject->GetClassID() == CSC_AVOBJECT || pObject->GetClassID() == CSC_PARTOBJECT)
+        // The layer's own objects (dummies, local-only tamers) and the manager's partners are recycled; the
+        // test characters are owned here.
+        if (pObject->GetClassID() == CSC_AVOBJECT || pObject->GetClassID() == CSC_PARTOBJECT ||
+            typeid(*pObject) == typeid(CPelko))
             sWORLD_HOOKS::DeleteObject(pObject);
     }
     void ReleaseObject(CsC_AvObject* pObject) override { kReleased.push_back(pObject); }

@@ -62,9 +62,13 @@ enum eGameEvent : int {
     GE_CHAT_NOTICE_DATA = 38,     // a notice line with three integers after it (payload with a ContentsStream)
     GE_EXP_EVENT_QUERY = 99,      // asks the experience-event state
     GE_PARTY_NAME_COLOR = 202,    // asks whether a label's owner is a party member; payload: cCharLabel::sPARTY_QUERY
+    GE_PARTNER_NAME_COLOR = 203,  // asks whether a partner belongs to a party member; payload: CPelko::sNAME_COLOR_QUERY
     GE_TARGET_CHANGED = 224,      // the world marks' target changed
+    GE_PARTNER_BATTLE_START = 286, // a partner entered battle; payload: the CPelko
+    GE_PARTNER_BATTLE_END = 287,   // a partner left battle; payload: the CPelko
     GE_PERSON_STORE_TITLE = 296,  // asks the personal shop's title; payload: a std::wstring to fill
     GE_ACHIEVE_CHECK = 311,       // something an achievement may count happened
+    GE_TEAM_QUERY = 331,          // asks whether a team number is the player's; payload: CPelko::sTEAM_QUERY
     GE_FADE_IN_DONE = 362,        // the screen fade finished revealing the screen; no payload
     GE_FADE_OUT_DONE = 363,       // the screen fade finished darkening the screen; no payload
     GE_EXTRA_QUICKSLOT_CHANGED = 393, // the extra quick-slot bar was shown or hidden (cResist); payload:

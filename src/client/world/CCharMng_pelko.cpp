@@ -1,0 +1,92 @@
+// CCharMng's partners: creating them (from the server or local-only), and the model changes their
+// evolution steps ask for.
+#include "client/world/CCharMng.h"
+
+#include "base/CsLogFile.h"
+#include "client/object/CsC_World.h"
+#include "client/object/sTCUnit.h"
+#include "client/world/CPelko.h"
+#include "client/world/CharacterLoad.h"
+#include "client/world/CharacterPools.h"
+
+namespace {
+
+constexpr uint32_t kPartnerLoadFlags = 0x1111;
+
+CPelko* TakePelko()
+{
+    CsC_AvObject* pReleased = CharacterPool(CHAR_CLASS_PELKO).TakeReleased();
+    return pReleased != nullptr ? static_cast<CPelko*>(pReleased) : new CPelko;
+}
+
+void QueuePelkoLoad(CPelko* pPelko)
+{
+    QueueCharacterLoad(pPelko, sTCUnit::KIND_KFM, CharacterModelPath(pPelko->GetModelID()));
+}
+
+// The values of a stat record, the owner kept.
+void CopyStat(CsC_AvObject::sBASE_STAT& kTo, const CsC_AvObject::sBASE_STAT& kFrom)
+{
+    kTo.m_nLevel = kFrom.m_nLevel;
+    kTo.m_nHP = kFrom.m_nHP;
+    kTo.m_nKV = kFrom.m_nKV;
+    kTo.SetMoveSpeed(kFrom.GetMoveSpeed());
+    kTo.m_bBattle = kFrom.m_bBattle;
+    kTo.SetAttackSpeed(kFrom.GetAttackSpeed());
+    kTo.m_bFatigue = kFrom.m_bFatigue;
+}
+
+} // namespace
+
+CPelko* CCharMng::CreatePelko(uint32_t nIDX, uint32_t nCreatureID, int32_t nX, int32_t nY, float fHeading,
+                              const wchar_t* pName)
+{
+    if (!m_kPelkos.IsValid(nIDX) || m_kPelkos.IsUsed(nIDX)) {
+        WriteTextLog(g_pCriticalLog, L"Characters: partner index %u is beyond the table or in use", nIDX);
+        return nullptr;
+    }
+    const uint32_t dwGeometry = CsC_GetWorld().GetCharShaderOn() ? 2 : 0;
+    const CsC_AvObject::sCREATE_INFO kCreate{ kPartnerLoadFlags, kPartnerLoadFlags, dwGeometry };
+    CPelko* pPelko = TakePelko();
+    pPelko->InitOnGround(nIDX, nCreatureID, nX, nY, fHeading, pName, &kCreate);
+    m_kPelkos.Add(nIDX, pPelko);
+    QueuePelkoLoad(pPelko);
+    return pPelko;
+}
+
+CPelko* CCharMng::AddTempPelko(const CsC_AvObject::sCREATE_INFO& kCreate, float fX, float fY, float fZ, float fHeading,
+                               uint32_t nCreatureID)
+{
+    CPelko* pPelko = TakePelko();
+    if (AddTempChar(pPelko) == nullptr) {
+        CharacterPool(CHAR_CLASS_PELKO).Release(pPelko);
+        return nullptr;
+    }
+    pPelko->InitFromTable(pPelko->m_nIDX, nCreatureID, fX, fY, fZ, fHeading, nullptr, &kCreate);
+    QueuePelkoLoad(pPelko);
+    return pPelko;
+}
+
+void CCharMng::ChangePelkoModel(uint32_t nIDX, uint32_t nCreatureID)
+{
+    CPelko* pPelko = AsPelko(GetPelko(nIDX));
+    if (pPelko == nullptr)
+        return;
+    pPelko->ChangeModel(nCreatureID);
+    QueuePelkoLoad(pPelko);
+}
+
+void CCharMng::ChangePelkoModelEx(uint32_t nIDX, uint32_t nCreatureID, const wchar_t* pName, float fScale,
+                                  CsC_AvObject::sBASE_STAT* pStat)
+{
+    CPelko* pPelko = AsPelko(GetPelko(nIDX));
+    if (pPelko == nullptr)
+        return;
+    pPelko->ChangeModelEx(nCreatureID, pName);
+    if (pPelko->GetClassID() != CHAR_CLASS_PELKO_USER) {
+        pPelko->SetScale(fScale);
+        if (pStat != nullptr && pPelko->GetBaseStat() != nullptr && pStat != pPelko->GetBaseStat())
+            CopyStat(*pPelko->GetBaseStat(), *pStat);
+    }
+    QueuePelkoLoad(pPelko);
+}

@@ -1,0 +1,27 @@
+#include "client/world/CharacterLoad.h"
+
+#include "client/object/CsC_AvObject.h"
+#include "client/object/CsC_LoadMng.h"
+#include "client/object/CsC_ModelTable.h"
+#include "client/object/sTCUnit.h"
+
+const char* CharacterModelPath(uint32_t nModelID)
+{
+    const CsC_ModelTable::sMODEL* pModel = g_pModelTable != nullptr ? g_pModelTable->GetModel(nModelID) : nullptr;
+    return pModel != nullptr ? pModel->kInfo.szPath : "";
+}
+
+void QueueCharacterLoad(CsC_AvObject* pObject, int32_t nKind, const char* szPath, uint32_t nSeqModelID)
+{
+    sTCUnit* pUnit = sTCUnit::Alloc(nKind, 0);
+    pUnit->pOwner = pObject;
+    pUnit->dwPropFlags = pObject->m_kCreate.dwPropFlags;
+    pUnit->dwLoadOption = pObject->m_kCreate.dwLoadOption;
+    pUnit->dwNodeOption = pObject->m_kCreate.dwNodeOption;
+    pUnit->nSeqModelID = nSeqModelID;
+    pUnit->SetPath(szPath);
+    if (g_pCsCLoadMng != nullptr)
+        g_pCsCLoadMng->PushLoad(pUnit);
+    else
+        sTCUnit::Release(pUnit);
+}
