@@ -32,6 +32,10 @@ void IGameWindows::AddRaidRankRow(const sRAID_RANK_ROW&) {}
 void IGameWindows::ShowMessageBox(int32_t, const wchar_t*, const wchar_t*) {}
 void IGameWindows::SetLabelMark(uint8_t) {}
 void IGameWindows::ClearPopUpTarget() {}
+bool IGameWindows::HasMessageBox() { return false; }
+void IGameWindows::KeepInLastBox(uint32_t, const wchar_t*) {}
+bool IGameWindows::IsOpenNpcWindow(int32_t) { return false; }
+bool IGameWindows::HasParty() { return false; }
 void IGameWindows::ClearBossList() {}
 void IGameWindows::AddBoss(const sBOSS_ENTRY&) {}
 

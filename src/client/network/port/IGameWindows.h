@@ -66,6 +66,13 @@ public:
     // The label mark value each own tamer created later shows on its overhead label.
     virtual void SetLabelMark(uint8_t nMark);
     virtual void ClearPopUpTarget(); // cPopUpWindow's target
+    virtual bool HasMessageBox();   // g_MessageBoxList is not empty
+    // The message box opened last keeps a value and a text for its answers (cMessageBox::GetLastBox).
+    virtual void KeepInLastBox(uint32_t nValue, const wchar_t* szText);
+
+    // --- community ---
+    virtual bool IsOpenNpcWindow(int32_t nArg); // cGameInterface::IsOpenNpcWindow
+    virtual bool HasParty();                    // the party content holds a party
 
     // --- the boss-gate warning scene (cBossScene) ---
     virtual void ClearBossList();

@@ -32,6 +32,7 @@ bool IGameWorld::CanReach(float, float) { return false; }
 float IGameWorld::GetTerrainHeight(float, float) { return 0.0f; }
 void IGameWorld::ResetDoorActors() {}
 void IGameWorld::ApplyDoorActor(uint32_t, bool) {}
+IGameCharacter* IGameWorld::FindCharacterByName(const wchar_t*) { return nullptr; }
 
 namespace {
 InstalledSeam<IGameWorld> s_kInstalled;

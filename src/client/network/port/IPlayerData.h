@@ -61,6 +61,7 @@ public:
     // --- pending requests (cData_ServerSync) ---
     virtual void RegisterRequest(int32_t nRequest);
     virtual void CompleteRequest(int32_t nRequest, uint32_t nArgument); // cData_ServerSync::RecvServer
+    virtual bool IsRequestWaiting(int32_t nRequest); // the request was sent and is not answered yet
 
     // --- fatigue: two 3-entry counter arrays (owner 0 the tamer, 1 the partner) ---
     // Adds the delta (16 bits, wrapping) to a counter and gives its new value; 0 for a counter it lacks.

@@ -131,6 +131,12 @@ public:
                        float fSeconds) override;
     bool HasBuff(uint32_t nBuffID) override { return buffs.count(nBuffID) != 0; }
     void SetBuffStack(uint32_t nBuffID, uint32_t nStack) override;
+    // guild, party and tamer state
+    void ShowGuildName(const wchar_t* szGuildName) override;
+    void SetTimedBalloon(const wchar_t* szText, int32_t nStyle, float fSeconds) override;
+    void PlayStateAnimation(uint32_t nAniID) override;
+    bool IsBattle() override { return inBattle; }
+    bool inBattle = false;
 
     // --- answers and state the test sets or reads ---
     uint32_t modelID = 0;
@@ -176,6 +182,8 @@ public:
     // A partner of the partner table at an index.
     FakeCharacter& AddPelko(uint16_t index, const std::string& name, int32_t kind);
     FakeCharacter* target = nullptr;
+    // The character whose name the test set (its name field) and that the world holds.
+    net::IGameCharacter* FindCharacterByName(const wchar_t* szName) override;
     std::map<uint32_t, int32_t> mapMonsterKinds; // monster type id to the map list's kind
     bool reachable = true;
 
@@ -249,6 +257,8 @@ public:
     void ChangeTactics(int32_t nIndex, const sStartCharacterEntry& kEntry) override;
     void RegisterRequest(int32_t nRequest) override;
     void CompleteRequest(int32_t nRequest, uint32_t nArgument) override;
+    bool IsRequestWaiting(int32_t nRequest) override { return waitingRequests.count(nRequest) != 0; }
+    std::set<int32_t> waitingRequests;
     uint16_t AddFatigue(int32_t nOwner, int32_t nIndex, uint16_t nDelta) override;
     uint32_t GetGuardWord() override { return guardWord; }
     void ResetOnServerNotice() override;
@@ -299,6 +309,15 @@ public:
     void ShowMessageBox(int32_t nKind, const wchar_t* szTitle, const wchar_t* szText) override;
     void SetLabelMark(uint8_t nMark) override;
     void ClearPopUpTarget() override;
+    bool HasMessageBox() override { return messageBoxOpen; }
+    void KeepInLastBox(uint32_t nValue, const wchar_t* szText) override;
+    bool IsOpenNpcWindow(int32_t) override { return npcWindowOpen; }
+    bool HasParty() override { return hasParty; }
+    bool messageBoxOpen = false;
+    bool npcWindowOpen = false;
+    bool hasParty = false;
+    uint32_t keptValue = 0;  // what KeepInLastBox gave
+    std::wstring keptText;
     void ClearBossList() override;
     void AddBoss(const sBOSS_ENTRY& kEntry) override;
     void OpenWindow(int32_t nType) override;
