@@ -199,6 +199,19 @@ constexpr uint16_t TypeTradeItem = 1508;     // both: an item put into the trade
 constexpr uint16_t TypeTradeMoney = 1509;    // both: the money offered
 constexpr uint16_t TypeTradeTakeBack = 1531; // both: an item taken back
 constexpr uint16_t TypeTradeLock = 1532;     // both: a side locked
+// game server: the personal shop and the consignment shop
+constexpr uint16_t TypePersonStore = 1510;        // client: a shop action; server: its result
+constexpr uint16_t TypePersonStoreOpen = 1511;    // both: the shop opened for sale
+constexpr uint16_t TypePersonStoreClose = 1512;   // both: the shop closed
+constexpr uint16_t TypePersonStoreTake = 1513;    // both: an item taken from a shop being viewed
+constexpr uint16_t TypePersonStoreSlot = 1514;    // server: a shop slot changed
+constexpr uint16_t TypePersonStoreList = 1515;    // both: another tamer's shop
+constexpr uint16_t TypeUnionStoreOpen = 1516;     // both: a consignment shop placed
+constexpr uint16_t TypeUnionStoreEnd = 1517;      // both: the consignment shop ended
+constexpr uint16_t TypeUnionStoreTake = 1518;     // both: an item taken from a consignment shop
+constexpr uint16_t TypeUnionStoreInfo = 1520;     // server: a consignment shop's list
+constexpr uint16_t TypeUnionStoreRefresh = 1521;  // both: the consignment window's refresh
+constexpr uint16_t TypeUnionStoreList = 1523;     // both: the own consignment shop's list
 
 // game server: guild, tamer state, party, friends and blocked tamers
 constexpr uint16_t TypeGuild2101 = 2101; // client: found a guild; server: a guild was founded

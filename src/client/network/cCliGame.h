@@ -30,7 +30,9 @@
 #include <string>
 
 class cPacket;
+struct cItemData;
 struct sENCHANT_STAT;
+struct sSHOP_ITEM;
 struct sINFINITE_WAR_TAKEN;
 struct sStartCharacterEntry;
 
@@ -376,6 +378,36 @@ public:
     void RecvTradeMoney_1509();
     void RecvTradeItemRemoved_1531();
     void RecvTradeLock_1532();
+
+    // ---- personal shop (56) and consignment shop (76) (cCliGame_shop.cpp): events 288 to 304 ----
+    // 1510: actions 1 and 4 (started from an item) carry the item's position.
+    void SendPersonStore_1510(int32_t nAction, int32_t nItemPosition = 0);
+    // 1511: the title and the offer as one block of 80-byte entries; nothing for a null title.
+    void SendPersonStore_1511(const wchar_t* szTitle, std::span<const sSHOP_ITEM> kItems);
+    void SendPersonStore_1512();
+    // 1513 and 1518: the zero-based slot leaves one-based.
+    void SendPersonStore_1513(uint16_t nOwnerUID, int32_t nSlot, const cItemData& kItem, int64_t nPrice);
+    void SendPersonStore_1515(uint32_t nValue, uint16_t nOwnerUID);
+    // 1516: a consignment shop where the own tamer stands, then events 118 and 300. Nothing without a
+    // title or an own tamer.
+    void SendPersonStore_1516(const wchar_t* szTitle, std::span<const sSHOP_ITEM> kItems);
+    void SendUnionStore_1517();
+    void SendPersonStore_1518(uint16_t nOwnerUID, int32_t nSlot, const cItemData& kItem, int64_t nPrice);
+    void SendUnionStore_1521();
+    void SendUnionStore_1523();
+    // Results 4 to 7 and every other failed start release the shop items' wait marks.
+    void RecvPersonStore_1510();
+    void RecvPersonStoreOpened_1511();
+    void RecvPersonStoreClosed_1512();
+    void RecvPersonStoreTake_1513();
+    void RecvPersonStoreSlot_1514();
+    void RecvPersonStoreList_1515();
+    void RecvUnionStoreOpened_1516();
+    void RecvUnionStoreEnded_1517(); // 99 and 100 end the windows; every result fires 302
+    void RecvUnionStoreTake_1518();
+    void RecvUnionStoreInfo_1520(); // the first list is passed over
+    void RecvUnionStoreRefresh_1521(); // read only while window 76 is shown
+    void RecvUnionStoreList_1523();    // read whole whether window 76 is shown or not
 
     // ---- guild (cCliGame_guild.cpp): events 245 to 264 for the community content ----
     // Senders with a null text send nothing.

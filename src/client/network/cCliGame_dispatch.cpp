@@ -207,9 +207,19 @@ constexpr sROUTE kRows[] = {
     Route(1509, 0, &cCliGame::RecvTradeMoney_1509),
     Route(1531, 0, &cCliGame::RecvTradeItemRemoved_1531),
     Route(1532, 0, &cCliGame::RecvTradeLock_1532),
-    // personal and consignment shops (not handled yet)
-    Later(1510), Later(1511), Later(1512), Later(1513), Later(1514), Later(1515), Later(1516), Later(1517),
-    Later(1518), Later(1520), Later(1521), Later(1523),
+    // personal and consignment shops
+    Route(1510, 0, &cCliGame::RecvPersonStore_1510),
+    Route(1511, 0, &cCliGame::RecvPersonStoreOpened_1511),
+    Route(1512, 0, &cCliGame::RecvPersonStoreClosed_1512),
+    Route(1513, 0, &cCliGame::RecvPersonStoreTake_1513),
+    Route(1514, 0, &cCliGame::RecvPersonStoreSlot_1514),
+    Route(1515, 0, &cCliGame::RecvPersonStoreList_1515),
+    Route(1516, 0, &cCliGame::RecvUnionStoreOpened_1516),
+    Route(1517, 0, &cCliGame::RecvUnionStoreEnded_1517),
+    Route(1518, 0, &cCliGame::RecvUnionStoreTake_1518),
+    Route(1520, 0, &cCliGame::RecvUnionStoreInfo_1520),
+    Route(1521, 0, &cCliGame::RecvUnionStoreRefresh_1521),
+    Route(1523, 0, &cCliGame::RecvUnionStoreList_1523),
     // events (not handled yet)
     Later(3001), Later(3002), Later(3106), Later(3107), Later(3108), Later(3109), Later(3110), Later(3111),
     Later(3112), Later(3116), Later(3118), Later(3119), Later(3120), Later(3121), Later(3122), Later(3124),

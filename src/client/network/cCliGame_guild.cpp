@@ -188,8 +188,8 @@ void cCliGame::RecvGuild_2101()
     std::wstring kGuildName;
     if (!net::ReadFields(kPacket, kFunction, kGuildName))
         return;
-    IGameCharacter* pFounder = net::GetGameWorld().FindCharacterByName(kFounder.c_str());
-    if (pFounder != nullptr && pFounder->GetKind() == IGameCharacter::KIND_TAMER)
+    IGameCharacter* pFounder = net::GetGameWorld().FindCharacterByName(kFounder.c_str(), IGameCharacter::KIND_TAMER);
+    if (pFounder != nullptr)
         pFounder->ShowGuildName(kGuildName.c_str());
 }
 

@@ -212,23 +212,23 @@ TEST_F(CommunityMessagesTest, AnInvitationIsRefusedAskedOrShownByThePlayersState
     struct Case
     {
         const char* what;
-        std::function<void(CommunityMessagesTest&)> arrange;
+        std::function<void()> arrange;
         uint16_t answer; // 0: nothing sent
         bool shown;
     };
     const Case cases[] = {
-        {"an NPC window is open", [](CommunityMessagesTest& t) { t.ports->windows.npcWindowOpen = true; },
+        {"an NPC window is open", [this] { ports->windows.npcWindowOpen = true; },
          protocol::TypeGuild2110, false},
-        {"the own partner fights", [](CommunityMessagesTest& t) { t.ports->world.SetPelkoUser(0, "pelko").inBattle = true; },
+        {"the own partner fights", [this] { ports->world.SetPelkoUser(0, "pelko").inBattle = true; },
          protocol::TypeGuild2110, false},
-        {"a skill use waits", [](CommunityMessagesTest& t) { t.ports->data.waitingRequests = {30}; },
+        {"a skill use waits", [this] { ports->data.waitingRequests = {30}; },
          protocol::TypeGuild2110, false},
-        {"a box is open", [](CommunityMessagesTest& t) { t.ports->windows.messageBoxOpen = true; },
+        {"a box is open", [this] { ports->windows.messageBoxOpen = true; },
          protocol::TypeGuild2110, false},
-        {"a content refuses", [](CommunityMessagesTest& t) { t.refuseInvitation = 1; }, protocol::TypeGuild2110, false},
-        {"invitations are off", [](CommunityMessagesTest& t) { t.resist->m_Global.nGuildInvitations = 0; },
+        {"a content refuses", [this] { refuseInvitation = 1; }, protocol::TypeGuild2110, false},
+        {"invitations are off", [this] { resist->m_Global.nGuildInvitations = 0; },
          protocol::TypeGuild2105, false},
-        {"invitations are on", [](CommunityMessagesTest& t) { t.resist->m_Global.nGuildInvitations = 1; }, 0, true},
+        {"invitations are on", [this] { resist->m_Global.nGuildInvitations = 1; }, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -239,7 +239,7 @@ TEST_F(CommunityMessagesTest, AnInvitationIsRefusedAskedOrShownByThePlayersState
         ports->world.SetPelkoUser(0, "calm");
         refuseInvitation = 0;
         resist->m_Global.nGuildInvitations = 1;
-        c.arrange(*this);
+        c.arrange();
         Deliver(protocol::TypeGuild2109, PayloadBuilder().Str(L"boss").U32(77).Str(L"Wolves"));
         if (c.answer == protocol::TypeGuild2110)
             ExpectNext(c.answer, PayloadBuilder().Str(L"boss").Data());

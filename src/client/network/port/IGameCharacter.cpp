@@ -94,5 +94,6 @@ void IGameCharacter::ShowGuildName(const wchar_t*) {}
 void IGameCharacter::SetTimedBalloon(const wchar_t*, int32_t, float) {}
 void IGameCharacter::PlayStateAnimation(uint32_t) {}
 bool IGameCharacter::IsBattle() { return false; }
+float IGameCharacter::GetHeading() { return 0.0f; }
 
 } // namespace net

@@ -58,6 +58,7 @@ public:
     virtual const wchar_t* GetName(); // "" when absent
     virtual uint16_t GetUID();        // the object id; 0 when absent
     virtual bool GetPosition(float& fX, float& fY); // false, leaving both, when absent
+    virtual float GetHeading();                     // the heading; 0 when absent
 
     // --- stats and label ---
     virtual void SetHP(int32_t nHP);        // the stat block's HP value

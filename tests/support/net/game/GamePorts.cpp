@@ -249,10 +249,10 @@ FakeCharacter& FakeGameWorld::Make(const std::string& name, int32_t kind)
     return *m_characters.back();
 }
 
-net::IGameCharacter* FakeGameWorld::FindCharacterByName(const wchar_t* szName)
+net::IGameCharacter* FakeGameWorld::FindCharacterByName(const wchar_t* szName, int32_t nKind)
 {
     for (const std::unique_ptr<FakeCharacter>& character : m_characters)
-        if (!character->name.empty() && character->name == szName)
+        if (character->GetKind() == nKind && !character->name.empty() && character->name == szName)
             return character.get();
     return nullptr;
 }
@@ -443,6 +443,26 @@ void FakeGameWindows::ShowMessageBox(int32_t nKind, const wchar_t*, const wchar_
 }
 void FakeGameWindows::SetLabelMark(uint8_t nMark) { m_log.Add("SetLabelMark " + Num(nMark)); }
 void FakeGameWindows::ClearPopUpTarget() { m_log.Add("ClearPopUpTarget"); }
+void FakeGameWindows::OpenWindowValue(int32_t nType, int32_t nValue)
+{
+    m_log.Add("OpenWindowValue " + Num(nType) + " " + Num(nValue));
+}
+void FakeGameWindows::SetEnableWindow(int32_t nType, bool bEnable)
+{
+    m_log.Add("SetEnableWindow " + Num(nType) + " " + Num(bEnable ? 1 : 0));
+}
+void FakeGameWindows::RefreshStoreCaption() { m_log.Add("RefreshStoreCaption"); }
+void FakeGameWindows::RefreshStoreMainButton() { m_log.Add("RefreshStoreMainButton"); }
+void FakeGameWindows::SetStoreTitleEditable(bool bEditable) { m_log.Add("SetStoreTitleEditable " + Num(bEditable ? 1 : 0)); }
+void FakeGameWindows::OnStoreSellingStopped() { m_log.Add("OnStoreSellingStopped"); }
+void FakeGameWindows::OnOwnStoreListed() { m_log.Add("OnOwnStoreListed"); }
+void FakeGameWindows::SetUnionStoreListed(uint8_t nListed) { m_log.Add("SetUnionStoreListed " + Num(nListed)); }
+void FakeGameWindows::RestartUnionStoreRefresh() { m_log.Add("RestartUnionStoreRefresh"); }
+void FakeGameWindows::ReleaseQuestArrow(int32_t nTargetKind) { m_log.Add("ReleaseQuestArrow " + Num(nTargetKind)); }
+void FakePlayerData::UnlockItemByType(int32_t nClass, int32_t nSubClass)
+{
+    m_log.Add("UnlockItemByType " + Num(nClass) + " " + Num(nSubClass));
+}
 void FakeGameWindows::KeepInLastBox(uint32_t nValue, const wchar_t* szText)
 {
     keptValue = nValue;
