@@ -411,6 +411,8 @@ public:
 
     // ---- guild (cCliGame_guild.cpp): events 245 to 264 for the community content ----
     // Senders with a null text send nothing.
+    // 2101: the guild name, the founding item's inventory slot and the model id of window 54's NPC.
+    void SendGuild_2101(const wchar_t* szGuildName, uint16_t nInvenSlot, uint32_t nNpcModelID);
     void SendGuild_2102();
     void SendGuild_2103(uint32_t nGuildID, const wchar_t* szInviter); // the invitation accepted
     void SendGuild_2105(uint32_t nGuildID, const wchar_t* szInviter); // the invitation refused

@@ -97,6 +97,12 @@ bool ReadGuildMember(cPacket& kPacket, const char* szFunction, net::sGUILD_MEMBE
 
 // ---------------------------------------------------------------- senders
 
+void cCliGame::SendGuild_2101(const wchar_t* szGuildName, uint16_t nInvenSlot, uint32_t nNpcModelID)
+{
+    if (szGuildName != nullptr)
+        SendValues(protocol::TypeGuild2101, szGuildName, nInvenSlot, nNpcModelID);
+}
+
 void cCliGame::SendGuild_2102() { SendValues(protocol::TypeGuild2102); }
 
 void cCliGame::SendGuild_2103(uint32_t nGuildID, const wchar_t* szInviter)

@@ -274,6 +274,12 @@ TEST_F(CommunityMessagesTest, GuildChatSentLosesItsTrailingSpacesInPlace)
     EXPECT_EQ(std::wstring(L"hi there"), text);
 }
 
+TEST_F(CommunityMessagesTest, AFoundingRequestCarriesTheNameSlotAndNpc)
+{
+    Game().SendGuild_2101(L"Wolves", 12, 90010);
+    ExpectNext(protocol::TypeGuild2101, PayloadBuilder().Str(L"Wolves").U16(12).U32(90010).Data());
+}
+
 TEST_F(CommunityMessagesTest, MemberKindSendersUseTheirOwnTypes)
 {
     Game().SendGuild_2115(L"a");
