@@ -20,7 +20,9 @@
 // change and deletion, evolution, marks, quest end, tamer skills, raid ranks), cCliGame_hatch.cpp
 // (hatching and riding, and the partner record's reader), cCliGame_care.cpp, _seal.cpp, _datatrade.cpp,
 // _cashshop.cpp, _incubator.cpp (partner care, seals, encyclopedia, evolution store, data trade, new cash
-// shop, card event, hatch mini-game).
+// shop, card event, hatch mini-game), cCliGame_guild.cpp, _party.cpp, _friend.cpp, _tamerstate.cpp (guild,
+// party, friends and tamer state), cCliGame_trade.cpp, _shop.cpp (player trade, personal and consignment
+// shops).
 
 #include "client/network/cProtocolClient.h"
 

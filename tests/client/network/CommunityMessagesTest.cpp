@@ -48,7 +48,8 @@ protected:
         ReadyGameConnectionTest::SetUp();
         community = std::make_unique<test::GameEventLog>(std::vector<int>{
             net::GE_FRIEND_LIST, net::GE_BLOCKED_LIST, net::GE_PARTY_WHOLE, net::GE_PARTY_LIST,
-            net::GE_GUILD_INFO, net::GE_GUILD_HISTORY, net::GE_GUILD_MEMBER_NOTE, net::GE_GUILD_INVITE_CHECK});
+            net::GE_GUILD_INFO, net::GE_GUILD_HISTORY, net::GE_GUILD_MEMBER_NOTE, net::GE_GUILD_INVITE_CHECK,
+            net::GE_PARTY_JOINED, net::GE_FRIEND_ONLINE});
         community->inspectors.push_back([this](int id, void* payload) {
             if (id == net::GE_FRIEND_LIST)
                 friends = *static_cast<std::vector<net::sFRIEND_ENTRY>*>(payload);
@@ -64,6 +65,10 @@ protected:
                 history = *static_cast<std::vector<net::sGUILD_HISTORY>*>(payload);
             if (id == net::GE_GUILD_MEMBER_NOTE)
                 note = *static_cast<net::sGUILD_MEMBER_NOTE*>(payload);
+            if (id == net::GE_PARTY_JOINED)
+                joined = *static_cast<sPARTY_MEMBER*>(payload);
+            if (id == net::GE_FRIEND_ONLINE)
+                online.push_back(*static_cast<net::sFRIEND_ONLINE*>(payload));
             if (id == net::GE_GUILD_INVITE_CHECK)
                 *static_cast<uint8_t*>(payload) = refuseInvitation;
         });
@@ -106,6 +111,8 @@ protected:
     net::sGUILD_INFO guild;
     std::vector<net::sGUILD_HISTORY> history;
     net::sGUILD_MEMBER_NOTE note;
+    sPARTY_MEMBER joined;
+    std::vector<net::sFRIEND_ONLINE> online;
     uint8_t refuseInvitation = 0;
     uint32_t printedValue = 0;
     std::wstring printedText;
@@ -352,6 +359,20 @@ TEST_F(CommunityMessagesTest, TheWholePartyEndsAtTheMarkerKey)
     EXPECT_EQ(2, party.listMember[1].nKey); // stored as a byte
 }
 
+TEST_F(CommunityMessagesTest, AJoiningMemberKeepsItsKeyAsAByte)
+{
+    PayloadBuilder payload;
+    payload.U32(0x203);
+    Member(payload, L"cid");
+    Deliver(protocol::TypeParty2305, payload);
+    ASSERT_EQ(1, community->Count(net::GE_PARTY_JOINED));
+    EXPECT_EQ(3, joined.nKey);
+    EXPECT_EQ(80001u, joined.nTamerType);
+    EXPECT_EQ(L"cid", joined.strTamerName);
+    EXPECT_EQ(10u, joined.nValueD);
+    EXPECT_EQ(12, joined.nValueF);
+}
+
 TEST_F(CommunityMessagesTest, APartyListWithANegativeCountHasNoEntries)
 {
     Deliver(protocol::TypeParty2323, PayloadBuilder().U8(9).I16(-1));
@@ -428,6 +449,17 @@ TEST_F(CommunityMessagesTest, TheFriendListComesBeforeTheBlockedList)
     EXPECT_EQ(L"bob", friends[1].strName);
     ASSERT_EQ(1u, blocked.size());
     EXPECT_EQ(L"eve", blocked[0].strName);
+}
+
+TEST_F(CommunityMessagesTest, AFriendComingOnlineAndGoingOfflineIsOneEventWithAFlag)
+{
+    Deliver(protocol::TypeFriend2408, PayloadBuilder().Str(L"ann"));
+    Deliver(protocol::TypeFriend2409, PayloadBuilder().Str(L"bob"));
+    ASSERT_EQ(2u, online.size());
+    EXPECT_EQ(1u, online[0].nOnline);
+    EXPECT_EQ(L"ann", online[0].strName);
+    EXPECT_EQ(0u, online[1].nOnline);
+    EXPECT_EQ(L"bob", online[1].strName);
 }
 
 TEST_F(CommunityMessagesTest, AFriendCountThatCannotFitEndsTheMessage)
