@@ -1,6 +1,7 @@
 #include "client/app/GameWindowsPort.h"
 
 #include "client/network/port/IGameWindows.h"
+#include "client/ui/cBaseWindow.h"
 #include "client/ui/cGameInterface.h"
 
 namespace {
@@ -22,6 +23,19 @@ public:
         if (g_pGameIF != nullptr)
             g_pGameIF->OpenWindow(nType);
     }
+    void OpenWindowValue(int32_t nType, int32_t nValue) override
+    {
+        if (g_pGameIF != nullptr)
+            g_pGameIF->OpenWindow(nType, 0, nValue, true);
+    }
+    void SetEnableWindow(int32_t nType, bool bEnable) override
+    {
+        if (g_pGameIF == nullptr)
+            return;
+        if (cBaseWindow* pWindow = g_pGameIF->GetWindow(nType))
+            pWindow->SetEnableWindow(bEnable);
+    }
+    bool IsOpenNpcWindow(int32_t nArg) override { return g_pGameIF != nullptr && g_pGameIF->IsOpenNpcWindow(nArg != 0); }
 };
 
 cGameWindowsPort g_kGameWindowsPort;

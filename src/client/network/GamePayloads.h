@@ -44,7 +44,7 @@ enum eTamerEvent : int {
     GE_ENCHANT_SUCCESS = 34,     // none
     GE_FLAG_INFO = 95,           // uint32_t[5]
     GE_FLAG_INFO_NONE = 96,      // none
-    GE_KILL_NOTICE = 118,        // int32_t[9]: the event fills the first word
+    GE_KILL_NOTICE = 118,        // sSTATE_QUERY: the event fills the first word
     GE_QUEST_TEXTS = 127,        // sTEXT_PAIR
     GE_ENCHANT_VALUES = 154,     // sENCHANT_VALUES
     GE_HIT_ATTACHED = 156,       // int32_t[2]: model id, hit kind

@@ -1,6 +1,7 @@
 #include "client/network/cCliGame.h"
 
 #include "client/network/GameProtocol.h"
+#include "client/network/MessageFields.h"
 
 #include "client/shell/CServiceConfig.h"
 #include "client/shell/ClientTick.h"
@@ -54,6 +55,11 @@ void cCliGame::SendGuarded()
     if (GetCloseFlag())
         return;
     SendPacket();
+}
+
+void cCliGame::PushField(cPacket& kPacket, const wchar_t* szText)
+{
+    PushWideCString(kPacket, szText);
 }
 
 void cCliGame::OnConnected()

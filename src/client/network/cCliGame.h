@@ -20,7 +20,9 @@
 // change and deletion, evolution, marks, quest end, tamer skills, raid ranks), cCliGame_hatch.cpp
 // (hatching and riding, and the partner record's reader), cCliGame_care.cpp, _seal.cpp, _datatrade.cpp,
 // _cashshop.cpp, _incubator.cpp (partner care, seals, encyclopedia, evolution store, data trade, new cash
-// shop, card event, hatch mini-game).
+// shop, card event, hatch mini-game), cCliGame_guild.cpp, _party.cpp, _friend.cpp, _tamerstate.cpp (guild,
+// party, friends and tamer state), cCliGame_trade.cpp, _shop.cpp (player trade, personal and consignment
+// shops).
 
 #include "client/network/cProtocolClient.h"
 
@@ -30,7 +32,9 @@
 #include <string>
 
 class cPacket;
+struct cItemData;
 struct sENCHANT_STAT;
+struct sSHOP_ITEM;
 struct sINFINITE_WAR_TAKEN;
 struct sStartCharacterEntry;
 
@@ -62,10 +66,13 @@ public:
     template <typename... T> void SendValues(uint16_t nType, const T&... values)
     {
         m_Packet.Begin(nType);
-        (m_Packet.push(values), ...);
+        (PushField(m_Packet, values), ...);
         m_Packet.Finish();
         SendGuarded();
     }
+    // A field of SendValues: a UTF-16 text leaves as `str` (code page 949), any other value as it lies.
+    static void PushField(cPacket& kPacket, const wchar_t* szText);
+    template <typename T> static void PushField(cPacket& kPacket, const T& value) { kPacket.push(value); }
 
     // One row of the routing table: a received type and its handler. A row without a handler belongs to
     // a message family this build does not handle yet: its frames are dropped with a log line.
@@ -352,6 +359,159 @@ public:
     void RecvIncubator_5008();
     void RecvIncubator_5009();
 
+    // ---- player trade (cCliGame_trade.cpp): events 106 to 113 for the trade content ----
+    void SendTrade_1501(uint16_t nTamerID); // deletes an open name-input window first
+    void SendTrade_1502(uint16_t nTamerID);
+    void SendTrade_1506(uint16_t nTamerID);
+    void SendTrade_1507(uint16_t nTamerID);
+    void SendTrade_1508(uint16_t nPosition, uint16_t nCount); // container x 1000 + index
+    void SendTrade_1509(uint32_t nMoney);
+    void SendTrade_1531(uint8_t nSlot);
+    void SendTradeLock(bool bLock); // 1532 to lock, 1505 to unlock
+    void SendTradeAccept_1503();
+    void RecvTradeRequest_1501();
+    void RecvTradeStart_1502();
+    void RecvTradeAccept_1503();
+    void RecvTradeDone_1504();
+    void RecvTradeUnlock_1505();
+    void RecvTradeRefused_1506();
+    void RecvTradeFail_1507(); // reasons 0 to 2 become message codes, others pass as they are
+    void RecvTradeItem_1508();
+    void RecvTradeMoney_1509();
+    void RecvTradeItemRemoved_1531();
+    void RecvTradeLock_1532();
+
+    // ---- personal shop (56) and consignment shop (76) (cCliGame_shop.cpp): events 288 to 304 ----
+    // 1510: actions 1 and 4 (started from an item) carry the item's position.
+    void SendPersonStore_1510(int32_t nAction, int32_t nItemPosition = 0);
+    // 1511: the title and the offer as one block of 80-byte entries; nothing for a null title.
+    void SendPersonStore_1511(const wchar_t* szTitle, std::span<const sSHOP_ITEM> kItems);
+    void SendPersonStore_1512();
+    // 1513 and 1518: the zero-based slot leaves one-based.
+    void SendPersonStore_1513(uint16_t nOwnerUID, int32_t nSlot, const cItemData& kItem, int64_t nPrice);
+    void SendPersonStore_1515(uint32_t nValue, uint16_t nOwnerUID);
+    // 1516: a consignment shop where the own tamer stands, then events 118 and 300. Nothing without a
+    // title or an own tamer.
+    void SendPersonStore_1516(const wchar_t* szTitle, std::span<const sSHOP_ITEM> kItems);
+    void SendUnionStore_1517();
+    void SendPersonStore_1518(uint16_t nOwnerUID, int32_t nSlot, const cItemData& kItem, int64_t nPrice);
+    void SendUnionStore_1521();
+    void SendUnionStore_1523();
+    // Results 4 to 7 and every other failed start release the shop items' wait marks.
+    void RecvPersonStore_1510();
+    void RecvPersonStoreOpened_1511();
+    void RecvPersonStoreClosed_1512();
+    void RecvPersonStoreTake_1513();
+    void RecvPersonStoreSlot_1514();
+    void RecvPersonStoreList_1515();
+    void RecvUnionStoreOpened_1516();
+    void RecvUnionStoreEnded_1517(); // 99 and 100 end the windows; every result fires 302
+    void RecvUnionStoreTake_1518();
+    void RecvUnionStoreInfo_1520(); // the first list is passed over
+    void RecvUnionStoreRefresh_1521(); // read only while window 76 is shown
+    void RecvUnionStoreList_1523();    // read whole whether window 76 is shown or not
+
+    // ---- guild (cCliGame_guild.cpp): events 245 to 264 for the community content ----
+    // Senders with a null text send nothing.
+    // 2101: the guild name, the founding item's inventory slot and the model id of window 54's NPC.
+    void SendGuild_2101(const wchar_t* szGuildName, uint16_t nInvenSlot, uint32_t nNpcModelID);
+    void SendGuild_2102();
+    void SendGuild_2103(uint32_t nGuildID, const wchar_t* szInviter); // the invitation accepted
+    void SendGuild_2105(uint32_t nGuildID, const wchar_t* szInviter); // the invitation refused
+    void SendGuild_2106(const wchar_t* szText);
+    void SendGuild_2107();
+    void SendGuild_2109(const wchar_t* szName);    // direct
+    void SendGuild_2110(const wchar_t* szInviter); // direct: the player cannot answer now
+    void SendGuild_2114(wchar_t* szText);          // direct; trailing spaces are removed in place first
+    // Event 243's member kinds 26 to 22.
+    void SendGuild_2115(const wchar_t* szName);
+    void SendGuild_2116(const wchar_t* szName);
+    void SendGuild_2117(const wchar_t* szName);
+    void SendGuild_2118(const wchar_t* szName);
+    void SendGuild_2119(const wchar_t* szName);
+    void SendGuild_2126(const wchar_t* szNotice);
+    void SendGuild_2128();
+    void SendGuild_2129(uint32_t nValue, const wchar_t* szFirst, const wchar_t* szSecond);
+    // The founder's result only for the own name (request 18); the founder's label shows the guild name.
+    void RecvGuild_2101();
+    void RecvGuild_2102();
+    void RecvGuild_2104();
+    void RecvGuild_2105();
+    void RecvGuild_2106();
+    void RecvGuild_2107();
+    void RecvGuild_2108();
+    // An invitation: refused with 2110 while the player cannot answer or a content refuses (event 347),
+    // with 2105 while the option is off, else box 30126 keeps the guild id and the inviter.
+    void RecvGuild_2109();
+    void RecvGuild_2110();
+    void RecvGuild_2111();
+    void RecvGuild_2112();
+    void RecvGuild_2113(); // the guild information: five grades, members until key 0
+    void RecvGuild_2114(); // guild chat
+    void RecvGuild_2115();
+    void RecvGuild_2116();
+    void RecvGuild_2117();
+    void RecvGuild_2118();
+    void RecvGuild_2119();
+    void RecvGuild_2122();
+    void RecvGuild_2123();
+    void RecvGuild_2124();
+    void RecvGuild_2126();
+    void RecvGuild_2127(); // the ranking line (3336)
+    void RecvGuild_2128(); // the history until kind 0, with the time elapsed on the server's clock
+    void RecvGuild_2129();
+    void RecvGuild_2130();
+
+    // ---- tamer state (cCliGame_tamerstate.cpp) ----
+    void RecvTamerState_2201();
+    void RecvTamerState_2202();
+    void RecvTamerState_2203();
+    void RecvTamerState_2204(); // results 0, -1 and others; an unknown tamer ends it
+    void RecvTamerState_2206();
+
+    // ---- party (cCliGame_party.cpp): events 171 to 195 for the party content ----
+    void SendParty_2301(const wchar_t* szName);
+    void SendPartyAnswer_2302(int32_t nAnswer, const wchar_t* szInviter); // 1, -1 or -3
+    void SendParty_2304(const wchar_t* szText);
+    void SendParty_2306(const wchar_t* szName);
+    // Leaving: message 30078 without a party, 30024 while window 77 is shown, 30455 in entry mode 2.
+    void SendParty_2307();
+    void SendParty_2308(uint32_t nValue);
+    void SendParty_2309(uint32_t nRule, uint8_t nValue1, uint8_t nValue2);
+    void RecvParty_2301();
+    void RecvParty_2302();
+    void RecvParty_2304(); // party chat, in a balloon over the own tamer when the option asks
+    void RecvParty_2305();
+    void RecvParty_2306();
+    void RecvParty_2307();
+    void RecvParty_2308();
+    void RecvParty_2309();
+    void RecvParty_2310(); // the whole party, members until key 0xFFFFFFFF
+    void RecvParty_2311();
+    void RecvParty_2312();
+    void RecvParty_2313();
+    void RecvParty_2315();
+    void RecvParty_2316();
+    void RecvParty_2318(); // read and dropped (also 16003)
+    void RecvParty_2319();
+    void RecvParty_2320();
+    void RecvParty_2322(); // read and dropped
+    void RecvParty_2323(); // a count of 0 or below reads no entries
+
+    // ---- friends and blocked tamers (cCliGame_friend.cpp): events 124 to 131 ----
+    void SendFriend_2401(const wchar_t* szName);
+    void SendFriend_2402(const wchar_t* szName);
+    void SendFriend_2403(const wchar_t* szName);
+    void SendFriend_2404();
+    void SendFriend_2405(const wchar_t* szName, const wchar_t* szMemo);
+    void RecvFriend_2401();
+    void RecvFriend_2403();
+    void RecvFriend_2404(); // the friend list, then the blocked list; counts that cannot fit end it
+    void RecvFriend_2407();
+    void RecvFriend_2408();
+    void RecvFriend_2409();
+    void RecvFriend_2410();
+
     // ---- state ----
     const char* GetServerName() const { return m_szServerName; }
     uint32_t GetConnectTime() const { return m_nConnectTime; } // client clock, milliseconds
@@ -408,6 +568,8 @@ protected:
     void OnDisconnected(const char* szReason) override;
 
 private:
+    void SendMemberName(uint16_t nType, const wchar_t* szName);
+
     static std::wstring s_strQuestEndText;
     char m_szServerName[ServerNameSize];
     uint32_t m_nConnectTime = 0;

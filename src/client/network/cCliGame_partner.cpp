@@ -16,6 +16,7 @@
 #include "client/shell/CServiceConfig.h"
 #include "client/shell/MessageHooks.h"
 #include "client/shell/TranslateKorToEng.h"
+#include "client/shell/event/sSTATE_QUERY.h"
 #include "client/table/CsMonsterMng.h"
 #include "client/table/CsMonsterMng_records.h"
 #include "client/table/CsSkillMng.h"
@@ -53,7 +54,6 @@ constexpr uint8_t kEvolutionFlagged = 7;
 constexpr uint32_t kKeyLowMask = 0x7FFF;
 constexpr uint32_t kAchieveEvolution = 208;
 constexpr int kMsgKillNotice = 30171;
-constexpr int kKillPayloadWords = 9;
 constexpr int kMsgQuestEndDone = 30500;
 constexpr int kMsgQuestEndOne = 10022;
 constexpr int32_t kQuestEndDone = 100;
@@ -335,13 +335,12 @@ void cCliGame::RecvKillNotice_1060()
         g_pMonsterMng != nullptr ? g_pMonsterMng->FindMonster(static_cast<int32_t>(nMonsterID)) : nullptr;
     if (pTamer != nullptr && pMonster != nullptr)
         PrintMessageByCode(kMsgKillNotice, const_cast<wchar_t*>(pTamer->szName), const_cast<wchar_t*>(pMonster->szName));
-    int32_t aPayload[kKillPayloadWords];
-    aPayload[0] = 0;
-    for (int i = 1; i < kKillPayloadWords; ++i)
-        aPayload[i] = -1;
-    net::FireGameEvent(net::GE_KILL_NOTICE, aPayload);
+    // The event's one record: the first word for the subscriber to fill, every other byte unset.
+    sSTATE_QUERY kQuery = sSTATE_QUERY::AllUnset();
+    kQuery.nCurrent = 0;
+    net::FireGameEvent(net::GE_KILL_NOTICE, &kQuery);
     IGameCharacter* pTarget = net::GetGameWorld().GetTarget();
-    if (static_cast<uint32_t>(aPayload[0]) == nExpected && pTarget != nullptr && pTarget->GetTypeKey() == nTamerKey)
+    if (static_cast<uint32_t>(kQuery.nCurrent) == nExpected && pTarget != nullptr && pTarget->GetTypeKey() == nTamerKey)
         net::GetGameWindows().AddMark(nMonsterID, nValue);
 }
 

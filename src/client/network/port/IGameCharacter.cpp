@@ -90,5 +90,10 @@ void IGameCharacter::ApplySkillEffects(uint32_t) {}
 void IGameCharacter::MarkSkillUsed(uint32_t, bool) {}
 void IGameCharacter::ClearBuffs() {}
 void IGameCharacter::AddBuff(uint32_t, uint16_t, uint32_t, uint16_t, uint32_t) {}
+void IGameCharacter::ShowGuildName(const wchar_t*) {}
+void IGameCharacter::SetTimedBalloon(const wchar_t*, int32_t, float) {}
+void IGameCharacter::PlayStateAnimation(uint32_t) {}
+bool IGameCharacter::IsBattle() { return false; }
+float IGameCharacter::GetHeading() { return 0.0f; }
 
 } // namespace net

@@ -58,6 +58,7 @@ public:
     virtual const wchar_t* GetName(); // "" when absent
     virtual uint16_t GetUID();        // the object id; 0 when absent
     virtual bool GetPosition(float& fX, float& fY); // false, leaving both, when absent
+    virtual float GetHeading();                     // the heading; 0 when absent
 
     // --- stats and label ---
     virtual void SetHP(int32_t nHP);        // the stat block's HP value
@@ -155,6 +156,13 @@ public:
     // A dummy at (x, y, z) with a file effect keyed by the skill, its flags, scale and time in seconds.
     virtual void AddTimedDummy(float fX, float fY, float fZ, const char* szEffect, uint32_t nKey, uint32_t nFlags,
                                float fScale, float fSeconds);
+    // --- guild, party and tamer state ---
+    virtual void ShowGuildName(const wchar_t* szGuildName); // the overhead label shows the guild name
+    // cTalkBalloon::SetBalloon over the character with a style, shown for fSeconds.
+    virtual void SetTimedBalloon(const wchar_t* szText, int32_t nStyle, float fSeconds);
+    // A tamer state animation; the tamer may decline to play it.
+    virtual void PlayStateAnimation(uint32_t nAniID);
+    virtual bool IsBattle(); // CPelko::IsBattle: the partner is fighting
     // --- seal companion (a tamer) ---
     virtual void RemoveSealCompanion();
     virtual void CreateSealCompanion(uint32_t nModelID, float fSize); // at the tamer's place

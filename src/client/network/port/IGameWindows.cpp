@@ -32,6 +32,21 @@ void IGameWindows::AddRaidRankRow(const sRAID_RANK_ROW&) {}
 void IGameWindows::ShowMessageBox(int32_t, const wchar_t*, const wchar_t*) {}
 void IGameWindows::SetLabelMark(uint8_t) {}
 void IGameWindows::ClearPopUpTarget() {}
+bool IGameWindows::HasMessageBox() { return false; }
+void IGameWindows::KeepInLastBox(uint32_t, const wchar_t*) {}
+bool IGameWindows::IsOpenNpcWindow(int32_t) { return false; }
+bool IGameWindows::HasParty() { return false; }
+void IGameWindows::OpenWindowValue(int32_t, int32_t) {}
+void IGameWindows::SetEnableWindow(int32_t, bool) {}
+void IGameWindows::RefreshStoreCaption() {}
+void IGameWindows::RefreshStoreMainButton() {}
+void IGameWindows::SetStoreTitleEditable(bool) {}
+void IGameWindows::OnStoreSellingStopped() {}
+void IGameWindows::OnOwnStoreListed() {}
+uint8_t IGameWindows::GetUnionStoreWait() { return 0; }
+void IGameWindows::SetUnionStoreListed(uint8_t) {}
+void IGameWindows::RestartUnionStoreRefresh() {}
+void IGameWindows::ReleaseQuestArrow(int32_t) {}
 void IGameWindows::ClearBossList() {}
 void IGameWindows::AddBoss(const sBOSS_ENTRY&) {}
 

@@ -66,6 +66,28 @@ public:
     // The label mark value each own tamer created later shows on its overhead label.
     virtual void SetLabelMark(uint8_t nMark);
     virtual void ClearPopUpTarget(); // cPopUpWindow's target
+    virtual bool HasMessageBox();   // g_MessageBoxList is not empty
+    // The message box opened last keeps a value and a text for its answers (cMessageBox::GetLastBox).
+    virtual void KeepInLastBox(uint32_t nValue, const wchar_t* szText);
+
+    // --- community ---
+    virtual bool IsOpenNpcWindow(int32_t nArg); // cGameInterface::IsOpenNpcWindow
+    virtual bool HasParty();                    // the party content holds a party
+
+    // --- the shops: the personal shop window (56, cPersonStore) and the consignment window (76) ---
+    // cGameInterface::OpenWindow with sub id 0 and an open value, with sound.
+    virtual void OpenWindowValue(int32_t nType, int32_t nValue);
+    virtual void SetEnableWindow(int32_t nType, bool bEnable); // cScriptUI::SetEnableWindow
+    virtual void RefreshStoreCaption();           // cPersonStore::RefreshCaption
+    virtual void RefreshStoreMainButton();        // cPersonStore::RefreshMainButton
+    virtual void SetStoreTitleEditable(bool bEditable); // cPersonStore::SetTitleEditable
+    virtual void OnStoreSellingStopped();         // cPersonStore::OnSellingStopped
+    virtual void OnOwnStoreListed();              // cPersonStore::OnOwnShopListed
+    virtual uint8_t GetUnionStoreWait();          // the consignment window's wait byte
+    virtual void SetUnionStoreListed(uint8_t nListed); // the consignment window's list byte
+    virtual void RestartUnionStoreRefresh();      // cUnionStore::RestartRefresh
+    // cQuestArrow::ReleaseArrow, when the arrow is active and points at a target of the kind.
+    virtual void ReleaseQuestArrow(int32_t nTargetKind);
 
     // --- the boss-gate warning scene (cBossScene) ---
     virtual void ClearBossList();

@@ -32,6 +32,8 @@ bool IGameWorld::CanReach(float, float) { return false; }
 float IGameWorld::GetTerrainHeight(float, float) { return 0.0f; }
 void IGameWorld::ResetDoorActors() {}
 void IGameWorld::ApplyDoorActor(uint32_t, bool) {}
+uint32_t IGameWorld::GetMapID() { return 0; }
+IGameCharacter* IGameWorld::FindCharacterByName(const wchar_t*, int32_t) { return nullptr; }
 
 namespace {
 InstalledSeam<IGameWorld> s_kInstalled;

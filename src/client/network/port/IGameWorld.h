@@ -39,6 +39,8 @@ public:
     // index beyond the table, an unused or an empty slot.
     virtual IGameCharacter* GetPelko(uint16_t nIndex);
     virtual IGameCharacter* GetTarget(); // the player's current target
+    // cWorldMarks::FindCharacterByName: the character of a kind (eKind) with the name.
+    virtual IGameCharacter* FindCharacterByName(const wchar_t* szName, int32_t nKind);
     // --- the character manager's creations (by table index) ---
     // Each answers the character already in the table slot, else a new one; null when none was made.
     virtual bool IsTamerUser(uint16_t nIndex); // the index is the player's own tamer
@@ -67,6 +69,7 @@ public:
     virtual int32_t GetMapMonsterKind(uint32_t nMonsterID);
     virtual bool CanReach(float fX, float fY); // the path finder accepts the point
     virtual float GetTerrainHeight(float fX, float fY); // 0 without a terrain
+    virtual uint32_t GetMapID();                        // the terrain root's map id; 0 without a terrain
 
     // --- the current map's door actors ---
     // Every actor object of the current map that is a door of door kind 1 is set to state 3.

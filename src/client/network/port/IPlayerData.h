@@ -61,6 +61,7 @@ public:
     // --- pending requests (cData_ServerSync) ---
     virtual void RegisterRequest(int32_t nRequest);
     virtual void CompleteRequest(int32_t nRequest, uint32_t nArgument); // cData_ServerSync::RecvServer
+    virtual bool IsRequestWaiting(int32_t nRequest); // the request was sent and is not answered yet
 
     // --- fatigue: two 3-entry counter arrays (owner 0 the tamer, 1 the partner) ---
     // Adds the delta (16 bits, wrapping) to a counter and gives its new value; 0 for a counter it lacks.
@@ -96,6 +97,8 @@ public:
     // cData_Inven::DecreaseItemById: removes up to nCount items of the id (what the inventory holds).
     virtual void DecreaseItemById(uint32_t nItemID, uint32_t nCount);
     virtual void MakeItem(uint32_t nItemID, uint32_t nCount); // cData_Inven::MakeItem
+    // cData_Inven::UnlockItemByType: the wait marks of every inventory item of the class and sub-class go.
+    virtual void UnlockItemByType(int32_t nClass, int32_t nSubClass);
     // CDataMng::GetItemColor: the grade colour (RGB) that item names carry into messages; light grey
     // (0.98) when there is none.
     virtual void GetItemColor(uint32_t nItemID, float (&aRGB)[3]);

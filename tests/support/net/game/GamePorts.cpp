@@ -171,6 +171,12 @@ void FakeCharacter::SetGuild(const wchar_t* szName, uint32_t nValue) { Note("Set
 void FakeCharacter::SetLabelMark(uint8_t nMark) { Note("SetLabelMark " + Num(nMark)); }
 void FakeCharacter::SetCostume(uint32_t nItemID) { Note("SetCostume " + Num(nItemID)); }
 void FakeCharacter::Hide() { Note("Hide"); }
+void FakeCharacter::ShowGuildName(const wchar_t* szGuildName) { Note("ShowGuildName " + Narrow(szGuildName)); }
+void FakeCharacter::SetTimedBalloon(const wchar_t* szText, int32_t nStyle, float fSeconds)
+{
+    Note("SetTimedBalloon " + Narrow(szText) + " " + Num(nStyle) + " " + Num(fSeconds));
+}
+void FakeCharacter::PlayStateAnimation(uint32_t nAniID) { Note("PlayStateAnimation " + Num(nAniID)); }
 void FakeCharacter::SetBalloon(const wchar_t* szText, int32_t nStyle) { Note("SetBalloon " + Narrow(szText) + " " + Num(nStyle)); }
 void FakeCharacter::ResetAttack() { Note("ResetAttack"); }
 void FakeCharacter::StartCasting() { Note("StartCasting"); }
@@ -241,6 +247,14 @@ FakeCharacter& FakeGameWorld::Make(const std::string& name, int32_t kind)
 {
     m_characters.push_back(std::make_unique<FakeCharacter>(m_log, name, kind));
     return *m_characters.back();
+}
+
+net::IGameCharacter* FakeGameWorld::FindCharacterByName(const wchar_t* szName, int32_t nKind)
+{
+    for (const std::unique_ptr<FakeCharacter>& character : m_characters)
+        if (character->GetKind() == nKind && !character->name.empty() && character->name == szName)
+            return character.get();
+    return nullptr;
 }
 
 FakeCharacter& FakeGameWorld::AddObject(uint16_t uid, const std::string& name, int32_t kind)
@@ -429,6 +443,32 @@ void FakeGameWindows::ShowMessageBox(int32_t nKind, const wchar_t*, const wchar_
 }
 void FakeGameWindows::SetLabelMark(uint8_t nMark) { m_log.Add("SetLabelMark " + Num(nMark)); }
 void FakeGameWindows::ClearPopUpTarget() { m_log.Add("ClearPopUpTarget"); }
+void FakeGameWindows::OpenWindowValue(int32_t nType, int32_t nValue)
+{
+    m_log.Add("OpenWindowValue " + Num(nType) + " " + Num(nValue));
+}
+void FakeGameWindows::SetEnableWindow(int32_t nType, bool bEnable)
+{
+    m_log.Add("SetEnableWindow " + Num(nType) + " " + Num(bEnable ? 1 : 0));
+}
+void FakeGameWindows::RefreshStoreCaption() { m_log.Add("RefreshStoreCaption"); }
+void FakeGameWindows::RefreshStoreMainButton() { m_log.Add("RefreshStoreMainButton"); }
+void FakeGameWindows::SetStoreTitleEditable(bool bEditable) { m_log.Add("SetStoreTitleEditable " + Num(bEditable ? 1 : 0)); }
+void FakeGameWindows::OnStoreSellingStopped() { m_log.Add("OnStoreSellingStopped"); }
+void FakeGameWindows::OnOwnStoreListed() { m_log.Add("OnOwnStoreListed"); }
+void FakeGameWindows::SetUnionStoreListed(uint8_t nListed) { m_log.Add("SetUnionStoreListed " + Num(nListed)); }
+void FakeGameWindows::RestartUnionStoreRefresh() { m_log.Add("RestartUnionStoreRefresh"); }
+void FakeGameWindows::ReleaseQuestArrow(int32_t nTargetKind) { m_log.Add("ReleaseQuestArrow " + Num(nTargetKind)); }
+void FakePlayerData::UnlockItemByType(int32_t nClass, int32_t nSubClass)
+{
+    m_log.Add("UnlockItemByType " + Num(nClass) + " " + Num(nSubClass));
+}
+void FakeGameWindows::KeepInLastBox(uint32_t nValue, const wchar_t* szText)
+{
+    keptValue = nValue;
+    keptText = szText;
+    m_log.Add("KeepInLastBox " + Num(nValue) + " " + Narrow(szText));
+}
 void FakeGameWindows::ClearBossList() { m_log.Add("ClearBossList"); }
 void FakeGameWindows::AddBoss(const sBOSS_ENTRY& kEntry)
 {

@@ -131,6 +131,14 @@ public:
                        float fSeconds) override;
     bool HasBuff(uint32_t nBuffID) override { return buffs.count(nBuffID) != 0; }
     void SetBuffStack(uint32_t nBuffID, uint32_t nStack) override;
+    // guild, party and tamer state
+    void ShowGuildName(const wchar_t* szGuildName) override;
+    void SetTimedBalloon(const wchar_t* szText, int32_t nStyle, float fSeconds) override;
+    void PlayStateAnimation(uint32_t nAniID) override;
+    bool IsBattle() override { return inBattle; }
+    float GetHeading() override { return heading; }
+    float heading = 0.0f;
+    bool inBattle = false;
 
     // --- answers and state the test sets or reads ---
     uint32_t modelID = 0;
@@ -176,6 +184,8 @@ public:
     // A partner of the partner table at an index.
     FakeCharacter& AddPelko(uint16_t index, const std::string& name, int32_t kind);
     FakeCharacter* target = nullptr;
+    // A character of the kind whose name the test set (its name field).
+    net::IGameCharacter* FindCharacterByName(const wchar_t* szName, int32_t nKind) override;
     std::map<uint32_t, int32_t> mapMonsterKinds; // monster type id to the map list's kind
     bool reachable = true;
 
@@ -194,6 +204,8 @@ public:
     int32_t GetMapMonsterKind(uint32_t nMonsterID) override;
     bool CanReach(float, float) override { return reachable; }
     float GetTerrainHeight(float, float) override { return terrainHeight; }
+    uint32_t GetMapID() override { return mapID; }
+    uint32_t mapID = 0;
     // Creations are logged with their fields; each makes (or answers) a character named after its
     // class and index ("tamer 5", "pelko 0", "monster 7", "keeper 1") under its object id.
     bool IsTamerUser(uint16_t nIndex) override { return ownTamerIndexes.count(nIndex) != 0; }
@@ -249,6 +261,9 @@ public:
     void ChangeTactics(int32_t nIndex, const sStartCharacterEntry& kEntry) override;
     void RegisterRequest(int32_t nRequest) override;
     void CompleteRequest(int32_t nRequest, uint32_t nArgument) override;
+    bool IsRequestWaiting(int32_t nRequest) override { return waitingRequests.count(nRequest) != 0; }
+    std::set<int32_t> waitingRequests;
+    void UnlockItemByType(int32_t nClass, int32_t nSubClass) override;
     uint16_t AddFatigue(int32_t nOwner, int32_t nIndex, uint16_t nDelta) override;
     uint32_t GetGuardWord() override { return guardWord; }
     void ResetOnServerNotice() override;
@@ -299,6 +314,27 @@ public:
     void ShowMessageBox(int32_t nKind, const wchar_t* szTitle, const wchar_t* szText) override;
     void SetLabelMark(uint8_t nMark) override;
     void ClearPopUpTarget() override;
+    bool HasMessageBox() override { return messageBoxOpen; }
+    void KeepInLastBox(uint32_t nValue, const wchar_t* szText) override;
+    bool IsOpenNpcWindow(int32_t) override { return npcWindowOpen; }
+    bool HasParty() override { return hasParty; }
+    bool messageBoxOpen = false;
+    bool npcWindowOpen = false;
+    bool hasParty = false;
+    void OpenWindowValue(int32_t nType, int32_t nValue) override;
+    void SetEnableWindow(int32_t nType, bool bEnable) override;
+    void RefreshStoreCaption() override;
+    void RefreshStoreMainButton() override;
+    void SetStoreTitleEditable(bool bEditable) override;
+    void OnStoreSellingStopped() override;
+    void OnOwnStoreListed() override;
+    uint8_t GetUnionStoreWait() override { return unionStoreWait; }
+    void SetUnionStoreListed(uint8_t nListed) override;
+    void RestartUnionStoreRefresh() override;
+    void ReleaseQuestArrow(int32_t nTargetKind) override;
+    uint8_t unionStoreWait = 0;
+    uint32_t keptValue = 0;  // what KeepInLastBox gave
+    std::wstring keptText;
     void ClearBossList() override;
     void AddBoss(const sBOSS_ENTRY& kEntry) override;
     void OpenWindow(int32_t nType) override;
