@@ -39,6 +39,9 @@ public:
     // index beyond the table, an unused or an empty slot.
     virtual IGameCharacter* GetPelko(uint16_t nIndex);
     virtual IGameCharacter* GetTarget(); // the player's current target
+    virtual IGameCharacter* GetPelkoOfTamer(IGameCharacter* pTamer); // CCharMng::GetPelkoOfTamer
+    // cWorldMarks::SetTarget: the character becomes the current target (event 224, game type 1016).
+    virtual void SetTarget(IGameCharacter* pTarget, bool bFlag);
     // --- the character manager's creations (by table index) ---
     // Each answers the character already in the table slot, else a new one; null when none was made.
     virtual bool IsTamerUser(uint16_t nIndex); // the index is the player's own tamer
