@@ -3,6 +3,8 @@
 // shell's bus and chat lines (game event 35).
 
 #include <cstdint>
+#include <cwchar>
+#include <iterator>
 #include <string>
 
 namespace net {
@@ -14,5 +16,13 @@ void ShowChatLine(const std::wstring& kText, int32_t nLineKind);
 
 constexpr int32_t kChatLineServerText = 3334;
 constexpr int32_t kChatLineNotice = 3339;
+
+// A developer line: a notice line (3339) formatted like swprintf, at most 255 characters.
+template <typename... T> void DeveloperLine(const wchar_t* szFormat, T... values)
+{
+    wchar_t szLine[256];
+    swprintf(szLine, std::size(szLine), szFormat, values...);
+    ShowChatLine(szLine, kChatLineNotice);
+}
 
 } // namespace net

@@ -12,6 +12,13 @@ namespace protocol {
 constexpr uint32_t FixedClientWord = 0x0B5E2019;
 // The last field of the entry position (game type 1001): a fixed word both sides check.
 constexpr uint32_t MoveStamp = 0x4D4F5645;
+// The death confirmation (game type 1022) proves the account's hand-over: its check word is the key
+// combined with the two account values.
+constexpr uint32_t DieConfirmKey = 0x44494531;
+constexpr uint32_t DieConfirmCheck(uint32_t nAccountValue1, uint32_t nAccountValue2)
+{
+    return (DieConfirmKey ^ nAccountValue1) + nAccountValue2;
+}
 
 // ---- message types (a request and its answer share one number) ----
 // account server
@@ -272,6 +279,26 @@ constexpr uint16_t TypeFriend2407 = 2407;
 constexpr uint16_t TypeFriend2408 = 2408; // server: a friend came online
 constexpr uint16_t TypeFriend2409 = 2409; // server: a friend went offline
 constexpr uint16_t TypeFriend2410 = 2410;
+// game server: combat, skills and buffs
+constexpr uint16_t TypeAttack = 1013;             // client: the partner's normal attack; server: a blow
+constexpr uint16_t TypeAttackMiss = 1014;         // server: a blow that missed
+constexpr uint16_t TypeSkill = 1015;              // client: a skill from the partner's bar; server: read past
+constexpr uint16_t TypeTarget = 1016;             // client: the player's target changed
+constexpr uint16_t TypeAttackDie = 1020;          // server: a blow that kills
+constexpr uint16_t TypeDieConfirm = 1022;         // client: the player confirmed the death box
+constexpr uint16_t TypeDotDie = 1089;             // server: damage over time that kills
+constexpr uint16_t TypeSkillSkip = 1103;          // server: read past
+constexpr uint16_t TypeSkillStatUp = 1104;        // client: skill points spent on a skill slot
+constexpr uint16_t TypeSkillEvent = 1105;         // server: an event for an object's attack property
+constexpr uint16_t TypeSkillAnswer = 1106;        // server: the answer to 1015
+constexpr uint16_t TypeSummonAnswer = 1113;       // client: the answer to a summon box
+constexpr uint16_t TypeFriendSummon = 1114;       // both: a friend summon step
+constexpr uint16_t TypeAbsorbOnPartner = 1117;    // server: an absorb effect on a tamer's partner
+constexpr uint16_t TypePartnerSkillDelete = 1119; // client: a registered item skill to delete; server: deleted
+constexpr uint16_t TypePartnerSkillAction = 1120; // client: the partner uses a registered item skill
+constexpr uint16_t TypeAbsorbEffect = 1122;       // server: an absorb effect on an object
+constexpr uint16_t TypeBuffDamage = 4011;         // server: a buff's damage
+constexpr uint16_t TypeStun = 4013;               // server: a monster is stunned
 
 // Values inside the messages.
 constexpr uint8_t CharacterListEnd = 99;      // the slot byte that ends a character list (1301)

@@ -33,6 +33,11 @@
 
 class cPacket;
 struct cItemData;
+namespace net {
+class IGameCharacter;
+struct sATTACK_INFO;
+struct sTARGET_INFO;
+} // namespace net
 struct sENCHANT_STAT;
 struct sSHOP_ITEM;
 struct sINFINITE_WAR_TAKEN;
@@ -511,6 +516,56 @@ public:
     void RecvFriend_2408();
     void RecvFriend_2409();
     void RecvFriend_2410();
+    // ---- combat, skills and buffs (cCliGame_combat.cpp; the hit results in cCliGame_hitresult.cpp) ----
+    // 1013: the own partner's normal attack; nothing leaves while a portal request is pending.
+    void SendAttack_1013(uint16_t nPartnerUID, uint16_t nTargetUID);
+    // 1015: a skill from the partner's bar. A slot above 4 is reported as a caller error and still sent
+    // (the server decides); nothing leaves while a portal request is pending.
+    void SendSkill(uint8_t nSlot, uint16_t nPartnerUID, uint16_t nTargetUID);
+    // 1016: the player's target changed; nothing leaves while a portal request is pending.
+    void SendTarget_1016(uint16_t nFocusUID, uint16_t nTargetUID);
+    void SendStatUp_1104(uint16_t nPartnerUID, uint8_t nEvoSlot, uint8_t nSkillSlot);
+    void SendPartnerAction_1120(uint16_t nPartnerUID, uint8_t nEvoSlot, int32_t nSkillCode, uint16_t nTargetUID);
+    void SendMsgBoxAnswer_1119(uint32_t nSkillCode);
+    // -- the death confirmation and the friend summon (cCliGame_summon.cpp) --
+    // 1022: only while the world is ready; it leaves even after a death closed the connection for sends
+    // (the close flag is cleared for it) and closes it again afterwards.
+    void SendDieConfirm();
+    void SendSummonAnswer_1113(uint16_t nCode, uint16_t nValue); // only while the world is ready
+    void SendMsgBoxAnswer_1114(uint8_t nSubKind, uint8_t nAnswer);
+    void SendSummon_1114c(uint8_t nA, uint8_t nB, uint8_t nC);
+    void SendMsgBoxAnswer_1114b(uint8_t nA, uint8_t nB, int32_t nValue);
+    void SendSummonRequest_1114(uint8_t nSubKind, const wchar_t* szName, uint32_t nValue); // nothing for a null name
+    // 1013 and 1020 (with the die flag: the blow kills the target).
+    void ReadAttack(bool bDie);
+    void RecvAttack_1013() { ReadAttack(false); }
+    void RecvAttack_1020() { ReadAttack(true); }
+    void RecvAttack(uint16_t nAttacker, uint16_t nTarget, int32_t nDamage, int32_t nFlags, int32_t nHP, int32_t nMaxHP,
+                    bool bDie);
+    void RecvAttackMiss_1014();
+    void RecvSkill_1015();      // read past
+    void RecvSkillSkip_1103();  // read past (the kinds list ends at its marker or the frame's end)
+    void RecvSkillEvent_1105(); // an event record on the object's attack property
+    void RecvDotDie();          // 1089
+    void RecvStun_4013();
+    // 4011 (cCliGame_buffdamage.cpp): a buff's damage; a damage of 0 shows no number but is logged and
+    // tallied.
+    void RecvBuffDamage_4011();
+    // item skills and absorb effects (cCliGame_partnerskill.cpp)
+    void RecvPartnerSkillDelete_1119(); // completes request 45; a code of 0 removes nothing
+    void RecvAbsorbEffect_1122();       // the target window's object is sent again as the target (1016)
+    void RecvAbsorbEffect_1117();       // an apply index of 3 or more is refused with a line
+    // 1106 (cCliGame_skillcast.cpp): the answer to 1015. Accepted (255): the partner's skill starts on its
+    // attack target and pending request 34 completes; refused (100) with detail 1: the cast is cancelled;
+    // otherwise the partner's skill ends with failure.
+    void RecvSkillAnswer_1106();
+    // The focus character's control locks are released, request 34 completes and its cast state clears.
+    void CancelSkillCast();
+    // The hit results. SetAttackInfo: a normal attack split over the attacker's attack events;
+    // SetDotInfo: one part at once (damage over time) with the buff code in the tick field.
+    void SetAttackInfo(net::sATTACK_INFO& kAttack, net::sTARGET_INFO& kTarget, bool bLast);
+    void SetDotInfo(net::sATTACK_INFO& kAttack, net::sTARGET_INFO& kTarget, uint32_t nBuffCode, bool bLast);
+    static void SetDieInfo(net::IGameCharacter& kObject); // the die event is queued and the object marked dead
 
     // ---- state ----
     const char* GetServerName() const { return m_szServerName; }

@@ -65,7 +65,7 @@ bool IsBusyForInvitation()
     if (pPelko != nullptr && pPelko->IsBattle())
         return true;
     for (int32_t nRequest = kRequestSkillFirst; nRequest <= kRequestSkillLast; ++nRequest)
-        if (net::GetPlayerData().IsRequestWaiting(nRequest))
+        if (net::GetPlayerData().CountPendingRequests(nRequest) > 0)
             return true;
     return false;
 }

@@ -72,12 +72,7 @@ constexpr int kItemDataSize = 60;
 constexpr int kItemRemainOffset = 52;
 constexpr uint32_t kItemIDMask = 0x1FFFF;
 
-template <typename... T> void DeveloperLine(const wchar_t* szFormat, T... values)
-{
-    wchar_t szLine[256];
-    swprintf(szLine, std::size(szLine), szFormat, values...);
-    net::ShowChatLine(szLine, net::kChatLineNotice);
-}
+using net::DeveloperLine;
 
 // The object id and table index of a cType key.
 uint16_t UIDOf(uint32_t nType) { return static_cast<uint16_t>(nType & kUIDMask); }

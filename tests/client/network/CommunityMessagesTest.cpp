@@ -228,7 +228,7 @@ TEST_F(CommunityMessagesTest, AnInvitationIsRefusedAskedOrShownByThePlayersState
          protocol::TypeGuild2110, false},
         {"the own partner fights", [this] { ports->world.SetPelkoUser(0, "pelko").inBattle = true; },
          protocol::TypeGuild2110, false},
-        {"a skill use waits", [this] { ports->data.waitingRequests = {30}; },
+        {"a skill use waits", [this] { ports->data.pendingCounts = {{30, 1}}; },
          protocol::TypeGuild2110, false},
         {"a box is open", [this] { ports->windows.messageBoxOpen = true; },
          protocol::TypeGuild2110, false},
@@ -242,7 +242,7 @@ TEST_F(CommunityMessagesTest, AnInvitationIsRefusedAskedOrShownByThePlayersState
         Reset();
         ports->windows.npcWindowOpen = false;
         ports->windows.messageBoxOpen = false;
-        ports->data.waitingRequests.clear();
+        ports->data.pendingCounts.clear();
         ports->world.SetPelkoUser(0, "calm");
         refuseInvitation = 0;
         resist->m_Global.nGuildInvitations = 1;

@@ -96,4 +96,43 @@ void IGameCharacter::PlayStateAnimation(uint32_t) {}
 bool IGameCharacter::IsBattle() { return false; }
 float IGameCharacter::GetHeading() { return 0.0f; }
 
+std::vector<IGameCharacter::sBUFF_REF> IGameCharacter::GetBuffList() { return {}; }
+bool IGameCharacter::IsLoaded() { return false; }
+bool IGameCharacter::IsRangedAttacker() { return false; }
+uint32_t IGameCharacter::GetAttackAnimation(int32_t) { return 0; }
+float IGameCharacter::GetAttackInterval() { return 0.0f; }
+float IGameCharacter::GetSequenceLength(uint32_t) { return 0.0f; }
+int32_t IGameCharacter::GetAttackEvents(uint32_t, float*, int32_t) { return 0; }
+bool IGameCharacter::GetWorldPosition(float&, float&, float&) { return false; }
+uint32_t IGameCharacter::GetAttribute() { return 26; }
+int32_t IGameCharacter::GetHpRate() { return 0; }
+int32_t IGameCharacter::GetShownHpRate() { return 0; }
+void IGameCharacter::SetShownHpRate(int32_t) {}
+void IGameCharacter::SetShownHP(int32_t) {}
+void IGameCharacter::AddHP(int32_t) {}
+void IGameCharacter::SetStun(bool) {}
+void IGameCharacter::SetDieMark(bool) {}
+void* IGameCharacter::AddDamageInfo(int32_t, int32_t, int32_t, float, float, const int32_t (&)[5], int32_t, uint32_t,
+                                    void*, float, float, int32_t, IGameCharacter*)
+{
+    return nullptr;
+}
+void IGameCharacter::AddHitInfo(int32_t, uint32_t, float, void*, int32_t, const float (&)[3], IGameCharacter*, float,
+                                float, uint8_t, int32_t, int32_t, int32_t)
+{
+}
+void IGameCharacter::DropQueuedHits() {}
+void IGameCharacter::AddDieEvent() {}
+void IGameCharacter::AddEventInfo(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+IGameCharacter* IGameCharacter::GetAttackTarget() { return nullptr; }
+float IGameCharacter::GetAttackRange() { return 0.0f; }
+void IGameCharacter::RetargetForSkill(IGameCharacter*, float, int32_t, bool) {}
+void IGameCharacter::SetAllControlLocks(bool) {}
+uint32_t IGameCharacter::GetSkillCodeAt(int32_t) { return 0; }
+void IGameCharacter::UseSkill(int32_t) {}
+void IGameCharacter::ClearSkillCast() {}
+void IGameCharacter::ClearCastState() {}
+void IGameCharacter::EndSkill(bool, int32_t) {}
+void IGameCharacter::SetDsAbsorbFlag(bool) {}
+
 } // namespace net

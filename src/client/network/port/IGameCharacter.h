@@ -7,6 +7,7 @@
 // An operation is added here by the first handler that needs it; the world library implements them.
 
 #include <cstdint>
+#include <vector>
 
 struct sENCHANT_STAT;
 
@@ -185,6 +186,63 @@ public:
     virtual void SetBuffStack(uint32_t nBuffID, uint32_t nStack); // the buff's stack field
     // cBuffList::AddBuff.
     virtual void AddBuff(uint32_t nBuffID, uint16_t nOwnerUID, uint32_t nEndTime, uint16_t nLevel, uint32_t nExtra);
+    // One entry of the buff list: the buff, the skill code of its record and its group value.
+    struct sBUFF_REF
+    {
+        uint32_t nBuffID = 0;
+        uint32_t nSkillCode = 0;
+        int32_t nGroup = 0;
+    };
+    virtual std::vector<sBUFF_REF> GetBuffList(); // empty when absent
+
+    // --- combat: the load state, the attack animation and the attack property ---
+    virtual bool IsLoaded();         // the load state is complete (63)
+    virtual bool IsRangedAttacker(); // its attacks fly to the target
+    virtual uint32_t GetAttackAnimation(int32_t nAttackKind);
+    virtual float GetAttackInterval();                 // the stat block's attack time in seconds
+    virtual float GetSequenceLength(uint32_t nAniID); // seconds at speed 1
+    // The animation's attack event times (seconds at speed 1), at most nMax of them written; the count
+    // the animation reports.
+    virtual int32_t GetAttackEvents(uint32_t nAniID, float* pTimes, int32_t nMax);
+    virtual bool GetWorldPosition(float& fX, float& fY, float& fZ); // false, leaving all, when absent
+    virtual uint32_t GetAttribute(); // the first attribute (26: none)
+    // The stat block's HP rate (0 to 255) and the rate the gauge shows.
+    virtual int32_t GetHpRate();
+    virtual int32_t GetShownHpRate();
+    virtual void SetShownHpRate(int32_t nRate);
+    virtual void SetShownHP(int32_t nHP);
+    virtual void AddHP(int32_t nDelta); // to the stat block's HP and shown HP
+    virtual void SetStun(bool bStun); // the stunned object stops its animation
+    virtual void SetDieMark(bool bDead);
+    // The attack property's damage record: kind, critical flag, monster flag, hit time (s), turn angle
+    // (radians), the five values, activation, tick (or buff code), the record before it in the same
+    // result, the attacker's ground position, the fast-timing flag and the attacker. The answer links
+    // the next record of the result to this one (null when absent).
+    virtual void* AddDamageInfo(int32_t nKind, int32_t nCritical, int32_t nMonster, float fHitTime, float fAngle,
+                                const int32_t (&aValues)[5], int32_t nActivation, uint32_t nTick, void* pPrevious,
+                                float fSourceX, float fSourceY, int32_t nFast, IGameCharacter* pAttacker);
+    // The attack property's hit record of the owner's own attack.
+    virtual void AddHitInfo(int32_t nKind, uint32_t nAniID, float fSpeed, void* pLastDamage, int32_t nMapMonster,
+                            const float (&aTarget)[3], IGameCharacter* pTarget, float fStartSpeed, float fAccel,
+                            uint8_t bRanged, int32_t nAttributeEffect, int32_t nMultiIndex, int32_t nExtra);
+    virtual void DropQueuedHits(); // queued hits that have not started are dropped
+    virtual void AddDieEvent();
+    virtual void AddEventInfo(int32_t nKind, int32_t nA, int32_t nB, int32_t nC, int32_t nD);
+    virtual IGameCharacter* GetAttackTarget(); // the attack property's target, or null
+    virtual float GetAttackRange();            // the attack property's range value
+    // The attack property starts over on the same target for a skill: the target is cleared, the state
+    // word becomes 5, the hold byte is cleared, then the target is set with the distance, the skill
+    // index and the range flag (which restarts the attack timer).
+    virtual void RetargetForSkill(IGameCharacter* pTarget, float fDistance, int32_t nSkillIndex, bool bRangeFlag);
+
+    // --- skill casting ---
+    virtual void SetAllControlLocks(bool bLock);
+    virtual uint32_t GetSkillCodeAt(int32_t nSlot); // the skill list's code at a slot; 0 when none
+    virtual void UseSkill(int32_t nSlot);           // cSkillList::UseSkill
+    virtual void ClearSkillCast();                   // the partner's skill-cast record
+    virtual void ClearCastState();                   // the cast byte, cast index and hold byte
+    virtual void EndSkill(bool bSuccess, int32_t nSkill); // the skill-ended operation
+    virtual void SetDsAbsorbFlag(bool bSet);               // CPelko::SetDsAbsorbFlag
 };
 
 } // namespace net

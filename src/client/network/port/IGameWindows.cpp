@@ -64,4 +64,8 @@ IGameWindows* SetGameWindows(IGameWindows* pWindows)
     return s_kInstalled.Set(pWindows);
 }
 
+IGameCharacter* IGameWindows::GetTargetWindowObject() { return nullptr; }
+bool IGameWindows::HasWindow(int32_t) { return false; }
+void IGameWindows::ShowDamageNumber(int32_t, float, float, float, float, int32_t, int32_t) {}
+
 } // namespace net

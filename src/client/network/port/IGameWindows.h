@@ -13,6 +13,8 @@ struct sRAID_RANK_ROW;
 
 namespace net {
 
+class IGameCharacter;
+
 class IGameWindows
 {
 public:
@@ -59,6 +61,15 @@ public:
     // cTacticsAni: the mode flag, then the start with a model and the own tamer.
     virtual void SetTacticsAniMode(int32_t nMode);
     virtual void StartTacticsAni(uint32_t nModelID);
+
+    // The object the target window (type 5) shows, or null.
+    virtual IGameCharacter* GetTargetWindowObject();
+    // A window of the type exists (shown or not).
+    virtual bool HasWindow(int32_t nType);
+    // A floating number at a world position, turned by an angle in radians, in a style (0 plain, 1 a
+    // monster's, 2 a change of the own characters) with a flag.
+    virtual void ShowDamageNumber(int32_t nValue, float fX, float fY, float fZ, float fAngle, int32_t nStyle,
+                                  int32_t nFlag);
 
     // --- boxes, marks and menus ---
     // An in-game message box (cMessageBox) of a kind with its title and text; never a modal box.

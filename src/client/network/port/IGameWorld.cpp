@@ -28,6 +28,8 @@ void IGameWorld::DeleteMonster(uint16_t, int32_t) {}
 void IGameWorld::DeleteEmployment(uint16_t) {}
 void IGameWorld::DeleteItem(uint16_t) {}
 int32_t IGameWorld::GetMapMonsterKind(uint32_t) { return 0; }
+void IGameWorld::SetTarget(IGameCharacter*, bool) {}
+IGameCharacter* IGameWorld::GetPelkoOfTamer(IGameCharacter*) { return nullptr; }
 bool IGameWorld::CanReach(float, float) { return false; }
 float IGameWorld::GetTerrainHeight(float, float) { return 0.0f; }
 void IGameWorld::ResetDoorActors() {}

@@ -41,6 +41,9 @@ public:
     virtual IGameCharacter* GetTarget(); // the player's current target
     // cWorldMarks::FindCharacterByName: the character of a kind (eKind) with the name.
     virtual IGameCharacter* FindCharacterByName(const wchar_t* szName, int32_t nKind);
+    virtual IGameCharacter* GetPelkoOfTamer(IGameCharacter* pTamer); // CCharMng::GetPelkoOfTamer
+    // cWorldMarks::SetTarget: the character becomes the current target (event 224, game type 1016).
+    virtual void SetTarget(IGameCharacter* pTarget, bool bFlag);
     // --- the character manager's creations (by table index) ---
     // Each answers the character already in the table slot, else a new one; null when none was made.
     virtual bool IsTamerUser(uint16_t nIndex); // the index is the player's own tamer

@@ -29,8 +29,9 @@ void IPlayerData::GetItemColor(uint32_t, float (&aRGB)[3])
 }
 void IPlayerData::RegisterRequest(int32_t) {}
 void IPlayerData::CompleteRequest(int32_t, uint32_t) {}
-bool IPlayerData::IsRequestWaiting(int32_t) { return false; }
 void IPlayerData::UnlockItemByType(int32_t, int32_t) {}
+int32_t IPlayerData::CountPendingRequests(int32_t) { return 0; }
+bool IPlayerData::GetPendingRequestSkill(int32_t, int32_t&) { return false; }
 uint16_t IPlayerData::AddFatigue(int32_t, int32_t, uint16_t) { return 0; }
 uint32_t IPlayerData::GetGuardWord() { return 0; }
 void IPlayerData::ResetOnServerNotice() {}

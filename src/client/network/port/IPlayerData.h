@@ -61,7 +61,10 @@ public:
     // --- pending requests (cData_ServerSync) ---
     virtual void RegisterRequest(int32_t nRequest);
     virtual void CompleteRequest(int32_t nRequest, uint32_t nArgument); // cData_ServerSync::RecvServer
-    virtual bool IsRequestWaiting(int32_t nRequest); // the request was sent and is not answered yet
+    // How many requests of the kind were sent and are not answered yet.
+    virtual int32_t CountPendingRequests(int32_t nRequest);
+    // The skill index a pending request carries; false when none of the kind is pending.
+    virtual bool GetPendingRequestSkill(int32_t nRequest, int32_t& nSkillIndex);
 
     // --- fatigue: two 3-entry counter arrays (owner 0 the tamer, 1 the partner) ---
     // Adds the delta (16 bits, wrapping) to a counter and gives its new value; 0 for a counter it lacks.

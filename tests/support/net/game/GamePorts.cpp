@@ -328,6 +328,120 @@ void FakeGameWorld::DeleteMonster(uint16_t nIndex, int32_t nFade)
 }
 void FakeGameWorld::DeleteEmployment(uint16_t nIndex) { m_log.Add("DeleteEmployment " + Num(nIndex)); }
 void FakeGameWorld::DeleteItem(uint16_t nIndex) { m_log.Add("DeleteItem " + Num(nIndex)); }
+int32_t FakeCharacter::GetAttackEvents(uint32_t, float* pTimes, int32_t nMax)
+{
+    const int32_t nHeld = static_cast<int32_t>(attackEvents.size());
+    for (int32_t i = 0; i < nHeld && i < nMax; ++i)
+        pTimes[i] = attackEvents[static_cast<size_t>(i)];
+    return reportedEvents >= 0 ? reportedEvents : nHeld;
+}
+
+bool FakeCharacter::GetWorldPosition(float& fX, float& fY, float& fZ)
+{
+    fX = x;
+    fY = y;
+    fZ = z;
+    return true;
+}
+
+void FakeCharacter::SetShownHpRate(int32_t nRate)
+{
+    shownHpRate = nRate;
+    Note("SetShownHpRate " + Num(nRate));
+}
+void FakeCharacter::SetShownHP(int32_t nHP) { Note("SetShownHP " + Num(nHP)); }
+void FakeCharacter::AddHP(int32_t nDelta) { Note("AddHP " + Num(nDelta)); }
+void FakeCharacter::SetStun(bool bStun)
+{
+    stunned = bStun;
+    Note(std::string("SetStun ") + (bStun ? "1" : "0"));
+}
+void FakeCharacter::SetDieMark(bool bDead) { Note(std::string("SetDieMark ") + (bDead ? "1" : "0")); }
+
+void* FakeCharacter::AddDamageInfo(int32_t nKind, int32_t nCritical, int32_t nMonster, float fHitTime, float fAngle,
+                                   const int32_t (&aValues)[5], int32_t nActivation, uint32_t nTick, void* pPrevious,
+                                   float fSourceX, float fSourceY, int32_t nFast, net::IGameCharacter* pAttacker)
+{
+    Damage kDamage{nKind, nCritical, nMonster, fHitTime, fAngle, {}, nActivation, nTick, pPrevious, fSourceX, fSourceY,
+                   nFast, pAttacker};
+    std::copy(std::begin(aValues), std::end(aValues), kDamage.values.begin());
+    damages.push_back(kDamage);
+    Note("AddDamageInfo " + Num(nKind) + " " + Num(aValues[0]));
+    return &damages.back();
+}
+
+void FakeCharacter::AddHitInfo(int32_t nKind, uint32_t nAniID, float fSpeed, void* pLastDamage, int32_t nMapMonster,
+                               const float (&aTarget)[3], net::IGameCharacter* pTarget, float fStartSpeed,
+                               float fAccel, uint8_t bRanged, int32_t nAttributeEffect, int32_t nMultiIndex,
+                               int32_t nExtra)
+{
+    hits.push_back(Hit{nKind, nAniID, fSpeed, pLastDamage, nMapMonster, {aTarget[0], aTarget[1], aTarget[2]}, pTarget,
+                       fStartSpeed, fAccel, bRanged, nAttributeEffect, nMultiIndex, nExtra});
+    Note("AddHitInfo " + Num(nKind));
+}
+
+void FakeCharacter::DropQueuedHits() { Note("DropQueuedHits"); }
+void FakeCharacter::AddDieEvent() { Note("AddDieEvent"); }
+void FakeCharacter::AddEventInfo(int32_t nKind, int32_t nA, int32_t nB, int32_t nC, int32_t nD)
+{
+    Note("AddEventInfo " + Num(nKind) + " " + Num(nA) + " " + Num(nB) + " " + Num(nC) + " " + Num(nD));
+}
+
+void FakeCharacter::RetargetForSkill(net::IGameCharacter* pTarget, float fDistance, int32_t nSkillIndex, bool bRangeFlag)
+{
+    const auto* pFake = dynamic_cast<FakeCharacter*>(pTarget);
+    Note("RetargetForSkill " + (pFake != nullptr ? pFake->Name() : std::string("?")) + " " + Num(fDistance) + " " +
+         Num(nSkillIndex) + (bRangeFlag ? " 1" : " 0"));
+}
+void FakeCharacter::SetAllControlLocks(bool bLock) { Note(std::string("SetAllControlLocks ") + (bLock ? "1" : "0")); }
+uint32_t FakeCharacter::GetSkillCodeAt(int32_t nSlot)
+{
+    return nSlot >= 0 && static_cast<size_t>(nSlot) < skillSlots.size() ? skillSlots[static_cast<size_t>(nSlot)] : 0;
+}
+void FakeCharacter::UseSkill(int32_t nSlot) { Note("UseSkill " + Num(nSlot)); }
+void FakeCharacter::ClearSkillCast() { Note("ClearSkillCast"); }
+void FakeCharacter::ClearCastState() { Note("ClearCastState"); }
+void FakeCharacter::EndSkill(bool bSuccess, int32_t nSkill)
+{
+    Note(std::string("EndSkill ") + (bSuccess ? "1 " : "0 ") + Num(nSkill));
+}
+
+int32_t FakePlayerData::CountPendingRequests(int32_t nRequest)
+{
+    const auto it = pendingCounts.find(nRequest);
+    return it != pendingCounts.end() ? it->second : 0;
+}
+
+bool FakePlayerData::GetPendingRequestSkill(int32_t nRequest, int32_t& nSkillIndex)
+{
+    const auto it = pendingSkills.find(nRequest);
+    if (it == pendingSkills.end())
+        return false;
+    nSkillIndex = it->second;
+    return true;
+}
+
+void FakeGameWindows::ShowDamageNumber(int32_t nValue, float fX, float fY, float fZ, float fAngle, int32_t nStyle,
+                                       int32_t nFlag)
+{
+    numbers.push_back(Number{nValue, fX, fY, fZ, fAngle, nStyle, nFlag});
+    m_log.Add("ShowDamageNumber " + Num(nValue) + " " + Num(nStyle));
+}
+
+void FakeCharacter::SetDsAbsorbFlag(bool bSet) { Note(std::string("SetDsAbsorbFlag ") + (bSet ? "1" : "0")); }
+
+net::IGameCharacter* FakeGameWorld::GetPelkoOfTamer(net::IGameCharacter* pTamer)
+{
+    const auto it = tamerPelkos.find(pTamer);
+    return it != tamerPelkos.end() ? it->second : nullptr;
+}
+
+void FakeGameWorld::SetTarget(net::IGameCharacter* pTarget, bool bFlag)
+{
+    const auto* pFake = dynamic_cast<FakeCharacter*>(pTarget);
+    m_log.Add("SetTarget " + (pFake != nullptr ? pFake->Name() : std::string("?")) + (bFlag ? " 1" : " 0"));
+}
+
 int32_t FakeGameWorld::GetMapMonsterKind(uint32_t nMonsterID)
 {
     const auto it = mapMonsterKinds.find(nMonsterID);

@@ -12,6 +12,7 @@
 #include "client/network/port/IPlayerData.h"
 
 #include <array>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -139,6 +140,76 @@ public:
     float GetHeading() override { return heading; }
     float heading = 0.0f;
     bool inBattle = false;
+    std::vector<sBUFF_REF> GetBuffList() override { return buffList; }
+    // combat
+    bool IsLoaded() override { return loaded; }
+    bool IsRangedAttacker() override { return ranged; }
+    uint32_t GetAttackAnimation(int32_t nAttackKind) override { return attackAniBase + static_cast<uint32_t>(nAttackKind); }
+    float GetAttackInterval() override { return attackInterval; }
+    float GetSequenceLength(uint32_t) override { return sequenceLength; }
+    int32_t GetAttackEvents(uint32_t nAniID, float* pTimes, int32_t nMax) override;
+    bool GetWorldPosition(float& fX, float& fY, float& fZ) override;
+    uint32_t GetAttribute() override { return attribute; }
+    int32_t GetHpRate() override { return hpRate; }
+    int32_t GetShownHpRate() override { return shownHpRate; }
+    void SetShownHpRate(int32_t nRate) override;
+    void SetShownHP(int32_t nHP) override;
+    void AddHP(int32_t nDelta) override;
+    void SetStun(bool bStun) override;
+    void SetDieMark(bool bDead) override;
+    void* AddDamageInfo(int32_t nKind, int32_t nCritical, int32_t nMonster, float fHitTime, float fAngle,
+                        const int32_t (&aValues)[5], int32_t nActivation, uint32_t nTick, void* pPrevious,
+                        float fSourceX, float fSourceY, int32_t nFast, net::IGameCharacter* pAttacker) override;
+    void AddHitInfo(int32_t nKind, uint32_t nAniID, float fSpeed, void* pLastDamage, int32_t nMapMonster,
+                    const float (&aTarget)[3], net::IGameCharacter* pTarget, float fStartSpeed, float fAccel,
+                    uint8_t bRanged, int32_t nAttributeEffect, int32_t nMultiIndex, int32_t nExtra) override;
+    void DropQueuedHits() override;
+    void AddDieEvent() override;
+    void AddEventInfo(int32_t nKind, int32_t nA, int32_t nB, int32_t nC, int32_t nD) override;
+
+    // The records the attack property received, in order.
+    struct Damage
+    {
+        int32_t kind, critical, monster;
+        float time, angle;
+        std::array<int32_t, 5> values;
+        int32_t activation;
+        uint32_t tick;
+        const void* previous;
+        float sourceX, sourceY;
+        int32_t fast;
+        net::IGameCharacter* attacker;
+    };
+    struct Hit
+    {
+        int32_t kind;
+        uint32_t ani;
+        float speed;
+        const void* lastDamage;
+        int32_t mapMonster;
+        std::array<float, 3> target;
+        net::IGameCharacter* targetObject;
+        float startSpeed, accel;
+        uint8_t ranged;
+        int32_t attributeEffect, multiIndex, extra;
+    };
+    net::IGameCharacter* GetAttackTarget() override { return attackTarget; }
+    float GetAttackRange() override { return attackRange; }
+    void RetargetForSkill(net::IGameCharacter* pTarget, float fDistance, int32_t nSkillIndex, bool bRangeFlag) override;
+    void SetAllControlLocks(bool bLock) override;
+    uint32_t GetSkillCodeAt(int32_t nSlot) override;
+    void UseSkill(int32_t nSlot) override;
+    void ClearSkillCast() override;
+    void ClearCastState() override;
+    void EndSkill(bool bSuccess, int32_t nSkill) override;
+    void SetDsAbsorbFlag(bool bSet) override;
+    net::IGameCharacter* attackTarget = nullptr;
+    float attackRange = 0.0f;
+    std::vector<uint32_t> skillSlots; // the skill list's codes by slot
+
+    std::deque<Damage> damages; // a record's address is the link AddDamageInfo answers
+    std::vector<Hit> hits;
+    const std::string& Name() const { return m_name; }
 
     // --- answers and state the test sets or reads ---
     uint32_t modelID = 0;
@@ -161,6 +232,20 @@ public:
     uint8_t evoSlots[17][14] = {}; // what SetEvoSlots gave
     uint32_t stateFlags = 0;
     std::set<uint32_t> buffs; // the buffs the list holds (AddBuff adds)
+    std::vector<sBUFF_REF> buffList;
+    // combat answers
+    bool loaded = true;
+    bool ranged = false;
+    uint32_t attackAniBase = 1000; // the attack animation of a kind is the base plus the kind
+    float attackInterval = 1.0f;
+    float sequenceLength = 1.0f;
+    std::vector<float> attackEvents{0.5f}; // event times at speed 1
+    int32_t reportedEvents = -1;           // the count GetAttackEvents answers; -1: the events' size
+    float z = 0.0f;
+    uint32_t attribute = 26;
+    int32_t hpRate = 0;
+    int32_t shownHpRate = 0;
+    bool stunned = false;
 
 private:
     void Note(const std::string& text);
@@ -196,6 +281,9 @@ public:
     net::IGameCharacter* GetFocusCharacter() override { return m_focus; }
     net::IGameCharacter* GetPelko(uint16_t nIndex) override;
     net::IGameCharacter* GetTarget() override { return target; }
+    void SetTarget(net::IGameCharacter* pTarget, bool bFlag) override;
+    net::IGameCharacter* GetPelkoOfTamer(net::IGameCharacter* pTamer) override;
+    std::map<net::IGameCharacter*, FakeCharacter*> tamerPelkos; // a tamer's partner
     void DeletePelko(uint16_t nIndex) override;
     void DeleteTamer(uint16_t nIndex) override;
     void DeleteMonster(uint16_t nIndex, int32_t nFade) override;
@@ -261,9 +349,11 @@ public:
     void ChangeTactics(int32_t nIndex, const sStartCharacterEntry& kEntry) override;
     void RegisterRequest(int32_t nRequest) override;
     void CompleteRequest(int32_t nRequest, uint32_t nArgument) override;
-    bool IsRequestWaiting(int32_t nRequest) override { return waitingRequests.count(nRequest) != 0; }
-    std::set<int32_t> waitingRequests;
     void UnlockItemByType(int32_t nClass, int32_t nSubClass) override;
+    int32_t CountPendingRequests(int32_t nRequest) override;
+    bool GetPendingRequestSkill(int32_t nRequest, int32_t& nSkillIndex) override;
+    std::map<int32_t, int32_t> pendingCounts; // request kind to its pending count
+    std::map<int32_t, int32_t> pendingSkills; // request kind to the skill index it carries
     uint16_t AddFatigue(int32_t nOwner, int32_t nIndex, uint16_t nDelta) override;
     uint32_t GetGuardWord() override { return guardWord; }
     void ResetOnServerNotice() override;
@@ -309,6 +399,19 @@ public:
     std::set<int32_t> shown; // the window types that count as shown
 
     bool IsShowWindow(int32_t nType) override { return shown.count(nType) != 0; }
+    bool HasWindow(int32_t nType) override { return existing.count(nType) != 0 || shown.count(nType) != 0; }
+    void ShowDamageNumber(int32_t nValue, float fX, float fY, float fZ, float fAngle, int32_t nStyle,
+                          int32_t nFlag) override;
+    std::set<int32_t> existing; // window types that exist without being shown
+    net::IGameCharacter* GetTargetWindowObject() override { return targetWindowObject; }
+    net::IGameCharacter* targetWindowObject = nullptr;
+    struct Number
+    {
+        int32_t value;
+        float x, y, z, angle;
+        int32_t style, flag;
+    };
+    std::vector<Number> numbers;
     void CloseWindow(int32_t nType) override;
     void RefreshWindow(int32_t nType, int32_t nArg1, int32_t nArg2) override;
     void ShowMessageBox(int32_t nKind, const wchar_t* szTitle, const wchar_t* szText) override;

@@ -149,6 +149,24 @@ SkillTable::~SkillTable()
     m_skills.Delete();
 }
 
+BuffTable::BuffTable(const std::vector<CsBuffMng::sBUFF_INFO>& buffs) : m_previous(g_pBuffMng)
+{
+    TableFileWriter file;
+    file.PlainSection(buffs);
+    TableFileSet files;
+    files.Add("Buff.bin", file.Str());
+    files.WriteLoose(m_dir.Path());
+    const std::string folder = m_dir.Path().string();
+    m_loaded = m_buffs.Load(folder.c_str(), FT_FILE);
+    g_pBuffMng = &m_buffs;
+}
+
+BuffTable::~BuffTable()
+{
+    g_pBuffMng = m_previous;
+    m_buffs.Delete();
+}
+
 MonsterSkillTable::MonsterSkillTable(const std::vector<CsMonsterMng::sSKILL>& skills,
                                      const std::vector<CsMonsterMng::sSKILL_TERMS>& terms)
     : m_previous(g_pMonsterMng)
