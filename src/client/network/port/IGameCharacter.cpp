@@ -90,5 +90,9 @@ void IGameCharacter::ApplySkillEffects(uint32_t) {}
 void IGameCharacter::MarkSkillUsed(uint32_t, bool) {}
 void IGameCharacter::ClearBuffs() {}
 void IGameCharacter::AddBuff(uint32_t, uint16_t, uint32_t, uint16_t, uint32_t) {}
+void IGameCharacter::ClearBuffShown() {}
+uint32_t IGameCharacter::GetAnimation() { return 0; }
+uint16_t IGameCharacter::GetLinkedIndex() { return 0xFFFF; }
+void IGameCharacter::SetBuffQuiet(bool) {}
 
 } // namespace net

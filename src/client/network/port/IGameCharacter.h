@@ -177,6 +177,10 @@ public:
     virtual void SetBuffStack(uint32_t nBuffID, uint32_t nStack); // the buff's stack field
     // cBuffList::AddBuff.
     virtual void AddBuff(uint32_t nBuffID, uint16_t nOwnerUID, uint32_t nEndTime, uint16_t nLevel, uint32_t nExtra);
+    virtual void ClearBuffShown(); // a monster's buff-shown byte
+    virtual uint32_t GetAnimation(); // the animation playing (CsC_AniProp); 0 when absent
+    virtual uint16_t GetLinkedIndex(); // a tamer's partner index; 0xFFFF when absent
+    virtual void SetBuffQuiet(bool bQuiet); // the buff list's quiet flag (no notices while set)
 };
 
 } // namespace net

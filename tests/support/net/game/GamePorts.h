@@ -131,6 +131,10 @@ public:
                        float fSeconds) override;
     bool HasBuff(uint32_t nBuffID) override { return buffs.count(nBuffID) != 0; }
     void SetBuffStack(uint32_t nBuffID, uint32_t nStack) override;
+    void ClearBuffShown() override;
+    uint32_t GetAnimation() override { return animation; }
+    uint16_t GetLinkedIndex() override { return linkedIndex; }
+    void SetBuffQuiet(bool bQuiet) override;
 
     // --- answers and state the test sets or reads ---
     uint32_t modelID = 0;
@@ -153,6 +157,8 @@ public:
     uint8_t evoSlots[17][14] = {}; // what SetEvoSlots gave
     uint32_t stateFlags = 0;
     std::set<uint32_t> buffs; // the buffs the list holds (AddBuff adds)
+    uint32_t animation = 0;   // GetAnimation's answer
+    uint16_t linkedIndex = 0xFFFF; // GetLinkedIndex's answer
 
 private:
     void Note(const std::string& text);
@@ -270,6 +276,21 @@ public:
     bool TakeItemOfType(int32_t nType, int32_t nSubType) override;
     void DecreaseItemById(uint32_t nItemID, uint32_t nCount) override;
     void MakeItem(uint32_t nItemID, uint32_t nCount) override;
+    // item requests, the inventory and cash storage
+    void ApplyItemMove(int32_t nFrom, int32_t nTo) override;
+    void CancelItemMove(int32_t nFrom, int32_t nTo) override;
+    void UnlockPos(int32_t nPosition) override;
+    void OnItemUsed(int32_t nPosition, int32_t nTarget) override;
+    void ExpireItemSlot(eContainer eWhere, int32_t nIndex) override;
+    void AddInvenItem(const cItemData& kItem, bool bInsert) override;
+    void SetEquipSlot(int32_t nIndex, const cItemData& kItem) override;
+    void CompleteRequestItems(int32_t nRequest, int32_t nCount, const cItemData* pItems) override;
+    void CompleteRequestValue(int32_t nRequest, uint32_t nResult, uint64_t nValue) override;
+    uint32_t GetCashStateWord() override { return cashStateWord; }
+    void RecheckQuests() override;
+    void SetUseValue(int32_t nInvenIndex, uint32_t nValue) override;
+    void UseItemByPos(int32_t nPosition) override;
+    bool HasEmptyFourthSlot() override { return hasEmptyFourthSlot; }
 
     // What was stored, for the tests to read.
     std::map<int32_t, sStartCharacterEntry> startRecords;    // by eStartRecord
@@ -280,6 +301,10 @@ public:
     uint32_t guardWord = 0;
     bool hasEmptyInvenSlot = true;
     bool hasItemOfType = false;     // TakeItemOfType's answer
+    uint32_t cashStateWord = 0;
+    bool hasEmptyFourthSlot = true;
+    std::vector<cItemData> addedItems;   // what AddInvenItem and SetEquipSlot were given, in order
+    std::vector<cItemData> requestItems; // the records of the last CompleteRequestItems
     uint8_t pelkoEvoSlots[17][14] = {}; // what SetPelkoEvoSlots gave
 
 private:
@@ -302,6 +327,12 @@ public:
     void ClearBossList() override;
     void AddBoss(const sBOSS_ENTRY& kEntry) override;
     void OpenWindow(int32_t nType) override;
+    void ReopenWindow(int32_t nType, int32_t nSubID) override;
+    void ClearWindow(int32_t nType) override;
+    void EndWindowWait(int32_t nType) override;
+    void OpenWindowAt(int32_t nType, float fX, float fY) override;
+    void OpenWindowWith(int32_t nType, int32_t nValue) override;
+    void UnbindHatchWindow() override;
     void NotifyWindow(int32_t nType, int32_t nSubType, int32_t nEvent) override;
     void NotifyTamerWindow() override;
     void PlayInterfaceSound(int32_t nSound) override;

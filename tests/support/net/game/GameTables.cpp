@@ -7,6 +7,8 @@
 
 #include "support/TableFileWriter.h"
 
+#include <cwchar>
+#include <iterator>
 #include <string>
 
 namespace test {
@@ -168,6 +170,31 @@ MonsterSkillTable::~MonsterSkillTable()
 {
     g_pMonsterMng = m_previous;
     m_monsters.Delete();
+}
+
+BuffTable::BuffTable(const std::vector<Buff>& buffs) : m_previous(g_pBuffMng)
+{
+    std::vector<CsBuffMng::sBUFF_INFO> records;
+    for (const Buff& buff : buffs) {
+        CsBuffMng::sBUFF_INFO record{};
+        record.nID = buff.id;
+        std::wcsncpy(record.szName, buff.name, std::size(record.szName) - 1);
+        records.push_back(record);
+    }
+    TableFileWriter file;
+    file.PlainSection(records);
+    TableFileSet files;
+    files.Add("Buff.bin", file.Str());
+    files.WriteLoose(m_dir.Path());
+    const std::string folder = m_dir.Path().string();
+    m_loaded = m_buffs.Load(folder.c_str(), FT_FILE);
+    g_pBuffMng = &m_buffs;
+}
+
+BuffTable::~BuffTable()
+{
+    g_pBuffMng = m_previous;
+    m_buffs.Delete();
 }
 
 } // namespace test

@@ -3,6 +3,7 @@
 // its own and loaded as g_pItemMng and g_pBaseMng for the object's lifetime.
 
 #include "client/table/CsBaseMng.h"
+#include "client/table/CsBuffMng.h"
 #include "client/table/CsItemMng.h"
 #include "client/table/CsSkillMng.h"
 #include "client/table/CsZavoViruziMng.h"
@@ -118,6 +119,30 @@ private:
     TempDir m_dir;
     CsMonsterMng m_monsters;
     CsMonsterMng* m_previous;
+    bool m_loaded = false;
+};
+
+// The buff table with the test's buffs (id and name), loaded as g_pBuffMng for the object's lifetime.
+class BuffTable
+{
+public:
+    struct Buff
+    {
+        uint16_t id;
+        const wchar_t* name;
+    };
+
+    explicit BuffTable(const std::vector<Buff>& buffs);
+    ~BuffTable();
+    BuffTable(const BuffTable&) = delete;
+    BuffTable& operator=(const BuffTable&) = delete;
+
+    bool Loaded() const { return m_loaded; }
+
+private:
+    TempDir m_dir;
+    CsBuffMng m_buffs;
+    CsBuffMng* m_previous;
     bool m_loaded = false;
 };
 
