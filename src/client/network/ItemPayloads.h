@@ -7,12 +7,14 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace net {
 
 enum eItemEvent : int {
+    GE_ITEM_LETTER = 196,        // sITEM_LETTER
     GE_STORE_INFO = 29,          // sSTORE_INFO
     GE_EGG_SELL_OPENED = 32,     // none
     GE_SLOT_TIME_OUT = 62,       // uint32_t[2]: 0 the warehouse, 1 the shared warehouse; the index
@@ -132,4 +134,26 @@ struct sEGG_SOLD
     uint64_t nMoney = 0;
 };
 
+// Event 196: an item letter: a value, the item, a text and its lines.
+struct sITEM_LETTER
+{
+    uint16_t nValue = 0;
+    uint32_t nItemWord = 0; // the item word (id and count)
+    uint8_t nRate = 0;
+    std::wstring strText;
+    std::vector<std::pair<uint8_t, std::wstring>> kLines; // (kind, text)
+};
+
 } // namespace net
+
+// What the accessory window (type 136) keeps of an accessory: the kept word (3969 only), the inventory
+// position, the rate and flag bytes and the option kinds and values.
+struct sACCESSORY_VALUES
+{
+    uint32_t nKept = 0;
+    uint16_t nPosition = 0;
+    uint8_t nRate = 0;
+    uint8_t nFlag = 0;
+    std::array<uint16_t, 8> aOptionKinds{};
+    std::array<uint16_t, 8> aOptionValues{};
+};

@@ -425,6 +425,21 @@ public:
     void RecvBuffChange_4001();
     void RecvBuffRemove_4002(); // ids bounded by the frame
     void RecvPartnerBuff_4012(); // the buff renewed quietly on a tamer's partner
+    // tamers' equipment and pick-ups (cCliGame_pickup.cpp)
+    void RecvTamerEquip_3910();
+    void RecvPickupFail_3913();
+    // element items and accessories (cCliGame_element.cpp)
+    void SendElementItem_3926(uint32_t nA, uint32_t nB, int16_t nC, int16_t nD, uint8_t nE);
+    void SendElementItem_3927(uint32_t nA, uint32_t nB, int16_t nC, int16_t nD, uint8_t nE);
+    void SendElementItem_3928(uint8_t nValue);
+    void RecvElementItem_3926(); // the element-attach window reads the rest of the frame
+    void RecvElementItem_3927();
+    void RecvElementItem_3928();
+    void RecvAccessory_3968();     // the window and the inventory slot take the values
+    void RecvAccessoryView_3969(); // the window only
+    // bonus inventory and item letters (cCliGame_inven.cpp)
+    void RecvPcbangItems_3941();
+    void RecvItemLetter_3939();
 
     // ---- state ----
     const char* GetServerName() const { return m_szServerName; }

@@ -171,3 +171,42 @@ void cCliGame::RecvCloseFlag_3944()
     if (GetCloseFlag())
         SetCloseFlag(false);
 }
+
+void cCliGame::RecvPcbangItems_3941()
+{
+    constexpr int32_t kPcbangSlots = 7;
+    constexpr int32_t kPcbangWindow = 51;
+    std::array<cItemData, kPcbangSlots> aItems{};
+    if (!net::ReadFields(*GetPacket(), "cCliGame::RecvPcbangItems_3941", aItems))
+        return;
+    net::GetPlayerData().SetPcbangItems(aItems.data(), kPcbangSlots);
+    net::GetGameWindows().OpenWindow(kPcbangWindow);
+}
+
+void cCliGame::RecvItemLetter_3939()
+{
+    constexpr char kFunction[] = "cCliGame::RecvItemLetter_3939";
+    cPacket& kPacket = *GetPacket();
+    net::sITEM_LETTER kLetter;
+    uint32_t nItemID = 0;
+    int16_t nCount = 0;
+    wchar_t szText[256] = {};
+    if (!net::ReadFields(kPacket, kFunction, kLetter.nValue, nItemID, nCount, kLetter.nRate))
+        return;
+    PopWideText(kPacket, szText);
+    uint8_t nLines = 0;
+    if (!net::ReadFields(kPacket, kFunction, nLines))
+        return;
+    kLetter.nItemWord = cItemData::PackType(nItemID, static_cast<uint16_t>(nCount));
+    kLetter.strText = szText;
+    for (uint8_t i = 0; i < nLines; ++i) {
+        uint8_t nKind = 0;
+        if (!net::ReadFields(kPacket, kFunction, nKind))
+            return;
+        PopWideText(kPacket, szText);
+        kLetter.kLines.emplace_back(nKind, szText);
+    }
+    if (IsShortFrame(kPacket, kFunction))
+        return;
+    net::FireGameEvent(net::GE_ITEM_LETTER, &kLetter);
+}

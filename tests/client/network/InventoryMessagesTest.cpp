@@ -28,10 +28,13 @@ protected:
     {
         ReadyGameConnectionTest::SetUp();
         itemEvents = std::make_unique<test::GameEventLog>(std::vector<int>{
-            net::GE_ACHIEVE_CHECK, net::GE_WAREHOUSE_VALUE, net::GE_SLOT_TIME_OUT, net::GE_RELOCATE_RESULT});
+            net::GE_ACHIEVE_CHECK, net::GE_WAREHOUSE_VALUE, net::GE_SLOT_TIME_OUT, net::GE_RELOCATE_RESULT,
+            net::GE_ITEM_LETTER});
         itemEvents->inspectors.push_back([this](int id, void* payload) {
             const uint32_t* words = static_cast<const uint32_t*>(payload);
-            if (id == net::GE_ACHIEVE_CHECK)
+            if (id == net::GE_ITEM_LETTER)
+                letter = *static_cast<net::sITEM_LETTER*>(payload);
+            else if (id == net::GE_ACHIEVE_CHECK)
                 values.push_back({words[0], words[1], words[2]});
             else if (id == net::GE_SLOT_TIME_OUT)
                 values.push_back({words[0], words[1]});
@@ -60,6 +63,7 @@ protected:
 
     std::unique_ptr<test::GameEventLog> itemEvents;
     std::vector<std::vector<uint32_t>> values; // each event's words
+    net::sITEM_LETTER letter;
 };
 
 // ---------------------------------------------------------------- 3924, 3925
@@ -180,6 +184,45 @@ TEST_F(InventoryMessagesTest, TheCloseFlagIsClearedWhenSet)
     EXPECT_FALSE(Game().GetCloseFlag());
     Deliver(protocol::TypeCloseFlagClear, PayloadBuilder().U8(0));
     EXPECT_FALSE(Game().GetCloseFlag());
+}
+
+// ---------------------------------------------------------------- 3941, 3939
+
+TEST_F(InventoryMessagesTest, TheBonusInventoryTakesSevenWholeRecordsAndOpensItsWindow)
+{
+    PayloadBuilder payload;
+    for (uint32_t i = 0; i < 7; ++i) {
+        cItemData item{};
+        item.m_nType = cItemData::PackType(7000 + i, 1);
+        item.m_nEndTime = static_cast<int32_t>(i);
+        payload.Rec(item);
+    }
+    Deliver(protocol::TypePcbangItems, payload);
+    EXPECT_EQ((std::vector<std::string>{"SetPcbangItems 7", "OpenWindow 51"}), ports->log.Lines());
+    ASSERT_EQ(7u, ports->data.requestItems.size());
+    EXPECT_EQ(7006u, ports->data.requestItems[6].GetId());
+    EXPECT_EQ(6, ports->data.requestItems[6].m_nEndTime);
+    Reset();
+    Deliver(protocol::TypePcbangItems, PayloadBuilder().Zeros(6 * 60));
+    EXPECT_TRUE(ports->log.Lines().empty());
+}
+
+TEST_F(InventoryMessagesTest, AnItemLetterCarriesItsItemTextAndLines)
+{
+    Deliver(protocol::TypeItemLetter, PayloadBuilder().U16(4).U32(5100).I16(2).U8(60).Str(L"hello").U8(2)
+                                          .U8(1).Str(L"one").U8(2).Str(L"two"));
+    ASSERT_EQ((std::vector<int>{net::GE_ITEM_LETTER}), itemEvents->Fired());
+    EXPECT_EQ(4, letter.nValue);
+    EXPECT_EQ(cItemData::PackType(5100, 2), letter.nItemWord);
+    EXPECT_EQ(60, letter.nRate);
+    EXPECT_EQ(L"hello", letter.strText);
+    EXPECT_EQ((std::vector<std::pair<uint8_t, std::wstring>>{{1, L"one"}, {2, L"two"}}), letter.kLines);
+}
+
+TEST_F(InventoryMessagesTest, AnItemLetterWhoseLinesRunPastTheFrameFiresNothing)
+{
+    Deliver(protocol::TypeItemLetter, PayloadBuilder().U16(4).U32(5100).I16(2).U8(60).Str(L"hello").U8(3).U8(1));
+    EXPECT_TRUE(itemEvents->Fired().empty());
 }
 
 } // namespace

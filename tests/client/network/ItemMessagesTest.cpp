@@ -2,6 +2,7 @@
 // the use refusal's reasons and the item request's result.
 #include "client/network/GameProtocol.h"
 #include "client/network/cCliGame.h"
+#include "client/network/port/IGameCharacter.h"
 #include "client/network/port/IPlayerData.h"
 
 #include "client/shell/ShellGlobals.h"
@@ -297,6 +298,45 @@ TEST_F(ItemMessagesTest, AConfirmedUseFollowsTheItemKind)
         EXPECT_EQ(c.codes, printed->kPrinted);
     }
     g_nPlayMode = savedPlayMode;
+}
+
+// ---------------------------------------------------------------- 3910, 3913
+
+TEST_F(ItemMessagesTest, AnEquipmentChangeResetsTheOtherTamerThenDressesTheFirst)
+{
+    ports->world.AddTamer(3, "first", net::IGameCharacter::KIND_TAMER);
+    ports->world.AddTamer(4, "other", net::IGameCharacter::KIND_TAMER);
+    Deliver(protocol::TypeItem3910, PayloadBuilder().U16(3).U32(5100).U16(1).U8(90).U16(4));
+    Deliver(protocol::TypeItem3910, PayloadBuilder().U16(3).U32(5200).U16(2).U8(10).U16(0));
+    Deliver(protocol::TypeItem3910, PayloadBuilder().U16(9).U32(5200).U16(2).U8(10).U16(4));
+    EXPECT_EQ((std::vector<std::string>{"other: ResetEquipment", "first: ChangeEquipment 5100 1 90",
+                                        "first: ResetEquipment", "first: ChangeEquipment 5200 2 10",
+                                        "other: ResetEquipment"}),
+              ports->log.Lines());
+}
+
+TEST_F(ItemMessagesTest, ARefusedPickUpSaysWhyAndFreesTheOwnTamer)
+{
+    ports->world.SetTamerUser("tamer");
+    struct Case
+    {
+        uint32_t reason;
+        std::vector<int> codes;
+        std::vector<std::string> talk;
+    };
+    const Case cases[] = {
+        {2, {18001}, {"ShowPelkoTalk 18001"}}, {3, {30013}, {"ShowPelkoTalk 30013"}}, {4, {11015}, {}}, {1, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        Reset();
+        Deliver(protocol::TypePickupFail, PayloadBuilder().U32(c.reason));
+        EXPECT_EQ(c.codes, printed->kPrinted);
+        std::vector<std::string> calls = c.talk;
+        calls.push_back("tamer: SetAllControlLocks 0");
+        calls.push_back("tamer: ClearPickupTarget");
+        EXPECT_EQ(calls, ports->log.Lines());
+    }
 }
 
 } // namespace

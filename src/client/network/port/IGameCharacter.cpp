@@ -94,5 +94,9 @@ void IGameCharacter::ClearBuffShown() {}
 uint32_t IGameCharacter::GetAnimation() { return 0; }
 uint16_t IGameCharacter::GetLinkedIndex() { return 0xFFFF; }
 void IGameCharacter::SetBuffQuiet(bool) {}
+void IGameCharacter::SetAllControlLocks(bool) {}
+void IGameCharacter::ClearPickupTarget() {}
+void IGameCharacter::ResetEquipment() {}
+void IGameCharacter::ChangeEquipment(const cItemData&) {}
 
 } // namespace net

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+struct cItemData;
 struct sENCHANT_STAT;
 
 namespace net {
@@ -181,6 +182,12 @@ public:
     virtual uint32_t GetAnimation(); // the animation playing (CsC_AniProp); 0 when absent
     virtual uint16_t GetLinkedIndex(); // a tamer's partner index; 0xFFFF when absent
     virtual void SetBuffQuiet(bool bQuiet); // the buff list's quiet flag (no notices while set)
+    // --- items on a tamer ---
+    virtual void SetAllControlLocks(bool bLock);
+    virtual void ClearPickupTarget();  // the item the own tamer was walking to pick up
+    virtual void ResetEquipment();     // the tamer's equipment-reset operation
+    // The slot becomes the tamer's equipment part for its item, and the change plays.
+    virtual void ChangeEquipment(const cItemData& kItem);
 };
 
 } // namespace net

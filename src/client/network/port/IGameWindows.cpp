@@ -19,6 +19,9 @@ void IGameWindows::EndWindowWait(int32_t) {}
 void IGameWindows::OpenWindowAt(int32_t, float, float) {}
 void IGameWindows::OpenWindowWith(int32_t, int32_t) {}
 void IGameWindows::UnbindHatchWindow() {}
+void IGameWindows::ShowPelkoTalk(int32_t) {}
+void IGameWindows::ReadElementResult(int32_t, cPacket&) {}
+void IGameWindows::SetAccessoryValues(const sACCESSORY_VALUES&, bool) {}
 void IGameWindows::NotifyWindow(int32_t, int32_t, int32_t) {}
 void IGameWindows::NotifyTamerWindow() {}
 void IGameWindows::PlayInterfaceSound(int32_t) {}

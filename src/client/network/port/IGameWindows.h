@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class cPacket;
+struct sACCESSORY_VALUES;
 struct sBOSS_ENTRY;
 struct sRAID_RANK_ROW;
 
@@ -31,6 +33,13 @@ public:
     virtual void OpenWindowAt(int32_t nType, float fX, float fY); // opened for a place in the world
     virtual void OpenWindowWith(int32_t nType, int32_t nValue);   // opened with a value (an item position)
     virtual void UnbindHatchWindow(); // the hatching window (64) serves no NPC (cMakeTactics::SetTarget)
+    virtual void ShowPelkoTalk(int32_t nCode); // the own partner says a message-table text
+    // The element-attach window (74, cElementItem_Attach) reads the rest of a result frame itself:
+    // result 0 its attach result, 1 its second result, 2 its third result.
+    virtual void ReadElementResult(int32_t nResult, cPacket& kPacket);
+    // The accessory window (136, cAccessory) takes an accessory's values; with bRefresh it is marked for
+    // refresh.
+    virtual void SetAccessoryValues(const sACCESSORY_VALUES& kValues, bool bRefresh);
     // A shown window of a type and sub type is told an event.
     virtual void NotifyWindow(int32_t nType, int32_t nSubType, int32_t nEvent);
     virtual void NotifyTamerWindow(); // the tamer window (type 3) is told about the own tamer

@@ -56,6 +56,7 @@ void IPlayerData::RecheckQuests() {}
 void IPlayerData::SetUseValue(int32_t, uint32_t) {}
 void IPlayerData::UseItemByPos(int32_t) {}
 bool IPlayerData::HasEmptyFourthSlot() { return false; }
+void IPlayerData::SetPcbangItems(const cItemData*, int32_t) {}
 void IPlayerData::SetQuestInfo(const uint8_t*) {}
 void IPlayerData::SetMapRegion(const uint8_t*) {}
 

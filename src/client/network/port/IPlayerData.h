@@ -127,6 +127,8 @@ public:
     virtual void SetUseValue(int32_t nInvenIndex, uint32_t nValue); // cData_Inven::SetUseValue
     virtual void UseItemByPos(int32_t nPosition);                   // CDataMng::UseItemByPos
     virtual bool HasEmptyFourthSlot(); // the fourth container has an empty slot
+    // The bonus inventory's seven slots (the PC-room items).
+    virtual void SetPcbangItems(const cItemData* pItems, int32_t nCount);
 
     // --- quests and maps ---
     virtual void SetQuestInfo(const uint8_t* pRecord); // nQuest::cInfo, 908 bytes

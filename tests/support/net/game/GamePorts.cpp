@@ -1,5 +1,7 @@
 #include "GamePorts.h"
 
+#include "net/packet/cPacket.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -160,6 +162,13 @@ bool FakeCharacter::GetPosition(float& fX, float& fY)
 void FakeCharacter::ClearBuffs() { Note("ClearBuffs"); }
 void FakeCharacter::ClearBuffShown() { Note("ClearBuffShown"); }
 void FakeCharacter::SetBuffQuiet(bool bQuiet) { Note("SetBuffQuiet " + Num(bQuiet)); }
+void FakeCharacter::SetAllControlLocks(bool bLock) { Note("SetAllControlLocks " + Num(bLock)); }
+void FakeCharacter::ClearPickupTarget() { Note("ClearPickupTarget"); }
+void FakeCharacter::ResetEquipment() { Note("ResetEquipment"); }
+void FakeCharacter::ChangeEquipment(const cItemData& kItem)
+{
+    Note("ChangeEquipment " + Num(kItem.GetId()) + " " + Num(kItem.GetCount()) + " " + Num(kItem.m_nRate));
+}
 void FakeCharacter::AddBuff(uint32_t nBuffID, uint16_t nOwnerUID, uint32_t nEndTime, uint16_t nLevel, uint32_t nExtra)
 {
     Note("AddBuff " + Num(nBuffID) + " " + Num(nOwnerUID) + " " + Num(nEndTime) + " " + Num(nLevel) + " " + Num(nExtra));
@@ -430,6 +439,19 @@ void FakeGameWindows::OpenWindowWith(int32_t nType, int32_t nValue)
     m_log.Add("OpenWindowWith " + Num(nType) + " " + Num(nValue));
 }
 void FakeGameWindows::UnbindHatchWindow() { m_log.Add("UnbindHatchWindow"); }
+void FakeGameWindows::ShowPelkoTalk(int32_t nCode) { m_log.Add("ShowPelkoTalk " + Num(nCode)); }
+void FakeGameWindows::ReadElementResult(int32_t nResult, cPacket& kPacket)
+{
+    uint32_t nWord = 0;
+    kPacket.pop(nWord);
+    m_log.Add("ReadElementResult " + Num(nResult));
+    elementWords.push_back(nWord);
+}
+void FakeGameWindows::SetAccessoryValues(const sACCESSORY_VALUES& kValues, bool bRefresh)
+{
+    m_log.Add(std::string("SetAccessoryValues") + (bRefresh ? " refresh" : ""));
+    accessories.push_back(kValues);
+}
 void FakeGameWindows::CloseWindow(int32_t nType)
 {
     m_log.Add("CloseWindow " + Num(nType));
@@ -583,5 +605,10 @@ void FakePlayerData::SetUseValue(int32_t nInvenIndex, uint32_t nValue)
     m_log.Add("SetUseValue " + Num(nInvenIndex) + " " + Num(nValue));
 }
 void FakePlayerData::UseItemByPos(int32_t nPosition) { m_log.Add("UseItemByPos " + Num(nPosition)); }
+void FakePlayerData::SetPcbangItems(const cItemData* pItems, int32_t nCount)
+{
+    m_log.Add("SetPcbangItems " + Num(nCount));
+    requestItems.assign(pItems, pItems + nCount);
+}
 
 } // namespace test

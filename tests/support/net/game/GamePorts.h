@@ -6,6 +6,7 @@
 // slots).
 
 #include "client/network/GamePayloads.h"
+#include "client/network/ItemPayloads.h"
 #include "client/network/port/IGameCharacter.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/network/port/IGameWorld.h"
@@ -135,6 +136,10 @@ public:
     uint32_t GetAnimation() override { return animation; }
     uint16_t GetLinkedIndex() override { return linkedIndex; }
     void SetBuffQuiet(bool bQuiet) override;
+    void SetAllControlLocks(bool bLock) override;
+    void ClearPickupTarget() override;
+    void ResetEquipment() override;
+    void ChangeEquipment(const cItemData& kItem) override;
 
     // --- answers and state the test sets or reads ---
     uint32_t modelID = 0;
@@ -291,6 +296,7 @@ public:
     void SetUseValue(int32_t nInvenIndex, uint32_t nValue) override;
     void UseItemByPos(int32_t nPosition) override;
     bool HasEmptyFourthSlot() override { return hasEmptyFourthSlot; }
+    void SetPcbangItems(const cItemData* pItems, int32_t nCount) override;
 
     // What was stored, for the tests to read.
     std::map<int32_t, sStartCharacterEntry> startRecords;    // by eStartRecord
@@ -333,6 +339,11 @@ public:
     void OpenWindowAt(int32_t nType, float fX, float fY) override;
     void OpenWindowWith(int32_t nType, int32_t nValue) override;
     void UnbindHatchWindow() override;
+    void ShowPelkoTalk(int32_t nCode) override;
+    void ReadElementResult(int32_t nResult, cPacket& kPacket) override;
+    void SetAccessoryValues(const sACCESSORY_VALUES& kValues, bool bRefresh) override;
+    std::vector<uint32_t> elementWords;  // the first word ReadElementResult read of each frame
+    std::vector<sACCESSORY_VALUES> accessories;
     void NotifyWindow(int32_t nType, int32_t nSubType, int32_t nEvent) override;
     void NotifyTamerWindow() override;
     void PlayInterfaceSound(int32_t nSound) override;
