@@ -27,6 +27,7 @@ enum eItemEvent : int {
     GE_EGG_SCAN_BEGIN = 147,     // none
     GE_EGG_SOLD = 148,           // sEGG_SOLD
     GE_RELOCATE_RESULT = 336,    // uint32_t
+    GE_EGG_HATCHED = 386,        // uint32_t (0)
     GE_CASH_STORAGE = 397,       // std::vector<cItemData>
     GE_CASH_SHOP_VALUES = 399,   // sCASH_SHOP_VALUES
 };

@@ -177,6 +177,9 @@ public:
     static uint8_t ReadEvoSlotsFromOne(cPacket& kPacket, uint8_t nCount, uint8_t (*pSlots)[14]);
     // The enchant block: 13 uint16, positions 11 and 13 dropped.
     static void ReadEnchantBlock(cPacket& kPacket, sENCHANT_STAT& kStat);
+    // A partner hatched into the mercenary records: the achievement check (event 311 {202, model, 0}) and
+    // its evolution data (event 157).
+    static void AnnounceHatchedPartner(const sStartCharacterEntry& kEntry);
 
     // -- partner care, seals, encyclopedia, evolution store (cCliGame_care.cpp, cCliGame_seal.cpp) --
     void SendItem_3204(uint32_t nNpc);                 // asks for the care slot list (request 3)
@@ -420,6 +423,8 @@ public:
     void RecvEggScan_3922();  // entries until an item id of 0 or the frame's end
     void RecvEggSell_3923();
     void RecvItemGain_3937(); // entries until an item id of 0 or the frame's end
+    // 3955: a partner hatched from an egg item; a slot outside the mercenary records is dropped
+    void RecvRClickPelkoHatch();
     // buff notices (cCliGame_buff.cpp): an object out of view or an end time already past changes nothing
     void RecvBuffAdd_4000();
     void RecvBuffChange_4001();

@@ -1,10 +1,12 @@
-// Eggs: the egg scan's finds (3922), the egg sale (3923), items gained from a box answer (3937) and the
-// senders of the egg, hatch and partner-name requests.
+// Eggs: the egg scan's finds (3922), the egg sale (3923), items gained from a box answer (3937), a partner
+// hatched from an egg item (3955) and the senders of the egg, hatch and partner-name requests.
 #include "client/network/cCliGame.h"
 
 #include "client/network/FrameReads.h"
 #include "client/network/GameEvents.h"
+#include "client/network/GamePayloads.h"
 #include "client/network/GameProtocol.h"
+#include "client/network/GameRules.h"
 #include "client/network/ItemPayloads.h"
 #include "client/network/MessageFields.h"
 #include "client/network/port/IGameCharacter.h"
@@ -12,6 +14,9 @@
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
 
+#include "client/shell/MessageHooks.h"
+
+#include "net/NetLog.h"
 #include "net/packet/cPacket.h"
 
 namespace {
@@ -118,4 +123,38 @@ void cCliGame::RecvItemGain_3937()
         return;
     pTamer->SetControlLock(kControlSlotAction, false);
     pTamer->SetAnimation(kOpenedAni, 1.0f);
+}
+
+void cCliGame::RecvRClickPelkoHatch()
+{
+    constexpr char kFunction[] = "cCliGame::RecvRClickPelkoHatch";
+    constexpr int kMsgHatchRefused = 30535;
+    constexpr uint32_t kTacticsRecords = 7; // the mercenary records 0 to 6: slots 1 to 7
+    cPacket& kPacket = *GetPacket();
+    uint8_t nSuccess = 0;
+    if (!net::ReadFields(kPacket, kFunction, nSuccess))
+        return;
+    if (nSuccess == 0) {
+        PrintMessageByCode(kMsgHatchRefused);
+        return;
+    }
+    uint32_t nPosition = 0;
+    uint32_t nSlot = 0;
+    sStartCharacterEntry kEntry;
+    if (!net::ReadFields(kPacket, kFunction, nPosition, nSlot) || !ReadPartnerRecord(kPacket, kEntry) ||
+        IsShortFrame(kPacket, kFunction))
+        return;
+    if (nSlot < 1 || nSlot > kTacticsRecords) {
+        NET_LOG_ERROR(kFunction, "slot %u dropped", nSlot);
+        return;
+    }
+    net::IPlayerData& kData = net::GetPlayerData();
+    kData.SetTacticsCharInfo(static_cast<int32_t>(nSlot) - 1, kEntry);
+    cItemData kEgg{};
+    kData.GetItemSlot(net::IPlayerData::CONTAINER_INVEN, static_cast<int32_t>(nPosition), kEgg);
+    net::GetGameWindows().StartTacticsAni(kEgg.GetId());
+    net::TakeOneInvenItem(static_cast<int32_t>(nPosition));
+    AnnounceHatchedPartner(kEntry);
+    uint32_t nZero = 0;
+    net::FireGameEvent(net::GE_EGG_HATCHED, &nZero);
 }

@@ -2,7 +2,9 @@
 // partner-name senders.
 #include "client/network/GameProtocol.h"
 #include "client/network/ItemPayloads.h"
+#include "client/network/GamePayloads.h"
 #include "client/network/cCliGame.h"
+#include "client/network/port/IPlayerData.h"
 
 #include "support/ByteWriter.h"
 #include "support/net/game/GameConnection.h"
@@ -146,6 +148,57 @@ TEST_F(EggMessagesTest, GainedItemsEndAtTheFrameWithoutAClosingZero)
 {
     Deliver(protocol::TypeItemGain, PayloadBuilder().U32(6100).U8(1).U16(2).U32(50).U32(6200).U8(1));
     EXPECT_EQ((std::vector<std::string>{"CompleteRequestItems 11 1"}), ports->log.Lines());
+}
+
+// ---------------------------------------------------------------- 3955
+
+PayloadBuilder Hatched(uint32_t position, uint32_t slot)
+{
+    PayloadBuilder payload;
+    payload.U8(1).U32(position).U32(slot).U32(0x00018003).Str(L"Hatched").U16(15000).U64(1).U16(7).Block(72, 0x22)
+        .U8(4).U32(66).U8(2).Block(14, 1).Block(14, 2).U16(0x5150);
+    return payload;
+}
+
+TEST_F(EggMessagesTest, ARefusedEggHatchSaysSo)
+{
+    Deliver(protocol::TypeItemHatch, PayloadBuilder().U8(0));
+    EXPECT_EQ((std::vector<int>{30535}), printed->kPrinted);
+    EXPECT_TRUE(ports->log.Lines().empty());
+}
+
+TEST_F(EggMessagesTest, AnEggHatchStoresThePartnerPlaysTheCaptureAndTakesOneEgg)
+{
+    test::GameEventLog hatchEvents({net::GE_ACHIEVE_CHECK, net::GE_HATCH_OUT, net::GE_EGG_HATCHED});
+    std::vector<uint32_t> achieve;
+    uint32_t hatchedValue = 99;
+    hatchEvents.inspectors.push_back([&](int id, void* payload) {
+        if (id == net::GE_ACHIEVE_CHECK)
+            achieve.assign(static_cast<uint32_t*>(payload), static_cast<uint32_t*>(payload) + 3);
+        if (id == net::GE_EGG_HATCHED)
+            hatchedValue = *static_cast<uint32_t*>(payload);
+    });
+    cItemData egg{};
+    egg.m_nType = cItemData::PackType(6100, 2);
+    ports->data.slots[{net::IPlayerData::CONTAINER_INVEN, 5}] = egg;
+    Deliver(protocol::TypeItemHatch, Hatched(5, 3));
+    ASSERT_EQ(1u, ports->data.tacticsRecords.count(2));
+    EXPECT_EQ(L"Hatched", ports->data.tacticsRecords.at(2).strName);
+    EXPECT_EQ((std::vector<std::string>{"SetTacticsCharInfo 2 Hatched", "StartTacticsAni 6100"}), ports->log.Lines());
+    EXPECT_EQ(1u, (ports->data.slots[{net::IPlayerData::CONTAINER_INVEN, 5}].GetCount()));
+    EXPECT_EQ((std::vector<int>{net::GE_ACHIEVE_CHECK, net::GE_HATCH_OUT, net::GE_EGG_HATCHED}), hatchEvents.Fired());
+    EXPECT_EQ((std::vector<uint32_t>{202, 0x00018003u >> 15, 0}), achieve);
+    EXPECT_EQ(0u, hatchedValue);
+}
+
+TEST_F(EggMessagesTest, AnEggHatchIntoASlotOutsideTheRecordsIsDropped)
+{
+    test::GameEventLog hatchEvents({net::GE_ACHIEVE_CHECK, net::GE_HATCH_OUT, net::GE_EGG_HATCHED});
+    Deliver(protocol::TypeItemHatch, Hatched(5, 9));
+    Deliver(protocol::TypeItemHatch, Hatched(5, 0));
+    EXPECT_TRUE(ports->data.tacticsRecords.empty());
+    EXPECT_TRUE(ports->log.Lines().empty());
+    EXPECT_TRUE(hatchEvents.Fired().empty());
 }
 
 } // namespace
