@@ -442,6 +442,10 @@ public:
     void RecvElementItem_3928();
     void RecvAccessory_3968();     // the window and the inventory slot take the values
     void RecvAccessoryView_3969(); // the window only
+    // the capsule machine (cCliGame_gotcha.cpp)
+    void SendNpcTalk_3956(uint32_t nValue);
+    void SendMsgBoxAnswer_3957(uint32_t nA, uint32_t nB, uint32_t nC, uint32_t nD);
+    void RecvGotchaFail_3959(); // closes the waiting box; reasons 0 to 4 say why with the NPC's name
     // bonus inventory and item letters (cCliGame_inven.cpp)
     void RecvPcbangItems_3941();
     void RecvItemLetter_3939();

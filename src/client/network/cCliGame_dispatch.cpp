@@ -164,6 +164,7 @@ constexpr sROUTE kRows[] = {
     Route(3944, 0, &cCliGame::RecvCloseFlag_3944),
     Route(3948, 0, &cCliGame::RecvItemUseGain_3948),
     Route(3955, 0, &cCliGame::RecvRClickPelkoHatch),
+    Route(3959, 0, &cCliGame::RecvGotchaFail_3959),
     Route(3968, 0, &cCliGame::RecvAccessory_3968),
     Route(3969, 0, &cCliGame::RecvAccessoryView_3969),
     Route(3978, 0, &cCliGame::RecvStoreResult_3978),
@@ -178,7 +179,7 @@ constexpr sROUTE kRows[] = {
     Route(4009, 0, &cCliGame::RecvItemResult_4009),
     Route(4012, 0, &cCliGame::RecvPartnerBuff_4012),
     // items, cash shop and stores (not handled yet)
-    Later(3911, EARLY), Later(3933), Later(3953), Later(3956), Later(3957), Later(3959), Later(3962),
+    Later(3911, EARLY), Later(3933), Later(3953), Later(3956), Later(3957), Later(3962),
     // combat, skills and buffs (not handled yet)
     Later(1013), Later(1014), Later(1015), Later(1020), Later(1021), Later(1089), Later(1101), Later(1102),
     Later(1103), Later(1105), Later(1106), Later(1114), Later(1116), Later(1117), Later(1118), Later(1119),

@@ -20,6 +20,8 @@ void IGameWindows::OpenWindowAt(int32_t, float, float) {}
 void IGameWindows::OpenWindowWith(int32_t, int32_t) {}
 void IGameWindows::UnbindHatchWindow() {}
 void IGameWindows::ShowPelkoTalk(int32_t) {}
+uint32_t IGameWindows::GetTalkNpcID() { return 0; }
+void IGameWindows::ResetGotchaWindow() {}
 void IGameWindows::ReadElementResult(int32_t, cPacket&) {}
 void IGameWindows::SetAccessoryValues(const sACCESSORY_VALUES&, bool) {}
 void IGameWindows::NotifyWindow(int32_t, int32_t, int32_t) {}

@@ -34,6 +34,8 @@ public:
     virtual void OpenWindowWith(int32_t nType, int32_t nValue);   // opened with a value (an item position)
     virtual void UnbindHatchWindow(); // the hatching window (64) serves no NPC (cMakeTactics::SetTarget)
     virtual void ShowPelkoTalk(int32_t nCode); // the own partner says a message-table text
+    virtual uint32_t GetTalkNpcID(); // the NPC the window manager talks with; 0 for none
+    virtual void ResetGotchaWindow(); // the capsule window (132, cGotchaMachine) starts over
     // The element-attach window (74, cElementItem_Attach) reads the rest of a result frame itself:
     // result 0 its attach result, 1 its second result, 2 its third result.
     virtual void ReadElementResult(int32_t nResult, cPacket& kPacket);

@@ -440,6 +440,7 @@ void FakeGameWindows::OpenWindowWith(int32_t nType, int32_t nValue)
 }
 void FakeGameWindows::UnbindHatchWindow() { m_log.Add("UnbindHatchWindow"); }
 void FakeGameWindows::ShowPelkoTalk(int32_t nCode) { m_log.Add("ShowPelkoTalk " + Num(nCode)); }
+void FakeGameWindows::ResetGotchaWindow() { m_log.Add("ResetGotchaWindow"); }
 void FakeGameWindows::ReadElementResult(int32_t nResult, cPacket& kPacket)
 {
     uint32_t nWord = 0;

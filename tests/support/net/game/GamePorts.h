@@ -340,6 +340,9 @@ public:
     void OpenWindowWith(int32_t nType, int32_t nValue) override;
     void UnbindHatchWindow() override;
     void ShowPelkoTalk(int32_t nCode) override;
+    uint32_t GetTalkNpcID() override { return talkNpcID; }
+    void ResetGotchaWindow() override;
+    uint32_t talkNpcID = 0;
     void ReadElementResult(int32_t nResult, cPacket& kPacket) override;
     void SetAccessoryValues(const sACCESSORY_VALUES& kValues, bool bRefresh) override;
     std::vector<uint32_t> elementWords;  // the first word ReadElementResult read of each frame
