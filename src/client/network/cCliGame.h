@@ -189,6 +189,9 @@ public:
     static uint8_t ReadEvoSlotsFromOne(cPacket& kPacket, uint8_t nCount, uint8_t (*pSlots)[14]);
     // The enchant block: 13 uint16, positions 11 and 13 dropped.
     static void ReadEnchantBlock(cPacket& kPacket, sENCHANT_STAT& kStat);
+    // A partner hatched into the mercenary records: the achievement check (event 311 {202, model, 0}) and
+    // its evolution data (event 157).
+    static void AnnounceHatchedPartner(const sStartCharacterEntry& kEntry);
 
     // -- partner care, seals, encyclopedia, evolution store (cCliGame_care.cpp, cCliGame_seal.cpp) --
     void SendItem_3204(uint32_t nNpc);                 // asks for the care slot list (request 3)
@@ -566,6 +569,100 @@ public:
     void SetAttackInfo(net::sATTACK_INFO& kAttack, net::sTARGET_INFO& kTarget, bool bLast);
     void SetDotInfo(net::sATTACK_INFO& kAttack, net::sTARGET_INFO& kTarget, uint32_t nBuffCode, bool bLast);
     static void SetDieInfo(net::IGameCharacter& kObject); // the die event is queued and the object marked dead
+    // ---- items, money, the NPC store, cash storage and buff notices ----
+    // Item positions are container x 1000 + index (0 inventory, 1000 equipment, 2000 warehouse, 4000
+    // the fourth container, 5000 the special slot, 9000 the shared warehouse). A position stays locked
+    // from its request until the server's answer; a request the client refuses unlocks it at once.
+    // (cCliGame_item.cpp)
+    // 3901: nothing while the map-move flag is set; with the trade window (77) or the personal store
+    // (56) shown, their code instead. Whenever nothing is sent the position is unlocked.
+    void SendItemUse_3901(int16_t nTarget, uint16_t nPosition);
+    void SendItemTo_3909(uint16_t nPosition, uint64_t nValue, int16_t nValue2); // not while map-moving
+    void SendItem_3910(uint16_t nPosition);                                     // not while map-moving
+    void SendItemUse_3968(uint16_t nPosition, int16_t nValue);
+    void SendItem_3971(uint16_t nValue);
+    void SendItem_3972(uint16_t nValue, uint32_t nValue2);
+    void SendMsgBoxAnswer_3984(uint16_t nPosition);
+    void SendMsgBoxAnswer_4005(uint8_t nA, int16_t nB);
+    void RecvItemUse_3901();
+    void RecvItemUseFail_3902(); // the reason's code; the position unlocked in every case
+    void RecvItemMove();         // 3904 and 3907
+    void RecvItemMoveFail_3905();
+    void RecvItemResult_4009();
+    void SendAccessory_3969(uint32_t nA, uint16_t nB, uint16_t nC, int32_t nD); // d only when it is not -1
+    void RecvItemAdd_3942();
+    void RecvItemUseGain_3948(); // the gained items bounded by the frame
+    void RecvSlotLock_3934();    // only slots of the fourth container and the special slot
+    // 3984 (cCliGame_confirm.cpp): the slot keeps the confirmation value; the item's kind decides what follows
+    void RecvItemUseConfirm_3984();
+    // the NPC store (cCliGame_store.cpp): the count byte is reserved after the NPC key and written as 1
+    void SendStore_3915(uint32_t nNpcKey, uint32_t nItemIndex, uint16_t nItemCount);
+    void SendStore_3915b(uint32_t nNpcKey, uint32_t nItemIndex, uint16_t nItemCount, uint16_t nValue);
+    void SendStore_3916(uint32_t nNpcKey, uint8_t nInvenIndex, uint16_t nItemCount);
+    void SendStore_3978(uint32_t nA, uint16_t nB);
+    void SendStore_3979(uint32_t nA);
+    void RecvStoreBuy_3915();  // entries bounded by the frame
+    void RecvStoreSell_3916(); // entries bounded by the frame
+    void RecvStoreItems_3979(); // records bounded by the frame
+    void RecvStoreResult_3978(); // entries bounded by the frame
+    void RecvStoreInfo_3982();   // pairs bounded by the frame
+    // bags, warehouses and slot time-outs (cCliGame_inven.cpp)
+    void SendRelocateRequestB(uint16_t nA, uint32_t nB, const wchar_t* szText); // 3985
+    void RecvInvenSize_3924();
+    void RecvWarehouseSize_3925();
+    void RecvSlotTimeOut_3983(); // an index outside its container drops the message
+    void RecvRelocate_3985();
+    void RecvWindowClose_3943();
+    void RecvCloseFlag_3944();
+    // cash storage (cCliGame_cash.cpp)
+    void SendCashStorageOpen_3930();
+    void SendCashList_3935();
+    void SendCash_3936(uint16_t nValue); // registers request 40 first
+    void SendCashShop_3931(uint16_t nValue);
+    void SendItem_3929(uint32_t nA, uint32_t nB, int16_t nC);
+    void RecvCashStorage_3930(); // at most 49 records kept
+    void RecvCashItems_3935();   // at most 49 records kept
+    // An equipment index outside the slots after its reduction drops the record (request 40 still
+    // completes).
+    void RecvCashTake_3936();
+    void RecvCashResult_3929();
+    void RecvCashShop_3931();
+    // eggs: scan, sale, item gains and hatch values (cCliGame_egg.cpp)
+    void SendPartner_3922(uint32_t nValue);
+    void SendPartner_3923(uint32_t nValue); // then game event 32
+    void SendMsgBoxAnswer_3937(uint32_t nValue);
+    void SendHatch_3946(uint32_t nValue);
+    void SendHatch_3947(uint32_t nValue);
+    void SendMisc_3955(uint32_t nPosition, uint32_t nSlot, const wchar_t* szName);
+    void RecvEggScan_3922();  // entries until an item id of 0 or the frame's end
+    void RecvEggSell_3923();
+    void RecvItemGain_3937(); // entries until an item id of 0 or the frame's end
+    // 3955: a partner hatched from an egg item; a slot outside the mercenary records is dropped
+    void RecvRClickPelkoHatch();
+    // buff notices (cCliGame_buff.cpp): an object out of view or an end time already past changes nothing
+    void RecvBuffAdd_4000();
+    void RecvBuffChange_4001();
+    void RecvBuffRemove_4002(); // ids bounded by the frame
+    void RecvPartnerBuff_4012(); // the buff renewed quietly on a tamer's partner
+    // tamers' equipment and pick-ups (cCliGame_pickup.cpp)
+    void RecvTamerEquip_3910();
+    void RecvPickupFail_3913();
+    // element items and accessories (cCliGame_element.cpp)
+    void SendElementItem_3926(uint32_t nA, uint32_t nB, int16_t nC, int16_t nD, uint8_t nE);
+    void SendElementItem_3927(uint32_t nA, uint32_t nB, int16_t nC, int16_t nD, uint8_t nE);
+    void SendElementItem_3928(uint8_t nValue);
+    void RecvElementItem_3926(); // the element-attach window reads the rest of the frame
+    void RecvElementItem_3927();
+    void RecvElementItem_3928();
+    void RecvAccessory_3968();     // the window and the inventory slot take the values
+    void RecvAccessoryView_3969(); // the window only
+    // the capsule machine (cCliGame_gotcha.cpp)
+    void SendNpcTalk_3956(uint32_t nValue);
+    void SendMsgBoxAnswer_3957(uint32_t nA, uint32_t nB, uint32_t nC, uint32_t nD);
+    void RecvGotchaFail_3959(); // closes the waiting box; reasons 0 to 4 say why with the NPC's name
+    // bonus inventory and item letters (cCliGame_inven.cpp)
+    void RecvPcbangItems_3941();
+    void RecvItemLetter_3939();
 
     // ---- state ----
     const char* GetServerName() const { return m_szServerName; }

@@ -182,6 +182,12 @@ void cCliGame::RecvHatchOut()
         return;
     }
     net::GetPlayerData().SetTacticsCharInfo(static_cast<int32_t>(nSlot) - 1, kEntry);
+    AnnounceHatchedPartner(kEntry);
+    net::FireGameEvent(net::GE_HATCH_DONE, nullptr);
+}
+
+void cCliGame::AnnounceHatchedPartner(const sStartCharacterEntry& kEntry)
+{
     uint32_t aAchieve[3] = {kAchieveHatch, kEntry.nType >> 15, 0};
     net::FireGameEvent(net::GE_ACHIEVE_CHECK, aAchieve);
     sHATCH_OUT kOut;
@@ -189,7 +195,6 @@ void cCliGame::RecvHatchOut()
     kOut.nScale = static_cast<uint16_t>(std::lround(kEntry.fScale * 10000.0));
     std::memcpy(kOut.aEvoSlot, kEntry.aEvoSlot, sizeof(kOut.aEvoSlot));
     net::FireGameEvent(net::GE_HATCH_OUT, &kOut);
-    net::FireGameEvent(net::GE_HATCH_DONE, nullptr);
 }
 
 void cCliGame::RecvTacticsFail_1040()

@@ -134,5 +134,12 @@ void IGameCharacter::ClearSkillCast() {}
 void IGameCharacter::ClearCastState() {}
 void IGameCharacter::EndSkill(bool, int32_t) {}
 void IGameCharacter::SetDsAbsorbFlag(bool) {}
+void IGameCharacter::ClearBuffShown() {}
+uint32_t IGameCharacter::GetAnimation() { return 0; }
+uint16_t IGameCharacter::GetLinkedIndex() { return 0xFFFF; }
+void IGameCharacter::SetBuffQuiet(bool) {}
+void IGameCharacter::ClearPickupTarget() {}
+void IGameCharacter::ResetEquipment() {}
+void IGameCharacter::ChangeEquipment(const cItemData&) {}
 
 } // namespace net

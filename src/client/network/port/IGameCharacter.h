@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+struct cItemData;
 struct sENCHANT_STAT;
 
 namespace net {
@@ -243,6 +244,15 @@ public:
     virtual void ClearCastState();                   // the cast byte, cast index and hold byte
     virtual void EndSkill(bool bSuccess, int32_t nSkill); // the skill-ended operation
     virtual void SetDsAbsorbFlag(bool bSet);               // CPelko::SetDsAbsorbFlag
+    virtual void ClearBuffShown(); // a monster's buff-shown byte
+    virtual uint32_t GetAnimation(); // the animation playing (CsC_AniProp); 0 when absent
+    virtual uint16_t GetLinkedIndex(); // a tamer's partner index; 0xFFFF when absent
+    virtual void SetBuffQuiet(bool bQuiet); // the buff list's quiet flag (no notices while set)
+    // --- items on a tamer ---
+    virtual void ClearPickupTarget();  // the item the own tamer was walking to pick up
+    virtual void ResetEquipment();     // the tamer's equipment-reset operation
+    // The slot becomes the tamer's equipment part for its item, and the change plays.
+    virtual void ChangeEquipment(const cItemData& kItem);
 };
 
 } // namespace net

@@ -13,6 +13,17 @@ bool IGameWindows::IsShowWindow(int32_t) { return false; }
 void IGameWindows::CloseWindow(int32_t) {}
 void IGameWindows::RefreshWindow(int32_t, int32_t, int32_t) {}
 void IGameWindows::OpenWindow(int32_t) {}
+void IGameWindows::ReopenWindow(int32_t, int32_t) {}
+void IGameWindows::ClearWindow(int32_t) {}
+void IGameWindows::EndWindowWait(int32_t) {}
+void IGameWindows::OpenWindowAt(int32_t, float, float) {}
+void IGameWindows::OpenWindowWith(int32_t, int32_t) {}
+void IGameWindows::UnbindHatchWindow() {}
+void IGameWindows::ShowPelkoTalk(int32_t) {}
+uint32_t IGameWindows::GetTalkNpcID() { return 0; }
+void IGameWindows::ResetGotchaWindow() {}
+void IGameWindows::ReadElementResult(int32_t, cPacket&) {}
+void IGameWindows::SetAccessoryValues(const sACCESSORY_VALUES&, bool) {}
 void IGameWindows::NotifyWindow(int32_t, int32_t, int32_t) {}
 void IGameWindows::NotifyTamerWindow() {}
 void IGameWindows::PlayInterfaceSound(int32_t) {}

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class cPacket;
+struct sACCESSORY_VALUES;
 struct sBOSS_ENTRY;
 struct sRAID_RANK_ROW;
 
@@ -26,6 +28,22 @@ public:
     // The refresh of a shown window, with its two arguments.
     virtual void RefreshWindow(int32_t nType, int32_t nArg1, int32_t nArg2);
     virtual void OpenWindow(int32_t nType);
+    // The window is opened again with a sub id (the inventory's bag pages).
+    virtual void ReopenWindow(int32_t nType, int32_t nSubID);
+    virtual void ClearWindow(int32_t nType); // the window's contents are emptied; it stays as it is
+    virtual void EndWindowWait(int32_t nType); // the window stops waiting for the server
+    virtual void OpenWindowAt(int32_t nType, float fX, float fY); // opened for a place in the world
+    virtual void OpenWindowWith(int32_t nType, int32_t nValue);   // opened with a value (an item position)
+    virtual void UnbindHatchWindow(); // the hatching window (64) serves no NPC (cMakeTactics::SetTarget)
+    virtual void ShowPelkoTalk(int32_t nCode); // the own partner says a message-table text
+    virtual uint32_t GetTalkNpcID(); // the NPC the window manager talks with; 0 for none
+    virtual void ResetGotchaWindow(); // the capsule window (132, cGotchaMachine) starts over
+    // The element-attach window (74, cElementItem_Attach) reads the rest of a result frame itself:
+    // result 0 its attach result, 1 its second result, 2 its third result.
+    virtual void ReadElementResult(int32_t nResult, cPacket& kPacket);
+    // The accessory window (136, cAccessory) takes an accessory's values; with bRefresh it is marked for
+    // refresh.
+    virtual void SetAccessoryValues(const sACCESSORY_VALUES& kValues, bool bRefresh);
     // A shown window of a type and sub type is told an event.
     virtual void NotifyWindow(int32_t nType, int32_t nSubType, int32_t nEvent);
     virtual void NotifyTamerWindow(); // the tamer window (type 3) is told about the own tamer

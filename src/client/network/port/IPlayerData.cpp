@@ -45,6 +45,21 @@ bool IPlayerData::GetItemSlot(eContainer, int32_t, cItemData&) { return false; }
 void IPlayerData::SetDeviceSlot(const cItemData&, int32_t, int32_t) {}
 void IPlayerData::SetPcRoomStatus(uint8_t) {}
 void IPlayerData::SetPcRoomValue(uint32_t) {}
+void IPlayerData::ApplyItemMove(int32_t, int32_t) {}
+void IPlayerData::CancelItemMove(int32_t, int32_t) {}
+void IPlayerData::UnlockPos(int32_t) {}
+void IPlayerData::OnItemUsed(int32_t, int32_t) {}
+void IPlayerData::ExpireItemSlot(eContainer, int32_t) {}
+void IPlayerData::AddInvenItem(const cItemData&, bool) {}
+void IPlayerData::SetEquipSlot(int32_t, const cItemData&) {}
+void IPlayerData::CompleteRequestItems(int32_t, int32_t, const cItemData*) {}
+void IPlayerData::CompleteRequestValue(int32_t, uint32_t, uint64_t) {}
+uint32_t IPlayerData::GetCashStateWord() { return 0; }
+void IPlayerData::RecheckQuests() {}
+void IPlayerData::SetUseValue(int32_t, uint32_t) {}
+void IPlayerData::UseItemByPos(int32_t) {}
+bool IPlayerData::HasEmptyFourthSlot() { return false; }
+void IPlayerData::SetPcbangItems(const cItemData*, int32_t) {}
 void IPlayerData::SetQuestInfo(const uint8_t*) {}
 void IPlayerData::SetMapRegion(const uint8_t*) {}
 

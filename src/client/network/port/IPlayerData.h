@@ -25,6 +25,9 @@ public:
         CONTAINER_CHIP,       // the device's 12 chip slots
         CONTAINER_DEVICE_EXTRA, // the device's 5 further slots
         CONTAINER_INVEN,      // 84 slots
+        CONTAINER_FOURTH,     // the fourth container's slot array
+        CONTAINER_SPECIAL,    // the special equipment slot (index 0)
+        CONTAINER_CASH,       // the cash storage's 49 records
     };
     // The two start records of the start data.
     enum eStartRecord : int32_t {
@@ -105,6 +108,33 @@ public:
     // CDataMng::GetItemColor: the grade colour (RGB) that item names carry into messages; light grey
     // (0.98) when there is none.
     virtual void GetItemColor(uint32_t nItemID, float (&aRGB)[3]);
+
+    // --- item requests (CDataMng) and the inventory (cData_Inven) ---
+    // A confirmed move or swap of two positions (container x 1000 + index): both unlock, the quick slots
+    // and quest conditions follow.
+    virtual void ApplyItemMove(int32_t nFrom, int32_t nTo);
+    // A refused move: both positions unlock and the warehouse views refresh.
+    virtual void CancelItemMove(int32_t nFrom, int32_t nTo);
+    virtual void UnlockPos(int32_t nPosition);
+    // A used item: its kind's sound and effect play and the item is taken.
+    virtual void OnItemUsed(int32_t nPosition, int32_t nTarget);
+    // cItemData::SetExpired on a slot (the caller found it non-empty).
+    virtual void ExpireItemSlot(eContainer eWhere, int32_t nIndex);
+    // cData_Inven::AddItem; with bInsert the inventory's insert operation places the record afterwards.
+    virtual void AddInvenItem(const cItemData& kItem, bool bInsert);
+    // cData_Equip::SetSlot: the equipment slot takes the record and the tamer's parts refresh.
+    virtual void SetEquipSlot(int32_t nIndex, const cItemData& kItem);
+    // cData_ServerSync::RecvServer with a count and item records as the request's data.
+    virtual void CompleteRequestItems(int32_t nRequest, int32_t nCount, const cItemData* pItems);
+    // cData_ServerSync::RecvServer with a result and a 64-bit value as the request's data.
+    virtual void CompleteRequestValue(int32_t nRequest, uint32_t nResult, uint64_t nValue);
+    virtual uint32_t GetCashStateWord(); // 0 while no cash storage request is open
+    virtual void RecheckQuests();        // cData_Quest::CheckConditions for every kind (-1)
+    virtual void SetUseValue(int32_t nInvenIndex, uint32_t nValue); // cData_Inven::SetUseValue
+    virtual void UseItemByPos(int32_t nPosition);                   // CDataMng::UseItemByPos
+    virtual bool HasEmptyFourthSlot(); // the fourth container has an empty slot
+    // The bonus inventory's seven slots (the PC-room items).
+    virtual void SetPcbangItems(const cItemData* pItems, int32_t nCount);
 
     // --- quests and maps ---
     virtual void SetQuestInfo(const uint8_t* pRecord); // nQuest::cInfo, 908 bytes

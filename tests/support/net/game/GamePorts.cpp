@@ -1,5 +1,7 @@
 #include "GamePorts.h"
 
+#include "net/packet/cPacket.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -158,6 +160,15 @@ bool FakeCharacter::GetPosition(float& fX, float& fY)
     return true;
 }
 void FakeCharacter::ClearBuffs() { Note("ClearBuffs"); }
+void FakeCharacter::ClearBuffShown() { Note("ClearBuffShown"); }
+void FakeCharacter::SetBuffQuiet(bool bQuiet) { Note("SetBuffQuiet " + Num(bQuiet)); }
+void FakeCharacter::SetAllControlLocks(bool bLock) { Note("SetAllControlLocks " + Num(bLock)); }
+void FakeCharacter::ClearPickupTarget() { Note("ClearPickupTarget"); }
+void FakeCharacter::ResetEquipment() { Note("ResetEquipment"); }
+void FakeCharacter::ChangeEquipment(const cItemData& kItem)
+{
+    Note("ChangeEquipment " + Num(kItem.GetId()) + " " + Num(kItem.GetCount()) + " " + Num(kItem.m_nRate));
+}
 void FakeCharacter::AddBuff(uint32_t nBuffID, uint16_t nOwnerUID, uint32_t nEndTime, uint16_t nLevel, uint32_t nExtra)
 {
     Note("AddBuff " + Num(nBuffID) + " " + Num(nOwnerUID) + " " + Num(nEndTime) + " " + Num(nLevel) + " " + Num(nExtra));
@@ -393,7 +404,6 @@ void FakeCharacter::RetargetForSkill(net::IGameCharacter* pTarget, float fDistan
     Note("RetargetForSkill " + (pFake != nullptr ? pFake->Name() : std::string("?")) + " " + Num(fDistance) + " " +
          Num(nSkillIndex) + (bRangeFlag ? " 1" : " 0"));
 }
-void FakeCharacter::SetAllControlLocks(bool bLock) { Note(std::string("SetAllControlLocks ") + (bLock ? "1" : "0")); }
 uint32_t FakeCharacter::GetSkillCodeAt(int32_t nSlot)
 {
     return nSlot >= 0 && static_cast<size_t>(nSlot) < skillSlots.size() ? skillSlots[static_cast<size_t>(nSlot)] : 0;
@@ -541,6 +551,35 @@ void FakePlayerData::SetMapRegion(const uint8_t* pRegions) { m_log.Add("SetMapRe
 
 // ---------------------------------------------------------------- FakeGameWindows
 
+void FakeGameWindows::ReopenWindow(int32_t nType, int32_t nSubID)
+{
+    m_log.Add("ReopenWindow " + Num(nType) + " " + Num(nSubID));
+}
+void FakeGameWindows::ClearWindow(int32_t nType) { m_log.Add("ClearWindow " + Num(nType)); }
+void FakeGameWindows::EndWindowWait(int32_t nType) { m_log.Add("EndWindowWait " + Num(nType)); }
+void FakeGameWindows::OpenWindowAt(int32_t nType, float fX, float fY)
+{
+    m_log.Add("OpenWindowAt " + Num(nType) + " " + Num(fX) + " " + Num(fY));
+}
+void FakeGameWindows::OpenWindowWith(int32_t nType, int32_t nValue)
+{
+    m_log.Add("OpenWindowWith " + Num(nType) + " " + Num(nValue));
+}
+void FakeGameWindows::UnbindHatchWindow() { m_log.Add("UnbindHatchWindow"); }
+void FakeGameWindows::ShowPelkoTalk(int32_t nCode) { m_log.Add("ShowPelkoTalk " + Num(nCode)); }
+void FakeGameWindows::ResetGotchaWindow() { m_log.Add("ResetGotchaWindow"); }
+void FakeGameWindows::ReadElementResult(int32_t nResult, cPacket& kPacket)
+{
+    uint32_t nWord = 0;
+    kPacket.pop(nWord);
+    m_log.Add("ReadElementResult " + Num(nResult));
+    elementWords.push_back(nWord);
+}
+void FakeGameWindows::SetAccessoryValues(const sACCESSORY_VALUES& kValues, bool bRefresh)
+{
+    m_log.Add(std::string("SetAccessoryValues") + (bRefresh ? " refresh" : ""));
+    accessories.push_back(kValues);
+}
 void FakeGameWindows::CloseWindow(int32_t nType)
 {
     m_log.Add("CloseWindow " + Num(nType));
@@ -681,5 +720,49 @@ void FakeGameWindows::NotifyCapsuleEvolution(bool bSuccess)
 }
 void FakeGameWindows::SetTacticsAniMode(int32_t nMode) { m_log.Add("SetTacticsAniMode " + Num(nMode)); }
 void FakeGameWindows::StartTacticsAni(uint32_t nModelID) { m_log.Add("StartTacticsAni " + Num(nModelID)); }
+
+// ---------------------------------------------------------------- item requests and cash storage
+
+void FakePlayerData::ApplyItemMove(int32_t nFrom, int32_t nTo) { m_log.Add("ApplyItemMove " + Num(nFrom) + " " + Num(nTo)); }
+void FakePlayerData::CancelItemMove(int32_t nFrom, int32_t nTo) { m_log.Add("CancelItemMove " + Num(nFrom) + " " + Num(nTo)); }
+void FakePlayerData::UnlockPos(int32_t nPosition) { m_log.Add("UnlockPos " + Num(nPosition)); }
+void FakePlayerData::OnItemUsed(int32_t nPosition, int32_t nTarget)
+{
+    m_log.Add("OnItemUsed " + Num(nPosition) + " " + Num(nTarget));
+}
+void FakePlayerData::ExpireItemSlot(eContainer eWhere, int32_t nIndex)
+{
+    m_log.Add("ExpireItemSlot " + Num(eWhere) + " " + Num(nIndex));
+}
+void FakePlayerData::AddInvenItem(const cItemData& kItem, bool bInsert)
+{
+    m_log.Add("AddInvenItem " + Num(kItem.GetId()) + " " + Num(kItem.GetCount()) + (bInsert ? " insert" : ""));
+    addedItems.push_back(kItem);
+}
+void FakePlayerData::SetEquipSlot(int32_t nIndex, const cItemData& kItem)
+{
+    m_log.Add("SetEquipSlot " + Num(nIndex) + " " + Num(kItem.GetId()));
+    addedItems.push_back(kItem);
+}
+void FakePlayerData::CompleteRequestItems(int32_t nRequest, int32_t nCount, const cItemData* pItems)
+{
+    m_log.Add("CompleteRequestItems " + Num(nRequest) + " " + Num(nCount));
+    requestItems.assign(pItems, pItems + nCount);
+}
+void FakePlayerData::CompleteRequestValue(int32_t nRequest, uint32_t nResult, uint64_t nValue)
+{
+    m_log.Add("CompleteRequestValue " + Num(nRequest) + " " + Num(nResult) + " " + std::to_string(nValue));
+}
+void FakePlayerData::RecheckQuests() { m_log.Add("RecheckQuests"); }
+void FakePlayerData::SetUseValue(int32_t nInvenIndex, uint32_t nValue)
+{
+    m_log.Add("SetUseValue " + Num(nInvenIndex) + " " + Num(nValue));
+}
+void FakePlayerData::UseItemByPos(int32_t nPosition) { m_log.Add("UseItemByPos " + Num(nPosition)); }
+void FakePlayerData::SetPcbangItems(const cItemData* pItems, int32_t nCount)
+{
+    m_log.Add("SetPcbangItems " + Num(nCount));
+    requestItems.assign(pItems, pItems + nCount);
+}
 
 } // namespace test

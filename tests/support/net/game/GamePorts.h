@@ -6,6 +6,7 @@
 // slots).
 
 #include "client/network/GamePayloads.h"
+#include "client/network/ItemPayloads.h"
 #include "client/network/port/IGameCharacter.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/network/port/IGameWorld.h"
@@ -210,6 +211,13 @@ public:
     std::deque<Damage> damages; // a record's address is the link AddDamageInfo answers
     std::vector<Hit> hits;
     const std::string& Name() const { return m_name; }
+    void ClearBuffShown() override;
+    uint32_t GetAnimation() override { return animation; }
+    uint16_t GetLinkedIndex() override { return linkedIndex; }
+    void SetBuffQuiet(bool bQuiet) override;
+    void ClearPickupTarget() override;
+    void ResetEquipment() override;
+    void ChangeEquipment(const cItemData& kItem) override;
 
     // --- answers and state the test sets or reads ---
     uint32_t modelID = 0;
@@ -246,6 +254,8 @@ public:
     int32_t hpRate = 0;
     int32_t shownHpRate = 0;
     bool stunned = false;
+    uint32_t animation = 0;   // GetAnimation's answer
+    uint16_t linkedIndex = 0xFFFF; // GetLinkedIndex's answer
 
 private:
     void Note(const std::string& text);
@@ -375,6 +385,22 @@ public:
     bool TakeItemOfType(int32_t nType, int32_t nSubType) override;
     void DecreaseItemById(uint32_t nItemID, uint32_t nCount) override;
     void MakeItem(uint32_t nItemID, uint32_t nCount) override;
+    // item requests, the inventory and cash storage
+    void ApplyItemMove(int32_t nFrom, int32_t nTo) override;
+    void CancelItemMove(int32_t nFrom, int32_t nTo) override;
+    void UnlockPos(int32_t nPosition) override;
+    void OnItemUsed(int32_t nPosition, int32_t nTarget) override;
+    void ExpireItemSlot(eContainer eWhere, int32_t nIndex) override;
+    void AddInvenItem(const cItemData& kItem, bool bInsert) override;
+    void SetEquipSlot(int32_t nIndex, const cItemData& kItem) override;
+    void CompleteRequestItems(int32_t nRequest, int32_t nCount, const cItemData* pItems) override;
+    void CompleteRequestValue(int32_t nRequest, uint32_t nResult, uint64_t nValue) override;
+    uint32_t GetCashStateWord() override { return cashStateWord; }
+    void RecheckQuests() override;
+    void SetUseValue(int32_t nInvenIndex, uint32_t nValue) override;
+    void UseItemByPos(int32_t nPosition) override;
+    bool HasEmptyFourthSlot() override { return hasEmptyFourthSlot; }
+    void SetPcbangItems(const cItemData* pItems, int32_t nCount) override;
 
     // What was stored, for the tests to read.
     std::map<int32_t, sStartCharacterEntry> startRecords;    // by eStartRecord
@@ -385,6 +411,10 @@ public:
     uint32_t guardWord = 0;
     bool hasEmptyInvenSlot = true;
     bool hasItemOfType = false;     // TakeItemOfType's answer
+    uint32_t cashStateWord = 0;
+    bool hasEmptyFourthSlot = true;
+    std::vector<cItemData> addedItems;   // what AddInvenItem and SetEquipSlot were given, in order
+    std::vector<cItemData> requestItems; // the records of the last CompleteRequestItems
     uint8_t pelkoEvoSlots[17][14] = {}; // what SetPelkoEvoSlots gave
 
 private:
@@ -441,6 +471,20 @@ public:
     void ClearBossList() override;
     void AddBoss(const sBOSS_ENTRY& kEntry) override;
     void OpenWindow(int32_t nType) override;
+    void ReopenWindow(int32_t nType, int32_t nSubID) override;
+    void ClearWindow(int32_t nType) override;
+    void EndWindowWait(int32_t nType) override;
+    void OpenWindowAt(int32_t nType, float fX, float fY) override;
+    void OpenWindowWith(int32_t nType, int32_t nValue) override;
+    void UnbindHatchWindow() override;
+    void ShowPelkoTalk(int32_t nCode) override;
+    uint32_t GetTalkNpcID() override { return talkNpcID; }
+    void ResetGotchaWindow() override;
+    uint32_t talkNpcID = 0;
+    void ReadElementResult(int32_t nResult, cPacket& kPacket) override;
+    void SetAccessoryValues(const sACCESSORY_VALUES& kValues, bool bRefresh) override;
+    std::vector<uint32_t> elementWords;  // the first word ReadElementResult read of each frame
+    std::vector<sACCESSORY_VALUES> accessories;
     void NotifyWindow(int32_t nType, int32_t nSubType, int32_t nEvent) override;
     void NotifyTamerWindow() override;
     void PlayInterfaceSound(int32_t nSound) override;

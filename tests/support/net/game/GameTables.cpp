@@ -7,6 +7,8 @@
 
 #include "support/TableFileWriter.h"
 
+#include <cwchar>
+#include <iterator>
 #include <string>
 
 namespace test {

@@ -1,0 +1,67 @@
+// Items on tamers: a tamer's equipment change as others see it (3910) and a pick-up the server refused
+// (3913).
+#include "client/network/cCliGame.h"
+
+#include "client/network/FrameReads.h"
+#include "client/network/port/IGameCharacter.h"
+#include "client/network/port/IGameWindows.h"
+#include "client/network/port/IGameWorld.h"
+
+#include "client/shell/MessageHooks.h"
+#include "client/table/cItemData.h"
+
+#include "net/packet/cPacket.h"
+
+#include <array>
+
+namespace {
+
+// The refusal reasons, their message and whether the own partner says it too.
+struct sPICKUP_FAIL
+{
+    uint32_t nReason;
+    int nCode;
+    bool bPartnerSays;
+};
+constexpr std::array<sPICKUP_FAIL, 3> kPickupFails = {{{2, 18001, true}, {3, 30013, true}, {4, 11015, false}}};
+static_assert(kPickupFails.size() == 3, "reasons 2 to 4");
+
+} // namespace
+
+void cCliGame::RecvTamerEquip_3910()
+{
+    uint16_t nTamerIndex = 0;
+    uint32_t nItemID = 0;
+    uint16_t nCount = 0;
+    uint8_t nRate = 0;
+    uint16_t nOtherIndex = 0;
+    if (!net::ReadFields(*GetPacket(), "cCliGame::RecvTamerEquip_3910", nTamerIndex, nItemID, nCount, nRate, nOtherIndex))
+        return;
+    cItemData kItem{};
+    kItem.m_nType = cItemData::PackType(nItemID, nCount);
+    kItem.m_nRate = nRate;
+    net::IGameWorld& kWorld = net::GetGameWorld();
+    if (net::IGameCharacter* pReset = kWorld.GetTamer(nOtherIndex != 0 ? nOtherIndex : nTamerIndex))
+        pReset->ResetEquipment();
+    if (net::IGameCharacter* pTamer = kWorld.GetTamer(nTamerIndex))
+        pTamer->ChangeEquipment(kItem);
+}
+
+void cCliGame::RecvPickupFail_3913()
+{
+    uint32_t nReason = 0;
+    if (!net::ReadFields(*GetPacket(), "cCliGame::RecvPickupFail_3913", nReason))
+        return;
+    for (const sPICKUP_FAIL& kFail : kPickupFails) {
+        if (kFail.nReason != nReason)
+            continue;
+        PrintMessageByCode(kFail.nCode);
+        if (kFail.bPartnerSays)
+            net::GetGameWindows().ShowPelkoTalk(kFail.nCode);
+    }
+    net::IGameCharacter* pTamer = net::GetGameWorld().GetTamerUser();
+    if (pTamer == nullptr)
+        return;
+    pTamer->SetAllControlLocks(false);
+    pTamer->ClearPickupTarget();
+}
