@@ -76,13 +76,13 @@ TEST_F(PelkoWorldTest, EachUpdateChecksTheLimitAreasOfTheMapTheWorldHasLoaded)
     kPelko.Update(0.0f);
     EXPECT_FALSE(kPelko.GetBuffList()->HasBuff(CPelko::kLimitAreaBuff)) << "no map loaded, no area applies";
 
-    m_kWorld.nMapID = kLimitMap;
-    kPelko.Update(0.0f);
-    EXPECT_TRUE(kPelko.GetBuffList()->HasBuff(CPelko::kLimitAreaBuff));
-
     m_kWorld.nMapID = kLimitMap + 1;
     kPelko.Update(0.0f);
     EXPECT_FALSE(kPelko.GetBuffList()->HasBuff(CPelko::kLimitAreaBuff)) << "another map has no such area";
+
+    m_kWorld.nMapID = kLimitMap;
+    kPelko.Update(0.0f);
+    EXPECT_TRUE(kPelko.GetBuffList()->HasBuff(CPelko::kLimitAreaBuff));
 }
 
 // --- the world's effect holder ---
