@@ -2,11 +2,16 @@
 
 #include "client/shell/MessageHooks.h"
 #include "client/ui/cGameInterface.h"
+#include "client/world/CCharMng.h"
+#include "client/world/FindObjectByUID16.h"
 #include "client/windows/WindowsHooks.h"
 #include "client/windows/hud/MessagePrint.h"
 #include "client/windows/hud/cMessageBox.h"
 
 #include <windows.h>
+
+#include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -24,6 +29,18 @@ public:
 class CAppWindowsHooks : public sWINDOWS_HOOKS
 {
 public:
+    bool GetTamerDistanceTo(int nObjectId, float& fDistance) override
+    {
+        if (nObjectId <= 0 || nObjectId > UINT16_MAX || g_pCharMng == nullptr)
+            return false;
+        const CsC_AvObject* pTamer = g_pCharMng->GetMyTamer();
+        const CsC_AvObject* pObject = FindObjectByUID16(static_cast<uint16_t>(nObjectId));
+        if (pTamer == nullptr || pObject == nullptr)
+            return false;
+        // Heights differ with the ground and the model; only the ground-plane distance matters here.
+        fDistance = std::hypot(pObject->GetPos().x - pTamer->GetPos().x, pObject->GetPos().y - pTamer->GetPos().y);
+        return true;
+    }
     void PostQuit() override { PostQuitMessage(0); }
 };
 

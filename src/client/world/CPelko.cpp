@@ -8,8 +8,10 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/shell/formula/FormulaRecords.h"
+#include "client/shell/formula/GameFormula.h"
 #include "client/shell/sound/CSoundMgr.h"
 #include "client/table/CsPelkoMng_records.h"
+#include "client/world/CEffectMng.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/WorldHooks.h"
 #include "client/world/cCharImage.h"
@@ -159,10 +161,13 @@ const char* CPelko::GetSoundDir()
 
 float CPelko::GetAttackRange()
 {
-    if (m_pTableInfo == nullptr)
-        return 0.0f;
-    const float fRange = static_cast<float>(GameFormula::Records::AttackRange(*m_pTableInfo));
-    return GetAttackType() == 1 ? fRange * m_fScale : fRange;
+    return m_pTableInfo != nullptr ? GameFormula::GetAttackRange(m_pTableInfo->nId, m_fScale) : 0.0f;
+}
+
+void CPelko::SpawnAbsorbEffect(int32_t nKind, CsC_AvObject* pTarget, int32_t nCount)
+{
+    if (g_pEffectMng != nullptr)
+        g_pEffectMng->AddMarbles(nKind == 1 ? 0 : nKind, m_vPos.x, m_vPos.y, m_vPos.z, pTarget, nCount);
 }
 
 float CPelko::GetBodyRange()

@@ -135,6 +135,8 @@ public:
     void SetBattle() override;
     void SetBattleEnd() override;
     void SetDieStat() override;
+    // Marbles of the kind (kind 1 is asked for as kind 0) burst from the partner and fly into the target.
+    void SpawnAbsorbEffect(int32_t nKind, CsC_AvObject* pTarget, int32_t nCount) override;
     void SetLevel(int32_t nLevel) override;
     float GetAttackRange() override;
     float GetBodyRange() override;
@@ -247,7 +249,7 @@ protected:
     // The end of a transition: locks cleared, state = restore state, 901104 when standing.
     void FinishTransition();
     bool IsFullyLoaded() { return GetLoadState() == kLoadedState; }
-    // The id of the loaded map; 0 while the world tells none.
+    // The id of the world's loaded map; 0 without one.
     static int32_t LoadedMapID();
     void PlayStandOrMove();
     bool IsPathMoving() const;

@@ -6,12 +6,14 @@
 #include "base/StringConvert.h"
 #include "client/object/CsC_AlphaProp.h"
 #include "client/object/CsC_EffectProp.h"
+#include "client/object/CsC_World.h"
 #include "client/shell/MessageHooks.h"
 #include "client/table/CsEvolutionMng.h"
 #include "client/table/CsItemMng.h"
 #include "client/table/CsMapRegionMng.h"
 #include "client/table/CsPelkoMng_records.h"
 #include "client/world/CCharMng.h"
+#include "client/world/CEffectMng.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/WorldHooks.h"
 
@@ -71,14 +73,15 @@ void ChangeModelOf(uint32_t nIDX, uint32_t nModelID)
 
 int32_t CPelko::LoadedMapID()
 {
-    // The world layer does not name its loaded map yet: no map, so no limit area applies.
-    return 0;
+    return static_cast<int32_t>(CsC_GetWorld().GetMapID());
 }
 
-void CPelko::PlayWorldEffect(const char* /*szFile*/, float /*fScale*/)
+void CPelko::PlayWorldEffect(const char* szFile, float fScale)
 {
     // Transition effects stay where they started, apart from the partner (whose model is about to be
     // replaced), so they belong to the world's effect holder; while the world has none they are not shown.
+    if (g_pEffectMng != nullptr)
+        g_pEffectMng->AddEffectAt(szFile, m_vPos.x, m_vPos.y, m_vPos.z, fScale);
 }
 
 void CPelko::PlayStandOrMove()

@@ -47,12 +47,21 @@ CsEvolutionMng::sEVO_SLOT Slot(uint32_t nID, int32_t nNumber, bool bJoint, uint1
     return kSlot;
 }
 
+CsPelkoMng::sINFO Ranged(uint32_t nID, int32_t nAttackType)
+{
+    CsPelkoMng::sINFO kCreature = Creature(nID, 0);
+    kCreature.aCol29[8] = 120;
+    kCreature.nCol40 = static_cast<uint8_t>(nAttackType);
+    return kCreature;
+}
+
 std::string CreatureFile()
 {
     const std::vector<CsPelkoMng::sINFO> kCreatures = {
         Creature(kPlain, 0),         Creature(kEvolved, 0),       Creature(kJointByPartner, 0), Creature(kJointByKind, 0),
         Creature(kJointFlagOnly, 0), Creature(kSecondEvolved, 0), Creature(kCapsule, 0),        Creature(kNoLevelType, 7),
-        Creature(kAuraType, 12),     Creature(kTiltRide, 0),      Creature(kModelRide, 0),
+        Creature(kAuraType, 12),     Creature(kTiltRide, 0),      Creature(kModelRide, 0),      Ranged(kScaledRange, 1),
+        Ranged(kFixedRange, 0),
     };
     return test::TableFileWriter().PlainSection(kCreatures).Str();
 }

@@ -31,6 +31,8 @@ enum : uint32_t {
     kAuraType = 31011,     // creature type 12
     kTiltRide = 31020,     // ridden, kind 5, no ride model
     kModelRide = 31021,    // ridden, kind 1, ride model 31030
+    kScaledRange = 31040,  // attack range 120, attack type 1 (the range grows with the partner)
+    kFixedRange = 31041,   // attack range 120, attack type 0
     kLimitMap = 7,         // one limit area: centre (0, 0), radius 500
 };
 

@@ -56,10 +56,12 @@ public:
     FakeWorld& operator=(const FakeWorld&) = delete;
 
     float GetHeight(float fX, float fY) override { return fX * 0.5f + fY; }
+    uint32_t GetMapID() override { return nMapID; }
     bool IsVisible(NiAVObject*) override { ++nVisibleTests; return bVisible; }
     std::unique_ptr<CsC_NodeHolder> CreateNodeHolder() override { return std::make_unique<RecordingNodeHolder>(pLog); }
 
     std::shared_ptr<HolderLog> pLog = std::make_shared<HolderLog>();
+    uint32_t nMapID = 0; // no map loaded
     bool bVisible = true;
     int32_t nVisibleTests = 0;
 
