@@ -79,6 +79,13 @@ public:
     const std::string& GetMapPath() const { return m_strMapPath; }
     void SetMapPath(const char* szPath) { m_strMapPath = szPath ? szPath : ""; }
 
+    // Path-finding ground (CsGBTerrainRoot_path.cpp): the ground file beside the map, then the obstacles
+    // of the map root's "PathExtra" block.
+    void LoadPathMesh(const char* szMapPath);
+    // Adds the obstacles in order; the index of the last one whose add failed, or -1. A block too short
+    // for its counts adds nothing; an obstacle whose coordinates would run past the block's ends the walk.
+    int32_t AddPathObstacles();
+
     // Movement grid (CsGBTerrainRoot_grid.cpp): the ".emr" file beside the map, from archive 0 or disk.
     void LoadMoveGrid(const char* szMapPath);
     // Reads a grid from the bytes of a ".emr" file; false (and no grid) when they do not hold one.

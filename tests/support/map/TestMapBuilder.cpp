@@ -3,6 +3,8 @@
 #include "client/map/CsGBTerrainLeaf.h"
 #include "client/map/CsGBTerrainNode.h"
 
+#include "support/ByteWriter.h"
+
 #include "engine/main/geometry/NiTriShape.h"
 #include "engine/main/object/NiBinaryExtraData.h"
 #include "engine/system/NiMemObject.h"
@@ -48,6 +50,20 @@ void AddBlock(CsNiNode& root, const std::string& name, const void* bytes, size_t
 }
 
 } // namespace
+
+std::vector<uint8_t> PathExtraBytes(const std::vector<PathObstacle>& obstacles,
+                                    const std::vector<int32_t>& coordinates)
+{
+    ByteWriter writer;
+    writer.U32(static_cast<uint32_t>(obstacles.size())).Zeros(20).U32(static_cast<uint32_t>(coordinates.size()));
+    for (const PathObstacle& obstacle : obstacles)
+        writer.U8(obstacle.kind);
+    for (const PathObstacle& obstacle : obstacles)
+        writer.I32(obstacle.x).I32(obstacle.y);
+    for (int32_t value : coordinates)
+        writer.I32(value);
+    return writer.Data();
+}
 
 TestMapBuilder::TestMapBuilder(int32_t depth, int32_t side)
     : m_depth(depth), m_side(side), m_leavesPerSide(depth >= 0 && depth < 16 ? 1 << depth : 0)
@@ -126,6 +142,8 @@ NiPointer<CsNiNode> TestMapBuilder::Build() const
     root->SetName("MapRoot");
     root->AttachChild(TemplateMesh(m_side));
     AddBlock(*root, "RootInfo", &m_info, sizeof(m_info));
+    if (!m_pathExtra.empty())
+        AddBlock(*root, "PathExtra", m_pathExtra.data(), m_pathExtra.size());
     if (m_depth >= 1 && m_depth <= CsGBTerrainNode::MAX_DEPTH)
         AddNode(*root, "_5", 0, 0, m_leavesPerSide, false);
     return root;

@@ -14,9 +14,21 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test {
+
+// One obstacle of the "PathExtra" block: a shape kind (0, 1, 2: 4, 6, 8 vertices) and a position.
+struct PathObstacle {
+    uint8_t kind = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+// The "PathExtra" block: count, five unused words, the coordinate count, kinds, positions, coordinates.
+std::vector<uint8_t> PathExtraBytes(const std::vector<PathObstacle>& obstacles,
+                                    const std::vector<int32_t>& coordinates);
 
 struct TestMapLeaf {
     bool content = true;        // false: no "_data" block and no content in its node block
@@ -40,6 +52,9 @@ public:
     // The header as written into "RootInfo".
     CsGBTerrainRoot::sINFO& Info() { return m_info; }
 
+    // Bytes of a "PathExtra" block to add to the map root.
+    void SetPathExtra(std::vector<uint8_t> bytes) { m_pathExtra = std::move(bytes); }
+
     NiPointer<CsNiNode> Build() const;
 
 private:
@@ -52,6 +67,7 @@ private:
     int32_t m_leavesPerSide;
     std::vector<TestMapLeaf> m_leaves;
     CsGBTerrainRoot::sINFO m_info{};
+    std::vector<uint8_t> m_pathExtra;
 };
 
 } // namespace test
