@@ -58,6 +58,18 @@ public:
     CsGBObject* FindObjectByNode(const NiNode* pNode) const override;
     void RemoveObject(int32_t nID) override;
     void MarkObjectsUnvisited() override;
+    void UpdateObjects(float fTime) override;
+    void UpdateHiddenObjects(float fTime) override { UpdateHiddenObjectsExcept(fTime, nullptr); }
+    void UpdateHiddenObjectsExcept(float fTime, CsGBObject* pExcept) override;
+    void RefreshObjectTextures() override;
+    void RefreshShaders() override;
+    void OnQuestCompleted(int32_t nQuestID) override;
+    void CheckConditions() override;
+    void AttachLightToObjects(CsGBLight* pLight) override;
+    void DetachLightFromObjects(CsGBLight* pLight) override;
+    void ClearObjectPickMarks() override;
+    void ClearPickableMarks() override;
+    void ClearPickMarks() override;
     void ReadBlocks(NiNode* pMapRoot) override;
     CsGBTerrainLeaf* Create(int32_t nQuadrant, CsGBTerrainNode* pTreeRoot, CsGBTerrainNode* pParent,
                             int32_t nMaxDepth, int32_t nDepth);
@@ -77,6 +89,8 @@ public:
 private:
     // Reads the "_data" block: the header, then the heights when the block holds them all.
     void ReadDataBlock(NiNode* pMapRoot);
+    // Shows (or hides) the waiting objects whose condition is met and takes them from their map.
+    void SettleWaiting(bool bCompleted, int32_t nQuestID);
     // The terrain material of the detail state, when the device draws them.
     void SelectMaterialForDetail();
 

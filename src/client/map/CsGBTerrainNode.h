@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class CsGBLight;
 class CsGBObject;
 class CsGBTerrainLeaf;
 class NiNode;
@@ -75,6 +76,22 @@ public:
     virtual CsGBObject* FindObjectByNode(const NiNode* pNode) const;
     virtual void RemoveObject(int32_t nID);
     virtual void MarkObjectsUnvisited();
+    // Per-frame object updates of the leaves: drawn for the visible ones, not drawn for the rest.
+    virtual void UpdateObjects(float fTime);
+    virtual void UpdateHiddenObjects(float fTime);
+    virtual void UpdateHiddenObjectsExcept(float fTime, CsGBObject* pExcept);
+    // Graphics options: texture filters and dark-map shaders of the objects marked unvisited.
+    virtual void RefreshObjectTextures();
+    virtual void RefreshShaders();
+    // Objects waiting to appear or disappear whose quest conditions now hold.
+    virtual void OnQuestCompleted(int32_t nQuestID);
+    virtual void CheckConditions();
+    virtual void AttachLightToObjects(CsGBLight* pLight);
+    virtual void DetachLightFromObjects(CsGBLight* pLight);
+    // Pick marks cleared before a pick pass (only below nodes with content).
+    virtual void ClearObjectPickMarks();
+    virtual void ClearPickableMarks();
+    virtual void ClearPickMarks();
     // Reads the node block named by the key (a missing or short block leaves the empty bound).
     virtual void ReadBlocks(NiNode* pMapRoot);
 

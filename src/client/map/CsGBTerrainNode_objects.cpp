@@ -1,5 +1,6 @@
 #include "client/map/CsGBTerrainNode.h"
 
+#include "client/map/CsGBCamera.h"
 #include "client/map/CsGBObject.h"
 
 bool CsGBTerrainNode::AddObjectByBound(CsGBObject* pObject)
@@ -46,3 +47,48 @@ void CsGBTerrainNode::MarkObjectsUnvisited()
         if (pChild)
             pChild->MarkObjectsUnvisited();
 }
+
+// Forwarding to the four children in quadrant order.
+#define FORWARD(call)                                                                                         \
+    for (CsGBTerrainNode* pChild : m_pChild)                                                                  \
+        if (pChild)                                                                                           \
+            pChild->call;
+
+void CsGBTerrainNode::UpdateObjects(float fTime)
+{
+    if (!m_bVisible || !g_pCamera || !g_pCamera->IsVisible(m_spNiNode))
+        return;
+    FORWARD(UpdateObjects(fTime))
+}
+
+void CsGBTerrainNode::UpdateHiddenObjects(float fTime) { FORWARD(UpdateHiddenObjects(fTime)) }
+void CsGBTerrainNode::UpdateHiddenObjectsExcept(float fTime, CsGBObject* pExcept)
+{
+    FORWARD(UpdateHiddenObjectsExcept(fTime, pExcept))
+}
+void CsGBTerrainNode::RefreshObjectTextures() { FORWARD(RefreshObjectTextures()) }
+void CsGBTerrainNode::RefreshShaders() { FORWARD(RefreshShaders()) }
+void CsGBTerrainNode::OnQuestCompleted(int32_t nQuestID) { FORWARD(OnQuestCompleted(nQuestID)) }
+void CsGBTerrainNode::CheckConditions() { FORWARD(CheckConditions()) }
+void CsGBTerrainNode::AttachLightToObjects(CsGBLight* pLight) { FORWARD(AttachLightToObjects(pLight)) }
+void CsGBTerrainNode::DetachLightFromObjects(CsGBLight* pLight) { FORWARD(DetachLightFromObjects(pLight)) }
+
+void CsGBTerrainNode::ClearObjectPickMarks()
+{
+    if (HasContent())
+        FORWARD(ClearObjectPickMarks())
+}
+
+void CsGBTerrainNode::ClearPickableMarks()
+{
+    if (HasContent())
+        FORWARD(ClearPickableMarks())
+}
+
+void CsGBTerrainNode::ClearPickMarks()
+{
+    if (HasContent())
+        FORWARD(ClearPickMarks())
+}
+
+#undef FORWARD

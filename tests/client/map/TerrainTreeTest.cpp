@@ -5,6 +5,7 @@
 #include "client/map/CsGBTerrainLeaf.h"
 #include "client/map/CsGBTerrainRoot.h"
 #include "client/map/MapGlobals.h"
+#include "client/map/sUDD.h"
 #include "client/map/sUSER_DEFINE.h"
 
 #include "support/map/TestMapBuilder.h"
@@ -14,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -177,7 +180,21 @@ public:
         m_Info.rcBound[2] = fMaxX;
         m_Info.rcBound[3] = fMaxY;
     }
-    ~FlaggedObject() override { m_pUserDefine = nullptr; }
+    ~FlaggedObject() override
+    {
+        m_kUserDefine.ReleaseAll();
+        m_pUserDefine = nullptr;
+    }
+    // A quest record of the type (show or hide) met once any of the ids is completed.
+    void AddQuest(int32_t nType, std::initializer_list<int32_t> kIDs)
+    {
+        sUDD_QuestBase* pRecord = nType == UDD_QUEST_ON ? static_cast<sUDD_QuestBase*>(new sUDD_QuestOn)
+                                                        : new sUDD_QuestOff;
+        auto* pCondition = new sQUEST_CONDITION();
+        pCondition->m_QuestIDs.assign(kIDs);
+        pRecord->m_List.push_back(pCondition);
+        m_kUserDefine.Get(nType) = pRecord;
+    }
 
 private:
     sUSER_DEFINE m_kUserDefine;
@@ -243,6 +260,69 @@ TEST_F(TerrainTreeTest, AnObjectGoesOnlyBelowTheNodesItsBoundOverlaps)
     FlaggedObject kOutside(20005, 0, 9000.0f, 9000.0f, 9500.0f, 9500.0f);
     EXPECT_FALSE(Tree().AddObjectByBound(&kOutside));
     Tree().RemoveObject(20003);
+}
+
+bool NoQuestDone(int32_t) { return false; }
+
+TEST_F(TerrainTreeTest, ACompletedQuestShowsAWaitingObjectOnceItsConditionHolds)
+{
+    test::TestMapBuilder kMap(1);
+    ASSERT_TRUE(Build(kMap));
+    const CsGBQuestCheckFn pfnPrevious = CsGBSetQuestCheck(NoQuestDone);
+    FlaggedObject kAppear(20006, 0x4000000, 100.0f, 100.0f, 200.0f, 200.0f);
+    kAppear.AddQuest(UDD_QUEST_ON, {301});
+    FlaggedObject kDisappear(20007, 0x8000000, 100.0f, 100.0f, 200.0f, 200.0f);
+    kDisappear.AddQuest(UDD_QUEST_OFF, {302});
+    ASSERT_TRUE(Tree().AddObjectByBound(&kAppear));
+    ASSERT_TRUE(Tree().AddObjectByBound(&kDisappear));
+    kAppear.AddRef();
+    kDisappear.AddRef();
+    EXPECT_EQ(kAppear.m_bShow, 0) << "hidden while it waits, with a quest check installed";
+
+    Tree().OnQuestCompleted(999);
+    EXPECT_EQ(kAppear.m_bShow, 0);
+    EXPECT_EQ(Leaf(0)->GetObjectMap(CsGBTerrainLeaf::MAP_APPEAR).size(), 1u);
+
+    Tree().OnQuestCompleted(301);
+    EXPECT_EQ(kAppear.m_bShow, 1);
+    EXPECT_TRUE(Leaf(0)->GetObjectMap(CsGBTerrainLeaf::MAP_APPEAR).empty()) << "it waits no longer";
+    EXPECT_EQ(kDisappear.m_bShow, 1);
+
+    Tree().OnQuestCompleted(302);
+    EXPECT_EQ(kDisappear.m_bShow, 0);
+    EXPECT_TRUE(Leaf(0)->GetObjectMap(CsGBTerrainLeaf::MAP_DISAPPEAR).empty());
+    CsGBSetQuestCheck(pfnPrevious);
+    Tree().RemoveObject(20006);
+    Tree().RemoveObject(20007);
+}
+
+TEST_F(TerrainTreeTest, ClearingPickMarksReachesTheMapsItNames)
+{
+    test::TestMapBuilder kMap(1);
+    ASSERT_TRUE(Build(kMap));
+    FlaggedObject kPlain(20008, 0, 100.0f, 100.0f, 200.0f, 200.0f);
+    FlaggedObject kPickable(20009, 0x800, 100.0f, 100.0f, 200.0f, 200.0f);
+    FlaggedObject kCapsule(20010, 0x4000, 100.0f, 100.0f, 200.0f, 200.0f);
+    FlaggedObject* apObjects[] = {&kPlain, &kPickable, &kCapsule};
+    auto markAll = [&] { for (FlaggedObject* p : apObjects) p->m_bPicked = 1; };
+    auto marks = [&] { return std::vector<int>{kPlain.m_bPicked, kPickable.m_bPicked, kCapsule.m_bPicked}; };
+    for (FlaggedObject* p : apObjects)
+    {
+        p->AddRef();
+        ASSERT_TRUE(Tree().AddObjectByBound(p));
+    }
+
+    markAll();
+    Tree().ClearPickableMarks();
+    EXPECT_EQ(marks(), (std::vector<int>{1, 0, 1}));
+    markAll();
+    Tree().ClearPickMarks();
+    EXPECT_EQ(marks(), (std::vector<int>{1, 0, 0}));
+    markAll();
+    Tree().ClearObjectPickMarks();
+    EXPECT_EQ(marks(), (std::vector<int>{0, 0, 0}));
+    for (FlaggedObject* p : apObjects)
+        Tree().RemoveObject(p->GetInfo().nID);
 }
 
 TEST_F(TerrainTreeTest, MarkingUnvisitedReachesEveryObjectOnce)
