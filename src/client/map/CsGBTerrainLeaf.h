@@ -15,6 +15,7 @@
 
 class NiGeometry;
 class NiMaterial;
+class NiPixelData;
 
 class CsGBTerrainLeaf : public CsGBTerrainNode
 {
@@ -73,6 +74,12 @@ public:
     void ReadBlocks(NiNode* pMapRoot) override;
     CsGBTerrainLeaf* Create(int32_t nQuadrant, CsGBTerrainNode* pTreeRoot, CsGBTerrainNode* pParent,
                             int32_t nMaxDepth, int32_t nDepth);
+
+    // Texture streams (CsGBTerrainLeaf_textures.cpp): a new texturing property on the geometry whose base
+    // map is the image, with the layer shader maps (or the second texture set in replace mode without
+    // shader support); and a shader map made from an image in that property.
+    void ApplyBaseMap(NiPixelData* pImage);
+    void SetShaderMapTexture(unsigned int nIndex, NiPixelData* pImage);
 
     // Adds the object to the maps its flags name (nothing when its id is there already).
     void AddObject(CsGBObject* pObject);

@@ -86,6 +86,12 @@ public:
     // for its counts adds nothing; an obstacle whose coordinates would run past the block's ends the walk.
     int32_t AddPathObstacles();
 
+    // Texture streams (CsGBTerrainRoot_streams.cpp): one image per leaf with content, in leaf order; a
+    // stream that cannot be loaded is skipped, one with fewer images stops at its end.
+    void LoadBaseMaps(const char* szMapPath);
+    void LoadShadowMaps(const char* szMapPath);
+    void LoadAlphaMaps(const char* szMapPath);
+
     // Movement grid (CsGBTerrainRoot_grid.cpp): the ".emr" file beside the map, from archive 0 or disk.
     void LoadMoveGrid(const char* szMapPath);
     // Reads a grid from the bytes of a ".emr" file; false (and no grid) when they do not hold one.
