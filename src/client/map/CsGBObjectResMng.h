@@ -90,6 +90,8 @@ public:
     // The texture of each path is loaded once per map and kept in a texturing property (replace, base
     // map wrap/wrap with the filter option); the shader map holds no texture when there is no base map.
     std::unique_ptr<NiTexturingProperty::ShaderMap> GetLayerShaderMap(const char* szPath);
+    // A new shader map of the texture with those same settings.
+    static std::unique_ptr<NiTexturingProperty::ShaderMap> MakeShaderMap(NiTexture* pTexture);
     // A new shader map of a texture made from MakeLayerPixels (default format preferences); the
     // texture's pixels stay editable outside load mode 3.
     static std::unique_ptr<NiTexturingProperty::ShaderMap> MakeLayerShaderMap(uint32_t nWidth, uint32_t nHeight,

@@ -19,6 +19,11 @@ ShaderMapPtr LayerShaderMap(NiTexture* pTexture)
 
 } // namespace
 
+ShaderMapPtr CsGBObjectResMng::MakeShaderMap(NiTexture* pTexture)
+{
+    return LayerShaderMap(pTexture);
+}
+
 ShaderMapPtr CsGBObjectResMng::GetLayerShaderMap(const char* szPath)
 {
     NiTexturingProperty* pProperty = nullptr;

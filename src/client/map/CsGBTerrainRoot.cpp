@@ -9,6 +9,15 @@ CsGBTerrainRoot::CsGBTerrainRoot()
 
 CsGBTerrainRoot::~CsGBTerrainRoot()
 {
+    m_RootNode.Release();
     if (g_pTerrainRoot == this)
         g_pTerrainRoot = nullptr;
+}
+
+bool CsGBTerrainRoot::CreateTree()
+{
+    m_RootNode.Release();
+    const int32_t nDepth = m_Info.nTreeDepth;
+    const int32_t nRootDepth = 0;
+    return m_RootNode.Create(CsGBTerrainNode::QUADRANT_ROOT, &m_RootNode, nullptr, nDepth, nRootDepth) != nullptr;
 }

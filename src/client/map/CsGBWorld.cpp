@@ -10,6 +10,17 @@
 
 #include "engine/collision/NiPickRecord.h"
 
+// With a map loaded its movement grid answers; a coordinate below zero lies outside it.
+bool CsGBWorld::IsLineFree(int32_t nX0, int32_t nY0, int32_t nX1, int32_t nY1)
+{
+    if (g_pTerrainRoot == nullptr)
+        return CsC_World::IsLineFree(nX0, nY0, nX1, nY1);
+    if (nX0 < 0 || nY0 < 0 || nX1 < 0 || nY1 < 0)
+        return false;
+    return g_pTerrainRoot->IsLineMovable(static_cast<uint32_t>(nX0), static_cast<uint32_t>(nY0),
+                                         static_cast<uint32_t>(nX1), static_cast<uint32_t>(nY1));
+}
+
 uint32_t CsGBWorld::GetMapID()
 {
     return g_pTerrainRoot != nullptr ? g_pTerrainRoot->GetInfo().dwMapID : CsC_World::GetMapID();

@@ -12,6 +12,7 @@ class CsGBWorld : public CsC_World
 public:
     // --- terrain ---
     // The loaded terrain's map id; 0 without a loaded terrain.
+    bool IsLineFree(int32_t nX0, int32_t nY0, int32_t nX1, int32_t nY1) override;
     uint32_t GetMapID() override;
 
     // --- camera (the game camera; the base's answers without one) ---

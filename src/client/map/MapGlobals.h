@@ -18,6 +18,7 @@ extern uint32_t g_nTextureFilter;
 // The load mode of the current map: 0 before the first load, 3 for every map the game enters, 1 while
 // an old map is rebuilt; 2 is the map tool's editing mode.
 extern int32_t g_nLoadMode;
+constexpr int32_t LOAD_MODE_REBUILD = 1;
 constexpr int32_t LOAD_MODE_TOOL = 2;
 constexpr int32_t LOAD_MODE_GAME = 3;
 // The character material colour written into ambient and diffuse by CsGBWorld::SetCharMaterialColor.

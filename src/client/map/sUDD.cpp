@@ -41,6 +41,11 @@ bool CheckEach(std::list<sQUEST_CONDITION*>& kList, const std::function<bool(int
 
 } // namespace
 
+CsGBQuestCheckFn CsGBGetQuestCheck()
+{
+    return s_pfnQuestCheck;
+}
+
 CsGBQuestCheckFn CsGBSetQuestCheck(CsGBQuestCheckFn pfnCheck)
 {
     const CsGBQuestCheckFn pfnPrevious = s_pfnQuestCheck;

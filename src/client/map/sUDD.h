@@ -95,6 +95,8 @@ struct sQUEST_CONDITION
 using CsGBQuestCheckFn = bool (*)(int32_t nQuestID);
 // Installs the callback the quest records ask (null: none, and then no id passes); returns the previous.
 CsGBQuestCheckFn CsGBSetQuestCheck(CsGBQuestCheckFn pfnCheck);
+// The installed callback, or null.
+CsGBQuestCheckFn CsGBGetQuestCheck();
 
 // "queston" / "questoff": every condition must be met (a conjunction of disjunctions of quest ids).
 struct sUDD_QuestBase : sUDD_BASE

@@ -1,0 +1,140 @@
+#pragma once
+// The terrain quadtree: a complete tree of depth D (1..7) over the map's square of leaves. Every inner
+// node has four children in quadrant order (0 left-down, 1 right-down, 2 left-top, 3 right-top; the root
+// is quadrant 5); the nodes at depth D are leaves (CsGBTerrainLeaf). Each node owns a scene node hung
+// under its parent's, reads its 32-byte block from the map root, and is culled by view distance.
+// Main thread.
+//
+// Files: CsGBTerrainNode.cpp (building, blocks, finding a leaf), CsGBTerrainNode_view.cpp (distance,
+// attach, visibility), CsGBTerrainNode_objects.cpp (the object operations that walk the tree).
+
+#include "client/map/CsNiNode.h"
+
+#include "engine/main/object/NiPointer.h"
+#include "engine/system/NiMemObject.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class CsGBLight;
+class CsGBObject;
+class CsGBTerrainLeaf;
+class NiNode;
+
+// The view ranges of the terrain (the world engine's start-up sets them) and whether the device draws
+// the terrain shaders.
+extern float g_fTerrainViewDistance;   // 56000: beyond radius + this a node is detached
+extern float g_fTerrainDetailDistance; // 15000: within radius + this a leaf is near
+extern bool g_bShaderSupport;
+
+class CsGBTerrainNode : public NiMemObject
+{
+public:
+    static constexpr int32_t QUADRANT_ROOT = 5;
+    static constexpr int32_t QUADRANT_NONE = 6;
+    static constexpr int32_t MIN_DEPTH = 1;
+    // The deepest tree whose keys fit: a leaf key of 7 levels is "_5" + 7 x "_q", 16 characters of 31,
+    // and an inner node's at most 14 of 15.
+    static constexpr int32_t MAX_DEPTH = 7;
+    static constexpr size_t KEY_SIZE = 32;
+
+    // The node block of the map root, copied in place (32 bytes).
+    struct sBLOCK
+    {
+        uint8_t bContent;
+        uint8_t aPad[3];
+        float fCenterX;
+        float fCenterY;
+        float fRadius;
+        float fMinX;
+        float fMinY;
+        float fMaxX;
+        float fMaxY;
+    };
+
+    CsGBTerrainNode() = default;
+    virtual ~CsGBTerrainNode();
+    CsGBTerrainNode(const CsGBTerrainNode&) = delete;
+    CsGBTerrainNode& operator=(const CsGBTerrainNode&) = delete;
+
+    // Releases the children (deleting them) and the scene node; the node can be created again.
+    virtual void Release();
+    // Builds this node and its subtree from the map root. The root is created with (5, itself, null,
+    // D, 0); a root whose D is outside 1..7, or whose map header does not hold 2^D leaves per side and
+    // 4^D leaves, builds nothing and answers null.
+    virtual CsGBTerrainNode* Create(int32_t nQuadrant, CsGBTerrainNode* pTreeRoot, CsGBTerrainNode* pParent,
+                                    const int32_t& nMaxDepth, const int32_t& nDepth);
+    virtual void Reset();
+    // View-distance culling from the player's position in the plane.
+    virtual void UpdateDistance(float fX, float fY);
+    virtual bool IsLeaf() const { return false; }
+    virtual void ClearVisible();
+    virtual void ApplyHeights() {}
+    // Adds the object to every leaf its 2D bound overlaps; false when it overlaps none.
+    virtual bool AddObjectByBound(CsGBObject* pObject);
+    virtual CsGBObject* FindObject(int32_t nID) const;
+    virtual CsGBObject* FindObjectByNode(const NiNode* pNode) const;
+    virtual void RemoveObject(int32_t nID);
+    virtual void MarkObjectsUnvisited();
+    // Per-frame object updates of the leaves: drawn for the visible ones, not drawn for the rest.
+    virtual void UpdateObjects(float fTime);
+    virtual void UpdateHiddenObjects(float fTime);
+    virtual void UpdateHiddenObjectsExcept(float fTime, CsGBObject* pExcept);
+    // Graphics options: texture filters and dark-map shaders of the objects marked unvisited.
+    virtual void RefreshObjectTextures();
+    virtual void RefreshShaders();
+    // Objects waiting to appear or disappear whose quest conditions now hold.
+    virtual void OnQuestCompleted(int32_t nQuestID);
+    virtual void CheckConditions();
+    virtual void AttachLightToObjects(CsGBLight* pLight);
+    virtual void DetachLightFromObjects(CsGBLight* pLight);
+    // Pick marks cleared before a pick pass (only below nodes with content).
+    virtual void ClearObjectPickMarks();
+    virtual void ClearPickableMarks();
+    virtual void ClearPickMarks();
+    // Reads the node block named by the key (a missing or short block leaves the empty bound).
+    virtual void ReadBlocks(NiNode* pMapRoot);
+
+    // The leaf at a column and row of leaves; values outside the map go to the nearest edge leaf.
+    CsGBTerrainLeaf* GetLeaf(int32_t nColumn, int32_t nRow) const;
+    void SetAttached(bool bAttach);
+
+    const char* GetKey() const { return m_szKey; }
+    int32_t GetNodeID() const { return m_nNodeID; }
+    int32_t GetQuadrant() const { return m_nQuadrant; }
+    int32_t GetDepth() const { return m_nDepth; }
+    int32_t GetHalfSpan() const { return m_nHalfSpan; }
+    CsGBTerrainNode* GetParent() const { return m_pParent; }
+    CsGBTerrainNode* GetTreeRoot() const { return m_pTreeRoot; }
+    CsGBTerrainNode* GetChild(int i) const { return m_pChild[i]; }
+    CsNiNode* GetNiNode() const { return m_spNiNode; }
+    bool IsAttached() const { return m_bAttached != 0; }
+    bool IsVisible() const { return m_bVisible != 0; }
+    void SetVisible(bool bVisible) { m_bVisible = bVisible ? 1 : 0; }
+    bool HasContent() const { return m_Block.bContent != 0; }
+    const sBLOCK& GetBlock() const { return m_Block; }
+    sBLOCK& GetBlock() { return m_Block; }
+
+protected:
+    // Key, node id and scene-node name from the quadrant, the parent and a name format.
+    void MakeNames(const char* szNameFormat);
+    // The plane distance from a point to the node's centre.
+    float DistanceTo(float fX, float fY) const;
+    // Sets the content flag here and up to the first ancestor that has it.
+    void MarkContentUp();
+
+    char m_szKey[KEY_SIZE] = {};
+    int32_t m_nNodeID = 0;
+    int32_t m_nQuadrant = QUADRANT_NONE;
+    CsGBTerrainNode* m_pTreeRoot = nullptr;
+    CsGBTerrainNode* m_pParent = nullptr;
+    CsGBTerrainNode* m_pChild[4] = {};
+    int32_t m_nDepth = 0;
+    int32_t m_nHalfSpan = 0;
+    uint8_t m_bAttached = 1;
+    NiPointer<CsNiNode> m_spNiNode;
+    uint8_t m_bVisible = 0;
+    sBLOCK m_Block{};
+};
+
+static_assert(sizeof(CsGBTerrainNode::sBLOCK) == 32);

@@ -1,0 +1,152 @@
+#include "support/map/TestMapBuilder.h"
+
+#include "client/map/CsGBTerrainLeaf.h"
+#include "client/map/CsGBTerrainNode.h"
+
+#include "support/ByteWriter.h"
+
+#include "engine/main/geometry/NiTriShape.h"
+#include "engine/main/object/NiBinaryExtraData.h"
+#include "engine/system/NiMemObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace test {
+
+namespace {
+
+NiTriShape* TemplateMesh(int32_t side)
+{
+    const int32_t count = side * side;
+    auto* vertices = static_cast<NiPoint3*>(NiMemAlloc(count * sizeof(NiPoint3)));
+    const float step = TestMapBuilder::LEAF_SIZE / static_cast<float>(side - 1);
+    for (int32_t y = 0; y < side; ++y)
+        for (int32_t x = 0; x < side; ++x)
+            vertices[y * side + x] = NiPoint3(x * step, y * step, 0.0f);
+    const int32_t triangles = 2 * (side - 1) * (side - 1);
+    auto* list = static_cast<uint16_t*>(NiMemAlloc(3 * triangles * sizeof(uint16_t)));
+    uint16_t* out = list;
+    for (int32_t y = 0; y + 1 < side; ++y)
+        for (int32_t x = 0; x + 1 < side; ++x)
+        {
+            const auto a = static_cast<uint16_t>(y * side + x);
+            const auto b = static_cast<uint16_t>(a + 1);
+            const auto c = static_cast<uint16_t>(a + side);
+            const auto d = static_cast<uint16_t>(c + 1);
+            *out++ = a; *out++ = b; *out++ = d;
+            *out++ = a; *out++ = d; *out++ = c;
+        }
+    return new NiTriShape(static_cast<uint16_t>(count), vertices, nullptr, nullptr, nullptr, 0, 0,
+                          static_cast<uint16_t>(triangles), list);
+}
+
+void AddBlock(CsNiNode& root, const std::string& name, const void* bytes, size_t size)
+{
+    auto* block = new NiBinaryExtraData;
+    block->SetValue(static_cast<uint32_t>(size), bytes);
+    root.AddExtraData(name.c_str(), block);
+}
+
+} // namespace
+
+std::vector<uint8_t> PathExtraBytes(const std::vector<PathObstacle>& obstacles,
+                                    const std::vector<int32_t>& coordinates)
+{
+    ByteWriter writer;
+    writer.U32(static_cast<uint32_t>(obstacles.size())).Zeros(20).U32(static_cast<uint32_t>(coordinates.size()));
+    for (const PathObstacle& obstacle : obstacles)
+        writer.U8(obstacle.kind);
+    for (const PathObstacle& obstacle : obstacles)
+        writer.I32(obstacle.x).I32(obstacle.y);
+    for (int32_t value : coordinates)
+        writer.I32(value);
+    return writer.Data();
+}
+
+TestMapBuilder::TestMapBuilder(int32_t depth, int32_t side)
+    : m_depth(depth), m_side(side), m_leavesPerSide(depth >= 0 && depth < 16 ? 1 << depth : 0)
+{
+    m_leaves.resize(static_cast<size_t>(m_leavesPerSide) * m_leavesPerSide);
+    m_info.dwVersion = 65555;
+    m_info.nLeafVertexX = m_info.nLeafVertexY = side;
+    m_info.nTreeDepth = depth;
+    m_info.nLeavesPerSide = m_leavesPerSide;
+    m_info.nLeafCount = m_leavesPerSide * m_leavesPerSide;
+    m_info.dwMaxObjectID = 10001;
+    m_info.fObjectViewDistance = 15000.0f;
+    m_info.fTerrainViewDistance = 25000.0f;
+}
+
+TestMapLeaf& TestMapBuilder::Leaf(int32_t column, int32_t row)
+{
+    return m_leaves.at(static_cast<size_t>(row) * m_leavesPerSide + column);
+}
+
+bool TestMapBuilder::AnyContent(int32_t column, int32_t row, int32_t span) const
+{
+    for (int32_t y = row; y < row + span; ++y)
+        for (int32_t x = column; x < column + span; ++x)
+            if (m_leaves[static_cast<size_t>(y) * m_leavesPerSide + x].content)
+                return true;
+    return false;
+}
+
+void TestMapBuilder::AddNode(CsNiNode& root, const std::string& key, int32_t column, int32_t row, int32_t span,
+                             bool leaf) const
+{
+    CsGBTerrainNode::sBLOCK block{};
+    block.bContent = AnyContent(column, row, span) ? 1 : 0;
+    block.fMinX = column * LEAF_SIZE;
+    block.fMinY = row * LEAF_SIZE;
+    block.fMaxX = (column + span) * LEAF_SIZE;
+    block.fMaxY = (row + span) * LEAF_SIZE;
+    block.fCenterX = (block.fMinX + block.fMaxX) / 2;
+    block.fCenterY = (block.fMinY + block.fMaxY) / 2;
+    block.fRadius = span * LEAF_SIZE * std::sqrt(2.0f) / 2;
+    AddBlock(root, key, &block, sizeof(block));
+
+    if (leaf)
+    {
+        const TestMapLeaf& kLeaf = m_leaves[static_cast<size_t>(row) * m_leavesPerSide + column];
+        if (!kLeaf.content)
+            return;
+        std::vector<float> heights = kLeaf.heights;
+        if (heights.empty())
+            for (int32_t i = 0; i < VertexCount(); ++i)
+                heights.push_back(10.0f * i);
+        CsGBTerrainLeaf::sDATA data{};
+        data.fOriginX = column * LEAF_SIZE;
+        data.fOriginY = row * LEAF_SIZE;
+        data.nVertexCount = static_cast<int32_t>(heights.size());
+        data.nTextureNumber = kLeaf.texture;
+        data.nObjectCount = kLeaf.objectCount;
+        data.nLayerCode = 10000;
+        std::vector<uint8_t> bytes(sizeof(data) + 4 * heights.size());
+        std::memcpy(bytes.data(), &data, sizeof(data));
+        std::memcpy(bytes.data() + sizeof(data), heights.data(), 4 * heights.size());
+        bytes.resize(bytes.size() - std::min(kLeaf.cutBytes, bytes.size()));
+        AddBlock(root, key + "_data", bytes.data(), bytes.size());
+        return;
+    }
+    const int32_t half = span / 2;
+    for (int32_t q = 0; q < 4; ++q)
+        AddNode(root, key + "_" + std::to_string(q), column + (q & 1) * half, row + (q >> 1) * half, half,
+                half == 1);
+}
+
+NiPointer<CsNiNode> TestMapBuilder::Build() const
+{
+    NiPointer<CsNiNode> root = new CsNiNode;
+    root->SetName("MapRoot");
+    root->AttachChild(TemplateMesh(m_side));
+    AddBlock(*root, "RootInfo", &m_info, sizeof(m_info));
+    if (!m_pathExtra.empty())
+        AddBlock(*root, "PathExtra", m_pathExtra.data(), m_pathExtra.size());
+    if (m_depth >= 1 && m_depth <= CsGBTerrainNode::MAX_DEPTH)
+        AddNode(*root, "_5", 0, 0, m_leavesPerSide, false);
+    return root;
+}
+
+} // namespace test
