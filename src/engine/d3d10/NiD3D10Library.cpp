@@ -6,6 +6,7 @@
 #include "engine/d3d10/NiD3D10HLSLProgramCreator.h"
 #include "engine/d3d10/NiD3D10SCMDataName.h"
 #include "engine/d3d10/NiD3D10ShaderProgramFactory.h"
+#include "engine/d3d10/NiD3D10ShaderRegistry.h"
 #include "engine/d3d10/NiD3D10VertexDescription.h"
 #include "engine/system/EngineStartup.h"
 
@@ -51,6 +52,7 @@ void NiD3D10LibraryInit()
     NiD3D10Error::Create();
     NiD3D10GeometryPacker::CreateTable();
     NiD3D10SCMDataName::Set();
+    NiD3D10ShaderRegistry::Create();
     NiD3D10ShaderProgramFactory::Create();
     NiD3D10VertexDescription::BuildFormatTables();
     CreateHLSLCreator();
@@ -66,6 +68,7 @@ void NiD3D10LibraryShutdown()
     DestroyHLSLCreator();
     NiD3D10ShaderProgramFactory::Destroy();
     NiD3D10GeometryPacker::DestroyTable();
+    NiD3D10ShaderRegistry::Destroy();
     NiD3D10SCMDataName::Release();
     NiD3D10Error::Destroy();
 }
