@@ -39,23 +39,9 @@ NiD3D10ShaderRegistry* NiD3D10ShaderRegistry::GetD3D10Instance()
     return s_spInstance;
 }
 
-NiD3D10ShaderRegistry::~NiD3D10ShaderRegistry()
-{
-    m_kShaders.clear();
-    m_kLibraries.clear();
-}
+NiD3D10ShaderRegistry::~NiD3D10ShaderRegistry() = default;
 
 // --- shaders ---
-
-NiShader* NiD3D10ShaderRegistry::FindShader(const char* name, uint32_t implementation)
-{
-    if (!name) {
-        return nullptr;
-    }
-    std::lock_guard<std::recursive_mutex> guard(m_kLock);
-    const auto found = m_kShaders.find({name, implementation});
-    return found == m_kShaders.end() ? nullptr : found->second;
-}
 
 NiShader* NiD3D10ShaderRegistry::RetrieveShader(const char* name, uint32_t implementation, bool reportFailure)
 {
@@ -75,88 +61,12 @@ NiShader* NiD3D10ShaderRegistry::RetrieveShader(const char* name, uint32_t imple
     {
         // Searched again inside the lock: another thread may have made it meanwhile.
         std::lock_guard<std::recursive_mutex> guard(m_kLock);
-        shader = FindShader(name, implementation);
-        for (NiShaderLibrary* library = GetFirstLibrary(); !shader && library; library = GetNextLibrary()) {
-            shader = library->GetShader(renderer, name, implementation);
-            if (shader) {
-                InsertShader(shader, implementation);
-            }
-        }
+        shader = AskLibraries(renderer, name, implementation);
     }
     if (!shader && reportFailure) {
         ReportError(1, 0, "Failed to find shader %s, Implementation %d\n", name, static_cast<int>(implementation));
     }
     return shader;
-}
-
-bool NiD3D10ShaderRegistry::ReleaseShader(const char* name, uint32_t implementation)
-{
-    if (!name || !*name) {
-        return false;
-    }
-    if (!FindShader(name, implementation)) {
-        NiShader* fallback = FindShader(name, DEFAULT_IMPLEMENTATION);
-        if (!fallback || fallback->GetImplementation() != implementation) {
-            return false;
-        }
-    }
-    std::lock_guard<std::recursive_mutex> guard(m_kLock);
-    for (auto& entry : m_kLibraries) {
-        if (entry.second->ReleaseShaderByName(name, implementation)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool NiD3D10ShaderRegistry::ReleaseShader(NiShader* shader)
-{
-    if (!shader || shader->GetName().IsNull()) {
-        return false;
-    }
-    const char* name = shader->GetName();
-    if (FindShader(name, shader->GetImplementation()) != shader && FindShader(name, DEFAULT_IMPLEMENTATION) != shader) {
-        return false;
-    }
-    std::lock_guard<std::recursive_mutex> guard(m_kLock);
-    for (auto& entry : m_kLibraries) {
-        if (entry.second->ReleaseShader(shader)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void NiD3D10ShaderRegistry::InsertShader(NiShader* shader, uint32_t implementation)
-{
-    if (!shader || shader->GetName().IsNull()) {
-        return;
-    }
-    std::lock_guard<std::recursive_mutex> guard(m_kLock);
-    m_kShaders[{static_cast<const char*>(shader->GetName()), implementation}] = shader;
-}
-
-void NiD3D10ShaderRegistry::RemoveShader(const char* name, uint32_t implementation)
-{
-    if (!name) {
-        return;
-    }
-    std::lock_guard<std::recursive_mutex> guard(m_kLock);
-    m_kShaders.erase({name, implementation});
-}
-
-void NiD3D10ShaderRegistry::ForgetShader(const NiShader* shader)
-{
-    std::lock_guard<std::recursive_mutex> guard(m_kLock);
-    for (auto entry = m_kShaders.begin(); entry != m_kShaders.end();) {
-        entry = entry->second == shader ? m_kShaders.erase(entry) : std::next(entry);
-    }
-}
-
-void NiD3D10ShaderRegistry::Do_RemoveAllShaders()
-{
-    std::lock_guard<std::recursive_mutex> guard(m_kLock);
-    m_kShaders.clear();
 }
 
 bool NiD3D10ShaderRegistry::IsDefaultImplementation(NiShader* shader)
@@ -166,61 +76,6 @@ bool NiD3D10ShaderRegistry::IsDefaultImplementation(NiShader* shader)
 }
 
 // --- libraries ---
-
-void NiD3D10ShaderRegistry::InsertLibrary(NiShaderLibrary* library)
-{
-    if (library && library->GetName()) {
-        m_kLibraries[library->GetName()] = library;
-    }
-}
-
-NiShaderLibrary* NiD3D10ShaderRegistry::FindLibrary(const char* name)
-{
-    if (!name) {
-        return nullptr;
-    }
-    const auto found = m_kLibraries.find(name);
-    return found == m_kLibraries.end() ? nullptr : found->second.Get();
-}
-
-void NiD3D10ShaderRegistry::RemoveLibrary(const char* name)
-{
-    const auto found = name ? m_kLibraries.find(name) : m_kLibraries.end();
-    if (found != m_kLibraries.end() && found->second->GetRefCount() == 1) {
-        m_kLibraries.erase(found);
-    }
-    m_bIterating = false;
-}
-
-void NiD3D10ShaderRegistry::Do_RemoveAllLibraries()
-{
-    m_kLibraries.clear();
-    m_bIterating = false;
-}
-
-NiShaderLibrary* NiD3D10ShaderRegistry::GetFirstLibrary()
-{
-    m_bIterating = !m_kLibraries.empty();
-    if (!m_bIterating) {
-        return nullptr;
-    }
-    m_kIterationName = m_kLibraries.begin()->first;
-    return m_kLibraries.begin()->second;
-}
-
-NiShaderLibrary* NiD3D10ShaderRegistry::GetNextLibrary()
-{
-    if (!m_bIterating) {
-        return nullptr;
-    }
-    const auto next = m_kLibraries.upper_bound(m_kIterationName);
-    if (next == m_kLibraries.end()) {
-        m_bIterating = false;
-        return nullptr;
-    }
-    m_kIterationName = next->first;
-    return next->second;
-}
 
 // --- program directories ---
 
