@@ -3,7 +3,10 @@
 #include "engine/d3d10/NiD3D10EntryPoints.h"
 #include "engine/d3d10/NiD3D10Error.h"
 #include "engine/d3d10/NiD3D10GeometryPacker.h"
+#include "engine/d3d10/NiD3D10HLSLProgramCreator.h"
 #include "engine/d3d10/NiD3D10SCMDataName.h"
+#include "engine/d3d10/NiD3D10ShaderProgramFactory.h"
+#include "engine/d3d10/NiD3D10ShaderRegistry.h"
 #include "engine/d3d10/NiD3D10VertexDescription.h"
 #include "engine/system/EngineStartup.h"
 
@@ -11,6 +14,22 @@ namespace {
 
 bool s_bStarted = false;
 int s_iRegistrations = 0;
+NiD3D10HLSLProgramCreator* s_pkHLSLCreator = nullptr;
+
+void CreateHLSLCreator()
+{
+    s_pkHLSLCreator = new NiD3D10HLSLProgramCreator;
+    for (const char* extension : {"hlsl", "vsh", "gsh", "psh"}) {
+        NiD3D10ShaderProgramFactory::RegisterCreator(extension, s_pkHLSLCreator);
+    }
+}
+
+void DestroyHLSLCreator()
+{
+    NiD3D10ShaderProgramFactory::UnregisterCreator(s_pkHLSLCreator);
+    delete s_pkHLSLCreator;
+    s_pkHLSLCreator = nullptr;
+}
 
 } // namespace
 
@@ -33,7 +52,10 @@ void NiD3D10LibraryInit()
     NiD3D10Error::Create();
     NiD3D10GeometryPacker::CreateTable();
     NiD3D10SCMDataName::Set();
+    NiD3D10ShaderRegistry::Create();
+    NiD3D10ShaderProgramFactory::Create();
     NiD3D10VertexDescription::BuildFormatTables();
+    CreateHLSLCreator();
 }
 
 void NiD3D10LibraryShutdown()
@@ -43,7 +65,10 @@ void NiD3D10LibraryShutdown()
     }
     s_bStarted = false;
     NiD3D10EntryPoints::Unload();
+    DestroyHLSLCreator();
+    NiD3D10ShaderProgramFactory::Destroy();
     NiD3D10GeometryPacker::DestroyTable();
+    NiD3D10ShaderRegistry::Destroy();
     NiD3D10SCMDataName::Release();
     NiD3D10Error::Destroy();
 }

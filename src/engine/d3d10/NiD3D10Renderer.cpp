@@ -1,6 +1,7 @@
 // NiD3D10Renderer: members, matrices and the shader list.
 #include "engine/d3d10/NiD3D10Renderer.h"
 
+#include "engine/d3d10/NiD3D10ConstantBufferCache.h"
 #include "engine/d3d10/NiD3D10DeviceState.h"
 #include "engine/d3d10/NiD3D10RenderStateManager.h"
 #include "engine/d3d10/NiD3D10ResourceManager.h"
@@ -13,7 +14,8 @@ NiD3D10Renderer::NiD3D10Renderer(ID3D10Device* device)
     : m_pkDevice(device),
       m_pkDeviceState(std::make_unique<NiD3D10DeviceState>(device)),
       m_pkRenderStateManager(std::make_unique<NiD3D10RenderStateManager>()),
-      m_pkResourceManager(std::make_unique<NiD3D10ResourceManager>(device))
+      m_pkResourceManager(std::make_unique<NiD3D10ResourceManager>(device)),
+      m_pkConstantBufferCache(std::make_unique<NiD3D10ConstantBufferCache>())
 {
     if (m_pkDevice) {
         m_pkDevice->AddRef();
@@ -23,6 +25,7 @@ NiD3D10Renderer::NiD3D10Renderer(ID3D10Device* device)
 NiD3D10Renderer::~NiD3D10Renderer()
 {
     m_kShaders.clear();
+    m_pkConstantBufferCache.reset();
     m_pkResourceManager.reset();
     m_pkRenderStateManager.reset();
     m_pkDeviceState.reset();

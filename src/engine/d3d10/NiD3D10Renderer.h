@@ -62,7 +62,7 @@ public:
     NiD3D10DeviceState* GetDeviceState() const { return m_pkDeviceState.get(); }
     NiD3D10RenderStateManager* GetRenderStateManager() const { return m_pkRenderStateManager.get(); }
     NiD3D10ResourceManager* GetResourceManager() const { return m_pkResourceManager.get(); }
-    NiD3D10ConstantBufferCache* GetConstantBufferCache() const { return nullptr; }  // not built yet
+    NiD3D10ConstantBufferCache* GetConstantBufferCache() const { return m_pkConstantBufferCache.get(); }
     // The frame being drawn; skin instances remember the frame they were last prepared for.
     uint32_t GetFrameID() const { return m_uiFrameID; }
 
@@ -123,6 +123,7 @@ protected:
     std::unique_ptr<NiD3D10DeviceState> m_pkDeviceState;
     std::unique_ptr<NiD3D10RenderStateManager> m_pkRenderStateManager;
     std::unique_ptr<NiD3D10ResourceManager> m_pkResourceManager;
+    std::unique_ptr<NiD3D10ConstantBufferCache> m_pkConstantBufferCache;
     float m_afProjection[16] = {};
     float m_afView[16] = {};
     float m_afWorld[16] = {};

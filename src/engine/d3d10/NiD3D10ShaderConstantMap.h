@@ -120,6 +120,7 @@ public:
     bool IsLayoutValid() const { return m_bLayoutValid; }
     uint32_t GetLayoutSize() const { return m_uiLayoutSize; }
     void SetBufferName(const char* name) { m_kBufferName = NiSharedString(name); }
+    const NiSharedString& GetBufferName() const { return m_kBufferName; }
     NiD3D10ConstantBufferHolder* GetBufferHolder() const { return m_spBuffer; }
 
     // What one draw offers the values; every pointer may be null.

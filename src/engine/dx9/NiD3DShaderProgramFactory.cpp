@@ -3,15 +3,9 @@
 #include "engine/dx9/NiD3DPixelShader.h"
 #include "engine/dx9/NiD3DProgramCreator.h"
 #include "engine/dx9/NiD3DVertexShader.h"
+#include "engine/main/render/NiShaderProgramFiles.h"
 #include "engine/main/render/NiShaderRegistry.h"
 
-#include <windows.h>
-
-#include <algorithm>
-#include <cctype>
-#include <cstdio>
-#include <cstring>
-#include <list>
 #include <map>
 #include <mutex>
 #include <string>
@@ -19,8 +13,7 @@
 namespace {
 
 struct FactoryState {
-    std::list<std::string> directories;  // newest first
-    std::list<std::string>::const_iterator position;
+    NiShaderProgramDirectories directories;
     std::mutex lock;  // the two tables
     std::map<std::string, NiD3DVertexShader*> vertexPrograms;
     std::map<std::string, NiD3DPixelShader*> pixelPrograms;
@@ -30,60 +23,10 @@ NiD3DShaderProgramFactoryPtr s_spInstance;
 FactoryState* s_pkState = nullptr;
 NiDX9Renderer* s_pkRenderer = nullptr;
 
-std::map<std::string, NiD3DProgramCreator*>& Creators()
+NiProgramCreatorTable<NiD3DProgramCreator>& Creators()
 {
-    static auto* s_pkCreators = new std::map<std::string, NiD3DProgramCreator*>;
+    static auto* s_pkCreators = new NiProgramCreatorTable<NiD3DProgramCreator>;
     return *s_pkCreators;
-}
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-// "/" becomes "\"; empty when the path is to be ignored.
-std::string NormalisedDirectory(const char* path)
-{
-    if (!path || !*path || std::strlen(path) >= NiD3DShaderProgramFactory::MAX_DIRECTORY_LENGTH) {
-        return {};
-    }
-    std::string directory(path);
-    std::replace(directory.begin(), directory.end(), '/', '\\');
-    return directory;
-}
-
-bool SameText(const std::string& a, const std::string& b)
-{
-    return Lower(a) == Lower(b);
-}
-
-// The name and extension of a path: what follows its last separator.
-const char* NamePart(const char* path)
-{
-    const char* name = path;
-    for (const char* c = path; *c; ++c) {
-        if (*c == '/' || *c == '\\') {
-            name = c + 1;
-        }
-    }
-    return name;
-}
-
-bool FileExists(const char* path)
-{
-    const DWORD attributes = GetFileAttributesA(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool CopyOut(const std::string& text, char* out, uint32_t outSize)
-{
-    if (!out || text.size() >= outSize) {
-        return false;
-    }
-    std::memcpy(out, text.c_str(), text.size() + 1);
-    return true;
 }
 
 template <typename Program>
@@ -129,7 +72,6 @@ NiD3DShaderProgramFactory::NiD3DShaderProgramFactory()
 {
     delete s_pkState;
     s_pkState = new FactoryState;
-    s_pkState->position = s_pkState->directories.end();
 }
 
 NiD3DShaderProgramFactory::~NiD3DShaderProgramFactory()
@@ -170,51 +112,33 @@ NiDX9Renderer* NiD3DShaderProgramFactory::GetD3DRenderer()
 
 void NiD3DShaderProgramFactory::AddProgramDirectory(const char* path)
 {
-    const std::string directory = NormalisedDirectory(path);
-    if (!s_pkState || directory.empty()) {
-        return;
+    if (s_pkState) {
+        s_pkState->directories.Add(path);
     }
-    for (const std::string& known : s_pkState->directories) {
-        if (SameText(known, directory)) {
-            return;
-        }
-    }
-    s_pkState->directories.push_front(directory);
 }
 
 void NiD3DShaderProgramFactory::RemoveProgramDirectory(const char* path)
 {
-    const std::string directory = NormalisedDirectory(path);
-    if (!s_pkState || directory.empty()) {
-        return;
+    if (s_pkState) {
+        s_pkState->directories.Remove(path);
     }
-    s_pkState->directories.remove_if([&](const std::string& known) { return SameText(known, directory); });
-    s_pkState->position = s_pkState->directories.end();
 }
 
 void NiD3DShaderProgramFactory::RemoveAllProgramDirectories()
 {
     if (s_pkState) {
-        s_pkState->directories.clear();
-        s_pkState->position = s_pkState->directories.end();
+        s_pkState->directories.RemoveAll();
     }
 }
 
 const char* NiD3DShaderProgramFactory::GetFirstProgramDirectory()
 {
-    if (!s_pkState) {
-        return nullptr;
-    }
-    s_pkState->position = s_pkState->directories.begin();
-    return GetNextProgramDirectory();
+    return s_pkState ? s_pkState->directories.GetFirst() : nullptr;
 }
 
 const char* NiD3DShaderProgramFactory::GetNextProgramDirectory()
 {
-    if (!s_pkState || s_pkState->position == s_pkState->directories.end()) {
-        return nullptr;
-    }
-    return (s_pkState->position++)->c_str();
+    return s_pkState ? s_pkState->directories.GetNext() : nullptr;
 }
 
 bool NiD3DShaderProgramFactory::ResolveProgramFile(const char* file, char* out, uint32_t outSize)
@@ -222,66 +146,34 @@ bool NiD3DShaderProgramFactory::ResolveProgramFile(const char* file, char* out, 
     if (!file || !*file) {
         return false;
     }
-    if (FileExists(file)) {
-        return CopyOut(file, out, outSize);
-    }
-    if (!s_pkState) {
+    if (!s_pkState && !NiShaderProgramFileExists(file)) {
         NiShaderRegistry::ReportError(1, 0, "No valid shader program factory\n");
         return false;
     }
-    const char* name = NamePart(file);
-    for (const std::string& directory : s_pkState->directories) {
-        if (directory.empty()) {
-            NiShaderRegistry::ReportError(1, 0, "Invalid or no shader program directory\n");
-            continue;
-        }
-        const char last = directory.back();
-        const std::string candidate =
-            (last == '/' || last == '\\') ? directory + name : directory + "\\" + name;
-        if (FileExists(candidate.c_str()) && CopyOut(candidate, out, outSize)) {
-            return true;
-        }
-        NiShaderRegistry::ReportError(1, 1, "Shader program file not found %s in directory %s\n", file,
-                                      directory.c_str());
-    }
-    return false;
+    return s_pkState ? s_pkState->directories.Find(file, out, outSize)
+                     : NiShaderProgramDirectories().Find(file, out, outSize);
 }
 
 // --- creators ---
 
 bool NiD3DShaderProgramFactory::RegisterCreator(const char* extension, NiD3DProgramCreator* creator)
 {
-    if (!extension || std::strchr(extension, '.') || std::strlen(extension) > MAX_EXTENSION_LENGTH) {
-        return false;
-    }
-    Creators()[Lower(extension)] = creator;
-    return true;
+    return Creators().Register(extension, creator);
 }
 
 void NiD3DShaderProgramFactory::UnregisterCreator(NiD3DProgramCreator* creator)
 {
-    auto& creators = Creators();
-    for (auto entry = creators.begin(); entry != creators.end();) {
-        entry = entry->second == creator ? creators.erase(entry) : std::next(entry);
-    }
+    Creators().Unregister(creator);
 }
 
 NiD3DProgramCreator* NiD3DShaderProgramFactory::GetCreatorForFile(const char* fileName)
 {
-    if (!fileName) {
-        return nullptr;
-    }
-    const char* dot = std::strrchr(NamePart(fileName), '.');
-    if (!dot) {
-        return nullptr;
-    }
-    const auto found = Creators().find(Lower(dot + 1));
-    return found == Creators().end() ? nullptr : found->second;
+    return Creators().GetForFile(fileName);
 }
 
 void NiD3DShaderProgramFactory::ShutdownCreators()
 {
-    Creators().clear();
+    Creators().Clear();
 }
 
 // --- tables ---

@@ -40,23 +40,9 @@ void NiDX9ShaderRegistry::Destroy()
     s_spInstance = nullptr;
 }
 
-NiDX9ShaderRegistry::~NiDX9ShaderRegistry()
-{
-    m_kShaders.clear();
-    m_kLibraries.clear();
-}
+NiDX9ShaderRegistry::~NiDX9ShaderRegistry() = default;
 
 // --- shaders ---
-
-NiShader* NiDX9ShaderRegistry::FindShader(const char* name, uint32_t implementation)
-{
-    if (!name) {
-        return nullptr;
-    }
-    std::lock_guard<std::recursive_mutex> guard(m_kLock);
-    const auto found = m_kShaders.find({name, implementation});
-    return found == m_kShaders.end() ? nullptr : found->second;
-}
 
 NiShader* NiDX9ShaderRegistry::RetrieveShader(const char* name, uint32_t implementation, bool reportFailure)
 {
@@ -93,77 +79,6 @@ NiShader* NiDX9ShaderRegistry::RetrieveShader(const char* name, uint32_t impleme
     return shader;
 }
 
-bool NiDX9ShaderRegistry::ReleaseShader(NiShader* shader)
-{
-    if (!shader || shader->GetName().IsNull()) {
-        return false;
-    }
-    const char* name = shader->GetName();
-    if (FindShader(name, shader->GetImplementation()) != shader && FindShader(name, DEFAULT_IMPLEMENTATION) != shader) {
-        return false;
-    }
-    std::lock_guard<std::recursive_mutex> guard(m_kLock);
-    for (auto& entry : m_kLibraries) {
-        if (entry.second->ReleaseShader(shader)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool NiDX9ShaderRegistry::ReleaseShaderByName(const char* name, uint32_t implementation)
-{
-    if (!name) {
-        return false;
-    }
-    NiShader* shader = FindShader(name, implementation);
-    if (!shader) {
-        shader = FindShader(name, DEFAULT_IMPLEMENTATION);
-        if (!shader || shader->GetImplementation() != implementation) {
-            return false;
-        }
-    }
-    std::lock_guard<std::recursive_mutex> guard(m_kLock);
-    for (auto& entry : m_kLibraries) {
-        if (entry.second->ReleaseShaderByName(name, implementation)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void NiDX9ShaderRegistry::InsertShader(NiShader* shader, uint32_t implementation)
-{
-    if (!shader || shader->GetName().IsNull()) {
-        return;
-    }
-    std::lock_guard<std::recursive_mutex> guard(m_kLock);
-    m_kShaders[{static_cast<const char*>(shader->GetName()), implementation}] = shader;
-}
-
-void NiDX9ShaderRegistry::RemoveShader(const char* name, uint32_t implementation)
-{
-    if (!name) {
-        return;
-    }
-    std::lock_guard<std::recursive_mutex> guard(m_kLock);
-    m_kShaders.erase({name, implementation});
-}
-
-void NiDX9ShaderRegistry::ForgetShader(const NiShader* shader)
-{
-    std::lock_guard<std::recursive_mutex> guard(m_kLock);
-    for (auto entry = m_kShaders.begin(); entry != m_kShaders.end();) {
-        entry = entry->second == shader ? m_kShaders.erase(entry) : std::next(entry);
-    }
-}
-
-void NiDX9ShaderRegistry::Do_RemoveAllShaders()
-{
-    std::lock_guard<std::recursive_mutex> guard(m_kLock);
-    m_kShaders.clear();
-}
-
 bool NiDX9ShaderRegistry::IsDefaultImplementation(NiShader* shader)
 {
     NiD3DShaderInterface* d3dShader = AsD3DShader(shader);
@@ -171,65 +86,6 @@ bool NiDX9ShaderRegistry::IsDefaultImplementation(NiShader* shader)
 }
 
 // --- libraries ---
-
-void NiDX9ShaderRegistry::InsertLibrary(NiShaderLibrary* library)
-{
-    if (library && library->GetName()) {
-        m_kLibraries[library->GetName()] = library;
-    }
-}
-
-NiShaderLibrary* NiDX9ShaderRegistry::FindLibrary(const char* name)
-{
-    if (!name) {
-        return nullptr;
-    }
-    const auto found = m_kLibraries.find(name);
-    return found == m_kLibraries.end() ? nullptr : found->second.Get();
-}
-
-void NiDX9ShaderRegistry::RemoveLibrary(const char* name)
-{
-    if (!name) {
-        return;
-    }
-    const auto found = m_kLibraries.find(name);
-    if (found != m_kLibraries.end() && found->second->GetRefCount() == 1) {
-        m_kLibraries.erase(found);
-    }
-    m_bIterating = false;
-}
-
-void NiDX9ShaderRegistry::Do_RemoveAllLibraries()
-{
-    m_kLibraries.clear();
-    m_bIterating = false;
-}
-
-NiShaderLibrary* NiDX9ShaderRegistry::GetFirstLibrary()
-{
-    m_bIterating = false;
-    if (m_kLibraries.empty()) {
-        return nullptr;
-    }
-    m_bIterating = true;
-    m_kIterationName = m_kLibraries.begin()->first;
-    return m_kLibraries.begin()->second;
-}
-
-NiShaderLibrary* NiDX9ShaderRegistry::GetNextLibrary()
-{
-    if (!m_bIterating) {
-        return nullptr;
-    }
-    const auto next = m_kLibraries.upper_bound(m_kIterationName);
-    if (next == m_kLibraries.end()) {
-        m_bIterating = false;
-        return nullptr;
-    }
-    m_kIterationName = next->first;
-    return next->second;
-}
 
 // --- program directories ---
 

@@ -3,15 +3,13 @@
 // registered shader libraries (asked, in order, for a shader not made yet), the binding of shaders to
 // the renderer, and the program directories of the program factory.
 //
-// Shaders are keyed by the pair (name, implementation), so "Water1" implementation 1 and "Water"
-// implementation 11 are two entries. The map does not keep shaders alive (their libraries do); a
-// shader being destroyed removes the entries that name it.
+// The shader and library maps are the shared NiShaderMapRegistry's (keyed by name and implementation
+// together); a shader being destroyed removes the entries that name it.
 //
 // RetrieveShader, ReleaseShader and ReleaseShaderByName may run on loader threads and hold the
 // registry lock while they ask the libraries; everything else runs on the rendering thread.
 
-#include "engine/main/render/NiShaderRegistry.h"
-#include "engine/main/render/NiShaderLibrary.h"
+#include "engine/main/render/NiShaderMapRegistry.h"
 
 #include <cstdint>
 #include <map>
@@ -21,7 +19,7 @@
 
 class NiDX9Renderer;
 
-class NiDX9ShaderRegistry : public NiShaderRegistry {
+class NiDX9ShaderRegistry : public NiShaderMapRegistry {
 public:
     // The Direct3D 9 registry; it becomes the engine's registry when there is none.
     static NiDX9ShaderRegistry* Create();
@@ -33,29 +31,8 @@ public:
 
     // --- NiShaderRegistry's operations ---
     NiShader* RetrieveShader(const char* name, uint32_t implementation, bool reportFailure) override;
-    void Do_RemoveAllShaders() override;
     bool IsDefaultImplementation(NiShader* shader) override;
-    void InsertLibrary(NiShaderLibrary* library) override;
-    void Do_RemoveAllLibraries() override;
-    NiShaderLibrary* GetFirstLibrary() override;
-    NiShaderLibrary* GetNextLibrary() override;
     void Do_AddProgramDirectory(const char* directory) override;
-
-    // --- shaders ---
-    NiShader* FindShader(const char* name, uint32_t implementation);
-    // Asks each library to release the shader when it is registered under its own name and
-    // implementation, or under the default implementation; true when one did.
-    bool ReleaseShader(NiShader* shader);
-    bool ReleaseShaderByName(const char* name, uint32_t implementation);
-    void InsertShader(NiShader* shader, uint32_t implementation);
-    void RemoveShader(const char* name, uint32_t implementation);
-    // The entries holding exactly this shader go (a destroyed shader's clean-up).
-    void ForgetShader(const NiShader* shader);
-
-    // --- libraries ---
-    NiShaderLibrary* FindLibrary(const char* name);
-    // Only when nothing but the registry holds the library.
-    void RemoveLibrary(const char* name);
 
     // --- program versions: major in bits 8-15, minor in bits 0-7 ---
     static uint32_t GetMajorVertexShaderVersion(uint32_t version) { return (version >> 8) & 0xFFu; }
@@ -102,14 +79,7 @@ protected:
     NiDX9ShaderRegistry() = default;
 
 private:
-    using ShaderKey = std::pair<std::string, uint32_t>;
-
     NiDX9Renderer* m_pkRenderer = nullptr;
-    std::map<ShaderKey, NiShader*> m_kShaders;  // not counted
-    std::map<std::string, NiShaderLibraryPtr> m_kLibraries;
-    std::string m_kIterationName;  // the library GetNextLibrary goes on after
-    bool m_bIterating = false;
-    std::recursive_mutex m_kLock;
     uint32_t m_uiRequiredVertexVersion = 0;
     uint32_t m_uiRequiredPixelVersion = 0;
 };

@@ -1,13 +1,14 @@
 #pragma once
 // Direct3D 10 buffers and input layouts made by the recording device. A buffer keeps its description
 // and its bytes (the initial data when given, else zeros); Map hands out those bytes and counts the
-// maps by kind, Unmap counts too. A layout carries nothing. Both start with one reference (the
+// maps by kind, Unmap counts too. A layout carries nothing. A blob holds bytes. Both start with one reference (the
 // creator's) and delete themselves at zero; the device keeps a list of what it made for the tests.
 
 #include "support/d3d10/CountedD3D10Objects.h"
 
 #include <d3d10.h>
 
+#include <string>
 #include <vector>
 
 namespace test {
@@ -43,6 +44,19 @@ private:
 };
 
 class CountedInputLayout : public FakeD3D10Child<ID3D10InputLayout> {};
+
+// A code buffer holding its bytes (zeros of the given size, or a copy of a text without its end).
+class FakeD3D10Blob : public ComObject<ID3D10Blob> {
+public:
+    explicit FakeD3D10Blob(size_t size) : m_kBytes(size) {}
+    explicit FakeD3D10Blob(const std::string& text) : m_kBytes(text.begin(), text.end()) {}
+    LPVOID STDMETHODCALLTYPE GetBufferPointer() override { return m_kBytes.data(); }
+    SIZE_T STDMETHODCALLTYPE GetBufferSize() override { return m_kBytes.size(); }
+    std::string Text() const { return std::string(m_kBytes.begin(), m_kBytes.end()); }
+
+private:
+    std::vector<char> m_kBytes;
+};
 
 #pragma GCC diagnostic pop
 

@@ -114,4 +114,48 @@ HRESULT STDMETHODCALLTYPE RecordingD3D10Device::CreateInputLayout(const D3D10_IN
     return S_OK;
 }
 
+namespace {
+
+template <class Counted, class Shader>
+HRESULT MakeCounted(D3D9Script& script, const char* name, Shader** shader)
+{
+    *shader = nullptr;
+    if (const auto scripted = script.Take(name)) {
+        return *scripted;
+    }
+    *shader = new Counted;
+    return S_OK;
+}
+
+} // namespace
+
+HRESULT STDMETHODCALLTYPE RecordingD3D10Device::CreateVertexShader(const void* code, SIZE_T size,
+                                                                   ID3D10VertexShader** shader)
+{
+    Record(__func__, {D3D9Arg(code), static_cast<int64_t>(size)});
+    return MakeCounted<CountedVertexShader>(m_script, __func__, shader);
+}
+
+HRESULT STDMETHODCALLTYPE RecordingD3D10Device::CreateGeometryShader(const void* code, SIZE_T size,
+                                                                     ID3D10GeometryShader** shader)
+{
+    Record(__func__, {D3D9Arg(code), static_cast<int64_t>(size)});
+    return MakeCounted<CountedGeometryShader>(m_script, __func__, shader);
+}
+
+HRESULT STDMETHODCALLTYPE RecordingD3D10Device::CreateGeometryShaderWithStreamOutput(
+    const void* code, SIZE_T size, const D3D10_SO_DECLARATION_ENTRY*, UINT count, UINT stride,
+    ID3D10GeometryShader** shader)
+{
+    Record(__func__, {D3D9Arg(code), static_cast<int64_t>(size), count, stride});
+    return MakeCounted<CountedGeometryShader>(m_script, __func__, shader);
+}
+
+HRESULT STDMETHODCALLTYPE RecordingD3D10Device::CreatePixelShader(const void* code, SIZE_T size,
+                                                                  ID3D10PixelShader** shader)
+{
+    Record(__func__, {D3D9Arg(code), static_cast<int64_t>(size)});
+    return MakeCounted<CountedPixelShader>(m_script, __func__, shader);
+}
+
 } // namespace test

@@ -42,6 +42,16 @@ public:
     void STDMETHODCALLTYPE CopyResource(ID3D10Resource* destination, ID3D10Resource* source) override;
     HRESULT STDMETHODCALLTYPE CreateInputLayout(const D3D10_INPUT_ELEMENT_DESC* elements, UINT count,
                                                 const void* code, SIZE_T size, ID3D10InputLayout** layout) override;
+    // The shader creations log (code address, code size; with stream output also entry count and
+    // stride) and make counted shaders the device does not keep.
+    HRESULT STDMETHODCALLTYPE CreateVertexShader(const void* code, SIZE_T size, ID3D10VertexShader** shader) override;
+    HRESULT STDMETHODCALLTYPE CreateGeometryShader(const void* code, SIZE_T size,
+                                                   ID3D10GeometryShader** shader) override;
+    HRESULT STDMETHODCALLTYPE CreateGeometryShaderWithStreamOutput(const void* code, SIZE_T size,
+                                                                   const D3D10_SO_DECLARATION_ENTRY* entries,
+                                                                   UINT count, UINT stride,
+                                                                   ID3D10GeometryShader** shader) override;
+    HRESULT STDMETHODCALLTYPE CreatePixelShader(const void* code, SIZE_T size, ID3D10PixelShader** shader) override;
 
     D3D9CallLog& Log() { return m_log; }
     D3D9Script& Script() { return m_script; }

@@ -116,6 +116,12 @@ public:
         m_kBuffers.push_back(std::move(buffer));
         return *m_kBuffers.back();
     }
+    // A bound resource (texture, sampler or buffer) at a bind point.
+    void AddResource(const std::string& name, D3D10_SHADER_INPUT_TYPE type, UINT bindPoint, UINT bindCount = 1)
+    {
+        m_kResources.push_back({name, type, bindPoint, bindCount});
+    }
+    bool m_bFailResources = false;  // GetResourceBindingDesc fails
     ULONG GetRefCount() const { return m_refs.load(); }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override
@@ -136,6 +142,7 @@ public:
     {
         *desc = {};
         desc->ConstantBuffers = static_cast<UINT>(m_kBuffers.size());
+        desc->BoundResources = static_cast<UINT>(m_kResources.size());
         return S_OK;
     }
     ID3D10ShaderReflectionConstantBuffer* STDMETHODCALLTYPE GetConstantBufferByIndex(UINT index) override
@@ -153,7 +160,16 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GetResourceBindingDesc(UINT index, D3D10_SHADER_INPUT_BIND_DESC* desc) override
     {
-        return E_FAIL;
+        if (m_bFailResources || index >= m_kResources.size()) {
+            return E_FAIL;
+        }
+        const Resource& resource = m_kResources[index];
+        *desc = {};
+        desc->Name = resource.name.c_str();
+        desc->Type = resource.type;
+        desc->BindPoint = resource.bindPoint;
+        desc->BindCount = resource.bindCount;
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetInputParameterDesc(UINT index, D3D10_SIGNATURE_PARAMETER_DESC* desc) override
     {
@@ -170,7 +186,14 @@ private:
     ScriptedShaderReflection() = default;
     virtual ~ScriptedShaderReflection() = default;
     std::atomic<ULONG> m_refs{1};
+    struct Resource {
+        std::string name;
+        D3D10_SHADER_INPUT_TYPE type;
+        UINT bindPoint;
+        UINT bindCount;
+    };
     std::vector<std::unique_ptr<ScriptedConstantBuffer>> m_kBuffers;
+    std::vector<Resource> m_kResources;
     ScriptedConstantBuffer m_kMissing;
 };
 

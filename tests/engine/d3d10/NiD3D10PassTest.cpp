@@ -1,0 +1,126 @@
+// A Direct3D 10 pass: texture slots and names, the pixel program's register maps, programs bound
+// into the device state and constant maps bound through the renderer's cache.
+#include "D3D10RendererFixture.h"
+
+#include "engine/d3d10/NiD3D10ConstantBufferCache.h"
+#include "engine/d3d10/NiD3D10DeviceState.h"
+#include "engine/d3d10/NiD3D10Pass.h"
+#include "support/d3d10/ScriptedShaderReflection.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using NiD3D10PassTest = test::D3D10RendererFixture;
+
+TEST_F(NiD3D10PassTest, TextureSlotsRunFromZeroToFifteen)
+{
+    NiD3D10PassPtr pass = new NiD3D10Pass;
+    for (uint32_t slot = 0; slot < 16; ++slot) {
+        EXPECT_EQ(pass->AddTextureSlot(), slot);
+    }
+    EXPECT_EQ(pass->AddTextureSlot(), NiD3D10Pass::NO_TEXTURE_SLOT);
+}
+
+TEST_F(NiD3D10PassTest, SettingATextureRaisesTheCountButNeverLowersIt)
+{
+    NiD3D10PassPtr pass = new NiD3D10Pass;
+    for (int i = 0; i < 8; ++i) {
+        pass->AddTextureSlot();
+    }
+    EXPECT_TRUE(pass->SetTexture(5, "base", 0x100, 0x2, 7));
+    EXPECT_EQ(pass->GetTextureCount(), 8u);
+    EXPECT_TRUE(pass->SetTexture(10, "detail", 0x30000, 0x4, 9));
+    EXPECT_EQ(pass->GetTextureCount(), 11u);
+    EXPECT_EQ(pass->GetTextureFlags(10), 0x30004u);
+    EXPECT_EQ(pass->GetTextureIndex(10), 9u);
+    EXPECT_EQ(pass->GetTextureFlags(5), 0x102u);
+    EXPECT_EQ(pass->GetTextureFlags(11), 0u) << "beyond the count";
+    EXPECT_FALSE(pass->SetTexture(16, "late", 0, 0, 0));
+    EXPECT_FALSE(pass->SetSamplerName(16, "late"));
+}
+
+TEST_F(NiD3D10PassTest, ThePixelReflectionMapsRegistersByNameAndUnknownNamesToNothing)
+{
+    test::ScriptedShaderReflection* reflection = test::ScriptedShaderReflection::Create();
+    reflection->AddResource("$Globals", D3D10_SIT_CBUFFER, 0);
+    reflection->AddResource("diffuse", D3D10_SIT_TEXTURE, 0);
+    reflection->AddResource("normals", D3D10_SIT_TEXTURE, 1);
+    reflection->AddResource("linear", D3D10_SIT_SAMPLER, 2);
+    NiPointer<NiD3D10PixelShader> pixel = new NiD3D10PixelShader(nullptr, nullptr);
+    pixel->SetShaderReflection(reflection, false);
+    reflection->Release();
+
+    NiD3D10PassPtr pass = new NiD3D10Pass;
+    pass->SetPixelShader(pixel);
+    pass->SetTexture(0, "base", 0, 0, 0);
+    pass->SetTexture(1, "normals", 0, 0, 0);
+    pass->SetSamplerName(0, "point");
+    pass->SetSamplerName(1, "linear");
+    pass->ApplyStates();
+
+    ASSERT_TRUE(pass->AreRegisterMapsBuilt());
+    EXPECT_EQ(pass->GetTextureRegisterSlot(0), NiD3D10Pass::UNMAPPED) << "\"diffuse\" names no pass texture";
+    EXPECT_EQ(pass->GetTextureRegisterSlot(1), 1u);
+    EXPECT_EQ(pass->GetSamplerRegisterSlot(2), 1u);
+    EXPECT_EQ(pass->GetSamplerRegisterSlot(0), 0u) << "identity where the program names nothing";
+    EXPECT_EQ(m_pkRenderer->GetDeviceState()->GetPSShaderResource(0), nullptr) << "a null view bound";
+}
+
+TEST_F(NiD3D10PassTest, AFailingReflectionLeavesTheMapsForTheNextDraw)
+{
+    test::ScriptedShaderReflection* reflection = test::ScriptedShaderReflection::Create();
+    reflection->AddResource("diffuse", D3D10_SIT_TEXTURE, 0);
+    reflection->m_bFailResources = true;
+    NiPointer<NiD3D10PixelShader> pixel = new NiD3D10PixelShader(nullptr, nullptr);
+    pixel->SetShaderReflection(reflection, false);
+
+    NiD3D10PassPtr pass = new NiD3D10Pass;
+    pass->SetPixelShader(pixel);
+    pass->SetTexture(0, "diffuse", 0, 0, 0);
+    pass->ApplyStates();
+    EXPECT_FALSE(pass->AreRegisterMapsBuilt());
+
+    reflection->m_bFailResources = false;
+    pass->ApplyStates();
+    EXPECT_TRUE(pass->AreRegisterMapsBuilt());
+    EXPECT_EQ(pass->GetTextureRegisterSlot(0), 0u);
+    reflection->Release();
+}
+
+TEST_F(NiD3D10PassTest, ProgramsGoToTheDeviceStateAndMissingOnesClearTheirStage)
+{
+    test::CountedVertexShader* device = new test::CountedVertexShader;
+    NiPointer<NiD3D10VertexShader> vertex = new NiD3D10VertexShader(nullptr, device);
+    device->Release();
+    NiD3D10PassPtr pass = new NiD3D10Pass;
+    pass->SetVertexShader(vertex);
+    EXPECT_EQ(pass->ApplyShaderPrograms(), 0u);
+    EXPECT_EQ(m_pkRenderer->GetDeviceState()->GetVertexShader(), device);
+    EXPECT_EQ(m_pkRenderer->GetDeviceState()->GetPixelShader(), nullptr);
+}
+
+TEST_F(NiD3D10PassTest, ConstantMapsListsGrowAndAreBoundThroughTheCache)
+{
+    test::ScriptedShaderReflection* reflection = test::ScriptedShaderReflection::Create();
+    reflection->AddBuffer("$Globals", 16).Add({"value", 0, 16});
+    NiPointer<NiD3D10VertexShader> vertex = new NiD3D10VertexShader(nullptr, nullptr);
+    vertex->SetShaderReflection(reflection, true);
+    reflection->Release();
+
+    NiD3D10ShaderConstantMapPtr map = new NiD3D10ShaderConstantMap(0);
+    const float value[4] = {1, 2, 3, 4};
+    ASSERT_EQ(map->InsertEntry("value", 0x10000000u, 0, 0, 0, nullptr, 16, 16, value, true), 0u);
+    NiD3D10PassPtr pass = new NiD3D10Pass;
+    pass->SetVertexShader(vertex);
+    pass->SetConstantMap(0, 2, map);
+    EXPECT_EQ(pass->GetConstantMapCount(0), 3u);
+    EXPECT_EQ(pass->GetConstantMap(0, 1), nullptr);
+    EXPECT_EQ(pass->GetConstantMap(0, 3), nullptr);
+
+    EXPECT_EQ(pass->SetConstants({}), 0u);
+    ASSERT_NE(map->GetBufferHolder(), nullptr);
+    EXPECT_EQ(m_pkRenderer->GetConstantBufferCache()->GetBuffer(0, 0), map->GetBufferHolder()->m_spStream->GetBuffer());
+}
+
+} // namespace
