@@ -12,7 +12,7 @@
 
 uint32_t CsGBWorld::GetMapID()
 {
-    return g_pTerrainRoot != nullptr ? g_pTerrainRoot->GetInfo().dwMapID : CsC_World::GetMapID();
+    return g_pTerrainRoot != nullptr ? static_cast<uint32_t>(g_pTerrainRoot->GetMapID()) : CsC_World::GetMapID();
 }
 
 bool CsGBWorld::IsVisible(NiAVObject* pRoot)
