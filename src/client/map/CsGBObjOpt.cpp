@@ -2,6 +2,7 @@
 #include "client/map/CsGBObjOpt.h"
 
 #include "client/map/CsGBObject.h"
+#include "client/map/CsGBObjectRecord.h"
 #include "client/map/sUSER_DEFINE.h"
 
 #include "base/CsLogFile.h"
@@ -74,25 +75,23 @@ bool CsGBObjOpt_DarkMap::Load(const char* pBuffer, size_t& nPos, size_t nEnd)
 {
     Free();
     // Map data: both counts must fit what is left before anything is made of them.
-    if (nPos > nEnd || nEnd - nPos < 4)
-        return false;
-    const uint64_t nLeft = nEnd - nPos;
-    const uint64_t nUV = ReadU32(pBuffer, nPos);
-    const uint64_t nTexelAt = 4 + 8 * nUV;
-    if (nUV > INT32_MAX || nTexelAt + 4 > nLeft)
-        return false;
-    const uint64_t nTexels = ReadU32(pBuffer, nPos + static_cast<size_t>(nTexelAt));
-    if (nTexels > INT32_MAX || nTexelAt + 4 + 3 * nTexels > nLeft) {
-        WriteTextLog(g_pCriticalLog, L"Dark map of %u texels runs past its record", static_cast<unsigned>(nTexels));
+    size_t nSize = 0;
+    if (!CsGBObjectRecord::DarkMapBlockSize(pBuffer, nPos, nEnd, nSize)) {
+        WriteTextLog(g_pCriticalLog, L"Dark map runs past its record");
         return false;
     }
+    const uint64_t nUV = ReadU32(pBuffer, nPos);
+    const uint64_t nTexelAt = 4 + 8 * nUV;
+    const uint64_t nTexels = ReadU32(pBuffer, nPos + static_cast<size_t>(nTexelAt));
+    if (nUV > INT32_MAX || nTexels > INT32_MAX)
+        return false;
     m_nUVCount = static_cast<int32_t>(nUV);
     m_pUV = std::make_unique<NiPoint2[]>(static_cast<size_t>(nUV));
     std::memcpy(static_cast<void*>(m_pUV.get()), pBuffer + nPos + 4, static_cast<size_t>(8 * nUV));
     m_nTexelCount = static_cast<int32_t>(nTexels);
     m_pTexel = std::make_unique<uint8_t[]>(static_cast<size_t>(3 * nTexels));
     std::memcpy(m_pTexel.get(), pBuffer + nPos + static_cast<size_t>(nTexelAt) + 4, static_cast<size_t>(3 * nTexels));
-    nPos += static_cast<size_t>(nTexelAt + 4 + 3 * nTexels);
+    nPos += nSize;
     if (m_pUserDefine != nullptr)
         Apply();
     return true;

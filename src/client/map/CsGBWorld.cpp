@@ -23,7 +23,7 @@ bool CsGBWorld::IsLineFree(int32_t nX0, int32_t nY0, int32_t nX1, int32_t nY1)
 
 uint32_t CsGBWorld::GetMapID()
 {
-    return g_pTerrainRoot != nullptr ? g_pTerrainRoot->GetInfo().dwMapID : CsC_World::GetMapID();
+    return g_pTerrainRoot != nullptr ? static_cast<uint32_t>(g_pTerrainRoot->GetMapID()) : CsC_World::GetMapID();
 }
 
 bool CsGBWorld::IsVisible(NiAVObject* pRoot)

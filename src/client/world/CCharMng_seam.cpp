@@ -3,6 +3,7 @@
 #include "client/world/CCharMng.h"
 #include "client/world/CPelko.h"
 #include "client/world/CharacterPools.h"
+#include "client/world/cCharLabel.h"
 #include "client/world/cCharacterSeam.h"
 
 namespace {
@@ -37,6 +38,17 @@ public:
     {
         CPelko* pPelko = AsPelko(pObject);
         return pPelko != nullptr ? pPelko->GetLabel() : nullptr;
+    }
+    // The away mark and the name line live on the label, whichever class carries it.
+    void SetLabelAway(CsC_AvObject* pTamer, bool bAway) override
+    {
+        if (cCharLabel* pLabel = GetLabel(pTamer))
+            pLabel->SetAway(bAway);
+    }
+    void RefreshLabelName(CsC_AvObject* pTamer) override
+    {
+        if (cCharLabel* pLabel = GetLabel(pTamer))
+            pLabel->RefreshNameIcon();
     }
     cBuffList* GetBuffList(CsC_AvObject* pObject) override
     {

@@ -10,15 +10,11 @@
 
 CEffectMng* g_pEffectMng = nullptr;
 
-namespace {
-
-std::unique_ptr<CsC_NodeHolder> NewHolder()
+std::unique_ptr<CsC_NodeHolder> CEffectMng::NewNodeHolder()
 {
     std::unique_ptr<CsC_NodeHolder> pHolder = CsC_GetWorld().CreateNodeHolder();
     return pHolder != nullptr ? std::move(pHolder) : std::make_unique<CsC_RootOnlyNodeHolder>();
 }
-
-} // namespace
 
 float PowInt(float fX, int32_t nPower)
 {
@@ -35,7 +31,7 @@ float PowInt(float fX, int32_t nPower)
     return nPower < 0 ? 1.0f / fResult : fResult;
 }
 
-CEffectMng::CEffectMng() : m_pMarbleTemplate(NewHolder()) {}
+CEffectMng::CEffectMng() : m_pMarbleTemplate(NewNodeHolder()) {}
 
 CEffectMng::~CEffectMng() = default;
 

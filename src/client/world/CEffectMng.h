@@ -96,6 +96,8 @@ private:
     CEffectMng();
     ~CEffectMng() override;
 
+    // A holder from the world, or one that only keeps its root when the world makes none.
+    static std::unique_ptr<CsC_NodeHolder> NewNodeHolder();
     // A record from the kind's pool, or a new one holding a clone of the template.
     std::unique_ptr<sMARBLE> TakeMarble(int32_t nKind);
     // Start point, landing point and the two guide points of a new marble.

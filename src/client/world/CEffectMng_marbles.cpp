@@ -48,9 +48,7 @@ std::unique_ptr<CEffectMng::sMARBLE> CEffectMng::TakeMarble(int32_t nKind)
         return pMarble;
     }
     auto pMarble = std::make_unique<sMARBLE>();
-    pMarble->pNode = CsC_GetWorld().CreateNodeHolder();
-    if (pMarble->pNode == nullptr)
-        pMarble->pNode = std::make_unique<CsC_RootOnlyNodeHolder>();
+    pMarble->pNode = NewNodeHolder();
     NiNode* pClone = NiTypeCastTo<NiNode>(GetMarbleTemplate()->Clone());
     pMarble->pNode->SetNode(pClone, 0, false);
     return pMarble;

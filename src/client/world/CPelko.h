@@ -152,7 +152,7 @@ public:
     float GetRunDistance() override;
     float GetBattleRunDistance() override;
 
-    // --- 1-17 ---
+    // --- partner operations ---
     virtual void InitFromTable(uint32_t nIDX, uint32_t nCreatureID, float fX, float fY, float fZ, float fHeading,
                                const wchar_t* pName, const sCREATE_INFO* pCreate);
     virtual void InitOnGround(uint32_t nIDX, uint32_t nCreatureID, int32_t nX, int32_t nY, float fHeading,

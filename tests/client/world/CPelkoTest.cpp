@@ -506,6 +506,11 @@ TEST_F(PelkoTest, TheCharacterSeamAnswersForPartners)
     EXPECT_EQ(kSeam.GetTamerOfPartner(&kPelko), pTamer);
     EXPECT_EQ(kSeam.GetBuffList(&kPelko), kPelko.GetBuffList());
     EXPECT_EQ(kSeam.GetLabel(&kPelko), kPelko.GetLabel());
+    kSeam.SetLabelAway(&kPelko, true);
+    EXPECT_TRUE(kPelko.GetLabel()->HasFlag(cCharLabel::FLAG_AWAY));
+    kSeam.SetLabelAway(&kPelko, false);
+    EXPECT_FALSE(kPelko.GetLabel()->HasFlag(cCharLabel::FLAG_AWAY));
+    kSeam.SetLabelAway(pTamer, true); // a class without a label is left alone
     EXPECT_EQ(kSeam.GetSkillList(&kPelko), nullptr) << "only the player's partner's skills";
     EXPECT_EQ(kSeam.GetBuffList(pTamer), nullptr);
     kSeam.StartRide(&kPelko);

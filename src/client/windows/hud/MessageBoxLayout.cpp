@@ -48,6 +48,11 @@ constexpr int OUTSIDE_CLICK_IGNORED[] = {10017, 12001, 20017, 20029, 20038, 2003
                                          30151, 30152, 30154, 30160, 30161, 30180, 30443, 30485, 30492, 30549,
                                          30550, 30701, 99998, 99999};
 
+constexpr int REPLACING[] = {3, 10003, 10100, 12001, QUIT_CODE, 20017, 30018, 30417};
+constexpr int BUSY_CANCELLED[] = {30160, 30161};
+constexpr int TIMEOUT_CANCELLED[] = {30065, 30096, 30126, 30485, 30550};
+constexpr int QUITTING[] = {QUIT_CODE, EXIT_CODE};
+
 template <size_t N> bool Contains(const int (&aCodes)[N], int nCode)
 {
     return std::find(std::begin(aCodes), std::end(aCodes), nCode) != std::end(aCodes);
@@ -124,6 +129,26 @@ bool IgnoresEscape(int nCode)
 bool IgnoresOutsideClick(int nCode)
 {
     return Contains(OUTSIDE_CLICK_IGNORED, nCode);
+}
+
+bool ReplacesOpenBoxes(int nCode)
+{
+    return Contains(REPLACING, nCode);
+}
+
+bool CancelsWhenBusy(int nCode)
+{
+    return Contains(BUSY_CANCELLED, nCode);
+}
+
+bool CancelsAtTimeout(int nCode)
+{
+    return Contains(TIMEOUT_CANCELLED, nCode);
+}
+
+bool QuitsOnOk(int nCode)
+{
+    return Contains(QUITTING, nCode);
 }
 
 } // namespace MessageBoxLayout

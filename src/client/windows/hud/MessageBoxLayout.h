@@ -53,4 +53,17 @@ bool IgnoresEnter(int nCode);
 bool IgnoresEscape(int nCode);
 bool IgnoresOutsideClick(int nCode);
 
+// The quit box, and the log-out and exit count-downs.
+constexpr int QUIT_CODE = 19999;
+constexpr int LOGOUT_CODE = 99998;
+constexpr int EXIT_CODE = 99999;
+// Boxes that replace whatever is open: every open box is cancelled first.
+bool ReplacesOpenBoxes(int nCode);
+// Boxes of requests that cannot go on while another request is under way.
+bool CancelsWhenBusy(int nCode);
+// Timed boxes that cancel when their time runs out.
+bool CancelsAtTimeout(int nCode);
+// The quit box and the exit count-down: answering OK ends the program.
+bool QuitsOnOk(int nCode);
+
 } // namespace MessageBoxLayout

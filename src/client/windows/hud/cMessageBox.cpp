@@ -3,6 +3,7 @@
 #include "client/ui/cButton.h"
 #include "client/ui/cProgressBar.h"
 #include "client/windows/WindowsHooks.h"
+#include "client/windows/hud/MessageBoxLayout.h"
 
 namespace {
 
@@ -11,18 +12,6 @@ constexpr int SINGLE_LINE_TOP = 48;
 constexpr int BODY_TOP = 33;
 constexpr int CENTRED_BODY_X = 178;
 constexpr int LEFT_BODY_X = 20;
-
-// The quit box and the exit count-down: answering OK ends the program.
-constexpr int QUITTING_CODES[] = {19999, 99999};
-
-bool Quits(int nCode)
-{
-    for (int nQuitting : QUITTING_CODES) {
-        if (nQuitting == nCode)
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -88,7 +77,7 @@ void cMessageBox::OnCancel(bool bForced)
 
 void cMessageBox::RunOkAction()
 {
-    if (Quits(m_nCode)) {
+    if (MessageBoxLayout::QuitsOnOk(m_nCode)) {
         GetWindowsHooks().PostQuit();
         return;
     }

@@ -11,18 +11,9 @@ cMessageBoxList g_MessageBoxList;
 
 namespace {
 
-constexpr int QUIT_BOX_CODE = 19999;
-// Boxes that replace whatever is open: every open box is cancelled first.
-constexpr int REPLACING_CODES[] = {3, 10003, 10100, 12001, 19999, 20017, 30018, 30417};
 // The box whose opening is announced, and the event that announces it.
 constexpr int ANNOUNCED_CODE = 30492;
 constexpr int ANNOUNCE_EVENT = 76;
-
-void Delete(cMessageBox* pBox)
-{
-    pBox->Destroy();
-    delete pBox;
-}
 
 // Runs the box's answer for a close with the cancel flag: Cancel, or OK on a box without Cancel.
 void RunClosingAction(cMessageBox& kBox)
@@ -38,9 +29,9 @@ void RunClosingAction(cMessageBox& kBox)
 cMessageBox* cMessageBoxList::ShowBox(const wchar_t* szTitle, const wchar_t* szText, int nCode, int nButtonSet)
 {
     const cMessageBox* pNewest = GetLastBox();
-    if (pNewest != nullptr && pNewest->GetCode() == QUIT_BOX_CODE)
+    if (pNewest != nullptr && pNewest->GetCode() == MessageBoxLayout::QUIT_CODE)
         return nullptr;
-    if (std::find(std::begin(REPLACING_CODES), std::end(REPLACING_CODES), nCode) != std::end(REPLACING_CODES)) {
+    if (MessageBoxLayout::ReplacesOpenBoxes(nCode)) {
         CloseAll(true);
         GetWindowsHooks().ClosePartnerDeletePrompt();
     }
@@ -79,7 +70,7 @@ bool cMessageBoxList::CloseBox(int nCode, bool bRunCancel)
         m_kBoxes.remove(pBox);
         if (bRunCancel)
             RunClosingAction(*pBox);
-        Delete(pBox);
+        delete pBox;
         bClosed = true;
     }
     return bClosed;
@@ -92,7 +83,7 @@ void cMessageBoxList::CloseAll(bool bRunCancel)
         m_kBoxes.pop_front();
         if (bRunCancel)
             RunClosingAction(*pBox);
-        Delete(pBox);
+        delete pBox;
     }
 }
 
@@ -138,7 +129,7 @@ void cMessageBoxList::Answer(cMessageBox* pBox, bool bOk, bool bSound)
         if (cButton* pSounding = pFirst != nullptr ? pFirst : pSecond)
             pSounding->PlayClickSound();
     }
-    Delete(pBox);
+    delete pBox;
 }
 
 bool cMessageBoxList::OnEnterKey()

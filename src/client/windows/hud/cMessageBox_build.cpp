@@ -30,8 +30,8 @@ constexpr int SCANNER_CLOSING_BOTTOM_GAP = 70;
 constexpr float SCANNER_CLOSING_COLOUR[3] = {0.9686f, 0.8275f, 0.6f};
 
 constexpr int SCANNER_TROUBLE_CODE = 20061;
-constexpr int LOGOUT_CODE = 99998;
-constexpr int EXIT_CODE = 99999;
+using MessageBoxLayout::EXIT_CODE;
+using MessageBoxLayout::LOGOUT_CODE;
 
 struct sSCANNER_BOX
 {

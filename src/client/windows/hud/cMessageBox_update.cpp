@@ -11,27 +11,16 @@
 
 namespace {
 
-// Boxes of requests that cannot go on while another request is under way, and the message then shown.
-constexpr int BUSY_CANCELLED_CODES[] = {30160, 30161};
+// The message shown when a request box is cancelled because another request is under way.
 constexpr int BUSY_MESSAGE_CODE = 30024;
 // The box that stays only while the player is near the object its V1 names.
 constexpr int NEARBY_CODE = 30018;
 constexpr float NEARBY_DISTANCE = 1500.0f;
-// Timed boxes that cancel when their time runs out; the last one keeps its bar still.
-constexpr int TIMED_CANCEL_CODES[] = {30065, 30096, 30126, 30485, 30550};
+// The timed box that keeps its bar still.
 constexpr int STILL_BAR_CODE = 30492;
-constexpr int LOGOUT_CODE = 99998;
-constexpr int EXIT_CODE = 99999;
+using MessageBoxLayout::EXIT_CODE;
+using MessageBoxLayout::LOGOUT_CODE;
 constexpr int CLICKED = 4;  // a button's answer to a completed press and release
-
-template <size_t N> bool Contains(const int (&aCodes)[N], int nCode)
-{
-    for (int nListed : aCodes) {
-        if (nListed == nCode)
-            return true;
-    }
-    return false;
-}
 
 void ReplaceAll(std::wstring& kText, const wchar_t* szTag, const std::wstring& kValue)
 {
@@ -45,7 +34,7 @@ void ReplaceAll(std::wstring& kText, const wchar_t* szTag, const std::wstring& k
 void cMessageBox::Update(float* pfElapsed)
 {
     const float fElapsed = pfElapsed != nullptr ? *pfElapsed : 0.0f;
-    if (Contains(BUSY_CANCELLED_CODES, m_nCode) && GetWindowsHooks().IsPlayerBusy()) {
+    if (MessageBoxLayout::CancelsWhenBusy(m_nCode) && GetWindowsHooks().IsPlayerBusy()) {
         m_nResult = RESULT_CANCEL;
         PrintMessageByCode(BUSY_MESSAGE_CODE);
         return;
@@ -60,7 +49,7 @@ void cMessageBox::Update(float* pfElapsed)
         CountDown(fElapsed, true, RESULT_CANCEL);
         return;
     }
-    if (Contains(TIMED_CANCEL_CODES, m_nCode)) {
+    if (MessageBoxLayout::CancelsAtTimeout(m_nCode)) {
         CountDown(fElapsed, true, RESULT_CANCEL);
         return;
     }

@@ -2,6 +2,8 @@
 #include "engine/main/render/NiShaderObjectValue.h"
 
 #include "engine/main/math/NiBound.h"
+#include "engine/main/math/NiMatrix4.h"
+#include "engine/main/math/NiTransformToMatrix.h"
 #include "engine/main/render/NiShaderMappingTable.h"
 #include "engine/main/scene/NiDirectionalLight.h"
 #include "engine/main/scene/NiDynamicEffectState.h"
@@ -21,24 +23,6 @@ void Store4(float* out, float x, float y, float z, float w)
     out[0] = x, out[1] = y, out[2] = z, out[3] = w;
 }
 
-void StoreIdentity(float* out)
-{
-    std::memset(out, 0, 16 * sizeof(float));
-    out[0] = out[5] = out[10] = out[15] = 1.0f;
-}
-
-// A transform as a row-vector 4x4 matrix.
-void StoreTransform(const NiTransform& t, float* out)
-{
-    for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 3; ++c) {
-            out[r * 4 + c] = t.m_Rotate.GetEntry(c, r) * t.m_fScale;
-        }
-        out[r * 4 + 3] = 0.0f;
-    }
-    Store4(out + 12, t.m_Translate.x, t.m_Translate.y, t.m_Translate.z, 1.0f);
-}
-
 void StoreDefaultValue(uint32_t id, float* out)
 {
     std::memset(out, 0, 16 * sizeof(float));
@@ -50,7 +34,7 @@ void StoreDefaultValue(uint32_t id, float* out)
     case 23:
     case 24:
     case 25:
-        StoreIdentity(out);
+        NiMatrix4::SetIdentity(out);
         break;
     case 14:
         Store4(out, -1.0f, -1.0f, 0.0f, 0.0f);
@@ -165,7 +149,7 @@ NiShaderObjectValue::Status NiShaderObjectValue::Compute(uint32_t id, NiDynamicE
     case 12:
     case 13: {
         const NiTransform world = LightWorld(*effect);
-        StoreTransform(id == 12 ? world : toModel * world, out);
+        NiTransformToMatrix(out, id == 12 ? world : toModel * world);
         break;
     }
     case 14:
@@ -229,7 +213,7 @@ NiShaderObjectValue::Status NiShaderObjectValue::Compute(uint32_t id, NiDynamicE
     }
     case 25:
         // The engine's shadow generators carry no shadow-map matrix in this program.
-        StoreIdentity(out);
+        NiMatrix4::SetIdentity(out);
         break;
     default:  // 27-29: the shadow generator's values; none are supplied here
         break;
