@@ -3,6 +3,7 @@
 #include "client/shell/MessageHooks.h"
 #include "client/ui/cGameInterface.h"
 #include "client/world/CCharMng.h"
+#include "client/world/CDataMng.h"
 #include "client/world/FindObjectByUID16.h"
 #include "client/windows/WindowsHooks.h"
 #include "client/windows/hud/MessagePrint.h"
@@ -29,6 +30,7 @@ public:
 class CAppWindowsHooks : public sWINDOWS_HOOKS
 {
 public:
+    bool IsPlayerBusy() override { return g_pDataMng != nullptr && g_pDataMng->IsBusy(); }
     bool GetTamerDistanceTo(int nObjectId, float& fDistance) override
     {
         if (nObjectId <= 0 || nObjectId > UINT16_MAX || g_pCharMng == nullptr)

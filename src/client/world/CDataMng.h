@@ -81,6 +81,13 @@ public:
     // The colour of the record's grade; the default colour without a record.
     static NiColor GetItemColor(const CsItemMng::sINFO* pItem);
 
+    // --- busy flags: four requests under way that keep a new request box from going on ---
+    static constexpr int32_t kBusyFlagCount = 4;
+    // An index outside 0-3 changes nothing.
+    void SetBusy(int32_t nFlag, bool bBusy);
+    // Any of the four is set.
+    bool IsBusy() const;
+
     // --- reading ---
     int32_t GetPendingMoveCount() const { return m_nPendingMoveCount; }
     const std::list<int32_t>& GetSortQueue() const { return m_kSortQueue; }
@@ -95,6 +102,7 @@ private:
     cSort m_kSort;                       // paces the sort's moves
     CsItemMng::sCOOLDOWN m_kSortCooldown; // the sort button's cooldown on the game clock
     int32_t m_nSortDest = 0;             // the next inventory index the sort fills
+    bool m_abBusy[kBusyFlagCount] = {};
     sSHARED m_kShared;
 };
 

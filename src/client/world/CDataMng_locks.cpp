@@ -1,5 +1,9 @@
-// The player data manager's position locks: item positions that wait for a server answer.
+// The player data manager's position locks (item positions that wait for a server answer) and its busy
+// flags.
 #include "client/world/CDataMng.h"
+
+#include <algorithm>
+#include <iterator>
 
 int32_t CDataMng::LockPos(int32_t nPos)
 {
@@ -35,4 +39,15 @@ void CDataMng::LockAllInventory()
 {
     // Locks inventory positions 0 to the slot count - 1; the inventory's slot count joins here with the
     // inventory, and without one there is nothing to lock.
+}
+
+void CDataMng::SetBusy(int32_t nFlag, bool bBusy)
+{
+    if (nFlag >= 0 && nFlag < kBusyFlagCount)
+        m_abBusy[nFlag] = bBusy;
+}
+
+bool CDataMng::IsBusy() const
+{
+    return std::any_of(std::begin(m_abBusy), std::end(m_abBusy), [](bool bBusy) { return bBusy; });
 }
