@@ -1,5 +1,8 @@
 #include "client/app/cWorldMarks.h"
 
+#include "client/app/CInGameMng.h"
+#include "client/app/GlobalGame.h"
+
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_ModelTable.h"
 #include "client/shell/ShellGlobals.h"
@@ -186,6 +189,19 @@ TEST_F(WorldMarksTest, NpcMarksAreDrawnOnceAndUnknownKindsSkipped)
     m_kMarks.FlushNpcMarks(kDrawn);
     EXPECT_TRUE(kDrawn.empty());
     EXPECT_EQ(g_pMarkPool->GetFreeCount(), g_pMarkPool->GetCapacity());
+}
+
+TEST_F(WorldMarksTest, TheGlobalSetUpMakesTheMarksAndTheControllerAndTheTeardownFreesThemOnce)
+{
+    GlobalGameInit();
+    ASSERT_NE(g_pWorldMarks, nullptr);
+    EXPECT_NE(g_pInGameMng, nullptr);
+    EXPECT_NE(g_pWorldMarks->GetCharacterLight(), nullptr);
+    GlobalGameRelease();
+    EXPECT_EQ(g_pWorldMarks, nullptr);
+    EXPECT_EQ(g_pInGameMng, nullptr);
+    GlobalGameRelease();
+    EXPECT_EQ(g_pWorldMarks, nullptr);
 }
 
 TEST(MarkPoolTest, GrowsEightSixteenThirtyTwo)
