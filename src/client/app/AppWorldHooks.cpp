@@ -1,12 +1,39 @@
 #include "client/app/AppWorldHooks.h"
 
+#include "client/app/cWorldMarks.h"
 #include "client/world/WorldHooks.h"
 
 namespace {
 
-// The application's answers to the world library.
+// The application's answers to the world library: the world marks, while they exist.
 class CAppWorldHooks : public sWORLD_HOOKS
 {
+public:
+    void ReleaseObject(CsC_AvObject* pObject) override
+    {
+        if (g_pWorldMarks != nullptr)
+            g_pWorldMarks->ReleaseObject(pObject);
+    }
+    void AddFigure(const NiPoint3& kPos, float fHeading, float fAniTime, int32_t nKind) override
+    {
+        if (g_pWorldMarks != nullptr)
+            g_pWorldMarks->AddFigure(kPos, fHeading, fAniTime, nKind);
+    }
+    void SetTarget(CsC_AvObject* pTarget, bool bShowMark) override
+    {
+        if (g_pWorldMarks != nullptr)
+            g_pWorldMarks->SetTarget(pTarget, bShowMark);
+    }
+    CsC_AvObject* GetTarget() override { return g_pWorldMarks != nullptr ? g_pWorldMarks->GetTarget() : nullptr; }
+    cCharImage* GetPortrait(uint32_t nModelID) override
+    {
+        return g_pWorldMarks != nullptr ? g_pWorldMarks->GetPortrait(nModelID) : nullptr;
+    }
+    void ReleasePortrait(cCharImage* pImage) override
+    {
+        if (g_pWorldMarks != nullptr)
+            g_pWorldMarks->ReleasePortrait(&pImage);
+    }
 };
 
 CAppWorldHooks s_kHooks;

@@ -5,6 +5,7 @@
 #include "client/app/ClientStartup.h"
 #include "client/app/CEngine.h"
 #include "client/app/CreateResolution.h"
+#include "client/app/GlobalGame.h"
 #include "client/app/Seams.h"
 #include "client/app/ShaderLibraryCreators.h"
 #include "client/app/StartUpFailure.h"
@@ -120,6 +121,8 @@ bool CGameApp::Init()
     // The character loader's threads (model files, object recycling, cache eviction); its load thread
     // loads the game data tables while this thread waits for the answer.
     StartCharacterLoader();
+    // The world marks and the in-game controller.
+    GlobalGameInit();
     if (RunStartUpTableLoad() != CTableLoadResult::LOADED) {
         CsMessageW(MB_OK, L"%s", TranslateKorToEng(L"파일테이블이 잘못 되었습니다"));
         return StartUpFailed(L"the game data tables could not be loaded");
@@ -168,6 +171,7 @@ void CGameApp::Shutdown()
     DestroyIcon();
     ReleaseResolution();
     CsTableMng::Delete();
+    GlobalGameRelease();
     StopCharacterLoader();
     RemoveWorldEngine();
     delete g_pGameEventMng;

@@ -1,0 +1,133 @@
+#include "client/app/cWorldMarks.h"
+
+#include "client/world/cCharImage.h"
+
+#include "engine/main/math/NiColor.h"
+#include "engine/main/math/NiMat3.h"
+#include "engine/main/scene/NiDirectionalLight.h"
+
+#include <cmath>
+
+cWorldMarks* g_pWorldMarks = nullptr;
+cMarkPool* g_pMarkPool = nullptr;
+
+cWorldMarks::~cWorldMarks()
+{
+    Release();
+}
+
+void cWorldMarks::Init()
+{
+    if (g_pMarkPool == nullptr)
+        g_pMarkPool = new cMarkPool;
+    CreateCharacterLight();
+    m_nSweepPeriod = kPortraitSweepPeriod;
+}
+
+void cWorldMarks::CreateCharacterLight()
+{
+    m_spLight = new NiDirectionalLight;
+    m_spLight->SetAmbientColor(NiColor(0.9f, 0.9f, 0.9f));
+    m_spLight->SetDiffuseColor(NiColor(0.3f, 0.3f, 0.3f));
+    // A turn by -pi/4 about the Y axis.
+    const float a = -0.785398163f;
+    m_spLight->SetRotate(NiMat3(std::cos(a), 0.0f, -std::sin(a), 0.0f, 1.0f, 0.0f, std::sin(a), 0.0f, std::cos(a)));
+    m_spLight->Update(0.0f);
+}
+
+void cWorldMarks::Release()
+{
+    m_kDeadMonsters.clear();
+    m_spLight = nullptr;
+    m_bMovePoint = false;
+    m_pMouseOver = nullptr;
+    m_pHighlight = nullptr;
+    m_fHighlight = 0.0f;
+    m_pTarget = nullptr;
+    m_eRing = RING_NONE;
+    for (sNPC_MARK* pMark : m_kNpcMarks)
+        if (g_pMarkPool != nullptr)
+            g_pMarkPool->Give(pMark);
+    m_kNpcMarks.clear();
+    delete g_pMarkPool;
+    g_pMarkPool = nullptr;
+    for (sGATE_EFFECT* pGate : m_kGates)
+        delete pGate;
+    for (sGATE_EFFECT* pGate : m_kGateFree)
+        delete pGate;
+    m_kGates.clear();
+    m_kGateFree.clear();
+    m_kGatesDrawn.clear();
+    m_kFigures.clear();
+    for (auto& kEntry : m_kPortraits)
+        delete kEntry.second;
+    m_kPortraits.clear();
+}
+
+void cWorldMarks::ClearMapState()
+{
+    for (sGATE_EFFECT* pGate : m_kGates)
+        m_kGateFree.push_back(pGate);
+    m_kGates.clear();
+    m_kFigures.clear();
+    HideMovePoint();
+    ClearTarget();
+}
+
+void cWorldMarks::OnDeviceReset()
+{
+    for (auto& kEntry : m_kPortraits)
+        kEntry.second->ResetPosition();
+}
+
+void cWorldMarks::Update(float /*fFrameTime*/)
+{
+    ReleaseExpiredPortraits();
+}
+
+void cWorldMarks::QueueDeadMonster(CsC_AvObject* pMonster)
+{
+    if (pMonster != nullptr)
+        m_kDeadMonsters.push_back(pMonster);
+}
+
+void cWorldMarks::SetMouseOver(CsC_AvObject* pObject, float fFrameTime)
+{
+    if (pObject == nullptr) {
+        m_pMouseOver = nullptr;
+        m_pHighlight = nullptr;
+        return;
+    }
+    if (pObject != m_pMouseOver) {
+        m_pMouseOver = pObject;
+        m_pHighlight = pObject;
+        m_fHighlight = kHighlightStart;
+        return;
+    }
+    if (m_pHighlight == nullptr)
+        return;
+    m_fHighlight -= fFrameTime * kHighlightStart / kHighlightFadeSeconds;
+    if (m_fHighlight <= 0.0f) {
+        m_fHighlight = 0.0f;
+        m_pHighlight = nullptr;
+    }
+}
+
+void cWorldMarks::ForgetMouseOver(CsC_AvObject* pObject)
+{
+    if (m_pMouseOver == pObject)
+        m_pMouseOver = nullptr;
+    if (m_pHighlight == pObject)
+        m_pHighlight = nullptr;
+}
+
+void cWorldMarks::ShowMovePoint(float x, float y, float z)
+{
+    m_kMovePoint = NiPoint3(x, y, z);
+    m_bMovePoint = true;
+}
+
+void cWorldMarks::HideMovePoint()
+{
+    m_bMovePoint = false;
+}

@@ -1,0 +1,62 @@
+#include "client/app/cWorldMarks.h"
+
+#include "client/object/CsC_AvObject.h"
+#include "client/shell/ShellGlobals.h"
+#include "client/shell/event/GameEventMng.h"
+#include "client/ui/cGameInput.h"
+
+cWorldMarks::eRING cWorldMarks::RingKindFor(int32_t nObjectKind, int32_t nPlayMode, bool bSameTeam)
+{
+    switch (nObjectKind) {
+    case KIND_PARTNER:
+        if (nPlayMode == 2)
+            return bSameTeam ? RING_FRIENDLY : RING_HOSTILE;
+        return RING_FRIENDLY;
+    case KIND_TAMER:
+    case KIND_NPC:
+    case KIND_EMPLOYEE:
+        return RING_FRIENDLY;
+    case KIND_MONSTER:
+        return RING_HOSTILE;
+    default:
+        return RING_NONE;
+    }
+}
+
+void cWorldMarks::SetTarget(CsC_AvObject* pObject, bool bNotify)
+{
+    m_pTarget = pObject;
+    if (pObject != nullptr && bNotify && g_pGameEventMng != nullptr)
+        g_pGameEventMng->FireEvent(kTargetChangedEvent, &pObject->m_nIDX);
+    const int32_t nKind = pObject != nullptr ? pObject->GetKind() : 0;
+    // Team play compares partner teams, which the partner manager knows; until then a partner in team
+    // play counts as of another team.
+    m_eRing = RingKindFor(nKind, g_nPlayMode, false);
+    if (m_eRing == RING_NONE) {
+        m_pTarget = nullptr;
+        return;
+    }
+    if (nKind == KIND_MONSTER)
+        m_fTargetCentreHeight = pObject->GetCenterPos().z - pObject->GetPos().z;
+}
+
+void cWorldMarks::ClearTarget()
+{
+    if (m_pTarget != nullptr) {
+        if (g_pGameEventMng != nullptr)
+            g_pGameEventMng->FireEvent(kTargetClearedEvent, &m_pTarget->m_nIDX);
+        if (g_pGameInput != nullptr)
+            g_pGameInput->ForgetTarget(m_pTarget->m_nIDX);
+    }
+    m_pTarget = nullptr;
+    m_eRing = RING_NONE;
+}
+
+void cWorldMarks::ReleaseObject(CsC_AvObject* pObject)
+{
+    if (pObject == nullptr)
+        return;
+    if (pObject == m_pTarget)
+        ClearTarget();
+    ForgetMouseOver(pObject);
+}
