@@ -62,7 +62,7 @@ const NiD3D10Pass::MapList* NiD3D10Pass::Maps(uint32_t programType) const
     return programType < 3 ? &m_kMaps[programType] : nullptr;
 }
 
-NiD3D10ShaderProgram* NiD3D10Pass::Program(uint32_t programType) const
+NiD3D10ShaderProgram* NiD3D10Pass::GetProgram(uint32_t programType) const
 {
     switch (programType) {
     case NiGPUProgram::PROGRAM_VERTEX:
@@ -179,7 +179,7 @@ uint32_t NiD3D10Pass::ApplyShaderPrograms()
 void NiD3D10Pass::LinkConstantMaps()
 {
     for (uint32_t type = 0; type < 3; ++type) {
-        NiD3D10ShaderProgram* program = Program(type);
+        NiD3D10ShaderProgram* program = GetProgram(type);
         if (!program || !program->GetShaderReflection()) {
             continue;
         }
@@ -200,7 +200,7 @@ uint32_t NiD3D10Pass::SetConstants(const NiD3D10ShaderConstantMap::DrawInputs& i
     NiD3D10Renderer* renderer = NiD3D10Renderer::GetCurrentD3D10Renderer();
     NiD3D10ConstantBufferCache* cache = renderer ? renderer->GetConstantBufferCache() : nullptr;
     for (uint32_t type = 0; type < 3; ++type) {
-        NiD3D10ShaderProgram* program = Program(type);
+        NiD3D10ShaderProgram* program = GetProgram(type);
         if (!program) {
             continue;
         }

@@ -39,6 +39,7 @@ public:
     NiD3D10VertexShader* GetVertexShader() const { return m_spVertexShader; }
     NiD3D10GeometryShader* GetGeometryShader() const { return m_spGeometryShader; }
     NiD3D10PixelShader* GetPixelShader() const { return m_spPixelShader; }
+    NiD3D10ShaderProgram* GetProgram(uint32_t programType) const;  // programType 0 vertex, 1 pixel, 2 geometry
     // The list grows to reach `index`; programType 0 vertex, 1 pixel, 2 geometry.
     void SetConstantMap(uint32_t programType, uint32_t index, NiD3D10ShaderConstantMap* map);
     uint32_t GetConstantMapCount(uint32_t programType) const;
@@ -66,7 +67,6 @@ private:
     using MapList = std::vector<NiD3D10ShaderConstantMapPtr>;
     MapList* Maps(uint32_t programType);
     const MapList* Maps(uint32_t programType) const;
-    NiD3D10ShaderProgram* Program(uint32_t programType) const;
     void LinkConstantMaps();
     void BuildRegisterMaps();
 
