@@ -103,16 +103,28 @@ NiD3D10ShaderConstantMap* NiD3D10Pass::GetConstantMap(uint32_t programType, uint
 
 // --- textures and samplers ---
 
-void NiD3D10Pass::SetPixelTexture(uint32_t index, NiTexture* texture)
+void NiD3D10Pass::SetStageTexture(uint32_t programType, uint32_t index, NiTexture* texture)
 {
-    if (index < MAX_TEXTURES) {
-        m_aspPixelTextures[index] = texture;
+    if (programType < 3 && index < MAX_TEXTURES) {
+        m_aspTextures[programType][index] = texture;
     }
 }
 
-NiTexture* NiD3D10Pass::GetPixelTexture(uint32_t index) const
+NiTexture* NiD3D10Pass::GetStageTexture(uint32_t programType, uint32_t index) const
 {
-    return index < MAX_TEXTURES ? m_aspPixelTextures[index].Get() : nullptr;
+    return programType < 3 && index < MAX_TEXTURES ? m_aspTextures[programType][index].Get() : nullptr;
+}
+
+void NiD3D10Pass::SetText(std::string (&texts)[3], uint32_t programType, const char* text)
+{
+    if (programType < 3) {
+        texts[programType] = text ? text : "";
+    }
+}
+
+const char* NiD3D10Pass::GetText(const std::string (&texts)[3], uint32_t programType)
+{
+    return programType < 3 ? texts[programType].c_str() : "";
 }
 
 uint32_t NiD3D10Pass::AddTextureSlot()
@@ -271,8 +283,12 @@ uint32_t NiD3D10Pass::ApplyStates()
         BuildRegisterMaps();
     }
     NiD3D10Renderer* renderer = NiD3D10Renderer::GetCurrentD3D10Renderer();
-    if (m_spRenderStateGroup && renderer && renderer->GetRenderStateManager()) {
-        renderer->GetRenderStateManager()->ApplyRenderStateGroup(*m_spRenderStateGroup);
+    if (m_spRenderStateGroup) {
+        // The pixel program's sampler registers take the states of the samplers they are named for.
+        m_spRenderStateGroup->SetSamplerSlots(NiGPUProgram::PROGRAM_PIXEL, m_aucSamplerMap);
+        if (renderer && renderer->GetRenderStateManager()) {
+            renderer->GetRenderStateManager()->ApplyRenderStateGroup(*m_spRenderStateGroup);
+        }
     }
     ApplyTextures();
     return 0;
