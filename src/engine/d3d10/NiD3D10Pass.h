@@ -6,6 +6,7 @@
 // The constant maps are linked to the programs' reflections on first use and again after any
 // program or map is set; the register maps are built on first use and again only after SetTexture.
 
+#include "engine/d3d10/NiD3D10ConstantMapLists.h"
 #include "engine/d3d10/NiD3D10GeometryShader.h"
 #include "engine/d3d10/NiD3D10PixelShader.h"
 #include "engine/d3d10/NiD3D10RenderStateGroup.h"
@@ -80,9 +81,6 @@ public:
     bool AreRegisterMapsBuilt() const { return m_bRegisterMapsBuilt; }
 
 private:
-    using MapList = std::vector<NiD3D10ShaderConstantMapPtr>;
-    MapList* Maps(uint32_t programType);
-    const MapList* Maps(uint32_t programType) const;
     void SetStageTexture(uint32_t programType, uint32_t index, NiTexture* texture);
     NiTexture* GetStageTexture(uint32_t programType, uint32_t index) const;
     static void SetText(std::string (&texts)[3], uint32_t programType, const char* text);
@@ -91,7 +89,7 @@ private:
     void BuildRegisterMaps();
 
     NiD3D10RenderStateGroupPtr m_spRenderStateGroup;
-    MapList m_kMaps[3];  // by program type
+    NiD3D10ConstantMapLists m_kMaps;
     NiD3D10VertexShaderPtr m_spVertexShader;
     NiD3D10GeometryShaderPtr m_spGeometryShader;
     NiD3D10PixelShaderPtr m_spPixelShader;

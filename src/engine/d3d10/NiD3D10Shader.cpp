@@ -23,31 +23,6 @@ NiD3D10Pass* NiD3D10Shader::GetPass(uint32_t index) const
     return index < m_kPasses.size() ? m_kPasses[index].Get() : nullptr;
 }
 
-void NiD3D10Shader::SetConstantMap(uint32_t programType, uint32_t index, NiD3D10ShaderConstantMap* map)
-{
-    if (programType >= 3) {
-        return;
-    }
-    MapList& maps = m_kMaps[programType];
-    if (index >= maps.size()) {
-        maps.resize(index + 1);
-    }
-    maps[index] = map;
-}
-
-uint32_t NiD3D10Shader::GetConstantMapCount(uint32_t programType) const
-{
-    return programType < 3 ? static_cast<uint32_t>(m_kMaps[programType].size()) : 0;
-}
-
-NiD3D10ShaderConstantMap* NiD3D10Shader::GetConstantMap(uint32_t programType, uint32_t index) const
-{
-    if (programType >= 3 || index >= m_kMaps[programType].size()) {
-        return nullptr;
-    }
-    return m_kMaps[programType][index];
-}
-
 void NiD3D10Shader::SetBoneParameters(bool transposed, uint32_t registersPerBone, bool worldSpace)
 {
     m_bTransposeBones = transposed;

@@ -15,6 +15,7 @@
 // Split by topic: NiD3D10Shader.cpp (passes, set-up, renderer data), NiD3D10Shader_draw.cpp.
 // Rendering thread only.
 
+#include "engine/d3d10/NiD3D10ConstantMapLists.h"
 #include "engine/d3d10/NiD3D10Pass.h"
 #include "engine/d3d10/NiD3D10RenderStateGroup.h"
 #include "engine/d3d10/NiD3D10ShaderConstantMap.h"
@@ -88,20 +89,25 @@ public:
     void SetRenderStateGroup(NiD3D10RenderStateGroup* group) { m_spRenderStateGroup = group; }
     NiD3D10RenderStateGroup* GetRenderStateGroup() const { return m_spRenderStateGroup; }
     // Shader-wide maps; programType 0 vertex, 1 pixel, 2 geometry. The list grows to reach `index`.
-    void SetConstantMap(uint32_t programType, uint32_t index, NiD3D10ShaderConstantMap* map);
-    uint32_t GetConstantMapCount(uint32_t programType) const;
-    NiD3D10ShaderConstantMap* GetConstantMap(uint32_t programType, uint32_t index) const;  // null past the end
+    void SetConstantMap(uint32_t programType, uint32_t index, NiD3D10ShaderConstantMap* map)
+    {
+        m_kMaps.Set(programType, index, map);
+    }
+    uint32_t GetConstantMapCount(uint32_t programType) const { return m_kMaps.GetCount(programType); }
+    // Null past the end.
+    NiD3D10ShaderConstantMap* GetConstantMap(uint32_t programType, uint32_t index) const
+    {
+        return m_kMaps.Get(programType, index);
+    }
 
 private:
-    using MapList = std::vector<NiD3D10ShaderConstantMapPtr>;
-
     // Pass 0, or volatile data of a skin partition: the data is (re)packed.
     bool ShouldPack(const NiGeometry* geometry, const SkinPartition* partition) const;
     // The current pass's vertex program selects the data's input layout.
     void SelectInputLayout(NiD3D10GeometryData* data) const;
 
     NiD3D10RenderStateGroupPtr m_spRenderStateGroup;
-    MapList m_kMaps[3];  // by program type
+    NiD3D10ConstantMapLists m_kMaps;
     uint32_t m_uiCurrentPass = 0;
     std::vector<NiD3D10PassPtr> m_kPasses;
     NiD3D10PassPtr m_spCurrentPass;

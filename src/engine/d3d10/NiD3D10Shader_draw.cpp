@@ -101,18 +101,8 @@ uint32_t NiD3D10Shader::SetupShaderPrograms(NiGeometry* geometry, NiSkinInstance
     NiD3D10Renderer* renderer = NiD3D10Renderer::GetCurrentD3D10Renderer();
     NiD3D10ConstantBufferCache* cache = renderer ? renderer->GetConstantBufferCache() : nullptr;
     for (uint32_t type = 0; type < 3; ++type) {
-        NiD3D10ShaderProgram* program = m_spCurrentPass->GetProgram(type);
-        if (!program) {
-            continue;
-        }
-        for (const NiD3D10ShaderConstantMapPtr& map : m_kMaps[type]) {
-            if (!map) {
-                continue;
-            }
-            map->UpdateConstantBuffer(inputs);
-            if (cache) {
-                cache->BindConstantMap(program, map);
-            }
+        if (NiD3D10ShaderProgram* program = m_spCurrentPass->GetProgram(type)) {
+            m_kMaps.UpdateAndBind(type, program, inputs, cache);
         }
     }
     return m_spCurrentPass->SetConstants(inputs);
