@@ -2,10 +2,12 @@
 // the first pass only, and the refusal of a shader that is not initialised.
 #include "D3D10RendererFixture.h"
 
+#include "engine/d3d10/NiD3D10ConstantBufferCache.h"
 #include "engine/d3d10/NiD3D10GeometryData.h"
 #include "engine/d3d10/NiD3D10Shader.h"
 #include "engine/main/geometry/NiTriShape.h"
 #include "engine/main/math/NiBound.h"
+#include "support/d3d10/ScriptedShaderReflection.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +147,33 @@ TEST_F(NiD3D10ShaderTest, ConfigurationTurnsPropertyStatesOn)
     EXPECT_TRUE(m_spShader->SetConfigurationFlag(true));
     EXPECT_TRUE(m_spShader->GetUsePropertyStates());
     EXPECT_EQ(m_spShader->GetRegistersPerBone(), 4u) << "four registers per bone until told otherwise";
+}
+
+TEST_F(NiD3D10ShaderTest, AShaderWideMapIsBoundForEveryStageThePassHasAProgramFor)
+{
+    test::ScriptedShaderReflection* reflection = test::ScriptedShaderReflection::Create();
+    reflection->AddBuffer("$Globals", 16);
+    NiPointer<NiD3D10VertexShader> program = new NiD3D10VertexShader(nullptr, nullptr);
+    program->SetShaderReflection(reflection, true);
+    reflection->Release();
+    NiD3D10ShaderConstantMapPtr map = new NiD3D10ShaderConstantMap(0);
+    const float value[4] = {1, 2, 3, 4};
+    ASSERT_EQ(map->InsertEntry("value", 0x10000000u, 0, 0, 0, nullptr, 16, 16, value, true), 0u);
+    m_spShader->SetConstantMap(NiGPUProgram::PROGRAM_VERTEX, 0, map);
+    m_spSecond->SetVertexShader(program);
+    NiD3D10ConstantBufferCache& cache = *m_pkRenderer->GetConstantBufferCache();
+    NiTransform world;
+
+    m_spShader->FirstPass();
+    EXPECT_EQ(m_spShader->SetupShaderPrograms(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, world, m_kBound),
+              0u);
+    EXPECT_EQ(cache.GetBuffer(0, 0), nullptr) << "the first pass has no vertex program";
+
+    m_spShader->AdvancePass();
+    m_spShader->SetupShaderPrograms(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, world, m_kBound);
+    ASSERT_NE(map->GetBufferHolder(), nullptr);
+    EXPECT_EQ(cache.GetBuffer(0, 0), map->GetBufferHolder()->m_spStream->GetBuffer())
+        << "a nameless map binds at the program's $Globals buffer";
 }
 
 } // namespace
