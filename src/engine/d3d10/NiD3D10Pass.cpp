@@ -52,17 +52,7 @@ void NiD3D10Pass::SetPixelShader(NiD3D10PixelShader* program)
     m_bConstantMapsLinked = false;
 }
 
-NiD3D10Pass::MapList* NiD3D10Pass::Maps(uint32_t programType)
-{
-    return programType < 3 ? &m_kMaps[programType] : nullptr;
-}
-
-const NiD3D10Pass::MapList* NiD3D10Pass::Maps(uint32_t programType) const
-{
-    return programType < 3 ? &m_kMaps[programType] : nullptr;
-}
-
-NiD3D10ShaderProgram* NiD3D10Pass::Program(uint32_t programType) const
+NiD3D10ShaderProgram* NiD3D10Pass::GetProgram(uint32_t programType) const
 {
     switch (programType) {
     case NiGPUProgram::PROGRAM_VERTEX:
@@ -78,41 +68,44 @@ NiD3D10ShaderProgram* NiD3D10Pass::Program(uint32_t programType) const
 
 void NiD3D10Pass::SetConstantMap(uint32_t programType, uint32_t index, NiD3D10ShaderConstantMap* map)
 {
-    MapList* maps = Maps(programType);
-    if (!maps) {
-        return;
-    }
-    if (index >= maps->size()) {
-        maps->resize(index + 1);
-    }
-    (*maps)[index] = map;
+    m_kMaps.Set(programType, index, map);
     m_bConstantMapsLinked = false;
 }
 
 uint32_t NiD3D10Pass::GetConstantMapCount(uint32_t programType) const
 {
-    const MapList* maps = Maps(programType);
-    return maps ? static_cast<uint32_t>(maps->size()) : 0;
+    return m_kMaps.GetCount(programType);
 }
 
 NiD3D10ShaderConstantMap* NiD3D10Pass::GetConstantMap(uint32_t programType, uint32_t index) const
 {
-    const MapList* maps = Maps(programType);
-    return maps && index < maps->size() ? (*maps)[index].Get() : nullptr;
+    return m_kMaps.Get(programType, index);
 }
 
 // --- textures and samplers ---
 
-void NiD3D10Pass::SetPixelTexture(uint32_t index, NiTexture* texture)
+void NiD3D10Pass::SetStageTexture(uint32_t programType, uint32_t index, NiTexture* texture)
 {
-    if (index < MAX_TEXTURES) {
-        m_aspPixelTextures[index] = texture;
+    if (programType < 3 && index < MAX_TEXTURES) {
+        m_aspTextures[programType][index] = texture;
     }
 }
 
-NiTexture* NiD3D10Pass::GetPixelTexture(uint32_t index) const
+NiTexture* NiD3D10Pass::GetStageTexture(uint32_t programType, uint32_t index) const
 {
-    return index < MAX_TEXTURES ? m_aspPixelTextures[index].Get() : nullptr;
+    return programType < 3 && index < MAX_TEXTURES ? m_aspTextures[programType][index].Get() : nullptr;
+}
+
+void NiD3D10Pass::SetText(std::string (&texts)[3], uint32_t programType, const char* text)
+{
+    if (programType < 3) {
+        texts[programType] = text ? text : "";
+    }
+}
+
+const char* NiD3D10Pass::GetText(const std::string (&texts)[3], uint32_t programType)
+{
+    return programType < 3 ? texts[programType].c_str() : "";
 }
 
 uint32_t NiD3D10Pass::AddTextureSlot()
@@ -179,11 +172,11 @@ uint32_t NiD3D10Pass::ApplyShaderPrograms()
 void NiD3D10Pass::LinkConstantMaps()
 {
     for (uint32_t type = 0; type < 3; ++type) {
-        NiD3D10ShaderProgram* program = Program(type);
+        NiD3D10ShaderProgram* program = GetProgram(type);
         if (!program || !program->GetShaderReflection()) {
             continue;
         }
-        for (const NiD3D10ShaderConstantMapPtr& map : m_kMaps[type]) {
+        for (const NiD3D10ShaderConstantMapPtr& map : m_kMaps.Of(type)) {
             if (map) {
                 map->SetupConstantBuffer(program->GetShaderReflection());
             }
@@ -200,18 +193,8 @@ uint32_t NiD3D10Pass::SetConstants(const NiD3D10ShaderConstantMap::DrawInputs& i
     NiD3D10Renderer* renderer = NiD3D10Renderer::GetCurrentD3D10Renderer();
     NiD3D10ConstantBufferCache* cache = renderer ? renderer->GetConstantBufferCache() : nullptr;
     for (uint32_t type = 0; type < 3; ++type) {
-        NiD3D10ShaderProgram* program = Program(type);
-        if (!program) {
-            continue;
-        }
-        for (const NiD3D10ShaderConstantMapPtr& map : m_kMaps[type]) {
-            if (!map) {
-                continue;
-            }
-            map->UpdateConstantBuffer(inputs);
-            if (cache) {
-                cache->BindConstantMap(program, map);
-            }
+        if (NiD3D10ShaderProgram* program = GetProgram(type)) {
+            m_kMaps.UpdateAndBind(type, program, inputs, cache);
         }
     }
     return 0;
@@ -271,8 +254,12 @@ uint32_t NiD3D10Pass::ApplyStates()
         BuildRegisterMaps();
     }
     NiD3D10Renderer* renderer = NiD3D10Renderer::GetCurrentD3D10Renderer();
-    if (m_spRenderStateGroup && renderer && renderer->GetRenderStateManager()) {
-        renderer->GetRenderStateManager()->ApplyRenderStateGroup(*m_spRenderStateGroup);
+    if (m_spRenderStateGroup) {
+        // The pixel program's sampler registers take the states of the samplers they are named for.
+        m_spRenderStateGroup->SetSamplerSlots(NiGPUProgram::PROGRAM_PIXEL, m_aucSamplerMap);
+        if (renderer && renderer->GetRenderStateManager()) {
+            renderer->GetRenderStateManager()->ApplyRenderStateGroup(*m_spRenderStateGroup);
+        }
     }
     ApplyTextures();
     return 0;

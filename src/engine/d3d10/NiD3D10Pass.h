@@ -6,6 +6,7 @@
 // The constant maps are linked to the programs' reflections on first use and again after any
 // program or map is set; the register maps are built on first use and again only after SetTexture.
 
+#include "engine/d3d10/NiD3D10ConstantMapLists.h"
 #include "engine/d3d10/NiD3D10GeometryShader.h"
 #include "engine/d3d10/NiD3D10PixelShader.h"
 #include "engine/d3d10/NiD3D10RenderStateGroup.h"
@@ -14,6 +15,7 @@
 #include "engine/main/image/NiTexture.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class NiD3D10Pass : public NiRefObject {
@@ -39,16 +41,32 @@ public:
     NiD3D10VertexShader* GetVertexShader() const { return m_spVertexShader; }
     NiD3D10GeometryShader* GetGeometryShader() const { return m_spGeometryShader; }
     NiD3D10PixelShader* GetPixelShader() const { return m_spPixelShader; }
+    NiD3D10ShaderProgram* GetProgram(uint32_t programType) const;  // programType 0 vertex, 1 pixel, 2 geometry
     // The list grows to reach `index`; programType 0 vertex, 1 pixel, 2 geometry.
     void SetConstantMap(uint32_t programType, uint32_t index, NiD3D10ShaderConstantMap* map);
     uint32_t GetConstantMapCount(uint32_t programType) const;
     NiD3D10ShaderConstantMap* GetConstantMap(uint32_t programType, uint32_t index) const;  // null past the end
 
     void SetRenderStateGroup(NiD3D10RenderStateGroup* group) { m_spRenderStateGroup = group; }
+    NiD3D10RenderStateGroup* GetRenderStateGroup() const { return m_spRenderStateGroup; }
+
+    // --- the program texts a shader description names per stage (programType as above) ---
+    // A null text clears it; the getters answer "" for an unset text or a type out of range.
+    void SetProgramFileName(uint32_t programType, const char* text) { SetText(m_akFileNames, programType, text); }
+    void SetProgramEntryPoint(uint32_t programType, const char* text) { SetText(m_akEntryPoints, programType, text); }
+    void SetProgramTarget(uint32_t programType, const char* text) { SetText(m_akTargets, programType, text); }
+    const char* GetProgramFileName(uint32_t programType) const { return GetText(m_akFileNames, programType); }
+    const char* GetProgramEntryPoint(uint32_t programType) const { return GetText(m_akEntryPoints, programType); }
+    const char* GetProgramTarget(uint32_t programType) const { return GetText(m_akTargets, programType); }
 
     // --- textures and samplers ---
-    void SetPixelTexture(uint32_t index, NiTexture* texture);  // above 15 ignored
-    NiTexture* GetPixelTexture(uint32_t index) const;
+    // Each stage's 16 textures; an index above 15 is ignored (null when read).
+    void SetVertexTexture(uint32_t index, NiTexture* texture) { SetStageTexture(NiGPUProgram::PROGRAM_VERTEX, index, texture); }
+    void SetGeometryTexture(uint32_t index, NiTexture* texture) { SetStageTexture(NiGPUProgram::PROGRAM_GEOMETRY, index, texture); }
+    void SetPixelTexture(uint32_t index, NiTexture* texture) { SetStageTexture(NiGPUProgram::PROGRAM_PIXEL, index, texture); }
+    NiTexture* GetVertexTexture(uint32_t index) const { return GetStageTexture(NiGPUProgram::PROGRAM_VERTEX, index); }
+    NiTexture* GetGeometryTexture(uint32_t index) const { return GetStageTexture(NiGPUProgram::PROGRAM_GEOMETRY, index); }
+    NiTexture* GetPixelTexture(uint32_t index) const { return GetStageTexture(NiGPUProgram::PROGRAM_PIXEL, index); }
     uint32_t AddTextureSlot();  // the next slot, NO_TEXTURE_SLOT when 16 are in use
     // False above 15; the count grows to index + 1 (never shrinks); flags are `flags | part`.
     bool SetTexture(uint32_t index, const NiSharedString& name, uint32_t flags, uint16_t part, uint16_t value);
@@ -63,19 +81,22 @@ public:
     bool AreRegisterMapsBuilt() const { return m_bRegisterMapsBuilt; }
 
 private:
-    using MapList = std::vector<NiD3D10ShaderConstantMapPtr>;
-    MapList* Maps(uint32_t programType);
-    const MapList* Maps(uint32_t programType) const;
-    NiD3D10ShaderProgram* Program(uint32_t programType) const;
+    void SetStageTexture(uint32_t programType, uint32_t index, NiTexture* texture);
+    NiTexture* GetStageTexture(uint32_t programType, uint32_t index) const;
+    static void SetText(std::string (&texts)[3], uint32_t programType, const char* text);
+    static const char* GetText(const std::string (&texts)[3], uint32_t programType);
     void LinkConstantMaps();
     void BuildRegisterMaps();
 
     NiD3D10RenderStateGroupPtr m_spRenderStateGroup;
-    MapList m_kMaps[3];  // by program type
+    NiD3D10ConstantMapLists m_kMaps;
     NiD3D10VertexShaderPtr m_spVertexShader;
     NiD3D10GeometryShaderPtr m_spGeometryShader;
     NiD3D10PixelShaderPtr m_spPixelShader;
-    NiTexturePtr m_aspPixelTextures[MAX_TEXTURES];
+    NiTexturePtr m_aspTextures[3][MAX_TEXTURES];  // by program type
+    std::string m_akFileNames[3];  // by program type
+    std::string m_akEntryPoints[3];
+    std::string m_akTargets[3];
     uint32_t m_uiTextureCount = 0;
     uint32_t m_uiSamplerCount = 0;
     NiSharedString m_akTextureNames[MAX_TEXTURES];

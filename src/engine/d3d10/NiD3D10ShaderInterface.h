@@ -8,6 +8,8 @@
 #include "engine/d3d10/NiD3D10VertexDescription.h"
 #include "engine/main/render/NiShader.h"
 
+class NiD3D10GeometryData;
+
 class NiD3D10ShaderInterface : public NiShader {
     NI_DECLARE_RTTI
 
@@ -19,8 +21,20 @@ public:
     virtual void SetVertexDescription(NiD3D10VertexDescription* description) { m_spVertexDescription = description; }
     virtual void DestroyRendererData() {}
     virtual void RecreateRendererData() {}
+    // Pack a particle system or lines into the renderer's geometry data for the current pass, as
+    // PackGeometry (below) does for triangles; the geometry data is the answer.
+    virtual NiD3D10GeometryData* PackParticles(NiGeometry* geometry, SkinPartition* partition,
+                                               NiD3D10GeometryData* data, NiPropertyState* propertyState) = 0;
+    virtual NiD3D10GeometryData* PackLines(NiGeometry* geometry, SkinPartition* partition,
+                                           NiD3D10GeometryData* data, NiPropertyState* propertyState) = 0;
     virtual bool IsPreferredImplementation() const { return m_bPreferredImplementation; }
     virtual void SetPreferredImplementation(bool preferred) { m_bPreferredImplementation = preferred; }
+
+    // The triangle form of PackGeometry over the renderer's own geometry data. The engine's form
+    // carries the Direct3D 9 kind of render data, which this renderer never draws.
+    using NiShader::PackGeometry;
+    virtual NiD3D10GeometryData* PackGeometry(NiGeometry* geometry, SkinPartition* partition,
+                                              NiD3D10GeometryData* data, NiPropertyState* propertyState) = 0;
 
 protected:
     NiD3D10ShaderInterface();  // joins the current Direct3D 10 renderer's list

@@ -5,6 +5,7 @@
 #include "engine/d3d10/NiD3D10ConstantBufferCache.h"
 #include "engine/d3d10/NiD3D10DeviceState.h"
 #include "engine/d3d10/NiD3D10Pass.h"
+#include "engine/main/image/NiSourceTexture.h"
 #include "support/d3d10/ScriptedShaderReflection.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,8 @@ TEST_F(NiD3D10PassTest, ThePixelReflectionMapsRegistersByNameAndUnknownNamesToNo
     pass->SetTexture(1, "normals", 0, 0, 0);
     pass->SetSamplerName(0, "point");
     pass->SetSamplerName(1, "linear");
+    NiD3D10RenderStateGroupPtr group = new NiD3D10RenderStateGroup;
+    pass->SetRenderStateGroup(group);
     pass->ApplyStates();
 
     ASSERT_TRUE(pass->AreRegisterMapsBuilt());
@@ -65,6 +68,45 @@ TEST_F(NiD3D10PassTest, ThePixelReflectionMapsRegistersByNameAndUnknownNamesToNo
     EXPECT_EQ(pass->GetSamplerRegisterSlot(2), 1u);
     EXPECT_EQ(pass->GetSamplerRegisterSlot(0), 0u) << "identity where the program names nothing";
     EXPECT_EQ(m_pkRenderer->GetDeviceState()->GetPSShaderResource(0), nullptr) << "a null view bound";
+    EXPECT_EQ(group->GetSamplerSlots(NiGPUProgram::PROGRAM_PIXEL)[2], 1u)
+        << "the group's pixel samplers follow the register map";
+}
+
+TEST_F(NiD3D10PassTest, EachStageKeepsItsOwnSixteenTextures)
+{
+    NiPointer<NiTexture> vertex = new NiSourceTexture;
+    NiPointer<NiTexture> geometry = new NiSourceTexture;
+    NiPointer<NiTexture> pixel = new NiSourceTexture;
+    NiD3D10PassPtr pass = new NiD3D10Pass;
+    pass->SetVertexTexture(3, vertex);
+    pass->SetGeometryTexture(3, geometry);
+    pass->SetPixelTexture(15, pixel);
+    pass->SetPixelTexture(16, vertex);
+
+    EXPECT_EQ(pass->GetVertexTexture(3), vertex);
+    EXPECT_EQ(pass->GetGeometryTexture(3), geometry);
+    EXPECT_EQ(pass->GetPixelTexture(3), nullptr);
+    EXPECT_EQ(pass->GetPixelTexture(15), pixel);
+    EXPECT_EQ(pass->GetPixelTexture(16), nullptr) << "an index above 15 is ignored";
+}
+
+TEST_F(NiD3D10PassTest, ProgramTextsAreKeptPerStage)
+{
+    NiD3D10PassPtr pass = new NiD3D10Pass;
+    pass->SetProgramFileName(NiGPUProgram::PROGRAM_VERTEX, "water.hlsl");
+    pass->SetProgramEntryPoint(NiGPUProgram::PROGRAM_VERTEX, "VSMain");
+    pass->SetProgramTarget(NiGPUProgram::PROGRAM_VERTEX, "vs_4_0");
+    pass->SetProgramFileName(NiGPUProgram::PROGRAM_PIXEL, "water.hlsl");
+    pass->SetProgramTarget(NiGPUProgram::PROGRAM_PIXEL, "ps_4_0");
+    pass->SetProgramTarget(NiGPUProgram::PROGRAM_PIXEL, nullptr);
+
+    EXPECT_STREQ(pass->GetProgramFileName(NiGPUProgram::PROGRAM_VERTEX), "water.hlsl");
+    EXPECT_STREQ(pass->GetProgramEntryPoint(NiGPUProgram::PROGRAM_VERTEX), "VSMain");
+    EXPECT_STREQ(pass->GetProgramTarget(NiGPUProgram::PROGRAM_VERTEX), "vs_4_0");
+    EXPECT_STREQ(pass->GetProgramFileName(NiGPUProgram::PROGRAM_PIXEL), "water.hlsl");
+    EXPECT_STREQ(pass->GetProgramTarget(NiGPUProgram::PROGRAM_PIXEL), "") << "a null text clears it";
+    EXPECT_STREQ(pass->GetProgramEntryPoint(NiGPUProgram::PROGRAM_GEOMETRY), "");
+    EXPECT_STREQ(pass->GetProgramFileName(3), "") << "no such stage";
 }
 
 TEST_F(NiD3D10PassTest, AFailingReflectionLeavesTheMapsForTheNextDraw)

@@ -2,7 +2,7 @@
 // retrieval through the libraries, library bookkeeping, and its place beside the Direct3D 9 registry.
 #include "D3D10RendererFixture.h"
 
-#include "engine/d3d10/NiD3D10ShaderInterface.h"
+#include "engine/d3d10/NiD3D10Shader.h"
 #include "engine/d3d10/NiD3D10ShaderRegistry.h"
 #include "engine/main/render/NiShaderLibraryDescription.h"
 #include "support/engine/CountingShader.h"
@@ -34,7 +34,7 @@ private:
     NiShaderPtr m_spShader;
 };
 
-class PreferredShader : public NiD3D10ShaderInterface {};
+class PreferredShader : public NiD3D10Shader {};
 
 class NiD3D10ShaderRegistryTest : public test::D3D10RendererFixture {
 protected:
