@@ -56,12 +56,14 @@ public:
     FakeWorld& operator=(const FakeWorld&) = delete;
 
     float GetHeight(float fX, float fY) override { return fX * 0.5f + fY; }
+    void PlayCameraEffect(const char* szFile) override { kCameraEffects.emplace_back(szFile); }
     bool IsVisible(NiAVObject*) override { ++nVisibleTests; return bVisible; }
     std::unique_ptr<CsC_NodeHolder> CreateNodeHolder() override { return std::make_unique<RecordingNodeHolder>(pLog); }
 
     std::shared_ptr<HolderLog> pLog = std::make_shared<HolderLog>();
     bool bVisible = true;
     int32_t nVisibleTests = 0;
+    std::vector<std::string> kCameraEffects;
 
 private:
     CsC_World* m_pPrevious;
