@@ -78,10 +78,11 @@ public:
     // creation record. Null when the local-only table is full.
     CPelko* AddTempPelko(const CsC_AvObject::sCREATE_INFO& kCreate, float fX, float fY, float fZ, float fHeading,
                          uint32_t nCreatureID);
-    // A pet in the pets table at an index the caller took from NewTempID; its model is requested with the
+    // A pet (following pOwner when one is given) in the pets table at an index the caller took from
+    // NewTempID; its model is requested with the
     // creation record. Null for an index beyond the table or in use. DeleteTempPat removes it.
     CsC_AvObject* CreatePat(uint32_t nIDX, uint32_t nModelID, float fX, float fY, float fZ, float fHeading,
-                            const CsC_AvObject::sCREATE_INFO& kCreate);
+                            const CsC_AvObject::sCREATE_INFO& kCreate, CsC_AvObject* pOwner = nullptr);
 
     // The pet of an owner, standing on the owner's index (a tamer's pet): as CreatePat with the pets'
     // load flags.

@@ -1,10 +1,13 @@
-// CCharMng's tamers (from the server and local-only) and the pets that stand on a tamer's index.
+// CCharMng's tamers (from the server and local-only) and pets (on a tamer's index or a local-only one).
 #include "client/world/CCharMng.h"
 
 #include "base/CsLogFile.h"
 #include "client/object/CsC_World.h"
 #include "client/shell/ShellGlobals.h"
+#include "client/object/sTCUnit.h"
+#include "client/world/CPat.h"
 #include "client/world/CTamer.h"
+#include "client/world/CharacterLoad.h"
 #include "client/world/CharacterPools.h"
 
 namespace {
@@ -56,10 +59,25 @@ CTamer* CCharMng::AddTempTamer(float fX, float fY, float fZ, float fHeading, uin
     return pTamer;
 }
 
-CsC_AvObject* CCharMng::CreatePat(CsC_AvObject* /*pOwner*/, uint32_t nIDX, uint32_t nModelID, float fX, float fY,
+CsC_AvObject* CCharMng::CreatePat(CsC_AvObject* pOwner, uint32_t nIDX, uint32_t nModelID, float fX, float fY,
                                   float fZ, float fHeading)
 {
     const uint32_t dwGeometry = CsC_GetWorld().GetCharShaderOn() ? 2 : 0;
     const CsC_AvObject::sCREATE_INFO kCreate{ 1, 0x111, dwGeometry };
-    return CreatePat(nIDX, nModelID, fX, fY, fZ, fHeading, kCreate);
+    return CreatePat(nIDX, nModelID, fX, fY, fZ, fHeading, kCreate, pOwner);
+}
+
+CsC_AvObject* CCharMng::CreatePat(uint32_t nIDX, uint32_t nModelID, float fX, float fY, float fZ, float fHeading,
+                                  const CsC_AvObject::sCREATE_INFO& kCreate, CsC_AvObject* pOwner)
+{
+    if (!m_kPats.IsValid(nIDX) || m_kPats.IsUsed(nIDX)) {
+        WriteTextLog(g_pCriticalLog, L"Characters: pet index %u is beyond the table or in use", nIDX);
+        return nullptr;
+    }
+    CsC_AvObject* pReleased = CharacterPool(CHAR_CLASS_PAT).TakeReleased();
+    CPat* pPat = pReleased != nullptr ? static_cast<CPat*>(pReleased) : new CPat;
+    pPat->InitFromTable(pOwner, nIDX, nModelID, fX, fY, fZ, fHeading, &kCreate);
+    m_kPats.Add(nIDX, pPat);
+    QueueCharacterLoad(pPat, sTCUnit::KIND_KFM, CharacterModelPath(pPat->GetModelID()));
+    return pPat;
 }

@@ -7,7 +7,11 @@
 
 #include "client/object/CsC_EffectProp.h"
 #include "client/world/CCharMng.h"
+#include "client/world/CPat.h"
 #include "client/world/CPelko.h"
+
+#include "engine/main/object/NiSharedString.h"
+#include "engine/main/scene/NiNode.h"
 
 #include <gtest/gtest.h>
 
@@ -301,4 +305,42 @@ TEST_F(TamerTest, TheManagerMakesTamersWithTheirPartsAndTakesThePetOutWithThem)
     pTamer->CreatePet(52001, 0.5f);
     pTamer->PreDelete();
     EXPECT_EQ(kScope.kManager.GetPat(9), nullptr);
+}
+
+TEST_F(TamerTest, APetRidesBehindTheOwnersShoulderOrAtTheOwnerWithoutTheBone)
+{
+    ScopedCharMng kScope;
+    TestTamer kOwner;
+    kOwner.SetRotation(0.5f, true);
+    CPat* pPet = static_cast<CPat*>(kScope.kManager.CreatePat(&kOwner, kOwner.m_nIDX, 52001, 0.0f, 0.0f, 0.0f, 0.0f));
+    ASSERT_NE(pPet, nullptr);
+    EXPECT_FALSE(pPet->IsPickable());
+    EXPECT_EQ(pPet->GetID(), 0);
+    EXPECT_EQ(pPet->GetKind(), 0);
+
+    pPet->SetPos(7.0f, 8.0f, 9.0f);
+    pPet->FollowOwnerBone();
+    EXPECT_FLOAT_EQ(pPet->GetPos().x, 7.0f) << "an unloaded owner leaves the pet where it was";
+
+    NiPointer<NiNode> spRoot = new NiNode;
+    NiNode* pBone = new NiNode;
+    pBone->SetName(NiSharedString(CPat::kShoulderBone));
+    pBone->SetTranslate(NiPoint3(100.0f, 200.0f, 50.0f));
+    spRoot->AttachChild(pBone);
+    spRoot->Update(0.0f);
+    kOwner.MarkLoaded(spRoot);
+    pPet->FollowOwnerBone();
+    const NiPoint3& kDir = kOwner.GetDir();
+    EXPECT_NEAR(pPet->GetPos().x, 100.0f - 10.0f * kDir.x - 30.0f * kDir.y, 1e-3f);
+    EXPECT_NEAR(pPet->GetPos().y, 200.0f - 10.0f * kDir.y + 30.0f * kDir.x, 1e-3f);
+    EXPECT_NEAR(pPet->GetPos().z, 50.0f + 0.1f * kOwner.GetToolHeight(), 1e-3f);
+    EXPECT_FLOAT_EQ(pPet->GetRotation(), kOwner.GetRotation());
+
+    spRoot->DetachChild(pBone);
+    kOwner.SetPos(3.0f, 4.0f, 5.0f);
+    pPet->FollowOwnerBone();
+    EXPECT_FLOAT_EQ(pPet->GetPos().x, 3.0f);
+    EXPECT_FLOAT_EQ(pPet->GetPos().y, 4.0f);
+    kOwner.MarkLoaded(nullptr);
+    kScope.kManager.DeletePat(kOwner.m_nIDX);
 }

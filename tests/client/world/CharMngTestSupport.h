@@ -8,6 +8,7 @@
 #include "client/object/CsC_ClassRTTI.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CMonster.h"
+#include "client/world/CPat.h"
 #include "client/world/CPelko.h"
 #include "client/world/CTamer.h"
 #include "client/world/WorldHooks.h"
@@ -90,7 +91,7 @@ public:
         // test characters are owned here.
         if (pObject->GetClassID() == CSC_AVOBJECT || pObject->GetClassID() == CSC_PARTOBJECT ||
             typeid(*pObject) == typeid(CPelko) || typeid(*pObject) == typeid(CTamer) ||
-            typeid(*pObject) == typeid(CMonster))
+            typeid(*pObject) == typeid(CMonster) || typeid(*pObject) == typeid(CPat))
             sWORLD_HOOKS::DeleteObject(pObject);
     }
     void ReleaseObject(CsC_AvObject* pObject) override { kReleased.push_back(pObject); }

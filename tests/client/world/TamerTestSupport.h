@@ -61,6 +61,15 @@ public:
         kAnimations.push_back(nAniID);
         CTamer::SetAnimation(nAniID, fSpeed);
     }
+    // The model arrived (with the scene root when one is given); null drops it again.
+    void MarkLoaded(NiNode* pRoot)
+    {
+        if (pRoot != nullptr)
+            m_pNode->SetNode(pRoot, 0, false);
+        else
+            m_pNode->Clear();
+        m_nLoadState = pRoot != nullptr ? kLoadedState : 0;
+    }
     // A part load in flight (true) or done (false).
     void SetLoading(bool bLoading) { AddLoadRequestCount(bLoading ? 1 : -1); }
 
