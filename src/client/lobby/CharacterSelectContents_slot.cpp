@@ -12,6 +12,7 @@
 #include "client/table/CsZavoViruziMng.h"
 #include "client/table/CsZavoViruziMng_records.h"
 #include "client/world/CPelko.h"
+#include "client/world/CTamer.h"
 #include "client/world/CCharMng.h"
 
 #include <array>

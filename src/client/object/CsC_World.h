@@ -87,6 +87,8 @@ public:
     // --- frame clocks (filled by the top once per frame) ---
     virtual double GetGameTime();         // g_dGameTime, seconds
     virtual int32_t GetFrameServerTime(); // g_nFrameServerTime, seconds
+    // The game camera plays an effect of the file name; absent: nothing.
+    virtual void PlayCameraEffect(const char* /*szFile*/) {}
 };
 
 // The installed world, or the do-nothing one when none is installed.

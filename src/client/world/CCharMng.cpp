@@ -144,34 +144,6 @@ CsC_AvObject* CCharMng::AddTempChar(CsC_AvObject* pObject)
     return pObject;
 }
 
-CsC_PartObject* CCharMng::AddTempTamer(float fX, float fY, float fZ, float fHeading, uint32_t nModelID,
-                                       const CsC_AvObject::sCREATE_INFO& kCreate,
-                                       const CsC_PartObject::PartSet& kParts)
-{
-    CsC_PartObject* pTamer = CsC_PartObjectPool().Take();
-    if (AddTempChar(pTamer) == nullptr) {
-        CsC_PartObjectPool().Release(pTamer);
-        return nullptr;
-    }
-    pTamer->Init(pTamer->m_nIDX, nModelID, fX, fY, fZ, fHeading, &kCreate);
-    pTamer->SetParts(kParts, true);
-    return pTamer;
-}
-
-CsC_AvObject* CCharMng::CreatePat(uint32_t nIDX, uint32_t nModelID, float fX, float fY, float fZ, float fHeading,
-                                  const CsC_AvObject::sCREATE_INFO& kCreate)
-{
-    if (!m_kPats.IsValid(nIDX) || m_kPats.IsUsed(nIDX)) {
-        WriteTextLog(g_pCriticalLog, L"Characters: pet index %u is beyond the table or in use", nIDX);
-        return nullptr;
-    }
-    CsC_AvObject* pPat = CsC_AvObjectPool().Take();
-    pPat->Init(nIDX, nModelID, fX, fY, fZ, fHeading, &kCreate);
-    m_kPats.Add(nIDX, pPat);
-    QueueCharacterLoad(pPat, sTCUnit::KIND_KFM, CharacterModelPath(nModelID));
-    return pPat;
-}
-
 CsC_AvObject* CCharMng::AddDummy(uint32_t nOwnerID, float fX, float fY, float fZ, bool bTimed, float fTimeToLive)
 {
     const int32_t nIDX = NextIndex(m_kDummyFreeIDs, CharMngDummyCounter(), m_kDummies.GetCapacity());

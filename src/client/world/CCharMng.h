@@ -6,7 +6,7 @@
 // to the loader's delete thread (through the world marks, sWORLD_HOOKS::DeleteObject).
 //
 // Files: CCharMng.cpp (life, creation of local-only and dummy objects, look-ups, removal),
-// CCharMng_pelko.cpp (partners and their model changes), CCharMng_frame.cpp (UpdateAll, RenderAll, RenderLateAll), CCharMng_target.cpp (picking, targeting
+// CCharMng_pelko.cpp (partners and their model changes), CCharMng_tamer.cpp (tamers and pets), CCharMng_monster.cpp (monsters), CCharMng_frame.cpp (UpdateAll, RenderAll, RenderLateAll), CCharMng_target.cpp (picking, targeting
 // and the walks that change every character), CCharMng_labels.cpp (the walks over the overhead labels),
 // CCharMng_seam.cpp (the character seam it installs).
 //
@@ -25,6 +25,8 @@
 #include <memory>
 
 class CPelko;
+class CTamer;
+class CMonster;
 class CsC_AvObject;
 class cCharacterSeam;
 
@@ -70,16 +72,36 @@ public:
     // A local-only tamer (shown by the lobby, unknown to the server): a part object from its free list at
     // a new local-only index, placed with the creation record, its body and the costume parts requested.
     // Null, and nothing taken, when the local-only table is full.
-    CsC_PartObject* AddTempTamer(float fX, float fY, float fZ, float fHeading, uint32_t nModelID,
-                                 const CsC_AvObject::sCREATE_INFO& kCreate, const CsC_PartObject::PartSet& kParts);
+    CTamer* AddTempTamer(float fX, float fY, float fZ, float fHeading, uint32_t nModelID,
+                         const CsC_AvObject::sCREATE_INFO& kCreate, const CsC_PartObject::PartSet& kParts);
     // A local-only partner of a creature id at a new local-only index; its model is requested with the
     // creation record. Null when the local-only table is full.
     CPelko* AddTempPelko(const CsC_AvObject::sCREATE_INFO& kCreate, float fX, float fY, float fZ, float fHeading,
                          uint32_t nCreatureID);
-    // A pet in the pets table at an index the caller took from NewTempID; its model is requested with the
+    // A pet (following pOwner when one is given) in the pets table at an index the caller took from
+    // NewTempID; its model is requested with the
     // creation record. Null for an index beyond the table or in use. DeleteTempPat removes it.
     CsC_AvObject* CreatePat(uint32_t nIDX, uint32_t nModelID, float fX, float fY, float fZ, float fHeading,
-                            const CsC_AvObject::sCREATE_INFO& kCreate);
+                            const CsC_AvObject::sCREATE_INFO& kCreate, CsC_AvObject* pOwner = nullptr);
+
+    // The pet of an owner, standing on the owner's index (a tamer's pet): as CreatePat with the pets'
+    // load flags.
+    CsC_AvObject* CreatePat(CsC_AvObject* pOwner, uint32_t nIDX, uint32_t nModelID, float fX, float fY, float fZ,
+                            float fHeading);
+
+    // --- tamers (CCharMng_tamer.cpp) ---
+    // A tamer the server announced, on the ground at whole-number x and y, in the tamer table at the
+    // index, wearing the parts (its own part loads queued) with the condition bits. Null, and nothing
+    // made, for an index beyond the table or in use.
+    CTamer* CreateTamer(uint32_t nIDX, uint32_t nTypeID, int32_t nX, int32_t nY, float fHeading, const wchar_t* pName,
+                        const CsC_PartObject::PartSet& kParts, uint32_t nCondition);
+
+    // --- monsters (CCharMng_monster.cpp) ---
+    // A monster the server announced, on the ground at whole-number x and y, in the monster table at the
+    // index with the spawn state, its model requested; a type in the highlight list gets the outline.
+    // Null, and nothing made, for an index beyond the table or in use.
+    CMonster* CreateMonster(uint32_t nIDX, uint32_t nMonsterID, int32_t nX, int32_t nY, float fHeading,
+                            int32_t nSpawnState);
 
     // --- partners (CCharMng_pelko.cpp) ---
     // A partner the server announced, placed on the ground at whole-number x and y, in the partner table

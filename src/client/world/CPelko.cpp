@@ -13,6 +13,7 @@
 #include "client/table/CsPelkoMng_records.h"
 #include "client/world/CEffectMng.h"
 #include "client/world/CharacterPools.h"
+#include "client/world/GroundPoint.h"
 #include "client/world/WorldHooks.h"
 #include "client/world/cCharImage.h"
 #include "client/world/cType.h"
@@ -54,9 +55,8 @@ const CsC_ClassRTTI* CPelko::GetClassRTTI() const { return &ms_kRTTI; }
 void CPelko::InitOnGround(uint32_t nIDX, uint32_t nCreatureID, int32_t nX, int32_t nY, float fHeading,
                           const wchar_t* pName, const sCREATE_INFO* pCreate)
 {
-    const float fX = static_cast<float>(nX);
-    const float fY = static_cast<float>(nY);
-    InitFromTable(nIDX, nCreatureID, fX, fY, CsC_GetWorld().GetHeight(fX, fY), fHeading, pName, pCreate);
+    const NiPoint3 kAt = GroundPoint(nX, nY);
+    InitFromTable(nIDX, nCreatureID, kAt.x, kAt.y, kAt.z, fHeading, pName, pCreate);
 }
 
 void CPelko::InitFromTable(uint32_t nIDX, uint32_t nCreatureID, float fX, float fY, float fZ, float fHeading,

@@ -35,6 +35,10 @@ public:
     // The shared portrait of a model (counted; null when there is none) and its release.
     virtual cCharImage* GetPortrait(uint32_t /*nModelID*/) { return nullptr; }
     virtual void ReleasePortrait(cCharImage* /*pImage*/) {}
+    // The gate mark a spawning monster rises through (size in world units) with its sound for the object.
+    virtual void AddMonsterGate(const NiPoint3& /*kPos*/, float /*fSize*/, CsC_AvObject* /*pObject*/) {}
+    // A monster whose death animation ended joins the list of dead monsters.
+    virtual void AddDeadMonster(CsC_AvObject* /*pMonster*/) {}
 
     // --- the server-sync table of pending requests ---
     // Whether a request of the kind waits for the server's answer, and registering one.

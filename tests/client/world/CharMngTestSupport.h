@@ -7,7 +7,10 @@
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_ClassRTTI.h"
 #include "client/world/CCharMng.h"
+#include "client/world/CMonster.h"
+#include "client/world/CPat.h"
 #include "client/world/CPelko.h"
+#include "client/world/CTamer.h"
 #include "client/world/WorldHooks.h"
 
 #include <cstdint>
@@ -87,7 +90,8 @@ public:
         // The layer's own objects (dummies, local-only tamers) and the manager's partners are recycled; the
         // test characters are owned here.
         if (pObject->GetClassID() == CSC_AVOBJECT || pObject->GetClassID() == CSC_PARTOBJECT ||
-            typeid(*pObject) == typeid(CPelko))
+            typeid(*pObject) == typeid(CPelko) || typeid(*pObject) == typeid(CTamer) ||
+            typeid(*pObject) == typeid(CMonster) || typeid(*pObject) == typeid(CPat))
             sWORLD_HOOKS::DeleteObject(pObject);
     }
     void ReleaseObject(CsC_AvObject* pObject) override { kReleased.push_back(pObject); }

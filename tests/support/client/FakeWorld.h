@@ -57,6 +57,7 @@ public:
 
     float GetHeight(float fX, float fY) override { return fX * 0.5f + fY; }
     uint32_t GetMapID() override { return nMapID; }
+    void PlayCameraEffect(const char* szFile) override { kCameraEffects.emplace_back(szFile); }
     bool IsVisible(NiAVObject*) override { ++nVisibleTests; return bVisible; }
     std::unique_ptr<CsC_NodeHolder> CreateNodeHolder() override { return std::make_unique<RecordingNodeHolder>(pLog); }
 
@@ -64,6 +65,7 @@ public:
     uint32_t nMapID = 0; // no map loaded
     bool bVisible = true;
     int32_t nVisibleTests = 0;
+    std::vector<std::string> kCameraEffects;
 
 private:
     CsC_World* m_pPrevious;

@@ -1,0 +1,39 @@
+// CCharMng's monsters: creating them as the server announces them.
+#include "client/world/CCharMng.h"
+
+#include "base/CsLogFile.h"
+#include "client/object/CsC_World.h"
+#include "client/object/sTCUnit.h"
+#include "client/world/CMonster.h"
+#include "client/world/CharacterLoad.h"
+#include "client/world/CharacterPools.h"
+
+namespace {
+
+constexpr uint32_t kMonsterLoadFlags = 0x1111;
+
+CMonster* TakeMonster()
+{
+    CsC_AvObject* pReleased = CharacterPool(CHAR_CLASS_MONSTER).TakeReleased();
+    return pReleased != nullptr ? static_cast<CMonster*>(pReleased) : new CMonster;
+}
+
+} // namespace
+
+CMonster* CCharMng::CreateMonster(uint32_t nIDX, uint32_t nMonsterID, int32_t nX, int32_t nY, float fHeading,
+                                  int32_t nSpawnState)
+{
+    if (!m_kMonsters.IsValid(nIDX) || m_kMonsters.IsUsed(nIDX)) {
+        WriteTextLog(g_pCriticalLog, L"Characters: monster index %u is beyond the table or in use", nIDX);
+        return nullptr;
+    }
+    const uint32_t dwGeometry = CsC_GetWorld().GetCharShaderOn() ? 2 : 0;
+    const CsC_AvObject::sCREATE_INFO kCreate{ kMonsterLoadFlags, kMonsterLoadFlags, dwGeometry };
+    CMonster* pMonster = TakeMonster();
+    pMonster->InitOnGround(nIDX, nMonsterID, nX, nY, fHeading, &kCreate, nSpawnState);
+    m_kMonsters.Add(nIDX, pMonster);
+    QueueCharacterLoad(pMonster, sTCUnit::KIND_KFM, CharacterModelPath(pMonster->GetModelID()));
+    if (IsHighlightType(nMonsterID))
+        pMonster->SetHighlightOutline();
+    return pMonster;
+}

@@ -1,0 +1,83 @@
+// CCharMng's tamers (from the server and local-only) and pets (on a tamer's index or a local-only one).
+#include "client/world/CCharMng.h"
+
+#include "base/CsLogFile.h"
+#include "client/object/CsC_World.h"
+#include "client/shell/ShellGlobals.h"
+#include "client/object/sTCUnit.h"
+#include "client/world/CPat.h"
+#include "client/world/CTamer.h"
+#include "client/world/CharacterLoad.h"
+#include "client/world/CharacterPools.h"
+
+namespace {
+
+constexpr uint32_t kTamerLoadFlags = 0x1111;
+
+CTamer* TakeTamer()
+{
+    CsC_AvObject* pReleased = CharacterPool(CHAR_CLASS_TAMER).TakeReleased();
+    return pReleased != nullptr ? static_cast<CTamer*>(pReleased) : new CTamer;
+}
+
+// Tamers are neither drawn nor named in play mode 2.
+void ApplyPlayMode(CTamer* pTamer)
+{
+    if (g_nPlayMode == 2)
+        pTamer->m_bEnableRender = 0;
+}
+
+} // namespace
+
+CTamer* CCharMng::CreateTamer(uint32_t nIDX, uint32_t nTypeID, int32_t nX, int32_t nY, float fHeading,
+                              const wchar_t* pName, const CsC_PartObject::PartSet& kParts, uint32_t nCondition)
+{
+    if (!m_kTamers.IsValid(nIDX) || m_kTamers.IsUsed(nIDX)) {
+        WriteTextLog(g_pCriticalLog, L"Characters: tamer index %u is beyond the table or in use", nIDX);
+        return nullptr;
+    }
+    const uint32_t dwGeometry = CsC_GetWorld().GetCharShaderOn() ? 2 : 0;
+    const CsC_AvObject::sCREATE_INFO kCreate{ kTamerLoadFlags, kTamerLoadFlags, dwGeometry };
+    CTamer* pTamer = TakeTamer();
+    m_kTamers.Add(nIDX, pTamer);
+    pTamer->InitTamerOnGround(nIDX, nTypeID, nX, nY, fHeading, pName, &kCreate, nCondition);
+    pTamer->SetParts(kParts, true);
+    ApplyPlayMode(pTamer);
+    return pTamer;
+}
+
+CTamer* CCharMng::AddTempTamer(float fX, float fY, float fZ, float fHeading, uint32_t nModelID,
+                               const CsC_AvObject::sCREATE_INFO& kCreate, const CsC_PartObject::PartSet& kParts)
+{
+    CTamer* pTamer = TakeTamer();
+    if (AddTempChar(pTamer) == nullptr) {
+        CharacterPool(CHAR_CLASS_TAMER).Release(pTamer);
+        return nullptr;
+    }
+    pTamer->InitTamer(pTamer->m_nIDX, nModelID, fX, fY, fZ, fHeading, nullptr, &kCreate, 0);
+    pTamer->SetParts(kParts, true);
+    return pTamer;
+}
+
+CsC_AvObject* CCharMng::CreatePat(CsC_AvObject* pOwner, uint32_t nIDX, uint32_t nModelID, float fX, float fY,
+                                  float fZ, float fHeading)
+{
+    const uint32_t dwGeometry = CsC_GetWorld().GetCharShaderOn() ? 2 : 0;
+    const CsC_AvObject::sCREATE_INFO kCreate{ 1, 0x111, dwGeometry };
+    return CreatePat(nIDX, nModelID, fX, fY, fZ, fHeading, kCreate, pOwner);
+}
+
+CsC_AvObject* CCharMng::CreatePat(uint32_t nIDX, uint32_t nModelID, float fX, float fY, float fZ, float fHeading,
+                                  const CsC_AvObject::sCREATE_INFO& kCreate, CsC_AvObject* pOwner)
+{
+    if (!m_kPats.IsValid(nIDX) || m_kPats.IsUsed(nIDX)) {
+        WriteTextLog(g_pCriticalLog, L"Characters: pet index %u is beyond the table or in use", nIDX);
+        return nullptr;
+    }
+    CsC_AvObject* pReleased = CharacterPool(CHAR_CLASS_PAT).TakeReleased();
+    CPat* pPat = pReleased != nullptr ? static_cast<CPat*>(pReleased) : new CPat;
+    pPat->InitFromTable(pOwner, nIDX, nModelID, fX, fY, fZ, fHeading, &kCreate);
+    m_kPats.Add(nIDX, pPat);
+    QueueCharacterLoad(pPat, sTCUnit::KIND_KFM, CharacterModelPath(pPat->GetModelID()));
+    return pPat;
+}

@@ -1,0 +1,85 @@
+#include "TamerTestSupport.h"
+
+#include "client/table/CsItemMng_records.h"
+#include "client/table/CsMonsterMng_records.h"
+#include "client/table/CsTableBase.h"
+#include "client/table/CsTableMng.h"
+#include "support/TableFileWriter.h"
+
+#include <gtest/gtest.h>
+
+namespace tamer_test {
+
+namespace {
+
+// The items, no type names, no time groups, then the ten empty sections.
+std::string ItemFile(const std::vector<ItemTable::sITEM>& kItems)
+{
+    std::vector<CsItemMng::sINFO> kRecords;
+    for (const ItemTable::sITEM& kItem : kItems) {
+        CsItemMng::sINFO kRecord{};
+        kRecord.nID = kItem.nID;
+        kRecord.nType = kItem.nType;
+        kRecord.nClass = static_cast<uint16_t>(kItem.nType / 100);
+        kRecord.nSubClass = static_cast<uint16_t>(kItem.nType % 100);
+        kRecord.nSkillCode = kItem.nSkillCode;
+        kRecords.push_back(kRecord);
+    }
+    test::TableFileWriter kFile;
+    kFile.PlainSection(kRecords).Count(0).Count(0);
+    for (int i = 0; i < 10; ++i)
+        kFile.Count(0);
+    return kFile.Str();
+}
+
+} // namespace
+
+ItemTable::ItemTable(const std::vector<sITEM>& kItems) : m_pSaved(g_pItemMng), m_nSavedCountry(g_nCountryCode)
+{
+    g_nCountryCode = 100;
+    test::TableFileSet kFiles;
+    kFiles.Add("ItemList.bin", ItemFile(kItems));
+    kFiles.WriteLoose(m_kDir.Path());
+    EXPECT_TRUE(m_kItems.Load(m_kDir.Narrow().c_str(), FT_FILE));
+    g_pItemMng = &m_kItems;
+}
+
+ItemTable::~ItemTable()
+{
+    g_pItemMng = m_pSaved;
+    g_nCountryCode = m_nSavedCountry;
+    m_kItems.Delete();
+}
+
+MonsterTable::MonsterTable(const std::vector<CsMonsterMng::sINFO>& kMonsters) : m_pSaved(g_pMonsterMng)
+{
+    test::TableFileWriter kFile;
+    kFile.PlainSection(kMonsters).Count(0).Count(0).Count(0);
+    test::TableFileSet kFiles;
+    kFiles.Add("Monster.bin", kFile.Str());
+    kFiles.WriteLoose(m_kDir.Path());
+    EXPECT_TRUE(m_kMonsters.Load(m_kDir.Narrow().c_str(), FT_FILE));
+    g_pMonsterMng = &m_kMonsters;
+}
+
+MonsterTable::~MonsterTable()
+{
+    g_pMonsterMng = m_pSaved;
+    m_kMonsters.Delete();
+}
+
+TestTamer::TestTamer(uint32_t nIDX, uint32_t nCondition)
+{
+    sCREATE_INFO kCreate;
+    kCreate.dwPropFlags = PF_ANIMATION | 0x10 | PF_EFFECT;
+    kCreate.dwLoadOption = kLoadOptionStatBlock;
+    InitTamer(nIDX, 80001, 0.0f, 0.0f, 0.0f, 0.0f, L"Taichi", &kCreate, nCondition);
+}
+
+TestTamer::~TestTamer()
+{
+    PreDelete();
+    ResetObject();
+}
+
+} // namespace tamer_test

@@ -1,0 +1,79 @@
+#pragma once
+// Doubles of the tamer and monster tests: the item and monster tables written into the test's folder and installed while it
+// lives, and a tamer with an animation, path and effect property that records what it plays.
+
+#include "client/table/CsItemMng.h"
+#include "client/table/CsMonsterMng.h"
+#include "client/world/CTamer.h"
+#include "support/TempDir.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tamer_test {
+
+// The item table ("ItemList.bin") as g_pItemMng while it lives.
+class ItemTable
+{
+public:
+    struct sITEM
+    {
+        int32_t nID;
+        int32_t nType; // class × 100 + sub-class
+        int32_t nSkillCode = 0;
+    };
+
+    explicit ItemTable(const std::vector<sITEM>& kItems);
+    ~ItemTable();
+    ItemTable(const ItemTable&) = delete;
+    ItemTable& operator=(const ItemTable&) = delete;
+
+private:
+    test::TempDir m_kDir;
+    CsItemMng m_kItems;
+    CsItemMng* m_pSaved;
+    int m_nSavedCountry;
+};
+
+// The monster table ("Monster.bin") with the test's monsters as g_pMonsterMng while it lives.
+class MonsterTable
+{
+public:
+    explicit MonsterTable(const std::vector<CsMonsterMng::sINFO>& kMonsters);
+    ~MonsterTable();
+    MonsterTable(const MonsterTable&) = delete;
+    MonsterTable& operator=(const MonsterTable&) = delete;
+
+private:
+    test::TempDir m_kDir;
+    CsMonsterMng m_kMonsters;
+    CsMonsterMng* m_pSaved;
+};
+
+class TestTamer : public CTamer
+{
+public:
+    explicit TestTamer(uint32_t nIDX = 7, uint32_t nCondition = 0);
+    ~TestTamer() override;
+
+    void SetAnimation(int32_t nAniID, float fSpeed) override
+    {
+        kAnimations.push_back(nAniID);
+        CTamer::SetAnimation(nAniID, fSpeed);
+    }
+    // The model arrived (with the scene root when one is given); null drops it again.
+    void MarkLoaded(NiNode* pRoot)
+    {
+        if (pRoot != nullptr)
+            m_pNode->SetNode(pRoot, 0, false);
+        else
+            m_pNode->Clear();
+        m_nLoadState = pRoot != nullptr ? kLoadedState : 0;
+    }
+    // A part load in flight (true) or done (false).
+    void SetLoading(bool bLoading) { AddLoadRequestCount(bLoading ? 1 : -1); }
+
+    std::vector<int32_t> kAnimations;
+};
+
+} // namespace tamer_test
