@@ -210,3 +210,51 @@ TEST_F(TerrainViewTest, APickPassPicksAnObjectInSeveralLeavesOnce)
 }
 
 } // namespace
+
+#include "engine/dx9/DrawTestSupport.h"
+#include "support/d3d9/RecordingDevice.h"
+#include "support/d3d9/RendererTestSupport.h"
+
+namespace {
+
+// One frame on Wine's Direct3D 9 device: the draw walk renders the geometry of the visible leaves
+// below a visible root, each once, and nothing while the root is unseen.
+TEST(TerrainDraw, OnlyTheVisibleLeavesBelowAVisibleRootAreDrawn)
+{
+    test::ScopedRegistry kRegistry;
+    test::RealRenderer kReal;
+    if (!kReal.IsValid())
+        GTEST_SKIP() << "no Direct3D 9 device on this display: " << kReal.Error();
+    RegisterCsNiNode();
+    g_nLoadMode = LOAD_MODE_GAME;
+    CsGBTerrainRoot kRoot;
+    test::TestMapBuilder kMap(1);
+    kRoot.GetInfo() = kMap.Info();
+    kRoot.SetMapRoot(kMap.Build());
+    ASSERT_TRUE(kRoot.CreateTree());
+    CsGBTerrainNode& kTree = kRoot.GetRootNode();
+    NiPointer<test::VertexColorShader> spShader = new test::VertexColorShader();
+    ASSERT_TRUE(spShader->Initialize());
+    for (int i = 0; i < 4; ++i)
+        test::DrawWith(static_cast<CsGBTerrainLeaf*>(kTree.GetChild(i))->GetGeometry(), spShader);
+    kTree.GetNiNode()->Update(0.0f);
+    kTree.SetVisible(true);
+    for (int i : {0, 1, 3})
+        kTree.GetChild(i)->SetVisible(true);
+
+    auto draws = [&] {
+        test::RecordingDevice& kDevice = *kReal.Device();
+        const size_t nBefore = kDevice.Log().Count("DrawIndexedPrimitive");
+        EXPECT_TRUE(test::BeginTestFrame(*kReal.Renderer(), NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f)));
+        kTree.DrawTerrain();
+        EXPECT_TRUE(test::EndTestFrame(*kReal.Renderer()));
+        return kDevice.Log().Count("DrawIndexedPrimitive") - nBefore;
+    };
+    EXPECT_EQ(draws(), 3u);
+    kTree.SetVisible(false);
+    EXPECT_EQ(draws(), 0u) << "an unseen root draws nothing";
+    kRoot.ReleaseTree();
+    g_nLoadMode = 0;
+}
+
+} // namespace
