@@ -4,7 +4,7 @@
 // follows the player's distance: 0 detached, 1 far, 2 near. Main thread.
 //
 // Files: CsGBTerrainLeaf.cpp (building, the "_data" block, heights), CsGBTerrainLeaf_objects.cpp (the
-// object maps).
+// object maps), CsGBTerrainLeaf_textures.cpp (texture streams), CsGBTerrainLeaf_pick.cpp (ray picks).
 
 #include "client/map/CsGBTerrainNode.h"
 
@@ -51,6 +51,7 @@ public:
     void Reset() override;
     void UpdateDistance(float fX, float fY) override;
     bool IsLeaf() const override { return true; }
+    void MarkVisible() override { m_bVisible = 1; }
     void ClearVisible() override { m_bVisible = 0; }
     // Heights go to the first min(heights, vertices) vertices of the geometry.
     void ApplyHeights() override;
@@ -68,6 +69,12 @@ public:
     void CheckConditions() override;
     void AttachLightToObjects(CsGBLight* pLight) override;
     void DetachLightFromObjects(CsGBLight* pLight) override;
+    void PickTerrainAndPickable(NiPicker& kPicker, const NiPoint3& kOrigin, const NiPoint3& kDir) override;
+    void PickPickableOnce(NiPicker& kPicker, const NiPoint3& kOrigin, const NiPoint3& kDir) override;
+    void PickAll(NiPicker& kPicker, const NiPoint3& kOrigin, const NiPoint3& kDir) override;
+    void PickGeometry(NiPicker& kPicker, const NiPoint3& kOrigin, const NiPoint3& kDir) override;
+    void PickForCamera(NiPicker& kPicker, const NiPoint3& kOrigin, const NiPoint3& kDir) override;
+    void PickForGround(NiPicker& kPicker, const NiPoint3& kOrigin, const NiPoint3& kDir) override;
     void ClearObjectPickMarks() override;
     void ClearPickableMarks() override;
     void ClearPickMarks() override;
@@ -96,6 +103,11 @@ public:
 private:
     // Reads the "_data" block: the header, then the heights when the block holds them all.
     void ReadDataBlock(NiNode* pMapRoot);
+    // Picks the terrain mesh (the scene node) into the picker's results.
+    void PickTerrain(NiPicker& kPicker, const NiPoint3& kOrigin, const NiPoint3& kDir);
+    // Every pickable object once per pass: through its "tbp" mesh (app-culled, so picked with the
+    // picker's observe-cull option off) when bThroughTbp and it has one, else its own node.
+    void PickPickables(NiPicker& kPicker, const NiPoint3& kOrigin, const NiPoint3& kDir, bool bThroughTbp);
     // Shows (or hides) the waiting objects whose condition is met and takes them from their map.
     void SettleWaiting(bool bCompleted, int32_t nQuestID);
     // The terrain material of the detail state, when the device draws them.

@@ -6,7 +6,8 @@
 // Main thread.
 //
 // Files: CsGBTerrainNode.cpp (building, blocks, finding a leaf), CsGBTerrainNode_view.cpp (distance,
-// attach, visibility), CsGBTerrainNode_objects.cpp (the object operations that walk the tree).
+// attach, visibility, drawing), CsGBTerrainNode_objects.cpp (the object operations that walk the tree),
+// CsGBTerrainNode_pick.cpp (ray picks).
 
 #include "client/map/CsNiNode.h"
 
@@ -20,6 +21,8 @@ class CsGBLight;
 class CsGBObject;
 class CsGBTerrainLeaf;
 class NiNode;
+class NiPicker;
+class NiPoint3;
 
 // The view ranges of the terrain (the world engine's start-up sets them) and whether the device draws
 // the terrain shaders.
@@ -59,6 +62,8 @@ public:
 
     // Releases the children (deleting them) and the scene node; the node can be created again.
     virtual void Release();
+    // Marks the attached nodes the camera sees as visible, top down; a leaf stops the walk.
+    virtual void VisibilityPass(float fTime);
     // Builds this node and its subtree from the map root. The root is created with (5, itself, null,
     // D, 0); a root whose D is outside 1..7, or whose map header does not hold 2^D leaves per side and
     // 4^D leaves, builds nothing and answers null.
@@ -68,6 +73,8 @@ public:
     // View-distance culling from the player's position in the plane.
     virtual void UpdateDistance(float fX, float fY);
     virtual bool IsLeaf() const { return false; }
+    // Marks the subtree the camera sees as visible (attached or not).
+    virtual void MarkVisible();
     virtual void ClearVisible();
     virtual void ApplyHeights() {}
     // Adds the object to every leaf its 2D bound overlaps; false when it overlaps none.
@@ -88,6 +95,23 @@ public:
     virtual void CheckConditions();
     virtual void AttachLightToObjects(CsGBLight* pLight);
     virtual void DetachLightFromObjects(CsGBLight* pLight);
+    // Kept for the order of the operations: they forward to the children and nothing calls them.
+    virtual void ForwardSpare1();
+    virtual void ForwardSpare2();
+    // Ray picks of the leaves below attached nodes (CsGBTerrainNode_pick.cpp). A pass clears the pick
+    // marks first, so that an object in several leaves is picked once:
+    // near leaves with content: terrain and pickable objects;
+    virtual void PickTerrainAndPickable(NiPicker& kPicker, const NiPoint3& kOrigin, const NiPoint3& kDir);
+    // near leaves: the pickable objects only;
+    virtual void PickPickableOnce(NiPicker& kPicker, const NiPoint3& kOrigin, const NiPoint3& kDir);
+    // leaves with content in any state: terrain and pickable objects;
+    virtual void PickAll(NiPicker& kPicker, const NiPoint3& kOrigin, const NiPoint3& kDir);
+    // leaves with content in any state: the terrain only;
+    virtual void PickGeometry(NiPicker& kPicker, const NiPoint3& kOrigin, const NiPoint3& kDir);
+    // near leaves with content: terrain, pickable objects through their "tbp" mesh, "cap" meshes;
+    virtual void PickForCamera(NiPicker& kPicker, const NiPoint3& kOrigin, const NiPoint3& kDir);
+    // leaves with content in any state: as for the camera, the "cap" meshes by their bounds.
+    virtual void PickForGround(NiPicker& kPicker, const NiPoint3& kOrigin, const NiPoint3& kDir);
     // Pick marks cleared before a pick pass (only below nodes with content).
     virtual void ClearObjectPickMarks();
     virtual void ClearPickableMarks();
@@ -98,6 +122,8 @@ public:
     // The leaf at a column and row of leaves; values outside the map go to the nearest edge leaf.
     CsGBTerrainLeaf* GetLeaf(int32_t nColumn, int32_t nRow) const;
     void SetAttached(bool bAttach);
+    // Draws the geometry of the visible, attached leaves with the current renderer, unsorted.
+    void DrawTerrain() const;
 
     const char* GetKey() const { return m_szKey; }
     int32_t GetNodeID() const { return m_nNodeID; }
@@ -120,6 +146,8 @@ protected:
     void MakeNames(const char* szNameFormat);
     // The plane distance from a point to the node's centre.
     float DistanceTo(float fX, float fY) const;
+    // The children that a pick walk enters: attached, and with content when bNeedContent.
+    bool PickWalks(bool bNeedContent) const { return m_bAttached && (!bNeedContent || HasContent()); }
     // Sets the content flag here and up to the first ancestor that has it.
     void MarkContentUp();
 

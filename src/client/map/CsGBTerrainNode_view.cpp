@@ -1,6 +1,11 @@
 #include "client/map/CsGBTerrainNode.h"
 #include "client/map/CsGBTerrainLeaf.h"
 
+#include "client/map/CsGBCamera.h"
+
+#include "engine/main/geometry/NiGeometry.h"
+#include "engine/main/render/NiRenderer.h"
+
 void CsGBTerrainNode::UpdateDistance(float fX, float fY)
 {
     if (!HasContent())
@@ -60,4 +65,53 @@ void CsGBTerrainNode::ClearVisible()
     for (CsGBTerrainNode* pChild : m_pChild)
         if (pChild)
             pChild->ClearVisible();
+}
+
+void CsGBTerrainNode::VisibilityPass(float fTime)
+{
+    if (!m_bAttached || !g_pCamera || !g_pCamera->IsVisible(m_spNiNode))
+        return;
+    m_bVisible = 1;
+    for (CsGBTerrainNode* pChild : m_pChild) // a leaf has none: the walk stops there
+        if (pChild)
+            pChild->VisibilityPass(fTime);
+}
+
+void CsGBTerrainNode::MarkVisible()
+{
+    if (!g_pCamera || !g_pCamera->IsVisible(m_spNiNode))
+        return;
+    m_bVisible = 1;
+    for (CsGBTerrainNode* pChild : m_pChild)
+        if (pChild)
+            pChild->MarkVisible();
+}
+
+namespace {
+
+void DrawVisibleChildren(const CsGBTerrainNode& kNode, NiRenderer* pRenderer)
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        const CsGBTerrainNode* pChild = kNode.GetChild(i);
+        if (!pChild || !pChild->IsVisible() || !pChild->IsAttached())
+            continue;
+        if (!pChild->IsLeaf())
+        {
+            DrawVisibleChildren(*pChild, pRenderer);
+            continue;
+        }
+        if (NiGeometry* pGeometry = static_cast<const CsGBTerrainLeaf*>(pChild)->GetGeometry())
+            pGeometry->RenderImmediate(pRenderer);
+    }
+}
+
+} // namespace
+
+void CsGBTerrainNode::DrawTerrain() const
+{
+    NiRenderer* pRenderer = NiRenderer::GetCurrent();
+    if (!m_bVisible || !pRenderer)
+        return;
+    DrawVisibleChildren(*this, pRenderer);
 }
