@@ -122,13 +122,14 @@ TEST_F(SkillResultsTest, APartnersSkillIsSplitOverItsSkillAnimationAndEndsWithSu
 {
     ASSERT_TRUE(skills.Loaded());
     target->shownHpRate = 200;
-    // window [30, 36.67) for both upper indexes: draws 0 and 3 give 30% and 33%; then three turns
+    // window [30, 36.67) for both upper indexes: draws 0 and 3 give 30% and 33%, held as floats just
+    // below 0.3 and 0.33 (30 x 0.01f rounds down), so 30% of 90 is 26; then three turns
     random.Script({0, 3, 10, 20, 30});
     SkillResult(90, 100);
 
     ASSERT_EQ(3u, target->damages.size());
-    EXPECT_EQ((std::vector<int32_t>{-34, -29, -27}), Parts(0)) << "index 0 takes what the shares leave";
-    EXPECT_EQ((std::vector<int32_t>{-37, -33, -30}), Parts(1)) << "the rate step 100 - 200 is split alike";
+    EXPECT_EQ((std::vector<int32_t>{-35, -29, -26}), Parts(0)) << "index 0 takes what the shares leave";
+    EXPECT_EQ((std::vector<int32_t>{-39, -32, -29}), Parts(1)) << "the rate step 100 - 200 is split alike";
     EXPECT_EQ(100, target->shownHpRate);
     const float times[3] = {0.2f, 0.4f, 0.6f};
     const float turns[3] = {10 - 35, 20 - 35, 30 - 35};
@@ -329,6 +330,7 @@ TEST_F(SkillResultsTest, AnAreaSkillWhoseMainTargetIsNotHitPlaysTheCastOnceAtThe
     FakeCharacter& main = ports->world.AddObject(0x5006, "main", Character::KIND_MONSTER);
     FakeCharacter& second = ports->world.AddObject(0x5003, "second", Character::KIND_MONSTER);
     FakeCharacter& dying = ports->world.AddObject(0x5004, "dying", Character::KIND_MONSTER);
+    main.uid = 0x5006;
     own.attackTarget = &main;
     own.skillSlots = {400, kSkillCode};
     own.attackEvents = {0.3f};
@@ -358,6 +360,7 @@ TEST_F(SkillResultsTest, AnAreaSkillWhoseMainTargetIsNotHitPlaysTheCastOnceAtThe
 TEST_F(SkillResultsTest, AnAreaSkillFromAnItemOutsideTheListPlaysTheItemAnimationAtItsMainTarget)
 {
     FakeCharacter& own = ports->world.AddObject(0x2005, "own", Character::KIND_PELKO_USER);
+    target->uid = kTarget;
     own.attackTarget = target;
     own.skillSlots = {400};
     own.attackEvents = {0.3f};
