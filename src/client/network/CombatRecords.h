@@ -6,6 +6,8 @@
 
 namespace net {
 
+class IGameCharacter;
+
 // Attack kinds (also the key of the attacker's attack animation).
 enum eAttackKind : int32_t {
     ATTACK_NORMAL = 10,
@@ -63,5 +65,8 @@ void PostBattleLog(const sATTACK_INFO& kAttack, const sTARGET_INFO& kTarget, int
                    int32_t nLast);
 bool IsBattleLogShown(); // window type 153 is shown
 void PostDamageTally(uint16_t nAttacker, uint16_t nTarget, int32_t nAmount); // game event 285
+// The hit's attribute effect by the settings' hit-effect option: 0 none (-1), 1 plain (0), 2 the
+// attacker's first attribute when it beats the target's, else 0. Options above 2 are taken as 0.
+int32_t AttributeEffectOf(IGameCharacter& kAttacker, IGameCharacter& kTarget);
 
 } // namespace net

@@ -550,12 +550,22 @@ public:
     void RecvSkillSkip_1103();  // read past (the kinds list ends at its marker or the frame's end)
     void RecvSkillEvent_1105(); // an event record on the object's attack property
     void RecvDotDie();          // 1089
+    void RecvSkillDie();        // 1021: a skill result that kills
+    void RecvSkillResult_1101(); // a caster of 0 changes the target's stats without a hit
+    void RecvSkillEffect_1102(); // by sub-kind: 0 a skill hit, 2 damage over time, 3 a cast without target
+    void RecvSkillHit_1102_0();
+    void RecvDotList_1102_2();
+    void RecvSkillCast_1102_3();
+    void RecvAreaSkill_1116();   // hits on several targets, then the deaths; the cast plays once
+    void RecvFriendSummon_1114(); // a friend summon step; sub-kind 4 answers whether the player is free
     void RecvStun_4013();
     // 4011 (cCliGame_buffdamage.cpp): a buff's damage; a damage of 0 shows no number but is logged and
     // tallied.
     void RecvBuffDamage_4011();
     // item skills and absorb effects (cCliGame_partnerskill.cpp)
+    void RecvPartnerSkillRegister_1118(); // the own partner's list and item-skill table keep it
     void RecvPartnerSkillDelete_1119(); // completes request 45; a code of 0 removes nothing
+    void RecvPartnerSkillUse_1121();      // the cooldowns start; effect 46 runs the tamer's skill
     void RecvAbsorbEffect_1122();       // the target window's object is sent again as the target (1016)
     void RecvAbsorbEffect_1117();       // an apply index of 3 or more is refused with a line
     // 1106 (cCliGame_skillcast.cpp): the answer to 1015. Accepted (255): the partner's skill starts on its
@@ -568,6 +578,14 @@ public:
     // SetDotInfo: one part at once (damage over time) with the buff code in the tick field.
     void SetAttackInfo(net::sATTACK_INFO& kAttack, net::sTARGET_INFO& kTarget, bool bLast);
     void SetDotInfo(net::sATTACK_INFO& kAttack, net::sTARGET_INFO& kTarget, uint32_t nBuffCode, bool bLast);
+    // SetSkillInfo_1: a partner's single-target skill split over its skill animation's attack events.
+    void SetSkillInfo_1(net::sATTACK_INFO& kAttack, net::sTARGET_INFO& kTarget, bool bLast);
+    // SetSkillInfo_3: one target of an area skill; the cast plays once (bCastPlayed), at the main target
+    // or, with bPlayCast, aimed at it from this entry.
+    void SetSkillInfo_3(net::sATTACK_INFO& kAttack, net::sTARGET_INFO& kTarget, uint16_t nMainTarget, bool bLast,
+                        bool bPlayCast, bool& bCastPlayed);
+    // SetHitInfoSingle: one part at once without animation, facing straight, with no tick.
+    void SetHitInfoSingle(net::sATTACK_INFO& kAttack, net::sTARGET_INFO& kTarget);
     static void SetDieInfo(net::IGameCharacter& kObject); // the die event is queued and the object marked dead
     // ---- items, money, the NPC store, cash storage and buff notices ----
     // Item positions are container x 1000 + index (0 inventory, 1000 equipment, 2000 warehouse, 4000

@@ -42,6 +42,14 @@ bool IsFastPlay() { return g_nPlayMode == 2; }
 
 bool IsLoaded(IGameCharacter* pObject) { return pObject != nullptr && pObject->IsLoaded(); }
 
+void GroundPosition(IGameCharacter* pObject, float& fX, float& fY)
+{
+    fX = 0.0f;
+    fY = 0.0f;
+    if (pObject != nullptr)
+        pObject->GetPosition(fX, fY);
+}
+
 // Who beats whom among the first attributes (26 is none).
 bool Beats(uint32_t nMine, uint32_t nTheirs)
 {
@@ -58,27 +66,6 @@ bool Beats(uint32_t nMine, uint32_t nTheirs)
         return nTheirs == nBeaten;
     }
     return false;
-}
-
-// The hit's attribute effect by the settings' hit-effect option: 0 none (-1), 1 plain (0), 2 the
-// attacker's attribute when it beats the target's. Options above 2 are taken as 0.
-int32_t AttributeEffect(IGameCharacter& kAttacker, IGameCharacter& kTarget)
-{
-    const uint32_t nOption = g_pResist != nullptr ? g_pResist->m_Global.nHitEffects : 0;
-    if (nOption == 1)
-        return 0;
-    if (nOption != 2)
-        return kNoAttributeEffect;
-    const uint32_t nMine = kAttacker.GetAttribute();
-    return Beats(nMine, kTarget.GetAttribute()) ? static_cast<int32_t>(nMine) : 0;
-}
-
-void GroundPosition(IGameCharacter* pObject, float& fX, float& fY)
-{
-    fX = 0.0f;
-    fY = 0.0f;
-    if (pObject != nullptr)
-        pObject->GetPosition(fX, fY);
 }
 
 void WriteAttack(ContentsStream& kStream, const sATTACK_INFO& kAttack)
@@ -114,6 +101,19 @@ int32_t FloatBits(float fValue)
 } // namespace
 
 namespace net {
+
+// The hit's attribute effect by the settings' hit-effect option: 0 none (-1), 1 plain (0), 2 the
+// attacker's attribute when it beats the target's. Options above 2 are taken as 0.
+int32_t AttributeEffectOf(IGameCharacter& kAttacker, IGameCharacter& kTarget)
+{
+    const uint32_t nOption = g_pResist != nullptr ? g_pResist->m_Global.nHitEffects : 0;
+    if (nOption == 1)
+        return 0;
+    if (nOption != 2)
+        return kNoAttributeEffect;
+    const uint32_t nMine = kAttacker.GetAttribute();
+    return Beats(nMine, kTarget.GetAttribute()) ? static_cast<int32_t>(nMine) : 0;
+}
 
 void PostBattleLog(const sATTACK_INFO& kAttack, const sTARGET_INFO& kTarget, int32_t nTime, int32_t nAmount,
                    int32_t nLast)
@@ -206,10 +206,15 @@ void cCliGame::SetAttackInfo(sATTACK_INFO& kAttack, sTARGET_INFO& kTarget, bool 
     const float fScale = bFast ? kFastProjectile : 1.0f;
     pAttacker->AddHitInfo(kAttack.nKind, nAniID, kAttack.fSpeed, pLast, nMapMonster, aTarget, pTarget,
                           net::hit::ProjectileSpeed(false) * fScale, net::hit::ProjectileAccel(false) * fScale,
-                          kAttack.bRanged, AttributeEffect(*pAttacker, *pTarget), kNoMultiTarget, kAttack.nExtra);
+                          kAttack.bRanged, net::AttributeEffectOf(*pAttacker, *pTarget), kNoMultiTarget, kAttack.nExtra);
 }
 
-void cCliGame::SetDotInfo(sATTACK_INFO& kAttack, sTARGET_INFO& kTarget, uint32_t nBuffCode, bool bLast)
+namespace {
+
+// One part at once on the target (an absent or not loaded attacker passes as none), turned at random
+// within nTurnRange degrees (0: straight), its battle-log line (nLast below 0: none) and its tally.
+void AddSinglePart(const sATTACK_INFO& kAttack, const sTARGET_INFO& kTarget, int32_t nTurnRange, uint32_t nTick,
+                   int32_t nLast)
 {
     IGameCharacter* pTarget = net::FindObject(kTarget.nTarget);
     if (!IsLoaded(pTarget))
@@ -220,11 +225,24 @@ void cCliGame::SetDotInfo(sATTACK_INFO& kAttack, sTARGET_INFO& kTarget, uint32_t
     float fSourceX = 0.0f, fSourceY = 0.0f;
     GroundPosition(pAttacker, fSourceX, fSourceY);
     const int32_t nNotMonster = pTarget->GetKind() != IGameCharacter::KIND_MONSTER ? 1 : 0;
-    pTarget->AddDamageInfo(kTarget.nKind, kTarget.nCritical, nNotMonster, 0.0f, net::hit::RandomTurn(kDotTurnRange),
-                           kTarget.aValues, 1, nBuffCode, nullptr, fSourceX, fSourceY, IsFastPlay() ? 1 : 0, pAttacker);
+    const float fAngle = nTurnRange > 0 ? net::hit::RandomTurn(nTurnRange) : 0.0f;
+    pTarget->AddDamageInfo(kTarget.nKind, kTarget.nCritical, nNotMonster, 0.0f, fAngle, kTarget.aValues, 1, nTick,
+                           nullptr, fSourceX, fSourceY, IsFastPlay() ? 1 : 0, pAttacker);
     if (net::IsBattleLogShown())
-        net::PostBattleLog(kAttack, kTarget, 0, kTarget.aValues[0], bLast ? 1 : 0);
+        net::PostBattleLog(kAttack, kTarget, 0, kTarget.aValues[0], nLast);
     net::PostDamageTally(kAttack.nAttacker, kTarget.nTarget, kTarget.aValues[0]);
+}
+
+} // namespace
+
+void cCliGame::SetDotInfo(sATTACK_INFO& kAttack, sTARGET_INFO& kTarget, uint32_t nBuffCode, bool bLast)
+{
+    AddSinglePart(kAttack, kTarget, kDotTurnRange, nBuffCode, bLast ? 1 : 0);
+}
+
+void cCliGame::SetHitInfoSingle(sATTACK_INFO& kAttack, sTARGET_INFO& kTarget)
+{
+    AddSinglePart(kAttack, kTarget, 0, 0, -1);
 }
 
 void cCliGame::SetDieInfo(net::IGameCharacter& kObject)

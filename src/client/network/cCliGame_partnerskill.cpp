@@ -1,5 +1,5 @@
-// The partner's item skills and absorb effects: a registered skill deleted (1119), an absorb effect on
-// an object (1122) and on a tamer's partner (1117).
+// The partner's item skills and absorb effects: a skill registered from an item (1118), deleted (1119)
+// and used (1121), an absorb effect on an object (1122) and on a tamer's partner (1117).
 #include "client/network/cCliGame.h"
 
 #include "client/network/FrameReads.h"
@@ -10,10 +10,14 @@
 #include "client/network/port/IPlayerData.h"
 
 #include "client/shell/MessageHooks.h"
+#include "client/table/CsItemMng.h"
+#include "client/table/CsItemMng_records.h"
 #include "client/table/CsSkillMng.h"
 #include "client/table/CsSkillMng_records.h"
 #include "client/table/RecordLookup.h"
 
+#include <cmath>
+#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -27,6 +31,11 @@ constexpr int32_t kEffectDsAbsorb = 2;
 constexpr int32_t kEffectHpAbsorbOther = 47;
 constexpr uint16_t kApplyCount = 3;
 constexpr uint32_t kAbsorbFlags = 16;
+constexpr int kMsgSkillRegistered = 30685;
+constexpr int32_t kEffectTamerSkill = 46; // the use also runs the tamer's skill of slot 2
+constexpr int32_t kTamerSkillSlot = 2;
+constexpr int32_t kItemTypeMemory = 70;    // the item type whose group cooldown an item skill starts
+constexpr float kCooldownSlack = 0.15f;    // seconds added to every cooldown
 
 const CsSkillMng::sINFO* FindSkill(uint32_t nCode)
 {
@@ -59,6 +68,59 @@ IGameCharacter* AbsorbingPartner(IGameCharacter& kObject, uint16_t nTamerUID)
 }
 
 } // namespace
+
+void cCliGame::RecvPartnerSkillRegister_1118()
+{
+    net::DeveloperLine(L"펠코 스킬 등록 성공");
+    uint32_t nSkillCode = 0, nItemCode = 0;
+    IGameCharacter* pObject = net::ReadObject(*GetPacket(), "cCliGame::RecvPartnerSkillRegister_1118", nSkillCode, nItemCode);
+    const CsItemMng::sINFO* pItem = g_pItemMng != nullptr ? FindRecord(g_pItemMng->GetItemMap(), nItemCode) : nullptr;
+    if (pObject == nullptr || pItem == nullptr)
+        return;
+    const int32_t nKind = pObject->GetKind();
+    if (nKind != IGameCharacter::KIND_PELKO_USER && nKind != IGameCharacter::KIND_PELKO)
+        return;
+    char szFile[128];
+    std::snprintf(szFile, sizeof(szFile), "system\\Buff\\%s.nif", pItem->szModel);
+    const float fScale = std::sqrt(pObject->GetEffectScale() * 0.02f);
+    if (nKind == IGameCharacter::KIND_PELKO_USER) {
+        pObject->AddItemSkill(nSkillCode);
+        pObject->RememberItemSkill(nSkillCode);
+    }
+    pObject->AddEffect(szFile, fScale, 0, 0.0f);
+    if (nKind != IGameCharacter::KIND_PELKO_USER)
+        return;
+    const CsSkillMng::sINFO* pSkill = FindSkill(nSkillCode);
+    wchar_t szEmpty[1] = {};
+    PrintMessageByCode(kMsgSkillRegistered, pSkill != nullptr ? const_cast<wchar_t*>(pSkill->szName) : szEmpty);
+}
+
+void cCliGame::RecvPartnerSkillUse_1121()
+{
+    static constexpr char kFunction[] = "cCliGame::RecvPartnerSkillUse_1121";
+    net::DeveloperLine(L"펠코 스킬 사용 성공");
+    cPacket& kPacket = *GetPacket();
+    int32_t nSkillCode = 0;
+    uint32_t nSkipped = 0;
+    if (!net::ReadFields(kPacket, kFunction, nSkillCode, nSkipped))
+        return;
+    IGameCharacter* pPartner = net::GetGameWorld().GetPelkoUser(0);
+    if (pPartner == nullptr)
+        return;
+    const int32_t nSlot = pPartner->FindSkillSlot(static_cast<uint32_t>(nSkillCode));
+    const CsSkillMng::sINFO* pSkill = FindSkill(static_cast<uint32_t>(nSkillCode));
+    if (nSlot < 0 || pSkill == nullptr)
+        return;
+    pPartner->StartSlotCooldownNow(nSlot, pSkill->fCooldownMs * 0.001f + kCooldownSlack);
+    net::GetPlayerData().StartItemCooldown(kItemTypeMemory, 0, pSkill->nItemCount);
+    if (pSkill->aApply[0].nType != kEffectTamerSkill)
+        return;
+    uint16_t nTarget = 0;
+    if (!net::ReadFields(kPacket, kFunction, nTarget) || net::FindObject(nTarget) == nullptr)
+        return;
+    if (IGameCharacter* pTamer = net::GetGameWorld().GetTamerUser())
+        pTamer->UseTamerSkillOnTarget(kTamerSkillSlot);
+}
 
 void cCliGame::RecvPartnerSkillDelete_1119()
 {

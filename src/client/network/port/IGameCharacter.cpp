@@ -110,6 +110,13 @@ int32_t IGameCharacter::GetShownHpRate() { return 0; }
 void IGameCharacter::SetShownHpRate(int32_t) {}
 void IGameCharacter::SetShownHP(int32_t) {}
 void IGameCharacter::AddHP(int32_t) {}
+int32_t IGameCharacter::FindSkillSlot(uint32_t) { return -1; }
+void IGameCharacter::StartSlotCooldownNow(int32_t, float) {}
+void IGameCharacter::AddItemSkill(uint32_t) {}
+void IGameCharacter::RememberItemSkill(uint32_t) {}
+void IGameCharacter::UseTamerSkillOnTarget(int32_t) {}
+void IGameCharacter::AddDS(int32_t) {}
+void IGameCharacter::AddTamerValue(int32_t) {}
 void IGameCharacter::SetStun(bool) {}
 void IGameCharacter::SetDieMark(bool) {}
 void* IGameCharacter::AddDamageInfo(int32_t, int32_t, int32_t, float, float, const int32_t (&)[5], int32_t, uint32_t,

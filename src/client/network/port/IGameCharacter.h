@@ -179,6 +179,15 @@ public:
     virtual void StartSkillCooldown(uint32_t nSkillCode, double dStart, float fLength);
     virtual void ApplySkillEffects(uint32_t nSkillCode); // the list applies the skill's two effect values
     virtual void MarkSkillUsed(uint32_t nSkillCode, bool bEvent); // the entry is marked, with its event flag
+    virtual int32_t FindSkillSlot(uint32_t nSkillCode); // cSkillList::FindSlot; -1 when absent
+    // The slot's cooldown starts at the world clock's now and lasts fLength seconds.
+    virtual void StartSlotCooldownNow(int32_t nSlot, float fLength);
+    virtual void AddItemSkill(uint32_t nSkillCode); // cSkillList::AddItemSkill on the own partner
+    // cSkillList::RememberItemSkill: the player data's item-skill table keeps the code under the
+    // partner's current evolution entry.
+    virtual void RememberItemSkill(uint32_t nSkillCode);
+    // The own tamer's skill of a tamer skill slot runs on the player's current target.
+    virtual void UseTamerSkillOnTarget(int32_t nSlot);
 
     // --- buffs ---
     virtual void RemoveBuff(uint32_t nBuffID); // cBuffList::RemoveBuff
@@ -213,6 +222,9 @@ public:
     virtual void SetShownHpRate(int32_t nRate);
     virtual void SetShownHP(int32_t nHP);
     virtual void AddHP(int32_t nDelta); // to the stat block's HP and shown HP
+    virtual void AddDS(int32_t nDelta); // to the stat block's DS and shown DS
+    // To the value only the player's tamer keeps in its stat block (the other blocks ignore it).
+    virtual void AddTamerValue(int32_t nDelta);
     virtual void SetStun(bool bStun); // the stunned object stops its animation
     virtual void SetDieMark(bool bDead);
     // The attack property's damage record: kind, critical flag, monster flag, hit time (s), turn angle

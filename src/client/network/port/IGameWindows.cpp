@@ -45,6 +45,9 @@ void IGameWindows::SetLabelMark(uint8_t) {}
 void IGameWindows::ClearPopUpTarget() {}
 bool IGameWindows::HasMessageBox() { return false; }
 void IGameWindows::KeepInLastBox(uint32_t, const wchar_t*) {}
+void IGameWindows::CloseMessageBox(int32_t) {}
+void IGameWindows::ClosePersonStore() {}
+std::wstring IGameWindows::GetNameWindowText() { return {}; }
 bool IGameWindows::IsOpenNpcWindow(int32_t) { return false; }
 bool IGameWindows::HasParty() { return false; }
 void IGameWindows::OpenWindowValue(int32_t, int32_t) {}

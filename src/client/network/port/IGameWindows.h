@@ -7,6 +7,7 @@
 // An operation is added here by the first handler that needs it.
 
 #include <cstdint>
+#include <string>
 
 class cPacket;
 struct sACCESSORY_VALUES;
@@ -98,6 +99,9 @@ public:
     virtual bool HasMessageBox();   // g_MessageBoxList is not empty
     // The message box opened last keeps a value and a text for its answers (cMessageBox::GetLastBox).
     virtual void KeepInLastBox(uint32_t nValue, const wchar_t* szText);
+    virtual void CloseMessageBox(int32_t nCode); // cMessageBox::CloseBox: the open box of the code closes
+    virtual void ClosePersonStore();             // the open personal shop window closes and is forgotten
+    virtual std::wstring GetNameWindowText();    // window type 13's name text; empty when absent
 
     // --- community ---
     virtual bool IsOpenNpcWindow(int32_t nArg); // cGameInterface::IsOpenNpcWindow

@@ -10,6 +10,7 @@ void IPlayerData::AddStartListEntry(int32_t, const sSTART_LIST_ENTRY&) {}
 void IPlayerData::SetCreationWord(uint32_t) {}
 void IPlayerData::SetTamerWord(uint32_t) {}
 void IPlayerData::SetSkillCooldown(int32_t, uint32_t, uint32_t) {}
+void IPlayerData::StartItemCooldown(int32_t, int32_t, int32_t) {}
 void IPlayerData::SetItemSkill(int32_t, uint32_t, uint32_t, uint32_t) {}
 void IPlayerData::SetPostLoadFlag(bool) {}
 void IPlayerData::ResetTactics() {}

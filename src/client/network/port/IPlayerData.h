@@ -46,6 +46,8 @@ public:
     virtual void SetCreationWord(uint32_t nValue);
     virtual void SetTamerWord(uint32_t nValue);
     virtual void SetSkillCooldown(int32_t nPlace, uint32_t nSkillID, uint32_t nEnd); // places 0 to 4
+    // cData_Inven::SetCoolTime: the cooldown of an item group of an item type starts now.
+    virtual void StartItemCooldown(int32_t nItemType, int32_t nSubType, int32_t nGroup);
     virtual void SetItemSkill(int32_t nPlace, uint32_t nItemID, uint32_t nValue, uint32_t nEnd); // places 0 to 4
     virtual void SetPostLoadFlag(bool bSet);
 

@@ -362,6 +362,22 @@ void FakeCharacter::SetShownHpRate(int32_t nRate)
 }
 void FakeCharacter::SetShownHP(int32_t nHP) { Note("SetShownHP " + Num(nHP)); }
 void FakeCharacter::AddHP(int32_t nDelta) { Note("AddHP " + Num(nDelta)); }
+int32_t FakeCharacter::FindSkillSlot(uint32_t nSkillCode)
+{
+    for (size_t i = 0; i < skillSlots.size(); ++i)
+        if (skillSlots[i] == nSkillCode)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+void FakeCharacter::StartSlotCooldownNow(int32_t nSlot, float fLength)
+{
+    Note("StartSlotCooldownNow " + Num(nSlot) + " " + Num(fLength));
+}
+void FakeCharacter::AddItemSkill(uint32_t nSkillCode) { Note("AddItemSkill " + Num(nSkillCode)); }
+void FakeCharacter::RememberItemSkill(uint32_t nSkillCode) { Note("RememberItemSkill " + Num(nSkillCode)); }
+void FakeCharacter::UseTamerSkillOnTarget(int32_t nSlot) { Note("UseTamerSkillOnTarget " + Num(nSlot)); }
+void FakeCharacter::AddDS(int32_t nDelta) { Note("AddDS " + Num(nDelta)); }
+void FakeCharacter::AddTamerValue(int32_t nDelta) { Note("AddTamerValue " + Num(nDelta)); }
 void FakeCharacter::SetStun(bool bStun)
 {
     stunned = bStun;
@@ -475,6 +491,10 @@ void FakePlayerData::SetStartCharInfo(eStartRecord eRecord, const sStartCharacte
 void FakePlayerData::AddStartListEntry(int32_t nList, const sSTART_LIST_ENTRY& kEntry) { startLists[nList].push_back(kEntry); }
 void FakePlayerData::SetCreationWord(uint32_t nValue) { m_log.Add("SetCreationWord " + Num(nValue)); }
 void FakePlayerData::SetTamerWord(uint32_t nValue) { m_log.Add("SetTamerWord " + Num(nValue)); }
+void FakePlayerData::StartItemCooldown(int32_t nItemType, int32_t nSubType, int32_t nGroup)
+{
+    m_log.Add("StartItemCooldown " + Num(nItemType) + " " + Num(nSubType) + " " + Num(nGroup));
+}
 void FakePlayerData::SetSkillCooldown(int32_t nPlace, uint32_t nSkillID, uint32_t nEnd)
 {
     m_log.Add("SetSkillCooldown " + Num(nPlace) + " " + Num(nSkillID) + " " + Num(nEnd));
@@ -616,6 +636,8 @@ void FakePlayerData::UnlockItemByType(int32_t nClass, int32_t nSubClass)
 {
     m_log.Add("UnlockItemByType " + Num(nClass) + " " + Num(nSubClass));
 }
+void FakeGameWindows::CloseMessageBox(int32_t nCode) { m_log.Add("CloseMessageBox " + Num(nCode)); }
+void FakeGameWindows::ClosePersonStore() { m_log.Add("ClosePersonStore"); }
 void FakeGameWindows::KeepInLastBox(uint32_t nValue, const wchar_t* szText)
 {
     keptValue = nValue;

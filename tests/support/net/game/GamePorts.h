@@ -156,6 +156,13 @@ public:
     void SetShownHpRate(int32_t nRate) override;
     void SetShownHP(int32_t nHP) override;
     void AddHP(int32_t nDelta) override;
+    int32_t FindSkillSlot(uint32_t nSkillCode) override;
+    void StartSlotCooldownNow(int32_t nSlot, float fLength) override;
+    void AddItemSkill(uint32_t nSkillCode) override;
+    void RememberItemSkill(uint32_t nSkillCode) override;
+    void UseTamerSkillOnTarget(int32_t nSlot) override;
+    void AddDS(int32_t nDelta) override;
+    void AddTamerValue(int32_t nDelta) override;
     void SetStun(bool bStun) override;
     void SetDieMark(bool bDead) override;
     void* AddDamageInfo(int32_t nKind, int32_t nCritical, int32_t nMonster, float fHitTime, float fAngle,
@@ -349,6 +356,7 @@ public:
     void SetCreationWord(uint32_t nValue) override;
     void SetTamerWord(uint32_t nValue) override;
     void SetSkillCooldown(int32_t nPlace, uint32_t nSkillID, uint32_t nEnd) override;
+    void StartItemCooldown(int32_t nItemType, int32_t nSubType, int32_t nGroup) override;
     void SetItemSkill(int32_t nPlace, uint32_t nItemID, uint32_t nValue, uint32_t nEnd) override;
     void SetPostLoadFlag(bool bSet) override;
     void ResetTactics() override;
@@ -449,6 +457,10 @@ public:
     void ClearPopUpTarget() override;
     bool HasMessageBox() override { return messageBoxOpen; }
     void KeepInLastBox(uint32_t nValue, const wchar_t* szText) override;
+    void CloseMessageBox(int32_t nCode) override;
+    void ClosePersonStore() override;
+    std::wstring GetNameWindowText() override { return nameWindowText; }
+    std::wstring nameWindowText;
     bool IsOpenNpcWindow(int32_t) override { return npcWindowOpen; }
     bool HasParty() override { return hasParty; }
     bool messageBoxOpen = false;

@@ -28,6 +28,8 @@ std::string ItemFile(const std::vector<GameTables::Item>& items, const std::vect
         record.nSubClass = static_cast<uint16_t>(item.type % 100);
         for (size_t i = 0; item.name[i] != 0 && i + 1 < std::size(record.szName); ++i)
             record.szName[i] = item.name[i];
+        for (size_t i = 0; item.model[i] != 0 && i + 1 < std::size(record.szModel); ++i)
+            record.szModel[i] = item.model[i];
         records.push_back(record);
     }
     file.PlainSection(records);

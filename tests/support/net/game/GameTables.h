@@ -26,6 +26,7 @@ public:
         int32_t id;
         int32_t type; // the item type (class × 100 + sub-class)
         const wchar_t* name = L"";
+        const char* model = ""; // the model name
     };
     struct TimeGroup
     {
