@@ -45,6 +45,7 @@ void IGameWindows::SetLabelMark(uint8_t) {}
 void IGameWindows::ClearPopUpTarget() {}
 bool IGameWindows::HasMessageBox() { return false; }
 void IGameWindows::KeepInLastBox(uint32_t, const wchar_t*) {}
+void IGameWindows::KeepValuesInLastBox(const uint32_t*, int32_t) {}
 bool IGameWindows::IsOpenNpcWindow(int32_t) { return false; }
 bool IGameWindows::HasParty() { return false; }
 void IGameWindows::OpenWindowValue(int32_t, int32_t) {}

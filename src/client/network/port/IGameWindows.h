@@ -98,6 +98,8 @@ public:
     virtual bool HasMessageBox();   // g_MessageBoxList is not empty
     // The message box opened last keeps a value and a text for its answers (cMessageBox::GetLastBox).
     virtual void KeepInLastBox(uint32_t nValue, const wchar_t* szText);
+    // The message box opened last keeps up to four values, in order, for its answers.
+    virtual void KeepValuesInLastBox(const uint32_t* pValues, int32_t nCount);
 
     // --- community ---
     virtual bool IsOpenNpcWindow(int32_t nArg); // cGameInterface::IsOpenNpcWindow
