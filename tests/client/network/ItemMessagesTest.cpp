@@ -333,14 +333,19 @@ TEST_F(ItemMessagesTest, AnItemNoticeNamesTheItemAndKeepsItsValuesForTheBox)
 {
     test::GameTables tables({{30, 500, L"Letter"}, {32, 17300, L"Map piece"}}, {}, 0, 0);
     ASSERT_TRUE(tables.Loaded());
-    for (uint32_t item : {30u, 32u}) {
-        SCOPED_TRACE(item);
+    struct Case
+    {
+        uint32_t item;
+        const wchar_t* name;
+    };
+    for (const Case& c : {Case{30, L"Letter"}, Case{32, L"Map piece"}}) {
+        SCOPED_TRACE(c.item);
         Reset();
-        Deliver(protocol::TypeItemNotice, PayloadBuilder().U8(1).U8(2).U32(item).U8(3));
+        Deliver(protocol::TypeItemNotice, PayloadBuilder().U8(1).U8(2).U32(c.item).U8(3));
         EXPECT_EQ((std::vector<int>{20029}), printed->kPrinted);
+        EXPECT_EQ((std::vector<std::wstring>{c.name}), printedNames);
         EXPECT_EQ((std::vector<std::string>{"KeepValuesInLastBox 3 1 2"}), ports->log.Lines());
     }
-    EXPECT_EQ((std::vector<std::wstring>{L"Letter", L"Map piece"}), printedNames);
 }
 
 TEST_F(ItemMessagesTest, AQuestItemNoticeGivesUpItsQuestOnlyWhenHeld)
