@@ -1,6 +1,7 @@
 #include "client/app/GameWorldPort.h"
 
 #include "client/network/port/IGameWorld.h"
+#include "client/object/CsC_ModelTable.h"
 
 namespace {
 
@@ -8,6 +9,12 @@ namespace {
 // the program, the port's own answers (no character, no door) stand.
 class cGameWorldPort final : public net::IGameWorld
 {
+public:
+    bool CanWearEx(uint32_t nTamerModelID, int32_t nWearerType) override
+    {
+        return CsC_ModelTable::CanWearEx(nTamerModelID, nWearerType);
+    }
+    uint32_t GetWearerModelID(int32_t nWearerType) override { return CsC_ModelTable::GetWearerModelID(nWearerType); }
 };
 
 cGameWorldPort g_kGameWorldPort;

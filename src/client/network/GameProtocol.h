@@ -329,6 +329,7 @@ constexpr uint16_t TypeCashShop3931 = 3931;     // client: a value; server: even
 constexpr uint16_t TypeCashList = 3935;         // client: empty; server: request 16's records
 constexpr uint16_t TypeCashTake = 3936;         // client: a record to take; server: the record taken
 constexpr uint16_t TypeSlotLock = 3934;         // server: a slot's lock byte
+constexpr uint16_t TypeItemNotice = 3933;       // server: an item notice (a quest item, or a box about an item)
 constexpr uint16_t TypeItemGain = 3937;         // client: a box answer; server: the items gained
 constexpr uint16_t TypeItemAdd = 3942;          // server: an item added to the inventory (client: TypePcbangItem)
 constexpr uint16_t TypeItemLetter = 3939;       // server: an item letter

@@ -46,6 +46,14 @@ inline cItemData MakeItemSlot(uint32_t nItemID, uint32_t nCount, uint8_t nRate, 
     return kItem;
 }
 
+// A money amount as messages print it ("[money]"): its tera, mega and bit parts, in that order.
+using MoneyParts = std::array<int32_t, 3>;
+inline MoneyParts SplitMoney(uint64_t nAmount)
+{
+    return {static_cast<int32_t>(nAmount / 1000000), static_cast<int32_t>(nAmount % 1000000 / 1000),
+            static_cast<int32_t>(nAmount % 1000)};
+}
+
 // Event 87: the money after an NPC store purchase and the slots the purchase filled.
 struct sSTORE_BUY
 {

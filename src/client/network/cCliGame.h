@@ -611,6 +611,15 @@ public:
     void RecvItemAdd_3942();
     void RecvItemUseGain_3948(); // the gained items bounded by the frame
     void RecvSlotLock_3934();    // only slots of the fourth container and the special slot
+    // 3933: a quest item gives its quest up; any other item of the table is named and the last box keeps
+    // the values c, a, b for its answer.
+    void RecvItemNotice_3933();
+    // Moves and splits (cCliGame_itemmove.cpp): none during a map move or with the trade or personal
+    // store window shown. With bCheck the binding rules may refuse the move (cancelled, with its code) or
+    // ask first (the last message box keeps both positions); only a move they let pass is sent.
+    void SendItemMove_3904(int16_t nFrom, int16_t nTo, bool bCheck);
+    // A split into the shared warehouse of a locked or bound slot is refused (30501).
+    void SendItemSplit_3907(int16_t nFrom, int16_t nTo, int16_t nCount);
     // 3984 (cCliGame_confirm.cpp): the slot keeps the confirmation value; the item's kind decides what follows
     void RecvItemUseConfirm_3984();
     // the NPC store (cCliGame_store.cpp): the count byte is reserved after the NPC key and written as 1
@@ -665,6 +674,9 @@ public:
     // tamers' equipment and pick-ups (cCliGame_pickup.cpp)
     void RecvTamerEquip_3910();
     void RecvPickupFail_3913();
+    // 3911: money picked up; the own tamer's pick-up ends when it was the picker; the gain is printed
+    // in money parts, with its bonus apart when there is one.
+    void RecvCoinGain_3911();
     // element items and accessories (cCliGame_element.cpp)
     void SendElementItem_3926(uint32_t nA, uint32_t nB, int16_t nC, int16_t nD, uint8_t nE);
     void SendElementItem_3927(uint32_t nA, uint32_t nB, int16_t nC, int16_t nD, uint8_t nE);

@@ -3,6 +3,7 @@
 #include "client/network/cCliGame.h"
 
 #include "client/network/FrameReads.h"
+#include "client/network/GameRules.h"
 #include "client/network/port/IGameCharacter.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/network/port/IGameWorld.h"
@@ -15,6 +16,7 @@
 
 #include "net/packet/cPacket.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -33,6 +35,15 @@ constexpr int kMsgFourthContainerFull = 11019;
 constexpr int kMsgNotHere = 30336;
 constexpr int32_t kPlayModeNoStore = 3;
 constexpr int32_t kShoutWindow = 108;
+
+// The personal-store items (kind 76) by sub kind and the store request each sends.
+struct sSTORE_ITEM
+{
+    uint16_t nSubKind;
+    int32_t nAction;
+};
+constexpr std::array<sSTORE_ITEM, 2> kStoreItems = {{{1, 1}, {3, 4}}};
+static_assert(kStoreItems.size() == 2, "sub kinds 1 and 3");
 
 // The windows the sub kinds of kind 77 open, and how.
 enum class eOpen : uint8_t {
@@ -80,6 +91,25 @@ void OpenPartnerWindow(uint16_t nSubKind)
     }
 }
 
+// A personal-store item confirmed: its cooldown restarts, the store request goes out and the wait marks
+// of those items go; never in play mode 3.
+void OpenStoreFromItem(cCliGame& kGame, const CsItemMng::sINFO& kInfo, uint16_t nPosition)
+{
+    if (g_nPlayMode == kPlayModeNoStore) {
+        PrintMessageByCode(kMsgNotHere);
+        return;
+    }
+    const auto pEntry = std::find_if(kStoreItems.begin(), kStoreItems.end(),
+                                     [&](const sSTORE_ITEM& kItem) { return kItem.nSubKind == kInfo.nSubClass; });
+    if (pEntry == kStoreItems.end())
+        return;
+    if (CsItemMng::sCOOLDOWN* pCooldown = g_pItemMng->GetTimeGroup(kInfo))
+        pCooldown->dLastStart = static_cast<double>(net::GetGameServerTime());
+    kGame.SendPersonStore_1510(pEntry->nAction, nPosition);
+    for (const sSTORE_ITEM& kItem : kStoreItems)
+        net::GetPlayerData().UnlockItemByType(kKindPersonalStore, kItem.nSubKind);
+}
+
 } // namespace
 
 void cCliGame::RecvItemUseConfirm_3984()
@@ -103,9 +133,7 @@ void cCliGame::RecvItemUseConfirm_3984()
         else
             PrintMessageByCode(kMsgFourthContainerFull);
     } else if (nKind == kKindPersonalStore) {
-        // Opening the personal store belongs to the shop messages' request.
-        if (g_nPlayMode == kPlayModeNoStore)
-            PrintMessageByCode(kMsgNotHere);
+        OpenStoreFromItem(*this, *pInfo, nPosition);
     } else if (nKind == kKindPartnerWindows) {
         OpenPartnerWindow(pInfo->nSubClass);
     } else if (nKind >= kKindShoutFirst && nKind <= kKindShoutLast) {

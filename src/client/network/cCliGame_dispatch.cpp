@@ -229,7 +229,7 @@ constexpr sROUTE kRows[] = {
     Route(4009, 0, &cCliGame::RecvItemResult_4009),
     Route(4012, 0, &cCliGame::RecvPartnerBuff_4012),
     // items, cash shop and stores (not handled yet)
-    Later(3911, EARLY), Later(3933), Later(3953), Later(3956), Later(3957), Later(3962),
+    Route(3911, EARLY, &cCliGame::RecvCoinGain_3911), Route(3933, 0, &cCliGame::RecvItemNotice_3933), Later(3953), Later(3956), Later(3957), Later(3962),
     // combat, skills and buffs
     Route(1013, 0, &cCliGame::RecvAttack_1013),
     Route(1014, 0, &cCliGame::RecvAttackMiss_1014),

@@ -1,5 +1,6 @@
 // Item use and item moves: the use request (3901) with its client-side refusals, the server's answers
-// to uses and moves (3901, 3902, 3904, 3905, 3907, 4009) and the small item senders.
+// to uses and moves (3901, 3902, 3904, 3905, 3907, 4009), the item notice (3933) and the small item
+// senders.
 #include "client/network/cCliGame.h"
 
 #include "client/network/FrameReads.h"
@@ -55,6 +56,11 @@ std::wstring ItemName(uint32_t nItemID)
     const CsItemMng::sINFO* pInfo = FindRecord(g_pItemMng->GetItemMap(), nItemID);
     return pInfo != nullptr ? pInfo->szName : L"";
 }
+
+// An item notice about a quest item: the record's time kind and class that mark it.
+constexpr uint8_t kQuestItemTimeKind = 3;
+constexpr uint16_t kQuestItemClass = 173;
+constexpr int kMsgItemNotice = 20029;
 
 constexpr int kFourthContainer = 4000;
 constexpr int kSpecialContainer = 5000;
@@ -246,4 +252,28 @@ void cCliGame::RecvSlotLock_3934()
         return;
     kItem.m_nBound = nValue;
     kData.SetItemSlot(eWhere, nIndex, kItem);
+}
+
+void cCliGame::RecvItemNotice_3933()
+{
+    uint8_t nA = 0;
+    uint8_t nB = 0;
+    uint32_t nItemID = 0;
+    uint8_t nC = 0;
+    if (!net::ReadFields(*GetPacket(), "cCliGame::RecvItemNotice_3933", nA, nB, nItemID, nC) || g_pItemMng == nullptr)
+        return;
+    const CsItemMng::sINFO* pInfo = FindRecord(g_pItemMng->GetItemMap(), nItemID);
+    if (pInfo == nullptr)
+        return;
+    if (pInfo->nTimeKind == kQuestItemTimeKind && pInfo->nClass == kQuestItemClass) {
+        net::IPlayerData& kData = net::GetPlayerData();
+        const auto nQuestID = static_cast<uint32_t>(pInfo->nCol49);
+        if (kData.HasQuest(nQuestID))
+            kData.DropQuest(nQuestID);
+        return;
+    }
+    std::wstring kName = pInfo->szName;
+    PrintMessageByCode(kMsgItemNotice, kName.data());
+    const uint32_t aValues[3] = {nC, nA, nB};
+    net::GetGameWindows().KeepValuesInLastBox(aValues, 3);
 }

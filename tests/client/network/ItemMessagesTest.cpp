@@ -1,6 +1,7 @@
 // Item use and item moves: the use request with its client-side refusals, the answers to uses and moves,
 // the use refusal's reasons and the item request's result.
 #include "client/network/GameProtocol.h"
+#include "client/network/GameRules.h"
 #include "client/network/cCliGame.h"
 #include "client/network/port/IGameCharacter.h"
 #include "client/network/port/IPlayerData.h"
@@ -298,6 +299,76 @@ TEST_F(ItemMessagesTest, AConfirmedUseFollowsTheItemKind)
         EXPECT_EQ(c.codes, printed->kPrinted);
     }
     g_nPlayMode = savedPlayMode;
+}
+
+TEST_F(ItemMessagesTest, AConfirmedStoreItemRestartsItsCooldownAndAsksForTheStore)
+{
+    test::GameTables tables({{20, 7601, L"Stall", 0, 0, 5}, {21, 7603, L"Big stall", 0, 0, 5}, {22, 7602}},
+                            {{5, 60.0}}, 0, 0);
+    ASSERT_TRUE(tables.Loaded());
+    struct Case
+    {
+        uint32_t item;
+        int32_t action;
+    };
+    for (const Case& c : {Case{20, 1}, Case{21, 4}}) {
+        SCOPED_TRACE(c.item);
+        Reset();
+        g_pItemMng->GetTimeGroupEntry(5)->kCooldown.dLastStart = -1.0;
+        Deliver(protocol::TypeItemUseConfirm, PayloadBuilder().U16(7).U32(c.item).U32(55));
+        ExpectNext(protocol::TypePersonStore, ByteWriter().I32(c.action).I32(7).Data());
+        EXPECT_EQ((std::vector<std::string>{"SetUseValue 7 55", "UnlockItemByType 76 1", "UnlockItemByType 76 3"}),
+                  ports->log.Lines());
+        EXPECT_EQ(static_cast<double>(net::GetGameServerTime()), g_pItemMng->GetTimeGroupEntry(5)->kCooldown.dLastStart);
+    }
+    Reset();
+    Deliver(protocol::TypeItemUseConfirm, PayloadBuilder().U16(7).U32(22).U32(55));
+    ExpectNothingBeforeMarker();
+    EXPECT_EQ((std::vector<std::string>{"SetUseValue 7 55"}), ports->log.Lines());
+}
+
+// ---------------------------------------------------------------- 3933
+
+TEST_F(ItemMessagesTest, AnItemNoticeNamesTheItemAndKeepsItsValuesForTheBox)
+{
+    test::GameTables tables({{30, 500, L"Letter"}, {32, 17300, L"Map piece"}}, {}, 0, 0);
+    ASSERT_TRUE(tables.Loaded());
+    struct Case
+    {
+        uint32_t item;
+        const wchar_t* name;
+    };
+    for (const Case& c : {Case{30, L"Letter"}, Case{32, L"Map piece"}}) {
+        SCOPED_TRACE(c.item);
+        Reset();
+        Deliver(protocol::TypeItemNotice, PayloadBuilder().U8(1).U8(2).U32(c.item).U8(3));
+        EXPECT_EQ((std::vector<int>{20029}), printed->kPrinted);
+        EXPECT_EQ((std::vector<std::wstring>{c.name}), printedNames);
+        EXPECT_EQ((std::vector<std::string>{"KeepValuesInLastBox 3 1 2"}), ports->log.Lines());
+    }
+}
+
+TEST_F(ItemMessagesTest, AQuestItemNoticeGivesUpItsQuestOnlyWhenHeld)
+{
+    test::GameTables tables({{31, 17300, L"Seal", 0, 0, 0, 3, 88}}, {}, 0, 0);
+    ASSERT_TRUE(tables.Loaded());
+    ports->data.quests = {88};
+    Deliver(protocol::TypeItemNotice, PayloadBuilder().U8(1).U8(2).U32(31).U8(3));
+    EXPECT_EQ((std::vector<std::string>{"DropQuest 88"}), ports->log.Lines());
+    Reset();
+    ports->data.quests.clear();
+    Deliver(protocol::TypeItemNotice, PayloadBuilder().U8(1).U8(2).U32(31).U8(3));
+    EXPECT_TRUE(ports->log.Lines().empty());
+    EXPECT_TRUE(printed->kPrinted.empty());
+}
+
+TEST_F(ItemMessagesTest, ANoticeForAnItemTheTableLacksIsIgnored)
+{
+    test::GameTables tables({{30, 500, L"Letter"}}, {}, 0, 0);
+    ASSERT_TRUE(tables.Loaded());
+    Deliver(protocol::TypeItemNotice, PayloadBuilder().U8(1).U8(2).U32(99).U8(3));
+    EXPECT_TRUE(ports->log.Lines().empty());
+    EXPECT_TRUE(printed->kPrinted.empty());
 }
 
 // ---------------------------------------------------------------- 3910, 3913

@@ -26,6 +26,8 @@ public:
         kLastArguments = {P1, P2, P3, P4, P5};
         if (kOnPrint)
             kOnPrint(nCode, P1);
+        if (kOnPrintAll)
+            kOnPrintAll(nCode, kLastArguments);
         return nPrintAnswer;
     }
     bool CloseMessageBox(int nCode, bool bRunCancel) override
@@ -43,6 +45,7 @@ public:
     bool bCloseAnswer = true;
     bool bWindowManagerUp = false;
     std::function<void(int nCode, void* P1)> kOnPrint;
+    std::function<void(int nCode, const std::array<void*, 5>& kArguments)> kOnPrintAll; // every argument
     std::function<void(int nCode, bool bRunCancel)> kOnClose;
 
     // --- records ---

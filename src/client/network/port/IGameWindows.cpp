@@ -48,6 +48,7 @@ void IGameWindows::KeepInLastBox(uint32_t, const wchar_t*) {}
 void IGameWindows::CloseMessageBox(int32_t) {}
 void IGameWindows::ClosePersonStore() {}
 std::wstring IGameWindows::GetNameWindowText() { return {}; }
+void IGameWindows::KeepValuesInLastBox(const uint32_t*, int32_t) {}
 bool IGameWindows::IsOpenNpcWindow(int32_t) { return false; }
 bool IGameWindows::HasParty() { return false; }
 void IGameWindows::OpenWindowValue(int32_t, int32_t) {}

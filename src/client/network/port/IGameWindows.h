@@ -102,6 +102,8 @@ public:
     virtual void CloseMessageBox(int32_t nCode); // cMessageBox::CloseBox: the open box of the code closes
     virtual void ClosePersonStore();             // the open personal shop window closes and is forgotten
     virtual std::wstring GetNameWindowText();    // window type 13's name text; empty when absent
+    // The message box opened last keeps up to four values, in order, for its answers.
+    virtual void KeepValuesInLastBox(const uint32_t* pValues, int32_t nCount);
 
     // --- community ---
     virtual bool IsOpenNpcWindow(int32_t nArg); // cGameInterface::IsOpenNpcWindow

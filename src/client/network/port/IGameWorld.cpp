@@ -35,6 +35,8 @@ float IGameWorld::GetTerrainHeight(float, float) { return 0.0f; }
 void IGameWorld::ResetDoorActors() {}
 void IGameWorld::ApplyDoorActor(uint32_t, bool) {}
 uint32_t IGameWorld::GetMapID() { return 0; }
+bool IGameWorld::CanWearEx(uint32_t, int32_t) { return true; }
+uint32_t IGameWorld::GetWearerModelID(int32_t) { return 0; }
 IGameCharacter* IGameWorld::FindCharacterByName(const wchar_t*, int32_t) { return nullptr; }
 
 namespace {

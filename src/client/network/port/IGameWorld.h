@@ -73,6 +73,11 @@ public:
     virtual bool CanReach(float fX, float fY); // the path finder accepts the point
     virtual float GetTerrainHeight(float fX, float fY); // 0 without a terrain
     virtual uint32_t GetMapID();                        // the terrain root's map id; 0 without a terrain
+    // The item-equip test of the model table: a tamer model may wear items of the wearer type
+    // (CsC_ModelTable::CanWearEx); true without a model table. GetWearerModelID: the one tamer model
+    // a wearer type requires, 0 for none.
+    virtual bool CanWearEx(uint32_t nTamerModelID, int32_t nWearerType);
+    virtual uint32_t GetWearerModelID(int32_t nWearerType);
 
     // --- the current map's door actors ---
     // Every actor object of the current map that is a door of door kind 1 is set to state 3.

@@ -39,6 +39,9 @@ void IPlayerData::ResetOnServerNotice() {}
 bool IPlayerData::HasEmptyInvenSlot() { return false; }
 void IPlayerData::RefreshQuickSlots() {}
 void IPlayerData::SetMoney(uint64_t) {}
+void IPlayerData::AddMoney(uint64_t) {}
+bool IPlayerData::HasQuest(uint32_t) { return false; }
+void IPlayerData::DropQuest(uint32_t) {}
 void IPlayerData::SetInvenSlotCount(uint16_t) {}
 void IPlayerData::RecountInvenPages() {}
 void IPlayerData::SetItemSlot(eContainer, int32_t, const cItemData&) {}
@@ -60,6 +63,7 @@ void IPlayerData::RecheckQuests() {}
 void IPlayerData::SetUseValue(int32_t, uint32_t) {}
 void IPlayerData::UseItemByPos(int32_t) {}
 bool IPlayerData::HasEmptyFourthSlot() { return false; }
+bool IPlayerData::FourthContainerRefuses() { return false; }
 void IPlayerData::SetPcbangItems(const cItemData*, int32_t) {}
 void IPlayerData::SetQuestInfo(const uint8_t*) {}
 void IPlayerData::SetMapRegion(const uint8_t*) {}

@@ -28,6 +28,8 @@ public:
         CONTAINER_FOURTH,     // the fourth container's slot array
         CONTAINER_SPECIAL,    // the special equipment slot (index 0)
         CONTAINER_CASH,       // the cash storage's 49 records
+        CONTAINER_WAREHOUSE,  // the warehouse
+        CONTAINER_SHARED_WAREHOUSE, // the warehouse shared by the account's tamers
     };
     // The two start records of the start data.
     enum eStartRecord : int32_t {
@@ -80,6 +82,7 @@ public:
 
     // --- items ---
     virtual void SetMoney(uint64_t nMoney); // cData_Inven::SetMoney, without the achievement check
+    virtual void AddMoney(uint64_t nAmount); // cData_Inven::AddMoney
     virtual void SetInvenSlotCount(uint16_t nCount);
     // Recomputes the inventory's page count from its open slots.
     virtual void RecountInvenPages();
@@ -135,11 +138,15 @@ public:
     virtual void SetUseValue(int32_t nInvenIndex, uint32_t nValue); // cData_Inven::SetUseValue
     virtual void UseItemByPos(int32_t nPosition);                   // CDataMng::UseItemByPos
     virtual bool HasEmptyFourthSlot(); // the fourth container has an empty slot
+    // The fourth container refuses equipment moved in from the inventory.
+    virtual bool FourthContainerRefuses();
     // The bonus inventory's seven slots (the PC-room items).
     virtual void SetPcbangItems(const cItemData* pItems, int32_t nCount);
 
     // --- quests and maps ---
     virtual void SetQuestInfo(const uint8_t* pRecord); // nQuest::cInfo, 908 bytes
+    virtual bool HasQuest(uint32_t nQuestID); // the player's quest data hold the quest
+    virtual void DropQuest(uint32_t nQuestID); // cData_Quest::DropQuest: the quest is given up
     // cMapRegion: the current bytes become the previous copy, the 192 bytes the current ones (on the first
     // load the previous copy takes the new bytes as well).
     virtual void SetMapRegion(const uint8_t* pRegions);

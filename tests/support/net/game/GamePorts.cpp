@@ -544,6 +544,8 @@ uint16_t FakePlayerData::AddFatigue(int32_t nOwner, int32_t nIndex, uint16_t nDe
 void FakePlayerData::ResetOnServerNotice() { m_log.Add("ResetOnServerNotice"); }
 void FakePlayerData::RefreshQuickSlots() { m_log.Add("RefreshQuickSlots"); }
 void FakePlayerData::SetMoney(uint64_t nMoney) { m_log.Add("SetMoney " + std::to_string(nMoney)); }
+void FakePlayerData::AddMoney(uint64_t nAmount) { m_log.Add("AddMoney " + std::to_string(nAmount)); }
+void FakePlayerData::DropQuest(uint32_t nQuestID) { m_log.Add("DropQuest " + Num(nQuestID)); }
 void FakePlayerData::SetInvenSlotCount(uint16_t nCount) { m_log.Add("SetInvenSlotCount " + Num(nCount)); }
 void FakePlayerData::RecountInvenPages() { m_log.Add("RecountInvenPages"); }
 void FakePlayerData::SetItemSlot(eContainer eWhere, int32_t nIndex, const cItemData& kItem)
@@ -643,6 +645,13 @@ void FakeGameWindows::KeepInLastBox(uint32_t nValue, const wchar_t* szText)
     keptValue = nValue;
     keptText = szText;
     m_log.Add("KeepInLastBox " + Num(nValue) + " " + Narrow(szText));
+}
+void FakeGameWindows::KeepValuesInLastBox(const uint32_t* pValues, int32_t nCount)
+{
+    std::string line = "KeepValuesInLastBox";
+    for (int32_t i = 0; i < nCount; ++i)
+        line += " " + Num(pValues[i]);
+    m_log.Add(line);
 }
 void FakeGameWindows::ClearBossList() { m_log.Add("ClearBossList"); }
 void FakeGameWindows::AddBoss(const sBOSS_ENTRY& kEntry)

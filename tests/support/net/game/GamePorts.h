@@ -310,6 +310,15 @@ public:
     bool CanReach(float, float) override { return reachable; }
     float GetTerrainHeight(float, float) override { return terrainHeight; }
     uint32_t GetMapID() override { return mapID; }
+    // The own tamer wears the wearer types of the set; wearerModels names the model a type requires.
+    bool CanWearEx(uint32_t, int32_t nWearerType) override { return wearable.count(nWearerType) != 0; }
+    uint32_t GetWearerModelID(int32_t nWearerType) override
+    {
+        const auto it = wearerModels.find(nWearerType);
+        return it != wearerModels.end() ? it->second : 0;
+    }
+    std::set<int32_t> wearable;
+    std::map<int32_t, uint32_t> wearerModels;
     uint32_t mapID = 0;
     // Creations are logged with their fields; each makes (or answers) a character named after its
     // class and index ("tamer 5", "pelko 0", "monster 7", "keeper 1") under its object id.
@@ -378,6 +387,10 @@ public:
     bool HasEmptyInvenSlot() override { return hasEmptyInvenSlot; }
     void RefreshQuickSlots() override;
     void SetMoney(uint64_t nMoney) override;
+    void AddMoney(uint64_t nAmount) override;
+    bool HasQuest(uint32_t nQuestID) override { return quests.count(nQuestID) != 0; }
+    void DropQuest(uint32_t nQuestID) override;
+    std::set<uint32_t> quests; // the quests the player holds
     void SetInvenSlotCount(uint16_t nCount) override;
     void RecountInvenPages() override;
     void SetItemSlot(eContainer eWhere, int32_t nIndex, const cItemData& kItem) override;
@@ -408,6 +421,8 @@ public:
     void SetUseValue(int32_t nInvenIndex, uint32_t nValue) override;
     void UseItemByPos(int32_t nPosition) override;
     bool HasEmptyFourthSlot() override { return hasEmptyFourthSlot; }
+    bool FourthContainerRefuses() override { return fourthRefuses; }
+    bool fourthRefuses = false;
     void SetPcbangItems(const cItemData* pItems, int32_t nCount) override;
 
     // What was stored, for the tests to read.
@@ -461,6 +476,7 @@ public:
     void ClosePersonStore() override;
     std::wstring GetNameWindowText() override { return nameWindowText; }
     std::wstring nameWindowText;
+    void KeepValuesInLastBox(const uint32_t* pValues, int32_t nCount) override;
     bool IsOpenNpcWindow(int32_t) override { return npcWindowOpen; }
     bool HasParty() override { return hasParty; }
     bool messageBoxOpen = false;

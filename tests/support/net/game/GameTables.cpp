@@ -26,6 +26,11 @@ std::string ItemFile(const std::vector<GameTables::Item>& items, const std::vect
         record.nType = item.type;
         record.nClass = static_cast<uint16_t>(item.type / 100);
         record.nSubClass = static_cast<uint16_t>(item.type % 100);
+        record.nBindKind = item.bindKind;
+        record.nCol21 = item.wearer;
+        record.nTimeGroup = item.timeGroup;
+        record.nTimeKind = item.timeKind;
+        record.nCol49 = item.quest;
         for (size_t i = 0; item.name[i] != 0 && i + 1 < std::size(record.szName); ++i)
             record.szName[i] = item.name[i];
         for (size_t i = 0; item.model[i] != 0 && i + 1 < std::size(record.szModel); ++i)
@@ -151,6 +156,24 @@ SkillTable::~SkillTable()
     g_pSkillMng = m_previous;
     g_nCountryCode = m_previousCountry;
     m_skills.Delete();
+}
+
+TamerTable::TamerTable(const std::vector<CsTamerMng::sTAMER>& tamers) : m_previous(g_pTamerMng)
+{
+    TableFileWriter file;
+    file.PlainSection(tamers).Count(0); // no emotions
+    TableFileSet files;
+    files.Add("TamerList.bin", file.Str());
+    files.WriteLoose(m_dir.Path());
+    const std::string folder = m_dir.Path().string();
+    m_loaded = m_tamers.Load(folder.c_str(), FT_FILE);
+    g_pTamerMng = &m_tamers;
+}
+
+TamerTable::~TamerTable()
+{
+    g_pTamerMng = m_previous;
+    m_tamers.Delete();
 }
 
 BuffTable::BuffTable(const std::vector<CsBuffMng::sBUFF_INFO>& buffs) : m_previous(g_pBuffMng)

@@ -6,6 +6,7 @@
 #include "client/table/CsBuffMng.h"
 #include "client/table/CsItemMng.h"
 #include "client/table/CsSkillMng.h"
+#include "client/table/CsTamerMng.h"
 #include "client/table/CsZavoViruziMng.h"
 
 #include "support/TempDir.h"
@@ -27,6 +28,11 @@ public:
         int32_t type; // the item type (class × 100 + sub-class)
         const wchar_t* name = L"";
         const char* model = ""; // the model name
+        uint8_t bindKind = 0; // 1: a move asks first
+        uint16_t wearer = 0;  // the wearer type (equipment group)
+        uint16_t timeGroup = 0;
+        uint8_t timeKind = 0; // column 55
+        int32_t quest = 0;    // column 49: the quest a quest item belongs to
     };
     struct TimeGroup
     {
@@ -120,6 +126,24 @@ private:
     TempDir m_dir;
     CsMonsterMng m_monsters;
     CsMonsterMng* m_previous;
+    bool m_loaded = false;
+};
+
+// The tamer table with the test's tamers (no emotions), loaded as g_pTamerMng for the object's lifetime.
+class TamerTable
+{
+public:
+    explicit TamerTable(const std::vector<CsTamerMng::sTAMER>& tamers);
+    ~TamerTable();
+    TamerTable(const TamerTable&) = delete;
+    TamerTable& operator=(const TamerTable&) = delete;
+
+    bool Loaded() const { return m_loaded; }
+
+private:
+    TempDir m_dir;
+    CsTamerMng m_tamers;
+    CsTamerMng* m_previous;
     bool m_loaded = false;
 };
 
