@@ -55,7 +55,7 @@ protected:
     }
 
     test::SkillTable skills{{Skill(900, 0), Skill(901, 46)}, {}};
-    test::GameTables tables{{{5100, 7001, L"기억 칩", "Memory_Chip"}}, {}, 0, 0};
+    test::GameTables tables{{{.id = 5100, .type = 7001, .name = L"기억 칩", .model = "Memory_Chip"}}, {}, 0, 0};
     FakeCharacter* partner = nullptr;
 };
 

@@ -27,12 +27,12 @@ public:
         int32_t id;
         int32_t type; // the item type (class × 100 + sub-class)
         const wchar_t* name = L"";
-        const char* model = ""; // the model name
         uint8_t bindKind = 0; // 1: a move asks first
         uint16_t wearer = 0;  // the wearer type (equipment group)
         uint16_t timeGroup = 0;
         uint8_t timeKind = 0; // column 55
         int32_t quest = 0;    // column 49: the quest a quest item belongs to
+        const char* model = ""; // the model name
     };
     struct TimeGroup
     {
