@@ -1,6 +1,7 @@
 #include "client/app/AppWindowsHooks.h"
 
 #include "client/shell/MessageHooks.h"
+#include "client/shell/formula/GameFormula.h"
 #include "client/ui/cGameInterface.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
@@ -11,7 +12,6 @@
 
 #include <windows.h>
 
-#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -39,8 +39,7 @@ public:
         const CsC_AvObject* pObject = FindObjectByUID16(static_cast<uint16_t>(nObjectId));
         if (pTamer == nullptr || pObject == nullptr)
             return false;
-        // Heights differ with the ground and the model; only the ground-plane distance matters here.
-        fDistance = std::hypot(pObject->GetPos().x - pTamer->GetPos().x, pObject->GetPos().y - pTamer->GetPos().y);
+        fDistance = GameFormula::GetDistance2D(pTamer, pObject);
         return true;
     }
     void PostQuit() override { PostQuitMessage(0); }

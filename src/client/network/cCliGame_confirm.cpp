@@ -139,6 +139,6 @@ void cCliGame::RecvItemUseConfirm_3984()
     } else if (nKind >= kKindShoutFirst && nKind <= kKindShoutLast) {
         net::IGameWindows& kWindows = net::GetGameWindows();
         if (!kWindows.IsShowWindow(kShoutWindow))
-            kWindows.OpenWindowWith(kShoutWindow, nPosition);
+            kWindows.OpenWindowValue(kShoutWindow, nPosition);
     }
 }

@@ -17,9 +17,9 @@
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/event/eGameEvent.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -75,9 +75,7 @@ void WriteAttack(ContentsStream& kStream, const sATTACK_INFO& kAttack)
     kStream.WriteInt(kAttack.nSkill);
     kStream.WriteByte(kAttack.bRanged);
     kStream.WriteInt(kAttack.nAnimation);
-    int32_t nSpeed = 0;
-    std::memcpy(&nSpeed, &kAttack.fSpeed, sizeof(nSpeed));
-    kStream.WriteInt(nSpeed);
+    kStream.WriteInt(std::bit_cast<int32_t>(kAttack.fSpeed));
     kStream.WriteInt(kAttack.nExtra);
     kStream.WriteInt(kAttack.nItemSkill);
 }
@@ -89,13 +87,6 @@ void WriteTarget(ContentsStream& kStream, const sTARGET_INFO& kTarget)
     kStream.WriteInt(kTarget.nCritical);
     for (int32_t nValue : kTarget.aValues)
         kStream.WriteInt(nValue);
-}
-
-int32_t FloatBits(float fValue)
-{
-    int32_t nBits = 0;
-    std::memcpy(&nBits, &fValue, sizeof(nBits));
-    return nBits;
 }
 
 } // namespace
@@ -195,7 +186,7 @@ void cCliGame::SetAttackInfo(sATTACK_INFO& kAttack, sTARGET_INFO& kTarget, bool 
     if (pTarget->GetKind() == IGameCharacter::KIND_PELKO_USER && kWorld.GetTarget() == nullptr)
         kWorld.SetTarget(pAttacker, true);
     if (net::IsBattleLogShown())
-        net::PostBattleLog(kAttack, kTarget, FloatBits(aTimes[nCount - 1]), nTotal, bLast ? 1 : 0);
+        net::PostBattleLog(kAttack, kTarget, std::bit_cast<int32_t>(aTimes[nCount - 1]), nTotal, bLast ? 1 : 0);
 
     if (bLast)
         pAttacker->DropQueuedHits();

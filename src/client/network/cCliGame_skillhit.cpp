@@ -19,8 +19,8 @@
 #include "base/CsLogFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -43,13 +43,6 @@ bool IsFastPlay() { return g_nPlayMode == 2; }
 bool IsPartner(int32_t nKind)
 {
     return nKind == IGameCharacter::KIND_PELKO_USER || nKind == IGameCharacter::KIND_PELKO;
-}
-
-int32_t FloatBits(float fValue)
-{
-    int32_t nBits = 0;
-    std::memcpy(&nBits, &fValue, sizeof(nBits));
-    return nBits;
 }
 
 // The skill record of a partner's slot (an item skill outside the list: of its code); null (with its
@@ -148,7 +141,7 @@ bool StageSkill(sATTACK_INFO& kAttack, sTARGET_INFO& kInfo, IGameCharacter& kCas
     if (kTarget.GetKind() == IGameCharacter::KIND_PELKO_USER && kWorld.GetTarget() == nullptr)
         kWorld.SetTarget(&kCaster, true);
     if (net::IsBattleLogShown())
-        net::PostBattleLog(kAttack, kInfo, FloatBits(aTimes[nCount - 1]), kStaged.nTotal, bLast ? 1 : 0);
+        net::PostBattleLog(kAttack, kInfo, std::bit_cast<int32_t>(aTimes[nCount - 1]), kStaged.nTotal, bLast ? 1 : 0);
     if (bLast)
         kCaster.DropQueuedHits();
     return true;

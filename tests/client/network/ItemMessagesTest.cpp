@@ -280,7 +280,7 @@ TEST_F(ItemMessagesTest, AConfirmedUseFollowsTheItemKind)
         {"hatching serves no NPC", 9, {}, true, 0, {"OpenWindow 64", "UnbindHatchWindow"}, {}},
         {"the element check", 10, {}, true, 0, {"OpenWindow 73"}, {}},
         {"the element attach", 11, {}, true, 0, {"OpenWindow 74"}, {}},
-        {"a shout item", 12, {}, true, 0, {"OpenWindowWith 108 7"}, {}},
+        {"a shout item", 12, {}, true, 0, {"OpenWindowValue 108 7"}, {}},
         {"a shout item while its window is shown", 13, {108}, true, 0, {}, {}},
         {"another kind", 14, {}, true, 0, {}, {}},
         {"an item the table lacks", 99, {}, true, 0, {}, {}},

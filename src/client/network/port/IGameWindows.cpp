@@ -17,7 +17,6 @@ void IGameWindows::ReopenWindow(int32_t, int32_t) {}
 void IGameWindows::ClearWindow(int32_t) {}
 void IGameWindows::EndWindowWait(int32_t) {}
 void IGameWindows::OpenWindowAt(int32_t, float, float) {}
-void IGameWindows::OpenWindowWith(int32_t, int32_t) {}
 void IGameWindows::UnbindHatchWindow() {}
 void IGameWindows::ShowPelkoTalk(int32_t) {}
 uint32_t IGameWindows::GetTalkNpcID() { return 0; }

@@ -34,7 +34,6 @@ public:
     virtual void ClearWindow(int32_t nType); // the window's contents are emptied; it stays as it is
     virtual void EndWindowWait(int32_t nType); // the window stops waiting for the server
     virtual void OpenWindowAt(int32_t nType, float fX, float fY); // opened for a place in the world
-    virtual void OpenWindowWith(int32_t nType, int32_t nValue);   // opened with a value (an item position)
     virtual void UnbindHatchWindow(); // the hatching window (64) serves no NPC (cMakeTactics::SetTarget)
     virtual void ShowPelkoTalk(int32_t nCode); // the own partner says a message-table text
     virtual uint32_t GetTalkNpcID(); // the NPC the window manager talks with; 0 for none

@@ -583,10 +583,6 @@ void FakeGameWindows::OpenWindowAt(int32_t nType, float fX, float fY)
 {
     m_log.Add("OpenWindowAt " + Num(nType) + " " + Num(fX) + " " + Num(fY));
 }
-void FakeGameWindows::OpenWindowWith(int32_t nType, int32_t nValue)
-{
-    m_log.Add("OpenWindowWith " + Num(nType) + " " + Num(nValue));
-}
 void FakeGameWindows::UnbindHatchWindow() { m_log.Add("UnbindHatchWindow"); }
 void FakeGameWindows::ShowPelkoTalk(int32_t nCode) { m_log.Add("ShowPelkoTalk " + Num(nCode)); }
 void FakeGameWindows::ResetGotchaWindow() { m_log.Add("ResetGotchaWindow"); }

@@ -503,7 +503,6 @@ public:
     void ClearWindow(int32_t nType) override;
     void EndWindowWait(int32_t nType) override;
     void OpenWindowAt(int32_t nType, float fX, float fY) override;
-    void OpenWindowWith(int32_t nType, int32_t nValue) override;
     void UnbindHatchWindow() override;
     void ShowPelkoTalk(int32_t nCode) override;
     uint32_t GetTalkNpcID() override { return talkNpcID; }
