@@ -5,14 +5,11 @@
 #include "base/CsMessage.h"
 #include "base/PathUtil.h"
 #include "client/shell/TranslateKorToEng.h"
-#include "pack/PackArchives.h"
 
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -24,22 +21,6 @@ uint32_t ReadU32(const uint8_t* p)
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
-std::vector<uint8_t> ReadDiskFile(const char* szName, bool& bOpened)
-{
-    std::vector<uint8_t> aBytes;
-    const std::wstring strWide = WidenAcp(szName);
-    FILE* pFile = strWide.empty() ? nullptr : _wfopen(strWide.c_str(), L"rb");
-    bOpened = pFile != nullptr;
-    if (!pFile)
-        return aBytes;
-    uint8_t aChunk[4096];
-    size_t nRead = 0;
-    while ((nRead = std::fread(aChunk, 1, sizeof(aChunk), pFile)) > 0)
-        aBytes.insert(aBytes.end(), aChunk, aChunk + nRead);
-    std::fclose(pFile);
-    return aBytes;
-}
-
 } // namespace
 
 void CsGBTerrainRoot::LoadMoveGrid(const char* szMapPath)
@@ -49,25 +30,14 @@ void CsGBTerrainRoot::LoadMoveGrid(const char* szMapPath)
     if (strName.empty())
         return;
 
-    if (PackHasFile(0, strName.c_str()))
-    {
-        char* pBuffer = nullptr;
-        const uint32_t nSize = PackReadFile(0, &pBuffer, strName.c_str());
-        std::unique_ptr<char[]> spBuffer(pBuffer);
-        if (nSize != 0)
-            ReadMoveGrid(reinterpret_cast<const uint8_t*>(spBuffer.get()), nSize, strName.c_str());
-        return;
-    }
-
-    bool bOpened = false;
-    const std::vector<uint8_t> aBytes = ReadDiskFile(strName.c_str(), bOpened);
-    if (!bOpened)
+    std::string kBytes;
+    if (!ReadMapFile(strName.c_str(), kBytes))
     {
         CsMessageW(MB_OK, TranslateKorToEng(L"EMR 파일 로드 실패, 이동이 되지 않습니다. \n\n%s"),
                    ConvertFromCP949(strName.c_str()));
         return;
     }
-    ReadMoveGrid(aBytes.data(), aBytes.size(), strName.c_str());
+    ReadMoveGrid(reinterpret_cast<const uint8_t*>(kBytes.data()), kBytes.size(), strName.c_str());
 }
 
 bool CsGBTerrainRoot::ReadMoveGrid(const uint8_t* pData, size_t nSize, const char* szName)

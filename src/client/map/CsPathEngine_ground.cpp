@@ -1,37 +1,16 @@
 #include "client/map/CsPathEngine.h"
+#include "client/map/MapSideFiles.h"
 
 #include "base/CsMessage.h"
 #include "client/shell/TranslateKorToEng.h"
-#include "pack/PackArchives.h"
 
 #include <windows.h>
 
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <string>
 
 namespace {
 
 constexpr const char* kDummyGround = "ToolData\\Ground_Dummy.xml";
-
-// The whole ground text from archive 0, else from disk, followed by a zero byte whichever it came from
-// (the text reader must never run past the data). False when neither has the file.
-bool ReadGroundText(const char* szPath, std::string& kText)
-{
-    if (PackHasFile(0, szPath)) {
-        char* pBuffer = nullptr;
-        const uint32_t uiSize = PackReadFile(0, &pBuffer, szPath);
-        const std::unique_ptr<char[]> kOwned(pBuffer);
-        kText.assign(pBuffer != nullptr ? pBuffer : "", pBuffer != nullptr ? uiSize : 0);
-        return true;
-    }
-    std::ifstream kFile(szPath, std::ios::binary);
-    if (!kFile)
-        return false;
-    kText.assign(std::istreambuf_iterator<char>(kFile), std::istreambuf_iterator<char>());
-    return true;
-}
 
 } // namespace
 
@@ -40,9 +19,9 @@ bool CsPathEngine::LoadGround(const char* szPath)
     if (m_pRoot == nullptr || szPath == nullptr)
         return false;
     std::string kText;
-    if (!ReadGroundText(szPath, kText)) {
+    if (!ReadMapFile(szPath, kText)) {
         CsMessageW(MB_OK, L"%s", TranslateKorToEng(L"해당 지역의 ground가 존재 하지 않아 더미 그라운드로 대체합니다."));
-        if (!ReadGroundText(kDummyGround, kText))
+        if (!ReadMapFile(kDummyGround, kText))
             return false;
     }
     const uint32_t uiSize = static_cast<uint32_t>(kText.size());

@@ -14,3 +14,7 @@ std::string MakeMapStreamFileName(const char* szMapPath, const char* szSuffix);
 // The file-name part of the path (no folder) without its last four characters, followed by
 // `szSuffix` ("_Mini.tga", "_Zone.tga").
 std::string MakeMapPictureFileName(const char* szMapPath, const char* szSuffix);
+
+// The whole file from archive 0, else from disk (its name widened from the ANSI code page). False when
+// neither has it; an entry of the archive that is empty or unreadable gives empty text and true.
+bool ReadMapFile(const char* szPath, std::string& kText);

@@ -76,6 +76,12 @@ private:
 
 // The owner's path property, or null.
 CsC_PathProp* CsC_GetPathProp(const CsC_AvObject* pObject);
+// Whether the owner has a path property with a path on it.
+inline bool CsC_HasPath(const CsC_AvObject* pObject)
+{
+    const CsC_PathProp* pPath = CsC_GetPathProp(pObject);
+    return pPath != nullptr && pPath->HasPath();
+}
 
 // Normalises (x, y) in place and returns its former length; a vector of length 1e-6 or less becomes
 // (0, 0) and gives 0.

@@ -56,6 +56,12 @@ struct CsPelkoMng::sINFO {
     // Walk, run and battle-run distance (0 walk, 1 run, 2 battle run); 300 when the table left it empty.
     float GetDistance(int nIndex) const { return aDistance[nIndex] > 0.0f ? aDistance[nIndex] : 300.0f; }
 };
+// The distance of a form that may be missing: 300 without one.
+inline float DistanceOf(const CsPelkoMng::sINFO* pInfo, int nIndex)
+{
+    return pInfo != nullptr ? pInfo->GetDistance(nIndex) : 300.0f;
+}
+
 static_assert(sizeof(CsPelkoMng::sINFO::sPAIR) == 8);
 static_assert(sizeof(CsPelkoMng::sINFO) == 572);
 static_assert(offsetof(CsPelkoMng::sINFO, nModelId) == 4);

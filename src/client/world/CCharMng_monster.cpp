@@ -12,12 +12,6 @@ namespace {
 
 constexpr uint32_t kMonsterLoadFlags = 0x1111;
 
-CMonster* TakeMonster()
-{
-    CsC_AvObject* pReleased = CharacterPool(CHAR_CLASS_MONSTER).TakeReleased();
-    return pReleased != nullptr ? static_cast<CMonster*>(pReleased) : new CMonster;
-}
-
 } // namespace
 
 CMonster* CCharMng::CreateMonster(uint32_t nIDX, uint32_t nMonsterID, int32_t nX, int32_t nY, float fHeading,
@@ -29,7 +23,7 @@ CMonster* CCharMng::CreateMonster(uint32_t nIDX, uint32_t nMonsterID, int32_t nX
     }
     const uint32_t dwGeometry = CsC_GetWorld().GetCharShaderOn() ? 2 : 0;
     const CsC_AvObject::sCREATE_INFO kCreate{ kMonsterLoadFlags, kMonsterLoadFlags, dwGeometry };
-    CMonster* pMonster = TakeMonster();
+    CMonster* pMonster = TakePooled<CMonster>(CHAR_CLASS_MONSTER);
     pMonster->InitOnGround(nIDX, nMonsterID, nX, nY, fHeading, &kCreate, nSpawnState);
     m_kMonsters.Add(nIDX, pMonster);
     QueueCharacterLoad(pMonster, sTCUnit::KIND_KFM, CharacterModelPath(pMonster->GetModelID()));

@@ -13,12 +13,6 @@ namespace {
 
 constexpr uint32_t kPartnerLoadFlags = 0x1111;
 
-CPelko* TakePelko()
-{
-    CsC_AvObject* pReleased = CharacterPool(CHAR_CLASS_PELKO).TakeReleased();
-    return pReleased != nullptr ? static_cast<CPelko*>(pReleased) : new CPelko;
-}
-
 void QueuePelkoLoad(CPelko* pPelko)
 {
     QueueCharacterLoad(pPelko, sTCUnit::KIND_KFM, CharacterModelPath(pPelko->GetModelID()));
@@ -47,7 +41,7 @@ CPelko* CCharMng::CreatePelko(uint32_t nIDX, uint32_t nCreatureID, int32_t nX, i
     }
     const uint32_t dwGeometry = CsC_GetWorld().GetCharShaderOn() ? 2 : 0;
     const CsC_AvObject::sCREATE_INFO kCreate{ kPartnerLoadFlags, kPartnerLoadFlags, dwGeometry };
-    CPelko* pPelko = TakePelko();
+    CPelko* pPelko = TakePooled<CPelko>(CHAR_CLASS_PELKO);
     pPelko->InitOnGround(nIDX, nCreatureID, nX, nY, fHeading, pName, &kCreate);
     m_kPelkos.Add(nIDX, pPelko);
     QueuePelkoLoad(pPelko);
@@ -57,7 +51,7 @@ CPelko* CCharMng::CreatePelko(uint32_t nIDX, uint32_t nCreatureID, int32_t nX, i
 CPelko* CCharMng::AddTempPelko(const CsC_AvObject::sCREATE_INFO& kCreate, float fX, float fY, float fZ, float fHeading,
                                uint32_t nCreatureID)
 {
-    CPelko* pPelko = TakePelko();
+    CPelko* pPelko = TakePooled<CPelko>(CHAR_CLASS_PELKO);
     if (AddTempChar(pPelko) == nullptr) {
         CharacterPool(CHAR_CLASS_PELKO).Release(pPelko);
         return nullptr;

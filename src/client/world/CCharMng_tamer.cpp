@@ -14,12 +14,6 @@ namespace {
 
 constexpr uint32_t kTamerLoadFlags = 0x1111;
 
-CTamer* TakeTamer()
-{
-    CsC_AvObject* pReleased = CharacterPool(CHAR_CLASS_TAMER).TakeReleased();
-    return pReleased != nullptr ? static_cast<CTamer*>(pReleased) : new CTamer;
-}
-
 // Tamers are neither drawn nor named in play mode 2.
 void ApplyPlayMode(CTamer* pTamer)
 {
@@ -38,7 +32,7 @@ CTamer* CCharMng::CreateTamer(uint32_t nIDX, uint32_t nTypeID, int32_t nX, int32
     }
     const uint32_t dwGeometry = CsC_GetWorld().GetCharShaderOn() ? 2 : 0;
     const CsC_AvObject::sCREATE_INFO kCreate{ kTamerLoadFlags, kTamerLoadFlags, dwGeometry };
-    CTamer* pTamer = TakeTamer();
+    CTamer* pTamer = TakePooled<CTamer>(CHAR_CLASS_TAMER);
     m_kTamers.Add(nIDX, pTamer);
     pTamer->InitTamerOnGround(nIDX, nTypeID, nX, nY, fHeading, pName, &kCreate, nCondition);
     pTamer->SetParts(kParts, true);
@@ -49,7 +43,7 @@ CTamer* CCharMng::CreateTamer(uint32_t nIDX, uint32_t nTypeID, int32_t nX, int32
 CTamer* CCharMng::AddTempTamer(float fX, float fY, float fZ, float fHeading, uint32_t nModelID,
                                const CsC_AvObject::sCREATE_INFO& kCreate, const CsC_PartObject::PartSet& kParts)
 {
-    CTamer* pTamer = TakeTamer();
+    CTamer* pTamer = TakePooled<CTamer>(CHAR_CLASS_TAMER);
     if (AddTempChar(pTamer) == nullptr) {
         CharacterPool(CHAR_CLASS_TAMER).Release(pTamer);
         return nullptr;
@@ -74,8 +68,7 @@ CsC_AvObject* CCharMng::CreatePat(uint32_t nIDX, uint32_t nModelID, float fX, fl
         WriteTextLog(g_pCriticalLog, L"Characters: pet index %u is beyond the table or in use", nIDX);
         return nullptr;
     }
-    CsC_AvObject* pReleased = CharacterPool(CHAR_CLASS_PAT).TakeReleased();
-    CPat* pPat = pReleased != nullptr ? static_cast<CPat*>(pReleased) : new CPat;
+    CPat* pPat = TakePooled<CPat>(CHAR_CLASS_PAT);
     pPat->InitFromTable(pOwner, nIDX, nModelID, fX, fY, fZ, fHeading, &kCreate);
     m_kPats.Add(nIDX, pPat);
     QueueCharacterLoad(pPat, sTCUnit::KIND_KFM, CharacterModelPath(pPat->GetModelID()));

@@ -198,9 +198,9 @@ int32_t CMonster::GetAttackType()
     return m_pTableInfo != nullptr ? GameFormula::Records::BaseStatKind(*m_pTableInfo) : 0;
 }
 
-float CMonster::GetWalkDistance() { return m_pTableInfo != nullptr ? m_pTableInfo->GetDistance(0) : 300.0f; }
-float CMonster::GetRunDistance() { return m_pTableInfo != nullptr ? m_pTableInfo->GetDistance(1) : 300.0f; }
-float CMonster::GetBattleRunDistance() { return m_pTableInfo != nullptr ? m_pTableInfo->GetDistance(2) : 300.0f; }
+float CMonster::GetWalkDistance() { return DistanceOf(m_pTableInfo, 0); }
+float CMonster::GetRunDistance() { return DistanceOf(m_pTableInfo, 1); }
+float CMonster::GetBattleRunDistance() { return DistanceOf(m_pTableInfo, 2); }
 
 float CMonster::GetIdleDelay()
 {
@@ -255,6 +255,5 @@ void CMonster::PlayWorldEffect(const char* szFile, float fScale)
 
 bool CMonster::IsPathMoving() const
 {
-    const CsC_PathProp* pPath = CsC_GetPathProp(this);
-    return pPath != nullptr && pPath->HasPath();
+    return CsC_HasPath(this);
 }

@@ -89,6 +89,6 @@ uint32_t CPat::GetModelID()
 
 float CPat::GetIdleDelay() { return static_cast<float>(std::rand() % 2 + 3); }
 int32_t CPat::GetIdleAniID() { return std::rand() % 5 == 0 ? kAniStand : kAniLook; }
-float CPat::GetWalkDistance() { return m_pTableInfo != nullptr ? m_pTableInfo->GetDistance(0) : 300.0f; }
-float CPat::GetRunDistance() { return m_pTableInfo != nullptr ? m_pTableInfo->GetDistance(1) : 300.0f; }
-float CPat::GetBattleRunDistance() { return m_pTableInfo != nullptr ? m_pTableInfo->GetDistance(2) : 300.0f; }
+float CPat::GetWalkDistance() { return DistanceOf(m_pTableInfo, 0); }
+float CPat::GetRunDistance() { return DistanceOf(m_pTableInfo, 1); }
+float CPat::GetBattleRunDistance() { return DistanceOf(m_pTableInfo, 2); }

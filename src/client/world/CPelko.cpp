@@ -182,17 +182,17 @@ int32_t CPelko::GetAttackType()
 
 float CPelko::GetWalkDistance()
 {
-    return m_pTableInfo != nullptr ? m_pTableInfo->GetDistance(0) : 300.0f;
+    return DistanceOf(m_pTableInfo, 0);
 }
 
 float CPelko::GetRunDistance()
 {
-    return m_pTableInfo != nullptr ? m_pTableInfo->GetDistance(1) : 300.0f;
+    return DistanceOf(m_pTableInfo, 1);
 }
 
 float CPelko::GetBattleRunDistance()
 {
-    return m_pTableInfo != nullptr ? m_pTableInfo->GetDistance(2) : 300.0f;
+    return DistanceOf(m_pTableInfo, 2);
 }
 
 const CsEvolutionMng::sEVO_SLOT* CPelko::FindEvolutionSlot(uint32_t nCreatureID)
@@ -282,6 +282,5 @@ void CPelko::ClearAttackIntent()
 
 bool CPelko::IsPathMoving() const
 {
-    const CsC_PathProp* pPath = CsC_GetPathProp(this);
-    return pPath != nullptr && pPath->HasPath();
+    return CsC_HasPath(this);
 }

@@ -22,7 +22,6 @@ constexpr int32_t kAniSitDown = 901107;
 constexpr int32_t kAniSeated = 901108;
 constexpr int32_t kAniStandUp = 901109;
 constexpr int32_t kAniEventItem = 901112;
-constexpr int32_t kAniForwarded = 901113;
 constexpr int32_t kAniMove = 901202;
 constexpr int32_t kAniAlternateMove = 901204;
 constexpr int32_t kAniChargeSpirit = 901602;
@@ -33,7 +32,6 @@ constexpr int32_t kAniEmoteOdd = 901804;
 constexpr int32_t kAniEmoteEven = 901805;
 constexpr int32_t kAniFirstAction = 901901;
 constexpr int32_t kAniLastAction = 901999;
-constexpr int32_t kAuraItemClass = 31;
 
 bool IsOneShotAni(int32_t nAniID)
 {
@@ -54,8 +52,7 @@ CPelko* CTamer::FindPartner() const
 
 bool CTamer::IsPathMoving() const
 {
-    const CsC_PathProp* pPath = CsC_GetPathProp(this);
-    return pPath != nullptr && pPath->HasPath();
+    return CsC_HasPath(this);
 }
 
 int32_t CTamer::CurrentAniID() const
@@ -102,13 +99,6 @@ void CTamer::DeletePath()
     CsC_PartObject::DeletePath();
     if (bWasMoving)
         SetIdleAni();
-}
-
-void CTamer::OnAniStart(int32_t nAniID)
-{
-    // The forwarded event and every other id reach the same handler of the object layer.
-    (void)kAniForwarded;
-    CsC_PartObject::OnAniStart(nAniID);
 }
 
 bool CTamer::OnAniEnd(int32_t nAniID)
@@ -184,15 +174,11 @@ void CTamer::Emote4() { PlayEmote(kAniEmote4); }
 void CTamer::SetAura(uint32_t nItemID)
 {
     m_PartInfo[PART_BODY_ITEM].nItemID = nItemID;
-    const CsItemMng::sINFO* pItem =
-        g_pItemMng != nullptr ? FindRecord(g_pItemMng->GetItemMap(), static_cast<int32_t>(nItemID)) : nullptr;
-    if (pItem == nullptr || pItem->nType / 100 != kAuraItemClass)
+    if (AuraEffectFile(nItemID) == nullptr)
         return;
     AddEffect("system\\T_Aura\\T_Aura_Sorn_Set.nif", 1.0f, 0, true);
-    if (g_pSoundMgr != nullptr) {
-        g_pSoundMgr->PlayStaticSound("pelko\\skill\\casting_10.wav", m_vPos.x, m_vPos.y, m_vPos.z);
-        g_pSoundMgr->PlayStaticSound("game\\Character_levelup_01.wav", m_vPos.x, m_vPos.y, m_vPos.z);
-    }
+    PlayStaticSound("pelko\\skill\\casting_10.wav");
+    PlayStaticSound("game\\Character_levelup_01.wav");
 }
 
 void CTamer::PlayEventItem(uint32_t nItemID)
@@ -257,8 +243,7 @@ void CTamer::Update(float fDeltaTime, int32_t nUnused)
         // The rider sits where its partner stands.
         SetPos(pPartner->GetPos());
         SetRotation(pPartner->GetRotation(), true);
-        const CsC_PathProp* pPath = CsC_GetPathProp(pPartner);
-        if (pPath != nullptr && pPath->HasPath() && !pPartner->IsControlLocked(0))
+        if (CsC_HasPath(pPartner) && !pPartner->IsControlLocked(0))
             SetMoveAni();
     }
     CsC_PartObject::Update(fDeltaTime, nUnused);

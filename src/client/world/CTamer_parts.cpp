@@ -77,8 +77,7 @@ void CTamer::SetParts(const PartSet& kParts, bool bReloadModel)
         kWorn[PART_COSTUME].nItemID = 0;
     }
     CsC_PartObject::SetParts(kWorn, bReloadModel);
-    for (int32_t i = 0; i < kPartInfoCount; ++i)
-        UpdateCostumeEffects();
+    UpdateCostumeEffects();
     RefreshPartBuffs();
 }
 

@@ -53,5 +53,12 @@ void RecycleCharacter(sTCUnit* pUnit);
 // The same for an object (reset by the caller).
 void RecycleCharacterObject(CsC_Object* pObject);
 
+// An object of a pooled game class: one from its list when there is one, else a new one.
+template <class T> T* TakePooled(int32_t nClassID)
+{
+    CsC_AvObject* pReleased = CharacterPool(nClassID).TakeReleased();
+    return pReleased != nullptr ? static_cast<T*>(pReleased) : new T;
+}
+
 // Destroys every object on the game classes' lists (shutdown, after the loader's threads stopped).
 void DestroyCharacterPools();
