@@ -118,15 +118,13 @@ void CsGBTerrainLeaf::ReadBlocks(NiNode* pMapRoot)
 {
     CsGBTerrainNode::ReadBlocks(pMapRoot);
     ReadDataBlock(pMapRoot);
+    ReadObjectBlock(pMapRoot);
+    ReadTableObjects();
 }
 
 void CsGBTerrainLeaf::ReadDataBlock(NiNode* pMapRoot)
 {
-    if (!pMapRoot)
-        return;
-    char szName[KEY_SIZE + 8];
-    std::snprintf(szName, sizeof(szName), "%s_data", m_szKey);
-    const auto* pBlock = dynamic_cast<const NiBinaryExtraData*>(pMapRoot->FindExtraDataByName(szName));
+    const NiBinaryExtraData* pBlock = FindBlock(pMapRoot, BlockName("_data").c_str());
     if (!pBlock || pBlock->GetSize() < DATA_SIZE)
         return;
     std::memcpy(&m_Data, pBlock->GetValue(), DATA_SIZE);

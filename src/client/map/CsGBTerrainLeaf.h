@@ -4,7 +4,9 @@
 // follows the player's distance: 0 detached, 1 far, 2 near. Main thread.
 //
 // Files: CsGBTerrainLeaf.cpp (building, the "_data" block, heights), CsGBTerrainLeaf_objects.cpp (the
-// object maps), CsGBTerrainLeaf_textures.cpp (texture streams), CsGBTerrainLeaf_pick.cpp (ray picks).
+// object maps), CsGBTerrainLeaf_records.cpp (objects read from the "_object" block and the table
+// objects), CsGBTerrainLeaf_write.cpp (the map tool's writers), CsGBTerrainLeaf_textures.cpp (texture
+// streams), CsGBTerrainLeaf_pick.cpp (ray picks).
 
 #include "client/map/CsGBTerrainNode.h"
 
@@ -12,6 +14,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 class NiGeometry;
 class NiMaterial;
@@ -78,7 +81,12 @@ public:
     void ClearObjectPickMarks() override;
     void ClearPickableMarks() override;
     void ClearPickMarks() override;
+    void WriteBlocks(NiNode* pMapRoot) override;
+    // The node block, the "_data" block, then the objects: the "_object" block's records (as many as
+    // the header counts, within the block) and the map's table objects of this leaf's node id.
     void ReadBlocks(NiNode* pMapRoot) override;
+    void WriteToolObjects(std::vector<char>& kOut) override;
+    bool ReadToolObjects(const char* pBuffer, size_t nEnd, size_t& nPos) override;
     CsGBTerrainLeaf* Create(int32_t nQuadrant, CsGBTerrainNode* pTreeRoot, CsGBTerrainNode* pParent,
                             int32_t nMaxDepth, int32_t nDepth);
 
@@ -101,8 +109,19 @@ public:
     const float* GetHeights() const { return m_pHeights.get(); }
 
 private:
+    // The name of one of the leaf's blocks: the key followed by the suffix ("_data", "_object").
+    std::string BlockName(const char* szSuffix) const { return std::string(m_szKey) + szSuffix; }
     // Reads the "_data" block: the header, then the heights when the block holds them all.
     void ReadDataBlock(NiNode* pMapRoot);
+    // The "_object" block, when the header counts objects.
+    void ReadObjectBlock(NiNode* pMapRoot);
+    // The table objects of the loaded map under this leaf's node id; they add to the object count and
+    // raise the map's highest object id.
+    void ReadTableObjects();
+    // Up to nCount records from a buffer of nEnd bytes: references add the object made earlier, full
+    // records go to the object model cache. A record that does not fit its size is stepped over; one
+    // whose size runs past the buffer ends it.
+    void ReadObjectRecords(const char* pBuffer, size_t nEnd, uint32_t nCount, bool bRaiseMaxID);
     // Picks the terrain mesh (the scene node) into the picker's results.
     void PickTerrain(NiPicker& kPicker, const NiPoint3& kOrigin, const NiPoint3& kDir);
     // Every pickable object once per pass: through its "tbp" mesh (app-culled, so picked with the

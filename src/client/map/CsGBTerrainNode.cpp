@@ -123,11 +123,14 @@ void CsGBTerrainNode::MakeNames(const char* szNameFormat)
     m_spNiNode->SetName(szName);
 }
 
+const NiBinaryExtraData* CsGBTerrainNode::FindBlock(const NiNode* pMapRoot, const char* szName)
+{
+    return pMapRoot ? dynamic_cast<const NiBinaryExtraData*>(pMapRoot->FindExtraDataByName(szName)) : nullptr;
+}
+
 void CsGBTerrainNode::ReadBlocks(NiNode* pMapRoot)
 {
-    if (!pMapRoot)
-        return;
-    const auto* pBlock = dynamic_cast<const NiBinaryExtraData*>(pMapRoot->FindExtraDataByName(m_szKey));
+    const NiBinaryExtraData* pBlock = FindBlock(pMapRoot, m_szKey);
     if (!pBlock || pBlock->GetSize() < sizeof(sBLOCK))
         return;
     std::memcpy(&m_Block, pBlock->GetValue(), sizeof(sBLOCK));

@@ -7,7 +7,8 @@
 //
 // Files: CsGBTerrainNode.cpp (building, blocks, finding a leaf), CsGBTerrainNode_view.cpp (distance,
 // attach, visibility, drawing), CsGBTerrainNode_objects.cpp (the object operations that walk the tree),
-// CsGBTerrainNode_pick.cpp (ray picks).
+// CsGBTerrainNode_pick.cpp (ray picks), CsGBTerrainNode_write.cpp (the map tool's block and tool-data
+// writers and the tool-data reader).
 
 #include "client/map/CsNiNode.h"
 
@@ -16,10 +17,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class CsGBLight;
 class CsGBObject;
 class CsGBTerrainLeaf;
+class NiBinaryExtraData;
 class NiNode;
 class NiPicker;
 class NiPoint3;
@@ -116,8 +119,17 @@ public:
     virtual void ClearObjectPickMarks();
     virtual void ClearPickableMarks();
     virtual void ClearPickMarks();
+    // Map tool: writes the blocks of the subtree back into the map root (replacing those of the same
+    // name): every node block, and each leaf's "_data" and "_object" blocks, as ReadBlocks reads them.
+    virtual void WriteBlocks(NiNode* pMapRoot);
     // Reads the node block named by the key (a missing or short block leaves the empty bound).
     virtual void ReadBlocks(NiNode* pMapRoot);
+    // Map tool data of the objects, leaf after leaf in tree order: per leaf an int32 count of entries,
+    // then each object's tool entry (CsGBObject::SaveTool). Objects are written once per pass (the
+    // unvisited mark); the reader hands each entry to the leaf's object of its id and steps over the
+    // others; false when the buffer ends inside an entry.
+    virtual void WriteToolObjects(std::vector<char>& kOut);
+    virtual bool ReadToolObjects(const char* pBuffer, size_t nEnd, size_t& nPos);
 
     // The leaf at a column and row of leaves; values outside the map go to the nearest edge leaf.
     CsGBTerrainLeaf* GetLeaf(int32_t nColumn, int32_t nRow) const;
@@ -142,6 +154,11 @@ public:
     sBLOCK& GetBlock() { return m_Block; }
 
 protected:
+    // The binary block of that name on the map root, or null.
+    static const NiBinaryExtraData* FindBlock(const NiNode* pMapRoot, const char* szName);
+    // Replaces the block of that name on the map root; no bytes leave none.
+    static void ReplaceBlock(NiNode* pMapRoot, const char* szName, const void* pBytes, size_t nSize);
+
     // Key, node id and scene-node name from the quadrant, the parent and a name format.
     void MakeNames(const char* szNameFormat);
     // The plane distance from a point to the node's centre.

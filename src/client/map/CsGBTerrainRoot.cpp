@@ -16,7 +16,7 @@ CsGBTerrainRoot::~CsGBTerrainRoot()
 
 bool CsGBTerrainRoot::CreateTree()
 {
-    m_RootNode.Release();
+    ReleaseTree();
     const int32_t nDepth = m_Info.nTreeDepth;
     const int32_t nRootDepth = 0;
     return m_RootNode.Create(CsGBTerrainNode::QUADRANT_ROOT, &m_RootNode, nullptr, nDepth, nRootDepth) != nullptr;

@@ -73,7 +73,14 @@ public:
     // Builds the quadtree of the header's depth from the map root; false (nothing built) when the
     // header does not describe a tree of 1..7 levels.
     bool CreateTree();
-    void ReleaseTree() { m_RootNode.Release(); }
+    void ReleaseTree()
+    {
+        m_RootNode.Release();
+        m_NamedObjects.clear();
+    }
+    // The leaf objects with an actor (user flag 4), in load order; found by their actor's name.
+    void AddNamedObject(CsGBObject* pObject) { m_NamedObjects.push_back(pObject); }
+    const std::vector<CsGBObject*>& GetNamedObjects() const { return m_NamedObjects; }
 
     // The stored map path (relative to the working folder) that the side-file names are made from.
     const std::string& GetMapPath() const { return m_strMapPath; }
@@ -121,6 +128,7 @@ private:
     CsGBLightMng m_LightMng;
     NiPointer<NiNode> m_spMapRoot;
     CsGBTerrainNode m_RootNode;
+    std::vector<CsGBObject*> m_NamedObjects; // not owned: the leaves hold them
     std::string m_strMapPath;
     // The movement grid: column x holds bytes [x * rows, (x + 1) * rows); 1 blocked, 0 passable.
     uint32_t m_nGridColumns = 0;

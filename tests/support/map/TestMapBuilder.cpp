@@ -1,17 +1,24 @@
 #include "support/map/TestMapBuilder.h"
 
+#include "client/map/CsGBObject.h"
 #include "client/map/CsGBTerrainLeaf.h"
 #include "client/map/CsGBTerrainNode.h"
+#include "client/map/MapSideFiles.h"
 
 #include "support/ByteWriter.h"
 
 #include "engine/main/geometry/NiTriShape.h"
+#include "engine/main/image/NiPixelData.h"
 #include "engine/main/object/NiBinaryExtraData.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/system/NiMemObject.h"
+#include "platform/pathfinding/GroundFormat.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace test {
 
@@ -49,7 +56,49 @@ void AddBlock(CsNiNode& root, const std::string& name, const void* bytes, size_t
     root.AddExtraData(name.c_str(), block);
 }
 
+bool WriteBytes(const std::string& path, const void* bytes, size_t size)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+    return static_cast<bool>(out);
+}
+
+// A 4 x 4 image of one colour (0xAARRGGBB), bytes red, green, blue, alpha.
+NiPixelData* SolidImage(uint32_t color)
+{
+    auto* image = new NiPixelData(4, 4, NiPixelFormat::RGBA32);
+    uint8_t* pixels = image->GetPixels();
+    for (uint32_t i = 0; i < 16; ++i)
+    {
+        pixels[4 * i + 0] = static_cast<uint8_t>(color >> 16);
+        pixels[4 * i + 1] = static_cast<uint8_t>(color >> 8);
+        pixels[4 * i + 2] = static_cast<uint8_t>(color);
+        pixels[4 * i + 3] = static_cast<uint8_t>(color >> 24);
+    }
+    return image;
+}
+
 } // namespace
+
+std::vector<uint8_t> ObjectRecordBytes(const TestMapObject& object)
+{
+    CsGBObject record;
+    CsGBObject::sINFO& info = record.GetInfo();
+    info.nID = object.id;
+    std::strncpy(info.szPath, object.path.c_str(), sizeof(info.szPath) - 1);
+    info.fAniSpeed = 1.0f;
+    info.afRotate[0] = info.afRotate[4] = info.afRotate[8] = 1.0f;
+    std::copy(object.position.begin(), object.position.end(), info.afTranslate);
+    info.fScale = 1.0f;
+    std::copy(object.bound.begin(), object.bound.end(), info.rcBound);
+    info.nSaveFlags = object.flags;
+    record.m_bVisit = object.reference ? 0 : 1;
+    std::vector<uint8_t> bytes(static_cast<size_t>(record.GetSaveSize()));
+    size_t position = 0;
+    record.Save(reinterpret_cast<char*>(bytes.data()), position);
+    bytes.resize(position);
+    return bytes;
+}
 
 std::vector<uint8_t> PathExtraBytes(const std::vector<PathObstacle>& obstacles,
                                     const std::vector<int32_t>& coordinates)
@@ -77,6 +126,24 @@ TestMapBuilder::TestMapBuilder(int32_t depth, int32_t side)
     m_info.dwMaxObjectID = 10001;
     m_info.fObjectViewDistance = 15000.0f;
     m_info.fTerrainViewDistance = 25000.0f;
+    m_info.nGridX = m_info.nGridY = m_leavesPerSide * (side - 1) + 1;
+    m_info.nCellSize = static_cast<int32_t>(LEAF_SIZE) / (side - 1);
+    m_grid.extentX = m_grid.extentY = static_cast<uint32_t>(m_leavesPerSide * LEAF_SIZE);
+    m_grid.cell = 100;
+}
+
+std::vector<float>& TestMapBuilder::FieldHeights()
+{
+    if (m_field.empty())
+        m_field.resize(static_cast<size_t>(m_info.nGridX) * m_info.nGridY);
+    return m_field;
+}
+
+MoveGrid& TestMapBuilder::Grid()
+{
+    if (m_grid.cells.empty())
+        m_grid.MakePassable();
+    return m_grid;
 }
 
 TestMapLeaf& TestMapBuilder::Leaf(int32_t column, int32_t row)
@@ -121,13 +188,23 @@ void TestMapBuilder::AddNode(CsNiNode& root, const std::string& key, int32_t col
         data.fOriginY = row * LEAF_SIZE;
         data.nVertexCount = static_cast<int32_t>(heights.size());
         data.nTextureNumber = kLeaf.texture;
-        data.nObjectCount = kLeaf.objectCount;
+        data.nObjectCount = kLeaf.objectCount.value_or(static_cast<uint32_t>(kLeaf.objects.size()));
         data.nLayerCode = 10000;
         std::vector<uint8_t> bytes(sizeof(data) + 4 * heights.size());
         std::memcpy(bytes.data(), &data, sizeof(data));
         std::memcpy(bytes.data() + sizeof(data), heights.data(), 4 * heights.size());
         bytes.resize(bytes.size() - std::min(kLeaf.cutBytes, bytes.size()));
         AddBlock(root, key + "_data", bytes.data(), bytes.size());
+
+        std::vector<uint8_t> objects;
+        for (const TestMapObject& object : kLeaf.objects)
+        {
+            const std::vector<uint8_t> record = ObjectRecordBytes(object);
+            objects.insert(objects.end(), record.begin(), record.end());
+        }
+        objects.insert(objects.end(), kLeaf.rawObjectBytes.begin(), kLeaf.rawObjectBytes.end());
+        if (!objects.empty())
+            AddBlock(root, key + "_object", objects.data(), objects.size());
         return;
     }
     const int32_t half = span / 2;
@@ -144,9 +221,47 @@ NiPointer<CsNiNode> TestMapBuilder::Build() const
     AddBlock(*root, "RootInfo", &m_info, sizeof(m_info));
     if (!m_pathExtra.empty())
         AddBlock(*root, "PathExtra", m_pathExtra.data(), m_pathExtra.size());
-    if (m_depth >= 1 && m_depth <= CsGBTerrainNode::MAX_DEPTH)
-        AddNode(*root, "_5", 0, 0, m_leavesPerSide, false);
+    if (m_depth < 1 || m_depth > CsGBTerrainNode::MAX_DEPTH)
+        return root;
+    std::vector<float> field = m_field;
+    field.resize(static_cast<size_t>(m_info.nGridX) * m_info.nGridY);
+    AddBlock(*root, "FieldExtra", field.data(), 4 * field.size());
+    AddNode(*root, "_5", 0, 0, m_leavesPerSide, false);
     return root;
+}
+
+bool TestMapBuilder::Save(const std::string& mapPath) const
+{
+    std::filesystem::path folder = std::filesystem::path(mapPath).parent_path();
+    if (!folder.empty())
+        std::filesystem::create_directories(folder);
+    NifStream map;
+    map.InsertTopObject(Build());
+    if (!map.SaveFile(mapPath.c_str()))
+        return false;
+
+    const auto extent = static_cast<int32_t>(m_leavesPerSide * LEAF_SIZE);
+    const std::string ground = pathfinding::WriteGround(pathfinding::MakeRectangleGround(0, 0, extent, extent));
+    if (!WriteBytes(MakeMapSideFileName(mapPath.c_str(), "xml"), ground.data(), ground.size()))
+        return false;
+    MoveGrid grid = m_grid;
+    if (grid.cells.empty())
+        grid.MakePassable();
+    const std::vector<uint8_t> gridBytes = grid.Bytes();
+    if (!WriteBytes(MakeMapSideFileName(mapPath.c_str(), "emr"), gridBytes.data(), gridBytes.size()))
+        return false;
+
+    const std::pair<const char*, bool> streams[] = {{"_BM.cst", true}, {"_SM.cst", false}, {"_AM.cst", false}};
+    for (const auto& [suffix, colored] : streams)
+    {
+        NifStream stream;
+        for (const TestMapLeaf& leaf : m_leaves)
+            if (leaf.content)
+                stream.InsertTopObject(SolidImage(colored ? leaf.color : 0xFFFFFFFF));
+        if (!stream.SaveFile(MakeMapStreamFileName(mapPath.c_str(), suffix).c_str()))
+            return false;
+    }
+    return true;
 }
 
 } // namespace test

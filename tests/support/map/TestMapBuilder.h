@@ -1,18 +1,26 @@
 #pragma once
 // The map builder of the world-engine tests: a map root (CsNiNode) whose first child is the template
-// terrain mesh, with the blocks the terrain reads: the header ("RootInfo", current version), a node
-// block per quadtree node and a "_data" block per leaf, written as the map tool writes them.
+// terrain mesh, with the blocks the terrain reads: the header ("RootInfo", current version), the height
+// grid ("FieldExtra"), the path obstacles ("PathExtra"), a node block per quadtree node, and a "_data"
+// block and an "_object" block (records written by CsGBObject::Save) per leaf, written as the map tool
+// writes them. Save writes the map NIF with the engine's writer and its side files beside it: the
+// ground (the path finder's writer), the movement grid and the three texture streams.
 //
 //     test::TestMapBuilder map(1);                 // depth 1: 2 x 2 leaves
 //     map.Leaf(1, 0).texture = 7;
+//     map.Leaf(0, 0).objects.push_back(box);       // a TestMapObject
 //     NiPointer<CsNiNode> root = map.Build();
 
 #include "client/map/CsGBTerrainRoot.h"
 #include "client/map/CsNiNode.h"
 
+#include "support/map/MoveGridWriter.h"
+
 #include "engine/main/object/NiPointer.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,12 +38,31 @@ struct PathObstacle {
 std::vector<uint8_t> PathExtraBytes(const std::vector<PathObstacle>& obstacles,
                                     const std::vector<int32_t>& coordinates);
 
+// One map object of a leaf: a full record, or a reference record to an object whose full record an
+// earlier leaf holds.
+struct TestMapObject {
+    int32_t id = 0;
+    std::string path;                         // the model NIF
+    uint32_t flags = 0;                       // the stored flag word
+    std::array<float, 4> bound = {0, 0, 0, 0}; // min x, min y, max x, max y
+    std::array<float, 3> position = {0, 0, 0};
+    bool reference = false;
+};
+
+// The bytes of one object record, as CsGBObject::Save writes it (a plain object: no obstacles, no
+// options).
+std::vector<uint8_t> ObjectRecordBytes(const TestMapObject& object);
+
 struct TestMapLeaf {
     bool content = true;        // false: no "_data" block and no content in its node block
     uint16_t texture = 0;       // the geometry's "%d_TBase" number
-    uint32_t objectCount = 0;
     std::vector<float> heights; // empty: one height per template vertex, 10 x the vertex index
     size_t cutBytes = 0;        // the "_data" block is written this many bytes short
+    // The "_object" block: the records in order, then the raw bytes; none when both are empty.
+    std::vector<TestMapObject> objects;
+    std::vector<uint8_t> rawObjectBytes;
+    std::optional<uint32_t> objectCount; // the header's count, when not the number of objects
+    uint32_t color = 0xFF808080;         // the base-map image: 0xAARRGGBB
 };
 
 class TestMapBuilder {
@@ -54,8 +81,16 @@ public:
 
     // Bytes of a "PathExtra" block to add to the map root.
     void SetPathExtra(std::vector<uint8_t> bytes) { m_pathExtra = std::move(bytes); }
+    // The height grid of "FieldExtra": grid X x grid Y heights, row after row (all 0 at first).
+    std::vector<float>& FieldHeights();
+    // The movement grid Save writes (the map's extent, cells of 100, all passable at first).
+    MoveGrid& Grid();
 
     NiPointer<CsNiNode> Build() const;
+    // Writes the map NIF at the path (folders made as needed) and beside it the ground (".xml", the
+    // map's square), the movement grid (".emr") and the streams "_BM.cst" (one 4 x 4 image of its
+    // colour per leaf with content), "_SM.cst" and "_AM.cst" (white images). False when a file fails.
+    bool Save(const std::string& mapPath) const;
 
 private:
     void AddNode(CsNiNode& root, const std::string& key, int32_t column, int32_t row, int32_t span,
@@ -68,6 +103,8 @@ private:
     std::vector<TestMapLeaf> m_leaves;
     CsGBTerrainRoot::sINFO m_info{};
     std::vector<uint8_t> m_pathExtra;
+    std::vector<float> m_field;
+    MoveGrid m_grid;
 };
 
 } // namespace test
