@@ -13,6 +13,7 @@
 #include "engine/collision/NiPickRecord.h"
 #include "engine/collision/NiPicker.h"
 #include "engine/main/geometry/NiGeometry.h"
+#include "engine/main/geometry/NiGeometryData.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,68 @@ TEST(TerrainDraw, OnlyTheVisibleLeavesBelowAVisibleRootAreDrawn)
     EXPECT_EQ(draws(), 3u);
     kTree.SetVisible(false);
     EXPECT_EQ(draws(), 0u) << "an unseen root draws nothing";
+    kRoot.ReleaseTree();
+    g_nLoadMode = 0;
+}
+
+
+// Paints every vertex of the leaf's mesh in one colour and draws it with the vertex-colour shader.
+void Paint(CsGBTerrainLeaf& kLeaf, const NiColorRGBA& kColor, NiShader* pShader)
+{
+    NiGeometryData* pData = kLeaf.GetGeometry()->GetModelData();
+    auto* pColors = test::EngineArray<NiColorRGBA>(pData->GetVertexCount(), kColor);
+    pData->Replace(pData->GetVertexCount(), pData->GetVertices(), pData->GetNormals(), pColors,
+                   pData->GetTextures(), pData->GetTextureSets(), pData->GetNormalBinormalTangentMethod());
+    test::DrawWith(kLeaf.GetGeometry(), pShader);
+}
+
+// One frame on Wine's Direct3D 9 device, looking straight down on a map of 2 x 2 leaves of different
+// colours: each quarter of the screen shows the colour of the leaf below it (read back).
+TEST(TerrainDraw, EachLeafShowsItsColourWhereTheCameraSeesIt)
+{
+    test::ScopedRegistry kRegistry;
+    test::RealRenderer kReal;
+    if (!kReal.IsValid())
+        GTEST_SKIP() << "no Direct3D 9 device on this display: " << kReal.Error();
+    RegisterCsNiNode();
+    g_nLoadMode = LOAD_MODE_GAME;
+    CsGBTerrainRoot kRoot;
+    test::TestMapBuilder kMap(1);
+    for (int i = 0; i < 4; ++i)
+        kMap.Leaf(i % 2, i / 2).heights.assign(static_cast<size_t>(kMap.VertexCount()), 0.0f);
+    kRoot.GetInfo() = kMap.Info();
+    kRoot.SetMapRoot(kMap.Build());
+    ASSERT_TRUE(kRoot.CreateTree());
+    CsGBTerrainNode& kTree = kRoot.GetRootNode();
+    NiPointer<test::VertexColorShader> spShader = new test::VertexColorShader();
+    ASSERT_TRUE(spShader->Initialize());
+    const NiColorRGBA kColors[4] = {NiColorRGBA(1.0f, 0.0f, 0.0f, 1.0f), NiColorRGBA(0.0f, 1.0f, 0.0f, 1.0f),
+                                    NiColorRGBA(0.0f, 0.0f, 1.0f, 1.0f), NiColorRGBA(1.0f, 1.0f, 0.0f, 1.0f)};
+    for (int i = 0; i < 4; ++i)
+    {
+        Paint(*static_cast<CsGBTerrainLeaf*>(kTree.GetChild(i)), kColors[i], spShader);
+        kTree.GetChild(i)->SetVisible(true);
+    }
+    kTree.SetVisible(true);
+    kTree.GetNiNode()->Update(0.0f);
+
+    // Above the map's centre, looking down; right is +X and up is +Y, so leaf 0 lies bottom left.
+    NiDX9Renderer& kRenderer = *kReal.Renderer();
+    ASSERT_TRUE(test::BeginTestFrame(kRenderer, NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f)));
+    kRenderer.SetCameraData(NiPoint3(1000.0f, 1000.0f, 5000.0f), NiPoint3(0.0f, 0.0f, -1.0f),
+                            NiPoint3(0.0f, 1.0f, 0.0f), NiPoint3(1.0f, 0.0f, 0.0f),
+                            NiFrustum(-1000.0f, 1000.0f, 1000.0f, -1000.0f, 1.0f, 10000.0f, true),
+                            NiRect<float>(0.0f, 1.0f, 1.0f, 0.0f));
+    kTree.DrawTerrain();
+    ASSERT_TRUE(test::EndTestFrame(kRenderer));
+    NiPixelDataPtr spPixels = kRenderer.TakeScreenShot(nullptr);
+    ASSERT_NE(spPixels, nullptr);
+    const uint32_t w = spPixels->GetWidth();
+    const uint32_t h = spPixels->GetHeight();
+    EXPECT_EQ(test::RgbAt(*spPixels, w / 4, 3 * h / 4), 0xFF0000u) << "leaf 0, left down";
+    EXPECT_EQ(test::RgbAt(*spPixels, 3 * w / 4, 3 * h / 4), 0x00FF00u) << "leaf 1, right down";
+    EXPECT_EQ(test::RgbAt(*spPixels, w / 4, h / 4), 0x0000FFu) << "leaf 2, left top";
+    EXPECT_EQ(test::RgbAt(*spPixels, 3 * w / 4, h / 4), 0xFFFF00u) << "leaf 3, right top";
     kRoot.ReleaseTree();
     g_nLoadMode = 0;
 }
