@@ -218,95 +218,93 @@ TEST_F(TerrainViewTest, APickPassPicksAnObjectInSeveralLeavesOnce)
 
 namespace {
 
-// One frame on Wine's Direct3D 9 device: the draw walk renders the geometry of the visible leaves
-// below a visible root, each once, and nothing while the root is unseen.
-TEST(TerrainDraw, OnlyTheVisibleLeavesBelowAVisibleRootAreDrawn)
+// Frames on Wine's Direct3D 9 device with a map of depth 1 (flat leaves) whose four leaf meshes are
+// drawn by the vertex-colour shader.
+class TerrainDraw : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!m_kReal.IsValid())
+            GTEST_SKIP() << "no Direct3D 9 device on this display: " << m_kReal.Error();
+        RegisterCsNiNode();
+        g_nLoadMode = LOAD_MODE_GAME;
+        test::TestMapBuilder kMap(1);
+        for (int i = 0; i < 4; ++i)
+            kMap.Leaf(i % 2, i / 2).heights.assign(static_cast<size_t>(kMap.VertexCount()), 0.0f);
+        m_kRoot.GetInfo() = kMap.Info();
+        m_kRoot.SetMapRoot(kMap.Build());
+        ASSERT_TRUE(m_kRoot.CreateTree());
+        ASSERT_TRUE(m_spShader->Initialize());
+        for (int i = 0; i < 4; ++i)
+            test::DrawWith(Leaf(i).GetGeometry(), m_spShader);
+    }
+    void TearDown() override
+    {
+        m_kRoot.ReleaseTree();
+        g_nLoadMode = 0;
+    }
+
+    CsGBTerrainNode& Tree() { return m_kRoot.GetRootNode(); }
+    CsGBTerrainLeaf& Leaf(int i) { return *static_cast<CsGBTerrainLeaf*>(Tree().GetChild(i)); }
+    // Paints every vertex of the leaf's mesh in one colour.
+    void Paint(int i, const NiColorRGBA& kColor)
+    {
+        NiGeometryData* pData = Leaf(i).GetGeometry()->GetModelData();
+        auto* pColors = test::EngineArray<NiColorRGBA>(pData->GetVertexCount(), kColor);
+        pData->Replace(pData->GetVertexCount(), pData->GetVertices(), pData->GetNormals(), pColors,
+                       pData->GetTextures(), pData->GetTextureSets(), pData->GetNormalBinormalTangentMethod());
+    }
+
+    test::ScopedRegistry m_kRegistry;
+    test::RealRenderer m_kReal;
+    CsGBTerrainRoot m_kRoot;
+    NiPointer<test::VertexColorShader> m_spShader = new test::VertexColorShader();
+};
+
+// The draw walk renders the geometry of the visible leaves below a visible root, each once, and nothing
+// while the root is unseen.
+TEST_F(TerrainDraw, OnlyTheVisibleLeavesBelowAVisibleRootAreDrawn)
 {
-    test::ScopedRegistry kRegistry;
-    test::RealRenderer kReal;
-    if (!kReal.IsValid())
-        GTEST_SKIP() << "no Direct3D 9 device on this display: " << kReal.Error();
-    RegisterCsNiNode();
-    g_nLoadMode = LOAD_MODE_GAME;
-    CsGBTerrainRoot kRoot;
-    test::TestMapBuilder kMap(1);
-    kRoot.GetInfo() = kMap.Info();
-    kRoot.SetMapRoot(kMap.Build());
-    ASSERT_TRUE(kRoot.CreateTree());
-    CsGBTerrainNode& kTree = kRoot.GetRootNode();
-    NiPointer<test::VertexColorShader> spShader = new test::VertexColorShader();
-    ASSERT_TRUE(spShader->Initialize());
-    for (int i = 0; i < 4; ++i)
-        test::DrawWith(static_cast<CsGBTerrainLeaf*>(kTree.GetChild(i))->GetGeometry(), spShader);
-    kTree.GetNiNode()->Update(0.0f);
-    kTree.SetVisible(true);
+    Tree().GetNiNode()->Update(0.0f);
+    Tree().SetVisible(true);
     for (int i : {0, 1, 3})
-        kTree.GetChild(i)->SetVisible(true);
+        Tree().GetChild(i)->SetVisible(true);
 
     auto draws = [&] {
-        test::RecordingDevice& kDevice = *kReal.Device();
+        test::RecordingDevice& kDevice = *m_kReal.Device();
         const size_t nBefore = kDevice.Log().Count("DrawIndexedPrimitive");
-        EXPECT_TRUE(test::BeginTestFrame(*kReal.Renderer(), NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f)));
-        kTree.DrawTerrain();
-        EXPECT_TRUE(test::EndTestFrame(*kReal.Renderer()));
+        EXPECT_TRUE(test::BeginTestFrame(*m_kReal.Renderer(), NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f)));
+        Tree().DrawTerrain();
+        EXPECT_TRUE(test::EndTestFrame(*m_kReal.Renderer()));
         return kDevice.Log().Count("DrawIndexedPrimitive") - nBefore;
     };
     EXPECT_EQ(draws(), 3u);
-    kTree.SetVisible(false);
+    Tree().SetVisible(false);
     EXPECT_EQ(draws(), 0u) << "an unseen root draws nothing";
-    kRoot.ReleaseTree();
-    g_nLoadMode = 0;
 }
 
-
-// Paints every vertex of the leaf's mesh in one colour and draws it with the vertex-colour shader.
-void Paint(CsGBTerrainLeaf& kLeaf, const NiColorRGBA& kColor, NiShader* pShader)
+// Looking straight down on leaves of different colours, each quarter of the screen shows the colour of
+// the leaf below it (read back).
+TEST_F(TerrainDraw, EachLeafShowsItsColourWhereTheCameraSeesIt)
 {
-    NiGeometryData* pData = kLeaf.GetGeometry()->GetModelData();
-    auto* pColors = test::EngineArray<NiColorRGBA>(pData->GetVertexCount(), kColor);
-    pData->Replace(pData->GetVertexCount(), pData->GetVertices(), pData->GetNormals(), pColors,
-                   pData->GetTextures(), pData->GetTextureSets(), pData->GetNormalBinormalTangentMethod());
-    test::DrawWith(kLeaf.GetGeometry(), pShader);
-}
-
-// One frame on Wine's Direct3D 9 device, looking straight down on a map of 2 x 2 leaves of different
-// colours: each quarter of the screen shows the colour of the leaf below it (read back).
-TEST(TerrainDraw, EachLeafShowsItsColourWhereTheCameraSeesIt)
-{
-    test::ScopedRegistry kRegistry;
-    test::RealRenderer kReal;
-    if (!kReal.IsValid())
-        GTEST_SKIP() << "no Direct3D 9 device on this display: " << kReal.Error();
-    RegisterCsNiNode();
-    g_nLoadMode = LOAD_MODE_GAME;
-    CsGBTerrainRoot kRoot;
-    test::TestMapBuilder kMap(1);
-    for (int i = 0; i < 4; ++i)
-        kMap.Leaf(i % 2, i / 2).heights.assign(static_cast<size_t>(kMap.VertexCount()), 0.0f);
-    kRoot.GetInfo() = kMap.Info();
-    kRoot.SetMapRoot(kMap.Build());
-    ASSERT_TRUE(kRoot.CreateTree());
-    CsGBTerrainNode& kTree = kRoot.GetRootNode();
-    NiPointer<test::VertexColorShader> spShader = new test::VertexColorShader();
-    ASSERT_TRUE(spShader->Initialize());
     const NiColorRGBA kColors[4] = {NiColorRGBA(1.0f, 0.0f, 0.0f, 1.0f), NiColorRGBA(0.0f, 1.0f, 0.0f, 1.0f),
                                     NiColorRGBA(0.0f, 0.0f, 1.0f, 1.0f), NiColorRGBA(1.0f, 1.0f, 0.0f, 1.0f)};
     for (int i = 0; i < 4; ++i)
     {
-        Paint(*static_cast<CsGBTerrainLeaf*>(kTree.GetChild(i)), kColors[i], spShader);
-        kTree.GetChild(i)->SetVisible(true);
+        Paint(i, kColors[i]);
+        Tree().GetChild(i)->SetVisible(true);
     }
-    kTree.SetVisible(true);
-    kTree.GetNiNode()->Update(0.0f);
+    Tree().SetVisible(true);
+    Tree().GetNiNode()->Update(0.0f);
 
     // Above the map's centre, looking down; right is +X and up is +Y, so leaf 0 lies bottom left.
-    NiDX9Renderer& kRenderer = *kReal.Renderer();
+    NiDX9Renderer& kRenderer = *m_kReal.Renderer();
     ASSERT_TRUE(test::BeginTestFrame(kRenderer, NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f)));
     kRenderer.SetCameraData(NiPoint3(1000.0f, 1000.0f, 5000.0f), NiPoint3(0.0f, 0.0f, -1.0f),
                             NiPoint3(0.0f, 1.0f, 0.0f), NiPoint3(1.0f, 0.0f, 0.0f),
                             NiFrustum(-1000.0f, 1000.0f, 1000.0f, -1000.0f, 1.0f, 10000.0f, true),
                             NiRect<float>(0.0f, 1.0f, 1.0f, 0.0f));
-    kTree.DrawTerrain();
+    Tree().DrawTerrain();
     ASSERT_TRUE(test::EndTestFrame(kRenderer));
     NiPixelDataPtr spPixels = kRenderer.TakeScreenShot(nullptr);
     ASSERT_NE(spPixels, nullptr);
@@ -316,8 +314,6 @@ TEST(TerrainDraw, EachLeafShowsItsColourWhereTheCameraSeesIt)
     EXPECT_EQ(test::RgbAt(*spPixels, 3 * w / 4, 3 * h / 4), 0x00FF00u) << "leaf 1, right down";
     EXPECT_EQ(test::RgbAt(*spPixels, w / 4, h / 4), 0x0000FFu) << "leaf 2, left top";
     EXPECT_EQ(test::RgbAt(*spPixels, 3 * w / 4, h / 4), 0xFFFF00u) << "leaf 3, right top";
-    kRoot.ReleaseTree();
-    g_nLoadMode = 0;
 }
 
 } // namespace
