@@ -2,15 +2,18 @@
 // written back by the map tool's writers, and the map tool's data of the objects.
 #include "MapObjectFixture.h"
 
+#include "client/map/CsGBSortList.h"
 #include "client/map/CsGBTerrainLeaf.h"
 #include "client/table/CsTableObjMng.h"
 
+#include "support/MessageBoxRecorder.h"
 #include "support/map/TestMapBuilder.h"
 
 #include "engine/main/object/NiBinaryExtraData.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -99,6 +102,43 @@ TEST_F(TerrainObjects, ARecordThatDoesNotFitItsSizeIsSteppedOver)
 
     EXPECT_EQ(Leaf(0)->FindObject(20001), nullptr);
     EXPECT_NE(Leaf(0)->FindObject(20002), nullptr) << "the next record starts at the damaged one's end";
+}
+
+TEST_F(TerrainObjects, ALoadedObjectRegistersItsModelAndAnActorIsNamedOnce)
+{
+    test::TestMapObject kDoor = Full(20002);
+    kDoor.path = WriteModel("Door", "actor,door"); // no KFM beside it: the actor property is still made
+    test::TestMapBuilder kMap(1);
+    kMap.Leaf(0, 0).objects = {Full(20001), kDoor};
+    kMap.Leaf(1, 0).objects = {Reference(20002)};
+    g_SortList.Init();
+    ASSERT_TRUE(Build(kMap));
+
+    const CsGBObject* pBox = Leaf(0)->FindObject(20001);
+    const CsGBObject* pDoor = Leaf(0)->FindObject(20002);
+    ASSERT_NE(pBox, nullptr);
+    ASSERT_NE(pDoor, nullptr);
+    EXPECT_EQ(g_SortList.GetMinIndex(), std::min(pBox->m_nModelID, pDoor->m_nModelID));
+    EXPECT_EQ(g_SortList.GetMaxIndex(), std::max(pBox->m_nModelID, pDoor->m_nModelID));
+    ASSERT_EQ(m_kRoot.GetNamedObjects().size(), 1u) << "the reference names nothing again";
+    EXPECT_EQ(m_kRoot.GetNamedObjects()[0], pDoor);
+    m_kRoot.ReleaseTree();
+    EXPECT_TRUE(m_kRoot.GetNamedObjects().empty());
+    g_SortList.Init();
+}
+
+TEST_F(TerrainObjects, ARecordWhoseModelCannotBeLoadedIsConsumed)
+{
+    test::MessageBoxRecorder kBoxes;
+    test::TestMapObject kMissing = Full(20001);
+    kMissing.path = "Map\\none.nif";
+    test::TestMapBuilder kMap(1);
+    kMap.Leaf(0, 0).objects = {kMissing, Full(20002)};
+    ASSERT_TRUE(Build(kMap));
+
+    EXPECT_EQ(kBoxes.Count(), 1u) << "the model cache names the missing model";
+    EXPECT_EQ(Leaf(0)->FindObject(20001), nullptr);
+    EXPECT_NE(Leaf(0)->FindObject(20002), nullptr) << "the next record is read from its start";
 }
 
 TEST_F(TerrainObjects, TableObjectsJoinTheLeafOfTheirNodeIdAndRaiseTheHighestId)
