@@ -142,9 +142,10 @@ public:
     static const char* AuraEffectFile(uint32_t nItemID);
     static const char* CostumeEffectFile(uint32_t nItemID);
 
-protected:
     // The partner at partnerIndex, or null (index 0 and unused slots included).
     CPelko* FindPartner() const;
+
+protected:
     bool IsPathMoving() const;
     // The steps every emote shares: nothing while busy; the path dropped, the animation, all locks set.
     void PlayEmote(int32_t nAniID);
