@@ -204,6 +204,8 @@ public:
 
 private:
     bool AddToTable(cCharSlotTable& kTable, uint32_t nIDX, CsC_AvObject* pObject, const char* szTable);
+    // True when a creator may use the index: inside the table and free; otherwise logged with the kind.
+    static bool IsFreeIndex(const cCharSlotTable& kTable, uint32_t nIDX, const wchar_t* szKind);
     // OnCharRemoved, SetDeleteType, into the fading list, entry removed.
     void FadeOut(cCharSlotTable& kTable, uint32_t nIDX, int32_t nFadeKind);
     void QueueTable(cCharSlotTable& kTable, std::deque<int32_t>* pFreeIDs);

@@ -2,7 +2,6 @@
 #include "client/world/CCharMng.h"
 
 #include "base/CsLogFile.h"
-#include "client/object/CsC_World.h"
 #include "client/object/sTCUnit.h"
 #include "client/table/CsBaseMng.h"
 #include "client/world/CEmployment.h"
@@ -21,17 +20,14 @@ const CsBaseMng::sEMPLOYMENT* FindEmploymentRecord(uint32_t nEmploymentID)
 CEmployment* CCharMng::CreateEmployment(uint32_t nIDX, uint32_t nEmploymentID, float fX, float fY, float fZ,
                                         float fHeading)
 {
-    if (!m_kEmployments.IsValid(nIDX) || m_kEmployments.IsUsed(nIDX)) {
-        WriteTextLog(g_pCriticalLog, L"Characters: employee index %u is beyond the table or in use", nIDX);
+    if (!IsFreeIndex(m_kEmployments, nIDX, L"employee"))
         return nullptr;
-    }
     const CsBaseMng::sEMPLOYMENT* pRecord = FindEmploymentRecord(nEmploymentID);
     if (pRecord == nullptr) {
         WriteTextLog(g_pCriticalLog, L"Characters: no hired-shop model %u", nEmploymentID);
         return nullptr;
     }
-    const uint32_t dwGeometry = CsC_GetWorld().GetCharShaderOn() ? 2 : 0;
-    const CsC_AvObject::sCREATE_INFO kCreate{ 1, 0x111, dwGeometry };
+    const CsC_AvObject::sCREATE_INFO kCreate = CharacterCreateInfo(1, 0x111);
     CEmployment* pEmployment = TakePooled<CEmployment>(CHAR_CLASS_EMPLOYMENT);
     pEmployment->Init(nIDX, static_cast<uint32_t>(pRecord->nModelId), fX, fY, fZ, fHeading, &kCreate);
     pEmployment->SetScale(pRecord->fScale, true);
