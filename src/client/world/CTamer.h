@@ -67,6 +67,7 @@ public:
     void* PlayStaticSound(const char* szFile) override;
     void SetIdleAni() override;
     void SetMoveAni() override;
+    void OnAniStart(int32_t nAniID) override;
     bool OnAniEnd(int32_t nAniID) override;
     void SetBattle() override;
     void SetBattleEnd() override;

@@ -6,9 +6,10 @@
 #include "TamerTestSupport.h"
 
 #include "client/object/CsC_EffectProp.h"
+#include "client/shell/cResist.h"
 #include "client/world/CCharMng.h"
-#include "client/world/CPat.h"
 #include "client/world/CMonster.h"
+#include "client/world/CPat.h"
 #include "client/world/CPelko.h"
 #include "client/world/cCharacterSeam.h"
 #include "client/world/cStateFlags.h"
@@ -20,6 +21,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 using namespace tamer_test;
 using world_test::ScopedCharMng;
@@ -384,4 +387,26 @@ TEST_F(TamerTest, TheCharacterSeamReachesATamersPartnerRideCostumeLabelAndBuffs)
 
     kScope.kManager.Tamers().Remove(7);
     kScope.kManager.Pelkos().Remove(12);
+}
+
+TEST_F(TamerTest, TheFailedCapturePoseSoundsFromTheTamersFolderAndOtherStartsGoToTheBase)
+{
+    class SoundingTamer : public TestTamer
+    {
+    public:
+        const char* GetSoundDir() override { return "Tamer"; }
+        void* PlayStaticSound(const char* szFile) override
+        {
+            kPlayed.emplace_back(szFile);
+            return nullptr;
+        }
+        std::vector<std::string> kPlayed;
+    };
+    cResist kResist;
+    kResist.m_Global.bEffect = 1;
+    SoundingTamer kTamer;
+    kTamer.OnAniStart(901113);
+    kTamer.OnAniStart(901104);
+    EXPECT_EQ(kTamer.kPlayed, (std::vector<std::string>{ "Tamer\\Tactics_Fail.wav" }))
+        << "the base plays no idle sound on a start";
 }
