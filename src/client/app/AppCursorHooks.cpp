@@ -3,6 +3,8 @@
 #include "client/ui/CursorHooks.h"
 #include "client/ui/cIcon.h"
 #include "client/windows/hud/cMessageBox.h"
+#include "client/world/CTamer.h"
+#include "client/world/CharacterPools.h"
 #include "client/world/cSkillList.h"
 
 namespace {
@@ -23,6 +25,26 @@ public:
         return true;
     }
     int GetMessageBoxCount() override { return g_MessageBoxList.GetCount(); }
+    // Tamers of other players (with their state flags: an open shop), monsters and hired-shop employees.
+    bool DescribeTarget(const void* pObject, UI::sCURSOR_TARGET& kOut) override
+    {
+        CsC_AvObject* pTarget = static_cast<CsC_AvObject*>(const_cast<void*>(pObject));
+        const int32_t nClassID = pTarget != nullptr ? pTarget->GetClassID() : 0;
+        switch (nClassID) {
+        case CHAR_CLASS_TAMER:
+            kOut = UI::sCURSOR_TARGET{};
+            kOut.nClassKind = nClassID;
+            kOut.uStateFlags = static_cast<CTamer*>(pTarget)->GetStateFlags()->GetFlags();
+            return true;
+        case CHAR_CLASS_MONSTER:
+        case CHAR_CLASS_EMPLOYMENT:
+            kOut = UI::sCURSOR_TARGET{};
+            kOut.nClassKind = nClassID;
+            return true;
+        default:
+            return false;
+        }
+    }
 };
 
 CAppCursorHooks s_kHooks;

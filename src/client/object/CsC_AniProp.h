@@ -82,6 +82,8 @@ public:
 
     int32_t GetAniID() const override { return m_nAniID; }
     float GetAniTime() const { return m_fAniTime; }
+    // Puts the animation clock at a time (a display model that starts or holds a pose there).
+    void SetAniTime(float fTime) { m_fAniTime = fTime; }
     float GetAniSpeed() const override { return m_fAniSpeed; }
     void SetAniSpeed(float fSpeed) { m_fAniSpeed = fSpeed; }  // the playback factor of the current animation
     float GetMoveFactor(int32_t nIndex) const { return m_fMoveFactor[nIndex]; }

@@ -62,7 +62,8 @@ public:
     virtual ICursorWarehouse* CreateWarehouseView();
 
     // --- the world objects ---
-    // Describes the object the pick code found. Default (false): an object of no special kind.
+    // Describes the world object the pick code found (a CsC_AvObject). Default (false): an object of no
+    // special kind.
     virtual bool DescribeTarget(const void* pObject, sCURSOR_TARGET& kOut);
 
     // --- drawing the held icon (items draw through the icon renderer, g_pIcon) ---

@@ -178,6 +178,14 @@ bool CCharMng::AddToTable(cCharSlotTable& kTable, uint32_t nIDX, CsC_AvObject* p
     return true;
 }
 
+bool CCharMng::IsFreeIndex(const cCharSlotTable& kTable, uint32_t nIDX, const wchar_t* szKind)
+{
+    if (kTable.IsValid(nIDX) && !kTable.IsUsed(nIDX))
+        return true;
+    WriteTextLog(g_pCriticalLog, L"Characters: %ls index %u is beyond the table or in use", szKind, nIDX);
+    return false;
+}
+
 bool CCharMng::AddTamer(uint32_t nIDX, CsC_AvObject* pObject) { return AddToTable(m_kTamers, nIDX, pObject, "tamer"); }
 bool CCharMng::AddPelko(uint32_t nIDX, CsC_AvObject* pObject) { return AddToTable(m_kPelkos, nIDX, pObject, "partner"); }
 bool CCharMng::AddMonster(uint32_t nIDX, CsC_AvObject* pObject)

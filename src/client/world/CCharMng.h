@@ -6,7 +6,7 @@
 // to the loader's delete thread (through the world marks, sWORLD_HOOKS::DeleteObject).
 //
 // Files: CCharMng.cpp (life, creation of local-only and dummy objects, look-ups, removal),
-// CCharMng_pelko.cpp (partners and their model changes), CCharMng_tamer.cpp (tamers and pets), CCharMng_monster.cpp (monsters), CCharMng_frame.cpp (UpdateAll, RenderAll, RenderLateAll), CCharMng_target.cpp (picking, targeting
+// CCharMng_pelko.cpp (partners and their model changes), CCharMng_tamer.cpp (tamers and pets), CCharMng_monster.cpp (monsters), CCharMng_employment.cpp (hired-shop employees), CCharMng_frame.cpp (UpdateAll, RenderAll, RenderLateAll), CCharMng_target.cpp (picking, targeting
 // and the walks that change every character), CCharMng_labels.cpp (the walks over the overhead labels),
 // CCharMng_seam.cpp (the character seam it installs).
 //
@@ -27,6 +27,7 @@
 class CPelko;
 class CTamer;
 class CMonster;
+class CEmployment;
 class CsC_AvObject;
 class cCharacterSeam;
 
@@ -102,6 +103,12 @@ public:
     // Null, and nothing made, for an index beyond the table or in use.
     CMonster* CreateMonster(uint32_t nIDX, uint32_t nMonsterID, int32_t nX, int32_t nY, float fHeading,
                             int32_t nSpawnState);
+
+    // --- hired-shop employees (CCharMng_employment.cpp) ---
+    // The employee of a hired shop: the base table's hired-shop model gives its model id and scale; in the
+    // employee table at the index, its model requested. Null, and nothing made, for an index beyond the
+    // table or in use, or an employment id the base table lacks.
+    CEmployment* CreateEmployment(uint32_t nIDX, uint32_t nEmploymentID, float fX, float fY, float fZ, float fHeading);
 
     // --- partners (CCharMng_pelko.cpp) ---
     // A partner the server announced, placed on the ground at whole-number x and y, in the partner table
@@ -197,6 +204,8 @@ public:
 
 private:
     bool AddToTable(cCharSlotTable& kTable, uint32_t nIDX, CsC_AvObject* pObject, const char* szTable);
+    // True when a creator may use the index: inside the table and free; otherwise logged with the kind.
+    static bool IsFreeIndex(const cCharSlotTable& kTable, uint32_t nIDX, const wchar_t* szKind);
     // OnCharRemoved, SetDeleteType, into the fading list, entry removed.
     void FadeOut(cCharSlotTable& kTable, uint32_t nIDX, int32_t nFadeKind);
     void QueueTable(cCharSlotTable& kTable, std::deque<int32_t>* pFreeIDs);
@@ -208,6 +217,8 @@ private:
     void UpdatePats(float fDeltaTime, bool bSimple);
     void UpdateFading(float fDeltaTime);
     void UpdateDummies(float fDeltaTime);
+    // The pet the player's own tamer holds, or null.
+    CsC_AvObject* OwnPet() const;
     CsC_AvObject* PickIn(cCharSlotTable& kTable, uint32_t uClass, int32_t nOwnClassID, const NiPoint3& kOrigin,
                          const NiPoint3& kDir, cType& kType, float& fBest, bool bIncludeOwn);
 

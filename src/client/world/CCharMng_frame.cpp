@@ -8,6 +8,7 @@
 #include "client/object/CsC_EffectProp.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
+#include "client/world/CTamer.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/cCharLabel.h"
 #include "client/world/WorldHooks.h"
@@ -56,10 +57,11 @@ void UpdateSimplified(CsC_AvObject* pObject, float fDeltaTime, int32_t nFigure)
     GetWorldHooks().AddFigure(pObject->GetPos(), pObject->GetRotation(), pAni != nullptr ? pAni->GetAniTime() : 0.0f, nFigure);
 }
 
-// The tamer class keeps the shop-open state; until it stands here no tamer has its shop open.
-bool IsShopOpen(const CsC_AvObject*)
+// A tamer whose state flags show its personal shop open.
+bool IsShopOpen(CsC_AvObject* pObject)
 {
-    return false;
+    CTamer* pTamer = AsTamer(pObject);
+    return pTamer != nullptr && pTamer->GetStateFlags()->Has(cStateFlags::SHOP_OPEN);
 }
 
 bool IsOtherTamer(const CsC_AvObject* pObject)
@@ -217,10 +219,10 @@ void CCharMng::RenderAll()
     if (kOptions.nShops == 0)
         m_kEmployments.ForEachObject([](CsC_AvObject* pObject) { pObject->Render(); });
     if (g_nPlayMode != 2) {
-        m_kPats.ForEachObject([&](CsC_AvObject* pObject) {
-            if (!kOptions.bTamers || IsTamerUser(pObject->m_nIDX))
-                pObject->Render();
-        });
+        if (!kOptions.bTamers)
+            m_kPats.ForEachObject([](CsC_AvObject* pObject) { pObject->Render(); });
+        else if (CsC_AvObject* pPet = OwnPet())
+            pPet->Render();
     }
     for (CsC_AvObject* pObject : m_kFading)
         pObject->Render();
@@ -228,6 +230,12 @@ void CCharMng::RenderAll()
         if (pObject != nullptr)
             pObject->Render();
     });
+}
+
+CsC_AvObject* CCharMng::OwnPet() const
+{
+    CTamer* pTamer = AsTamer(m_pMyTamer);
+    return pTamer != nullptr ? pTamer->GetPet() : nullptr;
 }
 
 void CCharMng::RenderLateAll()

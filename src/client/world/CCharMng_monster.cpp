@@ -1,8 +1,6 @@
 // CCharMng's monsters: creating them as the server announces them.
 #include "client/world/CCharMng.h"
 
-#include "base/CsLogFile.h"
-#include "client/object/CsC_World.h"
 #include "client/object/sTCUnit.h"
 #include "client/world/CMonster.h"
 #include "client/world/CharacterLoad.h"
@@ -17,12 +15,9 @@ constexpr uint32_t kMonsterLoadFlags = 0x1111;
 CMonster* CCharMng::CreateMonster(uint32_t nIDX, uint32_t nMonsterID, int32_t nX, int32_t nY, float fHeading,
                                   int32_t nSpawnState)
 {
-    if (!m_kMonsters.IsValid(nIDX) || m_kMonsters.IsUsed(nIDX)) {
-        WriteTextLog(g_pCriticalLog, L"Characters: monster index %u is beyond the table or in use", nIDX);
+    if (!IsFreeIndex(m_kMonsters, nIDX, L"monster"))
         return nullptr;
-    }
-    const uint32_t dwGeometry = CsC_GetWorld().GetCharShaderOn() ? 2 : 0;
-    const CsC_AvObject::sCREATE_INFO kCreate{ kMonsterLoadFlags, kMonsterLoadFlags, dwGeometry };
+    const CsC_AvObject::sCREATE_INFO kCreate = CharacterCreateInfo(kMonsterLoadFlags, kMonsterLoadFlags);
     CMonster* pMonster = TakePooled<CMonster>(CHAR_CLASS_MONSTER);
     pMonster->InitOnGround(nIDX, nMonsterID, nX, nY, fHeading, &kCreate, nSpawnState);
     m_kMonsters.Add(nIDX, pMonster);

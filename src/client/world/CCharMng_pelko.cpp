@@ -2,8 +2,6 @@
 // evolution steps ask for.
 #include "client/world/CCharMng.h"
 
-#include "base/CsLogFile.h"
-#include "client/object/CsC_World.h"
 #include "client/object/sTCUnit.h"
 #include "client/world/CPelko.h"
 #include "client/world/CharacterLoad.h"
@@ -35,12 +33,9 @@ void CopyStat(CsC_AvObject::sBASE_STAT& kTo, const CsC_AvObject::sBASE_STAT& kFr
 CPelko* CCharMng::CreatePelko(uint32_t nIDX, uint32_t nCreatureID, int32_t nX, int32_t nY, float fHeading,
                               const wchar_t* pName)
 {
-    if (!m_kPelkos.IsValid(nIDX) || m_kPelkos.IsUsed(nIDX)) {
-        WriteTextLog(g_pCriticalLog, L"Characters: partner index %u is beyond the table or in use", nIDX);
+    if (!IsFreeIndex(m_kPelkos, nIDX, L"partner"))
         return nullptr;
-    }
-    const uint32_t dwGeometry = CsC_GetWorld().GetCharShaderOn() ? 2 : 0;
-    const CsC_AvObject::sCREATE_INFO kCreate{ kPartnerLoadFlags, kPartnerLoadFlags, dwGeometry };
+    const CsC_AvObject::sCREATE_INFO kCreate = CharacterCreateInfo(kPartnerLoadFlags, kPartnerLoadFlags);
     CPelko* pPelko = TakePooled<CPelko>(CHAR_CLASS_PELKO);
     pPelko->InitOnGround(nIDX, nCreatureID, nX, nY, fHeading, pName, &kCreate);
     m_kPelkos.Add(nIDX, pPelko);

@@ -1,7 +1,9 @@
 // The character seam's one implementation: what the world's records ask of the characters, answered
 // from the manager's tables.
 #include "client/world/CCharMng.h"
+#include "client/world/CMonster.h"
 #include "client/world/CPelko.h"
+#include "client/world/CTamer.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/cCharLabel.h"
 #include "client/world/cCharacterSeam.h"
@@ -13,7 +15,12 @@ class cCharMngSeam : public cCharacterSeam
 public:
     explicit cCharMngSeam(CCharMng& kManager) : m_kManager(kManager) {}
     CsC_AvObject* FindCharacter(uint32_t uClass, uint32_t uIDX) override { return m_kManager.FindByClass(uClass, uIDX); }
-    // --- what the partner class answers ---
+    // --- the rider pair: a tamer's partner by its partner index, a partner's tamer by its owner index ---
+    CsC_AvObject* GetPartnerOfTamer(CsC_AvObject* pTamer) override
+    {
+        const CTamer* pOwner = AsTamer(pTamer);
+        return pOwner != nullptr ? pOwner->FindPartner() : nullptr;
+    }
     CsC_AvObject* GetTamerOfPartner(CsC_AvObject* pPartner) override
     {
         const CPelko* pPelko = AsPelko(pPartner);
@@ -23,21 +30,45 @@ public:
     {
         if (CPelko* pPelko = AsPelko(pObject))
             pPelko->StartRide();
+        else if (CTamer* pTamer = AsTamer(pObject))
+            pTamer->StartRide();
     }
     void EndRide(CsC_AvObject* pObject) override
     {
         if (CPelko* pPelko = AsPelko(pObject))
             pPelko->EndRide();
+        else if (CTamer* pTamer = AsTamer(pObject))
+            pTamer->EndRide();
     }
     bool IsRiding(CsC_AvObject* pObject) override
     {
-        const CPelko* pPelko = AsPelko(pObject);
-        return pPelko != nullptr && pPelko->IsRide();
+        if (const CPelko* pPelko = AsPelko(pObject))
+            return pPelko->IsRide();
+        const CTamer* pTamer = AsTamer(pObject);
+        return pTamer != nullptr && pTamer->IsRide();
     }
+
+    // --- a tamer's costume ---
+    void ChangeCostumePart(CsC_AvObject* pTamer, uint32_t nValue, int32_t nPartIndex, int32_t nFlag) override
+    {
+        if (CTamer* pOwner = AsTamer(pTamer))
+            pOwner->ChangePart(CTamer::sPART_RECORD{ nValue, nPartIndex, 0 }, nFlag != 0);
+    }
+    void RemoveCostumePart(CsC_AvObject* pTamer, int32_t nPartIndex) override
+    {
+        if (CTamer* pOwner = AsTamer(pTamer))
+            pOwner->RemovePart(nPartIndex);
+    }
+
+    // --- what the classes carry ---
     cCharLabel* GetLabel(CsC_AvObject* pObject) override
     {
-        CPelko* pPelko = AsPelko(pObject);
-        return pPelko != nullptr ? pPelko->GetLabel() : nullptr;
+        if (CPelko* pPelko = AsPelko(pObject))
+            return pPelko->GetLabel();
+        if (CTamer* pTamer = AsTamer(pObject))
+            return pTamer->GetLabel();
+        CMonster* pMonster = AsMonster(pObject);
+        return pMonster != nullptr ? pMonster->GetLabel() : nullptr;
     }
     // The away mark and the name line live on the label, whichever class carries it.
     void SetLabelAway(CsC_AvObject* pTamer, bool bAway) override
@@ -52,13 +83,19 @@ public:
     }
     cBuffList* GetBuffList(CsC_AvObject* pObject) override
     {
-        CPelko* pPelko = AsPelko(pObject);
-        return pPelko != nullptr ? pPelko->GetBuffList() : nullptr;
+        if (CPelko* pPelko = AsPelko(pObject))
+            return pPelko->GetBuffList();
+        if (CTamer* pTamer = AsTamer(pObject))
+            return pTamer->GetBuffList();
+        CMonster* pMonster = AsMonster(pObject);
+        return pMonster != nullptr ? pMonster->GetBuffList() : nullptr;
     }
     cSkillList* GetSkillList(CsC_AvObject* pObject) override
     {
-        CPelko* pPelko = AsPelko(pObject);
-        return pPelko != nullptr && pPelko->GetClassID() == CHAR_CLASS_PELKO_USER ? pPelko->GetSkillList() : nullptr;
+        if (CPelko* pPelko = AsPelko(pObject))
+            return pPelko->GetClassID() == CHAR_CLASS_PELKO_USER ? pPelko->GetSkillList() : nullptr;
+        CTamer* pTamer = AsTamer(pObject);
+        return pTamer != nullptr && pTamer->GetClassID() == CHAR_CLASS_TAMER_USER ? pTamer->GetSkillList() : nullptr;
     }
 
     std::vector<CsC_AvObject*> GetPartners() override

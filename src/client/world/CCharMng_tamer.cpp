@@ -1,8 +1,6 @@
 // CCharMng's tamers (from the server and local-only) and pets (on a tamer's index or a local-only one).
 #include "client/world/CCharMng.h"
 
-#include "base/CsLogFile.h"
-#include "client/object/CsC_World.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/object/sTCUnit.h"
 #include "client/world/CPat.h"
@@ -26,12 +24,9 @@ void ApplyPlayMode(CTamer* pTamer)
 CTamer* CCharMng::CreateTamer(uint32_t nIDX, uint32_t nTypeID, int32_t nX, int32_t nY, float fHeading,
                               const wchar_t* pName, const CsC_PartObject::PartSet& kParts, uint32_t nCondition)
 {
-    if (!m_kTamers.IsValid(nIDX) || m_kTamers.IsUsed(nIDX)) {
-        WriteTextLog(g_pCriticalLog, L"Characters: tamer index %u is beyond the table or in use", nIDX);
+    if (!IsFreeIndex(m_kTamers, nIDX, L"tamer"))
         return nullptr;
-    }
-    const uint32_t dwGeometry = CsC_GetWorld().GetCharShaderOn() ? 2 : 0;
-    const CsC_AvObject::sCREATE_INFO kCreate{ kTamerLoadFlags, kTamerLoadFlags, dwGeometry };
+    const CsC_AvObject::sCREATE_INFO kCreate = CharacterCreateInfo(kTamerLoadFlags, kTamerLoadFlags);
     CTamer* pTamer = TakePooled<CTamer>(CHAR_CLASS_TAMER);
     m_kTamers.Add(nIDX, pTamer);
     pTamer->InitTamerOnGround(nIDX, nTypeID, nX, nY, fHeading, pName, &kCreate, nCondition);
@@ -56,18 +51,15 @@ CTamer* CCharMng::AddTempTamer(float fX, float fY, float fZ, float fHeading, uin
 CsC_AvObject* CCharMng::CreatePat(CsC_AvObject* pOwner, uint32_t nIDX, uint32_t nModelID, float fX, float fY,
                                   float fZ, float fHeading)
 {
-    const uint32_t dwGeometry = CsC_GetWorld().GetCharShaderOn() ? 2 : 0;
-    const CsC_AvObject::sCREATE_INFO kCreate{ 1, 0x111, dwGeometry };
+    const CsC_AvObject::sCREATE_INFO kCreate = CharacterCreateInfo(1, 0x111);
     return CreatePat(nIDX, nModelID, fX, fY, fZ, fHeading, kCreate, pOwner);
 }
 
 CsC_AvObject* CCharMng::CreatePat(uint32_t nIDX, uint32_t nModelID, float fX, float fY, float fZ, float fHeading,
                                   const CsC_AvObject::sCREATE_INFO& kCreate, CsC_AvObject* pOwner)
 {
-    if (!m_kPats.IsValid(nIDX) || m_kPats.IsUsed(nIDX)) {
-        WriteTextLog(g_pCriticalLog, L"Characters: pet index %u is beyond the table or in use", nIDX);
+    if (!IsFreeIndex(m_kPats, nIDX, L"pet"))
         return nullptr;
-    }
     CPat* pPat = TakePooled<CPat>(CHAR_CLASS_PAT);
     pPat->InitFromTable(pOwner, nIDX, nModelID, fX, fY, fZ, fHeading, &kCreate);
     m_kPats.Add(nIDX, pPat);

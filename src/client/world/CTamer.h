@@ -67,6 +67,7 @@ public:
     void* PlayStaticSound(const char* szFile) override;
     void SetIdleAni() override;
     void SetMoveAni() override;
+    void OnAniStart(int32_t nAniID) override;
     bool OnAniEnd(int32_t nAniID) override;
     void SetBattle() override;
     void SetBattleEnd() override;
@@ -142,9 +143,10 @@ public:
     static const char* AuraEffectFile(uint32_t nItemID);
     static const char* CostumeEffectFile(uint32_t nItemID);
 
-protected:
     // The partner at partnerIndex, or null (index 0 and unused slots included).
     CPelko* FindPartner() const;
+
+protected:
     bool IsPathMoving() const;
     // The steps every emote shares: nothing while busy; the path dropped, the animation, all locks set.
     void PlayEmote(int32_t nAniID);

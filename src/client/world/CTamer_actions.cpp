@@ -22,6 +22,7 @@ constexpr int32_t kAniSitDown = 901107;
 constexpr int32_t kAniSeated = 901108;
 constexpr int32_t kAniStandUp = 901109;
 constexpr int32_t kAniEventItem = 901112;
+constexpr int32_t kAniCaptureFail = 901113;
 constexpr int32_t kAniMove = 901202;
 constexpr int32_t kAniAlternateMove = 901204;
 constexpr int32_t kAniChargeSpirit = 901602;
@@ -99,6 +100,16 @@ void CTamer::DeletePath()
     CsC_PartObject::DeletePath();
     if (bWasMoving)
         SetIdleAni();
+}
+
+void CTamer::OnAniStart(int32_t nAniID)
+{
+    // The failed-capture pose plays its sound from the tamer's sound folder.
+    if (nAniID == kAniCaptureFail) {
+        PlayAniSound(nAniID);
+        return;
+    }
+    CsC_PartObject::OnAniStart(nAniID);
 }
 
 bool CTamer::OnAniEnd(int32_t nAniID)

@@ -2,6 +2,7 @@
 
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_LoadMng.h"
+#include "client/object/CsC_World.h"
 #include "client/object/CsC_ModelTable.h"
 #include "client/object/sTCUnit.h"
 
@@ -24,4 +25,9 @@ void QueueCharacterLoad(CsC_AvObject* pObject, int32_t nKind, const char* szPath
         g_pCsCLoadMng->PushLoad(pUnit);
     else
         sTCUnit::Release(pUnit);
+}
+
+CsC_AvObject::sCREATE_INFO CharacterCreateInfo(uint32_t dwPropFlags, uint32_t dwLoadOption)
+{
+    return CsC_AvObject::sCREATE_INFO{ dwPropFlags, dwLoadOption, CsC_GetWorld().GetCharShaderOn() ? 2u : 0u };
 }

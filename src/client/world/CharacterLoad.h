@@ -2,12 +2,16 @@
 // The model load requests of the character manager and its classes: one request of a kind for an object,
 // with the object's creation record, handed to the character loader (dropped when there is none).
 
+#include "client/object/CsC_AvObject.h"
+
 #include <cstdint>
 
-class CsC_AvObject;
 
 // The model file of a model id; empty for an id the model table lacks (the loader's dummy then applies).
 const char* CharacterModelPath(uint32_t nModelID);
 // Queues a request of the kind for the file, with the sequence model id of the request (0: the model's
 // own).
 void QueueCharacterLoad(CsC_AvObject* pObject, int32_t nKind, const char* szPath, uint32_t nSeqModelID = 0);
+// The creation record of a character: the two load-flag words and the world's character geometry
+// option (2 while character shaders are on, else 0).
+CsC_AvObject::sCREATE_INFO CharacterCreateInfo(uint32_t dwPropFlags, uint32_t dwLoadOption);

@@ -6,9 +6,13 @@
 #include "TamerTestSupport.h"
 
 #include "client/object/CsC_EffectProp.h"
+#include "client/shell/cResist.h"
 #include "client/world/CCharMng.h"
+#include "client/world/CMonster.h"
 #include "client/world/CPat.h"
 #include "client/world/CPelko.h"
+#include "client/world/cCharacterSeam.h"
+#include "client/world/cStateFlags.h"
 
 #include "engine/main/object/NiSharedString.h"
 #include "engine/main/scene/NiNode.h"
@@ -17,6 +21,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 using namespace tamer_test;
 using world_test::ScopedCharMng;
@@ -343,4 +349,64 @@ TEST_F(TamerTest, APetRidesBehindTheOwnersShoulderOrAtTheOwnerWithoutTheBone)
     EXPECT_FLOAT_EQ(pPet->GetPos().y, 4.0f);
     kOwner.MarkLoaded(nullptr);
     kScope.kManager.DeletePat(kOwner.m_nIDX);
+}
+
+TEST_F(TamerTest, TheCharacterSeamReachesATamersPartnerRideCostumeLabelAndBuffs)
+{
+    pelko_test::PelkoTables kCreatures;
+    ScopedCharMng kScope;
+    pelko_test::TestPelko kPartner(pelko_test::kTiltRide, 12);
+    kScope.kManager.AddPelko(12, &kPartner);
+    TestTamer kTamer(7, CTamer::kHideCostume);
+    kScope.kManager.AddTamer(7, &kTamer);
+    cCharacterSeam& kSeam = GetCharacterSeam();
+
+    EXPECT_EQ(kSeam.GetPartnerOfTamer(&kTamer), nullptr) << "partner index 0";
+    kTamer.SetPartnerIndex(12);
+    EXPECT_EQ(kSeam.GetPartnerOfTamer(&kTamer), &kPartner);
+
+    kTamer.GetStateFlags()->Set(cStateFlags::RIDE);
+    EXPECT_TRUE(kTamer.IsRide()) << "the ride bit seats the tamer on its partner";
+    EXPECT_TRUE(kSeam.IsRiding(&kTamer));
+    kTamer.GetStateFlags()->Set(0);
+    EXPECT_FALSE(kTamer.IsRide());
+    EXPECT_FALSE(kSeam.IsRiding(&kTamer));
+
+    kSeam.ChangeCostumePart(&kTamer, kCostume, CsC_PartObject::PART_COSTUME, 0);
+    EXPECT_EQ(kTamer.GetHiddenCostume().nItemID, kCostume) << "a hidden costume is kept, not worn";
+    EXPECT_EQ(kTamer.GetPartInfo(CsC_PartObject::PART_COSTUME).nItemID, 0u);
+    kSeam.ChangeCostumePart(&kTamer, kOtherCostume, CsC_PartObject::PART_COSTUME, 1);
+    EXPECT_EQ(kTamer.GetPartInfo(CsC_PartObject::PART_COSTUME).nItemID, kOtherCostume) << "the keep flag wears it";
+
+    EXPECT_EQ(kSeam.GetLabel(&kTamer), kTamer.GetLabel());
+    EXPECT_EQ(kSeam.GetBuffList(&kTamer), kTamer.GetBuffList());
+    EXPECT_EQ(kSeam.GetSkillList(&kTamer), nullptr) << "only the player's own tamer lends its skills";
+    CMonster kMonster;
+    EXPECT_EQ(kSeam.GetLabel(&kMonster), kMonster.GetLabel());
+    EXPECT_EQ(kSeam.GetBuffList(&kMonster), kMonster.GetBuffList());
+
+    kScope.kManager.Tamers().Remove(7);
+    kScope.kManager.Pelkos().Remove(12);
+}
+
+TEST_F(TamerTest, TheFailedCapturePoseSoundsFromTheTamersFolderAndOtherStartsGoToTheBase)
+{
+    class SoundingTamer : public TestTamer
+    {
+    public:
+        const char* GetSoundDir() override { return "Tamer"; }
+        void* PlayStaticSound(const char* szFile) override
+        {
+            kPlayed.emplace_back(szFile);
+            return nullptr;
+        }
+        std::vector<std::string> kPlayed;
+    };
+    cResist kResist;
+    kResist.m_Global.bEffect = 1;
+    SoundingTamer kTamer;
+    kTamer.OnAniStart(901113);
+    kTamer.OnAniStart(901104);
+    EXPECT_EQ(kTamer.kPlayed, (std::vector<std::string>{ "Tamer\\Tactics_Fail.wav" }))
+        << "the base plays no idle sound on a start";
 }

@@ -7,6 +7,7 @@
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_ClassRTTI.h"
 #include "client/world/CCharMng.h"
+#include "client/world/CEmployment.h"
 #include "client/world/CMonster.h"
 #include "client/world/CPat.h"
 #include "client/world/CPelko.h"
@@ -91,7 +92,8 @@ public:
         // test characters are owned here.
         if (pObject->GetClassID() == CSC_AVOBJECT || pObject->GetClassID() == CSC_PARTOBJECT ||
             typeid(*pObject) == typeid(CPelko) || typeid(*pObject) == typeid(CTamer) ||
-            typeid(*pObject) == typeid(CMonster) || typeid(*pObject) == typeid(CPat))
+            typeid(*pObject) == typeid(CMonster) || typeid(*pObject) == typeid(CPat) ||
+            typeid(*pObject) == typeid(CEmployment))
             sWORLD_HOOKS::DeleteObject(pObject);
     }
     void ReleaseObject(CsC_AvObject* pObject) override { kReleased.push_back(pObject); }

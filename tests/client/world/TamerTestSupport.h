@@ -61,6 +61,11 @@ public:
         kAnimations.push_back(nAniID);
         CTamer::SetAnimation(nAniID, fSpeed);
     }
+    int32_t Render() override
+    {
+        ++nRenders;
+        return CTamer::Render();
+    }
     // The model arrived (with the scene root when one is given); null drops it again.
     void MarkLoaded(NiNode* pRoot)
     {
@@ -70,10 +75,13 @@ public:
             m_pNode->Clear();
         m_nLoadState = pRoot != nullptr ? kLoadedState : 0;
     }
+    // The tamer holds a pet the test made (null lets it go again).
+    void HoldPet(CsC_AvObject* pPet) { m_pPet = pPet; }
     // A part load in flight (true) or done (false).
     void SetLoading(bool bLoading) { AddLoadRequestCount(bLoading ? 1 : -1); }
 
     std::vector<int32_t> kAnimations;
+    int32_t nRenders = 0;
 };
 
 } // namespace tamer_test
