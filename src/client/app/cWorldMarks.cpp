@@ -1,10 +1,17 @@
 #include "client/app/cWorldMarks.h"
 
+#include "client/app/ClientLoader.h"
+#include "client/object/CsC_LoadMng.h"
+#include "client/object/CsC_NodeHolder.h"
+#include "client/object/CsC_World.h"
+#include "client/world/CEffectMng.h"
 #include "client/world/cCharImage.h"
 
 #include "engine/main/math/NiColor.h"
 #include "engine/main/math/NiMat3.h"
 #include "engine/main/scene/NiDirectionalLight.h"
+#include "engine/main/scene/NiLight.h"
+#include "engine/main/scene/NiNode.h"
 
 #include <cmath>
 
@@ -18,9 +25,19 @@ cWorldMarks::~cWorldMarks()
 
 void cWorldMarks::Init()
 {
-    if (g_pMarkPool == nullptr)
-        g_pMarkPool = new cMarkPool;
+    // The marks take the loader over (a loader already started keeps its load-thread callback): its
+    // delete thread now recycles through them, and Release ends it.
+    StartCharacterLoader();
+    if (g_pCsCLoadMng != nullptr)
+        g_pCsCLoadMng->SetGameObjectReleaser([](sTCUnit* pUnit) { RecycleObject(pUnit); });
+    CEffectMng::Create();
+    m_bInitialised = true;
     CreateCharacterLight();
+    LoadGateEffect();
+    LoadMovePoint();
+    LoadTargetMarks();
+    LoadNpcMarks();
+    LoadFigures();
     m_nSweepPeriod = kPortraitSweepPeriod;
 }
 
@@ -37,7 +54,10 @@ void cWorldMarks::CreateCharacterLight()
 
 void cWorldMarks::Release()
 {
+    if (m_bInitialised)
+        CEffectMng::Destroy();
     m_kDeadMonsters.clear();
+    ReleaseMarkModels();
     m_spLight = nullptr;
     m_bMovePoint = false;
     m_pMouseOver = nullptr;
@@ -62,10 +82,15 @@ void cWorldMarks::Release()
     for (auto& kEntry : m_kPortraits)
         delete kEntry.second;
     m_kPortraits.clear();
+    if (m_bInitialised)
+        StopCharacterLoader();
+    m_bInitialised = false;
 }
 
 void cWorldMarks::ClearMapState()
 {
+    if (g_pEffectMng != nullptr)
+        g_pEffectMng->Reset();
     for (sGATE_EFFECT* pGate : m_kGates)
         m_kGateFree.push_back(pGate);
     m_kGates.clear();
@@ -80,8 +105,26 @@ void cWorldMarks::OnDeviceReset()
         kEntry.second->ResetPosition();
 }
 
-void cWorldMarks::Update(float /*fFrameTime*/)
+void cWorldMarks::ResetMapMarks()
 {
+    std::vector<NiLight*> kLights;
+    CsC_GetWorld().GetMapLights(kLights);
+    for (std::unique_ptr<CsC_NodeHolder>& pFigure : m_apFigures) {
+        NiNode* pRoot = pFigure != nullptr ? pFigure->GetRoot() : nullptr;
+        if (pRoot == nullptr)
+            continue;
+        pRoot->RemoveAllEffects();
+        for (NiLight* pLight : kLights)
+            pRoot->AddEffect(pLight);
+        pRoot->RefreshEffectState();
+    }
+}
+
+void cWorldMarks::Update(float fFrameTime)
+{
+    if (g_pEffectMng != nullptr)
+        g_pEffectMng->Update(fFrameTime);
+    FlushDeadMonsters();
     ReleaseExpiredPortraits();
 }
 
