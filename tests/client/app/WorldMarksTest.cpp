@@ -3,6 +3,7 @@
 #include "client/app/CInGameMng.h"
 #include "client/app/GlobalGame.h"
 
+#include "client/map/MapGlobals.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_LoadMng.h"
 #include "client/object/sTCUnit.h"
@@ -43,6 +44,7 @@ class KindObject : public CsC_AvObject
 public:
     explicit KindObject(int32_t nKind) : m_nKind(nKind) {}
     int32_t GetKind() override { return m_nKind; }
+    void SetLoaded() { m_nLoadState = kLoadedState; }
 
 private:
     int32_t m_nKind;
@@ -670,6 +672,52 @@ TEST_F(WorldMarksTest, DeadMonstersLeaveTheQueueOnTheNextUpdate)
     EXPECT_EQ(m_kMarks.GetDeadMonsterCount(), 1u);
     m_kMarks.Update(0.0f);
     EXPECT_EQ(m_kMarks.GetDeadMonsterCount(), 0u);
+}
+
+TEST_F(WorldMarksTest, TheMovePointIsDrawnAtItsPointWhileShown)
+{
+    m_kMarks.ShowMovePoint(1.0f, 2.0f, 3.0f);
+    m_kWorld.pLog->kCalls.clear();
+    m_kMarks.Render();
+    EXPECT_EQ(HolderCalls("Render"), 1);
+    EXPECT_EQ(m_kMarks.GetMarkNode(cWorldMarks::MARK_MOVE_POINT)->GetRoot()->GetTranslate(), NiPoint3(1, 2, 3));
+    m_kMarks.HideMovePoint();
+    m_kWorld.pLog->kCalls.clear();
+    m_kMarks.Render();
+    EXPECT_EQ(HolderCalls("Render"), 0);
+}
+
+TEST_F(WorldMarksTest, TheOutlineIsDrawnWithTheBlurShadersOnlyWithShaderEffectsAndALoadedObject)
+{
+    KindObject kMonster(4);
+    m_kMarks.SetMouseOver(&kMonster, 0.0f);
+    g_bShaderEffect = true;
+    m_kWorld.pLog->kCalls.clear();
+    m_kMarks.RenderHighlight();
+    EXPECT_TRUE(m_kWorld.pLog->kCalls.empty()) << "the object is not loaded";
+    kMonster.SetLoaded();
+    g_bShaderEffect = false;
+    m_kMarks.RenderHighlight();
+    EXPECT_TRUE(m_kWorld.pLog->kCalls.empty()) << "shader effects are off";
+    g_bShaderEffect = true;
+    m_kMarks.RenderHighlight();
+    EXPECT_EQ(m_kWorld.pLog->kCalls, (std::vector<std::string>{"SetNamedShaders", "RenderMasked", "ApplyShaders"}));
+    g_bShaderEffect = false;
+}
+
+TEST_F(WorldMarksTest, TheSecondPassDrawsTheOutlineThenTheNpcMarksThenTheRing)
+{
+    KindObject kNpc(5);
+    kNpc.SetLoaded();
+    g_bShaderEffect = true;
+    m_kMarks.SetMouseOver(&kNpc, 0.0f);
+    m_kMarks.SetTarget(&kNpc, false);
+    m_kMarks.AddNpcMark(7, NiPoint3(1, 2, 3), 1u);
+    m_kWorld.pLog->kCalls.clear();
+    m_kMarks.RenderSecondPass();
+    EXPECT_EQ(m_kWorld.pLog->kCalls, (std::vector<std::string>{"SetNamedShaders", "RenderMasked", "ApplyShaders",
+                                                               "ApplyOptionFlags", "Render", "Render"}));
+    g_bShaderEffect = false;
 }
 
 } // namespace
