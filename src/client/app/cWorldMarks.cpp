@@ -4,10 +4,13 @@
 #include "client/object/CsC_LoadMng.h"
 #include "client/object/CsC_NodeHolder.h"
 #include "client/object/CsC_World.h"
+#include "client/shell/ShellGlobals.h"
 #include "client/world/CEffectMng.h"
 #include "client/world/cCharImage.h"
 
+#include "engine/main/scene/NiTimeController.h"
 #include "engine/main/math/NiColor.h"
+#include "engine/main/object/NiRunTimeType.h"
 #include "engine/main/math/NiMat3.h"
 #include "engine/main/scene/NiDirectionalLight.h"
 #include "engine/main/scene/NiLight.h"
@@ -164,13 +167,43 @@ void cWorldMarks::ForgetMouseOver(CsC_AvObject* pObject)
         m_pHighlight = nullptr;
 }
 
+namespace {
+
+// Every time controller of the object and of the objects below it is stopped (reset), then started at
+// the time when bStart.
+void RestartControllers(NiAVObject* pObject, bool bStart, float fTime)
+{
+    if (pObject == nullptr)
+        return;
+    for (NiTimeController* pController = pObject->GetControllers(); pController != nullptr;
+         pController = pController->GetNext()) {
+        pController->Stop();
+        if (bStart)
+            pController->Start(fTime);
+    }
+    NiNode* pNode = NiTypeCastTo<NiNode>(pObject);
+    if (pNode == nullptr)
+        return;
+    for (unsigned int i = 0; i < pNode->GetArrayCount(); ++i)
+        RestartControllers(pNode->GetAt(i), bStart, fTime);
+}
+
+NiAVObject* MarkRoot(const std::unique_ptr<CsC_NodeHolder>& pHolder)
+{
+    return pHolder != nullptr ? pHolder->GetRoot() : nullptr;
+}
+
+} // namespace
+
 void cWorldMarks::ShowMovePoint(float x, float y, float z)
 {
     m_kMovePoint = NiPoint3(x, y, z);
     m_bMovePoint = true;
+    RestartControllers(MarkRoot(m_apMarks[MARK_MOVE_POINT]), true, static_cast<float>(g_dGameTime));
 }
 
 void cWorldMarks::HideMovePoint()
 {
     m_bMovePoint = false;
+    RestartControllers(MarkRoot(m_apMarks[MARK_MOVE_POINT]), false, 0.0f);
 }

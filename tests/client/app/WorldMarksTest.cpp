@@ -1,5 +1,6 @@
 #include "client/app/cWorldMarks.h"
 
+#include "client/app/AppWorldHooks.h"
 #include "client/app/CInGameMng.h"
 #include "client/app/GlobalGame.h"
 
@@ -11,9 +12,11 @@
 #include "client/shell/cResist.h"
 #include "client/world/CEffectMng.h"
 #include "client/world/CharacterPools.h"
+#include "client/world/WorldHooks.h"
 #include "client/world/cCharImage.h"
 #include "client/world/cCharLabel.h"
 
+#include "engine/animation/NiVisController.h"
 #include "engine/main/object/NifStream.h"
 #include "engine/main/scene/NiDirectionalLight.h"
 #include "engine/main/scene/NiNode.h"
@@ -718,6 +721,36 @@ TEST_F(WorldMarksTest, TheSecondPassDrawsTheOutlineThenTheNpcMarksThenTheRing)
     EXPECT_EQ(m_kWorld.pLog->kCalls, (std::vector<std::string>{"SetNamedShaders", "RenderMasked", "ApplyShaders",
                                                                "ApplyOptionFlags", "Render", "Render"}));
     g_bShaderEffect = false;
+}
+
+TEST_F(WorldMarksTest, TheWorldLibraryReachesTheMarksThroughItsHooks)
+{
+    InstallWorldHooks();
+    g_pWorldMarks = &m_kMarks;
+    ClassObject kMonster(CHAR_CLASS_MONSTER);
+    GetWorldHooks().AddDeadMonster(&kMonster);
+    GetWorldHooks().AddMonsterGate(NiPoint3(1, 2, 3), 1.5f, &kMonster);
+    EXPECT_EQ(m_kMarks.GetDeadMonsterCount(), 1u);
+    EXPECT_EQ(m_kMarks.GetGateEffectCount(), 1u);
+    g_pWorldMarks = nullptr;
+    RemoveWorldHooks();
+    m_kMarks.Update(0.0f);
+}
+
+TEST_F(WorldMarksTest, ShowingTheMovePointRestartsItsControllersAtTheEngineTimeAndHidingStopsThem)
+{
+    NiNode* pMovePoint = m_kMarks.GetMarkNode(cWorldMarks::MARK_MOVE_POINT)->GetRoot();
+    NiPointer<NiNode> spChild = new NiNode;
+    pMovePoint->AttachChild(spChild);
+    NiPointer<NiVisController> spController = new NiVisController;
+    spController->SetAnimType(NiTimeController::APP_INIT);
+    spController->SetTarget(spChild);
+    g_dGameTime = 12.5;
+    m_kMarks.ShowMovePoint(1.0f, 2.0f, 3.0f);
+    EXPECT_TRUE(spController->GetActive());
+    EXPECT_FLOAT_EQ(spController->GetStartTime(), 12.5f);
+    m_kMarks.HideMovePoint();
+    EXPECT_FALSE(spController->GetActive());
 }
 
 } // namespace
