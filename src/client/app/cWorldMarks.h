@@ -42,7 +42,6 @@ public:
     static constexpr float kHighlightFadeSeconds = 3.5f;
     static constexpr int32_t kTargetChangedEvent = 224;
     static constexpr int32_t kTargetClearedEvent = 225;
-    static constexpr int32_t kTargetWindow = 5;
     static constexpr const char* kGateSound = "System\\MONSTER_GATE.wav";
 
     // The single mark models, in the order Init loads them.
@@ -131,8 +130,9 @@ public:
     // The object under the mouse this frame (null: none); a new object restarts the outline at 0.6, the
     // same one fades it over 3.5 s.
     void SetMouseOver(CsC_AvObject* pObject, float fFrameTime);
-    // The frame's mouse-over: nothing under the cursor for UI results 0 and 2; an object the global
-    // settings draw simplified is not outlined; else SetMouseOver.
+    // The frame's mouse-over with the object picked under the cursor: nothing for UI results 0 and 2
+    // (default cursor); else the cursor takes the object's shape, and an object the global settings
+    // draw simplified is not outlined.
     void UpdateMouseOver(int32_t nUIResult, CsC_AvObject* pUnderCursor, float fFrameTime);
     // Objects the simplified-display settings keep from the mouse-over.
     static bool IsMouseOverSuppressed(CsC_AvObject* pObject);

@@ -1,5 +1,7 @@
 #include "client/app/cWorldMarks.h"
 
+#include "WorldMarkModels.h"
+
 #include "client/app/AppWorldHooks.h"
 #include "client/app/CInGameMng.h"
 #include "client/app/GlobalGame.h"
@@ -17,7 +19,6 @@
 #include "client/world/cCharLabel.h"
 
 #include "engine/animation/NiVisController.h"
-#include "engine/main/object/NifStream.h"
 #include "engine/main/scene/NiDirectionalLight.h"
 #include "engine/main/scene/NiNode.h"
 #include "engine/system/EngineStartup.h"
@@ -51,19 +52,6 @@ public:
 
 private:
     int32_t m_nKind;
-};
-
-// Every mark file, in the order the marks load them.
-const char* const kMarkFiles[] = {
-    "Data/Effect/System/Pelko_Gate.nif",   "Data/EtcObject/MovePoint.nif",
-    "Data/EtcObject/TargetMark_Green.nif", "Data/EtcObject/TargetMark_Red.nif",
-    "Data/EtcObject/TargetMark_Blue.nif",  "Data/EtcObject/Mark_Train.nif",
-    "Data/EtcObject/Mark_Normal.nif",      "Data/EtcObject/Mark_Talk.nif",
-    "Data/EtcObject/Mark_QT_LevelSoon.nif", "Data/EtcObject/Mark_QT_RecvMain.nif",
-    "Data/EtcObject/Mark_QT_RecvSub.nif",  "Data/EtcObject/Mark_QT_Event.nif",
-    "Data/EtcObject/Mark_QT_RecvRepeat.nif", "Data/EtcObject/Mark_Qustion_G.nif",
-    "Data/EtcObject/Mark_Qustion_R.nif",   "Data/EtcObject/FigureTamer.nif",
-    "Data/EtcObject/FigurePelko.nif",      "Data/EtcObject/FigureEmployment.nif",
 };
 
 // The fake world with the scene-graph answers the marks ask for: every controller switch is logged, a
@@ -104,8 +92,7 @@ protected:
     {
         m_pHolder = std::make_unique<NiAllocatorHolder>(new NiStandardAllocator, true);
         EngineStartup(m_pHolder.get());
-        for (const char* szFile : kMarkFiles)
-            WriteMark(szFile);
+        ASSERT_TRUE(test::WriteWorldMarkModels(m_kDir.Path()));
         WriteData();
         m_kMarks.Init();
     }
@@ -120,16 +107,6 @@ protected:
     // More files the test needs before Init.
     virtual void WriteData() {}
 
-    // A mark model: one node, written by the engine's NIF writer.
-    void WriteMark(const char* szFile)
-    {
-        const std::filesystem::path kPath = m_kDir.Path() / szFile;
-        std::filesystem::create_directories(kPath.parent_path());
-        NiPointer<NiNode> spRoot = new NiNode;
-        NifStream kStream;
-        kStream.InsertTopObject(spRoot);
-        ASSERT_TRUE(kStream.SaveFile(kPath.string().c_str()));
-    }
     // Init again after the test changed the Data folder.
     void Reinit()
     {
@@ -462,7 +439,7 @@ TEST_F(WorldMarksTest, AMissingMarkFileShowsItsTranslatedBoxOnceAndLeavesTheLate
         Reinit();
         ASSERT_EQ(kBoxes.Count(), 1u) << kCase.szRemoved;
         EXPECT_EQ(kBoxes.Boxes()[0].text, kCase.kBox);
-        WriteMark(kCase.szRemoved);
+        ASSERT_TRUE(test::WriteWorldMarkModel(m_kDir.Path(), kCase.szRemoved));
     }
 }
 
@@ -751,6 +728,17 @@ TEST_F(WorldMarksTest, ShowingTheMovePointRestartsItsControllersAtTheEngineTimeA
     EXPECT_FLOAT_EQ(spController->GetStartTime(), 12.5f);
     m_kMarks.HideMovePoint();
     EXPECT_FALSE(spController->GetActive());
+}
+
+TEST_F(WorldMarksTest, ALoadRequestTheLoaderCannotServeGoesBackToItsList)
+{
+    sTCUnit* pUnit = sTCUnit::Alloc(sTCUnit::KIND_NIF, 0);
+    pUnit->nPriority = 5; // neither normal nor urgent
+    const size_t nPooled = sTCUnit::GetPooledCount();
+    cWorldMarks::QueueLoaderUnit(pUnit);
+    EXPECT_EQ(sTCUnit::GetPooledCount(), nPooled + 1);
+    cWorldMarks::QueueLoaderUnit(nullptr);
+    EXPECT_EQ(sTCUnit::GetPooledCount(), nPooled + 1);
 }
 
 } // namespace
