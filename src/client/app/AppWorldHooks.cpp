@@ -9,6 +9,13 @@ namespace {
 class CAppWorldHooks : public sWORLD_HOOKS
 {
 public:
+    void DeleteObject(CsC_AvObject* pObject) override
+    {
+        if (g_pWorldMarks != nullptr)
+            g_pWorldMarks->DeleteObject(pObject);
+        else
+            sWORLD_HOOKS::DeleteObject(pObject);
+    }
     void ReleaseObject(CsC_AvObject* pObject) override
     {
         if (g_pWorldMarks != nullptr)
@@ -33,6 +40,16 @@ public:
     {
         if (g_pWorldMarks != nullptr)
             g_pWorldMarks->ReleasePortrait(&pImage);
+    }
+    void AddMonsterGate(const NiPoint3& kPos, float fSize, CsC_AvObject* pObject) override
+    {
+        if (g_pWorldMarks != nullptr)
+            g_pWorldMarks->AddGateEffect(kPos, fSize, pObject);
+    }
+    void AddDeadMonster(CsC_AvObject* pMonster) override
+    {
+        if (g_pWorldMarks != nullptr)
+            g_pWorldMarks->QueueDeadMonster(pMonster);
     }
 };
 

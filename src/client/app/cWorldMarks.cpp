@@ -1,10 +1,20 @@
 #include "client/app/cWorldMarks.h"
 
+#include "client/app/ClientLoader.h"
+#include "client/object/CsC_LoadMng.h"
+#include "client/object/CsC_NodeHolder.h"
+#include "client/object/CsC_World.h"
+#include "client/shell/ShellGlobals.h"
+#include "client/world/CEffectMng.h"
 #include "client/world/cCharImage.h"
 
+#include "engine/main/scene/NiTimeController.h"
 #include "engine/main/math/NiColor.h"
+#include "engine/main/object/NiRunTimeType.h"
 #include "engine/main/math/NiMat3.h"
 #include "engine/main/scene/NiDirectionalLight.h"
+#include "engine/main/scene/NiLight.h"
+#include "engine/main/scene/NiNode.h"
 
 #include <cmath>
 
@@ -18,9 +28,19 @@ cWorldMarks::~cWorldMarks()
 
 void cWorldMarks::Init()
 {
-    if (g_pMarkPool == nullptr)
-        g_pMarkPool = new cMarkPool;
+    // The marks take the loader over (a loader already started keeps its load-thread callback): its
+    // delete thread now recycles through them, and Release ends it.
+    StartCharacterLoader();
+    if (g_pCsCLoadMng != nullptr)
+        g_pCsCLoadMng->SetGameObjectReleaser([](sTCUnit* pUnit) { RecycleObject(pUnit); });
+    CEffectMng::Create();
+    m_bInitialised = true;
     CreateCharacterLight();
+    LoadGateEffect();
+    LoadMovePoint();
+    LoadTargetMarks();
+    LoadNpcMarks();
+    LoadFigures();
     m_nSweepPeriod = kPortraitSweepPeriod;
 }
 
@@ -37,7 +57,10 @@ void cWorldMarks::CreateCharacterLight()
 
 void cWorldMarks::Release()
 {
+    if (m_bInitialised)
+        CEffectMng::Destroy();
     m_kDeadMonsters.clear();
+    ReleaseMarkModels();
     m_spLight = nullptr;
     m_bMovePoint = false;
     m_pMouseOver = nullptr;
@@ -62,10 +85,15 @@ void cWorldMarks::Release()
     for (auto& kEntry : m_kPortraits)
         delete kEntry.second;
     m_kPortraits.clear();
+    if (m_bInitialised)
+        StopCharacterLoader();
+    m_bInitialised = false;
 }
 
 void cWorldMarks::ClearMapState()
 {
+    if (g_pEffectMng != nullptr)
+        g_pEffectMng->Reset();
     for (sGATE_EFFECT* pGate : m_kGates)
         m_kGateFree.push_back(pGate);
     m_kGates.clear();
@@ -80,8 +108,26 @@ void cWorldMarks::OnDeviceReset()
         kEntry.second->ResetPosition();
 }
 
-void cWorldMarks::Update(float /*fFrameTime*/)
+void cWorldMarks::ResetMapMarks()
 {
+    std::vector<NiLight*> kLights;
+    CsC_GetWorld().GetMapLights(kLights);
+    for (std::unique_ptr<CsC_NodeHolder>& pFigure : m_apFigures) {
+        NiNode* pRoot = pFigure != nullptr ? pFigure->GetRoot() : nullptr;
+        if (pRoot == nullptr)
+            continue;
+        pRoot->RemoveAllEffects();
+        for (NiLight* pLight : kLights)
+            pRoot->AddEffect(pLight);
+        pRoot->RefreshEffectState();
+    }
+}
+
+void cWorldMarks::Update(float fFrameTime)
+{
+    if (g_pEffectMng != nullptr)
+        g_pEffectMng->Update(fFrameTime);
+    FlushDeadMonsters();
     ReleaseExpiredPortraits();
 }
 
@@ -121,13 +167,43 @@ void cWorldMarks::ForgetMouseOver(CsC_AvObject* pObject)
         m_pHighlight = nullptr;
 }
 
+namespace {
+
+// Every time controller of the object and of the objects below it is stopped (reset), then started at
+// the time when bStart.
+void RestartControllers(NiAVObject* pObject, bool bStart, float fTime)
+{
+    if (pObject == nullptr)
+        return;
+    for (NiTimeController* pController = pObject->GetControllers(); pController != nullptr;
+         pController = pController->GetNext()) {
+        pController->Stop();
+        if (bStart)
+            pController->Start(fTime);
+    }
+    NiNode* pNode = NiTypeCastTo<NiNode>(pObject);
+    if (pNode == nullptr)
+        return;
+    for (unsigned int i = 0; i < pNode->GetArrayCount(); ++i)
+        RestartControllers(pNode->GetAt(i), bStart, fTime);
+}
+
+NiAVObject* MarkRoot(const std::unique_ptr<CsC_NodeHolder>& pHolder)
+{
+    return pHolder != nullptr ? pHolder->GetRoot() : nullptr;
+}
+
+} // namespace
+
 void cWorldMarks::ShowMovePoint(float x, float y, float z)
 {
     m_kMovePoint = NiPoint3(x, y, z);
     m_bMovePoint = true;
+    RestartControllers(MarkRoot(m_apMarks[MARK_MOVE_POINT]), true, static_cast<float>(g_dGameTime));
 }
 
 void cWorldMarks::HideMovePoint()
 {
     m_bMovePoint = false;
+    RestartControllers(MarkRoot(m_apMarks[MARK_MOVE_POINT]), false, 0.0f);
 }

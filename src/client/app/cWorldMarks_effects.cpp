@@ -1,5 +1,7 @@
 #include "client/app/cWorldMarks.h"
 
+#include "client/shell/sound/CSoundMgr.h"
+
 #include <cmath>
 
 namespace {
@@ -24,11 +26,11 @@ constexpr sNPC_MARK_KIND kNpcMarkKinds[] = {
     {256u, "Data\\EtcObject\\Mark_Qustion_G.nif", 1.0f},
     {2u, "Data\\EtcObject\\Mark_Qustion_R.nif", 1.0f},
 };
-static_assert(sizeof(kNpcMarkKinds) / sizeof(kNpcMarkKinds[0]) == 10);
+static_assert(sizeof(kNpcMarkKinds) / sizeof(kNpcMarkKinds[0]) == cWorldMarks::kNpcMarkModels);
 
 } // namespace
 
-void cWorldMarks::AddGateEffect(const NiPoint3& kPos, float fScale)
+CSound* cWorldMarks::AddGateEffect(const NiPoint3& kPos, float fScale, CsC_AvObject* pObject)
 {
     sGATE_EFFECT* pGate = nullptr;
     if (m_kGateFree.empty()) {
@@ -39,6 +41,9 @@ void cWorldMarks::AddGateEffect(const NiPoint3& kPos, float fScale)
     }
     *pGate = sGATE_EFFECT{kPos, 0.0f, fScale};
     m_kGates.push_back(pGate);
+    if (g_pSoundMgr == nullptr)
+        return nullptr;
+    return g_pSoundMgr->PlaySound3D(kGateSound, kPos.x, kPos.y, kPos.z, pObject);
 }
 
 const std::vector<cWorldMarks::sGATE_EFFECT*>& cWorldMarks::AdvanceGateEffects(float fFrameTime)
@@ -69,12 +74,23 @@ void cWorldMarks::FlushFigures(std::vector<sFIGURE>& kOut)
     m_kFigures.clear();
 }
 
+int32_t cWorldMarks::NpcMarkIndex(uint32_t nKind)
+{
+    for (int32_t i = 0; i < kNpcMarkModels; ++i)
+        if (kNpcMarkKinds[i].nKind == nKind)
+            return i;
+    return -1;
+}
+
+const char* cWorldMarks::NpcMarkFile(int32_t nIndex)
+{
+    return nIndex >= 0 && nIndex < kNpcMarkModels ? kNpcMarkKinds[nIndex].szFile : nullptr;
+}
+
 float cWorldMarks::NpcMarkSizeFactor(uint32_t nKind)
 {
-    for (const sNPC_MARK_KIND& kEntry : kNpcMarkKinds)
-        if (kEntry.nKind == nKind)
-            return kEntry.fSizeFactor;
-    return 0.0f;
+    const int32_t nIndex = NpcMarkIndex(nKind);
+    return nIndex >= 0 ? kNpcMarkKinds[nIndex].fSizeFactor : 0.0f;
 }
 
 void cWorldMarks::NpcMarkPlacement(float fDistance, float fPerspective, float fSizeFactor, float fZ, float& fScale,

@@ -1,5 +1,7 @@
 #include "GameArchives.h"
 
+#include "WorldMarkModels.h"
+
 #include "client/app/ClientStartup.h"
 #include "client/table/CsTableMng.h"
 
@@ -44,7 +46,8 @@ bool GameArchives::Open(const std::filesystem::path& kFolder, bool bStartUpTable
         EngineStartup(nullptr);
         m_bStartedEngine = true;
     }
-    return bOpened;
+    // Loose files, which the archive hooks fall back to.
+    return bOpened && WriteWorldMarkModels(kFolder);
 }
 
 GameArchives::~GameArchives()
