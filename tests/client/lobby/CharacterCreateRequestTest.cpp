@@ -104,13 +104,18 @@ TEST_F(CharacterCreateRequestTest, CreatePressedTwiceSendsOneCheckAndKeepsTheNam
     Choose();
     Creation()->CheckTamerName(L"Rin_01");
     Creation()->CheckTamerName(L"Rin_01");
-    EXPECT_EQ("Rin_01", NameOf(Received(*pGate, protocol::TypeNameCheck)));
+    test::PeerFrame kFrame;
+    ASSERT_TRUE(pGate->WaitForFrame(kFrame, kWaitMs));
+    EXPECT_EQ(protocol::TypeNameCheck, kFrame.type);
+    EXPECT_EQ("Rin_01", NameOf(kFrame.payload));
     EXPECT_EQ(L"Rin_01", Creation()->GetTamerName()) << "the check not sent keeps the name";
     Answer(GE_NAME_CHECK_RESULT, 1);
 
     ASSERT_TRUE(Creation()->CreateCharacter(L"Koro_01"));
     EXPECT_EQ((std::vector<int>{Contents::kMsgWaiting}), TakePrinted());
-    const std::vector<uint8_t> kRecord = Received(*pGate, protocol::TypeCreate);
+    ASSERT_TRUE(pGate->WaitForFrame(kFrame, kWaitMs));
+    EXPECT_EQ(protocol::TypeCreate, kFrame.type) << "the second press sent no name check";
+    const std::vector<uint8_t> kRecord = kFrame.payload;
     ASSERT_EQ(75u, kRecord.size());
     EXPECT_EQ(1, kRecord[0]) << "the first empty slot";
     EXPECT_EQ(static_cast<uint32_t>(kTamerRin), U32At(kRecord, 1));

@@ -15,6 +15,7 @@
 #include "client/ui/cEditBox.h"
 #include "client/ui/cGridListBox.h"
 #include "client/ui/cImage.h"
+#include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
 #include "client/world/CPelko.h"
 #include "client/world/CTamer.h"
@@ -335,6 +336,11 @@ TEST_F(CreationWindowTest, PartnerThatCannotBeCreatedKeepsItsFormsViewable)
     kWindow.GetPartnerGrid()->SetSelectIndex(1, true);
     EXPECT_EQ(kPartnerPal, Creation()->GetSelectedPartner());
     EXPECT_FALSE(kWindow.GetCreateButton()->IsEnable());
+    const auto* pPortrait = static_cast<const cString::sSPRITE*>(
+        kWindow.GetPartnerGrid()->GetItemFormIndex(1)->GetItem()->FindElementByType(cString::SPRITE));
+    ASSERT_NE(pPortrait, nullptr);
+    EXPECT_FLOAT_EQ(0.3f, pPortrait->m_pControl->GetColor().r) << "dimmed";
+    EXPECT_FLOAT_EQ(0.3f, pPortrait->m_pControl->GetColor().g);
     EXPECT_EQ(2, kWindow.GetEvolutionGrid()->GetItemCount());
     EXPECT_NE(Creation()->GetPartnerModel(), nullptr);
     EXPECT_EQ(L"Shy and kind", TextOf(kWindow.GetDescriptionText()));
