@@ -124,10 +124,8 @@ int CCharacterCreate::UpdateMouse()
         return 0;
     if (UpdateMainMouse())
         return 1;
-    for (cButton* pArrow : {m_pArrowLeft, m_pArrowRight}) {
-        if (pArrow != nullptr && pArrow->IsVisible() && pArrow->Update_ForMouse() == 4)
-            return 1;
-    }
+    if (Clicked(m_pArrowLeft) || Clicked(m_pArrowRight))
+        return 1;
     if (g_pCursor == nullptr)
         return 0;
     const CsPoint kPos = g_pCursor->GetPos();

@@ -18,15 +18,9 @@
 
 namespace {
 
-constexpr int kButtonClicked = 4;
 // Bit 30 of a key message's lParam: the key was already down (an auto-repeat).
 constexpr LPARAM kRepeatBit = LPARAM(1) << 30;
 constexpr float kHintGrey = 0.5f;
-
-bool Clicked(cButton* pButton)
-{
-    return pButton != nullptr && pButton->IsVisible() && pButton->Update_ForMouse() == kButtonClicked;
-}
 
 void Label(cButton* pButton, const char* szKey)
 {
@@ -194,6 +188,11 @@ void CharacterCreateWindow::UpdateVoice()
 }
 
 // ---------------------------------------------------------------- input
+
+bool CharacterCreateWindow::Clicked(cButton* pButton)
+{
+    return pButton != nullptr && pButton->IsVisible() && pButton->Update_ForMouse() == kButtonClicked;
+}
 
 bool CharacterCreateWindow::UpdateMainMouse()
 {

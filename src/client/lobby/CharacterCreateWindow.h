@@ -30,6 +30,7 @@ class CharacterCreateWindow : public cScriptUI, public IUIContentObserver<Charac
 {
 public:
     static constexpr int kClickSound = 4;
+    static constexpr int kButtonClicked = 4; // a button's mouse answer for a completed click
     static constexpr float kTextGrey = 0.98f;
     static constexpr float kVoiceMusicVolume = 0.07f;
     static constexpr int kSkillIconSize = 32;
@@ -91,6 +92,8 @@ protected:
     void CreateBackground();
     // The main part with the title and the name field's empty text of the screen.
     void CreateMainControls(const char* szTitleKey, const char* szEmptyKey);
+    // True when the button is shown and reports a completed click.
+    static bool Clicked(cButton* pButton);
     // True when Create or Back reports a completed click.
     bool UpdateMainMouse();
     // A grid of the part (left to right, from the top-left corner) with its mouse-over picture and, when

@@ -289,6 +289,24 @@ TEST_F(CreationVoiceTest, SwitchingTamersStopsTheVoiceAndMusicStaysLowUntilTheLa
     EXPECT_EQ(nullptr, kWindow.GetVoice());
 }
 
+TEST_F(CreationVoiceTest, MusicRisesBackOverOnePointSixSecondsAfterTheVoice)
+{
+    g_pSoundMgr->PlayMusic("Lobby.wav", 0.0f);
+    CSound* pMusic = g_pSoundMgr->GetMusic();
+    ASSERT_NE(pMusic, nullptr);
+    g_pSoundMgr->Update(0.5f); // the music's own start is over
+    CCharacterCreate& kWindow = OpenTamerScreen();
+    kWindow.Update(0.1f);
+    EXPECT_NEAR(0.07f, pMusic->GetGain(), 1e-4f) << "low while the voice plays";
+    Source(kWindow.GetVoice())->status = NiAudioSource::DONE;
+    g_pSoundMgr->Update(1.0f);
+    kWindow.Update(0.1f); // the fade starts at game time 1
+    g_pSoundMgr->Update(1.8f);
+    EXPECT_NEAR(0.285f, pMusic->GetGain(), 0.02f) << "half way after 0.8 s";
+    g_pSoundMgr->Update(2.6f);
+    EXPECT_NEAR(0.5f, pMusic->GetGain(), 1e-3f) << "the saved volume after 1.6 s";
+}
+
 TEST_F(CreationVoiceTest, AnotherFormKeepsThePartnersVoice)
 {
     CPelkoCreate& kWindow = OpenPartnerScreen();
