@@ -1,5 +1,6 @@
 #include "client/app/ClientContents.h"
 
+#include "client/lobby/CharacterCreateContents.h"
 #include "client/lobby/CharacterSelectContents.h"
 #include "client/lobby/LoginContents.h"
 #include "client/lobby/LogoContents.h"
@@ -24,6 +25,8 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new ServerSelectContents;
     case CONTENTS_CHARACTER_SELECT:
         return new CharacterSelectContents;
+    case CONTENTS_CHARACTER_CREATE:
+        return new CharacterCreateContents;
     default:
         return nullptr;
     }

@@ -8,6 +8,19 @@ class sLOBBY_HOOKS
 {
 public:
     virtual ~sLOBBY_HOOKS() = default;
+
+    // --- tooltips (absent: nothing is shown) ---
+    // A plain-text tooltip for the control at (x, y) with an area of nWidth x nHeight.
+    virtual void SetTextTooltip(int /*x*/, int /*y*/, int /*nWidth*/, int /*nHeight*/, const wchar_t* /*szText*/,
+                                int /*nFontSize*/)
+    {
+    }
+    // A tooltip of a kind (29 a skill, 30 a partner's evolution form) with its main and sub id and a data
+    // value, nTooltipWidth pixels wide.
+    virtual void SetTooltip(int /*x*/, int /*y*/, int /*nWidth*/, int /*nHeight*/, int /*nTooltipWidth*/,
+                            int /*nKind*/, int /*nMainID*/, int /*nSubID*/, int /*nData*/)
+    {
+    }
 };
 
 // The installed hooks, or the ones that answer "absent".

@@ -1,6 +1,7 @@
 // The client's contents factory and the resource check's part of the shipped settings file.
 #include "client/app/ClientContents.h"
 
+#include "client/lobby/CharacterCreateContents.h"
 #include "client/lobby/CharacterSelectContents.h"
 #include "client/lobby/LoginContents.h"
 #include "client/lobby/LogoContents.h"
@@ -65,6 +66,13 @@ TEST(CreateClientContents, ContentFiveIsCharacterSelection)
     std::unique_ptr<IUIContentBase> pSelect(CreateClientContents(CONTENTS_CHARACTER_SELECT));
     ASSERT_NE(nullptr, dynamic_cast<CharacterSelectContents*>(pSelect.get()));
     EXPECT_EQ(CONTENTS_CHARACTER_SELECT, pSelect->GetContentsID());
+}
+
+TEST(CreateClientContents, ContentSixIsCharacterCreation)
+{
+    std::unique_ptr<IUIContentBase> pCreate(CreateClientContents(CONTENTS_CHARACTER_CREATE));
+    ASSERT_NE(nullptr, dynamic_cast<CharacterCreateContents*>(pCreate.get()));
+    EXPECT_EQ(CONTENTS_CHARACTER_CREATE, pCreate->GetContentsID());
 }
 
 TEST(CreateClientContents, IdsWithoutAClassHereGiveNothing)

@@ -1,5 +1,6 @@
 #include "LobbyTestSupport.h"
 
+#include "client/lobby/CharacterCreateContents.h"
 #include "client/lobby/CharacterSelectContents.h"
 #include "client/network/GameProtocol.h"
 #include "client/network/cNetwork.h"
@@ -33,6 +34,8 @@ IUIContentBase* MakeLobbyContents(int nContentsID)
         return new ServerSelectContents;
     case CONTENTS_CHARACTER_SELECT:
         return new CharacterSelectContents;
+    case CONTENTS_CHARACTER_CREATE:
+        return new CharacterCreateContents;
     default:
         return nullptr;
     }
