@@ -99,6 +99,7 @@ float IGameCharacter::GetHeading() { return 0.0f; }
 std::vector<IGameCharacter::sBUFF_REF> IGameCharacter::GetBuffList() { return {}; }
 bool IGameCharacter::IsLoaded() { return false; }
 bool IGameCharacter::IsRangedAttacker() { return false; }
+bool IGameCharacter::IsRangedAnimation(uint32_t) { return false; }
 uint32_t IGameCharacter::GetAttackAnimation(int32_t) { return 0; }
 float IGameCharacter::GetAttackInterval() { return 0.0f; }
 float IGameCharacter::GetSequenceLength(uint32_t) { return 0.0f; }
@@ -108,6 +109,7 @@ uint32_t IGameCharacter::GetAttribute() { return 26; }
 int32_t IGameCharacter::GetHpRate() { return 0; }
 int32_t IGameCharacter::GetShownHpRate() { return 0; }
 void IGameCharacter::SetShownHpRate(int32_t) {}
+void IGameCharacter::AddHpRates(int32_t) {}
 void IGameCharacter::SetShownHP(int32_t) {}
 void IGameCharacter::AddHP(int32_t) {}
 int32_t IGameCharacter::FindSkillSlot(uint32_t) { return -1; }

@@ -208,6 +208,7 @@ public:
     // --- combat: the load state, the attack animation and the attack property ---
     virtual bool IsLoaded();         // the load state is complete (63)
     virtual bool IsRangedAttacker(); // its attacks fly to the target
+    virtual bool IsRangedAnimation(uint32_t nAniID); // CsC_AvObject::IsRangedAnimation
     virtual uint32_t GetAttackAnimation(int32_t nAttackKind);
     virtual float GetAttackInterval();                 // the stat block's attack time in seconds
     virtual float GetSequenceLength(uint32_t nAniID); // seconds at speed 1
@@ -220,6 +221,7 @@ public:
     virtual int32_t GetHpRate();
     virtual int32_t GetShownHpRate();
     virtual void SetShownHpRate(int32_t nRate);
+    virtual void AddHpRates(int32_t nDelta); // the HP rate and the shown rate both move by the step
     virtual void SetShownHP(int32_t nHP);
     virtual void AddHP(int32_t nDelta); // to the stat block's HP and shown HP
     virtual void AddDS(int32_t nDelta); // to the stat block's DS and shown DS

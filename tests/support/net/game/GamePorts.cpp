@@ -362,6 +362,12 @@ void FakeCharacter::SetShownHpRate(int32_t nRate)
 }
 void FakeCharacter::SetShownHP(int32_t nHP) { Note("SetShownHP " + Num(nHP)); }
 void FakeCharacter::AddHP(int32_t nDelta) { Note("AddHP " + Num(nDelta)); }
+void FakeCharacter::AddHpRates(int32_t nDelta)
+{
+    hpRate += nDelta;
+    shownHpRate += nDelta;
+    Note("AddHpRates " + Num(nDelta));
+}
 int32_t FakeCharacter::FindSkillSlot(uint32_t nSkillCode)
 {
     for (size_t i = 0; i < skillSlots.size(); ++i)

@@ -145,6 +145,7 @@ public:
     // combat
     bool IsLoaded() override { return loaded; }
     bool IsRangedAttacker() override { return ranged; }
+    bool IsRangedAnimation(uint32_t nAniID) override { return rangedAnimations.count(nAniID) != 0; }
     uint32_t GetAttackAnimation(int32_t nAttackKind) override { return attackAniBase + static_cast<uint32_t>(nAttackKind); }
     float GetAttackInterval() override { return attackInterval; }
     float GetSequenceLength(uint32_t) override { return sequenceLength; }
@@ -154,6 +155,7 @@ public:
     int32_t GetHpRate() override { return hpRate; }
     int32_t GetShownHpRate() override { return shownHpRate; }
     void SetShownHpRate(int32_t nRate) override;
+    void AddHpRates(int32_t nDelta) override;
     void SetShownHP(int32_t nHP) override;
     void AddHP(int32_t nDelta) override;
     int32_t FindSkillSlot(uint32_t nSkillCode) override;
@@ -251,6 +253,7 @@ public:
     // combat answers
     bool loaded = true;
     bool ranged = false;
+    std::set<uint32_t> rangedAnimations;
     uint32_t attackAniBase = 1000; // the attack animation of a kind is the base plus the kind
     float attackInterval = 1.0f;
     float sequenceLength = 1.0f;
