@@ -12,12 +12,19 @@ namespace {
 
 constexpr float kTermsScaleUnit = 800.0f;
 constexpr uint32_t kGrowthBuff = 40162;
+constexpr uint32_t kWarningKeyFactor = 1000; // warning circles are keyed by the skill id times this
 
 } // namespace
 
 const CsMonsterMng::sSKILL* FindMonsterSkill(uint32_t nSkillID)
 {
     return g_pMonsterMng != nullptr ? g_pMonsterMng->FindSkill(nSkillID) : nullptr;
+}
+
+void RemoveSkillMarks(IGameCharacter& kObject, uint32_t nSkillID)
+{
+    kObject.RemoveKeyedEffect(nSkillID);
+    kObject.RemoveKeyedEffect(nSkillID * kWarningKeyFactor);
 }
 
 float TermsScaleOf(const CsMonsterMng::sSKILL& kSkill)

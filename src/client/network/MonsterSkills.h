@@ -20,6 +20,9 @@ inline bool IsHeldSkillType(uint16_t nType) { return nType == 18 || nType == 19;
 // range is above 0, else 1.
 float TermsScaleOf(const CsMonsterMng::sSKILL& kSkill);
 
+// A skill's marks come off an object: its keyed effects under the skill id and the skill id x 1000.
+void RemoveSkillMarks(IGameCharacter& kObject, uint32_t nSkillID);
+
 // The monster grows by the skill's scale step per stack (step x stack + 1) and a developer line names
 // the growth buff, the stack and the step or the new scale; a step of 0 changes nothing and says so.
 enum eGROWTH_LINE : int32_t { GROWTH_LINE_STEP, GROWTH_LINE_SCALE };

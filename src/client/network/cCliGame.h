@@ -578,6 +578,21 @@ public:
     void RecvSkillAnswer_1106();
     // The focus character's control locks are released, request 34 completes and its cast state clears.
     void CancelSkillCast();
+    // ---- monster skills and raid casts (cCliGame_monster.cpp, cCliGame_raid.cpp) ----
+    // 1111: flag 0 announces a skill (RecvMonsterSkill; when that fails one word is read and dropped),
+    // any other flag starts the boss warning with its time.
+    void RecvEnemySkillNotice_1111();
+    // The announcement: the warning animation and state, the targets' damage marks and warning circles,
+    // the skill's message. False when the monster, the skill or a target is absent.
+    bool RecvMonsterSkill();
+    void RecvMonsterSkill_Use();      // 1123: a ground skill leaves circles on timed dummies (type 18)
+    void RecvEnemyDummyClear_1124();  // the timed dummies of a monster go
+    void RecvEnemySkillStack_1115();  // a stacking monster grows; the monster stops and plays the skill
+    void RecvEnemySkillResult_1110(); // a monster skill's results through SetSkillInfo2
+    // 16010: a raid cast by the skill's cast type: 0 on the monster, 1 at targets, 2 and 4 at ground
+    // points on timed dummies whose lifetimes add up the projectile times (4 as a multi-target list).
+    void RecvRaidSkill_16010();
+    void RecvRaidChain_16027(); // chain lightning: links from target to target
     // The hit results. SetAttackInfo: a normal attack split over the attacker's attack events;
     // SetDotInfo: one part at once (damage over time) with the buff code in the tick field.
     void SetAttackInfo(net::sATTACK_INFO& kAttack, net::sTARGET_INFO& kTarget, bool bLast);

@@ -76,6 +76,20 @@ void IGameCharacter::ResetAttack() {}
 void IGameCharacter::StartCasting() {}
 void IGameCharacter::SetControlLock(int32_t, bool) {}
 void IGameCharacter::RemoveTimedDummies() {}
+void IGameCharacter::PlayAnimation(uint32_t, float, bool) {}
+void IGameCharacter::SetAnimationFlagged(uint32_t, float, int32_t) {}
+void IGameCharacter::SetSkillState(int32_t) {}
+bool IGameCharacter::HasEffectProperty() { return false; }
+bool IGameCharacter::HasAttackProperty() { return false; }
+void IGameCharacter::AddKeyedEffect(const char*, uint32_t, uint32_t, float, float, float) {}
+void IGameCharacter::RemoveKeyedEffect(uint32_t) {}
+void IGameCharacter::AddLinkEffect(IGameCharacter*, IGameCharacter*, const char*, float, float, const float (&)[3]) {}
+void IGameCharacter::ClearMultiTargets() {}
+int32_t IGameCharacter::AddMultiTarget(IGameCharacter*) { return -1; }
+void IGameCharacter::AddMultiHit(int32_t, uint32_t, float, void*, int32_t, const float (&)[3], IGameCharacter*, float,
+                                 float, uint8_t, int32_t, int32_t, int32_t)
+{
+}
 void IGameCharacter::AddTimedDummy(float, float, float, const char*, uint32_t, uint32_t, float, float) {}
 bool IGameCharacter::HasBuff(uint32_t) { return false; }
 void IGameCharacter::SetBuffStack(uint32_t, uint32_t) {}
