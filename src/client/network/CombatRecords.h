@@ -65,6 +65,10 @@ void PostBattleLog(const sATTACK_INFO& kAttack, const sTARGET_INFO& kTarget, int
                    int32_t nLast);
 bool IsBattleLogShown(); // window type 153 is shown
 void PostDamageTally(uint16_t nAttacker, uint16_t nTarget, int32_t nAmount); // game event 285
+// A skill result's HP change (value 0) on its target: a change of 0 makes the result a miss; the own
+// partner's gauge takes the change; another present target's displayed rate catches up with the rate
+// sent (value 1 carries the step).
+void ApplySkillHpChange(sATTACK_INFO& kAttack, sTARGET_INFO& kInfo, IGameCharacter* pTarget, uint8_t nRate);
 // The hit's attribute effect by the settings' hit-effect option: 0 none (-1), 1 plain (0), 2 the
 // attacker's first attribute when it beats the target's, else 0. Options above 2 are taken as 0.
 int32_t AttributeEffectOf(IGameCharacter& kAttacker, IGameCharacter& kTarget);

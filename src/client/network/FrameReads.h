@@ -34,6 +34,16 @@ template <typename... T> IGameCharacter* ReadObject(cPacket& kPacket, const char
     return FindObject(nUID);
 }
 
+// One entry of a stat list whose entries are (kind, value) and whose end is a kind of 18 or more (or
+// the frame's end). False at the end.
+template <typename V> bool NextStatEntry(cPacket& kPacket, const char* szFunction, uint8_t& nKind, V& nValue)
+{
+    constexpr uint8_t kStatKindEnd = 18;
+    if (kPacket.GetReadRemaining() < 1 || !ReadFields(kPacket, szFunction, nKind) || nKind >= kStatKindEnd)
+        return false;
+    return ReadFields(kPacket, szFunction, nValue);
+}
+
 // True when nCount entries of nEntrySize bytes fit in what is left of the frame; else false with a
 // log line (the count never drives a read past the frame).
 bool CountFits(const cPacket& kPacket, uint32_t nCount, int nEntrySize, const char* szFunction);

@@ -303,6 +303,13 @@ constexpr uint16_t TypePartnerSkillDelete = 1119; // client: a registered item s
 constexpr uint16_t TypePartnerSkillUse = 1121;    // server: a registered item skill was used
 constexpr uint16_t TypePartnerSkillAction = 1120; // client: the partner uses a registered item skill
 constexpr uint16_t TypeAbsorbEffect = 1122;       // server: an absorb effect on an object
+constexpr uint16_t TypeEnemySkillResult = 1110;   // server: a monster skill's results
+constexpr uint16_t TypeEnemySkillNotice = 1111;   // server: a monster skill announced, or the boss warning
+constexpr uint16_t TypeEnemySkillStack = 1115;    // server: a monster's skill stack
+constexpr uint16_t TypeMonsterSkillUse = 1123;    // server: a monster's ground skill
+constexpr uint16_t TypeEnemyDummyClear = 1124;    // server: a monster's timed dummies go
+constexpr uint16_t TypeRaidSkill = 16010;         // server: a raid boss cast
+constexpr uint16_t TypeRaidChain = 16027;         // server: the raid boss's chain lightning
 constexpr uint16_t TypeBuffDamage = 4011;         // server: a buff's damage
 constexpr uint16_t TypeStun = 4013;               // server: a monster is stunned
 // game server: items, money, the NPC store, cash storage and buff notices

@@ -4,11 +4,19 @@
 // each part. The results must match the server's own staging to the unit, so the share is a 32-bit
 // float and the part is taken in double and truncated (a share of 45 of 100 gives 44).
 
+#include "client/shell/ShellGlobals.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
 
 namespace net::hit {
+
+// Play mode 2 runs combat faster: attack projectiles at 770/1320, skill animations at 1.4 and skill
+// projectiles at 1.1 times their table speeds.
+inline bool IsFastPlay() { return g_nPlayMode == 2; }
+inline float SkillSpeed() { return IsFastPlay() ? 1.4f : 1.0f; }
+inline float ProjectileScale() { return IsFastPlay() ? 1.1f : 1.0f; }
 
 using Parts = std::array<int32_t, 5>;
 

@@ -552,8 +552,12 @@ public:
     void RecvDotDie();          // 1089
     void RecvSkillDie();        // 1021: a skill result that kills
     void RecvSkillResult_1101(); // a caster of 0 changes the target's stats without a hit
-    void RecvSkillEffect_1102(); // by sub-kind: 0 a skill hit, 2 damage over time, 3 a cast without target
+    void RecvSkillEffect_1102(); // by sub-kind: 0 a skill hit, 1 a stat change, 2 damage over time, 3 a
+                                 // cast without target
     void RecvSkillHit_1102_0();
+    // The stat changes of a skill on one target: the own characters' gauges with a floating number, a
+    // monster's number, item look and HP rate (cCliGame_statchange.cpp).
+    void RecvStatChange_1102_1();
     void RecvDotList_1102_2();
     void RecvSkillCast_1102_3();
     void RecvAreaSkill_1116();   // hits on several targets, then the deaths; the cast plays once
@@ -574,12 +578,32 @@ public:
     void RecvSkillAnswer_1106();
     // The focus character's control locks are released, request 34 completes and its cast state clears.
     void CancelSkillCast();
+    // ---- monster skills and raid casts (cCliGame_monster.cpp, cCliGame_raid.cpp) ----
+    // 1111: flag 0 announces a skill (RecvMonsterSkill; when that fails one word is read and dropped),
+    // any other flag starts the boss warning with its time.
+    void RecvEnemySkillNotice_1111();
+    // The announcement: the warning animation and state, the targets' damage marks and warning circles,
+    // the skill's message. False when the monster, the skill or a target is absent.
+    bool RecvMonsterSkill();
+    void RecvMonsterSkill_Use();      // 1123: a ground skill leaves circles on timed dummies (type 18)
+    void RecvEnemyDummyClear_1124();  // the timed dummies of a monster go
+    void RecvEnemySkillStack_1115();  // a stacking monster grows; the monster stops and plays the skill
+    void RecvEnemySkillResult_1110(); // a monster skill's results through SetSkillInfo2
+    // 16010: a raid cast by the skill's cast type: 0 on the monster, 1 at targets, 2 and 4 at ground
+    // points on timed dummies whose lifetimes add up the projectile times (4 as a multi-target list).
+    void RecvRaidSkill_16010();
+    void RecvRaidChain_16027(); // chain lightning: links from target to target
     // The hit results. SetAttackInfo: a normal attack split over the attacker's attack events;
     // SetDotInfo: one part at once (damage over time) with the buff code in the tick field.
     void SetAttackInfo(net::sATTACK_INFO& kAttack, net::sTARGET_INFO& kTarget, bool bLast);
     void SetDotInfo(net::sATTACK_INFO& kAttack, net::sTARGET_INFO& kTarget, uint32_t nBuffCode, bool bLast);
-    // SetSkillInfo_1: a partner's single-target skill split over its skill animation's attack events.
+    // SetSkillInfo_1: a partner's or tamer's single-target skill split over its skill animation's attack
+    // events.
     void SetSkillInfo_1(net::sATTACK_INFO& kAttack, net::sTARGET_INFO& kTarget, bool bLast);
+    // SetSkillInfo2: a monster skill's result on one target with the projectile's table speeds; the
+    // monster's hit is queued only at the main target.
+    void SetSkillInfo2(net::sATTACK_INFO& kAttack, net::sTARGET_INFO& kTarget, bool bLast, uint16_t nMainTarget,
+                       float fStartSpeed, float fAccel);
     // SetSkillInfo_3: one target of an area skill; the cast plays once (bCastPlayed), at the main target
     // or, with bPlayCast, aimed at it from this entry.
     void SetSkillInfo_3(net::sATTACK_INFO& kAttack, net::sTARGET_INFO& kTarget, uint16_t nMainTarget, bool bLast,

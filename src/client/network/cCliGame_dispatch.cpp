@@ -249,6 +249,14 @@ constexpr sROUTE kRows[] = {
     Route(1119, 0, &cCliGame::RecvPartnerSkillDelete_1119),
     Route(1121, 0, &cCliGame::RecvPartnerSkillUse_1121),
     Route(1122, 0, &cCliGame::RecvAbsorbEffect_1122),
+    // monster skills and raid casts
+    Route(1110, 0, &cCliGame::RecvEnemySkillResult_1110),
+    Route(1111, 0, &cCliGame::RecvEnemySkillNotice_1111),
+    Route(1115, 0, &cCliGame::RecvEnemySkillStack_1115),
+    Route(1123, 0, &cCliGame::RecvMonsterSkill_Use),
+    Route(1124, 0, &cCliGame::RecvEnemyDummyClear_1124),
+    Route(16010, 0, &cCliGame::RecvRaidSkill_16010),
+    Route(16027, 0, &cCliGame::RecvRaidChain_16027),
     Route(4011, 0, &cCliGame::RecvBuffDamage_4011),
     Route(4013, 0, &cCliGame::RecvStun_4013),
     // player trade
@@ -326,8 +334,6 @@ constexpr sROUTE kRows[] = {
     Later(9905), Later(9907), Later(9920), Later(9921), Later(9922), Later(9923), Later(9932), Later(9938),
     Later(9939), Later(9941), Later(9942), Later(9944), Later(9945), Later(9958), Later(9963), Later(9964),
     Later(9966), Later(9972), Later(9975), Later(9981), Later(9982), Later(9990),
-    // monster skills and raids (not handled yet)
-    Later(1110), Later(1111), Later(1115), Later(1123), Later(1124), Later(16010), Later(16027),
 };
 static_assert(std::size(kRows) == cCliGame::RouteCount);
 

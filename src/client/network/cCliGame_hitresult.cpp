@@ -12,7 +12,6 @@
 #include "client/network/port/IGameWorld.h"
 
 #include "client/shell/ClientTick.h"
-#include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/event/eGameEvent.h"
@@ -36,9 +35,7 @@ constexpr int32_t kTurnRange = 70;    // degrees of the random turn of a hit par
 constexpr int32_t kDotTurnRange = 700;
 constexpr int32_t kNoAttributeEffect = -1;
 constexpr int32_t kNoMultiTarget = -1;
-constexpr float kFastProjectile = 1.1f;
-
-bool IsFastPlay() { return g_nPlayMode == 2; }
+using net::hit::IsFastPlay;
 
 bool IsLoaded(IGameCharacter* pObject) { return pObject != nullptr && pObject->IsLoaded(); }
 
@@ -194,7 +191,7 @@ void cCliGame::SetAttackInfo(sATTACK_INFO& kAttack, sTARGET_INFO& kTarget, bool 
         kWorld.GetMapMonsterKind(pAttacker->GetTypeKey() >> 15) == kMapMonsterStandsStill ? 0 : 1;
     float aTarget[3] = {};
     pTarget->GetWorldPosition(aTarget[0], aTarget[1], aTarget[2]);
-    const float fScale = bFast ? kFastProjectile : 1.0f;
+    const float fScale = net::hit::ProjectileScale();
     pAttacker->AddHitInfo(kAttack.nKind, nAniID, kAttack.fSpeed, pLast, nMapMonster, aTarget, pTarget,
                           net::hit::ProjectileSpeed(false) * fScale, net::hit::ProjectileAccel(false) * fScale,
                           kAttack.bRanged, net::AttributeEffectOf(*pAttacker, *pTarget), kNoMultiTarget, kAttack.nExtra);

@@ -5,11 +5,11 @@
 #include "client/network/CombatRecords.h"
 #include "client/network/FrameReads.h"
 #include "client/network/GameEvents.h"
+#include "client/network/HitShares.h"
+#include "client/network/MonsterSkills.h"
 #include "client/network/port/IGameCharacter.h"
 
-#include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
-#include "client/table/CsMonsterMng.h"
 #include "client/table/CsMonsterMng_records.h"
 
 #include "base/CsLogFile.h"
@@ -26,7 +26,6 @@ constexpr uint8_t kStatKindEnd = 18; // a stat kind of 18 or more ends a stat li
 constexpr uint8_t kStatHP = 4;
 constexpr uint8_t kStatDS = 5;
 constexpr uint8_t kStatTamerValue = 7;
-constexpr uint16_t kHeldMonsterSkill = 18; // monster skill types 18 and 19 hold their target
 constexpr uint8_t kGaugeHP = 1;
 constexpr uint8_t kGaugeDS = 2;
 constexpr uint32_t kPartnerSkillAnimation = 901311;
@@ -34,15 +33,6 @@ constexpr int32_t kMaxAttackEvents = 16;
 constexpr int kDotEntrySize = 9;
 
 using StatTable = std::array<int32_t, kStatKindEnd>;
-
-// One entry of a stat list whose entries are (kind, value) and whose end is a kind of 18 or more (or
-// the frame's end). False at the end.
-template <typename V> bool NextStat(cPacket& kPacket, const char* szFunction, uint8_t& nKind, V& nValue)
-{
-    if (kPacket.GetReadRemaining() < 1 || !net::ReadFields(kPacket, szFunction, nKind) || nKind >= kStatKindEnd)
-        return false;
-    return net::ReadFields(kPacket, szFunction, nValue);
-}
 
 // The target's displayed rate catches up with the rate the server sent; value 1 carries the step.
 void CatchUpRate(IGameCharacter& kTarget, sTARGET_INFO& kInfo, uint8_t nRate)
@@ -59,11 +49,30 @@ void MakeMiss(sATTACK_INFO& kAttack, sTARGET_INFO& kTarget)
 
 bool IsHeldMonsterSkill(uint32_t nCode)
 {
-    const CsMonsterMng::sSKILL* pSkill = g_pMonsterMng != nullptr ? g_pMonsterMng->FindSkill(nCode) : nullptr;
-    return pSkill != nullptr && (pSkill->nCol17 == kHeldMonsterSkill || pSkill->nCol17 == kHeldMonsterSkill + 1);
+    const CsMonsterMng::sSKILL* pSkill = net::FindMonsterSkill(nCode);
+    return pSkill != nullptr && net::IsHeldSkillType(pSkill->nCol17);
 }
 
 } // namespace
+
+namespace net {
+
+void ApplySkillHpChange(sATTACK_INFO& kAttack, sTARGET_INFO& kInfo, IGameCharacter* pTarget, uint8_t nRate)
+{
+    const int32_t nChange = kInfo.aValues[0];
+    if (nChange == 0) {
+        MakeMiss(kAttack, kInfo);
+        return;
+    }
+    if (pTarget == nullptr)
+        return;
+    if (pTarget->GetKind() == IGameCharacter::KIND_PELKO_USER)
+        pTarget->AddHP(nChange);
+    else
+        CatchUpRate(*pTarget, kInfo, nRate);
+}
+
+} // namespace net
 
 void cCliGame::RecvSkillDie()
 {
@@ -111,7 +120,7 @@ void cCliGame::RecvSkillResult_1101()
 
     uint8_t nKind = 0;
     int16_t nValue = 0;
-    while (NextStat(kPacket, kFunction, nKind, nValue)) {
+    while (net::NextStatEntry(kPacket, kFunction, nKind, nValue)) {
         if (nCaster == 0) {
             // Without a caster the change lands at once, without a hit.
             if (pTarget == nullptr)
@@ -143,6 +152,9 @@ void cCliGame::RecvSkillEffect_1102()
     case 0:
         RecvSkillHit_1102_0();
         return;
+    case 1:
+        RecvStatChange_1102_1();
+        return;
     case 2:
         RecvDotList_1102_2();
         return;
@@ -167,11 +179,11 @@ void cCliGame::RecvSkillHit_1102_0()
         return;
     uint8_t nIndex = 0;
     int32_t nValue = 0;
-    while (NextStat(kPacket, kFunction, nIndex, nValue)) {
+    while (net::NextStatEntry(kPacket, kFunction, nIndex, nValue)) {
         // the first list is not used
     }
     StatTable kTable{};
-    while (NextStat(kPacket, kFunction, nIndex, nValue))
+    while (net::NextStatEntry(kPacket, kFunction, nIndex, nValue))
         kTable[nIndex] = nValue;
     int32_t nFlags = 0;
     if (kPacket.GetReadRemaining() >= static_cast<int>(sizeof(nFlags)))
@@ -185,15 +197,7 @@ void cCliGame::RecvSkillHit_1102_0()
     kInfo.nTarget = nTarget;
     kInfo.nKind = net::HIT_DAMAGE;
     kInfo.aValues[0] = kTable[kStatHP];
-    IGameCharacter* pTarget = net::FindObject(nTarget);
-    if (kTable[kStatHP] == 0) {
-        MakeMiss(kAttack, kInfo);
-    } else if (pTarget != nullptr) {
-        if (pTarget->GetKind() == IGameCharacter::KIND_PELKO_USER)
-            pTarget->AddHP(kTable[kStatHP]);
-        else
-            CatchUpRate(*pTarget, kInfo, nRate);
-    }
+    net::ApplySkillHpChange(kAttack, kInfo, net::FindObject(nTarget), nRate);
     SetSkillInfo_1(kAttack, kInfo, false);
 }
 
@@ -251,12 +255,11 @@ void cCliGame::RecvSkillCast_1102_3()
         pObject->EndSkill(false, nSlot);
         return;
     }
-    const bool bFast = g_nPlayMode == 2;
-    const float fProjectile = bFast ? 1.1f : 1.0f;
+    const float fProjectile = net::hit::ProjectileScale();
     const uint32_t nOption = g_pResist != nullptr ? g_pResist->m_Global.nHitEffects : 0;
     float aPlace[3] = {};
     pObject->GetWorldPosition(aPlace[0], aPlace[1], aPlace[2]);
-    pObject->AddHitInfo(net::ATTACK_SKILL, nAniID, bFast ? 1.4f : 1.0f, nullptr, 1, aPlace, nullptr, fProjectile,
+    pObject->AddHitInfo(net::ATTACK_SKILL, nAniID, net::hit::SkillSpeed(), nullptr, 1, aPlace, nullptr, fProjectile,
                         fProjectile, 0, nOption == 1 || nOption == 2 ? 0 : -1, -1, 0);
     pObject->EndSkill(true, nSlot);
 }

@@ -7,6 +7,7 @@
 #include "client/network/FrameReads.h"
 #include "client/network/GameEvents.h"
 #include "client/network/GamePayloads.h"
+#include "client/network/MonsterSkills.h"
 #include "client/network/SealSize.h"
 #include "client/network/cNetwork.h"
 #include "client/network/port/IGameCharacter.h"
@@ -62,7 +63,6 @@ constexpr uint16_t kGroundSkillKind = 18;
 constexpr uint32_t kGrowthBuff = 40162;
 constexpr char kGroundEffect[] = "system\\Raid_Skill\\Dot_Damage_Circle.nif";
 constexpr uint32_t kGroundEffectFlags = 0x10011;
-constexpr float kTermsScaleUnit = 800.0f;
 constexpr int32_t kBalloonNamed = 5;
 constexpr int32_t kBalloonPlain = 3;
 
@@ -119,10 +119,7 @@ void ShowSealLeader(IGameCharacter* pTamer, uint16_t nLeaderID)
     pTamer->CreateSealCompanion(nModelID, net::SealCompanionSize(nModelID));
 }
 
-const CsMonsterMng::sSKILL* FindMonsterSkill(uint32_t nSkillID)
-{
-    return g_pMonsterMng != nullptr ? g_pMonsterMng->FindSkill(nSkillID) : nullptr;
-}
+using net::FindMonsterSkill;
 
 // The growth skill's stack: buff 40162 carries the count and the monster grows by the skill's rate.
 void ApplyGrowth(IGameCharacter* pMonster, uint32_t nSkillID, uint32_t nStack)
@@ -140,16 +137,7 @@ void ApplyGrowth(IGameCharacter* pMonster, uint32_t nSkillID, uint32_t nStack)
     if (!pMonster->HasBuff(kGrowthBuff))
         pMonster->AddBuff(kGrowthBuff, 0, 0, 0, 0);
     pMonster->SetBuffStack(kGrowthBuff, nStack);
-    const float fRate = g_pMonsterMng->GetSkillEffectRate(nSkillID);
-    if (fRate == 0.0f) {
-        DeveloperLine(L"스케일 증가값 0\n\nSkill_Idx : %d", static_cast<int>(nSkillID));
-        return;
-    }
-    const float fScale = fRate * static_cast<float>(nStack) + 1.0f;
-    pMonster->SetScale(fScale);
-    const CsBuffMng::sBUFF_INFO* pBuff = g_pBuffMng != nullptr ? g_pBuffMng->FindBuff(kGrowthBuff) : nullptr;
-    DeveloperLine(L"%ls 스킬 ( %d )중첩 스케일 : %.2f", pBuff != nullptr ? pBuff->szName : L"", static_cast<int>(nStack),
-                  static_cast<double>(fScale));
+    net::GrowByStack(*pMonster, nSkillID, nStack, net::GROWTH_LINE_SCALE);
 }
 
 // The casting skill of a condition-6 monster: a warning skill locks the monster and starts its cast.
@@ -180,8 +168,7 @@ void AddGroundDummy(IGameCharacter* pMonster, const CsMonsterMng::sSKILL& kSkill
         return;
     const float fX = static_cast<float>(nX);
     const float fY = static_cast<float>(nY);
-    const CsMonsterMng::sSKILL_TERMS* pTerms = g_pMonsterMng->FindSkillTerms(kSkill.nCol20);
-    const float fScale = pTerms != nullptr && pTerms->nCol4 >= 1 ? static_cast<float>(pTerms->nCol4) / kTermsScaleUnit : 1.0f;
+    const float fScale = net::TermsScaleOf(kSkill);
     const char* szEffect = kSkill.szCol34[0] != '\0' ? kSkill.szCol34 : kGroundEffect;
     pMonster->AddTimedDummy(fX, fY, net::GetGameWorld().GetTerrainHeight(fX, fY), szEffect, nSkillID, kGroundEffectFlags,
                             fScale, static_cast<float>(nDuration) * 0.001f);

@@ -8,6 +8,7 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/event/eGameEvent.h"
+#include "client/table/CsMonsterMng_records.h"
 #include "client/table/CsSkillMng_records.h"
 
 #include "support/client/FakeClientClock.h"
@@ -44,6 +45,26 @@ CsSkillMng::sINFO Skill(int32_t code, uint16_t rangeMode)
     skill.nRangeMode = rangeMode;
     skill.fCol64 = 700.0f; // projectile start speed
     skill.fCol65 = 1200.0f; // projectile acceleration
+    return skill;
+}
+
+// A tamer skill index of the table and the skill of its code.
+constexpr int32_t kTamerSkillIndex = 7;
+CsSkillMng::sTAMER_SKILL TamerSkill(int32_t index, int32_t code)
+{
+    CsSkillMng::sTAMER_SKILL skill{};
+    skill.nIndex = static_cast<uint16_t>(index);
+    skill.nSkillCode = code;
+    return skill;
+}
+
+// A monster skill of a type with its animation.
+CsMonsterMng::sSKILL MonsterSkill(uint16_t id, uint16_t type, int32_t animation)
+{
+    CsMonsterMng::sSKILL skill{};
+    skill.nID = id;
+    skill.nCol17 = type;
+    skill.nCol21 = animation;
     return skill;
 }
 
@@ -108,7 +129,7 @@ protected:
         return false;
     }
 
-    test::SkillTable skills{{Skill(kSkillCode, 1), ItemSkill(501)}, {}};
+    test::SkillTable skills{{Skill(kSkillCode, 1), ItemSkill(501)}, {TamerSkill(kTamerSkillIndex, kSkillCode)}};
     test::FakeClientClock clock{kTick};
     test::ScriptedRandom random{{0}};
     std::unique_ptr<test::GameEventLog> combat;
@@ -192,7 +213,8 @@ TEST_F(SkillResultsTest, ASkillThatCannotBeStagedEndsWithFailureOrIsDropped)
         {"no attack events", Character::KIND_PELKO, true, {400, kSkillCode}, 0, {"other: EndSkill 0 1"}},
         {"own partner not loaded", Character::KIND_PELKO_USER, false, {400, kSkillCode}, -1, {"other: EndSkill 0 1"}},
         {"slot not in the skill table", Character::KIND_PELKO, true, {400, 999}, -1, {}},
-        {"a tamer's skill", Character::KIND_TAMER, true, {400, kSkillCode}, -1, {}},
+        {"a tamer skill index the table lacks", Character::KIND_TAMER, true, {400, kSkillCode}, -1, {}},
+        {"a shop keeper", 0, true, {400, kSkillCode}, -1, {}},
     };
     uint16_t uid = 0x2100;
     for (const Case& c : cases) {
@@ -406,6 +428,153 @@ TEST_F(SkillResultsTest, ASingleHitIsOneStraightPartAtOnceWithoutALastFlag)
     EXPECT_EQ((std::vector<int>{-1}), battleLast);
     ASSERT_EQ(1u, tallies.size());
     EXPECT_EQ(-12, tallies[0].nAmount);
+}
+
+TEST_F(SkillResultsTest, ATamersSkillIsFoundByItsTamerSkillIndexAndPlaysItsSkillAnimation)
+{
+    for (const int32_t kind : {Character::KIND_TAMER_USER, Character::KIND_TAMER}) {
+        SCOPED_TRACE(kind);
+        FakeCharacter& tamer = ports->world.AddObject(0x3001, "tamer", kind);
+        tamer.attackEvents = {0.3f};
+        target->damages.clear();
+        Deliver(protocol::TypeSkillResult,
+                PayloadBuilder().U16(0x3001).U16(kTarget).I32(kTamerSkillIndex).U8(10).U8(4).I16(25).U8(18));
+        ASSERT_EQ(1u, target->damages.size());
+        EXPECT_EQ(-25, target->damages[0].values[0]);
+        ASSERT_EQ(1u, tamer.hits.size());
+        EXPECT_EQ(901311u + kTamerSkillIndex, tamer.hits[0].ani);
+        EXPECT_EQ(700.0f, tamer.hits[0].startSpeed) << "the speeds of the skill of the tamer skill's code";
+        EXPECT_TRUE(ports->log.Has("tamer: EndSkill 1 7"));
+    }
+}
+
+class MonsterSkillResultTest : public SkillResultsTest
+{
+protected:
+    void SetUp() override
+    {
+        SkillResultsTest::SetUp();
+        monster = &ports->world.AddObject(0x4001, "monster", Character::KIND_MONSTER);
+        monster->attackEvents = {0.2f, 0.4f};
+        monster->rangedAnimations = {7200};
+        target->x = 0.0f;
+        target->y = 1000.0f;
+    }
+    // The monster's skill on the target with projectile speeds 700 and 1200.
+    void Stage(uint16_t skill, uint16_t mainTarget, bool last)
+    {
+        net::sATTACK_INFO attack;
+        attack.nAttacker = 0x4001;
+        attack.nKind = net::ATTACK_SKILL;
+        attack.nSkill = skill;
+        net::sTARGET_INFO info;
+        info.nTarget = kTarget;
+        info.nKind = net::HIT_DAMAGE;
+        info.aValues[0] = -60;
+        Game().SetSkillInfo2(attack, info, last, mainTarget, 700.0f, 1200.0f);
+    }
+
+    test::MonsterSkillTable monsterSkills{
+        {MonsterSkill(11, 13, 7100), MonsterSkill(12, 18, 7200), MonsterSkill(13, 19, 7100)}, {}};
+    FakeCharacter* monster = nullptr;
+};
+
+TEST_F(MonsterSkillResultTest, AMonsterSkillIsStagedByItsTypeAndHitsOnlyAtTheMainTarget)
+{
+    const float travel = (std::sqrt(700.0f * 700.0f + 2.0f * 1200.0f * 1000.0f) - 700.0f) / 1200.0f;
+    struct Case
+    {
+        const char* name;
+        uint16_t skill;
+        uint16_t mainTarget;
+        std::vector<float> times; // the parts' hit times
+        int32_t hitKind;          // -1: no hit on the monster
+        uint8_t ranged;
+        std::vector<std::string> endings;
+    };
+    const Case cases[] = {
+        {"type 13 at its main target", 11, kTarget, {0.2f, 0.4f}, net::ATTACK_SKILL, 0, {"monster: EndSkill 1 11"}},
+        {"type 13 at another target", 11, 0x5999, {0.2f, 0.4f}, -1, 0, {}},
+        {"type 18 holds: one part after the flight", 12, kTarget, {travel}, net::ATTACK_MONSTER_HELD, 1, {}},
+        {"type 19 holds: one part at once", 13, kTarget, {0.0f}, net::ATTACK_MONSTER_HELD, 0, {}},
+    };
+    ASSERT_TRUE(monsterSkills.Loaded());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ports->log.Clear();
+        target->damages.clear();
+        monster->hits.clear();
+        tallies.clear();
+        Stage(c.skill, c.mainTarget, false);
+        ASSERT_EQ(c.times.size(), target->damages.size());
+        for (size_t i = 0; i < c.times.size(); ++i) {
+            EXPECT_NEAR(c.times[i], target->damages[i].time, 1e-5);
+            EXPECT_EQ(kTick, target->damages[i].tick) << "monster hits are due at once";
+            EXPECT_EQ(1, target->damages[i].monster);
+        }
+        if (c.hitKind < 0) {
+            EXPECT_TRUE(monster->hits.empty());
+        } else {
+            ASSERT_EQ(1u, monster->hits.size());
+            EXPECT_EQ(c.hitKind, monster->hits[0].kind);
+            EXPECT_EQ(c.ranged, monster->hits[0].ranged);
+            EXPECT_EQ(700.0f, monster->hits[0].startSpeed);
+        }
+        std::vector<std::string> endings = ports->log.StartingWith("monster: EndSkill");
+        EXPECT_EQ(c.endings, endings);
+        ASSERT_EQ(1u, tallies.size());
+        EXPECT_EQ(-60, tallies[0].nAmount);
+    }
+}
+
+TEST_F(MonsterSkillResultTest, AMonsterSkillTheTableLacksOrAnAnimationWithoutEventsStagesNothing)
+{
+    Stage(99, kTarget, true);
+    EXPECT_TRUE(HasLine(L"SetSkillInfo2 bLastAttack"));
+    EXPECT_TRUE(HasLine(L"SetSkillInfo2 :: 존재하지 않는 몬스터스킬 - SkillIdx : 99"));
+    EXPECT_TRUE(target->damages.empty());
+
+    monster->reportedEvents = 0;
+    Stage(11, kTarget, false);
+    EXPECT_TRUE(target->damages.empty());
+    EXPECT_TRUE(ports->log.Has("monster: EndSkill 0 11"));
+    EXPECT_TRUE(tallies.empty());
+}
+
+TEST_F(SkillResultsTest, AStatChangeMovesTheOwnGaugesAndShowsOtherTargetsNumberAndRate)
+{
+    test::GameTables items{{{9100, 1, L"", 0, 0, 0, 0, 0, "Poison_Look"}}, {}, 0, 0};
+    ports->world.AddObject(0x1003, "own", Character::KIND_PELKO_USER);
+    FakeCharacter& partner = ports->world.AddObject(0x2003, "other", Character::KIND_PELKO);
+    target->shownHpRate = 90;
+    partner.shownHpRate = 90;
+    const auto change = [&](uint16_t flags, uint16_t who) {
+        PayloadBuilder frame;
+        frame.U8(1).U16(flags).U16(who).I32(9100);
+        if (flags != 0)
+            frame.U8(0xEE); // skipped
+        frame.U8(70).U8(4).I32(-999).U8(18) // the first list is dropped
+            .U8(4).I32(-30).U8(5).I32(6).U8(7).I32(2).U8(18);
+        Deliver(protocol::TypeSkillEffect, frame);
+    };
+    change(0, 0x1003);
+    EXPECT_EQ((std::vector<std::string>{"own: AddHP -30", "ShowDamageNumber 30 2", "own: AddDS 6", "own: AddTamerValue 2"}),
+              ports->log.Lines());
+
+    ports->log.Clear();
+    change(1, kTarget);
+    EXPECT_EQ((std::vector<std::string>{"ShowDamageNumber 30 0", "target: AddEffect system\\DeBuff\\Poison_Look 4 16 0",
+                                        "target: AddHpRates -20"}),
+              ports->log.Lines());
+    EXPECT_EQ(70, target->shownHpRate);
+
+    ports->log.Clear();
+    change(0, 0x2003);
+    EXPECT_EQ((std::vector<std::string>{"ShowDamageNumber 30 2", "other: AddHpRates -20"}), ports->log.Lines());
+
+    ports->log.Clear();
+    change(0, 0x5999);
+    EXPECT_TRUE(ports->log.Lines().empty()) << "an absent target ends the message";
 }
 
 } // namespace

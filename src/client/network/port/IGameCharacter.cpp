@@ -76,6 +76,20 @@ void IGameCharacter::ResetAttack() {}
 void IGameCharacter::StartCasting() {}
 void IGameCharacter::SetControlLock(int32_t, bool) {}
 void IGameCharacter::RemoveTimedDummies() {}
+void IGameCharacter::PlayAnimation(uint32_t, float, bool) {}
+void IGameCharacter::SetAnimationFlagged(uint32_t, float, int32_t) {}
+void IGameCharacter::SetSkillState(int32_t) {}
+bool IGameCharacter::HasEffectProperty() { return false; }
+bool IGameCharacter::HasAttackProperty() { return false; }
+void IGameCharacter::AddKeyedEffect(const char*, uint32_t, uint32_t, float, float, float) {}
+void IGameCharacter::RemoveKeyedEffect(uint32_t) {}
+void IGameCharacter::AddLinkEffect(IGameCharacter*, IGameCharacter*, const char*, float, float, const float (&)[3]) {}
+void IGameCharacter::ClearMultiTargets() {}
+int32_t IGameCharacter::AddMultiTarget(IGameCharacter*) { return -1; }
+void IGameCharacter::AddMultiHit(int32_t, uint32_t, float, void*, int32_t, const float (&)[3], IGameCharacter*, float,
+                                 float, uint8_t, int32_t, int32_t, int32_t)
+{
+}
 void IGameCharacter::AddTimedDummy(float, float, float, const char*, uint32_t, uint32_t, float, float) {}
 bool IGameCharacter::HasBuff(uint32_t) { return false; }
 void IGameCharacter::SetBuffStack(uint32_t, uint32_t) {}
@@ -99,6 +113,7 @@ float IGameCharacter::GetHeading() { return 0.0f; }
 std::vector<IGameCharacter::sBUFF_REF> IGameCharacter::GetBuffList() { return {}; }
 bool IGameCharacter::IsLoaded() { return false; }
 bool IGameCharacter::IsRangedAttacker() { return false; }
+bool IGameCharacter::IsRangedAnimation(uint32_t) { return false; }
 uint32_t IGameCharacter::GetAttackAnimation(int32_t) { return 0; }
 float IGameCharacter::GetAttackInterval() { return 0.0f; }
 float IGameCharacter::GetSequenceLength(uint32_t) { return 0.0f; }
@@ -108,6 +123,7 @@ uint32_t IGameCharacter::GetAttribute() { return 26; }
 int32_t IGameCharacter::GetHpRate() { return 0; }
 int32_t IGameCharacter::GetShownHpRate() { return 0; }
 void IGameCharacter::SetShownHpRate(int32_t) {}
+void IGameCharacter::AddHpRates(int32_t) {}
 void IGameCharacter::SetShownHP(int32_t) {}
 void IGameCharacter::AddHP(int32_t) {}
 int32_t IGameCharacter::FindSkillSlot(uint32_t) { return -1; }

@@ -158,6 +158,28 @@ public:
     // A dummy at (x, y, z) with a file effect keyed by the skill, its flags, scale and time in seconds.
     virtual void AddTimedDummy(float fX, float fY, float fZ, const char* szEffect, uint32_t nKey, uint32_t nFlags,
                                float fScale, float fSeconds);
+    // --- a monster's skills ---
+    // The object's play-animation operation; with bNextSequence the actor's next sequence is the same.
+    virtual void PlayAnimation(uint32_t nAniID, float fSpeed, bool bNextSequence);
+    virtual void SetAnimationFlagged(uint32_t nAniID, float fSpeed, int32_t nFlag); // CsC_AniProp::SetAnimation
+    virtual void SetSkillState(int32_t nState);                                     // CMonster::SetSkillState
+    virtual bool HasEffectProperty();
+    virtual bool HasAttackProperty();
+    // CsC_EffectProp::AddKeyedEffect: the effect replaces any other under the key; it is made at scale 1
+    // with its lifetime in seconds (0: until removed), then takes the scale and is raised by fRaise.
+    virtual void AddKeyedEffect(const char* szFile, uint32_t nKey, uint32_t nFlags, float fLifetime, float fScale,
+                                float fRaise);
+    virtual void RemoveKeyedEffect(uint32_t nKey); // CsC_AvObject::RemoveKeyedEffect
+    // CsC_EffectProp::AddLinkEffect: a link from one object to another made at a position.
+    virtual void AddLinkEffect(IGameCharacter* pFrom, IGameCharacter* pTo, const char* szFile, float fWidth,
+                               float fLifetime, const float (&aPosition)[3]);
+    // The attack property's multi-target list: cleared, an object added (its entry index answered, -1
+    // when absent), and a hit record queued for an entry (the arguments of AddHitInfo).
+    virtual void ClearMultiTargets();
+    virtual int32_t AddMultiTarget(IGameCharacter* pTarget);
+    virtual void AddMultiHit(int32_t nKind, uint32_t nAniID, float fSpeed, void* pLastDamage, int32_t nMapMonster,
+                             const float (&aTarget)[3], IGameCharacter* pTarget, float fStartSpeed, float fAccel,
+                             uint8_t bRanged, int32_t nAttributeEffect, int32_t nMultiIndex, int32_t nExtra);
     // --- guild, party and tamer state ---
     virtual void ShowGuildName(const wchar_t* szGuildName); // the overhead label shows the guild name
     // cTalkBalloon::SetBalloon over the character with a style, shown for fSeconds.
@@ -208,6 +230,7 @@ public:
     // --- combat: the load state, the attack animation and the attack property ---
     virtual bool IsLoaded();         // the load state is complete (63)
     virtual bool IsRangedAttacker(); // its attacks fly to the target
+    virtual bool IsRangedAnimation(uint32_t nAniID); // CsC_AvObject::IsRangedAnimation
     virtual uint32_t GetAttackAnimation(int32_t nAttackKind);
     virtual float GetAttackInterval();                 // the stat block's attack time in seconds
     virtual float GetSequenceLength(uint32_t nAniID); // seconds at speed 1
@@ -220,6 +243,7 @@ public:
     virtual int32_t GetHpRate();
     virtual int32_t GetShownHpRate();
     virtual void SetShownHpRate(int32_t nRate);
+    virtual void AddHpRates(int32_t nDelta); // the HP rate and the shown rate both move by the step
     virtual void SetShownHP(int32_t nHP);
     virtual void AddHP(int32_t nDelta); // to the stat block's HP and shown HP
     virtual void AddDS(int32_t nDelta); // to the stat block's DS and shown DS

@@ -89,6 +89,9 @@ public:
     virtual void ShowDamageNumber(int32_t nValue, float fX, float fY, float fZ, float fAngle, int32_t nStyle,
                                   int32_t nFlag);
 
+    // cBossScene::StartWarning: the boss warning counts down from the time in milliseconds.
+    virtual void StartWarning(float fMilliseconds);
+
     // --- boxes, marks and menus ---
     // An in-game message box (cMessageBox) of a kind with its title and text; never a modal box.
     virtual void ShowMessageBox(int32_t nKind, const wchar_t* szTitle, const wchar_t* szText);

@@ -22,6 +22,8 @@ IGameCharacter* IGameWorld::CreatePelko(uint16_t, uint32_t, float, float, float,
 IGameCharacter* IGameWorld::CreateMonster(uint16_t, uint32_t, float, float, float, int32_t) { return nullptr; }
 IGameCharacter* IGameWorld::CreateEmployment(uint16_t, uint32_t, float, float, uint32_t) { return nullptr; }
 void IGameWorld::CreateItem(uint16_t, uint32_t, float, float, uint32_t, bool) {}
+IGameCharacter* IGameWorld::AddDummy(uint16_t, float, float, float, bool, float) { return nullptr; }
+void IGameWorld::DeleteDummiesOfOwner(uint16_t) {}
 void IGameWorld::DeletePelko(uint16_t) {}
 void IGameWorld::DeleteTamer(uint16_t) {}
 void IGameWorld::DeleteMonster(uint16_t, int32_t) {}

@@ -61,6 +61,11 @@ public:
     // The item object table's item at (x, y) unless its slot is used; a blue card when bBlueCard, else
     // the item table's model. Unknown item ids create nothing.
     virtual void CreateItem(uint16_t nIndex, uint32_t nItemID, float fX, float fY, uint32_t nOwner, bool bBlueCard);
+    // CCharMng::AddDummy: an invisible carrier at (x, y, z) owned by an object id, with a flag and a
+    // lifetime in seconds (0: until removed); null when none was made. DeleteDummiesOfOwner removes
+    // every dummy of the owner.
+    virtual IGameCharacter* AddDummy(uint16_t nOwner, float fX, float fY, float fZ, bool bFlag, float fLifetime);
+    virtual void DeleteDummiesOfOwner(uint16_t nOwner);
     // --- the character manager's removals (by table index) ---
     virtual void DeletePelko(uint16_t nIndex);
     virtual void DeleteTamer(uint16_t nIndex);

@@ -4,6 +4,7 @@
 #include "client/shell/formula/FormulaRecords.h"
 #include "client/shell/formula/FormulaSupport.h"
 #include "client/shell/formula/IGameFormulaPlayer.h"
+#include "client/shell/formula/StatTexts.h"
 
 #include <algorithm>
 #include <vector>
@@ -50,7 +51,7 @@ int64_t GetBuffSkillBonus(int nTarget, int64_t nBaseValue)
             if (pSkill == nullptr)
                 continue;
             // Special skills keep their buff effects in the second and third entries.
-            for (int i = IsSpecialSkill(pSkill->nCode) ? 1 : 0; i < 3; ++i) {
+            for (int i = SkillSkipsFirstEffect(*pSkill) ? 1 : 0; i < 3; ++i) {
                 const sAPPLY& kApply = pSkill->aApply[i];
                 if (Target(kApply) != nTarget)
                     continue;

@@ -339,6 +339,18 @@ void FakeGameWorld::DeleteMonster(uint16_t nIndex, int32_t nFade)
 }
 void FakeGameWorld::DeleteEmployment(uint16_t nIndex) { m_log.Add("DeleteEmployment " + Num(nIndex)); }
 void FakeGameWorld::DeleteItem(uint16_t nIndex) { m_log.Add("DeleteItem " + Num(nIndex)); }
+net::IGameCharacter* FakeGameWorld::AddDummy(uint16_t nOwner, float fX, float fY, float fZ, bool bFlag, float fLifetime)
+{
+    m_log.Add("AddDummy " + Num(nOwner) + " " + Num(fX) + " " + Num(fY) + " " + Num(fZ) + " " + Num(bFlag) + " " +
+              Num(fLifetime));
+    FakeCharacter& dummy = Make("dummy " + std::to_string(dummies.size() + 1), net::IGameCharacter::KIND_NONE);
+    dummy.x = fX;
+    dummy.y = fY;
+    dummy.z = fZ;
+    dummies.push_back(&dummy);
+    return &dummy;
+}
+void FakeGameWorld::DeleteDummiesOfOwner(uint16_t nOwner) { m_log.Add("DeleteDummiesOfOwner " + Num(nOwner)); }
 int32_t FakeCharacter::GetAttackEvents(uint32_t, float* pTimes, int32_t nMax)
 {
     const int32_t nHeld = static_cast<int32_t>(attackEvents.size());
@@ -362,6 +374,12 @@ void FakeCharacter::SetShownHpRate(int32_t nRate)
 }
 void FakeCharacter::SetShownHP(int32_t nHP) { Note("SetShownHP " + Num(nHP)); }
 void FakeCharacter::AddHP(int32_t nDelta) { Note("AddHP " + Num(nDelta)); }
+void FakeCharacter::AddHpRates(int32_t nDelta)
+{
+    hpRate += nDelta;
+    shownHpRate += nDelta;
+    Note("AddHpRates " + Num(nDelta));
+}
 int32_t FakeCharacter::FindSkillSlot(uint32_t nSkillCode)
 {
     for (size_t i = 0; i < skillSlots.size(); ++i)
@@ -408,6 +426,48 @@ void FakeCharacter::AddHitInfo(int32_t nKind, uint32_t nAniID, float fSpeed, voi
 }
 
 void FakeCharacter::DropQueuedHits() { Note("DropQueuedHits"); }
+void FakeCharacter::PlayAnimation(uint32_t nAniID, float fSpeed, bool bNextSequence)
+{
+    Note("PlayAnimation " + Num(nAniID) + " " + Num(fSpeed) + " " + Num(bNextSequence));
+}
+void FakeCharacter::SetAnimationFlagged(uint32_t nAniID, float fSpeed, int32_t nFlag)
+{
+    Note("SetAnimationFlagged " + Num(nAniID) + " " + Num(fSpeed) + " " + Num(nFlag));
+}
+void FakeCharacter::SetSkillState(int32_t nState) { Note("SetSkillState " + Num(nState)); }
+void FakeCharacter::AddKeyedEffect(const char* szFile, uint32_t nKey, uint32_t nFlags, float fLifetime, float fScale,
+                                   float fRaise)
+{
+    Note(std::string("AddKeyedEffect ") + szFile + " " + Num(nKey) + " " + Num(nFlags) + " " + Num(fLifetime) + " " +
+         Num(fScale) + " " + Num(fRaise));
+}
+void FakeCharacter::RemoveKeyedEffect(uint32_t nKey) { Note("RemoveKeyedEffect " + Num(nKey)); }
+void FakeCharacter::AddLinkEffect(net::IGameCharacter* pFrom, net::IGameCharacter* pTo, const char* szFile, float fWidth,
+                                  float fLifetime, const float (&aPosition)[3])
+{
+    links.push_back(Link{pFrom, pTo, {aPosition[0], aPosition[1], aPosition[2]}});
+    Note(std::string("AddLinkEffect ") + szFile + " " + Num(fWidth) + " " + Num(fLifetime));
+}
+void FakeCharacter::ClearMultiTargets()
+{
+    multiTargets.clear();
+    Note("ClearMultiTargets");
+}
+int32_t FakeCharacter::AddMultiTarget(net::IGameCharacter* pTarget)
+{
+    multiTargets.push_back(pTarget);
+    Note("AddMultiTarget");
+    return static_cast<int32_t>(multiTargets.size()) - 1;
+}
+void FakeCharacter::AddMultiHit(int32_t nKind, uint32_t nAniID, float fSpeed, void* pLastDamage, int32_t nMapMonster,
+                                const float (&aTarget)[3], net::IGameCharacter* pTarget, float fStartSpeed,
+                                float fAccel, uint8_t bRanged, int32_t nAttributeEffect, int32_t nMultiIndex,
+                                int32_t nExtra)
+{
+    hits.push_back(Hit{nKind, nAniID, fSpeed, pLastDamage, nMapMonster, {aTarget[0], aTarget[1], aTarget[2]}, pTarget,
+                       fStartSpeed, fAccel, bRanged, nAttributeEffect, nMultiIndex, nExtra});
+    Note("AddMultiHit " + Num(nKind) + " " + Num(nMultiIndex));
+}
 void FakeCharacter::AddDieEvent() { Note("AddDieEvent"); }
 void FakeCharacter::AddEventInfo(int32_t nKind, int32_t nA, int32_t nB, int32_t nC, int32_t nD)
 {
@@ -446,6 +506,8 @@ bool FakePlayerData::GetPendingRequestSkill(int32_t nRequest, int32_t& nSkillInd
     nSkillIndex = it->second;
     return true;
 }
+
+void FakeGameWindows::StartWarning(float fMilliseconds) { m_log.Add("StartWarning " + Num(fMilliseconds)); }
 
 void FakeGameWindows::ShowDamageNumber(int32_t nValue, float fX, float fY, float fZ, float fAngle, int32_t nStyle,
                                        int32_t nFlag)

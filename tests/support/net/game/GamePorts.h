@@ -132,6 +132,32 @@ public:
     void AddTimedDummy(float fX, float fY, float fZ, const char* szEffect, uint32_t nKey, uint32_t nFlags, float fScale,
                        float fSeconds) override;
     bool HasBuff(uint32_t nBuffID) override { return buffs.count(nBuffID) != 0; }
+    // a monster's skills
+    void PlayAnimation(uint32_t nAniID, float fSpeed, bool bNextSequence) override;
+    void SetAnimationFlagged(uint32_t nAniID, float fSpeed, int32_t nFlag) override;
+    void SetSkillState(int32_t nState) override;
+    bool HasEffectProperty() override { return hasEffectProperty; }
+    bool HasAttackProperty() override { return hasAttackProperty; }
+    void AddKeyedEffect(const char* szFile, uint32_t nKey, uint32_t nFlags, float fLifetime, float fScale,
+                        float fRaise) override;
+    void RemoveKeyedEffect(uint32_t nKey) override;
+    void AddLinkEffect(net::IGameCharacter* pFrom, net::IGameCharacter* pTo, const char* szFile, float fWidth,
+                       float fLifetime, const float (&aPosition)[3]) override;
+    void ClearMultiTargets() override;
+    int32_t AddMultiTarget(net::IGameCharacter* pTarget) override;
+    void AddMultiHit(int32_t nKind, uint32_t nAniID, float fSpeed, void* pLastDamage, int32_t nMapMonster,
+                     const float (&aTarget)[3], net::IGameCharacter* pTarget, float fStartSpeed, float fAccel,
+                     uint8_t bRanged, int32_t nAttributeEffect, int32_t nMultiIndex, int32_t nExtra) override;
+    bool hasEffectProperty = true;
+    bool hasAttackProperty = true;
+    std::vector<net::IGameCharacter*> multiTargets;
+    struct Link
+    {
+        net::IGameCharacter* from;
+        net::IGameCharacter* to;
+        std::array<float, 3> position;
+    };
+    std::vector<Link> links;
     void SetBuffStack(uint32_t nBuffID, uint32_t nStack) override;
     // guild, party and tamer state
     void ShowGuildName(const wchar_t* szGuildName) override;
@@ -145,6 +171,7 @@ public:
     // combat
     bool IsLoaded() override { return loaded; }
     bool IsRangedAttacker() override { return ranged; }
+    bool IsRangedAnimation(uint32_t nAniID) override { return rangedAnimations.count(nAniID) != 0; }
     uint32_t GetAttackAnimation(int32_t nAttackKind) override { return attackAniBase + static_cast<uint32_t>(nAttackKind); }
     float GetAttackInterval() override { return attackInterval; }
     float GetSequenceLength(uint32_t) override { return sequenceLength; }
@@ -154,6 +181,7 @@ public:
     int32_t GetHpRate() override { return hpRate; }
     int32_t GetShownHpRate() override { return shownHpRate; }
     void SetShownHpRate(int32_t nRate) override;
+    void AddHpRates(int32_t nDelta) override;
     void SetShownHP(int32_t nHP) override;
     void AddHP(int32_t nDelta) override;
     int32_t FindSkillSlot(uint32_t nSkillCode) override;
@@ -216,7 +244,7 @@ public:
     std::vector<uint32_t> skillSlots; // the skill list's codes by slot
 
     std::deque<Damage> damages; // a record's address is the link AddDamageInfo answers
-    std::vector<Hit> hits;
+    std::vector<Hit> hits;     // AddHitInfo's and AddMultiHit's records, in order
     const std::string& Name() const { return m_name; }
     void ClearBuffShown() override;
     uint32_t GetAnimation() override { return animation; }
@@ -251,6 +279,7 @@ public:
     // combat answers
     bool loaded = true;
     bool ranged = false;
+    std::set<uint32_t> rangedAnimations;
     uint32_t attackAniBase = 1000; // the attack animation of a kind is the base plus the kind
     float attackInterval = 1.0f;
     float sequenceLength = 1.0f;
@@ -290,6 +319,10 @@ public:
     net::IGameCharacter* FindCharacterByName(const wchar_t* szName, int32_t nKind) override;
     std::map<uint32_t, int32_t> mapMonsterKinds; // monster type id to the map list's kind
     bool reachable = true;
+    // Dummies are logged with their fields and made as characters named "dummy N" (N from 1 in order).
+    net::IGameCharacter* AddDummy(uint16_t nOwner, float fX, float fY, float fZ, bool bFlag, float fLifetime) override;
+    void DeleteDummiesOfOwner(uint16_t nOwner) override;
+    std::vector<FakeCharacter*> dummies;
 
     net::IGameCharacter* FindObjectByUID16(uint16_t nUID) override;
     net::IGameCharacter* GetTamer(uint16_t nIndex) override;
@@ -452,6 +485,7 @@ public:
     std::set<int32_t> shown; // the window types that count as shown
 
     bool IsShowWindow(int32_t nType) override { return shown.count(nType) != 0; }
+    void StartWarning(float fMilliseconds) override;
     bool HasWindow(int32_t nType) override { return existing.count(nType) != 0 || shown.count(nType) != 0; }
     void ShowDamageNumber(int32_t nValue, float fX, float fY, float fZ, float fAngle, int32_t nStyle,
                           int32_t nFlag) override;
