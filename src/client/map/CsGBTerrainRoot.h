@@ -191,6 +191,8 @@ public:
     // Reads a grid from the bytes of a ".emr" file; false (and no grid) when they do not hold one.
     bool ReadMoveGrid(const uint8_t* pData, size_t nSize, const char* szName);
     void FreeMoveGrid();
+    // The movement grid row after row (cell (x, y) at y x columns + x; 0 free), made once per load.
+    const std::vector<uint8_t>& GetWalkCells();
     bool HasMoveGrid() const { return m_nGridColumns != 0; }
     uint32_t GetGridColumns() const { return m_nGridColumns; }
     uint32_t GetGridRows() const { return m_nGridRows; }
@@ -246,6 +248,7 @@ private:
     uint32_t m_nGridRows = 0;
     uint32_t m_nGridCellSize = 0;
     std::vector<uint8_t> m_aGridCells;
+    std::vector<uint8_t> m_aWalkCells; // row-major copy, made on the first request
 };
 
 static_assert(sizeof(CsGBTerrainRoot::sINFO) == 700);

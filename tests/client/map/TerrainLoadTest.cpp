@@ -3,6 +3,7 @@
 #include "TerrainMapTest.h"
 
 #include "client/map/CsGBTerrainLeaf.h"
+#include "client/map/CsGBWorld.h"
 #include "client/map/MapGlobals.h"
 
 #include "support/MessageBoxRecorder.h"
@@ -62,6 +63,26 @@ TEST_F(LoadTest, ChangeMapBuildsTheTreeTheHeightsTheFogAndTheMovementGrid)
     EXPECT_TRUE(g_pTerrainRoot->HasMoveGrid());
     EXPECT_FALSE(g_pTerrainRoot->IsFreeCell(2, 3));
     EXPECT_FALSE(g_bMapChanged);
+}
+
+TEST_F(LoadTest, TheObjectLayerSeesTheLoadedGroundGridAndFog)
+{
+    test::TestMapBuilder kMap = LoadableMap();
+    kMap.FieldHeights()[0] = 12.0f;
+    kMap.Grid().Block(2, 3);
+    ASSERT_TRUE(kMap.Save(MAP_A));
+    CsGBWorld kWorld;
+    CsC_World::sWALK_GRID kGrid;
+    EXPECT_FALSE(kWorld.GetWalkGrid(kGrid)) << "no map yet";
+
+    ASSERT_TRUE(m_kMng.ChangeMap(1));
+    EXPECT_FLOAT_EQ(kWorld.GetHeight(0.0f, 0.0f), 12.0f);
+    EXPECT_EQ(kWorld.GetMapFog(), g_pTerrainRoot->GetFogProperty());
+    ASSERT_TRUE(kWorld.GetWalkGrid(kGrid));
+    ASSERT_EQ(kGrid.nColumns, static_cast<int32_t>(g_pTerrainRoot->GetGridColumns()));
+    EXPECT_EQ(kGrid.pCells[3 * kGrid.nColumns + 2], 1) << "row after row";
+    EXPECT_EQ(kGrid.pCells[2 * kGrid.nColumns + 3], 0);
+    EXPECT_FLOAT_EQ(kGrid.fCellSize, 100.0f);
 }
 
 TEST_F(LoadTest, TheSameMapAgainReadsNoFileAndOnlyReportsTheRegionAgain)
