@@ -12,6 +12,7 @@
 #include "client/table/CsMapRegionMng.h"
 #include "pack/PackPathHash.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <limits>
@@ -65,6 +66,8 @@ CsGBObject* CsGBTerrainRoot::FindObject(int32_t nID) const
 
 void CsGBTerrainRoot::RemoveObject(int32_t nID)
 {
+    // The named list holds no reference: a removed object leaves it before the leaves let it go.
+    std::erase_if(m_NamedObjects, [nID](const CsGBObject* pObject) { return pObject->GetInfo().nID == nID; });
     const auto it = m_OwnObjects.find(nID);
     if (it == m_OwnObjects.end())
     {
