@@ -193,6 +193,36 @@ TEST_F(LoadTest, AHeightGridOneFloatShortOrAMissingObstacleBlockFailsTheLoad)
     EXPECT_FALSE(m_kMng.ChangeMap(2));
 }
 
+TEST_F(LoadTest, TheObjectsOutsideTheTreeAreTheRootsOwnAndCanBeRemoved)
+{
+    std::filesystem::create_directories("Map");
+    NifStream kModel;
+    kModel.InsertTopObject(map_test::Node("Scene Root", {map_test::Triangle("Box")}));
+    ASSERT_TRUE(kModel.SaveFile("Map\\Box.nif"));
+    test::TestMapObject kBox;
+    kBox.id = 30001;
+    kBox.path = "Map\\Box.nif";
+    kBox.bound = {0, 0, 10, 10};
+    std::vector<uint8_t> kBlock(4, 0);
+    kBlock[0] = 2; // two records, the second cut short
+    const std::vector<uint8_t> kRecord = test::ObjectRecordBytes(kBox);
+    kBlock.insert(kBlock.end(), kRecord.begin(), kRecord.end());
+    kBlock.insert(kBlock.end(), kRecord.begin(), kRecord.begin() + 20);
+    ASSERT_TRUE(SaveChanged(LoadableMap(), MAP_A, [&](CsNiNode& kRoot) {
+        auto* pBlock = new NiBinaryExtraData;
+        pBlock->SetValue(static_cast<uint32_t>(kBlock.size()), kBlock.data());
+        kRoot.AddExtraData("NoPickObj", pBlock);
+    }));
+
+    ASSERT_TRUE(m_kMng.ChangeMap(1));
+    ASSERT_EQ(g_pTerrainRoot->GetOwnObjects().size(), 1u);
+    CsGBObject* pBox = g_pTerrainRoot->FindObject(30001);
+    ASSERT_NE(pBox, nullptr);
+    EXPECT_EQ(g_pTerrainRoot->GetRootNode().FindObject(30001), nullptr) << "not a leaf's";
+    g_pTerrainRoot->RemoveObject(30001);
+    EXPECT_EQ(g_pTerrainRoot->FindObject(30001), nullptr);
+}
+
 TEST_F(LoadTest, DeleteTerrainRootUnloadsAndClearsThePointer)
 {
     ASSERT_TRUE(LoadableMap().Save(MAP_A));
