@@ -2,7 +2,9 @@
 // battle uses to open its doors.
 #include "MapObjectFixture.h"
 
+#include "client/map/CsGBCamera.h"
 #include "client/map/CsGBTerrainLeaf.h"
+#include "client/map/NiOcclusionCuller.h"
 #include "client/map/CsGBTerrainMng.h"
 
 #include "support/map/TestMapBuilder.h"
@@ -91,6 +93,33 @@ TEST_F(NamedObjects, RemovingByKeyTakesEveryActingObjectAndOnlyWithFlagZero)
     EXPECT_TRUE(m_kRoot.GetNamedObjects().empty()) << "removed objects are no longer named";
     m_kRoot.SetNamedObjectAnimation(3, "door");
     EXPECT_TRUE(g_bMapChanged);
+}
+
+TEST_F(NamedObjects, AnOccluderModelInTwoLeavesGivesTheCameraItsOccludersOnce)
+{
+    CsGBCamera kCamera; // g_pCamera
+    kCamera.Init(nullptr, nullptr);
+    NiPointer<NiNode> spWall = map_test::Node("Scene Root", {map_test::Triangle("PlanarOccluder")});
+    const std::string strWall = WriteScene("Wall", nullptr, spWall);
+    test::TestMapObject kReference;
+    kReference.id = 20001;
+    kReference.reference = true;
+    test::TestMapBuilder kMap(1);
+    kMap.Leaf(0, 0).objects = {Object(20001, strWall, 900, 100)};
+    kMap.Leaf(1, 0).objects = {kReference};
+    m_kRoot.GetInfo() = kMap.Info();
+    m_spMapRoot = kMap.Build();
+    m_kRoot.SetMapRoot(m_spMapRoot);
+    ASSERT_TRUE(m_kRoot.CreateTree());
+    ASSERT_NE(static_cast<CsGBTerrainLeaf*>(m_kRoot.GetRootNode().GetChild(1))->FindObject(20001), nullptr);
+
+    CsGBTerrainMng kMng;
+    kMng.RebuildOccluders();
+    kCamera.Update(0.0f);
+    EXPECT_EQ(kCamera.GetOcclusionCuller()->GetOccluderCount(), 1u);
+    kMng.RebuildOccluders();
+    kCamera.Update(0.0f);
+    EXPECT_EQ(kCamera.GetOcclusionCuller()->GetOccluderCount(), 1u) << "the old ones are cleared first";
 }
 
 } // namespace
