@@ -1,5 +1,7 @@
 #include "client/map/CsGBObjectRecord.h"
 
+#include "client/map/CsGBObjectResMng.h"
+#include "client/map/CsGBSortList.h"
 #include "client/map/sUSER_DEFINE.h"
 
 #include "base/CsLogFile.h"
@@ -124,6 +126,19 @@ eREAD Read(const char* pBuffer, size_t nBlockEnd, size_t& nPos, sRECORD& kRecord
     }
     nPos = nBody;
     return eREAD::FULL;
+}
+
+CsGBObject* LoadObject(const char* pBuffer, size_t& nPos, sRECORD& kRecord)
+{
+    const uint32_t dwStoredFlags = kRecord.kInfo.nSaveFlags;
+    size_t nRead = nPos;
+    nPos = kRecord.nEnd;
+    CsGBObject* pObject = g_ObjectResMng.CreateObject(kRecord.kInfo);
+    if (!pObject)
+        return nullptr;
+    pObject->LoadExtra(pBuffer, nRead, kRecord.nEnd, dwStoredFlags);
+    g_SortList.RegisterIndex(pObject->m_nModelID);
+    return pObject;
 }
 
 } // namespace CsGBObjectRecord

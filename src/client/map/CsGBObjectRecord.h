@@ -42,4 +42,9 @@ eREAD Read(const char* pBuffer, size_t nBlockEnd, size_t& nPos, sRECORD& kRecord
 // fit before nEnd.
 bool DarkMapBlockSize(const char* pBuffer, size_t nPos, size_t nEnd, size_t& nSize);
 
+// After FULL: the object the cache makes of the record, with its extra blocks read up to kRecord.nEnd
+// and its model registered with the sort list; null when the cache cannot make it. nPos goes to the
+// record's end either way.
+CsGBObject* LoadObject(const char* pBuffer, size_t& nPos, sRECORD& kRecord);
+
 } // namespace CsGBObjectRecord

@@ -7,18 +7,13 @@
 #include "client/map/CsGBSubCamera.h"
 
 #include "engine/main/math/NiColorRGBA.h"
+#include "client/map/nsCSGBFUNC.h"
 #include "engine/main/object/NiSharedString.h"
 #include "engine/main/render/NiRenderer.h"
 #include "engine/main/render/NiShaderRegistry.h"
 #include "engine/main/scene/NiLight.h"
 
 namespace {
-
-void HandCameraToRenderer(NiRenderer& kRenderer, const NiCamera& kCamera)
-{
-    kRenderer.SetCameraData(kCamera.GetWorldLocation(), kCamera.GetWorldDirection(), kCamera.GetWorldUpVector(),
-                            kCamera.GetWorldRightVector(), kCamera.GetViewFrustum(), kCamera.GetViewPort());
-}
 
 void SetMatrix(const char* szName, const float (&afMatrix)[16])
 {
@@ -58,7 +53,7 @@ bool CsGBShadowMap::BeginShadowPass(float fX, float fY, float fZ)
     pCamera->UpdateFrustumPlanes(true);
     pRenderer->SetBackgroundColor(NiColorRGBA(1.0f, 1.0f, 1.0f, 1.0f));
     pRenderer->BeginUsingRenderTargetGroup(m_spRenderTarget, NiRenderer::CLEAR_ALL);
-    HandCameraToRenderer(*pRenderer, *pCamera->GetCamera());
+    nsCSGBFUNC::HandCameraToRenderer(*pRenderer, *pCamera->GetCamera());
     return true;
 }
 
@@ -84,5 +79,5 @@ void CsGBShadowMap::EndShadowPass(NiRenderTargetGroup* pMainTarget)
     if (pMainTarget == nullptr || !pRenderer->BeginUsingRenderTargetGroup(pMainTarget, 0))
         return;
     if (NiCamera* pCamera = g_pCamera != nullptr ? g_pCamera->GetActiveNiCamera() : nullptr)
-        HandCameraToRenderer(*pRenderer, *pCamera);
+        nsCSGBFUNC::HandCameraToRenderer(*pRenderer, *pCamera);
 }

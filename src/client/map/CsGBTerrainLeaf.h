@@ -80,6 +80,9 @@ public:
     void PickForGround(NiPicker& kPicker, const NiPoint3& kOrigin, const NiPoint3& kDir) override;
     void ClearObjectPickMarks() override;
     void ClearPickableMarks() override;
+    // The top of the pickable objects at (X, Y): a ray straight down through those whose bounding
+    // circle holds the point (through their "tbp" mesh when they have one); false when none was hit.
+    bool PickObjectHeight(float fX, float fY, float& fHeight);
     void ClearPickMarks() override;
     void WriteBlocks(NiNode* pMapRoot) override;
     // The node block, the "_data" block, then the objects: the "_object" block's records (as many as

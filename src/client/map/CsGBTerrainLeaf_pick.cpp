@@ -4,6 +4,7 @@
 #include "client/map/CsGBObject.h"
 #include "client/map/nsCSGBFUNC.h"
 
+#include "engine/collision/NiPickRecord.h"
 #include "engine/collision/NiPicker.h"
 #include "engine/main/geometry/NiGeometry.h"
 
@@ -108,4 +109,34 @@ void CsGBTerrainLeaf::PickForGround(NiPicker& kPicker, const NiPoint3& kOrigin, 
     PickPickables(kPicker, kOrigin, kDir, true);
     // The ground only needs to know which "cap" volume the ray meets: their bounds are enough.
     PickCaps(m_aObjectMaps[MAP_CAPSULE], g_pPickBound, kOrigin, kDir);
+}
+
+bool CsGBTerrainLeaf::PickObjectHeight(float fX, float fY, float& fHeight)
+{
+    if (!g_pPick || m_aObjectMaps[MAP_PICKABLE].empty())
+        return false;
+    nsCSGBFUNC::SetPickOptions(true, 0, true, false);
+    const NiPoint3 kOrigin(fX, fY, 1000000.0f);
+    const NiPoint3 kDown(0.0f, 0.0f, -1.0f);
+    for (const auto& kEntry : m_aObjectMaps[MAP_PICKABLE])
+    {
+        CsGBObject* pObject = kEntry.second;
+        NiNode* pNode = pObject->GetNode();
+        if (!pNode)
+            continue;
+        const NiBound& kBound = pNode->GetWorldBound();
+        const float dx = fX - kBound.GetCenter().x;
+        const float dy = fY - kBound.GetCenter().y;
+        if (dx * dx + dy * dy >= kBound.GetRadius() * kBound.GetRadius())
+            continue;
+        if (NiGeometry* pTbp = HiddenMesh(*pObject, CsGBObjProp::AV_TBP))
+            PickHidden(*g_pPick, pTbp, kOrigin, kDown);
+        else
+            pObject->PickOnce(*g_pPick, kOrigin, kDown);
+    }
+    const NiPickRecord* pHit = nsCSGBFUNC::GetFirstPick();
+    if (!pHit)
+        return false;
+    fHeight = pHit->m_kIntersection.z;
+    return true;
 }

@@ -65,7 +65,6 @@ void CsGBTerrainLeaf::ReadObjectRecords(const char* pBuffer, size_t nEnd, uint32
             break;
         }
 
-        const uint32_t dwStoredFlags = kRecord.kInfo.nSaveFlags;
         const int32_t nID = kRecord.kInfo.nID;
         if (bRaiseMaxID && g_pTerrainRoot && nID > 0)
         {
@@ -74,14 +73,9 @@ void CsGBTerrainLeaf::ReadObjectRecords(const char* pBuffer, size_t nEnd, uint32
                 dwMaxID = static_cast<uint32_t>(nID);
         }
         // Whatever the cache makes of the record, the next one starts at this one's stated end.
-        const size_t nExtra = nPos;
-        nPos = kRecord.nEnd;
-        CsGBObject* pObject = g_ObjectResMng.CreateObject(kRecord.kInfo);
+        CsGBObject* pObject = CsGBObjectRecord::LoadObject(pBuffer, nPos, kRecord);
         if (!pObject)
             continue;
-        size_t nRead = nExtra;
-        pObject->LoadExtra(pBuffer, nRead, kRecord.nEnd, dwStoredFlags);
-        g_SortList.RegisterIndex(pObject->m_nModelID);
         if ((pObject->GetUserFlags() & UD_ACTOR) != 0 && g_pTerrainRoot)
             g_pTerrainRoot->AddNamedObject(pObject);
         AddObject(pObject);

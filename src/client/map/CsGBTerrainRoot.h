@@ -1,6 +1,13 @@
 #pragma once
-// The root of the loaded map's terrain (g_pTerrainRoot). So far only what map objects read of the
-// loaded map: its header record, the fog property objects take and the map lights.
+// The loaded map (g_pTerrainRoot): the terrain quadtree, the map NIF's root node, the header read from
+// "RootInfo", the height grid, the objects of "NoPickObj", the named (actor) objects, the fog property,
+// the map lights and the movement grid. The world engine (CsGBTerrainMng) makes, resets and loads one
+// per map and unloads it before the next. Main thread.
+//
+// Files: CsGBTerrainRoot_load.cpp (reset, load, unload, scales and fog), CsGBTerrainRoot_height.cpp
+// (ground heights), CsGBTerrainRoot_objects.cpp (own and named objects, removals by key, regions),
+// CsGBTerrainRoot_frame.cpp (per-frame update and draw), CsGBTerrainRoot_path.cpp, _streams.cpp,
+// _grid.cpp, _names.cpp (side files).
 
 #include "client/map/CsGBLightMng.h"
 #include "client/map/CsGBTerrainNode.h"
@@ -12,8 +19,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
+
+class NiPickRecord;
 
 class CsGBTerrainRoot : public NiMemObject
 {
@@ -57,6 +67,83 @@ public:
     ~CsGBTerrainRoot(); // clears g_pTerrainRoot
     CsGBTerrainRoot(const CsGBTerrainRoot&) = delete;
     CsGBTerrainRoot& operator=(const CsGBTerrainRoot&) = delete;
+
+    // The header version this client reads; older maps need a migration, newer ones are refused.
+    static constexpr uint32_t CURRENT_VERSION = 65555;
+    static constexpr uint32_t OLDEST_VERSION = 1026;
+
+    // --- loading (CsGBTerrainRoot_load.cpp) ---
+    // The empty state: no map path, the header's reset values, region unknown (-2).
+    void Reset();
+    // Loads the map NIF and everything beside it; false (nothing built) when the file cannot be read or
+    // its blocks refuse it.
+    bool LoadMap(const char* szPath, int32_t nLoadMode);
+    // The map-wide blocks of the map root: the header, the height grid, the own objects, the path
+    // obstacles' sizes. False when a block is missing, refused or shorter than its counts.
+    bool ReadRootInfo(NiNode* pMapRoot, const char* szPath);
+    // Load mode, lights, fog, the map root and the quadtree, then the scales.
+    // False when the header does not describe a tree.
+    bool Init(NiNode* pMapRoot, int32_t nLoadMode);
+    void CreateFog();
+    void UpdateScales();
+    // The fog values from the header and the camera's near and far; the graphics options call it
+    // after changing the view range.
+    void UpdateFog();
+    void ApplyViewRange() { UpdateFog(); }
+    // Map-wide texture coordinates of every leaf with content.
+    void ApplyTexCoords();
+    // Releases everything a load built.
+    void Unload();
+
+    // --- frame (CsGBTerrainRoot_frame.cpp) ---
+    void Update(float fTime);
+    void Render(bool bPass);
+    // View-range culling and leaf detail around the player.
+    void UpdateDistance(float fX, float fY, float fZ);
+    void SetViewCenter(float fX, float fY, float fZ) { UpdateDistance(fX, fY, fZ); }
+    void MarkObjectsUnvisited();
+    void BeginRender() { MarkObjectsUnvisited(); }
+    void RefreshObjectTextures();
+    void ApplyTextureDetail() { RefreshObjectTextures(); }
+    void RefreshShaders();
+    void ApplyShadow() { RefreshShaders(); }
+
+    // --- ground (CsGBTerrainRoot_height.cpp) ---
+    // The ground height at (X, Y): the height grid, raised by a pickable object standing higher. Points
+    // outside the map give the height at the nearest edge.
+    float GetHeight(float fX, float fY);
+    // The leaf over (X, Y) (clamped into the map); null without a tree.
+    CsGBTerrainLeaf* GetLeafAt(float fX, float fY) const;
+
+    // --- objects and regions (CsGBTerrainRoot_objects.cpp) ---
+    // An own object first, then the quadtree's.
+    CsGBObject* FindObject(int32_t nID) const;
+    void RemoveObject(int32_t nID);
+    const std::map<int32_t, CsGBObject*>& GetOwnObjects() const { return m_OwnObjects; }
+    // Region changes at (X, Y): the new region's index (with its name and text), -1 once when leaving
+    // every region (the map's name and text), -2 when nothing changed or the map list lacks the map.
+    int32_t GetRegion(float fX, float fY, std::wstring& strName, std::wstring& strText);
+    void ResetRegion() { m_nRegionIndex = REGION_UNKNOWN; }
+    int32_t GetRegionIndex() const { return m_nRegionIndex; }
+    // Named objects (actor names, ASCII case ignored).
+    void SetNamedObjectAnimation(int32_t nAnimationID, const char* szName);
+    CsGBObject* FindNearestNamedObject(const char* szName, float fX, float fY) const;
+    // Removes the first leaf object (then own object) whose user data of the kind holds the text's key,
+    // and searches again; a non-zero flag removes nothing.
+    void RemoveObjectsWithKey(int32_t nFlag, const char* szKey);
+    // The same over the leaves' path user data, taking the object's obstacle from the path finder.
+    void RemoveObstaclesWithKey(int32_t nFlag, const char* szKey);
+
+    // --- derived values ---
+    float GetMapWidth() const { return m_fMapWidth; }
+    float GetMapHeight() const { return m_fMapHeight; }
+    float GetMiniMapScale() const { return m_fMiniMapScale; }
+    float GetSceneFog() const { return m_fSceneFog; }
+    float GetTerrainFog() const { return m_fTerrainFog; }
+    float GetLoadedObjectViewDistance() const { return m_fLoadedObjectView; }
+    float GetLoadedFogStart() const { return m_fLoadedFogStart; }
+    float GetLoadedSceneFogEnd() const { return m_fLoadedSceneFogEnd; }
+    const std::vector<float>& GetHeightGrid() const { return m_aHeights; }
 
     sINFO& GetInfo() { return m_Info; }
     int32_t GetMapID() const { return static_cast<int32_t>(m_Info.dwMapID); }
@@ -104,6 +191,8 @@ public:
     // Reads a grid from the bytes of a ".emr" file; false (and no grid) when they do not hold one.
     bool ReadMoveGrid(const uint8_t* pData, size_t nSize, const char* szName);
     void FreeMoveGrid();
+    // The movement grid row after row (cell (x, y) at y x columns + x; 0 free), made once per load.
+    const std::vector<uint8_t>& GetWalkCells();
     bool HasMoveGrid() const { return m_nGridColumns != 0; }
     uint32_t GetGridColumns() const { return m_nGridColumns; }
     uint32_t GetGridRows() const { return m_nGridRows; }
@@ -123,7 +212,31 @@ public:
     char* GetZoneMapName(uint32_t dwMapID, char* szOut, size_t nSize) const;
 
 private:
+    static constexpr int32_t REGION_UNKNOWN = -2;
+    static constexpr int32_t REGION_OUTSIDE = -1;
+
+    bool ReadHeightGrid(NiNode* pMapRoot);
+    void ReadOwnObjects(NiNode* pMapRoot);
+    // Removes the first object whose user data of the kind holds the key; false when none matched.
+    bool RemoveFirstWithKey(uint32_t dwKey, int32_t nUddKind, bool bObstacle);
+    // The terrain height of the grid at (X, Y), clamped into the map.
+    float GetGridHeight(float fX, float fY) const;
+
     sINFO m_Info{};
+    std::map<int32_t, CsGBObject*> m_OwnObjects; // a holder each (m_nRefCount)
+    int32_t m_nRegionIndex = REGION_UNKNOWN;
+    std::vector<float> m_aHeights; // grid X x grid Y, row after row
+    float m_fInvCellSize = 0.0f;
+    float m_fInvLeafWidth = 0.0f;
+    float m_fInvLeafHeight = 0.0f;
+    float m_fMapWidth = 0.0f;
+    float m_fMapHeight = 0.0f;
+    float m_fMiniMapScale = 0.0f;
+    float m_fSceneFog = 0.0f;
+    float m_fTerrainFog = 0.0f;
+    float m_fLoadedObjectView = 0.0f;
+    float m_fLoadedFogStart = 0.0f;
+    float m_fLoadedSceneFogEnd = 0.0f;
     NiPointer<NiFogProperty> m_spFogProperty;
     CsGBLightMng m_LightMng;
     NiPointer<NiNode> m_spMapRoot;
@@ -135,6 +248,7 @@ private:
     uint32_t m_nGridRows = 0;
     uint32_t m_nGridCellSize = 0;
     std::vector<uint8_t> m_aGridCells;
+    std::vector<uint8_t> m_aWalkCells; // row-major copy, made on the first request
 };
 
 static_assert(sizeof(CsGBTerrainRoot::sINFO) == 700);

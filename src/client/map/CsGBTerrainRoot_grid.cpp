@@ -85,6 +85,21 @@ void CsGBTerrainRoot::FreeMoveGrid()
     m_nGridCellSize = 0;
     m_aGridCells.clear();
     m_aGridCells.shrink_to_fit();
+    m_aWalkCells.clear();
+    m_aWalkCells.shrink_to_fit();
+}
+
+const std::vector<uint8_t>& CsGBTerrainRoot::GetWalkCells()
+{
+    if (!m_aWalkCells.empty() || m_aGridCells.empty())
+        return m_aWalkCells;
+    m_aWalkCells.resize(m_aGridCells.size());
+    for (size_t x = 0; x < m_nGridColumns; ++x)
+    {
+        for (size_t y = 0; y < m_nGridRows; ++y)
+            m_aWalkCells[y * m_nGridColumns + x] = m_aGridCells[x * m_nGridRows + y];
+    }
+    return m_aWalkCells;
 }
 
 bool CsGBTerrainRoot::IsFreeCell(uint32_t nColumn, uint32_t nRow) const

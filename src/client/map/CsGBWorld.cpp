@@ -10,6 +10,27 @@
 
 #include "engine/collision/NiPickRecord.h"
 
+float CsGBWorld::GetHeight(float fX, float fY)
+{
+    return g_pTerrainRoot != nullptr ? g_pTerrainRoot->GetHeight(fX, fY) : CsC_World::GetHeight(fX, fY);
+}
+
+bool CsGBWorld::GetWalkGrid(sWALK_GRID& kGrid)
+{
+    if (g_pTerrainRoot == nullptr || !g_pTerrainRoot->HasMoveGrid())
+        return CsC_World::GetWalkGrid(kGrid);
+    kGrid.fCellSize = static_cast<float>(g_pTerrainRoot->GetGridCellSize());
+    kGrid.nColumns = static_cast<int32_t>(g_pTerrainRoot->GetGridColumns());
+    kGrid.nRows = static_cast<int32_t>(g_pTerrainRoot->GetGridRows());
+    kGrid.pCells = g_pTerrainRoot->GetWalkCells().data();
+    return true;
+}
+
+NiProperty* CsGBWorld::GetMapFog()
+{
+    return g_pTerrainRoot != nullptr ? g_pTerrainRoot->GetFogProperty() : CsC_World::GetMapFog();
+}
+
 // With a map loaded its movement grid answers; a coordinate below zero lies outside it.
 bool CsGBWorld::IsLineFree(int32_t nX0, int32_t nY0, int32_t nX1, int32_t nY1)
 {

@@ -10,7 +10,10 @@
 class CsGBWorld : public CsC_World
 {
 public:
-    // --- terrain ---
+    // --- terrain (the loaded map; the base's answers without one) ---
+    float GetHeight(float fX, float fY) override;
+    bool GetWalkGrid(sWALK_GRID& kGrid) override;
+    NiProperty* GetMapFog() override;
     // The loaded terrain's map id; 0 without a loaded terrain.
     bool IsLineFree(int32_t nX0, int32_t nY0, int32_t nX1, int32_t nY1) override;
     uint32_t GetMapID() override;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+class NiRenderer;
+
 // Shader effects are drawn (cleared by the graphics options when the device lacks shader support).
 extern bool g_bShaderEffect;
 // The cartoon outline is drawn (the outline option).
@@ -11,6 +13,8 @@ extern bool g_bOutLine;
 extern bool g_bCharShaderOn;
 // Real-time character shadows are drawn (the shadow option).
 extern bool g_bShadow;
+// The renderer the world engine draws with (set by the world engine's start-up, null after shutdown).
+extern NiRenderer* g_pTerrainRenderer;
 // The texture samplers of the device (the world engine's start-up stores the count the renderer reports).
 extern uint32_t g_uSamplerCount;
 // The graphics option's texture filter mode, given to map models (a NiTexturingProperty filter mode).

@@ -19,6 +19,8 @@
 
 class cPtrArray;
 class NiAVObject;
+class NiCamera;
+class NiRenderer;
 class NiGeometry;
 class NiNode;
 class NiPickRecord;
@@ -43,6 +45,9 @@ void SetPickOptions(bool bObserveAppCull, uint32_t nSortType, bool bFrontOnly, b
 bool PickRay(NiPicker* pPicker, NiAVObject* pRoot, const NiPoint3& kOrigin, const NiPoint3& kDir, bool bAppend);
 // The shared picker's first result record (with its distance), or null.
 NiPickRecord* GetFirstPick();
+
+// The camera's world frame, frustum and viewport become the renderer's camera data.
+void HandCameraToRenderer(NiRenderer& kRenderer, const NiCamera& kCamera);
 
 // --- collection of render entries (CGeometry) ---
 // Appends one entry of the requested type per visible geometry, in walk order (app-culled branches end).

@@ -2,6 +2,8 @@
 
 #include "engine/collision/NiPickRecord.h"
 #include "engine/collision/NiPicker.h"
+#include "engine/main/render/NiRenderer.h"
+#include "engine/main/scene/NiCamera.h"
 
 NiPicker* g_pPick = nullptr;
 NiPicker* g_pPickBound = nullptr;
@@ -73,6 +75,16 @@ bool PickRay(NiPicker* pPicker, NiAVObject* pRoot, const NiPoint3& kOrigin, cons
 NiPickRecord* GetFirstPick()
 {
     return g_pPick != nullptr ? g_pPick->GetRecord(0) : nullptr;
+}
+
+} // namespace nsCSGBFUNC
+
+namespace nsCSGBFUNC {
+
+void HandCameraToRenderer(NiRenderer& kRenderer, const NiCamera& kCamera)
+{
+    kRenderer.SetCameraData(kCamera.GetWorldLocation(), kCamera.GetWorldDirection(), kCamera.GetWorldUpVector(),
+                            kCamera.GetWorldRightVector(), kCamera.GetViewFrustum(), kCamera.GetViewPort());
 }
 
 } // namespace nsCSGBFUNC

@@ -1,0 +1,236 @@
+// Loading maps through the world engine's manager: what a load builds, when the same map is not read
+// again, and the maps it refuses.
+#include "TerrainMapTest.h"
+
+#include "client/map/CsGBTerrainLeaf.h"
+#include "client/map/CsGBWorld.h"
+#include "client/map/MapGlobals.h"
+
+#include "support/MessageBoxRecorder.h"
+
+#include "engine/main/object/NiBinaryExtraData.h"
+#include "engine/main/object/NifStream.h"
+#include "engine/main/scene/NiFogProperty.h"
+#include "engine/main/scene/NiLight.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using map_test::TerrainMapTest;
+
+// Saves the builder's map root after a change to it (the side files come from the builder first).
+template <class Change> bool SaveChanged(const test::TestMapBuilder& kMap, const char* szPath, Change&& kChange)
+{
+    if (!kMap.Save(szPath))
+        return false;
+    NiPointer<CsNiNode> spRoot = kMap.Build();
+    kChange(*spRoot);
+    NifStream kStream;
+    kStream.InsertTopObject(spRoot);
+    return kStream.SaveFile(szPath);
+}
+
+using LoadTest = TerrainMapTest;
+
+TEST_F(LoadTest, ChangeMapBuildsTheTreeTheHeightsTheFogAndTheMovementGrid)
+{
+    test::TestMapBuilder kMap = LoadableMap();
+    kMap.Info().afFogColor[0] = 0.25f;
+    kMap.Info().afFogColor[1] = 0.5f;
+    kMap.Info().afFogColor[2] = 0.75f;
+    kMap.FieldHeights()[1] = 7.0f;
+    kMap.Grid().Block(2, 3);
+    ASSERT_TRUE(kMap.Save(MAP_A));
+
+    ASSERT_TRUE(m_kMng.ChangeMap(1));
+    ASSERT_NE(g_pTerrainRoot, nullptr);
+    EXPECT_EQ(m_kMng.m_nMapID, 1);
+    EXPECT_EQ(g_pTerrainRoot->GetMapID(), 1) << "the header's map id is the list's";
+    EXPECT_EQ(g_nLoadMode, LOAD_MODE_GAME);
+    EXPECT_STREQ(g_pTerrainRoot->GetMapPath().c_str(), MAP_A);
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_NE(g_pTerrainRoot->GetRootNode().GetLeaf(i % 2, i / 2), nullptr) << "leaf " << i;
+    EXPECT_FLOAT_EQ(g_pTerrainRoot->GetHeightGrid()[1], 7.0f);
+    ASSERT_NE(g_pTerrainRoot->GetFogProperty(), nullptr);
+    EXPECT_FLOAT_EQ(g_pTerrainRoot->GetFogProperty()->GetFogColor().g, 0.5f);
+    EXPECT_TRUE(g_pTerrainRoot->GetFogProperty()->GetFog());
+    EXPECT_TRUE(g_pTerrainRoot->HasMoveGrid());
+    EXPECT_FALSE(g_pTerrainRoot->IsFreeCell(2, 3));
+    EXPECT_FALSE(g_bMapChanged);
+}
+
+TEST_F(LoadTest, TheObjectLayerSeesTheLoadedGroundGridAndFog)
+{
+    test::TestMapBuilder kMap = LoadableMap();
+    kMap.FieldHeights()[0] = 12.0f;
+    kMap.Grid().Block(2, 3);
+    ASSERT_TRUE(kMap.Save(MAP_A));
+    CsGBWorld kWorld;
+    CsC_World::sWALK_GRID kGrid;
+    EXPECT_FALSE(kWorld.GetWalkGrid(kGrid)) << "no map yet";
+
+    ASSERT_TRUE(m_kMng.ChangeMap(1));
+    EXPECT_FLOAT_EQ(kWorld.GetHeight(0.0f, 0.0f), 12.0f);
+    EXPECT_EQ(kWorld.GetMapFog(), g_pTerrainRoot->GetFogProperty());
+    ASSERT_TRUE(kWorld.GetWalkGrid(kGrid));
+    ASSERT_EQ(kGrid.nColumns, static_cast<int32_t>(g_pTerrainRoot->GetGridColumns()));
+    EXPECT_EQ(kGrid.pCells[3 * kGrid.nColumns + 2], 1) << "row after row";
+    EXPECT_EQ(kGrid.pCells[2 * kGrid.nColumns + 3], 0);
+    EXPECT_FLOAT_EQ(kGrid.fCellSize, 100.0f);
+}
+
+TEST_F(LoadTest, TheSameMapAgainReadsNoFileAndOnlyReportsTheRegionAgain)
+{
+    ASSERT_TRUE(LoadableMap().Save(MAP_A));
+    ASSERT_TRUE(m_kMng.ChangeMap(1));
+    CsGBTerrainRoot* pLoaded = g_pTerrainRoot;
+    std::wstring strName, strText;
+    EXPECT_EQ(pLoaded->GetRegion(500, 500, strName, strText), 0);
+    EXPECT_EQ(pLoaded->GetRegion(500, 500, strName, strText), -2);
+
+    std::filesystem::remove(MAP_A);
+    EXPECT_TRUE(m_kMng.ChangeMap(1)) << "no file is read";
+    EXPECT_EQ(g_pTerrainRoot, pLoaded);
+    EXPECT_EQ(pLoaded->GetRegion(500, 500, strName, strText), 0) << "the region is reported again";
+
+    g_bMapChanged = true;
+    EXPECT_FALSE(m_kMng.ChangeMap(1)) << "a changed map is read again, and now its file is gone";
+}
+
+TEST_F(LoadTest, AnIdTheMapListLacksIsRefusedAndTheLoadedMapStays)
+{
+    ASSERT_TRUE(LoadableMap().Save(MAP_A));
+    ASSERT_TRUE(m_kMng.ChangeMap(1));
+    CsGBTerrainRoot* pLoaded = g_pTerrainRoot;
+    EXPECT_FALSE(m_kMng.ChangeMap(99));
+    EXPECT_EQ(g_pTerrainRoot, pLoaded);
+    EXPECT_EQ(m_kMng.m_nMapID, 1);
+}
+
+TEST_F(LoadTest, LoadMapFileFindsTheIdOfAPathWrittenInOtherCase)
+{
+    ASSERT_TRUE(LoadableMap().Save(MAP_B));
+    EXPECT_TRUE(m_kMng.LoadMapFile("data\\map\\b.NIF", LOAD_MODE_GAME));
+    EXPECT_EQ(m_kMng.m_nMapID, 2);
+}
+
+TEST_F(LoadTest, AMapWithALegacyLightFirstLoadsItsSecondObject)
+{
+    test::TestMapBuilder kMap = LoadableMap();
+    ASSERT_TRUE(kMap.Save(MAP_A));
+    NifStream kStream;
+    kStream.InsertTopObject(new NiNode);
+    kStream.InsertTopObject(kMap.Build());
+    ASSERT_TRUE(kStream.SaveFile(MAP_A));
+    EXPECT_TRUE(m_kMng.ChangeMap(1));
+}
+
+TEST_F(LoadTest, AMissingFileFailsWithoutABox)
+{
+    test::MessageBoxRecorder kBoxes;
+    EXPECT_FALSE(m_kMng.ChangeMap(1));
+    EXPECT_EQ(kBoxes.Count(), 0u);
+    ASSERT_NE(g_pTerrainRoot, nullptr) << "the new, empty root stays";
+}
+
+TEST_F(LoadTest, AMapRootWithoutItsHeaderIsRefusedWithTheTranslatedBox)
+{
+    ASSERT_TRUE(SaveChanged(LoadableMap(), MAP_A, [](CsNiNode& kRoot) { kRoot.RemoveExtraDataByName("RootInfo"); }));
+    test::MessageBoxRecorder kBoxes;
+    EXPECT_FALSE(m_kMng.ChangeMap(1));
+    ASSERT_EQ(kBoxes.Count(), 1u);
+    EXPECT_EQ(kBoxes.Boxes()[0].text,
+              L"The root node has no extra data.\nThis is not terrain data made by the map tool.");
+}
+
+class VersionTest : public TerrainMapTest, public testing::WithParamInterface<uint32_t>
+{
+};
+
+TEST_P(VersionTest, IsRefusedWithoutABox)
+{
+    test::TestMapBuilder kMap = LoadableMap();
+    kMap.Info().dwVersion = GetParam();
+    ASSERT_TRUE(kMap.Save(MAP_A));
+    test::MessageBoxRecorder kBoxes;
+    EXPECT_FALSE(m_kMng.ChangeMap(1));
+    EXPECT_EQ(kBoxes.Count(), 0u);
+}
+
+// Newer than this client, older than the oldest map, and an old map waiting for its migration.
+INSTANTIATE_TEST_SUITE_P(LoadTest, VersionTest, testing::Values(65556u, 1025u, 1026u));
+
+TEST_F(LoadTest, AMapOutsideTheListAfterAGameLoadIsATemporaryMap)
+{
+    ASSERT_TRUE(LoadableMap().Save("Data\\Map\\Tool.nif"));
+    EXPECT_TRUE(m_kMng.LoadMapFile("Data\\Map\\Tool.nif", LOAD_MODE_GAME))
+        << "the first load is not tested: the mode in force is still 0";
+    test::MessageBoxRecorder kBoxes;
+    EXPECT_FALSE(m_kMng.LoadMapFile("Data\\Map\\Tool.nif", LOAD_MODE_GAME));
+    ASSERT_EQ(kBoxes.Count(), 1u);
+    EXPECT_EQ(kBoxes.Boxes()[0].text, L"The current map is saved as a temporary map and cannot be opened.");
+}
+
+TEST_F(LoadTest, AHeightGridOneFloatShortOrAMissingObstacleBlockFailsTheLoad)
+{
+    test::TestMapBuilder kMap = LoadableMap();
+    const size_t nBytes = 4 * kMap.FieldHeights().size() - 4;
+    ASSERT_TRUE(SaveChanged(kMap, MAP_A, [&](CsNiNode& kRoot) {
+        auto* pField = dynamic_cast<NiBinaryExtraData*>(kRoot.FindExtraDataByName("FieldExtra"));
+        ASSERT_NE(pField, nullptr);
+        const std::vector<uint8_t> kShort(pField->GetValue(), pField->GetValue() + nBytes);
+        pField->SetValue(static_cast<uint32_t>(kShort.size()), kShort.data());
+    }));
+    EXPECT_FALSE(m_kMng.ChangeMap(1));
+
+    ASSERT_TRUE(test::TestMapBuilder(1).Save(MAP_B)) << "no \"PathExtra\"";
+    EXPECT_FALSE(m_kMng.ChangeMap(2));
+}
+
+TEST_F(LoadTest, TheObjectsOutsideTheTreeAreTheRootsOwnAndCanBeRemoved)
+{
+    std::filesystem::create_directories("Map");
+    NifStream kModel;
+    kModel.InsertTopObject(map_test::Node("Scene Root", {map_test::Triangle("Box")}));
+    ASSERT_TRUE(kModel.SaveFile("Map\\Box.nif"));
+    test::TestMapObject kBox;
+    kBox.id = 30001;
+    kBox.path = "Map\\Box.nif";
+    kBox.bound = {0, 0, 10, 10};
+    std::vector<uint8_t> kBlock(4, 0);
+    kBlock[0] = 2; // two records, the second cut short
+    const std::vector<uint8_t> kRecord = test::ObjectRecordBytes(kBox);
+    kBlock.insert(kBlock.end(), kRecord.begin(), kRecord.end());
+    kBlock.insert(kBlock.end(), kRecord.begin(), kRecord.begin() + 20);
+    ASSERT_TRUE(SaveChanged(LoadableMap(), MAP_A, [&](CsNiNode& kRoot) {
+        auto* pBlock = new NiBinaryExtraData;
+        pBlock->SetValue(static_cast<uint32_t>(kBlock.size()), kBlock.data());
+        kRoot.AddExtraData("NoPickObj", pBlock);
+    }));
+
+    ASSERT_TRUE(m_kMng.ChangeMap(1));
+    ASSERT_EQ(g_pTerrainRoot->GetOwnObjects().size(), 1u);
+    CsGBObject* pBox = g_pTerrainRoot->FindObject(30001);
+    ASSERT_NE(pBox, nullptr);
+    EXPECT_EQ(g_pTerrainRoot->GetRootNode().FindObject(30001), nullptr) << "not a leaf's";
+    g_pTerrainRoot->RemoveObject(30001);
+    EXPECT_EQ(g_pTerrainRoot->FindObject(30001), nullptr);
+}
+
+TEST_F(LoadTest, DeleteTerrainRootUnloadsAndClearsThePointer)
+{
+    ASSERT_TRUE(LoadableMap().Save(MAP_A));
+    ASSERT_TRUE(m_kMng.ChangeMap(1));
+    m_kMng.DeleteTerrainRoot(g_pTerrainRoot);
+    EXPECT_EQ(g_pTerrainRoot, nullptr);
+    m_kMng.DeleteTerrainRoot(g_pTerrainRoot);
+    EXPECT_EQ(g_pTerrainRoot, nullptr) << "nothing to delete is fine";
+}
+
+} // namespace
