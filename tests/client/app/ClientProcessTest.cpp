@@ -3,7 +3,7 @@
 
 #include "client/app/CWin32App.h"
 #include "shared/GameHandOver.h"
-#include "support/ClientInstall.h"
+#include "support/install/ClientInstall.h"
 #include "support/ProcessWindows.h"
 #include "support/ScreenCapture.h"
 #include "support/TempDir.h"

@@ -1,7 +1,8 @@
-#include "support/ClientInstall.h"
+#include "support/install/ClientInstall.h"
 
 #include "support/StartUpTables.h"
 #include "support/TableFileWriter.h"
+#include "support/install/WorldMarkModels.h"
 
 #include "platform/pathfinding/GroundFormat.h"
 #include "shared/GlobalSettingsFile.h"
@@ -80,6 +81,8 @@ bool WriteClientInstall(const std::filesystem::path& folder, const ClientInstall
             << pathfinding::WriteGround(pathfinding::MakeRectangleGround(0, 0, kDummyGroundSize, kDummyGroundSize));
         ok = !error && std::filesystem::exists(folder / "ToolData" / "Ground_Dummy.xml") && ok;
     }
+    if (options.worldMarks)
+        ok = WriteWorldMarkModels(folder) && ok;
     return ok;
 }
 
