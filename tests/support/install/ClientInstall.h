@@ -1,7 +1,7 @@
 #pragma once
 // A game client installation as the launcher leaves it, for the tests that run the real Orvanta.exe
 // and for the demo install of tools/run: the archives Data\Pack01 and Data\Pack03 (with the game data
-// tables the start-up loads), the version file LauncherLib\vWQVN.ini, the global settings
+// tables and the model table the start-up loads), the version file LauncherLib\vWQVN.ini, the global settings
 // UserData\Global.grf, the interface font data\font\tahoma.ttf and the shader folder Data\Shaders, the
 // program with its settings file Orvanta.ini and the path finder pathengine.dll, the dummy ground
 // ToolData\Ground_Dummy.xml, and the world marks' models. Everything is written by the project's own
@@ -18,7 +18,8 @@ struct ClientInstallOptions
 {
     bool baseArchive = true;    // Data\Pack01 (without it the client cannot open its archives)
     bool editionArchive = true; // Data\Pack03
-    // The edition archive holds the game data tables: empty ones, enough for the start-up table load.
+    // The edition archive holds the game data tables and the base archive the character model table: empty
+    // ones, enough for the start-up table load.
     bool startUpTables = true;
     int32_t installedVersion = 37;
     // Global.grf: windowed at this client size, with a remembered user id and a country code that the
