@@ -3,7 +3,7 @@
 
 #include "client/app/CWin32App.h"
 #include "shared/GameHandOver.h"
-#include "support/ClientInstall.h"
+#include "support/install/ClientInstall.h"
 #include "support/ProcessWindows.h"
 #include "support/ScreenCapture.h"
 #include "support/TempDir.h"
@@ -254,6 +254,14 @@ TEST_F(ClientProcessTest, WithTheHandOverItShowsItsWindowAndEndsWithTheQuitCode)
 
     ASSERT_TRUE(client.PostQuit(window, 7));
     EXPECT_EQ(7, client.WaitForExit());
+
+    // The install holds everything start-up reads: no box and no missing file on the way (every box is
+    // written to the critical log too).
+    const std::vector<fs::path> logs = CriticalLogs(install);
+    ASSERT_EQ(1u, logs.size());
+    const std::string log = test::ReadFileBytes(logs[0]);
+    EXPECT_EQ(std::string::npos, log.find("CsMessage: ")) << log;
+    EXPECT_EQ(std::string::npos, log.find("could not be read")) << log;
 
     const std::string global = test::ReadFileBytes(install / "UserData" / "Global.grf");
     ASSERT_EQ(316u, global.size());

@@ -1,7 +1,5 @@
 #include "GameArchives.h"
 
-#include "WorldMarkModels.h"
-
 #include "client/app/ClientStartup.h"
 #include "client/table/CsTableMng.h"
 
@@ -9,7 +7,7 @@
 #include "engine/system/EngineStartup.h"
 #include "pack/PackArchives.h"
 
-#include "support/ClientInstall.h"
+#include "support/install/ClientInstall.h"
 
 namespace test {
 
@@ -46,8 +44,7 @@ bool GameArchives::Open(const std::filesystem::path& kFolder, bool bStartUpTable
         EngineStartup(nullptr);
         m_bStartedEngine = true;
     }
-    // Loose files, which the archive hooks fall back to.
-    return bOpened && WriteWorldMarkModels(kFolder);
+    return bOpened;
 }
 
 GameArchives::~GameArchives()

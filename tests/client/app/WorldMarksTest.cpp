@@ -1,6 +1,6 @@
 #include "client/app/cWorldMarks.h"
 
-#include "WorldMarkModels.h"
+#include "support/install/WorldMarkModels.h"
 
 #include "client/app/AppWorldHooks.h"
 #include "client/app/CInGameMng.h"

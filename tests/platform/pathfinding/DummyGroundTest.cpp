@@ -1,6 +1,6 @@
 #include "PathFindingFixture.h"
 
-#include "support/ClientInstall.h"
+#include "support/install/ClientInstall.h"
 #include "support/TempDir.h"
 
 #include <fstream>
@@ -14,6 +14,7 @@ TEST_F(PathFinding, TheInstallsCarryADummyGroundThatLoadsAsAFlatSquare)
     TempDir folder;
     ClientInstallOptions options;
     options.baseArchive = options.editionArchive = options.globalSettings = options.engineData = false;
+    options.worldMarks = false;
     ASSERT_TRUE(WriteClientInstall(folder.Path(), options));
     std::ifstream file(folder / "ToolData" / "Ground_Dummy.xml", std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

@@ -12,7 +12,7 @@
 #include "client/app/ClientProgram.h"
 
 #include "shared/GameHandOver.h"
-#include "support/ClientInstall.h"
+#include "support/install/ClientInstall.h"
 #include "support/ProcessWindows.h"
 #include "support/ScreenCapture.h"
 

@@ -1,7 +1,8 @@
-#include "support/ClientInstall.h"
+#include "support/install/ClientInstall.h"
 
 #include "support/StartUpTables.h"
 #include "support/TableFileWriter.h"
+#include "support/install/WorldMarkModels.h"
 
 #include "platform/pathfinding/GroundFormat.h"
 #include "shared/GlobalSettingsFile.h"
@@ -16,10 +17,14 @@ namespace test {
 
 namespace {
 
-bool WriteArchive(const std::filesystem::path& baseName, const std::string& readme, bool startUpTables = false)
+bool WriteArchive(const std::filesystem::path& baseName, const std::string& readme, bool startUpTables = false,
+                  bool modelTable = false)
 {
     TableFileSet files;
     files.Add("Data\\Readme.txt", readme);
+    // The character model table the character loader reads at start: no models.
+    if (modelTable)
+        files.Add("Data\\Model.dat", std::string(sizeof(uint32_t), '\0'));
     if (startUpTables)
         for (const char* binFolder : kStartUpBinFolders)
             AddStartUpTables(files, binFolder);
@@ -36,7 +41,7 @@ bool WriteClientInstall(const std::filesystem::path& folder, const ClientInstall
         return false;
     bool ok = true;
     if (options.baseArchive)
-        ok = WriteArchive(folder / "Data" / "Pack01", "the base archive\r\n") && ok;
+        ok = WriteArchive(folder / "Data" / "Pack01", "the base archive\r\n", false, options.startUpTables) && ok;
     if (options.editionArchive)
         ok = WriteArchive(folder / "Data" / "Pack03", "the edition archive\r\n", options.startUpTables) && ok;
 
@@ -80,6 +85,8 @@ bool WriteClientInstall(const std::filesystem::path& folder, const ClientInstall
             << pathfinding::WriteGround(pathfinding::MakeRectangleGround(0, 0, kDummyGroundSize, kDummyGroundSize));
         ok = !error && std::filesystem::exists(folder / "ToolData" / "Ground_Dummy.xml") && ok;
     }
+    if (options.worldMarks)
+        ok = WriteWorldMarkModels(folder) && ok;
     return ok;
 }
 

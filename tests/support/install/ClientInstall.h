@@ -1,12 +1,12 @@
 #pragma once
 // A game client installation as the launcher leaves it, for the tests that run the real Orvanta.exe
 // and for the demo install of tools/run: the archives Data\Pack01 and Data\Pack03 (with the game data
-// tables the start-up loads), the version file LauncherLib\vWQVN.ini, the global settings
-// UserData\Global.grf, the interface font data\font\tahoma.ttf and the shader folder Data\Shaders, and
-// the program with its settings file Orvanta.ini and the path finder pathengine.dll, and the dummy ground
-// ToolData\Ground_Dummy.xml. Everything is written by the project's own writers,
-// except the font: the Tahoma face installed for the test display is copied in at run time (it is
-// never part of the project).
+// tables and the model table the start-up loads), the version file LauncherLib\vWQVN.ini, the global settings
+// UserData\Global.grf, the interface font data\font\tahoma.ttf and the shader folder Data\Shaders, the
+// program with its settings file Orvanta.ini and the path finder pathengine.dll, the dummy ground
+// ToolData\Ground_Dummy.xml, and the world marks' models. Everything is written by the project's own
+// writers, except the font: the Tahoma face installed for the test display is copied in at run time (it
+// is never part of the project).
 
 #include <cstdint>
 #include <filesystem>
@@ -18,7 +18,8 @@ struct ClientInstallOptions
 {
     bool baseArchive = true;    // Data\Pack01 (without it the client cannot open its archives)
     bool editionArchive = true; // Data\Pack03
-    // The edition archive holds the game data tables: empty ones, enough for the start-up table load.
+    // The edition archive holds the game data tables and the base archive the character model table: empty
+    // ones, enough for the start-up table load.
     bool startUpTables = true;
     int32_t installedVersion = 37;
     // Global.grf: windowed at this client size, with a remembered user id and a country code that the
@@ -35,6 +36,9 @@ struct ClientInstallOptions
     // ToolData\Ground_Dummy.xml, the ground a map without its own walks on: a flat square from (0, 0) to
     // (kDummyGroundSize, kDummyGroundSize), written by the path finder's ground writer.
     bool dummyGround = true;
+    // The world marks' model files, loose beside the archives (see WorldMarkModels.h): without them the
+    // client shows a box per missing mark group at start.
+    bool worldMarks = true;
 };
 
 constexpr int32_t kDummyGroundSize = 65536;

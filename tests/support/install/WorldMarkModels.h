@@ -1,6 +1,7 @@
 #pragma once
-// The world marks' model files, each one plain node written by the engine's NIF writer, for the tests
-// that initialise the marks (the engine must be started).
+// The world marks' model files, each one plain node written by the engine's NIF writer: for the client
+// installs and for the tests that initialise the marks. When no engine runs, the writer starts one for
+// the writing and stops it again.
 
 #include <filesystem>
 

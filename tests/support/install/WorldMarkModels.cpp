@@ -1,7 +1,9 @@
-#include "WorldMarkModels.h"
+#include "support/install/WorldMarkModels.h"
 
+#include "engine/main/NiCoreLibrary.h"
 #include "engine/main/object/NifStream.h"
 #include "engine/main/scene/NiNode.h"
+#include "engine/system/EngineStartup.h"
 
 namespace test {
 
@@ -17,7 +19,33 @@ const char* const kWorldMarkFiles[18] = {
     "Data/EtcObject/FigurePelko.nif",        "Data/EtcObject/FigureEmployment.nif",
 };
 
-bool WriteWorldMarkModel(const std::filesystem::path& kFolder, const char* szFile)
+namespace {
+
+// The engine for the writing: the running one, or one started here and stopped at the end of the scope
+// (a program that writes an install before, or without, starting its own).
+class WritingEngine
+{
+public:
+    WritingEngine() : m_bStarted(!EngineIsStarted())
+    {
+        if (!m_bStarted)
+            return;
+        NiCoreLibraryInstall();
+        EngineStartup(nullptr);
+    }
+    ~WritingEngine()
+    {
+        if (m_bStarted)
+            EngineShutdown();
+    }
+    WritingEngine(const WritingEngine&) = delete;
+    WritingEngine& operator=(const WritingEngine&) = delete;
+
+private:
+    bool m_bStarted;
+};
+
+bool WriteModel(const std::filesystem::path& kFolder, const char* szFile)
 {
     const std::filesystem::path kPath = kFolder / szFile;
     std::error_code kError;
@@ -28,10 +56,19 @@ bool WriteWorldMarkModel(const std::filesystem::path& kFolder, const char* szFil
     return kStream.SaveFile(kPath.string().c_str());
 }
 
+} // namespace
+
+bool WriteWorldMarkModel(const std::filesystem::path& kFolder, const char* szFile)
+{
+    const WritingEngine kEngine;
+    return WriteModel(kFolder, szFile);
+}
+
 bool WriteWorldMarkModels(const std::filesystem::path& kFolder)
 {
+    const WritingEngine kEngine;
     for (const char* szFile : kWorldMarkFiles)
-        if (!WriteWorldMarkModel(kFolder, szFile))
+        if (!WriteModel(kFolder, szFile))
             return false;
     return true;
 }
