@@ -16,10 +16,14 @@ namespace test {
 
 namespace {
 
-bool WriteArchive(const std::filesystem::path& baseName, const std::string& readme, bool startUpTables = false)
+bool WriteArchive(const std::filesystem::path& baseName, const std::string& readme, bool startUpTables = false,
+                  bool eventData = false)
 {
     TableFileSet files;
     files.Add("Data\\Readme.txt", readme);
+    // The scripted scenes' event data, without events (a count of 0): the global set-up reads it.
+    if (eventData)
+        files.Add("Data\\EventData.dat", std::string(4, '\0'));
     if (startUpTables)
         for (const char* binFolder : kStartUpBinFolders)
             AddStartUpTables(files, binFolder);
@@ -36,7 +40,7 @@ bool WriteClientInstall(const std::filesystem::path& folder, const ClientInstall
         return false;
     bool ok = true;
     if (options.baseArchive)
-        ok = WriteArchive(folder / "Data" / "Pack01", "the base archive\r\n") && ok;
+        ok = WriteArchive(folder / "Data" / "Pack01", "the base archive\r\n", false, true) && ok;
     if (options.editionArchive)
         ok = WriteArchive(folder / "Data" / "Pack03", "the edition archive\r\n", options.startUpTables) && ok;
 
