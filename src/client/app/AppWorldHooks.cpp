@@ -34,6 +34,16 @@ public:
         if (g_pWorldMarks != nullptr)
             g_pWorldMarks->ReleasePortrait(&pImage);
     }
+    void AddMonsterGate(const NiPoint3& kPos, float fSize, CsC_AvObject* /*pObject*/) override
+    {
+        if (g_pWorldMarks != nullptr)
+            g_pWorldMarks->AddGateEffect(kPos, fSize);
+    }
+    void AddDeadMonster(CsC_AvObject* pMonster) override
+    {
+        if (g_pWorldMarks != nullptr)
+            g_pWorldMarks->QueueDeadMonster(pMonster);
+    }
 };
 
 CAppWorldHooks s_kHooks;
