@@ -1,6 +1,7 @@
 #include "client/app/AppWorldViewHooks.h"
 
 #include "client/app/CEngine.h"
+#include "client/app/CInGameMng.h"
 #include "client/map/CsGBCamera.h"
 #include "client/map/CsGBSortList.h"
 #include "client/map/CsGBSubCamera.h"
@@ -8,6 +9,7 @@
 #include "client/object/CEventSceneMng.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_EffectProp.h"
+#include "client/ui/CCursor.h"
 #include "client/ui/CDamageNumberMng.h"
 #include "client/ui/WorldViewHooks.h"
 #include "client/world/FindObjectByUID16.h"
@@ -77,6 +79,21 @@ public:
         kRotation.SetCol(0, pCamera->GetWorldUpVector());
         kRotation.SetCol(1, pCamera->GetWorldRightVector());
         kRotation.SetCol(2, pCamera->GetWorldDirection());
+        return true;
+    }
+
+    // The in-game controller's pick at the cursor, the player's own characters left out.
+    bool PickObject(UI::sWORLD_PICK& kHit) override
+    {
+        if (g_pInGameMng == nullptr || g_pCursor == nullptr)
+            return false;
+        const CsPoint kCursor = g_pCursor->GetPos();
+        uint32_t uTypeWord = 0;
+        CsC_AvObject* pObject = g_pInGameMng->PickObject(&uTypeWord, kCursor.x, kCursor.y, false);
+        if (pObject == nullptr)
+            return false;
+        kHit.pObject = pObject;
+        kHit.uTypeKey = uTypeWord;
         return true;
     }
 

@@ -1,11 +1,14 @@
 #include "client/app/CInGameMng.h"
 
+#include "client/app/GameServices.h"
 #include "client/app/cWorldMarks.h"
 #include "client/shell/ClientTick.h"
 #include "client/shell/MessageHooks.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/cResist.h"
+
+#include <initializer_list>
 
 CInGameMng* g_pInGameMng = nullptr;
 
@@ -37,26 +40,42 @@ void CInGameMng::SetSceneMode(int32_t nMode)
     g_nSceneMode = nMode;
 }
 
-void CInGameMng::ClearMap()
-{
-    m_nSaveLast = GetClientTick();
-    if (g_pWorldMarks != nullptr)
-        g_pWorldMarks->ClearMapState();
-}
-
-void CInGameMng::Update(float fFrameTime, int /*nUIResult*/)
+void CInGameMng::Update(float fFrameTime, int nUIResult)
 {
     const uint32_t nNow = GetClientTick();
     UpdateNotice(nNow);
     UpdateSave(nNow);
+    CGameServices& kServices = GetGameServices();
+    kServices.UpdatePlayerData();
+    kServices.UpdateShaderEffects(fFrameTime);
+    UpdateWorld(fFrameTime, nUIResult);
+}
+
+void CInGameMng::UpdateWorld(float fFrameTime, int nUIResult)
+{
+    CGameServices& kServices = GetGameServices();
     switch (GetSceneMode()) {
     case 1:
+        for (CGameServices::ePART ePart :
+             {CGameServices::TERRAIN, CGameServices::CHARACTERS, CGameServices::NPCS, CGameServices::TALK})
+            kServices.UpdatePart(ePart, fFrameTime, nUIResult);
+        break;
     case 2:
+        for (CGameServices::ePART ePart :
+             {CGameServices::TERRAIN, CGameServices::CAPTURE, CGameServices::NPCS, CGameServices::EFFECTS})
+            kServices.UpdatePart(ePart, fFrameTime, nUIResult);
+        break;
     case 3:
+        for (CGameServices::ePART ePart : {CGameServices::KEST, CGameServices::MY_TAMER, CGameServices::MY_PELKO})
+            kServices.UpdatePart(ePart, fFrameTime, nUIResult);
         break;
     default:
+        for (CGameServices::ePART ePart : {CGameServices::TERRAIN, CGameServices::CHARACTERS, CGameServices::NPCS,
+                                           CGameServices::DROP_ITEMS, CGameServices::QUEST_ARROW_PART})
+            kServices.UpdatePart(ePart, fFrameTime, nUIResult);
         if (g_pWorldMarks != nullptr)
-            g_pWorldMarks->Update(fFrameTime);
+            g_pWorldMarks->Update(fFrameTime, nUIResult);
+        kServices.UpdatePart(CGameServices::BILLBOARDS_PART, fFrameTime, nUIResult);
         break;
     }
 }

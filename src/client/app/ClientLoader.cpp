@@ -13,11 +13,6 @@ void StartCharacterLoader()
     g_pCsCLoadMng->SetFileTableLoader(&OnTableLoadUnit);
     // The game classes' objects go back to the world library's free lists.
     g_pCsCLoadMng->SetGameObjectReleaser(&RecycleCharacter);
-    // A missing or damaged "Data\EffectSound.dat" leaves the table empty: table effects are then
-    // not shown, nothing else changes.
-    delete g_pEffectTable;
-    g_pEffectTable = new CsC_EffectTable;
-    g_pEffectTable->Load();
 }
 
 int32_t RunStartUpTableLoad()

@@ -11,5 +11,6 @@ void StartCharacterLoader();
 // Pushes the one file-table request and waits for its answer: CTableLoadResult::LOADED or FAILED
 // (FAILED also when the load thread is gone without answering).
 int32_t RunStartUpTableLoad();
-// Stops the loader's threads and frees the layer's pools.
+// Stops the loader's threads, frees the layer's pools and then the effect table (which the global
+// set-up made; objects still queued for deletion hold effect properties that point into it).
 void StopCharacterLoader();

@@ -2,6 +2,7 @@
 
 #include "client/app/AppCursorHooks.h"
 #include "client/app/AppFlowHost.h"
+#include "client/app/AppGameServices.h"
 #include "client/app/AppGameInterfaceHooks.h"
 #include "client/app/AppHostHooks.h"
 #include "client/app/AppLobbyHooks.h"
@@ -29,10 +30,12 @@ void InstallSeams()
     InstallLobbyHooks();
     InstallCursorHooks();
     InstallWindowsHooks();
+    InstallGameServices();
 }
 
 void RemoveSeams()
 {
+    RemoveGameServices();
     RemoveWindowsHooks();
     RemoveCursorHooks();
     RemoveLobbyHooks();

@@ -123,10 +123,11 @@ void cWorldMarks::ResetMapMarks()
     }
 }
 
-void cWorldMarks::Update(float fFrameTime)
+void cWorldMarks::Update(float fFrameTime, int32_t nUIResult)
 {
     if (g_pEffectMng != nullptr)
         g_pEffectMng->Update(fFrameTime);
+    UpdateMouseOver(nUIResult, PickUnderCursor(nUIResult), fFrameTime);
     FlushDeadMonsters();
     ReleaseExpiredPortraits();
 }

@@ -93,7 +93,9 @@ public:
     void OnDeviceReset();
 
     // --- per frame ---
-    void Update(float fFrameTime);
+    // The effect holder, the mouse-over under the cursor for this frame's UI result (see UpdateMouseOver),
+    // the dead monsters, the portrait sweep.
+    void Update(float fFrameTime, int32_t nUIResult = 0);
     // The first pass: the effect holder, the move point, the gate effects (advanced by the frame
     // time, g_fDeltaTime), the figures.
     void Render();
@@ -136,6 +138,9 @@ public:
     void UpdateMouseOver(int32_t nUIResult, CsC_AvObject* pUnderCursor, float fFrameTime);
     // Objects the simplified-display settings keep from the mouse-over.
     static bool IsMouseOverSuppressed(CsC_AvObject* pObject);
+    // The character under the cursor (the in-game controller's pick without the own characters); null
+    // when the UI holds the mouse or nothing is there.
+    static CsC_AvObject* PickUnderCursor(int32_t nUIResult);
     CsC_AvObject* GetHighlightObject() const { return m_pHighlight; }
     float GetHighlightStrength() const { return m_fHighlight; }
 

@@ -1,6 +1,7 @@
 // Objects leaving the world (the loader's delete thread, the dead-monster queue) and the object under the
 // mouse.
 #include "client/app/cWorldMarks.h"
+#include "client/app/CInGameMng.h"
 
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_LoadMng.h"
@@ -78,6 +79,17 @@ bool cWorldMarks::IsMouseOverSuppressed(CsC_AvObject* pObject)
     default:
         return false;
     }
+}
+
+CsC_AvObject* cWorldMarks::PickUnderCursor(int32_t nUIResult)
+{
+    if (!IsWorldUnderCursor(nUIResult) || g_pInGameMng == nullptr || g_pCursor == nullptr)
+        return nullptr;
+    const CsPoint kPos = g_pCursor->GetPos();
+    uint32_t nTypeWord = 0;
+    if (g_pInGameMng->PickObject(&nTypeWord, kPos.x, kPos.y, false) == nullptr)
+        return nullptr;
+    return g_pInGameMng->FindCharacterByUID(nTypeWord);
 }
 
 void cWorldMarks::UpdateMouseOver(int32_t nUIResult, CsC_AvObject* pUnderCursor, float fFrameTime)

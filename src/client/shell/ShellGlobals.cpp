@@ -10,6 +10,7 @@ double g_dGameTime = 0.0;
 float g_fDeltaTime = 0.0f;
 int32_t g_nPlayMode = 1;
 int32_t g_nSceneMode = 0;
+bool g_bInGameMoveBlock = false;
 uint32_t g_nPrevMapID = 0;
 uint8_t g_bFirstMove = 0;
 uint8_t g_bPortalMove = 0;

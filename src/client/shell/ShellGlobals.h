@@ -36,6 +36,8 @@ extern int32_t g_nPlayMode;
 // The in-game controller's scene: 0 the world, 1 the talk scene, 2 the hatch reveal, 3 the enchant-card
 // scene of the organisation centre, 4 the data trade centre (0 at start; written only by the controller).
 extern int32_t g_nSceneMode;
+// The in-game controller's movement hold: while set, the player's tamer and partner drop their paths.
+extern bool g_bInGameMoveBlock;
 // The map the player was on before the current one (net::g_nMapID is the current one).
 extern uint32_t g_nPrevMapID;
 // Set by the first portal answer of the run: later portal moves show the closing scene instead.

@@ -256,19 +256,6 @@ TEST_F(WorldMarksTest, NpcMarksAreDrawnOnceAndUnknownKindsSkipped)
     EXPECT_EQ(g_pMarkPool->GetFreeCount(), g_pMarkPool->GetCapacity());
 }
 
-TEST_F(WorldMarksTest, TheGlobalSetUpMakesTheMarksAndTheControllerAndTheTeardownFreesThemOnce)
-{
-    GlobalGameInit();
-    ASSERT_NE(g_pWorldMarks, nullptr);
-    EXPECT_NE(g_pInGameMng, nullptr);
-    EXPECT_NE(g_pWorldMarks->GetCharacterLight(), nullptr);
-    GlobalGameRelease();
-    EXPECT_EQ(g_pWorldMarks, nullptr);
-    EXPECT_EQ(g_pInGameMng, nullptr);
-    GlobalGameRelease();
-    EXPECT_EQ(g_pWorldMarks, nullptr);
-}
-
 TEST(MarkPoolTest, GrowsEightSixteenThirtyTwo)
 {
     cMarkPool kPool;

@@ -18,13 +18,16 @@ namespace test {
 namespace {
 
 bool WriteArchive(const std::filesystem::path& baseName, const std::string& readme, bool startUpTables = false,
-                  bool modelTable = false)
+                  bool modelTable = false, bool eventData = false)
 {
     TableFileSet files;
     files.Add("Data\\Readme.txt", readme);
     // The character model table the character loader reads at start: no models.
     if (modelTable)
         files.Add("Data\\Model.dat", std::string(sizeof(uint32_t), '\0'));
+    // The scripted scenes' event data, without events (a count of 0): the global set-up reads it.
+    if (eventData)
+        files.Add("Data\\EventData.dat", std::string(4, '\0'));
     if (startUpTables)
         for (const char* binFolder : kStartUpBinFolders)
             AddStartUpTables(files, binFolder);
@@ -41,7 +44,8 @@ bool WriteClientInstall(const std::filesystem::path& folder, const ClientInstall
         return false;
     bool ok = true;
     if (options.baseArchive)
-        ok = WriteArchive(folder / "Data" / "Pack01", "the base archive\r\n", false, options.startUpTables) && ok;
+        ok = WriteArchive(folder / "Data" / "Pack01", "the base archive\r\n", false, options.startUpTables, true) &&
+             ok;
     if (options.editionArchive)
         ok = WriteArchive(folder / "Data" / "Pack03", "the edition archive\r\n", options.startUpTables) && ok;
 

@@ -1,0 +1,246 @@
+#include "client/app/AppGameServices.h"
+
+#include "client/app/GameServices.h"
+#include "client/map/CsGBCamera.h"
+#include "client/map/CsGBSortList.h"
+#include "client/map/nsCSGBFUNC.h"
+#include "client/object/CEventSceneMng.h"
+#include "client/object/SEffectMgr.h"
+#include "client/table/CsWorldMapMng.h"
+#include "client/ui/CDamageNumberMng.h"
+#include "client/ui/cQuestArrow.h"
+#include "client/windows/hud/cNoticeLines.h"
+#include "client/world/CCharMng.h"
+#include "client/world/CDataMng.h"
+#include "client/world/CPat_AI_Mng.h"
+
+#include "engine/main/scene/NiCamera.h"
+
+namespace {
+
+NiCamera* ActiveCamera()
+{
+    return g_pCamera != nullptr ? g_pCamera->GetActiveNiCamera() : nullptr;
+}
+
+class AppGameServices final : public CGameServices
+{
+public:
+    // The billboards and the quest arrow are not made here yet: their loads show a box for each missing
+    // file, and an installation without their files must still start quietly.
+    bool Create(eSERVICE eService) override
+    {
+        switch (eService) {
+        case PET_AI:
+            if (g_pPatAIMng == nullptr)
+                g_pPatAIMng = new CPat_AI_Mng;
+            break;
+        case NOTICE_LINES:
+            cNoticeLines::CreatePanels();
+            break;
+        case CHAR_MNG:
+            if (g_pCharMng == nullptr) {
+                g_pCharMng = new CCharMng;
+                g_pCharMng->InitTables();
+            }
+            break;
+        default:
+            break;
+        }
+        return IsPresent(eService);
+    }
+
+    bool IsPresent(eSERVICE eService) override
+    {
+        switch (eService) {
+        case PET_AI:
+            return g_pPatAIMng != nullptr;
+        case BILLBOARDS:
+            return g_pDamageNumberMng != nullptr;
+        case NOTICE_LINES:
+            return g_pNoticeLines[0] != nullptr || g_pNoticeLines[1] != nullptr;
+        case QUEST_ARROW:
+            return g_pQuestArrow != nullptr;
+        case CHAR_MNG:
+            return g_pCharMng != nullptr;
+        default:
+            return false;
+        }
+    }
+
+    void Release(eSERVICE eService) override
+    {
+        switch (eService) {
+        case PET_AI:
+            if (g_pPatAIMng != nullptr) {
+                g_pPatAIMng->Destroy();
+                delete g_pPatAIMng;
+                g_pPatAIMng = nullptr;
+            }
+            break;
+        case BILLBOARDS:
+            CDamageNumberMng::Destroy();
+            break;
+        case NOTICE_LINES:
+            cNoticeLines::DestroyPanels();
+            break;
+        case QUEST_ARROW:
+            DestroyQuestArrow();
+            break;
+        case CHAR_MNG:
+            if (g_pCharMng != nullptr) {
+                g_pCharMng->Clear();
+                delete g_pCharMng;
+                g_pCharMng = nullptr;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    void ReleaseDataMng() override { DestroyDataMng(); }
+
+    void RemoveCharacters() override
+    {
+        if (g_pCharMng != nullptr)
+            g_pCharMng->ResetAll();
+    }
+
+    void ClearNoticeLines() override
+    {
+        for (cNoticeLines* pPanel : g_pNoticeLines)
+            if (pPanel != nullptr)
+                pPanel->ExpireAll();
+    }
+
+    void ResetEventScenes() override
+    {
+        if (g_pEventSceneMng != nullptr)
+            g_pEventSceneMng->DeleteScene();
+    }
+
+    void RefreshShaders(eSERVICE eManager) override
+    {
+        if (eManager == CHAR_MNG && g_pCharMng != nullptr)
+            g_pCharMng->ApplyShadersAll();
+    }
+
+    bool GetAreaBlur(uint32_t nMapID, float afBlur[3]) override
+    {
+        if (g_pWorldMapMng == nullptr || nMapID > 0xFFFFu)
+            return false;
+        const CsWorldMapMng::sAREA* pArea = g_pWorldMapMng->GetArea(static_cast<uint16_t>(nMapID));
+        if (pArea == nullptr)
+            return false;
+        for (int i = 0; i < 3; ++i)
+            afBlur[i] = pArea->afScale[i];
+        return true;
+    }
+
+    void UpdatePlayerData() override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->Update();
+    }
+
+    void UpdateShaderEffects(float fFrameTime) override
+    {
+        if (g_pSEffectMgr != nullptr)
+            g_pSEffectMgr->Update(fFrameTime);
+    }
+
+    void UpdatePart(ePART ePart, float fFrameTime, int32_t /*nUIResult*/) override
+    {
+        switch (ePart) {
+        case CHARACTERS:
+            if (g_pCharMng != nullptr)
+                g_pCharMng->UpdateAll(fFrameTime);
+            break;
+        case QUEST_ARROW_PART:
+            if (g_pQuestArrow != nullptr)
+                g_pQuestArrow->Update();
+            break;
+        case BILLBOARDS_PART:
+            if (g_pDamageNumberMng != nullptr)
+                g_pDamageNumberMng->Update(fFrameTime);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void RenderPart(ePART ePart, uint32_t /*nFlag*/) override
+    {
+        switch (ePart) {
+        case CHARACTERS:
+            if (g_pCharMng != nullptr)
+                g_pCharMng->RenderAll();
+            break;
+        case CHARACTERS_SECOND:
+            if (g_pCharMng != nullptr)
+                g_pCharMng->RenderLateAll();
+            break;
+        case QUEST_ARROW_PART:
+            if (g_pQuestArrow != nullptr)
+                g_pQuestArrow->Render();
+            break;
+        case BILLBOARDS_PART:
+            if (g_pDamageNumberMng != nullptr)
+                g_pDamageNumberMng->Render();
+            break;
+        case SORT_LIST:
+            if (NiCamera* pCamera = ActiveCamera())
+                g_SortList.Render(pCamera);
+            break;
+        default:
+            break;
+        }
+    }
+
+    bool IsEventSceneRunning() override { return g_pEventSceneMng != nullptr && g_pEventSceneMng->m_nSceneState == 1; }
+
+    bool MakePickRay(int32_t nX, int32_t nY, NiPoint3& kOrigin, NiPoint3& kDir) override
+    {
+        NiCamera* pCamera = ActiveCamera();
+        if (pCamera == nullptr || nX < 0 || nY < 0)
+            return false;
+        nsCSGBFUNC::SetPickOptions(true, 0, true, false);
+        return pCamera->PickRayFromScreen(static_cast<uint32_t>(nX), static_cast<uint32_t>(nY), kOrigin, kDir);
+    }
+
+    CsC_AvObject* PickIn(ePICK_LIST eList, const NiPoint3& kOrigin, const NiPoint3& kDir, cType& kType,
+                         float& fNearest, bool bIncludeOwn) override
+    {
+        if (g_pCharMng == nullptr)
+            return nullptr;
+        switch (eList) {
+        case PICK_MONSTERS:
+            return g_pCharMng->PickMonster(kOrigin, kDir, kType, fNearest);
+        case PICK_EMPLOYEES:
+            return g_pCharMng->PickEmployment(kOrigin, kDir, kType, fNearest);
+        case PICK_PELKOS:
+            return g_pCharMng->PickPelko(kOrigin, kDir, kType, fNearest, bIncludeOwn);
+        case PICK_TAMERS:
+            return g_pCharMng->PickTamer(kOrigin, kDir, kType, fNearest, bIncludeOwn);
+        default:
+            return nullptr;
+        }
+    }
+};
+
+AppGameServices s_kServices;
+CGameServices* s_pReplaced = nullptr;
+
+} // namespace
+
+void InstallGameServices()
+{
+    s_pReplaced = SetGameServices(&s_kServices);
+}
+
+void RemoveGameServices()
+{
+    SetGameServices(s_pReplaced);
+    s_pReplaced = nullptr;
+}

@@ -1,0 +1,36 @@
+// The world library's hooks as the application answers them: through the world marks while they exist.
+#include "client/app/AppWorldHooks.h"
+#include "client/app/cWorldMarks.h"
+#include "client/object/CsC_AvObject.h"
+#include "client/world/WorldHooks.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AppWorldHooksTest : public testing::Test
+{
+protected:
+    void SetUp() override { InstallWorldHooks(); }
+    void TearDown() override
+    {
+        RemoveWorldHooks();
+        g_pWorldMarks = nullptr;
+    }
+    cWorldMarks m_kMarks;
+};
+
+TEST_F(AppWorldHooksTest, MonsterGatesAndDeadMonstersGoToTheWorldMarks)
+{
+    CsC_AvObject kMonster;
+    GetWorldHooks().AddMonsterGate(NiPoint3(1.0f, 2.0f, 3.0f), 2.5f, &kMonster);
+    GetWorldHooks().AddDeadMonster(&kMonster);
+    EXPECT_EQ(m_kMarks.GetGateEffectCount(), 0u) << "no marks installed yet";
+    g_pWorldMarks = &m_kMarks;
+    GetWorldHooks().AddMonsterGate(NiPoint3(1.0f, 2.0f, 3.0f), 2.5f, &kMonster);
+    GetWorldHooks().AddDeadMonster(&kMonster);
+    EXPECT_EQ(m_kMarks.GetGateEffectCount(), 1u);
+    EXPECT_EQ(m_kMarks.GetDeadMonsterCount(), 1u);
+}
+
+} // namespace
