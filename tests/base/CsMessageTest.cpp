@@ -1,15 +1,13 @@
 #include "base/CsMessage.h"
 
-#include "base/CsLogFile.h"
+#include "support/CriticalLogCapture.h"
 #include "support/MessageBoxRecorder.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <string>
-#include <utility>
 
 namespace {
 
@@ -53,17 +51,11 @@ TEST(CsMessage, CutsTextsLongerThan511Characters)
 
 TEST(CsMessage, EachBoxLeavesItsTextInTheCriticalLog)
 {
-    test::TempDir folder;
-    test::ScopedCurrentDirectory inFolder(folder.Path());
-    CsLogFile log;
-    log.Open(L"CriticalLog", false, true);
-    CsLogFile* const previous = std::exchange(g_pCriticalLog, &log);
+    test::CriticalLogCapture log;
     test::MessageBoxRecorder recorder;
     CsMessageW(MB_OK, L"%s : %d", L"ItemList.bin", 42);
     CsMessageA(MB_OK, "%s", "\xB7\xCE\xB5\xE5 \xBD\xC7\xC6\xD0");
-    g_pCriticalLog = previous;
-    EXPECT_EQ("CsMessage: ItemList.bin : 42\r\nCsMessage: \xB7\xCE\xB5\xE5 \xBD\xC7\xC6\xD0\r\n",
-              test::ReadFileBytes(folder.Path() / "Log" / "CriticalLog.txt"))
+    EXPECT_EQ("CsMessage: ItemList.bin : 42\r\nCsMessage: \xB7\xCE\xB5\xE5 \xBD\xC7\xC6\xD0\r\n", log.Text())
         << "the log is code page 949";
 }
 

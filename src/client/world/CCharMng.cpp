@@ -178,12 +178,16 @@ bool CCharMng::AddToTable(cCharSlotTable& kTable, uint32_t nIDX, CsC_AvObject* p
     return true;
 }
 
-bool CCharMng::IsFreeIndex(const cCharSlotTable& kTable, uint32_t nIDX, const wchar_t* szKind)
+bool CCharMng::IsFreeIndex(const cCharSlotTable& kTable, uint32_t nIDX, const wchar_t* szKind,
+                           CsC_AvObject*& pExisting)
 {
-    if (kTable.IsValid(nIDX) && !kTable.IsUsed(nIDX))
-        return true;
-    WriteTextLog(g_pCriticalLog, L"Characters: %ls index %u is beyond the table or in use", szKind, nIDX);
-    return false;
+    pExisting = nullptr;
+    if (!kTable.IsValid(nIDX)) {
+        WriteTextLog(g_pCriticalLog, L"Characters: %ls index %u is beyond the table", szKind, nIDX);
+        return false;
+    }
+    pExisting = kTable.ObjectAt(nIDX);
+    return pExisting == nullptr;
 }
 
 bool CCharMng::AddTamer(uint32_t nIDX, CsC_AvObject* pObject) { return AddToTable(m_kTamers, nIDX, pObject, "tamer"); }

@@ -81,7 +81,8 @@ public:
                          uint32_t nCreatureID);
     // A pet (following pOwner when one is given) in the pets table at an index the caller took from
     // NewTempID; its model is requested with the
-    // creation record. Null for an index beyond the table or in use. DeleteTempPat removes it.
+    // creation record. The pet already at a used index; null for an index beyond the table. DeleteTempPat
+    // removes it.
     CsC_AvObject* CreatePat(uint32_t nIDX, uint32_t nModelID, float fX, float fY, float fZ, float fHeading,
                             const CsC_AvObject::sCREATE_INFO& kCreate, CsC_AvObject* pOwner = nullptr);
 
@@ -92,15 +93,15 @@ public:
 
     // --- tamers (CCharMng_tamer.cpp) ---
     // A tamer the server announced, on the ground at whole-number x and y, in the tamer table at the
-    // index, wearing the parts (its own part loads queued) with the condition bits. Null, and nothing
-    // made, for an index beyond the table or in use.
+    // index, wearing the parts (its own part loads queued) with the condition bits. The tamer already at
+    // a used index; null, and nothing made, for an index beyond the table.
     CTamer* CreateTamer(uint32_t nIDX, uint32_t nTypeID, int32_t nX, int32_t nY, float fHeading, const wchar_t* pName,
                         const CsC_PartObject::PartSet& kParts, uint32_t nCondition);
 
     // --- monsters (CCharMng_monster.cpp) ---
     // A monster the server announced, on the ground at whole-number x and y, in the monster table at the
     // index with the spawn state, its model requested; a type in the highlight list gets the outline.
-    // Null, and nothing made, for an index beyond the table or in use.
+    // The monster already at a used index; null, and nothing made, for an index beyond the table.
     CMonster* CreateMonster(uint32_t nIDX, uint32_t nMonsterID, int32_t nX, int32_t nY, float fHeading,
                             int32_t nSpawnState);
 
@@ -112,7 +113,8 @@ public:
 
     // --- partners (CCharMng_pelko.cpp) ---
     // A partner the server announced, placed on the ground at whole-number x and y, in the partner table
-    // at the index, its model requested. Null, and nothing made, for an index beyond the table or in use.
+    // at the index, its model requested. The partner already at a used index; null, and nothing made, for
+    // an index beyond the table.
     CPelko* CreatePelko(uint32_t nIDX, uint32_t nCreatureID, int32_t nX, int32_t nY, float fHeading, const wchar_t* pName);
     // The partner at the index takes another creature id (the second form also its name and, for another
     // player's partner, its scale and stat values) and its new model is requested. Nothing for an index
@@ -204,8 +206,11 @@ public:
 
 private:
     bool AddToTable(cCharSlotTable& kTable, uint32_t nIDX, CsC_AvObject* pObject, const char* szTable);
-    // True when a creator may use the index: inside the table and free; otherwise logged with the kind.
-    static bool IsFreeIndex(const cCharSlotTable& kTable, uint32_t nIDX, const wchar_t* szKind);
+    // True when a creator makes a new object at the index: inside the table and free. Otherwise pExisting
+    // is what the creator answers: the object already there (a repeated create changes nothing), or null
+    // for an index beyond the table (logged with the kind).
+    static bool IsFreeIndex(const cCharSlotTable& kTable, uint32_t nIDX, const wchar_t* szKind,
+                            CsC_AvObject*& pExisting);
     // OnCharRemoved, SetDeleteType, into the fading list, entry removed.
     void FadeOut(cCharSlotTable& kTable, uint32_t nIDX, int32_t nFadeKind);
     void QueueTable(cCharSlotTable& kTable, std::deque<int32_t>* pFreeIDs);

@@ -20,8 +20,9 @@ const CsBaseMng::sEMPLOYMENT* FindEmploymentRecord(uint32_t nEmploymentID)
 CEmployment* CCharMng::CreateEmployment(uint32_t nIDX, uint32_t nEmploymentID, float fX, float fY, float fZ,
                                         float fHeading)
 {
-    if (!IsFreeIndex(m_kEmployments, nIDX, L"employee"))
-        return nullptr;
+    CsC_AvObject* pExisting = nullptr;
+    if (!IsFreeIndex(m_kEmployments, nIDX, L"employee", pExisting))
+        return AsEmployment(pExisting);
     const CsBaseMng::sEMPLOYMENT* pRecord = FindEmploymentRecord(nEmploymentID);
     if (pRecord == nullptr) {
         WriteTextLog(g_pCriticalLog, L"Characters: no hired-shop model %u", nEmploymentID);

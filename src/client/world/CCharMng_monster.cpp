@@ -15,8 +15,9 @@ constexpr uint32_t kMonsterLoadFlags = 0x1111;
 CMonster* CCharMng::CreateMonster(uint32_t nIDX, uint32_t nMonsterID, int32_t nX, int32_t nY, float fHeading,
                                   int32_t nSpawnState)
 {
-    if (!IsFreeIndex(m_kMonsters, nIDX, L"monster"))
-        return nullptr;
+    CsC_AvObject* pExisting = nullptr;
+    if (!IsFreeIndex(m_kMonsters, nIDX, L"monster", pExisting))
+        return AsMonster(pExisting);
     const CsC_AvObject::sCREATE_INFO kCreate = CharacterCreateInfo(kMonsterLoadFlags, kMonsterLoadFlags);
     CMonster* pMonster = TakePooled<CMonster>(CHAR_CLASS_MONSTER);
     pMonster->InitOnGround(nIDX, nMonsterID, nX, nY, fHeading, &kCreate, nSpawnState);

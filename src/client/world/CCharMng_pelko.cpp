@@ -33,8 +33,9 @@ void CopyStat(CsC_AvObject::sBASE_STAT& kTo, const CsC_AvObject::sBASE_STAT& kFr
 CPelko* CCharMng::CreatePelko(uint32_t nIDX, uint32_t nCreatureID, int32_t nX, int32_t nY, float fHeading,
                               const wchar_t* pName)
 {
-    if (!IsFreeIndex(m_kPelkos, nIDX, L"partner"))
-        return nullptr;
+    CsC_AvObject* pExisting = nullptr;
+    if (!IsFreeIndex(m_kPelkos, nIDX, L"partner", pExisting))
+        return AsPelko(pExisting);
     const CsC_AvObject::sCREATE_INFO kCreate = CharacterCreateInfo(kPartnerLoadFlags, kPartnerLoadFlags);
     CPelko* pPelko = TakePooled<CPelko>(CHAR_CLASS_PELKO);
     pPelko->InitOnGround(nIDX, nCreatureID, nX, nY, fHeading, pName, &kCreate);

@@ -24,8 +24,9 @@ void ApplyPlayMode(CTamer* pTamer)
 CTamer* CCharMng::CreateTamer(uint32_t nIDX, uint32_t nTypeID, int32_t nX, int32_t nY, float fHeading,
                               const wchar_t* pName, const CsC_PartObject::PartSet& kParts, uint32_t nCondition)
 {
-    if (!IsFreeIndex(m_kTamers, nIDX, L"tamer"))
-        return nullptr;
+    CsC_AvObject* pExisting = nullptr;
+    if (!IsFreeIndex(m_kTamers, nIDX, L"tamer", pExisting))
+        return AsTamer(pExisting);
     const CsC_AvObject::sCREATE_INFO kCreate = CharacterCreateInfo(kTamerLoadFlags, kTamerLoadFlags);
     CTamer* pTamer = TakePooled<CTamer>(CHAR_CLASS_TAMER);
     m_kTamers.Add(nIDX, pTamer);
@@ -58,8 +59,9 @@ CsC_AvObject* CCharMng::CreatePat(CsC_AvObject* pOwner, uint32_t nIDX, uint32_t 
 CsC_AvObject* CCharMng::CreatePat(uint32_t nIDX, uint32_t nModelID, float fX, float fY, float fZ, float fHeading,
                                   const CsC_AvObject::sCREATE_INFO& kCreate, CsC_AvObject* pOwner)
 {
-    if (!IsFreeIndex(m_kPats, nIDX, L"pet"))
-        return nullptr;
+    CsC_AvObject* pExisting = nullptr;
+    if (!IsFreeIndex(m_kPats, nIDX, L"pet", pExisting))
+        return pExisting;
     CPat* pPat = TakePooled<CPat>(CHAR_CLASS_PAT);
     pPat->InitFromTable(pOwner, nIDX, nModelID, fX, fY, fZ, fHeading, &kCreate);
     m_kPats.Add(nIDX, pPat);

@@ -6,10 +6,21 @@
 #include "client/object/CsC_ModelTable.h"
 #include "client/object/sTCUnit.h"
 
+#include "base/CsLogFile.h"
+
+#include <set>
+
 const char* CharacterModelPath(uint32_t nModelID)
 {
     const CsC_ModelTable::sMODEL* pModel = g_pModelTable != nullptr ? g_pModelTable->GetModel(nModelID) : nullptr;
-    return pModel != nullptr ? pModel->kInfo.szPath : "";
+    if (pModel != nullptr)
+        return pModel->kInfo.szPath;
+    // Server data can name a model this client's table lacks: the loader then shows its dummy, and the
+    // log names each such id once instead of once per character.
+    static std::set<uint32_t> s_kLoggedIDs;
+    if (s_kLoggedIDs.insert(nModelID).second)
+        WriteTextLog(g_pCriticalLog, L"Characters: model %u is not in the model table", nModelID);
+    return "";
 }
 
 void QueueCharacterLoad(CsC_AvObject* pObject, int32_t nKind, const char* szPath, uint32_t nSeqModelID)

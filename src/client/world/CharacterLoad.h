@@ -7,7 +7,8 @@
 #include <cstdint>
 
 
-// The model file of a model id; empty for an id the model table lacks (the loader's dummy then applies).
+// The model file of a model id; empty for an id the model table lacks (the loader's dummy then applies),
+// which the critical log names once per id. Main thread only.
 const char* CharacterModelPath(uint32_t nModelID);
 // Queues a request of the kind for the file, with the sequence model id of the request (0: the model's
 // own).

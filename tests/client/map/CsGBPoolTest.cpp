@@ -2,13 +2,11 @@
 // and a clear that destroys every element once and reports the ones never given back.
 #include "client/map/CsGBPool.h"
 
-#include "base/CsLogFile.h"
-#include "support/TempDir.h"
+#include "support/CriticalLogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -98,11 +96,7 @@ TEST_F(WorldPool, ClearDestroysEveryElementOnceTheLastBlockFirst)
 
 TEST_F(WorldPool, ElementsNeverGivenBackAreFreedWithTheirBlockAndLogged)
 {
-    test::TempDir kFolder;
-    test::ScopedCurrentDirectory kCwd(kFolder.Path());
-    CsLogFile kLog;
-    kLog.Open(L"CriticalLog", false, true);
-    CsLogFile* const pPrevious = std::exchange(g_pCriticalLog, &kLog);
+    test::CriticalLogCapture kLog;
     {
         CsGBPool<Counted> kPool(3);
         kPool.Take();
@@ -115,9 +109,7 @@ TEST_F(WorldPool, ElementsNeverGivenBackAreFreedWithTheirBlockAndLogged)
         CsGBPool<Counted> kPool(3);
         kPool.Return(kPool.Take());
     }
-    g_pCriticalLog = pPrevious;
-    EXPECT_EQ(test::ReadFileBytes(kFolder.Path() / "Log" / "CriticalLog.txt"),
-              "World pool freed with 1 of its 3 elements never given back\r\n")
+    EXPECT_EQ(kLog.Text(), "World pool freed with 1 of its 3 elements never given back\r\n")
         << "a pool whose elements all came back logs nothing";
 }
 

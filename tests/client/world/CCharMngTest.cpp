@@ -127,8 +127,10 @@ TEST(CCharMng, LocalOnlyTamersPartnersAndPetsArePlacedAndLeaveWithoutFading)
     CsC_AvObject* pPet = kManager.CreatePat(static_cast<uint32_t>(nPetIDX), 52001, 0.0f, 0.0f, 0.0f, 0.0f, kCreate);
     ASSERT_NE(pPet, nullptr);
     EXPECT_EQ(kManager.GetPat(static_cast<uint32_t>(nPetIDX)), pPet);
-    EXPECT_EQ(kManager.CreatePat(static_cast<uint32_t>(nPetIDX), 52001, 0.0f, 0.0f, 0.0f, 0.0f, kCreate), nullptr)
-        << "an index in use";
+    EXPECT_EQ(kManager.CreatePat(static_cast<uint32_t>(nPetIDX), 52001, 7.0f, 0.0f, 0.0f, 0.0f, kCreate), pPet)
+        << "the one in use";
+    EXPECT_FLOAT_EQ(pPet->GetPos().x, 0.0f) << "a repeated create changes nothing";
+    EXPECT_EQ(kManager.Pats().GetCount(), 1);
     EXPECT_EQ(kManager.CreatePat(4096, 52001, 0.0f, 0.0f, 0.0f, 0.0f, kCreate), nullptr) << "beyond the table";
 
     kManager.DeleteTempPat(pPet);

@@ -88,7 +88,9 @@ TEST(CEmployment, TheManagerMakesAnEmployeeOfTheHiredShopModelAtItsScale)
     const NiColor kBlue = pEmployee->GetNameColor();
     EXPECT_EQ(kBlue, NiColor(0.0f, 0.0f, 1.0f));
 
-    EXPECT_EQ(kScope.kManager.CreateEmployment(12, kHiredShop, 0.0f, 0.0f, 0.0f, 0.0f), nullptr) << "index in use";
+    EXPECT_EQ(kScope.kManager.CreateEmployment(12, kHiredShop, 0.0f, 0.0f, 0.0f, 0.0f), pEmployee) << "the one in use";
+    EXPECT_FLOAT_EQ(pEmployee->GetPos().z, 30.0f) << "a repeated create changes nothing";
+    EXPECT_EQ(kScope.kManager.Employments().GetCount(), 1);
     EXPECT_EQ(kScope.kManager.CreateEmployment(13, 99, 0.0f, 0.0f, 0.0f, 0.0f), nullptr) << "no such model";
     EXPECT_EQ(kScope.kManager.GetEmployment(13), nullptr) << "nothing made for it";
     EXPECT_EQ(kScope.kManager.CreateEmployment(4096, kHiredShop, 0.0f, 0.0f, 0.0f, 0.0f), nullptr);

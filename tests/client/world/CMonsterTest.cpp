@@ -253,7 +253,10 @@ TEST_F(MonsterTest, AfterAResetANewMonsterOfAHighlightedTypeIsOutlinedAtOnce)
         EXPECT_EQ(pMonster->GetKind(), 4);
         EXPECT_EQ(pMonster->GetClassID(), 15);
         EXPECT_NE(kEffects.GetEffect(SEffectMgr::KIND_OUTLINE, pMonster), nullptr);
-        EXPECT_EQ(kScope.kManager.CreateMonster(5, kWalker, 10, 20, 0.0f, 1), nullptr) << "in use";
+        const NiPoint3 kPos = pMonster->GetPos();
+        EXPECT_EQ(kScope.kManager.CreateMonster(5, kWalker, 30, 40, 0.0f, 1), pMonster) << "the one in use";
+        EXPECT_EQ(pMonster->GetPos(), kPos) << "a repeated create changes nothing";
+        EXPECT_EQ(kScope.kManager.Monsters().GetCount(), 1);
         kEffects.RemoveEffectsOf(pMonster);
         kScope.kManager.SetMonsterTypeHighlight(kWalker, false);
     }

@@ -549,7 +549,9 @@ TEST_F(PelkoTest, TheManagerCreatesPartnersOnTheGroundAndChangesTheirModels)
     EXPECT_FLOAT_EQ(pPelko->GetPos().z, m_kWorld.GetHeight(100.0f, 20.0f));
     EXPECT_STREQ(pPelko->GetName(), L"Gabu");
     EXPECT_EQ(pPelko->GetID(), (1 << 12) | 12);
-    EXPECT_EQ(kScope.kManager.CreatePelko(12, kPlain, 0, 0, 0.0f, L"Again"), nullptr) << "index in use";
+    EXPECT_EQ(kScope.kManager.CreatePelko(12, kPlain, 0, 0, 0.0f, L"Again"), pPelko) << "the one in use";
+    EXPECT_STREQ(pPelko->GetName(), L"Gabu") << "a repeated create changes nothing";
+    EXPECT_EQ(kScope.kManager.Pelkos().GetCount(), 1);
 
     kScope.kManager.ChangePelkoModelEx(12, kEvolved, L"Garu", 1.25f, nullptr);
     EXPECT_EQ(pPelko->m_nModelID, kEvolved);

@@ -299,7 +299,9 @@ TEST_F(TamerTest, TheManagerMakesTamersWithTheirPartsAndTakesThePetOutWithThem)
     EXPECT_EQ(pTamer->GetClassID(), 14);
     EXPECT_EQ(pTamer->GetKind(), 2);
     EXPECT_EQ(pTamer->GetHiddenCostume().nItemID, kCostume);
-    EXPECT_EQ(kScope.kManager.CreateTamer(9, 80001, 10, 20, 0.0f, L"Sora", Parts(0), 0), nullptr) << "in use";
+    EXPECT_EQ(kScope.kManager.CreateTamer(9, 80001, 10, 20, 0.0f, L"Rin", Parts(0), 0), pTamer) << "the one in use";
+    EXPECT_EQ(pTamer->GetHiddenCostume().nItemID, kCostume) << "a repeated create changes nothing";
+    EXPECT_EQ(kScope.kManager.Tamers().GetCount(), 1);
 
     pTamer->CreatePet(52001, 0.5f);
     ASSERT_NE(pTamer->GetPet(), nullptr);

@@ -1,15 +1,21 @@
 // The game classes' recycling: the delete thread's callback returns each pooled class to its own list
-// and destroys the player's own characters and the tactics object, also behind the real "DeleteChar".
+// and destroys the player's own characters and the tactics object, also behind the real "DeleteChar";
+// a dummy loads the dummy model on the real "LoadChar" and goes back to the object layer's list.
 #include "CharMngTestSupport.h"
 
 #include "client/object/CsC_LoadMng.h"
+#include "client/object/CsC_ObjectPools.h"
 #include "client/object/sTCUnit.h"
 #include "support/client/FakeWorld.h"
 #include "client/world/CharacterPools.h"
+#include "engine/main/object/NifStream.h"
+#include "engine/main/scene/NiNode.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -87,6 +93,43 @@ TEST(CharacterPools, AFadedMonsterReachesItsListThroughTheDeleteThread)
         ASSERT_TRUE(WaitFor([] { return CharacterPool(CHAR_CLASS_MONSTER).Size() == 1; }));
         EXPECT_EQ(CharacterPool(CHAR_CLASS_MONSTER).TakeReleased(), pMonster);
         delete pMonster;
+        kManager.Clear();
+    }
+    CsC_DestroyLoadMng();
+}
+
+TEST(CharacterPools, ATimedDummyShowsTheDummyModelAndGoesBackToTheObjectList)
+{
+    test::TempDir kDir;
+    test::ScopedCurrentDirectory kCwd(kDir.Path());
+    std::filesystem::create_directories(kDir / "Data" / "Dummy");
+    {
+        NifStream kStream;
+        kStream.InsertTopObject(new NiNode);
+        ASSERT_TRUE(kStream.SaveFile((kDir / "Data" / "Dummy" / "dummy.nif").string().c_str()));
+    }
+    test::FakeWorld kWorld;
+    sCSC_LOADER_TIMING kTiming;
+    kTiming.dwFlushIntervalMs = 50;
+    kTiming.dwRefCheckWaitMs = 20;
+    CsC_CreateLoadMng(kTiming);
+    const size_t nPooled = CsC_AvObjectPool().Size();
+    {
+        CCharMng kManager;
+        kManager.InitTables();
+        CsC_AvObject* pDummy = kManager.AddDummy(77, 1.0f, 2.0f, 3.0f, true, 0.5f);
+        ASSERT_NE(pDummy, nullptr);
+        // Frames without elapsed time let the load arrive while the dummy's time stands still.
+        ASSERT_TRUE(WaitFor([&] {
+            kManager.UpdateAll(0.0f);
+            return pDummy->IsLoaded();
+        }));
+        EXPECT_NE(pDummy->GetRoot(), nullptr) << "the model of \"Data\\Dummy\\dummy.nif\"";
+        EXPECT_EQ(kManager.FindDummyOf(77), pDummy);
+
+        kManager.UpdateAll(0.6f);
+        EXPECT_EQ(kManager.FindDummyOf(77), nullptr) << "its time ran out";
+        ASSERT_TRUE(WaitFor([&] { return CsC_AvObjectPool().Size() == nPooled + 1; }));
         kManager.Clear();
     }
     CsC_DestroyLoadMng();
