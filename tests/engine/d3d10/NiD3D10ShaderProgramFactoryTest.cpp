@@ -8,6 +8,7 @@
 #include "engine/d3d10/NiD3D10ShaderProgramFactory.h"
 #include "support/TempDir.h"
 #include "support/d3d10/D3D10RuntimeLoader.h"
+#include "support/d3d10/ScriptedRuntime.h"
 #include "support/engine/ShaderReportRecorder.h"
 
 #include <windows.h>
@@ -32,38 +33,7 @@ std::vector<std::string> Directories()
     return directories;
 }
 
-// The runtime's blob and compile entry points answered by the test: a blob holds zeros, a compile
-// answers the source as its code and counts itself. Any loaded module stands in for the runtime.
-class ScriptedRuntime {
-public:
-    ScriptedRuntime()
-    {
-        s_iCompiles = 0;
-        NiD3D10EntryPoints::SetModule(LoadLibraryA("kernel32.dll"));
-        NiD3D10EntryPoints::SetSlot(NiD3D10EntryPoints::SLOT_CREATE_BLOB, reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&CreateBlob)));
-        NiD3D10EntryPoints::SetSlot(NiD3D10EntryPoints::SLOT_COMPILE_SHADER, reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&Compile)));
-    }
-    ~ScriptedRuntime() { NiD3D10EntryPoints::Unload(); }
-    static int Compiles() { return s_iCompiles; }
-
-private:
-    static HRESULT WINAPI CreateBlob(SIZE_T bytes, ID3D10Blob** blob)
-    {
-        *blob = new test::FakeD3D10Blob(bytes);
-        return S_OK;
-    }
-    static HRESULT WINAPI Compile(LPCSTR source, SIZE_T length, LPCSTR, const D3D10_SHADER_MACRO*, ID3D10Include*,
-                                  LPCSTR, LPCSTR, UINT, ID3D10Blob** code, ID3D10Blob** errors)
-    {
-        ++s_iCompiles;
-        *code = new test::FakeD3D10Blob(std::string(source, length));
-        if (errors) {
-            *errors = nullptr;
-        }
-        return S_OK;
-    }
-    static inline int s_iCompiles = 0;
-};
+using test::ScriptedRuntime;
 
 class NiD3D10ShaderProgramFactoryTest : public test::D3D10RendererFixture {
 protected:
