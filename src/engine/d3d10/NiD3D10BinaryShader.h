@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+class NiTexturingProperty;
+
 class NiD3D10BinaryShader : public NiD3D10Shader {
     NI_DECLARE_RTTI
 
@@ -39,6 +41,11 @@ public:
     // requirement values (transposed, the second value as registers per bone, world space when the
     // third is 1), then the base's initialisation.
     bool Initialize() override;
+    // For every pass and every sampler j below its sampler count: texture j from the draw's
+    // texture effects or the texturing property's maps (BindPassTexture); then the base; 0.
+    uint32_t UpdateForDraw(NiGeometry* geometry, NiSkinInstance* skin, RenderData* renderData,
+                           NiPropertyState* propertyState, NiDynamicEffectState* effectState, const NiTransform& world,
+                           const NiBound& worldBound) override;
     // Alpha property and time controller for the geometry, then the base's answer; false for a
     // null geometry.
     bool AttachToGeometry(NiGeometry* geometry) override;
@@ -65,6 +72,13 @@ public:
     // target becomes vs_4_0/ps_4_0 and sets `flags` to BACKWARDS_COMPATIBILITY; any other stays with
     // flags 0.
     static const char* CompileTarget(uint32_t programType, const char* target, uint32_t& flags);
+
+    // Texture j of the pass (see NiD3D10BinaryShader_textures.cpp; j at or past the texture count
+    // binds nothing), then the pixel sampler j fields its group does not hold yet: the filter and
+    // maximum LOD from the source's filter mode, addresses U and V from its clamp mode (mode 0 when
+    // nothing was found). The group is made when the pass has none.
+    static void BindPassTexture(NiD3D10Pass& pass, uint32_t j, const NiTexturingProperty* texturing,
+                                const NiDynamicEffectState* effectState);
 
 private:
     // Loads the pass's program of `programType` through the program factory.

@@ -1,12 +1,15 @@
 // The Direct3D 10 binary shader: the targets its programs compile for, the files and names the
-// program factory is asked for, and what it gives the geometry it is attached to (alpha property,
-// time controller).
+// program factory is asked for, the textures each draw binds from the object's maps, and what it
+// gives the geometry it is attached to (alpha property, time controller).
 #include "D3D10RendererFixture.h"
 
 #include "engine/d3d10/NiD3D10BinaryShader.h"
 #include "engine/d3d10/NiD3D10ShaderProgramFactory.h"
 #include "engine/main/geometry/NiTriShape.h"
+#include "engine/main/image/NiSourceTexture.h"
 #include "engine/main/scene/NiAlphaProperty.h"
+#include "engine/main/scene/NiPropertyState.h"
+#include "engine/main/scene/NiTexturingProperty.h"
 #include "engine/shaderlib/NiTimeSyncController.h"
 #include "support/TempDir.h"
 #include "support/d3d10/ScriptedRuntime.h"
@@ -204,6 +207,47 @@ TEST_F(NiD3D10BinaryShaderTest, ABlendingShaderGivesItsAlphaPropertyUnlessTheGeo
             EXPECT_EQ(alpha->GetFlags(), 0x00EDu) << c.name;
         }
     }
+}
+
+// Textures bound before a draw: base map, decals checked against the decal count, and the pass's
+// own sampler fields kept where set.
+TEST_F(NiD3D10BinaryShaderTest, EachDrawBindsTheNamedMapsOfTheTexturingProperty)
+{
+    NiPointer<NiTexture> base = new NiSourceTexture;
+    NiPointer<NiTexture> decal1 = new NiSourceTexture;
+    NiPointer<NiTexturingProperty> texturing = new NiTexturingProperty;
+    texturing->SetBaseMap(new NiTexturingProperty::Map(base, 0, NiTexturingProperty::CLAMP_S_CLAMP_T,
+                                                       NiTexturingProperty::FILTER_NEAREST));
+    texturing->SetMap(NiTexturingProperty::DECAL_BASE, new NiTexturingProperty::Map(new NiSourceTexture, 0));
+    texturing->SetMap(NiTexturingProperty::DECAL_BASE + 1, new NiTexturingProperty::Map(decal1, 0));
+    ASSERT_EQ(texturing->GetDecalMapCount(), 2u);
+    NiPointer<NiPropertyState> state = new NiPropertyState;
+    state->SetProperty(texturing);
+    for (uint32_t i = 0; i < 4; ++i) {
+        m_spPass->SetSamplerName(i, "s");
+    }
+    m_spPass->SetTexture(0, "base", 0x200000, 0, 0);
+    m_spPass->SetTexture(1, "decal 1", 0xA00001, 0, 0);
+    m_spPass->SetTexture(2, "decal 2", 0xA00002, 0, 0);
+    NiD3D10RenderStateGroupPtr group = new NiD3D10RenderStateGroup;
+    group->SetSamplerFilter(NiGPUProgram::PROGRAM_PIXEL, 0, D3D10_FILTER_ANISOTROPIC);
+    m_spPass->SetRenderStateGroup(group);
+    NiTransform world;
+    NiBound bound;
+
+    m_spShader->UpdateForDraw(nullptr, nullptr, nullptr, state, nullptr, world, bound);
+
+    EXPECT_EQ(m_spPass->GetPixelTexture(0), base);
+    EXPECT_EQ(m_spPass->GetPixelTexture(1), decal1);
+    EXPECT_EQ(m_spPass->GetPixelTexture(2), nullptr) << "decal 2 of two decals binds nothing";
+    D3D10_FILTER filter{};
+    ASSERT_TRUE(group->GetSamplerFilter(NiGPUProgram::PROGRAM_PIXEL, 0, filter));
+    EXPECT_EQ(filter, D3D10_FILTER_ANISOTROPIC) << "the group's own filter stays";
+    D3D10_TEXTURE_ADDRESS_MODE u{};
+    ASSERT_TRUE(group->GetSamplerAddressU(NiGPUProgram::PROGRAM_PIXEL, 0, u));
+    EXPECT_EQ(u, D3D10_TEXTURE_ADDRESS_CLAMP) << "the base map's clamp mode";
+    ASSERT_TRUE(group->GetSamplerFilter(NiGPUProgram::PROGRAM_PIXEL, 3, filter))
+        << "a sampler past the texture count still gets its defaults";
 }
 
 } // namespace
