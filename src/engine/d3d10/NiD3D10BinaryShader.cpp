@@ -161,7 +161,8 @@ bool NiD3D10BinaryShader::AnyMapUsesTime() const
 bool NiD3D10BinaryShader::AnyGroupBlends() const
 {
     const NiD3D10Pass* first = GetPass(0);
-    for (const NiD3D10RenderStateGroup* group : {GetRenderStateGroup(), first ? first->GetRenderStateGroup() : nullptr}) {
+    const NiD3D10RenderStateGroup* groups[] = {GetRenderStateGroup(), first ? first->GetRenderStateGroup() : nullptr};
+    for (const NiD3D10RenderStateGroup* group : groups) {
         for (uint32_t target = 0; group && target < 8; ++target) {
             bool enable = false;
             if (group->GetBlendEnable(target, enable) && enable) {

@@ -57,7 +57,10 @@ public:
     // --- the implementation's requirement values, in its order: bones per partition, bone matrix
     // registers, bone calculation method, binormal-tangent method, binormal-tangent UV source ---
     void SetRequirementValues(const uint32_t (&values)[REQUIREMENT_COUNT]);
-    uint32_t GetRequirementValue(uint32_t index) const { return index < REQUIREMENT_COUNT ? m_auiRequirements[index] : 0; }
+    uint32_t GetRequirementValue(uint32_t index) const
+    {
+        return index < REQUIREMENT_COUNT ? m_auiRequirements[index] : 0;
+    }
 
     // --- user-defined data (counted) ---
     NSBUserDefinedDataSet* GetShaderUserDefinedDataSet() const { return m_spShaderUDDataSet; }

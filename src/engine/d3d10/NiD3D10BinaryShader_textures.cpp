@@ -45,7 +45,8 @@ Source FromEffect(const NiDynamicEffectState* effectState, uint16_t objectTextur
     if (high < kFirstEffectSource || high - kFirstEffectSource > kLastTextureEffectSource) {
         return {};
     }
-    auto* effect = NiTypeCastTo<NiTextureEffect>(NiShaderMappingTable::FindEffect(effectState, high, objectTexture & 0xFF));
+    NiDynamicEffect* found = NiShaderMappingTable::FindEffect(effectState, high, objectTexture & 0xFF);
+    auto* effect = NiTypeCastTo<NiTextureEffect>(found);
     if (!effect) {
         return {};
     }

@@ -114,6 +114,18 @@ public:
     // The description the library publishes, built on the first request.
     NiShaderInfo* GetShaderInfo();
 
+    // --- Direct3D 10 (defined in the Direct3D 10 library) ---
+    // 0 unusable, 1 usable, 2 usable with every version at its preferred value: a platform mask
+    // sharing a bit with the capabilities' (when set), no demand for software vertex processing,
+    // vertex and user versions within their ranges, geometry and pixel versions within theirs (0
+    // read as version 0.0 of its kind). The geometry maximum bounds the geometry version too, so a
+    // program the device cannot run is never chosen.
+    static uint32_t IsImplementationUsable(const NSBImplementation* implementation,
+                                           const NSBSelectionCriteria& capabilities);
+    // The first usable implementation whose versions each lie between the minimum and the preferred
+    // value; null, reported, when none does.
+    NSBImplementation* FindBestImplementation(const NSBSelectionCriteria& capabilities) const;
+
     // --- binary shader files ---
     // Writes the file through the engine's file services; `swap` writes it big-endian. False when
     // the file cannot be opened or a record cannot be written.

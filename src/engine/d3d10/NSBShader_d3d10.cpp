@@ -1,0 +1,69 @@
+// NSBShader on Direct3D 10: which implementations the device can run and which one is the best.
+#include "engine/shaderlib/NSBShader.h"
+
+#include "engine/main/render/NiShaderRegistry.h"
+#include "engine/shaderlib/NSBImplementation.h"
+#include "engine/shaderlib/NSBRequirements.h"
+#include "engine/shaderlib/NSBSelectionCriteria.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+bool Within(uint32_t version, uint32_t low, uint32_t high)
+{
+    return version >= low && version <= high;
+}
+
+} // namespace
+
+uint32_t NSBShader::IsImplementationUsable(const NSBImplementation* implementation,
+                                           const NSBSelectionCriteria& capabilities)
+{
+    if (!implementation) {
+        return 0;
+    }
+    const NSBRequirements* requirements = implementation->FindRequirements();
+    const NSBSelectionCriteria::Versions v = NSBSelectionCriteria::EffectiveVersions(requirements);
+    const uint32_t platforms = requirements ? requirements->GetPlatformFlags() : 0;
+    if (platforms != 0 && (platforms & capabilities.platforms) == 0) {
+        return 0;
+    }
+    if (v.pixel > capabilities.pixel.maximum || (requirements && requirements->GetSoftwareVPRequired())) {
+        return 0;
+    }
+    if (!Within(v.vertex, capabilities.vertex.minimum, capabilities.vertex.maximum) ||
+        !Within(v.geometry, capabilities.geometry.minimum, capabilities.geometry.maximum) ||
+        v.pixel < capabilities.pixel.minimum || !Within(v.user, capabilities.user.minimum, capabilities.user.maximum)) {
+        return 0;
+    }
+    const bool preferred = v.vertex == capabilities.vertex.target && v.geometry == capabilities.geometry.target &&
+                           v.pixel == capabilities.pixel.target && v.user == capabilities.user.target;
+    return preferred ? 2 : 1;
+}
+
+NSBImplementation* NSBShader::FindBestImplementation(const NSBSelectionCriteria& capabilities) const
+{
+    std::vector<NSBImplementation*> usable;
+    for (unsigned int i = 0; i < GetImplementationCount(); ++i) {
+        NSBImplementation* implementation = GetImplementationByIndex(i);
+        if (implementation && IsImplementationUsable(implementation, capabilities) != 0 &&
+            std::find(usable.begin(), usable.end(), implementation) == usable.end()) {
+            usable.push_back(implementation);
+        }
+    }
+    for (NSBImplementation* implementation : usable) {
+        const NSBSelectionCriteria::Versions v =
+            NSBSelectionCriteria::EffectiveVersions(implementation->FindRequirements());
+        if (Within(v.vertex, capabilities.vertex.minimum, capabilities.vertex.target) &&
+            Within(v.geometry, capabilities.geometry.minimum, capabilities.geometry.target) &&
+            Within(v.pixel, capabilities.pixel.minimum, capabilities.pixel.target) &&
+            Within(v.user, capabilities.user.minimum, capabilities.user.target)) {
+            return implementation;
+        }
+    }
+    NiShaderRegistry::ReportError(1, 0, "* ERROR: Unable to find usable implementation for %s\n",
+                                  GetName() ? GetName() : "");
+    return nullptr;
+}
