@@ -127,15 +127,7 @@ bool NiD3D10BinaryShader::Initialize()
 
 bool NiD3D10BinaryShader::UsesTimeConstants(const NiD3D10ShaderConstantMap* map) const
 {
-    if (!map) {
-        return false;
-    }
-    for (const char* name : NiBinaryShader::TIME_CONSTANT_NAMES) {
-        if (map->GetEntry(name)) {
-            return true;
-        }
-    }
-    return false;
+    return NiBinaryShader::HasTimeConstant(map);
 }
 
 bool NiD3D10BinaryShader::AnyMapUsesTime() const

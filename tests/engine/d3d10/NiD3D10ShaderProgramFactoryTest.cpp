@@ -292,6 +292,19 @@ const std::string kVertexSource =
     "float4 offset;\nfloat4 main(float4 p : POSITION) : SV_Position { return p + offset; }\n";
 const std::string kPixelSource = "float4 tint;\nfloat4 main() : SV_Target { return tint; }\n";
 
+// The vertex and pixel sources compiled by `creator` for shader model 4.
+void CompileBoth(NiD3D10HLSLProgramCreator& creator, NiD3D10VertexShaderPtr& vertexProgram,
+                 NiD3D10PixelShaderPtr& pixelProgram)
+{
+    test::FakeD3D10Blob vertexSource(kVertexSource);
+    test::FakeD3D10Blob pixelSource(kPixelSource);
+    NiD3D10CompileRequest request;
+    request.profile = "vs_4_0";
+    ASSERT_TRUE(creator.CompileVertexShader(&vertexSource, request, vertexProgram));
+    request.profile = "ps_4_0";
+    ASSERT_TRUE(creator.CompilePixelShader(&pixelSource, request, pixelProgram));
+}
+
 // The platform's own compiler and device: real code, reflection and buffer names, device shaders.
 TEST_F(NiD3D10ShaderProgramFactoryTest, ThePlatformCompilesAndItsDeviceCreatesVertexAndPixelPrograms)
 {
@@ -303,15 +316,9 @@ TEST_F(NiD3D10ShaderProgramFactoryTest, ThePlatformCompilesAndItsDeviceCreatesVe
     ExpectCleanCompile(kPixelSource, "ps_4_0");
 
     NiD3D10HLSLProgramCreator creator;
-    test::FakeD3D10Blob vertexSource(kVertexSource);
-    test::FakeD3D10Blob pixelSource(kPixelSource);
-    NiD3D10CompileRequest request;
-    request.profile = "vs_4_0";
     NiD3D10VertexShaderPtr vertexProgram;
-    ASSERT_TRUE(creator.CompileVertexShader(&vertexSource, request, vertexProgram));
-    request.profile = "ps_4_0";
     NiD3D10PixelShaderPtr pixelProgram;
-    ASSERT_TRUE(creator.CompilePixelShader(&pixelSource, request, pixelProgram));
+    ASSERT_NO_FATAL_FAILURE(CompileBoth(creator, vertexProgram, pixelProgram));
 
     ASSERT_NE(vertexProgram->GetShader(), nullptr);
     ASSERT_NE(pixelProgram->GetShader(), nullptr);
@@ -341,15 +348,9 @@ TEST_F(NiD3D10ShaderProgramFactoryTest, ThePlatformsDeviceRemakesADroppedShaderF
     // Made by the creator, not the factory: the factory's cache would keep the device's shaders
     // past the unloading of the runtime.
     NiD3D10HLSLProgramCreator creator;
-    test::FakeD3D10Blob vertexSource(kVertexSource);
-    test::FakeD3D10Blob pixelSource(kPixelSource);
-    NiD3D10CompileRequest request;
-    request.profile = "vs_4_0";
     NiD3D10VertexShaderPtr vertexProgram;
-    ASSERT_TRUE(creator.CompileVertexShader(&vertexSource, request, vertexProgram));
-    request.profile = "ps_4_0";
     NiD3D10PixelShaderPtr pixelProgram;
-    ASSERT_TRUE(creator.CompilePixelShader(&pixelSource, request, pixelProgram));
+    ASSERT_NO_FATAL_FAILURE(CompileBoth(creator, vertexProgram, pixelProgram));
     ASSERT_EQ(vertexProgram->GetCreator(), &creator);
 
     const auto dropAndRemake = [](auto& program) {
