@@ -1,7 +1,11 @@
 // NSBShader on Direct3D 10: which implementations the device can run and which one is the best.
 #include "engine/shaderlib/NSBShader.h"
 
+#include "engine/d3d10/NiD3D10BinaryShader.h"
+#include "engine/d3d10/NiD3D10Renderer.h"
+#include "engine/d3d10/NiD3D10VertexDescription.h"
 #include "engine/main/render/NiShaderRegistry.h"
+#include "engine/shaderlib/NSBPackingDef.h"
 #include "engine/shaderlib/NSBImplementation.h"
 #include "engine/shaderlib/NSBRequirements.h"
 #include "engine/shaderlib/NSBSelectionCriteria.h"
@@ -9,7 +13,12 @@
 #include <algorithm>
 #include <vector>
 
+// <windows.h> (through the Direct3D headers) renames GetClassName; the implementation's own is meant.
+#undef GetClassName
+
 namespace {
+
+NSBShader::D3D10ClassCreateCallback s_pfnD3D10ClassCreate = NSBShader::DefaultCreateNiD3D10BinaryShader;
 
 bool Within(uint32_t version, uint32_t low, uint32_t high)
 {
@@ -66,4 +75,65 @@ NSBImplementation* NSBShader::FindBestImplementation(const NSBSelectionCriteria&
     NiShaderRegistry::ReportError(1, 0, "* ERROR: Unable to find usable implementation for %s\n",
                                   GetName() ? GetName() : "");
     return nullptr;
+}
+
+void NSBShader::SetD3D10ClassCreateCallback(D3D10ClassCreateCallback callback)
+{
+    s_pfnD3D10ClassCreate = callback ? callback : DefaultCreateNiD3D10BinaryShader;
+}
+
+NiD3D10BinaryShader* NSBShader::DefaultCreateNiD3D10BinaryShader(const char*)
+{
+    return nullptr;
+}
+
+NiPointer<NiD3D10BinaryShader> NSBShader::GetD3D10Shader(uint32_t index)
+{
+    const NSBSelectionCriteria capabilities = NiD3D10Renderer::GetCurrentShaderCapabilities();
+    NSBImplementation* implementation = nullptr;
+    bool best = false;
+    if (index != NSBImplementation::NO_INDEX && index < GetImplementationCount()) {
+        implementation = GetImplementationByIndex(index);
+        if (implementation && IsImplementationUsable(implementation, capabilities) != 0) {
+            best = FindBestImplementation(capabilities) == implementation;
+        } else {
+            implementation = nullptr;  // not runnable here: the best one stands in
+        }
+    }
+    if (!implementation) {
+        implementation = FindBestImplementation(capabilities);
+        if (!implementation) {
+            return nullptr;
+        }
+        best = true;
+    }
+
+    NiPointer<NiD3D10BinaryShader> shader = s_pfnD3D10ClassCreate(implementation->GetClassName());
+    if (!shader) {
+        shader = new NiD3D10BinaryShader;
+    }
+    shader->SetName(NiSharedString(GetName()));
+    shader->SetImplementation(index);
+    shader->SetPreferredImplementation(best);
+    shader->SetShaderUserDefinedDataSet(GetUserDefinedDataSet());
+
+    bool built = implementation->SetupNiD3D10BinaryShader(*shader, GetShaderInfo());
+    if (built && implementation->GetPackingDef()) {
+        NSBPackingDef* packing = GetPackingDef(implementation->GetPackingDef(), false);
+        NiPointer<NiD3D10VertexDescription> description =
+            packing ? packing->BuildD3D10VertexDescription() : nullptr;
+        shader->SetVertexDescription(description);
+        built = description != nullptr;
+    }
+    if (built) {
+        built = shader->Initialize();
+    }
+    if (!built) {
+        // The implementation may already keep this shader; it must not outlive the failure.
+        if (implementation->GetCachedShader() == shader) {
+            implementation->ReleaseCachedShader();
+        }
+        return nullptr;
+    }
+    return shader;
 }

@@ -36,6 +36,7 @@ class NiBinaryShader;
 class NiBufferedFile;
 class NiRenderer;
 struct NSBSelectionCriteria;
+class NiD3D10BinaryShader;
 
 class NSBShader : public NiRefObject {
 public:
@@ -125,6 +126,16 @@ public:
     // The first usable implementation whose versions each lie between the minimum and the preferred
     // value; null, reported, when none does.
     NSBImplementation* FindBestImplementation(const NSBSelectionCriteria& capabilities) const;
+    // Makes the class an implementation names (null: a plain NiD3D10BinaryShader is made).
+    using D3D10ClassCreateCallback = NiD3D10BinaryShader* (*)(const char* className);
+    static void SetD3D10ClassCreateCallback(D3D10ClassCreateCallback callback);  // null restores the default
+    static NiD3D10BinaryShader* DefaultCreateNiD3D10BinaryShader(const char* className);  // always null
+    // A new shader of the requested implementation (0xFFFFFFFF, past the count, or one the current
+    // Direct3D 10 renderer's capabilities cannot run: the best one), filled by the implementation,
+    // given the packing definition's vertex description and initialised; it keeps the requested
+    // number and whether it is the best. Null when no implementation is usable or a step fails; a
+    // failed shader is dropped from the implementation's cache.
+    NiPointer<NiD3D10BinaryShader> GetD3D10Shader(uint32_t implementation);
 
     // --- binary shader files ---
     // Writes the file through the engine's file services; `swap` writes it big-endian. False when

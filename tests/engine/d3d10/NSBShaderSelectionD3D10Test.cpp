@@ -1,7 +1,8 @@
 // Choosing a binary-shader implementation for a Direct3D 10 device: which implementations the
-// renderer's capability record can run, and the best of them.
+// renderer's capability record can run, the best of them, and the shader made from the choice.
 #include "D3D10RendererFixture.h"
 
+#include "engine/d3d10/NiD3D10BinaryShader.h"
 #include "engine/shaderlib/NSBImplementation.h"
 #include "engine/shaderlib/NSBShader.h"
 #include "support/engine/ShaderReportRecorder.h"
@@ -137,6 +138,78 @@ TEST_F(NSBShaderSelectionD3D10, TheRendererHoldsTheCapabilityRecordWithPreferred
 
     m_pkRenderer.reset();
     EXPECT_EQ(NiD3D10Renderer::GetCurrentShaderCapabilities().platforms, 0u) << "no Direct3D 10 renderer";
+}
+
+class ShaderMadeForTheDevice : public NSBShaderSelectionD3D10 {
+protected:
+    ShaderMadeForTheDevice() { m_pkRenderer->SetShaderCapabilities(Capabilities()); }
+    ~ShaderMadeForTheDevice() override { NSBShader::SetD3D10ClassCreateCallback(nullptr); }
+};
+
+TEST_F(ShaderMadeForTheDevice, TheBestImplementationServesTheDefaultAndAnUnusableRequest)
+{
+    Add("too new", {.pixel = 0xFFFF0500});
+    NSBImplementation& newest = Add("newest", {});
+
+    for (const uint32_t requested : {0xFFFFFFFFu, 0u, 7u}) {
+        NiPointer<NiD3D10BinaryShader> shader = m_kShader.GetD3D10Shader(requested);
+        ASSERT_NE(shader, nullptr) << requested;
+        EXPECT_EQ(newest.GetCachedShader(), shader) << requested;
+        EXPECT_TRUE(shader->IsPreferredImplementation()) << requested;
+        EXPECT_EQ(shader->GetImplementation(), requested) << "keeps the number asked for";
+        EXPECT_STREQ(shader->GetName().CStr(), "Water");
+        EXPECT_TRUE(shader->IsInitialized());
+    }
+}
+
+TEST_F(ShaderMadeForTheDevice, AUsableRequestIsTakenAndFlaggedBestOnlyWhenItIs)
+{
+    NSBImplementation& older = Add("older", {.vertex = kVS3});
+    Add("newest", {});
+    NiPointer<NiD3D10BinaryShader> shader = m_kShader.GetD3D10Shader(1);
+    ASSERT_NE(shader, nullptr);
+    EXPECT_FALSE(shader->IsPreferredImplementation()) << "the older one is the best here";
+    EXPECT_EQ(older.GetCachedShader(), nullptr);
+}
+
+TEST_F(ShaderMadeForTheDevice, WithoutAUsableImplementationNoShaderIsMade)
+{
+    Add("too new", {.pixel = 0xFFFF0500});
+    EXPECT_EQ(m_kShader.GetD3D10Shader(0xFFFFFFFF), nullptr);
+    EXPECT_EQ(m_kReports.GetReports().size(), 1u);
+}
+
+TEST_F(ShaderMadeForTheDevice, AMissingPackingDefinitionLeavesNoShaderAndAnEmptyCache)
+{
+    NSBImplementation& implementation = Add("newest", {});
+    implementation.SetPackingDef("Nowhere");
+    EXPECT_EQ(m_kShader.GetD3D10Shader(0), nullptr);
+    EXPECT_EQ(implementation.GetCachedShader(), nullptr);
+
+    m_kShader.GetPackingDef("Nowhere", true)->AddPackingEntry(0, 0, NiShaderDeclaration::SHADERPARAM_POSITION, 2, 0,
+                                                              0, 0);
+    NiPointer<NiD3D10BinaryShader> shader = m_kShader.GetD3D10Shader(0);
+    ASSERT_NE(shader, nullptr);
+    ASSERT_NE(shader->GetVertexDescription(), nullptr);
+    EXPECT_EQ(shader->GetVertexDescription()->GetStreamCount(), 1u);
+}
+
+TEST_F(ShaderMadeForTheDevice, AClassNameAsksTheCallback)
+{
+    static NiD3D10BinaryShader* s_pkMade = nullptr;
+    static std::string s_kAsked;
+    NSBShader::SetD3D10ClassCreateCallback([](const char* className) -> NiD3D10BinaryShader* {
+        s_kAsked = className ? className : "";
+        s_pkMade = new NiD3D10BinaryShader;
+        return s_pkMade;
+    });
+    Add("newest", {}).SetClassName("Glass");
+
+    NiPointer<NiD3D10BinaryShader> shader = m_kShader.GetD3D10Shader(0xFFFFFFFF);
+
+    EXPECT_EQ(s_kAsked, "Glass");
+    EXPECT_EQ(shader, s_pkMade);
+    EXPECT_EQ(NSBShader::DefaultCreateNiD3D10BinaryShader("Glass"), nullptr);
 }
 
 } // namespace
