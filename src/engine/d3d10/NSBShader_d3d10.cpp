@@ -90,22 +90,12 @@ NiD3D10BinaryShader* NSBShader::DefaultCreateNiD3D10BinaryShader(const char*)
 NiPointer<NiD3D10BinaryShader> NSBShader::GetD3D10Shader(uint32_t index)
 {
     const NSBSelectionCriteria capabilities = NiD3D10Renderer::GetCurrentShaderCapabilities();
-    NSBImplementation* implementation = nullptr;
     bool best = false;
-    if (index != NSBImplementation::NO_INDEX && index < GetImplementationCount()) {
-        implementation = GetImplementationByIndex(index);
-        if (implementation && IsImplementationUsable(implementation, capabilities) != 0) {
-            best = FindBestImplementation(capabilities) == implementation;
-        } else {
-            implementation = nullptr;  // not runnable here: the best one stands in
-        }
-    }
+    NSBImplementation* implementation = ChooseImplementation(
+        index, [&](NSBImplementation* candidate) { return IsImplementationUsable(candidate, capabilities) != 0; },
+        [&] { return FindBestImplementation(capabilities); }, best);
     if (!implementation) {
-        implementation = FindBestImplementation(capabilities);
-        if (!implementation) {
-            return nullptr;
-        }
-        best = true;
+        return nullptr;
     }
 
     NiPointer<NiD3D10BinaryShader> shader = s_pfnD3D10ClassCreate(implementation->GetClassName());

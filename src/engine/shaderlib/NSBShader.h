@@ -148,6 +148,25 @@ public:
     bool LoadBinary(NiBufferedFile& file);
 
 private:
+    // The requested implementation when it is in range and `usable` accepts it (`isBest` when it is
+    // also what `findBest` answers), else what `findBest` answers (`isBest` set); null when none.
+    template <class Usable, class FindBest>
+    NSBImplementation* ChooseImplementation(uint32_t index, Usable usable, FindBest findBest, bool& isBest) const
+    {
+        isBest = false;
+        NSBImplementation* chosen = nullptr;
+        if (index != 0xFFFFFFFF && index < GetImplementationCount()) {
+            chosen = GetImplementationByIndex(index);
+            if (chosen && usable(chosen)) {
+                isBest = findBest() == chosen;
+                return chosen;
+            }
+        }
+        chosen = findBest();  // not runnable here (or none asked for): the best one stands in
+        isBest = chosen != nullptr;
+        return chosen;
+    }
+
     // Calls `use` on the global attribute of every stage of the implementation whose transform is global.
     bool ForEachGlobalStageAttribute(NSBImplementation* implementation,
                                      const std::function<void(NSBAttributeDesc&)>& use);
