@@ -4,6 +4,7 @@
 #include "engine/d3d10/NiD3D10DeviceState.h"
 #include "engine/d3d10/NiD3D10RenderStateManager.h"
 #include "engine/d3d10/NiD3D10Renderer.h"
+#include "engine/d3d10/NiD3D10TextureData.h"
 
 #include <cstring>
 
@@ -239,13 +240,32 @@ uint32_t NiD3D10Pass::ApplyTextures()
     if (!state) {
         return 0;
     }
-    // No texture has Direct3D 10 renderer data in this renderer yet, so every register is bound
-    // without a view; the register maps still decide which registers a pass addresses.
     ID3D10ShaderResourceView* views[MAX_TEXTURES] = {};
-    m_spVertexShader ? state->VSSetShaderResources(0, MAX_TEXTURES, views) : state->VSClearShaderResources();
-    m_spGeometryShader ? state->GSSetShaderResources(0, MAX_TEXTURES, views) : state->GSClearShaderResources();
+    if (m_spVertexShader) {
+        CollectViews(NiGPUProgram::PROGRAM_VERTEX, nullptr, views);
+        state->VSSetShaderResources(0, MAX_TEXTURES, views);
+    } else {
+        state->VSClearShaderResources();
+    }
+    if (m_spGeometryShader) {
+        CollectViews(NiGPUProgram::PROGRAM_GEOMETRY, nullptr, views);
+        state->GSSetShaderResources(0, MAX_TEXTURES, views);
+    } else {
+        state->GSClearShaderResources();
+    }
+    // Pixel registers follow the register map: register r shows texture slot map[r].
+    CollectViews(NiGPUProgram::PROGRAM_PIXEL, m_aucTextureMap, views);
     state->PSSetShaderResources(0, MAX_TEXTURES, views);
     return 0;
+}
+
+void NiD3D10Pass::CollectViews(uint32_t programType, const uint8_t* registerMap,
+                               ID3D10ShaderResourceView* (&views)[MAX_TEXTURES]) const
+{
+    for (uint32_t reg = 0; reg < MAX_TEXTURES; ++reg) {
+        const uint32_t slot = registerMap ? registerMap[reg] : reg;
+        views[reg] = slot < MAX_TEXTURES ? NiD3D10TextureData::ViewOf(m_aspTextures[programType][slot]) : nullptr;
+    }
 }
 
 uint32_t NiD3D10Pass::ApplyStates()

@@ -85,6 +85,9 @@ private:
     NiTexture* GetStageTexture(uint32_t programType, uint32_t index) const;
     static void SetText(std::string (&texts)[3], uint32_t programType, const char* text);
     static const char* GetText(const std::string (&texts)[3], uint32_t programType);
+    // The view of each texture register of a stage: slot = register, or registerMap[register].
+    void CollectViews(uint32_t programType, const uint8_t* registerMap,
+                      ID3D10ShaderResourceView* (&views)[MAX_TEXTURES]) const;
     void LinkConstantMaps();
     void BuildRegisterMaps();
 

@@ -40,6 +40,24 @@ NiD3D10Renderer* NiD3D10Renderer::GetCurrentD3D10Renderer()
     return NiIsKindOfClass<NiD3D10Renderer>(renderer) ? static_cast<NiD3D10Renderer*>(renderer) : nullptr;
 }
 
+void NiD3D10Renderer::SetShaderCapabilities(const NSBSelectionCriteria& capabilities)
+{
+    const auto lowered = [](NSBSelectionCriteria::Range range) {
+        range.target = range.target > range.maximum ? range.maximum : range.target;
+        return range;
+    };
+    m_kShaderCapabilities.vertex = lowered(capabilities.vertex);
+    m_kShaderCapabilities.pixel = lowered(capabilities.pixel);
+    m_kShaderCapabilities.user = lowered(capabilities.user);
+    m_kShaderCapabilities.platforms = capabilities.platforms;
+}
+
+NSBSelectionCriteria NiD3D10Renderer::GetCurrentShaderCapabilities()
+{
+    const NiD3D10Renderer* renderer = GetCurrentD3D10Renderer();
+    return renderer ? renderer->GetShaderCapabilities() : NSBSelectionCriteria{};
+}
+
 void NiD3D10Renderer::GetRangeValues(float& first, float& second) const
 {
     first = m_afRangeValues[0];

@@ -19,6 +19,7 @@
 #include "engine/main/render/NiRenderer.h"
 
 #include "engine/d3d10/NiD3D10GeometryPacker.h"
+#include "engine/shaderlib/NSBSelectionCriteria.h"
 
 #include <d3d10.h>
 
@@ -77,6 +78,14 @@ public:
     // The world matrix becomes the transform with its translation in the fourth row.
     void SetModelTransform(const NiTransform& transform);
 
+    // --- what the device runs, as binary-shader implementations are chosen by it ---
+    // Vertex, pixel and user ranges and platforms as given (each preferred version lowered to its
+    // maximum); the geometry range stays the fixed shader-model-4 one. Nothing runs until set.
+    void SetShaderCapabilities(const NSBSelectionCriteria& capabilities);
+    const NSBSelectionCriteria& GetShaderCapabilities() const { return m_kShaderCapabilities; }
+    // The current Direct3D 10 renderer's record; with none, a record that runs nothing.
+    static NSBSelectionCriteria GetCurrentShaderCapabilities();
+
     // --- live shaders (newest first) ---
     void AddShader(NiD3D10ShaderInterface* shader);
     void RemoveShader(NiD3D10ShaderInterface* shader);
@@ -131,6 +140,7 @@ protected:
     float m_afRangeValues[2] = {};
     float m_fScaleValue = 0.0f;
     uint32_t m_uiFrameID = 0;
+    NSBSelectionCriteria m_kShaderCapabilities;
 
 private:
     // One pack call's state: what is reused, the change marks to write, the access of new streams

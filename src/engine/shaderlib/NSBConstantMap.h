@@ -4,9 +4,10 @@
 // platform (DX9, XENON, PS3, D3D10) for entries only that platform uses.
 //
 // Keys compare exactly (case-sensitive). The shader-description text makes keys unique by appending
-// "@@" and a suffix; the renderer sees only the part before "@@" (InsertEntriesForD3D9).
+// "@@" and a suffix; the renderer sees only the part before "@@" (InsertEntries).
 //
-// Direct3D 9 builds its map from the main list and the DX9 list (NSBConstantMap_d3d9.cpp); the
+// Direct3D 9 builds its map from the main list and the DX9 list (NSBConstantMap_d3d9.cpp),
+// Direct3D 10 from the main list and the D3D10 list (defined in the Direct3D 10 library); the
 // other platform lists are only stored.
 
 #include "engine/main/object/NiPointer.h"
@@ -18,6 +19,7 @@
 #include <cstdint>
 
 class NSBStream;
+class NiD3D10ShaderConstantMap;
 class NiD3DShaderConstantMap;
 class NiShaderInfo;
 
@@ -55,7 +57,7 @@ public:
                                           uint32_t dataSize, uint32_t dataStride, const void* data, bool copyData);
 
     // The Direct3D 9 renderer's constant map for this vertex (pixel) map, filled by
-    // InsertEntriesForD3D9; attribute entries take their values from `info` (the shader's
+    // InsertEntries with the DX9 list; attribute entries take their values from `info` (the shader's
     // information). Null when no renderer is current, when this map is of another program type, or
     // when none of its lists holds an entry. A current renderer that is not the Direct3D 9 one gives
     // a map bound to no renderer. A map whose entries all belong to other platforms gives an empty
@@ -95,19 +97,28 @@ public:
     // no type in a constant mapping), else 1 (bytes that are never swapped).
     static uint32_t GetDataComponentSize(uint32_t flags);
 
-    // --- Direct3D 9 ---
-    // Inserts the main entries and then the DX9 entries into the renderer's map, each by its kind:
+    // --- into a renderer's constant map ---
+    // Inserts the main entries and then those of the `platform` list into `target`, each by its kind:
     //   global (4): registers the constant with the shader registry under the full key and inserts
     //     the registry's live buffer uncopied (the map registers it again and reads it at each
     //     draw); the registration made here is dropped again;
     //   attribute (3): the current value of the attribute of that key in `info`, copied;
     //   any other: the entry's own data, copied.
-    // The map sees keys cut at "@@" (except global ones). A failed entry is reported, naming
-    // `operation`, and the others still go in.
-    void InsertEntriesForD3D9(NiD3DShaderConstantMap& target, const NiShaderInfo* info, const char* operation) const;
+    // The map sees keys cut at "@@" (except global ones). A failed entry is reported as
+    // "* ERROR: <operation>" with its key, and the others still go in.
+    void InsertEntries(NiShaderConstantMap& target, uint32_t platform, const NiShaderInfo* info,
+                       const char* operation) const;
     // One entry as above; true when the map took it.
-    static bool InsertEntryForD3D9(NiD3DShaderConstantMap& target, const NiShaderConstantEntry& entry,
-                                   const NiShaderInfo* info);
+    static bool InsertEntry(NiShaderConstantMap& target, const NiShaderConstantEntry& entry,
+                            const NiShaderInfo* info);
+
+    // --- Direct3D 10 (defined in the Direct3D 10 library) ---
+    // The Direct3D 10 renderer's constant map for this vertex (geometry, pixel) map: the main
+    // entries, then the D3D10 entries. Null when no renderer is current, when this map is of another
+    // program type, or when none of its lists holds an entry.
+    NiPointer<NiD3D10ShaderConstantMap> GetD3D10VertexConstantMap(const NiShaderInfo* info) const;
+    NiPointer<NiD3D10ShaderConstantMap> GetD3D10GeometryConstantMap(const NiShaderInfo* info) const;
+    NiPointer<NiD3D10ShaderConstantMap> GetD3D10PixelConstantMap(const NiShaderInfo* info) const;
 
 protected:
     // A new entry with its data copied or referenced; null when the copy cannot be made.
@@ -131,6 +142,8 @@ private:
     // The Direct3D 9 map of `programType` for Get*ConstantMap; `operation` names the caller.
     NiPointer<NiD3DShaderConstantMap> BuildD3D9Map(uint32_t programType, const NiShaderInfo* info,
                                                    const char* operation) const;
+    NiPointer<NiD3D10ShaderConstantMap> BuildD3D10Map(uint32_t programType, const NiShaderInfo* info,
+                                                      const char* operation) const;
     static NiShaderConstantEntry* FindIn(const EntryList& list, const char* key, int* index = nullptr);
     static bool SaveEntryList(NSBStream& stream, const EntryList& list);
     // Appends the entries read to `keep`; null reads and drops them.

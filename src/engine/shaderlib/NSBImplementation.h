@@ -20,6 +20,7 @@
 
 class NSBStream;
 class NiBinaryShader;
+class NiD3D10BinaryShader;
 class NiShaderInfo;
 
 class NSBImplementation : public NiMemObject {
@@ -81,6 +82,13 @@ public:
     // states and the passes (numbered without the empty slots); the implementation then keeps it.
     // False, reported, when a pass has a vertex program but no packing definition is named.
     bool SetupNiBinaryShader(NiBinaryShader& shader, const NiShaderInfo* info);
+    // The same for Direct3D 10 (defined in the Direct3D 10 library): the requirement values (0, 0,
+    // 0, 0, 0xFFFF without requirements), every constant-map slot of every stage converted (empty
+    // slots and maps that convert to nothing stay null at their positions), the render states and
+    // one pass per present pass with its user-defined data. False, reported, when a pass names a
+    // Direct3D 10 vertex program but the implementation no packing definition; false when a pass
+    // fails. On success the implementation keeps the shader.
+    bool SetupNiD3D10BinaryShader(NiD3D10BinaryShader& shader, const NiShaderInfo* info);
 
     // --- binary shader files ---
     // Name, description, (from VERSION_CLASS_NAME) class name (texts), index (u32), the

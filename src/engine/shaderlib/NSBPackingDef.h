@@ -10,8 +10,10 @@
 #include <cstdint>
 
 class NSBStream;
+class NiD3D10VertexDescription;
 class NiD3DShaderDeclaration;
 class NiRenderer;
+class NiShaderDeclaration;
 
 class NSBPackingDef : public NiMemObject {
 public:
@@ -75,6 +77,15 @@ public:
     NiPointer<NiD3DShaderDeclaration> BuildDeclaration(NiRenderer* renderer);
     // The Direct3D 9 declaration type of a data type; false for types Direct3D 9 lacks.
     static bool ToD3D9DataType(uint32_t type, uint32_t& declarationType);
+    // The same for a Direct3D 10 vertex description (defined in the Direct3D 10 library): its
+    // shape and entries as above; null when a data type has no declaration type (reported).
+    NiPointer<NiD3D10VertexDescription> BuildD3D10VertexDescription();
+    // What both build on: the shape (streams up to the highest used, most entries on one stream;
+    // false, reported, for a data type without a declaration type), then every entry defined,
+    // numbered per stream in list order (so streams 0, 1, 0 give entries 0, 0, 1: a later entry of
+    // an earlier stream never overwrites one of its entries).
+    bool MeasureDeclaration(uint32_t& entriesPerStream, uint32_t& streamCount);
+    void DefineEntries(NiShaderDeclaration& declaration);
 
     // --- binary shader files: name (text), flag (bool), u32 count and per entry stream, register,
     // input, data type, tessellation, usage and usage index (u32 each) ---

@@ -44,13 +44,10 @@ bool NSBPackingDef::ToD3D9DataType(uint32_t type, uint32_t& declarationType)
     return true;
 }
 
-NiPointer<NiD3DShaderDeclaration> NSBPackingDef::BuildDeclaration(NiRenderer* renderer)
+bool NSBPackingDef::MeasureDeclaration(uint32_t& entriesPerStream, uint32_t& streamCount)
 {
-    if (!renderer) {
-        return nullptr;
-    }
     std::array<uint32_t, MAX_STREAMS> perStream{};
-    uint32_t streamCount = 0;
+    streamCount = 0;
     for (NiTListIterator pos = m_kEntries.GetHeadPos(); pos;) {
         const Entry* entry = m_kEntries.GetNext(pos);
         if (entry->m_uiStream >= MAX_STREAMS) {
@@ -67,15 +64,15 @@ NiPointer<NiD3DShaderDeclaration> NSBPackingDef::BuildDeclaration(NiRenderer* re
                                           GetName() ? GetName() : "",
                                           entry->m_uiType < std::size(kTypes) ? kTypes[entry->m_uiType].name
                                                                               : "UNKNOWN");
-            return nullptr;
+            return false;
         }
     }
-    const uint32_t entriesPerStream = *std::max_element(perStream.begin(), perStream.end());
-    NiPointer<NiD3DShaderDeclaration> declaration =
-        NiTypeCastTo<NiD3DShaderDeclaration>(renderer->CreateShaderDeclaration(entriesPerStream, streamCount));
-    if (!declaration) {
-        return nullptr;
-    }
+    entriesPerStream = *std::max_element(perStream.begin(), perStream.end());
+    return true;
+}
+
+void NSBPackingDef::DefineEntries(NiShaderDeclaration& declaration)
+{
     std::array<uint32_t, MAX_STREAMS> next{};
     for (NiTListIterator pos = m_kEntries.GetHeadPos(); pos;) {
         const Entry* entry = m_kEntries.GetNext(pos);
@@ -87,12 +84,26 @@ NiPointer<NiD3DShaderDeclaration> NSBPackingDef::BuildDeclaration(NiRenderer* re
         ToD3D9DataType(entry->m_uiType, type);
         const auto parameter = static_cast<int32_t>(entry->m_uiInput);
         if (entry->m_uiUsage == USAGE_FROM_INPUT) {
-            declaration->DefineEntry(number, parameter, type, entry->m_uiStream);
+            declaration.DefineEntry(number, parameter, type, entry->m_uiStream);
         } else {
-            declaration->DefineEntry(entry->m_uiStream, number, parameter, type,
-                                     NiShaderDeclaration::GetUsageName(entry->m_uiUsage),
-                                     static_cast<int32_t>(entry->m_uiUsageIndex), entry->m_uiTessellation);
+            declaration.DefineEntry(entry->m_uiStream, number, parameter, type,
+                                    NiShaderDeclaration::GetUsageName(entry->m_uiUsage),
+                                    static_cast<int32_t>(entry->m_uiUsageIndex), entry->m_uiTessellation);
         }
+    }
+}
+
+NiPointer<NiD3DShaderDeclaration> NSBPackingDef::BuildDeclaration(NiRenderer* renderer)
+{
+    uint32_t entriesPerStream = 0;
+    uint32_t streamCount = 0;
+    if (!renderer || !MeasureDeclaration(entriesPerStream, streamCount)) {
+        return nullptr;
+    }
+    NiPointer<NiD3DShaderDeclaration> declaration =
+        NiTypeCastTo<NiD3DShaderDeclaration>(renderer->CreateShaderDeclaration(entriesPerStream, streamCount));
+    if (declaration) {
+        DefineEntries(*declaration);
     }
     return declaration;
 }

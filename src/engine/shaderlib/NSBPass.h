@@ -17,6 +17,7 @@
 
 class NSBStream;
 class NiD3DShaderPass;
+class NiD3D10Pass;
 class NiShaderInfo;
 
 class NSBPass : public NiMemObject {
@@ -79,6 +80,16 @@ public:
     // names and the stages. False without a current Direct3D 9 renderer or for more stages than a
     // pass takes.
     bool FillDirect3DPass(NiD3DShaderPass* pass, const NiShaderInfo* info);
+    // Fills a Direct3D 10 pass (defined in the Direct3D 10 library): render states, every
+    // constant-map slot, the D3D10 program files with entry points and targets, one named sampler
+    // per stage (its sampler states in the pass's group) and the textures (one per stage when the
+    // pass has no texture records) with converted flags. False for more than 16 stages, for render
+    // states that cannot be applied, or for a texture whose flags do not convert.
+    bool SetupShaderPass(NiD3D10Pass& pass, const NiShaderInfo* info);
+    // Texture flags for a Direct3D 10 pass: 0 stays 0, a map kind 1-9 in bits 20-23 is kept; else
+    // bits 24-27 = 1 give a decal (0xA00000) and 2 a shader map (0xB00000) with the low 16 bits as
+    // index; anything else is not valid (0).
+    static uint32_t ConvertD3D10TextureFlags(uint32_t flags, bool& valid);
 
     // --- binary shader files ---
     // Name (text), (from VERSION_USER_DATA) the optional user-defined data set, the optional render

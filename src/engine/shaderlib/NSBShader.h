@@ -36,6 +36,7 @@ class NiBinaryShader;
 class NiBufferedFile;
 class NiRenderer;
 struct NSBSelectionCriteria;
+class NiD3D10BinaryShader;
 
 class NSBShader : public NiRefObject {
 public:
@@ -114,6 +115,28 @@ public:
     // The description the library publishes, built on the first request.
     NiShaderInfo* GetShaderInfo();
 
+    // --- Direct3D 10 (defined in the Direct3D 10 library) ---
+    // 0 unusable, 1 usable, 2 usable with every version at its preferred value: a platform mask
+    // sharing a bit with the capabilities' (when set), no demand for software vertex processing,
+    // vertex and user versions within their ranges, geometry and pixel versions within theirs (0
+    // read as version 0.0 of its kind). The geometry maximum bounds the geometry version too, so a
+    // program the device cannot run is never chosen.
+    static uint32_t IsImplementationUsable(const NSBImplementation* implementation,
+                                           const NSBSelectionCriteria& capabilities);
+    // The first usable implementation whose versions each lie between the minimum and the preferred
+    // value; null, reported, when none does.
+    NSBImplementation* FindBestImplementation(const NSBSelectionCriteria& capabilities) const;
+    // Makes the class an implementation names (null: a plain NiD3D10BinaryShader is made).
+    using D3D10ClassCreateCallback = NiD3D10BinaryShader* (*)(const char* className);
+    static void SetD3D10ClassCreateCallback(D3D10ClassCreateCallback callback);  // null restores the default
+    static NiD3D10BinaryShader* DefaultCreateNiD3D10BinaryShader(const char* className);  // always null
+    // A new shader of the requested implementation (0xFFFFFFFF, past the count, or one the current
+    // Direct3D 10 renderer's capabilities cannot run: the best one), filled by the implementation,
+    // given the packing definition's vertex description and initialised; it keeps the requested
+    // number and whether it is the best. Null when no implementation is usable or a step fails; a
+    // failed shader is dropped from the implementation's cache.
+    NiPointer<NiD3D10BinaryShader> GetD3D10Shader(uint32_t implementation);
+
     // --- binary shader files ---
     // Writes the file through the engine's file services; `swap` writes it big-endian. False when
     // the file cannot be opened or a record cannot be written.
@@ -125,6 +148,25 @@ public:
     bool LoadBinary(NiBufferedFile& file);
 
 private:
+    // The requested implementation when it is in range and `usable` accepts it (`isBest` when it is
+    // also what `findBest` answers), else what `findBest` answers (`isBest` set); null when none.
+    template <class Usable, class FindBest>
+    NSBImplementation* ChooseImplementation(uint32_t index, Usable usable, FindBest findBest, bool& isBest) const
+    {
+        isBest = false;
+        NSBImplementation* chosen = nullptr;
+        if (index != 0xFFFFFFFF && index < GetImplementationCount()) {
+            chosen = GetImplementationByIndex(index);
+            if (chosen && usable(chosen)) {
+                isBest = findBest() == chosen;
+                return chosen;
+            }
+        }
+        chosen = findBest();  // not runnable here (or none asked for): the best one stands in
+        isBest = chosen != nullptr;
+        return chosen;
+    }
+
     // Calls `use` on the global attribute of every stage of the implementation whose transform is global.
     bool ForEachGlobalStageAttribute(NSBImplementation* implementation,
                                      const std::function<void(NSBAttributeDesc&)>& use);

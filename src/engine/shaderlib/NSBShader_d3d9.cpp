@@ -134,22 +134,12 @@ NSBImplementation* NSBShader::GetBestImplementation(NiRenderer* renderer)
 NiPointer<NiBinaryShader> NSBShader::GetD3DShader(NiRenderer* renderer, uint32_t index)
 {
     const NSBSelectionCriteria criteria = NSBSelectionCriteria::FromRenderer(renderer);
-    NSBImplementation* implementation = nullptr;
     bool best = false;
-    if (index != NSBImplementation::NO_INDEX && index < GetImplementationCount()) {
-        implementation = GetImplementationByIndex(index);
-        if (implementation && IsImplementationValid(implementation, criteria) != 0) {
-            best = GetBestImplementation(renderer) == implementation;
-        } else {
-            implementation = nullptr;  // not runnable here: the best one stands in
-        }
-    }
+    NSBImplementation* implementation = ChooseImplementation(
+        index, [&](NSBImplementation* candidate) { return IsImplementationValid(candidate, criteria) != 0; },
+        [&] { return GetBestImplementation(renderer); }, best);
     if (!implementation) {
-        implementation = GetBestImplementation(renderer);
-        if (!implementation) {
-            return nullptr;
-        }
-        best = true;
+        return nullptr;
     }
 
     NiBinaryShaderPtr shader = s_pfnClassCreate(implementation->GetClassName());

@@ -32,19 +32,6 @@ bool Enables(const NiD3DRenderStateList* states, D3DRENDERSTATETYPE state)
     return states && states->GetRenderState(state, value, saved) && value == 1;
 }
 
-bool MapHasTimeEntry(const NiD3DShaderConstantMap* map)
-{
-    if (!map) {
-        return false;
-    }
-    for (const char* time : NiBinaryShader::TIME_CONSTANT_NAMES) {
-        if (map->GetEntry(time)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 DWORD VertexBlendFor(uint32_t bones)
 {
     constexpr uint32_t kEntries = std::size(NiDX9RenderStateManager::VERTEX_BLEND);
@@ -194,15 +181,15 @@ bool NiBinaryShader::AttachToGeometry(NiGeometry* geometry)
     }
 
     // Time: one controller whatever number of maps use a time constant.
-    bool usesTime = MapHasTimeEntry(GetVertexConstantMap()) || MapHasTimeEntry(GetPixelConstantMap());
+    bool usesTime = NiBinaryShader::HasTimeConstant(GetVertexConstantMap()) || NiBinaryShader::HasTimeConstant(GetPixelConstantMap());
     bool software = false;
     for (uint32_t i = 0; i < GetPassArraySize(); ++i) {
         const NiD3DShaderPass* pass = GetPass(i);
         if (!pass) {
             continue;
         }
-        usesTime = usesTime || MapHasTimeEntry(pass->GetVertexConstantMap()) ||
-                   MapHasTimeEntry(pass->GetPixelConstantMap());
+        usesTime = usesTime || NiBinaryShader::HasTimeConstant(pass->GetVertexConstantMap()) ||
+                   NiBinaryShader::HasTimeConstant(pass->GetPixelConstantMap());
         software = software || pass->GetSoftwareVertexProcessing();
     }
     if (usesTime) {

@@ -32,6 +32,20 @@ public:
     static constexpr const char* TIME_CONSTANT_NAMES[] = {"time", "sin_time", "cos_time", "tan_time",
                                                           "time_sin_cos_tan"};
     static bool IsTimeConstantName(const char* name);
+    // Whether a constant map (of either renderer) has an entry named like a time constant.
+    template <class Map>
+    static bool HasTimeConstant(const Map* map)
+    {
+        if (!map) {
+            return false;
+        }
+        for (const char* time : TIME_CONSTANT_NAMES) {
+            if (map->GetEntry(time)) {
+                return true;
+            }
+        }
+        return false;
+    }
 
     NiBinaryShader();  // no passes; binormal-tangent UV source 0xFFFF
     ~NiBinaryShader() override;

@@ -1,10 +1,12 @@
-// A Direct3D 10 pass: texture slots and names, the pixel program's register maps, programs bound
-// into the device state and constant maps bound through the renderer's cache.
+// A Direct3D 10 pass: texture slots and names, the pixel program's register maps, the textures'
+// views bound per stage, programs bound into the device state and constant maps bound through the
+// renderer's cache.
 #include "D3D10RendererFixture.h"
 
 #include "engine/d3d10/NiD3D10ConstantBufferCache.h"
 #include "engine/d3d10/NiD3D10DeviceState.h"
 #include "engine/d3d10/NiD3D10Pass.h"
+#include "engine/d3d10/NiD3D10TextureData.h"
 #include "engine/main/image/NiSourceTexture.h"
 #include "support/d3d10/ScriptedShaderReflection.h"
 
@@ -13,6 +15,21 @@
 namespace {
 
 using NiD3D10PassTest = test::D3D10RendererFixture;
+
+// A renderer that gives a source texture a view when asked, counting the requests.
+class ViewMakingRenderer : public test::TestD3D10Renderer {
+public:
+    using TestD3D10Renderer::TestD3D10Renderer;
+    bool CreateSourceTextureRendererData(NiSourceTexture* texture) override
+    {
+        ++m_iRequests;
+        auto* view = new test::CountedShaderResourceView;
+        texture->SetRendererData(new NiD3D10TextureData(texture, view));
+        view->Release();
+        return true;
+    }
+    int m_iRequests = 0;
+};
 
 TEST_F(NiD3D10PassTest, TextureSlotsRunFromZeroToFifteen)
 {
@@ -88,6 +105,67 @@ TEST_F(NiD3D10PassTest, EachStageKeepsItsOwnSixteenTextures)
     EXPECT_EQ(pass->GetPixelTexture(3), nullptr);
     EXPECT_EQ(pass->GetPixelTexture(15), pixel);
     EXPECT_EQ(pass->GetPixelTexture(16), nullptr) << "an index above 15 is ignored";
+}
+
+TEST_F(NiD3D10PassTest, EachStageBindsItsTexturesViewsAndThePixelStageFollowsItsRegisterMap)
+{
+    m_pkRenderer.reset();
+    auto owned = std::make_unique<ViewMakingRenderer>(m_pkDevice);
+    ViewMakingRenderer* renderer = owned.get();
+    m_pkRenderer = std::move(owned);
+    test::ScriptedShaderReflection* reflection = test::ScriptedShaderReflection::Create();
+    reflection->AddResource("normals", D3D10_SIT_TEXTURE, 0);
+    reflection->AddResource("base", D3D10_SIT_TEXTURE, 3);
+    NiPointer<NiD3D10PixelShader> pixel = new NiD3D10PixelShader(nullptr, nullptr);
+    pixel->SetShaderReflection(reflection, false);
+    reflection->Release();
+    NiPointer<NiD3D10VertexShader> vertex = new NiD3D10VertexShader(nullptr, nullptr);
+    NiPointer<NiSourceTexture> height = new NiSourceTexture;
+    NiPointer<NiSourceTexture> base = new NiSourceTexture;
+    NiPointer<NiSourceTexture> normals = new NiSourceTexture;
+    NiD3D10PassPtr pass = new NiD3D10Pass;
+    pass->SetVertexShader(vertex);
+    pass->SetPixelShader(pixel);
+    pass->SetVertexTexture(2, height);
+    pass->SetTexture(0, "base", 0, 0, 0);
+    pass->SetTexture(1, "normals", 0, 0, 0);
+    pass->SetPixelTexture(0, base);
+    pass->SetPixelTexture(1, normals);
+
+    pass->ApplyStates();
+
+    EXPECT_EQ(renderer->m_iRequests, 3) << "each texture without data asked the renderer once";
+    const NiD3D10DeviceState& state = *m_pkRenderer->GetDeviceState();
+    EXPECT_EQ(state.GetVSShaderResource(2), NiD3D10TextureData::ViewOf(height));
+    EXPECT_NE(state.GetVSShaderResource(2), nullptr);
+    EXPECT_EQ(state.GetVSShaderResource(0), nullptr) << "an empty slot binds no view";
+    EXPECT_EQ(state.GetPSShaderResource(0), NiD3D10TextureData::ViewOf(normals)) << "register 0 samples \"normals\"";
+    EXPECT_EQ(state.GetPSShaderResource(3), NiD3D10TextureData::ViewOf(base));
+    EXPECT_EQ(state.GetPSShaderResource(1), nullptr) << "a register the program does not name";
+    EXPECT_EQ(renderer->m_iRequests, 3) << "no second request once the data exists";
+}
+
+TEST(NiD3D10TextureData, ATextureWithoutDirect3D10DataHasNoView)
+{
+    EXPECT_EQ(NiD3D10TextureData::ViewOf(nullptr), nullptr);
+    NiPointer<NiSourceTexture> texture = new NiSourceTexture;
+    EXPECT_EQ(NiD3D10TextureData::ViewOf(texture), nullptr) << "no renderer to make it";
+
+    class OtherData : public NiTexture::RendererData {
+    public:
+        using RendererData::RendererData;
+    };
+    texture->SetRendererData(new OtherData(texture));
+    EXPECT_EQ(NiD3D10TextureData::ViewOf(texture), nullptr) << "another renderer's data";
+
+    auto* view = new test::CountedShaderResourceView;
+    NiPointer<NiSourceTexture> viewed = new NiSourceTexture;
+    viewed->SetRendererData(new NiD3D10TextureData(viewed, view));
+    EXPECT_EQ(view->GetRefCount(), 2u) << "the data holds one reference";
+    EXPECT_EQ(NiD3D10TextureData::ViewOf(viewed), view);
+    viewed = nullptr;
+    EXPECT_EQ(view->GetRefCount(), 1u) << "and gives it back with the texture";
+    view->Release();
 }
 
 TEST_F(NiD3D10PassTest, ProgramTextsAreKeptPerStage)

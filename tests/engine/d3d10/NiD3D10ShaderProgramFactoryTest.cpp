@@ -8,6 +8,7 @@
 #include "engine/d3d10/NiD3D10ShaderProgramFactory.h"
 #include "support/TempDir.h"
 #include "support/d3d10/D3D10RuntimeLoader.h"
+#include "support/d3d10/ScriptedRuntime.h"
 #include "support/engine/ShaderReportRecorder.h"
 
 #include <windows.h>
@@ -32,38 +33,7 @@ std::vector<std::string> Directories()
     return directories;
 }
 
-// The runtime's blob and compile entry points answered by the test: a blob holds zeros, a compile
-// answers the source as its code and counts itself. Any loaded module stands in for the runtime.
-class ScriptedRuntime {
-public:
-    ScriptedRuntime()
-    {
-        s_iCompiles = 0;
-        NiD3D10EntryPoints::SetModule(LoadLibraryA("kernel32.dll"));
-        NiD3D10EntryPoints::SetSlot(NiD3D10EntryPoints::SLOT_CREATE_BLOB, reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&CreateBlob)));
-        NiD3D10EntryPoints::SetSlot(NiD3D10EntryPoints::SLOT_COMPILE_SHADER, reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&Compile)));
-    }
-    ~ScriptedRuntime() { NiD3D10EntryPoints::Unload(); }
-    static int Compiles() { return s_iCompiles; }
-
-private:
-    static HRESULT WINAPI CreateBlob(SIZE_T bytes, ID3D10Blob** blob)
-    {
-        *blob = new test::FakeD3D10Blob(bytes);
-        return S_OK;
-    }
-    static HRESULT WINAPI Compile(LPCSTR source, SIZE_T length, LPCSTR, const D3D10_SHADER_MACRO*, ID3D10Include*,
-                                  LPCSTR, LPCSTR, UINT, ID3D10Blob** code, ID3D10Blob** errors)
-    {
-        ++s_iCompiles;
-        *code = new test::FakeD3D10Blob(std::string(source, length));
-        if (errors) {
-            *errors = nullptr;
-        }
-        return S_OK;
-    }
-    static inline int s_iCompiles = 0;
-};
+using test::ScriptedRuntime;
 
 class NiD3D10ShaderProgramFactoryTest : public test::D3D10RendererFixture {
 protected:
@@ -277,37 +247,87 @@ TEST(NiD3D10HLSLProgramCreator, WithoutADirect3D10RendererNothingIsCreated)
     EXPECT_FALSE(creator.CompileVertexShader(&code, {}, program));
 }
 
-// The platform's own compiler, when the test can load it: real code, reflection and buffer names.
-TEST_F(NiD3D10ShaderProgramFactoryTest, ThePlatformCompilerBuildsVertexAndPixelPrograms)
-{
-    test::D3D10RuntimeLoader runtime;
-    if (!runtime.Loaded()) {
-        GTEST_SKIP() << runtime.Reason();
+// The platform's runtime loaded for one test with a real device behind the recording one: the
+// recording device logs the shader creations and the real device makes the shaders. Skipped, with
+// what failed, when the platform has no runtime or makes no device.
+class RealDevice {
+public:
+    explicit RealDevice(test::RecordingD3D10Device* recording) : m_pkRecording(recording)
+    {
+        m_pkReal = m_kRuntime.MakeDevice();
+        m_pkRecording->ForwardShadersTo(m_pkReal);
     }
-    const std::string vertex = "float4 offset;\nfloat4 main(float4 p : POSITION) : SV_Position { return p + offset; }\n";
-    const std::string pixel = "float4 tint;\nfloat4 main() : SV_Target { return tint; }\n";
-    for (const auto& [source, profile] : {std::pair{vertex, "vs_4_0"}, std::pair{pixel, "ps_4_0"}}) {
-        ID3D10Blob* code = nullptr;
-        ID3D10Blob* errors = nullptr;
-        ASSERT_EQ(NiD3D10EntryPoints::CompileShader(source.c_str(), source.size(), "t.hlsl", nullptr, nullptr, "main",
-                                                    profile, 0, &code, &errors),
-                  S_OK);
-        EXPECT_EQ(errors, nullptr) << static_cast<const char*>(errors->GetBufferPointer());
-        ASSERT_NE(code, nullptr);
-        code->Release();
+    ~RealDevice()
+    {
+        // Every shader the real device made is gone before the runtime is unloaded.
+        m_pkRecording->ForwardShadersTo(nullptr);
+        if (m_pkReal) {
+            m_pkReal->Release();
+        }
     }
+    bool Made() const { return m_pkReal != nullptr; }
+    const std::string& Reason() const { return m_kRuntime.Reason(); }
 
-    NiD3D10HLSLProgramCreator creator;
-    test::FakeD3D10Blob vertexSource(vertex);
-    test::FakeD3D10Blob pixelSource(pixel);
+private:
+    test::D3D10RuntimeLoader m_kRuntime;
+    test::RecordingD3D10Device* m_pkRecording;
+    ID3D10Device* m_pkReal = nullptr;
+};
+
+// Compiles `source` for `profile` through the runtime; the error buffer must stay empty.
+void ExpectCleanCompile(const std::string& source, const char* profile)
+{
+    ID3D10Blob* code = nullptr;
+    ID3D10Blob* errors = nullptr;
+    ASSERT_EQ(NiD3D10EntryPoints::CompileShader(source.c_str(), source.size(), "t.hlsl", nullptr, nullptr, "main",
+                                                profile, 0, &code, &errors),
+              S_OK)
+        << profile;
+    EXPECT_EQ(errors, nullptr) << static_cast<const char*>(errors->GetBufferPointer());
+    ASSERT_NE(code, nullptr);
+    code->Release();
+}
+
+const std::string kVertexSource =
+    "float4 offset;\nfloat4 main(float4 p : POSITION) : SV_Position { return p + offset; }\n";
+const std::string kPixelSource = "float4 tint;\nfloat4 main() : SV_Target { return tint; }\n";
+
+// The vertex and pixel sources compiled by `creator` for shader model 4.
+void CompileBoth(NiD3D10HLSLProgramCreator& creator, NiD3D10VertexShaderPtr& vertexProgram,
+                 NiD3D10PixelShaderPtr& pixelProgram)
+{
+    test::FakeD3D10Blob vertexSource(kVertexSource);
+    test::FakeD3D10Blob pixelSource(kPixelSource);
     NiD3D10CompileRequest request;
     request.profile = "vs_4_0";
-    NiD3D10VertexShaderPtr vertexProgram;
     ASSERT_TRUE(creator.CompileVertexShader(&vertexSource, request, vertexProgram));
     request.profile = "ps_4_0";
-    NiD3D10PixelShaderPtr pixelProgram;
     ASSERT_TRUE(creator.CompilePixelShader(&pixelSource, request, pixelProgram));
+}
 
+// The platform's own compiler and device: real code, reflection and buffer names, device shaders.
+TEST_F(NiD3D10ShaderProgramFactoryTest, ThePlatformCompilesAndItsDeviceCreatesVertexAndPixelPrograms)
+{
+    RealDevice device(m_pkDevice);
+    if (!device.Made()) {
+        GTEST_SKIP() << device.Reason();
+    }
+    ExpectCleanCompile(kVertexSource, "vs_4_0");
+    ExpectCleanCompile(kPixelSource, "ps_4_0");
+
+    NiD3D10HLSLProgramCreator creator;
+    NiD3D10VertexShaderPtr vertexProgram;
+    NiD3D10PixelShaderPtr pixelProgram;
+    ASSERT_NO_FATAL_FAILURE(CompileBoth(creator, vertexProgram, pixelProgram));
+
+    ASSERT_NE(vertexProgram->GetShader(), nullptr);
+    ASSERT_NE(pixelProgram->GetShader(), nullptr);
+    ID3D10Device* maker = nullptr;
+    vertexProgram->GetShader()->GetDevice(&maker);
+    EXPECT_NE(maker, nullptr) << "made by the platform's device, not a counted stand-in";
+    if (maker) {
+        maker->Release();
+    }
     for (NiD3D10ShaderProgram* program : {static_cast<NiD3D10ShaderProgram*>(vertexProgram),
                                           static_cast<NiD3D10ShaderProgram*>(pixelProgram)}) {
         EXPECT_NE(program->GetCode(), nullptr);
@@ -317,6 +337,35 @@ TEST_F(NiD3D10ShaderProgramFactoryTest, ThePlatformCompilerBuildsVertexAndPixelP
     }
     EXPECT_EQ(m_pkDevice->Log().Count("CreateVertexShader"), 1u);
     EXPECT_EQ(m_pkDevice->Log().Count("CreatePixelShader"), 1u);
+}
+
+TEST_F(NiD3D10ShaderProgramFactoryTest, ThePlatformsDeviceRemakesADroppedShaderFromTheKeptCode)
+{
+    RealDevice device(m_pkDevice);
+    if (!device.Made()) {
+        GTEST_SKIP() << device.Reason();
+    }
+    // Made by the creator, not the factory: the factory's cache would keep the device's shaders
+    // past the unloading of the runtime.
+    NiD3D10HLSLProgramCreator creator;
+    NiD3D10VertexShaderPtr vertexProgram;
+    NiD3D10PixelShaderPtr pixelProgram;
+    ASSERT_NO_FATAL_FAILURE(CompileBoth(creator, vertexProgram, pixelProgram));
+    ASSERT_EQ(vertexProgram->GetCreator(), &creator);
+
+    const auto dropAndRemake = [](auto& program) {
+        program->DestroyRendererData();
+        EXPECT_EQ(program->GetShader(), nullptr);
+        EXPECT_TRUE(program->RecreateRendererData());
+        EXPECT_NE(program->GetShader(), nullptr) << "a new device shader from the kept code";
+    };
+    dropAndRemake(vertexProgram);
+    dropAndRemake(pixelProgram);
+    for (const char* create : {"CreateVertexShader", "CreatePixelShader"}) {
+        const std::vector<test::D3D9Call> calls = m_pkDevice->Log().Calls(create);
+        ASSERT_EQ(calls.size(), 2u) << create;
+        EXPECT_EQ(calls[1].args, calls[0].args) << create << ": the same code both times";
+    }
 }
 
 } // namespace

@@ -1,10 +1,14 @@
-// A Direct3D 10 shader's pass loop: passes counted down, geometry packed and transformations set on
-// the first pass only, and the refusal of a shader that is not initialised.
+// A Direct3D 10 shader's pass loop: passes counted down, triangles, lines and particles packed and
+// transformations set on the first pass only, and the refusal of a shader that is not initialised.
 #include "D3D10RendererFixture.h"
 
 #include "engine/d3d10/NiD3D10ConstantBufferCache.h"
 #include "engine/d3d10/NiD3D10GeometryData.h"
 #include "engine/d3d10/NiD3D10Shader.h"
+#include "engine/main/geometry/NiLines.h"
+#include "engine/main/geometry/NiLinesData.h"
+#include "engine/main/geometry/NiParticles.h"
+#include "engine/main/geometry/NiParticlesData.h"
 #include "engine/main/geometry/NiTriShape.h"
 #include "engine/main/math/NiBound.h"
 #include "support/d3d10/ScriptedShaderReflection.h"
@@ -104,6 +108,64 @@ TEST_F(NiD3D10ShaderTest, VolatileSkinnedDataIsPackedOnEveryPass)
     m_spShader->AdvancePass();
     m_spShader->PackGeometry(shape, &partition, &data, nullptr);
     EXPECT_GT(data.GetVertexBufferCount(), 0u);
+}
+
+TEST_F(NiD3D10ShaderTest, LinesArePackedOnTheFirstPassOnly)
+{
+    NiPointer<NiLinesData> data = new NiLinesData(2, test::EngineArray(test::Positions(2)), nullptr, nullptr,
+                                                  nullptr, 0, 0, test::EngineArray<uint8_t>({1, 0}));
+    NiPointer<NiLines> lines = new NiLines(data);
+    lines->SetShaderDecl(Describe({{Decl::SHADERPARAM_POSITION, Decl::SPTYPE_FLOAT3}}));
+    NiD3D10GeometryData later(1);
+    NiD3D10GeometryData first(1);
+
+    m_spShader->FirstPass();
+    m_spShader->AdvancePass();
+    EXPECT_EQ(m_spShader->PackLines(lines, nullptr, &later, nullptr), &later);
+    EXPECT_EQ(later.GetVertexBufferCount(), 0u);
+
+    m_spShader->FirstPass();
+    EXPECT_EQ(m_spShader->PackLines(lines, nullptr, &first, nullptr), &first);
+    ASSERT_GT(first.GetVertexBufferCount(), 0u);
+    EXPECT_EQ(Contents<float>(first.GetD3DVertexBuffer(0), 0, 6), (std::vector<float>{0, 10, 20, 1, 11, 21}));
+}
+
+// Particles face the camera as the geometry sees it: the camera's first two rows turned by the
+// geometry's world rotation give the quads' axes; the data's vertex format is as before afterwards.
+TEST_F(NiD3D10ShaderTest, ParticlesArePackedAcrossTheCameraAxesTurnedByTheWorldRotation)
+{
+    NiPointer<NiParticlesData> data =
+        new NiParticlesData(1, test::EngineArray(std::vector<NiPoint3>(1)), nullptr, nullptr, nullptr, 0, 0);
+    data->SetRadii(test::EngineArray({1.0f}));
+    data->SetSizes(test::EngineArray({1.0f}));
+    NiPointer<NiParticles> particles = new NiParticles(data);
+    NiD3D10VertexDescriptionPtr description = Describe(
+        {{Decl::SHADERPARAM_POSITION, Decl::SPTYPE_FLOAT3}, {Decl::SHADERPARAM_TEXCOORD0, Decl::SPTYPE_FLOAT2}});
+    particles->SetShaderDecl(description);
+    NiMat3 quarterTurn;
+    quarterTurn.MakeZRotation(1.5707964f);
+    particles->SetRotate(quarterTurn);
+    particles->Update(0.0f);
+    float* camera = m_pkRenderer->GetCameraMatrix();
+    const float rows[8] = {1, 0, 0, 0, 0, 0, 1, 0};
+    std::copy(std::begin(rows), std::end(rows), camera);
+    NiD3D10GeometryData packed(1);
+    const uint32_t format = NiD3D10GeometryData::MakeVertexFormatWord(true, false, false, 2);
+    packed.SetVertexFormat(format);
+    NiD3D10GeometryData expected(1);
+    ASSERT_TRUE(m_pkRenderer->PackParticles(&expected, data, description, quarterTurn * NiPoint3(1, 0, 0),
+                                            quarterTurn * NiPoint3(0, 0, 1), false));
+
+    m_spShader->FirstPass();
+    EXPECT_EQ(m_spShader->PackParticles(particles, nullptr, &packed, nullptr), &packed);
+
+    ASSERT_GT(packed.GetVertexBufferCount(), 0u);
+    const std::vector<float> vertices = Contents<float>(packed.GetD3DVertexBuffer(0), 0, 20);
+    EXPECT_EQ(vertices, Contents<float>(expected.GetD3DVertexBuffer(0), 0, 20));
+    NiD3D10GeometryData unturned(1);
+    ASSERT_TRUE(m_pkRenderer->PackParticles(&unturned, data, description, {1, 0, 0}, {0, 0, 1}, false));
+    EXPECT_NE(vertices, Contents<float>(unturned.GetD3DVertexBuffer(0), 0, 20)) << "not the unturned camera axes";
+    EXPECT_EQ(packed.GetVertexFormat(), format);
 }
 
 TEST_F(NiD3D10ShaderTest, BonesAndTheModelTransformAreSetOnTheFirstPassOnly)

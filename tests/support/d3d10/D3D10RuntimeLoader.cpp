@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 namespace test {
 
 namespace {
@@ -40,6 +42,30 @@ D3D10RuntimeLoader::D3D10RuntimeLoader()
         }
         NiD3D10EntryPoints::SetSlot(entry.slot, function);
     }
+}
+
+ID3D10Device* D3D10RuntimeLoader::MakeDevice()
+{
+    if (!Loaded()) {
+        return nullptr;
+    }
+    using CreateDevice = HRESULT(WINAPI*)(IDXGIAdapter*, D3D10_DRIVER_TYPE, HMODULE, UINT, UINT, ID3D10Device**);
+    auto create = reinterpret_cast<CreateDevice>(
+        reinterpret_cast<void (*)()>(GetProcAddress(NiD3D10EntryPoints::GetModule(), "D3D10CreateDevice")));
+    if (!create) {
+        m_reason = "d3d10.dll has no D3D10CreateDevice";
+        return nullptr;
+    }
+    ID3D10Device* device = nullptr;
+    const HRESULT result = create(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0, D3D10_SDK_VERSION, &device);
+    if (FAILED(result) || !device) {
+        char text[96];
+        std::snprintf(text, sizeof text, "D3D10CreateDevice (hardware driver) failed with 0x%08lX",
+                      static_cast<unsigned long>(result));
+        m_reason = text;
+        return nullptr;
+    }
+    return device;
 }
 
 D3D10RuntimeLoader::~D3D10RuntimeLoader()

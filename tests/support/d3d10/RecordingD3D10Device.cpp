@@ -18,6 +18,22 @@ HRESULT STDMETHODCALLTYPE RecordingD3D10Device::QueryInterface(REFIID riid, void
     return E_NOINTERFACE;
 }
 
+RecordingD3D10Device::~RecordingD3D10Device()
+{
+    ForwardShadersTo(nullptr);
+}
+
+void RecordingD3D10Device::ForwardShadersTo(ID3D10Device* real)
+{
+    if (real) {
+        real->AddRef();
+    }
+    if (m_pkShaderDevice) {
+        m_pkShaderDevice->Release();
+    }
+    m_pkShaderDevice = real;
+}
+
 ULONG STDMETHODCALLTYPE RecordingD3D10Device::AddRef()
 {
     return ++m_refs;
@@ -116,12 +132,17 @@ HRESULT STDMETHODCALLTYPE RecordingD3D10Device::CreateInputLayout(const D3D10_IN
 
 namespace {
 
-template <class Counted, class Shader>
-HRESULT MakeCounted(D3D9Script& script, const char* name, Shader** shader)
+// A scripted result makes nothing; otherwise the real device makes the shader when there is one
+// (`make` asks it), else a counted fake.
+template <class Counted, class Shader, class Make>
+HRESULT MakeShader(D3D9Script& script, const char* name, ID3D10Device* real, Shader** shader, Make make)
 {
     *shader = nullptr;
     if (const auto scripted = script.Take(name)) {
         return *scripted;
+    }
+    if (real) {
+        return make(real);
     }
     *shader = new Counted;
     return S_OK;
@@ -133,29 +154,37 @@ HRESULT STDMETHODCALLTYPE RecordingD3D10Device::CreateVertexShader(const void* c
                                                                    ID3D10VertexShader** shader)
 {
     Record(__func__, {D3D9Arg(code), static_cast<int64_t>(size)});
-    return MakeCounted<CountedVertexShader>(m_script, __func__, shader);
+    return MakeShader<CountedVertexShader>(m_script, __func__, m_pkShaderDevice, shader, [&](ID3D10Device* real) {
+        return real->CreateVertexShader(code, size, shader);
+    });
 }
 
 HRESULT STDMETHODCALLTYPE RecordingD3D10Device::CreateGeometryShader(const void* code, SIZE_T size,
                                                                      ID3D10GeometryShader** shader)
 {
     Record(__func__, {D3D9Arg(code), static_cast<int64_t>(size)});
-    return MakeCounted<CountedGeometryShader>(m_script, __func__, shader);
+    return MakeShader<CountedGeometryShader>(m_script, __func__, m_pkShaderDevice, shader, [&](ID3D10Device* real) {
+        return real->CreateGeometryShader(code, size, shader);
+    });
 }
 
 HRESULT STDMETHODCALLTYPE RecordingD3D10Device::CreateGeometryShaderWithStreamOutput(
-    const void* code, SIZE_T size, const D3D10_SO_DECLARATION_ENTRY*, UINT count, UINT stride,
+    const void* code, SIZE_T size, const D3D10_SO_DECLARATION_ENTRY* entries, UINT count, UINT stride,
     ID3D10GeometryShader** shader)
 {
     Record(__func__, {D3D9Arg(code), static_cast<int64_t>(size), count, stride});
-    return MakeCounted<CountedGeometryShader>(m_script, __func__, shader);
+    return MakeShader<CountedGeometryShader>(m_script, __func__, m_pkShaderDevice, shader, [&](ID3D10Device* real) {
+        return real->CreateGeometryShaderWithStreamOutput(code, size, entries, count, stride, shader);
+    });
 }
 
 HRESULT STDMETHODCALLTYPE RecordingD3D10Device::CreatePixelShader(const void* code, SIZE_T size,
                                                                   ID3D10PixelShader** shader)
 {
     Record(__func__, {D3D9Arg(code), static_cast<int64_t>(size)});
-    return MakeCounted<CountedPixelShader>(m_script, __func__, shader);
+    return MakeShader<CountedPixelShader>(m_script, __func__, m_pkShaderDevice, shader, [&](ID3D10Device* real) {
+        return real->CreatePixelShader(code, size, shader);
+    });
 }
 
 } // namespace test

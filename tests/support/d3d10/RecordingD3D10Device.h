@@ -8,6 +8,9 @@
 // CreateBuffer logs (size, usage, bind, CPU, misc flags) with the initial bytes as data,
 // CopyResource (destination, source) copies the fake bytes, CreateInputLayout logs (element count,
 // code address, code size). Script() overrides their results: a scripted call makes nothing.
+//
+// ForwardShadersTo(real) hands the shader creations (after logging them) to a real device, which
+// then makes the shaders: the proofs that the platform's device accepts compiled code.
 
 #include "support/d3d10/D3D10DeviceBase.h"
 #include "support/d3d10/FakeD3D10Resources.h"
@@ -53,6 +56,9 @@ public:
                                                                    ID3D10GeometryShader** shader) override;
     HRESULT STDMETHODCALLTYPE CreatePixelShader(const void* code, SIZE_T size, ID3D10PixelShader** shader) override;
 
+    // The device that makes the shaders from now on (one reference held; null: the counted fakes).
+    void ForwardShadersTo(ID3D10Device* real);
+
     D3D9CallLog& Log() { return m_log; }
     D3D9Script& Script() { return m_script; }
     // What the device made, in order (the device holds no reference: read them while alive).
@@ -60,7 +66,7 @@ public:
     const std::vector<CountedInputLayout*>& Layouts() const { return m_kLayouts; }
 
 private:
-    virtual ~RecordingD3D10Device() = default;
+    virtual ~RecordingD3D10Device();
     void Record(const char* name, std::initializer_list<int64_t> args, const void* data = nullptr, size_t bytes = 0);
 
     std::atomic<ULONG> m_refs{1};
@@ -68,6 +74,7 @@ private:
     D3D9Script m_script;
     std::vector<FakeD3D10Buffer*> m_kBuffers;
     std::vector<CountedInputLayout*> m_kLayouts;
+    ID3D10Device* m_pkShaderDevice = nullptr;
 };
 
 } // namespace test
