@@ -24,6 +24,12 @@ public:
     };
 
     explicit ItemTable(const std::vector<sITEM>& kItems);
+    // Whole records, for tests that set more of an item than its id and type.
+    struct sRECORDS
+    {
+        std::vector<CsItemMng::sINFO> kItems;
+    };
+    explicit ItemTable(const sRECORDS& kRecords);
     ~ItemTable();
     ItemTable(const ItemTable&) = delete;
     ItemTable& operator=(const ItemTable&) = delete;
