@@ -39,6 +39,24 @@ std::string ItemFile(const std::vector<CsItemMng::sINFO>& kRecords)
 
 } // namespace
 
+CsItemMng::sINFO ItemRecord(uint32_t nID, uint16_t nMaxStack, int32_t nType)
+{
+    CsItemMng::sINFO kInfo{};
+    kInfo.nID = static_cast<int32_t>(nID);
+    kInfo.nType = nType;
+    kInfo.nClass = static_cast<uint16_t>(nType / 100);
+    kInfo.nSubClass = static_cast<uint16_t>(nType % 100);
+    kInfo.nMaxStack = nMaxStack;
+    return kInfo;
+}
+
+cItemData ItemStack(uint32_t nID, uint32_t nCount)
+{
+    cItemData kItem{};
+    kItem.m_nType = cItemData::PackType(nID, nCount);
+    return kItem;
+}
+
 ItemTable::ItemTable(const std::vector<sITEM>& kItems) : ItemTable(sRECORDS{Records(kItems)}) {}
 
 ItemTable::ItemTable(const sRECORDS& kRecords)

@@ -15,25 +15,12 @@ constexpr uint32_t kPlainChip = 701; // type 61 subtype 0
 
 std::vector<CsItemMng::sINFO> Items()
 {
-    CsItemMng::sINFO kBinding{};
-    kBinding.nID = kChip;
-    kBinding.nClass = 61;
-    kBinding.nSubClass = 3;
+    CsItemMng::sINFO kBinding = tamer_test::ItemRecord(kChip, 1, 6103);
     kBinding.nBindKind = 1;
-    kBinding.nMaxStack = 1;
-    CsItemMng::sINFO kPlain{};
-    kPlain.nID = kPlainChip;
-    kPlain.nClass = 61;
-    kPlain.nMaxStack = 5;
-    return {kBinding, kPlain};
+    return {kBinding, tamer_test::ItemRecord(kPlainChip, 5, 6100)};
 }
 
-cItemData Stack(uint32_t nID, uint32_t nCount)
-{
-    cItemData kItem{};
-    kItem.m_nType = cItemData::PackType(nID, nCount);
-    return kItem;
-}
+cItemData Stack(uint32_t nID, uint32_t nCount) { return tamer_test::ItemStack(nID, nCount); }
 
 class VokarTest : public testing::Test
 {
