@@ -103,6 +103,20 @@ public:
     void SplitSlot(int32_t nSource, int32_t nTarget, uint32_t n);
     void MoveOrSplit(int32_t nSource, int32_t nTarget, uint32_t n);
 
+    // --- taking items away (cData_Inven_remove.cpp) ---
+    // Takes n units of the id from the open slots in order (bound ones spared when asked); emptied
+    // slots lose their position lock. With bStartCooldown the item's time group starts its cooldown.
+    void DecreaseItem(uint32_t nItemID, uint32_t n, bool bStartCooldown, bool bSpareBound);
+    // The same by type and subtype; the cooldown is that of the first slot's item of the type.
+    void DecreaseItemByType(int32_t nType, int32_t nSubType, uint32_t n, bool bStartCooldown, bool bSpareBound);
+    // Takes n units slot by slot (the id's locks go with emptied slots), then the item refresh (its
+    // quest steps with bRefreshQuests).
+    void RemoveItem(uint32_t nItemID, uint32_t n, bool bRefreshQuests);
+    void RemoveItemByType(int32_t nType, int32_t nSubType, uint32_t n, bool bRefreshQuests);
+    void RemoveAllOfItem(uint32_t nItemID, bool bRefreshQuests);
+    // Takes n units from one slot when it holds the id with at least n; false, and no refresh, otherwise.
+    bool RemoveItemAt(int32_t nIndex, uint32_t nItemID, uint32_t n, bool bRefreshQuests);
+
     // --- locks by id and type (cData_Inven_place.cpp) ---
     void LockItem(uint32_t nItemID);
     void UnlockItem(uint32_t nItemID);
@@ -116,6 +130,9 @@ private:
     bool IsOpenIndex(int32_t nIndex) const { return nIndex >= 0 && nIndex < static_cast<int32_t>(m_nOpenSlots); }
     void AfterMoneyChange(bool bAchieve);
     void LockSlotsWhere(bool bLock, uint32_t nItemID, int32_t nTypeKey);
+    // The slot holds the id (nItemID not 0) or an item of the type key.
+    bool SlotMatches(int32_t nIndex, uint32_t nItemID, int32_t nTypeKey) const;
+    void DecreaseWhere(uint32_t nItemID, int32_t nTypeKey, uint32_t n, bool bSpareBound);
 
     sMONEY m_kMoney;
     uint32_t m_nOpenSlots = 0;

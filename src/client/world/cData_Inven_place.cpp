@@ -203,17 +203,9 @@ void cData_Inven::MoveOrSplit(int32_t nSource, int32_t nTarget, uint32_t n)
 
 void cData_Inven::LockSlotsWhere(bool bLock, uint32_t nItemID, int32_t nTypeKey)
 {
-    for (int32_t i = 0; IsOpenIndex(i); ++i) {
-        if (m_aSlot[i].m_nType == 0)
-            continue;
-        bool bMatch = nItemID != 0 && m_aSlot[i].GetId() == nItemID;
-        if (nItemID == 0) {
-            const CsItemMng::sINFO* pInfo = GetItemTable(i);
-            bMatch = pInfo != nullptr && TypeKey(*pInfo) == nTypeKey;
-        }
-        if (bMatch)
+    for (int32_t i = 0; IsOpenIndex(i); ++i)
+        if (SlotMatches(i, nItemID, nTypeKey))
             SetPositionLock(i, bLock);
-    }
 }
 
 void cData_Inven::LockItem(uint32_t nItemID)

@@ -22,12 +22,7 @@ constexpr uint32_t kCountdown = 504; // type 173, time kind 3
 
 CsItemMng::sINFO Item(uint32_t nID, uint16_t nMax, int32_t nType)
 {
-    CsItemMng::sINFO kInfo{};
-    kInfo.nID = static_cast<int32_t>(nID);
-    kInfo.nType = nType;
-    kInfo.nClass = static_cast<uint16_t>(nType / 100);
-    kInfo.nSubClass = static_cast<uint16_t>(nType % 100);
-    kInfo.nMaxStack = nMax;
+    CsItemMng::sINFO kInfo = tamer_test::ItemRecord(nID, nMax, nType);
     kInfo.nTimeKind = 9; // keeps the use period as it is
     return kInfo;
 }
@@ -43,12 +38,7 @@ std::vector<CsItemMng::sINFO> Items()
     return {Item(kHerb, 99, 5101), kTonicInfo, kBound, Item(kOddStack, 0, 5301), kCount};
 }
 
-cItemData Stack(uint32_t nID, uint32_t nCount)
-{
-    cItemData kItem{};
-    kItem.m_nType = cItemData::PackType(nID, nCount);
-    return kItem;
-}
+cItemData Stack(uint32_t nID, uint32_t nCount) { return tamer_test::ItemStack(nID, nCount); }
 
 class InvenTest : public testing::Test
 {
@@ -187,6 +177,39 @@ TEST_F(InvenTest, SplittingIntoAnotherItemsSlotChangesNeither)
     m_kInven.SplitSlot(0, 2, 4);
     EXPECT_EQ(CountAt(0), 6u);
     EXPECT_EQ(CountAt(2), 4u);
+}
+
+TEST_F(InvenTest, DecreasingSparesBoundStacksUnlocksEmptiedSlotsAndStopsWhenTheItemsRunOut)
+{
+    cItemData kBound = Stack(kHerb, 5);
+    kBound.m_nBound = 1;
+    m_kInven.SetSlot(0, kBound);
+    m_kInven.SetSlot(1, Stack(kHerb, 4));
+    m_kInven.SetSlot(2, Stack(kHerb, 10));
+    m_kData.LockPos(1);
+    m_kInven.DecreaseItem(kHerb, 6, false, true);
+    EXPECT_EQ(CountAt(0), 5u) << "bound, spared";
+    EXPECT_FALSE(m_kInven.HasItem(1));
+    EXPECT_FALSE(m_kData.IsLockedPos(1));
+    EXPECT_EQ(CountAt(2), 8u);
+    m_kInven.DecreaseItem(kHerb, 100, false, false);
+    EXPECT_EQ(m_kInven.GetCount(kHerb, false), 0u);
+}
+
+TEST_F(InvenTest, RemovingFromOneSlotNeedsTheIdAndEnoughUnits)
+{
+    m_kInven.SetSlot(3, Stack(kHerb, 4));
+    EXPECT_FALSE(m_kInven.RemoveItemAt(3, kHerb, 5, false));
+    EXPECT_FALSE(m_kInven.RemoveItemAt(3, kTonic, 1, false));
+    EXPECT_TRUE(m_kInven.RemoveItemAt(3, kHerb, 3, false));
+    EXPECT_EQ(CountAt(3), 1u);
+    m_kInven.SetSlot(5, Stack(kTonic, 2));
+    m_kInven.SetSlot(6, Stack(kTonic, 2));
+    m_kInven.RemoveItemByType(51, 2, 3, false);
+    EXPECT_FALSE(m_kInven.HasItem(5));
+    EXPECT_EQ(CountAt(6), 1u);
+    m_kInven.RemoveAllOfItem(kHerb, false);
+    EXPECT_FALSE(m_kInven.HasItem(3));
 }
 
 TEST_F(InvenTest, PagesFollowTheOpenCountWhichIsKeptToTheSlots)
