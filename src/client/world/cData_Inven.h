@@ -123,6 +123,8 @@ public:
     void LockItemByType(int32_t nType, int32_t nSubType);
     void UnlockItemByType(int32_t nType, int32_t nSubType);
 
+    // The item table's record of an id; null for id 0, an id the table lacks or no table.
+    static const CsItemMng::sINFO* FindItemInfo(uint32_t nItemID);
     // The table's stack size; a maximum below 1 counts as 1, so no placing loop fills slots with 0 units.
     static uint32_t MaxStack(const CsItemMng::sINFO& kInfo);
 

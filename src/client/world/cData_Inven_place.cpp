@@ -17,11 +17,6 @@ constexpr uint8_t kRateDefault = 100;
 // While one of these windows exists a record keeps the use period it came with.
 constexpr int kKeepPeriodWindows[] = {cGameInterface::WT_TRADE, cGameInterface::WT_PERSON_STORE, 76};
 
-const CsItemMng::sINFO* FindItemInfo(uint32_t nItemID)
-{
-    return g_pItemMng != nullptr && nItemID != 0 ? FindRecord(g_pItemMng->GetItemMap(), nItemID) : nullptr;
-}
-
 bool KeepsPeriod()
 {
     if (g_pGameIF == nullptr)

@@ -11,12 +11,12 @@ namespace {
 constexpr int32_t kCountdownType = 173;
 constexpr uint8_t kCountdownTimeKind = 3;
 
-const CsItemMng::sINFO* FindItemInfo(uint32_t nItemID)
+} // namespace
+
+const CsItemMng::sINFO* cData_Inven::FindItemInfo(uint32_t nItemID)
 {
     return g_pItemMng != nullptr && nItemID != 0 ? FindRecord(g_pItemMng->GetItemMap(), nItemID) : nullptr;
 }
-
-} // namespace
 
 uint32_t cData_Inven::MaxStack(const CsItemMng::sINFO& kInfo) { return std::max<uint32_t>(kInfo.nMaxStack, 1); }
 

@@ -8,11 +8,6 @@
 
 namespace {
 
-const CsItemMng::sINFO* FindItemInfo(uint32_t nItemID)
-{
-    return g_pItemMng != nullptr && nItemID != 0 ? FindRecord(g_pItemMng->GetItemMap(), nItemID) : nullptr;
-}
-
 // The item's time group starts its cooldown on the frame clock.
 void StartCooldown(const CsItemMng::sINFO* pInfo)
 {

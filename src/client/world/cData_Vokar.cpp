@@ -15,7 +15,7 @@ constexpr uint8_t kBindOnEquip = 1;
 
 const CsItemMng::sINFO* FindItemInfo(const cItemData& kItem)
 {
-    return g_pItemMng != nullptr && kItem.m_nType != 0 ? FindRecord(g_pItemMng->GetItemMap(), kItem.GetId()) : nullptr;
+    return kItem.m_nType != 0 ? cData_Inven::FindItemInfo(kItem.GetId()) : nullptr;
 }
 
 bool IsChipIndex(int32_t nIndex) { return nIndex >= 0 && nIndex < cData_Vokar::kChipCount; }
