@@ -117,6 +117,11 @@ public:
     // Takes n units from one slot when it holds the id with at least n; false, and no refresh, otherwise.
     bool RemoveItemAt(int32_t nIndex, uint32_t nItemID, uint32_t n, bool bRefreshQuests);
 
+    // --- messages (cData_Inven_messages.cpp) ---
+    // Tells the player of a gained item: 11023 for one, 11047 with the count for more (nCount 0: the
+    // record's), with the grade colour; grades 4-7 make the own partner remark on it.
+    void PrintGainMessage(const cItemData& kItem, uint32_t nCount);
+
     // --- locks by id and type (cData_Inven_place.cpp) ---
     void LockItem(uint32_t nItemID);
     void UnlockItem(uint32_t nItemID);

@@ -5,10 +5,13 @@
 #include "client/table/CsItemMng_records.h"
 
 #include "TamerTestSupport.h"
+#include "support/client/FakeCursorHooks.h"
+#include "support/client/FakeMessageHooks.h"
 #include "support/net/game/FixedServerClock.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <vector>
 
@@ -19,6 +22,7 @@ constexpr uint32_t kTonic = 501;     // stacks to 99; its use period starts with
 constexpr uint32_t kBoundKey = 502;  // binds on acquisition, stacks to 10
 constexpr uint32_t kOddStack = 503;  // the table's stack size is 0
 constexpr uint32_t kCountdown = 504; // type 173, time kind 3
+constexpr uint32_t kRare = 505;      // grade 5
 
 CsItemMng::sINFO Item(uint32_t nID, uint16_t nMax, int32_t nType)
 {
@@ -35,7 +39,9 @@ std::vector<CsItemMng::sINFO> Items()
     kBound.nBindKind = 2;
     CsItemMng::sINFO kCount = Item(kCountdown, 1, 17300);
     kCount.nTimeKind = 3;
-    return {Item(kHerb, 99, 5101), kTonicInfo, kBound, Item(kOddStack, 0, 5301), kCount};
+    CsItemMng::sINFO kRareInfo = Item(kRare, 1, 5401);
+    kRareInfo.nUseKind = 5; // the grade
+    return {Item(kHerb, 99, 5101), kTonicInfo, kBound, Item(kOddStack, 0, 5301), kCount, kRareInfo};
 }
 
 cItemData Stack(uint32_t nID, uint32_t nCount) { return tamer_test::ItemStack(nID, nCount); }
@@ -210,6 +216,24 @@ TEST_F(InvenTest, RemovingFromOneSlotNeedsTheIdAndEnoughUnits)
     EXPECT_EQ(CountAt(6), 1u);
     m_kInven.RemoveAllOfItem(kHerb, false);
     EXPECT_FALSE(m_kInven.HasItem(3));
+}
+
+TEST_F(InvenTest, AGainIsToldByCountAndARareGradeMakesThePartnerRemark)
+{
+    test::FakeMessageHooks kPrinted;
+    test::FakeCursorHooks kCursor;
+    std::vector<int32_t> kCounts;
+    kPrinted.kOnPrintAll = [&](int nCode, const std::array<void*, 5>& aArgs) {
+        if (nCode == 11047)
+            kCounts.push_back(*static_cast<const int32_t*>(aArgs[1]));
+    };
+    m_kInven.PrintGainMessage(Stack(kHerb, 3), 0);
+    m_kInven.PrintGainMessage(Stack(kHerb, 3), 1);
+    m_kInven.PrintGainMessage(Stack(kRare, 1), 0);
+    m_kInven.PrintGainMessage(Stack(9999, 1), 0);
+    EXPECT_EQ(kPrinted.kPrinted, (std::vector<int>{11047, 11023, 11023}));
+    EXPECT_EQ(kCounts, (std::vector<int32_t>{3}));
+    EXPECT_EQ(kCursor.kTalks, (std::vector<int>{50008}));
 }
 
 TEST_F(InvenTest, PagesFollowTheOpenCountWhichIsKeptToTheSlots)
