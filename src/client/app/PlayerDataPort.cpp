@@ -1,13 +1,105 @@
 #include "client/app/PlayerDataPort.h"
 
 #include "client/network/port/IPlayerData.h"
+#include "client/world/CDataMng.h"
+
+#include <algorithm>
 
 namespace {
 
-// The player's data manager answers here; until the world library (which holds it) is part of the
-// program, the port's own answers (nothing stored, nothing found) stand.
+// The player's data manager answers here: the inventory and its money, the device's chip slots, the
+// cash storage and the PC-room items. Without a data manager (before the tables load, after shutdown)
+// the port's own answers (nothing stored, nothing found) stand.
 class cPlayerDataPort final : public net::IPlayerData
 {
+public:
+    void SetMoney(uint64_t nMoney) override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->GetInven().SetMoney(nMoney, false);
+    }
+    void AddMoney(uint64_t nAmount) override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->GetInven().AddMoney(nAmount, false);
+    }
+    void SetInvenSlotCount(uint16_t nCount) override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->GetInven().SetOpenSlotCount(nCount);
+    }
+    void RecountInvenPages() override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->GetInven().UpdatePageCount();
+    }
+    void SetItemSlot(eContainer eWhere, int32_t nIndex, const cItemData& kItem) override
+    {
+        if (cItemData* pSlot = FindSlot(eWhere, nIndex))
+            *pSlot = kItem;
+    }
+    bool GetItemSlot(eContainer eWhere, int32_t nIndex, cItemData& kItem) override
+    {
+        const cItemData* pSlot = FindSlot(eWhere, nIndex);
+        if (pSlot == nullptr)
+            return false;
+        kItem = *pSlot;
+        return true;
+    }
+    bool HasEmptyInvenSlot() override { return g_pDataMng != nullptr && g_pDataMng->GetInven().HasEmptySlot(); }
+    void SetPcRoomStatus(uint8_t nStatus) override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->GetPcRoom().nFlag = nStatus;
+    }
+    void SetPcRoomValue(uint32_t nValue) override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->GetPcRoom().nValue = nValue;
+    }
+    void SetPcbangItems(const cItemData* pItems, int32_t nCount) override
+    {
+        if (g_pDataMng == nullptr || pItems == nullptr)
+            return;
+        cData_PcRoom& kRoom = g_pDataMng->GetPcRoom();
+        std::copy_n(pItems, std::clamp(nCount, 0, cData_PcRoom::kItemCount), kRoom.aItem);
+    }
+    void MakeItem(uint32_t nItemID, uint32_t nCount) override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->GetInven().MakeItem(nItemID, nCount, 0);
+    }
+    void SetMapRegion(const uint8_t* pRegions) override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->GetMapOpen().TakeServerUpdate(pRegions);
+    }
+    void UnlockItemByType(int32_t nClass, int32_t nSubClass) override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->GetInven().UnlockItemByType(nClass, nSubClass);
+    }
+
+private:
+    // The slot of a container this port keeps, or null (no data manager, another container, an index
+    // outside the container).
+    static cItemData* FindSlot(eContainer eWhere, int32_t nIndex)
+    {
+        if (g_pDataMng == nullptr)
+            return nullptr;
+        switch (eWhere) {
+        case CONTAINER_INVEN:
+            return g_pDataMng->GetInven().GetSlot(nIndex);
+        case CONTAINER_CHIP:
+            return g_pDataMng->GetVokar().GetChip(nIndex);
+        case CONTAINER_DEVICE_EXTRA:
+            return g_pDataMng->GetVokar().GetGroupSlot(nIndex);
+        case CONTAINER_CASH:
+            return g_pDataMng->GetCash().GetSlot(nIndex);
+        default:
+            return nullptr;
+        }
+    }
 };
 
 cPlayerDataPort g_kPlayerDataPort;

@@ -1,6 +1,7 @@
 #include "client/network/GameRules.h"
 
 #include "client/network/cNetwork.h"
+#include "client/network/port/IGameWindows.h"
 #include "client/network/port/IPlayerData.h"
 
 #include "client/shell/ShellGlobals.h"
@@ -77,6 +78,14 @@ void TakeOneInvenItem(int32_t nInvenIndex)
     else
         kItem.m_nType = cItemData::PackType(kItem.GetId(), nLeft);
     kData.SetItemSlot(IPlayerData::CONTAINER_INVEN, nInvenIndex, kItem);
+}
+
+void StartCaptureAnimation(uint32_t nModelID)
+{
+    constexpr int32_t kSkipCamera = 1;
+    IGameWindows& kWindows = GetGameWindows();
+    kWindows.SetTacticsAniMode(kSkipCamera);
+    kWindows.StartTacticsAni(nModelID);
 }
 
 } // namespace net

@@ -39,4 +39,8 @@ void RestartCooldownGroup(int32_t nGroup, uint32_t nEnd);
 // slot the player data lacks or an empty one is left alone.
 void TakeOneInvenItem(int32_t nInvenIndex);
 
+// Starts the capture animation (cTacticsAni) with a model and the own tamer, its skip-camera flag set
+// first, as every server-started presentation does (a captured, bought or hatched partner).
+void StartCaptureAnimation(uint32_t nModelID);
+
 } // namespace net

@@ -11,6 +11,18 @@
 #include <utility>
 #include <vector>
 
+// A capsule machine's draw as the server answers it (3957): the capsule window keeps the values.
+struct sGOTCHA_RESULT
+{
+    uint32_t nMode = 0;       // 0 the prize is played, 1 shown at once, other modes carry no prize
+    uint32_t nItemIndex = 0;  // the prize (modes 0 and 1)
+    float fValue = 0.0f;      // modes 0 and 1
+    uint32_t nValue2 = 0;     // modes 0 and 1
+    uint32_t nCountSum = 0;   // the sum of the prize counts the answer listed
+    float fValue3 = 0.0f;
+    uint32_t nLast = 0;       // the answer's last value
+};
+
 namespace net {
 
 enum eItemEvent : int {

@@ -713,7 +713,14 @@ public:
     // the capsule machine (cCliGame_gotcha.cpp)
     void SendNpcTalk_3956(uint32_t nValue);
     void SendMsgBoxAnswer_3957(uint32_t nA, uint32_t nB, uint32_t nC, uint32_t nD);
+    // 3956 and 3957 write the prize counters into the capsule table for the NPC in talk and hand the
+    // rest to the capsule window; both close the waiting box.
+    void RecvGotcha_3956();
+    void RecvGotchaResult_3957();
     void RecvGotchaFail_3959(); // closes the waiting box; reasons 0 to 4 say why with the NPC's name
+    // items shown to the player (cCliGame_itemshow.cpp)
+    void RecvItemShow_3953();   // the item display window (84) lists the items; the own tamer notices each
+    void RecvEventModel_3962(); // the tamer of the key's low 12 bits plays the event item
     // bonus inventory and item letters (cCliGame_inven.cpp)
     void RecvPcbangItems_3941();
     void RecvItemLetter_3939();

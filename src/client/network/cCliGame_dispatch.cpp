@@ -228,8 +228,10 @@ constexpr sROUTE kRows[] = {
     Route(4002, 0, &cCliGame::RecvBuffRemove_4002),
     Route(4009, 0, &cCliGame::RecvItemResult_4009),
     Route(4012, 0, &cCliGame::RecvPartnerBuff_4012),
-    // items, cash shop and stores (not handled yet)
-    Route(3911, EARLY, &cCliGame::RecvCoinGain_3911), Route(3933, 0, &cCliGame::RecvItemNotice_3933), Later(3953), Later(3956), Later(3957), Later(3962),
+    // items, the capsule machine and event items
+    Route(3911, EARLY, &cCliGame::RecvCoinGain_3911), Route(3933, 0, &cCliGame::RecvItemNotice_3933),
+    Route(3953, 0, &cCliGame::RecvItemShow_3953), Route(3956, 0, &cCliGame::RecvGotcha_3956),
+    Route(3957, 0, &cCliGame::RecvGotchaResult_3957), Route(3962, 0, &cCliGame::RecvEventModel_3962),
     // combat, skills and buffs
     Route(1013, 0, &cCliGame::RecvAttack_1013),
     Route(1014, 0, &cCliGame::RecvAttackMiss_1014),

@@ -152,7 +152,7 @@ void cCliGame::RecvRClickPelkoHatch()
     kData.SetTacticsCharInfo(static_cast<int32_t>(nSlot) - 1, kEntry);
     cItemData kEgg{};
     kData.GetItemSlot(net::IPlayerData::CONTAINER_INVEN, static_cast<int32_t>(nPosition), kEgg);
-    net::GetGameWindows().StartTacticsAni(kEgg.GetId());
+    net::StartCaptureAnimation(kEgg.GetId());
     net::TakeOneInvenItem(static_cast<int32_t>(nPosition));
     AnnounceHatchedPartner(kEntry);
     uint32_t nZero = 0;

@@ -45,7 +45,6 @@ constexpr uint16_t kOptionCooldownReset = 100;
 constexpr uint16_t kLastTimedOption = 2;
 constexpr uint16_t kCapsuleSuccess = 1;
 constexpr uint16_t kCapsuleFail = 2;
-constexpr int32_t kTacticsAniCapture = 1;
 constexpr int32_t kMercenaryRecords = 7; // records 0 to 6: slots 1 to 7
 constexpr uint8_t kSpiritSlotLimit = 3;
 constexpr wchar_t kCooldownResetLine[] = L"\uC2A4\uD0AC \uCFE8\uD0C0\uC784 \uCD08\uAE30\uD654 \uD6A8\uACFC \uBC1C\uB3D9";
@@ -104,13 +103,6 @@ void ClearMercenarySlot(uint8_t nSlot)
 {
     if (nSlot >= 1 && nSlot <= kMercenaryRecords)
         net::GetPlayerData().ClearTacticsSlot(nSlot - 1);
-}
-
-void StartCaptureAnimation(uint32_t nModelID)
-{
-    net::IGameWindows& kWindows = net::GetGameWindows();
-    kWindows.SetTacticsAniMode(kTacticsAniCapture);
-    kWindows.StartTacticsAni(nModelID);
 }
 
 void SendSealRequest(cPacket& kPacket, uint16_t nType, uint16_t nSeal)
@@ -378,7 +370,7 @@ void cCliGame::RecvEvolutionStore_3239()
     const std::vector<sITEM_COUNT> kRemoved = ReadItemPairs(kPacket);
     net::GetPlayerData().SetMoney(nMoney);
     RemoveItems(kRemoved);
-    StartCaptureAnimation(nModelID);
+    net::StartCaptureAnimation(nModelID);
     net::FireGameEvent(net::GE_EVOLUTION_STORE, nullptr);
 }
 
@@ -423,5 +415,5 @@ void cCliGame::RecvFusion_3241()
     ClearMercenarySlot(nSecondSlot);
     net::GetPlayerData().SetMoney(nMoney);
     RemoveItems(kRemoved);
-    StartCaptureAnimation(nModelID);
+    net::StartCaptureAnimation(nModelID);
 }

@@ -3,7 +3,7 @@
 // equipment, warehouses and the device's chip slots are arrays of it). Its first word packs the item
 // type: the item table id in bits 0-16 and the count in bits 17-31; a slot is empty when that word is 0.
 // The record is a wire format: the layout below is fixed by the static_asserts; this header adds no
-// behaviour beyond reading and packing that first word.
+// behaviour beyond reading and packing that first word, the time-limit test and taking units away.
 
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +33,19 @@ struct cItemData
     static uint32_t PackType(uint32_t nId, uint32_t nCount)
     {
         return (nId & ID_MASK) | ((nCount & MAX_COUNT) << COUNT_SHIFT);
+    }
+    // The slot carries an end time (neither 0, unlimited, nor -1, ended). Such a slot is never stacked
+    // onto, merged, split or traded, whatever the server time: a passed end time still counts.
+    bool IsTimeLimited() const { return m_nEndTime != 0 && m_nEndTime != -1; }
+    // Takes n units (n must not exceed the count); with nothing left the whole record is zeroed.
+    void DecreaseCount(uint32_t n)
+    {
+        const uint32_t nCount = GetCount();
+        if (n >= nCount) {
+            *this = cItemData{};
+            return;
+        }
+        m_nType = PackType(GetId(), nCount - n);
     }
 };
 static_assert(sizeof(cItemData) == 60);

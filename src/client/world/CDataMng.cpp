@@ -44,7 +44,11 @@ CDataMng::~CDataMng()
 
 void CDataMng::Init()
 {
+    m_kMapOpen.SetFirstUpdate();
+    m_kCash.Init();
+    m_kAchieve.LoadIcons();
     m_kSortCooldown.dDuration = kSortCooldown;
+    m_kAchieve.LoadIcons();
     m_kShared.spTeamIcon = NiSourceTexture::CreateFromFile(kTeamIconFile);
     m_kLockPos.RemoveAll();
     m_kShared.nMapObjectState = 0;
@@ -65,6 +69,9 @@ void CDataMng::Release()
 
 void CDataMng::ResetForWorld()
 {
+    m_kInven.Clear();
+    m_kVokar.Clear();
+    m_kCash.Clear();
     m_kSortQueue.clear();
     m_nSortDest = 0;
     m_kLockPos.RemoveAll();
@@ -74,6 +81,7 @@ void CDataMng::ResetForWorld()
 
 void CDataMng::RefreshMapOpen()
 {
+    m_kMapOpen.SetFirstUpdate();
     FireEvent(kEventUnionStoreClear);
     FireEvent(kEventEncyclopediaReset);
 }
@@ -90,6 +98,8 @@ void CDataMng::Update()
     // the sort queue holds items and the step timer releases one. Each comes with its member; until the
     // inventory sort exists its queue stays empty and there is nothing to step.
 }
+
+void CDataMng::RefreshAfterItemChange(bool /*bQuestSteps*/) {}
 
 void CreateDataMng()
 {

@@ -12,6 +12,12 @@
 #include "client/table/CsItemMng.h"
 #include "client/table/CsItemMng_records.h"
 #include "client/ui/cPtrArray.h"
+#include "client/world/cData_Achieve.h"
+#include "client/world/cData_Cash.h"
+#include "client/world/cData_Inven.h"
+#include "client/world/cData_MapOpen.h"
+#include "client/world/cData_PcRoom.h"
+#include "client/world/cData_Vokar.h"
 #include "client/world/cSort.h"
 
 #include "engine/main/math/NiColor.h"
@@ -44,7 +50,7 @@ public:
     };
 
     CDataMng();
-    ~CDataMng(); // the adapters and the team icon go first
+    ~CDataMng(); // the adapters and the team icon go first, the achievement icons with their member
 
     CDataMng(const CDataMng&) = delete;
     CDataMng& operator=(const CDataMng&) = delete;
@@ -65,6 +71,10 @@ public:
     void ClearAllLocks();
     // The frame step of the in-game controller.
     void Update();
+    // The refresh after the player's items changed: the quest conditions and preconditions when asked,
+    // then the quick-slot counts. Each step comes with its member (the quest data, the quick-slot sets);
+    // until they exist there is nothing to refresh.
+    void RefreshAfterItemChange(bool bQuestSteps);
 
     // --- position locks (CDataMng_locks.cpp) ---
     // The position's index in the list, appending it when it is not there; -1 when the list cannot grow.
@@ -72,7 +82,7 @@ public:
     // Removes the first occurrence (later entries move down); an unknown position changes nothing.
     void UnlockPos(int32_t nPos);
     bool IsLockedPos(int32_t nPos) const;
-    // Locks every inventory slot below the slot count (nothing while there is no inventory).
+    // Locks every open inventory slot.
     void LockAllInventory();
     const UI::cGrowArray<int32_t>& GetLockList() const { return m_kLockPos; }
 
@@ -88,6 +98,14 @@ public:
     // Any of the four is set.
     bool IsBusy() const;
 
+    // --- members ---
+    cData_Inven& GetInven() { return m_kInven; }
+    cData_Vokar& GetVokar() { return m_kVokar; }
+    cData_MapOpen& GetMapOpen() { return m_kMapOpen; }
+    cData_Cash& GetCash() { return m_kCash; }
+    cData_PcRoom& GetPcRoom() { return m_kPcRoom; }
+    const cData_Achieve& GetAchieve() const { return m_kAchieve; }
+
     // --- reading ---
     int32_t GetPendingMoveCount() const { return m_nPendingMoveCount; }
     const std::list<int32_t>& GetSortQueue() const { return m_kSortQueue; }
@@ -102,6 +120,12 @@ private:
     cSort m_kSort;                       // paces the sort's moves
     CsItemMng::sCOOLDOWN m_kSortCooldown; // the sort button's cooldown on the game clock
     int32_t m_nSortDest = 0;             // the next inventory index the sort fills
+    cData_Inven m_kInven;
+    cData_Vokar m_kVokar;                // the device's chip slots
+    cData_MapOpen m_kMapOpen;
+    cData_Cash m_kCash;
+    cData_PcRoom m_kPcRoom;
+    cData_Achieve m_kAchieve;
     bool m_abBusy[kBusyFlagCount] = {};
     sSHARED m_kShared;
 };

@@ -37,8 +37,9 @@ bool CDataMng::IsLockedPos(int32_t nPos) const
 
 void CDataMng::LockAllInventory()
 {
-    // Locks inventory positions 0 to the slot count - 1; the inventory's slot count joins here with the
-    // inventory, and without one there is nothing to lock.
+    const auto nOpen = static_cast<int32_t>(m_kInven.GetOpenSlotCount());
+    for (int32_t nPos = 0; nPos < nOpen; ++nPos)
+        LockPos(nPos);
 }
 
 void CDataMng::SetBusy(int32_t nFlag, bool bBusy)

@@ -184,7 +184,7 @@ TEST_F(EggMessagesTest, AnEggHatchStoresThePartnerPlaysTheCaptureAndTakesOneEgg)
     Deliver(protocol::TypeItemHatch, Hatched(5, 3));
     ASSERT_EQ(1u, ports->data.tacticsRecords.count(2));
     EXPECT_EQ(L"Hatched", ports->data.tacticsRecords.at(2).strName);
-    EXPECT_EQ((std::vector<std::string>{"SetTacticsCharInfo 2 Hatched", "StartTacticsAni 6100"}), ports->log.Lines());
+    EXPECT_EQ((std::vector<std::string>{"SetTacticsCharInfo 2 Hatched", "SetTacticsAniMode 1", "StartTacticsAni 6100"}), ports->log.Lines());
     EXPECT_EQ(1u, (ports->data.slots[{net::IPlayerData::CONTAINER_INVEN, 5}].GetCount()));
     EXPECT_EQ((std::vector<int>{net::GE_ACHIEVE_CHECK, net::GE_HATCH_OUT, net::GE_EGG_HATCHED}), hatchEvents.Fired());
     EXPECT_EQ((std::vector<uint32_t>{202, 0x00018003u >> 15, 0}), achieve);

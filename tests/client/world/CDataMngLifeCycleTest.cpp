@@ -97,6 +97,10 @@ TEST(CDataMng, InitLoadsTheTeamIconAndReleaseDropsIt)
     EXPECT_NE(FileOf(kData.GetShared().spTeamIcon).find("VantorMatch_TeamIcon.tga"), std::string::npos)
         << FileOf(kData.GetShared().spTeamIcon);
     EXPECT_TRUE(kEvents.kFired.empty());
+    ASSERT_NE(kData.GetAchieve().GetIcon(), nullptr);
+    ASSERT_NE(kData.GetAchieve().GetSecondIcon(), nullptr);
+    EXPECT_NE(FileOf(kData.GetAchieve().GetIcon()).find("Achieve_Icon.tga"), std::string::npos);
+    EXPECT_NE(FileOf(kData.GetAchieve().GetSecondIcon()).find("Achieve_Icon_02.tga"), std::string::npos);
 
     kData.Release();
     EXPECT_EQ(kData.GetShared().spTeamIcon, nullptr);

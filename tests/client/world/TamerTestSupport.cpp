@@ -12,8 +12,7 @@ namespace tamer_test {
 
 namespace {
 
-// The items, no type names, no time groups, then the ten empty sections.
-std::string ItemFile(const std::vector<ItemTable::sITEM>& kItems)
+std::vector<CsItemMng::sINFO> Records(const std::vector<ItemTable::sITEM>& kItems)
 {
     std::vector<CsItemMng::sINFO> kRecords;
     for (const ItemTable::sITEM& kItem : kItems) {
@@ -25,6 +24,12 @@ std::string ItemFile(const std::vector<ItemTable::sITEM>& kItems)
         kRecord.nSkillCode = kItem.nSkillCode;
         kRecords.push_back(kRecord);
     }
+    return kRecords;
+}
+
+// The items, no type names, no time groups, then the ten empty sections.
+std::string ItemFile(const std::vector<CsItemMng::sINFO>& kRecords)
+{
     test::TableFileWriter kFile;
     kFile.PlainSection(kRecords).Count(0).Count(0);
     for (int i = 0; i < 10; ++i)
@@ -34,11 +39,32 @@ std::string ItemFile(const std::vector<ItemTable::sITEM>& kItems)
 
 } // namespace
 
-ItemTable::ItemTable(const std::vector<sITEM>& kItems) : m_pSaved(g_pItemMng), m_nSavedCountry(g_nCountryCode)
+CsItemMng::sINFO ItemRecord(uint32_t nID, uint16_t nMaxStack, int32_t nType)
+{
+    CsItemMng::sINFO kInfo{};
+    kInfo.nID = static_cast<int32_t>(nID);
+    kInfo.nType = nType;
+    kInfo.nClass = static_cast<uint16_t>(nType / 100);
+    kInfo.nSubClass = static_cast<uint16_t>(nType % 100);
+    kInfo.nMaxStack = nMaxStack;
+    return kInfo;
+}
+
+cItemData ItemStack(uint32_t nID, uint32_t nCount)
+{
+    cItemData kItem{};
+    kItem.m_nType = cItemData::PackType(nID, nCount);
+    return kItem;
+}
+
+ItemTable::ItemTable(const std::vector<sITEM>& kItems) : ItemTable(sRECORDS{Records(kItems)}) {}
+
+ItemTable::ItemTable(const sRECORDS& kRecords)
+    : m_pSaved(g_pItemMng), m_nSavedCountry(g_nCountryCode)
 {
     g_nCountryCode = 100;
     test::TableFileSet kFiles;
-    kFiles.Add("ItemList.bin", ItemFile(kItems));
+    kFiles.Add("ItemList.bin", ItemFile(kRecords.kItems));
     kFiles.WriteLoose(m_kDir.Path());
     EXPECT_TRUE(m_kItems.Load(m_kDir.Narrow().c_str(), FT_FILE));
     g_pItemMng = &m_kItems;

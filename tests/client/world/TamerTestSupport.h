@@ -4,6 +4,7 @@
 
 #include "client/table/CsItemMng.h"
 #include "client/table/CsMonsterMng.h"
+#include "client/table/cItemData.h"
 #include "client/world/CTamer.h"
 #include "support/TempDir.h"
 
@@ -24,6 +25,12 @@ public:
     };
 
     explicit ItemTable(const std::vector<sITEM>& kItems);
+    // Whole records, for tests that set more of an item than its id and type.
+    struct sRECORDS
+    {
+        std::vector<CsItemMng::sINFO> kItems;
+    };
+    explicit ItemTable(const sRECORDS& kRecords);
     ~ItemTable();
     ItemTable(const ItemTable&) = delete;
     ItemTable& operator=(const ItemTable&) = delete;
@@ -34,6 +41,11 @@ private:
     CsItemMng* m_pSaved;
     int m_nSavedCountry;
 };
+
+// An item record of an id, stack size and type (class × 100 + sub-class); the rest zero.
+CsItemMng::sINFO ItemRecord(uint32_t nID, uint16_t nMaxStack, int32_t nType);
+// A slot holding units of an item.
+cItemData ItemStack(uint32_t nID, uint32_t nCount);
 
 // The monster table ("Monster.bin") with the test's monsters as g_pMonsterMng while it lives.
 class MonsterTable

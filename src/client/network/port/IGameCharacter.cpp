@@ -48,6 +48,8 @@ float IGameCharacter::GetEffectScale() { return 0.0f; }
 float IGameCharacter::GetHeight() { return 0.0f; }
 void IGameCharacter::PlaySound(const char*) {}
 bool IGameCharacter::PlayEmotion(uint32_t) { return false; }
+void IGameCharacter::PlayEventItem(uint32_t) {}
+void IGameCharacter::NoticeItem(const cItemData&, int32_t) {}
 void IGameCharacter::GetEnchantStat(sENCHANT_STAT&) {}
 void IGameCharacter::SetEnchantStat(const sENCHANT_STAT&) {}
 uint32_t IGameCharacter::GetStateWord() { return 0; }

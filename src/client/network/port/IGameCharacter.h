@@ -113,6 +113,10 @@ public:
     virtual float GetHeight();
     virtual void PlaySound(const char* szFile); // at the object
     virtual bool PlayEmotion(uint32_t nEmotionID); // false when the emotion table lacks it
+    // CTamer::PlayEventItem: the event-item animation and the item's "Event\\<name>.nif" effect.
+    virtual void PlayEventItem(uint32_t nItemID);
+    // The own tamer tells the player of an item (a slot record) by a message code.
+    virtual void NoticeItem(const cItemData& kItem, int32_t nCode);
 
     // --- partners ---
     virtual void GetEnchantStat(sENCHANT_STAT& kStat); // CPelko::GetEnchantStat (left as it was when absent)

@@ -21,6 +21,10 @@ void IGameWindows::UnbindHatchWindow() {}
 void IGameWindows::ShowPelkoTalk(int32_t) {}
 uint32_t IGameWindows::GetTalkNpcID() { return 0; }
 void IGameWindows::ResetGotchaWindow() {}
+void IGameWindows::OpenGotchaWindow(uint32_t, uint32_t, uint32_t) {}
+void IGameWindows::ApplyGotchaResult(const sGOTCHA_RESULT&) {}
+void IGameWindows::OpenInventoryWindows() {}
+void IGameWindows::AddItemShowEntry(uint32_t) {}
 void IGameWindows::ReadElementResult(int32_t, cPacket&) {}
 void IGameWindows::SetAccessoryValues(const sACCESSORY_VALUES&, bool) {}
 void IGameWindows::NotifyWindow(int32_t, int32_t, int32_t) {}
@@ -51,6 +55,7 @@ void IGameWindows::KeepValuesInLastBox(const uint32_t*, int32_t) {}
 bool IGameWindows::IsOpenNpcWindow(int32_t) { return false; }
 bool IGameWindows::HasParty() { return false; }
 void IGameWindows::OpenWindowValue(int32_t, int32_t) {}
+void IGameWindows::OpenWindowSub(int32_t, int32_t, int32_t) {}
 void IGameWindows::SetEnableWindow(int32_t, bool) {}
 void IGameWindows::RefreshStoreCaption() {}
 void IGameWindows::RefreshStoreMainButton() {}

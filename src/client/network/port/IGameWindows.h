@@ -12,6 +12,7 @@
 class cPacket;
 struct sACCESSORY_VALUES;
 struct sBOSS_ENTRY;
+struct sGOTCHA_RESULT;
 struct sRAID_RANK_ROW;
 
 namespace net {
@@ -38,6 +39,14 @@ public:
     virtual void ShowPelkoTalk(int32_t nCode); // the own partner says a message-table text
     virtual uint32_t GetTalkNpcID(); // the NPC the window manager talks with; 0 for none
     virtual void ResetGotchaWindow(); // the capsule window (132, cGotchaMachine) starts over
+    // The capsule window opens with a value for the window manager's NPC, with the sum of the prize
+    // counts and the value after it.
+    virtual void OpenGotchaWindow(uint32_t nValue, uint32_t nCountSum, uint32_t nNext);
+    // The capsule window takes a draw's result: it keeps the values, takes its coin items from the
+    // inventory and plays the result.
+    virtual void ApplyGotchaResult(const sGOTCHA_RESULT& kResult);
+    virtual void OpenInventoryWindows(); // every inventory window (50), one per open bag
+    virtual void AddItemShowEntry(uint32_t nItemID); // the item display window (84) lists an item id
     // The element-attach window (74, cElementItem_Attach) reads the rest of a result frame itself:
     // result 0 its attach result, 1 its second result, 2 its third result.
     virtual void ReadElementResult(int32_t nResult, cPacket& kPacket);
@@ -114,6 +123,8 @@ public:
     // --- the shops: the personal shop window (56, cPersonStore) and the consignment window (76) ---
     // cGameInterface::OpenWindow with sub id 0 and an open value, with sound.
     virtual void OpenWindowValue(int32_t nType, int32_t nValue);
+    // cGameInterface::OpenWindow with a sub id and an open value.
+    virtual void OpenWindowSub(int32_t nType, int32_t nSubID, int32_t nValue);
     virtual void SetEnableWindow(int32_t nType, bool bEnable); // cScriptUI::SetEnableWindow
     virtual void RefreshStoreCaption();           // cPersonStore::RefreshCaption
     virtual void RefreshStoreMainButton();        // cPersonStore::RefreshMainButton

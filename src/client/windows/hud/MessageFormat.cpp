@@ -46,6 +46,11 @@ bool AppendReplacement(BoundedText& kOut, std::wstring_view kTag, const void* pA
     } else if (kTag == L"commandnotice") {
         kOut.Append(ArgumentText(pArg));
         PlayInterfaceSoundFile("System\\Notice.wav");
+    } else if (kTag == L"money") {
+        // A money record begins with its tera, mega and bit parts.
+        const auto* pParts = static_cast<const int*>(pArg);
+        FormatMoneyParts(pParts[0], pParts[1], pParts[2], szValue, MESSAGE_TEXT_LENGTH);
+        kOut.Append(szValue);
     } else if (kTag == L"int") {
         std::swprintf(szValue, MESSAGE_TEXT_LENGTH, L"%d", *static_cast<const int*>(pArg));
         kOut.Append(szValue);

@@ -1,7 +1,7 @@
 #pragma once
 // The argument formatting of message-table texts: a text that ends in "%" has its bracketed tags
-// replaced by the printing call's arguments, in order ("[str]", "[commandnotice]", "[int]", "[rtime]");
-// every other text is shown as stored. Main thread only (the command notice plays a UI sound).
+// replaced by the printing call's arguments, in order ("[str]", "[commandnotice]", "[money]", "[int]",
+// "[rtime]"); every other text is shown as stored. Main thread only (the command notice plays a UI sound).
 
 #include <cstddef>
 

@@ -22,6 +22,8 @@ wchar_t g_szX[] = L"x";
 wchar_t g_szP1[] = L"one";
 wchar_t g_szP2[] = L"two";
 int g_nFive = 5;
+int g_aMoney[3] = {0, 12, 345}; // tera, mega and bit parts
+int g_aTera[3] = {2, 0, 7};
 
 struct FORMAT_CASE
 {
@@ -41,6 +43,9 @@ const FORMAT_CASE kFormatCases[] = {
      {g_szX, g_szX, g_szX, g_szX, g_szX}, L"xxxxx[str]"},
     {"an unfinished tag at the end stays as written", L"A[str%", {g_szX}, L"A[str"},
     {"a text that is only the percent becomes empty", L"%", {}, L""},
+    {"a money tag shows the leading parts that are set", L"got [money]!%", {g_aMoney}, L"got 12[M] 345[B]!"},
+    {"a money tag with tera shows every part", L"[money] and [money]%", {g_aTera, g_aMoney},
+     L"2[T] 0[M] 7[B] and 12[M] 345[B]"},
 };
 
 class MessageFormatTest : public test::WindowsTest, public testing::WithParamInterface<FORMAT_CASE> {};

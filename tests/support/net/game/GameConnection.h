@@ -46,6 +46,7 @@ public:
     PayloadBuilder& I16(int16_t v) { return Put(m_bytes.I16(v)); }
     PayloadBuilder& I32(int32_t v) { return Put(m_bytes.I32(v)); }
     PayloadBuilder& I64(int64_t v) { return Put(m_bytes.I64(v)); }
+    PayloadBuilder& F32(float v) { return Put(m_bytes.F32(v)); }
     PayloadBuilder& Zeros(size_t count) { return Put(m_bytes.Zeros(count)); }
     PayloadBuilder& Text(std::string_view bytes) { return Put(m_bytes.ShortText(bytes)); }
     PayloadBuilder& Str(const std::wstring& text); // code page 949, as `str`

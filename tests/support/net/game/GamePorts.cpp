@@ -109,6 +109,11 @@ void FakeCharacter::AddEffect(const char* szFile, float fScale, uint32_t nFlags,
     Note(std::string("AddEffect ") + szFile + " " + Num(fScale) + " " + Num(nFlags) + " " + Num(fRaise));
 }
 void FakeCharacter::PlaySound(const char* szFile) { Note(std::string("PlaySound ") + szFile); }
+void FakeCharacter::PlayEventItem(uint32_t nItemID) { Note("PlayEventItem " + Num(nItemID)); }
+void FakeCharacter::NoticeItem(const cItemData& kItem, int32_t nCode)
+{
+    Note("NoticeItem " + Num(kItem.GetId()) + "x" + Num(kItem.GetCount()) + " " + Num(nCode));
+}
 bool FakeCharacter::PlayEmotion(uint32_t nEmotionID)
 {
     Note("PlayEmotion " + Num(nEmotionID));
@@ -648,6 +653,21 @@ void FakeGameWindows::OpenWindowAt(int32_t nType, float fX, float fY)
 void FakeGameWindows::UnbindHatchWindow() { m_log.Add("UnbindHatchWindow"); }
 void FakeGameWindows::ShowPelkoTalk(int32_t nCode) { m_log.Add("ShowPelkoTalk " + Num(nCode)); }
 void FakeGameWindows::ResetGotchaWindow() { m_log.Add("ResetGotchaWindow"); }
+void FakeGameWindows::OpenGotchaWindow(uint32_t nValue, uint32_t nCountSum, uint32_t nNext)
+{
+    m_log.Add("OpenGotchaWindow " + Num(nValue) + " " + Num(nCountSum) + " " + Num(nNext));
+}
+void FakeGameWindows::ApplyGotchaResult(const sGOTCHA_RESULT& kResult)
+{
+    gotchaResults.push_back(kResult);
+    m_log.Add("ApplyGotchaResult " + Num(kResult.nMode));
+}
+void FakeGameWindows::OpenInventoryWindows() { m_log.Add("OpenInventoryWindows"); }
+void FakeGameWindows::AddItemShowEntry(uint32_t nItemID) { m_log.Add("AddItemShowEntry " + Num(nItemID)); }
+void FakeGameWindows::OpenWindowSub(int32_t nType, int32_t nSubID, int32_t nValue)
+{
+    m_log.Add("OpenWindowSub " + Num(nType) + " " + Num(nSubID) + " " + Num(nValue));
+}
 void FakeGameWindows::ReadElementResult(int32_t nResult, cPacket& kPacket)
 {
     uint32_t nWord = 0;

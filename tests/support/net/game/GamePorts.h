@@ -86,6 +86,8 @@ public:
     float GetHeight() override { return height; }
     void PlaySound(const char* szFile) override;
     bool PlayEmotion(uint32_t nEmotionID) override;
+    void PlayEventItem(uint32_t nItemID) override;
+    void NoticeItem(const cItemData& kItem, int32_t nCode) override;
     void GetEnchantStat(sENCHANT_STAT& kStat) override { kStat = enchant; }
     void SetEnchantStat(const sENCHANT_STAT& kStat) override;
     uint32_t GetStateWord() override { return stateWord; }
@@ -541,6 +543,12 @@ public:
     void ShowPelkoTalk(int32_t nCode) override;
     uint32_t GetTalkNpcID() override { return talkNpcID; }
     void ResetGotchaWindow() override;
+    void OpenGotchaWindow(uint32_t nValue, uint32_t nCountSum, uint32_t nNext) override;
+    void ApplyGotchaResult(const sGOTCHA_RESULT& kResult) override;
+    void OpenInventoryWindows() override;
+    void AddItemShowEntry(uint32_t nItemID) override;
+    void OpenWindowSub(int32_t nType, int32_t nSubID, int32_t nValue) override;
+    std::vector<sGOTCHA_RESULT> gotchaResults;
     uint32_t talkNpcID = 0;
     void ReadElementResult(int32_t nResult, cPacket& kPacket) override;
     void SetAccessoryValues(const sACCESSORY_VALUES& kValues, bool bRefresh) override;

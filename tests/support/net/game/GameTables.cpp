@@ -215,4 +215,24 @@ MonsterSkillTable::~MonsterSkillTable()
     m_monsters.Delete();
 }
 
+GotchaTable::GotchaTable(const std::vector<CsGotchaMng::sMACHINE_ITEM>& prizes) : m_previous(g_pGotchaMng)
+{
+    TableFileWriter file;
+    file.PlainSection(std::vector<CsGotchaMng::sMACHINE>{});
+    file.PlainSection(std::vector<CsGotchaMng::sITEM_GROUP>{});
+    file.PlainSection(prizes);
+    TableFileSet files;
+    files.Add("Gotcha.bin", file.Str());
+    files.WriteLoose(m_dir.Path());
+    const std::string folder = m_dir.Path().string();
+    m_loaded = m_table.Load(folder.c_str(), FT_FILE);
+    g_pGotchaMng = &m_table;
+}
+
+GotchaTable::~GotchaTable()
+{
+    g_pGotchaMng = m_previous;
+    m_table.Delete();
+}
+
 } // namespace test

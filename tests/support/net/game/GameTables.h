@@ -4,6 +4,7 @@
 
 #include "client/table/CsBaseMng.h"
 #include "client/table/CsBuffMng.h"
+#include "client/table/CsGotchaMng.h"
 #include "client/table/CsItemMng.h"
 #include "client/table/CsSkillMng.h"
 #include "client/table/CsTamerMng.h"
@@ -162,6 +163,25 @@ private:
     TempDir m_dir;
     CsBuffMng m_buffs;
     CsBuffMng* m_previous;
+    bool m_loaded = false;
+};
+
+// The capsule machine table with the test's prizes only (no machines, no groups), loaded as g_pGotchaMng
+// for the object's lifetime.
+class GotchaTable
+{
+public:
+    explicit GotchaTable(const std::vector<CsGotchaMng::sMACHINE_ITEM>& prizes);
+    ~GotchaTable();
+    GotchaTable(const GotchaTable&) = delete;
+    GotchaTable& operator=(const GotchaTable&) = delete;
+
+    bool Loaded() const { return m_loaded; }
+
+private:
+    TempDir m_dir;
+    CsGotchaMng m_table;
+    CsGotchaMng* m_previous;
     bool m_loaded = false;
 };
 
