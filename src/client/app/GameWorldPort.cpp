@@ -3,6 +3,9 @@
 #include "client/network/port/IGameWorld.h"
 #include "client/object/CsC_ModelTable.h"
 #include "client/world/CCharMng.h"
+#include "client/world/CMonster.h"
+#include "client/world/CPelko.h"
+#include "client/world/CTamer.h"
 #include "client/world/FindObjectByUID16.h"
 #include "client/world/cGameCharacter.h"
 

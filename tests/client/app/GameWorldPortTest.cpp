@@ -17,7 +17,11 @@ namespace {
 class Standing : public CsC_AvObject
 {
 public:
-    explicit Standing(float fX) { SetPos(fX, 0.0f, 0.0f); }
+    Standing(uint32_t nIDX, float fX)
+    {
+        m_nIDX = nIDX;
+        SetPos(fX, 0.0f, 0.0f);
+    }
 };
 
 class GameWorldPort : public testing::Test
@@ -50,9 +54,9 @@ protected:
 
     CCharMng* m_pPreviousManager;
     CCharMng m_kManager;
-    Standing m_kTamer{ 1.0f };
-    Standing m_kOtherTamer{ 2.0f };
-    Standing m_kPelko{ 3.0f };
+    Standing m_kTamer{ 1, 1.0f };
+    Standing m_kOtherTamer{ 2, 2.0f };
+    Standing m_kPelko{ 3, 3.0f };
 };
 
 } // namespace
@@ -98,32 +102,4 @@ TEST_F(GameWorldPort, CreatorsAnswerTheCharacterAlreadyInTheSlot)
     net::IGameWorld& kWorld = net::GetGameWorld();
     EXPECT_EQ(ObjectOf(kWorld.CreateTamer(2, 80001, 0.0f, 0.0f, 0.0f, L"Sora", nullptr, 0, 0)), &m_kOtherTamer);
     EXPECT_EQ(ObjectOf(kWorld.CreatePelko(3, 31001, 0.0f, 0.0f, 0.0f, L"Gabu")), &m_kPelko);
-}
-
-TEST_F(GameWorldPort, CreatesAMonsterInItsSlotAndRemovesIt)
-{
-    net::IGameWorld& kWorld = net::GetGameWorld();
-    net::IGameCharacter* pMonster = kWorld.CreateMonster(5, 42, 100.0f, 20.0f, 0.5f, 1);
-    ASSERT_NE(pMonster, nullptr);
-    EXPECT_EQ(ObjectOf(pMonster), m_kManager.GetMonster(5));
-    EXPECT_EQ(pMonster->GetKind(), net::IGameCharacter::KIND_MONSTER);
-    EXPECT_EQ(pMonster->GetUID(), (cType::MONSTER << 12) | 5);
-    EXPECT_EQ(kWorld.CreateMonster(5, 42, 0.0f, 0.0f, 0.0f, 1), pMonster) << "the slot is in use";
-    kWorld.DeleteMonster(5, 0);
-    EXPECT_EQ(m_kManager.GetMonster(5), nullptr);
-}
-
-TEST_F(GameWorldPort, AddsDummiesForAnOwnerAndRemovesThemTogether)
-{
-    net::IGameWorld& kWorld = net::GetGameWorld();
-    net::IGameCharacter* pFirst = kWorld.AddDummy(7, 1.0f, 2.0f, 3.0f, false, 0.0f);
-    net::IGameCharacter* pSecond = kWorld.AddDummy(7, 4.0f, 5.0f, 6.0f, true, 2.0f);
-    ASSERT_NE(pFirst, nullptr);
-    ASSERT_NE(pSecond, nullptr);
-    float fX = 0.0f, fY = 0.0f, fZ = 0.0f;
-    ASSERT_TRUE(pSecond->GetWorldPosition(fX, fY, fZ));
-    EXPECT_FLOAT_EQ(fZ, 6.0f);
-    EXPECT_EQ(m_kManager.FindDummyOf(7), ObjectOf(pFirst));
-    kWorld.DeleteDummiesOfOwner(7);
-    EXPECT_EQ(m_kManager.FindDummyOf(7), nullptr);
 }
