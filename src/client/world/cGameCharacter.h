@@ -1,0 +1,65 @@
+#pragma once
+// A world character as the game protocol's handlers see it (net::IGameCharacter). Each object of the
+// character manager gets one adapter the first time a handler asks for it and keeps it: objects are
+// pooled and reused, so the adapters stay few, no look-up allocates after the first, and an adapter
+// stays valid for as long as any handler may hold it. Every operation forwards one to one to the
+// world operation of the same meaning; the ones without world code keep the port's "absent" answer.
+// Main thread only.
+
+#include "client/network/port/IGameCharacter.h"
+
+class CsC_AvObject;
+class cBuffList;
+
+class cGameCharacter final : public net::IGameCharacter
+{
+public:
+    // The adapter of an object (made on first use); null for null.
+    static cGameCharacter* Of(CsC_AvObject* pObject);
+    // The object behind a port character; null for null or a character this world did not hand out.
+    static CsC_AvObject* ObjectOf(net::IGameCharacter* pCharacter);
+
+    explicit cGameCharacter(CsC_AvObject* pObject) : m_pObject(pObject) {}
+    CsC_AvObject* GetObject() const { return m_pObject; }
+
+    // --- identity and place ---
+    int32_t GetKind() override; // the object's class id (11 to 15 for the port's kinds)
+    uint32_t GetModelID() override;
+    const wchar_t* GetName() override;
+    uint16_t GetUID() override;
+    bool GetPosition(float& fX, float& fY) override;
+    bool GetWorldPosition(float& fX, float& fY, float& fZ) override;
+    float GetHeading() override;
+    float GetHeight() override;
+
+    // --- stats ---
+    bool HasStatBlock() override;
+    void SetHP(int32_t nHP) override;
+    void SetMoveSpeed(float fSpeed) override;
+    void SetLevel(int32_t nLevel) override;
+    float GetAttackInterval() override;
+    float GetAttackRange() override;
+    uint32_t GetAttribute() override;
+
+    // --- look and place ---
+    void SetPos(float fX, float fY) override;
+    void SetScale(float fScale) override;
+    void SetAnimation(uint32_t nAniID, float fSpeed) override;
+    void PlaySound(const char* szFile) override;
+    bool IsLoaded() override;
+    void AddTableEffect(const char* szFile) override; // CsC_EffectProp::AddTableEffect
+    void SetControlLock(int32_t nSlot, bool bLock) override;
+    void ResetPath() override;               // CsC_PathProp::ResetPath
+    void WalkTo(float fX, float fY) override; // CsC_PathProp::SetPath
+
+    // --- buffs (the buff list of a tamer, a partner or a monster; nothing for other objects) ---
+    void AddBuff(uint32_t nBuffID, uint16_t nOwnerUID, uint32_t nEndTime, uint16_t nLevel, uint32_t nExtra) override;
+    void RemoveBuff(uint32_t nBuffID) override;
+    bool HasBuff(uint32_t nBuffID) override;
+
+private:
+    cBuffList* BuffList() const;
+
+
+    CsC_AvObject* m_pObject;
+};

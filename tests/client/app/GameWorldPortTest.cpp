@@ -1,0 +1,105 @@
+// The game protocol's world port as the running game installs it: the handlers' look-ups and creations
+// reach the character manager's tables and answer one adapter per character.
+#include "client/app/GameWorldPort.h"
+#include "client/network/port/IGameCharacter.h"
+#include "client/network/port/IGameWorld.h"
+#include "client/object/CsC_AvObject.h"
+#include "client/world/CCharMng.h"
+#include "client/world/cGameCharacter.h"
+#include "client/world/cType.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace {
+
+class Standing : public CsC_AvObject
+{
+public:
+    Standing(uint32_t nIDX, float fX)
+    {
+        m_nIDX = nIDX;
+        SetPos(fX, 0.0f, 0.0f);
+    }
+};
+
+class GameWorldPort : public testing::Test
+{
+protected:
+    GameWorldPort() : m_pPreviousManager(g_pCharMng)
+    {
+        InstallGameWorldPort();
+        m_kManager.InitTables();
+        g_pCharMng = &m_kManager;
+        m_kManager.AddTamer(1, &m_kTamer);
+        m_kManager.AddTamer(2, &m_kOtherTamer);
+        m_kManager.AddPelko(3, &m_kPelko);
+        m_kManager.SetMyTamer(&m_kTamer);
+        m_kManager.SetMyPelko(0, &m_kPelko);
+    }
+    ~GameWorldPort() override
+    {
+        m_kManager.SetMyTamer(nullptr);
+        m_kManager.SetMyPelko(0, nullptr);
+        m_kManager.Tamers().Remove(1);
+        m_kManager.Tamers().Remove(2);
+        m_kManager.Pelkos().Remove(3);
+        m_kManager.Clear();
+        g_pCharMng = m_pPreviousManager;
+        RemoveGameWorldPort();
+    }
+
+    static CsC_AvObject* ObjectOf(net::IGameCharacter* pCharacter) { return cGameCharacter::ObjectOf(pCharacter); }
+
+    CCharMng* m_pPreviousManager;
+    CCharMng m_kManager;
+    Standing m_kTamer{ 1, 1.0f };
+    Standing m_kOtherTamer{ 2, 2.0f };
+    Standing m_kPelko{ 3, 3.0f };
+};
+
+} // namespace
+
+TEST_F(GameWorldPort, LooksCharactersUpInTheManagersTables)
+{
+    net::IGameWorld& kWorld = net::GetGameWorld();
+    EXPECT_EQ(ObjectOf(kWorld.GetTamer(2)), &m_kOtherTamer);
+    EXPECT_EQ(ObjectOf(kWorld.GetTamerUser()), &m_kTamer);
+    EXPECT_EQ(ObjectOf(kWorld.GetPelko(3)), &m_kPelko);
+    EXPECT_EQ(ObjectOf(kWorld.GetPelkoUser(0)), &m_kPelko);
+    EXPECT_EQ(ObjectOf(kWorld.FindObjectByUID16(static_cast<uint16_t>((cType::TAMER << 12) | 2))), &m_kOtherTamer);
+    EXPECT_EQ(kWorld.GetTamer(2), kWorld.GetTamer(2)) << "one adapter per character";
+    EXPECT_TRUE(kWorld.IsTamerUser(1));
+    EXPECT_FALSE(kWorld.IsTamerUser(2));
+    EXPECT_TRUE(kWorld.IsPelkoUser(3));
+}
+
+TEST_F(GameWorldPort, AnswersNoCharacterWhereTheTablesHoldNone)
+{
+    net::IGameWorld& kWorld = net::GetGameWorld();
+    EXPECT_EQ(kWorld.GetTamer(9), nullptr);
+    EXPECT_EQ(kWorld.GetTamer(0xFFFF), nullptr) << "beyond the table";
+    EXPECT_EQ(kWorld.GetPelko(4), nullptr);
+    EXPECT_EQ(kWorld.GetPelkoUser(1), nullptr) << "an empty partner place";
+    EXPECT_EQ(kWorld.GetPelkoUser(3), nullptr) << "past the three places";
+    EXPECT_EQ(kWorld.GetPelkoUser(-1), nullptr);
+    EXPECT_EQ(kWorld.FindObjectByUID16(0), nullptr);
+
+    g_pCharMng = nullptr;
+    EXPECT_EQ(kWorld.GetTamer(1), nullptr);
+    EXPECT_EQ(kWorld.GetTamerUser(), nullptr);
+    EXPECT_EQ(kWorld.GetPelkoUser(0), nullptr);
+    EXPECT_FALSE(kWorld.IsTamerUser(1));
+    EXPECT_EQ(kWorld.CreateMonster(5, 1, 0.0f, 0.0f, 0.0f, 1), nullptr);
+    EXPECT_EQ(kWorld.AddDummy(7, 0.0f, 0.0f, 0.0f, false, 0.0f), nullptr);
+    kWorld.DeleteMonster(5, 0); // nothing to remove from
+    g_pCharMng = &m_kManager;
+}
+
+TEST_F(GameWorldPort, CreatorsAnswerTheCharacterAlreadyInTheSlot)
+{
+    net::IGameWorld& kWorld = net::GetGameWorld();
+    EXPECT_EQ(ObjectOf(kWorld.CreateTamer(2, 80001, 0.0f, 0.0f, 0.0f, L"Sora", nullptr, 0, 0)), &m_kOtherTamer);
+    EXPECT_EQ(ObjectOf(kWorld.CreatePelko(3, 31001, 0.0f, 0.0f, 0.0f, L"Gabu")), &m_kPelko);
+}
