@@ -26,8 +26,6 @@ NiCamera* ActiveCamera()
 class AppGameServices final : public CGameServices
 {
 public:
-    // The billboards and the quest arrow are not made here yet: their loads show a box for each missing
-    // file, and an installation without their files must still start quietly.
     bool Create(eSERVICE eService) override
     {
         switch (eService) {
@@ -35,8 +33,14 @@ public:
             if (g_pPatAIMng == nullptr)
                 g_pPatAIMng = new CPat_AI_Mng;
             break;
+        case BILLBOARDS:
+            CDamageNumberMng::Create();
+            break;
         case NOTICE_LINES:
             cNoticeLines::CreatePanels();
+            break;
+        case QUEST_ARROW:
+            CreateQuestArrow();
             break;
         case CHAR_MNG:
             if (g_pCharMng == nullptr) {

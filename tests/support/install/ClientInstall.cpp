@@ -91,6 +91,8 @@ bool WriteClientInstall(const std::filesystem::path& folder, const ClientInstall
     }
     if (options.worldMarks)
         ok = WriteWorldMarkModels(folder) && ok;
+    if (options.billboards)
+        ok = WriteBillboardFiles(folder) && ok;
     return ok;
 }
 

@@ -1,9 +1,14 @@
 #include "support/install/WorldMarkModels.h"
 
+#include "support/ImageFileWriters.h"
+
 #include "engine/main/NiCoreLibrary.h"
 #include "engine/main/object/NifStream.h"
 #include "engine/main/scene/NiNode.h"
 #include "engine/system/EngineStartup.h"
+
+#include <fstream>
+#include <vector>
 
 namespace test {
 
@@ -45,15 +50,44 @@ private:
     bool m_bStarted;
 };
 
-bool WriteModel(const std::filesystem::path& kFolder, const char* szFile)
+// The path below the folder, its folders made.
+std::filesystem::path PrepareFile(const std::filesystem::path& kFolder, const char* szFile)
 {
     const std::filesystem::path kPath = kFolder / szFile;
     std::error_code kError;
     std::filesystem::create_directories(kPath.parent_path(), kError);
+    return kPath;
+}
+
+// A chain of iDepth nodes, each the first child of the one before.
+bool WriteModel(const std::filesystem::path& kFolder, const char* szFile, int iDepth = 1)
+{
+    const std::filesystem::path kPath = PrepareFile(kFolder, szFile);
     NiPointer<NiNode> spRoot = new NiNode;
+    NiNode* pLast = spRoot;
+    for (int i = 1; i < iDepth; ++i) {
+        auto* pChild = new NiNode;
+        pLast->AttachChild(pChild);
+        pLast = pChild;
+    }
     NifStream kStream;
     kStream.InsertTopObject(spRoot);
     return kStream.SaveFile(kPath.string().c_str());
+}
+
+// A white picture of the numeral grid's proportions (6 x 2 cells).
+bool WriteNumerals(const std::filesystem::path& kFolder, const char* szFile)
+{
+    TgaFile kTga;
+    kTga.width = 12;
+    kTga.height = 4;
+    kTga.depth = 32;
+    kTga.descriptor = 0x28;
+    kTga.pixels.assign(size_t(kTga.width) * kTga.height * 4, 0xFF);
+    const std::vector<uint8_t> kBytes = kTga.Bytes();
+    std::ofstream kFile(PrepareFile(kFolder, szFile), std::ios::binary);
+    kFile.write(reinterpret_cast<const char*>(kBytes.data()), static_cast<std::streamsize>(kBytes.size()));
+    return static_cast<bool>(kFile);
 }
 
 } // namespace
@@ -71,6 +105,18 @@ bool WriteWorldMarkModels(const std::filesystem::path& kFolder)
         if (!WriteModel(kFolder, szFile))
             return false;
     return true;
+}
+
+bool WriteBillboardFiles(const std::filesystem::path& kFolder)
+{
+    const WritingEngine kEngine;
+    bool bOk = true;
+    for (const char* szFile :
+         {"Data/interface/Number0.tga", "Data/interface/Number1.tga", "Data/interface/Number3.tga"})
+        bOk = WriteNumerals(kFolder, szFile) && bOk;
+    for (const char* szFile : {"Data/EtcObject/Damage.nif", "Data/EtcObject/DamageCri.nif"})
+        bOk = WriteModel(kFolder, szFile, 3) && bOk;
+    return WriteModel(kFolder, "Data/EtcObject/QuestArrow.nif") && bOk;
 }
 
 } // namespace test

@@ -1,7 +1,8 @@
 #pragma once
 // The world marks' model files, each one plain node written by the engine's NIF writer: for the client
 // installs and for the tests that initialise the marks. When no engine runs, the writer starts one for
-// the writing and stops it again.
+// the writing and stops it again. Beside them, the files the global set-up's billboards and quest arrow
+// read.
 
 #include <filesystem>
 
@@ -14,5 +15,9 @@ extern const char* const kWorldMarkFiles[18];
 bool WriteWorldMarkModel(const std::filesystem::path& kFolder, const char* szFile);
 // Every mark file below the folder.
 bool WriteWorldMarkModels(const std::filesystem::path& kFolder);
+
+// The damage numbers' three numeral textures (white 12 x 4 pictures) and two motions (a root whose first
+// child has a child, without keys), and the quest arrow's model (one plain node), below the folder.
+bool WriteBillboardFiles(const std::filesystem::path& kFolder);
 
 } // namespace test
