@@ -1,11 +1,13 @@
 #include "client/app/GameWorldPort.h"
 
+#include "client/app/cWorldMarks.h"
 #include "client/network/port/IGameWorld.h"
 #include "client/object/CsC_ModelTable.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CMonster.h"
 #include "client/world/CPelko.h"
 #include "client/world/CTamer.h"
+#include "client/world/FindCharacterByName.h"
 #include "client/world/FindObjectByUID16.h"
 #include "client/world/cGameCharacter.h"
 
@@ -23,6 +25,10 @@ public:
     net::IGameCharacter* GetPelkoUser(int32_t nPlace) override;
     net::IGameCharacter* GetPelko(uint16_t nIndex) override;
     bool IsTamerUser(uint16_t nIndex) override;
+    // --- the target and the name search ---
+    net::IGameCharacter* GetTarget() override;
+    void SetTarget(net::IGameCharacter* pTarget, bool bFlag) override;
+    net::IGameCharacter* FindCharacterByName(const wchar_t* szName, int32_t nKind) override;
     bool IsPelkoUser(uint16_t nIndex) override;
     net::IGameCharacter* CreateTamer(uint16_t nIndex, uint32_t nTypeID, float fX, float fY, float fDirection,
                                      const wchar_t* szName, const net::sTAMER_PART* pParts, int nParts,
@@ -57,6 +63,22 @@ net::IGameCharacter* cGameWorldPort::FindObjectByUID16(uint16_t nUID)
 net::IGameCharacter* cGameWorldPort::GetTamer(uint16_t nIndex)
 {
     return g_pCharMng != nullptr ? cGameCharacter::Of(g_pCharMng->GetTamer(nIndex)) : nullptr;
+}
+
+net::IGameCharacter* cGameWorldPort::GetTarget()
+{
+    return g_pWorldMarks != nullptr ? cGameCharacter::Of(g_pWorldMarks->GetTarget()) : nullptr;
+}
+
+void cGameWorldPort::SetTarget(net::IGameCharacter* pTarget, bool bFlag)
+{
+    if (g_pWorldMarks != nullptr)
+        g_pWorldMarks->SetTarget(cGameCharacter::ObjectOf(pTarget), bFlag);
+}
+
+net::IGameCharacter* cGameWorldPort::FindCharacterByName(const wchar_t* szName, int32_t nKind)
+{
+    return szName != nullptr ? cGameCharacter::Of(::FindCharacterByName(nKind, szName)) : nullptr;
 }
 
 net::IGameCharacter* cGameWorldPort::GetTamerUser()

@@ -1,9 +1,28 @@
 #include "client/app/cWorldMarks.h"
 
+#include "client/network/cCliGame.h"
+#include "client/network/cNetwork.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/cGameInput.h"
+#include "client/world/CCharMng.h"
+
+namespace {
+
+// While connected, the game server learns the player's new target (0: none) from the player's tamer.
+void SendTargetChange(const CsC_AvObject* pTarget)
+{
+    if (net::g_pGame == nullptr || g_pCharMng == nullptr)
+        return;
+    const CsC_AvObject* pTamer = g_pCharMng->GetMyTamer();
+    if (pTamer == nullptr)
+        return;
+    net::g_pGame->SendTarget_1016(static_cast<uint16_t>(pTamer->GetID()),
+                                  pTarget != nullptr ? static_cast<uint16_t>(pTarget->GetID()) : 0);
+}
+
+} // namespace
 
 cWorldMarks::eRING cWorldMarks::RingKindFor(int32_t nObjectKind, int32_t nPlayMode, bool bSameTeam)
 {
@@ -38,6 +57,7 @@ void cWorldMarks::SetTarget(CsC_AvObject* pObject, bool bNotify)
     }
     if (nKind == KIND_MONSTER)
         m_fTargetCentreHeight = pObject->GetCenterPos().z - pObject->GetPos().z;
+    SendTargetChange(m_pTarget);
 }
 
 void cWorldMarks::ClearTarget()
@@ -50,6 +70,7 @@ void cWorldMarks::ClearTarget()
     }
     m_pTarget = nullptr;
     m_eRing = RING_NONE;
+    SendTargetChange(nullptr);
 }
 
 void cWorldMarks::ReleaseObject(CsC_AvObject* pObject)

@@ -1,6 +1,7 @@
 // The game protocol's world port as the running game installs it: the handlers' look-ups and creations
 // reach the character manager's tables and answer one adapter per character.
 #include "client/app/GameWorldPort.h"
+#include "client/app/cWorldMarks.h"
 #include "client/network/port/IGameCharacter.h"
 #include "client/network/port/IGameWorld.h"
 #include "client/object/CsC_AvObject.h"
@@ -17,11 +18,15 @@ namespace {
 class Standing : public CsC_AvObject
 {
 public:
-    Standing(uint32_t nIDX, float fX)
+    Standing(uint32_t nIDX, float fX, int32_t nKind = 0) : m_nKind(nKind)
     {
         m_nIDX = nIDX;
         SetPos(fX, 0.0f, 0.0f);
     }
+    int32_t GetKind() override { return m_nKind; }
+
+private:
+    int32_t m_nKind;
 };
 
 class GameWorldPort : public testing::Test
@@ -55,7 +60,7 @@ protected:
     CCharMng* m_pPreviousManager;
     CCharMng m_kManager;
     Standing m_kTamer{ 1, 1.0f };
-    Standing m_kOtherTamer{ 2, 2.0f };
+    Standing m_kOtherTamer{ 2, 2.0f, 2 }; // object kind 2: a tamer
     Standing m_kPelko{ 3, 3.0f };
 };
 
@@ -102,4 +107,22 @@ TEST_F(GameWorldPort, CreatorsAnswerTheCharacterAlreadyInTheSlot)
     net::IGameWorld& kWorld = net::GetGameWorld();
     EXPECT_EQ(ObjectOf(kWorld.CreateTamer(2, 80001, 0.0f, 0.0f, 0.0f, L"Sora", nullptr, 0, 0)), &m_kOtherTamer);
     EXPECT_EQ(ObjectOf(kWorld.CreatePelko(3, 31001, 0.0f, 0.0f, 0.0f, L"Gabu")), &m_kPelko);
+}
+
+TEST_F(GameWorldPort, TheTargetIsTheWorldMarksTarget)
+{
+    cWorldMarks kMarks;
+    cWorldMarks* pPrevious = g_pWorldMarks;
+    net::IGameWorld& kWorld = net::GetGameWorld();
+    EXPECT_EQ(kWorld.GetTarget(), nullptr) << "no marks, no target";
+    kWorld.SetTarget(kWorld.GetTamer(2), false); // no marks: nothing to set
+
+    g_pWorldMarks = &kMarks;
+    kWorld.SetTarget(kWorld.GetTamer(2), false);
+    EXPECT_EQ(kMarks.GetTarget(), &m_kOtherTamer);
+    EXPECT_EQ(kWorld.GetTarget(), kWorld.GetTamer(2));
+    kWorld.SetTarget(nullptr, false);
+    EXPECT_EQ(kWorld.GetTarget(), nullptr);
+    EXPECT_EQ(kWorld.FindCharacterByName(nullptr, 14), nullptr);
+    g_pWorldMarks = pPrevious;
 }
