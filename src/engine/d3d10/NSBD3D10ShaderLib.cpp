@@ -9,15 +9,8 @@ NSBD3D10ShaderLib::NSBD3D10ShaderLib() : NSBShaderLib(true)
 
 NSBD3D10ShaderLib* NSBD3D10ShaderLib::Create(int directoryCount, const char* const* directories, bool recurse)
 {
-    auto* library = new NSBD3D10ShaderLib;
-    for (int i = 0; directories && i < directoryCount; ++i) {
-        LoadShaders(library, directories[i], recurse);
-    }
-    if (library->GetShaderCount() == 0) {
-        NSBD3D10ShaderLibPtr discarded = library;  // its last reference goes here
-        return nullptr;
-    }
-    return library;
+    return static_cast<NSBD3D10ShaderLib*>(
+        LoadNSBShaders(new NSBD3D10ShaderLib, directoryCount, directories, recurse));
 }
 
 bool NSBD3D10ShaderLib::LoadShaders(NSBD3D10ShaderLib* library, const char* directory, bool recurse)

@@ -112,8 +112,12 @@ bool LoadNSBShaderFolder(NSBShaderLib* library, const char* directory, bool recu
 
 NSBShaderLib* LoadNSBShaders(int directoryCount, const char* const* directories, bool recurse)
 {
+    return LoadNSBShaders(new NSBShaderLib, directoryCount, directories, recurse);
+}
+
+NSBShaderLib* LoadNSBShaders(NSBShaderLib* library, int directoryCount, const char* const* directories, bool recurse)
+{
     // Handed out unreferenced, as the registry's library callbacks hand their libraries over.
-    auto* library = new NSBShaderLib;
     for (int i = 0; directories && i < directoryCount; ++i) {
         LoadNSBShaderFolder(library, directories[i], recurse);
     }

@@ -57,6 +57,8 @@ bool LoadNSBShaderFolder(NSBShaderLib* library, const char* directory, bool recu
 // A library of the ".NSB" files of the folders (each with its sub-folders when `recurse`), or null
 // when no shader loaded.
 NSBShaderLib* LoadNSBShaders(int directoryCount, const char* const* directories, bool recurse);
+// The same into a new, unreferenced library of any kind: the library, or null after releasing it.
+NSBShaderLib* LoadNSBShaders(NSBShaderLib* library, int directoryCount, const char* const* directories, bool recurse);
 
 // The binary library for the renderer's kind into `*library`: the installed Direct3D 10 creator's
 // library when it makes one for the renderer, else the Direct3D 9 library. True with a library;
