@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,6 +38,33 @@ NSBShaderPtr MakeShader(const char* name, const char* description)
     requirements->SetPSVersion(kPS4);
     return shader;
 }
+
+// The texts written to the debugger output while it lives, read from the exception through which
+// OutputDebugStringA hands them to a debugger (seen first by a vectored handler, then passed on).
+class DebugOutputCapture {
+public:
+    DebugOutputCapture() : m_pvHandler(AddVectoredExceptionHandler(1, &Handle)) { s_pkTexts = &m_kTexts; }
+    ~DebugOutputCapture()
+    {
+        RemoveVectoredExceptionHandler(m_pvHandler);
+        s_pkTexts = nullptr;
+    }
+    const std::vector<std::string>& Texts() const { return m_kTexts; }
+
+private:
+    static LONG CALLBACK Handle(EXCEPTION_POINTERS* exception)
+    {
+        const EXCEPTION_RECORD* record = exception->ExceptionRecord;
+        if (s_pkTexts && record->ExceptionCode == DBG_PRINTEXCEPTION_C && record->NumberParameters >= 2) {
+            s_pkTexts->emplace_back(reinterpret_cast<const char*>(record->ExceptionInformation[1]));
+        }
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+
+    static inline std::vector<std::string>* s_pkTexts = nullptr;
+    PVOID m_pvHandler;
+    std::vector<std::string> m_kTexts;
+};
 
 class NSBD3D10ShaderLibTest : public test::D3D10RendererFixture {
 protected:
@@ -127,8 +157,10 @@ TEST_F(NSBD3D10ShaderLibTest, TheLibraryReleasesEveryShaderWhenDestroyed)
     ASSERT_NE(library, nullptr);
     NSBShaderPtr water = library->FindShader("Water");
     const uint32_t held = water->GetRefCount();
+    DebugOutputCapture output;
     library = nullptr;
     EXPECT_EQ(water->GetRefCount(), held - 1);
+    EXPECT_EQ(output.Texts(), std::vector<std::string>{"Releasing Binary Shaders!\n"});
 }
 
 TEST_F(NSBD3D10ShaderLibTest, GetShaderBuildsTheBestImplementationAndReleaseDropsIt)
