@@ -105,7 +105,7 @@ NiPointer<NiD3D10BinaryShader> NSBShader::GetD3D10Shader(uint32_t index)
     shader->SetName(NiSharedString(GetName()));
     shader->SetImplementation(index);
     shader->SetPreferredImplementation(best);
-    shader->SetShaderUserDefinedDataSet(GetUserDefinedDataSet());
+    HandUserData(*shader, implementation);
 
     bool built = implementation->SetupNiD3D10BinaryShader(*shader, GetShaderInfo());
     if (built && implementation->GetPackingDef()) {

@@ -1,5 +1,6 @@
 #include "engine/d3d10/NiD3D10Library.h"
 
+#include "engine/d3d10/NSBD3D10ShaderLib.h"
 #include "engine/d3d10/NiD3D10EntryPoints.h"
 #include "engine/d3d10/NiD3D10Error.h"
 #include "engine/d3d10/NiD3D10GeometryPacker.h"
@@ -56,6 +57,7 @@ void NiD3D10LibraryInit()
     NiD3D10ShaderProgramFactory::Create();
     NiD3D10VertexDescription::BuildFormatTables();
     CreateHLSLCreator();
+    SetD3D10BinaryLibraryCreator(CreateD3D10BinaryShaderLibrary);
 }
 
 void NiD3D10LibraryShutdown()
@@ -64,6 +66,7 @@ void NiD3D10LibraryShutdown()
         return;
     }
     s_bStarted = false;
+    SetD3D10BinaryLibraryCreator(nullptr);
     NiD3D10EntryPoints::Unload();
     DestroyHLSLCreator();
     NiD3D10ShaderProgramFactory::Destroy();

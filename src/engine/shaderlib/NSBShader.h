@@ -167,6 +167,20 @@ private:
         return chosen;
     }
 
+    // Hands the built shader the user data of this shader, of the implementation and of each pass
+    // (at the pass's position in the implementation).
+    template <class Built>
+    void HandUserData(Built& shader, NSBImplementation* implementation) const
+    {
+        shader.SetShaderUserDefinedDataSet(GetUserDefinedDataSet());
+        shader.SetImplementationUserDefinedDataSet(implementation->GetUserDefinedDataSet());
+        for (unsigned int i = 0; i < implementation->GetPassCount(); ++i) {
+            if (const NSBPass* pass = implementation->GetPass(i, false)) {
+                shader.SetPassUserDefinedDataSet(i, pass->GetUserDefinedDataSet());
+            }
+        }
+    }
+
     // Calls `use` on the global attribute of every stage of the implementation whose transform is global.
     bool ForEachGlobalStageAttribute(NSBImplementation* implementation,
                                      const std::function<void(NSBAttributeDesc&)>& use);

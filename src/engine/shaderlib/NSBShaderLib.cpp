@@ -12,10 +12,15 @@
 namespace {
 
 bool s_bStarted = false;
+D3D10BinaryLibraryCreator s_pfnD3D10Creator = nullptr;
 
 } // namespace
 
-NSBShaderLib::NSBShaderLib() : NiD3DShaderLibrary("NSBShaderLib")
+NSBShaderLib::NSBShaderLib() : NSBShaderLib(false)
+{
+}
+
+NSBShaderLib::NSBShaderLib(bool direct3D10) : NiD3DShaderLibrary("NSBShaderLib"), m_bDirect3D10(direct3D10)
 {
 }
 
@@ -68,6 +73,10 @@ bool NSBShaderLib::InsertShader(NSBShader* shader)
     };
     widen(info->GetMinVertexShaderVersion(), info->GetMaxVertexShaderVersion(),
           [&](uint32_t v) { library->AddVertexShaderVersion(v); });
+    if (m_bDirect3D10) {
+        widen(info->GetMinGeometryShaderVersion(), info->GetMaxGeometryShaderVersion(),
+              [&](uint32_t v) { library->AddGeometryShaderVersion(v); });
+    }
     widen(info->GetMinPixelShaderVersion(), info->GetMaxPixelShaderVersion(),
           [&](uint32_t v) { library->AddPixelShaderVersion(v); });
     widen(info->GetMinUserVersion(), info->GetMaxUserVersion(), [&](uint32_t v) { library->AddUserVersion(v); });
@@ -93,14 +102,24 @@ NSBShader* NSBShaderLib::GetShaderAt(uint32_t index) const
     return index < m_kShaders.size() ? m_kShaders[index] : nullptr;
 }
 
+bool LoadNSBShaderFolder(NSBShaderLib* library, const char* directory, bool recurse)
+{
+    NSBShaderLoader* loader = NSBShaderLoader::GetInstance();
+    const bool loaded = loader->LoadFolder(library, directory, recurse);
+    NSBShaderLoader::DestroyInstance();
+    return loaded;
+}
+
 NSBShaderLib* LoadNSBShaders(int directoryCount, const char* const* directories, bool recurse)
 {
+    return LoadNSBShaders(new NSBShaderLib, directoryCount, directories, recurse);
+}
+
+NSBShaderLib* LoadNSBShaders(NSBShaderLib* library, int directoryCount, const char* const* directories, bool recurse)
+{
     // Handed out unreferenced, as the registry's library callbacks hand their libraries over.
-    auto* library = new NSBShaderLib;
     for (int i = 0; directories && i < directoryCount; ++i) {
-        NSBShaderLoader* loader = NSBShaderLoader::GetInstance();
-        loader->LoadFolder(library, directories[i], recurse);
-        NSBShaderLoader::DestroyInstance();
+        LoadNSBShaderFolder(library, directories[i], recurse);
     }
     if (library->GetShaderCount() == 0) {
         NSBShaderLibPtr discarded = library;  // its last reference goes here
@@ -115,8 +134,16 @@ bool CreateBinaryShaderLibrary(NiRenderer* renderer, int directoryCount, const c
     if (library) {
         *library = nullptr;
     }
-    // The Direct3D 10 library is chosen by the same kind test once that renderer exists.
-    if (!library || !NiIsKindOfClass<NiDX9Renderer>(renderer)) {
+    if (!library) {
+        return false;
+    }
+    if (s_pfnD3D10Creator && renderer) {
+        if (NiShaderLibrary* created = s_pfnD3D10Creator(renderer, directoryCount, directories, recurse)) {
+            *library = created;
+            return true;
+        }
+    }
+    if (!NiIsKindOfClass<NiDX9Renderer>(renderer)) {
         return false;
     }
     NSBShaderLib* created = LoadNSBShaders(directoryCount, directories, recurse);
@@ -126,6 +153,13 @@ bool CreateBinaryShaderLibrary(NiRenderer* renderer, int directoryCount, const c
     created->SetRenderer(renderer);
     *library = created;
     return true;
+}
+
+D3D10BinaryLibraryCreator SetD3D10BinaryLibraryCreator(D3D10BinaryLibraryCreator creator)
+{
+    const D3D10BinaryLibraryCreator previous = s_pfnD3D10Creator;
+    s_pfnD3D10Creator = creator;
+    return previous;
 }
 
 void NSBShaderLibStartup()

@@ -148,8 +148,10 @@ bool NSBShaderLoader::LoadFoundFiles(NSBShaderLib* library)
             continue;  // a file of the same base name came first
         }
         NSBShaderPtr shader = new NSBShader;
-        if (shader->LoadBinary(path.c_str()) && library->InsertShader(shader)) {
-            ++loaded;
+        if (!shader->LoadBinary(path.c_str())) {
+            failed = true;
+        } else if (library->InsertShader(shader) || library->CountsRepeatedNameAsLoaded()) {
+            ++loaded;  // a refused repeat of a held name is released with `shader`
         } else {
             failed = true;
         }

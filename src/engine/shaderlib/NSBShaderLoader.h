@@ -36,7 +36,8 @@ public:
     // Collects the folder's ".NSB" files and loads them into the library (LoadFoundFiles).
     bool LoadFolder(NSBShaderLib* library, const char* directory, bool recurse);
     // Loads each collected file whose base name the library does not hold yet as a new shader. A
-    // file that does not load is dropped. False only when a file failed and none loaded.
+    // file that does not load is dropped, and so is one whose shader name the library holds (failed
+    // or loaded as the library counts it). False only when a file failed and none loaded.
     bool LoadFoundFiles(NSBShaderLib* library);
 
     // --- the collected paths, in order ---

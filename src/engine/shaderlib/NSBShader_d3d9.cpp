@@ -151,13 +151,7 @@ NiPointer<NiBinaryShader> NSBShader::GetD3DShader(NiRenderer* renderer, uint32_t
     shader->SetImplementation(index);
     shader->SetDefaultImplementation(best);
 
-    shader->SetShaderUserDefinedDataSet(GetUserDefinedDataSet());
-    shader->SetImplementationUserDefinedDataSet(implementation->GetUserDefinedDataSet());
-    for (unsigned int i = 0; i < implementation->GetPassCount(); ++i) {
-        if (const NSBPass* pass = implementation->GetPass(i, false)) {
-            shader->SetPassUserDefinedDataSet(i, pass->GetUserDefinedDataSet());
-        }
-    }
+    HandUserData(*shader, implementation);
 
     RegisterGlobalTextureStageVariables(implementation);
     bool built = implementation->SetupNiBinaryShader(*shader, GetShaderInfo());

@@ -5,6 +5,8 @@
 
 #include "engine/d3d10/NiD3D10BinaryShader.h"
 #include "engine/shaderlib/NSBImplementation.h"
+#include "engine/shaderlib/NSBShader.h"
+#include "support/TempDir.h"
 #include "support/engine/ShaderReportRecorder.h"
 
 #include <gtest/gtest.h>
@@ -176,3 +178,42 @@ TEST_F(NSBImplementationD3D10, ATextureWhoseFlagsDoNotConvertFailsThePass)
 }
 
 } // namespace
+
+TEST_F(NSBImplementationD3D10, ASavedFileGivesTheSetUpTheD3D10ProgramsAndEntriesAfterTheMainOnes)
+{
+    NSBShaderPtr saved = new NSBShader;
+    saved->SetName("Water");
+    saved->GetPackingDef("Positions", true)->AddPackingEntry(0, 0, NiShaderDeclaration::SHADERPARAM_POSITION, 2, 0,
+                                                             0, 0);
+    NSBImplementation* implementation = saved->GetImplementation("Main", true, 0);
+    implementation->SetPackingDef("Positions");
+    NSBPass* pass = implementation->GetPass(0, true);
+    const char* files[] = {"water9.vsh", "waterx.vsh", "waterp.vsh", "water10.vsh"};
+    for (uint32_t platform = 0; platform < 4; ++platform) {
+        pass->SetProgramFile(NSBPass::PROGRAM_VERTEX, platform, files[platform]);
+    }
+    pass->SetProgramFile(NSBPass::PROGRAM_GEOMETRY, NSBPass::FILE_D3D10, "fx\\glow");
+    NSBConstantMap* map = pass->GetVertexConstantMap(0);
+    map->AddEntry("World", kPredefined, 5, 0, 4, nullptr, 0, 0, nullptr, false);
+    map->AddPlatformSpecificEntry(NSBConstantMap::PLATFORM_D3D10, "View", kPredefined, 3, 0, 4, nullptr, 0, 0,
+                                  nullptr, false);
+    map->AddPlatformSpecificEntry(NSBConstantMap::PLATFORM_DX9, "Projection", kPredefined, 1, 0, 4, nullptr, 0, 0,
+                                  nullptr, false);
+    test::TempDir dir;
+    const std::string path = (dir / "Water.NSB").string();
+    ASSERT_TRUE(saved->SaveBinary(path.c_str(), false));
+
+    NSBShaderPtr loaded = new NSBShader;
+    ASSERT_TRUE(loaded->LoadBinary(path.c_str()));
+    NiPointer<NiD3D10BinaryShader> shader = new NiD3D10BinaryShader;
+    ASSERT_TRUE(loaded->GetImplementationByIndex(0)->SetupNiD3D10BinaryShader(*shader, nullptr));
+    ASSERT_EQ(shader->GetPassCount(), 1u);
+    NiD3D10Pass* d3dPass = shader->GetPass(0);
+    EXPECT_STREQ(d3dPass->GetProgramFileName(NiGPUProgram::PROGRAM_VERTEX), "water10.vsh") << "the fourth file";
+    EXPECT_STREQ(d3dPass->GetProgramFileName(NiGPUProgram::PROGRAM_GEOMETRY), "fx\\glow");
+    NiD3D10ShaderConstantMap* d3dMap = d3dPass->GetConstantMap(NiGPUProgram::PROGRAM_VERTEX, 0);
+    ASSERT_NE(d3dMap, nullptr);
+    ASSERT_EQ(d3dMap->GetEntryCount(), 2u) << "no Direct3D 9 entry";
+    EXPECT_STREQ(d3dMap->GetEntryAtIndex(0)->GetKey().CStr(), "World");
+    EXPECT_STREQ(d3dMap->GetEntryAtIndex(1)->GetKey().CStr(), "View") << "after the main entries";
+}

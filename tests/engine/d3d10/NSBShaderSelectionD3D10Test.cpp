@@ -213,3 +213,22 @@ TEST_F(ShaderMadeForTheDevice, AClassNameAsksTheCallback)
 }
 
 } // namespace
+
+TEST_F(ShaderMadeForTheDevice, TheShaderGetsTheUserDataOfShaderImplementationAndEachPassAtItsPosition)
+{
+    NSBImplementation& implementation = Add("newest", {});
+    NSBUserDefinedDataSetPtr shaderData = new NSBUserDefinedDataSet;
+    NSBUserDefinedDataSetPtr implementationData = new NSBUserDefinedDataSet;
+    NSBUserDefinedDataSetPtr secondPassData = new NSBUserDefinedDataSet;
+    m_kShader.SetUserDefinedDataSet(shaderData);
+    implementation.SetUserDefinedDataSet(implementationData);
+    implementation.GetPass(0, true);
+    implementation.GetPass(1, true)->SetUserDefinedDataSet(secondPassData);
+
+    NiPointer<NiD3D10BinaryShader> shader = m_kShader.GetD3D10Shader(0);
+    ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(shader->GetShaderUserDefinedDataSet(), shaderData);
+    EXPECT_EQ(shader->GetImplementationUserDefinedDataSet(), implementationData);
+    EXPECT_EQ(shader->GetPassUserDefinedDataSet(0), nullptr) << "the first pass has none";
+    EXPECT_EQ(shader->GetPassUserDefinedDataSet(1), secondPassData);
+}
