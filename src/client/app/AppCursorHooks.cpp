@@ -3,6 +3,7 @@
 #include "client/ui/CursorHooks.h"
 #include "client/ui/cIcon.h"
 #include "client/windows/hud/cMessageBox.h"
+#include "client/world/CDataMng.h"
 #include "client/world/CTamer.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/cSkillList.h"
@@ -25,6 +26,12 @@ public:
         return true;
     }
     int GetMessageBoxCount() override { return g_MessageBoxList.GetCount(); }
+    // The held inventory icon released over the ground.
+    void DropInventoryItem(int nIndex, int nCount) override
+    {
+        if (g_pDataMng != nullptr && nCount > 0)
+            g_pDataMng->GetInven().DropItem(nIndex, static_cast<uint32_t>(nCount));
+    }
     // Tamers of other players (with their state flags: an open shop), monsters and hired-shop employees.
     bool DescribeTarget(const void* pObject, UI::sCURSOR_TARGET& kOut) override
     {

@@ -46,6 +46,12 @@ public:
         kItem = *pSlot;
         return true;
     }
+    // The device itself is an equipment slot the data manager does not keep yet; its chip slot counts are.
+    void SetDeviceSlot(const cItemData& /*kItem*/, int32_t nChipSlots, int32_t nExtraSlots) override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->GetVokar().SetUsableCounts(nChipSlots, nExtraSlots);
+    }
     bool HasEmptyInvenSlot() override { return g_pDataMng != nullptr && g_pDataMng->GetInven().HasEmptySlot(); }
     void SetPcRoomStatus(uint8_t nStatus) override
     {

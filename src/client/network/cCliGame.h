@@ -620,6 +620,8 @@ public:
     // (56) shown, their code instead. Whenever nothing is sent the position is unlocked.
     void SendItemUse_3901(int16_t nTarget, uint16_t nPosition);
     void SendItemTo_3909(uint16_t nPosition, uint64_t nValue, int16_t nValue2); // not while map-moving
+    // Drops units of an inventory slot at a point of the map (whole units): 3909 with x and y as its two words.
+    void SendDropItem(uint16_t nIndex, int32_t nX, int32_t nY, int16_t nCount);
     void SendItem_3910(uint16_t nPosition);                                     // not while map-moving
     void SendItemUse_3968(uint16_t nPosition, int16_t nValue);
     void SendItem_3971(uint16_t nValue);

@@ -100,6 +100,12 @@ void cCliGame::SendItemTo_3909(uint16_t nPosition, uint64_t nValue, int16_t nVal
                nValue2);
 }
 
+void cCliGame::SendDropItem(uint16_t nIndex, int32_t nX, int32_t nY, int16_t nCount)
+{
+    const uint64_t nPoint = static_cast<uint32_t>(nX) | (static_cast<uint64_t>(static_cast<uint32_t>(nY)) << 32);
+    SendItemTo_3909(nIndex, nPoint, nCount);
+}
+
 void cCliGame::SendItem_3910(uint16_t nPosition)
 {
     if (m_bMoving != 0)

@@ -83,6 +83,11 @@ public:
     uint32_t GetFreeCapacity(uint32_t nItemID) const;
     // True at once at an empty open slot; else whether the stacks of the id can take the count.
     bool CanAdd(uint32_t nItemID, uint32_t nCount) const;
+    // Units of a slot that a target position (an inventory, warehouse or shared-warehouse slot) takes: all
+    // into an empty slot, none into another id, a time-limited record or a full stack, else the room left.
+    // A position of another container, or a warehouse slot with no warehouse bound, takes none
+    // (cData_Inven_merge.cpp).
+    uint32_t GetMergeableCount(int32_t nSource, int32_t nTargetPos, uint32_t n) const;
     // The units of the type-173, time-kind-3 item's use period left, from the first open slot holding
     // one; -1 when none; 0 when an occupied slot before it holds an item the table lacks, or when the
     // period has passed.
@@ -116,6 +121,13 @@ public:
     void RemoveAllOfItem(uint32_t nItemID, bool bRefreshQuests);
     // Takes n units from one slot when it holds the id with at least n; false, and no refresh, otherwise.
     bool RemoveItemAt(int32_t nIndex, uint32_t nItemID, uint32_t n, bool bRefreshQuests);
+
+    // --- dropping (cData_Inven_drop.cpp) ---
+    // Drops n units of an open or closed slot: a position waiting for the server prints 10004; the item's
+    // drop kind 0 keeps it silently, 2 refuses with 11012 and the partner's remark, 1 names it (11021).
+    // The request (3909, at the own tamer's whole-unit point) goes out when a game client exists; the
+    // units leave the slot at once, then the item refresh and the item-changed event.
+    void DropItem(int32_t nIndex, uint32_t n);
 
     // --- messages (cData_Inven_messages.cpp) ---
     // Tells the player of a gained item: 11023 for one, 11047 with the count for more (nCount 0: the

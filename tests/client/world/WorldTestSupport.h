@@ -5,9 +5,11 @@
 #include "client/shell/contents/AdaptPelkoArchiveSystem.h"
 #include "client/shell/contents/AdaptWareHouse.h"
 #include "client/shell/contents/IUIContentBase.h"
+#include "client/table/cItemData.h"
 #include "client/world/cCharacterSeam.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -102,8 +104,16 @@ public:
         ++nQuestions;
         return 28;
     }
+    // The slots the test placed, by position.
+    const cItemData* GetWarehouseItem(int32_t nPosition) const override
+    {
+        ++nQuestions;
+        const auto it = kSlots.find(nPosition);
+        return it != kSlots.end() ? &it->second : nullptr;
+    }
 
     mutable int nQuestions = 0;
+    std::map<int32_t, cItemData> kSlots;
 };
 
 // A partner archive content (id 39) that answers the adapter and counts the questions.

@@ -9,3 +9,8 @@ int AdaptWareHouse::GetShareWarehouseSize() const
 {
     return GetContents() != nullptr ? GetContents()->GetShareWarehouseSize() : 0;
 }
+
+const cItemData* AdaptWareHouse::GetWarehouseItem(int32_t nPosition) const
+{
+    return GetContents() != nullptr ? GetContents()->GetWarehouseItem(nPosition) : nullptr;
+}
