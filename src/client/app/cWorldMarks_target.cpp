@@ -11,11 +11,11 @@
 namespace {
 
 // While connected, the game server learns the player's new target (0: none) from the player's tamer.
-void SendTargetChange(const CsC_AvObject* pTarget)
+void SendTargetChange(CsC_AvObject* pTarget)
 {
     if (net::g_pGame == nullptr || g_pCharMng == nullptr)
         return;
-    const CsC_AvObject* pTamer = g_pCharMng->GetMyTamer();
+    CsC_AvObject* pTamer = g_pCharMng->GetMyTamer();
     if (pTamer == nullptr)
         return;
     net::g_pGame->SendTarget_1016(static_cast<uint16_t>(pTamer->GetID()),
