@@ -145,6 +145,9 @@ public:
     // Where a walk from one point to another stops before a closed named object: 80 units short of the
     // first one the walk meets (X and Y whole), the ray run 50 units above the object. False when none.
     bool GetNamedObjectApproach(NiPoint3& kOut, const char* szName, const NiPoint3& kFrom, const NiPoint3& kTo);
+    // The nearest hit point of the closed named objects of that name along the same rays (no length
+    // limit); false when none is hit.
+    bool PickMapObjectByName(const char* szName, const NiPoint3& kFrom, const NiPoint3& kTo, NiPoint3& kHit);
 
     // --- derived values ---
     float GetMapWidth() const { return m_fMapWidth; }
@@ -232,7 +235,8 @@ private:
     // Removes the first object whose user data of the kind holds the key; false when none matched.
     bool RemoveFirstWithKey(uint32_t dwKey, int32_t nUddKind, bool bObstacle);
     static bool IsNamed(const CsGBObject& kObject, const char* szName);
-    CsGBObject* FirstClosedNamedObject(const char* szName) const;
+    // The named objects of that name with a node whose actor plays animation 1 (closed), in load order.
+    std::vector<CsGBObject*> ClosedNamedObjects(const char* szName) const;
     // The terrain height of the grid at (X, Y), clamped into the map.
     float GetGridHeight(float fX, float fY) const;
 

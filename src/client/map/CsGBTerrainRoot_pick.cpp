@@ -11,6 +11,7 @@
 #include "engine/collision/NiPicker.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -50,18 +51,10 @@ NiPickRecord* CsGBTerrainRoot::PickTerrain(const NiPoint3& kOrigin, const NiPoin
     return nsCSGBFUNC::GetFirstPick();
 }
 
-CsGBObject* CsGBTerrainRoot::FirstClosedNamedObject(const char* szName) const
-{
-    for (CsGBObject* pObject : m_NamedObjects)
-        if (pObject->GetNode() && IsNamed(*pObject, szName) && PlaysAnimation(*pObject, kClosedAnimation))
-            return pObject;
-    return nullptr;
-}
-
 NiPickRecord* CsGBTerrainRoot::PickNamedObject(const char* szName, const NiPoint3& kOrigin, const NiPoint3& kDir)
 {
-    CsGBObject* pObject = FirstClosedNamedObject(szName);
-    return pObject ? PickSingle(*pObject, kOrigin, kDir) : nullptr;
+    const std::vector<CsGBObject*> kClosed = ClosedNamedObjects(szName);
+    return kClosed.empty() ? nullptr : PickSingle(*kClosed.front(), kOrigin, kDir);
 }
 
 NiPickRecord* CsGBTerrainRoot::PickNamedObjectWithin(const char* szName, const NiPoint3& kOrigin,
@@ -71,28 +64,73 @@ NiPickRecord* CsGBTerrainRoot::PickNamedObjectWithin(const char* szName, const N
     return pHit && pHit->m_fDistance <= fMaxDistance ? pHit : nullptr;
 }
 
+namespace {
+
+// The level ray from one point toward another at the object's height + 50; false when the two points
+// coincide in X and Y.
+bool NamedRay(const CsGBObject& kObject, const NiPoint3& kFrom, const NiPoint3& kTo, NiPoint3& kOrigin,
+              NiPoint3& kDir, float& fLength)
+{
+    const float fZ = kObject.GetNode()->GetWorldTranslate().z + kNamedRayLift;
+    kOrigin = NiPoint3(kFrom.x, kFrom.y, fZ);
+    const float dx = kTo.x - kFrom.x;
+    const float dy = kTo.y - kFrom.y;
+    fLength = std::sqrt(dx * dx + dy * dy);
+    if (!(fLength > 0.0f))
+        return false;
+    kDir = NiPoint3(dx / fLength, dy / fLength, 0.0f);
+    return true;
+}
+
+} // namespace
+
+std::vector<CsGBObject*> CsGBTerrainRoot::ClosedNamedObjects(const char* szName) const
+{
+    std::vector<CsGBObject*> kOut;
+    for (CsGBObject* pObject : m_NamedObjects)
+        if (pObject->GetNode() && IsNamed(*pObject, szName) && PlaysAnimation(*pObject, kClosedAnimation))
+            kOut.push_back(pObject);
+    return kOut;
+}
+
 bool CsGBTerrainRoot::GetNamedObjectApproach(NiPoint3& kOut, const char* szName, const NiPoint3& kFrom,
                                              const NiPoint3& kTo)
 {
-    for (CsGBObject* pObject : m_NamedObjects)
+    for (CsGBObject* pObject : ClosedNamedObjects(szName))
     {
-        NiNode* pNode = pObject->GetNode();
-        if (!pNode || !IsNamed(*pObject, szName) || !PlaysAnimation(*pObject, kClosedAnimation))
+        NiPoint3 kOrigin;
+        NiPoint3 kDir;
+        float fLength = 0.0f;
+        if (!NamedRay(*pObject, kFrom, kTo, kOrigin, kDir, fLength))
             continue;
-        const float fZ = pNode->GetWorldTranslate().z + kNamedRayLift;
-        const NiPoint3 kOrigin(kFrom.x, kFrom.y, fZ);
-        NiPoint3 kDir(kTo.x - kFrom.x, kTo.y - kFrom.y, 0.0f);
-        const float fLength = std::sqrt(kDir.x * kDir.x + kDir.y * kDir.y);
-        if (fLength <= 0.0f)
-            continue;
-        kDir = NiPoint3(kDir.x / fLength, kDir.y / fLength, 0.0f);
         const NiPickRecord* pHit = PickSingle(*pObject, kOrigin, kDir);
         if (!pHit || pHit->m_fDistance > fLength)
             continue;
         const float fShort = pHit->m_fDistance - kApproachGap;
-        kOut = NiPoint3(std::trunc(kOrigin.x + kDir.x * fShort), std::trunc(kOrigin.y + kDir.y * fShort),
-                        kOrigin.z + kDir.z * fShort);
+        kOut = NiPoint3(std::trunc(kOrigin.x + kDir.x * fShort), std::trunc(kOrigin.y + kDir.y * fShort), kOrigin.z);
         return true;
     }
     return false;
+}
+
+bool CsGBTerrainRoot::PickMapObjectByName(const char* szName, const NiPoint3& kFrom, const NiPoint3& kTo,
+                                          NiPoint3& kHit)
+{
+    bool bHit = false;
+    float fNearest = 0.0f;
+    for (CsGBObject* pObject : ClosedNamedObjects(szName))
+    {
+        NiPoint3 kOrigin;
+        NiPoint3 kDir;
+        float fLength = 0.0f;
+        if (!NamedRay(*pObject, kFrom, kTo, kOrigin, kDir, fLength))
+            continue;
+        const NiPickRecord* pRecord = PickSingle(*pObject, kOrigin, kDir);
+        if (!pRecord || (bHit && pRecord->m_fDistance >= fNearest))
+            continue;
+        bHit = true;
+        fNearest = pRecord->m_fDistance;
+        kHit = pRecord->m_kIntersection;
+    }
+    return bHit;
 }

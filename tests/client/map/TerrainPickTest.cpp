@@ -4,6 +4,7 @@
 
 #include "client/map/CsGBCamera.h"
 #include "client/map/CsGBTerrainLeaf.h"
+#include "client/map/CsGBWorld.h"
 #include "client/map/nsCSGBFUNC.h"
 
 #include "engine/collision/NiPickRecord.h"
@@ -72,6 +73,8 @@ TEST_F(TerrainPick, NamedObjectPicksFindNoneWithoutAClosedDoor)
     EXPECT_EQ(g_pTerrainRoot->PickNamedObjectWithin("door", NiPoint3(0, 0, 10), NiPoint3(1, 0, 0), 1e6f), nullptr);
     EXPECT_FALSE(g_pTerrainRoot->GetNamedObjectApproach(kOut, "door", NiPoint3(0, 0, 0), NiPoint3(900, 0, 0)));
     EXPECT_FLOAT_EQ(kOut.x, 7.0f) << "the output is left alone";
+    EXPECT_FALSE(g_pTerrainRoot->PickMapObjectByName("door", NiPoint3(0, 0, 0), NiPoint3(900, 0, 0), kOut));
+    EXPECT_FALSE(CsGBWorld().PickDoor(NiPoint3(0, 0, 0), NiPoint3(900, 0, 0), kOut));
 }
 
 // The camera looks along +x at a target 100 units above the ground from 700 units behind it, level
