@@ -139,6 +139,9 @@ public:
     NiPickRecord* PickTerrain(const NiPoint3& kOrigin, const NiPoint3& kDir);
     // The nearest hit on the first closed (animation 1) named object of that name; only it is tried.
     NiPickRecord* PickNamedObject(const char* szName, const NiPoint3& kOrigin, const NiPoint3& kDir);
+    // The map object owning the nearest hit of the ground pick (shown leaves with content), or null when
+    // the ray meets nothing or only the terrain.
+    CsGBObject* PickObject(const NiPoint3& kOrigin, const NiPoint3& kDir);
     // The same, null when the hit lies farther than the distance.
     NiPickRecord* PickNamedObjectWithin(const char* szName, const NiPoint3& kOrigin, const NiPoint3& kDir,
                                         float fMaxDistance);

@@ -4,6 +4,7 @@
 
 #include "client/map/CsGBObjProp.h"
 #include "client/map/CsGBObject.h"
+#include "client/map/CsGBTerrainLeaf.h"
 #include "client/map/nsCSGBFUNC.h"
 
 #include "engine/animation/NiKfmActor.h"
@@ -133,4 +134,31 @@ bool CsGBTerrainRoot::PickMapObjectByName(const char* szName, const NiPoint3& kF
         kHit = pRecord->m_kIntersection;
     }
     return bHit;
+}
+
+CsGBObject* CsGBTerrainRoot::PickObject(const NiPoint3& kOrigin, const NiPoint3& kDir)
+{
+    if (!g_pPick)
+        return nullptr;
+    m_RootNode.ClearPickMarks();
+    nsCSGBFUNC::SetPickOptions(true, 0, true, false);
+    m_RootNode.PickForGround(*g_pPick, kOrigin, kDir);
+    const NiPickRecord* pHit = nsCSGBFUNC::GetFirstPick();
+    if (!pHit)
+        return nullptr;
+    // The owner is the object whose node lies on the hit geometry's way up to the root.
+    const int32_t nSide = m_Info.nLeavesPerSide;
+    for (const NiAVObject* pNode = pHit->m_spObject; pNode; pNode = pNode->GetParent())
+    {
+        for (int32_t nIndex = 0; nSide > 0 && nIndex < nSide * nSide; ++nIndex)
+        {
+            const CsGBTerrainLeaf* pLeaf = m_RootNode.GetLeaf(nIndex % nSide, nIndex / nSide);
+            if (!pLeaf)
+                continue;
+            for (const auto& kEntry : pLeaf->GetObjectMap(CsGBTerrainLeaf::MAP_ALL))
+                if (kEntry.second->GetNode() == pNode)
+                    return kEntry.second;
+        }
+    }
+    return nullptr;
 }

@@ -66,6 +66,14 @@ TEST_F(TerrainPick, NothingIsHitUpwardOrOverALeafThatIsNotNear)
         << "a leaf that is not near is not picked";
 }
 
+TEST_F(TerrainPick, AnObjectPickThatMeetsOnlyTheGroundOrNothingFindsNoObject)
+{
+    EXPECT_EQ(g_pTerrainRoot->PickObject(NiPoint3(250, 250, 1000), NiPoint3(0, 0, -1)), nullptr);
+    ASSERT_NE(nsCSGBFUNC::GetFirstPick(), nullptr) << "the ground itself was hit";
+    EXPECT_EQ(g_pTerrainRoot->PickObject(NiPoint3(250, 250, 1000), NiPoint3(0, 0, 1)), nullptr);
+    EXPECT_EQ(nsCSGBFUNC::GetFirstPick(), nullptr);
+}
+
 TEST_F(TerrainPick, NamedObjectPicksFindNoneWithoutAClosedDoor)
 {
     NiPoint3 kOut(7, 7, 7);
