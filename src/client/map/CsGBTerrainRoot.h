@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+class NiCamera;
 class NiPickRecord;
 
 class CsGBTerrainRoot : public NiMemObject
@@ -152,6 +153,13 @@ public:
     // limit); false when none is hit.
     bool PickMapObjectByName(const char* szName, const NiPoint3& kFrom, const NiPoint3& kTo, NiPoint3& kHit);
 
+    // False when one of the map root's own objects (those outside the leaves) lies on the ray.
+    bool IsRayClearOfObjects(const NiPoint3& kOrigin, const NiPoint3& kDir);
+    // The nearest hit of the ground pick, or null when nothing is hit or a root object covers the ground.
+    NiPickRecord* PickGround(const NiPoint3& kOrigin, const NiPoint3& kDir);
+    // PickGround along the camera's ray through the screen point; null when the point gives no ray.
+    NiPickRecord* PickGroundFromScreen(const NiCamera& kCamera, uint32_t nScreenX, uint32_t nScreenY);
+
     // --- derived values ---
     float GetMapWidth() const { return m_fMapWidth; }
     float GetMapHeight() const { return m_fMapHeight; }
@@ -240,6 +248,8 @@ private:
     static bool IsNamed(const CsGBObject& kObject, const char* szName);
     // The named objects of that name with a node whose actor plays animation 1 (closed), in load order.
     std::vector<CsGBObject*> ClosedNamedObjects(const char* szName) const;
+    // The nearest hit of the quadtree's ground pick (shown leaves with content), or null.
+    NiPickRecord* PickLeavesForGround(const NiPoint3& kOrigin, const NiPoint3& kDir);
     // The terrain height of the grid at (X, Y), clamped into the map.
     float GetGridHeight(float fX, float fY) const;
 

@@ -10,6 +10,7 @@
 #include "engine/animation/NiKfmActor.h"
 #include "engine/collision/NiPickRecord.h"
 #include "engine/collision/NiPicker.h"
+#include "engine/main/scene/NiCamera.h"
 
 #include <cmath>
 #include <vector>
@@ -138,12 +139,7 @@ bool CsGBTerrainRoot::PickMapObjectByName(const char* szName, const NiPoint3& kF
 
 CsGBObject* CsGBTerrainRoot::PickObject(const NiPoint3& kOrigin, const NiPoint3& kDir)
 {
-    if (!g_pPick)
-        return nullptr;
-    m_RootNode.ClearPickMarks();
-    nsCSGBFUNC::SetPickOptions(true, 0, true, false);
-    m_RootNode.PickForGround(*g_pPick, kOrigin, kDir);
-    const NiPickRecord* pHit = nsCSGBFUNC::GetFirstPick();
+    const NiPickRecord* pHit = PickLeavesForGround(kOrigin, kDir);
     if (!pHit)
         return nullptr;
     // The owner is the object whose node lies on the hit geometry's way up to the root.
@@ -161,4 +157,45 @@ CsGBObject* CsGBTerrainRoot::PickObject(const NiPoint3& kOrigin, const NiPoint3&
         }
     }
     return nullptr;
+}
+
+bool CsGBTerrainRoot::IsRayClearOfObjects(const NiPoint3& kOrigin, const NiPoint3& kDir)
+{
+    if (!g_pPick || m_OwnObjects.empty())
+        return true;
+    nsCSGBFUNC::SetPickOptions(true, 0, true, false);
+    for (const auto& kEntry : m_OwnObjects)
+    {
+        CsGBObject* pObject = kEntry.second;
+        if (!pObject || !pObject->GetNode())
+            continue;
+        pObject->m_bPicked = 1;
+        if (nsCSGBFUNC::PickRay(g_pPick, pObject->GetNode(), kOrigin, kDir, false))
+            return false;
+    }
+    return true;
+}
+
+NiPickRecord* CsGBTerrainRoot::PickGround(const NiPoint3& kOrigin, const NiPoint3& kDir)
+{
+    return IsRayClearOfObjects(kOrigin, kDir) ? PickLeavesForGround(kOrigin, kDir) : nullptr;
+}
+
+NiPickRecord* CsGBTerrainRoot::PickGroundFromScreen(const NiCamera& kCamera, uint32_t nScreenX, uint32_t nScreenY)
+{
+    NiPoint3 kOrigin;
+    NiPoint3 kDir;
+    if (!kCamera.PickRayFromScreen(nScreenX, nScreenY, kOrigin, kDir))
+        return nullptr;
+    return PickGround(kOrigin, kDir);
+}
+
+NiPickRecord* CsGBTerrainRoot::PickLeavesForGround(const NiPoint3& kOrigin, const NiPoint3& kDir)
+{
+    if (!g_pPick)
+        return nullptr;
+    m_RootNode.ClearPickMarks();
+    nsCSGBFUNC::SetPickOptions(true, 0, true, false);
+    m_RootNode.PickForGround(*g_pPick, kOrigin, kDir);
+    return nsCSGBFUNC::GetFirstPick();
 }

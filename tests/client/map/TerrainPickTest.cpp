@@ -74,6 +74,16 @@ TEST_F(TerrainPick, AnObjectPickThatMeetsOnlyTheGroundOrNothingFindsNoObject)
     EXPECT_EQ(nsCSGBFUNC::GetFirstPick(), nullptr);
 }
 
+TEST_F(TerrainPick, AGroundPickWithoutRootObjectsHitsTheGroundOrNothing)
+{
+    EXPECT_TRUE(g_pTerrainRoot->IsRayClearOfObjects(NiPoint3(250, 250, 1000), NiPoint3(0, 0, -1)));
+    const NiPickRecord* pHit = g_pTerrainRoot->PickGround(NiPoint3(250, 250, 1000), NiPoint3(0, 0, -1));
+    ASSERT_NE(pHit, nullptr);
+    EXPECT_NEAR(pHit->m_kIntersection.z, 0.0f, 0.01f);
+    EXPECT_NEAR(pHit->m_kIntersection.x, 250.0f, 0.01f);
+    EXPECT_EQ(g_pTerrainRoot->PickGround(NiPoint3(250, 250, 1000), NiPoint3(0, 0, 1)), nullptr) << "upward";
+}
+
 TEST_F(TerrainPick, NamedObjectPicksFindNoneWithoutAClosedDoor)
 {
     NiPoint3 kOut(7, 7, 7);
