@@ -9,7 +9,8 @@
 // Rotation, direction, target and pitch limits come with the orbit rig (CsGBOrbitRig).
 //
 // Files: CsGBCamera.cpp (set-up and rig, slots, attach camera), CsGBCamera_motion.cpp (rotation,
-// distance, auto-rotation, the per-frame update), CsGBCamera_visibility.cpp (frustum and culling
+// distance, auto-rotation, the per-frame update and the pull-in against terrain and doors),
+// CsGBCamera_sight.cpp (fading the objects that block the view), CsGBCamera_visibility.cpp (frustum and culling
 // planes), CsGBCamera_state.cpp (saved state).
 
 #include "client/map/CsGBCameraMath.h"

@@ -1,6 +1,9 @@
 #include "client/map/CsGBCamera.h"
 
 #include "client/map/CsGBAttachCamera.h"
+#include "client/map/CsGBTerrainRoot.h"
+
+#include "engine/collision/NiPickRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +18,9 @@ constexpr float kViewRangeOther = 1500.0f;
 
 // Within this of the target heading auto-rotation does not start.
 constexpr float kAutoRotateMinTurn = 0.01f;
+
+// The pull-in ray is aimed from the target raised by this much.
+constexpr float kCollisionAimLift = 30.0f;
 
 // std::clamp without its precondition: a range set upside down clamps to its minimum.
 float ClampToRange(float fValue, float fMin, float fMax)
@@ -131,6 +137,25 @@ void CsGBCamera::UpdateCollision()
     m_bCollisionActive = false;
     m_fCollisionDistance = 0.0f;
     // Doors and terrain are what pull the eye in; with no terrain root loaded nothing blocks the view.
+    if (!m_bCollisionCheck || !g_pTerrainRoot || m_spCamera == nullptr)
+        return;
+    const NiPoint3 kEye = m_spCamera->GetWorldTranslate();
+    const NiPoint3 kOrigin = m_spTargetNode->GetTranslate();
+    // The ray is aimed from the target raised a little; both picks start at the target itself.
+    NiPoint3 kDir(kEye.x - kOrigin.x, kEye.y - kOrigin.y, kEye.z - (kOrigin.z + kCollisionAimLift));
+    const float fLength = std::sqrt(kDir.x * kDir.x + kDir.y * kDir.y + kDir.z * kDir.z);
+    if (fLength <= 0.0f)
+        return;
+    kDir = NiPoint3(kDir.x / fLength, kDir.y / fLength, kDir.z / fLength);
+    const auto accept = [this](const NiPickRecord* pHit) {
+        if (!pHit || pHit->m_fDistance > m_fDesiredDistance)
+            return;
+        m_fCollisionDistance = m_bCollisionActive ? std::min(m_fCollisionDistance, pHit->m_fDistance)
+                                                  : pHit->m_fDistance;
+        m_bCollisionActive = true;
+    };
+    accept(g_pTerrainRoot->PickNamedObjectWithin("door", kOrigin, kDir, m_fDesiredDistance));
+    accept(g_pTerrainRoot->PickTerrain(kOrigin, kDir));
 }
 
 void CsGBCamera::UpdateDistance(float fDeltaTime)
@@ -179,9 +204,4 @@ void CsGBCamera::UpdateAutoRotate(float fDeltaTime)
     RotateBy(fTurn, 0.0f);
     if (m_pRotateCallback != nullptr)
         m_pRotateCallback();
-}
-
-void CsGBCamera::UpdateSightBlockers(float /*fDeltaTime*/)
-{
-    // Map objects between the eye and the target fade out; with no terrain root loaded there are none.
 }

@@ -92,6 +92,8 @@ public:
     int32_t Release() override;
     void SetNode(NiNode* pNode) override;
     void Init(CsGBObject* pOwner) override;
+    // The world volume of a node's collision data; null without one.
+    static NiBoundingVolume* WorldVolume(NiNode* pNode);
 
     NiBoundingVolume* m_pTarget = nullptr;
 };

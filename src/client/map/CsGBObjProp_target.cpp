@@ -10,12 +10,6 @@
 
 namespace {
 
-NiBoundingVolume* WorldVolume(NiNode* pNode)
-{
-    auto* pData = pNode != nullptr ? NiTypeCastTo<NiCollisionData>(pNode->GetCollisionObject()) : nullptr;
-    return pData != nullptr ? pData->GetWorldSpaceABV() : nullptr;
-}
-
 bool BeginsWith(const char* szName, const char* szPrefix)
 {
     return szName != nullptr && std::strncmp(szName, szPrefix, std::strlen(szPrefix)) == 0;
@@ -24,6 +18,12 @@ bool BeginsWith(const char* szName, const char* szPrefix)
 } // namespace
 
 // --- bound volume ---
+
+NiBoundingVolume* CsGBObjProp_ABV::WorldVolume(NiNode* pNode)
+{
+    auto* pData = pNode != nullptr ? NiTypeCastTo<NiCollisionData>(pNode->GetCollisionObject()) : nullptr;
+    return pData != nullptr ? pData->GetWorldSpaceABV() : nullptr;
+}
 
 int32_t CsGBObjProp_ABV::Release()
 {

@@ -6,7 +6,7 @@
 //
 // Files: CsGBTerrainRoot_load.cpp (reset, load, unload, scales and fog), CsGBTerrainRoot_height.cpp
 // (ground heights), CsGBTerrainRoot_objects.cpp (own and named objects, removals by key, regions),
-// CsGBTerrainRoot_frame.cpp (per-frame update and draw), CsGBTerrainRoot_path.cpp, _streams.cpp,
+// CsGBTerrainRoot_frame.cpp (per-frame update and draw), CsGBTerrainRoot_pick.cpp (rays), CsGBTerrainRoot_path.cpp, _streams.cpp,
 // _grid.cpp, _names.cpp (side files).
 
 #include "client/map/CsGBLightMng.h"
@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+class NiCamera;
 class NiPickRecord;
 
 class CsGBTerrainRoot : public NiMemObject
@@ -134,6 +135,31 @@ public:
     // The same over the leaves' path user data, taking the object's obstacle from the path finder.
     void RemoveObstaclesWithKey(int32_t nFlag, const char* szKey);
 
+    // --- rays (CsGBTerrainRoot_pick.cpp); the records belong to the shared picker ---
+    // The nearest hit of the terrain, pickables and camera caps of the near leaves; null when none.
+    NiPickRecord* PickTerrain(const NiPoint3& kOrigin, const NiPoint3& kDir);
+    // The nearest hit on the first closed (animation 1) named object of that name; only it is tried.
+    NiPickRecord* PickNamedObject(const char* szName, const NiPoint3& kOrigin, const NiPoint3& kDir);
+    // The map object owning the nearest hit of the ground pick (shown leaves with content), or null when
+    // the ray meets nothing or only the terrain.
+    CsGBObject* PickObject(const NiPoint3& kOrigin, const NiPoint3& kDir);
+    // The same, null when the hit lies farther than the distance.
+    NiPickRecord* PickNamedObjectWithin(const char* szName, const NiPoint3& kOrigin, const NiPoint3& kDir,
+                                        float fMaxDistance);
+    // Where a walk from one point to another stops before a closed named object: 80 units short of the
+    // first one the walk meets (X and Y whole), the ray run 50 units above the object. False when none.
+    bool GetNamedObjectApproach(NiPoint3& kOut, const char* szName, const NiPoint3& kFrom, const NiPoint3& kTo);
+    // The nearest hit point of the closed named objects of that name along the same rays (no length
+    // limit); false when none is hit.
+    bool PickMapObjectByName(const char* szName, const NiPoint3& kFrom, const NiPoint3& kTo, NiPoint3& kHit);
+
+    // False when one of the map root's own objects (those outside the leaves) lies on the ray.
+    bool IsRayClearOfObjects(const NiPoint3& kOrigin, const NiPoint3& kDir);
+    // The nearest hit of the ground pick, or null when nothing is hit or a root object covers the ground.
+    NiPickRecord* PickGround(const NiPoint3& kOrigin, const NiPoint3& kDir);
+    // PickGround along the camera's ray through the screen point; null when the point gives no ray.
+    NiPickRecord* PickGroundFromScreen(const NiCamera& kCamera, uint32_t nScreenX, uint32_t nScreenY);
+
     // --- derived values ---
     float GetMapWidth() const { return m_fMapWidth; }
     float GetMapHeight() const { return m_fMapHeight; }
@@ -219,6 +245,11 @@ private:
     void ReadOwnObjects(NiNode* pMapRoot);
     // Removes the first object whose user data of the kind holds the key; false when none matched.
     bool RemoveFirstWithKey(uint32_t dwKey, int32_t nUddKind, bool bObstacle);
+    static bool IsNamed(const CsGBObject& kObject, const char* szName);
+    // The named objects of that name with a node whose actor plays animation 1 (closed), in load order.
+    std::vector<CsGBObject*> ClosedNamedObjects(const char* szName) const;
+    // The nearest hit of the quadtree's ground pick (shown leaves with content), or null.
+    NiPickRecord* PickLeavesForGround(const NiPoint3& kOrigin, const NiPoint3& kDir);
     // The terrain height of the grid at (X, Y), clamped into the map.
     float GetGridHeight(float fX, float fY) const;
 

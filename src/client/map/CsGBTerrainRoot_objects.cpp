@@ -56,6 +56,11 @@ CsGBObjProp_Actor* NamedActor(const CsGBObject& kObject, const char* szName)
 
 } // namespace
 
+bool CsGBTerrainRoot::IsNamed(const CsGBObject& kObject, const char* szName)
+{
+    return NamedActor(kObject, szName) != nullptr;
+}
+
 CsGBObject* CsGBTerrainRoot::FindObject(int32_t nID) const
 {
     const auto it = m_OwnObjects.find(nID);

@@ -1,6 +1,7 @@
 #include "client/map/CsGBWorld.h"
 
 #include "client/map/CsGBCamera.h"
+#include "client/map/CsGBLight.h"
 #include "client/map/CsGBTerrainRoot.h"
 #include "client/map/CsNodeHolder.h"
 #include "client/map/CsPathEngine.h"
@@ -29,6 +30,22 @@ bool CsGBWorld::GetWalkGrid(sWALK_GRID& kGrid)
 NiProperty* CsGBWorld::GetMapFog()
 {
     return g_pTerrainRoot != nullptr ? g_pTerrainRoot->GetFogProperty() : CsC_World::GetMapFog();
+}
+
+bool CsGBWorld::PickDoor(const NiPoint3& kFrom, const NiPoint3& kTo, NiPoint3& kHit)
+{
+    if (g_pTerrainRoot == nullptr)
+        return CsC_World::PickDoor(kFrom, kTo, kHit);
+    return g_pTerrainRoot->PickMapObjectByName("door", kFrom, kTo, kHit);
+}
+
+void CsGBWorld::GetMapLights(std::vector<NiLight*>& kOut)
+{
+    if (g_pTerrainRoot == nullptr)
+        return CsC_World::GetMapLights(kOut);
+    for (CsGBLight* pLight : g_pTerrainRoot->GetLightMng().GetCharacterLights())
+        if (NiLight* pNiLight = pLight->GetNiLight())
+            kOut.push_back(pNiLight);
 }
 
 // With a map loaded its movement grid answers; a coordinate below zero lies outside it.

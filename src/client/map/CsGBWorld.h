@@ -14,6 +14,10 @@ public:
     float GetHeight(float fX, float fY) override;
     bool GetWalkGrid(sWALK_GRID& kGrid) override;
     NiProperty* GetMapFog() override;
+    // The closed "door" objects of the loaded map.
+    bool PickDoor(const NiPoint3& kFrom, const NiPoint3& kTo, NiPoint3& kHit) override;
+    // The loaded map's character lights.
+    void GetMapLights(std::vector<NiLight*>& kOut) override;
     // The loaded terrain's map id; 0 without a loaded terrain.
     bool IsLineFree(int32_t nX0, int32_t nY0, int32_t nX1, int32_t nY1) override;
     uint32_t GetMapID() override;

@@ -8,6 +8,8 @@
 #include "client/map/CsGBLight_Dir.h"
 #include "client/map/CsGBLight_Point.h"
 #include "client/map/CsGBShadowMap.h"
+#include "client/map/CsGBTerrainRoot.h"
+#include "client/map/CsGBWorld.h"
 #include "client/map/MapGlobals.h"
 #include "client/table/CsMapCharLightMng.h"
 #include "client/table/CsTableBase.h"
@@ -82,6 +84,21 @@ TEST_F(MapLights, OfThreeDirectionalLightsOnCharactersTwoAreMadeAndAllThreeCount
     EXPECT_EQ(m_kLights.GetCharacterDirCount(), 2);
     EXPECT_EQ(LightCountConstant(), 2.0f);
     EXPECT_EQ(m_kLights.GetLightCount(), 3) << "the refused light is still counted";
+}
+
+TEST_F(MapLights, TheObjectLayerGetsTheLoadedMapsCharacterLightsOnly)
+{
+    CsGBWorld kWorld;
+    std::vector<NiLight*> kNone;
+    kWorld.GetMapLights(kNone);
+    EXPECT_TRUE(kNone.empty()) << "no map loaded";
+
+    CsGBTerrainRoot kRoot; // g_pTerrainRoot
+    kRoot.GetLightMng().LoadLights(MapRoot(LightBlock(2).Directional(kCharacterDir).Directional(kObjectLight).Str()), 1);
+    std::vector<NiLight*> kLights;
+    kWorld.GetMapLights(kLights);
+    ASSERT_EQ(kLights.size(), 1u);
+    EXPECT_EQ(kLights[0], kRoot.GetLightMng().GetCharacterLights().front()->GetNiLight());
 }
 
 TEST_F(MapLights, TheCombinationKeyCountsObjectDirectionalLightsAndAnyObjectPointLight)
