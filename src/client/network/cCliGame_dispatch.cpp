@@ -276,10 +276,28 @@ constexpr sROUTE kRows[] = {
     Route(1520, 0, &cCliGame::RecvUnionStoreInfo_1520),
     Route(1521, 0, &cCliGame::RecvUnionStoreRefresh_1521),
     Route(1523, 0, &cCliGame::RecvUnionStoreList_1523),
-    // events (not handled yet)
-    Later(3001), Later(3002), Later(3106), Later(3107), Later(3108), Later(3109), Later(3110), Later(3111),
-    Later(3112), Later(3116), Later(3118), Later(3119), Later(3120), Later(3121), Later(3122), Later(3124),
-    Later(3125), Later(3126), Later(3127), Later(3128), Later(3129), Later(3130), Later(3133),
+    // diagnostics, attendance, daily and reward events, friend invitation
+    Route(3001, 0, &cCliGame::RecvDebug_3001),
+    Route(3002, 0, &cCliGame::RecvDebugRange_3002),
+    Route(3106, 0, &cCliGame::RecvDailyEvent_3106),
+    Route(3107, 0, &cCliGame::RecvAttendance),
+    Route(3108, 0, &cCliGame::RecvRecommendEvent_3108),
+    Route(3109, 0, &cCliGame::RecvRecommendEvent_3109),
+    Route(3110, 0, &cCliGame::RecvRecommendEvent_3110),
+    Route(3111, 0, &cCliGame::RecvRecommendEvent_3111),
+    Route(3112, 0, &cCliGame::RecvRecommendEvent_3112),
+    Route(3129, 0, &cCliGame::RecvRecommendEvent_3129),
+    Route(3130, 0, &cCliGame::RecvRecommendEvent_3130),
+    Route(3133, 0, &cCliGame::RecvRewardEvent_3133),
+    // the quiz event
+    Route(3116, 0, &cCliGame::RecvQuizEvent_3116),
+    Route(3118, 0, &cCliGame::RecvQuizEvent_3118),
+    Route(3119, 0, &cCliGame::RecvQuizEvent_3119),
+    Route(3120, 0, &cCliGame::RecvQuizEvent_3120),
+    Route(3121, 0, &cCliGame::RecvQuizEvent_3121),
+    Route(3122, 0, &cCliGame::RecvQuizEvent_3122),
+    // team match, card vote and NPC event items (not handled yet)
+    Later(3124), Later(3125), Later(3126), Later(3127), Later(3128),
     // partner care, seals, encyclopedia, evolution store, data trade, new cash shop, card event, mini-game
     Route(3201, 0, &cCliGame::RecvPartnerStorage_3201),
     Route(3204, 0, &cCliGame::RecvPelkoCareSlotList),
