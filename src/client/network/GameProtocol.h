@@ -380,6 +380,18 @@ constexpr uint16_t TypeRecommend3129 = 3129;    // client: asks for the invitati
 constexpr uint16_t TypeRecommend3130 = 3130;    // server: two texts of the invitation event
 constexpr uint16_t TypeEventTimer = 3132;       // client: the five-minute event tick
 constexpr uint16_t TypeRewardEvent = 3133;      // server: the reward event's state
+// the battle arena
+constexpr uint16_t TypeBattleScore = 30001;     // server: the teams' values and points
+constexpr uint16_t TypeBattleRegister = 30002;  // client: a registration; server: its result
+constexpr uint16_t TypeBattleCancel = 30003;    // client: cancels the registration; server: cancelled
+constexpr uint16_t TypeBattleOffer = 30004;     // server: a match offered with its teams
+constexpr uint16_t TypeBattleReady = 30005;     // client: accepts or declines the offer; server: its result
+constexpr uint16_t TypeBattleMemberReady = 30006; // server: a tamer of the offer is ready
+constexpr uint16_t TypeBattleWithdrawn = 30007; // server: the registration ended
+constexpr uint16_t TypeBattleBegin = 30008;     // server: the match begins
+constexpr uint16_t TypeBattleStart = 30009;     // server: the match's values and the player's team
+constexpr uint16_t TypeBattleEnd = 30010;       // server: the winning team
+constexpr uint16_t TypeBattlePoints = 30011;    // server: points added to a team
 
 // Values inside the messages.
 constexpr uint8_t CharacterListEnd = 99;      // the slot byte that ends a character list (1301)

@@ -758,6 +758,22 @@ public:
     void RecvRecommendEvent_3111();
     void RecvRecommendEvent_3112();
 
+    // ---- the battle arena (cCliGame_battle.cpp): each step goes to the battle content as an event ----
+    void SendBattle_30002(uint8_t nFirstChoice, uint8_t nSecondChoice, uint32_t nFirst, uint32_t nSecond);
+    void SendBattle_30003();
+    void SendBattle_30005(uint8_t nReady, uint32_t nMatchID); // 1 accepts, 0 declines
+    void RecvBattle_30001(); // a team that repeats keeps its first entry
+    void RecvBattle_30002();
+    void RecvBattle_30003();
+    void RecvBattle_30004(); // a team seen again adds its members to the same team
+    void RecvBattle_30005();
+    void RecvBattle_30006();
+    void RecvBattle_30007();
+    void RecvBattle_30008();
+    void RecvBattle_30009();
+    void RecvBattle_30010();
+    void RecvBattle_30011();
+
     // ---- the quiz event (cCliGame_quiz.cpp): the state g_SuneungEventInfo and the quiz sprite ----
     void SendQuizEvent_3117();
     void SendQuizEvent_3119(uint8_t nAnswer); // the answer button's position, 1 to 5

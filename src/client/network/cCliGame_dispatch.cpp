@@ -296,6 +296,18 @@ constexpr sROUTE kRows[] = {
     Route(3120, 0, &cCliGame::RecvQuizEvent_3120),
     Route(3121, 0, &cCliGame::RecvQuizEvent_3121),
     Route(3122, 0, &cCliGame::RecvQuizEvent_3122),
+    // the battle arena
+    Route(30001, 0, &cCliGame::RecvBattle_30001),
+    Route(30002, 0, &cCliGame::RecvBattle_30002),
+    Route(30003, 0, &cCliGame::RecvBattle_30003),
+    Route(30004, 0, &cCliGame::RecvBattle_30004),
+    Route(30005, 0, &cCliGame::RecvBattle_30005),
+    Route(30006, 0, &cCliGame::RecvBattle_30006),
+    Route(30007, 0, &cCliGame::RecvBattle_30007),
+    Route(30008, 0, &cCliGame::RecvBattle_30008),
+    Route(30009, 0, &cCliGame::RecvBattle_30009),
+    Route(30010, 0, &cCliGame::RecvBattle_30010),
+    Route(30011, 0, &cCliGame::RecvBattle_30011),
     // team match, card vote and NPC event items (not handled yet)
     Later(3124), Later(3125), Later(3126), Later(3127), Later(3128),
     // partner care, seals, encyclopedia, evolution store, data trade, new cash shop, card event, mini-game
@@ -338,8 +350,7 @@ constexpr sROUTE kRows[] = {
     // achievements, battle and main frame (not handled yet)
     Later(11001), Later(11006), Later(11008), Later(16001), Later(16002), Later(16006), Later(16007), Later(16011),
     Later(16012), Later(16023), Later(16024), Later(16025), Later(16026), Later(16030), Later(16031), Later(16032),
-    Later(16033), Later(16034), Later(30001), Later(30002), Later(30003), Later(30004), Later(30005), Later(30006),
-    Later(30007), Later(30008), Later(30009), Later(30010), Later(30011), Later(50001),
+    Later(16033), Later(16034), Later(50001),
     // GM answers and server notices (not handled yet)
     Later(9905), Later(9907), Later(9920), Later(9921), Later(9922), Later(9923), Later(9932), Later(9938),
     Later(9939), Later(9941), Later(9942), Later(9944), Later(9945), Later(9958), Later(9963), Later(9964),
