@@ -1,6 +1,7 @@
 #include "client/app/GameWindowsPort.h"
 
 #include "client/network/port/IGameWindows.h"
+#include "client/ui/InterfaceResources.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cGameInterface.h"
 
@@ -35,6 +36,7 @@ public:
         if (cBaseWindow* pWindow = g_pGameIF->GetWindow(nType))
             pWindow->SetEnableWindow(bEnable);
     }
+    void PlayInterfaceSoundFile(const char* szFile) override { ::PlayInterfaceSoundFile(szFile); }
     bool IsOpenNpcWindow(int32_t nArg) override { return g_pGameIF != nullptr && g_pGameIF->IsOpenNpcWindow(nArg != 0); }
 };
 

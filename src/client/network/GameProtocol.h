@@ -368,6 +368,39 @@ constexpr uint16_t TypeBuffRemove = 4002;       // server: buffs ended
 constexpr uint16_t TypeMsgBox4005 = 4005;       // client: a box answer
 constexpr uint16_t TypeItemResult = 4009;       // server: an item request's result
 constexpr uint16_t TypePartnerBuff = 4012;      // server: a buff renewed on a tamer's partner
+// event messages
+constexpr uint16_t TypeDebug = 3001;            // server: a diagnostic word
+constexpr uint16_t TypeDebugRange = 3002;       // server: a skill's distance and range
+constexpr uint16_t TypeDailyEvent = 3106;       // server: the daily event's state
+constexpr uint16_t TypeAttendance = 3107;       // client: attendance; server: its result
+constexpr uint16_t TypeRecommend3108 = 3108;    // client: a tamer to invite; server: an invitation
+constexpr uint16_t TypeRecommend3109 = 3109;    // client: the answer to an invitation; server: its result
+constexpr uint16_t TypeRecommend3110 = 3110;    // server: an invitation answered
+constexpr uint16_t TypeRecommend3111 = 3111;    // client: a slot request; server: its result
+constexpr uint16_t TypeRecommend3112 = 3112;    // server: the invitation event's state
+constexpr uint16_t TypeQuiz3116 = 3116;         // server: the quiz invitation
+constexpr uint16_t TypeQuiz3117 = 3117;         // client: joins the quiz
+constexpr uint16_t TypeQuiz3118 = 3118;         // server: a question
+constexpr uint16_t TypeQuiz3119 = 3119;         // client: an answer; server: its result
+constexpr uint16_t TypeQuiz3120 = 3120;         // server: the ranking
+constexpr uint16_t TypeQuiz3121 = 3121;         // server: the quiz's end or a report
+constexpr uint16_t TypeQuiz3122 = 3122;         // server: the quiz and question keys
+constexpr uint16_t TypeRecommend3129 = 3129;    // client: asks for the invitations; server: the list
+constexpr uint16_t TypeRecommend3130 = 3130;    // server: two texts of the invitation event
+constexpr uint16_t TypeEventTimer = 3132;       // client: the five-minute event tick
+constexpr uint16_t TypeRewardEvent = 3133;      // server: the reward event's state
+// the battle arena
+constexpr uint16_t TypeBattleScore = 30001;     // server: the teams' values and points
+constexpr uint16_t TypeBattleRegister = 30002;  // client: a registration; server: its result
+constexpr uint16_t TypeBattleCancel = 30003;    // client: cancels the registration; server: cancelled
+constexpr uint16_t TypeBattleOffer = 30004;     // server: a match offered with its teams
+constexpr uint16_t TypeBattleReady = 30005;     // client: accepts or declines the offer; server: its result
+constexpr uint16_t TypeBattleMemberReady = 30006; // server: a tamer of the offer is ready
+constexpr uint16_t TypeBattleWithdrawn = 30007; // server: the registration ended
+constexpr uint16_t TypeBattleBegin = 30008;     // server: the match begins
+constexpr uint16_t TypeBattleStart = 30009;     // server: the match's values and the player's team
+constexpr uint16_t TypeBattleEnd = 30010;       // server: the winning team
+constexpr uint16_t TypeBattlePoints = 30011;    // server: points added to a team
 
 // Values inside the messages.
 constexpr uint8_t CharacterListEnd = 99;      // the slot byte that ends a character list (1301)

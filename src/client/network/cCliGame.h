@@ -769,6 +769,54 @@ public:
     void SendInfiniteWar_4130();
     void SendInfiniteWarRank_4131(std::span<const sINFINITE_WAR_TAKEN> kEntries);
 
+    // ---- diagnostics, attendance, daily and reward events, friend invitation (cCliGame_event.cpp) ----
+    static constexpr int RecommendNameSize = 32; // the invitation name and its zero, UTF-16 units
+    void SendAttendance_3107();
+    void SendEventTimer_3132(); // direct
+    void SendRecommendEvent_3129();
+    void SendRecommendEvent_3108(const wchar_t* szName); // nothing for a null or empty name
+    void SendRecommendEvent_3109(uint16_t nAnswer, const wchar_t* szName); // answers 0 and 1 only; a name
+    void SendRecommendEvent_3111(uint8_t nKind, uint16_t nSlot, const wchar_t* szName); // name for kind 2
+    const wchar_t* GetRecommendName() const { return m_szRecommendName; }
+    void RecvDebug_3001();
+    void RecvDebugRange_3002();
+    void RecvAttendance(); // 3107: an unknown code is reported to the log only
+    void RecvDailyEvent_3106();
+    void RecvRewardEvent_3133();
+    void RecvRecommendEvent_3129(); // mode 1: exactly four entries, each part read only when whole
+    void RecvRecommendEvent_3130();
+    void RecvRecommendEvent_3108(); // the name lands in the invitation name buffer
+    void RecvRecommendEvent_3109();
+    void RecvRecommendEvent_3110();
+    void RecvRecommendEvent_3111();
+    void RecvRecommendEvent_3112();
+
+    // ---- the battle arena (cCliGame_battle.cpp): each step goes to the battle content as an event ----
+    void SendBattle_30002(uint8_t nFirstChoice, uint8_t nSecondChoice, uint32_t nFirst, uint32_t nSecond);
+    void SendBattle_30003();
+    void SendBattle_30005(uint8_t nReady, uint32_t nMatchID); // 1 accepts, 0 declines
+    void RecvBattle_30001(); // a team that repeats keeps its first entry
+    void RecvBattle_30002();
+    void RecvBattle_30003();
+    void RecvBattle_30004(); // a team seen again adds its members to the same team
+    void RecvBattle_30005();
+    void RecvBattle_30006();
+    void RecvBattle_30007();
+    void RecvBattle_30008();
+    void RecvBattle_30009();
+    void RecvBattle_30010();
+    void RecvBattle_30011();
+
+    // ---- the quiz event (cCliGame_quiz.cpp): the state g_SuneungEventInfo and the quiz sprite ----
+    void SendQuizEvent_3117();
+    void SendQuizEvent_3119(uint8_t nAnswer); // the answer button's position, 1 to 5
+    void RecvQuizEvent_3116(); // nothing while the quiz sprite is shown
+    void RecvQuizEvent_3118();
+    void RecvQuizEvent_3119();
+    void RecvQuizEvent_3120(); // the first ten rows are stored, the rest read past
+    void RecvQuizEvent_3121();
+    void RecvQuizEvent_3122();
+
     // The last position report (1004, 1085), shared by every game client: a repeat is not sent.
     static uint16_t s_nLastMoveUID;
     static int32_t s_nLastMoveX;
@@ -791,4 +839,5 @@ private:
     uint8_t m_bMoving = 0;
     uint8_t m_bPortalPending = 0;
     uint8_t m_bClientReady = 0;
+    wchar_t m_szRecommendName[RecommendNameSize] = {};
 };

@@ -30,6 +30,11 @@ void IGameWindows::SetAccessoryValues(const sACCESSORY_VALUES&, bool) {}
 void IGameWindows::NotifyWindow(int32_t, int32_t, int32_t) {}
 void IGameWindows::NotifyTamerWindow() {}
 void IGameWindows::PlayInterfaceSound(int32_t) {}
+bool IGameWindows::IsShowSprite(int32_t) { return false; }
+void IGameWindows::OpenSprite(int32_t, int32_t, int32_t) {}
+void IGameWindows::CloseSprite(int32_t) {}
+void IGameWindows::RestartQuizTimer() {}
+void IGameWindows::PlayInterfaceSoundFile(const char*) {}
 void IGameWindows::DeleteNameDialog() {}
 void IGameWindows::RefreshOnServerNotice() {}
 void IGameWindows::SetHatchStep(int32_t) {}

@@ -137,6 +137,14 @@ public:
     // cQuestArrow::ReleaseArrow, when the arrow is active and points at a target of the kind.
     virtual void ReleaseQuestArrow(int32_t nTargetKind);
 
+    // --- the quiz event: its sprite (window 84, cBGSprite, by sub id) and its window (135) ---
+    virtual bool IsShowSprite(int32_t nSubID);
+    // Opens the sprite of the sub id with an open value, without sound, and gives it an auto-open state.
+    virtual void OpenSprite(int32_t nSubID, int32_t nOpenValue, int32_t nAutoOpen);
+    virtual void CloseSprite(int32_t nSubID);
+    virtual void RestartQuizTimer(); // cSuneungEvent's question timer restarts at the current tick
+    virtual void PlayInterfaceSoundFile(const char* szFile);
+
     // --- the boss-gate warning scene (cBossScene) ---
     virtual void ClearBossList();
     virtual void AddBoss(const sBOSS_ENTRY& kEntry);

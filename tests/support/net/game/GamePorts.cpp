@@ -749,6 +749,21 @@ void FakeGameWindows::NotifyWindow(int32_t nType, int32_t nSubType, int32_t nEve
 }
 void FakeGameWindows::NotifyTamerWindow() { m_log.Add("NotifyTamerWindow"); }
 void FakeGameWindows::PlayInterfaceSound(int32_t nSound) { m_log.Add("PlayInterfaceSound " + Num(nSound)); }
+void FakeGameWindows::OpenSprite(int32_t nSubID, int32_t nOpenValue, int32_t nAutoOpen)
+{
+    m_log.Add("OpenSprite " + Num(nSubID) + " " + Num(nOpenValue) + " " + Num(nAutoOpen));
+    shownSprites.insert(nSubID);
+}
+void FakeGameWindows::CloseSprite(int32_t nSubID)
+{
+    m_log.Add("CloseSprite " + Num(nSubID));
+    shownSprites.erase(nSubID);
+}
+void FakeGameWindows::RestartQuizTimer() { m_log.Add("RestartQuizTimer"); }
+void FakeGameWindows::PlayInterfaceSoundFile(const char* szFile)
+{
+    m_log.Add(std::string("PlayInterfaceSoundFile ") + szFile);
+}
 void FakeGameWindows::DeleteNameDialog() { m_log.Add("DeleteNameDialog"); }
 void FakeGameWindows::RefreshOnServerNotice() { m_log.Add("RefreshOnServerNotice"); }
 void FakeGameWindows::SetHatchStep(int32_t nStep) { m_log.Add("SetHatchStep " + Num(nStep)); }

@@ -573,6 +573,12 @@ public:
     uint32_t GetEncyclopediaEntryID() override { return encyclopediaEntryID; }
     void NotifyCapsuleEvolution(bool bSuccess) override;
     void SetTacticsAniMode(int32_t nMode) override;
+    bool IsShowSprite(int32_t nSubID) override { return shownSprites.count(nSubID) != 0; }
+    void OpenSprite(int32_t nSubID, int32_t nOpenValue, int32_t nAutoOpen) override;
+    void CloseSprite(int32_t nSubID) override;
+    void RestartQuizTimer() override;
+    void PlayInterfaceSoundFile(const char* szFile) override;
+    std::set<int32_t> shownSprites; // the sprite sub ids that count as shown
     void StartTacticsAni(uint32_t nModelID) override;
 
     std::wstring lastBoxText;
