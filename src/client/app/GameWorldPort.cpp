@@ -78,7 +78,7 @@ void cGameWorldPort::SetTarget(net::IGameCharacter* pTarget, bool bFlag)
 
 net::IGameCharacter* cGameWorldPort::FindCharacterByName(const wchar_t* szName, int32_t nKind)
 {
-    return szName != nullptr ? cGameCharacter::Of(::FindCharacterByName(nKind, szName)) : nullptr;
+    return cGameCharacter::Of(::FindCharacterByName(nKind, szName));
 }
 
 net::IGameCharacter* cGameWorldPort::GetTamerUser()
