@@ -8,6 +8,7 @@
 
 #include "client/shell/ShellGlobals.h"
 
+#include "support/net/game/FixedServerClock.h"
 #include "support/ByteWriter.h"
 #include "support/net/game/GameConnection.h"
 #include "support/net/game/GameTables.h"
@@ -306,6 +307,7 @@ TEST_F(ItemMessagesTest, AConfirmedStoreItemRestartsItsCooldownAndAsksForTheStor
     test::GameTables tables({{20, 7601, L"Stall", 0, 0, 5}, {21, 7603, L"Big stall", 0, 0, 5}, {22, 7602}},
                             {{5, 60.0}}, 0, 0);
     ASSERT_TRUE(tables.Loaded());
+    test::FixedServerClock clock{1797360000}; // the cooldown's start is compared with the server time after the handler
     struct Case
     {
         uint32_t item;
