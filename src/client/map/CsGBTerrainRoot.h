@@ -7,7 +7,7 @@
 // Files: CsGBTerrainRoot_load.cpp (reset, load, unload, scales and fog), CsGBTerrainRoot_height.cpp
 // (ground heights), CsGBTerrainRoot_objects.cpp (own and named objects, removals by key, regions),
 // CsGBTerrainRoot_frame.cpp (per-frame update and draw), CsGBTerrainRoot_pick.cpp (rays), CsGBTerrainRoot_path.cpp, _streams.cpp,
-// _grid.cpp, _names.cpp (side files).
+// _grid.cpp, _names.cpp (side files), CsGBTerrainRoot_migrate.cpp (old maps, with MapMigration.h).
 
 #include "client/map/CsGBLightMng.h"
 #include "client/map/CsGBTerrainNode.h"
@@ -82,6 +82,13 @@ public:
     // The map-wide blocks of the map root: the header, the height grid, the own objects, the path
     // obstacles' sizes. False when a block is missing, refused or shorter than its counts.
     bool ReadRootInfo(NiNode* pMapRoot, const char* szPath);
+    // An old map (CsGBTerrainRoot_migrate.cpp): the step of the version rewrites the map root's blocks
+    // (and side files beside the map path) after one box, then ReadRootInfo again. False for a version
+    // outside the chain and when a step finds a block missing or short.
+    bool MigrateMap(NiNode* pMapRoot, const char* szPath, uint32_t dwVersion);
+    // The leaf keys in index order from a tree rebuilt (reading nothing) for the map root's header; the
+    // root is unloaded and reset afterwards and the load mode restored.
+    std::vector<std::string> RebuildLeafKeys(NiNode* pMapRoot);
     // Load mode, lights, fog, the map root and the quadtree, then the scales.
     // False when the header does not describe a tree.
     bool Init(NiNode* pMapRoot, int32_t nLoadMode);

@@ -163,8 +163,8 @@ TEST_P(VersionTest, IsRefusedWithoutABox)
     EXPECT_EQ(kBoxes.Count(), 0u);
 }
 
-// Newer than this client, older than the oldest map, and an old map waiting for its migration.
-INSTANTIATE_TEST_SUITE_P(LoadTest, VersionTest, testing::Values(65556u, 1025u, 1026u));
+// Newer than this client, older than the oldest map, and two versions between the old chain's steps.
+INSTANTIATE_TEST_SUITE_P(LoadTest, VersionTest, testing::Values(65556u, 1025u, 1027u, 65535u));
 
 TEST_F(LoadTest, AMapOutsideTheListAfterAGameLoadIsATemporaryMap)
 {
