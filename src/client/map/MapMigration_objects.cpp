@@ -55,6 +55,18 @@ size_t TwoArrays(const uint8_t* p, size_t nPos, size_t nEnd, size_t nFirst, size
     return nAfterB > nEnd ? 0 : static_cast<size_t>(nAfterB - nPos);
 }
 
+// The leaf's "_data" block. A leaf without terrain has none; one whose node block says it holds terrain
+// must have it (false, logged, when it is missing).
+bool LeafData(const sMAP_MIGRATION& kMigration, const std::string& strKey, Bytes& kData, bool& bPresent)
+{
+    const std::string strName = strKey + "_data";
+    bPresent = CopyBlock(kMigration.pMapRoot, strName.c_str(), kData);
+    Bytes kNode;
+    if (bPresent || !CopyBlock(kMigration.pMapRoot, strKey.c_str(), kNode) || kNode.empty() || kNode[0] != 1)
+        return true;
+    return Fail(kMigration, L"a leaf with terrain has no block", strName.c_str());
+}
+
 // Rewrites the "_object" block of every leaf whose header counts objects, record by record. Reference
 // records are copied; bytes after the counted records are kept.
 bool RewriteLeafObjects(sMAP_MIGRATION& kMigration, const RecordRewrite& fnFull)
@@ -62,8 +74,13 @@ bool RewriteLeafObjects(sMAP_MIGRATION& kMigration, const RecordRewrite& fnFull)
     for (const std::string& strKey : kMigration.fnLeafKeys())
     {
         Bytes kData;
-        if (!CopyBlock(kMigration.pMapRoot, (strKey + "_data").c_str(), kData) || kData.size() < 28)
+        bool bPresent = false;
+        if (!LeafData(kMigration, strKey, kData, bPresent))
+            return false;
+        if (!bPresent)
             continue; // a leaf without terrain has no objects
+        if (kData.size() < 28)
+            return Fail(kMigration, L"header too short:", (strKey + "_data").c_str());
         const uint32_t nCount = ReadU32(kData.data() + DATA_OBJECT_COUNT);
         if (nCount == 0)
             continue;
@@ -251,7 +268,10 @@ bool AddFifthLayer(sMAP_MIGRATION& kMigration)
     {
         const std::string strName = strKey + "_data";
         Bytes kData;
-        if (!CopyBlock(kMigration.pMapRoot, strName.c_str(), kData))
+        bool bPresent = false;
+        if (!LeafData(kMigration, strKey, kData, bPresent))
+            return false;
+        if (!bPresent)
             continue; // a leaf without terrain
         if (kData.size() < OLD_DATA_HEADER)
             return Fail(kMigration, L"header too short:", strName.c_str());

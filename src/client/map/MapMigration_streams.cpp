@@ -1,7 +1,8 @@
 // The texture streams beside the map that two steps rewrite on disk: "_AM.cst" (alpha cleared),
 // "_SMorg.cst" (grey images from the old bytes) and "_EM.cst" (byte 0 of each pixel copied into bytes 1
 // and 2). The names come from the map path of the map list, so a stream is written only inside the
-// program folder and never through "..": through a temporary file that then replaces the old one.
+// program folder (the current folder, which the map paths are relative to) and never through "..":
+// through a temporary file that then replaces the old one.
 #include "client/map/MapMigration.h"
 
 #include "client/map/MapSideFiles.h"

@@ -247,6 +247,22 @@ TEST_F(MigrationLoad, DamagedOldMapsFailWithoutFurtherBoxes)
     test::MessageBoxRecorder kBoxes;
     EXPECT_FALSE(m_kMng.ChangeMap(1));
     EXPECT_EQ(kBoxes.Count(), 1u) << "the step's own box, then nothing";
+
+    test::TestMapBuilder kShort = OldMap(MapVersion(1, 0, 9));
+    ASSERT_TRUE(kShort.Save(MAP_B));
+    NiPointer<CsNiNode> spRoot = kShort.Build();
+    const auto* pInfo = dynamic_cast<const NiBinaryExtraData*>(spRoot->FindExtraDataByName("RootInfo"));
+    ASSERT_NE(pInfo, nullptr);
+    Bytes kInfo(pInfo->GetValue(), pInfo->GetValue() + pInfo->GetSize() - 16);
+    auto* pCut = new NiBinaryExtraData;
+    pCut->SetValue(static_cast<uint32_t>(kInfo.size()), kInfo.data());
+    spRoot->RemoveExtraDataByName("RootInfo");
+    spRoot->AddExtraData("RootInfo", pCut);
+    NifStream kOut;
+    kOut.InsertTopObject(spRoot);
+    ASSERT_TRUE(kOut.SaveFile(MAP_B));
+    EXPECT_FALSE(m_kMng.ChangeMap(2)) << "a header shorter than its grid";
+    EXPECT_EQ(kBoxes.Count(), 2u);
 }
 
 } // namespace

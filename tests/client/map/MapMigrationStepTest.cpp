@@ -45,11 +45,17 @@ protected:
         const sMAP_MIGRATION_STEP* pStep = FindMapMigrationStep(kMap.Version());
         if (!pStep)
             return false;
+        sMAP_MIGRATION kMigration = Migration();
+        return pStep->fnStep(kMigration);
+    }
+    // A migration of the current map root.
+    sMAP_MIGRATION Migration()
+    {
         sMAP_MIGRATION kMigration;
         kMigration.pMapRoot = m_spRoot;
         kMigration.szMapPath = "Map\\Old.nif";
         kMigration.fnLeafKeys = [this] { return m_kRoot.RebuildLeafKeys(m_spRoot); };
-        return pStep->fnStep(kMigration);
+        return kMigration;
     }
     Bytes Block(const char* szName) const
     {
@@ -272,20 +278,16 @@ TEST_F(ObjectStep, TheOldestRecordsLoseTheirTailsAndKeep336BytesOfBody)
     kTabled.tail = {1, 2, 3, 4, 5, 6, 7, 8, 1, 0, 0, 0, 9, 9, 9, 9, 9, 9, 9, 9, 2, 0, 0, 0, 7, 7};
     test::TestMapObject kReference = Object(20001, "");
     kReference.reference = true;
-    kMap.Leaf(0, 0).objects = {kTabled, Object(20002, m_strPlain), kReference};
     Bytes kOld = test::ObjectRecordBytesAt(kTabled, MapVersion(1, 0, 4));
     kOld[8 + 336] = 1; // the vertex count
-    kMap.Leaf(0, 0).objects.erase(kMap.Leaf(0, 0).objects.begin());
-    kMap.Leaf(0, 0).objectCount = 3;
-    // The first record as written by hand: the builder's bytes with the count set.
-    std::vector<uint8_t> kRaw = kOld;
-    for (const auto& kObject : kMap.Leaf(0, 0).objects)
+    Bytes kRaw = kOld;
+    for (const test::TestMapObject& kObject : {Object(20002, m_strPlain), kReference})
     {
         const Bytes kRecord = test::ObjectRecordBytesAt(kObject, MapVersion(1, 0, 4));
         kRaw.insert(kRaw.end(), kRecord.begin(), kRecord.end());
     }
-    kMap.Leaf(0, 0).objects.clear();
     kMap.Leaf(0, 0).rawObjectBytes = kRaw;
+    kMap.Leaf(0, 0).objectCount = 3;
     ASSERT_TRUE(RunStep(kMap));
 
     const std::vector<Bytes> kRecords = Records();
@@ -380,6 +382,18 @@ TEST_F(ObjectStep, ALeafCountingObjectsWithoutABlockStopsTheStep)
     EXPECT_FALSE(RunStep(kShort)) << "a record shorter than a body";
 }
 
+TEST_F(MigrationStep, ALeafWithTerrainButNoDataBlockStopsTheLeafSteps)
+{
+    for (uint32_t nFrom : {MapVersion(1, 0, 10), MapVersion(1, 0, 15)})
+    {
+        test::TestMapBuilder kMap = MapAt(nFrom);
+        m_spRoot = kMap.Build();
+        m_spRoot->RemoveExtraDataByName("_5_3_data");
+        sMAP_MIGRATION kMigration = Migration();
+        EXPECT_FALSE(FindMapMigrationStep(nFrom)->fnStep(kMigration)) << nFrom;
+    }
+}
+
 TEST_F(MigrationStep, ASplitOfAHeaderShorterThanItsGridStops)
 {
     test::TestMapBuilder kMap = MapAt(MapVersion(1, 0, 9));
@@ -388,10 +402,7 @@ TEST_F(MigrationStep, ASplitOfAHeaderShorterThanItsGridStops)
     ASSERT_EQ(kInfo.size(), 924u + 16 * VERTICES);
     kInfo.pop_back();
     map_migration::ReplaceBlock(m_spRoot, "RootInfo", kInfo);
-    sMAP_MIGRATION kMigration;
-    kMigration.pMapRoot = m_spRoot;
-    kMigration.szMapPath = "Map\\Old.nif";
-    kMigration.fnLeafKeys = [this] { return m_kRoot.RebuildLeafKeys(m_spRoot); };
+    sMAP_MIGRATION kMigration = Migration();
     EXPECT_FALSE(map_migration::SplitRootInfo(kMigration));
     EXPECT_FALSE(HasBlock("FieldExtra"));
 }
