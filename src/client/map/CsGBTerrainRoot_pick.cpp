@@ -24,12 +24,6 @@ constexpr float kApproachGap = 80.0f;
 // Rays against a named object run this far above its node.
 constexpr float kNamedRayLift = 50.0f;
 
-bool PlaysAnimation(const CsGBObject& kObject, int32_t nAnimationID)
-{
-    const auto* pActor = static_cast<const CsGBObjProp_Actor*>(kObject.FindProperty(CsGBObjProp::ACTOR));
-    return pActor && pActor->spActor != nullptr && pActor->spActor->GetCurrentID() == nAnimationID;
-}
-
 // The nearest hit of the object alone along the ray, or null.
 NiPickRecord* PickSingle(CsGBObject& kObject, const NiPoint3& kOrigin, const NiPoint3& kDir)
 {
@@ -90,7 +84,7 @@ std::vector<CsGBObject*> CsGBTerrainRoot::ClosedNamedObjects(const char* szName)
 {
     std::vector<CsGBObject*> kOut;
     for (CsGBObject* pObject : m_NamedObjects)
-        if (pObject->GetNode() && IsNamed(*pObject, szName) && PlaysAnimation(*pObject, kClosedAnimation))
+        if (pObject->GetNode() && IsNamed(*pObject, szName) && CsGBObjProp_Actor::Plays(*pObject, kClosedAnimation))
             kOut.push_back(pObject);
     return kOut;
 }
