@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -218,23 +220,20 @@ TEST_F(LoadTest, EveryLeafSamplesTheShadowMapAsShaderMapSix)
     }
 }
 
-// A map whose root holds one object of its own, a one-unit triangle lying 100 above the ground at
-// (250, 250), outside the leaves.
-void SaveMapWithRootObject(const test::TestMapBuilder& kMap, const char* szPath)
+// Saves the map with a "NoPickObj" block counting the records: the one-triangle box's record, then the first
+// bytes of a second one (none for 0).
+void SaveMapWithRootObject(const test::TestMapBuilder& kMap, const char* szPath, const test::TestMapObject& kBox,
+                           uint8_t nCount, size_t nCutRecordBytes)
 {
     std::filesystem::create_directories("Map");
     NifStream kModel;
     kModel.InsertTopObject(map_test::Node("Scene Root", {map_test::Triangle("Box")}));
-    ASSERT_TRUE(kModel.SaveFile("Map\\Box.nif"));
-    test::TestMapObject kBox;
-    kBox.id = 30001;
-    kBox.path = "Map\\Box.nif";
-    kBox.bound = {250, 250, 251, 251};
-    kBox.position = {250, 250, 100};
+    ASSERT_TRUE(kModel.SaveFile(kBox.path.c_str()));
     std::vector<uint8_t> kBlock(4, 0);
-    kBlock[0] = 1;
+    kBlock[0] = nCount;
     const std::vector<uint8_t> kRecord = test::ObjectRecordBytes(kBox);
     kBlock.insert(kBlock.end(), kRecord.begin(), kRecord.end());
+    kBlock.insert(kBlock.end(), kRecord.begin(), kRecord.begin() + static_cast<std::ptrdiff_t>(nCutRecordBytes));
     ASSERT_TRUE(SaveChanged(kMap, szPath, [&](CsNiNode& kRoot) {
         auto* pBlock = new NiBinaryExtraData;
         pBlock->SetValue(static_cast<uint32_t>(kBlock.size()), kBlock.data());
@@ -242,10 +241,21 @@ void SaveMapWithRootObject(const test::TestMapBuilder& kMap, const char* szPath)
     }));
 }
 
+test::TestMapObject RootBox(int32_t nID, const std::array<float, 4>& kBound, const std::array<float, 3>& kPosition)
+{
+    test::TestMapObject kBox;
+    kBox.id = nID;
+    kBox.path = "Map\\Box.nif";
+    kBox.bound = kBound;
+    kBox.position = kPosition;
+    return kBox;
+}
+
 TEST_F(LoadTest, ARootObjectOnTheRayBlocksTheGroundPickAndOneBesideItDoesNot)
 {
     nsCSGBFUNC::CreatePickers(0, 1, true, false);
-    SaveMapWithRootObject(LoadableMap(), MAP_A);
+    // A one-unit triangle lying 100 above the ground at (250, 250).
+    SaveMapWithRootObject(LoadableMap(), MAP_A, RootBox(30001, {250, 250, 251, 251}, {250, 250, 100}), 1, 0);
     ASSERT_TRUE(m_kMng.ChangeMap(1));
     ASSERT_EQ(g_pTerrainRoot->GetOwnObjects().size(), 1u);
     g_pTerrainRoot->UpdateDistance(250.0f, 250.0f, 0.0f);
@@ -261,24 +271,8 @@ TEST_F(LoadTest, ARootObjectOnTheRayBlocksTheGroundPickAndOneBesideItDoesNot)
 
 TEST_F(LoadTest, TheObjectsOutsideTheTreeAreTheRootsOwnAndCanBeRemoved)
 {
-    std::filesystem::create_directories("Map");
-    NifStream kModel;
-    kModel.InsertTopObject(map_test::Node("Scene Root", {map_test::Triangle("Box")}));
-    ASSERT_TRUE(kModel.SaveFile("Map\\Box.nif"));
-    test::TestMapObject kBox;
-    kBox.id = 30001;
-    kBox.path = "Map\\Box.nif";
-    kBox.bound = {0, 0, 10, 10};
-    std::vector<uint8_t> kBlock(4, 0);
-    kBlock[0] = 2; // two records, the second cut short
-    const std::vector<uint8_t> kRecord = test::ObjectRecordBytes(kBox);
-    kBlock.insert(kBlock.end(), kRecord.begin(), kRecord.end());
-    kBlock.insert(kBlock.end(), kRecord.begin(), kRecord.begin() + 20);
-    ASSERT_TRUE(SaveChanged(LoadableMap(), MAP_A, [&](CsNiNode& kRoot) {
-        auto* pBlock = new NiBinaryExtraData;
-        pBlock->SetValue(static_cast<uint32_t>(kBlock.size()), kBlock.data());
-        kRoot.AddExtraData("NoPickObj", pBlock);
-    }));
+    // Two records counted, the second cut short.
+    SaveMapWithRootObject(LoadableMap(), MAP_A, RootBox(30001, {0, 0, 10, 10}, {0, 0, 0}), 2, 20);
 
     ASSERT_TRUE(m_kMng.ChangeMap(1));
     ASSERT_EQ(g_pTerrainRoot->GetOwnObjects().size(), 1u);
