@@ -232,6 +232,11 @@ public:
         return pCamera->PickRayFromScreen(static_cast<uint32_t>(nX), static_cast<uint32_t>(nY), kOrigin, kDir);
     }
 
+    void PickObstacles(const NiPoint3& kOrigin, const NiPoint3& kDir, float& fNearest) override
+    {
+        PickTerrainObstacles(kOrigin, kDir, fNearest);
+    }
+
     CsC_AvObject* PickIn(ePICK_LIST eList, const NiPoint3& kOrigin, const NiPoint3& kDir, cType& kType,
                          float& fNearest, bool bIncludeOwn) override
     {

@@ -49,6 +49,12 @@ void ScaleTerrainFog(float fRatio)
     g_pTerrainRoot->UpdateFog();
 }
 
+void PickTerrainObstacles(const NiPoint3& kOrigin, const NiPoint3& kDir, float& fNearest)
+{
+    if (g_pTerrainRoot != nullptr)
+        g_pTerrainRoot->PickOwnObjects(kOrigin, kDir, fNearest);
+}
+
 void UpdateTerrain(float fFrameTime)
 {
     if (g_pTerrainRoot != nullptr)

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class NiPoint3;
+
 void CreateTerrainMng();
 void ReleaseTerrainMng();
 bool IsTerrainMngPresent();
@@ -14,6 +16,9 @@ void LoadTerrainMap(uint32_t nMapID);
 // The loaded map's object view distance, fog start and scene fog end become their loaded values times
 // the ratio; then its fog is recomputed.
 void ScaleTerrainFog(float fRatio);
+
+// The loaded map's own objects (walls outside the leaves) along the ray; a nearer hit lowers fNearest.
+void PickTerrainObstacles(const NiPoint3& kOrigin, const NiPoint3& kDir, float& fNearest);
 
 void UpdateTerrain(float fFrameTime);
 // Begin (objects unvisited), the draw with the flag as the sort list's pass, then the leaves' visible

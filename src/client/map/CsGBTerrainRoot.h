@@ -170,6 +170,9 @@ public:
 
     // False when one of the map root's own objects (those outside the leaves) lies on the ray.
     bool IsRayClearOfObjects(const NiPoint3& kOrigin, const NiPoint3& kDir);
+    // Each own object (marked picked for the pass) is picked along the ray; a hit nearer than fNearest
+    // lowers it. True when any was hit.
+    bool PickOwnObjects(const NiPoint3& kOrigin, const NiPoint3& kDir, float& fNearest);
     // The nearest hit of the ground pick, or null when nothing is hit or a root object covers the ground.
     NiPickRecord* PickGround(const NiPoint3& kOrigin, const NiPoint3& kDir);
     // PickGround along the camera's ray through the screen point; null when the point gives no ray.

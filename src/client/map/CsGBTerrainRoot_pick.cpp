@@ -13,6 +13,7 @@
 #include "engine/main/scene/NiCamera.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -158,16 +159,27 @@ bool CsGBTerrainRoot::IsRayClearOfObjects(const NiPoint3& kOrigin, const NiPoint
     if (!g_pPick || m_OwnObjects.empty())
         return true;
     nsCSGBFUNC::SetPickOptions(true, 0, true, false);
+    float fNearest = std::numeric_limits<float>::max();
+    return !PickOwnObjects(kOrigin, kDir, fNearest);
+}
+
+bool CsGBTerrainRoot::PickOwnObjects(const NiPoint3& kOrigin, const NiPoint3& kDir, float& fNearest)
+{
+    bool bHit = false;
     for (const auto& kEntry : m_OwnObjects)
     {
         CsGBObject* pObject = kEntry.second;
-        if (!pObject || !pObject->GetNode())
+        if (!g_pPick || !pObject || !pObject->GetNode())
             continue;
         pObject->m_bPicked = 1;
-        if (nsCSGBFUNC::PickRay(g_pPick, pObject->GetNode(), kOrigin, kDir, false))
-            return false;
+        if (!nsCSGBFUNC::PickRay(g_pPick, pObject->GetNode(), kOrigin, kDir, false))
+            continue;
+        bHit = true;
+        const NiPickRecord* pRecord = nsCSGBFUNC::GetFirstPick();
+        if (pRecord && pRecord->m_fDistance < fNearest)
+            fNearest = pRecord->m_fDistance;
     }
-    return true;
+    return bHit;
 }
 
 NiPickRecord* CsGBTerrainRoot::PickGround(const NiPoint3& kOrigin, const NiPoint3& kDir)

@@ -133,6 +133,9 @@ TEST_F(AppGameServicesTest, WithoutAMapTheTerrainStepsDoNothing)
     GetGameServices().ScaleFog(0.5f);
     GetGameServices().UpdatePart(CGameServices::TERRAIN, 0.1f, 0);
     GetGameServices().RenderPart(CGameServices::TERRAIN, 1);
+    float fNearest = 7.0f;
+    GetGameServices().PickObstacles(NiPoint3(0, 0, 100), NiPoint3(0, 0, -1), fNearest);
+    EXPECT_FLOAT_EQ(fNearest, 7.0f);
     EXPECT_EQ(g_pTerrainRoot, nullptr);
     EXPECT_EQ(m_kBoxes.Count(), 0u);
 }

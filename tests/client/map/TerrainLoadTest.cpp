@@ -251,7 +251,7 @@ test::TestMapObject RootBox(int32_t nID, const std::array<float, 4>& kBound, con
     return kBox;
 }
 
-TEST_F(LoadTest, ARootObjectOnTheRayBlocksTheGroundPickAndOneBesideItDoesNot)
+TEST_F(LoadTest, ARootObjectOnTheRayBlocksTheGroundPickAndGivesItsDistanceAndOneBesideItDoesNot)
 {
     nsCSGBFUNC::CreatePickers(0, 1, true, false);
     // A one-unit triangle lying 100 above the ground at (250, 250).
@@ -266,6 +266,15 @@ TEST_F(LoadTest, ARootObjectOnTheRayBlocksTheGroundPickAndOneBesideItDoesNot)
         << "the root object covers the ground";
     EXPECT_TRUE(g_pTerrainRoot->IsRayClearOfObjects(NiPoint3(300, 300, 1000), kDown));
     EXPECT_NE(g_pTerrainRoot->PickGround(NiPoint3(300, 300, 1000), kDown), nullptr) << "beside it";
+
+    float fNearest = 5000.0f;
+    EXPECT_TRUE(g_pTerrainRoot->PickOwnObjects(NiPoint3(250.25f, 250.25f, 1000), kDown, fNearest));
+    EXPECT_NEAR(fNearest, 900.0f, 0.01f) << "the wall's distance lowers the nearest";
+    fNearest = 500.0f;
+    EXPECT_TRUE(g_pTerrainRoot->PickOwnObjects(NiPoint3(250.25f, 250.25f, 1000), kDown, fNearest));
+    EXPECT_FLOAT_EQ(fNearest, 500.0f) << "a nearer one stays";
+    EXPECT_FALSE(g_pTerrainRoot->PickOwnObjects(NiPoint3(300, 300, 1000), kDown, fNearest));
+    EXPECT_FLOAT_EQ(fNearest, 500.0f);
     nsCSGBFUNC::DeletePickers();
 }
 
