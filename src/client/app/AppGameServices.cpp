@@ -1,5 +1,6 @@
 #include "client/app/AppGameServices.h"
 
+#include "client/app/AppTerrainServices.h"
 #include "client/app/GameServices.h"
 #include "client/map/CsGBCamera.h"
 #include "client/map/CsGBSortList.h"
@@ -48,6 +49,9 @@ public:
                 g_pCharMng->InitTables();
             }
             break;
+        case TERRAIN_MNG:
+            CreateTerrainMng();
+            break;
         default:
             break;
         }
@@ -67,6 +71,8 @@ public:
             return g_pQuestArrow != nullptr;
         case CHAR_MNG:
             return g_pCharMng != nullptr;
+        case TERRAIN_MNG:
+            return IsTerrainMngPresent();
         default:
             return false;
         }
@@ -98,6 +104,9 @@ public:
                 g_pCharMng = nullptr;
             }
             break;
+        case TERRAIN_MNG:
+            ReleaseTerrainMng();
+            break;
         default:
             break;
         }
@@ -123,6 +132,10 @@ public:
         if (g_pEventSceneMng != nullptr)
             g_pEventSceneMng->DeleteScene();
     }
+
+    void LoadMap(uint32_t nMapID) override { LoadTerrainMap(nMapID); }
+
+    void ScaleFog(float fRatio) override { ScaleTerrainFog(fRatio); }
 
     void RefreshShaders(eSERVICE eManager) override
     {
@@ -157,6 +170,9 @@ public:
     void UpdatePart(ePART ePart, float fFrameTime, int32_t /*nUIResult*/) override
     {
         switch (ePart) {
+        case TERRAIN:
+            UpdateTerrain(fFrameTime);
+            break;
         case CHARACTERS:
             if (g_pCharMng != nullptr)
                 g_pCharMng->UpdateAll(fFrameTime);
@@ -174,9 +190,12 @@ public:
         }
     }
 
-    void RenderPart(ePART ePart, uint32_t /*nFlag*/) override
+    void RenderPart(ePART ePart, uint32_t nFlag) override
     {
         switch (ePart) {
+        case TERRAIN:
+            RenderTerrain(nFlag);
+            break;
         case CHARACTERS:
             if (g_pCharMng != nullptr)
                 g_pCharMng->RenderAll();
@@ -211,6 +230,11 @@ public:
             return false;
         nsCSGBFUNC::SetPickOptions(true, 0, true, false);
         return pCamera->PickRayFromScreen(static_cast<uint32_t>(nX), static_cast<uint32_t>(nY), kOrigin, kDir);
+    }
+
+    void PickObstacles(const NiPoint3& kOrigin, const NiPoint3& kDir, float& fNearest) override
+    {
+        PickTerrainObstacles(kOrigin, kDir, fNearest);
     }
 
     CsC_AvObject* PickIn(ePICK_LIST eList, const NiPoint3& kOrigin, const NiPoint3& kDir, cType& kType,

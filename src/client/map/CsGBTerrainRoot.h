@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+class CsGBObj_Portal;
+class NiAVObject;
 class NiCamera;
 class NiPickRecord;
 
@@ -62,6 +64,16 @@ public:
         int32_t nCellObjectRange;
         int32_t nCellObjectSize;
         uint8_t aUnused2[32];
+    };
+
+    // A moving object at (X, Y) asking for the portal it touches: its collision volume is tested against
+    // each portal's over the time, both standing still.
+    struct sPORTAL_TEST
+    {
+        float fTime;
+        float fX;
+        float fY;
+        NiAVObject* pObject;
     };
 
     CsGBTerrainRoot();  // becomes g_pTerrainRoot
@@ -141,6 +153,9 @@ public:
     void RemoveObjectsWithKey(int32_t nFlag, const char* szKey);
     // The same over the leaves' path user data, taking the object's obstacle from the path finder.
     void RemoveObstaclesWithKey(int32_t nFlag, const char* szKey);
+    // The first portal of the leaf under the point whose volume the moving object touches and which is
+    // open (no actor, or its actor plays animation 3); null when none.
+    const CsGBObj_Portal* FindPortalAt(const sPORTAL_TEST& kTest) const;
 
     // --- rays (CsGBTerrainRoot_pick.cpp); the records belong to the shared picker ---
     // The nearest hit of the terrain, pickables and camera caps of the near leaves; null when none.
@@ -162,6 +177,9 @@ public:
 
     // False when one of the map root's own objects (those outside the leaves) lies on the ray.
     bool IsRayClearOfObjects(const NiPoint3& kOrigin, const NiPoint3& kDir);
+    // Each own object (marked picked for the pass) is picked along the ray; a hit nearer than fNearest
+    // lowers it. True when any was hit.
+    bool PickOwnObjects(const NiPoint3& kOrigin, const NiPoint3& kDir, float& fNearest);
     // The nearest hit of the ground pick, or null when nothing is hit or a root object covers the ground.
     NiPickRecord* PickGround(const NiPoint3& kOrigin, const NiPoint3& kDir);
     // PickGround along the camera's ray through the screen point; null when the point gives no ray.
@@ -218,6 +236,9 @@ public:
     void LoadBaseMaps(const char* szMapPath);
     void LoadShadowMaps(const char* szMapPath);
     void LoadAlphaMaps(const char* szMapPath);
+    // The shadow map's texture becomes shader map 6 of every leaf with a texturing property; nothing
+    // without a shadow map texture.
+    void ApplyShadowMapTexture();
 
     // Movement grid (CsGBTerrainRoot_grid.cpp): the ".emr" file beside the map, from archive 0 or disk.
     void LoadMoveGrid(const char* szMapPath);

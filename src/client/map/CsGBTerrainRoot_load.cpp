@@ -101,6 +101,7 @@ bool CsGBTerrainRoot::LoadMap(const char* szPath, int32_t nLoadMode)
         LoadShadowMaps(szPath);
         if (g_bShaderSupport)
             LoadAlphaMaps(szPath);
+        ApplyShadowMapTexture();
         LoadMoveGrid(m_strMapPath.c_str());
     }
     if (CsNiNode* pScene = m_RootNode.GetNiNode())
