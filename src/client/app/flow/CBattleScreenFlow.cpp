@@ -1,0 +1,136 @@
+#include "client/app/flow/CSpecialFlows.h"
+
+#include "client/app/GameServices.h"
+#include "client/app/flow/FlowSteps.h"
+
+#include "client/shell/flow/eFlowID.h"
+
+namespace Flow {
+
+CBattleScreenFlow::CBattleScreenFlow(int nFlowID, bool bScreenMessages)
+    : CWorldFlow(nFlowID), m_bScreenMessages(bScreenMessages)
+{
+}
+
+bool CBattleScreenFlow::Initialize()
+{
+    ResetCursor();
+    GetGameServices().SaveCameraState();
+    PlayOpeningMusic();
+    CreateScreen();
+    LoadScreen();
+    CreateFade();
+    SetBackgroundColor(0.0f, 0.0f, 0.0f, 1.0f);
+    return true;
+}
+
+void CBattleScreenFlow::Uninitialize()
+{
+    DeleteScreen();
+    DeleteFade();
+    GetGameServices().RestoreCameraState();
+}
+
+intptr_t CBattleScreenFlow::MsgProc(const App::sAPP_MESSAGE& kMessage)
+{
+    CGameServices& kServices = GetGameServices();
+    if (!m_bScreenMessages) {
+        // Only the cursor (fed by the flow manager) and the open message boxes see the messages.
+        if (kServices.IsMessageBoxOpen())
+            kServices.UpdateMessageBoxes();
+        return 0;
+    }
+    if (!kServices.IsMessageBoxOpen() && GetScreen() != nullptr)
+        GetScreen()->MsgProc(kMessage);
+    return 0;
+}
+
+void CBattleScreenFlow::OnChangeRequested(int /*nFlowID*/)
+{
+    FadeOut();
+}
+
+void CBattleScreenFlow::OnPopRequested()
+{
+    FadeOut();
+}
+
+void CBattleScreenFlow::Update()
+{
+    CGameServices& kServices = GetGameServices();
+    if (kServices.IsMessageBoxOpen()) {
+        kServices.UpdateMessageBoxes();
+        return;
+    }
+    if (GetScreen() != nullptr)
+        GetScreen()->Update();
+}
+
+void CBattleScreenFlow::PreRender()
+{
+    CGameServices& kServices = GetGameServices();
+    UpdateContents();
+    kServices.UpdateNoticePanel(0);
+    UpdateFade(GetFade());
+    if (GetScreen() != nullptr)
+        GetScreen()->UpdateFrame(FrameTime(), CurrentTime());
+    kServices.UpdateTooltips();
+    StoreFrameServerTime();
+    kServices.UpdateCamera(FrameTime());
+}
+
+void CBattleScreenFlow::Render3D()
+{
+    GetGameServices().SetCameraOnRenderer();
+    if (GetScreen() != nullptr)
+        GetScreen()->Render3D();
+    RenderPostEffect();
+}
+
+void CBattleScreenFlow::RenderOverlay()
+{
+    CGameServices& kServices = GetGameServices();
+    SetScreenSpaceCamera();
+    if (GetScreen() != nullptr)
+        GetScreen()->RenderScreenUI();
+    kServices.RenderTooltips();
+    kServices.RenderNoticePanel(0);
+    kServices.RenderMessageBoxes();
+    RenderFade(GetFade());
+}
+
+CBattleRegisterFlow::CBattleRegisterFlow() : CBattleScreenFlow(FLOW_BATTLE_REGISTER, /*bScreenMessages=*/true)
+{
+}
+
+CBattleResultFlow::CBattleResultFlow() : CBattleScreenFlow(FLOW_BATTLE_RESULT, /*bScreenMessages=*/false)
+{
+}
+
+CCharacterServerRelocateFlow::CCharacterServerRelocateFlow()
+    : CBattleScreenFlow(FLOW_CHARACTER_SERVER_RELOCATE, /*bScreenMessages=*/false)
+{
+}
+
+bool CCharacterServerRelocateFlow::Initialize()
+{
+    ResetCursor();
+    GetGameServices().SaveCameraState();
+    PlayOpeningMusic();
+    EnterSpecialScreen();
+    CreateScreen();
+    LoadScreen();
+    CreateFade();
+    SetBackgroundColor(0.0f, 0.0f, 0.0f, 1.0f);
+    return true;
+}
+
+void CCharacterServerRelocateFlow::Uninitialize()
+{
+    DeleteScreen();
+    DeleteFade();
+    LeaveSpecialScreen();
+    GetGameServices().RestoreCameraState();
+}
+
+} // namespace Flow
