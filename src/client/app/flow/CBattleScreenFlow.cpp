@@ -33,15 +33,12 @@ void CBattleScreenFlow::Uninitialize()
 
 intptr_t CBattleScreenFlow::MsgProc(const App::sAPP_MESSAGE& kMessage)
 {
-    CGameServices& kServices = GetGameServices();
     if (!m_bScreenMessages) {
         // Only the cursor (fed by the flow manager) and the open message boxes see the messages.
-        if (kServices.IsMessageBoxOpen())
-            kServices.UpdateMessageBoxes();
+        UpdateOpenMessageBoxes();
         return 0;
     }
-    if (!kServices.IsMessageBoxOpen() && GetScreen() != nullptr)
-        GetScreen()->MsgProc(kMessage);
+    PassMessageToScreen(kMessage);
     return 0;
 }
 
@@ -57,46 +54,24 @@ void CBattleScreenFlow::OnPopRequested()
 
 void CBattleScreenFlow::Update()
 {
-    CGameServices& kServices = GetGameServices();
-    if (kServices.IsMessageBoxOpen()) {
-        kServices.UpdateMessageBoxes();
-        return;
-    }
-    if (GetScreen() != nullptr)
-        GetScreen()->Update();
+    UpdateScreenOrBoxes();
 }
 
 void CBattleScreenFlow::PreRender()
 {
-    CGameServices& kServices = GetGameServices();
-    UpdateContents();
-    kServices.UpdateNoticePanel(0);
-    UpdateFade(GetFade());
-    if (GetScreen() != nullptr)
-        GetScreen()->UpdateFrame(FrameTime(), CurrentTime());
-    kServices.UpdateTooltips();
+    UpdateScreenFrame();
     StoreFrameServerTime();
-    kServices.UpdateCamera(FrameTime());
+    GetGameServices().UpdateCamera(FrameTime());
 }
 
 void CBattleScreenFlow::Render3D()
 {
-    GetGameServices().SetCameraOnRenderer();
-    if (GetScreen() != nullptr)
-        GetScreen()->Render3D();
-    RenderPostEffect();
+    RenderScreen3D();
 }
 
 void CBattleScreenFlow::RenderOverlay()
 {
-    CGameServices& kServices = GetGameServices();
-    SetScreenSpaceCamera();
-    if (GetScreen() != nullptr)
-        GetScreen()->RenderScreenUI();
-    kServices.RenderTooltips();
-    kServices.RenderNoticePanel(0);
-    kServices.RenderMessageBoxes();
-    RenderFade(GetFade());
+    RenderScreenOverlay();
 }
 
 CBattleRegisterFlow::CBattleRegisterFlow() : CBattleScreenFlow(FLOW_BATTLE_REGISTER, /*bScreenMessages=*/true)

@@ -50,8 +50,7 @@ void CLoadingFlow::Leave(int nNextFlowID)
 
 intptr_t CLoadingFlow::MsgProc(const App::sAPP_MESSAGE& /*kMessage*/)
 {
-    if (GetGameServices().IsMessageBoxOpen())
-        GetGameServices().UpdateMessageBoxes();
+    UpdateOpenMessageBoxes();
     return 0;
 }
 

@@ -63,8 +63,7 @@ void CLobbyFlow::Leave(int nNextFlowID)
 intptr_t CLobbyFlow::MsgProc(const App::sAPP_MESSAGE& kMessage)
 {
     // The cursor has had the message from the flow manager already.
-    if (!GetGameServices().IsMessageBoxOpen() && GetScreen() != nullptr)
-        GetScreen()->MsgProc(kMessage);
+    PassMessageToScreen(kMessage);
     return 0;
 }
 
@@ -75,24 +74,12 @@ void CLobbyFlow::OnChangeRequested(int /*nFlowID*/)
 
 void CLobbyFlow::Update()
 {
-    CGameServices& kServices = GetGameServices();
-    if (kServices.IsMessageBoxOpen()) {
-        kServices.UpdateMessageBoxes();
-        return;
-    }
-    if (GetScreen() != nullptr)
-        GetScreen()->Update();
+    UpdateScreenOrBoxes();
 }
 
 void CLobbyFlow::PreRender()
 {
-    CGameServices& kServices = GetGameServices();
-    UpdateContents();
-    kServices.UpdateNoticePanel(0);
-    UpdateFade(GetFade());
-    if (GetScreen() != nullptr)
-        GetScreen()->UpdateFrame(FrameTime(), CurrentTime());
-    kServices.UpdateTooltips();
+    UpdateScreenFrame();
 }
 
 void CLobbyFlow::RenderBackground()
@@ -106,25 +93,9 @@ void CLobbyFlow::Render3D()
     RenderScreen3D();
 }
 
-void CLobbyFlow::RenderScreen3D()
-{
-    GetGameServices().SetCameraOnRenderer();
-    if (GetScreen() != nullptr)
-        GetScreen()->Render3D();
-    RenderPostEffect();
-}
-
 void CLobbyFlow::RenderOverlay()
 {
-    CGameServices& kServices = GetGameServices();
-    SetScreenSpaceCamera();
-    if (GetScreen() != nullptr)
-        GetScreen()->RenderScreenUI();
-    kServices.RenderTooltips();
-    kServices.RenderNoticePanel(0);
-    kServices.RenderMessageBoxes();
-    // Last: the fade also ends a finished fade.
-    RenderFade(GetFade());
+    RenderScreenOverlay();
 }
 
 // --- login ---

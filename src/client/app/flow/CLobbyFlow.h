@@ -35,9 +35,6 @@ protected:
     void Render3D() override;
     void RenderOverlay() override;
 
-    // The 3D pass: camera on the renderer, the screen's 3D part, the sorted list and post effect.
-    void RenderScreen3D();
-
 private:
     int m_nContentsID;
     eSETUP m_eSetup;

@@ -33,6 +33,19 @@ protected:
     void FadeOut(); // CFade::Restart, mode 2
     void FadeIn();  // CFade::Restart, mode 1
 
+    // --- the steps of a framed screen ---
+    // The open message box's update, or else the screen's logic step.
+    void UpdateScreenOrBoxes();
+    // The screen's message, unless a message box is open.
+    void PassMessageToScreen(const App::sAPP_MESSAGE& kMessage);
+    // Contents, the first notice panel, the fade, the screen (frame time, current time), the tooltips.
+    void UpdateScreenFrame();
+    // Camera on the renderer, the screen's 3D part, the sorted list and post effect.
+    void RenderScreen3D();
+    // Screen-space camera, the screen's interface, tooltips, the first notice panel, message boxes, last
+    // the fade (which also ends a finished fade).
+    void RenderScreenOverlay();
+
 private:
     uint32_t m_uWord = 0;
     std::unique_ptr<IFlowScreen> m_pScreen;

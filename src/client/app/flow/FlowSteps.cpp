@@ -1,6 +1,7 @@
 #include "client/app/flow/FlowSteps.h"
 
 #include "client/app/CEngine.h"
+#include "client/app/GameServices.h"
 
 #include "client/network/GameRules.h"
 #include "client/network/cNetwork.h"
@@ -72,6 +73,13 @@ void FadeOutMusic()
 {
     if (g_pSoundMgr != nullptr)
         g_pSoundMgr->StopMusic(/*bImmediately=*/false);
+}
+
+void UpdateOpenMessageBoxes()
+{
+    CGameServices& kServices = GetGameServices();
+    if (kServices.IsMessageBoxOpen())
+        kServices.UpdateMessageBoxes();
 }
 
 void TellContent(int nContentsID)

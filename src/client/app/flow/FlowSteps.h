@@ -27,6 +27,10 @@ void ResetCursor(); // a held icon is let go and the default shape set
 void PlayOpeningMusic();
 void FadeOutMusic(); // without the immediate flag: the sound manager fades it out over 0.8 s
 
+// The newest message box's step while one is open (the loading screen and the battle result pass their
+// messages on only to it).
+void UpdateOpenMessageBoxes();
+
 void TellContent(int nContentsID); // the content's Initialize
 void UpdateContents();             // every content, with the frame time
 
