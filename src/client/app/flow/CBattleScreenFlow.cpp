@@ -7,8 +7,8 @@
 
 namespace Flow {
 
-CBattleScreenFlow::CBattleScreenFlow(int nFlowID, bool bScreenMessages)
-    : CWorldFlow(nFlowID), m_bScreenMessages(bScreenMessages)
+CBattleScreenFlow::CBattleScreenFlow(int nFlowID, bool bScreenMessages, bool bWindowChange)
+    : CWorldFlow(nFlowID), m_bScreenMessages(bScreenMessages), m_bWindowChange(bWindowChange)
 {
 }
 
@@ -17,6 +17,8 @@ bool CBattleScreenFlow::Initialize()
     ResetCursor();
     GetGameServices().SaveCameraState();
     PlayOpeningMusic();
+    if (m_bWindowChange)
+        EnterSpecialScreen();
     CreateScreen();
     LoadScreen();
     CreateFade();
@@ -28,6 +30,8 @@ void CBattleScreenFlow::Uninitialize()
 {
     DeleteScreen();
     DeleteFade();
+    if (m_bWindowChange)
+        LeaveSpecialScreen();
     GetGameServices().RestoreCameraState();
 }
 
@@ -74,38 +78,19 @@ void CBattleScreenFlow::RenderOverlay()
     RenderScreenOverlay();
 }
 
-CBattleRegisterFlow::CBattleRegisterFlow() : CBattleScreenFlow(FLOW_BATTLE_REGISTER, /*bScreenMessages=*/true)
+CBattleRegisterFlow::CBattleRegisterFlow()
+    : CBattleScreenFlow(FLOW_BATTLE_REGISTER, /*bScreenMessages=*/true, /*bWindowChange=*/false)
 {
 }
 
-CBattleResultFlow::CBattleResultFlow() : CBattleScreenFlow(FLOW_BATTLE_RESULT, /*bScreenMessages=*/false)
+CBattleResultFlow::CBattleResultFlow()
+    : CBattleScreenFlow(FLOW_BATTLE_RESULT, /*bScreenMessages=*/false, /*bWindowChange=*/false)
 {
 }
 
 CCharacterServerRelocateFlow::CCharacterServerRelocateFlow()
-    : CBattleScreenFlow(FLOW_CHARACTER_SERVER_RELOCATE, /*bScreenMessages=*/false)
+    : CBattleScreenFlow(FLOW_CHARACTER_SERVER_RELOCATE, /*bScreenMessages=*/false, /*bWindowChange=*/true)
 {
-}
-
-bool CCharacterServerRelocateFlow::Initialize()
-{
-    ResetCursor();
-    GetGameServices().SaveCameraState();
-    PlayOpeningMusic();
-    EnterSpecialScreen();
-    CreateScreen();
-    LoadScreen();
-    CreateFade();
-    SetBackgroundColor(0.0f, 0.0f, 0.0f, 1.0f);
-    return true;
-}
-
-void CCharacterServerRelocateFlow::Uninitialize()
-{
-    DeleteScreen();
-    DeleteFade();
-    LeaveSpecialScreen();
-    GetGameServices().RestoreCameraState();
 }
 
 } // namespace Flow

@@ -74,8 +74,9 @@ public:
     intptr_t MsgProc(const App::sAPP_MESSAGE& kMessage) override;
 
 protected:
-    // bScreenMessages: the screen gets the messages (registration only).
-    CBattleScreenFlow(int nFlowID, bool bScreenMessages);
+    // bScreenMessages: the screen gets the messages (registration only). bWindowChange: the windows are put
+    // aside for the screen as for the data trade centre, and brought back after it (relocation only).
+    CBattleScreenFlow(int nFlowID, bool bScreenMessages, bool bWindowChange);
     bool Initialize() override;
     void Uninitialize() override;
     void Update() override;
@@ -85,6 +86,7 @@ protected:
 
 private:
     bool m_bScreenMessages;
+    bool m_bWindowChange;
 };
 
 class CBattleRegisterFlow final : public CBattleScreenFlow
@@ -103,10 +105,6 @@ class CCharacterServerRelocateFlow final : public CBattleScreenFlow
 {
 public:
     CCharacterServerRelocateFlow();
-
-protected:
-    bool Initialize() override;   // the windows put aside first, as for the data trade centre
-    void Uninitialize() override; // and brought back
 };
 
 } // namespace Flow
