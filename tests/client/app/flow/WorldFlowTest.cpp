@@ -9,10 +9,19 @@
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 #include "client/shell/ShellGlobals.h"
+#include "client/shell/cResist.h"
+#include "client/shell/option/COptionMng.h"
 #include "client/shell/flow/CFlow.h"
 #include "client/shell/flow/eFlowID.h"
 
+#include "pack/PackPathHash.h"
+
+#include "support/TempDir.h"
+
 #include <windows.h>
+
+#include <filesystem>
+#include <string>
 
 namespace flow_test {
 namespace {
@@ -183,6 +192,46 @@ TEST_F(WorldFlowTest, TheBattleResultPassesMessagesOnlyToTheCursorAndTheBoxes)
     SendMessage(WM_LBUTTONDOWN);
     EXPECT_TRUE(InOrder({"host CursorMessage 513", "host CursorMessage 513", "UpdateMessageBoxes"}));
     EXPECT_EQ(0u, Count("screen 14 MsgProc"));
+}
+
+} // namespace
+} // namespace flow_test
+
+namespace flow_test {
+namespace {
+
+// Leaving the world with a character loaded, in a program folder of its own.
+class WorldLeaveSavesTest : public WorldFlowTest
+{
+protected:
+    WorldLeaveSavesTest()
+    {
+        m_kSettings.LoadAccount(L"tester");
+        m_kSettings.LoadServer(L"Server1");
+        m_kSettings.LoadCharacter(L"Hero");
+        m_kOptions.Load(L"OPTION.info");
+    }
+    static std::filesystem::path CharacterFolder()
+    {
+        return std::filesystem::path("UserData") / "tester" / "Server1" / std::to_string(PackPathHashW(L"Hero"));
+    }
+
+    test::TempDir m_kFolder;
+    test::ScopedCurrentDirectory m_kInFolder{m_kFolder.Path()};
+    cResist m_kSettings;
+    COptionMng m_kOptions;
+};
+
+TEST_F(WorldLeaveSavesTest, LeavingTheWorldSavesTheCharacterSettingsAndTheChatLayout)
+{
+    EnterFlow(FLOW_INGAME);
+    EXPECT_FALSE(std::filesystem::exists(m_kFolder.Path() / CharacterFolder() / "OPTION.info"));
+    m_kFlows.ChangeFlow(FLOW_LOGIN);
+    SettleFades();
+    ASSERT_EQ(FLOW_LOGIN, m_kFlows.GetTopFlowID());
+    EXPECT_TRUE(std::filesystem::exists(m_kFolder.Path() / CharacterFolder() / "AccountC.arf"));
+    EXPECT_TRUE(std::filesystem::exists(m_kFolder.Path() / CharacterFolder() / "OPTION.info"));
+    EXPECT_TRUE(g_bSettingsSaved);
 }
 
 } // namespace
