@@ -1,9 +1,10 @@
 // On the test display: the login flow's first frame is covered by its fade's black overlay; after half a
-// second of frames the screen it frames shows through.
+// second of frames the screen it frames shows through. The world is not drawn under the depth of field.
 #include "../EngineTestSupport.h"
 
 #include "client/app/AppFlowHost.h"
 #include "client/app/CEngine.h"
+#include "client/app/CInGameMng.h"
 #include "client/app/flow/CreateClientFlow.h"
 #include "client/app/flow/IFlowScreen.h"
 #include "client/shell/event/GameEventMng.h"
@@ -12,6 +13,11 @@
 #include "client/shell/flow/eFlowID.h"
 
 #include "support/client/FakeClientClock.h"
+#include "support/client/FakeGameServices.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -88,6 +94,49 @@ TEST_F(FlowDeviceTest, TheLoginDrawsBlackInItsFirstFrameAndItsScreenAfterHalfASe
     ASSERT_EQ(8u, kPixels.size());
     EXPECT_EQ(0x000000, kPixels.front()) << "the fade's overlay covers the first frame";
     EXPECT_EQ(kGreen, kPixels.back()) << "after 0.5 s the screen shows";
+}
+
+} // namespace
+
+namespace {
+
+class WorldDeviceTest : public app_test::EngineTest
+{
+};
+
+TEST_F(WorldDeviceTest, TheWorldIsNotDrawnWhileTheDepthOfFieldIsOn)
+{
+    if (!CreateEngine())
+        GTEST_SKIP() << "no device on this display";
+    test::FakeGameServices kServices;
+    test::FakeClientClock kClock{1000};
+    CInGameMng kController;
+    g_pInGameMng = &kController;
+    Flow::IFlowHost* pReplacedHost = Flow::SetFlowHost(&App::GetAppFlowHost());
+    const FlowObjectFactoryFn pfnFlows = SetFlowObjectFactory(&CreateClientFlow);
+    GameEventMng kBus;
+    size_t nDrawnWithout = 0;
+    size_t nDrawnWith = 0;
+    {
+        CFlowMgr kFlows;
+        kFlows.Init();
+        kFlows.ChangeFlow(FLOW_INGAME);
+        kFlows.Update();
+        kServices.kLog.clear();
+        kFlows.Update();
+        nDrawnWithout = std::count(kServices.kLog.begin(), kServices.kLog.end(), std::string("Render Terrain"));
+        g_pEngine->SetPostEffect(CEngine::POST_DEPTH_OF_FIELD);
+        EXPECT_EQ(CEngine::POST_DEPTH_OF_FIELD, g_pEngine->GetPostEffectMode());
+        kServices.kLog.clear();
+        kFlows.Update();
+        nDrawnWith = std::count(kServices.kLog.begin(), kServices.kLog.end(), std::string("Render Terrain"));
+        kFlows.Release();
+    }
+    SetFlowObjectFactory(pfnFlows);
+    Flow::SetFlowHost(pReplacedHost);
+    g_pInGameMng = nullptr;
+    EXPECT_EQ(1u, nDrawnWithout) << "the controller draws the world without a post effect";
+    EXPECT_EQ(0u, nDrawnWith);
 }
 
 } // namespace
