@@ -1,5 +1,6 @@
 // The world flows and the window manager: the world's windows set up on entering and on uncovering
-// (except back from the battle result), hidden in the battle, and the data trade pages closed.
+// (except back from the battle result), hidden in the battle, the data trade pages closed, and the closed
+// windows deleted by the loading screen.
 #include "FlowTestSupport.h"
 
 #include "client/shell/flow/eFlowID.h"
@@ -137,6 +138,17 @@ TEST_F(WorldWindowsTest, LeavingTheDataTradeCentreClosesItsFourPages)
     SettleFades();
     for (const int nType : kTradePages)
         EXPECT_FALSE(Shown(nType)) << "page " << nType;
+}
+
+TEST_F(WorldWindowsTest, TheLoadingScreenDeletesTheClosedWindows)
+{
+    g_pGameIF->OpenWindow(kMiniMap);
+    g_pGameIF->OpenWindow(154);
+    g_pGameIF->CloseWindow(154, 0, /*bForce=*/true);
+    ASSERT_NE(nullptr, g_pGameIF->GetWindow(154)) << "closed, not yet deleted";
+    EnterFlow(FLOW_LOADING);
+    EXPECT_EQ(nullptr, g_pGameIF->GetWindow(154));
+    EXPECT_TRUE(Shown(kMiniMap)) << "a shown window stays";
 }
 
 } // namespace
