@@ -208,6 +208,16 @@ TEST_F(LobbyFlowTest, PartnerCreationDrawsIn3DExtraAndTellsNoContent)
     kProbe.Leave(FLOW_NONE);
 }
 
+TEST_F(LobbyFlowTest, TheLogoFeedsItsScreenTheFrameAndDrawsIntoTheDefaultGroupWithoutAFade)
+{
+    m_kFlows.ChangeFlow(FLOW_LOGO);
+    Frame();
+    EXPECT_TRUE(InOrder({"screen 1 Setup", "screen 1 Load", "screen 1 UpdateFrame", "host BeginTarget 1",
+                         "screen 1 RenderScreenUI"}));
+    EXPECT_FALSE(m_kFlows.IsSuspended()) << "the logo has no fade";
+    EXPECT_EQ(0u, Count("host BeginTarget 0"));
+}
+
 TEST_F(LobbyFlowTest, TheLoadingScreenToldItsContentAndFadedIn)
 {
     m_kFlows.ChangeFlow(FLOW_LOADING);
