@@ -7,9 +7,11 @@
 #include "client/map/nsCSGBFUNC.h"
 #include "client/object/CEventSceneMng.h"
 #include "client/object/SEffectMgr.h"
+#include "client/shell/ShellGlobals.h"
 #include "client/table/CsWorldMapMng.h"
 #include "client/ui/CDamageNumberMng.h"
 #include "client/ui/cQuestArrow.h"
+#include "client/windows/hud/cMessageBox.h"
 #include "client/windows/hud/cNoticeLines.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
@@ -254,6 +256,52 @@ public:
         default:
             return nullptr;
         }
+    }
+
+    // --- what the flows frame and draw ---
+    bool IsMessageBoxOpen() override { return g_MessageBoxList.GetCount() > 0; }
+    void UpdateMessageBoxes() override { g_MessageBoxList.CloseLastBox(g_fDeltaTime); }
+    void RenderMessageBoxes() override { g_MessageBoxList.RenderAll(); }
+    void UpdateNoticePanel(int32_t nPanel) override
+    {
+        if (cNoticeLines* const pPanel = NoticePanel(nPanel))
+            pPanel->Update(g_fDeltaTime);
+    }
+    void RenderNoticePanel(int32_t nPanel) override
+    {
+        if (cNoticeLines* const pPanel = NoticePanel(nPanel))
+            pPanel->Render();
+    }
+    void UpdateCamera(float fFrameTime) override
+    {
+        if (g_pCamera != nullptr)
+            g_pCamera->Update(fFrameTime);
+    }
+    void SaveCameraState() override
+    {
+        if (g_pCamera != nullptr)
+            g_pCamera->SaveState();
+    }
+    void RestoreCameraState() override
+    {
+        if (g_pCamera != nullptr)
+            g_pCamera->RestoreState();
+    }
+    void ClearCameraOcclusion() override
+    {
+        if (g_pCamera != nullptr)
+            g_pCamera->ClearOccluders();
+    }
+    void StopQuestArrow() override
+    {
+        if (g_pQuestArrow != nullptr)
+            g_pQuestArrow->ReleaseArrow();
+    }
+
+private:
+    static cNoticeLines* NoticePanel(int32_t nPanel)
+    {
+        return nPanel == 0 || nPanel == 1 ? g_pNoticeLines[nPanel] : nullptr;
     }
 };
 
