@@ -21,11 +21,20 @@ public:
     // The loaded terrain's map id; 0 without a loaded terrain.
     bool IsLineFree(int32_t nX0, int32_t nY0, int32_t nX1, int32_t nY1) override;
     uint32_t GetMapID() override;
+    bool IsWalkableArea(uint32_t nX, uint32_t nY) override;
+    // The map's view centre (UpdateDistance).
+    void SetViewCenter(const NiPoint3& kCenter) override;
+    // The game camera's engine camera through the screen point, then the loaded map's ground pick.
+    bool PickGroundFromScreen(int32_t nScreenX, int32_t nScreenY, NiPoint3& kHit) override;
 
     // --- camera (the game camera; the base's answers without one) ---
     bool IsVisible(NiAVObject* pRoot) override;
     NiPoint3 GetCameraPos() override; // the engine camera's world position
     float GetCameraHeading() override; // the yaw
+    NiMat3 GetCameraRotation() override; // the engine camera's world rotation
+    NiPoint3 GetCameraTarget() override; // the orbit's target point (without its height offset)
+    void SetCameraTarget(const NiPoint3& kTarget) override;
+    void StartTurn(float fTargetYaw, float fSpeed) override; // the auto-rotation without a delay
 
     // --- picking ---
     bool PickNode(NiAVObject* pPickRoot, const NiPoint3& kOrigin, const NiPoint3& kDir, float& fDistance) override;
