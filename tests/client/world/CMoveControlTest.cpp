@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -119,6 +120,13 @@ protected:
         return m_pPartner.get();
     }
     void Tick(uint32_t nMs) { m_kClock.uNow += nMs; }
+    std::pair<int32_t, int32_t> LastSent() const
+    {
+        int32_t nX = 0;
+        int32_t nY = 0;
+        m_kSeam.kTamerControl.GetLastSent(nX, nY);
+        return std::make_pair(nX, nY);
+    }
 
     MoveWorld m_kWorld;
     test::FakeClientClock m_kClock{ 10000 };
@@ -232,11 +240,7 @@ TEST_F(MoveControlTest, StandingOnABlockedCellSendsTheFirstFreeCandidateAroundTh
     EXPECT_EQ(NextMove(), (sMOVE{ TamerID(), 150, 50 })) << "candidate 3, one cell down";
     EXPECT_FLOAT_EQ(m_pTamer->GetPos().x, 150.0f);
     EXPECT_FLOAT_EQ(m_pTamer->GetPos().y, 50.0f);
-    int32_t nX = 0;
-    int32_t nY = 0;
-    Control().GetLastSent(nX, nY);
-    EXPECT_EQ(nX, 150);
-    EXPECT_EQ(nY, 50);
+    EXPECT_EQ(LastSent(), std::make_pair(150, 50));
 }
 
 TEST_F(MoveControlTest, StandingStillAtTheLastSentPointSendsNothing)
@@ -270,11 +274,7 @@ TEST_F(MoveControlTest, ATwoPointSendTakesTheFirstFreePairOfCandidates)
     m_kWorld.Block(4, 5); // Q's candidate 1
     EXPECT_TRUE(Control().SendTwoPointValidated(TamerID(), 150.0f, 150.0f, 550.0f, 550.0f, 0.0f));
     EXPECT_EQ(NextMove(), (sMOVE{ TamerID(), 650, 550 })) << "Q's candidate 2";
-    int32_t nX = 0;
-    int32_t nY = 0;
-    Control().GetLastSent(nX, nY);
-    EXPECT_EQ(nX, 650);
-    EXPECT_EQ(nY, 550);
+    EXPECT_EQ(LastSent(), std::make_pair(650, 550));
 }
 
 TEST_F(MoveControlTest, ABlockedTargetWithNoFreeCandidateSendsTheReferencePoint)
@@ -491,6 +491,48 @@ TEST_F(MoveControlTest, ATamerClickedInPartnerBattleDoesNothing)
     kType.Set(9, cType::TAMER);
     Control().OnClickObject(kType, pOther);
     EXPECT_TRUE(m_kSeam.kCalls.empty());
+}
+
+TEST_F(MoveControlTest, AGroundClickWithThePartnerAsMoveTargetSteersThePartnerAndTheTamerFollows)
+{
+    g_pResist->m_Global.nMoveTarget = 1;
+    MakePartner(400.0f, 150.0f);
+    m_kWorld.kGroundHit = NiPoint3(900.0f, 150.0f, 0.0f);
+    Control().OnClickGround(10, 20, 0.0f, 1, false);
+    EXPECT_EQ(m_kSeam.kCalls, (std::vector<std::string>{ "SetBehaviourByMode 7", "PelkoMoveTo 900 150 range 0 mark 1",
+                                                         "SetPendingAction 6" }));
+}
+
+TEST_F(MoveControlTest, AGroundClickInPartnerBattleHoldsThePartnerThereAtAnyDistanceAndDropsTheKeys)
+{
+    g_nPlayMode = 2;
+    MakePartner(400.0f, 150.0f);
+    m_kWorld.kGroundHit = NiPoint3(90000.0f, 150.0f, 0.0f);
+    Control().OnClickGround(10, 20, 0.0f, 1, false);
+    EXPECT_EQ(m_kSeam.kCalls,
+              (std::vector<std::string>{ "PelkoMoveTo 90000 150 range 0 mark 1", "SetBehaviourByMode 6" }));
+    EXPECT_EQ(Control().GetKeyFlags(), 0);
+}
+
+TEST_F(MoveControlTest, APartnerClickedInPartnerBattleIsJoinedWhenOnTheOwnTeamAndAttackedOtherwise)
+{
+    g_nPlayMode = 2;
+    MakePartner(400.0f, 150.0f);
+    m_pPartner->SetTeam(1);
+    pelko_test::TestPelko kOther(pelko_test::kPlain, 6);
+    kOther.SetPos(700.0f, 150.0f, 0.0f);
+    cType kType;
+    kType.Clear();
+    kType.Set(6, cType::PELKO);
+
+    kOther.SetTeam(1);
+    Control().OnClickObject(kType, &kOther);
+    EXPECT_EQ(m_kSeam.kCalls, std::vector<std::string>{ "PelkoMoveTo 700 150 range 200 mark 0" });
+
+    m_kSeam.kCalls.clear();
+    kOther.SetTeam(2);
+    Control().OnClickObject(kType, &kOther);
+    EXPECT_EQ(m_kSeam.kCalls, std::vector<std::string>{ "SetBehaviourByMode 2 object" });
 }
 
 // ---------------------------------------------------------------- the steered character
