@@ -12,6 +12,7 @@
 #include "client/ui/CCursor.h"
 #include "client/ui/CDamageNumberMng.h"
 #include "client/ui/WorldViewHooks.h"
+#include "client/world/CMoveControl.h"
 #include "client/world/FindObjectByUID16.h"
 #include "client/world/cCharLabel.h"
 
@@ -211,6 +212,40 @@ public:
     void SetTimeControllers(NiAVObject* pNode, int32_t nAppInit, int32_t nCycleType) override
     {
         nsCSGBFUNC::SetTimeControllers(pNode, nAppInit, nCycleType);
+    }
+
+    // --- the movement input: the click-to-move control in use ---
+    bool HasMoveControl() override { return g_pMoveControl != nullptr; }
+    bool IsControlSwitching() override { return g_pMoveControl != nullptr && g_pMoveControl->IsCameraGliding(); }
+    uint32_t GetKeyboardMove() override
+    {
+        return g_pMoveControl != nullptr ? static_cast<uint32_t>(g_pMoveControl->GetKeyFlags() & CMoveControl::KEY_ANY)
+                                         : 0u;
+    }
+    void SetKeyboardMove(uint32_t uBits) override
+    {
+        if (g_pMoveControl != nullptr)
+            g_pMoveControl->SetKeys(static_cast<int32_t>(uBits & CMoveControl::KEY_ANY));
+    }
+    void ClearMoveInput() override
+    {
+        if (g_pMoveControl != nullptr)
+            g_pMoveControl->ResetKeys();
+    }
+    // The ground under the cursor along the camera's current axes, with the move point shown.
+    void MoveToCursorGround() override
+    {
+        if (g_pMoveControl == nullptr || g_pCursor == nullptr)
+            return;
+        g_pMoveControl->CopyCameraAxes();
+        g_pMoveControl->UpdateKeyVectors();
+        const CsPoint kCursor = g_pCursor->GetPos();
+        g_pMoveControl->OnClickGround(kCursor.x, kCursor.y, 0.0f, 1, false);
+    }
+    void TurnCameraBehind() override
+    {
+        if (g_pMoveControl != nullptr)
+            g_pMoveControl->CameraTurnBehind();
     }
 };
 

@@ -69,6 +69,30 @@ int32_t CsGBWorld::GetFrameServerTime()
     return g_nFrameServerTime;
 }
 
+bool CsGBWorld::IsWalkableArea(uint32_t nX, uint32_t nY)
+{
+    return g_pTerrainRoot != nullptr ? g_pTerrainRoot->IsWalkableArea(nX, nY) : CsC_World::IsWalkableArea(nX, nY);
+}
+
+void CsGBWorld::SetViewCenter(const NiPoint3& kCenter)
+{
+    if (g_pTerrainRoot != nullptr)
+        g_pTerrainRoot->SetViewCenter(kCenter.x, kCenter.y, kCenter.z);
+}
+
+bool CsGBWorld::PickGroundFromScreen(int32_t nScreenX, int32_t nScreenY, NiPoint3& kHit)
+{
+    const NiCamera* pCamera = g_pCamera != nullptr ? g_pCamera->GetCamera() : nullptr;
+    if (g_pTerrainRoot == nullptr || pCamera == nullptr || nScreenX < 0 || nScreenY < 0)
+        return CsC_World::PickGroundFromScreen(nScreenX, nScreenY, kHit);
+    const NiPickRecord* pHit = g_pTerrainRoot->PickGroundFromScreen(*pCamera, static_cast<uint32_t>(nScreenX),
+                                                                     static_cast<uint32_t>(nScreenY));
+    if (pHit == nullptr)
+        return false;
+    kHit = pHit->m_kIntersection;
+    return true;
+}
+
 bool CsGBWorld::IsVisible(NiAVObject* pRoot)
 {
     return g_pCamera != nullptr ? g_pCamera->IsVisible(pRoot) : CsC_World::IsVisible(pRoot);
@@ -83,6 +107,34 @@ NiPoint3 CsGBWorld::GetCameraPos()
 float CsGBWorld::GetCameraHeading()
 {
     return g_pCamera != nullptr ? g_pCamera->m_fYaw : CsC_World::GetCameraHeading();
+}
+
+NiMat3 CsGBWorld::GetCameraRotation()
+{
+    const NiCamera* pCamera = g_pCamera != nullptr ? g_pCamera->GetCamera() : nullptr;
+    return pCamera != nullptr ? pCamera->GetWorldRotate() : CsC_World::GetCameraRotation();
+}
+
+NiPoint3 CsGBWorld::GetCameraTarget()
+{
+    const NiNode* pTarget = g_pCamera != nullptr ? g_pCamera->GetTargetNode() : nullptr;
+    if (pTarget == nullptr)
+        return CsC_World::GetCameraTarget();
+    NiPoint3 kTarget = pTarget->GetTranslate();
+    kTarget.z -= g_pCamera->m_fHeightOffset;
+    return kTarget;
+}
+
+void CsGBWorld::SetCameraTarget(const NiPoint3& kTarget)
+{
+    if (g_pCamera != nullptr)
+        g_pCamera->SetTargetPos(kTarget.x, kTarget.y, kTarget.z);
+}
+
+void CsGBWorld::StartTurn(float fTargetYaw, float fSpeed)
+{
+    if (g_pCamera != nullptr)
+        g_pCamera->StartAutoRotate(0.0f, fTargetYaw, fSpeed);
 }
 
 bool CsGBWorld::PickNode(NiAVObject* pPickRoot, const NiPoint3& kOrigin, const NiPoint3& kDir, float& fDistance)

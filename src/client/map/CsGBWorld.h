@@ -23,11 +23,20 @@ public:
     uint32_t GetMapID() override;
     // The server time the world flows stored for this frame (g_nFrameServerTime).
     int32_t GetFrameServerTime() override;
+    bool IsWalkableArea(uint32_t nX, uint32_t nY) override;
+    // The map's view centre (UpdateDistance).
+    void SetViewCenter(const NiPoint3& kCenter) override;
+    // The game camera's engine camera through the screen point, then the loaded map's ground pick.
+    bool PickGroundFromScreen(int32_t nScreenX, int32_t nScreenY, NiPoint3& kHit) override;
 
     // --- camera (the game camera; the base's answers without one) ---
     bool IsVisible(NiAVObject* pRoot) override;
     NiPoint3 GetCameraPos() override; // the engine camera's world position
     float GetCameraHeading() override; // the yaw
+    NiMat3 GetCameraRotation() override; // the engine camera's world rotation
+    NiPoint3 GetCameraTarget() override; // the orbit's target point (without its height offset)
+    void SetCameraTarget(const NiPoint3& kTarget) override;
+    void StartTurn(float fTargetYaw, float fSpeed) override; // the auto-rotation without a delay
 
     // --- picking ---
     bool PickNode(NiAVObject* pPickRoot, const NiPoint3& kOrigin, const NiPoint3& kDir, float& fDistance) override;

@@ -39,6 +39,9 @@ public:
     virtual void AddMonsterGate(const NiPoint3& /*kPos*/, float /*fSize*/, CsC_AvObject* /*pObject*/) {}
     // A monster whose death animation ended joins the list of dead monsters.
     virtual void AddDeadMonster(CsC_AvObject* /*pMonster*/) {}
+    // The marker of a click-to-move destination, shown at a point and hidden.
+    virtual void ShowMovePoint(const NiPoint3& /*kPos*/) {}
+    virtual void HideMovePoint() {}
 
     // --- the server-sync table of pending requests ---
     // Whether a request of the kind waits for the server's answer, and registering one.

@@ -33,4 +33,14 @@ TEST_F(AppWorldHooksTest, MonsterGatesAndDeadMonstersGoToTheWorldMarks)
     EXPECT_EQ(m_kMarks.GetDeadMonsterCount(), 1u);
 }
 
+TEST_F(AppWorldHooksTest, TheMovePointIsShownAndHiddenByTheWorldMarks)
+{
+    g_pWorldMarks = &m_kMarks;
+    GetWorldHooks().ShowMovePoint(NiPoint3(10.0f, 20.0f, 30.0f));
+    EXPECT_TRUE(m_kMarks.IsMovePointShown());
+    EXPECT_EQ(m_kMarks.GetMovePoint(), NiPoint3(10.0f, 20.0f, 30.0f));
+    GetWorldHooks().HideMovePoint();
+    EXPECT_FALSE(m_kMarks.IsMovePointShown());
+}
+
 } // namespace

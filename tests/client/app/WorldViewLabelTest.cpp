@@ -3,6 +3,7 @@
 #include "client/app/AppWorldViewHooks.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/ui/WorldViewHooks.h"
+#include "client/world/CMoveControl.h"
 #include "client/world/cCharLabel.h"
 #include "client/world/cCharacterSeam.h"
 
@@ -54,6 +55,34 @@ TEST(WorldViewLabelTest, TheLabelOfTheCharacterWithTheIdTakesTheAlpha)
     RemoveWorldViewHooks();
     UI::GetWorldViewHooks().SetLabelAlpha(UI::OBJECT_CHARACTER, 0x2005, 0.5f);
     EXPECT_EQ(kSeam.kAsked.size(), 2u) << "without the application's seam nothing is faded";
+}
+
+} // namespace
+
+namespace {
+
+TEST(WorldViewMoveInputTest, TheMovementInputReachesTheControlInUseAndNothingWithoutOne)
+{
+    CMoveControl* pSaved = g_pMoveControl;
+    InstallWorldViewHooks();
+    UI::WorldViewHooks& kView = UI::GetWorldViewHooks();
+    g_pMoveControl = nullptr;
+    EXPECT_FALSE(kView.HasMoveControl());
+    EXPECT_FALSE(kView.IsControlSwitching());
+    EXPECT_EQ(kView.GetKeyboardMove(), 0u);
+    kView.SetKeyboardMove(CMoveControl::KEY_FORWARD); // nothing to steer
+    kView.ClearMoveInput();
+    kView.TurnCameraBehind();
+
+    CMoveControl kControl;
+    g_pMoveControl = &kControl;
+    EXPECT_TRUE(kView.HasMoveControl());
+    EXPECT_FALSE(kView.IsControlSwitching()) << "the camera shows the steered character";
+    kView.SetKeyboardMove(CMoveControl::KEY_FORWARD);
+    EXPECT_EQ(kView.GetKeyboardMove(), 0u) << "without an owner and an own tamer the keys are refused";
+
+    RemoveWorldViewHooks();
+    g_pMoveControl = pSaved;
 }
 
 } // namespace

@@ -134,3 +134,42 @@ TEST(WorldCamera, TheCameraRowsAskTheGameCameraAndAnswerAsNoWorldWithoutIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST(WorldCamera, TheControlsCameraOperationsMoveTheGameCameraAndDoNothingWithoutIt)
+{
+    CsGBWorld world;
+    world.SetCameraTarget(NiPoint3(1.0f, 2.0f, 3.0f));
+    world.StartTurn(1.0f, 2.0f);
+    EXPECT_EQ(world.GetCameraTarget(), NiPoint3(0.0f, 0.0f, 0.0f)) << "no game camera";
+    EXPECT_TRUE(world.GetCameraRotation() == NiMat3::IDENTITY);
+    NiPoint3 hit(7.0f, 7.0f, 7.0f);
+    EXPECT_FALSE(world.PickGroundFromScreen(10, 10, hit));
+    EXPECT_EQ(hit, NiPoint3(7.0f, 7.0f, 7.0f));
+
+    CsGBCamera camera;
+    camera.Init(nullptr, nullptr);
+    camera.m_fHeightOffset = 100.0f;
+    world.SetCameraTarget(NiPoint3(10.0f, 20.0f, 30.0f));
+    EXPECT_EQ(camera.GetTargetNode()->GetTranslate(), NiPoint3(10.0f, 20.0f, 130.0f));
+    EXPECT_EQ(world.GetCameraTarget(), NiPoint3(10.0f, 20.0f, 30.0f)) << "the point as it was set";
+
+    camera.SetRotation(0.7f, -0.2f);
+    camera.GetTargetNode()->Update(0.0f, false);
+    EXPECT_TRUE(world.GetCameraRotation() == camera.GetCamera()->GetWorldRotate());
+
+    world.StartTurn(0.705f, 1.0f);
+    EXPECT_EQ(camera.GetAutoRotateState(), CsGBCamera::AUTO_ROTATE_IDLE) << "within 0.01 of the heading";
+    world.StartTurn(2.0f, 1.0f);
+    EXPECT_NE(camera.GetAutoRotateState(), CsGBCamera::AUTO_ROTATE_IDLE);
+}
+
+TEST(WorldGrid, TheWalkableAreaIsTheLoadedGridsAndNotWalkableWithoutOne)
+{
+    CsGBWorld world;
+    EXPECT_FALSE(world.IsWalkableArea(250, 250)) << "no map";
+    world.SetViewCenter(NiPoint3(1.0f, 2.0f, 3.0f)); // nothing to move without a map
+}
+
+} // namespace

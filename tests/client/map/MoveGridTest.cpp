@@ -150,6 +150,16 @@ TEST_F(MoveGridTest, AGridMissingEverywhereShowsTheTranslatedBox)
     EXPECT_EQ(aBoxes[0].text, L"The EMR file could not be loaded; moving is not possible. \n\nData\\Map\\F.emr");
 }
 
+TEST_F(MoveGridTest, TheWorldEngineAnswersTheWalkableAreaFromTheGrid)
+{
+    test::MoveGrid kGrid = ElevenBySix();
+    kGrid.Block(7, 3);
+    ASSERT_TRUE(Read(kGrid));
+    CsGBWorld kWorld;
+    EXPECT_TRUE(kWorld.IsWalkableArea(250, 250));
+    EXPECT_FALSE(kWorld.IsWalkableArea(650, 250)) << "next to the blocked cell";
+}
+
 TEST_F(MoveGridTest, TheWorldViewAsksTheGridForFreeLines)
 {
     test::MoveGrid kGrid = ElevenBySix();

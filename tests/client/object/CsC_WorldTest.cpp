@@ -23,6 +23,13 @@ TEST(WorldSeamTest, WithoutAWorldEverythingAnswersAsIfNoneExisted)
     CsC_World::sWALK_GRID kGrid;
     EXPECT_FALSE(kWorld.GetWalkGrid(kGrid));
     EXPECT_TRUE(kWorld.IsLineFree(0, 0, 100, 100)) << "nothing blocks without a grid";
+    EXPECT_FALSE(kWorld.IsWalkableArea(250, 250)) << "no grid, nowhere to stand";
+    EXPECT_TRUE(kWorld.GetCameraRotation() == NiMat3::IDENTITY);
+    kWorld.SetCameraTarget(NiPoint3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(kWorld.GetCameraTarget(), NiPoint3(0.0f, 0.0f, 0.0f));
+    NiPoint3 kGround(4.0f, 5.0f, 6.0f);
+    EXPECT_FALSE(kWorld.PickGroundFromScreen(10, 10, kGround));
+    EXPECT_EQ(kGround, NiPoint3(4.0f, 5.0f, 6.0f));
     NiPoint3 kHit(1.0f, 2.0f, 3.0f);
     EXPECT_FALSE(kWorld.PickDoor(NiPoint3(0, 0, 0), NiPoint3(10, 0, 0), kHit));
     EXPECT_TRUE(kWorld.IsVisible(nullptr));

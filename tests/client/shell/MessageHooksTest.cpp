@@ -44,3 +44,12 @@ TEST(MessageHooks, InstalledHandlersGetEveryCallAndTheDefaultsComeBack)
     EXPECT_EQ(1u, kFake.kPrinted.size());
     EXPECT_EQ(nullptr, SetMessageHooks(&kFake)) << "nothing was installed after the removal";
 }
+
+TEST(MessageHooks, ABoxOfACodeIsOpenOnlyWhileTheInstalledHandlersSaySo)
+{
+    EXPECT_FALSE(IsMessageBoxOpen(12001)) << "no boxes without handlers";
+    test::FakeMessageHooks kFake;
+    kFake.kOpenBoxes = {12001};
+    EXPECT_TRUE(IsMessageBoxOpen(12001));
+    EXPECT_FALSE(IsMessageBoxOpen(10017));
+}
