@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class CsC_AvObject;
+class cBuffList;
 class cCharImage;
 
 class sWORLD_HOOKS
@@ -39,6 +40,25 @@ public:
     virtual void AddMonsterGate(const NiPoint3& /*kPos*/, float /*fSize*/, CsC_AvObject* /*pObject*/) {}
     // A monster whose death animation ended joins the list of dead monsters.
     virtual void AddDeadMonster(CsC_AvObject* /*pMonster*/) {}
+
+    // The marker of the point the player's tamer walks to.
+    virtual void ShowMovePoint(const NiPoint3& /*kPos*/) {}
+
+    // --- windows ---
+    // The tamer and quick-slot windows show the player's tamer (null: none).
+    virtual void SetWindowsTamer(CsC_AvObject* /*pTamer*/) {}
+    // The two buff windows show the player's tamer's buff list (null: they forget it).
+    virtual void SetBuffWindowsList(cBuffList* /*pList*/) {}
+    // The quick-evolution bar carries out its pending act (the tamer dismounted at its target).
+    virtual void ActQuickEvolution() {}
+    // The personal-shop window: open or not; opening it in a mode (4 a tamer's shop, 5 an employee's) for
+    // the shop's owner.
+    virtual bool IsPersonalShopOpen() { return false; }
+    virtual void OpenPersonalShop(int32_t /*nMode*/, CsC_AvObject* /*pOwner*/) {}
+    // Whether the NPC, trade or storage window is open (an NPC cannot be talked to then), and opening the
+    // NPC window on an NPC.
+    virtual bool IsNpcWindowBlocked() { return false; }
+    virtual void OpenNpcWindow(CsC_AvObject* /*pNpc*/) {}
 
     // --- the server-sync table of pending requests ---
     // Whether a request of the kind waits for the server's answer, and registering one.
