@@ -24,6 +24,7 @@ public:
         return PrintMessageEntry(nCode, P1, P2, P3, P4, P5);
     }
     bool CloseMessageBox(int nCode, bool bRunCancel) override { return g_MessageBoxList.CloseBox(nCode, bRunCancel); }
+    bool IsMessageBoxOpen(int nCode) override { return g_MessageBoxList.IsOpen(nCode); }
     bool IsWindowManagerCreated() override { return g_pGameIF != nullptr; }
 };
 

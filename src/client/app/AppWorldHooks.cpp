@@ -51,6 +51,16 @@ public:
         if (g_pWorldMarks != nullptr)
             g_pWorldMarks->QueueDeadMonster(pMonster);
     }
+    void ShowMovePoint(const NiPoint3& kPos) override
+    {
+        if (g_pWorldMarks != nullptr)
+            g_pWorldMarks->ShowMovePoint(kPos.x, kPos.y, kPos.z);
+    }
+    void HideMovePoint() override
+    {
+        if (g_pWorldMarks != nullptr)
+            g_pWorldMarks->HideMovePoint();
+    }
 };
 
 CAppWorldHooks s_kHooks;

@@ -27,6 +27,13 @@ CsC_PathFinder& CsC_World::GetPathFinder() { return s_kNoPathFinder; }
 bool CsC_World::IsVisible(NiAVObject*) { return true; }
 NiPoint3 CsC_World::GetCameraPos() { return NiPoint3(0.0f, 0.0f, 0.0f); }
 float CsC_World::GetCameraHeading() { return 0.0f; }
+NiMat3 CsC_World::GetCameraRotation() { return NiMat3::IDENTITY; }
+NiPoint3 CsC_World::GetCameraTarget() { return NiPoint3(0.0f, 0.0f, 0.0f); }
+void CsC_World::SetCameraTarget(const NiPoint3&) {}
+void CsC_World::StartTurn(float, float) {}
+bool CsC_World::IsWalkableArea(uint32_t, uint32_t) { return false; }
+void CsC_World::SetViewCenter(const NiPoint3&) {}
+bool CsC_World::PickGroundFromScreen(int32_t, int32_t, NiPoint3&) { return false; }
 
 bool CsC_World::PickNode(NiAVObject*, const NiPoint3&, const NiPoint3&, float&) { return false; }
 

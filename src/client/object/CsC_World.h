@@ -7,6 +7,7 @@
 // or lights, switches off, a holder that keeps the root and draws nothing, game time 0 and the network's
 // server time. Main thread unless an operation says otherwise.
 
+#include "engine/main/math/NiMat3.h"
 #include "engine/main/math/NiPoint3.h"
 
 #include <cstdint>
@@ -49,6 +50,14 @@ public:
     virtual bool IsLineFree(int32_t nX0, int32_t nY0, int32_t nX1, int32_t nY1);
     // The id of the loaded map; 0 without one.
     virtual uint32_t GetMapID();
+    // Whether the nine grid cells around the cell of (x, y) exist and are free; false without a grid.
+    virtual bool IsWalkableArea(uint32_t nX, uint32_t nY);
+    // Hands (x, y) to the map as its view centre and moves the view-following map objects; nothing
+    // without a map.
+    virtual void SetViewCenter(const NiPoint3& kCenter);
+    // The ground point under a screen point (the camera's ray, then the terrain; nothing when one of the
+    // map root's own objects covers the ground there). False without a hit or a map.
+    virtual bool PickGroundFromScreen(int32_t nScreenX, int32_t nScreenY, NiPoint3& kHit);
 
     // The path finder of the loaded ground; the do-nothing one (every query fails, no agent is placed)
     // when there is none.
@@ -58,8 +67,15 @@ public:
     virtual bool IsVisible(NiAVObject* pRoot);
     virtual NiPoint3 GetCameraPos();
     virtual float GetCameraHeading();
-    // Turns the camera toward a yaw at a speed after a delay (seconds); absent: nothing.
-    virtual void StartAutoRotate(float /*fDelay*/, float /*fYaw*/, float /*fSpeed*/) {}
+    // The camera's rotation (first column the viewing direction, third the right-hand one); identity
+    // without a camera.
+    virtual NiMat3 GetCameraRotation();
+    // The point the camera orbits, and moving it; (0, 0, 0) and nothing without a camera.
+    virtual NiPoint3 GetCameraTarget();
+    virtual void SetCameraTarget(const NiPoint3& kTarget);
+    // Starts turning the camera to the heading at the speed (radians per second), at once; nothing when
+    // it is within 0.01 radian of it, or without a camera.
+    virtual void StartTurn(float fTargetYaw, float fSpeed);
 
     // --- picking ---
     // Casts a ray at a pick node: true when it hits, with the nearest hit's distance.

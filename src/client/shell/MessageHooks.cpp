@@ -16,6 +16,11 @@ bool MessageHooks::CloseMessageBox(int nCode, bool /*bRunCancel*/)
     return false;
 }
 
+bool MessageHooks::IsMessageBoxOpen(int /*nCode*/)
+{
+    return false;
+}
+
 bool MessageHooks::IsWindowManagerCreated()
 {
     return false;
@@ -48,4 +53,9 @@ bool CloseMessageBoxByCode(int nCode, bool bRunCancel)
 bool IsWindowManagerCreated()
 {
     return GetMessageHooks().IsWindowManagerCreated();
+}
+
+bool IsMessageBoxOpen(int nCode)
+{
+    return GetMessageHooks().IsMessageBoxOpen(nCode);
 }

@@ -18,6 +18,8 @@ public:
     // Closes every open message box of the code, running its cancel action first when asked; true when at
     // least one box was closed.
     virtual bool CloseMessageBox(int nCode, bool bRunCancel);
+    // True while a message box of the code is open.
+    virtual bool IsMessageBoxOpen(int nCode);
     // True while the game's window manager exists (the game screens are up).
     virtual bool IsWindowManagerCreated();
 };
@@ -31,4 +33,5 @@ MessageHooks* SetMessageHooks(MessageHooks* pHooks);
 int PrintMessageByCode(int nCode, void* P1 = nullptr, void* P2 = nullptr, void* P3 = nullptr, void* P4 = nullptr,
                        void* P5 = nullptr);
 bool CloseMessageBoxByCode(int nCode, bool bRunCancel);
+bool IsMessageBoxOpen(int nCode);
 bool IsWindowManagerCreated();

@@ -10,6 +10,7 @@
 // request and comments), CTamerUser_actions.cpp (moves, pending actions, the interaction at a path's
 // end, following the partner, riding). Main thread only.
 
+#include "client/world/CMoveControl.h"
 #include "client/world/CTamer.h"
 
 #include "client/shell/cTickTimer.h"
@@ -160,6 +161,7 @@ public:
 
     // --- state ---
     sUSER_STAT* GetUserStat() const { return static_cast<sUSER_STAT*>(m_pBaseStat); }
+    CMoveControl& GetMoveControl() { return m_kMoveControl; }
     int32_t GetAction() const { return m_nAction; }
     void SetAction(int32_t nAction) { m_nAction = nAction; }
     CsC_AvObject* GetActionTarget() const { return m_pActionTarget; }
@@ -213,6 +215,7 @@ protected:
     float m_fBoundRadius = 0.0f;
     uint8_t m_bFirstRegion = 1;
     int32_t m_nRegionID = -2;
+    CMoveControl m_kMoveControl;
     CsC_AvObject* m_pActionTarget = nullptr;
     CsC_AvObject* m_pPickTarget = nullptr;
     uint16_t m_nPortalRequestID = 0;

@@ -370,5 +370,5 @@ void CTamerUser::AutoTurnCamera(float fHeading)
         return;
     if (fLeft <= (kPi - fTurn) * 800.0f / kPi + 500.0f)
         return;
-    kWorld.StartAutoRotate(0.0f, fHeading + kPi, g_pResist->m_AccountC.fCameraRotationSpeed + fTurn * 0.5f);
+    kWorld.StartTurn(fHeading + kPi, g_pResist->m_AccountC.fCameraRotationSpeed + fTurn * 0.5f);
 }

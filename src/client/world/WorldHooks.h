@@ -40,9 +40,9 @@ public:
     virtual void AddMonsterGate(const NiPoint3& /*kPos*/, float /*fSize*/, CsC_AvObject* /*pObject*/) {}
     // A monster whose death animation ended joins the list of dead monsters.
     virtual void AddDeadMonster(CsC_AvObject* /*pMonster*/) {}
-
-    // The marker of the point the player's tamer walks to.
+    // The marker of a click-to-move destination, shown at a point and hidden.
     virtual void ShowMovePoint(const NiPoint3& /*kPos*/) {}
+    virtual void HideMovePoint() {}
 
     // --- windows ---
     // The tamer and quick-slot windows show the player's tamer (null: none).

@@ -20,6 +20,16 @@ std::vector<CsC_AvObject*> cCharacterSeam::GetPartners() { return {}; }
 int32_t cCharacterSeam::GetEvolutionSlot(CsC_AvObject*) { return -1; }
 uint8_t cCharacterSeam::GetFormKey(CsC_AvObject*) { return 0; }
 sEVOLUTION_SKILL_SLOT* cCharacterSeam::GetEvolutionSkillSlots() { return nullptr; }
+CMoveControl* cCharacterSeam::GetMoveControl(CsC_AvObject*) { return nullptr; }
+bool cCharacterSeam::TamerMoveTo(CsC_AvObject*, const NiPoint3&, float, bool, bool) { return false; }
+int32_t cCharacterSeam::GetPendingAction(CsC_AvObject*) { return 0; }
+void cCharacterSeam::SetPendingAction(CsC_AvObject*, int32_t) {}
+void cCharacterSeam::SetActionTarget(CsC_AvObject*, CsC_AvObject*) {}
+void cCharacterSeam::CommandPartnerAttack(CsC_AvObject*, CsC_AvObject*) {}
+void cCharacterSeam::PelkoMoveTo(CsC_AvObject*, const NiPoint3&, float, int32_t) {}
+int32_t cCharacterSeam::GetBehaviourState(CsC_AvObject*) { return -1; }
+void cCharacterSeam::SetBehaviourByMode(CsC_AvObject*, int32_t, CsC_AvObject*) {}
+void cCharacterSeam::StandStep(CsC_AvObject*) {}
 
 namespace {
 InstalledSeam<cCharacterSeam> s_kCharacterSeam;

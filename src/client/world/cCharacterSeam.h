@@ -5,9 +5,12 @@
 // it when it goes; tests install fakes. Every operation has a default that answers as if no character
 // existed. Main thread only.
 
+#include "engine/main/math/NiPoint3.h"
+
 #include <cstdint>
 #include <vector>
 
+class CMoveControl;
 class CsC_AvObject;
 class cBuffList;
 class cCharLabel;
@@ -72,6 +75,27 @@ public:
     virtual uint8_t GetFormKey(CsC_AvObject* pPartner);
     // The 17 evolution skill records of the player's start data; null before it arrived.
     virtual sEVOLUTION_SKILL_SLOT* GetEvolutionSkillSlots();
+
+    // --- the player's own tamer and partner, as their click-to-move controls steer them ---
+    // The control a player's tamer or partner carries; null for other objects.
+    virtual CMoveControl* GetMoveControl(CsC_AvObject* pObject);
+    // The tamer walks to a point, stopping the range short (on ground: z from the terrain and the move
+    // point shown; keep action: the pending action stays); false when no path was accepted.
+    virtual bool TamerMoveTo(CsC_AvObject* pTamer, const NiPoint3& kTo, float fRange, bool bOnGround,
+                             bool bKeepAction);
+    // The tamer's pending action (0 none, 5 key movement, 6 follow the partner) and its target.
+    virtual int32_t GetPendingAction(CsC_AvObject* pTamer);
+    virtual void SetPendingAction(CsC_AvObject* pTamer, int32_t nAction);
+    virtual void SetActionTarget(CsC_AvObject* pTamer, CsC_AvObject* pTarget);
+    // The tamer approaches a monster and has its partner attack it.
+    virtual void CommandPartnerAttack(CsC_AvObject* pTamer, CsC_AvObject* pTarget);
+    // The partner walks to a point, stopping the range short (mark 1: the move point is shown).
+    virtual void PelkoMoveTo(CsC_AvObject* pPartner, const NiPoint3& kTo, float fRange, int32_t nMark);
+    // The partner's behaviour state (7 direct control); -1 when unknown.
+    virtual int32_t GetBehaviourState(CsC_AvObject* pPartner);
+    virtual void SetBehaviourByMode(CsC_AvObject* pPartner, int32_t nState, CsC_AvObject* pTarget);
+    // The partner's standing step of direct control.
+    virtual void StandStep(CsC_AvObject* pPartner);
 };
 
 // The installed seam, or the one that knows no character.

@@ -12,6 +12,7 @@
 #include "client/world/CDataMng.h"
 #include "client/world/CTamerUser.h"
 #include "client/world/CharacterPools.h"
+#include "client/world/cCharacterSeam.h"
 #include "support/client/FakeClientClock.h"
 #include "support/client/FakeCursorHooks.h"
 #include "support/client/FakeMessageHooks.h"
@@ -53,7 +54,7 @@ class TamerWorld : public test::FakeWorld
 public:
     struct sTURN
     {
-        float fDelay, fYaw, fSpeed;
+        float fYaw, fSpeed;
     };
     const void* PickPortal(const NiPoint3&, float fRadius) override
     {
@@ -61,7 +62,7 @@ public:
         return pPortal;
     }
     float GetCameraHeading() override { return fCameraHeading; }
-    void StartAutoRotate(float fDelay, float fYaw, float fSpeed) override { kTurns.push_back({ fDelay, fYaw, fSpeed }); }
+    void StartTurn(float fYaw, float fSpeed) override { kTurns.push_back({ fYaw, fSpeed }); }
     CsC_PathFinder& GetPathFinder() override { return kFinder; }
 
     const void* pPortal = nullptr;
@@ -415,7 +416,6 @@ TEST(CTamerUser, CameraTurnsBehindOnlyInFixedViewAndOnALongEnoughPath)
         if (!kCase.bTurns)
             continue;
         const float fTurn = std::fabs(kCase.fCameraOffset - kPi);
-        EXPECT_FLOAT_EQ(kWorld.kTurns[0].fDelay, 0.0f);
         EXPECT_NEAR(kWorld.kTurns[0].fYaw, fHeading + kPi, 1e-5f) << kCase.szWhat;
         EXPECT_NEAR(kWorld.kTurns[0].fSpeed, 1.0f + fTurn * 0.5f, 1e-5f) << kCase.szWhat;
     }
@@ -524,4 +524,26 @@ TEST(CTamerUser, ManagerMakesTheOwnTamerOutsideThePools)
     pTamer->PreDelete();
     pTamer->ResetObject();
     delete pTamer;
+}
+
+TEST(CTamerUser, CharacterSeamReachesThePlayersTamerOnly)
+{
+    test::FakeWorld kWorld;
+    ScopedCharMng kScope;
+    TestTamerUser kTamer;
+    world_test::TestCharacter* pOther = kScope.Make(CHAR_CLASS_TAMER, 2, 9);
+    world_test::TestCharacter* pMonster = kScope.Monster(3, 100.0f);
+    cCharacterSeam& kSeam = GetCharacterSeam();
+
+    EXPECT_EQ(kSeam.GetMoveControl(&kTamer), &kTamer.GetMoveControl());
+    EXPECT_EQ(kSeam.GetMoveControl(pOther), nullptr);
+    kSeam.SetPendingAction(&kTamer, CTamerUser::ACT_KEYBOARD);
+    EXPECT_EQ(kSeam.GetPendingAction(&kTamer), CTamerUser::ACT_KEYBOARD);
+    EXPECT_EQ(kSeam.GetPendingAction(pOther), 0);
+    kSeam.SetActionTarget(&kTamer, pMonster);
+    EXPECT_EQ(kTamer.GetActionTarget(), pMonster);
+    kSeam.SetActionTarget(pOther, nullptr);
+    EXPECT_EQ(kTamer.GetActionTarget(), pMonster) << "another tamer is not the player's";
+    EXPECT_FALSE(kSeam.TamerMoveTo(&kTamer, NiPoint3(500.0f, 0.0f, 0.0f), 0.0f, false, false))
+        << "no path finder: no path";
 }

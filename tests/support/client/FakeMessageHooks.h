@@ -6,6 +6,7 @@
 
 #include "client/shell/MessageHooks.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <vector>
@@ -38,12 +39,17 @@ public:
             kOnClose(nCode, bRunCancel);
         return bCloseAnswer;
     }
+    bool IsMessageBoxOpen(int nCode) override
+    {
+        return std::find(kOpenBoxes.begin(), kOpenBoxes.end(), nCode) != kOpenBoxes.end();
+    }
     bool IsWindowManagerCreated() override { return bWindowManagerUp; }
 
     // --- answers ---
     int nPrintAnswer = 1;
     bool bCloseAnswer = true;
     bool bWindowManagerUp = false;
+    std::vector<int> kOpenBoxes; // the codes whose boxes count as open
     std::function<void(int nCode, void* P1)> kOnPrint;
     std::function<void(int nCode, const std::array<void*, 5>& kArguments)> kOnPrintAll; // every argument
     std::function<void(int nCode, bool bRunCancel)> kOnClose;
