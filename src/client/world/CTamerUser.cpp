@@ -75,6 +75,7 @@ void CTamerUser::InitTamer(uint32_t nIDX, uint32_t nTypeID, float fX, float fY, 
     // The player's organisation mark has no owner yet: kind 0, no mark.
     m_nMarkKind = 0;
     CTamer::InitTamer(nIDX, nTypeID, fX, fY, fZ, fHeading, pName, pCreate, nCondition);
+    m_kMoveControl.Init(this);
     m_nAction = ACT_FOLLOW;
     m_nCommentState = CS_START;
     m_kCommentTimer.SetInterval(kCommentIntervalMs);
@@ -134,6 +135,8 @@ void CTamerUser::PreDelete()
     m_pBaseStat = nullptr;
     m_fBoundRadius = 0.0f;
     CTamer::PreDelete();
+    if (g_pMoveControl == &m_kMoveControl)
+        g_pMoveControl = nullptr;
     GetWorldHooks().SetBuffWindowsList(nullptr);
 }
 

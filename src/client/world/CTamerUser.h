@@ -102,7 +102,9 @@ public:
     int32_t UpdateLoadState() override;
     bool IsUrgentLoad() override { return true; }
     void SetDestRotByDir(float fDX, float fDY, float fDZ) override;
+    void DeletePath() override;
     void OnPathDropped() override;
+    void OnPathEnd() override;
     bool UseSkill(int32_t nSkillIndex, int32_t nTargetUID) override;
     bool OnSkillResult(int32_t nSuccess, int32_t nSkillID) override;
     void OnAniStart(int32_t nAniID) override;
@@ -154,6 +156,8 @@ public:
     uint32_t GetExpireTime() const { return m_nExpireTime; }
 
     // --- per frame (CTamerUser_frame.cpp) ---
+    // Keyboard movement: the walk animation while a key of the control in use is held.
+    void UpdateKeyboardMove();
     void CheckSkillTimeout();
     void CheckItemUseRequest();
     void CheckPortal();

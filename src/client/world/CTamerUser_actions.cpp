@@ -64,7 +64,19 @@ bool CTamerUser::MoveTo(float fX, float fY, float fZ, float fRange, bool bOnGrou
         kTarget.z = CsC_GetWorld().GetHeight(kTarget.x, kTarget.y);
         GetWorldHooks().ShowMovePoint(kTarget);
     }
+    m_kMoveControl.OnNewPath();
     return true;
+}
+
+void CTamerUser::DeletePath()
+{
+    CTamer::DeletePath();
+    m_kMoveControl.SendStop();
+}
+
+void CTamerUser::OnPathEnd()
+{
+    m_kMoveControl.OnNewPath();
 }
 
 void CTamerUser::MoveToAttack(CsC_AvObject* pTarget)
@@ -306,8 +318,8 @@ void CTamerUser::FollowPartner()
         if (GroundDistance(m_vPos, kPoint) > fLeft)
             pPath->DeletePath();
     }
-    if (IsFarFromPartner())
-        pPath->SetPath(kPoint.x, kPoint.y);
+    if (IsFarFromPartner() && pPath->SetPath(kPoint.x, kPoint.y))
+        m_kMoveControl.OnNewPath();
 }
 
 void CTamerUser::WalkToPartner()
@@ -316,7 +328,8 @@ void CTamerUser::WalkToPartner()
     CsC_PathProp* pPath = CsC_GetPathProp(this);
     if (pPartner == nullptr || pPath == nullptr)
         return;
-    pPath->SetPath(pPartner->GetPos().x, pPartner->GetPos().y);
+    if (pPath->SetPath(pPartner->GetPos().x, pPartner->GetPos().y))
+        m_kMoveControl.OnNewPath();
 }
 
 // --- riding ---

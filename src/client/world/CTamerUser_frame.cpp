@@ -57,7 +57,9 @@ void CTamerUser::Update(float fDeltaTime, int32_t nFull)
                 DeletePath();
         if (!IsPathMoving() && CurrentAniID() == kAniMove)
             SetAnimation(kAniIdle, 1.0f);
-        if (m_nAction == ACT_FOLLOW) {
+        if (m_nAction == ACT_KEYBOARD) {
+            UpdateKeyboardMove();
+        } else if (m_nAction == ACT_FOLLOW) {
             if (m_bFollowOffset == 0)
                 FollowPartner();
             else
@@ -65,9 +67,34 @@ void CTamerUser::Update(float fDeltaTime, int32_t nFull)
         }
     }
     CTamer::Update(fDeltaTime, nFull);
+    if (!IsControlLocked(0) && !IsRide()) {
+        CsC_PathProp* pPath = CsC_GetPathProp(this);
+        m_kMoveControl.Update(static_cast<uint16_t>(GetID()), m_vPos.x, m_vPos.y, m_fRot,
+                              pPath != nullptr ? pPath->GetRoute().pPath : nullptr);
+    }
+    m_kMoveControl.PostUpdate();
     CheckItemUseRequest();
     CheckPortal();
     UpdateComments();
+}
+
+void CTamerUser::UpdateKeyboardMove()
+{
+    if (IsControlLocked(0))
+        SetControlLock(0, 0);
+    const CMoveControl* pInUse = g_pMoveControl;
+    if (pInUse != nullptr && pInUse->IsCameraGliding()) {
+        if (CurrentAniID() == kAniMove)
+            SetAnimation(kAniIdle, 1.0f);
+        return;
+    }
+    if (pInUse != nullptr && pInUse->IsKeyHeld()) {
+        if (CurrentAniID() != kAniMove)
+            SetAnimation(kAniMove, 1.0f);
+        return;
+    }
+    m_nAction = ACT_NONE;
+    SetAnimation(kAniIdle, 1.0f);
 }
 
 void CTamerUser::CheckSkillTimeout()

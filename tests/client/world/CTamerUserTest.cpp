@@ -10,6 +10,7 @@
 #include "client/shell/event/eGameEvent.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
+#include "client/world/CMoveControl.h"
 #include "client/world/CTamerUser.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/cCharacterSeam.h"
@@ -64,11 +65,13 @@ public:
     float GetCameraHeading() override { return fCameraHeading; }
     void StartTurn(float fYaw, float fSpeed) override { kTurns.push_back({ fYaw, fSpeed }); }
     CsC_PathFinder& GetPathFinder() override { return kFinder; }
+    void SetCameraTarget(const NiPoint3& kTarget) override { kCameraTargets.push_back(kTarget); }
 
     const void* pPortal = nullptr;
     float fLastRadius = -1.0f;
     float fCameraHeading = 0.0f;
     std::vector<sTURN> kTurns;
+    std::vector<NiPoint3> kCameraTargets;
     LengthPathFinder kFinder;
 };
 
@@ -546,4 +549,58 @@ TEST(CTamerUser, CharacterSeamReachesThePlayersTamerOnly)
     EXPECT_EQ(kTamer.GetActionTarget(), pMonster) << "another tamer is not the player's";
     EXPECT_FALSE(kSeam.TamerMoveTo(&kTamer, NiPoint3(500.0f, 0.0f, 0.0f), 0.0f, false, false))
         << "no path finder: no path";
+}
+
+// --- the click-to-move control ---
+
+// Makes a control the one in use for its lifetime.
+class ScopedMoveControl
+{
+public:
+    explicit ScopedMoveControl(CMoveControl* pControl) : m_pSaved(g_pMoveControl) { g_pMoveControl = pControl; }
+    ~ScopedMoveControl() { g_pMoveControl = m_pSaved; }
+    ScopedMoveControl(const ScopedMoveControl&) = delete;
+    ScopedMoveControl& operator=(const ScopedMoveControl&) = delete;
+
+private:
+    CMoveControl* m_pSaved;
+};
+
+TEST(CTamerUser, KeyboardActionEndsWhenNoKeyIsHeld)
+{
+    test::FakeWorld kWorld;
+    TestTamerUser kTamer;
+    ScopedMoveControl kInUse(&kTamer.GetMoveControl());
+    EXPECT_EQ(kTamer.GetMoveControl().GetOwner(), &kTamer) << "initialised with the tamer as owner";
+    kTamer.SetAction(CTamerUser::ACT_KEYBOARD);
+    kTamer.Update(0.0f, 1);
+    EXPECT_EQ(kTamer.GetAction(), CTamerUser::ACT_NONE);
+}
+
+TEST(CTamerUser, DeletingTheTamerLetsGoOfItsControl)
+{
+    test::FakeWorld kWorld;
+    ScopedMoveControl kInUse(nullptr);
+    {
+        TestTamerUser kTamer;
+        g_pMoveControl = &kTamer.GetMoveControl();
+    }
+    EXPECT_EQ(g_pMoveControl, nullptr);
+}
+
+TEST(CTamerUser, ManagerUpdatesTheCameraOfTheControlInUseLast)
+{
+    TamerWorld kWorld;
+    ScopedCharMng kScope;
+    TestTamerUser kTamer;
+    kTamer.SetPos(100.0f, 200.0f, 0.0f);
+    ScopedMoveControl kInUse(nullptr);
+    kScope.kManager.UpdateAll(0.1f);
+    EXPECT_TRUE(kWorld.kCameraTargets.empty()) << "no control in use";
+
+    g_pMoveControl = &kTamer.GetMoveControl();
+    kScope.kManager.UpdateAll(0.1f);
+    ASSERT_EQ(kWorld.kCameraTargets.size(), 1u);
+    EXPECT_FLOAT_EQ(kWorld.kCameraTargets[0].x, 100.0f);
+    EXPECT_FLOAT_EQ(kWorld.kCameraTargets[0].y, 200.0f);
 }
