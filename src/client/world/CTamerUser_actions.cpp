@@ -230,7 +230,7 @@ void CTamerUser::InteractWith(CsC_AvObject* pTarget)
             PrintMessageByCode(kMsgInBattle);
             return;
         }
-        if (GetWorldHooks().IsPersonalShopOpen())
+        if (cGameInterface::IsShowWindowSafe(cGameInterface::WT_PERSON_STORE))
             return;
         GetWorldHooks().OpenPersonalShop(kShopModeTamer, pOwner);
         if (g_pGameEventMng != nullptr)
@@ -241,7 +241,8 @@ void CTamerUser::InteractWith(CsC_AvObject* pTarget)
         PickUp(pTarget);
         return;
     case 5:
-        if (GetWorldHooks().IsNpcWindowBlocked() || (g_pDataMng != nullptr && g_pDataMng->IsBusy()))
+        // Not while the NPC, a trade or a storage window is open, nor while the player data waits.
+        if ((g_pGameIF != nullptr && g_pGameIF->IsOpenNpcWindow(true)) || (g_pDataMng != nullptr && g_pDataMng->IsBusy()))
             return;
         GetWorldHooks().OpenNpcWindow(pTarget);
         return;

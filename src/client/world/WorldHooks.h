@@ -51,13 +51,9 @@ public:
     virtual void SetBuffWindowsList(cBuffList* /*pList*/) {}
     // The quick-evolution bar carries out its pending act (the tamer dismounted at its target).
     virtual void ActQuickEvolution() {}
-    // The personal-shop window: open or not; opening it in a mode (4 a tamer's shop, 5 an employee's) for
-    // the shop's owner.
-    virtual bool IsPersonalShopOpen() { return false; }
+    // Opens the personal-shop window in a mode (4 a tamer's shop, 5 an employee's) for the shop's owner.
     virtual void OpenPersonalShop(int32_t /*nMode*/, CsC_AvObject* /*pOwner*/) {}
-    // Whether the NPC, trade or storage window is open (an NPC cannot be talked to then), and opening the
-    // NPC window on an NPC.
-    virtual bool IsNpcWindowBlocked() { return false; }
+    // Opens the NPC window on an NPC.
     virtual void OpenNpcWindow(CsC_AvObject* /*pNpc*/) {}
 
     // --- the server-sync table of pending requests ---

@@ -14,6 +14,7 @@
 #include "client/world/CTamerUser.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/cCharacterSeam.h"
+#include "client/world/cGameCharacter.h"
 #include "support/client/FakeClientClock.h"
 #include "support/client/FakeCursorHooks.h"
 #include "support/client/FakeMessageHooks.h"
@@ -603,4 +604,15 @@ TEST(CTamerUser, ManagerUpdatesTheCameraOfTheControlInUseLast)
     ASSERT_EQ(kWorld.kCameraTargets.size(), 1u);
     EXPECT_FLOAT_EQ(kWorld.kCameraTargets[0].x, 100.0f);
     EXPECT_FLOAT_EQ(kWorld.kCameraTargets[0].y, 200.0f);
+}
+
+TEST(CTamerUser, ProtocolPortEndsThePickUpOfThePlayersTamer)
+{
+    test::FakeWorld kWorld;
+    ScopedCharMng kScope;
+    TestTamerUser kTamer;
+    world_test::TestCharacter* pItem = kScope.Make(CHAR_CLASS_ITEM, 3, 3);
+    kTamer.SetPickTarget(pItem);
+    cGameCharacter::Of(&kTamer)->ClearPickupTarget();
+    EXPECT_EQ(kTamer.GetPickTarget(), nullptr);
 }
