@@ -135,6 +135,9 @@ public:
     void ReadDevSpeed();
     void InitUserData();
 
+    // Every running cooldown of the skill list ends at once; the chat hears of it.
+    void ResetSkillCooldowns();
+
     // --- moves and actions ---
     // Plans a path to (x, y) stopping fRange short; true when the path was accepted.
     bool MoveTo(float fX, float fY, float fZ, float fRange, bool bOnGround, bool bKeepAction);

@@ -2,12 +2,15 @@
 // charge sound, expiry, the camera's auto-turn, the interaction at a path's end and the manager's own
 // tamer.
 #include "CharMngTestSupport.h"
+#include "CharacterFakes.h"
 #include "WorldTestSupport.h"
 
 #include "client/object/CsC_PathProp.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
+#include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
+#include "client/shell/event/sCHAT_MSG.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CMoveControl.h"
@@ -615,4 +618,93 @@ TEST(CTamerUser, ProtocolPortEndsThePickUpOfThePlayersTamer)
     kTamer.SetPickTarget(pItem);
     cGameCharacter::Of(&kTamer)->ClearPickupTarget();
     EXPECT_EQ(kTamer.GetPickTarget(), nullptr);
+}
+
+TEST(CTamerUser, ResettingCooldownsEndsEveryRunningOneAndTellsTheChat)
+{
+    test::FakeWorld kWorld;
+    world_test::GameTables kTables({ world_test::Skill(700014, 5000.0f), world_test::Skill(700015, 5000.0f) }, {}, {});
+    struct ChatLines
+    {
+        ChatLines()
+        {
+            new GameEventMng;
+            g_pGameEventMng->AddEvent(GE_SYSTEM_MESSAGE, this, &ChatLines::OnLine);
+        }
+        ~ChatLines() { delete g_pGameEventMng; }
+        void OnLine(void* pPayload)
+        {
+            const sCHAT_MSG& kLine = *static_cast<sCHAT_MSG*>(pPayload);
+            kLines.push_back({ kLine.nCode, kLine.strText });
+        }
+        std::vector<std::pair<int32_t, std::wstring>> kLines;
+    } kChat;
+    TestTamerUser kTamer;
+    cSkillList& kSkills = *kTamer.GetSkillList();
+    kSkills.AddSkill(700014, 0);
+    kSkills.AddSkill(700015, 0);
+    const int32_t nCooling = kSkills.FindSkillCode(700014);
+    const int32_t nReady = kSkills.FindSkillCode(700015);
+    ASSERT_NE(kSkills.GetSkill(nCooling), nullptr);
+    ASSERT_NE(kSkills.GetSkill(nReady), nullptr);
+    const double dSavedTime = g_dGameTime;
+    g_dGameTime = 50.0;
+    kSkills.GetSkill(nCooling)->dCoolStart = 48.0;
+    kSkills.GetSkill(nCooling)->dCoolLength = 5.0;
+    kSkills.GetSkill(nReady)->dCoolStart = 40.0;
+    kSkills.GetSkill(nReady)->dCoolLength = 5.0;
+
+    kTamer.ResetSkillCooldowns();
+    EXPECT_EQ(kSkills.GetSkill(nCooling)->dCoolStart, cSkillList::kNeverUsed);
+    EXPECT_FALSE(kSkills.GetSkill(nCooling)->IsCooling(g_dGameTime));
+    EXPECT_EQ(kSkills.GetSkill(nReady)->dCoolStart, 40.0) << "a finished cooldown is left alone";
+    ASSERT_EQ(kChat.kLines.size(), 1u);
+    EXPECT_EQ(kChat.kLines[0].first, 3339);
+    EXPECT_EQ(kChat.kLines[0].second, L"스킬 쿨타임 초기화 효과 발동");
+    g_dGameTime = dSavedTime;
+}
+
+TEST(CTamerUser, ArmedItemUseIsDisarmedWithinItsRange)
+{
+    test::FakeWorld kWorld;
+    ScopedCharMng kScope;
+    TestTamerUser kTamer;
+    world_test::TestCharacter* pTarget = kScope.Make(CHAR_CLASS_MONSTER, 4, 3);
+    pTarget->m_vPos = NiPoint3(1000.0f, 0.0f, 0.0f);
+    kTamer.ApproachAndUseItem(pTarget, 300.0f, 7);
+    ASSERT_TRUE(kTamer.IsItemUseArmed());
+    kTamer.CheckItemUseRequest();
+    EXPECT_TRUE(kTamer.IsItemUseArmed()) << "1000 away";
+    kTamer.SetPos(700.0f, 0.0f, 0.0f);
+    kTamer.CheckItemUseRequest();
+    EXPECT_FALSE(kTamer.IsItemUseArmed()) << "300 away: sent when connected, disarmed either way";
+}
+
+TEST(CTamerUser, PendingActionsByKind)
+{
+    test::FakeWorld kWorld;
+    test::FakeClientClock kClock(700);
+    ScopedCharMng kScope;
+    world_test::TestCharacter* pTarget = kScope.Make(CHAR_CLASS_MONSTER, 4, 3);
+    {
+        TestTamerUser kTamer;
+        kTamer.SetPendingAction(CTamerUser::ACT_AFTER_RIDE, pTarget);
+        EXPECT_EQ(kTamer.GetAction(), CTamerUser::ACT_AFTER_RIDE);
+        EXPECT_EQ(kTamer.GetActionTarget(), pTarget);
+    }
+    {
+        TestTamerUser kTamer;
+        kTamer.SetBusy(true);
+        kTamer.SetPendingAction(CTamerUser::ACT_USE_ITEM, pTarget);
+        EXPECT_EQ(kTamer.GetAction(), CTamerUser::ACT_USE_ITEM);
+        EXPECT_EQ(kTamer.GetActionTarget(), nullptr) << "busy: no target is taken";
+    }
+    {
+        TestTamerUser kTamer;
+        kTamer.SetPendingAction(CTamerUser::ACT_SKILL, nullptr);
+        EXPECT_TRUE(kTamer.IsSkillPending());
+        kClock.uNow = 5699;
+        kTamer.CheckSkillTimeout();
+        EXPECT_TRUE(kTamer.IsSkillPending()) << "stamped at 700";
+    }
 }
