@@ -12,6 +12,7 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/ui/CursorHooks.h"
+#include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CPelko.h"
 
@@ -20,6 +21,7 @@ namespace {
 constexpr int32_t kAniIdle = 901101;
 constexpr int32_t kAniMove = 901202;
 constexpr int32_t kAniChargeSpirit = 901602;
+constexpr int32_t kAniPartnerDown = 901509;
 
 constexpr int32_t kLineLow = 50015;
 constexpr int32_t kLineMiddle = 50016;
@@ -76,6 +78,13 @@ void CTamerUser::Update(float fDeltaTime, int32_t nFull)
     CheckItemUseRequest();
     CheckPortal();
     UpdateComments();
+    // The tamer kneels by its fallen partner and takes no orders (the pose is not restarted each frame).
+    const CPelko* pPartner = g_pCharMng != nullptr ? AsPelko(g_pCharMng->GetMyPelko(0)) : nullptr;
+    if (pPartner != nullptr && pPartner->IsDead()) {
+        if (CurrentAniID() != kAniPartnerDown)
+            SetAnimation(kAniPartnerDown, 1.0f);
+        SetAllControlLocks(1);
+    }
 }
 
 void CTamerUser::UpdateKeyboardMove()

@@ -3,6 +3,7 @@
 // tamer.
 #include "CharMngTestSupport.h"
 #include "CharacterFakes.h"
+#include "PelkoTestSupport.h"
 #include "WorldTestSupport.h"
 
 #include "client/object/CsC_PathProp.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -97,6 +99,11 @@ public:
         ResetObject();
     }
 
+    void SetAnimation(int32_t nAniID, float fSpeed) override
+    {
+        kAnimations.push_back(nAniID);
+        CTamerUser::SetAnimation(nAniID, fSpeed);
+    }
     void MarkLoaded()
     {
         m_spRoot = new NiNode;
@@ -106,6 +113,8 @@ public:
     // A route is planted on the path property, so the tamer counts as walking.
     void Walk() { CsC_GetPathProp(this)->GetRoute().pPath = &m_kRoute; }
     void Stop() { CsC_GetPathProp(this)->GetRoute().pPath = nullptr; }
+
+    std::vector<int32_t> kAnimations;
 
 private:
     CsPathRoute m_kRoute;
@@ -707,4 +716,24 @@ TEST(CTamerUser, PendingActionsByKind)
         kTamer.CheckSkillTimeout();
         EXPECT_TRUE(kTamer.IsSkillPending()) << "stamped at 700";
     }
+}
+
+TEST(CTamerUser, KneelsByItsFallenPartner)
+{
+    pelko_test::PelkoTables kTables;
+    test::FakeWorld kWorld;
+    ScopedCharMng kScope;
+    pelko_test::TestPelko kPartner;
+    kScope.kManager.SetMyPelko(0, &kPartner);
+    TestTamerUser kTamer;
+
+    kTamer.Update(0.0f, 1);
+    EXPECT_TRUE(std::find(kTamer.kAnimations.begin(), kTamer.kAnimations.end(), 901509) == kTamer.kAnimations.end())
+        << "the partner lives";
+    kPartner.SetDieStat();
+    kTamer.Update(0.0f, 1);
+    EXPECT_EQ(std::count(kTamer.kAnimations.begin(), kTamer.kAnimations.end(), 901509), 1);
+    for (int32_t i = 0; i < CsC_AvObject::kControlSlots; ++i)
+        EXPECT_TRUE(kTamer.IsControlLocked(i)) << "slot " << i;
+    kScope.kManager.SetMyPelko(0, nullptr);
 }
