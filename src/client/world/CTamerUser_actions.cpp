@@ -194,8 +194,10 @@ void CTamerUser::OnPathDropped()
     switch (m_nAction) {
     case ACT_USE_ITEM:
         UI::GetCursorHooks().UseItem(m_nUseItemPos);
+        // Dropping the path reports here again: without a target that call returns at once.
+        m_pActionTarget = nullptr;
         DeletePath();
-        break;
+        return;
     case ACT_AFTER_RIDE:
         m_pRideEndTarget = m_pActionTarget;
         GetWorldHooks().ActQuickEvolution();

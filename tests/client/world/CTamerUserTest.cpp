@@ -737,3 +737,21 @@ TEST(CTamerUser, KneelsByItsFallenPartner)
         EXPECT_TRUE(kTamer.IsControlLocked(i)) << "slot " << i;
     kScope.kManager.SetMyPelko(0, nullptr);
 }
+
+TEST(CTamerUser, ItemUseAtThePathsEndUsesTheItemOnceAndStops)
+{
+    test::FakeWorld kWorld;
+    test::FakeCursorHooks kCursor;
+    ScopedCharMng kScope;
+    TestTamerUser kTamer;
+    world_test::TestCharacter* pTarget = kScope.Make(CHAR_CLASS_MONSTER, 4, 3);
+    kTamer.SetUseItemPos(21);
+    kTamer.SetAction(CTamerUser::ACT_USE_ITEM);
+    kTamer.SetActionTarget(pTarget);
+    kTamer.Walk();
+
+    kTamer.OnPathDropped();
+    EXPECT_EQ(kCursor.kUsed, std::vector<int>({ 21 })) << "dropping the path reports back once, without a target";
+    EXPECT_EQ(kTamer.GetActionTarget(), nullptr);
+    EXPECT_FALSE(CsC_HasPath(&kTamer));
+}
