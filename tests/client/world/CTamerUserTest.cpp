@@ -6,6 +6,7 @@
 #include "PelkoTestSupport.h"
 #include "WorldTestSupport.h"
 
+#include "client/object/CsC_AniProp.h"
 #include "client/object/CsC_PathProp.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
@@ -104,6 +105,16 @@ public:
         kAnimations.push_back(nAniID);
         CTamerUser::SetAnimation(nAniID, fSpeed);
     }
+    void Update(float fDeltaTime, int32_t nFull) override
+    {
+        kFullUpdates.push_back(nFull);
+        CTamerUser::Update(fDeltaTime, nFull);
+    }
+    int32_t Render() override
+    {
+        ++nRenders;
+        return CTamerUser::Render();
+    }
     void MarkLoaded()
     {
         m_spRoot = new NiNode;
@@ -115,6 +126,8 @@ public:
     void Stop() { CsC_GetPathProp(this)->GetRoute().pPath = nullptr; }
 
     std::vector<int32_t> kAnimations;
+    std::vector<int32_t> kFullUpdates;
+    int32_t nRenders = 0;
 
 private:
     CsPathRoute m_kRoute;
@@ -754,4 +767,28 @@ TEST(CTamerUser, ItemUseAtThePathsEndUsesTheItemOnceAndStops)
     EXPECT_EQ(kCursor.kUsed, std::vector<int>({ 21 })) << "dropping the path reports back once, without a target";
     EXPECT_EQ(kTamer.GetActionTarget(), nullptr);
     EXPECT_FALSE(CsC_HasPath(&kTamer));
+}
+
+TEST(CTamerUser, SimplifiedTamersLeaveThePlayersTamerFullyUpdatedAndDrawn)
+{
+    test::FakeWorld kWorld;
+    cResist kResist;
+    kResist.m_Global.bSimpleTamers = 1;
+    ScopedCharMng kScope;
+    TestTamerUser kTamer(1);
+    kScope.kManager.AddTamer(1, &kTamer);
+    kScope.kManager.SetMyTamer(&kTamer);
+    world_test::TestCharacter* pOther = kScope.Make(CHAR_CLASS_TAMER, 2, 2);
+    kScope.kManager.AddTamer(2, pOther);
+
+    kScope.kManager.UpdateAll(0.1f);
+    kScope.kManager.RenderAll();
+    EXPECT_EQ(kTamer.kFullUpdates, std::vector<int32_t>({ 1 }));
+    EXPECT_EQ(g_bAniUpdateVisible, 1) << "the switch is restored";
+    ASSERT_EQ(pOther->kUpdates.size(), 1u);
+    EXPECT_EQ(pOther->kUpdates[0].nFull, 0);
+    EXPECT_EQ(kTamer.nRenders, 1);
+    EXPECT_EQ(pOther->nRenders, 0);
+    kScope.kManager.Tamers().Remove(1);
+    kScope.kManager.SetMyTamer(nullptr);
 }
