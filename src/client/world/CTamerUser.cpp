@@ -18,6 +18,7 @@
 #include "client/table/CsSkillMng_records.h"
 #include "client/ui/CursorHooks.h"
 #include "client/world/CharacterPools.h"
+#include "client/world/CDataMng.h"
 #include "client/world/WorldHooks.h"
 
 #include "engine/main/scene/NiNode.h"
@@ -233,6 +234,14 @@ void CTamerUser::PlayGreeting()
 }
 
 // --- answers ---
+
+void CTamerUser::OnItemUsed(int32_t nSlot)
+{
+    if (g_pDataMng == nullptr)
+        return;
+    if (cItemData* pItem = g_pDataMng->GetInven().GetSlot(nSlot))
+        pItem->DecreaseCount(1);
+}
 
 void CTamerUser::SetLevel(int32_t nLevel)
 {

@@ -114,6 +114,8 @@ public:
     NiColor GetNameColor() override;
     void InitTamer(uint32_t nIDX, uint32_t nTypeID, float fX, float fY, float fZ, float fHeading,
                    const wchar_t* pName, const sCREATE_INFO* pCreate, uint32_t nCondition) override;
+    // One use of the inventory slot's item is gone (a slot outside the inventory changes nothing).
+    void OnItemUsed(int32_t nSlot) override;
     void PlayGreeting() override;
     void PlayGetItemSound(int32_t nItemType) override;
     void Emote1() override;

@@ -792,3 +792,20 @@ TEST(CTamerUser, SimplifiedTamersLeaveThePlayersTamerFullyUpdatedAndDrawn)
     kScope.kManager.Tamers().Remove(1);
     kScope.kManager.SetMyTamer(nullptr);
 }
+
+TEST(CTamerUser, UsingAnItemTakesOneFromItsSlot)
+{
+    test::FakeWorld kWorld;
+    CDataMng* pSaved = g_pDataMng;
+    CDataMng kData;
+    g_pDataMng = &kData;
+    cItemData kStack{};
+    kStack.m_nType = cItemData::PackType(5001, 3);
+    kData.GetInven().SetSlot(4, kStack);
+    TestTamerUser kTamer;
+    kTamer.OnItemUsed(4);
+    EXPECT_EQ(kData.GetInven().GetSlot(4)->GetCount(), 2u);
+    kTamer.OnItemUsed(84); // outside the inventory: nothing
+    EXPECT_EQ(kData.GetInven().GetSlot(4)->GetCount(), 2u);
+    g_pDataMng = pSaved;
+}
