@@ -43,6 +43,8 @@ constexpr int32_t kEventLevelUp = 272;
 constexpr uint32_t kAchieveLevel = 100;
 constexpr int32_t kGetCoinItemType = 9514;
 constexpr int32_t kChatDeveloperNotice = 3339;
+constexpr int32_t kMsgCostumeHidden = 20070;
+constexpr uint32_t kSnowmanItem = 17004;
 constexpr const wchar_t* kCooldownResetLine = L"스킬 쿨타임 초기화 효과 발동";
 constexpr NiColor kOwnNameColor{ 0.5450981f, 0.9725490f, 0.0313726f };
 
@@ -234,6 +236,18 @@ void CTamerUser::PlayGreeting()
 }
 
 // --- answers ---
+
+void CTamerUser::ChangePart(const sPART_RECORD& kRecord, bool bKeep)
+{
+    const bool bCostumeOn = kRecord.nPartIndex == PART_COSTUME && kRecord.nItemID != 0;
+    if (bCostumeOn && HasCondition(kHideCostume))
+        PrintMessageByCode(kMsgCostumeHidden);
+    CTamer::ChangePart(kRecord, bKeep);
+    if (kRecord.nItemID == kSnowmanItem) {
+        AddEffect("System\\snowman.nif", 1.0f, 0, true);
+        PlayStaticSound("pelko\\skill\\casting_11.wav");
+    }
+}
 
 void CTamerUser::OnItemUsed(int32_t nSlot)
 {

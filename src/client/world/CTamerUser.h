@@ -114,6 +114,8 @@ public:
     NiColor GetNameColor() override;
     void InitTamer(uint32_t nIDX, uint32_t nTypeID, float fX, float fY, float fZ, float fHeading,
                    const wchar_t* pName, const sCREATE_INFO* pCreate, uint32_t nCondition) override;
+    // A costume put on while the costume is hidden is announced; item 17004 also shows its snowman.
+    void ChangePart(const sPART_RECORD& kRecord, bool bKeep) override;
     // One use of the inventory slot's item is gone (a slot outside the inventory changes nothing).
     void OnItemUsed(int32_t nSlot) override;
     void PlayGreeting() override;

@@ -809,3 +809,17 @@ TEST(CTamerUser, UsingAnItemTakesOneFromItsSlot)
     EXPECT_EQ(kData.GetInven().GetSlot(4)->GetCount(), 2u);
     g_pDataMng = pSaved;
 }
+
+TEST(CTamerUser, CostumePutOnWhileHiddenIsAnnounced)
+{
+    test::FakeWorld kWorld;
+    test::FakeMessageHooks kMessages;
+    TestTamerUser kTamer;
+    kTamer.ChangePart(CTamer::sPART_RECORD{ 11033, CsC_PartObject::PART_COSTUME, 0 }, false);
+    EXPECT_TRUE(kMessages.kPrinted.empty()) << "the costume is shown";
+    kTamer.SetCondition(CTamer::kHideCostume);
+    kTamer.ChangePart(CTamer::sPART_RECORD{ 11033, CsC_PartObject::PART_COSTUME, 0 }, false);
+    EXPECT_EQ(kMessages.kPrinted, std::vector<int>({ 20070 }));
+    kTamer.ChangePart(CTamer::sPART_RECORD{ 0, CsC_PartObject::PART_COSTUME, 0 }, false);
+    EXPECT_EQ(kMessages.kPrinted.size(), 1u) << "taking it off says nothing";
+}
