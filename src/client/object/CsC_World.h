@@ -43,6 +43,9 @@ public:
     // The nearest "door" map object hit by a ray from kFrom toward kTo (at the object's height + 50):
     // true with the hit point. False when none is hit.
     virtual bool PickDoor(const NiPoint3& kFrom, const NiPoint3& kTo, NiPoint3& kHit);
+    // The map's portal record whose volume a sphere touches, or null (none without a map). The record is
+    // the world engine's; callers only compare it and hand it on with the portal event.
+    virtual const void* PickPortal(const NiPoint3& /*kCenter*/, float /*fRadius*/) { return nullptr; }
     // Whether every grid cell on the line between two points is free; true without a grid.
     virtual bool IsLineFree(int32_t nX0, int32_t nY0, int32_t nX1, int32_t nY1);
     // The id of the loaded map; 0 without one.

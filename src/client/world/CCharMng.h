@@ -26,6 +26,7 @@
 
 class CPelko;
 class CTamer;
+class CTamerUser;
 class CMonster;
 class CEmployment;
 class CsC_AvObject;
@@ -98,6 +99,11 @@ public:
     CTamer* CreateTamer(uint32_t nIDX, uint32_t nTypeID, int32_t nX, int32_t nY, float fHeading, const wchar_t* pName,
                         const CsC_PartObject::PartSet& kParts, uint32_t nCondition);
 
+    // The player's own tamer, as CreateTamer but never from a free list, remembered as the own tamer and
+    // made with the own tamer's load flags.
+    CTamerUser* CreateTamerUser(uint32_t nIDX, uint32_t nTypeID, int32_t nX, int32_t nY, float fHeading,
+                                const wchar_t* pName, const CsC_PartObject::PartSet& kParts, uint32_t nCondition);
+
     // --- monsters (CCharMng_monster.cpp) ---
     // A monster the server announced, on the ground at whole-number x and y, in the monster table at the
     // index with the spawn state, its model requested; a type in the highlight list gets the outline.
@@ -148,6 +154,8 @@ public:
     bool IsMyPelkoUID(uint32_t nUID) const;
     CsC_AvObject* FindTamerByUID(uint32_t nUID);
     CsC_AvObject* FindDummyOf(uint32_t nOwnerID);
+    // The third word of the own tamer's stat block (its level); 0 without a tamer or a stat block.
+    int32_t GetMyTamerStatValue() const;
     // The object of a type class's table (cType::PELKO, TAMER, MONSTER, EMPLOYMENT); null otherwise.
     CsC_AvObject* FindByClass(uint32_t uClass, uint32_t nIDX) const;
 
@@ -222,6 +230,8 @@ private:
     void UpdatePats(float fDeltaTime, bool bSimple);
     void UpdateFading(float fDeltaTime);
     void UpdateDummies(float fDeltaTime);
+    // The own tamer forgets the target it was walking to attack.
+    void ClearPendingAttackTarget();
     // The pet the player's own tamer holds, or null.
     CsC_AvObject* OwnPet() const;
     CsC_AvObject* PickIn(cCharSlotTable& kTable, uint32_t uClass, int32_t nOwnClassID, const NiPoint3& kOrigin,

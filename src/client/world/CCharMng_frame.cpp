@@ -8,6 +8,7 @@
 #include "client/object/CsC_EffectProp.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
+#include "client/world/CMoveControl.h"
 #include "client/world/CTamer.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/cCharLabel.h"
@@ -89,6 +90,9 @@ void CCharMng::UpdateAll(float fDeltaTime)
     UpdatePats(fDeltaTime, kOptions.bTamers);
     UpdateFading(fDeltaTime);
     UpdateDummies(fDeltaTime);
+    // Last, once every character moved: the camera follows the steered one.
+    if (g_pMoveControl != nullptr)
+        g_pMoveControl->UpdateCamera();
 }
 
 void CCharMng::UpdatePartners(float fDeltaTime, bool bSimple)

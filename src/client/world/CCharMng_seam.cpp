@@ -4,6 +4,7 @@
 #include "client/world/CMonster.h"
 #include "client/world/CPelko.h"
 #include "client/world/CTamer.h"
+#include "client/world/CTamerUser.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/cCharLabel.h"
 #include "client/world/cCharacterSeam.h"
@@ -103,6 +104,38 @@ public:
         std::vector<CsC_AvObject*> kPartners;
         m_kManager.Pelkos().ForEachObject([&kPartners](CsC_AvObject* pObject) { kPartners.push_back(pObject); });
         return kPartners;
+    }
+
+    // --- the player's tamer, as its click-to-move control steers it (other objects: the absent answers) ---
+    CMoveControl* GetMoveControl(CsC_AvObject* pObject) override
+    {
+        CTamerUser* pTamer = AsTamerUser(pObject);
+        return pTamer != nullptr ? &pTamer->GetMoveControl() : nullptr;
+    }
+    bool TamerMoveTo(CsC_AvObject* pTamer, const NiPoint3& kTo, float fRange, bool bOnGround, bool bKeepAction) override
+    {
+        CTamerUser* pOwn = AsTamerUser(pTamer);
+        return pOwn != nullptr && pOwn->MoveTo(kTo.x, kTo.y, kTo.z, fRange, bOnGround, bKeepAction);
+    }
+    int32_t GetPendingAction(CsC_AvObject* pTamer) override
+    {
+        const CTamerUser* pOwn = AsTamerUser(pTamer);
+        return pOwn != nullptr ? pOwn->GetAction() : 0;
+    }
+    void SetPendingAction(CsC_AvObject* pTamer, int32_t nAction) override
+    {
+        if (CTamerUser* pOwn = AsTamerUser(pTamer))
+            pOwn->SetPendingAction(nAction, nullptr);
+    }
+    void SetActionTarget(CsC_AvObject* pTamer, CsC_AvObject* pTarget) override
+    {
+        if (CTamerUser* pOwn = AsTamerUser(pTamer))
+            pOwn->SetActionTarget(pTarget);
+    }
+    void CommandPartnerAttack(CsC_AvObject* pTamer, CsC_AvObject* pTarget) override
+    {
+        if (CTamerUser* pOwn = AsTamerUser(pTamer))
+            pOwn->CommandPartnerAttack(pTarget);
     }
 
 private:

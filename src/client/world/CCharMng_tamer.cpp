@@ -5,12 +5,14 @@
 #include "client/object/sTCUnit.h"
 #include "client/world/CPat.h"
 #include "client/world/CTamer.h"
+#include "client/world/CTamerUser.h"
 #include "client/world/CharacterLoad.h"
 #include "client/world/CharacterPools.h"
 
 namespace {
 
 constexpr uint32_t kTamerLoadFlags = 0x1111;
+constexpr uint32_t kTamerUserLoadFlags = 0x1121;
 
 // Tamers are neither drawn nor named in play mode 2.
 void ApplyPlayMode(CTamer* pTamer)
@@ -34,6 +36,29 @@ CTamer* CCharMng::CreateTamer(uint32_t nIDX, uint32_t nTypeID, int32_t nX, int32
     pTamer->SetParts(kParts, true);
     ApplyPlayMode(pTamer);
     return pTamer;
+}
+
+CTamerUser* CCharMng::CreateTamerUser(uint32_t nIDX, uint32_t nTypeID, int32_t nX, int32_t nY, float fHeading,
+                                      const wchar_t* pName, const CsC_PartObject::PartSet& kParts, uint32_t nCondition)
+{
+    CsC_AvObject* pExisting = nullptr;
+    if (!IsFreeIndex(m_kTamers, nIDX, L"own tamer", pExisting))
+        return AsTamerUser(pExisting);
+    const CsC_AvObject::sCREATE_INFO kCreate = CharacterCreateInfo(kTamerUserLoadFlags, kTamerLoadFlags);
+    // The player's tamer is never pooled: the release routing destroys it.
+    CTamerUser* pTamer = new CTamerUser;
+    m_pMyTamer = pTamer;
+    m_kTamers.Add(nIDX, pTamer);
+    pTamer->InitTamerOnGround(nIDX, nTypeID, nX, nY, fHeading, pName, &kCreate, nCondition);
+    pTamer->SetParts(kParts, true);
+    ApplyPlayMode(pTamer);
+    return pTamer;
+}
+
+int32_t CCharMng::GetMyTamerStatValue() const
+{
+    const CsC_AvObject::sBASE_STAT* pStat = m_pMyTamer != nullptr ? m_pMyTamer->GetBaseStat() : nullptr;
+    return pStat != nullptr ? pStat->m_nLevel : 0;
 }
 
 CTamer* CCharMng::AddTempTamer(float fX, float fY, float fZ, float fHeading, uint32_t nModelID,

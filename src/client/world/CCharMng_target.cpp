@@ -1,5 +1,6 @@
 // CCharMng's picking and targeting, and the walks that change every character at once.
 #include "client/world/CCharMng.h"
+#include "client/world/CTamerUser.h"
 
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/ShellGlobals.h"
@@ -112,6 +113,7 @@ void CCharMng::SelectNextTarget()
         if (const CPelko* pOwn = AsPelko(pFrom))
             nTeam = pOwn->GetTeam();
     } else {
+        ClearPendingAttackTarget();
         kHooks.SetTarget(nullptr, true);
         return;
     }
@@ -121,8 +123,16 @@ void CCharMng::SelectNextTarget()
     CsC_AvObject* pCandidate = FindNearestTarget(pFrom, pCurrent, nKind, nTeam);
     if (pCandidate == nullptr)
         pCandidate = FindNearestTarget(pFrom, nullptr, nKind, nTeam);
-    if (pCandidate != nullptr)
-        kHooks.SetTarget(pCandidate, true);
+    if (pCandidate == nullptr)
+        return;
+    ClearPendingAttackTarget();
+    kHooks.SetTarget(pCandidate, true);
+}
+
+void CCharMng::ClearPendingAttackTarget()
+{
+    if (CTamerUser* pTamer = AsTamerUser(m_pMyTamer))
+        pTamer->SetActionTarget(nullptr);
 }
 
 CsC_AvObject* CCharMng::GetNearestMonsterOfType(uint32_t nTypeID)

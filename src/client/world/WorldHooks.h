@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class CsC_AvObject;
+class cBuffList;
 class cCharImage;
 
 class sWORLD_HOOKS
@@ -42,6 +43,18 @@ public:
     // The marker of a click-to-move destination, shown at a point and hidden.
     virtual void ShowMovePoint(const NiPoint3& /*kPos*/) {}
     virtual void HideMovePoint() {}
+
+    // --- windows ---
+    // The tamer and quick-slot windows show the player's tamer (null: none).
+    virtual void SetWindowsTamer(CsC_AvObject* /*pTamer*/) {}
+    // The two buff windows show the player's tamer's buff list (null: they forget it).
+    virtual void SetBuffWindowsList(cBuffList* /*pList*/) {}
+    // The quick-evolution bar carries out its pending act (the tamer dismounted at its target).
+    virtual void ActQuickEvolution() {}
+    // Opens the personal-shop window in a mode (4 a tamer's shop, 5 an employee's) for the shop's owner.
+    virtual void OpenPersonalShop(int32_t /*nMode*/, CsC_AvObject* /*pOwner*/) {}
+    // Opens the NPC window on an NPC.
+    virtual void OpenNpcWindow(CsC_AvObject* /*pNpc*/) {}
 
     // --- the server-sync table of pending requests ---
     // Whether a request of the kind waits for the server's answer, and registering one.

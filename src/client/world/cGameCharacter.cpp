@@ -6,6 +6,7 @@
 #include "client/world/CMonster.h"
 #include "client/world/CPelko.h"
 #include "client/world/CTamer.h"
+#include "client/world/CTamerUser.h"
 #include "client/world/cBuffList.h"
 
 #include <memory>
@@ -112,6 +113,12 @@ void cGameCharacter::AddTableEffect(const char* szFile)
 }
 
 void cGameCharacter::SetControlLock(int32_t nSlot, bool bLock) { m_pObject->SetControlLock(nSlot, bLock ? 1 : 0); }
+
+void cGameCharacter::ClearPickupTarget()
+{
+    if (CTamerUser* pTamer = AsTamerUser(m_pObject))
+        pTamer->SetPickTarget(nullptr);
+}
 
 void cGameCharacter::ResetPath()
 {

@@ -57,6 +57,9 @@ public:
     void RemoveBuff(uint32_t nBuffID) override;
     bool HasBuff(uint32_t nBuffID) override;
 
+    // --- items on a tamer ---
+    void ClearPickupTarget() override; // the player's tamer only
+
 private:
     cBuffList* BuffList() const;
 

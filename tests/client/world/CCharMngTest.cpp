@@ -17,20 +17,10 @@
 
 using world_test::RecordingWorldHooks;
 using world_test::ScopedCharMng;
+using world_test::ScopedPlayMode;
 using world_test::TestCharacter;
 
 namespace {
-
-// Sets the play mode for its lifetime.
-class ScopedPlayMode
-{
-public:
-    explicit ScopedPlayMode(int32_t nMode) : m_nSaved(g_nPlayMode) { g_nPlayMode = nMode; }
-    ~ScopedPlayMode() { g_nPlayMode = m_nSaved; }
-
-private:
-    int32_t m_nSaved;
-};
 
 // Starts the dummy counter from 0 for a test and puts it back after (the counter is never reset in
 // the program, where one manager lives for the whole run).

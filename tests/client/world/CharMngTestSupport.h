@@ -6,6 +6,7 @@
 #include "client/object/CsC_AniProp.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_ClassRTTI.h"
+#include "client/shell/ShellGlobals.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CEmployment.h"
 #include "client/world/CMonster.h"
@@ -20,6 +21,19 @@
 #include <vector>
 
 namespace world_test {
+
+// Sets the play mode for its lifetime.
+class ScopedPlayMode
+{
+public:
+    explicit ScopedPlayMode(int32_t nMode) : m_nSaved(g_nPlayMode) { g_nPlayMode = nMode; }
+    ~ScopedPlayMode() { g_nPlayMode = m_nSaved; }
+    ScopedPlayMode(const ScopedPlayMode&) = delete;
+    ScopedPlayMode& operator=(const ScopedPlayMode&) = delete;
+
+private:
+    int32_t m_nSaved;
+};
 
 // A character answering a game class id and a type class, with the id the manager reads (class << 12 |
 // index). Update, Render and RenderLate are recorded, with the animation switch seen by each update.
