@@ -59,9 +59,32 @@ public:
         kParts.push_back({ pTamer, nItemID, nSlot, nRemaining });
     }
 
+    cBuffList* GetBuffList(CsC_AvObject* pObject) override { return pObject == pPlayerPartner ? pPartnerBuffs : nullptr; }
+    int32_t GetBattleState(CsC_AvObject*) override { return nBattleState; }
+    int32_t GetCurrentAnimation(CsC_AvObject*) override { return nAnimation; }
+    bool IsRiding(CsC_AvObject*) override { return bRiding; }
+    bool GetPartnerValues(CsC_AvObject* pPartner, sPARTNER_VALUES& kOut) override
+    {
+        if (!bKnowsValues || pPartner != pPlayerPartner)
+            return false;
+        kOut = kValues;
+        return true;
+    }
+    sCHAR_INFO* GetStartPartnerRecord() override { return pStartRecord; }
+    void RefreshTacticsRecord(CsC_AvObject*, int32_t nIndex, sCHAR_INFO&) override { kRefreshed.push_back(nIndex); }
+
     CsC_AvObject* pPlayerTamer;
     CsC_AvObject* pPlayerPartner;
     std::vector<sPART> kParts;
+    // --- what the partner answers ---
+    cBuffList* pPartnerBuffs = nullptr;
+    int32_t nBattleState = 0;
+    int32_t nAnimation = 901001; // an idle animation
+    bool bRiding = false;
+    bool bKnowsValues = false;
+    sPARTNER_VALUES kValues;
+    sCHAR_INFO* pStartRecord = nullptr;
+    std::vector<int32_t> kRefreshed; // the records the partner object refreshed
 
 private:
     cCharacterSeam* m_pReplaced;
