@@ -4,6 +4,7 @@
 #include "client/world/CDataMng.h"
 #include "client/world/cData_Equip.h"
 
+#include "client/shell/ShellGlobals.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/table/CsItemMng_records.h"
@@ -12,6 +13,7 @@
 #include "PlayerDataTestSupport.h"
 #include "TamerTestSupport.h"
 #include "support/net/game/GameConnection.h"
+#include "support/net/game/GameTables.h"
 
 #include <gtest/gtest.h>
 
@@ -238,4 +240,28 @@ TEST_F(EquipConnectedTest, TheClientsChangeMovesTheDataAndTheServersCopyMovesThe
 
     m_kData.GetEquip().SetSlot(5, &kHelmetItem, true);
     EXPECT_EQ(m_kSeam.kParts, (std::vector<PlayerDataSeam::sPART>{ { &m_kTamer, kHelmet, 5, -16 } }));
+}
+
+// The cooldown group of the item that leaves the tamer starts, or of the incoming one when none is worn.
+TEST(cData_Equip, SwappingStartsTheCooldownOfTheWornItemsGroup)
+{
+    test::GameTables kTables({ { 810, 2100, L"", 0, 0, 3 }, { 811, 2100, L"", 0, 0, 4 } }, { { 3, 10.0 }, { 4, 10.0 } }, 0, 0);
+    ASSERT_TRUE(kTables.Loaded());
+    const double dSaved = g_dGameTime;
+    CDataMng kData;
+    cData_Inven& kInven = kData.GetInven();
+    const CsItemMng::sINFO& kWorn = *FindRecord(g_pItemMng->GetItemMap(), 810);
+    const CsItemMng::sINFO& kIncoming = *FindRecord(g_pItemMng->GetItemMap(), 811);
+
+    g_dGameTime = 50.0;
+    kInven.SetSlot(0, Item(810));
+    kData.GetEquip().SwapWithInventory(kInven, 1, 0);
+    EXPECT_EQ(g_pItemMng->GetTimeGroup(kWorn)->dLastStart, 50.0) << "nothing worn: the incoming item's group";
+
+    g_dGameTime = 60.0;
+    kInven.SetSlot(0, Item(811));
+    kData.GetEquip().SwapWithInventory(kInven, 1, 0);
+    EXPECT_EQ(g_pItemMng->GetTimeGroup(kWorn)->dLastStart, 60.0) << "the worn item's group";
+    EXPECT_EQ(g_pItemMng->GetTimeGroup(kIncoming)->dLastStart, CsItemMng::sCOOLDOWN::kLongAgo);
+    g_dGameTime = dSaved;
 }
