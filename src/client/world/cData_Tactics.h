@@ -29,7 +29,7 @@ public:
         int32_t nState = FUSION_NONE;
         int32_t nIndex = -1;              // the chosen record, -1 when none
         sCHAR_INFO* pRecord = nullptr;
-        std::vector<int32_t> kMatchIndex; // per required id, the record that matched it (-1: none)
+        std::vector<int32_t> kMatchIndex; // per required id, the first record that matched it (-1: none)
     };
 
     // --- life cycle (cData_Tactics.cpp) ---

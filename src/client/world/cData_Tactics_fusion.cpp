@@ -41,7 +41,8 @@ cData_Tactics::sFUSION cData_Tactics::SelectFusion(uint32_t nEvolutionTarget, co
         for (size_t j = 0; j < kRequired.size(); ++j) {
             if (m_aRecord[i].nBaseEvoUnit == kRequired[j]) {
                 kMatches.push_back(i);
-                kResult.kMatchIndex[j] = i;
+                if (kResult.kMatchIndex[j] < 0)
+                    kResult.kMatchIndex[j] = i;
                 break;
             }
         }

@@ -255,7 +255,7 @@ TEST_F(FusionTest, OfTwoPassingCandidatesOfEqualLevelTheFirstIsChosen)
     EXPECT_EQ(kAny.nState, cData_Tactics::FUSION_CHOSEN);
     EXPECT_EQ(kAny.nIndex, 1);
     EXPECT_EQ(kAny.pRecord, m_kTactics.GetRecord(1));
-    EXPECT_EQ(kAny.kMatchIndex, std::vector<int32_t>{ 2 }) << "the last record matching the id";
+    EXPECT_EQ(kAny.kMatchIndex, std::vector<int32_t>{ 1 }) << "the first record matching the id";
 
     Put(2, kBase, 29, true);
     EXPECT_EQ(m_kTactics.SelectFusionAll(kFusion, { kBase }).nIndex, 2) << "a strictly lower level wins";
