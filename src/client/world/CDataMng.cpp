@@ -44,6 +44,7 @@ CDataMng::~CDataMng()
 
 void CDataMng::Init()
 {
+    m_kTactics.Init();
     m_kMapOpen.SetFirstUpdate();
     m_kCash.Init();
     m_kAchieve.LoadIcons();
@@ -63,6 +64,7 @@ void CDataMng::Init()
 
 void CDataMng::Release()
 {
+    m_kTactics.Release();
     FireEvent(kEventUnionStoreClear);
     m_kShared.spTeamIcon = nullptr;
 }
@@ -70,6 +72,7 @@ void CDataMng::Release()
 void CDataMng::ResetForWorld()
 {
     m_kInven.Clear();
+    m_kEquip.ClearAll();
     m_kVokar.Clear();
     m_kCash.Clear();
     m_kSortQueue.clear();

@@ -60,6 +60,10 @@ public:
     // Whether a request of the kind waits for the server's answer, and registering one.
     virtual bool IsSyncWaiting(int32_t /*nKind*/) { return false; }
     virtual void AddSyncWait(int32_t /*nKind*/) {}
+
+    // --- windows ---
+    // Mercenary frame nSlot (window type 6) shows the partner of a base evolution unit (0: none).
+    virtual void SetTactics(int32_t /*nSlot*/, uint32_t /*nBaseEvoUnit*/) {}
 };
 
 // The installed hooks, or the ones that answer "absent".

@@ -30,6 +30,14 @@ void cCharacterSeam::PelkoMoveTo(CsC_AvObject*, const NiPoint3&, float, int32_t)
 int32_t cCharacterSeam::GetBehaviourState(CsC_AvObject*) { return -1; }
 void cCharacterSeam::SetBehaviourByMode(CsC_AvObject*, int32_t, CsC_AvObject*) {}
 void cCharacterSeam::StandStep(CsC_AvObject*) {}
+CsC_AvObject* cCharacterSeam::GetPlayerTamer() { return nullptr; }
+CsC_AvObject* cCharacterSeam::GetPlayerPartner() { return nullptr; }
+void cCharacterSeam::ChangeEquipPart(CsC_AvObject*, uint32_t, int32_t, int32_t) {}
+int32_t cCharacterSeam::GetBattleState(CsC_AvObject*) { return 0; }
+int32_t cCharacterSeam::GetCurrentAnimation(CsC_AvObject*) { return 0; }
+bool cCharacterSeam::GetPartnerValues(CsC_AvObject*, sPARTNER_VALUES&) { return false; }
+sCHAR_INFO* cCharacterSeam::GetStartPartnerRecord() { return nullptr; }
+void cCharacterSeam::RefreshTacticsRecord(CsC_AvObject*, int32_t, sCHAR_INFO&) {}
 
 namespace {
 InstalledSeam<cCharacterSeam> s_kCharacterSeam;

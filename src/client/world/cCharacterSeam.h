@@ -5,6 +5,7 @@
 // it when it goes; tests install fakes. Every operation has a default that answers as if no character
 // existed. Main thread only.
 
+#include "client/world/sCHAR_INFO.h"
 #include "engine/main/math/NiPoint3.h"
 
 #include <cstdint>
@@ -16,19 +17,16 @@ class cBuffList;
 class cCharLabel;
 class cSkillList;
 
-// The partner's skills kept per evolution form in the data received on entering the game: 17 records,
-// packed as received (a free record has key 0, a free skill slot code 0).
-#pragma pack(push, 1)
-struct sEVOLUTION_SKILL_SLOT
+// What the mercenary records take over from a live partner.
+struct sPARTNER_VALUES
 {
-    static constexpr int kCount = 17;
-
-    uint8_t nKey;          // the form's evolution key
-    uint32_t anSkill[2];   // skill codes
-    uint32_t anExtra[2];
+    int16_t nLevel = 0;
+    uint64_t nExp = 0;
+    float fScale = 1.0f;
+    uint16_t anEnchantLevel[4] = {}; // the levels of the four enchant kinds
+    int32_t nPartnerValue = 0;       // the 32-bit value the partner keeps from its record
+    sEVOLUTION_SLOT aEvoSlot[sCHAR_INFO::kEvolutionSlots] = {};
 };
-#pragma pack(pop)
-static_assert(sizeof(sEVOLUTION_SKILL_SLOT) == 17);
 
 class cCharacterSeam
 {
@@ -96,6 +94,23 @@ public:
     virtual void SetBehaviourByMode(CsC_AvObject* pPartner, int32_t nState, CsC_AvObject* pTarget);
     // The partner's standing step of direct control.
     virtual void StandStep(CsC_AvObject* pPartner);
+    // --- the player's own characters ---
+    // The player's tamer and first partner; null before they exist.
+    virtual CsC_AvObject* GetPlayerTamer();
+    virtual CsC_AvObject* GetPlayerPartner();
+    // An equipment part of a tamer changes: the part record {item id, slot, remaining time}.
+    virtual void ChangeEquipPart(CsC_AvObject* pTamer, uint32_t nItemID, int32_t nSlot, int32_t nRemaining);
+
+    // --- the player's partner and the mercenaries ---
+    // A partner's battle state (0 idle, 1 battle, ...) and the animation it plays (0: none).
+    virtual int32_t GetBattleState(CsC_AvObject* pPartner);
+    virtual int32_t GetCurrentAnimation(CsC_AvObject* pObject);
+    // The values of a live partner the mercenary records keep; false (kValues untouched) when unknown.
+    virtual bool GetPartnerValues(CsC_AvObject* pPartner, sPARTNER_VALUES& kValues);
+    // The current-partner record of the start data; null before it arrived.
+    virtual sCHAR_INFO* GetStartPartnerRecord();
+    // The partner object writes what it keeps of mercenary record nIndex back into it.
+    virtual void RefreshTacticsRecord(CsC_AvObject* pPartner, int32_t nIndex, sCHAR_INFO& kRecord);
 };
 
 // The installed seam, or the one that knows no character.
