@@ -401,6 +401,30 @@ constexpr uint16_t TypeBattleBegin = 30008;     // server: the match begins
 constexpr uint16_t TypeBattleStart = 30009;     // server: the match's values and the player's team
 constexpr uint16_t TypeBattleEnd = 30010;       // server: the winning team
 constexpr uint16_t TypeBattlePoints = 30011;    // server: points added to a team
+// quests, achievements, the item reward storage, announcements, the rank board and the main frame
+constexpr uint16_t TypeQuestProgress = 11001;   // client: a condition advanced; server: its progress
+constexpr uint16_t TypeQuestTaken = 11002;      // client: a quest taken
+constexpr uint16_t TypeQuestDropped = 11003;    // client: a quest given up
+constexpr uint16_t TypeQuestDone = 11004;       // client: a quest completed
+constexpr uint16_t TypeQuestReset = 11006;      // server: the repeatable quests start over
+constexpr uint16_t TypeAchieveChosen = 11007;   // client: the chosen achievement
+constexpr uint16_t TypeWarehouseUse = 11008;    // server: warehouse slots lowered
+constexpr uint16_t TypeItemRewardList = 16001;  // client: asks for the stored rewards; server: their indices
+constexpr uint16_t TypeItemRewardTake = 16002;  // client (the content's own packet): rewards to take; server: taken
+constexpr uint16_t TypeGlobalMessage = 16006;   // server: a server-wide announcement
+constexpr uint16_t TypeActorObject = 16007;     // server: a door actor opens
+constexpr uint16_t TypeMultiHit = 16011;        // server: a monster skill's hits on several targets
+constexpr uint16_t TypeItemRewardResult = 16012; // server: a result of the reward storage
+constexpr uint16_t TypeRankBoard = 16023;       // both: a rank board of a kind
+constexpr uint16_t TypeRankBoardDetail = 16024; // both: a board's detail
+constexpr uint16_t TypeRankBoardKey = 16025;    // both: the board of a key
+constexpr uint16_t TypeRankBoardValues = 16026; // both: the board values
+constexpr uint16_t TypeMainFrame16030 = 16030;  // both: a main-frame value
+constexpr uint16_t TypeMainFrame16031 = 16031;  // both: a main-frame value
+constexpr uint16_t TypeMainFrame16032 = 16032;  // server: two main-frame values
+constexpr uint16_t TypeMainFrame16033 = 16033;  // server: two main-frame values
+constexpr uint16_t TypeNeonDisplay = 16034;     // server: a neon display text
+constexpr uint16_t TypeServerRelocate = 50001;  // server: the relocation's result
 
 // Values inside the messages.
 constexpr uint8_t CharacterListEnd = 99;      // the slot byte that ends a character list (1301)

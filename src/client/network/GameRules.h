@@ -43,4 +43,9 @@ void TakeOneInvenItem(int32_t nInvenIndex);
 // first, as every server-started presentation does (a captured, bought or hatched partner).
 void StartCaptureAnimation(uint32_t nModelID);
 
+// Tells the player of items gained, when the item table knows the item: 11023 for a count of 1, else
+// 11047 with the count, each with the item's name in its grade colour. The item's name, or null (and no
+// message) for an item the table lacks.
+const wchar_t* PrintItemGained(uint32_t nItemID, uint32_t nCount);
+
 } // namespace net

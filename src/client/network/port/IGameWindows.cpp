@@ -35,6 +35,7 @@ void IGameWindows::OpenSprite(int32_t, int32_t, int32_t) {}
 void IGameWindows::CloseSprite(int32_t) {}
 void IGameWindows::RestartQuizTimer() {}
 void IGameWindows::PlayInterfaceSoundFile(const char*) {}
+void IGameWindows::AddGlobalMessage(int32_t, const char*, const char*, const char*, const char*) {}
 void IGameWindows::DeleteNameDialog() {}
 void IGameWindows::RefreshOnServerNotice() {}
 void IGameWindows::SetHatchStep(int32_t) {}

@@ -145,6 +145,12 @@ public:
     virtual void RestartQuizTimer(); // cSuneungEvent's question timer restarts at the current tick
     virtual void PlayInterfaceSoundFile(const char* szFile);
 
+    // --- the announcement banner (cGlobalMessage) ---
+    // An announcement of a kind (1, 1605, 1606, 1609) with up to four texts in code page 949 (never null;
+    // unused ones empty); the banner shows nothing for an empty first text.
+    virtual void AddGlobalMessage(int32_t nKind, const char* szText1, const char* szText2, const char* szText3,
+                                  const char* szText4);
+
     // --- the boss-gate warning scene (cBossScene) ---
     virtual void ClearBossList();
     virtual void AddBoss(const sBOSS_ENTRY& kEntry);

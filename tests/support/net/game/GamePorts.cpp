@@ -764,6 +764,12 @@ void FakeGameWindows::PlayInterfaceSoundFile(const char* szFile)
 {
     m_log.Add(std::string("PlayInterfaceSoundFile ") + szFile);
 }
+void FakeGameWindows::AddGlobalMessage(int32_t nKind, const char* szText1, const char* szText2, const char* szText3,
+                                       const char* szText4)
+{
+    m_log.Add("AddGlobalMessage " + std::to_string(nKind));
+    announcements.push_back(Announcement{nKind, {szText1, szText2, szText3, szText4}});
+}
 void FakeGameWindows::DeleteNameDialog() { m_log.Add("DeleteNameDialog"); }
 void FakeGameWindows::RefreshOnServerNotice() { m_log.Add("RefreshOnServerNotice"); }
 void FakeGameWindows::SetHatchStep(int32_t nStep) { m_log.Add("SetHatchStep " + Num(nStep)); }

@@ -532,6 +532,15 @@ public:
     uint8_t unionStoreWait = 0;
     uint32_t keptValue = 0;  // what KeepInLastBox gave
     std::wstring keptText;
+    // Each announcement, its texts as received (code page 949 bytes).
+    struct Announcement
+    {
+        int32_t kind;
+        std::array<std::string, 4> texts;
+    };
+    std::vector<Announcement> announcements;
+    void AddGlobalMessage(int32_t nKind, const char* szText1, const char* szText2, const char* szText3,
+                          const char* szText4) override;
     void ClearBossList() override;
     void AddBoss(const sBOSS_ENTRY& kEntry) override;
     void OpenWindow(int32_t nType) override;

@@ -195,11 +195,12 @@ BuffTable::~BuffTable()
 }
 
 MonsterSkillTable::MonsterSkillTable(const std::vector<CsMonsterMng::sSKILL>& skills,
-                                     const std::vector<CsMonsterMng::sSKILL_TERMS>& terms)
+                                     const std::vector<CsMonsterMng::sSKILL_TERMS>& terms,
+                                     const std::vector<CsMonsterMng::sINFO>& monsters)
     : m_previous(g_pMonsterMng)
 {
     TableFileWriter file;
-    file.PlainSection(std::vector<CsMonsterMng::sINFO>{}).Count(0); // no monsters, no data values
+    file.PlainSection(monsters).Count(0); // no data values
     file.PlainSection(skills).PlainSection(terms);
     TableFileSet files;
     files.Add("Monster.bin", file.Str());
@@ -213,6 +214,31 @@ MonsterSkillTable::~MonsterSkillTable()
 {
     g_pMonsterMng = m_previous;
     m_monsters.Delete();
+}
+
+RewardTable::RewardTable(int32_t serverGroup, const std::vector<Reward>& rewards) : m_previous(g_pRewardMng)
+{
+    TableFileWriter file;
+    file.Count(1).I32(serverGroup).Count(static_cast<int32_t>(rewards.size()));
+    for (const Reward& reward : rewards) {
+        CsRewardMng::sINFO record{};
+        record.nNumber = reward.number;
+        record.nItemId = reward.item;
+        record.nItemCount = reward.count;
+        file.Record(record);
+    }
+    TableFileSet files;
+    files.Add("Reward.bin", file.Str());
+    files.WriteLoose(m_dir.Path());
+    const std::string folder = m_dir.Path().string();
+    m_loaded = m_table.Load(folder.c_str(), FT_FILE);
+    g_pRewardMng = &m_table;
+}
+
+RewardTable::~RewardTable()
+{
+    g_pRewardMng = m_previous;
+    m_table.Delete();
 }
 
 GotchaTable::GotchaTable(const std::vector<CsGotchaMng::sMACHINE_ITEM>& prizes) : m_previous(g_pGotchaMng)

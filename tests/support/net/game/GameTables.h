@@ -13,6 +13,7 @@
 #include "support/TempDir.h"
 
 #include "client/table/CsMonsterMng.h"
+#include "client/table/CsRewardMng.h"
 #include "client/table/CsMonsterMng_records.h"
 
 #include <cstdint>
@@ -111,12 +112,13 @@ private:
     bool m_loaded = false;
 };
 
-// The monster table with the test's monster skills and skill terms only, loaded as g_pMonsterMng for the
-// object's lifetime.
+// The monster table with the test's monster skills, skill terms and monsters only, loaded as
+// g_pMonsterMng for the object's lifetime.
 class MonsterSkillTable
 {
 public:
-    MonsterSkillTable(const std::vector<CsMonsterMng::sSKILL>& skills, const std::vector<CsMonsterMng::sSKILL_TERMS>& terms);
+    MonsterSkillTable(const std::vector<CsMonsterMng::sSKILL>& skills, const std::vector<CsMonsterMng::sSKILL_TERMS>& terms,
+                      const std::vector<CsMonsterMng::sINFO>& monsters = {});
     ~MonsterSkillTable();
     MonsterSkillTable(const MonsterSkillTable&) = delete;
     MonsterSkillTable& operator=(const MonsterSkillTable&) = delete;
@@ -127,6 +129,31 @@ private:
     TempDir m_dir;
     CsMonsterMng m_monsters;
     CsMonsterMng* m_previous;
+    bool m_loaded = false;
+};
+
+// The reward table with one server group of the test's rewards, loaded as g_pRewardMng for the object's
+// lifetime.
+class RewardTable
+{
+public:
+    struct Reward
+    {
+        uint16_t number;
+        int32_t item;
+        uint16_t count;
+    };
+    RewardTable(int32_t serverGroup, const std::vector<Reward>& rewards);
+    ~RewardTable();
+    RewardTable(const RewardTable&) = delete;
+    RewardTable& operator=(const RewardTable&) = delete;
+
+    bool Loaded() const { return m_loaded; }
+
+private:
+    TempDir m_dir;
+    CsRewardMng m_table;
+    CsRewardMng* m_previous;
     bool m_loaded = false;
 };
 
