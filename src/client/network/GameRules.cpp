@@ -68,18 +68,19 @@ void RestartCooldownGroup(int32_t nGroup, uint32_t nEnd)
     pGroup->kCooldown.dLastStart = g_dGameTime - std::max(0.0, dElapsed);
 }
 
-void TakeOneInvenItem(int32_t nInvenIndex)
+void LowerInvenSlot(int32_t nInvenIndex, uint32_t nCount)
 {
     IPlayerData& kData = GetPlayerData();
     cItemData kItem{};
     if (!kData.GetItemSlot(IPlayerData::CONTAINER_INVEN, nInvenIndex, kItem) || kItem.GetCount() == 0)
         return;
-    const uint32_t nLeft = kItem.GetCount() - 1;
-    if (nLeft == 0)
-        kItem = cItemData{};
-    else
-        kItem.m_nType = cItemData::PackType(kItem.GetId(), nLeft);
+    kItem.DecreaseCount(nCount);
     kData.SetItemSlot(IPlayerData::CONTAINER_INVEN, nInvenIndex, kItem);
+}
+
+void TakeOneInvenItem(int32_t nInvenIndex)
+{
+    LowerInvenSlot(nInvenIndex, 1);
 }
 
 void StartCaptureAnimation(uint32_t nModelID)

@@ -35,6 +35,11 @@ constexpr int kCooldownGroupCount = 32; // item cooldown groups 1 to 32
 // know are skipped.
 void RestartCooldownGroup(int32_t nGroup, uint32_t nEnd);
 
+// Lowers an inventory slot of the player data by a count; a count at or above the slot's count clears
+// the slot (the count bits never borrow from the item id's). A slot the player data lacks or an empty
+// one is left alone.
+void LowerInvenSlot(int32_t nInvenIndex, uint32_t nCount);
+
 // Takes one item from an inventory slot of the player data (the slot is cleared when none is left); a
 // slot the player data lacks or an empty one is left alone.
 void TakeOneInvenItem(int32_t nInvenIndex);

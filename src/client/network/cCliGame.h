@@ -21,7 +21,8 @@
 // (hatching and riding, and the partner record's reader), cCliGame_care.cpp, _seal.cpp, _datatrade.cpp,
 // _cashshop.cpp, _incubator.cpp (partner care, seals, encyclopedia, evolution store, data trade, new cash
 // shop, card event, hatch mini-game), cCliGame_achieve.cpp (quests, warehouse use, item reward storage),
-// cCliGame_mainframe.cpp (announcements, doors, rank board, main frame, neon display, relocation), cCliGame_guild.cpp, _party.cpp, _friend.cpp, _tamerstate.cpp (guild,
+// cCliGame_mainframe.cpp (announcements, doors, rank board, main frame, neon display, relocation),
+// cCliGame_npcevent.cpp (team-match and card-vote requests, vote counts, NPC event items), cCliGame_guild.cpp, _party.cpp, _friend.cpp, _tamerstate.cpp (guild,
 // party, friends and tamer state), cCliGame_trade.cpp, _shop.cpp (player trade, personal and consignment
 // shops).
 
@@ -793,6 +794,17 @@ public:
     void RecvRecommendEvent_3110();
     void RecvRecommendEvent_3111();
     void RecvRecommendEvent_3112();
+
+    // ---- the team match, the card vote and NPC event items (cCliGame_npcevent.cpp) ----
+    void SendNpcEvent_3124(uint32_t nTamerID, uint32_t nNpcID);
+    void SendVantorMatch_3125(uint32_t nTamerID, uint32_t nNpcID, uint32_t nInvenSlot, uint32_t nCount,
+                              uint8_t nItemIndex);
+    void SendCardVote_3126();
+    void SendCardVote_3127(uint8_t nCard, uint32_t nCount, uint32_t nNpcID); // card 0 to 4
+    void RecvCardVote_3126();
+    void RecvCardVote_3127(); // inventory slots past the inventory are skipped
+    // Inventory slots past the inventory and warehouse slots past the base table's counts are skipped.
+    void RecvNpcEventItem_3128();
 
     // ---- the battle arena (cCliGame_battle.cpp): each step goes to the battle content as an event ----
     void SendBattle_30002(uint8_t nFirstChoice, uint8_t nSecondChoice, uint32_t nFirst, uint32_t nSecond);

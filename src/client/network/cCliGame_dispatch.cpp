@@ -318,8 +318,11 @@ constexpr sROUTE kRows[] = {
     Route(30009, 0, &cCliGame::RecvBattle_30009),
     Route(30010, 0, &cCliGame::RecvBattle_30010),
     Route(30011, 0, &cCliGame::RecvBattle_30011),
-    // team match, card vote and NPC event items (not handled yet)
-    Later(3124), Later(3125), Later(3126), Later(3127), Later(3128),
+    // team match (its board and hand-in answers not handled yet), card vote and NPC event items
+    Later(3124), Later(3125),
+    Route(3126, 0, &cCliGame::RecvCardVote_3126),
+    Route(3127, 0, &cCliGame::RecvCardVote_3127),
+    Route(3128, 0, &cCliGame::RecvNpcEventItem_3128),
     // partner care, seals, encyclopedia, evolution store, data trade, new cash shop, card event, mini-game
     Route(3201, 0, &cCliGame::RecvPartnerStorage_3201),
     Route(3204, 0, &cCliGame::RecvPelkoCareSlotList),

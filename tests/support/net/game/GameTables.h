@@ -13,6 +13,7 @@
 #include "support/TempDir.h"
 
 #include "client/table/CsMonsterMng.h"
+#include "client/table/CsNpcMng.h"
 #include "client/table/CsRewardMng.h"
 #include "client/table/CsMonsterMng_records.h"
 
@@ -154,6 +155,25 @@ private:
     TempDir m_dir;
     CsRewardMng m_table;
     CsRewardMng* m_previous;
+    bool m_loaded = false;
+};
+
+// The NPC table with one special-event NPC (type 19, event type 2) listing the test's event items,
+// loaded as g_pNpcMng for the object's lifetime.
+class NpcEventTable
+{
+public:
+    NpcEventTable(int32_t npcID, const std::vector<int32_t>& eventItems);
+    ~NpcEventTable();
+    NpcEventTable(const NpcEventTable&) = delete;
+    NpcEventTable& operator=(const NpcEventTable&) = delete;
+
+    bool Loaded() const { return m_loaded; }
+
+private:
+    TempDir m_dir;
+    CsNpcMng m_table;
+    CsNpcMng* m_previous;
     bool m_loaded = false;
 };
 
