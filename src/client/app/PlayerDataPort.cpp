@@ -88,6 +88,11 @@ public:
         if (g_pDataMng != nullptr)
             g_pDataMng->GetMapOpen().TakeServerUpdate(pRegions);
     }
+    void LockItem(uint32_t nItemID) override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->GetInven().LockItem(nItemID);
+    }
     void UnlockItemByType(int32_t nClass, int32_t nSubClass) override
     {
         if (g_pDataMng != nullptr)

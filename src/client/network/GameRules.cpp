@@ -4,9 +4,11 @@
 #include "client/network/port/IGameWindows.h"
 #include "client/network/port/IPlayerData.h"
 
+#include "client/shell/MessageHooks.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/table/CsItemMng.h"
 #include "client/table/CsItemMng_records.h"
+#include "client/table/RecordLookup.h"
 #include "client/table/cItemData.h"
 
 #include "net/ServerTime.h"
@@ -66,18 +68,19 @@ void RestartCooldownGroup(int32_t nGroup, uint32_t nEnd)
     pGroup->kCooldown.dLastStart = g_dGameTime - std::max(0.0, dElapsed);
 }
 
-void TakeOneInvenItem(int32_t nInvenIndex)
+void LowerInvenSlot(int32_t nInvenIndex, uint32_t nCount)
 {
     IPlayerData& kData = GetPlayerData();
     cItemData kItem{};
     if (!kData.GetItemSlot(IPlayerData::CONTAINER_INVEN, nInvenIndex, kItem) || kItem.GetCount() == 0)
         return;
-    const uint32_t nLeft = kItem.GetCount() - 1;
-    if (nLeft == 0)
-        kItem = cItemData{};
-    else
-        kItem.m_nType = cItemData::PackType(kItem.GetId(), nLeft);
+    kItem.DecreaseCount(nCount);
     kData.SetItemSlot(IPlayerData::CONTAINER_INVEN, nInvenIndex, kItem);
+}
+
+void TakeOneInvenItem(int32_t nInvenIndex)
+{
+    LowerInvenSlot(nInvenIndex, 1);
 }
 
 void StartCaptureAnimation(uint32_t nModelID)
@@ -86,6 +89,25 @@ void StartCaptureAnimation(uint32_t nModelID)
     IGameWindows& kWindows = GetGameWindows();
     kWindows.SetTacticsAniMode(kSkipCamera);
     kWindows.StartTacticsAni(nModelID);
+}
+
+const wchar_t* PrintItemGained(uint32_t nItemID, uint32_t nCount)
+{
+    constexpr int kMsgItemGained = 11023;
+    constexpr int kMsgItemsGained = 11047;
+    const CsItemMng::sINFO* pItem = g_pItemMng != nullptr ? FindRecord(g_pItemMng->GetItemMap(), nItemID) : nullptr;
+    if (pItem == nullptr)
+        return nullptr;
+    float aColor[3] = {};
+    GetPlayerData().GetItemColor(nItemID, aColor);
+    wchar_t* szName = const_cast<wchar_t*>(pItem->szName);
+    if (nCount == 1) {
+        PrintMessageByCode(kMsgItemGained, szName, aColor);
+    } else {
+        int32_t nShownCount = static_cast<int32_t>(nCount);
+        PrintMessageByCode(kMsgItemsGained, szName, &nShownCount, aColor);
+    }
+    return szName;
 }
 
 } // namespace net

@@ -35,6 +35,11 @@ constexpr int kCooldownGroupCount = 32; // item cooldown groups 1 to 32
 // know are skipped.
 void RestartCooldownGroup(int32_t nGroup, uint32_t nEnd);
 
+// Lowers an inventory slot of the player data by a count; a count at or above the slot's count clears
+// the slot (the count bits never borrow from the item id's). A slot the player data lacks or an empty
+// one is left alone.
+void LowerInvenSlot(int32_t nInvenIndex, uint32_t nCount);
+
 // Takes one item from an inventory slot of the player data (the slot is cleared when none is left); a
 // slot the player data lacks or an empty one is left alone.
 void TakeOneInvenItem(int32_t nInvenIndex);
@@ -42,5 +47,10 @@ void TakeOneInvenItem(int32_t nInvenIndex);
 // Starts the capture animation (cTacticsAni) with a model and the own tamer, its skip-camera flag set
 // first, as every server-started presentation does (a captured, bought or hatched partner).
 void StartCaptureAnimation(uint32_t nModelID);
+
+// Tells the player of items gained, when the item table knows the item: 11023 for a count of 1, else
+// 11047 with the count, each with the item's name in its grade colour. The item's name, or null (and no
+// message) for an item the table lacks.
+const wchar_t* PrintItemGained(uint32_t nItemID, uint32_t nCount);
 
 } // namespace net

@@ -20,7 +20,9 @@
 // change and deletion, evolution, marks, quest end, tamer skills, raid ranks), cCliGame_hatch.cpp
 // (hatching and riding, and the partner record's reader), cCliGame_care.cpp, _seal.cpp, _datatrade.cpp,
 // _cashshop.cpp, _incubator.cpp (partner care, seals, encyclopedia, evolution store, data trade, new cash
-// shop, card event, hatch mini-game), cCliGame_guild.cpp, _party.cpp, _friend.cpp, _tamerstate.cpp (guild,
+// shop, card event, hatch mini-game), cCliGame_achieve.cpp (quests, warehouse use, item reward storage),
+// cCliGame_mainframe.cpp (announcements, doors, rank board, main frame, neon display, relocation),
+// cCliGame_npcevent.cpp (team-match and card-vote requests, vote counts, NPC event items), cCliGame_guild.cpp, _party.cpp, _friend.cpp, _tamerstate.cpp (guild,
 // party, friends and tamer state), cCliGame_trade.cpp, _shop.cpp (player trade, personal and consignment
 // shops).
 
@@ -593,6 +595,8 @@ public:
     // points on timed dummies whose lifetimes add up the projectile times (4 as a multi-target list).
     void RecvRaidSkill_16010();
     void RecvRaidChain_16027(); // chain lightning: links from target to target
+    // A monster skill's hits on several targets, one part each; a change of 0 is a miss.
+    void RecvMultiHit_16011();
     // The hit results. SetAttackInfo: a normal attack split over the attacker's attack events;
     // SetDotInfo: one part at once (damage over time) with the buff code in the tick field.
     void SetAttackInfo(net::sATTACK_INFO& kAttack, net::sTARGET_INFO& kTarget, bool bLast);
@@ -791,6 +795,17 @@ public:
     void RecvRecommendEvent_3111();
     void RecvRecommendEvent_3112();
 
+    // ---- the team match, the card vote and NPC event items (cCliGame_npcevent.cpp) ----
+    void SendNpcEvent_3124(uint32_t nTamerID, uint32_t nNpcID);
+    void SendVantorMatch_3125(uint32_t nTamerID, uint32_t nNpcID, uint32_t nInvenSlot, uint32_t nCount,
+                              uint8_t nItemIndex);
+    void SendCardVote_3126();
+    void SendCardVote_3127(uint8_t nCard, uint32_t nCount, uint32_t nNpcID); // card 0 to 4
+    void RecvCardVote_3126();
+    void RecvCardVote_3127(); // inventory slots past the inventory are skipped
+    // Inventory slots past the inventory and warehouse slots past the base table's counts are skipped.
+    void RecvNpcEventItem_3128();
+
     // ---- the battle arena (cCliGame_battle.cpp): each step goes to the battle content as an event ----
     void SendBattle_30002(uint8_t nFirstChoice, uint8_t nSecondChoice, uint32_t nFirst, uint32_t nSecond);
     void SendBattle_30003();
@@ -806,6 +821,40 @@ public:
     void RecvBattle_30009();
     void RecvBattle_30010();
     void RecvBattle_30011();
+
+    // ---- quests, achievements, warehouse use and the item reward storage (cCliGame_achieve.cpp) ----
+    void SendAchieve_11001(uint16_t nQuestID, uint8_t nCondition, uint8_t nProgress);
+    void SendAchieve_11002(uint16_t nQuestID); // a quest taken
+    void SendAchieve_11003(uint16_t nQuestID); // a quest given up
+    void SendAchieve_11004(uint16_t nQuestID); // a quest completed
+    // The chosen achievement with the server time and the server time minus the id.
+    void SendAchieve_11007(uint32_t nAchieveID);
+    void SendItemReward_16001(); // direct; the pending-request table (request 39) sends it
+    void RecvQuestProgress_11001(); // queued on the own partner's attack property
+    void RecvWarehouseUse_11008();  // places 2 and 9 only
+    void RecvItemReward_16001();
+    void RecvItemReward_16002(); // indices the current server's reward list lacks are skipped
+    void RecvResult_16012();
+
+    // ---- announcements, doors, the rank board, the main frame, relocation (cCliGame_mainframe.cpp) ----
+    void SendInfiniteWarBoard_16023(uint8_t nBoardKind);
+    void SendInfiniteWarBoard_16024(uint8_t nBoardKind);
+    void SendInfiniteWarBoard_16025(uint16_t nBoardKey);
+    void SendInfiniteWarBoard_16026();
+    void SendMainFrame_16030();
+    void SendMainFrame_16031();
+    void RecvGlobalMessage_16006(); // texts cut to the banner's areas; a monster the table lacks shows nothing
+    void RecvActorObject_16007();
+    void RecvInfiniteWarBoard_16023(); // board texts stay in code page 949
+    void RecvInfiniteWarBoard_16024();
+    void RecvInfiniteWarBoard_16025();
+    void RecvInfiniteWarBoard_16026();
+    void RecvMainFrame_16030();
+    void RecvMainFrame_16031();
+    void RecvMainFrame_16032();
+    void RecvMainFrame_16033();
+    void RecvNeonDisplay_16034();
+    void RecvServerRelocate_50001();
 
     // ---- the quiz event (cCliGame_quiz.cpp): the state g_SuneungEventInfo and the quiz sprite ----
     void SendQuizEvent_3117();

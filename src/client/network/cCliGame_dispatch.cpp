@@ -318,8 +318,11 @@ constexpr sROUTE kRows[] = {
     Route(30009, 0, &cCliGame::RecvBattle_30009),
     Route(30010, 0, &cCliGame::RecvBattle_30010),
     Route(30011, 0, &cCliGame::RecvBattle_30011),
-    // team match, card vote and NPC event items (not handled yet)
-    Later(3124), Later(3125), Later(3126), Later(3127), Later(3128),
+    // team match (its board and hand-in answers not handled yet), card vote and NPC event items
+    Later(3124), Later(3125),
+    Route(3126, 0, &cCliGame::RecvCardVote_3126),
+    Route(3127, 0, &cCliGame::RecvCardVote_3127),
+    Route(3128, 0, &cCliGame::RecvNpcEventItem_3128),
     // partner care, seals, encyclopedia, evolution store, data trade, new cash shop, card event, mini-game
     Route(3201, 0, &cCliGame::RecvPartnerStorage_3201),
     Route(3204, 0, &cCliGame::RecvPelkoCareSlotList),
@@ -357,10 +360,26 @@ constexpr sROUTE kRows[] = {
     Route(5007, 0, &cCliGame::RecvIncubator_5007),
     Route(5008, 0, &cCliGame::RecvIncubator_5008),
     Route(5009, 0, &cCliGame::RecvIncubator_5009),
-    // achievements, battle and main frame (not handled yet)
-    Later(11001), Later(11006), Later(11008), Later(16001), Later(16002), Later(16006), Later(16007), Later(16011),
-    Later(16012), Later(16023), Later(16024), Later(16025), Later(16026), Later(16030), Later(16031), Later(16032),
-    Later(16033), Later(16034), Later(50001),
+    // quests, warehouse use, the reward storage, announcements, the rank board, the main frame, relocation
+    Route(11001, 0, &cCliGame::RecvQuestProgress_11001),
+    Route(11008, 0, &cCliGame::RecvWarehouseUse_11008),
+    Route(16001, 0, &cCliGame::RecvItemReward_16001),
+    Route(16002, 0, &cCliGame::RecvItemReward_16002),
+    Route(16006, 0, &cCliGame::RecvGlobalMessage_16006),
+    Route(16007, 0, &cCliGame::RecvActorObject_16007),
+    Route(16011, 0, &cCliGame::RecvMultiHit_16011),
+    Route(16012, 0, &cCliGame::RecvResult_16012),
+    Route(16023, 0, &cCliGame::RecvInfiniteWarBoard_16023),
+    Route(16024, 0, &cCliGame::RecvInfiniteWarBoard_16024),
+    Route(16025, 0, &cCliGame::RecvInfiniteWarBoard_16025),
+    Route(16026, 0, &cCliGame::RecvInfiniteWarBoard_16026),
+    Route(16030, 0, &cCliGame::RecvMainFrame_16030),
+    Route(16031, 0, &cCliGame::RecvMainFrame_16031),
+    Route(16032, 0, &cCliGame::RecvMainFrame_16032),
+    Route(16033, 0, &cCliGame::RecvMainFrame_16033),
+    Route(16034, 0, &cCliGame::RecvNeonDisplay_16034),
+    Route(50001, 0, &cCliGame::RecvServerRelocate_50001),
+    Later(11006), // the repeatable quests' reset (not handled yet)
     // GM answers and server notices (not handled yet)
     Later(9905), Later(9907), Later(9920), Later(9921), Later(9922), Later(9923), Later(9932), Later(9938),
     Later(9939), Later(9941), Later(9942), Later(9944), Later(9945), Later(9958), Later(9963), Later(9964),

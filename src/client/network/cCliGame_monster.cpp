@@ -1,7 +1,7 @@
 // Monster skills: the announcement with its warning marks (1111), ground circles left on timed dummies
 // (1123, removed by 1124), a monster growing by stacks (1115) and a skill's results on its targets
 // (1110). Marks live as keyed effects under the skill id (damage marks, circles) and the skill id x 1000
-// (warning circles).
+// (warning circles). A monster skill that hits several targets at once (16011) applies one part per target.
 #include "client/network/cCliGame.h"
 
 #include "client/network/CombatRecords.h"
@@ -299,4 +299,44 @@ void cCliGame::RecvEnemySkillResult_1110()
     }
     if (pMonster != nullptr)
         pMonster->SetSkillState(0);
+}
+
+void cCliGame::RecvMultiHit_16011()
+{
+    cPacket& kPacket = *GetPacket();
+    constexpr char kFunction[] = "cCliGame::RecvMultiHit_16011";
+    uint16_t nMonster = 0, nCount = 0;
+    uint32_t nSkillID = 0;
+    if (!net::ReadFields(kPacket, kFunction, nMonster, nSkillID, nCount) ||
+        !net::CountFits(kPacket, nCount, kResultEntrySize, kFunction))
+        return;
+    const IGameCharacter* pMonster = net::FindObject(nMonster);
+    const CsMonsterMng::sSKILL* pSkill = net::FindMonsterSkill(nSkillID);
+    for (uint16_t i = 0; i < nCount; ++i) {
+        uint8_t nDie = 0, nRate = 0;
+        uint16_t nTarget = 0;
+        int32_t nChange = 0;
+        net::ReadFields(kPacket, kFunction, nDie, nTarget, nChange, nRate);
+        if (pMonster == nullptr || pSkill == nullptr)
+            continue;
+        net::sATTACK_INFO kAttack;
+        kAttack.nAttacker = nMonster;
+        kAttack.nKind = net::IsHeldSkillType(pSkill->nCol17) ? net::ATTACK_MONSTER_HELD : net::ATTACK_SKILL;
+        kAttack.nSkill = static_cast<int32_t>(nSkillID);
+        net::sTARGET_INFO kInfo;
+        kInfo.nTarget = nTarget;
+        kInfo.nKind = net::HIT_DAMAGE;
+        kInfo.aValues[0] = nChange;
+        IGameCharacter* pTarget = nullptr;
+        if (nChange != 0) {
+            pTarget = net::FindObject(nTarget);
+            if (pTarget == nullptr)
+                continue;
+            if (nDie != 0)
+                SetDieInfo(*pTarget);
+        }
+        // A change of 0 is a miss, whether the target is there or not.
+        net::ApplySkillHpChange(kAttack, kInfo, pTarget, nRate);
+        SetHitInfoSingle(kAttack, kInfo);
+    }
 }

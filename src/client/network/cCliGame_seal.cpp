@@ -33,7 +33,6 @@ using net::IGameCharacter;
 
 constexpr int kWaitingBox = 10019;
 constexpr int kMsgItemGained = 11023;
-constexpr int kMsgItemsGained = 11047;
 constexpr int kMsgRewardTaken = 30671;
 constexpr int kMsgSealShown = 30654;
 constexpr int kMsgCapsuleSuccess = 30661;
@@ -278,17 +277,9 @@ void cCliGame::RecvEncyclopediaReward_3235()
     net::GetPlayerData().MakeItem(nItemID, nCount);
     uint32_t nEntryID = net::GetGameWindows().GetEncyclopediaEntryID();
     net::FireGameEvent(net::GE_ENCYCLOPEDIA_REWARD, &nEntryID);
-    float aColor[3] = {};
-    if (const CsItemMng::sINFO* pItem = ShownItem(nItemID, aColor)) {
-        wchar_t* szName = ItemName(*pItem);
-        int32_t nShownCount = nCount;
-        if (nCount == 1) {
-            PrintMessageByCode(kMsgItemGained, szName, aColor);
-        } else {
-            PrintMessageByCode(kMsgItemsGained, szName, &nShownCount, aColor);
-            PrintMessageByCode(kMsgRewardTaken, szName);
-        }
-    }
+    const wchar_t* szName = net::PrintItemGained(nItemID, nCount);
+    if (szName != nullptr && nCount != 1)
+        PrintMessageByCode(kMsgRewardTaken, const_cast<wchar_t*>(szName));
     CloseMessageBoxByCode(kWaitingBox, false);
 }
 

@@ -5,6 +5,8 @@
 #include "client/network/cCliGame.h"
 
 #include "client/shell/ShellGlobals.h"
+#include "client/shell/event/ContentsStream.h"
+#include "client/shell/event/eGameEvent.h"
 #include "client/table/CsMonsterMng_records.h"
 
 #include "support/client/FakeClientClock.h"
@@ -297,6 +299,63 @@ TEST_F(MonsterSkillsTest, TheChainLinksEachTargetToTheNext)
     monster->links.clear();
     Deliver(protocol::TypeRaidChain, PayloadBuilder().U16(kMonster).I32(kChainSkill).U16(1).U32(9).U16(kFirst).U16(kSecond));
     EXPECT_TRUE(monster->links.empty()) << "a count the frame cannot hold ends the message";
+}
+
+} // namespace
+
+namespace {
+
+// The attack kind of a battle-log line: its attack record starts with the attacker id and the kind.
+int32_t LoggedAttackKind(const ContentsStream& stream)
+{
+    int32_t kind = 0;
+    std::memcpy(&kind, stream.GetData() + 2, sizeof(kind));
+    return kind;
+}
+
+TEST_F(MonsterSkillsTest, AMultiHitGivesEachTargetOnePartAndAZeroChangeIsAMiss)
+{
+    std::vector<int32_t> kinds;
+    std::vector<net::sDAMAGE_TALLY> tallies;
+    test::GameEventLog combat({net::GE_DAMAGE_TALLY, GE_BATTLE_LOG});
+    combat.inspectors.push_back([&](int id, void* payload) {
+        if (id == GE_BATTLE_LOG)
+            kinds.push_back(LoggedAttackKind(*static_cast<ContentsStream*>(payload)));
+        else
+            tallies.push_back(*static_cast<net::sDAMAGE_TALLY*>(payload));
+    });
+    ports->windows.shown = {153};
+    first->shownHpRate = 90;
+    Deliver(protocol::TypeMultiHit, PayloadBuilder()
+                                        .U16(kMonster).U32(kGroundSkill).U16(4)
+                                        .U8(1).U16(0x5999).I32(0).U8(0)   // an absent target's miss
+                                        .U8(1).U16(kFirst).I32(-40).U8(50) // a killing hit
+                                        .U8(1).U16(kSecond).I32(0).U8(0)  // a present target's miss
+                                        .U8(0).U16(0x5998).I32(-9).U8(0)); // an absent target is skipped
+    EXPECT_EQ((std::vector<std::string>{"first: AddDieEvent", "first: SetDieMark 1", "first: SetShownHpRate 50",
+                                        "first: AddDamageInfo 100 -40"}),
+              Of("first")) << "the die step runs first";
+    ASSERT_EQ(1u, first->damages.size());
+    EXPECT_EQ(-40, first->damages[0].values[1]) << "the rate 50 against the shown 90";
+    EXPECT_EQ((std::vector<std::string>{"second: AddDamageInfo 101 0"}), Of("second"))
+        << "a miss runs no die step";
+    EXPECT_EQ((std::vector<int32_t>{net::ATTACK_MONSTER_HELD, net::ATTACK_NO_DAMAGE}), kinds)
+        << "skill type 18 hits as kind 15";
+    ASSERT_EQ(2u, tallies.size());
+    EXPECT_EQ(kFirst, tallies[0].nTarget);
+    EXPECT_EQ(kMonster, tallies[0].nAttacker);
+    EXPECT_EQ(-40, tallies[0].nAmount);
+    EXPECT_EQ(0, tallies[1].nAmount);
+}
+
+TEST_F(MonsterSkillsTest, AMultiHitOfAnUnknownSkillOrMonsterIsReadAndSkipped)
+{
+    Deliver(protocol::TypeMultiHit, PayloadBuilder().U16(kMonster).U32(999).U16(1).U8(0).U16(kFirst).I32(-5).U8(1));
+    Deliver(protocol::TypeMultiHit, PayloadBuilder().U16(0x4999).U32(kPointSkill).U16(1).U8(0).U16(kFirst).I32(-5).U8(1));
+    EXPECT_TRUE(first->damages.empty());
+    Deliver(protocol::TypeMultiHit, PayloadBuilder().U16(kMonster).U32(kPointSkill).U16(1).U8(0).U16(kFirst).I32(-5).U8(1));
+    ASSERT_EQ(1u, first->damages.size()) << "a skill of another type hits as kind 13";
+    EXPECT_EQ(-5, first->damages[0].values[0]);
 }
 
 } // namespace

@@ -35,6 +35,9 @@ void IGameWindows::OpenSprite(int32_t, int32_t, int32_t) {}
 void IGameWindows::CloseSprite(int32_t) {}
 void IGameWindows::RestartQuizTimer() {}
 void IGameWindows::PlayInterfaceSoundFile(const char*) {}
+void IGameWindows::SetCardVoteData(uint32_t, const uint32_t (&)[5], const uint32_t (&)[5]) {}
+void IGameWindows::CloseSeparate(int32_t) {}
+void IGameWindows::AddGlobalMessage(int32_t, const char*, const char*, const char*, const char*) {}
 void IGameWindows::DeleteNameDialog() {}
 void IGameWindows::RefreshOnServerNotice() {}
 void IGameWindows::SetHatchStep(int32_t) {}

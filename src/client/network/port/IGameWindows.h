@@ -145,6 +145,18 @@ public:
     virtual void RestartQuizTimer(); // cSuneungEvent's question timer restarts at the current tick
     virtual void PlayInterfaceSoundFile(const char* szFile);
 
+    // --- the card-vote event (window 148) and the count picker (cSeparate) ---
+    // The window manager's card-vote data take the renew time (server seconds) and both rows of counts.
+    virtual void SetCardVoteData(uint32_t nRenewTime, const uint32_t (&aCountsA)[5], const uint32_t (&aCountsB)[5]);
+    // cSeparate::Close, when the count picker is open for a window of the owner type.
+    virtual void CloseSeparate(int32_t nOwnerType);
+
+    // --- the announcement banner (cGlobalMessage) ---
+    // An announcement of a kind (1, 1605, 1606, 1609) with up to four texts in code page 949 (never null;
+    // unused ones empty); the banner shows nothing for an empty first text.
+    virtual void AddGlobalMessage(int32_t nKind, const char* szText1, const char* szText2, const char* szText3,
+                                  const char* szText4);
+
     // --- the boss-gate warning scene (cBossScene) ---
     virtual void ClearBossList();
     virtual void AddBoss(const sBOSS_ENTRY& kEntry);

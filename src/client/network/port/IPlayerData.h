@@ -110,6 +110,8 @@ public:
     virtual void MakeItem(uint32_t nItemID, uint32_t nCount); // cData_Inven::MakeItem
     // cData_Inven::UnlockItemByType: the wait marks of every inventory item of the class and sub-class go.
     virtual void UnlockItemByType(int32_t nClass, int32_t nSubClass);
+    // cData_Inven::LockItem: every inventory slot holding the item id is marked locked.
+    virtual void LockItem(uint32_t nItemID);
     // CDataMng::GetItemColor: the grade colour (RGB) that item names carry into messages; light grey
     // (0.98) when there is none.
     virtual void GetItemColor(uint32_t nItemID, float (&aRGB)[3]);

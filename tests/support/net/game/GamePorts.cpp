@@ -3,6 +3,7 @@
 #include "net/packet/cPacket.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <cstring>
 
@@ -716,6 +717,16 @@ void FakePlayerData::UnlockItemByType(int32_t nClass, int32_t nSubClass)
 {
     m_log.Add("UnlockItemByType " + Num(nClass) + " " + Num(nSubClass));
 }
+void FakePlayerData::LockItem(uint32_t nItemID) { m_log.Add("LockItem " + Num(nItemID)); }
+void FakeGameWindows::SetCardVoteData(uint32_t nRenewTime, const uint32_t (&aCountsA)[5], const uint32_t (&aCountsB)[5])
+{
+    m_log.Add("SetCardVoteData " + Num(nRenewTime));
+    CardVote vote{nRenewTime, {}, {}};
+    std::copy(std::begin(aCountsA), std::end(aCountsA), vote.countsA.begin());
+    std::copy(std::begin(aCountsB), std::end(aCountsB), vote.countsB.begin());
+    cardVotes.push_back(vote);
+}
+void FakeGameWindows::CloseSeparate(int32_t nOwnerType) { m_log.Add("CloseSeparate " + Num(nOwnerType)); }
 void FakeGameWindows::CloseMessageBox(int32_t nCode) { m_log.Add("CloseMessageBox " + Num(nCode)); }
 void FakeGameWindows::ClosePersonStore() { m_log.Add("ClosePersonStore"); }
 void FakeGameWindows::KeepInLastBox(uint32_t nValue, const wchar_t* szText)
@@ -763,6 +774,12 @@ void FakeGameWindows::RestartQuizTimer() { m_log.Add("RestartQuizTimer"); }
 void FakeGameWindows::PlayInterfaceSoundFile(const char* szFile)
 {
     m_log.Add(std::string("PlayInterfaceSoundFile ") + szFile);
+}
+void FakeGameWindows::AddGlobalMessage(int32_t nKind, const char* szText1, const char* szText2, const char* szText3,
+                                       const char* szText4)
+{
+    m_log.Add("AddGlobalMessage " + std::to_string(nKind));
+    announcements.push_back(Announcement{nKind, {szText1, szText2, szText3, szText4}});
 }
 void FakeGameWindows::DeleteNameDialog() { m_log.Add("DeleteNameDialog"); }
 void FakeGameWindows::RefreshOnServerNotice() { m_log.Add("RefreshOnServerNotice"); }

@@ -412,6 +412,7 @@ public:
     void RegisterRequest(int32_t nRequest) override;
     void CompleteRequest(int32_t nRequest, uint32_t nArgument) override;
     void UnlockItemByType(int32_t nClass, int32_t nSubClass) override;
+    void LockItem(uint32_t nItemID) override;
     int32_t CountPendingRequests(int32_t nRequest) override;
     bool GetPendingRequestSkill(int32_t nRequest, int32_t& nSkillIndex) override;
     std::map<int32_t, int32_t> pendingCounts; // request kind to its pending count
@@ -532,6 +533,23 @@ public:
     uint8_t unionStoreWait = 0;
     uint32_t keptValue = 0;  // what KeepInLastBox gave
     std::wstring keptText;
+    // Each announcement, its texts as received (code page 949 bytes).
+    struct Announcement
+    {
+        int32_t kind;
+        std::array<std::string, 4> texts;
+    };
+    std::vector<Announcement> announcements;
+    struct CardVote
+    {
+        uint32_t renewTime;
+        std::array<uint32_t, 5> countsA, countsB;
+    };
+    std::vector<CardVote> cardVotes; // what SetCardVoteData gave
+    void SetCardVoteData(uint32_t nRenewTime, const uint32_t (&aCountsA)[5], const uint32_t (&aCountsB)[5]) override;
+    void CloseSeparate(int32_t nOwnerType) override;
+    void AddGlobalMessage(int32_t nKind, const char* szText1, const char* szText2, const char* szText3,
+                          const char* szText4) override;
     void ClearBossList() override;
     void AddBoss(const sBOSS_ENTRY& kEntry) override;
     void OpenWindow(int32_t nType) override;

@@ -1,6 +1,7 @@
 #include "GameTables.h"
 
 #include "client/table/CsTableBase.h"
+#include "client/table/CsNpcMng_records.h"
 #include "client/table/CsSkillMng_records.h"
 #include "client/table/CsTableMng.h"
 #include "client/table/CsZavoViruziMng_records.h"
@@ -195,11 +196,12 @@ BuffTable::~BuffTable()
 }
 
 MonsterSkillTable::MonsterSkillTable(const std::vector<CsMonsterMng::sSKILL>& skills,
-                                     const std::vector<CsMonsterMng::sSKILL_TERMS>& terms)
+                                     const std::vector<CsMonsterMng::sSKILL_TERMS>& terms,
+                                     const std::vector<CsMonsterMng::sINFO>& monsters)
     : m_previous(g_pMonsterMng)
 {
     TableFileWriter file;
-    file.PlainSection(std::vector<CsMonsterMng::sINFO>{}).Count(0); // no monsters, no data values
+    file.PlainSection(monsters).Count(0); // no data values
     file.PlainSection(skills).PlainSection(terms);
     TableFileSet files;
     files.Add("Monster.bin", file.Str());
@@ -213,6 +215,59 @@ MonsterSkillTable::~MonsterSkillTable()
 {
     g_pMonsterMng = m_previous;
     m_monsters.Delete();
+}
+
+RewardTable::RewardTable(int32_t serverGroup, const std::vector<Reward>& rewards) : m_previous(g_pRewardMng)
+{
+    TableFileWriter file;
+    file.Count(1).I32(serverGroup).Count(static_cast<int32_t>(rewards.size()));
+    for (const Reward& reward : rewards) {
+        CsRewardMng::sINFO record{};
+        record.nNumber = reward.number;
+        record.nItemId = reward.item;
+        record.nItemCount = reward.count;
+        file.Record(record);
+    }
+    TableFileSet files;
+    files.Add("Reward.bin", file.Str());
+    files.WriteLoose(m_dir.Path());
+    const std::string folder = m_dir.Path().string();
+    m_loaded = m_table.Load(folder.c_str(), FT_FILE);
+    g_pRewardMng = &m_table;
+}
+
+RewardTable::~RewardTable()
+{
+    g_pRewardMng = m_previous;
+    m_table.Delete();
+}
+
+NpcEventTable::NpcEventTable(int32_t npcID, const std::vector<int32_t>& eventItems) : m_previous(g_pNpcMng)
+{
+    constexpr int32_t kSpecialEvent = 19;
+    constexpr int32_t kEventWithItems = 2;
+    CsNpcMng::sNPC_RECORD record{};
+    record.nNpcID = npcID;
+    record.nType = kSpecialEvent;
+    record.nFlags = 3;
+    TableFileWriter file;
+    file.Count(1).Record(record).I32(kEventWithItems).Count(static_cast<int32_t>(eventItems.size()));
+    for (int32_t item : eventItems)
+        file.I32(item);
+    file.Count(0);           // no extras
+    file.Count(0).Count(0); // no models, no events
+    TableFileSet files;
+    files.Add("Npc.bin", file.Str());
+    files.WriteLoose(m_dir.Path());
+    const std::string folder = m_dir.Path().string();
+    m_loaded = m_table.Load(folder.c_str(), FT_FILE);
+    g_pNpcMng = &m_table;
+}
+
+NpcEventTable::~NpcEventTable()
+{
+    g_pNpcMng = m_previous;
+    m_table.Delete();
 }
 
 GotchaTable::GotchaTable(const std::vector<CsGotchaMng::sMACHINE_ITEM>& prizes) : m_previous(g_pGotchaMng)

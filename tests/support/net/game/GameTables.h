@@ -13,6 +13,8 @@
 #include "support/TempDir.h"
 
 #include "client/table/CsMonsterMng.h"
+#include "client/table/CsNpcMng.h"
+#include "client/table/CsRewardMng.h"
 #include "client/table/CsMonsterMng_records.h"
 
 #include <cstdint>
@@ -111,12 +113,13 @@ private:
     bool m_loaded = false;
 };
 
-// The monster table with the test's monster skills and skill terms only, loaded as g_pMonsterMng for the
-// object's lifetime.
+// The monster table with the test's monster skills, skill terms and monsters only, loaded as
+// g_pMonsterMng for the object's lifetime.
 class MonsterSkillTable
 {
 public:
-    MonsterSkillTable(const std::vector<CsMonsterMng::sSKILL>& skills, const std::vector<CsMonsterMng::sSKILL_TERMS>& terms);
+    MonsterSkillTable(const std::vector<CsMonsterMng::sSKILL>& skills, const std::vector<CsMonsterMng::sSKILL_TERMS>& terms,
+                      const std::vector<CsMonsterMng::sINFO>& monsters = {});
     ~MonsterSkillTable();
     MonsterSkillTable(const MonsterSkillTable&) = delete;
     MonsterSkillTable& operator=(const MonsterSkillTable&) = delete;
@@ -127,6 +130,50 @@ private:
     TempDir m_dir;
     CsMonsterMng m_monsters;
     CsMonsterMng* m_previous;
+    bool m_loaded = false;
+};
+
+// The reward table with one server group of the test's rewards, loaded as g_pRewardMng for the object's
+// lifetime.
+class RewardTable
+{
+public:
+    struct Reward
+    {
+        uint16_t number;
+        int32_t item;
+        uint16_t count;
+    };
+    RewardTable(int32_t serverGroup, const std::vector<Reward>& rewards);
+    ~RewardTable();
+    RewardTable(const RewardTable&) = delete;
+    RewardTable& operator=(const RewardTable&) = delete;
+
+    bool Loaded() const { return m_loaded; }
+
+private:
+    TempDir m_dir;
+    CsRewardMng m_table;
+    CsRewardMng* m_previous;
+    bool m_loaded = false;
+};
+
+// The NPC table with one special-event NPC (type 19, event type 2) listing the test's event items,
+// loaded as g_pNpcMng for the object's lifetime.
+class NpcEventTable
+{
+public:
+    NpcEventTable(int32_t npcID, const std::vector<int32_t>& eventItems);
+    ~NpcEventTable();
+    NpcEventTable(const NpcEventTable&) = delete;
+    NpcEventTable& operator=(const NpcEventTable&) = delete;
+
+    bool Loaded() const { return m_loaded; }
+
+private:
+    TempDir m_dir;
+    CsNpcMng m_table;
+    CsNpcMng* m_previous;
     bool m_loaded = false;
 };
 
