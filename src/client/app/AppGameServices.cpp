@@ -17,6 +17,7 @@
 #include "client/world/CDataMng.h"
 #include "client/world/CPat_AI_Mng.h"
 
+#include "engine/main/render/NiRenderer.h"
 #include "engine/main/scene/NiCamera.h"
 
 namespace {
@@ -272,6 +273,13 @@ public:
         if (cNoticeLines* const pPanel = NoticePanel(nPanel))
             pPanel->Render();
     }
+    void SetCameraOnRenderer() override
+    {
+        NiCamera* pCamera = ActiveCamera();
+        NiRenderer* pRenderer = NiRenderer::GetCurrent();
+        if (pCamera != nullptr && pRenderer != nullptr)
+            nsCSGBFUNC::HandCameraToRenderer(*pRenderer, *pCamera);
+    }
     void UpdateCamera(float fFrameTime) override
     {
         if (g_pCamera != nullptr)
@@ -292,6 +300,12 @@ public:
         if (g_pCamera != nullptr)
             g_pCamera->ClearOccluders();
     }
+    void RefreshPlayerMapData() override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->RefreshMapOpen();
+    }
+    void ReleaseTerrain() override { ReleaseTerrainMap(); }
     void StopQuestArrow() override
     {
         if (g_pQuestArrow != nullptr)

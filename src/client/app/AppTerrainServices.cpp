@@ -38,6 +38,12 @@ void LoadTerrainMap(uint32_t nMapID)
         g_pTerrainMng->ChangeMap(static_cast<int32_t>(nMapID));
 }
 
+void ReleaseTerrainMap()
+{
+    if (g_pTerrainMng != nullptr)
+        g_pTerrainMng->DeleteTerrainRoot(g_pTerrainRoot);
+}
+
 void ScaleTerrainFog(float fRatio)
 {
     if (g_pTerrainRoot == nullptr)

@@ -13,6 +13,9 @@ void ReleaseTerrainMng();
 bool IsTerrainMngPresent();
 
 void LoadTerrainMap(uint32_t nMapID);
+// The loaded map's terrain unloaded and deleted when the world is left; the manager stays, and the next
+// map change loads into a fresh root.
+void ReleaseTerrainMap();
 // The loaded map's object view distance, fog start and scene fog end become their loaded values times
 // the ratio; then its fog is recomputed.
 void ScaleTerrainFog(float fRatio);

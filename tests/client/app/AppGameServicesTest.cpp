@@ -1,9 +1,11 @@
 // The game services' set-up of the billboards and the quest arrow, from the files an installation holds;
 // the world engine started once through the terrain manager and torn down without a trace, and the loaded
-// map's fog scaled to the view range.
+// map's fog scaled to the view range and its terrain released on leaving the world; the camera handed to
+// the renderer; the player data's map refresh.
 #include "client/app/AppGameServices.h"
 
 #include "client/app/GameServices.h"
+#include "client/map/CsGBCamera.h"
 #include "client/map/CsGBShadowMap.h"
 #include "client/map/CsGBSortList.h"
 #include "client/map/CsGBTerrainMng.h"
@@ -11,7 +13,9 @@
 #include "client/map/CsPathEngine.h"
 #include "client/map/sCAMERA_SETUP.h"
 #include "client/ui/CDamageNumberMng.h"
+#include "client/shell/event/GameEventMng.h"
 #include "client/ui/cQuestArrow.h"
+#include "client/world/CDataMng.h"
 
 #include "engine/main/object/NifStream.h"
 #include "engine/system/EngineStartup.h"
@@ -19,6 +23,7 @@
 #include "engine/system/NiStandardAllocator.h"
 
 #include "support/MessageBoxRecorder.h"
+#include "support/engine/TestRenderer.h"
 #include "support/TempDir.h"
 #include "support/install/WorldMarkModels.h"
 #include "support/map/TestMapBuilder.h"
@@ -26,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -170,6 +176,68 @@ TEST_F(AppGameServicesTest, ScaleFogScalesTheLoadedDistancesAndRecomputesTheFog)
         const float fSceneFog = (fFar - kCase.fStart) / (kCase.fEnd - kCase.fStart);
         EXPECT_NEAR(pRoot->GetSceneFog(), fSceneFog, fSceneFog * 1e-4f) << "the fog is recomputed";
     }
+}
+
+TEST_F(AppGameServicesTest, ReleasingTheTerrainDropsTheLoadedMapAndKeepsTheManager)
+{
+    GetGameServices().ReleaseTerrain(); // no manager: nothing to release
+    ASSERT_TRUE(GetGameServices().Create(CGameServices::TERRAIN_MNG));
+    auto* pRoot = new CsGBTerrainRoot; // g_pTerrainRoot
+    pRoot->Reset();
+    ASSERT_EQ(g_pTerrainRoot, pRoot);
+
+    GetGameServices().ReleaseTerrain();
+    EXPECT_EQ(g_pTerrainRoot, nullptr);
+    EXPECT_TRUE(GetGameServices().IsPresent(CGameServices::TERRAIN_MNG));
+    GetGameServices().ReleaseTerrain(); // without a map: nothing
+    EXPECT_EQ(g_pTerrainRoot, nullptr);
+    EXPECT_EQ(m_kBoxes.Count(), 0u);
+}
+
+TEST_F(AppGameServicesTest, TheCameraGoesOnTheCurrentRendererWhenBothExist)
+{
+    NiPointer<test::TestRenderer> spRenderer = new test::TestRenderer;
+    spRenderer->SetFrameState(NiRenderer::FRAMESTATE_INTERNAL_FRAME);
+    GetGameServices().SetCameraOnRenderer(); // no camera yet
+    EXPECT_FALSE(spRenderer->WasCalled("Do_SetCameraData"));
+
+    CsGBCamera kCamera; // g_pCamera
+    kCamera.Init(nullptr, nullptr);
+    kCamera.SetCurrentDistance(500.0f);
+    kCamera.Update(0.0f);
+    NiCamera* pActive = kCamera.GetActiveNiCamera();
+    ASSERT_NE(pActive, nullptr);
+    GetGameServices().SetCameraOnRenderer();
+    EXPECT_EQ(spRenderer->CallCount("Do_SetCameraData"), 1u);
+    EXPECT_EQ(spRenderer->m_kCamera.location, pActive->GetWorldLocation());
+    EXPECT_EQ(spRenderer->m_kCamera.direction, pActive->GetWorldDirection());
+    EXPECT_EQ(spRenderer->m_kCamera.frustum.m_fFar, pActive->GetViewFrustum().m_fFar);
+    spRenderer->SetFrameState(NiRenderer::FRAMESTATE_OUTSIDE_FRAME);
+}
+
+// The map refresh marks the next opened-maps update as the first and tells the two contents that show the
+// opened maps, through the game-event bus.
+TEST_F(AppGameServicesTest, ThePlayerDataRefreshesItsMapDataWhenItExists)
+{
+    struct sPROBE
+    {
+        int nID;
+        std::vector<int>* pFired;
+        void OnEvent(void* /*pData*/) { pFired->push_back(nID); }
+    };
+    GameEventMng kBus;
+    std::vector<int> kFired;
+    sPROBE akProbes[] = {{304, &kFired}, {160, &kFired}};
+    for (sPROBE& kProbe : akProbes)
+        kBus.AddEvent(kProbe.nID, &kProbe, &sPROBE::OnEvent);
+
+    GetGameServices().RefreshPlayerMapData(); // no player data: nothing
+    EXPECT_TRUE(kFired.empty());
+    CreateDataMng();
+    kFired.clear();
+    GetGameServices().RefreshPlayerMapData();
+    EXPECT_EQ(kFired, (std::vector<int>{304, 160}));
+    DestroyDataMng();
 }
 
 } // namespace

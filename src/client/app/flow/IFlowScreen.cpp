@@ -1,15 +1,18 @@
 #include "client/app/flow/IFlowScreen.h"
 
+#include "client/app/flow/LobbyScreen.h"
+
 namespace Flow {
 
 namespace {
 
 FlowScreenFactoryFn s_pfnFactory = nullptr;
 
-// The client's own screens: none of the lobby and special-screen classes has an adapter yet.
-IFlowScreen* CreateClientScreen(int /*nFlowID*/)
+// The client's own screens: the lobby windows. The loading screen, the special screens over the world
+// and the relocation page have no class yet, so their flows run without a screen.
+IFlowScreen* CreateClientScreen(int nFlowID)
 {
-    return nullptr;
+    return CreateLobbyScreen(nFlowID);
 }
 
 } // namespace

@@ -1,0 +1,29 @@
+#include "client/app/flow/LobbyScreen.h"
+
+#include "client/shell/flow/eFlowID.h"
+
+namespace Flow {
+
+IFlowScreen* CreateLobbyScreen(int nFlowID)
+{
+    switch (nFlowID) {
+    case FLOW_LOGO:
+        return new LobbyScreen<CLogo>;
+    case FLOW_LOGIN:
+        return new LobbyScreen<CLogin>;
+    case FLOW_SERVER_SELECT:
+        return new LobbyScreen<CSelectServer>;
+    case FLOW_SECOND_PASSWORD:
+        return new LobbyScreen<cSecondPassword>;
+    case FLOW_CHARACTER_SELECT:
+        return new LobbyScreen<CCharacterSelect>;
+    case FLOW_CHARACTER_CREATE:
+        return new LobbyScreen<CCharacterCreate>;
+    case FLOW_PELKO_CREATE:
+        return new LobbyScreen<CPelkoCreate>;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace Flow
