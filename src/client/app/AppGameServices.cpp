@@ -240,6 +240,11 @@ public:
         PickTerrainObstacles(kOrigin, kDir, fNearest);
     }
 
+    void PickDoors(const NiPoint3& kOrigin, const NiPoint3& kDir, float& fNearest) override
+    {
+        PickTerrainDoors(kOrigin, kDir, fNearest);
+    }
+
     CsC_AvObject* PickIn(ePICK_LIST eList, const NiPoint3& kOrigin, const NiPoint3& kDir, cType& kType,
                          float& fNearest, bool bIncludeOwn) override
     {

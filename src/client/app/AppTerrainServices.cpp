@@ -4,6 +4,9 @@
 #include "client/map/CsGBTerrainMng.h"
 #include "client/map/CsGBTerrainRoot.h"
 #include "client/shell/cResist.h"
+#include "client/table/CsMapObjectMng.h"
+
+#include <vector>
 
 void CreateTerrainMng()
 {
@@ -59,6 +62,18 @@ void PickTerrainObstacles(const NiPoint3& kOrigin, const NiPoint3& kDir, float& 
 {
     if (g_pTerrainRoot != nullptr)
         g_pTerrainRoot->PickOwnObjects(kOrigin, kDir, fNearest);
+}
+
+void PickTerrainDoors(const NiPoint3& kOrigin, const NiPoint3& kDir, float& fNearest)
+{
+    if (g_pTerrainRoot == nullptr || g_pMapObjectMng == nullptr)
+        return;
+    const CsMapObjectMng::ObjectMap* pObjects = g_pMapObjectMng->GetMapObjects(g_pTerrainRoot->GetMapID());
+    if (pObjects == nullptr)
+        return;
+    std::vector<uint32_t> kIDs;
+    CsMapObjectMng::GetObjectKeys(*pObjects, kIDs);
+    g_pTerrainRoot->PickClosedNamedObjects(kIDs, "door", kOrigin, kDir, fNearest);
 }
 
 void UpdateTerrain(float fFrameTime)

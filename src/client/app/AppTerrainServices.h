@@ -22,6 +22,9 @@ void ScaleTerrainFog(float fRatio);
 
 // The loaded map's own objects (walls outside the leaves) along the ray; a nearer hit lowers fNearest.
 void PickTerrainObstacles(const NiPoint3& kOrigin, const NiPoint3& kDir, float& fNearest);
+// The map-object table's objects of the loaded map that are closed "door" objects along the ray; a
+// nearer hit lowers fNearest.
+void PickTerrainDoors(const NiPoint3& kOrigin, const NiPoint3& kDir, float& fNearest);
 
 void UpdateTerrain(float fFrameTime);
 // Begin (objects unvisited), the draw with the flag as the sort list's pass, then the leaves' visible

@@ -174,6 +174,10 @@ public:
     // The nearest hit point of the closed named objects of that name along the same rays (no length
     // limit); false when none is hit.
     bool PickMapObjectByName(const char* szName, const NiPoint3& kFrom, const NiPoint3& kTo, NiPoint3& kHit);
+    // The cursor's ray against the closed named objects of that name among the listed object ids, each
+    // picked alone: a hit nearer than fNearest lowers it. True when one did.
+    bool PickClosedNamedObjects(const std::vector<uint32_t>& kIDs, const char* szName, const NiPoint3& kOrigin,
+                                const NiPoint3& kDir, float& fNearest);
 
     // False when one of the map root's own objects (those outside the leaves) lies on the ray.
     bool IsRayClearOfObjects(const NiPoint3& kOrigin, const NiPoint3& kDir);

@@ -132,6 +132,25 @@ bool CsGBTerrainRoot::PickMapObjectByName(const char* szName, const NiPoint3& kF
     return bHit;
 }
 
+bool CsGBTerrainRoot::PickClosedNamedObjects(const std::vector<uint32_t>& kIDs, const char* szName,
+                                             const NiPoint3& kOrigin, const NiPoint3& kDir, float& fNearest)
+{
+    bool bLowered = false;
+    for (uint32_t nID : kIDs)
+    {
+        CsGBObject* pObject = nID <= static_cast<uint32_t>(INT32_MAX) ? FindObject(static_cast<int32_t>(nID)) : nullptr;
+        if (!pObject || !pObject->GetNode() || !IsNamed(*pObject, szName) ||
+            !CsGBObjProp_Actor::Plays(*pObject, kClosedAnimation))
+            continue;
+        const NiPickRecord* pRecord = PickSingle(*pObject, kOrigin, kDir);
+        if (!pRecord || pRecord->m_fDistance >= fNearest)
+            continue;
+        fNearest = pRecord->m_fDistance;
+        bLowered = true;
+    }
+    return bLowered;
+}
+
 CsGBObject* CsGBTerrainRoot::PickObject(const NiPoint3& kOrigin, const NiPoint3& kDir)
 {
     const NiPickRecord* pHit = PickLeavesForGround(kOrigin, kDir);

@@ -217,6 +217,33 @@ TEST_F(ClosedDoor, TheObjectLayerStopsAtItAndAWalkEndsEightyUnitsShort)
         << "a walk that ends before the door";
 }
 
+TEST_F(ClosedDoor, TheCursorRayAgainstListedDoorsLowersTheNearestDistanceOnlyForANearerListedDoor)
+{
+    BuildDoor({0, 1});
+    const NiPoint3 kOrigin(0, 250, 50);
+    const NiPoint3 kAlong(1, 0, 0);
+    struct Case {
+        const char* pcWhat;
+        std::vector<uint32_t> kIDs;
+        const char* pcName;
+        float fNearest;
+        float fExpected;
+    };
+    const Case akCases[] = {
+        {"a listed door, named in other case", {99, 20002}, "DOOR", 1e30f, 500.0f},
+        {"a nearer hit already found", {20002}, "door", 300.0f, 300.0f},
+        {"the door not listed", {99, 20001}, "door", 1e30f, 1e30f},
+        {"another name", {20002}, "gate", 1e30f, 1e30f},
+    };
+    for (const Case& c : akCases) {
+        float fNearest = c.fNearest;
+        EXPECT_EQ(m_kRoot.PickClosedNamedObjects(c.kIDs, c.pcName, kOrigin, kAlong, fNearest),
+                  c.fExpected != c.fNearest)
+            << c.pcWhat;
+        EXPECT_NEAR(fNearest, c.fExpected, 0.01f) << c.pcWhat;
+    }
+}
+
 TEST_F(ClosedDoor, AnOpenDoorIsNotHit)
 {
     BuildDoor({0, 1, 3});
@@ -228,6 +255,9 @@ TEST_F(ClosedDoor, AnOpenDoorIsNotHit)
     EXPECT_EQ(m_kRoot.PickNamedObjectWithin("door", NiPoint3(0, 250, 50), NiPoint3(1, 0, 0), 600.0f), nullptr);
     NiPoint3 kHit;
     EXPECT_FALSE(CsGBWorld().PickDoor(NiPoint3(0, 250, 0), NiPoint3(900, 250, 0), kHit));
+    float fNearest = 1e30f;
+    EXPECT_FALSE(m_kRoot.PickClosedNamedObjects({20002}, "door", NiPoint3(0, 250, 50), NiPoint3(1, 0, 0), fNearest));
+    EXPECT_FLOAT_EQ(fNearest, 1e30f);
 }
 
 TEST_F(ClosedDoor, TheCameraPullsItsEyeInFrontOfItUnlessTheDoorLiesBeyondTheWantedDistance)
