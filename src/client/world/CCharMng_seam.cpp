@@ -98,6 +98,9 @@ public:
         return pTamer != nullptr && pTamer->GetClassID() == CHAR_CLASS_TAMER_USER ? pTamer->GetSkillList() : nullptr;
     }
 
+    CsC_AvObject* GetPlayerTamer() override { return m_kManager.GetMyTamer(); }
+    CsC_AvObject* GetPlayerPartner() override { return m_kManager.GetMyPelko(0); }
+
     std::vector<CsC_AvObject*> GetPartners() override
     {
         std::vector<CsC_AvObject*> kPartners;

@@ -17,6 +17,7 @@
 #include "client/world/cData_Inven.h"
 #include "client/world/cData_MapOpen.h"
 #include "client/world/cData_PcRoom.h"
+#include "client/world/cData_ServerSync.h"
 #include "client/world/cData_Vokar.h"
 #include "client/world/cSort.h"
 
@@ -82,6 +83,8 @@ public:
     // Removes the first occurrence (later entries move down); an unknown position changes nothing.
     void UnlockPos(int32_t nPos);
     bool IsLockedPos(int32_t nPos) const;
+    // Empties the lock list (the partners' pending actions stay).
+    void ClearLockList() { m_kLockPos.RemoveAll(); }
     // Locks every open inventory slot.
     void LockAllInventory();
     const UI::cGrowArray<int32_t>& GetLockList() const { return m_kLockPos; }
@@ -104,6 +107,7 @@ public:
     cData_MapOpen& GetMapOpen() { return m_kMapOpen; }
     cData_Cash& GetCash() { return m_kCash; }
     cData_PcRoom& GetPcRoom() { return m_kPcRoom; }
+    cData_ServerSync& GetServerSync() { return m_kServerSync; }
     const cData_Achieve& GetAchieve() const { return m_kAchieve; }
 
     // --- reading ---
@@ -125,6 +129,7 @@ private:
     cData_MapOpen m_kMapOpen;
     cData_Cash m_kCash;
     cData_PcRoom m_kPcRoom;
+    cData_ServerSync m_kServerSync;      // requests waiting for the server
     cData_Achieve m_kAchieve;
     bool m_abBusy[kBusyFlagCount] = {};
     sSHARED m_kShared;

@@ -20,6 +20,19 @@ std::vector<CsC_AvObject*> cCharacterSeam::GetPartners() { return {}; }
 int32_t cCharacterSeam::GetEvolutionSlot(CsC_AvObject*) { return -1; }
 uint8_t cCharacterSeam::GetFormKey(CsC_AvObject*) { return 0; }
 sEVOLUTION_SKILL_SLOT* cCharacterSeam::GetEvolutionSkillSlots() { return nullptr; }
+CsC_AvObject* cCharacterSeam::GetPlayerTamer() { return nullptr; }
+CsC_AvObject* cCharacterSeam::GetPlayerPartner() { return nullptr; }
+bool cCharacterSeam::HasActionInState(CsC_AvObject*, int32_t) { return false; }
+void cCharacterSeam::EvolvePartner(CsC_AvObject*, uint32_t, CsC_AvObject*) {}
+void cCharacterSeam::EvolvePartnerSecond(CsC_AvObject*, uint32_t) {}
+bool cCharacterSeam::HasFusionTarget(CsC_AvObject*) { return false; }
+void cCharacterSeam::StartPartnerChange(CsC_AvObject*, const sPARTNER_CHANGE_START&) {}
+void cCharacterSeam::StartPartnerChangeSecond(CsC_AvObject*, const sPARTNER_CHANGE_START&) {}
+void cCharacterSeam::LinkTamerPartner(CsC_AvObject*, uint32_t) {}
+uint32_t* cCharacterSeam::GetEvolutionSlotFlags(CsC_AvObject*, int32_t) { return nullptr; }
+void cCharacterSeam::RefreshEvolutionSlot(CsC_AvObject*, int32_t) {}
+uint32_t cCharacterSeam::GetEvolutionSlotModel(CsC_AvObject*, int32_t) { return 0; }
+uint32_t cCharacterSeam::GetTableID(CsC_AvObject*) { return 0; }
 
 namespace {
 InstalledSeam<cCharacterSeam> s_kCharacterSeam;

@@ -27,6 +27,16 @@ struct sEVOLUTION_SKILL_SLOT
 #pragma pack(pop)
 static_assert(sizeof(sEVOLUTION_SKILL_SLOT) == 17);
 
+// How a partner starts a change of form that the server confirmed.
+struct sPARTNER_CHANGE_START
+{
+    uint32_t nModelID;
+    int32_t nStage;
+    const void* pData;  // the data that follow the answer's record
+    float fSeconds;     // how long the change takes
+    int32_t nValue;
+};
+
 class cCharacterSeam
 {
 public:
@@ -72,6 +82,30 @@ public:
     virtual uint8_t GetFormKey(CsC_AvObject* pPartner);
     // The 17 evolution skill records of the player's start data; null before it arrived.
     virtual sEVOLUTION_SKILL_SLOT* GetEvolutionSkillSlots();
+
+    // --- the player's own pair and what its requests ask of them ---
+    virtual CsC_AvObject* GetPlayerTamer();
+    virtual CsC_AvObject* GetPlayerPartner();
+    // An entry of the action list a component of the object keeps is in the state.
+    virtual bool HasActionInState(CsC_AvObject* pObject, int32_t nState);
+    // The partner evolves into the model locally: with the tamer's partner link, or the second way.
+    virtual void EvolvePartner(CsC_AvObject* pPartner, uint32_t nModelID, CsC_AvObject* pTamer);
+    virtual void EvolvePartnerSecond(CsC_AvObject* pPartner, uint32_t nModelID);
+    // A fusion evolution target is chosen for the partner.
+    virtual bool HasFusionTarget(CsC_AvObject* pPartner);
+    // The partner starts the change the server confirmed (the first and the second change operation).
+    virtual void StartPartnerChange(CsC_AvObject* pPartner, const sPARTNER_CHANGE_START& kStart);
+    virtual void StartPartnerChangeSecond(CsC_AvObject* pPartner, const sPARTNER_CHANGE_START& kStart);
+    // The tamer's partner link takes the model (0: none).
+    virtual void LinkTamerPartner(CsC_AvObject* pTamer, uint32_t nModelID);
+    // The flag word of the partner's evolution slot record; null without one.
+    virtual uint32_t* GetEvolutionSlotFlags(CsC_AvObject* pPartner, int32_t nSlot);
+    // The partner's evolution state of the slot follows its record.
+    virtual void RefreshEvolutionSlot(CsC_AvObject* pPartner, int32_t nSlot);
+    // The model the slot evolves into (the slot's entry of the partner's evolution tree); 0 without one.
+    virtual uint32_t GetEvolutionSlotModel(CsC_AvObject* pPartner, int32_t nSlot);
+    // The partner's id in the partner table; 0 when unknown.
+    virtual uint32_t GetTableID(CsC_AvObject* pPartner);
 };
 
 // The installed seam, or the one that knows no character.
