@@ -48,6 +48,13 @@ void Fire(int nEvent, void* pPayload)
         g_pGameEventMng->FireEvent(nEvent, pPayload);
 }
 
+// The cash data's request time: the storage windows wait a while before they ask again.
+void StampCashRequest()
+{
+    if (g_pDataMng != nullptr)
+        g_pDataMng->GetCash().StartWait();
+}
+
 } // namespace
 
 bool cData_ServerSync::RefuseWhileTrading(int32_t nKind, int32_t nKey)
@@ -91,8 +98,7 @@ void cData_ServerSync::RunSendStep(int32_t nKind, int32_t nKey, void* pA, void* 
         kGame.SendItem_3204(static_cast<uint32_t>(Int(pA)));
         break;
     case CASH_STORAGE:
-        if (g_pDataMng != nullptr)
-            g_pDataMng->GetCash().StartWait();
+        StampCashRequest();
         kGame.SendCashStorageOpen_3930();
         break;
     case QUEST_ITEM:
@@ -105,8 +111,7 @@ void cData_ServerSync::RunSendStep(int32_t nKind, int32_t nKey, void* pA, void* 
         break;
     }
     case GIFT_LIST:
-        if (g_pDataMng != nullptr)
-            g_pDataMng->GetCash().StartWait();
+        StampCashRequest();
         kGame.SendCashList_3935();
         break;
     case 17:
@@ -156,8 +161,7 @@ void cData_ServerSync::RunSendStep(int32_t nKind, int32_t nKey, void* pA, void* 
             kGame.SendRideOff_1326();
         break;
     case ITEM_REWARD:
-        if (g_pDataMng != nullptr)
-            g_pDataMng->GetCash().StartWait();
+        StampCashRequest();
         kGame.SendItemReward_16001();
         break;
     case UNSEAL:
