@@ -47,11 +47,19 @@ public:
         kItem = *pSlot;
         return true;
     }
-    // The device itself is an equipment slot the data manager does not keep yet; its chip slot counts are.
-    void SetDeviceSlot(const cItemData& /*kItem*/, int32_t nChipSlots, int32_t nExtraSlots) override
+    // The handler reads the device's usable counts itself; the record and the counts are kept as given.
+    void SetDeviceSlot(const cItemData& kItem, int32_t nChipSlots, int32_t nExtraSlots) override
+    {
+        if (g_pDataMng == nullptr)
+            return;
+        g_pDataMng->GetEquip().GetDevice() = kItem;
+        g_pDataMng->GetVokar().SetUsableCounts(nChipSlots, nExtraSlots);
+    }
+    // The server's copy of an equipment slot: the tamer's part follows.
+    void SetEquipSlot(int32_t nIndex, const cItemData& kItem) override
     {
         if (g_pDataMng != nullptr)
-            g_pDataMng->GetVokar().SetUsableCounts(nChipSlots, nExtraSlots);
+            g_pDataMng->GetEquip().SetSlot(nIndex, &kItem, true);
     }
     bool HasEmptyInvenSlot() override { return g_pDataMng != nullptr && g_pDataMng->GetInven().HasEmptySlot(); }
     void SetPcRoomStatus(uint8_t nStatus) override
@@ -147,8 +155,15 @@ private:
         switch (eWhere) {
         case CONTAINER_INVEN:
             return g_pDataMng->GetInven().GetSlot(nIndex);
+        case CONTAINER_EQUIP:
+            return g_pDataMng->GetEquip().GetSlot(nIndex);
+        // Container 4 (positions 4000 + index) is the device's chip slots.
         case CONTAINER_CHIP:
+        case CONTAINER_FOURTH:
             return g_pDataMng->GetVokar().GetChip(nIndex);
+        // Container 5 (position 5000) is the device.
+        case CONTAINER_SPECIAL:
+            return nIndex == 0 ? &g_pDataMng->GetEquip().GetDevice() : nullptr;
         case CONTAINER_DEVICE_EXTRA:
             return g_pDataMng->GetVokar().GetGroupSlot(nIndex);
         case CONTAINER_CASH:

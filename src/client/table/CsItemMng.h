@@ -97,6 +97,8 @@ public:
 
     // The rank value of a key; 0 when the key has none.
     uint16_t GetItemRank(int32_t nKey) const;
+    // Rank key to rank; FindRecord on it tells an absent key from a rank of value 0.
+    const CsRecordMap<sRANK>& GetRankMap() const { return m_mapRank; }
 
     // Time groups. The cooldown state they carry is updated by the item-use code, so these hand out
     // writable records (main thread only).

@@ -77,6 +77,8 @@ struct CsItemMng::sINFO {
     int32_t GetIconNumber() const { return nCol4; }
     // The grade the icons frame the item with (the field at 1224, column 12).
     uint16_t GetGrade() const { return nUseKind; }
+    // The item's base effect value (column 11), which skills and the slot's rate add to or replace.
+    uint8_t GetBaseEffectValue() const { return nCol11; }
 };
 static_assert(sizeof(CsItemMng::sINFO) == 1592);
 static_assert(offsetof(CsItemMng::sINFO, szName) == 4);

@@ -2,8 +2,12 @@
 // One item slot: the 60-byte record the server sends and the client keeps byte for byte (inventory,
 // equipment, warehouses and the device's chip slots are arrays of it). Its first word packs the item
 // type: the item table id in bits 0-16 and the count in bits 17-31; a slot is empty when that word is 0.
-// The record is a wire format: the layout below is fixed by the static_asserts; this header adds no
-// behaviour beyond reading and packing that first word, the time-limit test and taking units away.
+// The record is a wire format: the layout below is fixed by the static_asserts. Beyond reading and
+// packing that first word, the time-limit tests and taking units away, the slot answers the queries of
+// tooltips and item use (cItemData.cpp); those that depend on the time take the game server's time as
+// an argument (0 without a game connection).
+
+#include "client/table/CsItemMng.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +41,16 @@ struct cItemData
     // The slot carries an end time (neither 0, unlimited, nor -1, ended). Such a slot is never stacked
     // onto, merged, split or traded, whatever the server time: a passed end time still counts.
     bool IsTimeLimited() const { return m_nEndTime != 0 && m_nEndTime != -1; }
+    uint8_t GetRate() const { return m_nRate; }
+    // The item's period has run out: only time-limit kinds 2 and 3 run out, when the end time is -1
+    // (ended) or, not 0, no later than the server time.
+    bool IsTimeOver(const CsItemMng::sINFO& kRecord, int32_t nServerTime) const;
+    // The end time passed: the slot is marked ended (-1).
+    void SetExpired() { m_nEndTime = -1; }
+    // The item's effect value: the record's base value, plus the effect values of type 16 of the skill
+    // the item carries; some kinds answer their rate byte or a side-table value instead. 0 for an item
+    // the table lacks.
+    int32_t GetEffectValue(int32_t nServerTime) const;
     // Takes n units (n must not exceed the count); with nothing left the whole record is zeroed.
     void DecreaseCount(uint32_t n)
     {
@@ -59,3 +73,6 @@ static_assert(offsetof(cItemData, m_nOptionValue) == 34);
 static_assert(offsetof(cItemData, m_aBytes50) == 50);
 static_assert(offsetof(cItemData, m_nUsePeriod) == 52);
 static_assert(offsetof(cItemData, m_nEndTime) == 56);
+
+// The item's kind has a time limit (time-limit kinds 1, 2 and 3).
+bool ItemHasTimeLimit(const CsItemMng::sINFO& kRecord);

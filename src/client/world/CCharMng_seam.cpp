@@ -1,6 +1,8 @@
 // The character seam's one implementation: what the world's records ask of the characters, answered
 // from the manager's tables.
 #include "client/world/CCharMng.h"
+
+#include "client/object/CsC_AniProp.h"
 #include "client/world/CMonster.h"
 #include "client/world/CPelko.h"
 #include "client/world/CTamer.h"
@@ -59,6 +61,25 @@ public:
         if (CTamer* pOwner = AsTamer(pTamer))
             pOwner->RemovePart(nPartIndex);
     }
+    void ChangeEquipPart(CsC_AvObject* pTamer, uint32_t nItemID, int32_t nSlot, int32_t nRemaining) override
+    {
+        if (CTamer* pOwner = AsTamer(pTamer))
+            pOwner->ChangePart(CTamer::sPART_RECORD{ nItemID, nSlot, nRemaining }, false);
+    }
+
+    // --- the player's own characters ---
+    CsC_AvObject* GetPlayerTamer() override { return m_kManager.GetMyTamer(); }
+    CsC_AvObject* GetPlayerPartner() override { return m_kManager.GetMyPelko(0); }
+    int32_t GetBattleState(CsC_AvObject* pPartner) override
+    {
+        const CPelko* pPelko = AsPelko(pPartner);
+        return pPelko != nullptr ? pPelko->GetBattleState() : 0;
+    }
+    int32_t GetCurrentAnimation(CsC_AvObject* pObject) override
+    {
+        const CsC_AniProp* pAni = pObject != nullptr ? pObject->GetAniProp() : nullptr;
+        return pAni != nullptr ? pAni->GetAniID() : 0;
+    }
 
     // --- what the classes carry ---
     cCharLabel* GetLabel(CsC_AvObject* pObject) override
@@ -97,9 +118,6 @@ public:
         CTamer* pTamer = AsTamer(pObject);
         return pTamer != nullptr && pTamer->GetClassID() == CHAR_CLASS_TAMER_USER ? pTamer->GetSkillList() : nullptr;
     }
-
-    CsC_AvObject* GetPlayerTamer() override { return m_kManager.GetMyTamer(); }
-    CsC_AvObject* GetPlayerPartner() override { return m_kManager.GetMyPelko(0); }
 
     std::vector<CsC_AvObject*> GetPartners() override
     {

@@ -44,6 +44,7 @@ CDataMng::~CDataMng()
 
 void CDataMng::Init()
 {
+    m_kTactics.Init();
     m_kMapOpen.SetFirstUpdate();
     m_kCash.Init();
     m_kServerSync.ResetAll();
@@ -64,6 +65,7 @@ void CDataMng::Init()
 
 void CDataMng::Release()
 {
+    m_kTactics.Release();
     FireEvent(kEventUnionStoreClear);
     m_kShared.spTeamIcon = nullptr;
 }
@@ -71,6 +73,7 @@ void CDataMng::Release()
 void CDataMng::ResetForWorld()
 {
     m_kInven.Clear();
+    m_kEquip.ClearAll();
     m_kVokar.Clear();
     m_kCash.Clear();
     m_kServerSync.ResetAll();

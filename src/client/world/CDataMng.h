@@ -14,10 +14,12 @@
 #include "client/ui/cPtrArray.h"
 #include "client/world/cData_Achieve.h"
 #include "client/world/cData_Cash.h"
+#include "client/world/cData_Equip.h"
 #include "client/world/cData_Inven.h"
 #include "client/world/cData_MapOpen.h"
 #include "client/world/cData_PcRoom.h"
 #include "client/world/cData_ServerSync.h"
+#include "client/world/cData_Tactics.h"
 #include "client/world/cData_Vokar.h"
 #include "client/world/cSort.h"
 
@@ -94,6 +96,10 @@ public:
     // The colour of the record's grade; the default colour without a record.
     static NiColor GetItemColor(const CsItemMng::sINFO* pItem);
 
+    // --- item positions the server names (CDataMng_bound.cpp) ---
+    // The bound byte of a chip slot (4000-4011) or of the device (5000); other positions are ignored.
+    void SetBound(int32_t nPos, uint8_t nValue);
+
     // --- busy flags: four requests under way that keep a new request box from going on ---
     static constexpr int32_t kBusyFlagCount = 4;
     // An index outside 0-3 changes nothing.
@@ -104,10 +110,12 @@ public:
     // --- members ---
     cData_Inven& GetInven() { return m_kInven; }
     cData_Vokar& GetVokar() { return m_kVokar; }
+    cData_Equip& GetEquip() { return m_kEquip; }
     cData_MapOpen& GetMapOpen() { return m_kMapOpen; }
     cData_Cash& GetCash() { return m_kCash; }
     cData_PcRoom& GetPcRoom() { return m_kPcRoom; }
     cData_ServerSync& GetServerSync() { return m_kServerSync; }
+    cData_Tactics& GetTactics() { return m_kTactics; }
     const cData_Achieve& GetAchieve() const { return m_kAchieve; }
 
     // --- reading ---
@@ -126,10 +134,12 @@ private:
     int32_t m_nSortDest = 0;             // the next inventory index the sort fills
     cData_Inven m_kInven;
     cData_Vokar m_kVokar;                // the device's chip slots
+    cData_Equip m_kEquip{ m_kVokar };    // what the tamer wears; the device sets the chip counts
     cData_MapOpen m_kMapOpen;
     cData_Cash m_kCash;
     cData_PcRoom m_kPcRoom;
     cData_ServerSync m_kServerSync;      // requests waiting for the server
+    cData_Tactics m_kTactics;            // the mercenary partners
     cData_Achieve m_kAchieve;
     bool m_abBusy[kBusyFlagCount] = {};
     sSHARED m_kShared;

@@ -55,7 +55,8 @@ public:
     // The seal card unsealing and resealing windows take the server's answer and close, when shown.
     virtual void AnswerUnseal(int32_t /*nAnswer*/, int32_t /*nP*/, int32_t /*nQ*/) {}
     virtual void AnswerReseal(int32_t /*nAnswer*/, int32_t /*nP*/, int32_t /*nQ*/) {}
-
+    // Mercenary frame nSlot (window type 6) shows the partner of a base evolution unit (0: none).
+    virtual void SetTactics(int32_t /*nSlot*/, uint32_t /*nBaseEvoUnit*/) {}
 };
 
 // The installed hooks, or the ones that answer "absent".

@@ -22,6 +22,12 @@ uint8_t cCharacterSeam::GetFormKey(CsC_AvObject*) { return 0; }
 sEVOLUTION_SKILL_SLOT* cCharacterSeam::GetEvolutionSkillSlots() { return nullptr; }
 CsC_AvObject* cCharacterSeam::GetPlayerTamer() { return nullptr; }
 CsC_AvObject* cCharacterSeam::GetPlayerPartner() { return nullptr; }
+void cCharacterSeam::ChangeEquipPart(CsC_AvObject*, uint32_t, int32_t, int32_t) {}
+int32_t cCharacterSeam::GetBattleState(CsC_AvObject*) { return 0; }
+int32_t cCharacterSeam::GetCurrentAnimation(CsC_AvObject*) { return 0; }
+bool cCharacterSeam::GetPartnerValues(CsC_AvObject*, sPARTNER_VALUES&) { return false; }
+sCHAR_INFO* cCharacterSeam::GetStartPartnerRecord() { return nullptr; }
+void cCharacterSeam::RefreshTacticsRecord(CsC_AvObject*, int32_t, sCHAR_INFO&) {}
 bool cCharacterSeam::HasActionInState(CsC_AvObject*, int32_t) { return false; }
 void cCharacterSeam::EvolvePartner(CsC_AvObject*, uint32_t, CsC_AvObject*) {}
 void cCharacterSeam::EvolvePartnerSecond(CsC_AvObject*, uint32_t) {}

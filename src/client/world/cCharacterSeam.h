@@ -5,6 +5,8 @@
 // it when it goes; tests install fakes. Every operation has a default that answers as if no character
 // existed. Main thread only.
 
+#include "client/world/sCHAR_INFO.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -13,19 +15,16 @@ class cBuffList;
 class cCharLabel;
 class cSkillList;
 
-// The partner's skills kept per evolution form in the data received on entering the game: 17 records,
-// packed as received (a free record has key 0, a free skill slot code 0).
-#pragma pack(push, 1)
-struct sEVOLUTION_SKILL_SLOT
+// What the mercenary records take over from a live partner.
+struct sPARTNER_VALUES
 {
-    static constexpr int kCount = 17;
-
-    uint8_t nKey;          // the form's evolution key
-    uint32_t anSkill[2];   // skill codes
-    uint32_t anExtra[2];
+    int16_t nLevel = 0;
+    uint64_t nExp = 0;
+    float fScale = 1.0f;
+    uint16_t anEnchantLevel[4] = {}; // the levels of the four enchant kinds
+    int32_t nPartnerValue = 0;       // the 32-bit value the partner keeps from its record
+    sEVOLUTION_SLOT aEvoSlot[sCHAR_INFO::kEvolutionSlots] = {};
 };
-#pragma pack(pop)
-static_assert(sizeof(sEVOLUTION_SKILL_SLOT) == 17);
 
 // How a partner starts a change of form that the server confirmed.
 struct sPARTNER_CHANGE_START
@@ -83,9 +82,25 @@ public:
     // The 17 evolution skill records of the player's start data; null before it arrived.
     virtual sEVOLUTION_SKILL_SLOT* GetEvolutionSkillSlots();
 
-    // --- the player's own pair and what its requests ask of them ---
+    // --- the player's own characters ---
+    // The player's tamer and first partner; null before they exist.
     virtual CsC_AvObject* GetPlayerTamer();
     virtual CsC_AvObject* GetPlayerPartner();
+    // An equipment part of a tamer changes: the part record {item id, slot, remaining time}.
+    virtual void ChangeEquipPart(CsC_AvObject* pTamer, uint32_t nItemID, int32_t nSlot, int32_t nRemaining);
+
+    // --- the player's partner and the mercenaries ---
+    // A partner's battle state (0 idle, 1 battle, ...) and the animation it plays (0: none).
+    virtual int32_t GetBattleState(CsC_AvObject* pPartner);
+    virtual int32_t GetCurrentAnimation(CsC_AvObject* pObject);
+    // The values of a live partner the mercenary records keep; false (kValues untouched) when unknown.
+    virtual bool GetPartnerValues(CsC_AvObject* pPartner, sPARTNER_VALUES& kValues);
+    // The current-partner record of the start data; null before it arrived.
+    virtual sCHAR_INFO* GetStartPartnerRecord();
+    // The partner object writes what it keeps of mercenary record nIndex back into it.
+    virtual void RefreshTacticsRecord(CsC_AvObject* pPartner, int32_t nIndex, sCHAR_INFO& kRecord);
+
+    // --- what the player's pending requests ask of the pair ---
     // An entry of the action list a component of the object keeps is in the state.
     virtual bool HasActionInState(CsC_AvObject* pObject, int32_t nState);
     // The partner evolves into the model locally: with the tamer's partner link, or the second way.

@@ -144,6 +144,8 @@ public:
     static const CsItemMng::sINFO* FindItemInfo(uint32_t nItemID);
     // The table's stack size; a maximum below 1 counts as 1, so no placing loop fills slots with 0 units.
     static uint32_t MaxStack(const CsItemMng::sINFO& kInfo);
+    // The item's time group starts its cooldown now on the frame clock; nothing without a record or group.
+    static void StartCooldown(const CsItemMng::sINFO* pInfo);
 
 private:
     bool IsOpenIndex(int32_t nIndex) const { return nIndex >= 0 && nIndex < static_cast<int32_t>(m_nOpenSlots); }

@@ -8,15 +8,6 @@
 
 namespace {
 
-// The item's time group starts its cooldown on the frame clock.
-void StartCooldown(const CsItemMng::sINFO* pInfo)
-{
-    if (pInfo == nullptr || pInfo->nTimeGroup == 0)
-        return;
-    if (CsItemMng::sCOOLDOWN* pCooldown = g_pItemMng->GetTimeGroup(*pInfo))
-        pCooldown->dLastStart = g_dGameTime;
-}
-
 void UnlockIfLocked(int32_t nIndex)
 {
     if (g_pDataMng != nullptr && g_pDataMng->IsLockedPos(nIndex))
@@ -30,6 +21,14 @@ void Refresh(bool bQuests)
 }
 
 } // namespace
+
+void cData_Inven::StartCooldown(const CsItemMng::sINFO* pInfo)
+{
+    if (pInfo == nullptr || pInfo->nTimeGroup == 0)
+        return;
+    if (CsItemMng::sCOOLDOWN* pCooldown = g_pItemMng->GetTimeGroup(*pInfo))
+        pCooldown->dLastStart = g_dGameTime;
+}
 
 bool cData_Inven::SlotMatches(int32_t nIndex, uint32_t nItemID, int32_t nTypeKey) const
 {

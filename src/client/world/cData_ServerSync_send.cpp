@@ -15,6 +15,7 @@
 #include "client/world/CDataMng.h"
 #include "client/world/WorldHooks.h"
 #include "client/world/cCharacterSeam.h"
+#include "client/world/cData_Tactics.h"
 
 #include <climits>
 #include <string>
@@ -226,6 +227,9 @@ void cData_ServerSync::SendPartnerChange(int32_t nKey, void* pA)
         Uncount(PARTNER_CHANGE, nKey);
         return;
     }
+    cCharacterSeam& kSeam = GetCharacterSeam();
+    if (sCHAR_INFO* pCurrent = kSeam.GetStartPartnerRecord())
+        cData_Tactics::FillFromPartner(*pCurrent, kSeam.GetPlayerPartner());
     net::g_pGame->SendChangePartner(static_cast<uint8_t>(Int(pA)));
 }
 

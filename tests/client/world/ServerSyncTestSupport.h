@@ -8,6 +8,7 @@
 #include "client/world/WorldHooks.h"
 #include "client/world/cBuffList.h"
 #include "client/world/cCharacterSeam.h"
+#include "client/world/sCHAR_INFO.h"
 
 #include "CharMngTestSupport.h"
 #include "support/client/FakeWorld.h"
@@ -95,6 +96,14 @@ public:
     void RefreshEvolutionSlot(CsC_AvObject*, int32_t nSlot) override { kRefreshedSlots.push_back(nSlot); }
     uint32_t GetEvolutionSlotModel(CsC_AvObject*, int32_t) override { return nSlotModel; }
     uint32_t GetTableID(CsC_AvObject* pObject) override { return pObject == pPartner ? nPartnerTableID : 0; }
+    bool GetPartnerValues(CsC_AvObject* pObject, sPARTNER_VALUES& kValues) override
+    {
+        if (pObject != pPartner)
+            return false;
+        kValues.nLevel = nPartnerLevel;
+        return true;
+    }
+    sCHAR_INFO* GetStartPartnerRecord() override { return &kStartRecord; }
 
     struct sCHANGE
     {
@@ -111,6 +120,8 @@ public:
     uint32_t anSlotFlags[17] = {};
     uint32_t nSlotModel = 0;
     uint32_t nPartnerTableID = 0;
+    int16_t nPartnerLevel = 0;
+    sCHAR_INFO kStartRecord{};
     std::vector<uint32_t> kEvolved;
     std::vector<uint32_t> kEvolvedSecond;
     std::vector<sCHANGE> kChanges;

@@ -128,12 +128,14 @@ TEST_F(ServerSyncTest, APartnerChangeRefusedByTheEventQueriesIsUndone)
     ExpectNothingBeforeMarker();
 }
 
-TEST_F(ServerSyncTest, APartnerChangeSendsTheMercenaryIndex)
+TEST_F(ServerSyncTest, APartnerChangeKeepsTheLivePartnerAndSendsTheMercenaryIndex)
 {
+    m_kSeam.nPartnerLevel = 41;
     int32_t nMercenary = 2;
     m_kSync.AddWait(cData_ServerSync::PARTNER_CHANGE, 0, &nMercenary);
     ExpectNext(protocol::TypeChangePartner, PayloadBuilder().U8(2).Data());
     EXPECT_TRUE(m_kSync.IsPending(cData_ServerSync::PARTNER_CHANGE));
+    EXPECT_EQ(m_kSeam.kStartRecord.nLevel, 41) << "the start data's current-partner record took the live values";
 }
 
 TEST_F(ServerSyncTest, APartnerBusyWithAnActionCannotBeChanged)

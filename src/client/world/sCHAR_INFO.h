@@ -1,0 +1,99 @@
+#pragma once
+// The character record: 855 packed bytes, the same on the wire and in memory. The start data keeps one
+// for the player's tamer and one for the current partner; the mercenary partners held in reserve are
+// six more. Only the fields named below are read by this client; the others are carried as received,
+// so a record handed back to the server or to a partner object is the one that came in.
+
+#include "client/world/cType.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#pragma pack(push, 1)
+
+// One evolution slot of a partner: the packed value (bits 26-31 a first value, bits 0-25 a second), a
+// flag word (bit 0: the slot is opened) and six bytes carried as received.
+struct sEVOLUTION_SLOT
+{
+    static constexpr uint32_t FLAG_OPENED = 0x1;
+
+    uint32_t nPacked;
+    uint32_t nFlags;
+    uint8_t aBytes[6];
+
+    bool IsOpened() const { return (nFlags & FLAG_OPENED) != 0; }
+};
+
+// The partner's skills kept per evolution form: 17 records, packed as received (a free record has key
+// 0, a free skill slot code 0).
+struct sEVOLUTION_SKILL_SLOT
+{
+    static constexpr int kCount = 17;
+
+    uint8_t nKey;          // the form's evolution key
+    uint32_t anSkill[2];   // skill codes
+    uint32_t anExtra[2];
+};
+
+struct sCHAR_INFO
+{
+    static constexpr int kStatCount = 18;
+    static constexpr int kEnchantCount = 13;
+    static constexpr int kNameUnits = 33;
+    static constexpr int kEvolutionSlots = 17;
+    static constexpr int kTimedEntries = 5;
+    // Enchant values 7, 8, 9 and 11: the levels of the four enchant kinds.
+    static constexpr int kEnchantLevelIndex[4] = { 6, 7, 8, 10 };
+
+    int32_t nSlotNumber;                 // 0: the record's place in a storage list
+    cType kType;                         // 4: model (type id) and key; type id 0 = empty record
+    uint8_t nTeam;                       // 8
+    int32_t anStat[kStatCount];          // 9
+    uint16_t anEnchant[kEnchantCount];   // 81
+    uint64_t nExp;                       // 107
+    int16_t nLevel;                      // 115
+    int16_t nEnchantGrade;               // 117: stored one lower
+    float fScale;                        // 119
+    uint8_t nByte123;                    // 123: carried as received
+    wchar_t szName[kNameUnits];          // 124: NUL-terminated
+    uint32_t nBaseEvoUnit;               // 190: the key of the partner's evolution tree
+    uint8_t nEvoSlotCount;               // 194
+    int32_t nPartnerValue;               // 195: kept in the partner object as received
+    sEVOLUTION_SLOT aEvoSlot[kEvolutionSlots];       // 199
+    uint16_t anStartValue[3];            // 437
+    uint16_t anElementValue[10];         // 443
+    int32_t anCooldownSkill[kTimedEntries];  // 463
+    int32_t anCooldownEnd[kTimedEntries];    // 483
+    int32_t anTimedKey[kTimedEntries];       // 503
+    int32_t anTimedValue[kTimedEntries];     // 523
+    int32_t anTimedEnd[kTimedEntries];       // 543
+    uint8_t nTamerFlag;                  // 563
+    sEVOLUTION_SKILL_SLOT aEvoSkill[sEVOLUTION_SKILL_SLOT::kCount]; // 564
+    uint16_t nLastValue;                 // 853: carried as received
+
+    // The record holds a partner (or a character): its model is not 0.
+    bool IsUsed() const { return kType.GetTypeID() != 0; }
+    // The level of enchant kind 0-3.
+    uint16_t GetEnchantLevel(int nKind) const { return anEnchant[kEnchantLevelIndex[nKind]]; }
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(sEVOLUTION_SLOT) == 14);
+static_assert(sizeof(sEVOLUTION_SKILL_SLOT) == 17);
+static_assert(sizeof(sCHAR_INFO) == 855);
+static_assert(offsetof(sCHAR_INFO, kType) == 4);
+static_assert(offsetof(sCHAR_INFO, anEnchant) + 2 * sCHAR_INFO::kEnchantLevelIndex[0] == 93);
+static_assert(offsetof(sCHAR_INFO, anEnchant) + 2 * sCHAR_INFO::kEnchantLevelIndex[1] == 95);
+static_assert(offsetof(sCHAR_INFO, anEnchant) + 2 * sCHAR_INFO::kEnchantLevelIndex[2] == 97);
+static_assert(offsetof(sCHAR_INFO, anEnchant) + 2 * sCHAR_INFO::kEnchantLevelIndex[3] == 101);
+static_assert(offsetof(sCHAR_INFO, nExp) == 107);
+static_assert(offsetof(sCHAR_INFO, nLevel) == 115);
+static_assert(offsetof(sCHAR_INFO, fScale) == 119);
+static_assert(offsetof(sCHAR_INFO, szName) == 124);
+static_assert(offsetof(sCHAR_INFO, nBaseEvoUnit) == 190);
+static_assert(offsetof(sCHAR_INFO, aEvoSlot) == 199);
+static_assert(offsetof(sCHAR_INFO, aEvoSlot) + sizeof(sEVOLUTION_SLOT) * sCHAR_INFO::kEvolutionSlots == 437);
+static_assert(offsetof(sCHAR_INFO, nTamerFlag) == 563);
+static_assert(offsetof(sCHAR_INFO, aEvoSkill) == 564);
+static_assert(offsetof(sCHAR_INFO, nLastValue) == 853);
