@@ -12,6 +12,8 @@ class CAppGameInterfaceHooks : public UI::GameInterfaceHooks
 {
 public:
     bool IsSortRunning() override { return g_pDataMng != nullptr && !g_pDataMng->GetSortQueue().empty(); }
+    bool IsPending(int nKind) override { return g_pDataMng != nullptr && g_pDataMng->GetServerSync().IsPending(nKind); }
+    bool IsSkillPending() override { return g_pDataMng != nullptr && g_pDataMng->GetServerSync().IsSkillPending(); }
 
     // The message boxes: the newest takes every button the manager hands to windows, a release outside
     // it may answer it.

@@ -4,6 +4,7 @@
 #include "client/world/CDataMng.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -83,6 +84,56 @@ public:
         if (g_pDataMng != nullptr)
             g_pDataMng->GetInven().MakeItem(nItemID, nCount, 0);
     }
+    // --- pending requests: the data manager's request table ---
+    void RegisterRequest(int32_t nRequest) override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->GetServerSync().AddWait(nRequest, 0);
+    }
+    void CompleteRequest(int32_t nRequest, uint32_t nArgument) override
+    {
+        if (g_pDataMng == nullptr)
+            return;
+        cData_ServerSync& kSync = g_pDataMng->GetServerSync();
+        if (nRequest == cData_ServerSync::PARTNER_CHANGE || nRequest == cData_ServerSync::FUSION_EVOLUTION) {
+            // The change's answer names the partner; the record carries nothing else from this call.
+            cData_ServerSync::sPARTNER_CHANGE kRecord{};
+            kRecord.nID = static_cast<uint16_t>(nArgument);
+            kRecord.nStagePlusOne = 1;
+            kSync.RecvServer(nRequest, 0, &kRecord);
+            return;
+        }
+        kSync.RecvServer(nRequest, 0, &nArgument);
+    }
+    int32_t CountPendingRequests(int32_t nRequest) override
+    {
+        return g_pDataMng != nullptr ? g_pDataMng->GetServerSync().GetPendingCount(nRequest) : 0;
+    }
+    bool GetPendingRequestSkill(int32_t nRequest, int32_t& nSkillIndex) override
+    {
+        if (g_pDataMng == nullptr || !g_pDataMng->GetServerSync().IsPending(nRequest))
+            return false;
+        nSkillIndex = g_pDataMng->GetServerSync().GetValueA(nRequest);
+        return true;
+    }
+    // The records travel as P after their count, or (a single record) as the answer itself.
+    void CompleteRequestItems(int32_t nRequest, int32_t nCount, const cItemData* pItems) override
+    {
+        if (g_pDataMng == nullptr)
+            return;
+        if (nRequest == cData_ServerSync::REWARD_ITEM) {
+            g_pDataMng->GetServerSync().RecvServer(nRequest, 0, nCount > 0 ? pItems : nullptr);
+            return;
+        }
+        const auto nWireCount = static_cast<int16_t>(std::clamp<int32_t>(nCount, 0, INT16_MAX));
+        g_pDataMng->GetServerSync().RecvServer(nRequest, 0, &nWireCount, pItems);
+    }
+    void CompleteRequestValue(int32_t nRequest, uint32_t nResult, uint64_t nValue) override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->GetServerSync().RecvServer(nRequest, 0, &nResult, &nValue);
+    }
+
     void SetMapRegion(const uint8_t* pRegions) override
     {
         if (g_pDataMng != nullptr)

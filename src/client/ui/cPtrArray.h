@@ -75,6 +75,9 @@ public:
         m_nCount = 0;
     }
 
+    // Count 0; the buffer, its capacity and the step stay for the next entries.
+    void Empty() { m_nCount = 0; }
+
     // Removes element i (later elements move up by one); nothing for an index out of range.
     void RemoveAt(int32_t i)
     {

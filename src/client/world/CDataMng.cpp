@@ -47,6 +47,7 @@ void CDataMng::Init()
     m_kTactics.Init();
     m_kMapOpen.SetFirstUpdate();
     m_kCash.Init();
+    m_kServerSync.ResetAll();
     m_kAchieve.LoadIcons();
     m_kSortCooldown.dDuration = kSortCooldown;
     m_kAchieve.LoadIcons();
@@ -75,6 +76,7 @@ void CDataMng::ResetForWorld()
     m_kEquip.ClearAll();
     m_kVokar.Clear();
     m_kCash.Clear();
+    m_kServerSync.ResetAll();
     m_kSortQueue.clear();
     m_nSortDest = 0;
     m_kLockPos.RemoveAll();
@@ -91,15 +93,16 @@ void CDataMng::RefreshMapOpen()
 
 void CDataMng::ClearAllLocks()
 {
-    m_kLockPos.RemoveAll();
+    ClearLockList();
     GetCharacterSeam().ClearPartnerPendingActions();
 }
 
 void CDataMng::Update()
 {
     // In order: the quest tracking step, the pending requests' step, then one inventory sort step when
-    // the sort queue holds items and the step timer releases one. Each comes with its member; until the
-    // inventory sort exists its queue stays empty and there is nothing to step.
+    // the sort queue holds items and the step timer releases one. The quest step and the sort step come
+    // with their members.
+    m_kServerSync.Update();
 }
 
 void CDataMng::RefreshAfterItemChange(bool /*bQuestSteps*/) {}

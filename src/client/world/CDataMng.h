@@ -18,6 +18,7 @@
 #include "client/world/cData_Inven.h"
 #include "client/world/cData_MapOpen.h"
 #include "client/world/cData_PcRoom.h"
+#include "client/world/cData_ServerSync.h"
 #include "client/world/cData_Tactics.h"
 #include "client/world/cData_Vokar.h"
 #include "client/world/cSort.h"
@@ -84,6 +85,8 @@ public:
     // Removes the first occurrence (later entries move down); an unknown position changes nothing.
     void UnlockPos(int32_t nPos);
     bool IsLockedPos(int32_t nPos) const;
+    // Empties the lock list (the partners' pending actions stay).
+    void ClearLockList() { m_kLockPos.RemoveAll(); }
     // Locks every open inventory slot.
     void LockAllInventory();
     const UI::cGrowArray<int32_t>& GetLockList() const { return m_kLockPos; }
@@ -111,6 +114,7 @@ public:
     cData_MapOpen& GetMapOpen() { return m_kMapOpen; }
     cData_Cash& GetCash() { return m_kCash; }
     cData_PcRoom& GetPcRoom() { return m_kPcRoom; }
+    cData_ServerSync& GetServerSync() { return m_kServerSync; }
     cData_Tactics& GetTactics() { return m_kTactics; }
     const cData_Achieve& GetAchieve() const { return m_kAchieve; }
 
@@ -134,6 +138,7 @@ private:
     cData_MapOpen m_kMapOpen;
     cData_Cash m_kCash;
     cData_PcRoom m_kPcRoom;
+    cData_ServerSync m_kServerSync;      // requests waiting for the server
     cData_Tactics m_kTactics;            // the mercenary partners
     cData_Achieve m_kAchieve;
     bool m_abBusy[kBusyFlagCount] = {};

@@ -13,6 +13,7 @@
 #include "client/table/CsMapRegionMng.h"
 #include "client/table/CsPelkoMng_records.h"
 #include "client/world/CCharMng.h"
+#include "client/world/CDataMng.h"
 #include "client/world/CEffectMng.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/WorldHooks.h"
@@ -354,10 +355,11 @@ void CPelko::CheckEvolutionLimitArea(int32_t nMapID)
     }
     if (!m_kBuffList.HasBuff(kLimitAreaBuff))
         m_kBuffList.AddBuff(kLimitAreaBuff, 0, UINT32_MAX, 0, 0);
-    sWORLD_HOOKS& kHooks = GetWorldHooks();
-    if (GetClassID() != CHAR_CLASS_PELKO_USER || !IsRide() || IsTableType(kNoCreatureType) ||
-        kHooks.IsSyncWaiting(kLimitAreaRequest))
+    if (GetClassID() != CHAR_CLASS_PELKO_USER || !IsRide() || IsTableType(kNoCreatureType) || g_pDataMng == nullptr)
+        return;
+    cData_ServerSync& kSync = g_pDataMng->GetServerSync();
+    if (kSync.IsPending(kLimitAreaRequest))
         return;
     PrintMessageByCode(kLimitAreaMessage);
-    kHooks.AddSyncWait(kLimitAreaRequest);
+    kSync.AddWait(kLimitAreaRequest, 0);
 }

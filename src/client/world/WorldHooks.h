@@ -56,12 +56,21 @@ public:
     // Opens the NPC window on an NPC.
     virtual void OpenNpcWindow(CsC_AvObject* /*pNpc*/) {}
 
-    // --- the server-sync table of pending requests ---
-    // Whether a request of the kind waits for the server's answer, and registering one.
-    virtual bool IsSyncWaiting(int32_t /*nKind*/) { return false; }
-    virtual void AddSyncWait(int32_t /*nKind*/) {}
-
-    // --- windows ---
+    // --- windows the player data's requests refresh or answer (absent: nothing told, no answer) ---
+    virtual void RefreshElementScan() {}     // the element scan window, when shown
+    virtual void RefreshTamerStatus() {}     // the tamer status window, when it exists
+    virtual void RefreshPartnerStatus() {}   // the partner status window, when shown
+    // The NPC the talk window talks to; false without one.
+    virtual bool GetTalkNpc(uint32_t& /*nNpcID*/) { return false; }
+    // The item the reward box's sprite window shows.
+    virtual void ShowRewardSpriteItem(uint32_t /*nItemID*/) {}
+    // The quick evolution bar: the partner it shows, its target object and the two values it keeps.
+    virtual void SetQuickEvolPartner(CsC_AvObject* /*pPartner*/) {}
+    virtual CsC_AvObject* GetQuickEvolTarget() { return nullptr; }
+    virtual void GetQuickEvolValues(int32_t& nFirst, int32_t& nSecond) { nFirst = nSecond = 0; }
+    // The seal card unsealing and resealing windows take the server's answer and close, when shown.
+    virtual void AnswerUnseal(int32_t /*nAnswer*/, int32_t /*nP*/, int32_t /*nQ*/) {}
+    virtual void AnswerReseal(int32_t /*nAnswer*/, int32_t /*nP*/, int32_t /*nQ*/) {}
     // Mercenary frame nSlot (window type 6) shows the partner of a base evolution unit (0: none).
     virtual void SetTactics(int32_t /*nSlot*/, uint32_t /*nBaseEvoUnit*/) {}
 };

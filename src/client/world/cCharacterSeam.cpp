@@ -38,6 +38,17 @@ int32_t cCharacterSeam::GetCurrentAnimation(CsC_AvObject*) { return 0; }
 bool cCharacterSeam::GetPartnerValues(CsC_AvObject*, sPARTNER_VALUES&) { return false; }
 sCHAR_INFO* cCharacterSeam::GetStartPartnerRecord() { return nullptr; }
 void cCharacterSeam::RefreshTacticsRecord(CsC_AvObject*, int32_t, sCHAR_INFO&) {}
+bool cCharacterSeam::HasActionInState(CsC_AvObject*, int32_t) { return false; }
+void cCharacterSeam::EvolvePartner(CsC_AvObject*, uint32_t, CsC_AvObject*) {}
+void cCharacterSeam::EvolvePartnerSecond(CsC_AvObject*, uint32_t) {}
+bool cCharacterSeam::HasFusionTarget(CsC_AvObject*) { return false; }
+void cCharacterSeam::StartPartnerChange(CsC_AvObject*, const sPARTNER_CHANGE_START&) {}
+void cCharacterSeam::StartPartnerChangeSecond(CsC_AvObject*, const sPARTNER_CHANGE_START&) {}
+void cCharacterSeam::LinkTamerPartner(CsC_AvObject*, uint32_t) {}
+uint32_t* cCharacterSeam::GetEvolutionSlotFlags(CsC_AvObject*, int32_t) { return nullptr; }
+void cCharacterSeam::RefreshEvolutionSlot(CsC_AvObject*, int32_t) {}
+uint32_t cCharacterSeam::GetEvolutionSlotModel(CsC_AvObject*, int32_t) { return 0; }
+uint32_t cCharacterSeam::GetTableID(CsC_AvObject*) { return 0; }
 
 namespace {
 InstalledSeam<cCharacterSeam> s_kCharacterSeam;

@@ -28,6 +28,16 @@ struct sPARTNER_VALUES
     sEVOLUTION_SLOT aEvoSlot[sCHAR_INFO::kEvolutionSlots] = {};
 };
 
+// How a partner starts a change of form that the server confirmed.
+struct sPARTNER_CHANGE_START
+{
+    uint32_t nModelID;
+    int32_t nStage;
+    const void* pData;  // the data that follow the answer's record
+    float fSeconds;     // how long the change takes
+    int32_t nValue;
+};
+
 class cCharacterSeam
 {
 public:
@@ -111,6 +121,28 @@ public:
     virtual sCHAR_INFO* GetStartPartnerRecord();
     // The partner object writes what it keeps of mercenary record nIndex back into it.
     virtual void RefreshTacticsRecord(CsC_AvObject* pPartner, int32_t nIndex, sCHAR_INFO& kRecord);
+
+    // --- what the player's pending requests ask of the pair ---
+    // An entry of the action list a component of the object keeps is in the state.
+    virtual bool HasActionInState(CsC_AvObject* pObject, int32_t nState);
+    // The partner evolves into the model locally: with the tamer's partner link, or the second way.
+    virtual void EvolvePartner(CsC_AvObject* pPartner, uint32_t nModelID, CsC_AvObject* pTamer);
+    virtual void EvolvePartnerSecond(CsC_AvObject* pPartner, uint32_t nModelID);
+    // A fusion evolution target is chosen for the partner.
+    virtual bool HasFusionTarget(CsC_AvObject* pPartner);
+    // The partner starts the change the server confirmed (the first and the second change operation).
+    virtual void StartPartnerChange(CsC_AvObject* pPartner, const sPARTNER_CHANGE_START& kStart);
+    virtual void StartPartnerChangeSecond(CsC_AvObject* pPartner, const sPARTNER_CHANGE_START& kStart);
+    // The tamer's partner link takes the model (0: none).
+    virtual void LinkTamerPartner(CsC_AvObject* pTamer, uint32_t nModelID);
+    // The flag word of the partner's evolution slot record; null without one.
+    virtual uint32_t* GetEvolutionSlotFlags(CsC_AvObject* pPartner, int32_t nSlot);
+    // The partner's evolution state of the slot follows its record.
+    virtual void RefreshEvolutionSlot(CsC_AvObject* pPartner, int32_t nSlot);
+    // The model the slot evolves into (the slot's entry of the partner's evolution tree); 0 without one.
+    virtual uint32_t GetEvolutionSlotModel(CsC_AvObject* pPartner, int32_t nSlot);
+    // The partner's id in the partner table; 0 when unknown.
+    virtual uint32_t GetTableID(CsC_AvObject* pPartner);
 };
 
 // The installed seam, or the one that knows no character.

@@ -10,6 +10,7 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/world/CCharMng.h"
+#include "client/world/CDataMng.h"
 #include "client/world/cCharacterSeam.h"
 #include "support/client/FakeMessageHooks.h"
 #include "support/client/FakeWorld.h"
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 using namespace pelko_test;
 using world_test::EventRecorder;
@@ -460,7 +462,6 @@ TEST_F(PelkoTest, ARideModelIsShownAndItsChangeQueuedWhileLoading)
 TEST_F(PelkoTest, InsideALimitAreaThePartnerHoldsTheBuffOnceAndLosesItOutside)
 {
     test::FakeMessageHooks kMessages;
-    SyncWorldHooks kHooks;
     TestPelko kPelko;
     kPelko.SetPos(10.0f, 10.0f, 0.0f);
     kPelko.CheckEvolutionLimitArea(kLimitMap);
@@ -483,13 +484,15 @@ TEST_F(PelkoTest, InsideALimitAreaThePartnerHoldsTheBuffOnceAndLosesItOutside)
 TEST_F(PelkoTest, ThePlayersRidingPartnerIsToldOnceInALimitArea)
 {
     test::FakeMessageHooks kMessages;
-    SyncWorldHooks kHooks;
+    CDataMng kData;
+    CDataMng* pSaved = std::exchange(g_pDataMng, &kData);
     TestPelkoUser kPelko(kTiltRide);
     ASSERT_TRUE(kPelko.StartRide());
     for (int i = 0; i < 3; ++i)
         kPelko.CheckEvolutionLimitArea(kLimitMap);
+    g_pDataMng = pSaved;
     EXPECT_EQ(kMessages.kPrinted, (std::vector<int>{ CPelko::kLimitAreaMessage }));
-    EXPECT_EQ(kHooks.kWaits, (std::vector<int32_t>{ CPelko::kLimitAreaRequest }));
+    EXPECT_EQ(kData.GetServerSync().GetPendingCount(CPelko::kLimitAreaRequest), 1) << "one ride-off request waits";
 }
 
 // --- the manager's partners ---

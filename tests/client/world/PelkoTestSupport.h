@@ -8,7 +8,6 @@
 #include "client/table/CsMapRegionMng.h"
 #include "client/table/CsPelkoMng.h"
 #include "client/world/CPelko.h"
-#include "client/world/WorldHooks.h"
 #include "support/TempDir.h"
 
 #include <cstdint>
@@ -109,30 +108,6 @@ class TestPelkoUser : public TestPelko
 public:
     using TestPelko::TestPelko;
     int32_t GetClassID() const override { return 11; }
-};
-
-// World hooks that answer the server-sync table: a registered request waits from then on.
-class SyncWorldHooks : public sWORLD_HOOKS
-{
-public:
-    SyncWorldHooks() : m_pReplaced(SetWorldHooks(this)) {}
-    ~SyncWorldHooks() override { SetWorldHooks(m_pReplaced); }
-    SyncWorldHooks(const SyncWorldHooks&) = delete;
-    SyncWorldHooks& operator=(const SyncWorldHooks&) = delete;
-
-    bool IsSyncWaiting(int32_t nKind) override
-    {
-        for (int32_t nWaiting : kWaits)
-            if (nWaiting == nKind)
-                return true;
-        return false;
-    }
-    void AddSyncWait(int32_t nKind) override { kWaits.push_back(nKind); }
-
-    std::vector<int32_t> kWaits;
-
-private:
-    sWORLD_HOOKS* m_pReplaced;
 };
 
 } // namespace pelko_test

@@ -1,0 +1,69 @@
+// The answers to a partner change (kinds 31 and 33): the named partner takes its new form, the tamer's
+// partner link follows, and the windows that talk about the old partner close.
+#include "client/world/cData_ServerSync.h"
+
+#include "client/object/CsC_AvObject.h"
+#include "client/table/CsPelkoMng.h"
+#include "client/table/CsPelkoMng_records.h"
+#include "client/ui/cGameInterface.h"
+#include "client/world/FindObjectByUID16.h"
+#include "client/world/WorldHooks.h"
+#include "client/world/cBuffList.h"
+#include "client/world/cCharacterSeam.h"
+
+#include "base/CsLogFile.h"
+
+namespace {
+
+// The buff a partner carries while it waits to be changed.
+constexpr uint32_t kChangeWaitBuff = 50108;
+// The partner kinds whose model the tamer's partner link names.
+constexpr int32_t kLinkedKinds[] = {10, 17};
+constexpr int kClosedWindows[] = {cGameInterface::WT_TALK, cGameInterface::WT_QUEST_REV, cGameInterface::WT_QUEST_COMP};
+// The duration arrives in units of 0.0001 s.
+constexpr float kDurationUnit = 0.0001f;
+
+uint32_t LinkedModel(uint32_t nModelID)
+{
+    const CsPelkoMng::sINFO* pInfo = g_pPelkoMng != nullptr ? FindRecord(g_pPelkoMng->GetPelkoMap(), nModelID) : nullptr;
+    if (pInfo == nullptr)
+        return 0;
+    for (int32_t nKind : kLinkedKinds)
+        if (pInfo->nEvoType == nKind)
+            return nModelID;
+    return 0;
+}
+
+} // namespace
+
+bool cData_ServerSync::AnswerPartnerChange(int32_t nKind, const void* pAnswer)
+{
+    if (pAnswer == nullptr)
+        return false;
+    const auto& kAnswer = *static_cast<const sPARTNER_CHANGE*>(pAnswer);
+    CsC_AvObject* pPartner = FindObjectByUID16(kAnswer.nID);
+    if (pPartner == nullptr) {
+        // Left pending, the partner could never be changed again before a world reset.
+        WriteTextLog(g_pCriticalLog, L"Requests: partner change %d names object %u, which is not in the world",
+                     static_cast<int>(nKind), static_cast<unsigned>(kAnswer.nID));
+        return true;
+    }
+    cCharacterSeam& kSeam = GetCharacterSeam();
+    if (cBuffList* pBuffs = kSeam.GetBuffList(pPartner))
+        pBuffs->RemoveBuff(kChangeWaitBuff);
+    const sPARTNER_CHANGE_START kStart{kAnswer.nModelID, kAnswer.nStagePlusOne - 1, &kAnswer + 1,
+                                       static_cast<float>(kAnswer.nDuration) * kDurationUnit, kAnswer.nValue};
+    if (nKind == PARTNER_CHANGE) {
+        kSeam.StartPartnerChange(pPartner, kStart);
+        kSeam.LinkTamerPartner(kSeam.GetPlayerTamer(), LinkedModel(kAnswer.nModelID));
+        if (!IsPending(PARTNER_CHANGE_RUNNING))
+            Count(PARTNER_CHANGE_RUNNING, 0);
+    } else {
+        kSeam.StartPartnerChangeSecond(pPartner, kStart);
+    }
+    GetWorldHooks().RefreshTamerStatus();
+    if (g_pGameIF != nullptr)
+        for (int nWindow : kClosedWindows)
+            g_pGameIF->CloseWindow(nWindow);
+    return true;
+}
