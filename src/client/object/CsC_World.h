@@ -46,6 +46,15 @@ public:
     virtual bool IsLineFree(int32_t nX0, int32_t nY0, int32_t nX1, int32_t nY1);
     // The id of the loaded map; 0 without one.
     virtual uint32_t GetMapID();
+    // The ground extent of the loaded terrain (bounds inclusive); false when no terrain is loaded.
+    struct sTERRAIN_BOUNDS
+    {
+        float fMinX = 0.0f;
+        float fMinY = 0.0f;
+        float fMaxX = 0.0f;
+        float fMaxY = 0.0f;
+    };
+    virtual bool GetTerrainBounds(sTERRAIN_BOUNDS& /*kBounds*/) { return false; }
 
     // The path finder of the loaded ground; the do-nothing one (every query fails, no agent is placed)
     // when there is none.
@@ -87,6 +96,9 @@ public:
     // --- frame clocks (filled by the top once per frame) ---
     virtual double GetGameTime();         // g_dGameTime, seconds
     virtual int32_t GetFrameServerTime(); // g_nFrameServerTime, seconds
+    // The server time (seconds) that animated map objects count from, stored on a map change; absent:
+    // nothing.
+    virtual void SetMapClock(int32_t /*nServerTime*/) {}
     // The game camera plays an effect of the file name; absent: nothing.
     virtual void PlayCameraEffect(const char* /*szFile*/) {}
 };

@@ -2,6 +2,7 @@
 // from the manager's tables.
 #include "client/world/CCharMng.h"
 #include "client/world/CMonster.h"
+#include "client/world/CNpc.h"
 #include "client/world/CPelko.h"
 #include "client/world/CTamer.h"
 #include "client/world/CharacterPools.h"
@@ -15,6 +16,14 @@ class cCharMngSeam : public cCharacterSeam
 public:
     explicit cCharMngSeam(CCharMng& kManager) : m_kManager(kManager) {}
     CsC_AvObject* FindCharacter(uint32_t uClass, uint32_t uIDX) override { return m_kManager.FindByClass(uClass, uIDX); }
+    bool GetMyTamerPos(NiPoint3& kPos) override
+    {
+        const CsC_AvObject* pTamer = m_kManager.GetMyTamer();
+        if (pTamer == nullptr)
+            return false;
+        kPos = pTamer->GetPos();
+        return true;
+    }
     // --- the rider pair: a tamer's partner by its partner index, a partner's tamer by its owner index ---
     CsC_AvObject* GetPartnerOfTamer(CsC_AvObject* pTamer) override
     {
@@ -67,6 +76,8 @@ public:
             return pPelko->GetLabel();
         if (CTamer* pTamer = AsTamer(pObject))
             return pTamer->GetLabel();
+        if (CNpc* pNpc = AsNpc(pObject))
+            return pNpc->GetLabel();
         CMonster* pMonster = AsMonster(pObject);
         return pMonster != nullptr ? pMonster->GetLabel() : nullptr;
     }

@@ -39,6 +39,15 @@ public:
     virtual void AddMonsterGate(const NiPoint3& /*kPos*/, float /*fSize*/, CsC_AvObject* /*pObject*/) {}
     // A monster whose death animation ended joins the list of dead monsters.
     virtual void AddDeadMonster(CsC_AvObject* /*pMonster*/) {}
+    // A mark drawn this frame over an NPC (quest kinds, or the portal marks 0x10000000 and 0x10000001),
+    // for the object of the 16-bit id.
+    virtual void AddNpcMark(uint32_t /*nKind*/, const NiPoint3& /*kPos*/, uint16_t /*nObjectUID*/) {}
+
+    // --- windows ---
+    // The hatching NPC finished a hatch animation: the hatching window, when shown, shows its result.
+    virtual void OnHatchAniEnd() {}
+    // The gotcha machine's window, when it exists, takes the machine state.
+    virtual void SetGotchaState(int32_t /*nState*/) {}
 
     // --- the server-sync table of pending requests ---
     // Whether a request of the kind waits for the server's answer, and registering one.

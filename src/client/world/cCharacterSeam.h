@@ -5,6 +5,8 @@
 // it when it goes; tests install fakes. Every operation has a default that answers as if no character
 // existed. Main thread only.
 
+#include "engine/main/math/NiPoint3.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -72,6 +74,14 @@ public:
     virtual uint8_t GetFormKey(CsC_AvObject* pPartner);
     // The 17 evolution skill records of the player's start data; null before it arrived.
     virtual sEVOLUTION_SKILL_SLOT* GetEvolutionSkillSlots();
+
+    // --- the player's own tamer and quests ---
+    // The position of the player's own tamer; false (and kPos untouched) without one.
+    virtual bool GetMyTamerPos(NiPoint3& /*kPos*/) { return false; }
+    // Whether the player completed the quest; whether it is among the current quests with every goal
+    // at its required count.
+    virtual bool IsQuestCompleted(int32_t /*nQuestID*/) { return false; }
+    virtual bool IsQuestGoalsReached(int32_t /*nQuestID*/) { return false; }
 };
 
 // The installed seam, or the one that knows no character.
