@@ -55,6 +55,23 @@ public:
     void ResetInteraction();
     void ReleaseTarget() { ResetInteraction(); }
 
+    // --- the close-up view (CNpcMng_closeup.cpp) ---
+    // The sub-camera's distance and look height for a target of a height (first row whose bound the
+    // height is below).
+    struct sCLOSE_UP_CAMERA
+    {
+        float fBelow;
+        float fDistance;
+        float fLookHeight;
+    };
+    static sCLOSE_UP_CAMERA CloseUpCamera(float fHeight);
+    // The close-up ends: it fades out and the NPC window type is none.
+    void CloseCloseUp();
+    // Moves the close-up alpha by the frame time (a full fade takes 0.22 s). False when there is no
+    // target, or when a fade-out has just taken the alpha below 0: the target is then cleared and the
+    // NPC window type is none.
+    bool AdvanceCloseUpFade(float fDeltaTime);
+
     // --- the frame ---
     void Update(float fDeltaTime);
     void Render() { RenderAll(); }

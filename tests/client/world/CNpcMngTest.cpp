@@ -430,3 +430,45 @@ TEST_F(NpcMngTest, ADisplayModelIsKeptForItsModelAndReplacedForAnother)
     kManager.ResetInteraction();
     EXPECT_EQ(kHooks.kDeleted.size(), 2u);
 }
+
+TEST(CNpcMngCloseUp, TheTargetsHeightPicksTheFirstRowWhoseBoundItIsBelow)
+{
+    struct Case {
+        float fHeight;
+        float fDistance;
+        float fLook;
+    };
+    for (const Case& c : { Case{ 59.0f, 130.0f, 30.0f }, Case{ 60.0f, 130.0f, 80.0f }, Case{ 125.0f, 140.0f, 95.0f },
+                           Case{ 209.9f, 220.0f, 130.0f }, Case{ 305.0f, 370.0f, 210.0f }, Case{ 5000.0f, 370.0f, 210.0f } }) {
+        const CNpcMng::sCLOSE_UP_CAMERA kRow = CNpcMng::CloseUpCamera(c.fHeight);
+        EXPECT_EQ(kRow.fDistance, c.fDistance) << c.fHeight;
+        EXPECT_EQ(kRow.fLookHeight, c.fLook) << c.fHeight;
+    }
+}
+
+TEST(CNpcMngCloseUp, AFadeOutTakesPointTwoTwoSecondsAndTheFirstFrameBelowZeroEndsIt)
+{
+    NpcWorldHooks kHooks;
+    CNpcMng kManager;
+    kManager.Init();
+    CsC_AvObject kTarget;
+    kManager.SetTarget(&kTarget);
+    kManager.SetWindowType(132);
+    EXPECT_TRUE(kManager.AdvanceCloseUpFade(0.11f));
+    EXPECT_NEAR(kManager.GetCloseUpAlpha(), 0.5f, 1e-5f);
+    EXPECT_TRUE(kManager.AdvanceCloseUpFade(1.0f));
+    EXPECT_FLOAT_EQ(kManager.GetCloseUpAlpha(), 1.0f) << "clamped while fading in";
+
+    kManager.CloseCloseUp();
+    EXPECT_EQ(kManager.GetWindowType(), CNpcMng::kNoWindow);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(kManager.AdvanceCloseUpFade(0.05f)) << "0.2 s have not emptied it: frame " << i;
+    EXPECT_NEAR(kManager.GetCloseUpAlpha(), 1.0f - 0.2f / 0.22f, 1e-4f);
+    EXPECT_EQ(kManager.GetTarget(), &kTarget);
+    kManager.SetWindowType(132);
+    EXPECT_FALSE(kManager.AdvanceCloseUpFade(0.05f)) << "0.25 s: below 0";
+    EXPECT_EQ(kManager.GetTarget(), nullptr);
+    EXPECT_EQ(kManager.GetWindowType(), CNpcMng::kNoWindow);
+    EXPECT_FALSE(kManager.AdvanceCloseUpFade(0.022f)) << "no target";
+    kManager.Destroy();
+}
