@@ -472,3 +472,23 @@ TEST(CNpcMngCloseUp, AFadeOutTakesPointTwoTwoSecondsAndTheFirstFrameBelowZeroEnd
     EXPECT_FALSE(kManager.AdvanceCloseUpFade(0.022f)) << "no target";
     kManager.Destroy();
 }
+
+TEST_F(NpcMngTest, TalkAnimationsPlayOnlyForNpcsThatStandStill)
+{
+    ScopedNpcTable kTable({ NpcRow(90001, 0, L"still", 3, 0), NpcRow(90002, 0, L"walker", 3, 1) });
+    kPlacements.Place(90001, kMap, 1, 1);
+    kPlacements.Place(90002, kMap, 2, 2);
+    kManager.LoadMapNpcs(kMap);
+    CNpc* pStill = kManager.GetNpc(90001);
+    CNpc* pWalker = kManager.GetNpc(90002);
+    const int32_t nWalkerBefore = AniOf(pWalker);
+    pStill->PlayTalkAni(CNpc::ANI_TALK_2);
+    pWalker->PlayTalkAni(CNpc::ANI_TALK_2);
+    EXPECT_EQ(AniOf(pStill), CNpc::ANI_TALK_2);
+    EXPECT_EQ(AniOf(pWalker), nWalkerBefore);
+    EXPECT_TRUE(pWalker->IsMoving());
+    EXPECT_EQ(pWalker->m_kCreate.dwPropFlags & CNpcMng::kMovingPropFlag, CNpcMng::kMovingPropFlag)
+        << "a walking NPC is made with its move control";
+    EXPECT_EQ(pStill->m_kCreate.dwPropFlags, CNpcMng::kPropFlags);
+    EXPECT_STREQ(pStill->GetName(), L"still");
+}
