@@ -49,17 +49,17 @@ void CNpc::AddMarks()
     if (GetNpcType() == kTypePortal) {
         const auto* pPortal = static_cast<const sNPC_TYPE_PORTAL*>(m_pNpcRecord->GetTypeRecord());
         if (pPortal->m_nMarkType == 0 || pPortal->m_nMarkType == 1)
-            kHooks.AddNpcMark(kPortalMarkKind + static_cast<uint32_t>(pPortal->m_nMarkType),
-                              NiPoint3(m_vPos.x, m_vPos.y, m_vPos.z + fHeight + kPortalMarkRise), nUID);
+            kHooks.AddNpcMark(nUID, NiPoint3(m_vPos.x, m_vPos.y, m_vPos.z + fHeight + kPortalMarkRise),
+                              kPortalMarkKind + static_cast<uint32_t>(pPortal->m_nMarkType));
     }
     const CsC_AlphaProp* pAlpha = GetAlphaProp();
     if (pAlpha != nullptr && pAlpha->IsOutOfRange())
         return;
     const NiPoint3 kOverHead(m_vPos.x, m_vPos.y, m_vPos.z + fHeight);
     if (m_nQuestMarkState == 1)
-        kHooks.AddNpcMark(1, kOverHead, nUID);
+        kHooks.AddNpcMark(nUID, kOverHead, 1);
     else if (m_nQuestMarkState == 0 && m_pQuestMarkRecord != nullptr && *m_pQuestMarkRecord < kNoQuestMark)
-        kHooks.AddNpcMark(*m_pQuestMarkRecord, kOverHead, nUID);
+        kHooks.AddNpcMark(nUID, kOverHead, *m_pQuestMarkRecord);
 }
 
 bool CNpc::OnAniEnd(int32_t nAniID)

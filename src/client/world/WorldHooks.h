@@ -39,9 +39,9 @@ public:
     virtual void AddMonsterGate(const NiPoint3& /*kPos*/, float /*fSize*/, CsC_AvObject* /*pObject*/) {}
     // A monster whose death animation ended joins the list of dead monsters.
     virtual void AddDeadMonster(CsC_AvObject* /*pMonster*/) {}
-    // A mark drawn this frame over an NPC (quest kinds, or the portal marks 0x10000000 and 0x10000001),
-    // for the object of the 16-bit id.
-    virtual void AddNpcMark(uint32_t /*nKind*/, const NiPoint3& /*kPos*/, uint16_t /*nObjectUID*/) {}
+    // A mark drawn this frame over the NPC of the 16-bit object id (quest kinds, or the portal marks
+    // 0x10000000 and 0x10000001).
+    virtual void AddNpcMark(uint32_t /*nObjectUID*/, const NiPoint3& /*kPos*/, uint32_t /*nKind*/) {}
 
     // --- windows ---
     // The hatching NPC finished a hatch animation: the hatching window, when shown, shows its result.

@@ -50,7 +50,10 @@ public:
             sWORLD_HOOKS::DeleteObject(pObject);
     }
     void ReleaseObject(CsC_AvObject* pObject) override { kReleased.push_back(pObject); }
-    void AddNpcMark(uint32_t nKind, const NiPoint3& kPos, uint16_t nUID) override { kMarks.push_back({ nKind, kPos, nUID }); }
+    void AddNpcMark(uint32_t nUID, const NiPoint3& kPos, uint32_t nKind) override
+    {
+        kMarks.push_back({ nKind, kPos, static_cast<uint16_t>(nUID) });
+    }
     void OnHatchAniEnd() override { ++nHatchNotices; }
     void SetGotchaState(int32_t nState) override { kGotchaStates.push_back(nState); }
 
