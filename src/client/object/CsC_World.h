@@ -58,6 +58,15 @@ public:
     // The ground point under a screen point (the camera's ray, then the terrain; nothing when one of the
     // map root's own objects covers the ground there). False without a hit or a map.
     virtual bool PickGroundFromScreen(int32_t nScreenX, int32_t nScreenY, NiPoint3& kHit);
+    // The ground extent of the loaded terrain (bounds inclusive); false when no terrain is loaded.
+    struct sTERRAIN_BOUNDS
+    {
+        float fMinX = 0.0f;
+        float fMinY = 0.0f;
+        float fMaxX = 0.0f;
+        float fMaxY = 0.0f;
+    };
+    virtual bool GetTerrainBounds(sTERRAIN_BOUNDS& /*kBounds*/) { return false; }
 
     // The path finder of the loaded ground; the do-nothing one (every query fails, no agent is placed)
     // when there is none.
@@ -108,6 +117,9 @@ public:
     // --- frame clocks (filled by the top once per frame) ---
     virtual double GetGameTime();         // g_dGameTime, seconds
     virtual int32_t GetFrameServerTime(); // g_nFrameServerTime, seconds
+    // The server time (seconds) that animated map objects count from, stored on a map change; absent:
+    // nothing.
+    virtual void SetMapClock(int32_t /*nServerTime*/) {}
     // The game camera plays an effect of the file name; absent: nothing.
     virtual void PlayCameraEffect(const char* /*szFile*/) {}
 };

@@ -4,6 +4,7 @@
 
 #include "client/object/CsC_AniProp.h"
 #include "client/world/CMonster.h"
+#include "client/world/CNpc.h"
 #include "client/world/CPelko.h"
 #include "client/world/CTamer.h"
 #include "client/world/CTamerUser.h"
@@ -18,6 +19,14 @@ class cCharMngSeam : public cCharacterSeam
 public:
     explicit cCharMngSeam(CCharMng& kManager) : m_kManager(kManager) {}
     CsC_AvObject* FindCharacter(uint32_t uClass, uint32_t uIDX) override { return m_kManager.FindByClass(uClass, uIDX); }
+    bool GetMyTamerPos(NiPoint3& kPos) override
+    {
+        const CsC_AvObject* pTamer = m_kManager.GetMyTamer();
+        if (pTamer == nullptr)
+            return false;
+        kPos = pTamer->GetPos();
+        return true;
+    }
     // --- the rider pair: a tamer's partner by its partner index, a partner's tamer by its owner index ---
     CsC_AvObject* GetPartnerOfTamer(CsC_AvObject* pTamer) override
     {
@@ -89,6 +98,8 @@ public:
             return pPelko->GetLabel();
         if (CTamer* pTamer = AsTamer(pObject))
             return pTamer->GetLabel();
+        if (CNpc* pNpc = AsNpc(pObject))
+            return pNpc->GetLabel();
         CMonster* pMonster = AsMonster(pObject);
         return pMonster != nullptr ? pMonster->GetLabel() : nullptr;
     }

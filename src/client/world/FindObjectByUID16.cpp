@@ -1,5 +1,7 @@
 #include "client/world/FindObjectByUID16.h"
 
+#include "client/world/CItemTable.h"
+#include "client/world/CNpcMng.h"
 #include "client/world/cCharacterSeam.h"
 #include "client/world/cType.h"
 
@@ -16,8 +18,10 @@ CsC_AvObject* FindObjectByUID16(uint16_t uID)
     case cType::MONSTER:
     case cType::EMPLOYMENT:
         return GetCharacterSeam().FindCharacter(kKey.GetClass(), kKey.GetIDX());
-    case cType::ITEM: // the dropped-item table joins here when it exists
-    case cType::NPC:  // and the NPC manager
+    case cType::ITEM:
+        return g_pDropItemMng != nullptr ? g_pDropItemMng->Get(kKey.GetIDX()) : nullptr;
+    case cType::NPC:
+        return g_pNpcObjMng != nullptr ? g_pNpcObjMng->Get(kKey.GetIDX()) : nullptr;
     default:
         return nullptr;
     }

@@ -9,5 +9,5 @@ class CsC_AvObject;
 
 // Null for id 0 (asking nothing), for classes 0 and 6, and when the class's table has no object at
 // the index. Partners, tamers, monsters and shop employees come from the character manager; dropped
-// items and NPCs from their own tables once those exist (until then: null).
+// items from g_pDropItemMng and NPCs from g_pNpcObjMng (null while those do not exist).
 CsC_AvObject* FindObjectByUID16(uint16_t uID);

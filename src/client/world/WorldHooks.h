@@ -43,6 +43,15 @@ public:
     // The marker of a click-to-move destination, shown at a point and hidden.
     virtual void ShowMovePoint(const NiPoint3& /*kPos*/) {}
     virtual void HideMovePoint() {}
+    // A mark drawn this frame over the NPC of the 16-bit object id (quest kinds, or the portal marks
+    // 0x10000000 and 0x10000001).
+    virtual void AddNpcMark(uint32_t /*nObjectUID*/, const NiPoint3& /*kPos*/, uint32_t /*nKind*/) {}
+
+    // --- windows ---
+    // The hatching NPC finished a hatch animation: the hatching window, when shown, shows its result.
+    virtual void OnHatchAniEnd() {}
+    // The gotcha machine's window, when it exists, takes the machine state.
+    virtual void SetGotchaState(int32_t /*nState*/) {}
 
     // --- windows ---
     // The tamer and quick-slot windows show the player's tamer (null: none).

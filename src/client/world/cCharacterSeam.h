@@ -143,6 +143,13 @@ public:
     virtual uint32_t GetEvolutionSlotModel(CsC_AvObject* pPartner, int32_t nSlot);
     // The partner's id in the partner table; 0 when unknown.
     virtual uint32_t GetTableID(CsC_AvObject* pPartner);
+    // --- the player's own tamer and quests ---
+    // The position of the player's own tamer; false (and kPos untouched) without one.
+    virtual bool GetMyTamerPos(NiPoint3& /*kPos*/) { return false; }
+    // Whether the player completed the quest; whether it is among the current quests with every goal
+    // at its required count.
+    virtual bool IsQuestCompleted(int32_t /*nQuestID*/) { return false; }
+    virtual bool IsQuestGoalsReached(int32_t /*nQuestID*/) { return false; }
 };
 
 // The installed seam, or the one that knows no character.

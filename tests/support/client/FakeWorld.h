@@ -57,12 +57,19 @@ public:
 
     float GetHeight(float fX, float fY) override { return fX * 0.5f + fY; }
     uint32_t GetMapID() override { return nMapID; }
+    bool GetTerrainBounds(sTERRAIN_BOUNDS& kBounds) override
+    {
+        kBounds = kTerrain;
+        return bTerrain;
+    }
     void PlayCameraEffect(const char* szFile) override { kCameraEffects.emplace_back(szFile); }
     bool IsVisible(NiAVObject*) override { ++nVisibleTests; return bVisible; }
     std::unique_ptr<CsC_NodeHolder> CreateNodeHolder() override { return std::make_unique<RecordingNodeHolder>(pLog); }
 
     std::shared_ptr<HolderLog> pLog = std::make_shared<HolderLog>();
     uint32_t nMapID = 0; // no map loaded
+    bool bTerrain = false; // no terrain loaded
+    sTERRAIN_BOUNDS kTerrain;
     bool bVisible = true;
     int32_t nVisibleTests = 0;
     std::vector<std::string> kCameraEffects;

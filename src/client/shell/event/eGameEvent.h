@@ -61,6 +61,8 @@ enum eGameEvent : int {
     GE_BATTLE_LOG = 37,           // a battle-log line (payload with a ContentsStream)
     GE_CHAT_NOTICE_DATA = 38,     // a notice line with three integers after it (payload with a ContentsStream)
     GE_EXP_EVENT_QUERY = 99,      // asks the experience-event state
+    GE_PARTY_ID_QUERY = 199,      // asks the player's party id; payload: uint32_t* (left 0 without a party)
+    GE_HATCH_CONTENT_QUERY = 213, // asks whether the hatching holds content; payload: uint8_t*
     GE_PARTY_NAME_COLOR = 202,    // asks whether a label's owner is a party member; payload: cCharLabel::sPARTY_QUERY
     GE_PARTNER_NAME_COLOR = 203,  // asks whether a partner belongs to a party member; payload: CPelko::sNAME_COLOR_QUERY
     GE_TARGET_CHANGED = 224,      // the world marks' target changed

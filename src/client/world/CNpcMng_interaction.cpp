@@ -1,0 +1,86 @@
+// CNpcMng's interaction target and its per-frame walks over the NPCs.
+#include "client/world/CNpcMng.h"
+
+#include "client/object/sTCUnit.h"
+#include "client/world/CNpc.h"
+#include "client/world/CharacterLoad.h"
+#include "client/world/CharacterPools.h"
+#include "client/world/WorldHooks.h"
+
+void CNpcMng::SetTarget(CsC_AvObject* pObject)
+{
+    if (pObject == m_pTarget)
+        return;
+    if (pObject != nullptr && pObject->GetClassID() == CHAR_CLASS_NPC && !static_cast<CNpc*>(pObject)->IsTargetable())
+        return;
+    m_pTarget = pObject;
+    m_fAlpha = 0.0f;
+    m_bFadeIn = true;
+}
+
+CNpc* CNpcMng::GetDisplayModel(uint32_t nModelID)
+{
+    m_pTarget = nullptr;
+    m_fAlpha = 0.0f;
+    m_bFadeIn = true;
+    if (m_pDisplayModel != nullptr) {
+        if (m_pDisplayModel->m_nIDX == nModelID)
+            return m_pDisplayModel;
+        GetWorldHooks().DeleteObject(m_pDisplayModel);
+    }
+    const CsC_AvObject::sCREATE_INFO kCreate = CharacterCreateInfo(kPropFlags, kDisplayLoadOption);
+    m_pDisplayModel = TakePooled<CNpc>(CHAR_CLASS_NPC);
+    m_pDisplayModel->InitDisplayModel(nModelID, &kCreate, CNpc::DISPLAY_MODEL);
+    QueueCharacterLoad(m_pDisplayModel, sTCUnit::KIND_KFM, CharacterModelPath(nModelID));
+    return m_pDisplayModel;
+}
+
+void CNpcMng::ResetInteraction()
+{
+    m_pTarget = nullptr;
+    if (m_pEventNpc != nullptr) {
+        GetWorldHooks().ReleaseObject(m_pEventNpc);
+        GetWorldHooks().DeleteObject(m_pEventNpc);
+        m_pEventNpc = nullptr;
+    }
+    if (m_pDisplayModel != nullptr) {
+        GetWorldHooks().DeleteObject(m_pDisplayModel);
+        m_pDisplayModel = nullptr;
+    }
+    m_nWindowType = kNoWindow;
+}
+
+void CNpcMng::Update(float fDeltaTime)
+{
+    ForEachObject([fDeltaTime](CsC_AvObject* pObject) { static_cast<CNpc*>(pObject)->UpdateNpc(fDeltaTime); });
+}
+
+void CNpcMng::RenderLabels()
+{
+    ForEachObject([](CsC_AvObject* pObject) { pObject->RenderLate(); });
+}
+
+void CNpcMng::RefreshVisibility()
+{
+    ForEachObject([](CsC_AvObject* pObject) { static_cast<CNpc*>(pObject)->RefreshVisibility(); });
+}
+
+void CNpcMng::SetHighlight(const uint32_t* pNpcID, bool bOn)
+{
+    if (pNpcID == nullptr)
+        return;
+    ForEachObject([nNpcID = *pNpcID, bOn](CsC_AvObject* pObject) {
+        CNpc* pNpc = static_cast<CNpc*>(pObject);
+        if (pNpc->GetNpcID() != nNpcID)
+            return;
+        if (bOn)
+            pNpc->SetHighlightOutline();
+        else
+            pNpc->RemoveShaderEffect();
+    });
+}
+
+CsC_AvObject* CNpcMng::Pick(const NiPoint3& kOrigin, const NiPoint3& kDir, cType& kType, float& fBest)
+{
+    return CObjSlotTable::Pick(kOrigin, kDir, kType, fBest, 5);
+}
