@@ -1,14 +1,17 @@
 #include "client/app/AppGameServices.h"
 
+#include "client/app/AppTerrainServices.h"
 #include "client/app/GameServices.h"
 #include "client/map/CsGBCamera.h"
 #include "client/map/CsGBSortList.h"
 #include "client/map/nsCSGBFUNC.h"
 #include "client/object/CEventSceneMng.h"
 #include "client/object/SEffectMgr.h"
+#include "client/shell/ShellGlobals.h"
 #include "client/table/CsWorldMapMng.h"
 #include "client/ui/CDamageNumberMng.h"
 #include "client/ui/cQuestArrow.h"
+#include "client/windows/hud/cMessageBox.h"
 #include "client/windows/hud/cNoticeLines.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
@@ -48,6 +51,9 @@ public:
                 g_pCharMng->InitTables();
             }
             break;
+        case TERRAIN_MNG:
+            CreateTerrainMng();
+            break;
         default:
             break;
         }
@@ -67,6 +73,8 @@ public:
             return g_pQuestArrow != nullptr;
         case CHAR_MNG:
             return g_pCharMng != nullptr;
+        case TERRAIN_MNG:
+            return IsTerrainMngPresent();
         default:
             return false;
         }
@@ -98,6 +106,9 @@ public:
                 g_pCharMng = nullptr;
             }
             break;
+        case TERRAIN_MNG:
+            ReleaseTerrainMng();
+            break;
         default:
             break;
         }
@@ -123,6 +134,10 @@ public:
         if (g_pEventSceneMng != nullptr)
             g_pEventSceneMng->DeleteScene();
     }
+
+    void LoadMap(uint32_t nMapID) override { LoadTerrainMap(nMapID); }
+
+    void ScaleFog(float fRatio) override { ScaleTerrainFog(fRatio); }
 
     void RefreshShaders(eSERVICE eManager) override
     {
@@ -157,6 +172,9 @@ public:
     void UpdatePart(ePART ePart, float fFrameTime, int32_t /*nUIResult*/) override
     {
         switch (ePart) {
+        case TERRAIN:
+            UpdateTerrain(fFrameTime);
+            break;
         case CHARACTERS:
             if (g_pCharMng != nullptr)
                 g_pCharMng->UpdateAll(fFrameTime);
@@ -174,9 +192,12 @@ public:
         }
     }
 
-    void RenderPart(ePART ePart, uint32_t /*nFlag*/) override
+    void RenderPart(ePART ePart, uint32_t nFlag) override
     {
         switch (ePart) {
+        case TERRAIN:
+            RenderTerrain(nFlag);
+            break;
         case CHARACTERS:
             if (g_pCharMng != nullptr)
                 g_pCharMng->RenderAll();
@@ -213,6 +234,11 @@ public:
         return pCamera->PickRayFromScreen(static_cast<uint32_t>(nX), static_cast<uint32_t>(nY), kOrigin, kDir);
     }
 
+    void PickObstacles(const NiPoint3& kOrigin, const NiPoint3& kDir, float& fNearest) override
+    {
+        PickTerrainObstacles(kOrigin, kDir, fNearest);
+    }
+
     CsC_AvObject* PickIn(ePICK_LIST eList, const NiPoint3& kOrigin, const NiPoint3& kDir, cType& kType,
                          float& fNearest, bool bIncludeOwn) override
     {
@@ -230,6 +256,52 @@ public:
         default:
             return nullptr;
         }
+    }
+
+    // --- what the flows frame and draw ---
+    bool IsMessageBoxOpen() override { return g_MessageBoxList.GetCount() > 0; }
+    void UpdateMessageBoxes() override { g_MessageBoxList.CloseLastBox(g_fDeltaTime); }
+    void RenderMessageBoxes() override { g_MessageBoxList.RenderAll(); }
+    void UpdateNoticePanel(int32_t nPanel) override
+    {
+        if (cNoticeLines* const pPanel = NoticePanel(nPanel))
+            pPanel->Update(g_fDeltaTime);
+    }
+    void RenderNoticePanel(int32_t nPanel) override
+    {
+        if (cNoticeLines* const pPanel = NoticePanel(nPanel))
+            pPanel->Render();
+    }
+    void UpdateCamera(float fFrameTime) override
+    {
+        if (g_pCamera != nullptr)
+            g_pCamera->Update(fFrameTime);
+    }
+    void SaveCameraState() override
+    {
+        if (g_pCamera != nullptr)
+            g_pCamera->SaveState();
+    }
+    void RestoreCameraState() override
+    {
+        if (g_pCamera != nullptr)
+            g_pCamera->RestoreState();
+    }
+    void ClearCameraOcclusion() override
+    {
+        if (g_pCamera != nullptr)
+            g_pCamera->ClearOccluders();
+    }
+    void StopQuestArrow() override
+    {
+        if (g_pQuestArrow != nullptr)
+            g_pQuestArrow->ReleaseArrow();
+    }
+
+private:
+    static cNoticeLines* NoticePanel(int32_t nPanel)
+    {
+        return nPanel == 0 || nPanel == 1 ? g_pNoticeLines[nPanel] : nullptr;
     }
 };
 

@@ -7,10 +7,12 @@
 #include "client/app/ParseCommandLine.h"
 #include "client/app/StartUpFailure.h"
 #include "client/app/TextConverters.h"
+#include "client/app/flow/CreateClientFlow.h"
 #include "client/shell/CServiceConfig.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/contents/CreateContentsObject.h"
+#include "client/shell/flow/CreateFlowObject.h"
 #include "client/shell/cResist.h"
 
 #include "base/CsLogFile.h"
@@ -115,6 +117,7 @@ int RunGameClient(const wchar_t* szCommandLine)
 
     (new cResist)->Init();
     SetContentsObjectFactory(&CreateClientContents);
+    SetFlowObjectFactory(&CreateClientFlow);
     new App::CGameApp;
     int nExitCode = 0;
     if (g_pGameApp->CreateMainWindow(L"QVN", L"QVN", 0, 0, g_nScreenWidth, g_nScreenHeight, false))

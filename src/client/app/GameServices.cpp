@@ -65,3 +65,25 @@ CsC_AvObject* CGameServices::PickIn(ePICK_LIST /*eList*/, const NiPoint3& /*kOri
 {
     return nullptr;
 }
+
+bool CGameServices::IsMessageBoxOpen() { return false; }
+void CGameServices::UpdateMessageBoxes() {}
+void CGameServices::RenderMessageBoxes() {}
+void CGameServices::UpdateNoticePanel(int32_t /*nPanel*/) {}
+void CGameServices::RenderNoticePanel(int32_t /*nPanel*/) {}
+void CGameServices::UpdateTooltips() {}
+void CGameServices::RenderTooltips() {}
+void CGameServices::UpdateSharedElements() {}
+void CGameServices::SetCameraOnRenderer() {}
+void CGameServices::UpdateCamera(float /*fFrameTime*/) {}
+void CGameServices::SaveCameraState() {}
+void CGameServices::RestoreCameraState() {}
+void CGameServices::ClearCameraOcclusion() {}
+void CGameServices::UpdateSkyAndWeather(float /*fFrameTime*/) {}
+void CGameServices::RefreshPlayerMapData() {}
+void CGameServices::DropPlayerWorldState() {}
+void CGameServices::ClearPlayerCharacter() {}
+void CGameServices::StopQuestArrow() {}
+void CGameServices::ClearLoaderQueues() {}
+void CGameServices::ReleaseTerrain() {}
+void CGameServices::ClearNpcTarget() {}

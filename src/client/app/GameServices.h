@@ -139,6 +139,34 @@ public:
     // into kType; null when none.
     virtual CsC_AvObject* PickIn(ePICK_LIST eList, const NiPoint3& kOrigin, const NiPoint3& kDir, cType& kType,
                                  float& fNearest, bool bIncludeOwn);
+
+    // --- what the flows frame and draw ---
+    virtual bool IsMessageBoxOpen();
+    virtual void UpdateMessageBoxes();
+    virtual void RenderMessageBoxes();
+    // The notice panels: 0 the first (lines), 1 the second.
+    virtual void UpdateNoticePanel(int32_t nPanel);
+    virtual void RenderNoticePanel(int32_t nPanel);
+    virtual void UpdateTooltips();
+    virtual void RenderTooltips();
+    virtual void UpdateSharedElements(); // the user interface's shared elements
+    // The camera: put on the renderer, its frame, its state kept across a special screen, its
+    // occlusion data dropped when the world is left.
+    virtual void SetCameraOnRenderer();
+    virtual void UpdateCamera(float fFrameTime);
+    virtual void SaveCameraState();
+    virtual void RestoreCameraState();
+    virtual void ClearCameraOcclusion();
+    // The world's sky and weather, at the player character's position, when they exist.
+    virtual void UpdateSkyAndWeather(float fFrameTime);
+    // The player data: its map data refreshed, its world state dropped, its own character let go.
+    virtual void RefreshPlayerMapData();
+    virtual void DropPlayerWorldState();
+    virtual void ClearPlayerCharacter();
+    virtual void StopQuestArrow();
+    virtual void ClearLoaderQueues();    // the character loader's queues emptied
+    virtual void ReleaseTerrain();       // the loaded map's terrain, when a map is loaded
+    virtual void ClearNpcTarget();       // the NPC manager's current target
 };
 
 // The installed services, or the base ones; never null.

@@ -23,7 +23,7 @@ void RenderSortList()
 
 void InstallWorldEngine()
 {
-    g_SortList.Init();
+    // The sort list is initialised with the rest of the world engine by the terrain manager's start-up.
     CEngine::SetSortListRenderer(&RenderSortList);
     CsC_SetWorld(&s_kWorld);
 }

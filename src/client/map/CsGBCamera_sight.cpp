@@ -20,8 +20,7 @@ namespace {
 // A "ca" object blocks when its volume touches the sight capsule.
 bool VolumeBlocks(const CsGBObject& kObject, NiBoundingVolume* pSight, float fDeltaTime)
 {
-    const auto* pABV = static_cast<const CsGBObjProp_ABV*>(kObject.FindProperty(CsGBObjProp::ABV));
-    NiBoundingVolume* pVolume = pABV && pABV->m_pTarget ? pABV->m_pTarget : CsGBObjProp_ABV::WorldVolume(kObject.GetNode());
+    NiBoundingVolume* pVolume = CsGBObjProp_ABV::VolumeOf(kObject);
     if (!pSight || !pVolume)
         return false;
     const NiPoint3 kStill(0.0f, 0.0f, 0.0f);

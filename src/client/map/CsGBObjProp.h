@@ -92,8 +92,10 @@ public:
     int32_t Release() override;
     void SetNode(NiNode* pNode) override;
     void Init(CsGBObject* pOwner) override;
-    // The world volume of a node's collision data; null without one.
-    static NiBoundingVolume* WorldVolume(NiNode* pNode);
+    // The world volume of an object's collision data; null without one.
+    static NiBoundingVolume* WorldVolume(NiAVObject* pObject);
+    // The map object's collision volume: its bound-volume property's, else its node's; null without one.
+    static NiBoundingVolume* VolumeOf(const CsGBObject& kObject);
 
     NiBoundingVolume* m_pTarget = nullptr;
 };
@@ -178,6 +180,8 @@ public:
     // The KFM path of a model path; false when the model path is shorter than four characters or the
     // result does not fit.
     static bool MakeKfmPath(const char* szModelPath, char (&szOut)[KFM_PATH_SIZE]);
+    // The map object has an actor property whose actor currently plays the sequence.
+    static bool Plays(const CsGBObject& kObject, int32_t nSequenceID);
 
     NiKfmActorPtr spActor;
     char szName[32] = {};

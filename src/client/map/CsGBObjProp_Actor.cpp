@@ -1,6 +1,8 @@
 // The KFM actor of a map object.
 #include "client/map/CsGBObjProp.h"
 
+#include "client/map/CsGBObject.h"
+
 #include "client/map/sUDD.h"
 
 #include "base/CsLogFile.h"
@@ -29,6 +31,12 @@ bool CsGBObjProp_Actor::MakeKfmPath(const char* szModelPath, char (&szOut)[KFM_P
     std::memcpy(szOut, szModelPath, nStem);
     std::memcpy(szOut + nStem, KFM_EXTENSION, sizeof(KFM_EXTENSION));
     return true;
+}
+
+bool CsGBObjProp_Actor::Plays(const CsGBObject& kObject, int32_t nSequenceID)
+{
+    const auto* pActor = static_cast<const CsGBObjProp_Actor*>(kObject.FindProperty(ACTOR));
+    return pActor != nullptr && pActor->spActor != nullptr && pActor->spActor->GetCurrentID() == nSequenceID;
 }
 
 int32_t CsGBObjProp_Actor::Release()

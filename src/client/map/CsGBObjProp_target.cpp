@@ -1,6 +1,8 @@
 // The bound-volume property and the two hidden pick meshes.
 #include "client/map/CsGBObjProp.h"
 
+#include "client/map/CsGBObject.h"
+
 #include "engine/collision/NiCollisionData.h"
 #include "engine/main/geometry/NiGeometry.h"
 #include "engine/main/object/NiRunTimeType.h"
@@ -19,10 +21,16 @@ bool BeginsWith(const char* szName, const char* szPrefix)
 
 // --- bound volume ---
 
-NiBoundingVolume* CsGBObjProp_ABV::WorldVolume(NiNode* pNode)
+NiBoundingVolume* CsGBObjProp_ABV::WorldVolume(NiAVObject* pObject)
 {
-    auto* pData = pNode != nullptr ? NiTypeCastTo<NiCollisionData>(pNode->GetCollisionObject()) : nullptr;
+    auto* pData = pObject != nullptr ? NiTypeCastTo<NiCollisionData>(pObject->GetCollisionObject()) : nullptr;
     return pData != nullptr ? pData->GetWorldSpaceABV() : nullptr;
+}
+
+NiBoundingVolume* CsGBObjProp_ABV::VolumeOf(const CsGBObject& kObject)
+{
+    const auto* pABV = static_cast<const CsGBObjProp_ABV*>(kObject.FindProperty(ABV));
+    return pABV != nullptr && pABV->m_pTarget != nullptr ? pABV->m_pTarget : WorldVolume(kObject.GetNode());
 }
 
 int32_t CsGBObjProp_ABV::Release()

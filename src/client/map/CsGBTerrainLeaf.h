@@ -19,6 +19,7 @@
 class NiGeometry;
 class NiMaterial;
 class NiPixelData;
+class NiTexture;
 
 class CsGBTerrainLeaf : public CsGBTerrainNode
 {
@@ -98,6 +99,8 @@ public:
     // shader support); and a shader map made from an image in that property.
     void ApplyBaseMap(NiPixelData* pImage);
     void SetShaderMapTexture(unsigned int nIndex, NiPixelData* pImage);
+    // The texture becomes shader map nIndex of the geometry's texturing property; nothing without one.
+    void SetShaderMap(unsigned int nIndex, NiTexture* pTexture);
 
     // Adds the object to the maps its flags name (nothing when its id is there already).
     void AddObject(CsGBObject* pObject);

@@ -45,11 +45,18 @@ void CsGBTerrainLeaf::ApplyBaseMap(NiPixelData* pImage)
 
 void CsGBTerrainLeaf::SetShaderMapTexture(unsigned int nIndex, NiPixelData* pImage)
 {
+    if (!pImage)
+        return;
+    NiSourceTexturePtr spTexture = NiSourceTexture::CreateFromPixelData(pImage);
+    SetShaderMap(nIndex, spTexture);
+}
+
+void CsGBTerrainLeaf::SetShaderMap(unsigned int nIndex, NiTexture* pTexture)
+{
     auto* pProperty = m_pGeometry ? static_cast<NiTexturingProperty*>(
                                         m_pGeometry->GetPropertyByType(NiProperty::TYPE_TEXTURING))
                                   : nullptr;
-    if (!pProperty || !pImage)
+    if (!pProperty || !pTexture)
         return;
-    NiSourceTexturePtr spTexture = NiSourceTexture::CreateFromPixelData(pImage);
-    pProperty->SetShaderMap(nIndex, CsGBObjectResMng::MakeShaderMap(spTexture).release());
+    pProperty->SetShaderMap(nIndex, CsGBObjectResMng::MakeShaderMap(pTexture).release());
 }

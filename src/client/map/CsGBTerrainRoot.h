@@ -7,7 +7,7 @@
 // Files: CsGBTerrainRoot_load.cpp (reset, load, unload, scales and fog), CsGBTerrainRoot_height.cpp
 // (ground heights), CsGBTerrainRoot_objects.cpp (own and named objects, removals by key, regions),
 // CsGBTerrainRoot_frame.cpp (per-frame update and draw), CsGBTerrainRoot_pick.cpp (rays), CsGBTerrainRoot_path.cpp, _streams.cpp,
-// _grid.cpp, _names.cpp (side files).
+// _grid.cpp, _names.cpp (side files), CsGBTerrainRoot_migrate.cpp (old maps, with MapMigration.h).
 
 #include "client/map/CsGBLightMng.h"
 #include "client/map/CsGBTerrainNode.h"
@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+class CsGBObj_Portal;
+class NiAVObject;
 class NiCamera;
 class NiPickRecord;
 
@@ -64,6 +66,16 @@ public:
         uint8_t aUnused2[32];
     };
 
+    // A moving object at (X, Y) asking for the portal it touches: its collision volume is tested against
+    // each portal's over the time, both standing still.
+    struct sPORTAL_TEST
+    {
+        float fTime;
+        float fX;
+        float fY;
+        NiAVObject* pObject;
+    };
+
     CsGBTerrainRoot();  // becomes g_pTerrainRoot
     ~CsGBTerrainRoot(); // clears g_pTerrainRoot
     CsGBTerrainRoot(const CsGBTerrainRoot&) = delete;
@@ -82,6 +94,13 @@ public:
     // The map-wide blocks of the map root: the header, the height grid, the own objects, the path
     // obstacles' sizes. False when a block is missing, refused or shorter than its counts.
     bool ReadRootInfo(NiNode* pMapRoot, const char* szPath);
+    // An old map (CsGBTerrainRoot_migrate.cpp): the step of the version rewrites the map root's blocks
+    // (and side files beside the map path) after one box, then ReadRootInfo again. False for a version
+    // outside the chain and when a step finds a block missing or short.
+    bool MigrateMap(NiNode* pMapRoot, const char* szPath, uint32_t dwVersion);
+    // The leaf keys in index order from a tree rebuilt (reading nothing) for the map root's header; the
+    // root is unloaded and reset afterwards and the load mode restored.
+    std::vector<std::string> RebuildLeafKeys(NiNode* pMapRoot);
     // Load mode, lights, fog, the map root and the quadtree, then the scales.
     // False when the header does not describe a tree.
     bool Init(NiNode* pMapRoot, int32_t nLoadMode);
@@ -134,6 +153,9 @@ public:
     void RemoveObjectsWithKey(int32_t nFlag, const char* szKey);
     // The same over the leaves' path user data, taking the object's obstacle from the path finder.
     void RemoveObstaclesWithKey(int32_t nFlag, const char* szKey);
+    // The first portal of the leaf under the point whose volume the moving object touches and which is
+    // open (no actor, or its actor plays animation 3); null when none.
+    const CsGBObj_Portal* FindPortalAt(const sPORTAL_TEST& kTest) const;
 
     // --- rays (CsGBTerrainRoot_pick.cpp); the records belong to the shared picker ---
     // The nearest hit of the terrain, pickables and camera caps of the near leaves; null when none.
@@ -155,6 +177,9 @@ public:
 
     // False when one of the map root's own objects (those outside the leaves) lies on the ray.
     bool IsRayClearOfObjects(const NiPoint3& kOrigin, const NiPoint3& kDir);
+    // Each own object (marked picked for the pass) is picked along the ray; a hit nearer than fNearest
+    // lowers it. True when any was hit.
+    bool PickOwnObjects(const NiPoint3& kOrigin, const NiPoint3& kDir, float& fNearest);
     // The nearest hit of the ground pick, or null when nothing is hit or a root object covers the ground.
     NiPickRecord* PickGround(const NiPoint3& kOrigin, const NiPoint3& kDir);
     // PickGround along the camera's ray through the screen point; null when the point gives no ray.
@@ -211,6 +236,9 @@ public:
     void LoadBaseMaps(const char* szMapPath);
     void LoadShadowMaps(const char* szMapPath);
     void LoadAlphaMaps(const char* szMapPath);
+    // The shadow map's texture becomes shader map 6 of every leaf with a texturing property; nothing
+    // without a shadow map texture.
+    void ApplyShadowMapTexture();
 
     // Movement grid (CsGBTerrainRoot_grid.cpp): the ".emr" file beside the map, from archive 0 or disk.
     void LoadMoveGrid(const char* szMapPath);

@@ -101,6 +101,7 @@ bool CsGBTerrainRoot::LoadMap(const char* szPath, int32_t nLoadMode)
         LoadShadowMaps(szPath);
         if (g_bShaderSupport)
             LoadAlphaMaps(szPath);
+        ApplyShadowMapTexture();
         LoadMoveGrid(m_strMapPath.c_str());
     }
     if (CsNiNode* pScene = m_RootNode.GetNiNode())
@@ -112,7 +113,7 @@ bool CsGBTerrainRoot::LoadMap(const char* szPath, int32_t nLoadMode)
     return true;
 }
 
-bool CsGBTerrainRoot::ReadRootInfo(NiNode* pMapRoot, const char* /*szPath*/)
+bool CsGBTerrainRoot::ReadRootInfo(NiNode* pMapRoot, const char* szPath)
 {
     const NiBinaryExtraData* pInfo = FindMapBlock(pMapRoot, "RootInfo");
     if (!pInfo)
@@ -122,8 +123,11 @@ bool CsGBTerrainRoot::ReadRootInfo(NiNode* pMapRoot, const char* /*szPath*/)
                                      L"맵툴에서 생성한 지형 데이터가 아닙니다."));
         return false;
     }
-    // Newer and older versions are refused without a message; older maps wait for their migration.
-    if (pInfo->GetSize() < sizeof(sINFO) || ReadU32(pInfo->GetValue()) != CURRENT_VERSION)
+    // Newer versions are refused without a message; older ones climb the migration chain.
+    const uint32_t dwVersion = pInfo->GetSize() >= 4 ? ReadU32(pInfo->GetValue()) : 0;
+    if (dwVersion >= OLDEST_VERSION && dwVersion < CURRENT_VERSION)
+        return MigrateMap(pMapRoot, szPath, dwVersion);
+    if (pInfo->GetSize() < sizeof(sINFO) || dwVersion != CURRENT_VERSION)
         return false;
     // The mode still in force is the previous load's: a map outside the map list is the map tool's.
     if (g_nLoadMode == LOAD_MODE_GAME && CurrentMapID() == 0)

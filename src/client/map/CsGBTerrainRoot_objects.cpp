@@ -2,6 +2,7 @@
 // their user data (doors a battle opens), and the regions of the map list around a position.
 #include "client/map/CsGBTerrainRoot.h"
 #include "client/map/CsGBObjProp.h"
+#include "client/map/CsGBObj_Portal.h"
 #include "client/map/CsGBObject.h"
 #include "client/map/CsGBTerrainLeaf.h"
 #include "client/map/CsGBTerrainMng.h"
@@ -12,6 +13,8 @@
 #include "client/table/CsMapRegionMng.h"
 #include "pack/PackPathHash.h"
 
+#include "engine/collision/NiBoundingVolume.h"
+
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
@@ -19,6 +22,9 @@
 #include <string>
 
 namespace {
+
+// The actor animation of an open portal (a gate that lets the player through).
+constexpr int32_t kOpenAnimation = 3;
 
 bool SameNameIgnoringCase(const char* szA, const char* szB)
 {
@@ -206,4 +212,25 @@ void CsGBTerrainRoot::RemoveObstaclesWithKey(int32_t nFlag, const char* szKey)
     while (RemoveFirstWithKey(dwKey, UDD_PATH, true))
     {
     }
+}
+
+const CsGBObj_Portal* CsGBTerrainRoot::FindPortalAt(const sPORTAL_TEST& kTest) const
+{
+    const CsGBTerrainLeaf* pLeaf = GetLeafAt(kTest.fX, kTest.fY);
+    NiBoundingVolume* pMover = CsGBObjProp_ABV::WorldVolume(kTest.pObject);
+    if (!pLeaf || !pMover)
+        return nullptr;
+    const NiPoint3 kStill(0.0f, 0.0f, 0.0f);
+    for (const auto& kEntry : pLeaf->GetObjectMap(CsGBTerrainLeaf::MAP_PORTAL))
+    {
+        CsGBObject* pObject = kEntry.second;
+        if (!pObject || pObject->GetType() != CsGBObject::PORTAL || !pObject->FindProperty(CsGBObjProp::ABV))
+            continue;
+        NiBoundingVolume* pVolume = CsGBObjProp_ABV::VolumeOf(*pObject);
+        if (!pVolume || !NiBoundingVolume::PairOverlaps(kTest.fTime, pVolume, kStill, pMover, kStill))
+            continue;
+        if (!pObject->FindProperty(CsGBObjProp::ACTOR) || CsGBObjProp_Actor::Plays(*pObject, kOpenAnimation))
+            return static_cast<const CsGBObj_Portal*>(pObject);
+    }
+    return nullptr;
 }

@@ -13,6 +13,7 @@
 #include "engine/main/scene/NiCamera.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -23,12 +24,6 @@ constexpr int32_t kClosedAnimation = 1;
 constexpr float kApproachGap = 80.0f;
 // Rays against a named object run this far above its node.
 constexpr float kNamedRayLift = 50.0f;
-
-bool PlaysAnimation(const CsGBObject& kObject, int32_t nAnimationID)
-{
-    const auto* pActor = static_cast<const CsGBObjProp_Actor*>(kObject.FindProperty(CsGBObjProp::ACTOR));
-    return pActor && pActor->spActor != nullptr && pActor->spActor->GetCurrentID() == nAnimationID;
-}
 
 // The nearest hit of the object alone along the ray, or null.
 NiPickRecord* PickSingle(CsGBObject& kObject, const NiPoint3& kOrigin, const NiPoint3& kDir)
@@ -90,7 +85,7 @@ std::vector<CsGBObject*> CsGBTerrainRoot::ClosedNamedObjects(const char* szName)
 {
     std::vector<CsGBObject*> kOut;
     for (CsGBObject* pObject : m_NamedObjects)
-        if (pObject->GetNode() && IsNamed(*pObject, szName) && PlaysAnimation(*pObject, kClosedAnimation))
+        if (pObject->GetNode() && IsNamed(*pObject, szName) && CsGBObjProp_Actor::Plays(*pObject, kClosedAnimation))
             kOut.push_back(pObject);
     return kOut;
 }
@@ -164,16 +159,27 @@ bool CsGBTerrainRoot::IsRayClearOfObjects(const NiPoint3& kOrigin, const NiPoint
     if (!g_pPick || m_OwnObjects.empty())
         return true;
     nsCSGBFUNC::SetPickOptions(true, 0, true, false);
+    float fNearest = std::numeric_limits<float>::max();
+    return !PickOwnObjects(kOrigin, kDir, fNearest);
+}
+
+bool CsGBTerrainRoot::PickOwnObjects(const NiPoint3& kOrigin, const NiPoint3& kDir, float& fNearest)
+{
+    bool bHit = false;
     for (const auto& kEntry : m_OwnObjects)
     {
         CsGBObject* pObject = kEntry.second;
-        if (!pObject || !pObject->GetNode())
+        if (!g_pPick || !pObject || !pObject->GetNode())
             continue;
         pObject->m_bPicked = 1;
-        if (nsCSGBFUNC::PickRay(g_pPick, pObject->GetNode(), kOrigin, kDir, false))
-            return false;
+        if (!nsCSGBFUNC::PickRay(g_pPick, pObject->GetNode(), kOrigin, kDir, false))
+            continue;
+        bHit = true;
+        const NiPickRecord* pRecord = nsCSGBFUNC::GetFirstPick();
+        if (pRecord && pRecord->m_fDistance < fNearest)
+            fNearest = pRecord->m_fDistance;
     }
-    return true;
+    return bHit;
 }
 
 NiPickRecord* CsGBTerrainRoot::PickGround(const NiPoint3& kOrigin, const NiPoint3& kDir)

@@ -1,3 +1,4 @@
+#include "client/map/CsGBShadowMap.h"
 #include "client/map/CsGBTerrainLeaf.h"
 #include "client/map/CsGBTerrainRoot.h"
 #include "client/map/MapSideFiles.h"
@@ -8,6 +9,9 @@
 #include <functional>
 
 namespace {
+
+// The leaves' shader map that samples the characters' shadow.
+constexpr unsigned int SHADOW_SHADER_MAP = 6;
 
 // Hands image k of the stream to the k-th leaf with content; stops at the stream's end.
 void ForEachLeafImage(CsGBTerrainNode& kTree, const CsGBTerrainRoot::sINFO& kInfo, const char* szMapPath,
@@ -47,4 +51,13 @@ void CsGBTerrainRoot::LoadAlphaMaps(const char* szMapPath)
         return;
     ForEachLeafImage(m_RootNode, m_Info, szMapPath, "_AM.cst",
                      [](CsGBTerrainLeaf& kLeaf, NiPixelData* pImage) { kLeaf.SetShaderMapTexture(5, pImage); });
+}
+
+void CsGBTerrainRoot::ApplyShadowMapTexture()
+{
+    NiTexture* pShadow = g_pShadowMap ? g_pShadowMap->GetTexture() : nullptr;
+    const int32_t nSide = m_Info.nLeavesPerSide;
+    for (int32_t i = 0; pShadow && nSide > 0 && i < m_Info.nLeafCount; ++i)
+        if (CsGBTerrainLeaf* pLeaf = m_RootNode.GetLeaf(i % nSide, i / nSide))
+            pLeaf->SetShaderMap(SHADOW_SHADER_MAP, pShadow);
 }

@@ -64,6 +64,11 @@ uint32_t CsGBWorld::GetMapID()
     return g_pTerrainRoot != nullptr ? static_cast<uint32_t>(g_pTerrainRoot->GetMapID()) : CsC_World::GetMapID();
 }
 
+int32_t CsGBWorld::GetFrameServerTime()
+{
+    return g_nFrameServerTime;
+}
+
 bool CsGBWorld::IsVisible(NiAVObject* pRoot)
 {
     return g_pCamera != nullptr ? g_pCamera->IsVisible(pRoot) : CsC_World::IsVisible(pRoot);

@@ -21,6 +21,8 @@ public:
     // The loaded terrain's map id; 0 without a loaded terrain.
     bool IsLineFree(int32_t nX0, int32_t nY0, int32_t nX1, int32_t nY1) override;
     uint32_t GetMapID() override;
+    // The server time the world flows stored for this frame (g_nFrameServerTime).
+    int32_t GetFrameServerTime() override;
 
     // --- camera (the game camera; the base's answers without one) ---
     bool IsVisible(NiAVObject* pRoot) override;

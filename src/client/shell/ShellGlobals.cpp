@@ -17,3 +17,6 @@ uint8_t g_bPortalMove = 0;
 uint8_t g_bChannelChange = 0;
 bool g_bNewPlayerEntry = false;
 bool g_bFirstBuild = false;
+int32_t g_nFrameServerTime = 0;
+bool g_bWorldLeft = false;
+bool g_bSettingsSaved = false;

@@ -53,3 +53,12 @@ extern uint8_t g_bChannelChange;
 extern bool g_bNewPlayerEntry;
 // Set by every accepted selection; the first building of the world after it clears it.
 extern bool g_bFirstBuild;
+
+// ---- the stay in the world (written by the in-game flow) ----
+// The game server's time (seconds) of the current frame: the in-game and battle flows copy it once a frame
+// while a game client exists; scripted movement keeps step with it.
+extern int32_t g_nFrameServerTime;
+// Set when the in-game flow is left: world objects that outlive the world stop reaching into it.
+extern bool g_bWorldLeft;
+// Set once the in-game flow has saved the character's settings on leaving the world.
+extern bool g_bSettingsSaved;

@@ -7,6 +7,7 @@
 #include "client/map/CsGBWorld.h"
 #include "client/map/MapGlobals.h"
 #include "client/map/nsCSGBFUNC.h"
+#include "client/shell/ShellGlobals.h"
 
 #include "engine/collision/NiPicker.h"
 #include "engine/main/scene/NiMaterialProperty.h"
@@ -62,6 +63,16 @@ TEST_F(WorldSeam, TheMapIdIsTheLoadedTerrainsAndZeroWithoutOne)
         EXPECT_EQ(m_kWorld.GetMapID(), 1402u);
     }
     EXPECT_EQ(m_kWorld.GetMapID(), 0u) << "the terrain was released";
+}
+
+TEST_F(WorldSeam, TheFrameServerTimeIsTheOneTheWorldFlowsStored)
+{
+    const int32_t nSaved = g_nFrameServerTime;
+    g_nFrameServerTime = 86399;
+    EXPECT_EQ(m_kWorld.GetFrameServerTime(), 86399);
+    g_nFrameServerTime = 12;
+    EXPECT_EQ(m_kWorld.GetFrameServerTime(), 12);
+    g_nFrameServerTime = nSaved;
 }
 
 TEST_F(WorldSeam, SwitchesAreTheWorldEnginesGlobals)

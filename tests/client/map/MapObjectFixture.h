@@ -20,9 +20,12 @@
 #include "engine/main/object/NifStream.h"
 #include "engine/main/scene/NiFogProperty.h"
 #include "support/TempDir.h"
+#include "support/animation/AnimatedModel.h"
+#include "support/animation/KfmFileWriter.h"
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -110,6 +113,43 @@ protected:
         NifStream kOut;
         kOut.InsertTopObject(pModel);
         EXPECT_TRUE(kOut.SaveFile(strPath.c_str()));
+        return strPath;
+    }
+
+    // "Map\<name>.nif" (the animated test model, the text on its first child, the shape under its root
+    // when one is given, collision data on the root when a volume is given) and, unless no sequence ids
+    // are given, "Map\<name>.kfm" naming it with one clip per id and a cross-fade between any two.
+    std::string WriteActor(const char* szName, const std::vector<int32_t>& kSequences, const char* szText = "actor,door",
+                           NiAVObject* pShape = nullptr, NiBoundingVolume* pVolume = nullptr)
+    {
+        test::AnimatedModel kModel = test::BuildAnimatedModel();
+        if (pShape != nullptr)
+            kModel.root->AttachChild(pShape);
+        const std::string strPath = WriteScene(szName, szText, kModel.root, pVolume);
+        if (kSequences.empty())
+            return strPath;
+        NifStream kClips;
+        std::vector<NiPointer<NiControllerSequence>> kKeep;
+        test::KfmSpec kSpec;
+        kSpec.modelPath = std::string(szName) + ".nif";
+        kSpec.modelRoot = "Scene Root";
+        int32_t nIndex = 0;
+        for (int32_t nID : kSequences) {
+            test::ClipSpec kClip("Clip" + std::to_string(nID));
+            kClip.tracks = {{"Bip01", {0, 0, 0}, {1, 0, 0}}};
+            kClip.textKeys = {{0.0f, "start"}, {1.0f, "end"}};
+            kKeep.push_back(test::BuildClip(kClip));
+            kClips.InsertTopObject(kKeep.back());
+            test::KfmSequenceSpec kSequence{nID, std::string(szName) + ".kf", nIndex++, {}};
+            for (int32_t nOther : kSequences)
+                if (nOther != nID)
+                    kSequence.transitions.push_back({nOther, 2, 0.25f, {}, {}}); // a quarter-second cross-fade
+            kSpec.sequences.push_back(kSequence);
+        }
+        EXPECT_TRUE(kClips.SaveFile((std::string("Map\\") + szName + ".kf").c_str()));
+        const std::string strKfm = test::KfmBinary(kSpec);
+        std::ofstream(m_kDir.Path() / "Map" / (std::string(szName) + ".kfm"), std::ios::binary)
+            .write(strKfm.data(), static_cast<std::streamsize>(strKfm.size()));
         return strPath;
     }
 

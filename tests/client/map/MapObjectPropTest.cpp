@@ -103,35 +103,6 @@ protected:
         NiPointer<NiNode> spModel = Node("Scene Root", {pBox});
         return WriteScene(szName, "ca", spModel);
     }
-
-    // "Map\door.nif" (the animated test model, "actor,door" on its first child) and, unless no
-    // sequence ids are given, "Map\door.kfm" naming it with one clip per id.
-    std::string WriteActor(const char* szName, const std::vector<int32_t>& kSequences)
-    {
-        test::AnimatedModel kModel = test::BuildAnimatedModel();
-        const std::string strPath = WriteScene(szName, "actor,door", kModel.root);
-        if (kSequences.empty())
-            return strPath;
-        NifStream kClips;
-        std::vector<NiPointer<NiControllerSequence>> kKeep;
-        test::KfmSpec kSpec;
-        kSpec.modelPath = std::string(szName) + ".nif";
-        kSpec.modelRoot = "Scene Root";
-        int32_t nIndex = 0;
-        for (int32_t nID : kSequences) {
-            test::ClipSpec kClip("Clip" + std::to_string(nID));
-            kClip.tracks = {{"Bip01", {0, 0, 0}, {1, 0, 0}}};
-            kClip.textKeys = {{0.0f, "start"}, {1.0f, "end"}};
-            kKeep.push_back(test::BuildClip(kClip));
-            kClips.InsertTopObject(kKeep.back());
-            kSpec.sequences.push_back({nID, std::string(szName) + ".kf", nIndex++, {}});
-        }
-        EXPECT_TRUE(kClips.SaveFile((std::string("Map\\") + szName + ".kf").c_str()));
-        const std::string strKfm = test::KfmBinary(kSpec);
-        std::ofstream(m_kDir.Path() / "Map" / (std::string(szName) + ".kfm"), std::ios::binary)
-            .write(strKfm.data(), static_cast<std::streamsize>(strKfm.size()));
-        return strPath;
-    }
 };
 
 // --- the fade ---

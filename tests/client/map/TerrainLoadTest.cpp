@@ -2,19 +2,26 @@
 // again, and the maps it refuses.
 #include "TerrainMapTest.h"
 
+#include "client/map/CsGBShadowMap.h"
 #include "client/map/CsGBTerrainLeaf.h"
 #include "client/map/CsGBWorld.h"
 #include "client/map/MapGlobals.h"
+#include "client/map/nsCSGBFUNC.h"
 
 #include "support/MessageBoxRecorder.h"
 
+#include "engine/collision/NiPickRecord.h"
+#include "engine/main/geometry/NiGeometry.h"
 #include "engine/main/object/NiBinaryExtraData.h"
 #include "engine/main/object/NifStream.h"
 #include "engine/main/scene/NiFogProperty.h"
 #include "engine/main/scene/NiLight.h"
+#include "engine/main/scene/NiTexturingProperty.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -163,8 +170,8 @@ TEST_P(VersionTest, IsRefusedWithoutABox)
     EXPECT_EQ(kBoxes.Count(), 0u);
 }
 
-// Newer than this client, older than the oldest map, and an old map waiting for its migration.
-INSTANTIATE_TEST_SUITE_P(LoadTest, VersionTest, testing::Values(65556u, 1025u, 1026u));
+// Newer than this client, older than the oldest map, and two versions between the old chain's steps.
+INSTANTIATE_TEST_SUITE_P(LoadTest, VersionTest, testing::Values(65556u, 1025u, 1027u, 65535u));
 
 TEST_F(LoadTest, AMapOutsideTheListAfterAGameLoadIsATemporaryMap)
 {
@@ -193,26 +200,88 @@ TEST_F(LoadTest, AHeightGridOneFloatShortOrAMissingObstacleBlockFailsTheLoad)
     EXPECT_FALSE(m_kMng.ChangeMap(2));
 }
 
-TEST_F(LoadTest, TheObjectsOutsideTheTreeAreTheRootsOwnAndCanBeRemoved)
+TEST_F(LoadTest, EveryLeafSamplesTheShadowMapAsShaderMapSix)
+{
+    ASSERT_TRUE(LoadableMap().Save(MAP_A));
+    ASSERT_NE(g_pShadowMap, nullptr);
+    NiTexture* pShadow = g_pShadowMap->GetTexture();
+    ASSERT_NE(pShadow, nullptr);
+    ASSERT_TRUE(m_kMng.ChangeMap(1));
+    for (int32_t i = 0; i < 4; ++i) {
+        CsGBTerrainLeaf* pLeaf = g_pTerrainRoot->GetRootNode().GetLeaf(i % 2, i / 2);
+        ASSERT_NE(pLeaf, nullptr);
+        ASSERT_NE(pLeaf->GetGeometry(), nullptr) << "leaf " << i;
+        auto* pTexturing = static_cast<NiTexturingProperty*>(
+            pLeaf->GetGeometry()->GetPropertyByType(NiProperty::TYPE_TEXTURING));
+        ASSERT_NE(pTexturing, nullptr) << "leaf " << i;
+        const NiTexturingProperty::Map* pMap = pTexturing->GetShaderMap(6);
+        ASSERT_NE(pMap, nullptr) << "leaf " << i;
+        EXPECT_EQ(pMap->GetTexture(), pShadow) << "leaf " << i;
+    }
+}
+
+// Saves the map with a "NoPickObj" block counting the records: the one-triangle box's record, then the first
+// bytes of a second one (none for 0).
+void SaveMapWithRootObject(const test::TestMapBuilder& kMap, const char* szPath, const test::TestMapObject& kBox,
+                           uint8_t nCount, size_t nCutRecordBytes)
 {
     std::filesystem::create_directories("Map");
     NifStream kModel;
     kModel.InsertTopObject(map_test::Node("Scene Root", {map_test::Triangle("Box")}));
-    ASSERT_TRUE(kModel.SaveFile("Map\\Box.nif"));
-    test::TestMapObject kBox;
-    kBox.id = 30001;
-    kBox.path = "Map\\Box.nif";
-    kBox.bound = {0, 0, 10, 10};
+    ASSERT_TRUE(kModel.SaveFile(kBox.path.c_str()));
     std::vector<uint8_t> kBlock(4, 0);
-    kBlock[0] = 2; // two records, the second cut short
+    kBlock[0] = nCount;
     const std::vector<uint8_t> kRecord = test::ObjectRecordBytes(kBox);
     kBlock.insert(kBlock.end(), kRecord.begin(), kRecord.end());
-    kBlock.insert(kBlock.end(), kRecord.begin(), kRecord.begin() + 20);
-    ASSERT_TRUE(SaveChanged(LoadableMap(), MAP_A, [&](CsNiNode& kRoot) {
+    kBlock.insert(kBlock.end(), kRecord.begin(), kRecord.begin() + static_cast<std::ptrdiff_t>(nCutRecordBytes));
+    ASSERT_TRUE(SaveChanged(kMap, szPath, [&](CsNiNode& kRoot) {
         auto* pBlock = new NiBinaryExtraData;
         pBlock->SetValue(static_cast<uint32_t>(kBlock.size()), kBlock.data());
         kRoot.AddExtraData("NoPickObj", pBlock);
     }));
+}
+
+test::TestMapObject RootBox(int32_t nID, const std::array<float, 4>& kBound, const std::array<float, 3>& kPosition)
+{
+    test::TestMapObject kBox;
+    kBox.id = nID;
+    kBox.path = "Map\\Box.nif";
+    kBox.bound = kBound;
+    kBox.position = kPosition;
+    return kBox;
+}
+
+TEST_F(LoadTest, ARootObjectOnTheRayBlocksTheGroundPickAndGivesItsDistanceAndOneBesideItDoesNot)
+{
+    nsCSGBFUNC::CreatePickers(0, 1, true, false);
+    // A one-unit triangle lying 100 above the ground at (250, 250).
+    SaveMapWithRootObject(LoadableMap(), MAP_A, RootBox(30001, {250, 250, 251, 251}, {250, 250, 100}), 1, 0);
+    ASSERT_TRUE(m_kMng.ChangeMap(1));
+    ASSERT_EQ(g_pTerrainRoot->GetOwnObjects().size(), 1u);
+    g_pTerrainRoot->UpdateDistance(250.0f, 250.0f, 0.0f);
+    const NiPoint3 kDown(0, 0, -1);
+
+    EXPECT_FALSE(g_pTerrainRoot->IsRayClearOfObjects(NiPoint3(250.25f, 250.25f, 1000), kDown));
+    EXPECT_EQ(g_pTerrainRoot->PickGround(NiPoint3(250.25f, 250.25f, 1000), kDown), nullptr)
+        << "the root object covers the ground";
+    EXPECT_TRUE(g_pTerrainRoot->IsRayClearOfObjects(NiPoint3(300, 300, 1000), kDown));
+    EXPECT_NE(g_pTerrainRoot->PickGround(NiPoint3(300, 300, 1000), kDown), nullptr) << "beside it";
+
+    float fNearest = 5000.0f;
+    EXPECT_TRUE(g_pTerrainRoot->PickOwnObjects(NiPoint3(250.25f, 250.25f, 1000), kDown, fNearest));
+    EXPECT_NEAR(fNearest, 900.0f, 0.01f) << "the wall's distance lowers the nearest";
+    fNearest = 500.0f;
+    EXPECT_TRUE(g_pTerrainRoot->PickOwnObjects(NiPoint3(250.25f, 250.25f, 1000), kDown, fNearest));
+    EXPECT_FLOAT_EQ(fNearest, 500.0f) << "a nearer one stays";
+    EXPECT_FALSE(g_pTerrainRoot->PickOwnObjects(NiPoint3(300, 300, 1000), kDown, fNearest));
+    EXPECT_FLOAT_EQ(fNearest, 500.0f);
+    nsCSGBFUNC::DeletePickers();
+}
+
+TEST_F(LoadTest, TheObjectsOutsideTheTreeAreTheRootsOwnAndCanBeRemoved)
+{
+    // Two records counted, the second cut short.
+    SaveMapWithRootObject(LoadableMap(), MAP_A, RootBox(30001, {0, 0, 10, 10}, {0, 0, 0}), 2, 20);
 
     ASSERT_TRUE(m_kMng.ChangeMap(1));
     ASSERT_EQ(g_pTerrainRoot->GetOwnObjects().size(), 1u);

@@ -4,7 +4,7 @@
 // CharMng", "Update Terrain", "LoadMap 7", ...) and answers with what the test sets: which services
 // exist (bPresent: every one by default), the area blur values, the PC-room answer, the shadow centre, the
 // pick ray and, per pick list, the distance of the object it holds (an object is hit only when it lies
-// nearer than the running nearest distance, as the real lists do). The obstacle and door distances lower
+// nearer than the running nearest distance, as the real lists do), and whether a message box is open. The obstacle and door distances lower
 // the nearest distance like the real walls and doors.
 
 #include "client/app/GameServices.h"
@@ -148,6 +148,29 @@ public:
         kType.Set(it->second.uIDX, it->second.uClass);
         return it->second.pObject;
     }
+
+    bool bMessageBoxOpen = false;
+    bool IsMessageBoxOpen() override { return bMessageBoxOpen; }
+    void UpdateMessageBoxes() override { Log("UpdateMessageBoxes"); }
+    void RenderMessageBoxes() override { Log("RenderMessageBoxes"); }
+    void UpdateNoticePanel(int32_t nPanel) override { Log("UpdateNoticePanel " + std::to_string(nPanel)); }
+    void RenderNoticePanel(int32_t nPanel) override { Log("RenderNoticePanel " + std::to_string(nPanel)); }
+    void UpdateTooltips() override { Log("UpdateTooltips"); }
+    void RenderTooltips() override { Log("RenderTooltips"); }
+    void UpdateSharedElements() override { Log("UpdateSharedElements"); }
+    void SetCameraOnRenderer() override { Log("SetCameraOnRenderer"); }
+    void UpdateCamera(float /*fFrameTime*/) override { Log("UpdateCamera"); }
+    void SaveCameraState() override { Log("SaveCameraState"); }
+    void RestoreCameraState() override { Log("RestoreCameraState"); }
+    void ClearCameraOcclusion() override { Log("ClearCameraOcclusion"); }
+    void UpdateSkyAndWeather(float /*fFrameTime*/) override { Log("UpdateSkyAndWeather"); }
+    void RefreshPlayerMapData() override { Log("RefreshPlayerMapData"); }
+    void DropPlayerWorldState() override { Log("DropPlayerWorldState"); }
+    void ClearPlayerCharacter() override { Log("ClearPlayerCharacter"); }
+    void StopQuestArrow() override { Log("StopQuestArrow"); }
+    void ClearLoaderQueues() override { Log("ClearLoaderQueues"); }
+    void ReleaseTerrain() override { Log("ReleaseTerrain"); }
+    void ClearNpcTarget() override { Log("ClearNpcTarget"); }
 
 private:
     void Log(std::string kLine) { kLog.push_back(std::move(kLine)); }

@@ -11,6 +11,7 @@
 #include "engine/main/image/NiPixelData.h"
 #include "engine/main/object/NiBinaryExtraData.h"
 #include "engine/main/object/NifStream.h"
+#include "engine/main/scene/NiDirectionalLight.h"
 #include "engine/system/NiMemObject.h"
 #include "platform/pathfinding/GroundFormat.h"
 
@@ -98,6 +99,37 @@ std::vector<uint8_t> ObjectRecordBytes(const TestMapObject& object)
     record.Save(reinterpret_cast<char*>(bytes.data()), position);
     bytes.resize(position);
     return bytes;
+}
+
+std::vector<uint8_t> ObjectRecordBytesAt(const TestMapObject& object, uint32_t version)
+{
+    std::vector<uint8_t> record = ObjectRecordBytes(object);
+    if (object.reference)
+        return record;
+    constexpr size_t head = 8;
+    if (version < MapVersion(1, 0, 7))
+    {
+        // The body's first 332 bytes (id, a 260-byte path text, transform and bound) then the old words:
+        // a vertex count (16 bits) before 1.0.5, obstacle counts n and m and three slots after.
+        const size_t body = version < MapVersion(1, 0, 5) ? 352 : 356;
+        std::vector<uint8_t> old(head + body, 0);
+        std::memcpy(old.data(), record.data(), head);
+        std::memcpy(old.data() + head, record.data() + head, 164);
+        std::memcpy(old.data() + head + 264, record.data() + head + 264, 332 - 264);
+        record = old;
+    }
+    else if (version < MapVersion(1, 0, 16))
+    {
+        record[head + 164] = 0; // not animated, posed at 0.5, speed 0
+        const float fixedTime = 0.5f;
+        const float speed = 0.0f;
+        std::memcpy(record.data() + head + 168, &fixedTime, 4);
+        std::memcpy(record.data() + head + 172, &speed, 4);
+    }
+    record.insert(record.end(), object.tail.begin(), object.tail.end());
+    const auto size = static_cast<uint32_t>(record.size());
+    std::memcpy(record.data() + 4, &size, 4);
+    return record;
 }
 
 std::vector<uint8_t> PathExtraBytes(const std::vector<PathObstacle>& obstacles,
@@ -190,16 +222,14 @@ void TestMapBuilder::AddNode(CsNiNode& root, const std::string& key, int32_t col
         data.nTextureNumber = kLeaf.texture;
         data.nObjectCount = kLeaf.objectCount.value_or(static_cast<uint32_t>(kLeaf.objects.size()));
         data.nLayerCode = 10000;
-        std::vector<uint8_t> bytes(sizeof(data) + 4 * heights.size());
-        std::memcpy(bytes.data(), &data, sizeof(data));
-        std::memcpy(bytes.data() + sizeof(data), heights.data(), 4 * heights.size());
+        std::vector<uint8_t> bytes = DataBytes(data, heights);
         bytes.resize(bytes.size() - std::min(kLeaf.cutBytes, bytes.size()));
         AddBlock(root, key + "_data", bytes.data(), bytes.size());
 
         std::vector<uint8_t> objects;
         for (const TestMapObject& object : kLeaf.objects)
         {
-            const std::vector<uint8_t> record = ObjectRecordBytes(object);
+            const std::vector<uint8_t> record = ObjectRecordBytesAt(object, m_version);
             objects.insert(objects.end(), record.begin(), record.end());
         }
         objects.insert(objects.end(), kLeaf.rawObjectBytes.begin(), kLeaf.rawObjectBytes.end());
@@ -213,19 +243,107 @@ void TestMapBuilder::AddNode(CsNiNode& root, const std::string& key, int32_t col
                 half == 1);
 }
 
+std::vector<uint8_t> TestMapBuilder::DataBytes(const CsGBTerrainLeaf::sDATA& data,
+                                               const std::vector<float>& heights) const
+{
+    ByteWriter writer;
+    if (m_version >= MapVersion(1, 0, 11))
+        writer.Bytes(&data, sizeof(data));
+    else // four layer names and the layer code / 10
+        writer.Bytes(&data, 28).Zeros(4 * 260).I32(data.nLayerCode / 10).Zeros(4);
+    writer.Bytes(heights.data(), 4 * heights.size());
+    return writer.Data();
+}
+
+std::vector<uint8_t> TestMapBuilder::OldPathBytes() const
+{
+    ByteWriter writer;
+    for (const OldPathObstacle& obstacle : m_oldObstacles)
+        writer.I32(obstacle.x).I32(obstacle.y);
+    for (const OldPathObstacle& obstacle : m_oldObstacles)
+        for (int32_t value : obstacle.vertices)
+            writer.I32(value);
+    return writer.Data();
+}
+
+std::vector<uint8_t> TestMapBuilder::RootInfoBytes() const
+{
+    CsGBTerrainRoot::sINFO info = m_info;
+    info.dwVersion = m_version;
+    if (m_version < MapVersion(1, 0, 17))
+        info.nCellObjectRange = info.nCellObjectSize = 0;
+    if (m_version >= MapVersion(1, 0, 10))
+        return std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(&info),
+                                    reinterpret_cast<const uint8_t*>(&info) + sizeof(info));
+    ByteWriter writer;
+    writer.Bytes(&info, 600).Zeros(8);
+    if (m_version >= MapVersion(1, 0, 3))
+        writer.Zeros(260); // the sky-box path
+    if (m_version >= MapVersion(1, 0, 4))
+        writer.Bytes(info.afFogColor, 24);
+    if (m_version >= MapVersion(1, 0, 6))
+        writer.F32(info.fObjectViewDistance).F32(info.fTerrainViewDistance);
+    if (m_version >= MapVersion(1, 0, 7))
+        writer.U32(info.dwMapID);
+    if (m_version >= MapVersion(1, 0, 8))
+        writer.U32(static_cast<uint32_t>(m_oldObstacles.size())).Zeros(16);
+    std::vector<float> field = m_field;
+    field.resize(static_cast<size_t>(m_info.nGridX) * m_info.nGridY);
+    writer.Bytes(field.data(), 4 * field.size()).Zeros(12 * field.size());
+    return writer.Data();
+}
+
+void TestMapBuilder::AddVersionedBlocks(CsNiNode& root) const
+{
+    const std::vector<uint8_t> info = RootInfoBytes();
+    AddBlock(root, "RootInfo", info.data(), info.size());
+    std::vector<uint8_t> path = OldPathBytes();
+    if (m_version >= MapVersion(1, 0, 10))
+    {
+        ByteWriter header;
+        header.U32(static_cast<uint32_t>(m_oldObstacles.size())).Zeros(16);
+        path.insert(path.begin(), header.Data().begin(), header.Data().end());
+        const std::vector<uint8_t> sky(264, 0);
+        AddBlock(root, "SkyBoxInfo", sky.data(), sky.size());
+    }
+    if (!path.empty())
+        AddBlock(root, "PathExtra", path.data(), path.size());
+}
+
 NiPointer<CsNiNode> TestMapBuilder::Build() const
 {
     NiPointer<CsNiNode> root = new CsNiNode;
     root->SetName("MapRoot");
     root->AttachChild(TemplateMesh(m_side));
-    AddBlock(*root, "RootInfo", &m_info, sizeof(m_info));
-    if (!m_pathExtra.empty())
-        AddBlock(*root, "PathExtra", m_pathExtra.data(), m_pathExtra.size());
+    if (m_version == CURRENT)
+    {
+        AddBlock(*root, "RootInfo", &m_info, sizeof(m_info));
+        if (!m_pathExtra.empty())
+            AddBlock(*root, "PathExtra", m_pathExtra.data(), m_pathExtra.size());
+    }
+    else
+        AddVersionedBlocks(*root);
+    if (m_cellKinds)
+    {
+        const size_t kindSize = m_version >= MapVersion(1, 0, 18) ? 176 : 160;
+        ByteWriter cells;
+        cells.U32(*m_cellKinds);
+        for (uint32_t kind = 0; kind < *m_cellKinds; ++kind)
+        {
+            std::vector<uint8_t> record(kindSize, static_cast<uint8_t>(kind + 1));
+            cells.Bytes(record.data(), record.size());
+        }
+        cells.Bytes(m_cellPlacement.data(), m_cellPlacement.size());
+        AddBlock(*root, "CellObjectInfo", cells.Data().data(), cells.Data().size());
+    }
     if (m_depth < 1 || m_depth > CsGBTerrainNode::MAX_DEPTH)
         return root;
     std::vector<float> field = m_field;
     field.resize(static_cast<size_t>(m_info.nGridX) * m_info.nGridY);
-    AddBlock(*root, "FieldExtra", field.data(), 4 * field.size());
+    if (m_version >= MapVersion(1, 0, 10) && m_version < CURRENT)
+        field.resize(4 * field.size(), 0.0f); // the heights, then three values per vertex
+    if (m_version >= MapVersion(1, 0, 10))
+        AddBlock(*root, "FieldExtra", field.data(), 4 * field.size());
     AddNode(*root, "_5", 0, 0, m_leavesPerSide, false);
     return root;
 }
@@ -236,6 +354,19 @@ bool TestMapBuilder::Save(const std::string& mapPath) const
     if (!folder.empty())
         std::filesystem::create_directories(folder);
     NifStream map;
+    if (m_legacyLight && m_version < MapVersion(1, 0, 12))
+    {
+        auto* light = new NiDirectionalLight;
+        const LegacyLight& legacy = *m_legacyLight;
+        light->SetDiffuseColor(NiColor(legacy.diffuse[0], legacy.diffuse[1], legacy.diffuse[2]));
+        light->SetAmbientColor(NiColor(legacy.ambient[0], legacy.ambient[1], legacy.ambient[2]));
+        NiMat3 rotation;
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                rotation.SetEntry(row, column, legacy.rotation[3 * row + column]);
+        light->SetRotate(rotation);
+        map.InsertTopObject(light);
+    }
     map.InsertTopObject(Build());
     if (!map.SaveFile(mapPath.c_str()))
         return false;

@@ -10,7 +10,15 @@
 //     map.Leaf(1, 0).texture = 7;
 //     map.Leaf(0, 0).objects.push_back(box);       // a TestMapObject
 //     NiPointer<CsNiNode> root = map.Build();
+//
+// SetVersion writes the map as an older map tool did, with the layouts of that version: before 1.0.10
+// the 608-byte header (plus the fields later versions inserted) followed by 16 bytes per grid vertex and
+// the obstacles' positions and vertices alone in "PathExtra"; from 1.0.10 to 1.0.18 a 16-byte-per-vertex
+// "FieldExtra", an obstacle block of a 20-byte header, positions and vertices, and a "SkyBoxInfo";
+// 1076-byte "_data" headers before 1.0.11; 352-byte (before 1.0.5) and 356-byte (before 1.0.7) object
+// bodies; 160-byte cell-object kinds before 1.0.18; and a legacy light saved first before 1.0.12.
 
+#include "client/map/CsGBTerrainLeaf.h"
 #include "client/map/CsGBTerrainRoot.h"
 #include "client/map/CsNiNode.h"
 
@@ -47,11 +55,34 @@ struct TestMapObject {
     std::array<float, 4> bound = {0, 0, 0, 0}; // min x, min y, max x, max y
     std::array<float, 3> position = {0, 0, 0};
     bool reference = false;
+    std::vector<uint8_t> tail;                // bytes after the body (the record's size counts them)
 };
 
 // The bytes of one object record, as CsGBObject::Save writes it (a plain object: no obstacles, no
 // options).
 std::vector<uint8_t> ObjectRecordBytes(const TestMapObject& object);
+// The same in the layout of a map version (see TestMapBuilder::SetVersion), the tail appended.
+std::vector<uint8_t> ObjectRecordBytesAt(const TestMapObject& object, uint32_t version);
+
+// A map version word: major, minor and patch bytes.
+constexpr uint32_t MapVersion(uint32_t major, uint32_t minor, uint32_t patch)
+{
+    return (major << 16) | (minor << 8) | patch;
+}
+
+// An obstacle of the layouts before the current one: a position and four vertices (x, y).
+struct OldPathObstacle {
+    int32_t x = 0;
+    int32_t y = 0;
+    std::array<int32_t, 8> vertices = {};
+};
+
+// The engine light maps before 1.0.12 held as their first top-level object.
+struct LegacyLight {
+    std::array<float, 3> diffuse = {1, 1, 1};
+    std::array<float, 3> ambient = {0, 0, 0};
+    std::array<float, 9> rotation = {1, 0, 0, 0, 1, 0, 0, 0, 1}; // row major
+};
 
 struct TestMapLeaf {
     bool content = true;        // false: no "_data" block and no content in its node block
@@ -68,6 +99,7 @@ struct TestMapLeaf {
 class TestMapBuilder {
 public:
     static constexpr float LEAF_SIZE = 1000.0f;
+    static constexpr uint32_t CURRENT = 65555;
 
     // A depth up to 7 (the header says what is asked, also depths the tree refuses); the template mesh
     // has side x side vertices.
@@ -79,6 +111,20 @@ public:
     // The header as written into "RootInfo".
     CsGBTerrainRoot::sINFO& Info() { return m_info; }
 
+    // The layouts of an older map tool (65555, the current version, by default).
+    void SetVersion(uint32_t version) { m_version = version; }
+    uint32_t Version() const { return m_version; }
+    // The obstacles of an old map (versions before 1.0.19).
+    void SetOldObstacles(std::vector<OldPathObstacle> obstacles) { m_oldObstacles = std::move(obstacles); }
+    // Saved first by Save when the version is before 1.0.12.
+    void SetLegacyLight(const LegacyLight& light) { m_legacyLight = light; }
+    // A "CellObjectInfo" block: the kind count, kind records filled with their index (160 or 176 bytes by
+    // the version), then the placement bytes.
+    void SetCellObjects(uint32_t kinds, std::vector<uint8_t> placement)
+    {
+        m_cellKinds = kinds;
+        m_cellPlacement = std::move(placement);
+    }
     // Bytes of a "PathExtra" block to add to the map root.
     void SetPathExtra(std::vector<uint8_t> bytes) { m_pathExtra = std::move(bytes); }
     // The height grid of "FieldExtra": grid X x grid Y heights, row after row (all 0 at first).
@@ -96,6 +142,11 @@ private:
     void AddNode(CsNiNode& root, const std::string& key, int32_t column, int32_t row, int32_t span,
                  bool leaf) const;
     bool AnyContent(int32_t column, int32_t row, int32_t span) const;
+    // The version-dependent blocks of the map root.
+    void AddVersionedBlocks(CsNiNode& root) const;
+    std::vector<uint8_t> RootInfoBytes() const;
+    std::vector<uint8_t> OldPathBytes() const;
+    std::vector<uint8_t> DataBytes(const CsGBTerrainLeaf::sDATA& data, const std::vector<float>& heights) const;
 
     int32_t m_depth;
     int32_t m_side;
@@ -105,6 +156,11 @@ private:
     std::vector<uint8_t> m_pathExtra;
     std::vector<float> m_field;
     MoveGrid m_grid;
+    uint32_t m_version = 65555;
+    std::vector<OldPathObstacle> m_oldObstacles;
+    std::optional<LegacyLight> m_legacyLight;
+    std::optional<uint32_t> m_cellKinds;
+    std::vector<uint8_t> m_cellPlacement;
 };
 
 } // namespace test

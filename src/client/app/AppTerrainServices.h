@@ -1,0 +1,26 @@
+#pragma once
+// The world engine's terrain as the game services reach it: the terrain manager made and started with
+// the engine facade's renderer and device facts (the shader-effects setting as the set-up leaves it) and
+// torn down again, the map loaded by its map-list id with the fog scaled to the view range, and the
+// loaded map's per-frame update and draw. Each does nothing while its manager or map is missing.
+
+#include <cstdint>
+
+class NiPoint3;
+
+void CreateTerrainMng();
+void ReleaseTerrainMng();
+bool IsTerrainMngPresent();
+
+void LoadTerrainMap(uint32_t nMapID);
+// The loaded map's object view distance, fog start and scene fog end become their loaded values times
+// the ratio; then its fog is recomputed.
+void ScaleTerrainFog(float fRatio);
+
+// The loaded map's own objects (walls outside the leaves) along the ray; a nearer hit lowers fNearest.
+void PickTerrainObstacles(const NiPoint3& kOrigin, const NiPoint3& kDir, float& fNearest);
+
+void UpdateTerrain(float fFrameTime);
+// Begin (objects unvisited), the draw with the flag as the sort list's pass, then the leaves' visible
+// marks are cleared for the next frame's culling.
+void RenderTerrain(uint32_t nFlag);

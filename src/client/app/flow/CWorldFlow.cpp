@@ -1,0 +1,158 @@
+#include "client/app/flow/CWorldFlow.h"
+
+#include "client/app/CInGameMng.h"
+#include "client/app/GameServices.h"
+#include "client/app/flow/FlowSteps.h"
+#include "client/map/MapGlobals.h"
+
+#include "client/shell/AppMessage.h"
+#include "client/ui/cBaseWindow.h"
+#include "client/ui/cGameInput.h"
+#include "client/ui/cGameInterface.h"
+
+#include <windows.h>
+
+namespace Flow {
+
+namespace {
+
+constexpr int kMiniMapWindow = 13;
+constexpr int kQuestListWindow = 63;
+constexpr int kSimpleViewWindow = 130;
+constexpr int kNoticeBannerWindow = 95;
+
+void ShowWindow(cBaseWindow* pWindow)
+{
+    if (pWindow != nullptr)
+        pWindow->SetShowWindow(true);
+}
+
+} // namespace
+
+CWorldFlow::CWorldFlow(int nFlowID) : CScreenFlow(nFlowID)
+{
+}
+
+intptr_t CWorldFlow::MsgProc(const App::sAPP_MESSAGE& kMessage)
+{
+    if (g_pGameInput != nullptr) {
+        MSG kMsg{};
+        kMsg.hwnd = kMessage.hWnd;
+        kMsg.message = kMessage.uMessage;
+        kMsg.wParam = kMessage.wParam;
+        kMsg.lParam = kMessage.lParam;
+        g_pGameInput->OnMessage(kMsg);
+    }
+    return 0;
+}
+
+void CWorldFlow::UpdateWorld(eDRIVE eDrive)
+{
+    CGameServices& kServices = GetGameServices();
+    const float fFrameTime = FrameTime();
+    UpdateContents();
+    kServices.UpdateNoticePanel(0);
+    kServices.UpdateNoticePanel(1);
+    if (eDrive != DRIVE_KEST)
+        kServices.UpdateTooltips();
+    UpdateFade(GetFade());
+    StoreFrameServerTime();
+    if (g_pGameIF != nullptr) {
+        float fElapsed = fFrameTime;
+        const int nMouse = g_pGameIF->Update(&fElapsed);
+        if (eDrive == DRIVE_SCREEN) {
+            if (GetScreen() != nullptr)
+                GetScreen()->UpdateOverWorld(fFrameTime, nMouse);
+        } else {
+            if (g_pGameInput != nullptr)
+                g_pGameInput->Update(nMouse);
+            if (g_pInGameMng != nullptr)
+                g_pInGameMng->Update(fFrameTime, nMouse);
+        }
+    }
+    if (eDrive == DRIVE_KEST)
+        kServices.UpdateTooltips();
+    if (eDrive == DRIVE_WORLD)
+        kServices.UpdateSharedElements();
+    kServices.UpdateCamera(fFrameTime);
+    kServices.UpdateSkyAndWeather(fFrameTime);
+}
+
+void CWorldFlow::RenderWorld3D()
+{
+    if (GetPostEffectMode() >= 2)
+        return;
+    if (g_pInGameMng != nullptr) {
+        if (g_bShadow)
+            g_pInGameMng->RenderWithShadow(0);
+        else
+            g_pInGameMng->Render(0);
+    }
+    RenderPostEffect();
+}
+
+void CWorldFlow::RenderWorldOverlay()
+{
+    CGameServices& kServices = GetGameServices();
+    SetScreenSpaceCamera();
+    if (g_pInGameMng != nullptr)
+        g_pInGameMng->RenderPost();
+    if (g_pGameIF != nullptr)
+        g_pGameIF->Render();
+    kServices.RenderNoticePanel(0);
+    kServices.RenderNoticePanel(1);
+    RenderNoticeBanner();
+    kServices.RenderTooltips();
+    kServices.RenderMessageBoxes();
+    RenderFade(GetFade());
+}
+
+void CWorldFlow::RenderSpecialOverlay(bool bPost, bool bBanner)
+{
+    CGameServices& kServices = GetGameServices();
+    SetScreenSpaceCamera();
+    if (g_pGameIF != nullptr)
+        g_pGameIF->Render();
+    kServices.RenderTooltips();
+    if (bPost && g_pInGameMng != nullptr)
+        g_pInGameMng->RenderPost();
+    kServices.RenderNoticePanel(0);
+    if (bBanner)
+        RenderNoticeBanner();
+    kServices.RenderMessageBoxes();
+    RenderFade(GetFade());
+}
+
+void CWorldFlow::SetUpWorldWindows()
+{
+    if (g_pGameIF == nullptr)
+        return;
+    ShowWindow(g_pGameIF->GetWindow(kMiniMapWindow));
+    ShowWindow(g_pGameIF->GetWindow(kQuestListWindow));
+    ShowWindow(g_pGameIF->OpenWindow(kSimpleViewWindow));
+}
+
+void CWorldFlow::EnterSpecialScreen()
+{
+    if (g_pGameIF == nullptr)
+        return;
+    g_pGameIF->OnFlowChangeAll();
+    g_pGameIF->DeleteClosedWindows();
+    g_pGameIF->HideAllWindows();
+}
+
+void CWorldFlow::LeaveSpecialScreen()
+{
+    if (g_pGameIF != nullptr)
+        g_pGameIF->RestoreHiddenWindows();
+}
+
+void CWorldFlow::RenderNoticeBanner()
+{
+    if (g_pGameIF == nullptr || !g_pGameIF->IsShowWindow(kNoticeBannerWindow))
+        return;
+    if (cBaseWindow* const pBanner = g_pGameIF->GetWindow(kNoticeBannerWindow))
+        pBanner->Render();
+}
+
+} // namespace Flow

@@ -1,0 +1,122 @@
+#include "client/app/flow/FlowSteps.h"
+
+#include "client/app/CEngine.h"
+#include "client/app/GameServices.h"
+
+#include "client/network/GameRules.h"
+#include "client/network/cNetwork.h"
+#include "client/shell/ShellGlobals.h"
+#include "client/shell/contents/ContentsSystem.h"
+#include "client/shell/flow/IFlowHost.h"
+#include "client/shell/sound/CSoundMgr.h"
+#include "client/ui/CFade.h"
+
+namespace Flow {
+
+float FrameTime()
+{
+    return g_fDeltaTime;
+}
+
+double CurrentTime()
+{
+    return g_dGameTime;
+}
+
+void SetScreenSpaceCamera()
+{
+    if (g_pEngine != nullptr)
+        g_pEngine->SetScreenSpaceCamera();
+}
+
+void RenderPostEffect()
+{
+    if (g_pEngine != nullptr)
+        g_pEngine->RenderPostEffect();
+}
+
+int GetPostEffectMode()
+{
+    return g_pEngine != nullptr ? g_pEngine->GetPostEffectMode() : CEngine::POST_NONE;
+}
+
+void SetLobbyBlur()
+{
+    if (g_pEngine != nullptr)
+        g_pEngine->SetGaussianValue(0.9f, 0.25f, 0.3f);
+}
+
+void SetBackgroundColor(float fRed, float fGreen, float fBlue, float fAlpha)
+{
+    if (g_pEngine != nullptr)
+        g_pEngine->SetBackgroundColor(fRed, fGreen, fBlue, fAlpha);
+}
+
+void StoreFrameServerTime()
+{
+    if (net::g_pGame != nullptr)
+        g_nFrameServerTime = net::GetGameServerTime();
+}
+
+void ResetCursor()
+{
+    GetFlowHost().CursorReset();
+}
+
+void PlayOpeningMusic()
+{
+    if (g_pSoundMgr != nullptr)
+        g_pSoundMgr->PlayMusic(kOpeningMusic, 0.0f);
+}
+
+void FadeOutMusic()
+{
+    if (g_pSoundMgr != nullptr)
+        g_pSoundMgr->StopMusic(/*bImmediately=*/false);
+}
+
+void UpdateOpenMessageBoxes()
+{
+    CGameServices& kServices = GetGameServices();
+    if (kServices.IsMessageBoxOpen())
+        kServices.UpdateMessageBoxes();
+}
+
+void TellContent(int nContentsID)
+{
+    if (g_pContentsSystem != nullptr)
+        g_pContentsSystem->InitContents(nContentsID);
+}
+
+void UpdateContents()
+{
+    if (g_pContentsSystem != nullptr)
+        g_pContentsSystem->UpdateAll(FrameTime());
+}
+
+std::unique_ptr<CFade> StartFadeIn()
+{
+    auto pFade = std::make_unique<CFade>();
+    pFade->Start(CFade::MODE_IN, kFadeSeconds);
+    return pFade;
+}
+
+void RestartFade(CFade* pFade, int nMode)
+{
+    if (pFade != nullptr)
+        pFade->Restart(nMode, kFadeSeconds);
+}
+
+void UpdateFade(CFade* pFade)
+{
+    if (pFade != nullptr)
+        pFade->Update();
+}
+
+void RenderFade(CFade* pFade)
+{
+    if (pFade != nullptr)
+        pFade->Render();
+}
+
+} // namespace Flow

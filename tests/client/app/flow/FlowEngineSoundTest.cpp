@@ -1,0 +1,90 @@
+// What the flows ask of the engine facade and the sound manager: the opening music and the lobby blur, the
+// logo's white background, the sorted-list and post-effect pass of the 3D passes.
+#include "FlowTestSupport.h"
+
+#include "client/app/CEngine.h"
+#include "client/shell/cResist.h"
+#include "client/shell/flow/eFlowID.h"
+#include "client/shell/sound/CSound.h"
+#include "client/shell/sound/CSoundMgr.h"
+
+#include "engine/audio/NiAudioSystem.h"
+
+#include "support/client/RecordingAudioSystem.h"
+
+#include <memory>
+
+namespace flow_test {
+namespace {
+
+std::vector<std::string>* s_pPasses = nullptr;
+
+void NoteSortList()
+{
+    if (s_pPasses != nullptr)
+        s_pPasses->push_back("SortList");
+}
+
+class FlowEngineSoundTest : public FlowTest
+{
+protected:
+    FlowEngineSoundTest()
+    {
+        sGLOBAL_OPTION& kGlobal = m_kResist.m_Global;
+        kGlobal.bMusic = 1;
+        kGlobal.fMusicVolume = 0.8f;
+        m_pRealSystem = g_AudioSystem;
+        m_spAudio = new test::FakeAudioSystem();
+        g_AudioSystem = m_spAudio;
+        CSoundMgr::Create();
+        m_pEngine = std::make_unique<CEngine>();
+        g_pEngine = m_pEngine.get();
+        s_pPasses = &Log();
+        m_pfnReplacedSortList = CEngine::SetSortListRenderer(&NoteSortList);
+    }
+    ~FlowEngineSoundTest() override
+    {
+        m_kFlows.Release();
+        CEngine::SetSortListRenderer(m_pfnReplacedSortList);
+        s_pPasses = nullptr;
+        g_pEngine = nullptr;
+        m_pEngine.reset();
+        CSoundMgr::Destroy();
+        g_AudioSystem = m_pRealSystem;
+        m_spAudio = nullptr;
+    }
+
+    cResist m_kResist;
+    NiAudioSystem* m_pRealSystem = nullptr;
+    NiPointer<test::FakeAudioSystem> m_spAudio;
+    std::unique_ptr<CEngine> m_pEngine;
+    CEngine::SortListRenderer m_pfnReplacedSortList = nullptr;
+};
+
+TEST_F(FlowEngineSoundTest, TheLoginPlaysTheOpeningMusicAndSetsTheLobbyBlur)
+{
+    EnterFlow(FLOW_LOGIN);
+    ASSERT_NE(nullptr, g_pSoundMgr->GetMusic());
+    EXPECT_TRUE(g_pSoundMgr->GetMusic()->IsFile("Game_opening.mp3"));
+    const float* pfBlur = m_pEngine->GetGaussianValue();
+    EXPECT_FLOAT_EQ(0.9f, pfBlur[0]);
+    EXPECT_FLOAT_EQ(0.25f, pfBlur[1]);
+    EXPECT_FLOAT_EQ(0.3f, pfBlur[2]);
+}
+
+TEST_F(FlowEngineSoundTest, TheLobbyScreensDrawTheir3DPartBeforeThePostEffectPass)
+{
+    EnterFlow(FLOW_CHARACTER_SELECT);
+    Frame();
+    EXPECT_TRUE(InOrder({"SetCameraOnRenderer", "screen 5 Render3D", "SortList", "screen 5 RenderScreenUI"}));
+}
+
+TEST_F(FlowEngineSoundTest, TheWorldDrawsItsPostEffectPassOnceAFrameWithoutAPostEffect)
+{
+    EnterFlow(FLOW_INGAME);
+    Frame();
+    EXPECT_EQ(1u, Count("SortList"));
+}
+
+} // namespace
+} // namespace flow_test

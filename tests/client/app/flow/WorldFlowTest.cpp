@@ -1,0 +1,238 @@
+// The world flows: the in-game flow covered and uncovered by the special screens, its 3D pass, the frame's
+// server time, leaving the world; the data trade centre, the battle and the battle result.
+#include "FlowTestSupport.h"
+
+#include "client/app/CInGameMng.h"
+#include "client/app/flow/CSpecialFlows.h"
+#include "client/map/MapGlobals.h"
+#include "client/network/GameRules.h"
+#include "client/network/cCliGame.h"
+#include "client/network/cNetwork.h"
+#include "client/shell/ShellGlobals.h"
+#include "client/shell/cResist.h"
+#include "client/shell/option/COptionMng.h"
+#include "client/shell/flow/CFlow.h"
+#include "client/shell/flow/eFlowID.h"
+
+#include "pack/PackPathHash.h"
+
+#include "support/TempDir.h"
+
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+
+namespace flow_test {
+namespace {
+
+// A game server's clock that reads what the test sets.
+class FixedServerClock final : public net::GameServerClock
+{
+public:
+    FixedServerClock() : m_pReplaced(net::SetGameServerClock(this)) {}
+    ~FixedServerClock() override { net::SetGameServerClock(m_pReplaced); }
+    int32_t GetTime() override { return nNow; }
+    int32_t nNow = 0;
+
+private:
+    net::GameServerClock* m_pReplaced;
+};
+
+class WorldFlowTest : public FlowTest
+{
+protected:
+    ~WorldFlowTest() override
+    {
+        m_kFlows.Release();
+        net::release();
+        g_nFrameServerTime = 0;
+        g_bWorldLeft = false;
+        g_bSettingsSaved = false;
+        g_bShadow = false;
+        g_nSceneMode = 0;
+    }
+    // Pushes the flow over the top one and lets both fades end.
+    void Push(int nFlowID)
+    {
+        m_kFlows.PushFlow(nFlowID);
+        SettleFades();
+    }
+    // Pops down to the flow; the log then starts with the pop.
+    void PopTo(int nFlowID)
+    {
+        Log().clear();
+        m_kFlows.PopFlow(nFlowID);
+        SettleFades();
+    }
+};
+
+TEST_F(WorldFlowTest, CoveredTheWorldSkipsFramesAndTellsTheContentsHiddenThenCovered)
+{
+    EnterFlow(FLOW_INGAME);
+    Flow::CFlow* pWorld = m_kFlows.GetFlow(FLOW_INGAME);
+    ASSERT_NE(nullptr, pWorld);
+    Push(FLOW_KEST_CENTER);
+    EXPECT_TRUE(pWorld->IsFrameSkipped());
+    EXPECT_TRUE(InOrder({"content 2 OnGameHide", "content 2 OnGameCovered 10", "Create KestCenter"}));
+}
+
+TEST_F(WorldFlowTest, UncoveredFromASpecialScreenTheWorldFadesInAndTellsTheContentsShownThenUncovered)
+{
+    EnterFlow(FLOW_INGAME);
+    Flow::CFlow* pWorld = m_kFlows.GetFlow(FLOW_INGAME);
+    Push(FLOW_KEST_CENTER);
+    PopTo(FLOW_KEST_CENTER);
+    ASSERT_EQ(FLOW_INGAME, m_kFlows.GetTopFlowID());
+    EXPECT_FALSE(pWorld->IsFrameSkipped());
+    EXPECT_TRUE(InOrder({"Release KestCenter", "host CursorReset", "content 2 OnGameShow",
+                         "content 2 OnGameUncovered 10"}));
+    EXPECT_EQ(0u, Count("RefreshPlayerMapData")) << "only back from the loading screen";
+}
+
+TEST_F(WorldFlowTest, UncoveredFromTheLoadingScreenTheWorldRefreshesTheMapDataFirst)
+{
+    EnterFlow(FLOW_INGAME);
+    Push(FLOW_LOADING);
+    PopTo(FLOW_LOADING);
+    ASSERT_EQ(FLOW_INGAME, m_kFlows.GetTopFlowID());
+    EXPECT_TRUE(InOrder({"content 7 Initialize", "host CursorReset", "RefreshPlayerMapData", "content 2 OnGameShow",
+                         "content 2 OnGameUncovered 8"}));
+}
+
+TEST_F(WorldFlowTest, TheWorldDrawsWithTheShadowPassOnlyWhenTheShadowFlagIsSet)
+{
+    CInGameMng kController;
+    g_pInGameMng = &kController;
+    m_kServices.kShadowCentre = NiPoint3(1.0f, 2.0f, 3.0f);
+    EnterFlow(FLOW_INGAME);
+    Frame();
+    EXPECT_EQ(0u, Count("BeginShadow"));
+    EXPECT_LT(0u, Count("Render Terrain")) << "the controller drew the world";
+    g_bShadow = true;
+    Log().clear();
+    Frame();
+    EXPECT_TRUE(InOrder({"BeginShadow", "Render Terrain"}));
+    m_kFlows.Release();
+    g_pInGameMng = nullptr;
+}
+
+TEST_F(WorldFlowTest, TheFrameServerTimeFollowsTheServerOnlyWhileAGameClientExists)
+{
+    FixedServerClock kServer;
+    kServer.nNow = 5000;
+    EnterFlow(FLOW_INGAME);
+    g_nFrameServerTime = 7;
+    Frame();
+    EXPECT_EQ(7, g_nFrameServerTime) << "no game client";
+    net::g_pGame = new cCliGame;
+    Frame();
+    EXPECT_EQ(5000, g_nFrameServerTime);
+    kServer.nNow = 5001;
+    Frame();
+    EXPECT_EQ(5001, g_nFrameServerTime);
+}
+
+TEST_F(WorldFlowTest, LeavingTheWorldRunsItsStepsInOrderAndReleasesTheGameClient)
+{
+    EnterFlow(FLOW_INGAME);
+    net::g_pGame = new cCliGame;
+    net::g_bFirstEntry = 0;
+    m_kFlows.ChangeFlow(FLOW_LOGIN);
+    SettleFades();
+    ASSERT_EQ(FLOW_LOGIN, m_kFlows.GetTopFlowID());
+    EXPECT_TRUE(InOrder({"host CursorReset", "DropPlayerWorldState", "StopQuestArrow", "ClearLoaderQueues",
+                         "ReleaseTerrain", "ClearNpcTarget", "ClearPlayerCharacter", "content 2 OnGameLeave",
+                         "content 2 OnGameHide", "ClearCameraOcclusion"}));
+    EXPECT_EQ(nullptr, net::g_pGame);
+    EXPECT_EQ(1, net::g_bFirstEntry) << "the next entry goes through the gate again";
+    EXPECT_TRUE(g_bWorldLeft);
+    EXPECT_TRUE(g_bSettingsSaved);
+}
+
+// Keeps the payload of the data trade centre's entry event.
+struct EnterEvent
+{
+    explicit EnterEvent(GameEventMng& kBus) { kBus.AddEvent(70, this, &EnterEvent::On); }
+    void On(void* pPayload)
+    {
+        ++nCount;
+        nByte = *static_cast<const uint8_t*>(pPayload);
+    }
+    int nCount = 0;
+    int nByte = -1;
+};
+
+TEST_F(WorldFlowTest, TheDataTradeCentreAnnouncesItselfAndKeepsTheCamera)
+{
+    EnterEvent kEvent(m_kBus);
+    EnterFlow(FLOW_INGAME);
+    m_kFlows.PushFlow(FLOW_DATA_TRADE_CENTER);
+    SettleFades();
+    EXPECT_EQ(1, kEvent.nCount);
+    EXPECT_EQ(1, kEvent.nByte);
+    EXPECT_TRUE(InOrder({"SaveCameraState", "screen 11 Setup", "screen 11 Load", "content 14 Initialize"}));
+    PopTo(FLOW_DATA_TRADE_CENTER);
+    EXPECT_TRUE(InOrder({"RestoreCameraState", "content 14 Initialize"}));
+}
+
+TEST_F(WorldFlowTest, TheBattleStopsTheQuestArrow)
+{
+    EnterFlow(FLOW_INGAME);
+    m_kFlows.ChangeFlow(FLOW_BATTLE);
+    SettleFades();
+    EXPECT_TRUE(InOrder({"RefreshPlayerMapData", "StopQuestArrow"}));
+}
+
+TEST_F(WorldFlowTest, TheBattleResultPassesMessagesOnlyToTheCursorAndTheBoxes)
+{
+    EnterFlow(FLOW_BATTLE_RESULT);
+    SendMessage(WM_LBUTTONDOWN);
+    m_kServices.bMessageBoxOpen = true;
+    SendMessage(WM_LBUTTONDOWN);
+    EXPECT_TRUE(InOrder({"host CursorMessage 513", "host CursorMessage 513", "UpdateMessageBoxes"}));
+    EXPECT_EQ(0u, Count("screen 14 MsgProc"));
+}
+
+} // namespace
+} // namespace flow_test
+
+namespace flow_test {
+namespace {
+
+// Leaving the world with a character loaded, in a program folder of its own.
+class WorldLeaveSavesTest : public WorldFlowTest
+{
+protected:
+    WorldLeaveSavesTest()
+    {
+        m_kSettings.LoadAccount(L"tester");
+        m_kSettings.LoadServer(L"Server1");
+        m_kSettings.LoadCharacter(L"Hero");
+        m_kOptions.Load(L"OPTION.info");
+    }
+    static std::filesystem::path CharacterFolder()
+    {
+        return std::filesystem::path("UserData") / "tester" / "Server1" / std::to_string(PackPathHashW(L"Hero"));
+    }
+
+    test::TempDir m_kFolder;
+    test::ScopedCurrentDirectory m_kInFolder{m_kFolder.Path()};
+    cResist m_kSettings;
+    COptionMng m_kOptions;
+};
+
+TEST_F(WorldLeaveSavesTest, LeavingTheWorldSavesTheCharacterSettingsAndTheChatLayout)
+{
+    EnterFlow(FLOW_INGAME);
+    EXPECT_FALSE(std::filesystem::exists(m_kFolder.Path() / CharacterFolder() / "OPTION.info"));
+    m_kFlows.ChangeFlow(FLOW_LOGIN);
+    SettleFades();
+    ASSERT_EQ(FLOW_LOGIN, m_kFlows.GetTopFlowID());
+    EXPECT_TRUE(std::filesystem::exists(m_kFolder.Path() / CharacterFolder() / "AccountC.arf"));
+    EXPECT_TRUE(std::filesystem::exists(m_kFolder.Path() / CharacterFolder() / "OPTION.info"));
+    EXPECT_TRUE(g_bSettingsSaved);
+}
+
+} // namespace
+} // namespace flow_test
