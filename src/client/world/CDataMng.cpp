@@ -98,8 +98,9 @@ void CDataMng::ClearAllLocks()
 void CDataMng::Update()
 {
     // In order: the quest tracking step, the pending requests' step, then one inventory sort step when
-    // the sort queue holds items and the step timer releases one. Each comes with its member; until the
-    // inventory sort exists its queue stays empty and there is nothing to step.
+    // the sort queue holds items and the step timer releases one. The first two come with their members.
+    if (!m_kSortQueue.empty() && m_kSort.Tick())
+        SortStep();
 }
 
 void CDataMng::RefreshAfterItemChange(bool /*bQuestSteps*/) {}

@@ -89,6 +89,9 @@ public:
     virtual sCHAR_INFO* GetStartPartnerRecord();
     // The partner object writes what it keeps of mercenary record nIndex back into it.
     virtual void RefreshTacticsRecord(CsC_AvObject* pPartner, int32_t nIndex, sCHAR_INFO& kRecord);
+    // The player's tamer's two stat values that equipment slot 11 is weighed against (a 16-bit and a
+    // 32-bit one); false (values untouched) without a tamer.
+    virtual bool GetTamerRequirementValues(uint16_t& nSmall, uint32_t& nLarge);
 };
 
 // The installed seam, or the one that knows no character.

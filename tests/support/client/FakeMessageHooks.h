@@ -39,6 +39,10 @@ public:
         return bCloseAnswer;
     }
     bool IsWindowManagerCreated() override { return bWindowManagerUp; }
+    void SetMessageBoxValues(const int32_t* pValues, int nCount) override
+    {
+        kBoxValues.assign(pValues, pValues + nCount);
+    }
 
     // --- answers ---
     int nPrintAnswer = 1;
@@ -53,6 +57,7 @@ public:
     std::array<void*, 5> kLastArguments{};
     std::vector<int> kClosed;
     std::vector<bool> kClosedRunCancel;
+    std::vector<int32_t> kBoxValues; // the values stored in the newest box
 
 private:
     MessageHooks* m_pReplaced;
