@@ -6,6 +6,8 @@
 // leaves a network-log line and the window manager counts as absent. Tests install the recording fake.
 // Main thread only.
 
+#include <cstdint>
+
 class MessageHooks
 {
 public:
@@ -22,6 +24,9 @@ public:
     virtual bool IsMessageBoxOpen(int nCode);
     // True while the game's window manager exists (the game screens are up).
     virtual bool IsWindowManagerCreated();
+    // Stores up to three values in the newest message box, for its answer to act on (nCount 0-3).
+    // Absent: nothing is stored.
+    virtual void SetMessageBoxValues(const int32_t* /*pValues*/, int /*nCount*/) {}
 };
 
 // The installed implementation, or the default one when none is installed.

@@ -100,9 +100,10 @@ void CDataMng::ClearAllLocks()
 void CDataMng::Update()
 {
     // In order: the quest tracking step, the pending requests' step, then one inventory sort step when
-    // the sort queue holds items and the step timer releases one. The quest step and the sort step come
-    // with their members.
+    // the sort queue holds items and the step timer releases one. The quest step comes with its member.
     m_kServerSync.Update();
+    if (!m_kSortQueue.empty() && m_kSort.Tick())
+        SortStep();
 }
 
 void CDataMng::RefreshAfterItemChange(bool /*bQuestSteps*/) {}

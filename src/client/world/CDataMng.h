@@ -91,6 +91,62 @@ public:
     void LockAllInventory();
     const UI::cGrowArray<int32_t>& GetLockList() const { return m_kLockPos; }
 
+    // --- item moves (CDataMng_move.cpp, CDataMng_apply.cpp) ---
+    // Position containers (position = container + index).
+    static constexpr int32_t kPosInven = 0;
+    static constexpr int32_t kPosEquip = 1000;
+    static constexpr int32_t kPosWarehouse = 2000;
+    static constexpr int32_t kPosChipGroup = 3000; // the device's second chip group: no move reaches it
+    static constexpr int32_t kPosChip = 4000;
+    static constexpr int32_t kPosDevice = 5000;
+    static constexpr int32_t kPosShare = 9000;
+    static constexpr int32_t kPosTactics = 10000;
+    // Asks to move nCount units (0: the whole stack) from one position to another: checks the move, locks
+    // both positions, records the pending count and sends the move or split request; without a game
+    // connection the move applies at once. 0 when sent or applied; 1 same position; 2 not allowed (11016,
+    // or a source no move comes from, silently); 3 not storable in the warehouse (20204); 4 the device may
+    // not come off; 5 this device may not go on; 6 the connection is closing or no part of the inventory
+    // stack may move; 7 the accessory window is busy or no part of the warehouse stack may move; 8 no part
+    // of the shared-warehouse stack may move; 9 equipment slot 11 waits for the player's confirmation;
+    // 100 a move is in flight or a position is locked (10004 for the latter).
+    int32_t SendItemMove(int32_t nSrc, int32_t nDst, int32_t nCount);
+    // A source beyond its container's usable slots may only go into an empty place; a destination must lie
+    // within its container's usable slots.
+    bool CanMoveItem(int32_t nSrc, int32_t nDst);
+    // Equipment slot 11 asks the player first when the tamer's values exceed the item's (32000; the box
+    // keeps both positions, both are locked and the pending count is 1); false then, and false without the
+    // tamer, the slot's item or its table entry. Any other slot passes.
+    bool CheckEquipRequirement(int32_t nDst, int32_t nSrc);
+    // The device takes part in a move: the chips the change leaves without a slot must fit into the empty
+    // inventory slots (11015 otherwise); when they fit they are sent there first.
+    bool CheckDeviceChange(int32_t nDevicePos, int32_t nOtherPos);
+    // Applies a confirmed move: both positions unlocked, the move by container pair with its sound, the
+    // pending count cleared. A position outside its container applies nothing (a log line says so).
+    void ApplyItemMove(int32_t nSrc, int32_t nDst);
+    // A refused move: pending count 0, both positions unlocked, the inventory sort and both warehouse sorts
+    // ended.
+    void CancelItemMove(int32_t nSrc, int32_t nDst);
+    // Moves the whole stack into the first empty inventory slot (11015 when there is none).
+    void MoveToEmptySlot(int32_t nSrc);
+    // The item at a position (a slot holding an item), or null; the second chip group and unknown
+    // containers give null.
+    const cItemData* GetItemPtr(int32_t nPos);
+
+    // --- inventory sort (CDataMng_sort.cpp) ---
+    // With the first bag window shown: works out the wanted order (item ids ascending, each id in as many
+    // full stacks as it needs; expired items and items timed per slot one slot each) and disables the bag
+    // windows while it runs. A sort already running says so (10004).
+    void StartSort();
+    // One step of a running sort: destinations that already hold what they should are passed, then one
+    // move is asked for. A refusal is logged; one that waits for the server is tried again at the next
+    // step, any other ends the sort.
+    void SortStep();
+    // The last inventory slot after the destination holding the id, or kNotFound when the destination is
+    // already done with it (a full stack, an expired item, an item timed per slot whose time runs).
+    int32_t FindSortSource(int32_t nItemID) const;
+    // Ends the sort: the queue empties, the destination is 0 and the bag windows are enabled again.
+    void ClearSort();
+
     // --- grade colours (CDataMng_colors.cpp) ---
     static NiColor GetGradeColor(int32_t nGrade);
     // The colour of the record's grade; the default colour without a record.
@@ -126,6 +182,20 @@ public:
     const sSHARED& GetShared() const { return m_kShared; }
 
 private:
+    static int32_t ContainerOf(int32_t nPos) { return nPos / 1000 * 1000; }
+    static int32_t IndexOf(int32_t nPos) { return nPos % 1000; }
+    // The units of a stack a split may move onto the destination, by the source container's rule.
+    uint32_t SplitCount(int32_t nSrc, int32_t nDst, uint32_t n);
+    // The usable slots of the inventory or a warehouse; -1 for containers without such a limit.
+    int32_t UsableSlotCount(int32_t nContainer);
+    // The place a move from beyond the usable slots may go to is free.
+    bool IsPlaceEmpty(int32_t nDst);
+    // Applies a move between two positions whose indexes lie in their containers.
+    void ApplyByContainers(int32_t nSrc, int32_t nDst, int32_t nCount);
+    bool IsValidPosition(int32_t nPos);
+    // The warehouse adapter, or an unbound one before Init.
+    AdaptWareHouse& GetWareHouse();
+
     int32_t m_nPendingMoveCount = 0;     // 0, or the count of the item move in flight
     UI::cGrowArray<int32_t> m_kLockPos;  // positions waiting for a server answer
     std::list<int32_t> m_kSortQueue;     // item ids the inventory sort still has to place

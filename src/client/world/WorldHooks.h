@@ -82,6 +82,13 @@ public:
     virtual void AnswerReseal(int32_t /*nAnswer*/, int32_t /*nP*/, int32_t /*nQ*/) {}
     // Mercenary frame nSlot (window type 6) shows the partner of a base evolution unit (0: none).
     virtual void SetTactics(int32_t /*nSlot*/, uint32_t /*nBaseEvoUnit*/) {}
+    // The accessory window is shown and busy with a request: item moves wait.
+    virtual bool IsAccessoryBusy() { return false; }
+    // The first bag window (type 50, sub id 0) is shown.
+    virtual bool IsInventoryShown() { return false; }
+    // Disabling opens every bag window that is not shown and disables them all; enabling enables the
+    // shown ones again.
+    virtual void SetInventoryWindowsEnabled(bool /*bEnable*/) {}
 };
 
 // The installed hooks, or the ones that answer "absent".

@@ -36,6 +36,7 @@ void cCharacterSeam::ChangeEquipPart(CsC_AvObject*, uint32_t, int32_t, int32_t) 
 int32_t cCharacterSeam::GetBattleState(CsC_AvObject*) { return 0; }
 int32_t cCharacterSeam::GetCurrentAnimation(CsC_AvObject*) { return 0; }
 bool cCharacterSeam::GetPartnerValues(CsC_AvObject*, sPARTNER_VALUES&) { return false; }
+bool cCharacterSeam::GetTamerRequirementValues(uint16_t&, uint32_t&) { return false; }
 sCHAR_INFO* cCharacterSeam::GetStartPartnerRecord() { return nullptr; }
 void cCharacterSeam::RefreshTacticsRecord(CsC_AvObject*, int32_t, sCHAR_INFO&) {}
 bool cCharacterSeam::HasActionInState(CsC_AvObject*, int32_t) { return false; }

@@ -150,6 +150,9 @@ public:
     // at its required count.
     virtual bool IsQuestCompleted(int32_t /*nQuestID*/) { return false; }
     virtual bool IsQuestGoalsReached(int32_t /*nQuestID*/) { return false; }
+    // The player's tamer's two stat values that equipment slot 11 is weighed against (a 16-bit and a
+    // 32-bit one); false (values untouched) without a tamer.
+    virtual bool GetTamerRequirementValues(uint16_t& nSmall, uint32_t& nLarge);
 };
 
 // The installed seam, or the one that knows no character.

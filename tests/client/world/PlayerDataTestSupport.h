@@ -23,8 +23,14 @@ public:
     PlayerDataHooks& operator=(const PlayerDataHooks&) = delete;
 
     void SetTactics(int32_t nSlot, uint32_t nBaseEvoUnit) override { kFrames.emplace_back(nSlot, nBaseEvoUnit); }
+    bool IsAccessoryBusy() override { return bAccessoryBusy; }
+    bool IsInventoryShown() override { return bInventoryShown; }
+    void SetInventoryWindowsEnabled(bool bEnable) override { kBagsEnabled.push_back(bEnable); }
 
     std::vector<std::pair<int32_t, uint32_t>> kFrames;
+    bool bAccessoryBusy = false;
+    bool bInventoryShown = true;
+    std::vector<bool> kBagsEnabled; // each enabling (true) or disabling (false) of the bag windows
 
 private:
     sWORLD_HOOKS* m_pReplaced;
@@ -72,10 +78,21 @@ public:
     }
     sCHAR_INFO* GetStartPartnerRecord() override { return pStartRecord; }
     void RefreshTacticsRecord(CsC_AvObject*, int32_t nIndex, sCHAR_INFO&) override { kRefreshed.push_back(nIndex); }
+    bool GetTamerRequirementValues(uint16_t& nSmall, uint32_t& nLarge) override
+    {
+        if (!bKnowsTamerValues)
+            return false;
+        nSmall = nTamerSmall;
+        nLarge = nTamerLarge;
+        return true;
+    }
 
     CsC_AvObject* pPlayerTamer;
     CsC_AvObject* pPlayerPartner;
     std::vector<sPART> kParts;
+    bool bKnowsTamerValues = false;
+    uint16_t nTamerSmall = 0; // the tamer's values equipment slot 11 is weighed against
+    uint32_t nTamerLarge = 0;
     // --- what the partner answers ---
     cBuffList* pPartnerBuffs = nullptr;
     int32_t nBattleState = 0;

@@ -3,6 +3,7 @@
 // lives, and a tamer with an animation, path and effect property that records what it plays.
 
 #include "client/table/CsItemMng.h"
+#include "client/table/CsItemMng_records.h"
 #include "client/table/CsMonsterMng.h"
 #include "client/table/cItemData.h"
 #include "client/world/CTamer.h"
@@ -29,6 +30,7 @@ public:
     struct sRECORDS
     {
         std::vector<CsItemMng::sINFO> kItems;
+        std::vector<CsItemMng::sXAI_RECORD> kXai = {}; // the per-item requirements
     };
     explicit ItemTable(const sRECORDS& kRecords);
     ~ItemTable();

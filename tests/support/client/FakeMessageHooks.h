@@ -44,6 +44,10 @@ public:
         return std::find(kOpenBoxes.begin(), kOpenBoxes.end(), nCode) != kOpenBoxes.end();
     }
     bool IsWindowManagerCreated() override { return bWindowManagerUp; }
+    void SetMessageBoxValues(const int32_t* pValues, int nCount) override
+    {
+        kBoxValues.assign(pValues, pValues + nCount);
+    }
 
     // --- answers ---
     int nPrintAnswer = 1;
@@ -59,6 +63,7 @@ public:
     std::array<void*, 5> kLastArguments{};
     std::vector<int> kClosed;
     std::vector<bool> kClosedRunCancel;
+    std::vector<int32_t> kBoxValues; // the values stored in the newest box
 
 private:
     MessageHooks* m_pReplaced;
