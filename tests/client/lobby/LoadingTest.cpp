@@ -4,7 +4,9 @@
 
 #include "LobbyTestSupport.h"
 
+#include "client/lobby/InGameCamera.h"
 #include "client/lobby/LoadingContents.h"
+#include "client/map/CsGBCamera.h"
 #include "client/network/cNetwork.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/contents/AdaptBattleSystem.h"
@@ -17,6 +19,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -216,6 +219,46 @@ TEST_F(LoadingTest, AnUnchangedProgressTellsTheWindowNothing)
     int nSame = 40;
     Fire(GE_MAP_LOAD, &nSame);
     EXPECT_EQ(std::vector<int>{40}, m_kProgress.kValues);
+}
+
+TEST_F(LoadingTest, TheCameraLooksAtTheWorldFromTheViewRangeDistance)
+{
+    SetInGameCamera(6, 3); // no camera: nothing happens
+    auto pCamera = std::make_unique<CsGBCamera>();
+    const float kPi = 3.1415927f;
+    const struct
+    {
+        uint32_t nMap;
+        float fYaw;
+    } kCases[] = {{3, kPi}, {4, 2.0f * kPi}};
+    for (const auto& kCase : kCases) {
+        SetInGameCamera(6, kCase.nMap);
+        const sCAMERA_SETUP& kSetup = pCamera->GetSetup();
+        EXPECT_FLOAT_EQ(4000.0f, kSetup.s_fDist);
+        EXPECT_FLOAT_EQ(1.0f, kSetup.s_fNear);
+        EXPECT_FLOAT_EQ(200000.0f, kSetup.s_fFar);
+        EXPECT_FLOAT_EQ(45.0f, kSetup.s_fFOV);
+        EXPECT_FLOAT_EQ(0.0f, kSetup.s_fTargetX);
+        EXPECT_FLOAT_EQ(kCase.fYaw, kSetup.s_fYaw) << "map " << kCase.nMap;
+        EXPECT_FLOAT_EQ(-kPi / 2.0f + 1.2566371f, kSetup.s_fPitch);
+        EXPECT_FLOAT_EQ(-0.61086524f, pCamera->GetPitchLimitMin());
+        EXPECT_FLOAT_EQ(1.2217305f, pCamera->GetPitchLimitMax());
+    }
+}
+
+TEST_F(LoadingTest, TheCameraStepTakesThePlayersViewRangeOption)
+{
+    auto pCamera = std::make_unique<CsGBCamera>();
+    m_kHooks.nViewRange = 6;
+    m_kHooks.kOnEnterMap = [this] {
+        int nValue = 70;
+        Fire(GE_MAP_LOAD, &nValue);
+    };
+    StartLoading();
+    for (int i = 0; i < 6; ++i)
+        Loading()->Update(0.0f);
+    ASSERT_EQ(80, Loading()->GetProgress());
+    EXPECT_FLOAT_EQ(CsGBCamera::GetViewRangeDistance(6), pCamera->GetSetup().s_fDist);
 }
 
 struct sEND_CASE
