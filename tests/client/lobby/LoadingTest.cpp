@@ -7,6 +7,9 @@
 #include "client/lobby/InGameCamera.h"
 #include "client/lobby/LoadingContents.h"
 #include "client/map/CsGBCamera.h"
+#include "client/network/GameProtocol.h"
+#include "client/network/cCliGame.h"
+#include "client/network/cCliGate.h"
 #include "client/network/cNetwork.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/contents/AdaptBattleSystem.h"
@@ -16,6 +19,7 @@
 
 #include "support/TableFileWriter.h"
 #include "support/client/FakeLobbyHooks.h"
+#include "support/net/lobby/NetworkTestSupport.h"
 
 #include <filesystem>
 #include <fstream>
@@ -210,6 +214,35 @@ TEST_F(LoadingTest, TheWorldIsBuiltOneStepAFrameWithItsProgress)
               m_kHooks.kCalls);
     EXPECT_EQ(100, Loading()->GetProgress());
     EXPECT_TRUE(Loading()->IsRunning()); // waiting for the server
+}
+
+struct sENTER_WORLD_CASE
+{
+    int32_t nKind;
+    uint8_t bFirstEntry;
+};
+
+TEST_F(LoadingTest, TheBuiltWorldIsAnnouncedOnTheGateFirstAndOnTheGameServerLater)
+{
+    const sENTER_WORLD_CASE kCases[] = {{net::KIND_GATE, 1}, {net::KIND_GAME, 0}};
+    const uint8_t bSavedFirstEntry = net::g_bFirstEntry;
+    for (const sENTER_WORLD_CASE& kCase : kCases) {
+        nettest::ResetNetwork();
+        auto pServer = nettest::MakePumpedServer();
+        ASSERT_TRUE(net::start(kCase.nKind, pServer->Address(), pServer->Port()));
+        ASSERT_TRUE(pServer->WaitForSession(kWaitMs));
+        net::g_bFirstEntry = kCase.bFirstEntry;
+        Loading()->SetProgress(80);
+        StartLoading();
+        Loading()->SetProgress(80);
+        Loading()->Update(0.0f);
+        EXPECT_EQ(100, Loading()->GetProgress());
+        test::PeerFrame kFrame;
+        EXPECT_TRUE(pServer->WaitForFrameOfType(protocol::TypeEnterGame, kFrame, kWaitMs)) << "kind " << kCase.nKind;
+        Fire(GE_INIT_GAME_DATA);
+        m_pFlows->Update();
+    }
+    net::g_bFirstEntry = bSavedFirstEntry;
 }
 
 TEST_F(LoadingTest, AnUnchangedProgressTellsTheWindowNothing)
