@@ -2,6 +2,7 @@
 
 #include "client/lobby/CharacterCreateContents.h"
 #include "client/lobby/CharacterSelectContents.h"
+#include "client/lobby/LoadingContents.h"
 #include "client/lobby/LoginContents.h"
 #include "client/lobby/LogoContents.h"
 #include "client/lobby/SecondPasswordContents.h"
@@ -27,6 +28,8 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new CharacterSelectContents;
     case CONTENTS_CHARACTER_CREATE:
         return new CharacterCreateContents;
+    case CONTENTS_LOADING:
+        return new LoadingContents;
     default:
         return nullptr;
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 // What the lobby screens need of the layers above them (the windows and the application). The
 // application installs its implementation at start-up (SetLobbyHooks) and removes it at shutdown; tests
 // install fakes. Every operation has a default that answers as if the service were absent, so callers
@@ -21,6 +23,22 @@ public:
                             int /*nKind*/, int /*nMainID*/, int /*nSubID*/, int /*nData*/)
     {
     }
+
+    // --- the in-game controller's world build, called in this order by the loading screen (absent:
+    // nothing is done) ---
+    virtual void ClearMap() {}                    // release the current map's world state
+    virtual void EnterMap(uint32_t /*nMapID*/) {} // load and enter the map (posts map-load progress)
+    virtual void LoadMapNpcs() {}                 // create the map's non-player characters
+    virtual void OnMapLoaded(uint32_t /*nMapID*/) {} // apply the entered map's settings
+    // The character loader's list of map objects: emptied before a map load, refilled from the loaded
+    // terrain after it (absent: nothing).
+    virtual void ClearMapObjects() {}
+    virtual void RefillMapObjects() {}
+    // The player's view-range option, 0 to 12 (absent: 3).
+    virtual int GetViewRangeOption() const { return 3; }
+    // The player's tamer is placed at (x, y) on the map just entered without a server, its old position
+    // kept as the previous one (absent: nothing).
+    virtual void MovePlayerTo(int32_t /*x*/, int32_t /*y*/) {}
 };
 
 // The installed hooks, or the ones that answer "absent".

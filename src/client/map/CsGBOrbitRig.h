@@ -21,6 +21,8 @@ public:
     void SetTargetPos(float fX, float fY, float fZ);
     // Limits of -pitch; they take effect at the next rotation.
     void SetPitchLimit(float fMin, float fMax);
+    float GetPitchLimitMin() const { return m_fPitchLimitMin; }
+    float GetPitchLimitMax() const { return m_fPitchLimitMax; }
 
     NiCamera* GetCamera() const { return m_spCamera; }
     NiNode* GetTargetNode() const { return m_spTargetNode; }

@@ -15,6 +15,7 @@ uint32_t g_nPrevMapID = 0;
 uint8_t g_bFirstMove = 0;
 uint8_t g_bPortalMove = 0;
 uint8_t g_bChannelChange = 0;
+int32_t g_nPortalValue = 0;
 bool g_bNewPlayerEntry = false;
 bool g_bFirstBuild = false;
 int32_t g_nFrameServerTime = 0;

@@ -46,6 +46,8 @@ extern uint8_t g_bFirstMove;
 extern uint8_t g_bPortalMove;
 // 1 while a channel change asked through the portal request is under way.
 extern uint8_t g_bChannelChange;
+// The portal index of the last portal request the loading screen sent (0 at start).
+extern int32_t g_nPortalValue;
 
 // ---- character selection (written when the game server accepts the chosen character) ----
 // Set when the chosen character has never entered a map (its map id is 0); the player data's load after

@@ -1,0 +1,44 @@
+#pragma once
+// The read view of the battle system content (content id 30) for the loading screen: whether a battle
+// runs and the set-up of the battle it announced. The content implements IBattleSystemQuery.
+
+#include "client/shell/contents/TContentsAdapter.h"
+#include "client/shell/contents/eContentsID.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One member of a battle: its team, whether it is the highlighted member, and its picture file.
+struct sBATTLE_MEMBER
+{
+    uint8_t nTeam = 0;
+    uint8_t bHighlight = 0;
+    std::string strPicture;
+};
+
+// A battle's set-up as the battle system holds it (all 0 and no members without a battle).
+struct sBATTLE_SETUP
+{
+    uint8_t nOwnTeam = 0;
+    int nValue = 0;
+    int nType = 0;
+    std::vector<sBATTLE_MEMBER> kMembers;
+};
+
+class IBattleSystemQuery
+{
+public:
+    virtual bool IsBattlePlaying() const = 0;
+    virtual sBATTLE_SETUP GetBattleSetup() const = 0;
+
+protected:
+    ~IBattleSystemQuery() = default;
+};
+
+class AdaptBattleSystem : public TContentsAdapter<IBattleSystemQuery, CONTENTS_BATTLE_SYSTEM>
+{
+public:
+    bool IsBattlePlaying() const;         // false while unbound
+    sBATTLE_SETUP GetBattleSetup() const; // the empty set-up while unbound
+};
