@@ -807,6 +807,10 @@ public:
     void RecvCardVote_3127(); // inventory slots past the inventory are skipped
     // Inventory slots past the inventory and warehouse slots past the base table's counts are skipped.
     void RecvNpcEventItem_3128();
+    // The team-match board and the hand-in answer (cCliGame_teammatch.cpp); each list ends at rank 0 or
+    // after ten rows.
+    void RecvVantorMatch_3124();
+    void RecvVantorMatch_3125();
 
     // ---- the battle arena (cCliGame_battle.cpp): each step goes to the battle content as an event ----
     void SendBattle_30002(uint8_t nFirstChoice, uint8_t nSecondChoice, uint32_t nFirst, uint32_t nSecond);

@@ -318,8 +318,9 @@ constexpr sROUTE kRows[] = {
     Route(30009, 0, &cCliGame::RecvBattle_30009),
     Route(30010, 0, &cCliGame::RecvBattle_30010),
     Route(30011, 0, &cCliGame::RecvBattle_30011),
-    // team match (its board and hand-in answers not handled yet), card vote and NPC event items
-    Later(3124), Later(3125),
+    // team match, card vote and NPC event items
+    Route(3124, 0, &cCliGame::RecvVantorMatch_3124),
+    Route(3125, 0, &cCliGame::RecvVantorMatch_3125),
     Route(3126, 0, &cCliGame::RecvCardVote_3126),
     Route(3127, 0, &cCliGame::RecvCardVote_3127),
     Route(3128, 0, &cCliGame::RecvNpcEventItem_3128),

@@ -70,6 +70,7 @@ void IGameCharacter::SetScale(float) {}
 void IGameCharacter::SetLinkedIndex(uint16_t) {}
 void IGameCharacter::SetGuild(const wchar_t*, uint32_t) {}
 void IGameCharacter::SetLabelMark(uint8_t) {}
+int32_t IGameCharacter::GetTeam() { return 0; }
 void IGameCharacter::SetCostume(uint32_t) {}
 uint32_t IGameCharacter::GetStateFlags() { return 0; }
 void IGameCharacter::Hide() {}

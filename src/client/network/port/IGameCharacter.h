@@ -150,6 +150,7 @@ public:
     // The overhead label drops its guild text; a non-empty name is shown and the value kept.
     virtual void SetGuild(const wchar_t* szName, uint32_t nValue);
     virtual void SetLabelMark(uint8_t nMark);
+    virtual int32_t GetTeam(); // the tamer's team value; 0 none
     virtual void SetCostume(uint32_t nItemID);   // the costume id the tamer keeps
     virtual uint32_t GetStateFlags();            // CTamer::GetStateFlags; 0 when absent
     virtual void Hide();                         // the shown flag is cleared

@@ -37,6 +37,16 @@ void IGameWindows::RestartQuizTimer() {}
 void IGameWindows::PlayInterfaceSoundFile(const char*) {}
 void IGameWindows::SetCardVoteData(uint32_t, const uint32_t (&)[5], const uint32_t (&)[5]) {}
 void IGameWindows::CloseSeparate(int32_t) {}
+void IGameWindows::OpenVantorMatch() {}
+void IGameWindows::SetVantorMatchTimes(const char*, uint32_t) {}
+void IGameWindows::SetVantorMatchTotal(int32_t, uint32_t) {}
+void IGameWindows::SetVantorMatchOwn(uint32_t, uint16_t, int32_t) {}
+void IGameWindows::SetVantorMatchLists(const sVANTOR_ROW (&)[kVantorRows], const sVANTOR_ROW (&)[kVantorRows]) {}
+uint32_t IGameWindows::GetVantorMatchContribution() { return 0; }
+void IGameWindows::SetVantorMatchContribution(uint32_t) {}
+bool IGameWindows::GetVantorMatchHandIn(int32_t&, uint32_t&) { return false; }
+void IGameWindows::ResetVantorMatchCount() {}
+void IGameWindows::RefreshVantorMatch() {}
 void IGameWindows::AddGlobalMessage(int32_t, const char*, const char*, const char*, const char*) {}
 void IGameWindows::DeleteNameDialog() {}
 void IGameWindows::RefreshOnServerNotice() {}

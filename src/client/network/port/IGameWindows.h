@@ -19,6 +19,15 @@ namespace net {
 
 class IGameCharacter;
 
+// One row of a team-match ranking list: the rank with ".", the name shown and the score.
+struct sVANTOR_ROW
+{
+    std::wstring strRank;
+    std::wstring strName;
+    std::wstring strScore;
+};
+constexpr int kVantorRows = 10;
+
 class IGameWindows
 {
 public:
@@ -150,6 +159,24 @@ public:
     virtual void SetCardVoteData(uint32_t nRenewTime, const uint32_t (&aCountsA)[5], const uint32_t (&aCountsB)[5]);
     // cSeparate::Close, when the count picker is open for a window of the owner type.
     virtual void CloseSeparate(int32_t nOwnerType);
+
+    // --- the team match: its window (134, cVantorMatching) and the window manager's team-match data ---
+    // Opens the window (sub id 0, open value 0, with sound) and hands it the NPC the talk menu kept.
+    virtual void OpenVantorMatch();
+    // The next update time text (code page 949, at most 31 bytes) and the valid-until server time.
+    virtual void SetVantorMatchTimes(const char* szUpdateTime, uint32_t nValidUntil);
+    // Stores the total of team 1 or 2, then tells the window both totals.
+    virtual void SetVantorMatchTotal(int32_t nTeam, uint32_t nTotal);
+    // Own contribution, own ranking (0 unranked) and team (0 none, 1, 2).
+    virtual void SetVantorMatchOwn(uint32_t nContribution, uint16_t nRanking, int32_t nTeam);
+    // The two ranking lists of ten rows each; the window shows each row in the UI font, size 9, grey 0.98.
+    virtual void SetVantorMatchLists(const sVANTOR_ROW (&aFirst)[kVantorRows], const sVANTOR_ROW (&aSecond)[kVantorRows]);
+    virtual uint32_t GetVantorMatchContribution();
+    virtual void SetVantorMatchContribution(uint32_t nContribution);
+    // The inventory slot and count the window holds for the hand-in; false when the window is absent.
+    virtual bool GetVantorMatchHandIn(int32_t& nInvenSlot, uint32_t& nCount);
+    virtual void ResetVantorMatchCount(); // the count input back to 0, its display refreshed
+    virtual void RefreshVantorMatch();    // the window re-reads its texts
 
     // --- the announcement banner (cGlobalMessage) ---
     // An announcement of a kind (1, 1605, 1606, 1609) with up to four texts in code page 949 (never null;

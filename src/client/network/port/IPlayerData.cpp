@@ -32,6 +32,7 @@ void IPlayerData::RegisterRequest(int32_t) {}
 void IPlayerData::CompleteRequest(int32_t, uint32_t) {}
 void IPlayerData::UnlockItemByType(int32_t, int32_t) {}
 void IPlayerData::LockItem(uint32_t) {}
+void IPlayerData::ClearWaitingItems() {}
 int32_t IPlayerData::CountPendingRequests(int32_t) { return 0; }
 bool IPlayerData::GetPendingRequestSkill(int32_t, int32_t&) { return false; }
 uint16_t IPlayerData::AddFatigue(int32_t, int32_t, uint16_t) { return 0; }

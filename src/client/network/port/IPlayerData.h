@@ -112,6 +112,8 @@ public:
     virtual void UnlockItemByType(int32_t nClass, int32_t nSubClass);
     // cData_Inven::LockItem: every inventory slot holding the item id is marked locked.
     virtual void LockItem(uint32_t nItemID);
+    // CDataMng: the list of item positions that wait for the server is emptied.
+    virtual void ClearWaitingItems();
     // CDataMng::GetItemColor: the grade colour (RGB) that item names carry into messages; light grey
     // (0.98) when there is none.
     virtual void GetItemColor(uint32_t nItemID, float (&aRGB)[3]);

@@ -3,9 +3,9 @@
 #include "net/packet/cPacket.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace test {
 
@@ -727,6 +727,46 @@ void FakeGameWindows::SetCardVoteData(uint32_t nRenewTime, const uint32_t (&aCou
     cardVotes.push_back(vote);
 }
 void FakeGameWindows::CloseSeparate(int32_t nOwnerType) { m_log.Add("CloseSeparate " + Num(nOwnerType)); }
+void FakePlayerData::ClearWaitingItems() { m_log.Add("ClearWaitingItems"); }
+void FakeGameWindows::OpenVantorMatch() { m_log.Add("OpenVantorMatch"); }
+void FakeGameWindows::SetVantorMatchTimes(const char* szUpdateTime, uint32_t nValidUntil)
+{
+    vantor.updateTime = szUpdateTime;
+    vantor.validUntil = nValidUntil;
+    m_log.Add("SetVantorMatchTimes " + Num(nValidUntil));
+}
+void FakeGameWindows::SetVantorMatchTotal(int32_t nTeam, uint32_t nTotal)
+{
+    vantor.totals[nTeam == 2 ? 1 : 0] = nTotal;
+    m_log.Add("SetVantorMatchTotal " + Num(nTeam) + " " + Num(nTotal));
+}
+void FakeGameWindows::SetVantorMatchOwn(uint32_t nContribution, uint16_t nRanking, int32_t nTeam)
+{
+    vantor.contribution = nContribution;
+    vantor.ranking = nRanking;
+    vantor.team = nTeam;
+    m_log.Add("SetVantorMatchOwn " + Num(nContribution) + " " + Num(nRanking) + " " + Num(nTeam));
+}
+void FakeGameWindows::SetVantorMatchLists(const net::sVANTOR_ROW (&aFirst)[net::kVantorRows],
+                                          const net::sVANTOR_ROW (&aSecond)[net::kVantorRows])
+{
+    vantor.first.assign(std::begin(aFirst), std::end(aFirst));
+    vantor.second.assign(std::begin(aSecond), std::end(aSecond));
+    m_log.Add("SetVantorMatchLists");
+}
+void FakeGameWindows::SetVantorMatchContribution(uint32_t nContribution)
+{
+    vantor.contribution = nContribution;
+    m_log.Add("SetVantorMatchContribution " + Num(nContribution));
+}
+bool FakeGameWindows::GetVantorMatchHandIn(int32_t& nInvenSlot, uint32_t& nCount)
+{
+    nInvenSlot = vantor.handInSlot;
+    nCount = vantor.handInCount;
+    return vantor.handInHeld;
+}
+void FakeGameWindows::ResetVantorMatchCount() { m_log.Add("ResetVantorMatchCount"); }
+void FakeGameWindows::RefreshVantorMatch() { m_log.Add("RefreshVantorMatch"); }
 void FakeGameWindows::CloseMessageBox(int32_t nCode) { m_log.Add("CloseMessageBox " + Num(nCode)); }
 void FakeGameWindows::ClosePersonStore() { m_log.Add("ClosePersonStore"); }
 void FakeGameWindows::KeepInLastBox(uint32_t nValue, const wchar_t* szText)

@@ -123,6 +123,8 @@ public:
     void SetLinkedIndex(uint16_t nIndex) override;
     void SetGuild(const wchar_t* szName, uint32_t nValue) override;
     void SetLabelMark(uint8_t nMark) override;
+    int32_t GetTeam() override { return team; }
+    int32_t team = 0;
     void SetCostume(uint32_t nItemID) override;
     uint32_t GetStateFlags() override { return stateFlags; }
     void Hide() override;
@@ -413,6 +415,7 @@ public:
     void CompleteRequest(int32_t nRequest, uint32_t nArgument) override;
     void UnlockItemByType(int32_t nClass, int32_t nSubClass) override;
     void LockItem(uint32_t nItemID) override;
+    void ClearWaitingItems() override;
     int32_t CountPendingRequests(int32_t nRequest) override;
     bool GetPendingRequestSkill(int32_t nRequest, int32_t& nSkillIndex) override;
     std::map<int32_t, int32_t> pendingCounts; // request kind to its pending count
@@ -548,6 +551,32 @@ public:
     std::vector<CardVote> cardVotes; // what SetCardVoteData gave
     void SetCardVoteData(uint32_t nRenewTime, const uint32_t (&aCountsA)[5], const uint32_t (&aCountsB)[5]) override;
     void CloseSeparate(int32_t nOwnerType) override;
+    // The team-match data as the handlers left them.
+    struct VantorMatch
+    {
+        std::string updateTime;
+        uint32_t validUntil = 0;
+        uint32_t totals[2] = {};
+        uint32_t contribution = 0;
+        uint16_t ranking = 0;
+        int32_t team = 0;
+        std::vector<net::sVANTOR_ROW> first, second;
+        bool handInHeld = false; // the window holds a hand-in (inventory slot and count below)
+        int32_t handInSlot = 0;
+        uint32_t handInCount = 0;
+    };
+    VantorMatch vantor;
+    void OpenVantorMatch() override;
+    void SetVantorMatchTimes(const char* szUpdateTime, uint32_t nValidUntil) override;
+    void SetVantorMatchTotal(int32_t nTeam, uint32_t nTotal) override;
+    void SetVantorMatchOwn(uint32_t nContribution, uint16_t nRanking, int32_t nTeam) override;
+    void SetVantorMatchLists(const net::sVANTOR_ROW (&aFirst)[net::kVantorRows],
+                             const net::sVANTOR_ROW (&aSecond)[net::kVantorRows]) override;
+    uint32_t GetVantorMatchContribution() override { return vantor.contribution; }
+    void SetVantorMatchContribution(uint32_t nContribution) override;
+    bool GetVantorMatchHandIn(int32_t& nInvenSlot, uint32_t& nCount) override;
+    void ResetVantorMatchCount() override;
+    void RefreshVantorMatch() override;
     void AddGlobalMessage(int32_t nKind, const char* szText1, const char* szText2, const char* szText3,
                           const char* szText4) override;
     void ClearBossList() override;
