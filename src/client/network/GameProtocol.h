@@ -334,7 +334,6 @@ constexpr uint16_t TypeCashResult = 3929;       // client: a cash request; serve
 constexpr uint16_t TypeCashStorageOpen = 3930;  // client: empty; server: the cash storage's records
 constexpr uint16_t TypeCashShop3931 = 3931;     // client: a value; server: event 399's record
 constexpr uint16_t TypeCashList = 3935;         // client: empty; server: request 16's records
-constexpr uint16_t TypeItemReward = 16001;      // client: empty, asks for the stored rewards (request 39)
 constexpr uint16_t TypeCashTake = 3936;         // client: a record to take; server: the record taken
 constexpr uint16_t TypeSlotLock = 3934;         // server: a slot's lock byte
 constexpr uint16_t TypeItemNotice = 3933;       // server: an item notice (a quest item, or a box about an item)

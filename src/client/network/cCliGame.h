@@ -671,8 +671,6 @@ public:
     void RecvRelocate_3985();
     void RecvWindowClose_3943();
     void RecvCloseFlag_3944();
-    // item reward storage (cCliGame_itemreward.cpp)
-    void SendItemReward_16001(); // in a packet of its own, sent directly
     // cash storage (cCliGame_cash.cpp)
     void SendCashStorageOpen_3930();
     void SendCashList_3935();

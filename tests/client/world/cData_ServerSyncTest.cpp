@@ -322,7 +322,7 @@ TEST_F(ServerSyncTest, RideRequestsAndTheItemRewardListSendEmptyFrames)
     m_kSync.AddWait(cData_ServerSync::RIDE_OFF, 0);
     ExpectNext(protocol::TypeRideOff, {});
     m_kSync.AddWait(cData_ServerSync::ITEM_REWARD, 0);
-    ExpectNext(protocol::TypeItemReward, {});
+    ExpectNext(protocol::TypeItemRewardList, {});
     for (int32_t nKind : {cData_ServerSync::RIDE_ON, cData_ServerSync::RIDE_OFF, cData_ServerSync::ITEM_REWARD})
         EXPECT_TRUE(m_kSync.IsPending(nKind)) << nKind;
 }
