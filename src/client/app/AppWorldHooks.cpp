@@ -1,6 +1,7 @@
 #include "client/app/AppWorldHooks.h"
 
 #include "client/app/cWorldMarks.h"
+#include "client/ui/cGameInterface.h"
 #include "client/world/WorldHooks.h"
 
 namespace {
@@ -61,6 +62,7 @@ public:
         if (g_pWorldMarks != nullptr)
             g_pWorldMarks->HideMovePoint();
     }
+    bool IsTradeShown() override { return cGameInterface::IsShowWindowSafe(cGameInterface::WT_TRADE); }
 };
 
 CAppWorldHooks s_kHooks;

@@ -92,18 +92,13 @@ public:
     }
     void CompleteRequest(int32_t nRequest, uint32_t nArgument) override
     {
-        if (g_pDataMng == nullptr)
-            return;
-        cData_ServerSync& kSync = g_pDataMng->GetServerSync();
-        if (nRequest == cData_ServerSync::PARTNER_CHANGE || nRequest == cData_ServerSync::FUSION_EVOLUTION) {
-            // The change's answer names the partner; the record carries nothing else from this call.
-            cData_ServerSync::sPARTNER_CHANGE kRecord{};
-            kRecord.nID = static_cast<uint16_t>(nArgument);
-            kRecord.nStagePlusOne = 1;
-            kSync.RecvServer(nRequest, 0, &kRecord);
-            return;
-        }
-        kSync.RecvServer(nRequest, 0, &nArgument);
+        if (g_pDataMng != nullptr)
+            g_pDataMng->GetServerSync().RecvServer(nRequest, 0, &nArgument);
+    }
+    void CompletePartnerChange(int32_t nRequest, const sPartnerChange& kAnswer) override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->GetServerSync().RecvPartnerChange(nRequest, kAnswer);
     }
     int32_t CountPendingRequests(int32_t nRequest) override
     {

@@ -235,7 +235,8 @@ void cCliGame::RecvChangePartner()
         if (nSlot >= 1)
             net::GetPlayerData().ChangeTactics(nSlot - 1, kEntry);
         const int32_t nRequest = pPelko->GetStateWord() != 0 ? kRequestChangeHeld : kRequestChange;
-        net::GetPlayerData().CompleteRequest(nRequest, nPartnerID);
+        net::GetPlayerData().CompletePartnerChange(
+            nRequest, {nPartnerID, nSlot, kEntry.nType, static_cast<int8_t>(kEntry.nByteC), nScale, kEntry.strName});
         if (nBuffTime != 0)
             pPelko->AddBuff(kChangeBuff, nPartnerID,
                             static_cast<uint32_t>(net::GetGameServerTime()) + nBuffTime / 1000, 1, 0);

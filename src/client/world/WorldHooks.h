@@ -69,6 +69,8 @@ public:
     virtual void RefreshElementScan() {}     // the element scan window, when shown
     virtual void RefreshTamerStatus() {}     // the tamer status window, when it exists
     virtual void RefreshPartnerStatus() {}   // the partner status window, when shown
+    // The trade window is shown: requests that change the partner or its items wait until it closes.
+    virtual bool IsTradeShown() { return false; }
     // The NPC the talk window talks to; false without one.
     virtual bool GetTalkNpc(uint32_t& /*nNpcID*/) { return false; }
     // The item the reward box's sprite window shows.

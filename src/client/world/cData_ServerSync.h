@@ -9,6 +9,7 @@
 // Request values come as up to four pointers A-D after the key; for most kinds they point to 32-bit
 // ints, for kinds 17, 27 and 28 A points to a wide text. A kind outside 0-45 is ignored with a log line.
 
+#include "client/network/port/IPlayerData.h"
 #include "client/table/cItemData.h"
 #include "client/ui/cPtrArray.h"
 
@@ -105,6 +106,9 @@ public:
     // one and the first entry of the key goes. Answers 0.
     int32_t RecvServer(int32_t nKind, int32_t nKey, const void* pAnswer = nullptr, const void* pP = nullptr,
                        const void* pQ = nullptr);
+    // RecvServer of a partner change (kind 31 or 33) as the protocol hands it over: the answer record
+    // followed by the partner's name as its further data.
+    int32_t RecvPartnerChange(int32_t nKind, const net::IPlayerData::sPartnerChange& kAnswer);
     bool IsPending(int32_t nKind) const;
     int32_t GetPendingCount(int32_t nKind) const;
     // A partner skill request (kinds 29 to 32) waits.

@@ -12,6 +12,10 @@
 #include "client/world/cCharacterSeam.h"
 
 #include "base/CsLogFile.h"
+#include "client/network/GamePayloads.h"
+
+#include <cstddef>
+#include <iterator>
 
 namespace {
 
@@ -34,7 +38,24 @@ uint32_t LinkedModel(uint32_t nModelID)
     return 0;
 }
 
+// The answer record with the name right behind it, where the change step reads its further data.
+struct sCHANGE_WITH_NAME
+{
+    cData_ServerSync::sPARTNER_CHANGE kHead;
+    wchar_t szName[sStartCharacterEntry::kNameUnits + 1];
+};
+static_assert(offsetof(sCHANGE_WITH_NAME, szName) == sizeof(cData_ServerSync::sPARTNER_CHANGE));
+
 } // namespace
+
+int32_t cData_ServerSync::RecvPartnerChange(int32_t nKind, const net::IPlayerData::sPartnerChange& kAnswer)
+{
+    sCHANGE_WITH_NAME kRecord{
+        {kAnswer.nID, kAnswer.nStagePlusOne, kAnswer.nModelID, kAnswer.nValue, kAnswer.nDuration}, {}};
+    // Cut to the record's units, the last one stays the zero.
+    kAnswer.strName.copy(kRecord.szName, std::size(kRecord.szName) - 1);
+    return RecvServer(nKind, 0, &kRecord);
+}
 
 bool cData_ServerSync::AnswerPartnerChange(int32_t nKind, const void* pAnswer)
 {

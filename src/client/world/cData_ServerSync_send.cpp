@@ -11,7 +11,6 @@
 #include "client/table/CsZavoViruziMng.h"
 #include "client/table/CsZavoViruziMng_records.h"
 #include "client/object/CsC_AvObject.h"
-#include "client/ui/cGameInterface.h"
 #include "client/world/CDataMng.h"
 #include "client/world/WorldHooks.h"
 #include "client/world/cCharacterSeam.h"
@@ -36,7 +35,6 @@ constexpr int32_t kGuildItemType = 75;
 constexpr int32_t kGuildItemSubType = 0;
 constexpr uint32_t kGuildItemNameID = 26001;
 constexpr int32_t kGuildFoundingLevel = 1;
-constexpr int kTradeWindow = cGameInterface::WT_TRADE;
 
 int32_t Int(const void* p)
 {
@@ -60,7 +58,7 @@ void StampCashRequest()
 
 bool cData_ServerSync::RefuseWhileTrading(int32_t nKind, int32_t nKey)
 {
-    if (!cGameInterface::IsShowWindowSafe(kTradeWindow))
+    if (!GetWorldHooks().IsTradeShown())
         return false;
     PrintMessageByCode(kMsgTradeOpen);
     Uncount(nKind, nKey);

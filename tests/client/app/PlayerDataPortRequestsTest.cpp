@@ -49,6 +49,17 @@ TEST_F(PlayerDataPortRequests, TheCashRecordsOfAnAnswerFillTheCashStorageUpToIts
     EXPECT_EQ(Port().CountPendingRequests(cData_ServerSync::CASH_STORAGE), 0);
 }
 
+TEST_F(PlayerDataPortRequests, APartnerChangeAnswerReachesTheRequestTable)
+{
+    int32_t nMercenary = 0;
+    m_kData.GetServerSync().AddWait(cData_ServerSync::PARTNER_CHANGE, 0, &nMercenary);
+    ASSERT_EQ(Port().CountPendingRequests(cData_ServerSync::PARTNER_CHANGE), 1);
+    // No world holds the partner: the request still completes, without its local effect.
+    Port().CompletePartnerChange(cData_ServerSync::PARTNER_CHANGE, {0x1005, 3, 71016, -4, 25000, L"Nemo"});
+    EXPECT_EQ(Port().CountPendingRequests(cData_ServerSync::PARTNER_CHANGE), 0);
+    EXPECT_EQ(Port().CountPendingRequests(cData_ServerSync::PARTNER_CHANGE_RUNNING), 0);
+}
+
 TEST_F(PlayerDataPortRequests, APendingSkillRequestGivesItsSkillIndex)
 {
     int32_t nSkill = -1;

@@ -255,13 +255,14 @@ TEST_F(TamerMessagesTest, APartnerChangeWritesTheOwnMercenaryRecordOrChangesAnot
     EXPECT_EQ(0x11111111, record.aStat[17]);
     EXPECT_TRUE(ports->log.Has("own: SetEnchantStat 0 40 0"));
     EXPECT_TRUE(ports->log.Has("own: AddBuff 40100 4101 7000 2 3"));
-    EXPECT_TRUE(ports->log.Has("CompleteRequest 33 4101"));
+    EXPECT_TRUE(ports->log.Has("CompletePartnerChange 33 4101 2 98307 9 12000 Nemo"))
+        << "the whole answer: id, slot, model, value, scale word, name";
     EXPECT_TRUE(ports->log.Has("own: AddBuff 50108 4101 5060 1 0")) << "ends at the server time plus the seconds";
 
     Reset();
     own.stateWord = 0;
     Deliver(protocol::TypeChangePartner, change(0x1005));
-    EXPECT_TRUE(ports->log.Has("CompleteRequest 31 4101"));
+    EXPECT_TRUE(ports->log.Has("CompletePartnerChange 31 4101 2 98307 9 12000 Nemo"));
 
     Reset();
     Deliver(protocol::TypeChangePartner, change(0x1006));

@@ -82,11 +82,11 @@ public:
     bool HasFusionTarget(CsC_AvObject*) override { return bFusionTarget; }
     void StartPartnerChange(CsC_AvObject* pObject, const sPARTNER_CHANGE_START& kStart) override
     {
-        kChanges.push_back({pObject, kStart, 1});
+        kChanges.push_back({pObject, kStart, 1, ReadName(kStart)});
     }
     void StartPartnerChangeSecond(CsC_AvObject* pObject, const sPARTNER_CHANGE_START& kStart) override
     {
-        kChanges.push_back({pObject, kStart, 2});
+        kChanges.push_back({pObject, kStart, 2, ReadName(kStart)});
     }
     void LinkTamerPartner(CsC_AvObject*, uint32_t nModelID) override { kLinks.push_back(nModelID); }
     uint32_t* GetEvolutionSlotFlags(CsC_AvObject* pObject, int32_t nSlot) override
@@ -110,7 +110,14 @@ public:
         CsC_AvObject* pObject;
         sPARTNER_CHANGE_START kStart;
         int nWay;
+        std::wstring strName; // the further data read as a name, while they live (bReadsName)
     };
+    std::wstring ReadName(const sPARTNER_CHANGE_START& kStart) const
+    {
+        return bReadsName && kStart.pData != nullptr ? static_cast<const wchar_t*>(kStart.pData) : L"";
+    }
+    // The further data are a zero-ended name (answers from the protocol).
+    bool bReadsName = false;
 
     ShowCharacter* pTamer = nullptr;
     ShowCharacter* pPartner = nullptr;
@@ -143,6 +150,7 @@ public:
     void RefreshElementScan() override { kCalls.emplace_back("ElementScan"); }
     void RefreshTamerStatus() override { kCalls.emplace_back("TamerStatus"); }
     void RefreshPartnerStatus() override { kCalls.emplace_back("PartnerStatus"); }
+    bool IsTradeShown() override { return bTradeShown; }
     bool GetTalkNpc(uint32_t& nNpcID) override
     {
         nNpcID = nTalkNpc;
@@ -162,6 +170,7 @@ public:
     std::vector<std::string> kCalls;
     std::vector<uint32_t> kSpriteItems;
     uint32_t nTalkNpc = 0;
+    bool bTradeShown = false;
     CsC_AvObject* pQuickEvolTarget = nullptr;
     int32_t anQuickEvol[2] = {};
     std::vector<int32_t> kUnseal;

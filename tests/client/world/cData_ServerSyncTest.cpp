@@ -2,6 +2,7 @@
 // it stops waiting.
 #include "ServerSyncTestSupport.h"
 
+#include "client/network/GamePayloads.h"
 #include "client/network/GameProtocol.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/table/CsItemMng_records.h"
@@ -14,6 +15,7 @@
 
 #include <climits>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace sync_test {
@@ -101,6 +103,17 @@ TEST_F(ServerSyncTest, APartnerTooFarFromTheTamerCannotEvolveOutsidePlayModeTwo)
     EXPECT_TRUE(m_kSync.IsPending(cData_ServerSync::EVOLUTION));
 }
 
+TEST_F(ServerSyncTest, AnEvolutionWhileTheTradeWindowIsShownIsRefusedAndUndone)
+{
+    m_kHooks.bTradeShown = true;
+    int32_t nTarget = 1, nValue = 0;
+    m_kSync.AddWait(cData_ServerSync::EVOLUTION, 0, &nTarget, &nValue);
+
+    EXPECT_EQ(printed->kPrinted, std::vector<int>{cData_ServerSync::kMsgTradeOpen});
+    EXPECT_EQ(m_kSync.GetPendingCount(cData_ServerSync::EVOLUTION), 0);
+    ExpectNothingBeforeMarker();
+}
+
 TEST_F(ServerSyncTest, AConfirmedEvolutionStartsTheRunningOneWithinRange)
 {
     int32_t nTarget = 1, nValue = 0;
@@ -185,6 +198,45 @@ TEST_F(ServerSyncTest, APartnerChangeAnswerStartsTheChangeAndTheRunningChange)
     EXPECT_TRUE(m_kSync.IsPending(cData_ServerSync::PARTNER_CHANGE_RUNNING));
     EXPECT_FALSE(m_kSync.IsPending(cData_ServerSync::PARTNER_CHANGE));
     EXPECT_EQ(m_kHooks.kCalls, std::vector<std::string>{"TamerStatus"});
+}
+
+TEST_F(ServerSyncTest, TheProtocolsChangeAnswerCarriesTheModelStageNameLengthAndValue)
+{
+    test::BuffTable kBuffs({[] {
+        CsBuffMng::sBUFF_INFO kInfo{};
+        kInfo.nID = 50108;
+        kInfo.nClass = 1;
+        return kInfo;
+    }()});
+    ASSERT_TRUE(kBuffs.Loaded());
+    ASSERT_TRUE(m_kPartner.kBuffs.AddBuff(50108, 0, UINT32_MAX, 1, 0));
+    int32_t nMercenary = 0;
+    m_kSync.AddWait(cData_ServerSync::PARTNER_CHANGE, 0, &nMercenary);
+    m_kSeam.bReadsName = true;
+
+    m_kSync.RecvPartnerChange(cData_ServerSync::PARTNER_CHANGE, {0x1005, 3, 71016, -4, 25000, L"Nemo"});
+
+    EXPECT_FALSE(m_kPartner.kBuffs.HasBuff(50108));
+    ASSERT_EQ(m_kSeam.kChanges.size(), 1u);
+    const sPARTNER_CHANGE_START& kStart = m_kSeam.kChanges[0].kStart;
+    EXPECT_EQ(kStart.nModelID, 71016u);
+    EXPECT_EQ(kStart.nStage, 2);
+    EXPECT_EQ(m_kSeam.kChanges[0].strName, L"Nemo") << "the name follows the record";
+    EXPECT_FLOAT_EQ(kStart.fSeconds, 2.5f);
+    EXPECT_EQ(kStart.nValue, -4);
+    EXPECT_TRUE(m_kSync.IsPending(cData_ServerSync::PARTNER_CHANGE_RUNNING));
+    EXPECT_FALSE(m_kSync.IsPending(cData_ServerSync::PARTNER_CHANGE));
+}
+
+TEST_F(ServerSyncTest, AChangeAnswersNameLongerThanTheRecordIsCutAndEndsWithItsZero)
+{
+    int32_t nMercenary = 0;
+    m_kSync.AddWait(cData_ServerSync::PARTNER_CHANGE, 0, &nMercenary);
+    m_kSeam.bReadsName = true;
+    m_kSync.RecvPartnerChange(cData_ServerSync::PARTNER_CHANGE, {0x1005, 1, 71016, 0, 100, std::wstring(40, L'x')});
+
+    ASSERT_EQ(m_kSeam.kChanges.size(), 1u);
+    EXPECT_EQ(m_kSeam.kChanges[0].strName, std::wstring(sStartCharacterEntry::kNameUnits, L'x'));
 }
 
 TEST_F(ServerSyncTest, AChangeAnswerNamingAnUnknownObjectCompletesWithALogLine)

@@ -30,6 +30,7 @@ void IPlayerData::GetItemColor(uint32_t, float (&aRGB)[3])
 }
 void IPlayerData::RegisterRequest(int32_t) {}
 void IPlayerData::CompleteRequest(int32_t, uint32_t) {}
+void IPlayerData::CompletePartnerChange(int32_t, const sPartnerChange&) {}
 void IPlayerData::UnlockItemByType(int32_t, int32_t) {}
 void IPlayerData::LockItem(uint32_t) {}
 void IPlayerData::ClearWaitingItems() {}

@@ -68,6 +68,19 @@ public:
     // --- pending requests (cData_ServerSync) ---
     virtual void RegisterRequest(int32_t nRequest);
     virtual void CompleteRequest(int32_t nRequest, uint32_t nArgument); // cData_ServerSync::RecvServer
+    // A partner change answered (1041): the partner, its stage plus 1 (the slot), the new model, the
+    // value byte, the change's length in units of 0.0001 s (the scale word) and the name.
+    struct sPartnerChange
+    {
+        uint16_t nID = 0;
+        uint8_t nStagePlusOne = 0;
+        uint32_t nModelID = 0;
+        int8_t nValue = 0;
+        uint16_t nDuration = 0;
+        std::wstring strName;
+    };
+    // cData_ServerSync::RecvServer of a partner change request (31 or 33) with the whole answer.
+    virtual void CompletePartnerChange(int32_t nRequest, const sPartnerChange& kAnswer);
     // How many requests of the kind were sent and are not answered yet.
     virtual int32_t CountPendingRequests(int32_t nRequest);
     // The skill index a pending request carries; false when none of the kind is pending.

@@ -602,6 +602,12 @@ void FakePlayerData::CompleteRequest(int32_t nRequest, uint32_t nArgument)
 {
     m_log.Add("CompleteRequest " + Num(nRequest) + " " + Num(nArgument));
 }
+void FakePlayerData::CompletePartnerChange(int32_t nRequest, const sPartnerChange& kAnswer)
+{
+    m_log.Add("CompletePartnerChange " + Num(nRequest) + " " + Num(kAnswer.nID) + " " + Num(kAnswer.nStagePlusOne) +
+              " " + Num(kAnswer.nModelID) + " " + Num(kAnswer.nValue) + " " + Num(kAnswer.nDuration) + " " +
+              Narrow(kAnswer.strName));
+}
 uint16_t FakePlayerData::AddFatigue(int32_t nOwner, int32_t nIndex, uint16_t nDelta)
 {
     m_log.Add("AddFatigue " + Num(nOwner) + " " + Num(nIndex) + " " + Num(nDelta));

@@ -413,6 +413,7 @@ public:
     void ChangeTactics(int32_t nIndex, const sStartCharacterEntry& kEntry) override;
     void RegisterRequest(int32_t nRequest) override;
     void CompleteRequest(int32_t nRequest, uint32_t nArgument) override;
+    void CompletePartnerChange(int32_t nRequest, const sPartnerChange& kAnswer) override;
     void UnlockItemByType(int32_t nClass, int32_t nSubClass) override;
     void LockItem(uint32_t nItemID) override;
     void ClearWaitingItems() override;
