@@ -4,6 +4,7 @@
 #include "client/app/CWin32App.h"
 #include "shared/GameHandOver.h"
 #include "support/install/ClientInstall.h"
+#include "support/install/WorldMarkModels.h"
 #include "support/ProcessWindows.h"
 #include "support/ScreenCapture.h"
 #include "support/TempDir.h"
@@ -239,18 +240,22 @@ TEST_F(ClientProcessTest, WithTheHandOverItShowsItsWindowAndEndsWithTheQuitCode)
     EXPECT_EQ(centred(work.left, work.right, width), outer.left);
     EXPECT_EQ(centred(work.top, work.bottom, height), outer.top);
 
-    // The class background: dark blue until something draws into the window.
+    // The first screen: the logo picture fades in, centred, over a white background.
+    const COLORREF logo = RGB(test::kLogoPictureColour >> 16, (test::kLogoPictureColour >> 8) & 0xFF,
+                              test::kLogoPictureColour & 0xFF);
     const RECT onScreen = test::ClientRectOnScreen(window);
-    const RECT middle{onScreen.left + width / 2 - 20, onScreen.top + 40, onScreen.left + width / 2 + 20,
-                      onScreen.top + 80};
-    COLORREF seen = CLR_INVALID;
-    for (int waited = 0; waited < kWaitMs && seen != RGB(30, 44, 81); waited += 100) {
-        const test::ScreenCapture shot = test::ScreenCapture::Take(middle);
-        seen = shot.Pixel(20, 20);
-        if (seen != RGB(30, 44, 81))
+    const RECT whole{onScreen.left, onScreen.top, onScreen.left + width, onScreen.top + height};
+    COLORREF middle = CLR_INVALID;
+    COLORREF corner = CLR_INVALID;
+    for (int waited = 0; waited < kWaitMs && middle != logo; waited += 100) {
+        const test::ScreenCapture shot = test::ScreenCapture::Take(whole);
+        middle = shot.Pixel(width / 2, height / 2);
+        corner = shot.Pixel(20, 20);
+        if (middle != logo)
             Sleep(100);
     }
-    EXPECT_EQ(RGB(30, 44, 81), seen);
+    EXPECT_EQ(logo, middle) << "the logo picture in the middle of the window";
+    EXPECT_EQ(RGB(255, 255, 255), corner) << "the logo screen's white background around it";
 
     ASSERT_TRUE(client.PostQuit(window, 7));
     EXPECT_EQ(7, client.WaitForExit());

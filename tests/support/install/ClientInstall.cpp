@@ -93,6 +93,8 @@ bool WriteClientInstall(const std::filesystem::path& folder, const ClientInstall
         ok = WriteWorldMarkModels(folder) && ok;
     if (options.billboards)
         ok = WriteBillboardFiles(folder) && ok;
+    if (options.logoPicture)
+        ok = WriteLogoPicture(folder) && ok;
     return ok;
 }
 

@@ -4,9 +4,9 @@
 // tables and the model table the start-up loads), the version file LauncherLib\vWQVN.ini, the global settings
 // UserData\Global.grf, the interface font data\font\tahoma.ttf and the shader folder Data\Shaders, the
 // program with its settings file Orvanta.ini and the path finder pathengine.dll, the dummy ground
-// ToolData\Ground_Dummy.xml, the world marks' models and the billboards' files. Everything is written by
-// the project's own writers, except the font: the Tahoma face installed for the test display is copied in
-// at run time (it is never part of the project).
+// ToolData\Ground_Dummy.xml, the world marks' models, the billboards' files and the logo picture.
+// Everything is written by the project's own writers, except the font: the Tahoma face installed for the
+// test display is copied in at run time (it is never part of the project).
 
 #include <cstdint>
 #include <filesystem>
@@ -42,6 +42,8 @@ struct ClientInstallOptions
     // The damage numbers' textures and motions and the quest arrow's model (see WriteBillboardFiles): the
     // global set-up shows a box for a missing motion or arrow file.
     bool billboards = true;
+    // The logo screen's picture (see WriteLogoPicture): without it the first screen stays blank.
+    bool logoPicture = true;
 };
 
 constexpr int32_t kDummyGroundSize = 65536;

@@ -75,22 +75,37 @@ bool WriteModel(const std::filesystem::path& kFolder, const char* szFile, int iD
     return kStream.SaveFile(kPath.string().c_str());
 }
 
-// A white picture of the numeral grid's proportions (6 x 2 cells).
-bool WriteNumerals(const std::filesystem::path& kFolder, const char* szFile)
+// A picture file below the folder, its directories made on the way.
+bool WritePicture(const std::filesystem::path& kFolder, const char* szFile, const TgaFile& kTga)
 {
-    TgaFile kTga;
-    kTga.width = 12;
-    kTga.height = 4;
-    kTga.depth = 32;
-    kTga.descriptor = 0x28;
-    kTga.pixels.assign(size_t(kTga.width) * kTga.height * 4, 0xFF);
     const std::vector<uint8_t> kBytes = kTga.Bytes();
     std::ofstream kFile(PrepareFile(kFolder, szFile), std::ios::binary);
     kFile.write(reinterpret_cast<const char*>(kBytes.data()), static_cast<std::streamsize>(kBytes.size()));
     return static_cast<bool>(kFile);
 }
 
+// A 32-bit top-down picture of one opaque colour (0xRRGGBB).
+TgaFile PlainPicture(uint16_t uWidth, uint16_t uHeight, uint32_t uColour)
+{
+    TgaFile kTga;
+    kTga.width = uWidth;
+    kTga.height = uHeight;
+    kTga.depth = 32;
+    kTga.descriptor = 0x28;
+    const uint8_t aPixel[4] = {uint8_t(uColour), uint8_t(uColour >> 8), uint8_t(uColour >> 16), 0xFF};
+    kTga.pixels.reserve(size_t(uWidth) * uHeight * 4);
+    for (size_t i = 0; i < size_t(uWidth) * uHeight; ++i)
+        kTga.pixels.insert(kTga.pixels.end(), aPixel, aPixel + 4);
+    return kTga;
+}
+
 } // namespace
+
+bool WriteLogoPicture(const std::filesystem::path& kFolder)
+{
+    return WritePicture(kFolder, kLogoPictureFile,
+                        PlainPicture(kLogoPictureWidth, kLogoPictureHeight, kLogoPictureColour));
+}
 
 bool WriteWorldMarkModel(const std::filesystem::path& kFolder, const char* szFile)
 {
@@ -113,7 +128,7 @@ bool WriteBillboardFiles(const std::filesystem::path& kFolder)
     bool bOk = true;
     for (const char* szFile :
          {"Data/interface/Number0.tga", "Data/interface/Number1.tga", "Data/interface/Number3.tga"})
-        bOk = WriteNumerals(kFolder, szFile) && bOk;
+        bOk = WritePicture(kFolder, szFile, PlainPicture(12, 4, 0xFFFFFF)) && bOk; // the numeral grid: 6 x 2 cells
     for (const char* szFile : {"Data/EtcObject/Damage.nif", "Data/EtcObject/DamageCri.nif"})
         bOk = WriteModel(kFolder, szFile, 3) && bOk;
     return WriteModel(kFolder, "Data/EtcObject/QuestArrow.nif") && bOk;

@@ -4,6 +4,7 @@
 // the writing and stops it again. Beside them, the files the global set-up's billboards and quest arrow
 // read.
 
+#include <cstdint>
 #include <filesystem>
 
 namespace test {
@@ -19,5 +20,13 @@ bool WriteWorldMarkModels(const std::filesystem::path& kFolder);
 // The damage numbers' three numeral textures (white 12 x 4 pictures) and two motions (a root whose first
 // child has a child, without keys), and the quest arrow's model (one plain node), below the folder.
 bool WriteBillboardFiles(const std::filesystem::path& kFolder);
+
+// The logo screen's picture, one opaque colour of the size the screen draws it, below the interface
+// folder: without it the logo screen shows only its background.
+constexpr const char* kLogoPictureFile = "Data/interface/CommonUI/Morwick_logo.tga";
+constexpr uint16_t kLogoPictureWidth = 125;
+constexpr uint16_t kLogoPictureHeight = 87;
+constexpr uint32_t kLogoPictureColour = 0x2060C0; // 0xRRGGBB
+bool WriteLogoPicture(const std::filesystem::path& kFolder);
 
 } // namespace test

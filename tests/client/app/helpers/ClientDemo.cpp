@@ -39,6 +39,36 @@ int Install(const fs::path& folder)
     return 0;
 }
 
+// What the display shows of the client area (a window taller than the screen reaches past it).
+test::ScreenCapture CaptureClientArea(HWND window)
+{
+    const RECT client = test::ClientRectOnScreen(window);
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    RECT visible{};
+    IntersectRect(&visible, &client, &screen);
+    return test::ScreenCapture::Take(visible);
+}
+
+// The client area once the client draws a screen that holds still: the start-up (archives, tables, the
+// device) takes a while after the window appears, and the first screen fades in. Two captures a tenth of
+// a second apart that agree in the middle, off the window class's own background, are taken as steady.
+test::ScreenCapture WaitForSteadyScreen(HWND window, HANDLE process)
+{
+    constexpr COLORREF kClassBackground = RGB(30, 44, 81);
+    test::ScreenCapture capture = CaptureClientArea(window);
+    COLORREF before = CLR_INVALID;
+    for (int waited = 0; waited < kWaitMs; waited += 100) {
+        const COLORREF middle = capture.Pixel(capture.Width() / 2, capture.Height() / 2);
+        if (middle == before && middle != kClassBackground)
+            break;
+        before = middle;
+        if (WaitForSingleObject(process, 100) == WAIT_OBJECT_0)
+            break;
+        capture = CaptureClientArea(window);
+    }
+    return capture;
+}
+
 int Watch(const fs::path& folder, const fs::path& shot, const std::wstring& word)
 {
     std::wstring commandLine = L"\"" + (folder / "Orvanta.exe").wstring() + L"\"";
@@ -71,13 +101,7 @@ int Watch(const fs::path& folder, const fs::path& shot, const std::wstring& word
     } else if (window != nullptr) {
         // The main loop runs once the window has its stored size and has painted.
         WaitForInputIdle(process.hProcess, kWaitMs);
-        Sleep(500);
-        // What the display shows of the client area (a window taller than the screen reaches past it).
-        const RECT client = test::ClientRectOnScreen(window);
-        const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-        RECT visible{};
-        IntersectRect(&visible, &client, &screen);
-        const test::ScreenCapture capture = test::ScreenCapture::Take(visible);
+        const test::ScreenCapture capture = WaitForSteadyScreen(window, process.hProcess);
         if (capture.SaveBmp(shot))
             std::wprintf(L"Screenshot of the \"QVN\" window (%dx%d): %ls\n", capture.Width(), capture.Height(),
                          shot.c_str());
