@@ -3,6 +3,7 @@
 
 #include "client/lobby/CharacterCreateContents.h"
 #include "client/lobby/CharacterSelectContents.h"
+#include "client/lobby/LoadingContents.h"
 #include "client/lobby/LoginContents.h"
 #include "client/lobby/LogoContents.h"
 #include "client/lobby/SecondPasswordContents.h"
@@ -75,9 +76,16 @@ TEST(CreateClientContents, ContentSixIsCharacterCreation)
     EXPECT_EQ(CONTENTS_CHARACTER_CREATE, pCreate->GetContentsID());
 }
 
+TEST(CreateClientContents, ContentSevenIsLoading)
+{
+    std::unique_ptr<IUIContentBase> pLoading(CreateClientContents(CONTENTS_LOADING));
+    ASSERT_NE(nullptr, dynamic_cast<LoadingContents*>(pLoading.get()));
+    EXPECT_EQ(CONTENTS_LOADING, pLoading->GetContentsID());
+}
+
 TEST(CreateClientContents, IdsWithoutAClassHereGiveNothing)
 {
-    for (int nID : {-1, int{CONTENTS_LOADING}, int{CONTENTS_WITHOUT_CLASS}, CONTENTS_LAST + 1})
+    for (int nID : {-1, int{CONTENTS_WITHOUT_CLASS}, CONTENTS_LAST + 1})
         EXPECT_EQ(nullptr, CreateClientContents(nID)) << nID;
 }
 
