@@ -4,6 +4,7 @@
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cGameInterface.h"
+#include "client/windows/hud/cMessageBox.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ public:
     }
     void PlayInterfaceSoundFile(const char* szFile) override { ::PlayInterfaceSoundFile(szFile); }
     bool IsOpenNpcWindow(int32_t nArg) override { return g_pGameIF != nullptr && g_pGameIF->IsOpenNpcWindow(nArg != 0); }
+    bool HasMessageBox() override { return g_MessageBoxList.GetCount() != 0; }
 };
 
 cGameWindowsPort g_kGameWindowsPort;

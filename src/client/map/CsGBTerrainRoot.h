@@ -24,6 +24,7 @@
 #include <vector>
 
 class CsGBObj_Portal;
+class NiBoundingVolume;
 class NiAVObject;
 class NiCamera;
 class NiPickRecord;
@@ -156,6 +157,8 @@ public:
     // The first portal of the leaf under the point whose volume the moving object touches and which is
     // open (no actor, or its actor plays animation 3); null when none.
     const CsGBObj_Portal* FindPortalAt(const sPORTAL_TEST& kTest) const;
+    // The same for a world-space volume at (x, y) (a character's bounding sphere); null without one.
+    const CsGBObj_Portal* FindPortalTouching(float fX, float fY, NiBoundingVolume* pMover, float fTime) const;
 
     // --- rays (CsGBTerrainRoot_pick.cpp); the records belong to the shared picker ---
     // The nearest hit of the terrain, pickables and camera caps of the near leaves; null when none.

@@ -216,8 +216,13 @@ void CsGBTerrainRoot::RemoveObstaclesWithKey(int32_t nFlag, const char* szKey)
 
 const CsGBObj_Portal* CsGBTerrainRoot::FindPortalAt(const sPORTAL_TEST& kTest) const
 {
-    const CsGBTerrainLeaf* pLeaf = GetLeafAt(kTest.fX, kTest.fY);
-    NiBoundingVolume* pMover = CsGBObjProp_ABV::WorldVolume(kTest.pObject);
+    return FindPortalTouching(kTest.fX, kTest.fY, CsGBObjProp_ABV::WorldVolume(kTest.pObject), kTest.fTime);
+}
+
+const CsGBObj_Portal* CsGBTerrainRoot::FindPortalTouching(float fX, float fY, NiBoundingVolume* pMover,
+                                                          float fTime) const
+{
+    const CsGBTerrainLeaf* pLeaf = GetLeafAt(fX, fY);
     if (!pLeaf || !pMover)
         return nullptr;
     const NiPoint3 kStill(0.0f, 0.0f, 0.0f);
@@ -227,7 +232,7 @@ const CsGBObj_Portal* CsGBTerrainRoot::FindPortalAt(const sPORTAL_TEST& kTest) c
         if (!pObject || pObject->GetType() != CsGBObject::PORTAL || !pObject->FindProperty(CsGBObjProp::ABV))
             continue;
         NiBoundingVolume* pVolume = CsGBObjProp_ABV::VolumeOf(*pObject);
-        if (!pVolume || !NiBoundingVolume::PairOverlaps(kTest.fTime, pVolume, kStill, pMover, kStill))
+        if (!pVolume || !NiBoundingVolume::PairOverlaps(fTime, pVolume, kStill, pMover, kStill))
             continue;
         if (!pObject->FindProperty(CsGBObjProp::ACTOR) || CsGBObjProp_Actor::Plays(*pObject, kOpenAnimation))
             return static_cast<const CsGBObj_Portal*>(pObject);

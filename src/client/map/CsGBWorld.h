@@ -28,6 +28,10 @@ public:
     void SetViewCenter(const NiPoint3& kCenter) override;
     // The game camera's engine camera through the screen point, then the loaded map's ground pick.
     bool PickGroundFromScreen(int32_t nScreenX, int32_t nScreenY, NiPoint3& kHit) override;
+    // The loaded map's open portal that a sphere touches (CsGBWorld_places.cpp).
+    const void* PickPortal(const NiPoint3& kCenter, float fRadius) override;
+    // The loaded map's region changes, with the map-list and region records and their music.
+    int32_t GetMapRegion(float fX, float fY, sMAP_REGION& kOut) override;
 
     // --- camera (the game camera; the base's answers without one) ---
     bool IsVisible(NiAVObject* pRoot) override;

@@ -43,9 +43,23 @@ public:
     // The nearest "door" map object hit by a ray from kFrom toward kTo (at the object's height + 50):
     // true with the hit point. False when none is hit.
     virtual bool PickDoor(const NiPoint3& kFrom, const NiPoint3& kTo, NiPoint3& kHit);
-    // The map's portal record whose volume a sphere touches, or null (none without a map). The record is
-    // the world engine's; callers only compare it and hand it on with the portal event.
+    // The portal whose volume a sphere touches, or null (none without a map): it points at the portal's
+    // id (an int), which callers compare and hand on with the portal event.
     virtual const void* PickPortal(const NiPoint3& /*kCenter*/, float /*fRadius*/) { return nullptr; }
+    // The map region at a point, reported when it changed since the last query: its index in the map's
+    // region list (-1 outside every region); -2 when it did not change, or without a map. The records
+    // are the world engine's (callers only compare them); the music is the region's, else the map's
+    // (null for none) and lives as long as the tables.
+    struct sMAP_REGION
+    {
+        const void* pMap = nullptr;
+        const void* pRegion = nullptr; // null outside every region
+        const char* szMusic = nullptr;
+    };
+    virtual int32_t GetMapRegion(float /*fX*/, float /*fY*/, sMAP_REGION& /*kOut*/) { return -2; }
+    // Shows weather effect nEffect (0 the snow-like one, 1 rain) at an intensity; a negative nEffect
+    // switches the weather off. Absent: nothing.
+    virtual void SetWeatherEffect(int32_t /*nEffect*/, int32_t /*nIntensity*/) {}
     // Whether every grid cell on the line between two points is free; true without a grid.
     virtual bool IsLineFree(int32_t nX0, int32_t nY0, int32_t nX1, int32_t nY1);
     // The id of the loaded map; 0 without one.

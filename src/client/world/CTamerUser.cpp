@@ -120,9 +120,12 @@ void CTamerUser::InitUserData()
         ReadDevSpeed();
     m_bSkillInUse = 0;
     GetWorldHooks().SetWindowsTamer(this);
+    GetWorldHooks().RefreshQuickSlotCounts();
     m_pPortal = nullptr;
+    m_apRegion[0] = m_apRegion[1] = nullptr;
+    m_pRegionRecord = nullptr;
     m_bFirstRegion = 1;
-    m_nRegionID = -2;
+    m_nRegionID = kNoRegion;
 }
 
 void CTamerUser::ResetObject()

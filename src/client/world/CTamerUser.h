@@ -6,9 +6,10 @@
 // world, made by CCharMng::CreateTamerUser and never pooled.
 //
 // Files: CTamerUser.cpp (life, initialisation, the tamer operations it overrides), CTamerUser_stat.cpp
-// (the user stat block), CTamerUser_frame.cpp (the frame update, skill time-out, portal, item-use
-// request and comments), CTamerUser_actions.cpp (moves, pending actions, the interaction at a path's
-// end, following the partner, riding). Main thread only.
+// (the user stat block), CTamerUser_frame.cpp (the frame update, skill time-out, the approach to an
+// attack target, portal, item-use request and comments), CTamerUser_region.cpp (map regions and
+// weather), CTamerUser_actions.cpp (moves, pending actions, the interaction at a path's end, following
+// the partner, riding). Main thread only.
 
 #include "client/world/CMoveControl.h"
 #include "client/world/CTamer.h"
@@ -18,6 +19,8 @@
 #include "engine/main/math/NiPoint3.h"
 
 #include <cstdint>
+
+class CSound;
 
 class CTamerUser : public CTamer
 {
@@ -41,6 +44,9 @@ public:
     static constexpr uint32_t kCommentIntervalMs = 10000;
     static constexpr float kInteractRange = 500.0f;
     static constexpr const char* kDevSettingsFile = "qvn.ini";
+    static constexpr const char* kRainSound = "game\\rain.mp3";
+    // The region id of "no region found".
+    static constexpr int32_t kNoRegion = -2;
 
     // The player's stat block: two gauges with their maxima, the condition value the partner comments
     // on, the experience and a few values the status windows keep.
@@ -166,7 +172,13 @@ public:
     // Keyboard movement: the walk animation while a key of the control in use is held.
     void UpdateKeyboardMove();
     void CheckSkillTimeout();
+    // Action 1: the attack property's approach step decides between attacking, walking on and waiting.
+    void UpdateApproach();
     void CheckItemUseRequest();
+    // A changed map region: the zone map, the opened regions, the region's music and its notices.
+    void UpdateRegion();
+    // At most once per weather interval: the weather of the map at the tamer's position and the time.
+    void UpdateWeather();
     void CheckPortal();
     void UpdateComments();
 
@@ -187,6 +199,8 @@ public:
     int32_t GetCommentValue() const { return m_nCommentValue; }
     void SetCommentValue(int32_t nValue) { m_nCommentValue = nValue; }
     const void* GetPortal() const { return m_pPortal; }
+    int32_t GetRegionID() const { return m_nRegionID; }
+    const void* GetRegionRecord() const { return m_pRegionRecord; }
     float GetBoundRadius() const { return m_fBoundRadius; }
     void SetBoundRadius(float fRadius) { m_fBoundRadius = fRadius; }
     uint8_t GetFollowOffset() const { return m_bFollowOffset; }
@@ -225,7 +239,9 @@ protected:
     int32_t m_nAttackSkill = 0;
     float m_fBoundRadius = 0.0f;
     uint8_t m_bFirstRegion = 1;
-    int32_t m_nRegionID = -2;
+    const void* m_apRegion[2] = {}; // the map and region records last found
+    const void* m_pRegionRecord = nullptr; // the region whose music plays
+    int32_t m_nRegionID = kNoRegion;
     CMoveControl m_kMoveControl;
     CsC_AvObject* m_pActionTarget = nullptr;
     CsC_AvObject* m_pPickTarget = nullptr;
@@ -238,6 +254,7 @@ protected:
     CsC_AvObject* m_pRideEndTarget = nullptr;
     int32_t m_anRideEndData[3] = {};
     uint32_t m_nExpireTime = 0;
+    CSound* m_pRainSound = nullptr; // the sound manager's; only compared until the manager still holds it
 };
 
 // The player's tamer class of an object, or null.

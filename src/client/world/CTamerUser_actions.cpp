@@ -2,6 +2,7 @@
 // it, following the partner, riding and the camera's auto-turn behind a walking tamer.
 #include "client/world/CTamerUser.h"
 
+#include "client/object/CsC_AttackProp.h"
 #include "client/object/CsC_PathProp.h"
 #include "client/object/CsC_World.h"
 #include "client/shell/ClientTick.h"
@@ -14,6 +15,7 @@
 #include "client/world/CDataMng.h"
 #include "client/world/CPelko.h"
 #include "client/world/WorldHooks.h"
+#include "client/world/cCharacterSeam.h"
 
 #include <cmath>
 
@@ -33,6 +35,17 @@ constexpr float kTurnThreshold = 0.34906584f;
 constexpr float kLongPath = 2000.0f;
 constexpr float kPi = 3.1415927f;
 constexpr float kWrapPi = 3.141592f;
+// The partner's behaviours the tamer hands it (the partner's own states).
+constexpr int32_t kPartnerFollow = 1;
+constexpr int32_t kPartnerAttack = 2;
+constexpr int32_t kPartnerApproach = 3;
+// The attack index of the normal attack.
+constexpr int32_t kNormalAttack = 5;
+// What the partner does after the tamer dismounts.
+constexpr int32_t kRideEndWalkOn = 0;
+constexpr int32_t kRideEndFollow = 1;
+constexpr int32_t kRideEndAttack = 2;
+constexpr int32_t kRideEndApproach = 3;
 
 float GroundDistance(const NiPoint3& kA, const NiPoint3& kB)
 {
@@ -47,9 +60,14 @@ float GroundDistance(const NiPoint3& kA, const NiPoint3& kB)
 
 bool CTamerUser::MoveTo(float fX, float fY, float fZ, float fRange, bool bOnGround, bool bKeepAction)
 {
-    // While riding the partner carries the tamer; its own path is not used.
-    if (IsRide())
-        return false;
+    // While riding the partner carries the tamer: the partner walks instead.
+    if (IsRide()) {
+        CPelko* pPartner = FindPartner();
+        if (pPartner == nullptr)
+            return false;
+        GetCharacterSeam().PelkoMoveTo(pPartner, NiPoint3(fX, fY, fZ), fRange, bOnGround ? 1 : 0);
+        return CsC_HasPath(pPartner);
+    }
     CsC_PathProp* pPath = CsC_GetPathProp(this);
     if (pPath == nullptr)
         return false;
@@ -120,7 +138,13 @@ void CTamerUser::SetRideEndAction(int32_t nKind, CsC_AvObject* pTarget, const in
 void CTamerUser::SetPendingAction(int32_t nKind, CsC_AvObject* pTarget)
 {
     if (IsDead() || IsBusy()) {
-        if (nKind == ACT_USE_ITEM || nKind == ACT_AFTER_RIDE)
+        if (nKind == ACT_ATTACK) {
+            // The partner takes the target over with its normal attack.
+            CPelko* pPartner = FindPartner();
+            if (CsC_AttackProp* pAttack = pPartner != nullptr ? CsC_GetAttackProp(pPartner) : nullptr)
+                pAttack->SetTarget(pTarget, pPartner->GetAttackRange(), kNormalAttack,
+                                   pPartner->IsAttackType2() ? 1 : 0);
+        } else if (nKind == ACT_USE_ITEM || nKind == ACT_AFTER_RIDE)
             m_nAction = ACT_NONE;
         else if (nKind == ACT_SKILL) {
             m_nSkillRequestTick = GetClientTick();
@@ -164,6 +188,8 @@ void CTamerUser::CommandPartnerAttack(CsC_AvObject* pObject)
     }
     if (m_pActionTarget == nullptr)
         MoveTo(kAt.x, kAt.y, kAt.z, 1500.0f, false, false);
+    if (CPelko* pPartner = FindPartner())
+        GetCharacterSeam().SetBehaviourByMode(pPartner, kPartnerAttack, pObject);
 }
 
 void CTamerUser::ApproachAndUseItem(CsC_AvObject* pObject, float fRange, int32_t nItemPos)
@@ -351,12 +377,39 @@ bool CTamerUser::EndRide()
 {
     if (!CTamer::EndRide())
         return false;
-    // A kind that needs a target falls back to kind 1 without one. What the partner then does (walk on,
-    // attack the stored target) is the partner's own part of the dismount.
-    if (m_nRideEndAction != 0 && m_pRideEndTarget == nullptr)
-        m_nRideEndAction = 1;
-    if (m_nRideEndAction == 1)
+    // A kind that needs a target falls back to following without one.
+    if (m_nRideEndAction != kRideEndWalkOn && m_pRideEndTarget == nullptr)
+        m_nRideEndAction = kRideEndFollow;
+    CPelko* pPartner = FindPartner();
+    cCharacterSeam& kSeam = GetCharacterSeam();
+    switch (m_nRideEndAction) {
+    case kRideEndWalkOn:
+        // The tamer walks on to where the partner was heading.
+        if (pPartner != nullptr && CsC_HasPath(pPartner)) {
+            const NiPoint3& kTo = CsC_GetPathProp(pPartner)->GetLastPoint();
+            MoveTo(kTo.x, kTo.y, kTo.z, 0.0f, true, false);
+        }
+        break;
+    case kRideEndFollow:
         DeletePath();
+        if (pPartner != nullptr)
+            kSeam.SetBehaviourByMode(pPartner, kPartnerFollow, nullptr);
+        break;
+    case kRideEndAttack:
+        if (pPartner != nullptr)
+            kSeam.SetBehaviourByMode(pPartner, kPartnerAttack, m_pRideEndTarget);
+        break;
+    case kRideEndApproach:
+        // The stored data are the attack's range, index and in-range flag.
+        if (CsC_AttackProp* pAttack = pPartner != nullptr ? CsC_GetAttackProp(pPartner) : nullptr) {
+            pAttack->SetTarget(m_pRideEndTarget, static_cast<float>(m_anRideEndData[0]), m_anRideEndData[1],
+                               static_cast<uint8_t>(m_anRideEndData[2]));
+            kSeam.SetBehaviourByMode(pPartner, kPartnerApproach, m_pRideEndTarget);
+        }
+        break;
+    default:
+        break;
+    }
     m_pRideEndTarget = nullptr;
     m_nRideEndAction = 0;
     return true;

@@ -1,17 +1,20 @@
-// CTamerUser's frame: the update order, the skill time-out, the armed item-use request, portal entry and
-// the partner's comments on the tamer's condition value.
+// CTamerUser's frame: the update order, the skill time-out, the approach to an attack target, the armed
+// item-use request, portal entry and the partner's comments on the tamer's condition value.
 #include "client/world/CTamerUser.h"
 
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 #include "client/object/CsC_AniProp.h"
+#include "client/object/CsC_AttackProp.h"
 #include "client/object/CsC_PathProp.h"
 #include "client/object/CsC_World.h"
 #include "client/shell/ClientTick.h"
+#include "client/shell/MessageHooks.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/ui/CursorHooks.h"
+#include "client/ui/cHpBarMng.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CPelko.h"
@@ -22,6 +25,9 @@ constexpr int32_t kAniIdle = 901101;
 constexpr int32_t kAniMove = 901202;
 constexpr int32_t kAniChargeSpirit = 901602;
 constexpr int32_t kAniPartnerDown = 901509;
+constexpr int32_t kMsgTargetNotInSight = 17003;
+// The overhead gauge of the player's tamer.
+constexpr int kTamerGauge = 3;
 
 constexpr int32_t kLineLow = 50015;
 constexpr int32_t kLineMiddle = 50016;
@@ -59,7 +65,9 @@ void CTamerUser::Update(float fDeltaTime, int32_t nFull)
                 DeletePath();
         if (!IsPathMoving() && CurrentAniID() == kAniMove)
             SetAnimation(kAniIdle, 1.0f);
-        if (m_nAction == ACT_KEYBOARD) {
+        if (m_nAction == ACT_ATTACK) {
+            UpdateApproach();
+        } else if (m_nAction == ACT_KEYBOARD) {
             UpdateKeyboardMove();
         } else if (m_nAction == ACT_FOLLOW) {
             if (m_bFollowOffset == 0)
@@ -76,7 +84,9 @@ void CTamerUser::Update(float fDeltaTime, int32_t nFull)
     }
     m_kMoveControl.PostUpdate();
     CheckItemUseRequest();
+    UpdateRegion();
     CheckPortal();
+    UpdateWeather();
     UpdateComments();
     // The tamer kneels by its fallen partner and takes no orders (the pose is not restarted each frame).
     const CPelko* pPartner = g_pCharMng != nullptr ? AsPelko(g_pCharMng->GetMyPelko(0)) : nullptr;
@@ -84,6 +94,38 @@ void CTamerUser::Update(float fDeltaTime, int32_t nFull)
         if (CurrentAniID() != kAniPartnerDown)
             SetAnimation(kAniPartnerDown, 1.0f);
         SetAllControlLocks(1);
+    }
+    if ((g_nPlayMode == 1 || g_nPlayMode == 3) && g_pHpBarMng != nullptr)
+        g_pHpBarMng->Add(kTamerGauge, GetID());
+}
+
+void CTamerUser::UpdateApproach()
+{
+    CsC_AttackProp* pAttack = CsC_GetAttackProp(this);
+    if (pAttack == nullptr)
+        return;
+    CsC_AvObject* pTarget = pAttack->GetAttackTarget();
+    int32_t nIndex = 0;
+    switch (pAttack->CheckAttackRange(nIndex)) {
+    case CsC_AttackProp::RANGE_START:
+        if (pTarget == nullptr)
+            return;
+        SetDestRotToward(pTarget);
+        if (net::g_pGame != nullptr)
+            UseSkill(m_nAttackSkill, pTarget->GetID());
+        return;
+    case CsC_AttackProp::RANGE_BLOCKED:
+        PrintMessageByCode(kMsgTargetNotInSight);
+        return;
+    case CsC_AttackProp::RANGE_REPATH:
+        MoveToAttack(pTarget);
+        return;
+    case CsC_AttackProp::RANGE_WAIT:
+        if (pTarget != nullptr)
+            SetDestRotToward(pTarget);
+        return;
+    default:
+        return;
     }
 }
 

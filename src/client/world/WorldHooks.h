@@ -64,6 +64,13 @@ public:
     virtual void OpenPersonalShop(int32_t /*nMode*/, CsC_AvObject* /*pOwner*/) {}
     // Opens the NPC window on an NPC.
     virtual void OpenNpcWindow(CsC_AvObject* /*pNpc*/) {}
+    // The player's tamer entered a region (its index on the map, -1 outside every region): the zone-map
+    // window shows it.
+    virtual void SetZoneMapRegion(uint32_t /*nMapID*/, int32_t /*nRegion*/) {}
+    // The region notices waiting for map id x 100 + region are taken off their list and shown.
+    virtual void HandleRegionNotices(int32_t /*nKey*/) {}
+    // The quick-slot sets refresh their item counts (the player's tamer entered the world).
+    virtual void RefreshQuickSlotCounts() {}
 
     // --- windows the player data's requests refresh or answer (absent: nothing told, no answer) ---
     virtual void RefreshElementScan() {}     // the element scan window, when shown

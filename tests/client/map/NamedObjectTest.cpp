@@ -340,6 +340,20 @@ TEST_F(Portals, AMoverTouchingThePortalGetsItsDataAndOneApartGetsNone)
     EXPECT_EQ(m_kRoot.FindPortalAt({0.0f, 340, 300, nullptr}), nullptr) << "no mover";
 }
 
+TEST_F(Portals, TheWorldEngineAnswersACharactersSphereWithThePortalsId)
+{
+    CsGBObj_Portal* pPortal = AddPortal(WriteModel("Gate", "pt", new NiSphereBV(NiPoint3(0, 0, 0), 50.0f)));
+    ASSERT_NE(pPortal, nullptr);
+    pPortal->m_nPortalID = 1007;
+    CsGBWorld kWorld;
+    const void* pFound = kWorld.PickPortal(NiPoint3(340, 300, 0), 10.0f);
+    ASSERT_NE(pFound, nullptr);
+    EXPECT_EQ(*static_cast<const int32_t*>(pFound), 1007) << "the portal event carries the id";
+    EXPECT_EQ(kWorld.PickPortal(NiPoint3(340, 300, 0), 10.0f), pFound) << "the same portal compares equal";
+    EXPECT_EQ(kWorld.PickPortal(NiPoint3(400, 300, 0), 10.0f), nullptr) << "the spheres are 40 apart";
+    EXPECT_NE(kWorld.PickPortal(NiPoint3(400, 300, 0), 55.0f), nullptr) << "a larger bound reaches it";
+}
+
 TEST_F(Portals, APortalWithAnActorLetsThroughOnlyWhileItPlaysAnimationThree)
 {
     CsGBObj_Portal* pPortal =

@@ -1,6 +1,7 @@
 // Ground heights of a loaded map from its height grid, and the regions of the map list around a point.
 #include "TerrainMapTest.h"
 
+#include "client/map/CsGBWorld.h"
 #include "client/map/MapGlobals.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,27 @@ TEST_F(RegionTest, EnteringReportsTheRegionOnceAndLeavingReportsOutsideOnce)
     EXPECT_EQ(strName, L"Town") << "an empty region name gives the map's name";
     EXPECT_EQ(g_pTerrainRoot->GetRegion(1000, 1000, strName, strText), -1);
     EXPECT_EQ(g_pTerrainRoot->GetRegion(1000, 1000, strName, strText), -2);
+}
+
+TEST_F(RegionTest, TheWorldEngineGivesTheRegionsRecordsAndTheMusicToPlay)
+{
+    ASSERT_TRUE(LoadableMap().Save(MAP_A));
+    ASSERT_TRUE(m_kMng.ChangeMap(1));
+    CsGBWorld kWorld;
+    CsC_World::sMAP_REGION kFound;
+    EXPECT_EQ(kWorld.GetMapRegion(1000, 1000, kFound), -1);
+    EXPECT_EQ(kFound.pMap, g_pMapListMng->FindMap(1));
+    EXPECT_EQ(kFound.pRegion, nullptr);
+    EXPECT_STREQ(kFound.szMusic, "Town.mp3") << "outside every region the map's music";
+
+    EXPECT_EQ(kWorld.GetMapRegion(550, 450, kFound), 0);
+    EXPECT_EQ(kFound.pRegion, &g_pMapRegionMng->GetRegionList(1)[0]);
+    EXPECT_STREQ(kFound.szMusic, "Harbor.mp3");
+    EXPECT_EQ(kWorld.GetMapRegion(500, 500, kFound), -2) << "no change";
+
+    EXPECT_EQ(kWorld.GetMapRegion(1500, 1500, kFound), 1);
+    EXPECT_EQ(kFound.pRegion, &g_pMapRegionMng->GetRegionList(1)[1]);
+    EXPECT_STREQ(kFound.szMusic, "Town.mp3") << "a region without music plays the map's";
 }
 
 TEST_F(RegionTest, AMapWithoutAMapListRecordHasNoRegions)

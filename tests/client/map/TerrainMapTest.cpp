@@ -38,10 +38,11 @@ CsMapRegionMng::sREGION Region(int32_t nX, int32_t nY, int32_t nRadius, const wc
 
 TerrainMapTest::TerrainMapTest()
 {
-    const std::vector<CsMapListMng::sMAP> kMaps = {MapRecord(1, MAP_A, L"Town", L"Town text"),
-                                                   MapRecord(2, MAP_B, L"Field", L"Field text")};
-    const std::vector<CsMapRegionMng::sREGION> kRegions = {Region(500, 500, 200, L"Harbor"),
-                                                           Region(1500, 1500, 200, L"")};
+    std::vector<CsMapListMng::sMAP> kMaps = {MapRecord(1, MAP_A, L"Town", L"Town text"),
+                                             MapRecord(2, MAP_B, L"Field", L"Field text")};
+    std::vector<CsMapRegionMng::sREGION> kRegions = {Region(500, 500, 200, L"Harbor"), Region(1500, 1500, 200, L"")};
+    std::strcpy(kMaps[0].szBGM, "Town.mp3");
+    std::strcpy(kRegions[0].szBGM, "Harbor.mp3");
     test::TableFileWriter kRegionFile;
     kRegionFile.Count(1).Count(static_cast<int32_t>(kRegions.size()));
     for (const auto& kRegion : kRegions)

@@ -7,6 +7,7 @@
 #include "WorldTestSupport.h"
 
 #include "client/object/CsC_AniProp.h"
+#include "client/object/CsC_AttackProp.h"
 #include "client/object/CsC_PathProp.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
@@ -19,11 +20,13 @@
 #include "client/world/CTamerUser.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/cCharacterSeam.h"
+#include "client/world/WorldHooks.h"
 #include "client/world/cGameCharacter.h"
 #include "support/client/FakeClientClock.h"
 #include "support/client/FakeCursorHooks.h"
 #include "support/client/FakeMessageHooks.h"
 #include "support/client/FakeWorld.h"
+#include "support/net/game/FixedServerClock.h"
 
 #include "engine/main/scene/NiNode.h"
 
@@ -73,8 +76,23 @@ public:
     void StartTurn(float fYaw, float fSpeed) override { kTurns.push_back({ fYaw, fSpeed }); }
     CsC_PathFinder& GetPathFinder() override { return kFinder; }
     void SetCameraTarget(const NiPoint3& kTarget) override { kCameraTargets.push_back(kTarget); }
+    // The scripted region answers, one per query, then "no change".
+    int32_t GetMapRegion(float, float, sMAP_REGION& kOut) override
+    {
+        if (kRegions.empty())
+            return CTamerUser::kNoRegion;
+        const auto [nRegion, kRegion] = kRegions.front();
+        kRegions.erase(kRegions.begin());
+        kOut = kRegion;
+        return nRegion;
+    }
+    void SetWeatherEffect(int32_t nEffect, int32_t nIntensity) override { kWeather.emplace_back(nEffect, nIntensity); }
+    bool IsLineFree(int32_t, int32_t, int32_t, int32_t) override { return bLineFree; }
 
     const void* pPortal = nullptr;
+    std::vector<std::pair<int32_t, sMAP_REGION>> kRegions;
+    std::vector<std::pair<int32_t, int32_t>> kWeather;
+    bool bLineFree = true;
     float fLastRadius = -1.0f;
     float fCameraHeading = 0.0f;
     std::vector<sTURN> kTurns;
@@ -132,6 +150,67 @@ public:
 private:
     CsPathRoute m_kRoute;
     NiPointer<NiNode> m_spRoot;
+};
+
+// The windows the player's tamer tells of its place and of entering the world, installed while they live.
+class PlaceHooks : public sWORLD_HOOKS
+{
+public:
+    PlaceHooks() : m_pReplaced(SetWorldHooks(this)) {}
+    ~PlaceHooks() override { SetWorldHooks(m_pReplaced); }
+    PlaceHooks(const PlaceHooks&) = delete;
+    PlaceHooks& operator=(const PlaceHooks&) = delete;
+
+    void SetZoneMapRegion(uint32_t nMapID, int32_t nRegion) override { kZoneMap.emplace_back(nMapID, nRegion); }
+    void HandleRegionNotices(int32_t nKey) override { kNotices.push_back(nKey); }
+    void RefreshQuickSlotCounts() override { ++nQuickSlotRefreshes; }
+    void SetWindowsTamer(CsC_AvObject* pTamer) override { pWindowsTamer = pTamer; }
+
+    std::vector<std::pair<uint32_t, int32_t>> kZoneMap;
+    std::vector<int32_t> kNotices;
+    int32_t nQuickSlotRefreshes = 0;
+    CsC_AvObject* pWindowsTamer = nullptr;
+
+private:
+    sWORLD_HOOKS* m_pReplaced;
+};
+
+// The orders the player's tamer hands its partner, installed while it lives (after the manager's seam).
+class PartnerOrders : public cCharacterSeam
+{
+public:
+    PartnerOrders() : m_pReplaced(SetCharacterSeam(this)) {}
+    ~PartnerOrders() override { SetCharacterSeam(m_pReplaced); }
+    PartnerOrders(const PartnerOrders&) = delete;
+    PartnerOrders& operator=(const PartnerOrders&) = delete;
+
+    void SetBehaviourByMode(CsC_AvObject* pPartner, int32_t nState, CsC_AvObject* pTarget) override
+    {
+        kBehaviours.push_back({ pPartner, nState, pTarget });
+    }
+    void PelkoMoveTo(CsC_AvObject* pPartner, const NiPoint3& kTo, float fRange, int32_t nMark) override
+    {
+        kMoves.push_back({ pPartner, kTo, fRange, nMark });
+    }
+
+    struct sBEHAVIOUR
+    {
+        CsC_AvObject* pPartner;
+        int32_t nState;
+        CsC_AvObject* pTarget;
+    };
+    struct sMOVE
+    {
+        CsC_AvObject* pPartner;
+        NiPoint3 kTo;
+        float fRange;
+        int32_t nMark;
+    };
+    std::vector<sBEHAVIOUR> kBehaviours;
+    std::vector<sMOVE> kMoves;
+
+private:
+    cCharacterSeam* m_pReplaced;
 };
 
 } // namespace
@@ -822,4 +901,180 @@ TEST(CTamerUser, CostumePutOnWhileHiddenIsAnnounced)
     EXPECT_EQ(kMessages.kPrinted, std::vector<int>({ 20070 }));
     kTamer.ChangePart(CTamer::sPART_RECORD{ 0, CsC_PartObject::PART_COSTUME, 0 }, false);
     EXPECT_EQ(kMessages.kPrinted.size(), 1u) << "taking it off says nothing";
+}
+
+// --- the map's regions and weather ---
+
+TEST(CTamerUser, EnteringTheWorldGivesTheWindowsTheTamerAndRefreshesTheQuickSlots)
+{
+    test::FakeWorld kWorld;
+    PlaceHooks kHooks;
+    TestTamerUser kTamer;
+    EXPECT_EQ(kHooks.pWindowsTamer, &kTamer);
+    EXPECT_EQ(kHooks.nQuickSlotRefreshes, 1);
+    EXPECT_EQ(kTamer.GetRegionID(), CTamerUser::kNoRegion);
+}
+
+TEST(CTamerUser, ARegionChangeReachesTheZoneMapAndTheRegionsNoticesOnce)
+{
+    TamerWorld kWorld;
+    kWorld.nMapID = 12;
+    PlaceHooks kHooks;
+    TestTamerUser kTamer;
+    const int kMap = 0;
+    const int kRegionA = 0;
+    const int kRegionB = 0;
+
+    kTamer.UpdateRegion();
+    EXPECT_TRUE(kHooks.kZoneMap.empty()) << "no region found";
+
+    kWorld.kRegions = { { 2, { &kMap, &kRegionA, nullptr } },
+                        { 2, { &kMap, &kRegionA, nullptr } },
+                        { 4, { &kMap, &kRegionB, nullptr } },
+                        { -1, { &kMap, nullptr, nullptr } } };
+    kTamer.UpdateRegion();
+    EXPECT_EQ(kTamer.GetRegionID(), 2);
+    EXPECT_EQ(kTamer.GetRegionRecord(), &kRegionA);
+    kTamer.UpdateRegion();
+    EXPECT_EQ(kHooks.kZoneMap.size(), 1u) << "the same records again";
+    kTamer.UpdateRegion();
+    kTamer.UpdateRegion();
+    using Zone = std::pair<uint32_t, int32_t>;
+    EXPECT_EQ(kHooks.kZoneMap, (std::vector<Zone>{ { 12, 2 }, { 12, 4 }, { 12, -1 } }));
+    EXPECT_EQ(kHooks.kNotices, (std::vector<int32_t>{ 1202, 1204 })) << "outside every region no notice waits";
+    EXPECT_EQ(kTamer.GetRegionRecord(), &kMap) << "outside, the map's music plays";
+}
+
+TEST(CTamerUser, TheWeatherFollowsTheMapsTableAtMostOncePerCheckInterval)
+{
+    TamerWorld kWorld;
+    kWorld.nMapID = 3;
+    test::FakeClientClock kClock(10000);
+    // Ten minutes of snow at level 4, ten of rain at level 7, ten clear, over a 30-minute cycle.
+    tamer_test::WeatherTable kTable({ 3, 0, 0, 5000, 0, 30 }, { { 10, 1, 4 }, { 10, 2, 7 }, { 10, 0, 0 } });
+    test::FixedServerClock kServer(0);
+    TestTamerUser kTamer;
+    using Effect = std::pair<int32_t, int32_t>;
+
+    kTamer.UpdateWeather();
+    EXPECT_EQ(kWorld.kWeather, (std::vector<Effect>{ { 0, 4 } })) << "snow";
+    kServer.now = 601 + 60;
+    kClock.uNow += CsWeatherMng::kCheckIntervalMs - 1;
+    kTamer.UpdateWeather();
+    EXPECT_EQ(kWorld.kWeather.size(), 1u) << "within the interval";
+    kClock.uNow += 1;
+    kTamer.UpdateWeather();
+    kServer.now = 1201 + 60;
+    kClock.uNow += CsWeatherMng::kCheckIntervalMs;
+    kTamer.UpdateWeather();
+    EXPECT_EQ(kWorld.kWeather, (std::vector<Effect>{ { 0, 4 }, { 1, 7 }, { -1, 0 } })) << "rain, then clear";
+
+    kTamer.SetPos(9000.0f, 0.0f, 0.0f);
+    kServer.now = 0;
+    kClock.uNow += CsWeatherMng::kCheckIntervalMs;
+    kTamer.UpdateWeather();
+    EXPECT_EQ(kWorld.kWeather.back(), Effect(-1, 0)) << "outside the zone";
+}
+
+// --- the approach to an attack target ---
+
+TEST(CTamerUser, TheApproachStepTurnsToATargetInReachAndSaysWhenTheViewIsBlocked)
+{
+    TamerWorld kWorld;
+    test::FakeMessageHooks kMessages;
+    ScopedCharMng kScope;
+    TestTamerUser kTamer;
+    world_test::TestCharacter* pTarget = kScope.Make(CHAR_CLASS_MONSTER, 4, 3);
+    pTarget->m_vPos = NiPoint3(100.0f, 0.0f, 0.0f);
+    CsC_GetAttackProp(&kTamer)->SetTarget(pTarget, 300.0f, 5, 0);
+    kTamer.SetAction(CTamerUser::ACT_ATTACK);
+
+    kWorld.bLineFree = false;
+    kTamer.UpdateApproach();
+    EXPECT_EQ(kMessages.kPrinted, std::vector<int>({ 17003 }));
+
+    kWorld.bLineFree = true;
+    kTamer.UpdateApproach();
+    EXPECT_EQ(kMessages.kPrinted.size(), 1u);
+    EXPECT_FLOAT_EQ(kTamer.GetDestRot(), CsC_HeadingOfDir(1.0f, 0.0f)) << "turned toward the target";
+    EXPECT_FALSE(kTamer.IsSkillInUse()) << "no attack request without a game connection";
+    EXPECT_EQ(kTamer.GetAction(), CTamerUser::ACT_ATTACK);
+}
+
+// --- orders for the partner ---
+
+TEST(CTamerUser, AClickedEnemyIsAttackedByThePartnerAndABusyTamerHandsItsTargetOver)
+{
+    pelko_test::PelkoTables kCreatures;
+    test::FakeWorld kWorld;
+    ScopedCharMng kScope;
+    pelko_test::TestPelko kPartner(pelko_test::kTiltRide, 12);
+    kScope.kManager.AddPelko(12, &kPartner);
+    PartnerOrders kOrders;
+    TestTamerUser kTamer;
+    kTamer.SetPartnerIndex(12);
+    world_test::TestCharacter* pEnemy = kScope.Make(CHAR_CLASS_MONSTER, 4, 3);
+
+    kTamer.CommandPartnerAttack(pEnemy);
+    ASSERT_EQ(kOrders.kBehaviours.size(), 1u);
+    EXPECT_EQ(kOrders.kBehaviours[0].pPartner, &kPartner);
+    EXPECT_EQ(kOrders.kBehaviours[0].nState, 2);
+    EXPECT_EQ(kOrders.kBehaviours[0].pTarget, pEnemy);
+
+    kTamer.SetBusy(true);
+    kTamer.SetPendingAction(CTamerUser::ACT_ATTACK, pEnemy);
+    CsC_AttackProp* pAttack = CsC_GetAttackProp(&kPartner);
+    EXPECT_EQ(pAttack->GetAttackTarget(), pEnemy);
+    EXPECT_FLOAT_EQ(pAttack->GetRange(), kPartner.GetAttackRange());
+    EXPECT_EQ(pAttack->GetAttackIndex(), 5) << "the normal attack";
+    EXPECT_EQ(kTamer.GetAction(), CTamerUser::ACT_ATTACK);
+    kScope.kManager.Pelkos().Remove(12);
+}
+
+TEST(CTamerUser, WhileRidingThePartnerWalksAndADismountHandsItTheStoredOrder)
+{
+    pelko_test::PelkoTables kCreatures;
+    test::FakeWorld kWorld;
+    ScopedCharMng kScope;
+    pelko_test::TestPelko kPartner(pelko_test::kTiltRide, 12);
+    kScope.kManager.AddPelko(12, &kPartner);
+    ASSERT_TRUE(kPartner.StartRide());
+    PartnerOrders kOrders;
+    TestTamerUser kTamer;
+    kTamer.SetPartnerIndex(12);
+    world_test::TestCharacter* pEnemy = kScope.Make(CHAR_CLASS_MONSTER, 4, 3);
+    ASSERT_TRUE(kTamer.StartRide());
+
+    kTamer.MoveTo(500.0f, 600.0f, 0.0f, 50.0f, true, false);
+    ASSERT_EQ(kOrders.kMoves.size(), 1u);
+    EXPECT_EQ(kOrders.kMoves[0].kTo, NiPoint3(500.0f, 600.0f, 0.0f));
+    EXPECT_FLOAT_EQ(kOrders.kMoves[0].fRange, 50.0f);
+    EXPECT_EQ(kOrders.kMoves[0].nMark, 1);
+
+    // An attack order without its target falls back to following.
+    kTamer.SetRideEndAction(2, nullptr, nullptr);
+    ASSERT_TRUE(kTamer.EndRide());
+    ASSERT_EQ(kOrders.kBehaviours.size(), 1u);
+    EXPECT_EQ(kOrders.kBehaviours[0].nState, 1);
+    EXPECT_EQ(kOrders.kBehaviours[0].pTarget, nullptr);
+    EXPECT_EQ(kTamer.GetRideEndAction(), 0);
+
+    ASSERT_TRUE(kTamer.StartRide());
+    kTamer.SetRideEndAction(2, pEnemy, nullptr);
+    ASSERT_TRUE(kTamer.EndRide());
+    ASSERT_EQ(kOrders.kBehaviours.size(), 2u);
+    EXPECT_EQ(kOrders.kBehaviours[1].nState, 2);
+    EXPECT_EQ(kOrders.kBehaviours[1].pTarget, pEnemy);
+
+    ASSERT_TRUE(kTamer.StartRide());
+    const int32_t aData[3] = { 250, 1, 1 };
+    kTamer.SetRideEndAction(3, pEnemy, aData);
+    ASSERT_TRUE(kTamer.EndRide());
+    ASSERT_EQ(kOrders.kBehaviours.size(), 3u);
+    EXPECT_EQ(kOrders.kBehaviours[2].nState, 3);
+    CsC_AttackProp* pAttack = CsC_GetAttackProp(&kPartner);
+    EXPECT_EQ(pAttack->GetAttackTarget(), pEnemy);
+    EXPECT_FLOAT_EQ(pAttack->GetRange(), 250.0f);
+    EXPECT_EQ(pAttack->GetAttackIndex(), 1);
+    kScope.kManager.Pelkos().Remove(12);
 }

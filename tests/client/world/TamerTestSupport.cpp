@@ -96,6 +96,28 @@ MonsterTable::~MonsterTable()
     m_kMonsters.Delete();
 }
 
+WeatherTable::WeatherTable(const CsWeatherMng::sZONE_INFO& kZone, const std::vector<sPHASE_ROW>& kPhases)
+    : m_pSaved(g_pWeatherMng)
+{
+    test::TableFileWriter kFile;
+    CsWeatherMng::sZONE_INFO kInfo = kZone;
+    kInfo.nPhaseCount = static_cast<int32_t>(kPhases.size());
+    kFile.Count(1).Count(1).Record(kInfo);
+    for (const sPHASE_ROW& kRow : kPhases)
+        kFile.Record(CsWeatherMng::sPHASE{ kRow.nMinutes, 0, kRow.nKind, kRow.nLevel, 0 });
+    test::TableFileSet kFiles;
+    kFiles.Add("Weather.bin", kFile.Str());
+    kFiles.WriteLoose(m_kDir.Path());
+    EXPECT_TRUE(m_kWeather.Load(m_kDir.Narrow().c_str(), FT_FILE));
+    g_pWeatherMng = &m_kWeather;
+}
+
+WeatherTable::~WeatherTable()
+{
+    g_pWeatherMng = m_pSaved;
+    m_kWeather.Delete();
+}
+
 TestTamer::TestTamer(uint32_t nIDX, uint32_t nCondition)
 {
     sCREATE_INFO kCreate;

@@ -5,6 +5,7 @@
 #include "client/table/CsItemMng.h"
 #include "client/table/CsItemMng_records.h"
 #include "client/table/CsMonsterMng.h"
+#include "client/table/CsWeatherMng.h"
 #include "client/table/cItemData.h"
 #include "client/world/CTamer.h"
 #include "support/TempDir.h"
@@ -62,6 +63,28 @@ private:
     test::TempDir m_kDir;
     CsMonsterMng m_kMonsters;
     CsMonsterMng* m_pSaved;
+};
+
+// The weather table ("Weather.bin") with one zone of a map as g_pWeatherMng while it lives.
+class WeatherTable
+{
+public:
+    struct sPHASE_ROW
+    {
+        uint32_t nMinutes;
+        uint8_t nKind;
+        uint8_t nLevel;
+    };
+
+    WeatherTable(const CsWeatherMng::sZONE_INFO& kZone, const std::vector<sPHASE_ROW>& kPhases);
+    ~WeatherTable();
+    WeatherTable(const WeatherTable&) = delete;
+    WeatherTable& operator=(const WeatherTable&) = delete;
+
+private:
+    test::TempDir m_kDir;
+    CsWeatherMng m_kWeather;
+    CsWeatherMng* m_pSaved;
 };
 
 class TestTamer : public CTamer

@@ -1,0 +1,83 @@
+// CTamerUser's place on the map: the region it stands in (zone map, opened regions, the region's music
+// and its notices) and the weather at its position.
+#include "client/world/CTamerUser.h"
+
+#include "client/network/GameRules.h"
+#include "client/object/CsC_World.h"
+#include "client/shell/ClientTick.h"
+#include "client/shell/sound/CSoundMgr.h"
+#include "client/table/CsWeatherMng.h"
+#include "client/world/CDataMng.h"
+#include "client/world/WorldHooks.h"
+
+namespace {
+
+constexpr int32_t kRegionKeyPerMap = 100;
+// The weather effects by table kind.
+constexpr int32_t kEffectSnow = 0;
+constexpr int32_t kEffectRain = 1;
+constexpr int32_t kWeatherOff = -1;
+
+} // namespace
+
+void CTamerUser::UpdateRegion()
+{
+    CsC_World& kWorld = CsC_GetWorld();
+    CsC_World::sMAP_REGION kFound;
+    const int32_t nRegion = kWorld.GetMapRegion(m_vPos.x, m_vPos.y, kFound);
+    if (nRegion == kNoRegion)
+        return;
+    m_nRegionID = nRegion;
+    if (kFound.pMap == m_apRegion[0] && kFound.pRegion == m_apRegion[1])
+        return;
+    m_apRegion[0] = kFound.pMap;
+    m_apRegion[1] = kFound.pRegion;
+
+    const uint32_t nMapID = kWorld.GetMapID();
+    GetWorldHooks().SetZoneMapRegion(nMapID, nRegion);
+    if (g_pDataMng != nullptr)
+        g_pDataMng->GetMapOpen().OpenRegion(nRegion);
+    // The music starts at once on entering the world; afterwards only a region with other music
+    // changes it (outside every region the map's plays).
+    const void* pMusicRecord = kFound.pRegion != nullptr ? kFound.pRegion : kFound.pMap;
+    if ((m_bFirstRegion != 0 || pMusicRecord != m_pRegionRecord) && g_pSoundMgr != nullptr && kFound.szMusic != nullptr)
+        g_pSoundMgr->PlayMusic(kFound.szMusic, 0.0f);
+    m_bFirstRegion = 0;
+    m_pRegionRecord = pMusicRecord;
+    // Outside every region (-1) there is no region whose notices could wait.
+    if (nRegion >= 0)
+        GetWorldHooks().HandleRegionNotices(static_cast<int32_t>(nMapID) * kRegionKeyPerMap + nRegion);
+}
+
+void CTamerUser::UpdateWeather()
+{
+    if (g_pWeatherMng == nullptr)
+        return;
+    const uint32_t nNow = GetClientTick();
+    if (nNow - g_pWeatherMng->GetLastCheckTime() < g_pWeatherMng->GetCheckInterval())
+        return;
+    g_pWeatherMng->SetLastCheckTime(nNow);
+
+    CsC_World& kWorld = CsC_GetWorld();
+    const CsWeatherMng::sPHASE* pPhase =
+        CsWeatherMng::GetPhase(g_pWeatherMng->GetZoneList(static_cast<int32_t>(kWorld.GetMapID())),
+                               static_cast<uint32_t>(net::GetGameServerTime()), static_cast<int32_t>(m_vPos.x),
+                               static_cast<int32_t>(m_vPos.y));
+    const uint8_t nKind = pPhase != nullptr ? pPhase->nKind : static_cast<uint8_t>(CsWeatherMng::KIND_CLEAR);
+    switch (nKind) {
+    case CsWeatherMng::KIND_SNOW:
+        kWorld.SetWeatherEffect(kEffectSnow, pPhase->nLevel);
+        return;
+    case CsWeatherMng::KIND_RAIN:
+        if (g_pSoundMgr != nullptr && (m_pRainSound == nullptr || !g_pSoundMgr->IsOwnSound(m_pRainSound)))
+            m_pRainSound = g_pSoundMgr->PlaySound(kRainSound);
+        kWorld.SetWeatherEffect(kEffectRain, pPhase->nLevel);
+        return;
+    default:
+        kWorld.SetWeatherEffect(kWeatherOff, 0);
+        if (g_pSoundMgr != nullptr && m_pRainSound != nullptr && g_pSoundMgr->IsOwnSound(m_pRainSound))
+            g_pSoundMgr->StopSound(m_pRainSound);
+        m_pRainSound = nullptr;
+        return;
+    }
+}
