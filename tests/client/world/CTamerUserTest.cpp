@@ -4,6 +4,7 @@
 #include "CharMngTestSupport.h"
 #include "CharacterFakes.h"
 #include "PelkoTestSupport.h"
+#include "TamerTestSupport.h"
 #include "WorldTestSupport.h"
 
 #include "client/object/CsC_AniProp.h"
