@@ -8,7 +8,7 @@ namespace {
 
 FlowScreenFactoryFn s_pfnFactory = nullptr;
 
-// The client's own screens: the lobby windows. The loading screen, the special screens over the world
+// The client's own screens: the lobby windows and the loading screen. The special screens over the world
 // and the relocation page have no class yet, so their flows run without a screen.
 IFlowScreen* CreateClientScreen(int nFlowID)
 {

@@ -21,6 +21,8 @@ IFlowScreen* CreateLobbyScreen(int nFlowID)
         return new LobbyScreen<CCharacterCreate>;
     case FLOW_PELKO_CREATE:
         return new LobbyScreen<CPelkoCreate>;
+    case FLOW_LOADING:
+        return new LobbyScreen<CLoading>;
     default:
         return nullptr;
     }

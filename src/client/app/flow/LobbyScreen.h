@@ -9,6 +9,7 @@
 
 #include "client/lobby/CCharacterCreate.h"
 #include "client/lobby/CCharacterSelect.h"
+#include "client/lobby/CLoading.h"
 #include "client/lobby/CLogin.h"
 #include "client/lobby/CLogo.h"
 #include "client/lobby/CPelkoCreate.h"
@@ -137,8 +138,20 @@ struct sWindowSteps<CPelkoCreate> : sCharacterWindowSteps<CPelkoCreate>
 {
 };
 
+// The loading screen reads no input and moves only when its content tells it the progress.
+template <>
+struct sWindowSteps<CLoading> : sCommonSteps<CLoading>
+{
+    static void Load(CLoading& kWindow) { kWindow.Build(); }
+    static void Step(CLoading& /*kWindow*/) {}
+    static void Frame(CLoading& /*kWindow*/, float /*fFrameTime*/, double /*dCurrentTime*/) {}
+    static intptr_t Message(CLoading& /*kWindow*/, const App::sAPP_MESSAGE& /*kMessage*/) { return 0; }
+    static void Render3D(CLoading& /*kWindow*/) {}
+    static void RenderUI(CLoading& kWindow) { kWindow.Render(); }
+};
+
 // The lobby window's screen for a flow id (logo, login, server selection, second password, character
-// selection, tamer and partner creation); null for any other id.
+// selection, tamer and partner creation, loading); null for any other id.
 IFlowScreen* CreateLobbyScreen(int nFlowID);
 
 } // namespace Flow
