@@ -211,26 +211,59 @@ bool CServerRelocateContents::HasFreeSlot(int nServerID)
     return g_pServiceConfig != nullptr && g_pServiceConfig->GetFreeSlotCount(nServerID) > 0;
 }
 
+bool CServerRelocateContents::IsInGuild() const
+{
+    return m_pCommunity != nullptr && m_pCommunity->IsGuildMember();
+}
+
+bool CServerRelocateContents::HasStoreOpen() const
+{
+    return m_pUnionStore != nullptr && m_pUnionStore->HasShop();
+}
+
+bool CServerRelocateContents::IsRelocateTimeReached(int32_t* pRemaining) const
+{
+    const int64_t nStamp = GetLobbyHooks().GetRelocateTimeStamp();
+    const int64_t nServerTime = net::GetGameServerTime();
+    if (nStamp == 0 || nStamp <= nServerTime)
+        return true;
+    if (pRemaining != nullptr)
+        *pRemaining = static_cast<int32_t>(nStamp - nServerTime);
+    return false;
+}
+
+std::vector<CServerRelocateContents::sTARGET> CServerRelocateContents::ListTargetServers()
+{
+    std::vector<sTARGET> kTargets;
+    if (g_pServiceConfig == nullptr)
+        return kTargets;
+    for (const CServiceConfig::sSERVER& kServer : g_pServiceConfig->GetServerList()) {
+        if (kServer.nServerID == g_pServiceConfig->GetCurrentServerID())
+            continue;
+        if (g_pServerTransferMng == nullptr || g_pServerTransferMng->GetFlag(kServer.nServerID) == 0)
+            continue;
+        kTargets.push_back({kServer.nServerID, kServer.strName});
+    }
+    return kTargets;
+}
+
 bool CServerRelocateContents::Request()
 {
     int nMessage = 0;
     int32_t nRemaining = 0;
-    const uint32_t nStamp = GetLobbyHooks().GetRelocateTimeStamp();
-    const int64_t nServerTime = net::GetGameServerTime();
     if (m_nItemPos == -1)
         nMessage = kMsgNoItem;
     else if (!m_bWarehouseAgreed)
         nMessage = kMsgWarehouseNotAgreed;
     else if (m_nTargetServer == -1)
         nMessage = kMsgNoServer;
-    else if (m_pCommunity != nullptr && m_pCommunity->IsGuildMember())
+    else if (IsInGuild())
         nMessage = kMsgInGuild;
-    else if (m_pUnionStore != nullptr && m_pUnionStore->HasShop())
+    else if (HasStoreOpen())
         nMessage = kMsgStoreOpen;
-    else if (nStamp != 0 && int64_t{nStamp} > nServerTime) {
+    else if (!IsRelocateTimeReached(&nRemaining))
         nMessage = kMsgTooEarly;
-        nRemaining = static_cast<int32_t>(int64_t{nStamp} - nServerTime);
-    } else if (!HasFreeSlot(m_nTargetServer))
+    else if (!HasFreeSlot(m_nTargetServer))
         nMessage = kMsgNoFreeSlot;
     else if (!m_bNameConfirmed || m_strName.empty())
         nMessage = kMsgNameNotConfirmed;

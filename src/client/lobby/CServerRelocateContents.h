@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class AdaptCommunityContesnt;
 class AdaptTradeContents;
@@ -99,10 +100,23 @@ public:
     float GetSavedMinDistance() const { return m_fSavedMinDistance; }
     float GetSavedMaxDistance() const { return m_fSavedMaxDistance; }
     CsNodeObj& GetScene() { return m_kScene; }
+    // The conditions the request page shows and the request checks.
+    bool IsInGuild() const;
+    bool HasStoreOpen() const;
+    // The tamer's relocation time stamp is 0 or not later than the server time; else the seconds left.
+    bool IsRelocateTimeReached(int32_t* pRemaining = nullptr) const;
     // The maximum money that may be carried to the server (kind 1 of the transfer table; 0 without).
     static int64_t GetMaxMoney(int nServerID);
     // Whether the server has a free character slot.
     static bool HasFreeSlot(int nServerID);
+    // The servers a tamer may move to, in the service list's order: every one but the current server that
+    // the transfer table lets take part.
+    struct sTARGET
+    {
+        int nServerID;
+        std::wstring strName;
+    };
+    static std::vector<sTARGET> ListTargetServers();
 
 private:
     void SetPage(int nPage);

@@ -5,6 +5,7 @@
 #include "LobbyTestSupport.h"
 
 #include "client/lobby/CServerRelocateContents.h"
+#include "client/lobby/CServerRelocatePage.h"
 #include "client/map/CsGBCamera.h"
 #include "client/network/GameProtocol.h"
 #include "client/network/cNetwork.h"
@@ -14,6 +15,9 @@
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/table/CsCuidMng.h"
+#include "client/table/CsServerTransferMng.h"
+#include "client/ui/cButton.h"
+#include "client/ui/cComboBox.h"
 
 #include "support/TableFileWriter.h"
 #include "support/client/FakeLobbyHooks.h"
@@ -429,6 +433,115 @@ TEST_F(ServerRelocateTest, TheSceneTakesTheCameraAndLeavingGivesBackOnlyASavedRa
     EXPECT_EQ(0.0f, pCamera->GetMinDistance());
     EXPECT_EQ(1.0f, pCamera->GetMaxDistance());
     EXPECT_FLOAT_EQ(10000.0f, pCamera->GetSetup().s_fFar);
+}
+
+// --- the windows ---
+
+class ServerRelocateWindowTest : public ServerRelocateTest
+{
+protected:
+    void SetUp() override
+    {
+        ServerRelocateTest::SetUp();
+        m_pConfig->AddServer(23, L"Closed", 0, 4, 4);
+        // Servers 20 (current), 21 and 22 may take part; 23 may not; 21 carries at most 5000000.
+        test::TableFileWriter kFile;
+        kFile.Count(4);
+        const struct
+        {
+            int32_t nIndex;
+            uint8_t nFlag;
+            int64_t nMoney;
+        } kServers[] = {{20, 1, 1}, {21, 1, 5000000}, {22, 1, 7}, {23, 0, 9}};
+        for (const auto& kServer : kServers)
+            kFile.I32(kServer.nIndex).U8(kServer.nFlag).WideText(L"S").Count(1).I32(1).Bytes().I64(kServer.nMoney);
+        const std::filesystem::path kBin = m_pProgram->Path() / "bin";
+        std::ofstream(kBin / "ServerTransfer.bin", std::ios::binary) << kFile.Str();
+        ASSERT_TRUE(m_kTransfer.Load(kBin.string().c_str(), FT_FILE));
+        m_pSavedTransfer = g_pServerTransferMng;
+        g_pServerTransferMng = &m_kTransfer;
+    }
+    void TearDown() override
+    {
+        g_pServerTransferMng = m_pSavedTransfer;
+        ServerRelocateTest::TearDown();
+    }
+
+    CsServerTransferMng m_kTransfer;
+
+private:
+    CsServerTransferMng* m_pSavedTransfer = nullptr;
+};
+
+TEST_F(ServerRelocateWindowTest, ThePageShowsTheSubPageItIsToldAndClosesTheRelocationWhenItGoes)
+{
+    Open();
+    {
+        CServerRelocatePage kPage;
+        ASSERT_TRUE(kPage.BindContents());
+        kPage.Build();
+        EXPECT_EQ(CServerRelocateContents::PAGE_TERMS, kPage.GetShownPage());
+        Relocate()->NextPage();
+        EXPECT_EQ(CServerRelocateContents::PAGE_CAUTION, kPage.GetShownPage());
+        Relocate()->NextPage();
+        EXPECT_EQ(CServerRelocateContents::PAGE_REQUEST, kPage.GetShownPage());
+        EXPECT_FALSE(kPage.GetTerms().GetNextButton()->IsEnable()) << "next waits for the agreement";
+        kPage.Update(0.1f);
+        kPage.Render();
+        EXPECT_EQ(1, Query(*m_pEvents));
+    }
+    EXPECT_EQ(0, Query(*m_pEvents)) << "the page's end closes the relocation";
+    EXPECT_EQ(-1, Relocate()->GetItemPosition());
+}
+
+TEST_F(ServerRelocateWindowTest, TheRequestPageListsTheTargetsAndShowsTheChosenServersSlotAndMoney)
+{
+    Open();
+    CServerRelocatePage kPage;
+    ASSERT_TRUE(kPage.BindContents());
+    kPage.Build();
+    CRequestPageUI& kRequest = kPage.GetRequest();
+    EXPECT_EQ((std::vector<int>{21, 22}), kRequest.GetListedServers())
+        << "neither the current server nor one the transfer table refuses";
+    EXPECT_FALSE(kRequest.GetMoney()->IsVisible());
+    EXPECT_TRUE(kRequest.GetMoneyPlaceholder()->IsVisible());
+
+    Relocate()->SelectServer(21);
+    EXPECT_TRUE(kRequest.GetMoney()->IsVisible());
+    EXPECT_FALSE(kRequest.GetMoneyPlaceholder()->IsVisible());
+    EXPECT_EQ(5000000, CServerRelocateContents::GetMaxMoney(21));
+    EXPECT_EQ(0, CServerRelocateContents::GetMaxMoney(99));
+    EXPECT_TRUE(CServerRelocateContents::HasFreeSlot(21));
+    EXPECT_FALSE(CServerRelocateContents::HasFreeSlot(22));
+}
+
+TEST_F(ServerRelocateWindowTest, ASentRequestLocksTheControlsUntilAFailureAnswer)
+{
+    auto pServer = ConnectGame();
+    Open();
+    CServerRelocatePage kPage;
+    ASSERT_TRUE(kPage.BindContents());
+    kPage.Build();
+    CRequestPageUI& kRequest = kPage.GetRequest();
+    Relocate()->SetWarehouseAgreed(true);
+    Relocate()->SelectServer(kTarget);
+    ASSERT_TRUE(Relocate()->CheckName(L"Rover12"));
+    Fire(GE_RELOCATE_NAME_RESULT, CServerRelocateContents::kAccepted);
+    EXPECT_TRUE(kRequest.GetCheckNameButton()->IsEnable());
+
+    kRequest.OnRequest(nullptr, nullptr);
+    ASSERT_TRUE(kRequest.IsLocked());
+    EXPECT_FALSE(kRequest.GetCheckNameButton()->IsEnable());
+    EXPECT_FALSE(kRequest.GetServerList()->IsEnable());
+    Fire(GE_RELOCATE_RESULT, 10120);
+    EXPECT_FALSE(kRequest.IsLocked()) << "a failure unlocks";
+    EXPECT_TRUE(kRequest.GetCheckNameButton()->IsEnable());
+    EXPECT_TRUE(kRequest.GetServerList()->IsEnable());
+
+    kRequest.OnRequest(nullptr, nullptr);
+    Fire(GE_RELOCATE_RESULT, CServerRelocateContents::kAccepted);
+    EXPECT_TRUE(kRequest.IsLocked()) << "a success keeps the page locked";
+    EXPECT_FALSE(kRequest.GetCheckNameButton()->IsEnable());
 }
 
 } // namespace

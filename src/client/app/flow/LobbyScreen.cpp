@@ -23,6 +23,8 @@ IFlowScreen* CreateLobbyScreen(int nFlowID)
         return new LobbyScreen<CPelkoCreate>;
     case FLOW_LOADING:
         return new LobbyScreen<CLoading>;
+    case FLOW_CHARACTER_SERVER_RELOCATE:
+        return new LobbyScreen<CServerRelocatePage>;
     default:
         return nullptr;
     }

@@ -46,17 +46,16 @@ TEST(LobbyScreenFactory, EachLobbyFlowGetsItsWindowAndEveryOtherIdNone)
         {FLOW_CHARACTER_CREATE, &Holds<CCharacterCreate>},
         {FLOW_PELKO_CREATE, &Holds<CPelkoCreate>},
         {FLOW_LOADING, &Holds<CLoading>},
+        {FLOW_CHARACTER_SERVER_RELOCATE, &Holds<CServerRelocatePage>},
     };
     for (const sCASE& kCase : akCases) {
         const std::unique_ptr<Flow::IFlowScreen> pScreen(Flow::CreateFlowScreen(kCase.nFlowID));
         ASSERT_NE(nullptr, pScreen) << "flow " << kCase.nFlowID;
         EXPECT_TRUE(kCase.pfnHolds(pScreen.get())) << "flow " << kCase.nFlowID << " frames its own window";
     }
-    // The intro has no screen; the screens over the world and the relocation page have no window class
-    // yet.
+    // The intro has no screen; the screens over the world have no window class yet.
     for (const int nFlowID : {FLOW_NONE, FLOW_INTRO, FLOW_INGAME, FLOW_KEST_CENTER, FLOW_DATA_TRADE_CENTER,
-                              FLOW_BATTLE_REGISTER, FLOW_BATTLE, FLOW_BATTLE_RESULT, FLOW_CHARACTER_SERVER_RELOCATE,
-                              FLOW_COUNT}) {
+                              FLOW_BATTLE_REGISTER, FLOW_BATTLE, FLOW_BATTLE_RESULT, FLOW_COUNT}) {
         const std::unique_ptr<Flow::IFlowScreen> pScreen(Flow::CreateFlowScreen(nFlowID));
         EXPECT_EQ(nullptr, pScreen) << "flow " << nFlowID;
     }
