@@ -27,7 +27,7 @@ public:
     static constexpr int kOwnGridCentreY = 298;
     static constexpr int kOtherGridCentreY = 623;
     static constexpr int kVersusCellHeight = 93;
-    static constexpr int kTipBound = 99;  // tips of a level below this
+    static constexpr int kTipBound = 99;   // tips of a level below this
     static constexpr int kTipPictures = 3; // "loading\tip_01.tga" to "loading\tip_03.tga"
     static constexpr int kTipWrap = 620;
     static constexpr int kTipPanelHeight = 278;

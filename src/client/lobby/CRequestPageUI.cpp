@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kClickSound = 4;
-constexpr int kUsed = 4;           // a button, check box or list answering a click
+constexpr int kUsed = 4; // a button, check box or list answering a click
 constexpr int kEditBoxPressed = 1;
 constexpr int kEventTextChanged = 0; // the edit box's
 constexpr int kEventSelected = 3;    // the list's
@@ -77,7 +77,7 @@ void CRequestPageUI::Build(CServerRelocateContents* pContents)
     AddLabel("TAMER_SERVER_RELOCATE_REGISTPAGE_SELECT_SERVER_TITLE", kHeadingX, 88);
     AddRow(124, "TAMER_SERVER_RELOCATE_REGISTPAGE_SELECT_SERVER", nullptr);
     m_pServers = new cComboBox;
-    m_pServers->Init(GetRoot(), 0, 264, 120, 300, 22, 11, cText::ALIGN_LEFT, true, false, false);
+    m_pServers->Init(GetRoot(), 0, 264, 120, 300, 22, 11, 0, true, false, false);
     m_pServers->ChangeTexture("ZavoViruzi\\btn_combobox.tga", 0, 22);
     m_pServers->ChangePopUp("ZavoViruzi\\dropdown_list_0");
     for (const CServerRelocateContents::sTARGET& kTarget : CServerRelocateContents::ListTargetServers()) {
@@ -86,7 +86,7 @@ void CRequestPageUI::Build(CServerRelocateContents* pContents)
     }
     m_pServers->AddEvent(kEventSelected, this, &CRequestPageUI::OnServerSelected);
     AddChildControl(m_pServers);
-    m_kInput.push_back([this] { return m_pServers->Update_ForMouse() >= 0; });
+    m_kInput.push_back([this] { return m_pServers->Update_ForMouse() != cComboBox::MOUSE_NONE; });
     cText::sTEXTINFO kCurrent = Lobby::MakeTextInfo(11, 0.98f);
     std::wstring strCurrent = Lobby::UIText("TAMER_SERVER_RELOCATE_REGISTPAGE_CURRENT_SERVERNAME");
     if (g_pServiceConfig != nullptr)
@@ -210,7 +210,8 @@ void CRequestPageUI::OnNameTyped(UI::UIEventMng* /*pSender*/, void* /*pArgument*
 
 void CRequestPageUI::OnCheckName(UI::UIEventMng* /*pSender*/, void* /*pArgument*/)
 {
-    if (m_pContents != nullptr && m_pContents->CheckName(m_pNameBox->GetText() != nullptr ? m_pNameBox->GetText() : L""))
+    if (m_pContents != nullptr &&
+        m_pContents->CheckName(m_pNameBox->GetText() != nullptr ? m_pNameBox->GetText() : L""))
         m_pCheckName->SetEnable(false);
 }
 

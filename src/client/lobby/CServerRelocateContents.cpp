@@ -202,8 +202,9 @@ void CServerRelocateContents::OnNameResult(void* pPayload)
 
 int64_t CServerRelocateContents::GetMaxMoney(int nServerID)
 {
-    return g_pServerTransferMng != nullptr ? g_pServerTransferMng->GetLimit(CsServerTransferMng::kLimitRequest, nServerID)
-                                           : 0;
+    return g_pServerTransferMng != nullptr
+               ? g_pServerTransferMng->GetLimit(CsServerTransferMng::kLimitRequest, nServerID)
+               : 0;
 }
 
 bool CServerRelocateContents::HasFreeSlot(int nServerID)

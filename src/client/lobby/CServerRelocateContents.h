@@ -80,10 +80,10 @@ public:
     bool Request();
 
     // --- the background scene and the camera (CServerRelocateContents_scene.cpp) ---
-    void LoadScene();               // the scene loaded, the camera taken (its range saved)
-    void UpdateScene(float fTime);  // the scene at the time, with its controllers
-    void RenderScene();             // the scene's entries
-    void Leave();                   // closed; the camera given back; the scene dropped
+    void LoadScene();              // the scene loaded, the camera taken (its range saved)
+    void UpdateScene(float fTime); // the scene at the time, with its controllers
+    void RenderScene();            // the scene's entries
+    void Leave();                  // closed; the camera given back; the scene dropped
 
     // --- game events ---
     void OnOpen(void* pPayload);       // 334

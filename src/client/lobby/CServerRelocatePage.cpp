@@ -39,7 +39,7 @@ void CServerRelocateSubPage::BuildFrame(CServerRelocateContents* pContents)
     AddTitle(Lobby::UIText("TAMER_SERVER_RELOCATE_TITLE").c_str());
     m_pCloseButton = AddButton(984, 12, 30, 28, 0, 28, kClosePicture, kClickSound);
     m_pCloseButton->AddEvent(1, this, &CServerRelocateSubPage::OnClose);
-    m_kInput.push_back([this] { return m_pCloseButton->IsVisible() && m_pCloseButton->Update_ForMouse() == kButtonClicked; });
+    m_kInput.push_back([this] { return m_pCloseButton->Update_ForMouse() == kButtonClicked; });
 }
 
 cText* CServerRelocateSubPage::AddLabel(const char* szKey, int x, int y, float r, float g, float b, int nSize)
@@ -51,8 +51,8 @@ cText* CServerRelocateSubPage::AddLabel(const char* szKey, int x, int y, float r
 
 cButton* CServerRelocateSubPage::AddLabelledButton(const char* szKey, int x)
 {
-    cButton* pButton = AddButton(x, kButtonY, kButtonWidth, kButtonHeight, 0, kButtonHeight, kButtonPicture,
-                                 kClickSound);
+    cButton* pButton =
+        AddButton(x, kButtonY, kButtonWidth, kButtonHeight, 0, kButtonHeight, kButtonPicture, kClickSound);
     cText::sTEXTINFO kLabel = Lobby::MakeTextInfo(12, 0.98f, cText::ALIGN_CENTER);
     kLabel.SetText(Lobby::UIText(szKey));
     pButton->SetTextInfo(&kLabel);

@@ -44,8 +44,7 @@ protected:
     // The panel, its title and its close button.
     void BuildFrame(CServerRelocateContents* pContents);
     // A text of the UI text key at (x, y) inside the panel.
-    cText* AddLabel(const char* szKey, int x, int y, float r = 0.98f, float g = 0.98f, float b = 0.98f,
-                    int nSize = 11);
+    cText* AddLabel(const char* szKey, int x, int y, float r = 0.98f, float g = 0.98f, float b = 0.98f, int nSize = 11);
     // A labelled 128 x 48 button at (x, 711) that runs the member.
     template <class T>
     cButton* AddPageButton(const char* szKey, int x, T* pOwner, void (T::*pfnMember)(UI::UIEventMng*, void*))

@@ -23,6 +23,7 @@
 #include "support/client/FakeLobbyHooks.h"
 #include "support/net/lobby/NetworkTestSupport.h"
 
+#include <algorithm>
 #include <array>
 #include <cwchar>
 #include <functional>
@@ -36,10 +37,11 @@ namespace lobbytest {
 namespace {
 
 // The trade, consignment-store and community contents as the relocation asks them.
-template <int ID> class FakeQueryContent final : public LobbyContents<FakeQueryContent<ID>, ID>,
-                                                 public ITradeQuery,
-                                                 public IUnionStoreQuery,
-                                                 public ICommunityQuery
+template <int ID>
+class FakeQueryContent final : public LobbyContents<FakeQueryContent<ID>, ID>,
+                               public ITradeQuery,
+                               public IUnionStoreQuery,
+                               public ICommunityQuery
 {
 public:
     bool IsTrading() const override { return bYes; }
@@ -298,20 +300,24 @@ TEST_F(ServerRelocateTest, TheRequestChecksItsConditionsInOrder)
     };
     const std::vector<sCASE> kCases = {
         {"no item", [this] { Relocate()->Leave(); }, CServerRelocateContents::kMsgNoItem},
-        {"warehouse and server", [this] {
+        {"warehouse and server",
+         [this] {
              Relocate()->SetWarehouseAgreed(false);
              Relocate()->SelectServer(-1);
-         }, CServerRelocateContents::kMsgWarehouseNotAgreed},
+         },
+         CServerRelocateContents::kMsgWarehouseNotAgreed},
         {"no server", [this] { Relocate()->SelectServer(-1); }, CServerRelocateContents::kMsgNoServer},
         {"guild", [this] { Fake<FakeCommunity>(CONTENTS_COMMUNITY)->bYes = true; },
          CServerRelocateContents::kMsgInGuild},
         {"store", [this] { Fake<FakeStore>(CONTENTS_UNION_STORE)->bYes = true; },
          CServerRelocateContents::kMsgStoreOpen},
         {"too early", [this] { m_kHooks.nRelocateStamp = 0x7FFFFFF0u; }, CServerRelocateContents::kMsgTooEarly},
-        {"no slot", [this] {
+        {"no slot",
+         [this] {
              Relocate()->SelectServer(22);
              Fire(GE_RELOCATE_NAME_RESULT, CServerRelocateContents::kAccepted);
-         }, CServerRelocateContents::kMsgNoFreeSlot},
+         },
+         CServerRelocateContents::kMsgNoFreeSlot},
         {"name", [this] { Relocate()->InvalidateName(); }, CServerRelocateContents::kMsgNameNotConfirmed},
     };
     for (const sCASE& kCase : kCases) {

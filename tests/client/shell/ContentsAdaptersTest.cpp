@@ -10,7 +10,10 @@
 namespace {
 
 // A content of the identity that answers every question of the three adapters with bAnswer.
-class AnsweringContent final : public IUIContentBase, public ITradeQuery, public IUnionStoreQuery, public ICommunityQuery
+class AnsweringContent final : public IUIContentBase,
+                               public ITradeQuery,
+                               public IUnionStoreQuery,
+                               public ICommunityQuery
 {
 public:
     explicit AnsweringContent(int nID) : m_nID(nID) {}

@@ -157,7 +157,10 @@ template <>
 struct sWindowSteps<CServerRelocatePage> : sCommonSteps<CServerRelocatePage>
 {
     static void Load(CServerRelocatePage& kPage) { kPage.Build(); }
-    static void Frame(CServerRelocatePage& kPage, float fFrameTime, double /*dCurrentTime*/) { kPage.Update(fFrameTime); }
+    static void Frame(CServerRelocatePage& kPage, float fFrameTime, double /*dCurrentTime*/)
+    {
+        kPage.Update(fFrameTime);
+    }
     static intptr_t Message(CServerRelocatePage& /*kPage*/, const App::sAPP_MESSAGE& /*kMessage*/) { return 0; }
     static void Render3D(CServerRelocatePage& kPage) { kPage.Render3D(); }
     static void RenderUI(CServerRelocatePage& kPage) { kPage.Render(); }
