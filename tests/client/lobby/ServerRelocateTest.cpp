@@ -8,6 +8,7 @@
 #include "client/lobby/CServerRelocatePage.h"
 #include "client/map/CsGBCamera.h"
 #include "client/network/GameProtocol.h"
+#include "client/network/GameRules.h"
 #include "client/network/cNetwork.h"
 #include "client/shell/contents/AdaptCommunityContesnt.h"
 #include "client/shell/contents/AdaptTradeContents.h"
