@@ -9,14 +9,11 @@
 
 namespace {
 
-// A content of the identity that answers every question of the three adapters with bAnswer.
-class AnsweringContent final : public IUIContentBase,
-                               public ITradeQuery,
-                               public IUnionStoreQuery,
-                               public ICommunityQuery
+// A content of an identity that does nothing.
+class QuietContent : public IUIContentBase
 {
 public:
-    explicit AnsweringContent(int nID) : m_nID(nID) {}
+    explicit QuietContent(int nID) : m_nID(nID) {}
     int GetContentsID() const override { return m_nID; }
     bool Initialize() override { return true; }
     void Uninitialize() override {}
@@ -25,32 +22,21 @@ public:
     void OnRouterEvent(const int& /*nRouterID*/) override {}
     void OnGameShow() override {}
     void OnGameHide() override {}
-    bool IsTrading() const override { return bAnswer; }
-    bool HasShop() const override { return bAnswer; }
-    bool IsGuildMember() const override { return bAnswer; }
-
-    bool bAnswer = false;
 
 private:
     int m_nID;
 };
 
-// A content that answers none of the questions.
-class SilentContent final : public IUIContentBase
+// One that answers every question of the three adapters with bAnswer.
+class AnsweringContent final : public QuietContent, public ITradeQuery, public IUnionStoreQuery, public ICommunityQuery
 {
 public:
-    explicit SilentContent(int nID) : m_nID(nID) {}
-    int GetContentsID() const override { return m_nID; }
-    bool Initialize() override { return true; }
-    void Uninitialize() override {}
-    bool ConnectContents(ContentsSystem* /*pRegistry*/) override { return true; }
-    void Update(float /*fFrameTime*/) override {}
-    void OnRouterEvent(const int& /*nRouterID*/) override {}
-    void OnGameShow() override {}
-    void OnGameHide() override {}
+    using QuietContent::QuietContent;
+    bool IsTrading() const override { return bAnswer; }
+    bool HasShop() const override { return bAnswer; }
+    bool IsGuildMember() const override { return bAnswer; }
 
-private:
-    int m_nID;
+    bool bAnswer = false;
 };
 
 template <class TAdapter> void CheckAdapter(int nOwnID, bool (TAdapter::*pfnAsk)() const)
@@ -60,7 +46,7 @@ template <class TAdapter> void CheckAdapter(int nOwnID, bool (TAdapter::*pfnAsk)
 
     AnsweringContent kOther(nOwnID + 1);
     EXPECT_FALSE(kAdapter.SetContents(&kOther)) << "another identity";
-    SilentContent kSilent(nOwnID);
+    QuietContent kSilent(nOwnID);
     EXPECT_FALSE(kAdapter.SetContents(&kSilent)) << "no answer to the question";
     EXPECT_FALSE(kAdapter.SetContents(nullptr));
 
