@@ -6,6 +6,7 @@
 #include "client/map/CsGBSortList.h"
 #include "client/map/nsCSGBFUNC.h"
 #include "client/object/CEventSceneMng.h"
+#include "client/object/CsC_LoadMng.h"
 #include "client/object/SEffectMgr.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/table/CsWorldMapMng.h"
@@ -15,6 +16,7 @@
 #include "client/windows/hud/cNoticeLines.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
+#include "client/world/CNpcMng.h"
 #include "client/world/CPat_AI_Mng.h"
 
 #include "engine/main/render/NiRenderer.h"
@@ -309,6 +311,29 @@ public:
     {
         if (g_pDataMng != nullptr)
             g_pDataMng->RefreshMapOpen();
+    }
+    void DropPlayerWorldState() override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->ResetForWorld();
+    }
+    void ClearPlayerCharacter() override
+    {
+        if (g_pCharMng == nullptr)
+            return;
+        g_pCharMng->SetMyTamer(nullptr);
+        for (int32_t nSlot = 0; nSlot < CCharMng::kMyPelkoSlots; ++nSlot)
+            g_pCharMng->SetMyPelko(nSlot, nullptr);
+    }
+    void ClearLoaderQueues() override
+    {
+        if (g_pCsCLoadMng != nullptr)
+            g_pCsCLoadMng->ResetQueues();
+    }
+    void ClearNpcTarget() override
+    {
+        if (g_pNpcObjMng != nullptr)
+            g_pNpcObjMng->ReleaseTarget();
     }
     void ReleaseTerrain() override { ReleaseTerrainMap(); }
     void StopQuestArrow() override

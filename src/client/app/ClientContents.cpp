@@ -1,5 +1,6 @@
 #include "client/app/ClientContents.h"
 
+#include "client/lobby/CServerRelocateContents.h"
 #include "client/lobby/CharacterCreateContents.h"
 #include "client/lobby/CharacterSelectContents.h"
 #include "client/lobby/LoadingContents.h"
@@ -30,6 +31,8 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new CharacterCreateContents;
     case CONTENTS_LOADING:
         return new LoadingContents;
+    case CONTENTS_SERVER_RELOCATE:
+        return new CServerRelocateContents;
     default:
         return nullptr;
     }

@@ -38,9 +38,14 @@ void ResetCamera()
 void LoadBackground(CsNodeObj& kNode)
 {
     ResetCamera();
+    LoadSceneNode(kNode, kBackgroundFile);
+}
+
+void LoadSceneNode(CsNodeObj& kNode, const char* szFile)
+{
     kNode.Release();
     NifStream kStream;
-    if (!kStream.LoadFile(kBackgroundFile))
+    if (!kStream.LoadFile(szFile))
         return;
     NiNode* pRoot = NiTypeCastTo<NiNode>(kStream.GetTopObjectAt(0));
     if (pRoot == nullptr)

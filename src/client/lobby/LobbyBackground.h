@@ -16,6 +16,9 @@ inline constexpr float kBackgroundCameraFar = 100000.0f;
 // pitch 0; limits off, no height offset), then the model of the file into the node: controllers looping
 // and started at 0, effect state refreshed, updated at 0. A node held before is released first.
 void LoadBackground(CsNodeObj& kNode);
+// The model of the file into the node (a node held before is released first): controllers looping and
+// started at 0, effect state refreshed, updated at 0. Without the file the node stays empty.
+void LoadSceneNode(CsNodeObj& kNode, const char* szFile);
 // The frame at the engine's accumulated time: the node's scene and its option flags (billboards).
 void UpdateBackground(CsNodeObj& kNode, float fTime);
 // Draws the node's entries (the window's 3D pass).

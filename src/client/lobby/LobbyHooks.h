@@ -39,6 +39,10 @@ public:
     // The player's tamer is placed at (x, y) on the map just entered without a server, its old position
     // kept as the previous one (absent: nothing).
     virtual void MovePlayerTo(int32_t /*x*/, int32_t /*y*/) {}
+
+    // The server time (seconds) from which the player's tamer may move to another server; 0 for none
+    // (absent: 0).
+    virtual uint32_t GetRelocateTimeStamp() const { return 0; }
 };
 
 // The installed hooks, or the ones that answer "absent".

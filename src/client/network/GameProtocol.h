@@ -429,7 +429,7 @@ constexpr uint16_t TypeMainFrame16031 = 16031;  // both: a main-frame value
 constexpr uint16_t TypeMainFrame16032 = 16032;  // server: two main-frame values
 constexpr uint16_t TypeMainFrame16033 = 16033;  // server: two main-frame values
 constexpr uint16_t TypeNeonDisplay = 16034;     // server: a neon display text
-constexpr uint16_t TypeServerRelocate = 50001;  // server: the relocation's result
+constexpr uint16_t TypeServerRelocate = 50001;  // client: the relocation's name check; server: its result
 
 // Values inside the messages.
 constexpr uint8_t CharacterListEnd = 99;      // the slot byte that ends a character list (1301)

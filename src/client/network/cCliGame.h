@@ -664,6 +664,8 @@ public:
     void RecvStoreResult_3978(); // entries bounded by the frame
     void RecvStoreInfo_3982();   // pairs bounded by the frame
     // bags, warehouses and slot time-outs (cCliGame_inven.cpp)
+    // The relocation's name check (server id, name) and request (item position, server id, name).
+    void SendRelocateRequestA(uint32_t nServerID, const wchar_t* szName);                   // 50001
     void SendRelocateRequestB(uint16_t nA, uint32_t nB, const wchar_t* szText); // 3985
     void RecvInvenSize_3924();
     void RecvWarehouseSize_3925();

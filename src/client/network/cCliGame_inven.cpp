@@ -1,6 +1,6 @@
 // Bags, warehouses and slot time-outs: the inventory's open slot count (3924), the warehouse's size
-// (3925), a slot whose time ran out (3983), the relocation request and its answer (3985), the windows
-// the server closes (3943) and the close flag it clears (3944).
+// (3925), a slot whose time ran out (3983), the relocation's name check (50001) and its request and
+// answer (3985), the windows the server closes (3943) and the close flag it clears (3944).
 #include "client/network/cCliGame.h"
 
 #include "client/network/FrameReads.h"
@@ -81,6 +81,15 @@ void FireAchieveCheck(uint32_t nKind, uint32_t nValue)
 }
 
 } // namespace
+
+void cCliGame::SendRelocateRequestA(uint32_t nServerID, const wchar_t* szName)
+{
+    m_Packet.Begin(protocol::TypeServerRelocate);
+    m_Packet.push(nServerID);
+    PushWideCString(m_Packet, szName);
+    m_Packet.Finish();
+    SendGuarded();
+}
 
 void cCliGame::SendRelocateRequestB(uint16_t nA, uint32_t nB, const wchar_t* szText)
 {

@@ -109,6 +109,12 @@ void CsC_LoadMng::PushLoad(sTCUnit* pUnit)
     pProc->Queue(pUnit);
 }
 
+void CsC_LoadMng::ResetQueues()
+{
+    if (CsC_ThreadProc_Load* pProc = GetLoadProc())
+        pProc->DropQueued();
+}
+
 void CsC_LoadMng::PushDelete(sTCUnit* pUnit)
 {
     if (pUnit == nullptr)

@@ -42,6 +42,9 @@ public:
     void PushLoad(sTCUnit* pUnit);
     // Calls the owner's PreDelete and hands the unit to "DeleteChar".
     void PushDelete(sTCUnit* pUnit);
+    // Empties the pending load requests (leaving the world). Delete requests are kept: dropping one
+    // would lose its object for good.
+    void ResetQueues();
 
     void SetFileTableLoader(CsC_ThreadProc_Load::FileTableFn pfnHandler);
     void SetGameObjectReleaser(CsC_ThreadProc_Delete::GameObjectFn pfnHandler);

@@ -61,6 +61,21 @@ bool CsC_ThreadProc_Load::Queue(sTCUnit* pUnit)
     return false;
 }
 
+size_t CsC_ThreadProc_Load::DropQueued()
+{
+    size_t nDropped = 0;
+    for (CThreadSafeQueue<sTCUnit*>* pQueue : {&m_kUrgent, &m_kNormal}) {
+        sTCUnit* pUnit = nullptr;
+        while (pQueue->Get(pUnit)) {
+            if (pUnit->pOwner != nullptr)
+                pUnit->pOwner->AddLoadRequestCount(-1);
+            sTCUnit::Release(pUnit);
+            ++nDropped;
+        }
+    }
+    return nDropped;
+}
+
 int CsC_ThreadProc_Load::Run(sThreadStartBlock* pBlock)
 {
     for (;;) {

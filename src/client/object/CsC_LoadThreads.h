@@ -34,6 +34,10 @@ public:
     int Run(sThreadStartBlock* pBlock);
     // Queues a unit by its priority (0 normal, 1 urgent); false for any other priority.
     bool Queue(sTCUnit* pUnit);
+    // Drops every request still waiting in the two queues (not those the thread holds back for an
+    // owner): each owner counts one request fewer, so its object can still be recycled. Returns the
+    // number dropped.
+    size_t DropQueued();
     void ProcessUnit(sTCUnit* pUnit);
 
     std::mutex& GetWorkLock() { return m_kWorkLock; }

@@ -15,7 +15,10 @@
 #include "client/ui/CDamageNumberMng.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/cQuestArrow.h"
+#include "client/object/CsC_AvObject.h"
+#include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
+#include "client/world/CNpcMng.h"
 
 #include "engine/main/object/NifStream.h"
 #include "engine/system/EngineStartup.h"
@@ -238,6 +241,44 @@ TEST_F(AppGameServicesTest, ThePlayerDataRefreshesItsMapDataWhenItExists)
     GetGameServices().RefreshPlayerMapData();
     EXPECT_EQ(kFired, (std::vector<int>{304, 160}));
     DestroyDataMng();
+}
+
+// Leaving the world: the player data drops its world state, the character manager lets the player's own
+// characters go and the NPC manager its target; each only while it exists.
+TEST_F(AppGameServicesTest, LeavingTheWorldDropsThePlayersWorldStateCharactersAndNpcTarget)
+{
+    CGameServices& kServices = GetGameServices();
+    kServices.DropPlayerWorldState(); // nothing exists yet: nothing happens
+    kServices.ClearPlayerCharacter();
+    kServices.ClearNpcTarget();
+    kServices.ClearLoaderQueues();
+
+    CreateDataMng();
+    g_pDataMng->LockPos(5);
+    kServices.DropPlayerWorldState();
+    EXPECT_EQ(g_pDataMng->GetLockList().GetSize(), 0);
+    DestroyDataMng();
+
+    CsC_AvObject kTamer;
+    CsC_AvObject kPelko;
+    auto pCharMng = std::make_unique<CCharMng>();
+    g_pCharMng = pCharMng.get();
+    pCharMng->SetMyTamer(&kTamer);
+    pCharMng->SetMyPelko(0, &kPelko);
+    pCharMng->SetMyPelko(CCharMng::kMyPelkoSlots - 1, &kPelko);
+    kServices.ClearPlayerCharacter();
+    EXPECT_EQ(pCharMng->GetMyTamer(), nullptr);
+    for (int32_t nSlot = 0; nSlot < CCharMng::kMyPelkoSlots; ++nSlot)
+        EXPECT_EQ(pCharMng->GetMyPelko(nSlot), nullptr) << nSlot;
+    g_pCharMng = nullptr;
+
+    CNpcMng kNpcs;
+    g_pNpcObjMng = &kNpcs;
+    kNpcs.SetTarget(&kTamer);
+    ASSERT_EQ(kNpcs.GetTarget(), &kTamer);
+    kServices.ClearNpcTarget();
+    EXPECT_EQ(kNpcs.GetTarget(), nullptr);
+    g_pNpcObjMng = nullptr;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "client/lobby/CharacterCreateContents.h"
 #include "client/lobby/CharacterSelectContents.h"
+#include "client/lobby/CServerRelocateContents.h"
 #include "client/lobby/LoadingContents.h"
 #include "client/lobby/LoginContents.h"
 #include "client/lobby/LogoContents.h"
@@ -81,6 +82,13 @@ TEST(CreateClientContents, ContentSevenIsLoading)
     std::unique_ptr<IUIContentBase> pLoading(CreateClientContents(CONTENTS_LOADING));
     ASSERT_NE(nullptr, dynamic_cast<LoadingContents*>(pLoading.get()));
     EXPECT_EQ(CONTENTS_LOADING, pLoading->GetContentsID());
+}
+
+TEST(CreateClientContents, ContentThirtyFiveIsServerRelocation)
+{
+    std::unique_ptr<IUIContentBase> pRelocate(CreateClientContents(CONTENTS_SERVER_RELOCATE));
+    ASSERT_NE(nullptr, dynamic_cast<CServerRelocateContents*>(pRelocate.get()));
+    EXPECT_EQ(CONTENTS_SERVER_RELOCATE, pRelocate->GetContentsID());
 }
 
 TEST(CreateClientContents, IdsWithoutAClassHereGiveNothing)

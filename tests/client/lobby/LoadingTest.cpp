@@ -4,6 +4,7 @@
 
 #include "LobbyTestSupport.h"
 
+#include "client/lobby/CLoading.h"
 #include "client/lobby/InGameCamera.h"
 #include "client/lobby/LoadingContents.h"
 #include "client/map/CsGBCamera.h"
@@ -16,6 +17,8 @@
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/table/CsMapPortalMng.h"
+#include "client/ui/cImage.h"
+#include "client/ui/cProgressBar.h"
 
 #include "support/TableFileWriter.h"
 #include "support/client/FakeLobbyHooks.h"
@@ -394,6 +397,98 @@ TEST_F(LoadingTest, WithoutAGameServerThePortalMovesThePlayerAtOnce)
     EXPECT_EQ(6u, net::g_nMapID);
     EXPECT_EQ(std::vector<std::string>{"MovePlayerTo 300 400"}, m_kHooks.kCalls);
     EXPECT_EQ(std::vector<std::string>{LoadingContents::kPortalSound}, m_kHost.kPlayed);
+}
+
+// --- the window ---
+
+// A team's pictures cell by cell, a highlighted one marked.
+std::vector<std::string> Cells(const CLoading::sGRID& kGrid)
+{
+    std::vector<std::string> kCells;
+    for (const LoadingContents::sMEMBER& kMember : kGrid.kCells)
+        kCells.push_back(kMember.strPicture + (kMember.bHighlight != 0 ? "*" : ""));
+    return kCells;
+}
+
+TEST_F(LoadingTest, TheBattleWindowLaysBothTeamsOutInGridsByBattleType)
+{
+    struct sCASE
+    {
+        int nType;
+        int nColumns, nRows;
+    };
+    const sCASE akCases[] = {{5, 8, 1}, {6, 8, 2}, {3, 3, 1}, {7, 0, 1}};
+    for (const sCASE& kCase : akCases) {
+        Battle()->kSetup = {1, 0, kCase.nType, {{1, 0, "a.tga"}, {1, 1, "b.tga"}, {2, 0, "c.tga"}}};
+        g_pContentsRouter->NotifyId(LoadingContents::kRouterBattle);
+        CLoading kWindow;
+        ASSERT_TRUE(kWindow.BindContents());
+        kWindow.Build();
+
+        EXPECT_TRUE(kWindow.HasBattlePanel());
+        EXPECT_FALSE(kWindow.HasTip()) << "no tip before a battle";
+        const CLoading::sGRID& kOwn = kWindow.GetOwnGrid();
+        const CLoading::sGRID& kOther = kWindow.GetOtherGrid();
+        for (const CLoading::sGRID* pGrid : {&kOwn, &kOther}) {
+            EXPECT_EQ(kCase.nColumns, pGrid->nColumns) << "type " << kCase.nType;
+            EXPECT_EQ(kCase.nRows, pGrid->nRows) << "type " << kCase.nType;
+            EXPECT_EQ(512 - kCase.nColumns * 43, pGrid->x) << "type " << kCase.nType;
+        }
+        EXPECT_EQ(298 - kCase.nRows * 43, kOwn.y) << "type " << kCase.nType;
+        EXPECT_EQ(623 - kCase.nRows * 43, kOther.y) << "type " << kCase.nType;
+        if (kCase.nColumns == 0) {
+            EXPECT_TRUE(kOwn.kCells.empty()) << "an unknown type shows empty grids";
+            EXPECT_TRUE(kOther.kCells.empty());
+        } else {
+            EXPECT_EQ((std::vector<std::string>{"b.tga*", "a.tga"}), Cells(kOwn)) << "the highlight comes first";
+            EXPECT_EQ(std::vector<std::string>{"c.tga"}, Cells(kOther));
+        }
+        ASSERT_NE(nullptr, kWindow.GetVersusImage());
+        EXPECT_EQ(kCase.nType - 1, kWindow.GetVersusImage()->GetCurrentCell());
+        Fire(GE_INIT_GAME_DATA); // the end of loading forgets the battle
+    }
+}
+
+TEST_F(LoadingTest, MembersBeyondTheGridsCellsAreNotPlaced)
+{
+    std::list<LoadingContents::sMEMBER> kMembers;
+    for (const char* szPicture : {"a", "b", "c"})
+        kMembers.push_back({0, szPicture});
+    kMembers.push_back({1, "d"}); // beyond a grid of 2: not placed, highlight or not
+    EXPECT_EQ((std::vector<std::string>{"a", "b"}), Cells(CLoading::LayOutGrid(2, 298, kMembers)));
+    EXPECT_TRUE(CLoading::LayOutGrid(0, 298, kMembers).kCells.empty());
+}
+
+TEST_F(LoadingTest, TheWindowShowsTheMapPictureAndItsBarFollowsTheProgress)
+{
+    CLoading kWindow;
+    ASSERT_TRUE(kWindow.BindContents());
+    kWindow.Build();
+    EXPECT_EQ("loading\\loading_3.dds", kWindow.GetMapPicture());
+    EXPECT_FALSE(kWindow.HasBattlePanel());
+    EXPECT_FALSE(kWindow.HasTip()) << "no tip table: no tip";
+    cProgressBar* pBar = kWindow.GetProgressBar();
+    ASSERT_NE(nullptr, pBar);
+    EXPECT_EQ(0, pBar->GetValue());
+
+    Loading()->SetProgress(50);
+    EXPECT_EQ(50, pBar->GetValue());
+    ContentsStream kShort;
+    kShort.WriteByte(80);
+    kWindow.Notify(LoadingContents::NOTIFY_PROGRESS, kShort);
+    EXPECT_EQ(50, pBar->GetValue()) << "fewer than 4 bytes leave the bar alone";
+    ContentsStream kOther;
+    kOther.WriteInt(90);
+    kWindow.Notify(1, kOther);
+    EXPECT_EQ(50, pBar->GetValue()) << "another notification does nothing";
+}
+
+TEST_F(LoadingTest, AnUnboundWindowBuildsNothing)
+{
+    CLoading kWindow;
+    kWindow.Build();
+    kWindow.Render();
+    EXPECT_EQ(nullptr, kWindow.GetProgressBar());
 }
 
 } // namespace

@@ -284,3 +284,33 @@ TEST_F(LoadMngTest, AnObjectCompletesWithAResultThatHoldsNoNode)
         kObject.ResetObject();
     }
 }
+
+// Leaving the world drops the requests still waiting: each owner counts them no more (it can be recycled)
+// and each request goes back to its list. A queue nobody serves stands in for the load thread.
+TEST(LoadQueueReset, WaitingRequestsAreDroppedAndTheirOwnersFreed)
+{
+    FakeWorld kWorld;
+    CsC_ThreadProc_Load kProc(nullptr);
+    TestObject kObject;
+    CsC_AvObject::sCREATE_INFO kCreate;
+    kObject.Init(1, 1, 0.0f, 0.0f, 0.0f, 0.0f, &kCreate);
+    sTCUnit* apUnits[] = {sTCUnit::Alloc(sTCUnit::KIND_NIF, 0), sTCUnit::Alloc(sTCUnit::KIND_NIF, 0),
+                          sTCUnit::Alloc(sTCUnit::KIND_NIF, 0)};
+    const size_t nPooled = sTCUnit::GetPooledCount();
+    int32_t nPriority = sTCUnit::PRIORITY_NORMAL;
+    for (sTCUnit* pUnit : apUnits) {
+        pUnit->pOwner = &kObject;
+        pUnit->nPriority = nPriority;
+        nPriority = nPriority == sTCUnit::PRIORITY_NORMAL ? sTCUnit::PRIORITY_URGENT : sTCUnit::PRIORITY_NORMAL;
+        kObject.AddLoadRequest();
+        ASSERT_TRUE(kProc.Queue(pUnit));
+    }
+    ASSERT_EQ(kObject.GetLoadRequest(), 3);
+
+    EXPECT_EQ(kProc.DropQueued(), 3u);
+    EXPECT_EQ(kProc.GetQueuedCount(), 0u);
+    EXPECT_EQ(kObject.GetLoadRequest(), 0);
+    EXPECT_TRUE(kObject.CanDelete());
+    EXPECT_EQ(sTCUnit::GetPooledCount(), nPooled + 3);
+    EXPECT_EQ(kProc.DropQueued(), 0u) << "nothing left to drop";
+}

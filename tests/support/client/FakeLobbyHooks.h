@@ -61,10 +61,13 @@ public:
         kCalls.push_back("MovePlayerTo " + std::to_string(x) + " " + std::to_string(y));
     }
 
+    uint32_t GetRelocateTimeStamp() const override { return nRelocateStamp; }
+
     std::vector<std::string> kCalls;
     std::function<void()> kOnEnterMap;    // runs inside EnterMap (a test posts map-load progress)
     std::function<void()> kOnLoadMapNpcs; // runs inside LoadMapNpcs
     int nViewRange = 3;
+    uint32_t nRelocateStamp = 0;
     std::vector<sTEXT_TOOLTIP> kTextTooltips;
     std::vector<sTOOLTIP> kTooltips;
 

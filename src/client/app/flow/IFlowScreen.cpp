@@ -8,8 +8,8 @@ namespace {
 
 FlowScreenFactoryFn s_pfnFactory = nullptr;
 
-// The client's own screens: the lobby windows. The loading screen, the special screens over the world
-// and the relocation page have no class yet, so their flows run without a screen.
+// The client's own screens: the lobby windows, the loading screen and the relocation page. The special
+// screens over the world have no class yet, so their flows run without a screen.
 IFlowScreen* CreateClientScreen(int nFlowID)
 {
     return CreateLobbyScreen(nFlowID);

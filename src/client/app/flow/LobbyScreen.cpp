@@ -21,6 +21,10 @@ IFlowScreen* CreateLobbyScreen(int nFlowID)
         return new LobbyScreen<CCharacterCreate>;
     case FLOW_PELKO_CREATE:
         return new LobbyScreen<CPelkoCreate>;
+    case FLOW_LOADING:
+        return new LobbyScreen<CLoading>;
+    case FLOW_CHARACTER_SERVER_RELOCATE:
+        return new LobbyScreen<CServerRelocatePage>;
     default:
         return nullptr;
     }

@@ -9,10 +9,12 @@
 
 #include "client/lobby/CCharacterCreate.h"
 #include "client/lobby/CCharacterSelect.h"
+#include "client/lobby/CLoading.h"
 #include "client/lobby/CLogin.h"
 #include "client/lobby/CLogo.h"
 #include "client/lobby/CPelkoCreate.h"
 #include "client/lobby/CSelectServer.h"
+#include "client/lobby/CServerRelocatePage.h"
 #include "client/lobby/cSecondPassword.h"
 
 #include <cstdint>
@@ -137,8 +139,35 @@ struct sWindowSteps<CPelkoCreate> : sCharacterWindowSteps<CPelkoCreate>
 {
 };
 
+// The loading screen reads no input and moves only when its content tells it the progress.
+template <>
+struct sWindowSteps<CLoading> : sCommonSteps<CLoading>
+{
+    static void Load(CLoading& kWindow) { kWindow.Build(); }
+    static void Step(CLoading& /*kWindow*/) {}
+    static void Frame(CLoading& /*kWindow*/, float /*fFrameTime*/, double /*dCurrentTime*/) {}
+    static intptr_t Message(CLoading& /*kWindow*/, const App::sAPP_MESSAGE& /*kMessage*/) { return 0; }
+    static void Render3D(CLoading& /*kWindow*/) {}
+    static void RenderUI(CLoading& kWindow) { kWindow.Render(); }
+};
+
+// The relocation page: its scene follows the frame time; only the mouse reaches it (the flow passes it no
+// messages).
+template <>
+struct sWindowSteps<CServerRelocatePage> : sCommonSteps<CServerRelocatePage>
+{
+    static void Load(CServerRelocatePage& kPage) { kPage.Build(); }
+    static void Frame(CServerRelocatePage& kPage, float fFrameTime, double /*dCurrentTime*/)
+    {
+        kPage.Update(fFrameTime);
+    }
+    static intptr_t Message(CServerRelocatePage& /*kPage*/, const App::sAPP_MESSAGE& /*kMessage*/) { return 0; }
+    static void Render3D(CServerRelocatePage& kPage) { kPage.Render3D(); }
+    static void RenderUI(CServerRelocatePage& kPage) { kPage.Render(); }
+};
+
 // The lobby window's screen for a flow id (logo, login, server selection, second password, character
-// selection, tamer and partner creation); null for any other id.
+// selection, tamer and partner creation, loading, server relocation); null for any other id.
 IFlowScreen* CreateLobbyScreen(int nFlowID);
 
 } // namespace Flow

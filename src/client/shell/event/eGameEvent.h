@@ -29,7 +29,7 @@
 //   CTC_PelkoHatch 33, CTC_PelkoEnchant 34, CTC_PelkoScanAndRetrieve 147, 148, CPelkoArchiveViewer 370
 // Fired but subscribed by nobody: 8, 9, 32, 206, 269, 338, 363.
 // Subscribed but fired by no code: 27, 38, 49, 71, 73, 86, 92, 101, 102, 104, 181, 184, 186, 197, 234,
-// 265, 268, 277, 281, 291, 375, 395, 403. Ids in none of these lists are not used.
+// 265, 268, 277, 281, 291, 334, 337, 375, 395, 403. Ids in none of these lists are not used.
 
 enum eGameEvent : int {
     GE_ACCOUNT_CONNECT_RESULT = 0,    // the account client's connection attempt ended; no payload
@@ -71,6 +71,10 @@ enum eGameEvent : int {
     GE_PERSON_STORE_TITLE = 296,  // asks the personal shop's title; payload: a std::wstring to fill
     GE_ACHIEVE_CHECK = 311,       // something an achievement may count happened
     GE_TEAM_QUERY = 331,          // asks whether a team number is the player's; payload: CPelko::sTEAM_QUERY
+    GE_RELOCATE_OPEN = 334,        // the relocation item was used; payload: int*, its inventory position
+    GE_RELOCATE_NAME_RESULT = 335, // the relocation's name check answered; payload: int*, the code
+    GE_RELOCATE_RESULT = 336,      // the relocation request answered; payload: int*, the code
+    GE_RELOCATE_QUERY = 337,       // asks whether a relocation is open; payload: uint8_t* for the answer
     GE_FADE_IN_DONE = 362,        // the screen fade finished revealing the screen; no payload
     GE_FADE_OUT_DONE = 363,       // the screen fade finished darkening the screen; no payload
     GE_EXTRA_QUICKSLOT_CHANGED = 393, // the extra quick-slot bar was shown or hidden (cResist); payload:

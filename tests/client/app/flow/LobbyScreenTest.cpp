@@ -11,6 +11,7 @@
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/flow/eFlowID.h"
+#include "client/ui/cProgressBar.h"
 
 #include <gtest/gtest.h>
 
@@ -44,17 +45,17 @@ TEST(LobbyScreenFactory, EachLobbyFlowGetsItsWindowAndEveryOtherIdNone)
         {FLOW_CHARACTER_SELECT, &Holds<CCharacterSelect>},
         {FLOW_CHARACTER_CREATE, &Holds<CCharacterCreate>},
         {FLOW_PELKO_CREATE, &Holds<CPelkoCreate>},
+        {FLOW_LOADING, &Holds<CLoading>},
+        {FLOW_CHARACTER_SERVER_RELOCATE, &Holds<CServerRelocatePage>},
     };
     for (const sCASE& kCase : akCases) {
         const std::unique_ptr<Flow::IFlowScreen> pScreen(Flow::CreateFlowScreen(kCase.nFlowID));
         ASSERT_NE(nullptr, pScreen) << "flow " << kCase.nFlowID;
         EXPECT_TRUE(kCase.pfnHolds(pScreen.get())) << "flow " << kCase.nFlowID << " frames its own window";
     }
-    // The intro has no screen; the loading screen, the screens over the world and the relocation page
-    // have no window class yet.
-    for (const int nFlowID : {FLOW_NONE, FLOW_INTRO, FLOW_LOADING, FLOW_INGAME, FLOW_KEST_CENTER, FLOW_DATA_TRADE_CENTER,
-                              FLOW_BATTLE_REGISTER, FLOW_BATTLE, FLOW_BATTLE_RESULT, FLOW_CHARACTER_SERVER_RELOCATE,
-                              FLOW_COUNT}) {
+    // The intro has no screen; the screens over the world have no window class yet.
+    for (const int nFlowID : {FLOW_NONE, FLOW_INTRO, FLOW_INGAME, FLOW_KEST_CENTER, FLOW_DATA_TRADE_CENTER,
+                              FLOW_BATTLE_REGISTER, FLOW_BATTLE, FLOW_BATTLE_RESULT, FLOW_COUNT}) {
         const std::unique_ptr<Flow::IFlowScreen> pScreen(Flow::CreateFlowScreen(nFlowID));
         EXPECT_EQ(nullptr, pScreen) << "flow " << nFlowID;
     }
@@ -132,7 +133,7 @@ TEST(LobbyScreen, AnswersWithTheWindowsBindingAndMessageResults)
 TEST(LobbyScreen, NoWindowSetsUpWithoutItsContent)
 {
     ASSERT_EQ(nullptr, g_pContentsSystem);
-    for (int nFlowID = FLOW_LOGO; nFlowID <= FLOW_PELKO_CREATE; ++nFlowID) {
+    for (int nFlowID = FLOW_LOGO; nFlowID <= FLOW_LOADING; ++nFlowID) {
         const std::unique_ptr<Flow::IFlowScreen> pScreen(Flow::CreateFlowScreen(nFlowID));
         ASSERT_NE(nullptr, pScreen);
         EXPECT_FALSE(pScreen->Setup()) << "flow " << nFlowID;
@@ -167,6 +168,37 @@ TEST(LobbyScreen, TheLogoScreenBindsLoadsAndFadesItsPictureIn)
         EXPECT_FLOAT_EQ(0.25f, kLogo.GetAlpha());
 
         g_fDeltaTime = fSavedDelta;
+    }
+    SetContentsObjectFactory(pfnContents);
+    CEngine::ShutdownEngine();
+}
+
+// The loading window through its screen: bound to the client's loading content, loaded with its bar at
+// 0, and the bar following the progress the content tells; it reads no input.
+TEST(LobbyScreen, TheLoadingScreenBindsLoadsAndFollowsTheProgress)
+{
+    CEngine::StartEngine();
+    GameEventMng kBus;
+    const ContentsObjectFactoryFn pfnContents = SetContentsObjectFactory(&CreateClientContents);
+    {
+        ContentsSystem kContents;
+        kContents.CreateContents(CONTENTS_LOADING);
+        auto* pLoading = dynamic_cast<LoadingContents*>(kContents.GetContents(CONTENTS_LOADING));
+        ASSERT_NE(nullptr, pLoading);
+
+        const std::unique_ptr<Flow::IFlowScreen> pScreen(Flow::CreateFlowScreen(FLOW_LOADING));
+        ASSERT_TRUE(Holds<CLoading>(pScreen.get()));
+        CLoading& kLoading = static_cast<Flow::LobbyScreen<CLoading>*>(pScreen.get())->GetWindow();
+        ASSERT_TRUE(pScreen->Setup());
+        pScreen->Load();
+        ASSERT_NE(nullptr, kLoading.GetProgressBar());
+        EXPECT_EQ(0, kLoading.GetProgressBar()->GetValue());
+
+        pLoading->SetProgress(58);
+        EXPECT_EQ(58, kLoading.GetProgressBar()->GetValue());
+        EXPECT_EQ(0, pScreen->MsgProc(App::sAPP_MESSAGE{nullptr, WM_LBUTTONDOWN, 0, 0, {}}));
+        pScreen->RenderScreenUI();
+        pLoading->SetProgress(0);
     }
     SetContentsObjectFactory(pfnContents);
     CEngine::ShutdownEngine();

@@ -1,0 +1,6 @@
+#include "client/shell/contents/AdaptCommunityContesnt.h"
+
+bool AdaptCommunityContesnt::IsGuildMember() const
+{
+    return GetContents() != nullptr && GetContents()->IsGuildMember();
+}

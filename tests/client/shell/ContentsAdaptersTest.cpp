@@ -1,0 +1,75 @@
+// The adapters through which code below the windows asks the trade, consignment-store and community
+// contents: unbound they answer "no"; bound they pass the content's answer on; they bind only the
+// content of their own identity that answers their question.
+#include "client/shell/contents/AdaptCommunityContesnt.h"
+#include "client/shell/contents/AdaptTradeContents.h"
+#include "client/shell/contents/AdaptUnionStore.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A content of an identity that does nothing.
+class QuietContent : public IUIContentBase
+{
+public:
+    explicit QuietContent(int nID) : m_nID(nID) {}
+    int GetContentsID() const override { return m_nID; }
+    bool Initialize() override { return true; }
+    void Uninitialize() override {}
+    bool ConnectContents(ContentsSystem* /*pRegistry*/) override { return true; }
+    void Update(float /*fFrameTime*/) override {}
+    void OnRouterEvent(const int& /*nRouterID*/) override {}
+    void OnGameShow() override {}
+    void OnGameHide() override {}
+
+private:
+    int m_nID;
+};
+
+// One that answers every question of the three adapters with bAnswer.
+class AnsweringContent final : public QuietContent, public ITradeQuery, public IUnionStoreQuery, public ICommunityQuery
+{
+public:
+    using QuietContent::QuietContent;
+    bool IsTrading() const override { return bAnswer; }
+    bool HasShop() const override { return bAnswer; }
+    bool IsGuildMember() const override { return bAnswer; }
+
+    bool bAnswer = false;
+};
+
+template <class TAdapter> void CheckAdapter(int nOwnID, bool (TAdapter::*pfnAsk)() const)
+{
+    TAdapter kAdapter;
+    EXPECT_FALSE((kAdapter.*pfnAsk)()) << "unbound: no";
+
+    AnsweringContent kOther(nOwnID + 1);
+    EXPECT_FALSE(kAdapter.SetContents(&kOther)) << "another identity";
+    QuietContent kSilent(nOwnID);
+    EXPECT_FALSE(kAdapter.SetContents(&kSilent)) << "no answer to the question";
+    EXPECT_FALSE(kAdapter.SetContents(nullptr));
+
+    AnsweringContent kOwn(nOwnID);
+    ASSERT_TRUE(kAdapter.SetContents(&kOwn));
+    EXPECT_FALSE((kAdapter.*pfnAsk)());
+    kOwn.bAnswer = true;
+    EXPECT_TRUE((kAdapter.*pfnAsk)());
+}
+
+TEST(ContentsAdapters, TradeAsksContent22)
+{
+    CheckAdapter<AdaptTradeContents>(CONTENTS_TRADE, &AdaptTradeContents::IsTrading);
+}
+
+TEST(ContentsAdapters, UnionStoreAsksContent27)
+{
+    CheckAdapter<AdaptUnionStore>(CONTENTS_UNION_STORE, &AdaptUnionStore::HasShop);
+}
+
+TEST(ContentsAdapters, CommunityAsksContent33)
+{
+    CheckAdapter<AdaptCommunityContesnt>(CONTENTS_COMMUNITY, &AdaptCommunityContesnt::IsGuildMember);
+}
+
+} // namespace
