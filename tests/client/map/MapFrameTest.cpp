@@ -6,6 +6,7 @@
 // rendered through the sort list. Each leaf's colour and the object's are read back where the camera
 // shows them, so a leaf drawn by the error shader (random light colours) or not at all fails.
 #include "client/map/CsGBCamera.h"
+#include "client/map/CsGBTerrainLeaf.h"
 #include "client/map/CsGBTerrainMng.h"
 #include "client/map/CsGBTerrainRoot.h"
 #include "client/map/MapGlobals.h"
@@ -26,6 +27,7 @@
 #include "engine/main/render/NiShaderRegistry.h"
 #include "engine/main/scene/NiCamera.h"
 #include "engine/main/scene/NiNode.h"
+#include "engine/main/scene/NiPropertyState.h"
 #include "engine/main/scene/NiTexturingProperty.h"
 #include "engine/shaderlib/NSBShaderLib.h"
 #include "engine/shaderlib/NSBShaderLoader.h"
@@ -280,6 +282,14 @@ TEST_F(MapFrame, TheLeavesAndTheObjectShowTheirColoursWhereTheCameraSeesThem)
         const NiPoint3 l = kCamera.GetWorldLocation(), d = kCamera.GetWorldDirection(), u = kCamera.GetWorldUpVector(), r = kCamera.GetWorldRightVector();
         const NiFrustum& f = kCamera.GetViewFrustum();
         printf("DBG loc %f %f %f dir %f %f %f up %f %f %f right %f %f %f fr %f %f %f %f %f %f %d\n", l.x, l.y, l.z, d.x, d.y, d.z, u.x, u.y, u.z, r.x, r.y, r.z, f.m_fLeft, f.m_fRight, f.m_fTop, f.m_fBottom, f.m_fNear, f.m_fFar, int(f.m_bOrtho));
+        for (int i = 0; i < 4; ++i) {
+            NiGeometry* g = static_cast<CsGBTerrainLeaf*>(g_pTerrainRoot->GetRootNode().GetChild(i))->GetGeometry();
+            auto* t = static_cast<NiTexturingProperty*>(g->GetPropertyByType(NiProperty::TYPE_TEXTURING));
+            NiPropertyStatePtr ps = g->GetPropertyState();
+            auto* t2 = ps ? ps->GetProperty(NiProperty::TYPE_TEXTURING) : nullptr;
+            const NiPoint3 w = g->GetWorldTranslate();
+            printf("DBG leaf %d geo %p tex %p base %p state-tex %p world %f %f %f bound %f %f %f r %f mat %p\n", i, (void*)g, (void*)t, t && t->GetBaseMap() ? (void*)t->GetBaseMap()->GetTexture() : nullptr, (void*)t2, w.x, w.y, w.z, g->GetWorldBound().GetCenter().x, g->GetWorldBound().GetCenter().y, g->GetWorldBound().GetCenter().z, g->GetWorldBound().GetRadius(), (void*)g->GetActiveMaterial());
+        }
         for (int yy = 0; yy < 256; yy += 32) { for (int xx = 0; xx < 256; xx += 32) printf("%06x ", test::RgbAt(*spFrame, xx, yy)); printf("\n"); }
     }
     const uint32_t nWidth = spFrame->GetWidth();

@@ -8,8 +8,6 @@
 #include "engine/d3d10/NSBD3D10ShaderLib.h"
 #include "engine/d3d10/NiD3D10BinaryShader.h"
 #include "engine/d3d10/NiD3D10ConstantBufferCache.h"
-#include "engine/d3d10/NiD3D10Library.h"
-#include "engine/d3d10/NiD3D10ShaderConstantMap.h"
 #include "engine/d3d10/NiD3D10ShaderProgramFactory.h"
 #include "engine/main/geometry/NiTriShape.h"
 #include "engine/main/math/NiBound.h"
@@ -157,19 +155,14 @@ TEST_F(NSBD3D10DrawTest, TheBuiltShaderBindsBothDeviceShadersAndTheMatrixInItsGl
         staging->Unmap();
         staging->Release();
 
-        float expected[16];
-        ASSERT_TRUE(NiD3D10ShaderConstantMap::ComputePredefinedMatrix(NiShaderMappingTable::PREDEFINED_WORLD_VIEW_PROJ,
-                                                                      false, expected, nullptr));
-        EXPECT_EQ(std::vector<float>(copied, copied + 16), std::vector<float>(expected, expected + 16));
         // World (scale 2, moved by (1, 2, 3)) x view (moved by (5, 6, 7)) x projection, transposed for the
         // program's column-major matrix.
         const float product[16] = {4, 0, 0, 12, 0, 6, 0, 24, 0, 0, 2, 9, 0, 0, 2, 10};
         EXPECT_EQ(std::vector<float>(copied, copied + 16), std::vector<float>(product, product + 16));
     }
-    // The factory's programs hold the platform's shaders and reflections: a restarted library drops
-    // them while the runtime is still loaded.
-    NiD3D10LibraryShutdown();
-    NiD3D10LibraryInit();
+    // The factory's programs hold the platform's shaders and reflections: they go while the runtime is
+    // still loaded.
+    NiD3D10ShaderProgramFactory::RemoveAllPrograms();
 }
 
 } // namespace

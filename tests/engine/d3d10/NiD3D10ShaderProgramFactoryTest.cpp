@@ -142,6 +142,24 @@ TEST_F(NiD3D10ShaderProgramFactoryTest, MissingAndEmptyFilesLoadNothing)
     full->Release();
 }
 
+TEST_F(NiD3D10ShaderProgramFactoryTest, RemovingAllProgramsForgetsEveryNameAndLetsThemGo)
+{
+    NiD3D10VertexShaderPtr vertexProgram = new NiD3D10VertexShader(nullptr, nullptr);
+    vertexProgram->SetName(NiSharedString("v"));
+    NiD3D10PixelShaderPtr pixelProgram = new NiD3D10PixelShader(nullptr, nullptr);
+    pixelProgram->SetName(NiSharedString("p"));
+    NiD3D10ShaderProgramFactory::RegisterVertexProgram(vertexProgram);
+    NiD3D10ShaderProgramFactory::RegisterPixelProgram(pixelProgram);
+    ASSERT_EQ(NiD3D10ShaderProgramFactory::FindVertexProgram("v"), vertexProgram);
+    const uint32_t held = vertexProgram->GetRefCount();
+
+    NiD3D10ShaderProgramFactory::RemoveAllPrograms();
+    EXPECT_EQ(NiD3D10ShaderProgramFactory::FindVertexProgram("v"), nullptr);
+    EXPECT_EQ(NiD3D10ShaderProgramFactory::FindPixelProgram("p"), nullptr);
+    EXPECT_EQ(vertexProgram->GetRefCount(), held - 1) << "the factory's reference is gone";
+    EXPECT_NE(NiD3D10ShaderProgramFactory::GetCreatorForFile("x.hlsl"), nullptr) << "creators stay";
+}
+
 TEST_F(NiD3D10ShaderProgramFactoryTest, AProgramNameAskedTwiceIsCompiledOnce)
 {
     ScriptedRuntime runtime;
