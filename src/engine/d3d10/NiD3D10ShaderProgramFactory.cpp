@@ -158,6 +158,15 @@ void NiD3D10ShaderProgramFactory::RegisterPixelProgram(NiD3D10PixelShader* progr
     }
 }
 
+void NiD3D10ShaderProgramFactory::RemoveAllPrograms()
+{
+    if (s_pkInstance) {
+        s_pkInstance->m_kVertexPrograms.clear();
+        s_pkInstance->m_kGeometryPrograms.clear();
+        s_pkInstance->m_kPixelPrograms.clear();
+    }
+}
+
 // --- files ---
 
 bool NiD3D10ShaderProgramFactory::FindProgramFile(const char* fileName, char* out)

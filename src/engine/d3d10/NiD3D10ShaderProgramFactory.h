@@ -38,6 +38,9 @@ public:
     static void RegisterVertexProgram(NiD3D10VertexShader* program);  // under its name
     static void RegisterGeometryProgram(NiD3D10GeometryShader* program);
     static void RegisterPixelProgram(NiD3D10PixelShader* program);
+    // Lets go of every program held by name (a program no shader holds any more goes with its
+    // device shader), e.g. before the device or the compiler runtime goes away.
+    static void RemoveAllPrograms();
 
     // --- files ---
     // The file as given when it exists, else in the directories, newest first (each miss reported).

@@ -14,6 +14,7 @@
 #include "engine/main/render/NiRendererErrorText.h"
 #include "engine/main/scene/NiNode.h"
 #include "engine/system/NiMemObject.h"
+#include "support/d3d10/D3D10RuntimeLoader.h"
 #include "support/d3d10/RecordingD3D10Device.h"
 #include "support/d3d10/TestD3D10Renderer.h"
 
@@ -84,6 +85,33 @@ struct TwoPartitionSkin {
     NiPointer<NiNode> m_spBone1 = new NiNode;
     NiPointer<NiTriShapeData> m_spData;
     NiPointer<NiSkinInstance> m_spSkin;
+};
+
+// The platform's runtime loaded for one test with a real device behind the recording one: the
+// recording device logs the shader creations and the real device makes the shaders. Skipped, with
+// what failed, when the platform has no runtime or makes no device.
+class RealDevice {
+public:
+    explicit RealDevice(RecordingD3D10Device* recording) : m_pkRecording(recording)
+    {
+        m_pkReal = m_kRuntime.MakeDevice();
+        m_pkRecording->ForwardShadersTo(m_pkReal);
+    }
+    ~RealDevice()
+    {
+        // Every shader the real device made is gone before the runtime is unloaded.
+        m_pkRecording->ForwardShadersTo(nullptr);
+        if (m_pkReal) {
+            m_pkReal->Release();
+        }
+    }
+    bool Made() const { return m_pkReal != nullptr; }
+    const std::string& Reason() const { return m_kRuntime.Reason(); }
+
+private:
+    D3D10RuntimeLoader m_kRuntime;
+    RecordingD3D10Device* m_pkRecording;
+    ID3D10Device* m_pkReal = nullptr;
 };
 
 // One entry of a one-stream description: its parameter and type.

@@ -7,10 +7,14 @@
 #include "engine/shaderlib/NSBImplementation.h"
 #include "engine/shaderlib/NSBShader.h"
 #include "support/TempDir.h"
+#include "support/engine/OlderShaderFiles.h"
 #include "support/engine/ShaderReportRecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -177,15 +181,16 @@ TEST_F(NSBImplementationD3D10, ATextureWhoseFlagsDoNotConvertFailsThePass)
     EXPECT_EQ(second->GetPass(0)->GetTextureIndex(0), 0x0902u);
 }
 
-} // namespace
-
-TEST_F(NSBImplementationD3D10, ASavedFileGivesTheSetUpTheD3D10ProgramsAndEntriesAfterTheMainOnes)
+// A shader whose pass names a vertex program for each of the four platforms ("water9.vsh",
+// "waterx.vsh", "waterp.vsh", "water10.vsh") and a Direct3D 10 geometry program "fx\glow", with a vertex
+// map holding a main entry "World", a Direct3D 10 entry "View" and a Direct3D 9 entry "Projection".
+NSBShaderPtr FourPlatformShader()
 {
-    NSBShaderPtr saved = new NSBShader;
-    saved->SetName("Water");
-    saved->GetPackingDef("Positions", true)->AddPackingEntry(0, 0, NiShaderDeclaration::SHADERPARAM_POSITION, 2, 0,
-                                                             0, 0);
-    NSBImplementation* implementation = saved->GetImplementation("Main", true, 0);
+    NSBShaderPtr shader = new NSBShader;
+    shader->SetName("Water");
+    shader->GetPackingDef("Positions", true)->AddPackingEntry(0, 0, NiShaderDeclaration::SHADERPARAM_POSITION, 2, 0,
+                                                              0, 0);
+    NSBImplementation* implementation = shader->GetImplementation("Main", true, 0);
     implementation->SetPackingDef("Positions");
     NSBPass* pass = implementation->GetPass(0, true);
     const char* files[] = {"water9.vsh", "waterx.vsh", "waterp.vsh", "water10.vsh"};
@@ -199,21 +204,99 @@ TEST_F(NSBImplementationD3D10, ASavedFileGivesTheSetUpTheD3D10ProgramsAndEntries
                                   nullptr, false);
     map->AddPlatformSpecificEntry(NSBConstantMap::PLATFORM_DX9, "Projection", kPredefined, 1, 0, 4, nullptr, 0, 0,
                                   nullptr, false);
+    return shader;
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+// The set-up of the file's first implementation; the shader's one pass.
+NiD3D10Pass* SetUpFromFile(const std::string& path, NiPointer<NiD3D10BinaryShader>& shader)
+{
+    NSBShaderPtr loaded = new NSBShader;
+    EXPECT_TRUE(loaded->LoadBinary(path.c_str()));
+    NSBImplementation* implementation = loaded->GetImplementationByIndex(0);
+    shader = new NiD3D10BinaryShader;
+    if (!implementation || !implementation->SetupNiD3D10BinaryShader(*shader, nullptr)) {
+        ADD_FAILURE() << "no set-up from " << path;
+        return nullptr;
+    }
+    EXPECT_EQ(shader->GetPassCount(), 1u);
+    return shader->GetPass(0);
+}
+
+// What the set-up takes from the four-platform shader's file: the fourth program, the geometry
+// program, and the Direct3D 10 entry after the main one.
+void ExpectFourthProgramAndD3D10Entries(NiD3D10Pass& pass)
+{
+    EXPECT_STREQ(pass.GetProgramFileName(NiGPUProgram::PROGRAM_VERTEX), "water10.vsh") << "the fourth file";
+    EXPECT_STREQ(pass.GetProgramFileName(NiGPUProgram::PROGRAM_GEOMETRY), "fx\\glow");
+    NiD3D10ShaderConstantMap* map = pass.GetConstantMap(NiGPUProgram::PROGRAM_VERTEX, 0);
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->GetEntryCount(), 2u) << "no Direct3D 9 entry";
+    EXPECT_STREQ(map->GetEntryAtIndex(0)->GetKey().CStr(), "World");
+    EXPECT_STREQ(map->GetEntryAtIndex(1)->GetKey().CStr(), "View") << "after the main entries";
+}
+
+TEST_F(NSBImplementationD3D10, ASavedFileGivesTheSetUpTheD3D10ProgramsAndEntriesAfterTheMainOnes)
+{
     test::TempDir dir;
     const std::string path = (dir / "Water.NSB").string();
-    ASSERT_TRUE(saved->SaveBinary(path.c_str(), false));
+    ASSERT_TRUE(FourPlatformShader()->SaveBinary(path.c_str(), false));
 
-    NSBShaderPtr loaded = new NSBShader;
-    ASSERT_TRUE(loaded->LoadBinary(path.c_str()));
-    NiPointer<NiD3D10BinaryShader> shader = new NiD3D10BinaryShader;
-    ASSERT_TRUE(loaded->GetImplementationByIndex(0)->SetupNiD3D10BinaryShader(*shader, nullptr));
-    ASSERT_EQ(shader->GetPassCount(), 1u);
-    NiD3D10Pass* d3dPass = shader->GetPass(0);
-    EXPECT_STREQ(d3dPass->GetProgramFileName(NiGPUProgram::PROGRAM_VERTEX), "water10.vsh") << "the fourth file";
-    EXPECT_STREQ(d3dPass->GetProgramFileName(NiGPUProgram::PROGRAM_GEOMETRY), "fx\\glow");
-    NiD3D10ShaderConstantMap* d3dMap = d3dPass->GetConstantMap(NiGPUProgram::PROGRAM_VERTEX, 0);
-    ASSERT_NE(d3dMap, nullptr);
-    ASSERT_EQ(d3dMap->GetEntryCount(), 2u) << "no Direct3D 9 entry";
-    EXPECT_STREQ(d3dMap->GetEntryAtIndex(0)->GetKey().CStr(), "World");
-    EXPECT_STREQ(d3dMap->GetEntryAtIndex(1)->GetKey().CStr(), "View") << "after the main entries";
+    NiPointer<NiD3D10BinaryShader> shader;
+    NiD3D10Pass* pass = SetUpFromFile(path, shader);
+    ASSERT_NE(pass, nullptr);
+    ExpectFourthProgramAndD3D10Entries(*pass);
 }
+
+// A file of the first version with geometry programs (before pass textures): the same file in that
+// version's layout, which lacks only the pass's texture count (the last word before the
+// implementation's software-processing flag).
+TEST_F(NSBImplementationD3D10, AVersion13FileGivesTheSetUpTheFourthProgramAndTheD3D10Entries)
+{
+    test::TempDir dir;
+    const std::string path = (dir / "Water.NSB").string();
+    ASSERT_TRUE(FourPlatformShader()->SaveBinary(path.c_str(), false));
+    std::vector<uint8_t> bytes = ReadBytes(path);
+    ASSERT_GE(bytes.size(), 16u);
+    const uint8_t current[4] = {0x15, 0x00, 0x01, 0x00};
+    ASSERT_TRUE(std::equal(current, current + 4, bytes.begin() + 4)) << "written in the current version";
+    ASSERT_TRUE(std::all_of(bytes.end() - 8, bytes.end(), [](uint8_t b) { return b == 0; }))
+        << "no pass textures, no software processing";
+    bytes.erase(bytes.end() - 8, bytes.end() - 4);
+    bytes[4] = 0x13;
+    WriteBytes(path, bytes);
+
+    NiPointer<NiD3D10BinaryShader> shader;
+    NiD3D10Pass* pass = SetUpFromFile(path, shader);
+    ASSERT_NE(pass, nullptr);
+    ExpectFourthProgramAndD3D10Entries(*pass);
+}
+
+// Before geometry programs a pass names three platforms' programs: none is the Direct3D 10 one.
+TEST_F(NSBImplementationD3D10, AVersion12FileGivesNoGeometryNorDirect3D10ProgramNames)
+{
+    test::TempDir dir;
+    const std::string path = (dir / "Old.NSB").string();
+    WriteBytes(path, test::nsb::OlderFile(0x00010012, {"p9.psh", "px.psh", "pp.psh"}, {"v9.vsh", "vx.vsh", "vp.vsh"}));
+
+    NiPointer<NiD3D10BinaryShader> shader;
+    NiD3D10Pass* pass = SetUpFromFile(path, shader);
+    ASSERT_NE(pass, nullptr);
+    for (uint32_t program : {NiGPUProgram::PROGRAM_VERTEX, NiGPUProgram::PROGRAM_GEOMETRY, NiGPUProgram::PROGRAM_PIXEL}) {
+        const char* name = pass->GetProgramFileName(program);
+        EXPECT_TRUE(name == nullptr || *name == 0) << program << ": " << name;
+    }
+}
+
+} // namespace

@@ -7,7 +7,6 @@
 #include "engine/d3d10/NiD3D10HLSLProgramCreator.h"
 #include "engine/d3d10/NiD3D10ShaderProgramFactory.h"
 #include "support/TempDir.h"
-#include "support/d3d10/D3D10RuntimeLoader.h"
 #include "support/d3d10/ScriptedRuntime.h"
 #include "support/engine/ShaderReportRecorder.h"
 
@@ -143,6 +142,24 @@ TEST_F(NiD3D10ShaderProgramFactoryTest, MissingAndEmptyFilesLoadNothing)
     full->Release();
 }
 
+TEST_F(NiD3D10ShaderProgramFactoryTest, RemovingAllProgramsForgetsEveryNameAndLetsThemGo)
+{
+    NiD3D10VertexShaderPtr vertexProgram = new NiD3D10VertexShader(nullptr, nullptr);
+    vertexProgram->SetName(NiSharedString("v"));
+    NiD3D10PixelShaderPtr pixelProgram = new NiD3D10PixelShader(nullptr, nullptr);
+    pixelProgram->SetName(NiSharedString("p"));
+    NiD3D10ShaderProgramFactory::RegisterVertexProgram(vertexProgram);
+    NiD3D10ShaderProgramFactory::RegisterPixelProgram(pixelProgram);
+    ASSERT_EQ(NiD3D10ShaderProgramFactory::FindVertexProgram("v"), vertexProgram);
+    const uint32_t held = vertexProgram->GetRefCount();
+
+    NiD3D10ShaderProgramFactory::RemoveAllPrograms();
+    EXPECT_EQ(NiD3D10ShaderProgramFactory::FindVertexProgram("v"), nullptr);
+    EXPECT_EQ(NiD3D10ShaderProgramFactory::FindPixelProgram("p"), nullptr);
+    EXPECT_EQ(vertexProgram->GetRefCount(), held - 1) << "the factory's reference is gone";
+    EXPECT_NE(NiD3D10ShaderProgramFactory::GetCreatorForFile("x.hlsl"), nullptr) << "creators stay";
+}
+
 TEST_F(NiD3D10ShaderProgramFactoryTest, AProgramNameAskedTwiceIsCompiledOnce)
 {
     ScriptedRuntime runtime;
@@ -247,32 +264,7 @@ TEST(NiD3D10HLSLProgramCreator, WithoutADirect3D10RendererNothingIsCreated)
     EXPECT_FALSE(creator.CompileVertexShader(&code, {}, program));
 }
 
-// The platform's runtime loaded for one test with a real device behind the recording one: the
-// recording device logs the shader creations and the real device makes the shaders. Skipped, with
-// what failed, when the platform has no runtime or makes no device.
-class RealDevice {
-public:
-    explicit RealDevice(test::RecordingD3D10Device* recording) : m_pkRecording(recording)
-    {
-        m_pkReal = m_kRuntime.MakeDevice();
-        m_pkRecording->ForwardShadersTo(m_pkReal);
-    }
-    ~RealDevice()
-    {
-        // Every shader the real device made is gone before the runtime is unloaded.
-        m_pkRecording->ForwardShadersTo(nullptr);
-        if (m_pkReal) {
-            m_pkReal->Release();
-        }
-    }
-    bool Made() const { return m_pkReal != nullptr; }
-    const std::string& Reason() const { return m_kRuntime.Reason(); }
-
-private:
-    test::D3D10RuntimeLoader m_kRuntime;
-    test::RecordingD3D10Device* m_pkRecording;
-    ID3D10Device* m_pkReal = nullptr;
-};
+using test::RealDevice;
 
 // Compiles `source` for `profile` through the runtime; the error buffer must stay empty.
 void ExpectCleanCompile(const std::string& source, const char* profile)

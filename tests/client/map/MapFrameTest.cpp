@@ -1,0 +1,244 @@
+// A loaded map drawn on Wine's Direct3D 9 device the way a game frame draws it: the world engine started
+// on the real renderer; the terrain's shaders ("TR_Base", "TR_8", "TR_ZS_8") given by the binary shader
+// library compiled from descriptions written into the shader folder, as the game loads its own (without
+// them every leaf draws with the error shader); a map of 2 x 2 leaves with four base-map colours, saved
+// by the test map builder and loaded through the map list; the game camera above it handed to the
+// renderer; the map updated and rendered through the sort list, and read back.
+#include "client/map/CsGBCamera.h"
+#include "client/map/CsGBTerrainMng.h"
+#include "client/map/CsGBTerrainRoot.h"
+#include "client/map/MapGlobals.h"
+#include "client/map/nsCSGBFUNC.h"
+#include "client/table/CsMapListMng.h"
+
+#include "engine/dx9/DrawTestSupport.h"
+#include "support/TableFileWriter.h"
+#include "support/TempDir.h"
+#include "support/d3d9/RendererTestSupport.h"
+#include "support/map/TestMapBuilder.h"
+
+#include "engine/dx9/NiD3DShaderProgramFactory.h"
+#include "engine/main/image/NiPixelData.h"
+#include "engine/main/render/NiShaderRegistry.h"
+#include "engine/main/scene/NiCamera.h"
+#include "engine/shaderlib/NSBShaderLib.h"
+#include "engine/shaderlib/NSBShaderLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* MAP_PATH = "Data\\Map\\Frame.nif";
+constexpr const char* SHADER_FOLDER = "Data\\Shaders";
+
+// A terrain shader: positions times WorldViewProj (rows in c0-c3); every pixel the base map's texel at
+// its centre (the test's base maps are one colour each, and the template mesh has no coordinates).
+std::string TerrainShaderText(const char* szName)
+{
+    return std::string("NSFShader ") + szName +
+           "\n{\n"
+           "    PACKINGDEF Terrain { PDP_POSITION 0 PDT_FLOAT3 }\n"
+           "    IMPLEMENTATION Flat\n    {\n"
+           "        REQUIREMENTS { VSVERSION = v2.0 PSVERSION = v2.0 }\n"
+           "        PACKINGDEF Terrain\n"
+           "        PASS\n        {\n"
+           "            RENDERSTATES { CULLMODE = NONE LIGHTING = FALSE FOGENABLE = FALSE ZENABLE = ZB_TRUE ZWRITEENABLE = TRUE }\n"
+           "            VS_CONSTANTMAP { CM_DEFINED WorldViewProj 0 0 }\n"
+           "            VSPROGRAM terrain.vsh\n"
+           "            PSPROGRAM terrain.psh\n"
+           "            STAGE 0 Base { TSS_TEXTURE = NTM_BASE }\n"
+           "        }\n"
+           "    }\n"
+           "}\n";
+}
+
+void WriteText(const std::filesystem::path& kPath, const std::string& strText)
+{
+    std::filesystem::create_directories(kPath.parent_path());
+    std::ofstream(kPath, std::ios::binary) << strText;
+}
+
+// The game's shader folder: the three terrain shaders and their programs.
+void WriteTerrainShaders(const std::filesystem::path& kFolder)
+{
+    for (const char* szName : {"TR_Base", "TR_8", "TR_ZS_8"})
+        WriteText(kFolder / (std::string(szName) + ".nsf"), TerrainShaderText(szName));
+    WriteText(kFolder / "terrain.vsh", "vs_2_0\ndcl_position v0\nmul r0, v0.x, c0\nmad r0, v0.y, c1, r0\n"
+                                       "mad r0, v0.z, c2, r0\nmad oPos, v0.w, c3, r0\n");
+    WriteText(kFolder / "terrain.psh",
+              "ps_2_0\ndef c0, 0.5, 0.5, 0.0, 0.0\ndcl_2d s0\nmov r1, c0\ntexld r0, r1, s0\nmov oC0, r0\n");
+}
+
+bool BinaryLibraryCallback(const char*, NiRenderer* pRenderer, int nDirectoryCount, const char* const* ppDirectories,
+                           bool bRecurse, NiShaderLibrary** ppLibrary)
+{
+    *ppLibrary = nullptr;
+    return CreateBinaryShaderLibrary(pRenderer, nDirectoryCount, ppDirectories, bRecurse, ppLibrary);
+}
+
+// The pixel where the camera shows a world point, in a frame of the size.
+struct sPIXEL
+{
+    uint32_t x;
+    uint32_t y;
+};
+sPIXEL PixelOf(const NiCamera& kCamera, const NiPoint3& kPoint, uint32_t nWidth, uint32_t nHeight)
+{
+    const NiPoint3 kOffset = kPoint - kCamera.GetWorldLocation();
+    const float fDepth = kOffset.Dot(kCamera.GetWorldDirection());
+    const float fRight = kOffset.Dot(kCamera.GetWorldRightVector()) / fDepth;
+    const float fUp = kOffset.Dot(kCamera.GetWorldUpVector()) / fDepth;
+    const NiFrustum& kFrustum = kCamera.GetViewFrustum();
+    const float fX = (fRight - kFrustum.m_fLeft) / (kFrustum.m_fRight - kFrustum.m_fLeft);
+    const float fY = (kFrustum.m_fTop - fUp) / (kFrustum.m_fTop - kFrustum.m_fBottom);
+    return {static_cast<uint32_t>(fX * static_cast<float>(nWidth)),
+            static_cast<uint32_t>(fY * static_cast<float>(nHeight))};
+}
+
+class MapFrame : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The renderer's own default material (the default shader) draws the map object.
+        const NiRenderer::InitialMaterialFactory pfnSaved = NiRenderer::GetInitialDefaultMaterialFactory();
+        NiRenderer::SetInitialDefaultMaterialFactory(nullptr);
+        m_pReal = std::make_unique<test::RealRenderer>();
+        NiRenderer::SetInitialDefaultMaterialFactory(pfnSaved);
+        if (!m_pReal->IsValid())
+            GTEST_SKIP() << "no Direct3D 9 device on this display: " << m_pReal->Error();
+
+        const std::vector<CsMapListMng::sMAP> kMaps = {MapRecord(1, MAP_PATH)};
+        test::TableFileSet()
+            .Add("Data\\Bin\\MapList.bin", test::TableFileWriter().PlainSection(kMaps).Str())
+            .WriteLoose(m_kDir.Path());
+        ASSERT_TRUE(m_kList.Load("Data\\Bin", FT_FILE));
+        m_pSavedList = g_pMapListMng;
+        g_pMapListMng = &m_kList;
+
+        WriteTerrainShaders(m_kDir / SHADER_FOLDER);
+        CompileShaderDirectory(SHADER_FOLDER, true);
+        NiShaderRegistry::AddProgramDirectory(SHADER_FOLDER);
+        NiShaderRegistry::SetLibraryCreateCallback(BinaryLibraryCallback);
+        const char* aszFolders[] = {SHADER_FOLDER};
+        ASSERT_TRUE(NiShaderRegistry::LoadAndRegisterShaderLibrary("NSBShaderLib", 1, aszFolders, true));
+
+        m_pCamera = std::make_unique<CsGBCamera>();
+        m_kMng.Init(m_pReal->Renderer(), 8, true, true);
+        m_bStarted = true;
+    }
+    void TearDown() override
+    {
+        if (m_bStarted)
+            m_kMng.Shutdown();
+        m_pCamera.reset();
+        g_pMapListMng = m_pSavedList;
+        g_bMapChanged = false;
+        g_nLoadMode = 0;
+        NiShaderRegistry::RemoveAllShaders();
+        NiShaderRegistry::RemoveAllLibraries();
+        NiShaderRegistry::SetLibraryCreateCallback(nullptr);
+        NiD3DShaderProgramFactory::RemoveAllProgramDirectories();
+        m_pReal.reset();
+    }
+
+    static CsMapListMng::sMAP MapRecord(int32_t nID, const char* szPath)
+    {
+        CsMapListMng::sMAP kMap{};
+        kMap.nMapId = nID;
+        std::strcpy(kMap.szMapPath, szPath);
+        std::wcscpy(kMap.szName, L"Frame");
+        return kMap;
+    }
+
+    // The game's camera straight above the point, at the distance.
+    void LookDownAt(float fX, float fY, float fDistance)
+    {
+        sCAMERA_SETUP kSetup;
+        kSetup.s_fTargetX = fX;
+        kSetup.s_fTargetY = fY;
+        kSetup.s_fTargetZ = 100.0f; // the player's height above the ground
+        kSetup.s_fDist = fDistance;
+        m_pCamera->Init(m_pReal->Renderer(), &kSetup);
+    }
+
+    // One game frame: the view centre, the camera and the map updated, the camera handed to the
+    // renderer, the map rendered; the frame read back.
+    NiPixelDataPtr DrawFrame(float fX, float fY)
+    {
+        NiDX9Renderer& kRenderer = *m_pReal->Renderer();
+        g_pTerrainRoot->UpdateDistance(fX, fY, 0.0f);
+        m_pCamera->Update(0.0f);
+        g_pTerrainRoot->Update(0.0f);
+        if (!test::BeginTestFrame(kRenderer, NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f)))
+            return nullptr;
+        nsCSGBFUNC::HandCameraToRenderer(kRenderer, *m_pCamera->GetActiveNiCamera());
+        g_pTerrainRoot->BeginRender();
+        g_pTerrainRoot->Render(true);
+        g_pTerrainRoot->GetRootNode().ClearVisible();
+        if (!test::EndTestFrame(kRenderer))
+            return nullptr;
+        return kRenderer.TakeScreenShot(nullptr);
+    }
+
+    test::TempDir m_kDir;
+    test::ScopedCurrentDirectory m_kCwd{m_kDir.Path()};
+    std::unique_ptr<test::RealRenderer> m_pReal;
+    CsMapListMng m_kList;
+    CsMapListMng* m_pSavedList = nullptr;
+    std::unique_ptr<CsGBCamera> m_pCamera;
+    CsGBTerrainMng m_kMng;
+    bool m_bStarted = false;
+};
+
+// Every leaf point the camera sees shows a base-map colour: the leaves drew with the library's
+// terrain shader (the error shader draws light random colours, every channel at least 128).
+TEST_F(MapFrame, TheLeavesDrawWithTheTerrainShadersOfTheShaderLibrary)
+{
+    const uint32_t adwLeafColors[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00}; // leaf (column, row)
+    test::TestMapBuilder kMap(1);
+    kMap.SetPathExtra(test::PathExtraBytes({}, {}));
+    kMap.Info().fFogStart = 100000.0f; // the fog begins far behind the map
+    kMap.Info().fFogEnd = 150000.0f;
+    kMap.Info().fFogEndTerrain = 150000.0f;
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        test::TestMapLeaf& kLeaf = kMap.Leaf(i % 2, i / 2);
+        kLeaf.heights.assign(static_cast<size_t>(kMap.VertexCount()), 0.0f);
+        kLeaf.color = 0xFF000000 | adwLeafColors[i];
+    }
+    ASSERT_TRUE(kMap.Save(MAP_PATH));
+
+    LookDownAt(1000.0f, 1000.0f, 1500.0f);
+    ASSERT_TRUE(m_kMng.ChangeMap(1));
+    ASSERT_NE(g_pTerrainRoot, nullptr);
+
+    NiPixelDataPtr spFrame = DrawFrame(1000.0f, 1000.0f);
+    ASSERT_NE(spFrame, nullptr);
+    const NiCamera& kCamera = *m_pCamera->GetActiveNiCamera();
+    const uint32_t nWidth = spFrame->GetWidth();
+    const uint32_t nHeight = spFrame->GetHeight();
+    const std::set<uint32_t> kLeafColors(std::begin(adwLeafColors), std::end(adwLeafColors));
+    // A point inside each leaf, 400 units from the map's centre on both axes.
+    for (const NiPoint3& kPoint : {NiPoint3(600.0f, 600.0f, 0.0f), NiPoint3(1400.0f, 600.0f, 0.0f),
+                                   NiPoint3(600.0f, 1400.0f, 0.0f), NiPoint3(1400.0f, 1400.0f, 0.0f)})
+    {
+        const sPIXEL kPixel = PixelOf(kCamera, kPoint, nWidth, nHeight);
+        ASSERT_LT(kPixel.x, nWidth) << kPoint.x << ", " << kPoint.y;
+        ASSERT_LT(kPixel.y, nHeight) << kPoint.x << ", " << kPoint.y;
+        const uint32_t dwColor = test::RgbAt(*spFrame, kPixel.x, kPixel.y);
+        EXPECT_EQ(kLeafColors.count(dwColor), 1u) << std::hex << dwColor << " at " << std::dec << kPoint.x << ", "
+                                                   << kPoint.y;
+    }
+}
+
+} // namespace
