@@ -196,36 +196,36 @@ TEST_F(SkillUseTest, RefusalsChangeNothing)
     struct sCASE
     {
         const char* szWhat;
-        std::function<uint8_t(SkillUseTest&)> kUse;
+        std::function<uint8_t()> kUse;
         std::vector<int> kPrinted;
     };
     m_kHooks.pTarget = &m_kMonster;
     const sCASE kCases[] = {
         { "a dead owner does nothing",
-          [](SkillUseTest& t) {
-              t.m_kTamer.m_bDie = 1;
-              const uint8_t n = t.UseTamer(kAttack);
-              t.m_kTamer.m_bDie = 0;
+          [this]() {
+              m_kTamer.m_bDie = 1;
+              const uint8_t n = UseTamer(kAttack);
+              m_kTamer.m_bDie = 0;
               return n;
           },
           {} },
         { "an index at the count does nothing",
-          [](SkillUseTest& t) { return t.m_kTamerList.UseSkill(t.m_kTamerList.GetCount()); }, {} },
-        { "an index of -1 does nothing", [](SkillUseTest& t) { return t.m_kTamerList.UseSkill(-1); }, {} },
-        { "a base stat below the minimum does nothing", [](SkillUseTest& t) { return t.UsePartner(kHighStat); },
+          [this]() { return m_kTamerList.UseSkill(m_kTamerList.GetCount()); }, {} },
+        { "an index of -1 does nothing", [this]() { return m_kTamerList.UseSkill(-1); }, {} },
+        { "a base stat below the minimum does nothing", [this]() { return UsePartner(kHighStat); },
           {} },
         { "a pending partner skill request refuses the tamer with 30015",
-          [](SkillUseTest& t) {
-              t.m_kData.GetServerSync().SendRequest(cData_ServerSync::EVOLUTION_RUNNING, 0);
-              const uint8_t n = t.UseTamer(kAttack);
-              t.m_kData.GetServerSync().ResetAll();
+          [this]() {
+              m_kData.GetServerSync().SendRequest(cData_ServerSync::EVOLUTION_RUNNING, 0);
+              const uint8_t n = UseTamer(kAttack);
+              m_kData.GetServerSync().ResetAll();
               return n;
           },
           { 30015 } },
     };
     for (const sCASE& kCase : kCases) {
         printed->kPrinted.clear();
-        EXPECT_EQ(kCase.kUse(*this), 0) << kCase.szWhat;
+        EXPECT_EQ(kCase.kUse(), 0) << kCase.szWhat;
         EXPECT_EQ(printed->kPrinted, kCase.kPrinted) << kCase.szWhat;
         EXPECT_TRUE(m_kLog.empty()) << kCase.szWhat;
     }
