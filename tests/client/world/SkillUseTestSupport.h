@@ -114,9 +114,10 @@ public:
     {
         Note(pTamer, "action " + std::to_string(nAction));
     }
-    // The partner-change check asks these of the first partner.
+    // The partner-change check asks these of the first partner: idle, standing.
     int32_t GetBattleState(CsC_AvObject*) override { return 0; }
-    int32_t GetCurrentAnimation(CsC_AvObject*) override { return 0; }
+    int32_t GetCurrentAnimation(CsC_AvObject*) override { return kStandAni; }
+    static constexpr int32_t kStandAni = 900001;
 
     static std::string Name(CsC_AvObject* pObject);
 

@@ -464,15 +464,17 @@ TEST_F(SkillUseTest, PickingUpMakesTheNearestItemTheMoveTarget)
 {
     constexpr int32_t kBoxItem = 5001;
     test::GameTables kItems{ { { kBoxItem, 100, L"box" } }, {}, 0, 0 };
+    m_kWorld.bTerrain = true;
+    m_kWorld.kTerrain = { 0.0f, 0.0f, 4000.0f, 4000.0f };
     CItemTable kTable;
     kTable.InitDefault();
     CItemTable* pSaved = g_pDropItemMng;
     g_pDropItemMng = &kTable;
     CItem* pNear = CItemTable::NewItem();
-    ASSERT_TRUE(pNear->Init(3, kBoxItem, 1500, 0, nullptr, 0));
+    EXPECT_TRUE(pNear->Init(3, kBoxItem, 1500, 0, nullptr, 0));
     kTable.Insert(3, pNear);
     CItem* pFar = CItemTable::NewItem();
-    ASSERT_TRUE(pFar->Init(4, kBoxItem, 0, 1501, nullptr, 0));
+    EXPECT_TRUE(pFar->Init(4, kBoxItem, 0, 1501, nullptr, 0));
     kTable.Insert(4, pFar);
 
     EXPECT_EQ(UseTamer(1000004), 1);
