@@ -66,6 +66,8 @@ struct CsSkillMng::sINFO {
     // The icon number (column 31): thousands select the skill sheet, the remainder the cell; 50000-50002
     // stand for the portraits of mercenary slots 0-2.
     uint16_t GetIconNumber() const { return nCol31; }
+    // The skill kind (column 30) selects the handler that uses the skill.
+    uint16_t GetSkillKind() const { return nCol30; }
 };
 static_assert(sizeof(CsSkillMng::sINFO) == 736);
 static_assert(offsetof(CsSkillMng::sINFO, szName) == 4);
@@ -104,6 +106,14 @@ struct CsSkillMng::sTAMER_SKILL {
     uint16_t nAreaRule;    // 1: the area rule applies
     uint16_t nAreaKind;    // 1: refused in the listed maps; 2: allowed only in the listed maps
     uint16_t nPad34;
+
+    // What skill use reads of the columns: the use type (2 or 3) with its sub-type (1 to 3), the effect
+    // id (9801 opens the jump booster window) and the flag that refuses the skill in battle.
+    int32_t GetUseType() const { return nCol3; }
+    int32_t GetUseSubType() const { return nCol4; }
+    int32_t GetEffectID() const { return nCol6; }
+    bool IsNotInBattle() const { return nCol10 != 0; }
+    bool IsAreaLimited() const { return nAreaRule != 0; }
 };
 static_assert(sizeof(CsSkillMng::sTAMER_SKILL) == 36);
 static_assert(offsetof(CsSkillMng::sTAMER_SKILL, nSkillCode) == 4);

@@ -3,6 +3,7 @@
 #include "client/world/CCharMng.h"
 
 #include "client/object/CsC_AniProp.h"
+#include "client/object/CsC_AttackProp.h"
 #include "client/world/CMonster.h"
 #include "client/world/CNpc.h"
 #include "client/world/CPelko.h"
@@ -170,7 +171,65 @@ public:
             pOwn->CommandPartnerAttack(pTarget);
     }
 
+    // --- skill use ---
+    CsC_AvObject* GetPlayerPartnerAt(int32_t nSlot) override
+    {
+        return nSlot >= 0 && nSlot < CCharMng::kMyPelkoSlots ? m_kManager.GetMyPelko(nSlot) : nullptr;
+    }
+    int32_t GetTeam(CsC_AvObject* pPartner) override
+    {
+        const CPelko* pPelko = AsPelko(pPartner);
+        return pPelko != nullptr ? pPelko->GetTeam() : 0;
+    }
+    cStateFlags* GetStateFlags(CsC_AvObject* pObject) override
+    {
+        CTamer* pTamer = AsTamer(pObject);
+        return pTamer != nullptr ? pTamer->GetStateFlags() : nullptr;
+    }
+    bool IsInBattle(CsC_AvObject* pObject) override
+    {
+        if (const CPelko* pPelko = AsPelko(pObject))
+            return pPelko->IsBattle();
+        const CTamer* pTamer = AsTamer(pObject);
+        return pTamer != nullptr && pTamer->IsBattle();
+    }
+    // An object without an animation property has no action to interrupt.
+    bool CanStartAction(CsC_AvObject* pObject) override
+    {
+        const CsC_AniProp* pAni = pObject != nullptr ? pObject->GetAniProp() : nullptr;
+        return pAni == nullptr || pAni->CanBreakAni();
+    }
+    bool IsAttacking(CsC_AvObject* pObject) override
+    {
+        const CsC_AttackProp* pAttack = AttackPropOf(pObject);
+        return pAttack != nullptr && pAttack->m_bAttacking != 0;
+    }
+    void SetSkillAttack(CsC_AvObject* pObject, CsC_AvObject* pTarget, float fRange, int32_t nSkillIndex,
+                        bool bAbsolute) override
+    {
+        if (CsC_AttackProp* pAttack = AttackPropOf(pObject))
+            pAttack->SetTarget(pTarget, fRange, nSkillIndex, bAbsolute ? 1 : 0);
+    }
+    void SetAttackTarget(CsC_AvObject* pObject, CsC_AvObject* pTarget) override
+    {
+        if (CsC_AttackProp* pAttack = AttackPropOf(pObject))
+            pAttack->SetTarget(pTarget, pAttack->GetRange(), pAttack->GetAttackIndex(), pAttack->IsInRange() ? 1 : 0);
+    }
+    void TamerWalkToward(CsC_AvObject* pTamer, CsC_AvObject* pTarget, float fRange) override
+    {
+        CTamerUser* pOwn = AsTamerUser(pTamer);
+        if (pOwn != nullptr && pTarget != nullptr) {
+            const NiPoint3& kTo = pTarget->GetPos();
+            pOwn->MoveTo(kTo.x, kTo.y, kTo.z, fRange, false, false);
+        }
+    }
+
 private:
+    static CsC_AttackProp* AttackPropOf(CsC_AvObject* pObject)
+    {
+        return pObject != nullptr ? static_cast<CsC_AttackProp*>(pObject->GetProp(CsC_Property::ATTACK)) : nullptr;
+    }
+
     CCharMng& m_kManager;
 };
 

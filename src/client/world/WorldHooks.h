@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class CsC_AvObject;
+class cBaseWindow;
 class cBuffList;
 class cCharImage;
 
@@ -98,6 +99,12 @@ public:
     // Disabling opens every bag window that is not shown and disables them all; enabling enables the
     // shown ones again.
     virtual void SetInventoryWindowsEnabled(bool /*bEnable*/) {}
+
+    // --- skill use ---
+    // The object the target window (type 5) shows; null without one.
+    virtual CsC_AvObject* GetTargetWindowObject() { return nullptr; }
+    // The tamer summon window just opened becomes the current one.
+    virtual void SetSummonWindow(cBaseWindow* /*pWindow*/) {}
 };
 
 // The installed hooks, or the ones that answer "absent".

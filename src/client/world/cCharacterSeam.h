@@ -16,6 +16,7 @@ class CsC_AvObject;
 class cBuffList;
 class cCharLabel;
 class cSkillList;
+class cStateFlags;
 
 // What the mercenary records take over from a live partner.
 struct sPARTNER_VALUES
@@ -153,6 +154,47 @@ public:
     // The player's tamer's two stat values that equipment slot 11 is weighed against (a 16-bit and a
     // 32-bit one); false (values untouched) without a tamer.
     virtual bool GetTamerRequirementValues(uint16_t& nSmall, uint32_t& nLarge);
+
+    // --- what skill use asks of the player's tamer and partners (absent: no partner, no state) ---
+    // The player's partner of a slot (0-2); null when absent.
+    virtual CsC_AvObject* GetPlayerPartnerAt(int32_t /*nSlot*/) { return nullptr; }
+    // A partner's order (0 follow, 1 stay, 2 attack the target, 3 act through its attack property) and
+    // the time its order timer starts from.
+    virtual void SetPartnerOrder(CsC_AvObject* /*pPartner*/, int32_t /*nOrder*/, CsC_AvObject* /*pTarget*/) {}
+    virtual void SetOrderTimer(CsC_AvObject* /*pPartner*/, double /*dTime*/) {}
+    // A partner's team (play mode 2), form-change word set, current form flagged, the evolution type of
+    // its creature record, and the skill points a character has.
+    virtual int32_t GetTeam(CsC_AvObject* /*pPartner*/) { return 0; }
+    virtual bool IsChangingForm(CsC_AvObject* /*pPartner*/) { return false; }
+    virtual bool IsCurrentFormFlagged(CsC_AvObject* /*pPartner*/) { return false; }
+    virtual int32_t GetEvolutionType(CsC_AvObject* /*pPartner*/) { return 0; }
+    virtual int32_t GetSkillPoints(CsC_AvObject* /*pObject*/) { return 0; }
+    // The state flags a tamer carries; null for other objects.
+    virtual cStateFlags* GetStateFlags(CsC_AvObject* /*pObject*/) { return nullptr; }
+    // The character's rest state byte (1: resting), battle state and path walking.
+    virtual uint8_t GetRestState(CsC_AvObject* /*pObject*/) { return 0; }
+    virtual bool IsInBattle(CsC_AvObject* /*pObject*/) { return false; }
+    virtual bool IsWalkingPath(CsC_AvObject* /*pObject*/) { return false; }
+    // The animation property lets a new action start; the attack property still runs an attack.
+    virtual bool CanStartAction(CsC_AvObject* /*pObject*/) { return false; }
+    virtual bool IsAttacking(CsC_AvObject* /*pObject*/) { return false; }
+    // The attack property takes a skill attack (absolute: the range is not scaled by the target), or
+    // only its target.
+    virtual void SetSkillAttack(CsC_AvObject* /*pObject*/, CsC_AvObject* /*pTarget*/, float /*fRange*/,
+                                int32_t /*nSkillIndex*/, bool /*bAbsolute*/) {}
+    virtual void SetAttackTarget(CsC_AvObject* /*pObject*/, CsC_AvObject* /*pTarget*/) {}
+    // The riding tamer's pending skill attack (action 3) and mounted attack.
+    virtual void QueueSkillAttack(CsC_AvObject* /*pTamer*/, CsC_AvObject* /*pTarget*/, int32_t /*nSkillIndex*/,
+                                  float /*fRange*/, bool /*bAbsolute*/) {}
+    virtual void QueueMountedAttack(CsC_AvObject* /*pTamer*/, CsC_AvObject* /*pTarget*/) {}
+    // The tamer walks toward an object, stopping within the range.
+    virtual void TamerWalkToward(CsC_AvObject* /*pTamer*/, CsC_AvObject* /*pTarget*/, float /*fRange*/) {}
+    // The object the tamer moves to (null: none; setting null clears it).
+    virtual CsC_AvObject* GetMoveTarget(CsC_AvObject* /*pTamer*/) { return nullptr; }
+    virtual void SetMoveTarget(CsC_AvObject* /*pTamer*/, CsC_AvObject* /*pTarget*/) {}
+    // The tamer skill the tamer uses now, and the start of one of the tamer's actions.
+    virtual void SetCurrentTamerSkill(CsC_AvObject* /*pTamer*/, int32_t /*nTamerSkillIndex*/) {}
+    virtual void StartTamerAction(CsC_AvObject* /*pTamer*/, int32_t /*nAction*/) {}
 };
 
 // The installed seam, or the one that knows no character.

@@ -2,6 +2,7 @@
 
 #include "client/network/GameRules.h"
 #include "client/shell/ShellGlobals.h"
+#include "client/world/CDataMng.h"
 
 #include <iterator>
 
@@ -40,10 +41,10 @@ const CsSkillMng::sTAMER_SKILL* FindTamerSkill(int32_t nIndex)
     return g_pSkillMng != nullptr ? g_pSkillMng->FindTamerSkill(nIndex, -1) : nullptr;
 }
 
-// The player data keeps no mercenary slots yet: none is open.
+// The mercenary slots the player opened; none before the player data exists.
 int32_t OpenMercenarySlotCount()
 {
-    return 0;
+    return g_pDataMng != nullptr ? g_pDataMng->GetTactics().GetOpenSlotCount() : 0;
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 //
 // Files: cSkillList.cpp (look-ups, building, adding), cSkillList_remove.cpp (removal, the quick-slot
 // repair and the partner's per-form skill slots), cSkillList_owners.cpp (the player's own lists and the
-// drawing of an entry).
+// drawing of an entry), cSkillList_use.cpp (using a skill: refusals, checks, dispatch by kind),
+// cSkillList_attack.cpp (attack and party skills), cSkillList_tamer.cpp (self skills and the tamer-skill
+// path), cSkillList_actions.cpp (the tamer's basic actions); SkillUse.h holds the free helpers.
 
 #include "client/table/CsPelkoMng.h"
 #include "client/table/CsSkillMng.h"
@@ -93,6 +95,12 @@ public:
     // From the server, with the server time at which the cooldown ends.
     void AddTamerSkill(int32_t nTamerSkillIndex, uint32_t nCoolEnd, int32_t nExtra);
     void AddSkill(int32_t nCode, uint32_t nCoolEnd);
+
+    // --- use (cSkillList_use.cpp) ---
+    // The player uses the skill of the index (quick slot, centre bar, hot key): the common refusals,
+    // then the entry's basic action or the handler of the skill's kind. Every refusal is silent or one
+    // message and changes nothing. The answer is not used by the callers.
+    uint8_t UseSkill(int32_t nIndex);
 
     // --- removal ---
     void RemoveTamerSkill(int32_t nTamerSkillIndex);

@@ -150,13 +150,14 @@ std::string Empty(int nSections)
 
 GameTables::GameTables(const std::vector<CsSkillMng::sINFO>& kSkills,
                        const std::vector<CsSkillMng::sTAMER_SKILL>& kTamerSkills,
-                       const std::vector<CsBuffMng::sBUFF_INFO>& kBuffs, const std::vector<CsPelkoMng::sINFO>& kCreatures)
+                       const std::vector<CsBuffMng::sBUFF_INFO>& kBuffs, const std::vector<CsPelkoMng::sINFO>& kCreatures,
+                       const std::vector<CsSkillMng::sAREA_CHECK>& kAreaChecks)
     : m_nSavedCountry(g_nCountryCode), m_pSavedSkills(g_pSkillMng), m_pSavedBuffs(g_pBuffMng),
       m_pSavedCreatures(g_pPelkoMng)
 {
     g_nCountryCode = 100;
     test::TableFileWriter kSkillFile;
-    kSkillFile.PlainSection(kSkills).PlainSection(kTamerSkills).Count(0);
+    kSkillFile.PlainSection(kSkills).PlainSection(kTamerSkills).PlainSection(kAreaChecks);
     test::TableFileWriter kBuffFile;
     kBuffFile.PlainSection(kBuffs);
     test::TableFileWriter kCreatureFile;

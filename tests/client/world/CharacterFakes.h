@@ -123,13 +123,14 @@ CsBuffMng::sBUFF_INFO Buff(uint16_t nID, uint16_t nType, int32_t nSkillCode = 0,
                            const char* szEffect = "");
 CsPelkoMng::sINFO Creature(uint32_t nID, std::vector<uint32_t> kSkillCodes);
 
-// The skill, buff and creature tables written into the test's folder and loaded as g_pSkillMng,
+// The skill (with the tamer skills' area checks), buff and creature tables written into the test's folder and loaded as g_pSkillMng,
 // g_pBuffMng and g_pPelkoMng while it lives.
 class GameTables
 {
 public:
     GameTables(const std::vector<CsSkillMng::sINFO>& kSkills, const std::vector<CsSkillMng::sTAMER_SKILL>& kTamerSkills,
-               const std::vector<CsBuffMng::sBUFF_INFO>& kBuffs, const std::vector<CsPelkoMng::sINFO>& kCreatures = {});
+               const std::vector<CsBuffMng::sBUFF_INFO>& kBuffs, const std::vector<CsPelkoMng::sINFO>& kCreatures = {},
+               const std::vector<CsSkillMng::sAREA_CHECK>& kAreaChecks = {});
     ~GameTables();
     GameTables(const GameTables&) = delete;
     GameTables& operator=(const GameTables&) = delete;
