@@ -15,6 +15,8 @@
 #include "client/windows/hud/cNoticeLines.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
+#include "client/world/CItemTable.h"
+#include "client/world/CNpcMng.h"
 #include "client/world/CPat_AI_Mng.h"
 
 #include "engine/main/render/NiRenderer.h"
@@ -55,6 +57,18 @@ public:
         case TERRAIN_MNG:
             CreateTerrainMng();
             break;
+        case NPC_MNG:
+            if (g_pNpcObjMng == nullptr) {
+                g_pNpcObjMng = new CNpcMng;
+                g_pNpcObjMng->Init();
+            }
+            break;
+        case DROP_ITEM_MNG:
+            if (g_pDropItemMng == nullptr) {
+                g_pDropItemMng = new CItemTable;
+                g_pDropItemMng->InitDefault();
+            }
+            break;
         default:
             break;
         }
@@ -76,6 +90,10 @@ public:
             return g_pCharMng != nullptr;
         case TERRAIN_MNG:
             return IsTerrainMngPresent();
+        case NPC_MNG:
+            return g_pNpcObjMng != nullptr;
+        case DROP_ITEM_MNG:
+            return g_pDropItemMng != nullptr;
         default:
             return false;
         }
@@ -110,6 +128,20 @@ public:
         case TERRAIN_MNG:
             ReleaseTerrainMng();
             break;
+        case NPC_MNG:
+            if (g_pNpcObjMng != nullptr) {
+                g_pNpcObjMng->Destroy();
+                delete g_pNpcObjMng;
+                g_pNpcObjMng = nullptr;
+            }
+            break;
+        case DROP_ITEM_MNG:
+            if (g_pDropItemMng != nullptr) {
+                g_pDropItemMng->Destroy();
+                delete g_pDropItemMng;
+                g_pDropItemMng = nullptr;
+            }
+            break;
         default:
             break;
         }
@@ -121,6 +153,24 @@ public:
     {
         if (g_pCharMng != nullptr)
             g_pCharMng->ResetAll();
+    }
+
+    void ReleaseNpcObjects() override
+    {
+        if (g_pNpcObjMng != nullptr)
+            g_pNpcObjMng->ResetInteraction();
+    }
+
+    void RemoveDropItems() override
+    {
+        if (g_pDropItemMng != nullptr)
+            g_pDropItemMng->RemoveAll();
+    }
+
+    void LoadMapNpcs(uint32_t nMapID) override
+    {
+        if (g_pNpcObjMng != nullptr)
+            g_pNpcObjMng->LoadMapNpcs(nMapID);
     }
 
     void ClearNoticeLines() override
@@ -144,6 +194,10 @@ public:
     {
         if (eManager == CHAR_MNG && g_pCharMng != nullptr)
             g_pCharMng->ApplyShadersAll();
+        else if (eManager == NPC_MNG && g_pNpcObjMng != nullptr)
+            g_pNpcObjMng->ApplyShadersAll();
+        else if (eManager == DROP_ITEM_MNG && g_pDropItemMng != nullptr)
+            g_pDropItemMng->ApplyShadersAll();
     }
 
     bool GetAreaBlur(uint32_t nMapID, float afBlur[3]) override
@@ -180,6 +234,14 @@ public:
             if (g_pCharMng != nullptr)
                 g_pCharMng->UpdateAll(fFrameTime);
             break;
+        case NPCS:
+            if (g_pNpcObjMng != nullptr)
+                g_pNpcObjMng->Update(fFrameTime);
+            break;
+        case DROP_ITEMS:
+            if (g_pDropItemMng != nullptr)
+                g_pDropItemMng->UpdateAll(fFrameTime);
+            break;
         case QUEST_ARROW_PART:
             if (g_pQuestArrow != nullptr)
                 g_pQuestArrow->Update();
@@ -206,6 +268,18 @@ public:
         case CHARACTERS_SECOND:
             if (g_pCharMng != nullptr)
                 g_pCharMng->RenderLateAll();
+            break;
+        case NPCS:
+            if (g_pNpcObjMng != nullptr)
+                g_pNpcObjMng->Render();
+            break;
+        case NPCS_SECOND:
+            if (g_pNpcObjMng != nullptr)
+                g_pNpcObjMng->RenderLabels();
+            break;
+        case DROP_ITEMS:
+            if (g_pDropItemMng != nullptr)
+                g_pDropItemMng->RenderAll();
             break;
         case QUEST_ARROW_PART:
             if (g_pQuestArrow != nullptr)
@@ -248,6 +322,10 @@ public:
     CsC_AvObject* PickIn(ePICK_LIST eList, const NiPoint3& kOrigin, const NiPoint3& kDir, cType& kType,
                          float& fNearest, bool bIncludeOwn) override
     {
+        if (eList == PICK_NPCS)
+            return g_pNpcObjMng != nullptr ? g_pNpcObjMng->Pick(kOrigin, kDir, kType, fNearest) : nullptr;
+        if (eList == PICK_ITEMS)
+            return g_pDropItemMng != nullptr ? g_pDropItemMng->Pick(kOrigin, kDir, kType, fNearest) : nullptr;
         if (g_pCharMng == nullptr)
             return nullptr;
         switch (eList) {

@@ -39,6 +39,8 @@ void CNpcMng::Init()
     m_pTarget = nullptr;
     m_pDisplayModel = nullptr;
     m_nWindowType = kNoWindow;
+    m_bCardEvent = false;
+    m_bCardEventAni = false;
 }
 
 void CNpcMng::Destroy()
@@ -54,7 +56,7 @@ CNpc* CNpcMng::GetNpc(uint32_t nNpcID) const
 
 void CNpcMng::CreateNpc(uint32_t nIDX, uint32_t nNpcID)
 {
-    const CsNpcMng::sNPC* pRecord = g_pNpcMng != nullptr ? FindRecord(g_pNpcMng->GetNpcMap(), nNpcID) : nullptr;
+    CsNpcMng::sNPC* pRecord = g_pNpcMng != nullptr ? FindRecord(g_pNpcMng->GetNpcMap(), nNpcID) : nullptr;
     if (pRecord == nullptr)
         return;
     if (nIDX >= static_cast<uint32_t>(GetCapacity()))
@@ -65,11 +67,14 @@ void CNpcMng::CreateNpc(uint32_t nIDX, uint32_t nNpcID)
         WriteTextLog(g_pCriticalLog, L"NPC %u: slot %u is taken by NPC %u", nNpcID, nIDX, GetNpc(nIDX)->GetNpcID());
         return;
     }
+    const std::wstring kLabel = ApplyAwardOverride(*pRecord);
     const bool bMoving = pRecord->nCol3 == 1;
     const CsC_AvObject::sCREATE_INFO kCreate =
         CharacterCreateInfo(kPropFlags | (bMoving ? kMovingPropFlag : 0u), kLoadOption);
     CNpc* pNpc = TakePooled<CNpc>(CHAR_CLASS_NPC);
     pNpc->InitMapNpc(nIDX, nNpcID, &kCreate);
+    if (!kLabel.empty())
+        pNpc->GetLabel()->SetGuildName(kLabel.c_str());
     Insert(nIDX, pNpc);
     QueueCharacterLoad(pNpc, sTCUnit::KIND_KFM, CharacterModelPath(pNpc->GetModelID()));
 }

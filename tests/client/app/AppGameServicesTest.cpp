@@ -16,6 +16,9 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/cQuestArrow.h"
 #include "client/world/CDataMng.h"
+#include "client/world/CItemTable.h"
+#include "client/world/CNpcMng.h"
+#include "client/world/cType.h"
 
 #include "engine/main/object/NifStream.h"
 #include "engine/system/EngineStartup.h"
@@ -105,6 +108,39 @@ TEST_F(AppGameServicesTest, ReleaseTakesBothAway)
     EXPECT_FALSE(GetGameServices().IsPresent(CGameServices::BILLBOARDS));
     EXPECT_FALSE(GetGameServices().IsPresent(CGameServices::QUEST_ARROW));
     EXPECT_EQ(nullptr, g_pDamageNumberPool);
+}
+
+TEST_F(AppGameServicesTest, TheNpcAndDroppedItemTablesAreMadeOnceServeTheMapStepsAndGoWithTheirRelease)
+{
+    ASSERT_TRUE(GetGameServices().Create(CGameServices::NPC_MNG));
+    ASSERT_TRUE(GetGameServices().Create(CGameServices::DROP_ITEM_MNG));
+    CNpcMng* pNpcs = g_pNpcObjMng;
+    ASSERT_NE(pNpcs, nullptr);
+    ASSERT_NE(g_pDropItemMng, nullptr);
+    EXPECT_EQ(pNpcs->GetCapacity(), 4096);
+    EXPECT_EQ(g_pDropItemMng->GetCapacity(), 4096);
+    EXPECT_TRUE(GetGameServices().Create(CGameServices::NPC_MNG));
+    EXPECT_EQ(g_pNpcObjMng, pNpcs) << "a second request makes nothing again";
+
+    GetGameServices().LoadMapNpcs(7);
+    EXPECT_EQ(pNpcs->GetMapID(), 7);
+    pNpcs->SetWindowType(132);
+    GetGameServices().ReleaseNpcObjects();
+    EXPECT_EQ(pNpcs->GetWindowType(), CNpcMng::kNoWindow);
+    GetGameServices().UpdatePart(CGameServices::NPCS, 0.1f, 0);
+    GetGameServices().RenderPart(CGameServices::DROP_ITEMS, 0);
+    cType kType;
+    float fNearest = 50.0f;
+    for (CGameServices::ePICK_LIST eList : {CGameServices::PICK_NPCS, CGameServices::PICK_ITEMS})
+        EXPECT_EQ(GetGameServices().PickIn(eList, NiPoint3(0, 0, 0), NiPoint3(1, 0, 0), kType, fNearest, false), nullptr);
+    EXPECT_FLOAT_EQ(fNearest, 50.0f);
+
+    GetGameServices().Release(CGameServices::DROP_ITEM_MNG);
+    GetGameServices().Release(CGameServices::NPC_MNG);
+    EXPECT_FALSE(GetGameServices().IsPresent(CGameServices::NPC_MNG));
+    EXPECT_FALSE(GetGameServices().IsPresent(CGameServices::DROP_ITEM_MNG));
+    EXPECT_EQ(g_pNpcObjMng, nullptr);
+    EXPECT_EQ(g_pDropItemMng, nullptr);
 }
 
 TEST_F(AppGameServicesTest, TheTerrainManagerStartsTheWorldEngineOnceAndLeavesNothingBehind)
