@@ -1,11 +1,13 @@
 #include "client/world/CNpcMng.h"
 
 #include "client/network/GameRules.h"
+#include "client/object/CsC_MoveControlProp.h"
 #include "client/object/CsC_World.h"
 #include "client/object/sTCUnit.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/table/CsMapNpcMng.h"
+#include "client/table/CsMoveObjectMng.h"
 #include "client/table/CsNpcMng_records.h"
 #include "client/world/CNpc.h"
 #include "client/world/CharacterLoad.h"
@@ -76,6 +78,11 @@ void CNpcMng::CreateNpc(uint32_t nIDX, uint32_t nNpcID)
     if (!kLabel.empty())
         pNpc->GetLabel()->SetGuildName(kLabel.c_str());
     Insert(nIDX, pNpc);
+    // A walking NPC follows its scripted path, kept in the movement table under 100000 + its id.
+    if (bMoving && g_pMoveObjectMng != nullptr) {
+        if (auto* pMove = dynamic_cast<CsC_MoveControlProp*>(pNpc->GetProp(CsC_Property::MOVE_CONTROL)))
+            pMove->SetMoveObject(g_pMoveObjectMng->GetMoveObject(CsMoveObjectMng::kNpcIdBase, static_cast<int32_t>(nNpcID)));
+    }
     QueueCharacterLoad(pNpc, sTCUnit::KIND_KFM, CharacterModelPath(pNpc->GetModelID()));
 }
 

@@ -1,12 +1,15 @@
 // The NPC manager's close-up view (closing, fading, the slot camera's placement, the draw), the event
-// NPC, the capsule machine's reward animation and the infinite war's per-server NPC overrides.
+// NPC, the capsule machine's reward animation, the infinite war's per-server NPC overrides and the paths
+// of walking NPCs.
 #include "NpcTestSupport.h"
 
 #include "client/object/CsC_AlphaProp.h"
 #include "client/object/CsC_AniProp.h"
+#include "client/object/CsC_MoveControlProp.h"
 #include "client/shell/CServiceConfig.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/table/CsInfiniteWarMng.h"
+#include "client/table/CsMoveObjectMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CNpc.h"
 #include "client/world/CNpcMng.h"
@@ -403,4 +406,27 @@ TEST_F(NpcCloseUpTest, AnAwardReplacesTheNpcsLookOnItsServerAndAnotherServerGets
     kConfig.SetCurrentServer(4, L"fourth");
     ReloadMap();
     EXPECT_STREQ(pRecord->szName, L"Original") << "the first texts are kept, not the override's";
+}
+
+// --- walking NPCs ---
+
+TEST_F(NpcCloseUpTest, AWalkingNpcFollowsItsPathOfTheMovementTableAndAStandingOneHasNone)
+{
+    CsMoveObjectMng kMoves;
+    CsMoveObjectMng* pPrevious = g_pMoveObjectMng;
+    g_pMoveObjectMng = &kMoves;
+    ScopedNpcTable kTable({ NpcRow(90001, 0, L"still", 3, 0), NpcRow(90002, 0, L"walker", 3, 1) });
+    kPlacements.Place(90001, kMap, 1, 1);
+    kPlacements.Place(90002, kMap, 2, 2);
+    kManager.LoadMapNpcs(kMap);
+
+    auto* pMove = dynamic_cast<CsC_MoveControlProp*>(kManager.GetNpc(90002)->GetProp(CsC_Property::MOVE_CONTROL));
+    ASSERT_NE(pMove, nullptr);
+    EXPECT_NE(pMove->GetMoveObject(), nullptr);
+    EXPECT_EQ(pMove->GetMoveObject(), kMoves.FindMoveObject(190002));
+    EXPECT_EQ(kManager.GetNpc(90001)->GetProp(CsC_Property::MOVE_CONTROL), nullptr);
+
+    kManager.LoadMapNpcs(kMap + 1);
+    g_pMoveObjectMng = pPrevious;
+    kMoves.Delete();
 }
