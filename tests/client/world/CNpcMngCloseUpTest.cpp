@@ -254,6 +254,7 @@ TEST_F(NpcCloseUpTest, AnNpcTakesItsModelCameraCorrectionsAndTheCardEventViewLow
 
     LoadedNpc kNpc;
     CsC_AvObject::sCREATE_INFO kCreate;
+    kCreate.dwPropFlags = CNpcMng::kPropFlags; // with its animation property, as the manager makes NPCs
     kNpc.InitMapNpc(1, 90001, &kCreate);
     kNpc.MarkLoaded();
     kNpc.m_fModelHeight = 59.0f;
