@@ -3,6 +3,7 @@
 // map's fog scaled to the view range and its terrain released on leaving the world; the camera handed to
 // the renderer; the player data's map refresh.
 #include "client/app/AppGameServices.h"
+#include "client/app/AppWorldViewHooks.h"
 
 #include "client/app/GameServices.h"
 #include "client/map/CsGBCamera.h"
@@ -16,7 +17,9 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/cQuestArrow.h"
 #include "client/world/CDataMng.h"
+#include "client/ui/WorldViewHooks.h"
 #include "client/world/CItemTable.h"
+#include "client/world/CNpc.h"
 #include "client/world/CNpcMng.h"
 #include "client/world/cType.h"
 
@@ -141,6 +144,27 @@ TEST_F(AppGameServicesTest, TheNpcAndDroppedItemTablesAreMadeOnceServeTheMapStep
     EXPECT_FALSE(GetGameServices().IsPresent(CGameServices::DROP_ITEM_MNG));
     EXPECT_EQ(g_pNpcObjMng, nullptr);
     EXPECT_EQ(g_pDropItemMng, nullptr);
+}
+
+TEST_F(AppGameServicesTest, TheWorldViewFindsAnNpcByItsIdThroughTheNpcTable)
+{
+    ASSERT_TRUE(GetGameServices().Create(CGameServices::NPC_MNG));
+    CNpc* pNpc = new CNpc; // the table's removal hands it to its free list
+    pNpc->m_vPos = NiPoint3(1.0f, 2.0f, 3.0f);
+    ASSERT_TRUE(g_pNpcObjMng->Insert(5, pNpc));
+    InstallWorldViewHooks();
+
+    UI::sWORLD_OBJECT kFound;
+    const bool bFound = UI::GetWorldViewHooks().FindObject(UI::OBJECT_NPC, 90005, kFound);
+    UI::sWORLD_OBJECT kNone;
+    const bool bEmpty = UI::GetWorldViewHooks().FindObject(UI::OBJECT_NPC, 90006, kNone);
+    RemoveWorldViewHooks();
+    GetGameServices().Release(CGameServices::NPC_MNG);
+
+    ASSERT_TRUE(bFound);
+    EXPECT_EQ(kFound.nClassID, 16);
+    EXPECT_FLOAT_EQ(kFound.kPos.y, 2.0f);
+    EXPECT_FALSE(bEmpty) << "an empty slot";
 }
 
 TEST_F(AppGameServicesTest, TheTerrainManagerStartsTheWorldEngineOnceAndLeavesNothingBehind)

@@ -1,11 +1,9 @@
 // The world-view seam the application installs: the overhead label of the character a talk balloon
-// names takes the balloon's label alpha; other objects have no label to fade. NPCs are found by id.
+// names takes the balloon's label alpha; other objects have no label to fade.
 #include "client/app/AppWorldViewHooks.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/ui/WorldViewHooks.h"
 #include "client/world/CMoveControl.h"
-#include "client/world/CNpc.h"
-#include "client/world/CNpcMng.h"
 #include "client/world/cCharLabel.h"
 #include "client/world/cCharacterSeam.h"
 
@@ -85,33 +83,6 @@ TEST(WorldViewMoveInputTest, TheMovementInputReachesTheControlInUseAndNothingWit
 
     RemoveWorldViewHooks();
     g_pMoveControl = pSaved;
-}
-
-} // namespace
-
-namespace {
-
-TEST(WorldViewObjectTest, AnNpcIsFoundByItsIdThroughTheNpcTable)
-{
-    CNpcMng kManager;
-    kManager.Init();
-    CNpcMng* pPrevious = g_pNpcObjMng;
-    g_pNpcObjMng = &kManager;
-    CNpc* pNpc = new CNpc; // the table's removal hands it to its free list
-    pNpc->m_vPos = NiPoint3(1.0f, 2.0f, 3.0f);
-    kManager.Insert(5, pNpc);
-    InstallWorldViewHooks();
-
-    UI::sWORLD_OBJECT kFound;
-    ASSERT_TRUE(UI::GetWorldViewHooks().FindObject(UI::OBJECT_NPC, 90005, kFound));
-    EXPECT_EQ(kFound.nClassID, 16);
-    EXPECT_FLOAT_EQ(kFound.kPos.y, 2.0f);
-    UI::sWORLD_OBJECT kNone;
-    EXPECT_FALSE(UI::GetWorldViewHooks().FindObject(UI::OBJECT_NPC, 90006, kNone)) << "an empty slot";
-
-    RemoveWorldViewHooks();
-    kManager.Destroy();
-    g_pNpcObjMng = pPrevious;
 }
 
 } // namespace
