@@ -1,9 +1,11 @@
 #include "client/app/AppGameInterfaceHooks.h"
 
+#include "client/shell/ShellGlobals.h"
 #include "client/ui/GameInterfaceHooks.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "client/windows/hud/cNoticeLines.h"
 #include "client/world/CDataMng.h"
+#include "client/world/CNpcMng.h"
 
 namespace {
 
@@ -28,6 +30,11 @@ public:
     bool MessageBoxEscape() override { return g_MessageBoxList.OnEscapeKey(); }
     bool MessageBoxEnter() override { return g_MessageBoxList.OnEnterKey(); }
     void DeleteAllMessageBoxes() override { g_MessageBoxList.CloseAll(false); }
+    void RenderNpcCloseUp() override
+    {
+        if (g_pNpcObjMng != nullptr)
+            g_pNpcObjMng->RenderCloseUp(g_fDeltaTime);
+    }
     // Notice panel 1 (drawn at most once a frame however often it is asked).
     void RenderNoticeLines() override
     {

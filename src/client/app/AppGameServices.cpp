@@ -16,6 +16,7 @@
 #include "client/windows/hud/cNoticeLines.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
+#include "client/world/CItemTable.h"
 #include "client/world/CNpcMng.h"
 #include "client/world/CPat_AI_Mng.h"
 
@@ -57,6 +58,18 @@ public:
         case TERRAIN_MNG:
             CreateTerrainMng();
             break;
+        case NPC_MNG:
+            if (g_pNpcObjMng == nullptr) {
+                g_pNpcObjMng = new CNpcMng;
+                g_pNpcObjMng->Init();
+            }
+            break;
+        case DROP_ITEM_MNG:
+            if (g_pDropItemMng == nullptr) {
+                g_pDropItemMng = new CItemTable;
+                g_pDropItemMng->InitDefault();
+            }
+            break;
         default:
             break;
         }
@@ -78,6 +91,10 @@ public:
             return g_pCharMng != nullptr;
         case TERRAIN_MNG:
             return IsTerrainMngPresent();
+        case NPC_MNG:
+            return g_pNpcObjMng != nullptr;
+        case DROP_ITEM_MNG:
+            return g_pDropItemMng != nullptr;
         default:
             return false;
         }
@@ -112,6 +129,20 @@ public:
         case TERRAIN_MNG:
             ReleaseTerrainMng();
             break;
+        case NPC_MNG:
+            if (g_pNpcObjMng != nullptr) {
+                g_pNpcObjMng->Destroy();
+                delete g_pNpcObjMng;
+                g_pNpcObjMng = nullptr;
+            }
+            break;
+        case DROP_ITEM_MNG:
+            if (g_pDropItemMng != nullptr) {
+                g_pDropItemMng->Destroy();
+                delete g_pDropItemMng;
+                g_pDropItemMng = nullptr;
+            }
+            break;
         default:
             break;
         }
@@ -123,6 +154,24 @@ public:
     {
         if (g_pCharMng != nullptr)
             g_pCharMng->ResetAll();
+    }
+
+    void ReleaseNpcObjects() override
+    {
+        if (g_pNpcObjMng != nullptr)
+            g_pNpcObjMng->ResetInteraction();
+    }
+
+    void RemoveDropItems() override
+    {
+        if (g_pDropItemMng != nullptr)
+            g_pDropItemMng->RemoveAll();
+    }
+
+    void LoadMapNpcs(uint32_t nMapID) override
+    {
+        if (g_pNpcObjMng != nullptr)
+            g_pNpcObjMng->LoadMapNpcs(nMapID);
     }
 
     void ClearNoticeLines() override
@@ -146,6 +195,10 @@ public:
     {
         if (eManager == CHAR_MNG && g_pCharMng != nullptr)
             g_pCharMng->ApplyShadersAll();
+        else if (eManager == NPC_MNG && g_pNpcObjMng != nullptr)
+            g_pNpcObjMng->ApplyShadersAll();
+        else if (eManager == DROP_ITEM_MNG && g_pDropItemMng != nullptr)
+            g_pDropItemMng->ApplyShadersAll();
     }
 
     bool GetAreaBlur(uint32_t nMapID, float afBlur[3]) override
@@ -182,6 +235,14 @@ public:
             if (g_pCharMng != nullptr)
                 g_pCharMng->UpdateAll(fFrameTime);
             break;
+        case NPCS:
+            if (g_pNpcObjMng != nullptr)
+                g_pNpcObjMng->Update(fFrameTime);
+            break;
+        case DROP_ITEMS:
+            if (g_pDropItemMng != nullptr)
+                g_pDropItemMng->UpdateAll(fFrameTime);
+            break;
         case QUEST_ARROW_PART:
             if (g_pQuestArrow != nullptr)
                 g_pQuestArrow->Update();
@@ -208,6 +269,18 @@ public:
         case CHARACTERS_SECOND:
             if (g_pCharMng != nullptr)
                 g_pCharMng->RenderLateAll();
+            break;
+        case NPCS:
+            if (g_pNpcObjMng != nullptr)
+                g_pNpcObjMng->Render();
+            break;
+        case NPCS_SECOND:
+            if (g_pNpcObjMng != nullptr)
+                g_pNpcObjMng->RenderLabels();
+            break;
+        case DROP_ITEMS:
+            if (g_pDropItemMng != nullptr)
+                g_pDropItemMng->RenderAll();
             break;
         case QUEST_ARROW_PART:
             if (g_pQuestArrow != nullptr)
@@ -250,6 +323,10 @@ public:
     CsC_AvObject* PickIn(ePICK_LIST eList, const NiPoint3& kOrigin, const NiPoint3& kDir, cType& kType,
                          float& fNearest, bool bIncludeOwn) override
     {
+        if (eList == PICK_NPCS)
+            return g_pNpcObjMng != nullptr ? g_pNpcObjMng->Pick(kOrigin, kDir, kType, fNearest) : nullptr;
+        if (eList == PICK_ITEMS)
+            return g_pDropItemMng != nullptr ? g_pDropItemMng->Pick(kOrigin, kDir, kType, fNearest) : nullptr;
         if (g_pCharMng == nullptr)
             return nullptr;
         switch (eList) {

@@ -13,6 +13,8 @@
 #include "client/ui/CDamageNumberMng.h"
 #include "client/ui/WorldViewHooks.h"
 #include "client/world/CMoveControl.h"
+#include "client/world/CNpc.h"
+#include "client/world/CNpcMng.h"
 #include "client/world/FindObjectByUID16.h"
 #include "client/world/cCharLabel.h"
 
@@ -52,6 +54,8 @@ CsC_AvObject* ObjectOf(int32_t nKind, uint32_t nID)
         return FindObjectByUID16(static_cast<uint16_t>(nID));
     case UI::OBJECT_SCENE:
         return g_pEventSceneMng != nullptr ? g_pEventSceneMng->FindSceneObject(static_cast<int32_t>(nID)) : nullptr;
+    case UI::OBJECT_NPC:
+        return FindNpcById(nID);
     default:
         return nullptr;
     }
@@ -174,8 +178,7 @@ public:
         return g_pEngine->WorldToScreen(kPoint);
     }
 
-    // Characters (and shop signs) by their 16-bit id, and the running event scene's actors; NPCs wait for
-    // the NPC manager.
+    // Characters (and shop signs) by their 16-bit id, the running event scene's actors and NPCs by id.
     bool FindObject(int32_t nKind, uint32_t nID, UI::sWORLD_OBJECT& kOut) override
     {
         return Snapshot(ObjectOf(nKind, nID), kOut);

@@ -2,6 +2,7 @@
 
 #include "client/map/CsGBCamera.h"
 #include "client/map/CsGBLight.h"
+#include "client/map/CsGBSubCamera.h"
 #include "client/map/CsGBTerrainRoot.h"
 #include "client/map/CsNodeHolder.h"
 #include "client/map/CsPathEngine.h"
@@ -213,4 +214,26 @@ CsC_PathFinder& CsGBWorld::GetPathFinder()
 double CsGBWorld::GetGameTime()
 {
     return g_dGameTime;
+}
+
+bool CsGBWorld::TurnSlotCamera(int32_t nSlot, float fYaw, float fPitch, NiPoint3& kDir)
+{
+    CsGBSubCamera* pCamera = g_pCamera != nullptr ? g_pCamera->GetSubCamera(nSlot) : nullptr;
+    if (pCamera == nullptr)
+        return false;
+    pCamera->SetRotation(fYaw, fPitch);
+    pCamera->UpdateNode();
+    kDir = pCamera->GetCamera()->GetWorldDirection();
+    return true;
+}
+
+NiCamera* CsGBWorld::PlaceSlotCamera(int32_t nSlot, float fDistance, const NiPoint3& kTarget)
+{
+    CsGBSubCamera* pCamera = g_pCamera != nullptr ? g_pCamera->GetSubCamera(nSlot) : nullptr;
+    if (pCamera == nullptr)
+        return nullptr;
+    pCamera->SetDistance(fDistance);
+    pCamera->SetTargetPos(kTarget.x, kTarget.y, kTarget.z);
+    pCamera->UpdateNode();
+    return pCamera->GetCamera();
 }

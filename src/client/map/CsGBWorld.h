@@ -41,6 +41,9 @@ public:
     NiPoint3 GetCameraTarget() override; // the orbit's target point (without its height offset)
     void SetCameraTarget(const NiPoint3& kTarget) override;
     void StartTurn(float fTargetYaw, float fSpeed) override; // the auto-rotation without a delay
+    // The game camera's slot cameras (false and null when the camera or the slot is missing).
+    bool TurnSlotCamera(int32_t nSlot, float fYaw, float fPitch, NiPoint3& kDir) override;
+    NiCamera* PlaceSlotCamera(int32_t nSlot, float fDistance, const NiPoint3& kTarget) override;
 
     // --- picking ---
     bool PickNode(NiAVObject* pPickRoot, const NiPoint3& kOrigin, const NiPoint3& kDir, float& fDistance) override;

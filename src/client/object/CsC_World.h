@@ -17,6 +17,7 @@
 class CsC_NodeHolder;
 class CsC_PathFinder;
 class NiAVObject;
+class NiCamera;
 class NiGeometry;
 class NiLight;
 class NiNode;
@@ -136,6 +137,18 @@ public:
     virtual void SetMapClock(int32_t /*nServerTime*/) {}
     // The game camera plays an effect of the file name; absent: nothing.
     virtual void PlayCameraEffect(const char* /*szFile*/) {}
+
+    // --- the NPC close-up's slot camera (absent: no camera, so no close-up is drawn) ---
+    // Turns slot camera nSlot to (yaw, pitch) and gives its world viewing direction; false without it.
+    virtual bool TurnSlotCamera(int32_t /*nSlot*/, float /*fYaw*/, float /*fPitch*/, NiPoint3& /*kDir*/) { return false; }
+    // Puts the slot camera at the distance from the target and updates it; its engine camera, or null.
+    virtual NiCamera* PlaceSlotCamera(int32_t /*nSlot*/, float /*fDistance*/, const NiPoint3& /*kTarget*/)
+    {
+        return nullptr;
+    }
+    // Resets the per-geometry blend counters of the holder's entries whose flags have neither bit 0 nor
+    // bit 2 set, so a second draw of the model in one frame blends afresh; absent: nothing.
+    virtual void ResetBlendCounters(CsC_NodeHolder& /*kHolder*/) {}
 };
 
 // The installed world, or the do-nothing one when none is installed.

@@ -28,6 +28,11 @@ public:
         kPos = pTamer->GetPos();
         return true;
     }
+    uint32_t GetMyTamerTypeID() override
+    {
+        const CsC_AvObject* pTamer = m_kManager.GetMyTamer();
+        return pTamer != nullptr ? pTamer->m_nModelID : 0;
+    }
     // --- the rider pair: a tamer's partner by its partner index, a partner's tamer by its owner index ---
     CsC_AvObject* GetPartnerOfTamer(CsC_AvObject* pTamer) override
     {

@@ -132,6 +132,14 @@ public:
     // containers give null.
     const cItemData* GetItemPtr(int32_t nPos);
 
+    // --- item use (CDataMng_use.cpp) ---
+    // Whether an item may be handed over (traded, sold, given): refused while the player's tamer rides
+    // (30014), for items of types 80 and 85 and bound items (30025) and for items with a time limit
+    // (30365). False without a slot.
+    bool CanHandOverItem(const cItemData* pSlot);
+    // Every item may be dropped.
+    bool CanDropItem(const cItemData* /*pSlot*/) { return true; }
+
     // --- inventory sort (CDataMng_sort.cpp) ---
     // With the first bag window shown: works out the wanted order (item ids ascending, each id in as many
     // full stacks as it needs; expired items and items timed per slot one slot each) and disables the bag

@@ -1,11 +1,13 @@
 #include "client/world/CNpcMng.h"
 
 #include "client/network/GameRules.h"
+#include "client/object/CsC_MoveControlProp.h"
 #include "client/object/CsC_World.h"
 #include "client/object/sTCUnit.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/table/CsMapNpcMng.h"
+#include "client/table/CsMoveObjectMng.h"
 #include "client/table/CsNpcMng_records.h"
 #include "client/world/CNpc.h"
 #include "client/world/CharacterLoad.h"
@@ -39,6 +41,8 @@ void CNpcMng::Init()
     m_pTarget = nullptr;
     m_pDisplayModel = nullptr;
     m_nWindowType = kNoWindow;
+    m_bCardEvent = false;
+    m_bCardEventAni = false;
 }
 
 void CNpcMng::Destroy()
@@ -54,7 +58,7 @@ CNpc* CNpcMng::GetNpc(uint32_t nNpcID) const
 
 void CNpcMng::CreateNpc(uint32_t nIDX, uint32_t nNpcID)
 {
-    const CsNpcMng::sNPC* pRecord = g_pNpcMng != nullptr ? FindRecord(g_pNpcMng->GetNpcMap(), nNpcID) : nullptr;
+    CsNpcMng::sNPC* pRecord = g_pNpcMng != nullptr ? FindRecord(g_pNpcMng->GetNpcMap(), nNpcID) : nullptr;
     if (pRecord == nullptr)
         return;
     if (nIDX >= static_cast<uint32_t>(GetCapacity()))
@@ -65,12 +69,20 @@ void CNpcMng::CreateNpc(uint32_t nIDX, uint32_t nNpcID)
         WriteTextLog(g_pCriticalLog, L"NPC %u: slot %u is taken by NPC %u", nNpcID, nIDX, GetNpc(nIDX)->GetNpcID());
         return;
     }
+    const std::wstring kLabel = ApplyAwardOverride(*pRecord);
     const bool bMoving = pRecord->nCol3 == 1;
     const CsC_AvObject::sCREATE_INFO kCreate =
         CharacterCreateInfo(kPropFlags | (bMoving ? kMovingPropFlag : 0u), kLoadOption);
     CNpc* pNpc = TakePooled<CNpc>(CHAR_CLASS_NPC);
     pNpc->InitMapNpc(nIDX, nNpcID, &kCreate);
+    if (!kLabel.empty())
+        pNpc->GetLabel()->SetGuildName(kLabel.c_str());
     Insert(nIDX, pNpc);
+    // A walking NPC follows its scripted path, kept in the movement table under 100000 + its id.
+    if (bMoving && g_pMoveObjectMng != nullptr) {
+        if (auto* pMove = dynamic_cast<CsC_MoveControlProp*>(pNpc->GetProp(CsC_Property::MOVE_CONTROL)))
+            pMove->SetMoveObject(g_pMoveObjectMng->GetMoveObject(CsMoveObjectMng::kNpcIdBase, static_cast<int32_t>(nNpcID)));
+    }
     QueueCharacterLoad(pNpc, sTCUnit::KIND_KFM, CharacterModelPath(pNpc->GetModelID()));
 }
 

@@ -4,15 +4,21 @@
 // close-up view draws. Created once at start-up; the game loop updates, draws and picks through it every
 // frame; the NPC windows set the target and ask for NPCs.
 //
-// Files: CNpcMng.cpp (life, creation, removal, map change, look-ups), CNpcMng_interaction.cpp (target,
-// display model, event NPC, the per-frame walks). Main thread only.
+// Files: CNpcMng.cpp (life, creation, removal, map change, look-ups), CNpcMng_award.cpp (the infinite
+// war's per-server NPC overrides), CNpcMng_interaction.cpp (target, display model, event NPC, the
+// per-frame walks), CNpcMng_closeup.cpp (the close-up view). Main thread only.
 
 #include "client/world/CObjSlotTable.h"
 
+#include "client/table/CsNpcMng.h"
+
 #include <cstdint>
+#include <map>
+#include <string>
 
 class CNpc;
 class CsC_AvObject;
+class NiCamera;
 
 class CNpcMng : public CObjSlotTable
 {
@@ -26,6 +32,13 @@ public:
     static constexpr uint32_t kMovingPropFlag = 0x10000;
     static constexpr uint32_t kLoadOption = 0x1111;
     static constexpr uint32_t kDisplayLoadOption = 0x101;
+    static constexpr uint32_t kEventNpcBase = 94000;    // + the tamer type id modulo 80000
+    static constexpr uint32_t kTamerTypeBase = 80000;
+    static constexpr uint32_t kEventPropFlags = 1;
+    static constexpr int32_t kOwnTamerWindow = 114;     // the player's own tamer became the target
+    static constexpr int32_t kHatchingWindow = 64;      // draws no close-up
+    static constexpr int32_t kGotchaWindow = 132;
+    static constexpr int32_t kCloseUpSlotCamera = 9;
 
     // Storage for 4096 NPCs; no map, target, event NPC or display model; no NPC window.
     void Init();
@@ -51,6 +64,9 @@ public:
     // A dialogue display model of the model id, loading; the caller makes it the target. The target is
     // cleared (alpha 0, fading in); the model shown already is kept, another one replaced.
     CNpc* GetDisplayModel(uint32_t nModelID);
+    // The event NPC of the player's tamer type (NPC 94000 + type id modulo 80000), made and queued for
+    // loading on first use and kept until the interaction resets. Null without its NPC record.
+    CNpc* GetEventNpc();
     // Target cleared; event NPC and display model to the delete thread; no NPC window.
     void ResetInteraction();
     void ReleaseTarget() { ResetInteraction(); }
@@ -71,6 +87,14 @@ public:
     // target, or when a fade-out has just taken the alpha below 0: the target is then cleared and the
     // NPC window type is none.
     bool AdvanceCloseUpFade(float fDeltaTime);
+    // Draws the interaction target a second time, large, through slot camera 9 over the scene (called
+    // by the window manager while it draws). Nothing without a target or during a full-screen scene.
+    void RenderCloseUp(float fDeltaTime);
+    // The card event window's mode and whether its NPC animation started.
+    void SetCardEventMode(bool bOn) { m_bCardEvent = bOn; }
+    bool IsCardEventMode() const { return m_bCardEvent; }
+    void SetCardEventAniStarted(bool bStarted) { m_bCardEventAni = bStarted; }
+    bool IsCardEventAniStarted() const { return m_bCardEventAni; }
 
     // --- the frame ---
     void Update(float fDeltaTime);
@@ -90,6 +114,23 @@ public:
     bool IsFadingIn() const { return m_bFadeIn; }
 
 private:
+    // Puts back the table texts an earlier override replaced, then applies the override of the server
+    // now selected, if any: its label text (empty without one) is returned.
+    std::wstring ApplyAwardOverride(CsNpcMng::sNPC& kRecord);
+    // The close-up's slot camera placed for the target; its engine camera, or null.
+    NiCamera* PlaceCloseUpCamera(float fHeight);
+    void PlayCloseUpAniOnce(bool& bStarted, int32_t nAniID);
+
+    // What an award override replaced in a shared NPC record, kept from the first override on.
+    struct sNPC_ORIGINAL
+    {
+        int32_t nModelID;
+        std::wstring kName;
+        std::wstring kTitle;
+        std::wstring kTalk;
+    };
+    std::map<uint32_t, sNPC_ORIGINAL> m_mapOriginal;
+
     int32_t m_nMapID = -1;
     CNpc* m_pEventNpc = nullptr;
     CsC_AvObject* m_pTarget = nullptr;
@@ -97,6 +138,9 @@ private:
     float m_fAlpha = 0.0f;
     bool m_bFadeIn = false;
     int32_t m_nWindowType = kNoWindow;
+    bool m_bCardEvent = false;
+    bool m_bCardEventAni = false;
+    bool m_bGotchaAni = false;
 };
 
 extern CNpcMng* g_pNpcObjMng;

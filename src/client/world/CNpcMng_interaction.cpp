@@ -1,11 +1,14 @@
 // CNpcMng's interaction target and its per-frame walks over the NPCs.
 #include "client/world/CNpcMng.h"
 
+#include "client/object/CsC_AlphaProp.h"
 #include "client/object/sTCUnit.h"
+#include "client/table/CsNpcMng_records.h"
 #include "client/world/CNpc.h"
 #include "client/world/CharacterLoad.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/WorldHooks.h"
+#include "client/world/cCharacterSeam.h"
 
 void CNpcMng::SetTarget(CsC_AvObject* pObject)
 {
@@ -14,6 +17,7 @@ void CNpcMng::SetTarget(CsC_AvObject* pObject)
     if (pObject != nullptr && pObject->GetClassID() == CHAR_CLASS_NPC && !static_cast<CNpc*>(pObject)->IsTargetable())
         return;
     m_pTarget = pObject;
+    m_bGotchaAni = false;
     m_fAlpha = 0.0f;
     m_bFadeIn = true;
 }
@@ -33,6 +37,26 @@ CNpc* CNpcMng::GetDisplayModel(uint32_t nModelID)
     m_pDisplayModel->InitDisplayModel(nModelID, &kCreate, CNpc::DISPLAY_MODEL);
     QueueCharacterLoad(m_pDisplayModel, sTCUnit::KIND_KFM, CharacterModelPath(nModelID));
     return m_pDisplayModel;
+}
+
+CNpc* CNpcMng::GetEventNpc()
+{
+    if (m_pEventNpc != nullptr)
+        return m_pEventNpc;
+    const uint32_t nNpcID = kEventNpcBase + GetCharacterSeam().GetMyTamerTypeID() % kTamerTypeBase;
+    const CsNpcMng::sNPC* pRecord = g_pNpcMng != nullptr ? FindRecord(g_pNpcMng->GetNpcMap(), nNpcID) : nullptr;
+    if (pRecord == nullptr)
+        return nullptr;
+    CsC_AvObject::sCREATE_INFO kCreate;
+    kCreate.dwPropFlags = kEventPropFlags;
+    kCreate.dwLoadOption = kLoadOption;
+    const uint32_t nModelID = static_cast<uint32_t>(pRecord->nModelID);
+    m_pEventNpc = TakePooled<CNpc>(CHAR_CLASS_NPC);
+    m_pEventNpc->InitEventNpc(nModelID, nNpcID, &kCreate, CNpc::EVENT_NPC);
+    if (CsC_AlphaProp* pAlpha = m_pEventNpc->GetAlphaProp())
+        pAlpha->m_bDistanceFade = 0;
+    QueueCharacterLoad(m_pEventNpc, sTCUnit::KIND_KFM, CharacterModelPath(nModelID));
+    return m_pEventNpc;
 }
 
 void CNpcMng::ResetInteraction()

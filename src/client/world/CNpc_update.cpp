@@ -6,6 +6,7 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/table/CsNpcMng_records.h"
+#include "client/world/CDataMng.h"
 #include "client/world/CObjSlotTable.h"
 #include "client/world/WorldHooks.h"
 #include "client/world/cCharacterSeam.h"
@@ -87,8 +88,12 @@ bool CNpc::OnAniEnd(int32_t nAniID)
     case kTypeCapsule:
         if (nAniID == ANI_TALK_2)
             SetAnimation(ANI_TALK_3, 1.0f);
-        else if (nAniID == ANI_TALK_3)
+        else if (nAniID == ANI_TALK_3) {
+            // The machine's reward box waits for this animation to end.
+            if (g_pDataMng != nullptr)
+                g_pDataMng->GetServerSync().RecvServer(cData_ServerSync::REWARD_NPC, 0);
             SetAnimation(ANI_TALK_1, 1.0f);
+        }
         return true;
     case kTypeGotcha:
         if (nAniID == ANI_HATCH_1) {

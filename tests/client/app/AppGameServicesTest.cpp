@@ -3,6 +3,7 @@
 // map's fog scaled to the view range and its terrain released on leaving the world; the camera handed to
 // the renderer; the player data's map refresh.
 #include "client/app/AppGameServices.h"
+#include "client/app/AppWorldViewHooks.h"
 
 #include "client/app/GameServices.h"
 #include "client/map/CsGBCamera.h"
@@ -18,7 +19,11 @@
 #include "client/object/CsC_AvObject.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
+#include "client/ui/WorldViewHooks.h"
+#include "client/world/CItemTable.h"
+#include "client/world/CNpc.h"
 #include "client/world/CNpcMng.h"
+#include "client/world/cType.h"
 
 #include "engine/main/object/NifStream.h"
 #include "engine/system/EngineStartup.h"
@@ -108,6 +113,60 @@ TEST_F(AppGameServicesTest, ReleaseTakesBothAway)
     EXPECT_FALSE(GetGameServices().IsPresent(CGameServices::BILLBOARDS));
     EXPECT_FALSE(GetGameServices().IsPresent(CGameServices::QUEST_ARROW));
     EXPECT_EQ(nullptr, g_pDamageNumberPool);
+}
+
+TEST_F(AppGameServicesTest, TheNpcAndDroppedItemTablesAreMadeOnceServeTheMapStepsAndGoWithTheirRelease)
+{
+    ASSERT_TRUE(GetGameServices().Create(CGameServices::NPC_MNG));
+    ASSERT_TRUE(GetGameServices().Create(CGameServices::DROP_ITEM_MNG));
+    CNpcMng* pNpcs = g_pNpcObjMng;
+    ASSERT_NE(pNpcs, nullptr);
+    ASSERT_NE(g_pDropItemMng, nullptr);
+    EXPECT_EQ(pNpcs->GetCapacity(), 4096);
+    EXPECT_EQ(g_pDropItemMng->GetCapacity(), 4096);
+    EXPECT_TRUE(GetGameServices().Create(CGameServices::NPC_MNG));
+    EXPECT_EQ(g_pNpcObjMng, pNpcs) << "a second request makes nothing again";
+
+    GetGameServices().LoadMapNpcs(7);
+    EXPECT_EQ(pNpcs->GetMapID(), 7);
+    pNpcs->SetWindowType(132);
+    GetGameServices().ReleaseNpcObjects();
+    EXPECT_EQ(pNpcs->GetWindowType(), CNpcMng::kNoWindow);
+    GetGameServices().UpdatePart(CGameServices::NPCS, 0.1f, 0);
+    GetGameServices().RenderPart(CGameServices::DROP_ITEMS, 0);
+    cType kType;
+    float fNearest = 50.0f;
+    for (CGameServices::ePICK_LIST eList : {CGameServices::PICK_NPCS, CGameServices::PICK_ITEMS})
+        EXPECT_EQ(GetGameServices().PickIn(eList, NiPoint3(0, 0, 0), NiPoint3(1, 0, 0), kType, fNearest, false), nullptr);
+    EXPECT_FLOAT_EQ(fNearest, 50.0f);
+
+    GetGameServices().Release(CGameServices::DROP_ITEM_MNG);
+    GetGameServices().Release(CGameServices::NPC_MNG);
+    EXPECT_FALSE(GetGameServices().IsPresent(CGameServices::NPC_MNG));
+    EXPECT_FALSE(GetGameServices().IsPresent(CGameServices::DROP_ITEM_MNG));
+    EXPECT_EQ(g_pNpcObjMng, nullptr);
+    EXPECT_EQ(g_pDropItemMng, nullptr);
+}
+
+TEST_F(AppGameServicesTest, TheWorldViewFindsAnNpcByItsIdThroughTheNpcTable)
+{
+    ASSERT_TRUE(GetGameServices().Create(CGameServices::NPC_MNG));
+    CNpc* pNpc = new CNpc; // the table's removal hands it to its free list
+    pNpc->m_vPos = NiPoint3(1.0f, 2.0f, 3.0f);
+    ASSERT_TRUE(g_pNpcObjMng->Insert(5, pNpc));
+    InstallWorldViewHooks();
+
+    UI::sWORLD_OBJECT kFound;
+    const bool bFound = UI::GetWorldViewHooks().FindObject(UI::OBJECT_NPC, 90005, kFound);
+    UI::sWORLD_OBJECT kNone;
+    const bool bEmpty = UI::GetWorldViewHooks().FindObject(UI::OBJECT_NPC, 90006, kNone);
+    RemoveWorldViewHooks();
+    GetGameServices().Release(CGameServices::NPC_MNG);
+
+    ASSERT_TRUE(bFound);
+    EXPECT_EQ(kFound.nClassID, 16);
+    EXPECT_FLOAT_EQ(kFound.kPos.y, 2.0f);
+    EXPECT_FALSE(bEmpty) << "an empty slot";
 }
 
 TEST_F(AppGameServicesTest, TheTerrainManagerStartsTheWorldEngineOnceAndLeavesNothingBehind)

@@ -1,8 +1,8 @@
 #pragma once
 // Doubles of the NPC and dropped-item tests: world hooks that record marks, removals and window notices
 // (NPCs and items they are handed go back to their free lists), a character seam with a tamer position
-// and quest answers, the NPC table written as "Npc.bin" and loaded, and a recorder of the map-load
-// progress values.
+// and quest answers, the NPC table (with its model cameras and events) written as "Npc.bin" and loaded,
+// and a recorder of the map-load progress values.
 
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
@@ -82,6 +82,9 @@ public:
         kPos = kTamerPos;
         return true;
     }
+    uint32_t GetMyTamerTypeID() override { return nTamerType; }
+    CsC_AvObject* GetPlayerTamer() override { return pTamer; }
+    int32_t GetCurrentAnimation(CsC_AvObject* pObject) override { return pObject == pTamer ? nTamerAni : 0; }
     bool IsQuestCompleted(int32_t nQuestID) override { return kCompleted.count(nQuestID) != 0; }
     bool IsQuestGoalsReached(int32_t nQuestID) override { return kReady.count(nQuestID) != 0; }
 
@@ -89,6 +92,9 @@ public:
     NiPoint3 kTamerPos{ 0.0f, 0.0f, 0.0f };
     std::set<int32_t> kCompleted;
     std::set<int32_t> kReady;
+    uint32_t nTamerType = 0;
+    CsC_AvObject* pTamer = nullptr;
+    int32_t nTamerAni = 0;
 
 private:
     cCharacterSeam* m_pReplaced;
@@ -122,13 +128,15 @@ inline sNPC_ROW NpcRow(int32_t nID, int32_t nType, const wchar_t* szName = L"", 
 class ScopedNpcTable
 {
 public:
-    explicit ScopedNpcTable(const std::vector<sNPC_ROW>& kRows) : m_pPrevious(g_pNpcMng)
+    explicit ScopedNpcTable(const std::vector<sNPC_ROW>& kRows, const std::vector<CsNpcMng::sMODEL_INFO>& kModels = {},
+                            const std::vector<CsNpcMng::sNPC_EVENT>& kEvents = {})
+        : m_pPrevious(g_pNpcMng)
     {
         test::TableFileWriter kFile;
         kFile.Count(static_cast<int32_t>(kRows.size()));
         for (const sNPC_ROW& kRow : kRows)
             kFile.Record(kRow.kRecord).Bytes().Bytes(kRow.kPayload + kRow.kExtras);
-        kFile.PlainSection(std::vector<CsNpcMng::sMODEL_INFO>{}).PlainSection(std::vector<CsNpcMng::sNPC_EVENT>{});
+        kFile.PlainSection(kModels).PlainSection(kEvents);
         test::TableFileSet().Add("Bin\\Npc.bin", kFile.Str()).WriteLoose(m_kDir.Path());
         bLoaded = kTable.Load((m_kDir.Path() / "Bin").string().c_str(), FT_FILE);
         g_pNpcMng = &kTable;
