@@ -46,6 +46,11 @@ public:
     // The map's portal record whose volume a sphere touches, or null (none without a map). The record is
     // the world engine's; callers only compare it and hand it on with the portal event.
     virtual const void* PickPortal(const NiPoint3& /*kCenter*/, float /*fRadius*/) { return nullptr; }
+    // Whether (x, y) lies inside one of the map's no-battle rectangles; false without a map.
+    virtual bool IsNoBattleArea(float /*fX*/, float /*fY*/) { return false; }
+    // The map object a bounding sphere stands in (the terrain pick of the map objects), or null (none
+    // without a map). Callers only compare it.
+    virtual const void* PickFloorObject(const NiPoint3& /*kCenter*/, float /*fRadius*/) { return nullptr; }
     // Whether every grid cell on the line between two points is free; true without a grid.
     virtual bool IsLineFree(int32_t nX0, int32_t nY0, int32_t nX1, int32_t nY1);
     // The id of the loaded map; 0 without one.
