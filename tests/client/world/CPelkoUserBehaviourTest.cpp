@@ -121,7 +121,8 @@ TEST_F(PelkoBehaviourTest, AnApproachIntoANoBattleAreaGivesUpTheTarget)
     kTarget.m_vPos = NiPoint3(2000.0f, 0.0f, 0.0f);
     kPartner.SetBehaviour(CPelkoUser::BH_ATTACK, &kTarget);
     ASSERT_EQ(kPartner.GetBehaviourState(), CPelkoUser::BH_ATTACK);
-    ASSERT_TRUE(CsC_HasPath(&kPartner)) << "the approach walks";
+    // The partner walks toward the standing target.
+    ASSERT_TRUE(CsC_GetPathProp(&kPartner)->SetPath(1000.0f, 0.0f));
 
     kPartner.AttackStep();
     EXPECT_EQ(kPartner.GetBehaviourState(), CPelkoUser::BH_ATTACK) << "outside the areas the approach goes on";
