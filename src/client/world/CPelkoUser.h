@@ -141,7 +141,6 @@ public:
     void SetBattleEnd() override;
     void SetDieStat() override;
     void SetDie(uint8_t bDie) override;
-    void OnEventMessage(const sEVENT_MESSAGE& kMessage) override;
     void SetLevel(int32_t nLevel) override;
     void SetSlotSkill(int32_t nA, int32_t nB, int32_t nC, int32_t nSlot) override;
     float GetAttackRange() override;
@@ -271,6 +270,9 @@ protected:
     void SwitchToFollow();
     void ResumeBehaviour();
     void AfterTransition();
+    // A transition's end: the joint slot cleared when asked, the request completed, the behaviour resumed.
+    void EndTransition(int32_t nRequest, bool bClearJoint);
+    void RefreshStatusAfterChange();
     void TurnToAttackTarget();
     bool IsPlayMode13() const;
     bool IsRestricted() const;

@@ -28,10 +28,8 @@ constexpr int32_t kMsgSkillUsed = 30004;
 constexpr int32_t kMsgSlotSkill = 19006;
 constexpr int32_t kTalkSlotSkillHigh = 13004;
 constexpr int32_t kTalkEvolution = 30010;
-constexpr int32_t kChatDeveloperNotice = 3339;
 constexpr int32_t kSkillEffectNoKV = 2;
 constexpr uint32_t kRestrictAttack = 0x1000;
-constexpr const wchar_t* kCooldownResetLine = L"스킬 쿨타임 초기화 효과 발동";
 
 cData_ServerSync* ServerSync()
 {
@@ -126,15 +124,7 @@ bool CPelkoUser::IsRestricted() const
 
 void CPelkoUser::ResetSkillCooldowns()
 {
-    for (int32_t i = 0; i < m_kSkillList.GetCount(); ++i) {
-        cSkillList::sSKILL* pEntry = m_kSkillList.GetSkill(i);
-        if (pEntry != nullptr && pEntry->IsCooling(g_dGameTime))
-            pEntry->dCoolStart = cSkillList::kNeverUsed;
-    }
-    if (g_pGameEventMng == nullptr)
-        return;
-    sCHAT_MSG kLine(0, kChatDeveloperNotice, kCooldownResetLine);
-    g_pGameEventMng->FireEvent(GE_SYSTEM_MESSAGE, &kLine);
+    ResetRunningCooldowns(m_kSkillList);
 }
 
 void CPelkoUser::SetSlotSkill(int32_t nA, int32_t nB, int32_t nC, int32_t nSlot)
@@ -149,24 +139,6 @@ void CPelkoUser::SetSlotSkill(int32_t nA, int32_t nB, int32_t nC, int32_t nSlot)
     PrintMessageByCode(kMsgSlotSkill);
     PlaySound("Game\\Character_Skillup_01.wav");
     AddEffect("System/skillup.nif", m_fModelSize * m_fScale * 0.02f, 16, false);
-}
-
-void CPelkoUser::OnEventMessage(const sEVENT_MESSAGE& kMessage)
-{
-    switch (kMessage.nKind) {
-    case 0:
-        SetBattleEnd();
-        break;
-    case 1:
-        SetSlotSkill(kMessage.anValue[0], kMessage.anValue[1], kMessage.anValue[2], kMessage.anValue[3]);
-        break;
-    case 2:
-        SetLevel(kMessage.anValue[0]);
-        break;
-    default:
-        // Kind 3 (a quest counter) is the quest progress's to apply.
-        break;
-    }
 }
 
 // --- transitions ---
@@ -230,59 +202,58 @@ void CPelkoUser::AfterTransition()
     ResumeBehaviour();
 }
 
+void CPelkoUser::EndTransition(int32_t nRequest, bool bClearJoint)
+{
+    if (bClearJoint)
+        m_nJointSlot = 0;
+    if (cData_ServerSync* pSync = ServerSync())
+        pSync->RecvServer(nRequest, 0);
+    AfterTransition();
+}
+
+void CPelkoUser::RefreshStatusAfterChange()
+{
+    GetWorldHooks().RefreshPartnerStatus();
+    GetWorldHooks().SetPartnerStatusCreature(m_nBaseID);
+}
+
 bool CPelkoUser::UpdateJointEvolution(float fDeltaTime)
 {
     const bool bDone = CPelko::UpdateJointEvolution(fDeltaTime);
-    if (bDone) {
-        m_nJointSlot = 0;
-        if (cData_ServerSync* pSync = ServerSync())
-            pSync->RecvServer(cData_ServerSync::EVOLUTION_RUNNING, 0);
-        AfterTransition();
-    }
+    if (bDone)
+        EndTransition(cData_ServerSync::EVOLUTION_RUNNING, true);
     return bDone;
 }
 
 bool CPelkoUser::UpdateEvolution(float fDeltaTime)
 {
     const bool bDone = CPelko::UpdateEvolution(fDeltaTime);
-    if (bDone) {
-        if (cData_ServerSync* pSync = ServerSync())
-            pSync->RecvServer(cData_ServerSync::EVOLUTION_RUNNING, 0);
-        AfterTransition();
-    }
+    if (bDone)
+        EndTransition(cData_ServerSync::EVOLUTION_RUNNING, false);
     return bDone;
 }
 
 bool CPelkoUser::UpdateDegeneration(float fDeltaTime)
 {
     const bool bDone = CPelko::UpdateDegeneration(fDeltaTime);
-    if (bDone) {
-        m_nJointSlot = 0;
-        if (cData_ServerSync* pSync = ServerSync())
-            pSync->RecvServer(cData_ServerSync::EVOLUTION_RUNNING, 0);
-        AfterTransition();
-    }
+    if (bDone)
+        EndTransition(cData_ServerSync::EVOLUTION_RUNNING, true);
     return bDone;
 }
 
 bool CPelkoUser::UpdateModelChange(float fDeltaTime)
 {
     const bool bDone = CPelko::UpdateModelChange(fDeltaTime);
-    if (bDone) {
-        GetWorldHooks().RefreshPartnerStatus();
-        GetWorldHooks().SetPartnerStatusCreature(m_nBaseID);
-    }
+    if (bDone)
+        RefreshStatusAfterChange();
     return bDone;
 }
 
 bool CPelkoUser::UpdateChangeEnd(float fDeltaTime)
 {
     const bool bDone = CPelko::UpdateChangeEnd(fDeltaTime);
-    if (bDone) {
-        if (cData_ServerSync* pSync = ServerSync())
-            pSync->RecvServer(cData_ServerSync::PARTNER_CHANGE_RUNNING, 0);
-        AfterTransition();
-    }
+    if (bDone)
+        EndTransition(cData_ServerSync::PARTNER_CHANGE_RUNNING, false);
     return bDone;
 }
 
@@ -290,11 +261,8 @@ bool CPelkoUser::ApplyModelChange()
 {
     const bool bDone = CPelko::ApplyModelChange();
     if (bDone) {
-        GetWorldHooks().RefreshPartnerStatus();
-        GetWorldHooks().SetPartnerStatusCreature(m_nBaseID);
-        if (cData_ServerSync* pSync = ServerSync())
-            pSync->RecvServer(cData_ServerSync::PARTNER_CHANGE_RUNNING, 0);
-        AfterTransition();
+        RefreshStatusAfterChange();
+        EndTransition(cData_ServerSync::PARTNER_CHANGE_RUNNING, false);
     }
     return bDone;
 }
