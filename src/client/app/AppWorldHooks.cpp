@@ -1,6 +1,7 @@
 #include "client/app/AppWorldHooks.h"
 
 #include "client/app/cWorldMarks.h"
+#include "client/ui/CursorHooks.h"
 #include "client/ui/cGameInterface.h"
 #include "client/world/WorldHooks.h"
 
@@ -63,6 +64,22 @@ public:
             g_pWorldMarks->HideMovePoint();
     }
     bool IsTradeShown() override { return cGameInterface::IsShowWindowSafe(cGameInterface::WT_TRADE); }
+
+    // --- the player's partner ---
+    void ShowPartnerTalk(int32_t nCode, uint32_t /*nValue*/) override { UI::GetCursorHooks().ShowPelkoTalk(nCode); }
+    void CloseTargetWindow() override
+    {
+        if (g_pGameIF != nullptr)
+            g_pGameIF->CloseWindow(cGameInterface::WT_TARGET);
+    }
+    void ClosePartnerStatus() override
+    {
+        if (g_pGameIF != nullptr && g_pGameIF->IsShowWindow(kPartnerStatusWindow))
+            g_pGameIF->CloseWindow(kPartnerStatusWindow);
+    }
+
+private:
+    static constexpr int kPartnerStatusWindow = 53;
 };
 
 CAppWorldHooks s_kHooks;

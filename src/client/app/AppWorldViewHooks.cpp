@@ -12,9 +12,12 @@
 #include "client/ui/CCursor.h"
 #include "client/ui/CDamageNumberMng.h"
 #include "client/ui/WorldViewHooks.h"
+#include "client/object/CsC_PathProp.h"
+#include "client/world/CCharMng.h"
 #include "client/world/CMoveControl.h"
 #include "client/world/CNpc.h"
 #include "client/world/CNpcMng.h"
+#include "client/world/CPelko.h"
 #include "client/world/FindObjectByUID16.h"
 #include "client/world/cCharLabel.h"
 
@@ -189,6 +192,27 @@ public:
     {
         if (cCharLabel* pLabel = cCharLabel::Of(ObjectOf(nKind, nID)))
             pLabel->SetAlpha(fAlpha);
+    }
+
+    // The player's tamer and main partner as the character manager holds them.
+    UI::sOWN_CHARACTERS GetOwnCharacters() override
+    {
+        UI::sOWN_CHARACTERS kOwn;
+        if (g_pCharMng == nullptr)
+            return kOwn;
+        if (CsC_AvObject* pTamer = g_pCharMng->GetMyTamer()) {
+            kOwn.bTamer = true;
+            kOwn.nTamerID = static_cast<uint32_t>(pTamer->GetID());
+            kOwn.kTamerPos = pTamer->GetPos();
+        }
+        if (CPelko* pPartner = AsPelko(g_pCharMng->GetMyPelko(0))) {
+            kOwn.bPartner = true;
+            kOwn.nPartnerID = static_cast<uint32_t>(pPartner->GetID());
+            kOwn.kPartnerPos = pPartner->GetPos();
+            kOwn.bPartnerWalking = CsC_HasPath(pPartner);
+            kOwn.bPartnerInBattle = pPartner->IsBattle();
+        }
+        return kOwn;
     }
 
     NiPoint3 GetCameraPos() override

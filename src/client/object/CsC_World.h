@@ -61,6 +61,11 @@ public:
     // Shows weather effect nEffect (0 the snow-like one, 1 rain) at an intensity; a negative nEffect
     // switches the weather off. Absent: nothing.
     virtual void SetWeatherEffect(int32_t /*nEffect*/, int32_t /*nIntensity*/) {}
+    // Whether (x, y) lies inside one of the map's no-battle rectangles; false without a map.
+    virtual bool IsNoBattleArea(float /*fX*/, float /*fY*/) { return false; }
+    // The map object a bounding sphere stands in (the terrain pick of the map objects), or null (none
+    // without a map). Callers only compare it.
+    virtual const void* PickFloorObject(const NiPoint3& /*kCenter*/, float /*fRadius*/) { return nullptr; }
     // Whether every grid cell on the line between two points is free; true without a grid.
     virtual bool IsLineFree(int32_t nX0, int32_t nY0, int32_t nX1, int32_t nY1);
     // The id of the loaded map; 0 without one.

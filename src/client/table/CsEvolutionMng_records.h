@@ -69,6 +69,11 @@ struct CsEvolutionMng::sEVO_SLOT {
     // joint partner's creature id of a joint entry) and the evolution kind (2 joint, 3 capsule); the
     // capsule item of a capsule entry; the bones its level, enchant and size effects follow.
     bool IsJoint() const { return nCol35 != 0; }
+    // The enabled word above the 16-bit slot number (0: the form is not offered), the level the slot
+    // opens at and whether the partner's slot must carry its opened bit first.
+    bool IsEnabled() const { return (static_cast<uint32_t>(nSlotNumber) >> 16) != 0; }
+    uint16_t GetRequiredLevel() const { return nCol32; }
+    bool NeedsOpening() const { return nCol34 != 0; }
     uint16_t GetJointPartnerId() const { return nCol33; }
     uint16_t GetEvolutionKind() const { return nCol36; }
     int32_t GetCapsuleItemId() const { return nCol81; }

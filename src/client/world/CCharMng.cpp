@@ -7,6 +7,7 @@
 #include "client/object/CsC_ModelTable.h"
 #include "client/object/CsC_ObjectPools.h"
 #include "client/object/sTCUnit.h"
+#include "client/world/CPelkoUser.h"
 #include "client/world/CharacterLoad.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/WorldHooks.h"
@@ -258,6 +259,10 @@ void CCharMng::FadeOut(cCharSlotTable& kTable, uint32_t nIDX, int32_t nFadeKind)
 {
     CsC_AvObject* pObject = kTable.Entry(nIDX).pObject;
     GetWorldHooks().ReleaseObject(pObject);
+    // The player's partners drop a leaving character as their attack target.
+    for (CsC_AvObject* pOwn : m_pMyPelko)
+        if (CPelkoUser* pPartner = AsPelkoUser(pOwn))
+            pPartner->OnTargetRemoved(pObject);
     pObject->SetDeleteType(nFadeKind);
     m_kFading.push_back(pObject);
     kTable.Remove(nIDX);

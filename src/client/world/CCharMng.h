@@ -25,6 +25,7 @@
 #include <memory>
 
 class CPelko;
+class CPelkoUser;
 class CTamer;
 class CTamerUser;
 class CMonster;
@@ -118,6 +119,13 @@ public:
     CEmployment* CreateEmployment(uint32_t nIDX, uint32_t nEmploymentID, float fX, float fY, float fZ, float fHeading);
 
     // --- partners (CCharMng_pelko.cpp) ---
+    // One of the player's own partners (slot 0 the main partner, 1 and 2 mercenaries) on the ground at
+    // whole-number x and y, of an evolution tree's base creature, in the partner table at the index and
+    // remembered in its slot (place flag 1: it starts at its follow point). Never from a free list. The
+    // partner already at a used index; null, and nothing made, for a slot outside 0-2 or an index
+    // beyond the table.
+    CPelkoUser* CreatePelkoUser(int32_t nSlot, uint32_t nIDX, uint32_t nCreatureID, int32_t nX, int32_t nY,
+                                float fHeading, const wchar_t* pName, uint32_t nBaseID, int32_t nPlaceFlag = 0);
     // A partner the server announced, placed on the ground at whole-number x and y, in the partner table
     // at the index, its model requested. The partner already at a used index; null, and nothing made, for
     // an index beyond the table.

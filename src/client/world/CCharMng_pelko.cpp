@@ -4,12 +4,14 @@
 
 #include "client/object/sTCUnit.h"
 #include "client/world/CPelko.h"
+#include "client/world/CPelkoUser.h"
 #include "client/world/CharacterLoad.h"
 #include "client/world/CharacterPools.h"
 
 namespace {
 
 constexpr uint32_t kPartnerLoadFlags = 0x1111;
+constexpr uint32_t kPartnerUserLoadFlags = 0x1121;
 
 void QueuePelkoLoad(CPelko* pPelko)
 {
@@ -39,6 +41,24 @@ CPelko* CCharMng::CreatePelko(uint32_t nIDX, uint32_t nCreatureID, int32_t nX, i
     const CsC_AvObject::sCREATE_INFO kCreate = CharacterCreateInfo(kPartnerLoadFlags, kPartnerLoadFlags);
     CPelko* pPelko = TakePooled<CPelko>(CHAR_CLASS_PELKO);
     pPelko->InitOnGround(nIDX, nCreatureID, nX, nY, fHeading, pName, &kCreate);
+    m_kPelkos.Add(nIDX, pPelko);
+    QueuePelkoLoad(pPelko);
+    return pPelko;
+}
+
+CPelkoUser* CCharMng::CreatePelkoUser(int32_t nSlot, uint32_t nIDX, uint32_t nCreatureID, int32_t nX, int32_t nY,
+                                      float fHeading, const wchar_t* pName, uint32_t nBaseID, int32_t nPlaceFlag)
+{
+    if (nSlot < 0 || nSlot >= kMyPelkoSlots)
+        return nullptr;
+    CsC_AvObject* pExisting = nullptr;
+    if (!IsFreeIndex(m_kPelkos, nIDX, L"own partner", pExisting))
+        return AsPelkoUser(pExisting);
+    const CsC_AvObject::sCREATE_INFO kCreate = CharacterCreateInfo(kPartnerUserLoadFlags, kPartnerLoadFlags);
+    // The player's partners are never pooled: the release routing destroys them.
+    CPelkoUser* pPelko = new CPelkoUser;
+    m_pMyPelko[nSlot] = pPelko;
+    pPelko->InitUserOnGround(nIDX, nCreatureID, nBaseID, nX, nY, fHeading, pName, &kCreate, nSlot, nPlaceFlag);
     m_kPelkos.Add(nIDX, pPelko);
     QueuePelkoLoad(pPelko);
     return pPelko;

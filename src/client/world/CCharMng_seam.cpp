@@ -7,6 +7,8 @@
 #include "client/world/CMonster.h"
 #include "client/world/CNpc.h"
 #include "client/world/CPelko.h"
+#include "client/world/CPelkoUser.h"
+#include "client/table/CsEvolutionMng_records.h"
 #include "client/world/CTamer.h"
 #include "client/world/CTamerUser.h"
 #include "client/world/CharacterPools.h"
@@ -147,8 +149,56 @@ public:
     // --- the player's tamer, as its click-to-move control steers it (other objects: the absent answers) ---
     CMoveControl* GetMoveControl(CsC_AvObject* pObject) override
     {
+        if (CPelkoUser* pPartner = AsPelkoUser(pObject))
+            return &pPartner->GetMoveControl();
         CTamerUser* pTamer = AsTamerUser(pObject);
         return pTamer != nullptr ? &pTamer->GetMoveControl() : nullptr;
+    }
+    void PelkoMoveTo(CsC_AvObject* pPartner, const NiPoint3& kTo, float fRange, int32_t nMark) override
+    {
+        if (CPelkoUser* pOwn = AsPelkoUser(pPartner))
+            pOwn->MoveTo(kTo.x, kTo.y, kTo.z, fRange, nMark);
+    }
+    int32_t GetBehaviourState(CsC_AvObject* pPartner) override
+    {
+        const CPelkoUser* pOwn = AsPelkoUser(pPartner);
+        return pOwn != nullptr ? pOwn->GetBehaviourState() : -1;
+    }
+    void SetBehaviourByMode(CsC_AvObject* pPartner, int32_t nState, CsC_AvObject* pTarget) override
+    {
+        if (CPelkoUser* pOwn = AsPelkoUser(pPartner))
+            pOwn->SetBehaviourByMode(nState, pTarget);
+    }
+    void StandStep(CsC_AvObject* pPartner) override
+    {
+        if (CPelkoUser* pOwn = AsPelkoUser(pPartner))
+            pOwn->StandStep();
+    }
+
+    // --- the player's partners' evolution slots ---
+    int32_t GetEvolutionSlot(CsC_AvObject* pPartner) override
+    {
+        const CPelkoUser* pOwn = AsPelkoUser(pPartner);
+        const CsEvolutionMng::sEVO_SLOT* pEntry = pOwn != nullptr ? pOwn->GetCurEvolEntry() : nullptr;
+        return pEntry != nullptr ? static_cast<uint16_t>(pEntry->nSlotNumber) : -1;
+    }
+    uint32_t* GetEvolutionSlotFlags(CsC_AvObject* pPartner, int32_t nSlot) override
+    {
+        CPelkoUser* pOwn = AsPelkoUser(pPartner);
+        sEVOLUTION_SLOT* pSlot = pOwn != nullptr ? pOwn->GetEvolSlot(nSlot) : nullptr;
+        return pSlot != nullptr ? &pSlot->nFlags : nullptr;
+    }
+    void RefreshEvolutionSlot(CsC_AvObject* pPartner, int32_t nSlot) override
+    {
+        if (CPelkoUser* pOwn = AsPelkoUser(pPartner))
+            pOwn->ComputeSlotStates(true, nSlot, nSlot + 1);
+    }
+    uint32_t GetEvolutionSlotModel(CsC_AvObject* pPartner, int32_t nSlot) override
+    {
+        const CPelkoUser* pOwn = AsPelkoUser(pPartner);
+        const CsEvolutionMng::sEVO_INFO* pTree = pOwn != nullptr ? pOwn->GetEvolTree() : nullptr;
+        const CsEvolutionMng::sEVO_SLOT* pEntry = pTree != nullptr ? pTree->FindSlotByTarget(nSlot) : nullptr;
+        return pEntry != nullptr ? static_cast<uint32_t>(pEntry->nCreatureID) : 0;
     }
     bool TamerMoveTo(CsC_AvObject* pTamer, const NiPoint3& kTo, float fRange, bool bOnGround, bool bKeepAction) override
     {

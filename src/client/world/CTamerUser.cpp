@@ -42,10 +42,8 @@ constexpr int32_t kMsgLevelUp = 19001;
 constexpr int32_t kEventLevelUp = 272;
 constexpr uint32_t kAchieveLevel = 100;
 constexpr int32_t kGetCoinItemType = 9514;
-constexpr int32_t kChatDeveloperNotice = 3339;
 constexpr int32_t kMsgCostumeHidden = 20070;
 constexpr uint32_t kSnowmanItem = 17004;
-constexpr const wchar_t* kCooldownResetLine = L"스킬 쿨타임 초기화 효과 발동";
 constexpr NiColor kOwnNameColor{ 0.5450981f, 0.9725490f, 0.0313726f };
 
 // The charge-sound files by evolution type 3 to 17 (null: none).
@@ -201,15 +199,7 @@ bool CTamerUser::OnSkillResult(int32_t nSuccess, int32_t nSkillID)
 
 void CTamerUser::ResetSkillCooldowns()
 {
-    for (int32_t i = 0; i < m_kSkillList.GetCount(); ++i) {
-        cSkillList::sSKILL* pEntry = m_kSkillList.GetSkill(i);
-        if (pEntry != nullptr && pEntry->IsCooling(g_dGameTime))
-            pEntry->dCoolStart = cSkillList::kNeverUsed;
-    }
-    if (g_pGameEventMng == nullptr)
-        return;
-    sCHAT_MSG kLine(0, kChatDeveloperNotice, kCooldownResetLine);
-    g_pGameEventMng->FireEvent(GE_SYSTEM_MESSAGE, &kLine);
+    ResetRunningCooldowns(m_kSkillList);
 }
 
 // --- animations ---

@@ -105,6 +105,34 @@ public:
     virtual CsC_AvObject* GetTargetWindowObject() { return nullptr; }
     // The tamer summon window just opened becomes the current one.
     virtual void SetSummonWindow(cBaseWindow* /*pWindow*/) {}
+
+    // --- the player's partner (absent: nothing shown, nothing held) ---
+    // The partner says a message-table line; the value (0: none) fills the line's number.
+    virtual void ShowPartnerTalk(int32_t /*nCode*/, uint32_t /*nValue*/) {}
+    // The main partner window shows the partner (null: none) and its battle mark.
+    virtual void BindMainPartner(CsC_AvObject* /*pPartner*/) {}
+    virtual void SetPartnerBattleMark(bool /*bOn*/) {}
+    // The main bar switches between its battle and its normal layout, when shown.
+    virtual void SetMainBarBattleLayout(bool /*bBattle*/) {}
+    // The quick-slot window shows the partner's slots.
+    virtual void SetQuickSlotPartner(CsC_AvObject* /*pPartner*/) {}
+    // The buff-info window shows the partner's buff list (null: it forgets it).
+    virtual void SetPartnerBuffList(cBuffList* /*pList*/) {}
+    // The mercenary tactics windows of a joint partner's creature show the joint form.
+    virtual void SetJointTactics(uint32_t /*nJointPartnerID*/, uint32_t /*nCreatureID*/) {}
+    // The quick evolution bar highlights button j, and starts its cooldown.
+    virtual void HighlightQuickEvol(int32_t /*nButton*/) {}
+    virtual void StartQuickEvolCooldown() {}
+    // The partner status window, when shown: closed, told the creature id, told the level.
+    virtual void ClosePartnerStatus() {}
+    virtual void SetPartnerStatusCreature(uint32_t /*nCreatureID*/) {}
+    virtual void SetPartnerStatusLevel(int32_t /*nLevel*/) {}
+    // The target window closes.
+    virtual void CloseTargetWindow() {}
+    // The interface closes its windows for the partner's death.
+    virtual void CloseWindowsForDeath() {}
+    // The in-game controller holds the characters still.
+    virtual bool IsControllerHold() { return false; }
 };
 
 // The installed hooks, or the ones that answer "absent".

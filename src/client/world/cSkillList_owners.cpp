@@ -2,6 +2,9 @@
 #include "client/world/cSkillList.h"
 
 #include "client/shell/ShellGlobals.h"
+#include "client/shell/event/GameEventMng.h"
+#include "client/shell/event/eGameEvent.h"
+#include "client/shell/event/sCHAT_MSG.h"
 #include "client/ui/cIcon.h"
 #include "client/world/CCharMng.h"
 #include "client/world/cCharacterSeam.h"
@@ -9,6 +12,7 @@
 namespace {
 
 constexpr float kPieRadius = 16.0f; // over a 32 x 32 icon
+constexpr int32_t kChatDeveloperNotice = 3339;
 
 } // namespace
 
@@ -28,4 +32,17 @@ void RenderSkillEntry(const cSkillList::sSKILL& kEntry, int x, int y)
     const double dNow = g_dGameTime;
     if (kEntry.IsCooling(dNow))
         g_pIcon->RenderCoolPie(x, y, kPieRadius, kEntry.dCoolLength - (dNow - kEntry.dCoolStart), kEntry.dCoolLength);
+}
+
+void ResetRunningCooldowns(cSkillList& kList)
+{
+    for (int32_t i = 0; i < kList.GetCount(); ++i) {
+        cSkillList::sSKILL* pEntry = kList.GetSkill(i);
+        if (pEntry != nullptr && pEntry->IsCooling(g_dGameTime))
+            pEntry->dCoolStart = cSkillList::kNeverUsed;
+    }
+    if (g_pGameEventMng == nullptr)
+        return;
+    sCHAT_MSG kLine(0, kChatDeveloperNotice, L"스킬 쿨타임 초기화 효과 발동");
+    g_pGameEventMng->FireEvent(GE_SYSTEM_MESSAGE, &kLine);
 }

@@ -3,8 +3,11 @@
 #include "client/app/cWorldMarks.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/world/WorldHooks.h"
+#include "support/client/FakeCursorHooks.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -41,6 +44,17 @@ TEST_F(AppWorldHooksTest, TheMovePointIsShownAndHiddenByTheWorldMarks)
     EXPECT_EQ(m_kMarks.GetMovePoint(), NiPoint3(10.0f, 20.0f, 30.0f));
     GetWorldHooks().HideMovePoint();
     EXPECT_FALSE(m_kMarks.IsMovePointShown());
+}
+
+TEST_F(AppWorldHooksTest, ThePartnersTalkIsSpokenThroughTheCursorsSpeech)
+{
+    test::FakeCursorHooks kCursor;
+    GetWorldHooks().ShowPartnerTalk(13000, 0);
+    GetWorldHooks().ShowPartnerTalk(30005, 32050);
+    EXPECT_EQ(kCursor.kTalks, (std::vector<int>{ 13000, 30005 }));
+    // Without a window manager the window calls do nothing.
+    GetWorldHooks().CloseTargetWindow();
+    GetWorldHooks().ClosePartnerStatus();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "client/app/AppWorldViewHooks.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/ui/WorldViewHooks.h"
+#include "client/world/CCharMng.h"
 #include "client/world/CMoveControl.h"
 #include "client/world/cCharLabel.h"
 #include "client/world/cCharacterSeam.h"
@@ -83,6 +84,34 @@ TEST(WorldViewMoveInputTest, TheMovementInputReachesTheControlInUseAndNothingWit
 
     RemoveWorldViewHooks();
     g_pMoveControl = pSaved;
+}
+
+} // namespace
+
+namespace {
+
+TEST(WorldViewOwnCharactersTest, ThePlayersTamerAndMainPartnerAreReportedWhenTheyExist)
+{
+    InstallWorldViewHooks();
+    UI::WorldViewHooks& kView = UI::GetWorldViewHooks();
+    CCharMng* pSaved = g_pCharMng;
+    g_pCharMng = nullptr;
+    EXPECT_FALSE(kView.GetOwnCharacters().bTamer) << "no manager";
+    {
+        CCharMng kManager;
+        kManager.InitTables();
+        g_pCharMng = &kManager;
+        CsC_AvObject kTamer;
+        kTamer.m_vPos = NiPoint3(10.0f, 20.0f, 0.0f);
+        kManager.SetMyTamer(&kTamer);
+        const UI::sOWN_CHARACTERS kOwn = kView.GetOwnCharacters();
+        EXPECT_TRUE(kOwn.bTamer);
+        EXPECT_EQ(kOwn.kTamerPos, NiPoint3(10.0f, 20.0f, 0.0f));
+        EXPECT_FALSE(kOwn.bPartner) << "no partner yet";
+        kManager.SetMyTamer(nullptr);
+        g_pCharMng = pSaved;
+    }
+    RemoveWorldViewHooks();
 }
 
 } // namespace

@@ -1,0 +1,130 @@
+#pragma once
+// Doubles of the player's partner tests: the creature and evolution tables of one evolution tree written
+// into the test's folder, world hooks that record the partner's speech and window calls, a world whose
+// path finder refuses chosen points and whose no-battle areas the test sets, and the player's partner
+// itself with its properties, deleted as the manager would.
+
+#include "client/object/CsC_PathFinder.h"
+#include "client/table/CsEvolutionMng.h"
+#include "client/table/CsPelkoMng.h"
+#include "client/world/CPelkoUser.h"
+#include "client/world/WorldHooks.h"
+#include "support/TempDir.h"
+#include "support/client/FakeWorld.h"
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace user_test {
+
+// Creatures of the tree (base kBase) and the slots they stand in.
+enum : uint32_t {
+    kBase = 32001,      // slot 1, type 1; its quick-evolution links: slot 2 (button 0), 7 (1), 8 (2)
+    kLevel10 = 32002,   // slot 2: required level 10
+    kOpening = 32003,   // slot 3: needs opening
+    kJoint = 32004,     // slot 4: joint flag, joint partner kBase
+    kQuest = 32005,     // slot 5: quest 777
+    kItem = 32006,      // slot 6: evolution kind 3 (item check)
+    kType7 = 32007,     // slot 7: creature type 7, required level 20
+    kLevel20 = 32008,   // slot 8: required level 20
+    kDisabled = 32009,  // slot 9: not enabled
+    kMonster = 32050,   // a monster's creature
+    kQuestID = 777,
+};
+
+class PartnerTables
+{
+public:
+    PartnerTables();
+    ~PartnerTables();
+    PartnerTables(const PartnerTables&) = delete;
+    PartnerTables& operator=(const PartnerTables&) = delete;
+
+private:
+    test::TempDir m_kDir;
+    CsPelkoMng m_kCreatures;
+    CsEvolutionMng m_kEvolution;
+    CsPelkoMng* m_pSavedCreatures;
+    CsEvolutionMng* m_pSavedEvolution;
+};
+
+// World hooks that record what the partner says and asks of the windows.
+class PartnerHooks : public sWORLD_HOOKS
+{
+public:
+    PartnerHooks() : m_pReplaced(SetWorldHooks(this)) {}
+    ~PartnerHooks() override { SetWorldHooks(m_pReplaced); }
+    PartnerHooks(const PartnerHooks&) = delete;
+    PartnerHooks& operator=(const PartnerHooks&) = delete;
+
+    void ShowPartnerTalk(int32_t nCode, uint32_t nValue) override { kTalks.emplace_back(nCode, nValue); }
+    void HighlightQuickEvol(int32_t nButton) override { kHighlights.push_back(nButton); }
+    void SetQuickEvolPartner(CsC_AvObject*) override { ++nQuickEvolBinds; }
+    void CloseTargetWindow() override { ++nTargetCloses; }
+    void SetPartnerStatusLevel(int32_t nLevel) override { kStatusLevels.push_back(nLevel); }
+    void DeleteObject(CsC_AvObject* pObject) override { kDeleted.push_back(pObject); }
+
+    // The talk codes in order.
+    std::vector<int32_t> TalkCodes() const;
+
+    std::vector<std::pair<int32_t, uint32_t>> kTalks;
+    std::vector<int32_t> kHighlights;
+    std::vector<int32_t> kStatusLevels;
+    std::vector<CsC_AvObject*> kDeleted;
+    int nQuickEvolBinds = 0;
+    int nTargetCloses = 0;
+
+private:
+    sWORLD_HOOKS* m_pReplaced;
+};
+
+// A path finder that places agents, finds a path to any point and refuses the points the test blocks.
+class PartnerFinder : public CsC_PathFinder
+{
+public:
+    CsPathAgent* PlaceAgent(CsPath& kRecord, float fX, float fY) override;
+    bool IsMovablePosition(CsPath&, float fX, float fY) override;
+    bool CanMoveTo(CsPath&, float, float) override { return true; }
+    bool FindPath(CsPath& kRecord, float fX, float fY) override;
+    CsPathRoute* FindPathRaw(CsPath&, float, float) override { return nullptr; }
+    int32_t GetPointCount(const CsPathRoute*) override { return 2; }
+    float GetRemainingLength(const CsPathRoute*) override { return fRemaining; }
+    void DestroyPath(CsPathRoute*) override {}
+    void DestroyAgent(CsPathAgent*) override {}
+
+    std::vector<std::pair<float, float>> kBlocked;
+    std::vector<std::pair<float, float>> kPaths; // every path asked, by its end point
+    float fRemaining = 0.0f;
+};
+
+class PartnerWorld : public test::FakeWorld
+{
+public:
+    CsC_PathFinder& GetPathFinder() override { return kFinder; }
+    bool IsNoBattleArea(float fX, float fY) override { return fX >= fNoBattleFromX && fY >= fNoBattleFromY; }
+
+    PartnerFinder kFinder;
+    float fNoBattleFromX = 1.0e9f;
+    float fNoBattleFromY = 1.0e9f;
+};
+
+// The player's partner with animation, path, attack and effect properties, made as the manager makes it
+// (slot, base kBase) and deleted as the manager would.
+class Partner : public CPelkoUser
+{
+public:
+    explicit Partner(int32_t nSlot = 0, uint32_t nCreatureID = kBase, uint32_t nIDX = 3);
+    ~Partner() override;
+
+    void SetAnimation(int32_t nAniID, float) override { kAnimations.push_back(nAniID); }
+    void* PlaySound(const char*) override { return nullptr; }
+
+    std::vector<int32_t> kAnimations;
+};
+
+// The slot records for SetSlots: record 0 stays empty; records 1..16 with the given flag words.
+std::vector<sEVOLUTION_SLOT> SlotRecords(const std::vector<uint32_t>& kFlags);
+
+} // namespace user_test
