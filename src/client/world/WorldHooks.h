@@ -6,6 +6,7 @@
 // The world engine itself is reached through the object layer's CsC_World, never through here.
 // Main thread only.
 
+#include "client/shell/cResist.h"
 #include "engine/main/math/NiPoint3.h"
 
 #include <cstdint>
@@ -91,6 +92,8 @@ public:
     // Disabling opens every bag window that is not shown and disables them all; enabling enables the
     // shown ones again.
     virtual void SetInventoryWindowsEnabled(bool /*bEnable*/) {}
+    // The extra bar of the quick-slot window (type 8, sub id 2) shows page 17 of this record.
+    virtual void SetExtraSlotData(cResist::sCHAR_QUICKSLOT* /*pRecord*/) {}
 };
 
 // The installed hooks, or the ones that answer "absent".
