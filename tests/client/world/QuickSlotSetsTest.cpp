@@ -176,9 +176,11 @@ TEST_F(QuickSlotSetsTest, APartnerEvolvingIntoAPageNotSetUpGetsDefaultsThereAndN
     ASSERT_EQ(Holder(1).GetRecord(), pRecord);
     const std::vector<uint8_t> kAfter = Bytes(*pRecord);
     const size_t nPageStart = 8 + 68 * 5;
-    for (size_t i = 0; i < kBefore.size(); ++i)
-        if (i < nPageStart || i >= nPageStart + 68)
+    for (size_t i = 0; i < kBefore.size(); ++i) {
+        if (i < nPageStart || i >= nPageStart + 68) {
             ASSERT_EQ(kAfter[i], kBefore[i]) << "byte " << i;
+        }
+    }
     const std::vector<std::pair<uint32_t, uint32_t>> kExpected = {
         { 2, 0 }, { 2, 0x00060000u | 1u }, { 2, 2 }, { 2, 3 }, { 0, kEmpty }, { 0, kEmpty }, { 1, 21108 }, { 1, 21608 }
     };
