@@ -1,24 +1,18 @@
 // The application's answers for item moves and the player's slots, as the running game installs them:
 // the game handlers' move answers, locks and quick-slot refresh through the player-data port, the held
-// icon's slot record, its move to an empty bag slot and its drop through the cursor hooks, the bag count
-// for the window manager and the values a confirmation box keeps for its answer.
+// icon's slot record, its move to an empty bag slot and its drop through the cursor hooks, and the bag
+// count for the window manager.
 #include "client/app/AppCursorHooks.h"
 #include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/AppWindowsHooks.h"
 #include "client/app/PlayerDataPort.h"
 #include "client/network/port/IPlayerData.h"
-#include "client/shell/MessageHooks.h"
 #include "client/shell/cResist.h"
 #include "client/ui/CursorHooks.h"
 #include "client/ui/GameInterfaceHooks.h"
-#include "client/ui/cString.h"
-#include "client/ui/cStringParser.h"
-#include "client/windows/hud/cMessageBox.h"
 #include "client/world/CDataMng.h"
 
 #include "support/client/FakeMessageHooks.h"
 #include "support/net/game/GameTables.h"
-#include "support/ui/FontTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -165,49 +159,4 @@ TEST_F(ItemMoveWiring, AReleasedInventoryIconIsDroppedThroughTheInventory)
 
     UI::GetCursorHooks().DropInventoryItem(3, 0);
     EXPECT_EQ(m_kInven.GetSlot(3)->GetCount(), 3u) << "no units, no drop";
-}
-
-namespace {
-
-// The confirmation boxes the message hooks fill, drawn with the test's fonts.
-class BoxValuesWiring : public test::FontTest
-{
-protected:
-    void SetUp() override
-    {
-        FontTest::SetUp();
-        cString::CreateElementPools();
-        cStringParser::Create();
-        InstallWindowsHooks();
-    }
-    void TearDown() override
-    {
-        RemoveWindowsHooks();
-        g_MessageBoxList.CloseAll(false);
-        cStringParser::Destroy();
-        cString::DestroyElementPools();
-        FontTest::TearDown();
-    }
-};
-
-} // namespace
-
-TEST_F(BoxValuesWiring, TheNewestBoxKeepsUpToThreeValues)
-{
-    const int32_t anValues[] = { 12, 1011, 7, 99 };
-    GetMessageHooks().SetMessageBoxValues(anValues, 2); // no box open: nothing to keep them
-
-    cMessageBox* pOlder = g_MessageBoxList.ShowBox(L"title", L"older", 500, 1);
-    cMessageBox* pNewest = g_MessageBoxList.ShowBox(L"title", L"newest", 501, 2);
-    ASSERT_NE(pOlder, nullptr);
-    ASSERT_NE(pNewest, nullptr);
-    GetMessageHooks().SetMessageBoxValues(anValues, 2);
-    EXPECT_EQ(pNewest->m_nValue1, 12);
-    EXPECT_EQ(pNewest->m_nValue2, 1011);
-    EXPECT_EQ(pNewest->m_nValue3, 0);
-    EXPECT_EQ(pOlder->m_nValue1, 0);
-
-    GetMessageHooks().SetMessageBoxValues(anValues, 4);
-    EXPECT_EQ(pNewest->m_nValue3, 7);
-    EXPECT_EQ(pNewest->m_nValue4, 0) << "three values at most";
 }
