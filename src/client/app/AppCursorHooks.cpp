@@ -26,6 +26,16 @@ public:
         return true;
     }
     int GetMessageBoxCount() override { return g_MessageBoxList.GetCount(); }
+    // The held id is the slot's position (container x 1000 + index) for every kind that asks.
+    const cItemData* GetSlotItem(int /*nKind*/, int nHeldId) override
+    {
+        return g_pDataMng != nullptr ? g_pDataMng->GetItemPtr(nHeldId) : nullptr;
+    }
+    void MoveToEmptySlot(int nPosition) override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->MoveToEmptySlot(nPosition);
+    }
     // The held inventory icon released over the ground.
     void DropInventoryItem(int nIndex, int nCount) override
     {

@@ -16,6 +16,11 @@ public:
     bool IsSortRunning() override { return g_pDataMng != nullptr && !g_pDataMng->GetSortQueue().empty(); }
     bool IsPending(int nKind) override { return g_pDataMng != nullptr && g_pDataMng->GetServerSync().IsPending(nKind); }
     bool IsSkillPending() override { return g_pDataMng != nullptr && g_pDataMng->GetServerSync().IsSkillPending(); }
+    // One bag window per page of the inventory.
+    int GetBagCount() override
+    {
+        return g_pDataMng != nullptr ? static_cast<int>(g_pDataMng->GetInven().GetPageCount()) : 0;
+    }
 
     // The message boxes: the newest takes every button the manager hands to windows, a release outside
     // it may answer it.

@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <iterator>
 
 namespace {
 
@@ -26,6 +27,16 @@ public:
     bool CloseMessageBox(int nCode, bool bRunCancel) override { return g_MessageBoxList.CloseBox(nCode, bRunCancel); }
     bool IsMessageBoxOpen(int nCode) override { return g_MessageBoxList.IsOpen(nCode); }
     bool IsWindowManagerCreated() override { return g_pGameIF != nullptr; }
+    // The newest box keeps the values for its answer (V1, V2, V3).
+    void SetMessageBoxValues(const int32_t* pValues, int nCount) override
+    {
+        cMessageBox* pBox = g_MessageBoxList.GetLastBox();
+        if (pBox == nullptr || pValues == nullptr)
+            return;
+        int* const apValue[] = { &pBox->m_nValue1, &pBox->m_nValue2, &pBox->m_nValue3 };
+        for (int i = 0; i < nCount && i < static_cast<int>(std::size(apValue)); ++i)
+            *apValue[i] = pValues[i];
+    }
 };
 
 class CAppWindowsHooks : public sWINDOWS_HOOKS

@@ -134,6 +134,32 @@ public:
         if (g_pDataMng != nullptr)
             g_pDataMng->GetMapOpen().TakeServerUpdate(pRegions);
     }
+    // --- item moves: the data manager's move in flight and its position locks ---
+    void ApplyItemMove(int32_t nFrom, int32_t nTo) override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->ApplyItemMove(nFrom, nTo);
+    }
+    void CancelItemMove(int32_t nFrom, int32_t nTo) override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->CancelItemMove(nFrom, nTo);
+    }
+    void UnlockPos(int32_t nPosition) override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->UnlockPos(nPosition);
+    }
+    void ClearWaitingItems() override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->ClearLockList();
+    }
+    void RefreshQuickSlots() override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->RefreshQuickSlotCounts();
+    }
     void LockItem(uint32_t nItemID) override
     {
         if (g_pDataMng != nullptr)

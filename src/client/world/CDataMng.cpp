@@ -106,7 +106,11 @@ void CDataMng::Update()
         SortStep();
 }
 
-void CDataMng::RefreshAfterItemChange(bool /*bQuestSteps*/) {}
+void CDataMng::RefreshAfterItemChange(bool /*bQuestSteps*/)
+{
+    // The quest conditions and preconditions come first; the quest data are not kept here yet.
+    RefreshQuickSlotCounts();
+}
 
 void CreateDataMng()
 {

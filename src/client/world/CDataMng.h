@@ -21,6 +21,7 @@
 #include "client/world/cData_ServerSync.h"
 #include "client/world/cData_Tactics.h"
 #include "client/world/cData_Vokar.h"
+#include "client/world/cQuickSlotHolder.h"
 #include "client/world/cSort.h"
 
 #include "engine/main/math/NiColor.h"
@@ -75,8 +76,7 @@ public:
     // The frame step of the in-game controller.
     void Update();
     // The refresh after the player's items changed: the quest conditions and preconditions when asked,
-    // then the quick-slot counts. Each step comes with its member (the quest data, the quick-slot sets);
-    // until they exist there is nothing to refresh.
+    // then the quick-slot counts. The quest steps come with the quest data, which are not kept here yet.
     void RefreshAfterItemChange(bool bQuestSteps);
 
     // --- position locks (CDataMng_locks.cpp) ---
@@ -155,6 +155,23 @@ public:
     // Ends the sort: the queue empties, the destination is 0 and the bag windows are enabled again.
     void ClearSort();
 
+    // --- quick-slot sets (CDataMng_quickslot.cpp) ---
+    // The holders: 0 the tamer, 1-3 the partner users (partner index + 1), 5 the extra bar; 4 unused.
+    static constexpr int32_t kQuickSlotHolderCount = 6;
+    static constexpr int32_t kTamerHolder = 0;
+    static constexpr int32_t kExtraHolder = 5;
+    // Null outside 0-5.
+    cQuickSlotHolder* GetQuickSlotHolder(int32_t nIndex);
+    // The item counts the bars show, after the inventory or the equipment changed: the tamer's page,
+    // each partner user's current page, the centre bar and the extra bar. An item no longer held
+    // anywhere leaves its entry empty.
+    void RefreshQuickSlotCounts();
+    // The tamer's eight entries kept aside, and whether the next build of the player's characters takes
+    // them back.
+    bool IsQuickSlotRestore() const { return m_bQuickSlotRestore; }
+    void SetQuickSlotRestore(bool bRestore) { m_bQuickSlotRestore = bRestore; }
+    sQUICKSLOT::sENTRY (&GetSavedTamerSlots())[sQUICKSLOT::kSlotCount] { return m_aSavedTamerSlots; }
+
     // --- grade colours (CDataMng_colors.cpp) ---
     static NiColor GetGradeColor(int32_t nGrade);
     // The colour of the record's grade; the default colour without a record.
@@ -213,6 +230,9 @@ private:
     cData_Inven m_kInven;
     cData_Vokar m_kVokar;                // the device's chip slots
     cData_Equip m_kEquip{ m_kVokar };    // what the tamer wears; the device sets the chip counts
+    cQuickSlotHolder m_aQuickSlot[kQuickSlotHolderCount];
+    bool m_bQuickSlotRestore = false;
+    sQUICKSLOT::sENTRY m_aSavedTamerSlots[sQUICKSLOT::kSlotCount] = {};
     cData_MapOpen m_kMapOpen;
     cData_Cash m_kCash;
     cData_PcRoom m_kPcRoom;

@@ -1,10 +1,13 @@
 // Putting items and skills into quick-slot entries and re-counting the item entries.
 #include "client/world/QuickSlot.h"
 
+#include "client/object/CsC_AvObject.h"
 #include "client/shell/MessageHooks.h"
 #include "client/table/cItemData.h"
 #include "client/ui/CCursor.h"
 #include "client/world/CDataMng.h"
+#include "client/world/cCharacterSeam.h"
+#include "client/world/cSkillList.h"
 
 #include <algorithm>
 #include <array>
@@ -17,10 +20,43 @@ constexpr std::array<int32_t, 27> kAllowedClasses = {51,  61,  63,  64,  65,  67
                                                      72,  76,  78,  85,  151, 152, 153, 155, 156,
                                                      157, 159, 160, 170, 180, 181, 186, 195, 201};
 
+// Items of these classes wait while a skill request waits for the server's answer.
+constexpr std::array<int32_t, 3> kSkillBoundClasses = {67, 68, 69};
+
 bool IsEntryIndex(int32_t nEntry) { return nEntry >= 0 && nEntry < sQUICKSLOT::kSlotCount; }
 
-// Items the player wears; the equipment slots are not kept by the data manager yet, so none count.
-uint32_t CountEquipped(uint32_t /*nItemID*/) { return 0; }
+void EmptyEntry(sQUICKSLOT::sENTRY& kEntry)
+{
+    kEntry.nKind = KIND_EMPTY;
+    kEntry.nID = sQUICKSLOT::kEmptyID;
+}
+
+// The character's level; a character without stats is never below a requirement.
+int32_t LevelOf(CsC_AvObject* pCharacter)
+{
+    const CsC_AvObject::sBASE_STAT* pStat = pCharacter != nullptr ? pCharacter->GetBaseStat() : nullptr;
+    return pStat != nullptr ? pStat->m_nLevel : INT32_MAX;
+}
+
+// The first inventory slot of the item, or kNotFound; an item of the skill-bound classes is refused
+// (10004) while a skill request waits.
+int32_t FindUsableItem(uint32_t nItemID)
+{
+    if (g_pDataMng == nullptr)
+        return cData_Inven::kNotFound;
+    const cData_Inven& kInven = g_pDataMng->GetInven();
+    const int32_t nIndex = kInven.FindItem(nItemID);
+    const CsItemMng::sINFO* pInfo = kInven.GetItemTable(nIndex);
+    if (pInfo == nullptr)
+        return cData_Inven::kNotFound;
+    const bool bSkillBound = std::find(kSkillBoundClasses.begin(), kSkillBoundClasses.end(), pInfo->nClass) !=
+                             kSkillBoundClasses.end();
+    if (bSkillBound && g_pDataMng->GetServerSync().IsSkillPending()) {
+        PrintMessageByCode(kMsgWaiting);
+        return cData_Inven::kNotFound;
+    }
+    return nIndex;
+}
 
 uint32_t ItemValue(uint32_t nItemID, uint32_t nCount)
 {
@@ -68,7 +104,14 @@ uint32_t CountShown(uint32_t nItemID)
 {
     if (g_pDataMng == nullptr)
         return 0;
-    return g_pDataMng->GetInven().GetCountAll(nItemID) + CountEquipped(nItemID);
+    const auto nEquipped = static_cast<uint32_t>(std::max(g_pDataMng->GetEquip().GetCount(nItemID), 0));
+    return g_pDataMng->GetInven().GetCountAll(nItemID) + nEquipped;
+}
+
+void WriteEntry(sQUICKSLOT::sENTRY& kEntry, uint32_t nKind, uint32_t nValue)
+{
+    kEntry.nKind = nKind;
+    kEntry.nID = (kEntry.nID & ~kIdMask) | (nValue & kIdMask);
 }
 
 int SetQuickSlotItem(int32_t nInvenIndex, int32_t nCursorOwner, sQUICKSLOT& kSet, int32_t nEntry)
@@ -95,8 +138,7 @@ int SetQuickSlotSkill(int32_t nSetKind, uint32_t nSkillIndex, int32_t nSkillKind
         return REFUSED;
     sQUICKSLOT::sENTRY& kEntry = kSet.aSlot[nEntry];
     const int nAnswer = HandOver(kEntry, nSetKind);
-    kEntry.nKind = KIND_SKILL;
-    kEntry.nID = (kEntry.nID & ~kIdMask) | (nSkillIndex & kIdMask);
+    WriteEntry(kEntry, KIND_SKILL, nSkillIndex);
     return nAnswer;
 }
 
@@ -109,26 +151,69 @@ int PlaceQuickSlotEntry(int32_t nCursorKind, uint32_t nKind, uint32_t nValue, in
         return REFUSED;
     sQUICKSLOT::sENTRY& kEntry = kSet.aSlot[nEntry];
     const int nAnswer = HandOver(kEntry, nSetKind);
-    kEntry.nKind = nKind;
-    kEntry.nID = (kEntry.nID & ~kIdMask) | (nValue & kIdMask);
+    WriteEntry(kEntry, nKind, nValue);
     if (nKind == KIND_ITEM)
         kEntry.nID = ItemValue(nValue, CountShown(nValue & kIdMask));
     return nAnswer;
 }
 
-void RefreshQuickSlotItems(sQUICKSLOT& kSet)
+void RefreshQuickSlotItems(sQUICKSLOT& kSet) { RefreshItemEntries(kSet.aSlot, sQUICKSLOT::kSlotCount); }
+
+void RefreshItemEntries(sQUICKSLOT::sENTRY* pEntries, int32_t nCount)
 {
-    for (sQUICKSLOT::sENTRY& kEntry : kSet.aSlot) {
+    for (int32_t i = 0; pEntries != nullptr && i < nCount; ++i) {
+        sQUICKSLOT::sENTRY& kEntry = pEntries[i];
         if (kEntry.nKind != KIND_ITEM)
             continue;
         const uint32_t nItemID = kEntry.nID & kIdMask;
-        const uint32_t nCount = CountShown(nItemID);
-        if (nCount == 0) {
-            kEntry.nKind = KIND_EMPTY;
-            kEntry.nID = sQUICKSLOT::kEmptyID;
+        const uint32_t nShown = CountShown(nItemID);
+        if (nShown == 0)
+            EmptyEntry(kEntry);
+        else
+            kEntry.nID = ItemValue(nItemID, nShown);
+    }
+}
+
+void RefreshQuickSlotSet(CsC_AvObject* pCharacter, sQUICKSLOT& kSet, int32_t nSkillCount)
+{
+    RefreshQuickSlotItems(kSet);
+    cCharacterSeam& kSeam = GetCharacterSeam();
+    CsC_AvObject* pOwner = pCharacter != nullptr ? pCharacter : kSeam.GetPlayerTamer();
+    const cSkillList* pList = pOwner != nullptr ? kSeam.GetSkillList(pOwner) : nullptr;
+    const int32_t nLevel = LevelOf(pOwner);
+    for (sQUICKSLOT::sENTRY& kEntry : kSet.aSlot) {
+        if (kEntry.nKind != KIND_SKILL)
+            continue;
+        const auto nIndex = static_cast<int32_t>(kEntry.nID & kIdMask);
+        if (nIndex >= nSkillCount) {
+            EmptyEntry(kEntry);
             continue;
         }
-        kEntry.nID = ItemValue(nItemID, nCount);
+        const CsSkillMng::sINFO* pSkill = pList != nullptr ? pList->GetSkillData(nIndex) : nullptr;
+        if (pSkill != nullptr && nLevel < static_cast<int32_t>(pSkill->nUseRequire1))
+            EmptyEntry(kEntry);
+    }
+}
+
+int UseQuickSlot(CsC_AvObject* pCharacter, const sQUICKSLOT& kSet, int32_t nEntry)
+{
+    if (!IsEntryIndex(nEntry))
+        return 0;
+    const sQUICKSLOT::sENTRY& kEntry = kSet.aSlot[nEntry];
+    switch (kEntry.nKind) {
+    case KIND_ITEM:
+        // The cursor has no pending item action to offer the item to, so the item goes straight to its
+        // slot. Asking for the use of that slot is the data manager's item use; the library has none
+        // yet, so nothing is asked.
+        (void)FindUsableItem(kEntry.nID & kIdMask);
+        return 0;
+    case KIND_SKILL:
+        // A skill is used through its owner's list (the tamer's, class 13, or the partner's); the list
+        // has no use operation yet, so nothing is asked.
+        (void)pCharacter;
+        return 0;
+    default:
+        return 0;
     }
 }
 

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+class CsC_AvObject;
+
 namespace QuickSlot {
 
 enum eENTRY_KIND : uint32_t {
@@ -29,6 +31,7 @@ enum eANSWER : int {
 constexpr uint32_t kIdMask = 0x1FFFF; // bits 0-16 of a value
 constexpr int kCountShift = 17;
 constexpr int kMsgNotAllowed = 11014;
+constexpr int kMsgWaiting = 10004; // an item that waits for a skill request's answer
 
 // Whether items of a table class may be put into a quick slot.
 bool IsAllowedItemClass(int32_t nClass);
@@ -47,5 +50,18 @@ int PlaceQuickSlotEntry(int32_t nCursorKind, uint32_t nKind, uint32_t nValue, in
                         sQUICKSLOT& kSet, int32_t nEntry);
 // Re-counts every item entry; one whose count is 0 is emptied (kind 0, value 0x1ffff).
 void RefreshQuickSlotItems(sQUICKSLOT& kSet);
+// The same over any row of entries (the centre bar's twelve).
+void RefreshItemEntries(sQUICKSLOT::sENTRY* pEntries, int32_t nCount);
+// Re-counts the item entries and drops the skill entries the character cannot use: an index not below
+// the skill count, or a skill whose required level lies above the character's level. The skills are
+// those of the character's list (a tamer's or a partner's; the player's tamer's without a character).
+void RefreshQuickSlotSet(CsC_AvObject* pCharacter, sQUICKSLOT& kSet, int32_t nSkillCount);
+// Uses an entry of a character's set: an item through its first inventory slot (items of types 67-69
+// wait, with 10004, while a skill request waits for the server), a skill through the character's list.
+// 1 when the use was asked for, 0 otherwise (an entry index outside 0-7 included); until the data
+// manager's item use and the skill lists' use exist, nothing is asked and the answer is 0.
+int UseQuickSlot(CsC_AvObject* pCharacter, const sQUICKSLOT& kSet, int32_t nEntry);
+// Writes an entry's kind and the low 17 bits of its value; the count bits stay as they were.
+void WriteEntry(sQUICKSLOT::sENTRY& kEntry, uint32_t nKind, uint32_t nValue);
 
 } // namespace QuickSlot

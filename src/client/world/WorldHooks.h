@@ -6,6 +6,7 @@
 // The world engine itself is reached through the object layer's CsC_World, never through here.
 // Main thread only.
 
+#include "client/shell/cResist.h"
 #include "engine/main/math/NiPoint3.h"
 
 #include <cstdint>
@@ -133,6 +134,8 @@ public:
     virtual void CloseWindowsForDeath() {}
     // The in-game controller holds the characters still.
     virtual bool IsControllerHold() { return false; }
+    // The extra bar of the quick-slot window (type 8, sub id 2) shows page 17 of this record.
+    virtual void SetExtraSlotData(cResist::sCHAR_QUICKSLOT* /*pRecord*/) {}
 };
 
 // The installed hooks, or the ones that answer "absent".

@@ -4,6 +4,7 @@
 
 #include "client/network/GameProtocol.h"
 #include "client/network/cCliGame.h"
+#include "client/shell/cResist.h"
 #include "client/shell/contents/AdaptWareHouse.h"
 #include "client/table/CsItemMng_records.h"
 #include "client/ui/InterfaceResources.h"
@@ -266,6 +267,22 @@ TEST_F(OfflineItemMoveTest, AWarehouseMoveGoesThroughTheWarehouseWithItsIndexesA
     EXPECT_EQ(m_kData.SendItemMove(2005, 3, 0), 0);
     EXPECT_EQ(m_kWareHouse.kMoves, std::vector<std::string>{ "WarehouseToInven 5 3 6" });
     EXPECT_EQ(m_kHost.kPlayed, std::vector<std::string>{ GetInterfaceSoundFile(10) });
+}
+
+TEST_F(OfflineItemMoveTest, AMoveBetweenBagAndWarehouseRefreshesTheQuickSlotCounts)
+{
+    cResist kResist;
+    sQUICKSLOT::sENTRY& kEntry = kResist.m_CenterBar.aSlot[0];
+    m_kInven.SetSlot(0, tamer_test::ItemStack(kPotion, 4));
+    m_kWareHouse.kSlots[2005] = tamer_test::ItemStack(kPotion, 6);
+    m_kWareHouse.kSlots[2006] = tamer_test::ItemStack(kPotion, 6);
+
+    kEntry = { 1, cItemData::PackType(kPotion, 9) };
+    EXPECT_EQ(m_kData.SendItemMove(2005, 2007, 0), 0);
+    EXPECT_EQ(kEntry.nID, cItemData::PackType(kPotion, 9)) << "within the warehouse: no follow-up";
+
+    EXPECT_EQ(m_kData.SendItemMove(2006, 3, 0), 0);
+    EXPECT_EQ(kEntry.nID, cItemData::PackType(kPotion, 4)) << "the counts follow the bag";
 }
 
 TEST_F(OfflineItemMoveTest, AnAnswerNamingAPlaceOutsideItsContainerAppliesNothingAndFreesBothLocks)

@@ -36,6 +36,7 @@ public:
         uint8_t timeKind = 0; // column 55
         int32_t quest = 0;    // column 49: the quest a quest item belongs to
         const char* model = ""; // the model name
+        uint16_t dropKind = 0;  // 0 kept silently, 1 dropped with a notice, 2 refused
     };
     struct TimeGroup
     {
