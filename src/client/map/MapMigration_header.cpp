@@ -85,12 +85,15 @@ bool SplitRootInfo(sMAP_MIGRATION& kMigration)
     const auto* pField = kOld.data() + OLD_HEADER_SIZE;
     const Bytes kField(pField, pField + 16 * nVertices);
 
-    Bytes kPath(kOld.data() + OLD_PATH_HEADER, kOld.data() + OLD_PATH_HEADER + PATH_HEADER_SIZE);
-    kPath.insert(kPath.end(), kOldPath.begin(), kOldPath.begin() + static_cast<std::ptrdiff_t>(nObstacleBytes));
+    // Each block is made at its final size and filled: growing a small vector made from a fixed range
+    // trips the optimiser's bounds warning in the 32-bit build.
+    Bytes kPath(PATH_HEADER_SIZE + static_cast<size_t>(nObstacleBytes), 0);
+    std::memcpy(kPath.data(), kOld.data() + OLD_PATH_HEADER, PATH_HEADER_SIZE);
+    if (nObstacleBytes != 0)
+        std::memcpy(kPath.data() + PATH_HEADER_SIZE, kOldPath.data(), static_cast<size_t>(nObstacleBytes));
 
-    Bytes kSky(kOld.data() + OLD_SKY_PATH, kOld.data() + OLD_SKY_PATH + 260);
-    kSky[259] = 0;
-    kSky.resize(264, 0);
+    Bytes kSky(264, 0); // the old 260-byte path, always ended, and 4 zero bytes
+    std::memcpy(kSky.data(), kOld.data() + OLD_SKY_PATH, 259);
 
     ReplaceBlock(kMigration.pMapRoot, ROOT_INFO, kInfo);
     ReplaceBlock(kMigration.pMapRoot, "FieldExtra", kField);
@@ -130,11 +133,11 @@ bool CutFieldAndRebuildPath(sMAP_MIGRATION& kMigration)
 
     kField.resize(static_cast<size_t>(4 * nVertices));
     const auto n = static_cast<size_t>(nObstacles);
-    Bytes kNew(kPath.begin(), kPath.begin() + PATH_HEADER_SIZE);
-    kNew.resize(28 + n, 0);
+    const size_t nObstacleBytes = (OBSTACLE_POSITION + OBSTACLE_VERTICES) * n;
+    Bytes kNew(28 + n + nObstacleBytes, 0); // header, the count at 24, n kinds 0, then the obstacles
+    std::memcpy(kNew.data(), kPath.data(), PATH_HEADER_SIZE);
     WriteU32(kNew.data() + 24, static_cast<uint32_t>(8 * n));
-    const auto* pRest = kPath.data() + PATH_HEADER_SIZE;
-    kNew.insert(kNew.end(), pRest, pRest + (OBSTACLE_POSITION + OBSTACLE_VERTICES) * n);
+    std::memcpy(kNew.data() + 28 + n, kPath.data() + PATH_HEADER_SIZE, nObstacleBytes);
 
     ReplaceBlock(kMigration.pMapRoot, "FieldExtra", kField);
     ReplaceBlock(kMigration.pMapRoot, "PathExtra", kNew);
