@@ -19,6 +19,7 @@
 
 #include "engine/dx9/NiD3DShaderProgramFactory.h"
 #include "engine/main/image/NiPixelData.h"
+#include "engine/main/image/NiStandardImageLoader.h"
 #include "engine/main/render/NiShaderRegistry.h"
 #include "engine/main/scene/NiCamera.h"
 #include "engine/shaderlib/NSBShaderLib.h"
@@ -29,9 +30,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -116,6 +115,11 @@ protected:
         NiRenderer::SetInitialDefaultMaterialFactory(pfnSaved);
         if (!m_pReal->IsValid())
             GTEST_SKIP() << "no Direct3D 9 device on this display: " << m_pReal->Error();
+        // The game's image loader, as the engine start installs it: the base maps' pixels are converted
+        // to a device format (without it every texture is the renderer's error image).
+        m_spSavedLoader = NiImageLoader::GetInstance();
+        NiImageLoader::SetInstance(new NiStandardImageLoader);
+        m_bLoaderSet = true;
 
         const std::vector<CsMapListMng::sMAP> kMaps = {MapRecord(1, MAP_PATH)};
         test::TableFileSet()
@@ -148,6 +152,8 @@ protected:
         NiShaderRegistry::RemoveAllLibraries();
         NiShaderRegistry::SetLibraryCreateCallback(nullptr);
         NiD3DShaderProgramFactory::RemoveAllProgramDirectories();
+        if (m_bLoaderSet)
+            NiImageLoader::SetInstance(m_spSavedLoader);
         m_pReal.reset();
     }
 
@@ -198,10 +204,13 @@ protected:
     std::unique_ptr<CsGBCamera> m_pCamera;
     CsGBTerrainMng m_kMng;
     bool m_bStarted = false;
+    NiImageLoaderPtr m_spSavedLoader;
+    bool m_bLoaderSet = false;
 };
 
-// Every leaf point the camera sees shows a base-map colour: the leaves drew with the library's
-// terrain shader (the error shader draws light random colours, every channel at least 128).
+// Every leaf point the camera sees shows its own leaf's base-map colour: the leaves drew with the
+// library's terrain shader (the error shader draws light random colours, every channel at least 128)
+// and each with its own base map.
 TEST_F(MapFrame, TheLeavesDrawWithTheTerrainShadersOfTheShaderLibrary)
 {
     const uint32_t adwLeafColors[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00}; // leaf (column, row)
@@ -227,17 +236,18 @@ TEST_F(MapFrame, TheLeavesDrawWithTheTerrainShadersOfTheShaderLibrary)
     const NiCamera& kCamera = *m_pCamera->GetActiveNiCamera();
     const uint32_t nWidth = spFrame->GetWidth();
     const uint32_t nHeight = spFrame->GetHeight();
-    const std::set<uint32_t> kLeafColors(std::begin(adwLeafColors), std::end(adwLeafColors));
-    // A point inside each leaf, 400 units from the map's centre on both axes.
-    for (const NiPoint3& kPoint : {NiPoint3(600.0f, 600.0f, 0.0f), NiPoint3(1400.0f, 600.0f, 0.0f),
-                                   NiPoint3(600.0f, 1400.0f, 0.0f), NiPoint3(1400.0f, 1400.0f, 0.0f)})
+    // A point inside each leaf, 400 units from the map's centre on both axes, in leaf order.
+    const NiPoint3 akInside[4] = {NiPoint3(600.0f, 600.0f, 0.0f), NiPoint3(1400.0f, 600.0f, 0.0f),
+                                  NiPoint3(600.0f, 1400.0f, 0.0f), NiPoint3(1400.0f, 1400.0f, 0.0f)};
+    for (int32_t i = 0; i < 4; ++i)
     {
+        const NiPoint3& kPoint = akInside[i];
         const sPIXEL kPixel = PixelOf(kCamera, kPoint, nWidth, nHeight);
         ASSERT_LT(kPixel.x, nWidth) << kPoint.x << ", " << kPoint.y;
         ASSERT_LT(kPixel.y, nHeight) << kPoint.x << ", " << kPoint.y;
         const uint32_t dwColor = test::RgbAt(*spFrame, kPixel.x, kPixel.y);
-        EXPECT_EQ(kLeafColors.count(dwColor), 1u) << std::hex << dwColor << " at " << std::dec << kPoint.x << ", "
-                                                   << kPoint.y;
+        EXPECT_EQ(dwColor, adwLeafColors[i]) << std::hex << dwColor << " at " << std::dec << kPoint.x << ", "
+                                             << kPoint.y << " (leaf " << i << ")";
     }
 }
 

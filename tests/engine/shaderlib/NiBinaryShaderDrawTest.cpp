@@ -64,27 +64,28 @@ void WritePrograms(const test::TempDir& dir, const std::string& prefix)
                     "ps_2_0\ndcl t0.xy\ndcl_2d s0\ntexld r0, t0, s0\nmul r0, r0, c0\nmov oC0, r0\n");
 }
 
-// A 2x2 texture of one colour (200, 100, 40).
-void WriteTexture(const test::TempDir& dir, const char* name)
+// A 2x2 texture of one colour, (200, 100, 40) unless given.
+void WriteTexture(const test::TempDir& dir, const char* name, uint8_t r = 200, uint8_t g = 100, uint8_t b = 40)
 {
     test::TgaFile tga;
     tga.width = 2;
     tga.height = 2;
     for (int i = 0; i < 4; ++i) {
-        tga.pixels.insert(tga.pixels.end(), {40, 100, 200});  // blue, green, red
+        tga.pixels.insert(tga.pixels.end(), {b, g, r});
     }
     const std::vector<uint8_t> bytes = tga.Bytes();
     dir.WriteFile(name, bytes.data(), bytes.size());
 }
 
-// A square of half the screen's size around the centre, at x = 5, with texture coordinates.
-NiPointer<NiTriShape> MakeQuad(NiTexture* base)
+// A square at x = 5 with texture coordinates: by default half the screen's size around the centre;
+// `left` and `right` bound it across the screen (y).
+NiPointer<NiTriShape> MakeQuad(NiTexture* base, float left = -0.5f, float right = 0.5f)
 {
     auto* vertices = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * 4));
-    vertices[0] = {5, -0.5f, -0.5f};
-    vertices[1] = {5, -0.5f, 0.5f};
-    vertices[2] = {5, 0.5f, -0.5f};
-    vertices[3] = {5, 0.5f, 0.5f};
+    vertices[0] = {5, left, -0.5f};
+    vertices[1] = {5, left, 0.5f};
+    vertices[2] = {5, right, -0.5f};
+    vertices[3] = {5, right, 0.5f};
     auto* uvs = static_cast<NiPoint2*>(NiMemAlloc(sizeof(NiPoint2) * 4));
     uvs[0] = {0, 1};
     uvs[1] = {0, 0};
@@ -234,4 +235,37 @@ TEST_F(NiBinaryShaderDrawTest, AttachAddsOneAlphaPropertyAndOneTimeController)
     ASSERT_TRUE(shader->AttachToGeometry(own));
     EXPECT_EQ(own->GetPropertyByType(NiProperty::TYPE_ALPHA), mine) << "a blending property of its own stays";
     EXPECT_FALSE(shader->AttachToGeometry(nullptr));
+}
+
+// One binary shader drawing two objects in a frame: each samples its own base map, not the one the
+// first draw bound.
+TEST_F(NiBinaryShaderDrawTest, EachObjectDrawsWithItsOwnBaseMap)
+{
+    test::WriteText(m_kDir / "Tinted.nsf", Shader("Tinted", "tinted"));
+    WritePrograms(m_kDir, "tinted");
+    WriteTexture(m_kDir, "first.tga", 200, 100, 40);
+    WriteTexture(m_kDir, "second.tga", 40, 100, 200);
+    ASSERT_TRUE(m_kDevice.LoadLibrary(m_kDir.Path()));
+    NiShader* shader = Retrieve("Tinted", NiShaderRegistry::DEFAULT_IMPLEMENTATION);
+    ASSERT_NE(shader, nullptr);
+
+    NiSourceTexturePtr first = NiSourceTexture::CreateFromFile((m_kDir / "first.tga").string().c_str());
+    NiSourceTexturePtr second = NiSourceTexture::CreateFromFile((m_kDir / "second.tga").string().c_str());
+    NiPointer<NiTriShape> firstQuad = MakeQuad(first, -0.5f, 0.0f);
+    NiPointer<NiTriShape> secondQuad = MakeQuad(second, 0.0f, 0.5f);
+    for (NiTriShape* quad : {firstQuad.Get(), secondQuad.Get()}) {
+        quad->AddMaterial(NiSingleShaderMaterial::CreateFromShader(shader, false));
+    }
+    ASSERT_TRUE(m_kDevice.BeginFrame());
+    m_kDevice.Renderer()->RenderShape(firstQuad);
+    m_kDevice.Renderer()->RenderShape(secondQuad);
+    ASSERT_TRUE(m_kDevice.EndFrame());
+
+    // Which side of the screen each square lands on is the camera's business; each shows its own texel.
+    const uint32_t sides[2] = {m_kDevice.PixelAt(96, 128), m_kDevice.PixelAt(160, 128)};
+    const bool firstOnLeft = Near(sides[0], 100, 100, 10);
+    const uint32_t firstPixel = sides[firstOnLeft ? 0 : 1];
+    const uint32_t secondPixel = sides[firstOnLeft ? 1 : 0];
+    EXPECT_TRUE(Near(firstPixel, 100, 100, 10)) << std::hex << firstPixel << ": texel (200, 100, 40) x (0.5, 1, 0.25)";
+    EXPECT_TRUE(Near(secondPixel, 20, 100, 50)) << std::hex << secondPixel << ": texel (40, 100, 200) x (0.5, 1, 0.25)";
 }
