@@ -2,8 +2,9 @@
 // on the real renderer; the terrain's shaders ("TR_Base", "TR_8", "TR_ZS_8") given by the binary shader
 // library compiled from descriptions written into the shader folder, as the game loads its own (without
 // them every leaf draws with the error shader); a map of 2 x 2 leaves with four base-map colours, saved
-// by the test map builder and loaded through the map list; the game camera above it handed to the
-// renderer; the map updated and rendered through the sort list, and read back.
+// by the test map builder and loaded through the map list (with or without a textured model placed on
+// leaf 0); the game camera above it handed to the renderer; the map updated and rendered through the
+// sort list, and read back.
 #include "client/map/CsGBCamera.h"
 #include "client/map/CsGBTerrainMng.h"
 #include "client/map/CsGBTerrainRoot.h"
@@ -18,10 +19,15 @@
 #include "support/map/TestMapBuilder.h"
 
 #include "engine/dx9/NiD3DShaderProgramFactory.h"
+#include "engine/main/geometry/NiTriShape.h"
 #include "engine/main/image/NiPixelData.h"
+#include "engine/main/image/NiSourceTexture.h"
 #include "engine/main/image/NiStandardImageLoader.h"
+#include "engine/main/object/NifStream.h"
 #include "engine/main/render/NiShaderRegistry.h"
 #include "engine/main/scene/NiCamera.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/scene/NiTexturingProperty.h"
 #include "engine/shaderlib/NSBShaderLib.h"
 #include "engine/shaderlib/NSBShaderLoader.h"
 
@@ -38,6 +44,7 @@ namespace {
 
 constexpr const char* MAP_PATH = "Data\\Map\\Frame.nif";
 constexpr const char* SHADER_FOLDER = "Data\\Shaders";
+constexpr uint32_t LEAF_COLORS[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00}; // leaf (column, row), 0xRRGGBB
 
 // A terrain shader: positions times WorldViewProj (rows in c0-c3); every pixel the base map's texel at
 // its centre (the test's base maps are one colour each, and the template mesh has no coordinates).
@@ -82,6 +89,30 @@ bool BinaryLibraryCallback(const char*, NiRenderer* pRenderer, int nDirectoryCou
 {
     *ppLibrary = nullptr;
     return CreateBinaryShaderLibrary(pRenderer, nDirectoryCount, ppDirectories, bRecurse, ppLibrary);
+}
+
+// A model file: a flat square of side 2 x fHalf around the model's origin, both windings, its base map
+// one colour (0xRRGGBB) that replaces whatever the lighting gives (the renderer's default material draws it).
+bool WriteSquareModel(const std::string& strPath, float fHalf, uint32_t dwColor)
+{
+    auto* pVertices = test::EngineArray<NiPoint3>(
+        {{-fHalf, -fHalf, 0.0f}, {fHalf, -fHalf, 0.0f}, {fHalf, fHalf, 0.0f}, {-fHalf, fHalf, 0.0f}});
+    auto* pUVs = test::EngineArray<NiPoint2>({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    auto* pIndices = test::EngineArray<uint16_t>({0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2});
+    NiPointer<NiTriShape> spSquare = new NiTriShape(4, pVertices, nullptr, nullptr, pUVs, 1, 0, 4, pIndices);
+    spSquare->SetName(NiSharedString("Square"));
+    auto* pTexturing = new NiTexturingProperty();
+    pTexturing->SetApplyMode(NiTexturingProperty::APPLY_REPLACE);
+    pTexturing->SetBaseMap(new NiTexturingProperty::Map(
+        NiSourceTexture::CreateFromPixelData(test::SolidImage(0xFF000000 | dwColor)), 0));
+    spSquare->AddProperty(pTexturing);
+    NiPointer<NiNode> spModel = new NiNode();
+    spModel->SetName(NiSharedString("Scene Root"));
+    spModel->AttachChild(spSquare);
+    std::filesystem::create_directories(std::filesystem::path(strPath).parent_path());
+    NifStream kOut;
+    kOut.InsertTopObject(spModel);
+    return kOut.SaveFile(strPath.c_str());
 }
 
 // The pixel where the camera shows a world point, in a frame of the size.
@@ -166,6 +197,25 @@ protected:
         return kMap;
     }
 
+    // The map of 2 x 2 flat leaves of 1000 units, each its own base-map colour (LEAF_COLORS), the
+    // objects in leaf 0, saved where the map list finds it.
+    static bool SaveMap(const std::vector<test::TestMapObject>& kObjectsOfLeaf0)
+    {
+        test::TestMapBuilder kMap(1);
+        kMap.SetPathExtra(test::PathExtraBytes({}, {}));
+        kMap.Info().fFogStart = 100000.0f; // the fog begins far behind the map
+        kMap.Info().fFogEnd = 150000.0f;
+        kMap.Info().fFogEndTerrain = 150000.0f;
+        for (int32_t i = 0; i < 4; ++i)
+        {
+            test::TestMapLeaf& kLeaf = kMap.Leaf(i % 2, i / 2);
+            kLeaf.heights.assign(static_cast<size_t>(kMap.VertexCount()), 0.0f);
+            kLeaf.color = 0xFF000000 | LEAF_COLORS[i];
+        }
+        kMap.Leaf(0, 0).objects = kObjectsOfLeaf0;
+        return kMap.Save(MAP_PATH);
+    }
+
     // The game's camera straight above the point, at the distance.
     void LookDownAt(float fX, float fY, float fDistance)
     {
@@ -213,19 +263,7 @@ protected:
 // and each with its own base map.
 TEST_F(MapFrame, TheLeavesDrawWithTheTerrainShadersOfTheShaderLibrary)
 {
-    const uint32_t adwLeafColors[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00}; // leaf (column, row)
-    test::TestMapBuilder kMap(1);
-    kMap.SetPathExtra(test::PathExtraBytes({}, {}));
-    kMap.Info().fFogStart = 100000.0f; // the fog begins far behind the map
-    kMap.Info().fFogEnd = 150000.0f;
-    kMap.Info().fFogEndTerrain = 150000.0f;
-    for (int32_t i = 0; i < 4; ++i)
-    {
-        test::TestMapLeaf& kLeaf = kMap.Leaf(i % 2, i / 2);
-        kLeaf.heights.assign(static_cast<size_t>(kMap.VertexCount()), 0.0f);
-        kLeaf.color = 0xFF000000 | adwLeafColors[i];
-    }
-    ASSERT_TRUE(kMap.Save(MAP_PATH));
+    ASSERT_TRUE(SaveMap({}));
 
     LookDownAt(1000.0f, 1000.0f, 1500.0f);
     ASSERT_TRUE(m_kMng.ChangeMap(1));
@@ -246,8 +284,52 @@ TEST_F(MapFrame, TheLeavesDrawWithTheTerrainShadersOfTheShaderLibrary)
         ASSERT_LT(kPixel.x, nWidth) << kPoint.x << ", " << kPoint.y;
         ASSERT_LT(kPixel.y, nHeight) << kPoint.x << ", " << kPoint.y;
         const uint32_t dwColor = test::RgbAt(*spFrame, kPixel.x, kPixel.y);
-        EXPECT_EQ(dwColor, adwLeafColors[i]) << std::hex << dwColor << " at " << std::dec << kPoint.x << ", "
+        EXPECT_EQ(dwColor, LEAF_COLORS[i]) << std::hex << dwColor << " at " << std::dec << kPoint.x << ", "
                                              << kPoint.y << " (leaf " << i << ")";
+    }
+}
+
+// A model placed on the map (a square of 200 units, 50 above the middle of leaf 0) reaches the frame
+// through the leaf's object list and the sort list: where it stands the frame no longer shows the red of
+// the leaf under it, while the leaf around it stays red.
+TEST_F(MapFrame, AnObjectOnALeafCoversTheLeafWhereItStands)
+{
+    ASSERT_TRUE(WriteSquareModel("Data\\Map\\Square.nif", 100.0f, 0x00FFFF));
+    test::TestMapObject kObject;
+    kObject.id = 20001;
+    kObject.path = "Data\\Map\\Square.nif";
+    kObject.bound = {400.0f, 400.0f, 600.0f, 600.0f};
+    kObject.position = {500.0f, 500.0f, 50.0f};
+    ASSERT_TRUE(SaveMap({kObject}));
+
+    LookDownAt(1000.0f, 1000.0f, 1500.0f);
+    ASSERT_TRUE(m_kMng.ChangeMap(1));
+    ASSERT_NE(g_pTerrainRoot, nullptr);
+
+    // The map change's occluder walk takes every object's pass mark, so the first frame's update passes
+    // the objects by; the mark set before that frame's draw lets the next frame put them in the sort list.
+    ASSERT_NE(DrawFrame(1000.0f, 1000.0f), nullptr);
+    NiPixelDataPtr spFrame = DrawFrame(1000.0f, 1000.0f);
+    ASSERT_NE(spFrame, nullptr);
+    const NiCamera& kCamera = *m_pCamera->GetActiveNiCamera();
+    const struct
+    {
+        NiPoint3 kPoint;
+        bool bObject;
+    } kCases[] = {
+        {NiPoint3(500.0f, 500.0f, 50.0f), true},  // the object's centre
+        {NiPoint3(560.0f, 450.0f, 50.0f), true},  // inside the square, off its centre
+        {NiPoint3(700.0f, 700.0f, 0.0f), false},  // the leaf beside the object
+        {NiPoint3(650.0f, 450.0f, 0.0f), false},
+    };
+    for (const auto& kCase : kCases)
+    {
+        const sPIXEL kPixel = PixelOf(kCamera, kCase.kPoint, spFrame->GetWidth(), spFrame->GetHeight());
+        ASSERT_LT(kPixel.x, spFrame->GetWidth()) << kCase.kPoint.x << ", " << kCase.kPoint.y;
+        ASSERT_LT(kPixel.y, spFrame->GetHeight()) << kCase.kPoint.x << ", " << kCase.kPoint.y;
+        const uint32_t dwColor = test::RgbAt(*spFrame, kPixel.x, kPixel.y);
+        EXPECT_EQ(dwColor != LEAF_COLORS[0], kCase.bObject)
+            << std::hex << dwColor << " at " << std::dec << kCase.kPoint.x << ", " << kCase.kPoint.y;
     }
 }
 

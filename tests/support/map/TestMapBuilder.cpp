@@ -64,7 +64,8 @@ bool WriteBytes(const std::string& path, const void* bytes, size_t size)
     return static_cast<bool>(out);
 }
 
-// A 4 x 4 image of one colour (0xAARRGGBB), bytes red, green, blue, alpha.
+} // namespace
+
 NiPixelData* SolidImage(uint32_t color)
 {
     auto* image = new NiPixelData(4, 4, NiPixelFormat::RGBA32);
@@ -78,8 +79,6 @@ NiPixelData* SolidImage(uint32_t color)
     }
     return image;
 }
-
-} // namespace
 
 std::vector<uint8_t> ObjectRecordBytes(const TestMapObject& object)
 {

@@ -33,6 +33,8 @@
 #include <utility>
 #include <vector>
 
+class NiPixelData;
+
 namespace test {
 
 // One obstacle of the "PathExtra" block: a shape kind (0, 1, 2: 4, 6, 8 vertices) and a position.
@@ -57,6 +59,9 @@ struct TestMapObject {
     bool reference = false;
     std::vector<uint8_t> tail;                // bytes after the body (the record's size counts them)
 };
+
+// A 4 x 4 image of one colour (0xAARRGGBB), bytes red, green, blue, alpha.
+NiPixelData* SolidImage(uint32_t color);
 
 // The bytes of one object record, as CsGBObject::Save writes it (a plain object: no obstacles, no
 // options).
