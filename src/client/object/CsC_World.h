@@ -122,6 +122,8 @@ public:
     virtual void SetMapClock(int32_t /*nServerTime*/) {}
     // The game camera plays an effect of the file name; absent: nothing.
     virtual void PlayCameraEffect(const char* /*szFile*/) {}
+    // The loaded map shows and hides its quest objects for a quest the player just completed.
+    virtual void OnQuestCompleted(uint32_t /*nQuestID*/) {}
 };
 
 // The installed world, or the do-nothing one when none is installed.

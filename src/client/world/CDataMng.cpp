@@ -8,6 +8,7 @@
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/world/cCharacterSeam.h"
+#include "client/world/cQuestProcess.h"
 
 #include "engine/main/image/NiSourceTexture.h"
 
@@ -45,6 +46,7 @@ CDataMng::~CDataMng()
 void CDataMng::Init()
 {
     m_kTactics.Init();
+    m_kQuestList.Init();
     m_kMapOpen.SetFirstUpdate();
     m_kCash.Init();
     m_kServerSync.ResetAll();
@@ -66,6 +68,8 @@ void CDataMng::Init()
 void CDataMng::Release()
 {
     m_kTactics.Release();
+    m_kQuest.ClearProcessing();
+    m_kQuestList.Clear();
     FireEvent(kEventUnionStoreClear);
     m_kShared.spTeamIcon = nullptr;
 }
@@ -77,6 +81,7 @@ void CDataMng::ResetForWorld()
     m_kVokar.Clear();
     m_kCash.Clear();
     m_kServerSync.ResetAll();
+    m_kQuest.ClearProcessing();
     m_kSortQueue.clear();
     m_nSortDest = 0;
     m_kLockPos.RemoveAll();
@@ -106,12 +111,19 @@ void CDataMng::Update()
         SortStep();
 }
 
-void CDataMng::RefreshAfterItemChange(bool /*bQuestSteps*/) {}
+void CDataMng::RefreshAfterItemChange(bool bQuestSteps)
+{
+    if (!bQuestSteps)
+        return;
+    m_kQuest.CheckConditions(cData_Quest::kAllKinds);
+    m_kQuest.RecheckPreconditions();
+}
 
 void CreateDataMng()
 {
     if (g_pDataMng != nullptr)
         return;
+    CreateQuestProcessPool();
     g_pDataMng = new CDataMng;
     g_pDataMng->Init();
 }
@@ -123,4 +135,5 @@ void DestroyDataMng()
     g_pDataMng->Release();
     delete g_pDataMng;
     g_pDataMng = nullptr;
+    DestroyQuestProcessPool();
 }

@@ -91,6 +91,22 @@ public:
     // Disabling opens every bag window that is not shown and disables them all; enabling enables the
     // shown ones again.
     virtual void SetInventoryWindowsEnabled(bool /*bEnable*/) {}
+
+    // --- what the quest data tell the quest windows and the partner ---
+    // The quest helper (window type 63) and the quest list (type 61, when it exists) show the change.
+    virtual void RefreshQuestWindows() {}
+    // The quest list tells the player that active slot nSlot holds a new quest.
+    virtual void NotifyQuestSlot(int32_t /*nSlot*/) {}
+    // The quest button (window type 15) opens, or refreshes when it is shown already.
+    virtual void ShowQuestButton() {}
+    // The player's partner says a talk line with one value (a quest or NPC id).
+    virtual void ShowPelkoTalk(int32_t /*nTalkID*/, int32_t /*nValue*/) {}
+    // The in-game scene player plays a scene of the scene table.
+    virtual void PlayQuestScene(int32_t /*nSceneID*/) {}
+    // The NPC talk window (type 54) opens with a quest's talk text.
+    virtual void ShowQuestTalk(const wchar_t* /*szText*/) {}
+    // The player's tamer shows an emotion of the emotion table, named as there.
+    virtual void PlayTamerEmotion(const wchar_t* /*szName*/) {}
 };
 
 // The installed hooks, or the ones that answer "absent".
