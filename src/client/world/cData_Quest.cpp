@@ -22,7 +22,7 @@
 #include "client/world/cMapRegion.h"
 #include "client/world/cQuestProcess.h"
 
-#include "object/CsC_AvObject.h"
+#include "client/object/CsC_AvObject.h"
 
 #include <algorithm>
 #include <vector>

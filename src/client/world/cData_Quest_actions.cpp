@@ -8,6 +8,7 @@
 #include "client/shell/event/eGameEvent.h"
 #include "client/table/CsItemMng_records.h"
 #include "client/table/CsQuestMng_records.h"
+#include "client/world/CDataMng.h"
 #include "client/world/QuestFields.h"
 #include "client/world/QuestWindows.h"
 #include "client/world/WorldHooks.h"
@@ -15,9 +16,9 @@
 #include "client/world/cData_QuestList.h"
 #include "client/world/cQuestProcess.h"
 
-#include "object/CEventDataMng.h"
-#include "object/CEventSceneMng.h"
-#include "object/CsC_World.h"
+#include "client/object/CEventDataMng.h"
+#include "client/object/CEventSceneMng.h"
+#include "client/object/CsC_World.h"
 
 #include <algorithm>
 #include <string>

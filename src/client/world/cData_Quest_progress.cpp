@@ -16,7 +16,7 @@
 #include "client/world/cData_QuestList.h"
 #include "client/world/cQuestProcess.h"
 
-#include "object/CsC_AvObject.h"
+#include "client/object/CsC_AvObject.h"
 
 #include <algorithm>
 #include <string>
