@@ -45,6 +45,7 @@ CDataMng::~CDataMng()
 
 void CDataMng::Init()
 {
+    m_kQuestTrack.Init();
     m_kTactics.Init();
     m_kQuestList.Init();
     m_kMapOpen.SetFirstUpdate();
@@ -67,9 +68,10 @@ void CDataMng::Init()
 
 void CDataMng::Release()
 {
-    m_kTactics.Release();
     m_kQuest.ClearProcessing();
     m_kQuestList.Clear();
+    m_kQuestTrack.Release();
+    m_kTactics.Release();
     FireEvent(kEventUnionStoreClear);
     m_kShared.spTeamIcon = nullptr;
 }
@@ -105,7 +107,8 @@ void CDataMng::ClearAllLocks()
 void CDataMng::Update()
 {
     // In order: the quest tracking step, the pending requests' step, then one inventory sort step when
-    // the sort queue holds items and the step timer releases one. The quest step comes with its member.
+    // the sort queue holds items and the step timer releases one.
+    m_kQuestTrack.Update();
     m_kServerSync.Update();
     if (!m_kSortQueue.empty() && m_kSort.Tick())
         SortStep();

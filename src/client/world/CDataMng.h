@@ -20,6 +20,7 @@
 #include "client/world/cData_PcRoom.h"
 #include "client/world/cData_Quest.h"
 #include "client/world/cData_QuestList.h"
+#include "client/world/cData_QuestTrack.h"
 #include "client/world/cData_ServerSync.h"
 #include "client/world/cData_Tactics.h"
 #include "client/world/cData_Vokar.h"
@@ -217,6 +218,7 @@ private:
     cData_Achieve m_kAchieve;
     cData_QuestList m_kQuestList;        // before the quest data, which list quests in it
     cData_Quest m_kQuest{ m_kQuestList, m_kInven, m_kEquip };
+    cData_QuestTrack m_kQuestTrack;
     bool m_abBusy[kBusyFlagCount] = {};
     sSHARED m_kShared;
 };
