@@ -10,6 +10,9 @@
 
 namespace nQuestField {
 
+// Quests of type 7 tell the tutorial what happens to them (game events 340-345).
+constexpr int32_t kTutorialType = 7;
+
 // Giver kinds.
 constexpr int32_t kGiverNpc = 0;
 constexpr int32_t kGiverNone = 1;

@@ -25,13 +25,13 @@
 #include "client/object/CsC_AvObject.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kMsgInventoryFull = 11015;
 constexpr int kMsgSupplyGiven = 20019;
-constexpr int32_t kTutorialType = 7;
 constexpr int32_t kDailyType = 2;
 constexpr int32_t kUnlistedType = 5; // quests the lists never show
 constexpr size_t kServerIndexLimit = 4;
@@ -210,7 +210,7 @@ void cData_Quest::SetCounter(uint32_t nQuestID, int32_t nIndex, int32_t nValue)
         return;
     *pCounter = static_cast<uint8_t>(nValue);
     CheckConditions(kAllKinds);
-    if (nQuestField::Type(*pQuest) != kTutorialType || g_pGameEventMng == nullptr)
+    if (nQuestField::Type(*pQuest) != nQuestField::kTutorialType || g_pGameEventMng == nullptr)
         return;
     if (IsProcessDone(nQuestID)) {
         int32_t nID = static_cast<int32_t>(nQuestID);
@@ -235,6 +235,12 @@ void cData_Quest::ResetRepeatables()
     }
     if (bReset)
         m_kLists.PointToNextNpc(false);
+}
+
+void cData_Quest::PrintWithTitle(int nCode, const CsQuestMng::sINFO& kQuest)
+{
+    std::wstring kTitle = nQuestField::Title(kQuest);
+    PrintMessageByCode(nCode, kTitle.data());
 }
 
 cQuestProcess* cData_Quest::NewProcess(const CsQuestMng::sINFO& kQuest)

@@ -108,6 +108,8 @@ public:
     int32_t UpdateProgress(cQuestProcess& kProcess, int32_t nKind);
 
 private:
+    // Prints a message whose text takes the quest's title.
+    static void PrintWithTitle(int nCode, const CsQuestMng::sINFO& kQuest);
     cQuestProcess* NewProcess(const CsQuestMng::sINFO& kQuest);
     void OnProgress(bool bDone, const CsQuestMng::sINFO& kQuest);
     // The all-done flag from the conditions; true when it changed.

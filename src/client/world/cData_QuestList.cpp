@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int32_t kFastPlayMode = 2;   // no quest button and no partner talk
-constexpr int32_t kTutorialType = 7;   // quests that tell the tutorial what happens
 
 } // namespace
 
@@ -36,7 +35,7 @@ void cData_QuestList::cList::Add(const CsQuestMng::sINFO& kQuest, cQuestProcess*
     if (!m_bNotify)
         return;
     ShowQuestButton();
-    if (nQuestField::Type(kQuest) == kTutorialType && g_pGameEventMng != nullptr) {
+    if (nQuestField::Type(kQuest) == nQuestField::kTutorialType && g_pGameEventMng != nullptr) {
         int32_t nQuestID = static_cast<int32_t>(kQuest.nQuestID);
         g_pGameEventMng->FireEvent(GE_QUEST_AVAILABLE, &nQuestID);
     }

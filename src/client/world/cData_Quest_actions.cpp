@@ -30,7 +30,6 @@ constexpr int kMsgQuestDropped = 30002;
 constexpr int kMsgQuestCompleted = 14001;
 constexpr int kMsgPreconditionsLost = 30515;
 constexpr int kMsgInventoryFull = 11015;
-constexpr int32_t kTutorialType = 7;
 constexpr int32_t kEventItemTaken = 52; // payload: the item id
 constexpr int32_t kTalkMentorDone = 40000;
 constexpr int32_t kAchieveQuestDone = 500;
@@ -49,16 +48,10 @@ void Fire(int32_t nEventID, void* pPayload)
 
 void FireTutorial(const CsQuestMng::sINFO& kQuest, int32_t nEventID)
 {
-    if (nQuestField::Type(kQuest) != kTutorialType)
+    if (nQuestField::Type(kQuest) != nQuestField::kTutorialType)
         return;
     int32_t nQuestID = static_cast<int32_t>(kQuest.nQuestID);
     Fire(nEventID, &nQuestID);
-}
-
-void PrintWithTitle(int nCode, const CsQuestMng::sINFO& kQuest)
-{
-    std::wstring kTitle = nQuestField::Title(kQuest);
-    PrintMessageByCode(nCode, kTitle.data());
 }
 
 } // namespace

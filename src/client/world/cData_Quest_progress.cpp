@@ -44,12 +44,6 @@ constexpr uint32_t kQuestEndEffectFlags = 528;
 constexpr int kQuestEndSound = 18;
 constexpr int32_t kRegionFactor = 1000;
 
-void PrintWithTitle(int nCode, const CsQuestMng::sINFO& kQuest)
-{
-    std::wstring kTitle = nQuestField::Title(kQuest);
-    PrintMessageByCode(nCode, kTitle.data());
-}
-
 } // namespace
 
 int32_t cData_Quest::UpdateProgress(cQuestProcess& kProcess, int32_t nKind)
