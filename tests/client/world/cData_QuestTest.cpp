@@ -150,15 +150,17 @@ private:
 
 TEST_F(QuestDataTest, AcceptDropAndCompleteSendTheirMessagesWithTheQuestId)
 {
+    resist->m_AccountC.aQuestShown[0] = 0;
     ASSERT_TRUE(m_kQuest.AcceptQuest(Q(Q_ITEMS)));
     ExpectNext(protocol::TypeQuestTaken, PayloadBuilder().U16(Q_ITEMS).Data());
     EXPECT_TRUE(m_kQuest.IsProcessing(Q_ITEMS));
     EXPECT_EQ(kHooks.kSlots, std::vector<int32_t>{ 0 }) << "the quest list hears of the new slot";
-    EXPECT_EQ(resist->m_AccountC.aQuestShown[0], 1);
+    EXPECT_EQ(resist->m_AccountC.aQuestShown[0], 1) << "the helper tracks the new slot";
 
     m_kQuest.DropQuest(Q_ITEMS);
     ExpectNext(protocol::TypeQuestDropped, PayloadBuilder().U16(Q_ITEMS).Data());
     EXPECT_FALSE(m_kQuest.IsProcessing(Q_ITEMS));
+    EXPECT_EQ(resist->m_AccountC.aQuestShown[0], 0);
     EXPECT_EQ(m_kQuest.GetInfo().Check(Q_ITEMS), nQuest::STATE_AVAILABLE);
     EXPECT_TRUE(m_kData.GetQuestList().GetAvailableList().Has(Q_ITEMS)) << "listed again";
 
