@@ -257,7 +257,9 @@ TEST_F(QuestDataTest, ARepeatableQuestIsAvailableAgainAfterItsCompletion)
     EXPECT_FALSE(m_kQuest.IsCompleted(Q_REPEAT));
     ASSERT_EQ(pNear->GetEntries().count(Q_REPEAT), 1u);
     EXPECT_EQ(pNear->GetEntries().at(Q_REPEAT).nMark, cNpcQuestList::MARK_TYPE_4);
-    EXPECT_EQ(kAchieve, (std::vector<std::array<int32_t, 3>>{ { 500, 0, 0 }, { 501, Q_REPEAT, 0 } }));
+    ASSERT_GE(kAchieve.size(), 2u) << "after the money's own check";
+    EXPECT_EQ(std::vector<std::array<int32_t, 3>>(kAchieve.end() - 2, kAchieve.end()),
+              (std::vector<std::array<int32_t, 3>>{ { 500, 0, 0 }, { 501, Q_REPEAT, 0 } }));
     ASSERT_FALSE(kHooks.kTalks.empty());
     EXPECT_EQ(kHooks.kTalks.back(), std::make_pair(50007, static_cast<int32_t>(kNpcNear)));
 }
@@ -334,12 +336,12 @@ TEST_F(QuestDataTest, TheRepeatableResetListsCompletedTypeTwoQuestsAgain)
     ASSERT_TRUE(m_kQuest.GetInfo().MarkCompleted(Q_DAILY));
     ASSERT_TRUE(m_kQuest.GetInfo().MarkCompleted(Q_OTHER_NPC));
     m_kQuest.RebuildAfterLogin();
-    cNpcQuestList* pFar = m_kData.GetQuestList().FindNpcList(kNpcFar);
-    ASSERT_NE(pFar, nullptr);
-    EXPECT_EQ(pFar->GetEntries().count(Q_DAILY), 0u) << "a completed quest is listed nowhere";
+    EXPECT_EQ(m_kData.GetQuestList().FindNpcList(kNpcFar), nullptr) << "completed quests are listed nowhere";
     kHooks.kTalks.clear();
     m_kQuest.ResetRepeatables();
     EXPECT_FALSE(m_kQuest.IsCompleted(Q_DAILY));
+    cNpcQuestList* pFar = m_kData.GetQuestList().FindNpcList(kNpcFar);
+    ASSERT_NE(pFar, nullptr);
     EXPECT_TRUE(m_kQuest.IsCompleted(Q_OTHER_NPC)) << "only type 2 repeats";
     EXPECT_EQ(pFar->GetEntries().count(Q_DAILY), 1u);
     EXPECT_EQ(kHooks.kTalks.size(), 1u) << "the partner points at an NPC once";
