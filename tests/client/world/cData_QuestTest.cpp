@@ -258,8 +258,8 @@ TEST_F(QuestDataTest, ARepeatableQuestIsAvailableAgainAfterItsCompletion)
     ASSERT_EQ(pNear->GetEntries().count(Q_REPEAT), 1u);
     EXPECT_EQ(pNear->GetEntries().at(Q_REPEAT).nMark, cNpcQuestList::MARK_TYPE_4);
     ASSERT_GE(kAchieve.size(), 2u) << "after the money's own check";
-    EXPECT_EQ(std::vector<std::array<int32_t, 3>>(kAchieve.end() - 2, kAchieve.end()),
-              (std::vector<std::array<int32_t, 3>>{ { 500, 0, 0 }, { 501, Q_REPEAT, 0 } }));
+    const std::vector<std::array<int32_t, 3>> kLastTwo(kAchieve.end() - 2, kAchieve.end());
+    EXPECT_EQ(kLastTwo, (std::vector<std::array<int32_t, 3>>{ { 500, 0, 0 }, { 501, Q_REPEAT, 0 } }));
     ASSERT_FALSE(kHooks.kTalks.empty());
     EXPECT_EQ(kHooks.kTalks.back(), std::make_pair(50007, static_cast<int32_t>(kNpcNear)));
 }
