@@ -70,6 +70,8 @@ ScopedNpcs::~ScopedNpcs()
 {
     kManager.Destroy();
     g_pNpcObjMng = m_pPrevious;
+    // The manager hands its NPCs back to their class's free list; later tests expect the lists empty.
+    DestroyCharacterPools();
 }
 
 } // namespace quest_test
