@@ -4,6 +4,7 @@
 #include "client/world/CDataMng.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 
 namespace {
@@ -169,6 +170,32 @@ public:
     {
         if (g_pDataMng != nullptr)
             g_pDataMng->GetInven().UnlockItemByType(nClass, nSubClass);
+    }
+
+    // --- the quests ---
+    void SetQuestInfo(const uint8_t* pRecord) override
+    {
+        if (g_pDataMng != nullptr)
+            std::memcpy(&g_pDataMng->GetQuest().GetInfo(), pRecord, sizeof(nQuest::cInfo));
+    }
+    bool HasQuest(uint32_t nQuestID) override
+    {
+        return g_pDataMng != nullptr && g_pDataMng->GetQuest().IsProcessing(nQuestID);
+    }
+    void DropQuest(uint32_t nQuestID) override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->GetQuest().DropQuest(nQuestID);
+    }
+    void RecheckQuests() override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->GetQuest().CheckConditions(cData_Quest::kAllKinds);
+    }
+    void ResetRepeatableQuests() override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->GetQuest().ResetRepeatables();
     }
 
 private:

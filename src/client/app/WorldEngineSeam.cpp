@@ -5,6 +5,8 @@
 #include "client/map/CsGBCamera.h"
 #include "client/map/CsGBSortList.h"
 #include "client/map/CsGBWorld.h"
+#include "client/map/sUDD.h"
+#include "client/world/cData_Quest.h"
 
 namespace {
 
@@ -26,10 +28,14 @@ void InstallWorldEngine()
     // The sort list is initialised with the rest of the world engine by the terrain manager's start-up.
     CEngine::SetSortListRenderer(&RenderSortList);
     CsC_SetWorld(&s_kWorld);
+    // The map's quest objects show by the player's completed quests.
+    CsGBSetQuestCheck(&IsQuestCompleted);
 }
 
 void RemoveWorldEngine()
 {
+    if (CsGBGetQuestCheck() == &IsQuestCompleted)
+        CsGBSetQuestCheck(nullptr);
     if (&CsC_GetWorld() == &s_kWorld)
         CsC_SetWorld(nullptr);
     CEngine::SetSortListRenderer(nullptr);

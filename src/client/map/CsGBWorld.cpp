@@ -60,6 +60,12 @@ bool CsGBWorld::IsLineFree(int32_t nX0, int32_t nY0, int32_t nX1, int32_t nY1)
                                          static_cast<uint32_t>(nX1), static_cast<uint32_t>(nY1));
 }
 
+void CsGBWorld::OnQuestCompleted(uint32_t nQuestID)
+{
+    if (g_pTerrainRoot != nullptr)
+        g_pTerrainRoot->GetRootNode().OnQuestCompleted(static_cast<int32_t>(nQuestID));
+}
+
 uint32_t CsGBWorld::GetMapID()
 {
     return g_pTerrainRoot != nullptr ? static_cast<uint32_t>(g_pTerrainRoot->GetMapID()) : CsC_World::GetMapID();

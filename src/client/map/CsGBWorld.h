@@ -21,6 +21,7 @@ public:
     // The loaded terrain's map id; 0 without a loaded terrain.
     bool IsLineFree(int32_t nX0, int32_t nY0, int32_t nX1, int32_t nY1) override;
     uint32_t GetMapID() override;
+    void OnQuestCompleted(uint32_t nQuestID) override; // the terrain tree's quest objects
     // The server time the world flows stored for this frame (g_nFrameServerTime).
     int32_t GetFrameServerTime() override;
     bool IsWalkableArea(uint32_t nX, uint32_t nY) override;

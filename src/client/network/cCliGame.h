@@ -837,6 +837,7 @@ public:
     void SendAchieve_11007(uint32_t nAchieveID);
     void SendItemReward_16001(); // direct; the pending-request table (request 39) sends it
     void RecvQuestProgress_11001(); // queued on the own partner's attack property
+    void RecvQuestReset_11006();    // the repeatable quests start over
     void RecvWarehouseUse_11008();  // places 2 and 9 only
     void RecvItemReward_16001();
     void RecvItemReward_16002(); // indices the current server's reward list lacks are skipped

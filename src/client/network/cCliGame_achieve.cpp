@@ -80,6 +80,12 @@ void cCliGame::RecvQuestProgress_11001()
         pPartner->AddEventInfo(kQuestEventKind, nQuestID, nCondition, nProgress, 0);
 }
 
+void cCliGame::RecvQuestReset_11006()
+{
+    // No fields: the player's quest data know which of their completed quests repeat.
+    net::GetPlayerData().ResetRepeatableQuests();
+}
+
 void cCliGame::RecvWarehouseUse_11008()
 {
     cPacket& kPacket = *GetPacket();

@@ -363,6 +363,7 @@ constexpr sROUTE kRows[] = {
     Route(5009, 0, &cCliGame::RecvIncubator_5009),
     // quests, warehouse use, the reward storage, announcements, the rank board, the main frame, relocation
     Route(11001, 0, &cCliGame::RecvQuestProgress_11001),
+    Route(11006, 0, &cCliGame::RecvQuestReset_11006),
     Route(11008, 0, &cCliGame::RecvWarehouseUse_11008),
     Route(16001, 0, &cCliGame::RecvItemReward_16001),
     Route(16002, 0, &cCliGame::RecvItemReward_16002),
@@ -380,7 +381,6 @@ constexpr sROUTE kRows[] = {
     Route(16033, 0, &cCliGame::RecvMainFrame_16033),
     Route(16034, 0, &cCliGame::RecvNeonDisplay_16034),
     Route(50001, 0, &cCliGame::RecvServerRelocate_50001),
-    Later(11006), // the repeatable quests' reset (not handled yet)
     // GM answers and server notices (not handled yet)
     Later(9905), Later(9907), Later(9920), Later(9921), Later(9922), Later(9923), Later(9932), Later(9938),
     Later(9939), Later(9941), Later(9942), Later(9944), Later(9945), Later(9958), Later(9963), Later(9964),

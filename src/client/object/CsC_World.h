@@ -154,6 +154,8 @@ public:
     // Resets the per-geometry blend counters of the holder's entries whose flags have neither bit 0 nor
     // bit 2 set, so a second draw of the model in one frame blends afresh; absent: nothing.
     virtual void ResetBlendCounters(CsC_NodeHolder& /*kHolder*/) {}
+    // The loaded map shows and hides its quest objects for a quest the player just completed.
+    virtual void OnQuestCompleted(uint32_t /*nQuestID*/) {}
 };
 
 // The installed world, or the do-nothing one when none is installed.

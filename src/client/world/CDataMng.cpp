@@ -8,6 +8,7 @@
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/world/cCharacterSeam.h"
+#include "client/world/cQuestProcess.h"
 
 #include "engine/main/image/NiSourceTexture.h"
 
@@ -44,7 +45,9 @@ CDataMng::~CDataMng()
 
 void CDataMng::Init()
 {
+    m_kQuestTrack.Init();
     m_kTactics.Init();
+    m_kQuestList.Init();
     m_kMapOpen.SetFirstUpdate();
     m_kCash.Init();
     m_kServerSync.ResetAll();
@@ -65,6 +68,9 @@ void CDataMng::Init()
 
 void CDataMng::Release()
 {
+    m_kQuest.ClearProcessing();
+    m_kQuestList.Clear();
+    m_kQuestTrack.Release();
     m_kTactics.Release();
     FireEvent(kEventUnionStoreClear);
     m_kShared.spTeamIcon = nullptr;
@@ -77,6 +83,7 @@ void CDataMng::ResetForWorld()
     m_kVokar.Clear();
     m_kCash.Clear();
     m_kServerSync.ResetAll();
+    m_kQuest.ClearProcessing();
     m_kSortQueue.clear();
     m_nSortDest = 0;
     m_kLockPos.RemoveAll();
@@ -100,15 +107,20 @@ void CDataMng::ClearAllLocks()
 void CDataMng::Update()
 {
     // In order: the quest tracking step, the pending requests' step, then one inventory sort step when
-    // the sort queue holds items and the step timer releases one. The quest step comes with its member.
+    // the sort queue holds items and the step timer releases one.
+    m_kQuestTrack.Update();
     m_kServerSync.Update();
     if (!m_kSortQueue.empty() && m_kSort.Tick())
         SortStep();
 }
 
-void CDataMng::RefreshAfterItemChange(bool /*bQuestSteps*/)
+void CDataMng::RefreshAfterItemChange(bool bQuestSteps)
 {
-    // The quest conditions and preconditions come first; the quest data are not kept here yet.
+    if (bQuestSteps)
+    {
+        m_kQuest.CheckConditions(cData_Quest::kAllKinds);
+        m_kQuest.RecheckPreconditions();
+    }
     RefreshQuickSlotCounts();
 }
 
@@ -116,6 +128,7 @@ void CreateDataMng()
 {
     if (g_pDataMng != nullptr)
         return;
+    CreateQuestProcessPool();
     g_pDataMng = new CDataMng;
     g_pDataMng->Init();
 }
@@ -127,4 +140,5 @@ void DestroyDataMng()
     g_pDataMng->Release();
     delete g_pDataMng;
     g_pDataMng = nullptr;
+    DestroyQuestProcessPool();
 }

@@ -18,6 +18,9 @@
 #include "client/world/cData_Inven.h"
 #include "client/world/cData_MapOpen.h"
 #include "client/world/cData_PcRoom.h"
+#include "client/world/cData_Quest.h"
+#include "client/world/cData_QuestList.h"
+#include "client/world/cData_QuestTrack.h"
 #include "client/world/cData_ServerSync.h"
 #include "client/world/cData_Tactics.h"
 #include "client/world/cData_Vokar.h"
@@ -76,7 +79,7 @@ public:
     // The frame step of the in-game controller.
     void Update();
     // The refresh after the player's items changed: the quest conditions and preconditions when asked,
-    // then the quick-slot counts. The quest steps come with the quest data, which are not kept here yet.
+    // then the quick-slot counts.
     void RefreshAfterItemChange(bool bQuestSteps);
 
     // --- position locks (CDataMng_locks.cpp) ---
@@ -198,6 +201,8 @@ public:
     cData_ServerSync& GetServerSync() { return m_kServerSync; }
     cData_Tactics& GetTactics() { return m_kTactics; }
     const cData_Achieve& GetAchieve() const { return m_kAchieve; }
+    cData_Quest& GetQuest() { return m_kQuest; }
+    cData_QuestList& GetQuestList() { return m_kQuestList; }
 
     // --- reading ---
     int32_t GetPendingMoveCount() const { return m_nPendingMoveCount; }
@@ -239,13 +244,18 @@ private:
     cData_ServerSync m_kServerSync;      // requests waiting for the server
     cData_Tactics m_kTactics;            // the mercenary partners
     cData_Achieve m_kAchieve;
+    cData_QuestList m_kQuestList;        // before the quest data, which list quests in it
+    cData_Quest m_kQuest{ m_kQuestList, m_kInven, m_kEquip };
+    cData_QuestTrack m_kQuestTrack;
     bool m_abBusy[kBusyFlagCount] = {};
     sSHARED m_kShared;
 };
 
 extern CDataMng* g_pDataMng;
 
-// Makes g_pDataMng and runs its Init; an existing one is kept. Called once the game tables have loaded.
+// Makes the quest process pool and g_pDataMng and runs its Init; an existing one is kept. Called once
+// the game tables have loaded.
 void CreateDataMng();
-// Releases and deletes g_pDataMng; nothing when there is none, so a second call is harmless.
+// Releases and deletes g_pDataMng, then the quest process pool; nothing when there is none, so a second
+// call is harmless.
 void DestroyDataMng();

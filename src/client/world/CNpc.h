@@ -116,6 +116,11 @@ public:
         m_pQuestMarkRecord = pRecord;
     }
     void ClearQuestMarkRecord() { m_pQuestMarkRecord = nullptr; }
+    // The player's quest lists: the NPC's mark word, and the flag of a running quest that asks the
+    // player to talk to this NPC.
+    void SetQuestMarkRecord(const uint32_t* pRecord) { m_pQuestMarkRecord = pRecord; }
+    void SetQuestTalk(bool bTalk) { m_nQuestMarkState = bTalk ? 1 : 0; }
+    bool IsQuestTalk() const { return m_nQuestMarkState == 1; }
     const uint32_t* GetQuestMarkRecord() const { return m_pQuestMarkRecord; }
 
 private:

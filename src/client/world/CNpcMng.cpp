@@ -56,6 +56,12 @@ CNpc* CNpcMng::GetNpc(uint32_t nNpcID) const
     return static_cast<CNpc*>(Get(nNpcID % CNpc::kFirstNpcID));
 }
 
+bool CNpcMng::IsUsedIndex(uint32_t nNpcID) const
+{
+    const uint32_t nIndex = nNpcID % CNpc::kFirstNpcID;
+    return nIndex < static_cast<uint32_t>(GetCapacity()) && IsUsed(nIndex);
+}
+
 void CNpcMng::CreateNpc(uint32_t nIDX, uint32_t nNpcID)
 {
     CsNpcMng::sNPC* pRecord = g_pNpcMng != nullptr ? FindRecord(g_pNpcMng->GetNpcMap(), nNpcID) : nullptr;

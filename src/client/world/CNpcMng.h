@@ -48,6 +48,8 @@ public:
     // The NPC in slot (id modulo 90000); null beyond the table or for an empty slot. Slot indexes pass
     // through unchanged.
     CNpc* GetNpc(uint32_t nNpcID) const;
+    // Whether the slot of the NPC id (modulo 90000) lies in the table and holds an NPC.
+    bool IsUsedIndex(uint32_t nNpcID) const;
     // Creates the NPC of the table id in slot nIDX. Nothing without the NPC table or record; a slot in
     // use is left to its NPC (logged), nothing is taken.
     void CreateNpc(uint32_t nIDX, uint32_t nNpcID);

@@ -136,6 +136,20 @@ public:
     virtual bool IsControllerHold() { return false; }
     // The extra bar of the quick-slot window (type 8, sub id 2) shows page 17 of this record.
     virtual void SetExtraSlotData(cResist::sCHAR_QUICKSLOT* /*pRecord*/) {}
+
+    // --- what the quest data tell the quest windows and the partner ---
+    // The quest helper (window type 63) and the quest list (type 61, when it exists) show the change.
+    virtual void RefreshQuestWindows() {}
+    // The quest list tells the player that active slot nSlot holds a new quest.
+    virtual void NotifyQuestSlot(int32_t /*nSlot*/) {}
+    // The quest button (window type 15) opens, or refreshes when it is shown already.
+    virtual void ShowQuestButton() {}
+    // The in-game scene player plays a scene of the scene table.
+    virtual void PlayQuestScene(int32_t /*nSceneID*/) {}
+    // The NPC talk window (type 54) opens with a quest's talk text.
+    virtual void ShowQuestTalk(const wchar_t* /*szText*/) {}
+    // The player's tamer shows an emotion of the emotion table, named as there.
+    virtual void PlayTamerEmotion(const wchar_t* /*szName*/) {}
 };
 
 // The installed hooks, or the ones that answer "absent".

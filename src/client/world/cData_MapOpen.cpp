@@ -7,6 +7,7 @@
 #include "client/shell/event/eGameEvent.h"
 #include "client/table/CsMapListMng.h"
 #include "client/table/CsWorldMapMng.h"
+#include "client/world/CDataMng.h"
 
 #include <cstring>
 
@@ -55,9 +56,14 @@ void cData_MapOpen::OpenRegion(int32_t nRegion)
         return;
     if (!m_kOpened.SetOpenRegion(nIndex, nRegion))
         return;
-    // The quest conditions and preconditions are re-tested here once the quest data is a member.
-    if (net::g_pGame != nullptr)
-        net::g_pGame->SendOpenRegion(static_cast<uint8_t>(nRegion));
+    if (net::g_pGame == nullptr)
+        return;
+    net::g_pGame->SendOpenRegion(static_cast<uint8_t>(nRegion));
+    // A newly opened region may be what a quest waits for.
+    if (g_pDataMng != nullptr) {
+        g_pDataMng->GetQuest().RecheckPreconditions();
+        g_pDataMng->GetQuest().CheckConditions(cData_Quest::kAllKinds);
+    }
 }
 
 bool cData_MapOpen::IsOpened(int32_t nMapId) const

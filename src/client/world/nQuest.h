@@ -61,6 +61,7 @@ public:
 
     const uint32_t* GetCompletedWords() const { return m_auCompleted; }
     const sACTIVE* GetActiveSlots() const { return m_akActive; }
+    sACTIVE* GetActiveSlots() { return m_akActive; } // the quest data write the counters
 
 private:
     sACTIVE* FindActive(int32_t nID);

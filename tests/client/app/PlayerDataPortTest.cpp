@@ -64,3 +64,16 @@ TEST_F(PlayerDataPortTest, TheServersEquipmentAndDeviceAreKept)
     EXPECT_EQ(m_kData.GetEquip().GetDevice().m_nType, 0u);
     EXPECT_EQ(m_kData.GetVokar().GetChipSlotCount(), 0);
 }
+
+TEST_F(PlayerDataPortTest, TheLoginsQuestRecordBecomesThePlayersQuestData)
+{
+    nQuest::cInfo kRecord;
+    kRecord.SetCompletedBit(5);
+    ASSERT_TRUE(kRecord.Begin(9));
+    net::IPlayerData& kPort = net::GetPlayerData();
+    kPort.SetQuestInfo(reinterpret_cast<const uint8_t*>(&kRecord));
+    EXPECT_TRUE(IsQuestCompleted(5));
+    EXPECT_FALSE(IsQuestCompleted(9));
+    EXPECT_EQ(m_kData.GetQuest().GetInfo().Check(9), nQuest::STATE_PROGRESS);
+    EXPECT_FALSE(kPort.HasQuest(9)) << "a slot alone is no running quest before the rebuild";
+}

@@ -69,6 +69,12 @@ TEST_F(AchieveMessagesTest, QuestProgressIsQueuedOnTheOwnPartnersAttacks)
     EXPECT_EQ((std::vector<std::string>{"pelko: AddEventInfo 3 1200 2 7 0"}), ports->log.Lines());
 }
 
+TEST_F(AchieveMessagesTest, QuestResetHandsTheRepeatableQuestsToThePlayerDataOnce)
+{
+    Deliver(protocol::TypeQuestReset, PayloadBuilder());
+    EXPECT_EQ((std::vector<std::string>{"ResetRepeatableQuests"}), ports->log.Lines());
+}
+
 TEST_F(AchieveMessagesTest, WarehouseUseSortsEntriesByPlace)
 {
     struct Case

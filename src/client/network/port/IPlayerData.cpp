@@ -45,6 +45,7 @@ void IPlayerData::SetMoney(uint64_t) {}
 void IPlayerData::AddMoney(uint64_t) {}
 bool IPlayerData::HasQuest(uint32_t) { return false; }
 void IPlayerData::DropQuest(uint32_t) {}
+void IPlayerData::ResetRepeatableQuests() {}
 void IPlayerData::SetInvenSlotCount(uint16_t) {}
 void IPlayerData::RecountInvenPages() {}
 void IPlayerData::SetItemSlot(eContainer, int32_t, const cItemData&) {}

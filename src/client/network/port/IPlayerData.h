@@ -164,6 +164,8 @@ public:
     virtual void SetQuestInfo(const uint8_t* pRecord); // nQuest::cInfo, 908 bytes
     virtual bool HasQuest(uint32_t nQuestID); // the player's quest data hold the quest
     virtual void DropQuest(uint32_t nQuestID); // cData_Quest::DropQuest: the quest is given up
+    // cData_Quest::ResetRepeatables: the completed quests that repeat daily may be taken again.
+    virtual void ResetRepeatableQuests();
     // cMapRegion: the current bytes become the previous copy, the 192 bytes the current ones (on the first
     // load the previous copy takes the new bytes as well).
     virtual void SetMapRegion(const uint8_t* pRegions);

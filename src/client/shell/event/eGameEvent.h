@@ -75,6 +75,13 @@ enum eGameEvent : int {
     GE_RELOCATE_NAME_RESULT = 335, // the relocation's name check answered; payload: int*, the code
     GE_RELOCATE_RESULT = 336,      // the relocation request answered; payload: int*, the code
     GE_RELOCATE_QUERY = 337,       // asks whether a relocation is open; payload: uint8_t* for the answer
+    // Quests of type 7 (the tutorial's): payload the quest id (int32_t); 344 {quest id, index, value}.
+    GE_QUEST_ACCEPTED = 340,
+    GE_QUEST_DROPPED = 341,
+    GE_QUEST_COMPLETED = 342,
+    GE_QUEST_GOALS_DONE = 343,
+    GE_QUEST_COUNTER = 344,
+    GE_QUEST_AVAILABLE = 345,
     GE_FADE_IN_DONE = 362,        // the screen fade finished revealing the screen; no payload
     GE_FADE_OUT_DONE = 363,       // the screen fade finished darkening the screen; no payload
     GE_EXTRA_QUICKSLOT_CHANGED = 393, // the extra quick-slot bar was shown or hidden (cResist); payload:

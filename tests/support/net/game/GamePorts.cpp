@@ -620,6 +620,7 @@ void FakePlayerData::RefreshQuickSlots() { m_log.Add("RefreshQuickSlots"); }
 void FakePlayerData::SetMoney(uint64_t nMoney) { m_log.Add("SetMoney " + std::to_string(nMoney)); }
 void FakePlayerData::AddMoney(uint64_t nAmount) { m_log.Add("AddMoney " + std::to_string(nAmount)); }
 void FakePlayerData::DropQuest(uint32_t nQuestID) { m_log.Add("DropQuest " + Num(nQuestID)); }
+void FakePlayerData::ResetRepeatableQuests() { m_log.Add("ResetRepeatableQuests"); }
 void FakePlayerData::SetInvenSlotCount(uint16_t nCount) { m_log.Add("SetInvenSlotCount " + Num(nCount)); }
 void FakePlayerData::RecountInvenPages() { m_log.Add("RecountInvenPages"); }
 void FakePlayerData::SetItemSlot(eContainer eWhere, int32_t nIndex, const cItemData& kItem)

@@ -430,6 +430,7 @@ public:
     void AddMoney(uint64_t nAmount) override;
     bool HasQuest(uint32_t nQuestID) override { return quests.count(nQuestID) != 0; }
     void DropQuest(uint32_t nQuestID) override;
+    void ResetRepeatableQuests() override;
     std::set<uint32_t> quests; // the quests the player holds
     void SetInvenSlotCount(uint16_t nCount) override;
     void RecountInvenPages() override;

@@ -1,0 +1,46 @@
+#pragma once
+// The quest record's fields under the names the quest data use. The quest table keeps generic names
+// for columns whose meaning only the quest logic gives them; this is the one place that says which
+// column is which.
+
+#include "client/table/CsQuestMng.h"
+#include "client/table/CsQuestMng_records.h"
+
+#include <cstdint>
+
+namespace nQuestField {
+
+// Quests of type 7 tell the tutorial what happens to them (game events 340-345).
+constexpr int32_t kTutorialType = 7;
+
+// Giver kinds.
+constexpr int32_t kGiverNpc = 0;
+constexpr int32_t kGiverNone = 1;
+// Turn-in kinds: at the giver, at the second NPC, nowhere in particular.
+constexpr int32_t kTurnInGiver = 0;
+constexpr int32_t kTurnInSecond = 1;
+constexpr int32_t kTurnInAnywhere = 2;
+
+inline int32_t Level(const CsQuestMng::sINFO& kQuest) { return static_cast<uint16_t>(kQuest.nValue3); }
+inline bool DropsAtLogin(const CsQuestMng::sINFO& kQuest) { return kQuest.bFlag8; }
+inline int32_t Type(const CsQuestMng::sINFO& kQuest) { return kQuest.nKind; }
+inline int32_t TurnInKind(const CsQuestMng::sINFO& kQuest) { return kQuest.nTargetNpcChoice; }
+inline int32_t SecondNpc(const CsQuestMng::sINFO& kQuest) { return kQuest.nSecondNpc; }
+inline int32_t GiverKind(const CsQuestMng::sINFO& kQuest) { return kQuest.nValue11; }
+inline int32_t GiverNpc(const CsQuestMng::sINFO& kQuest) { return kQuest.nFirstNpc; }
+inline const wchar_t* Title(const CsQuestMng::sINFO& kQuest) { return kQuest.szTitle; }
+inline const wchar_t* ProgressText(const CsQuestMng::sINFO& kQuest) { return kQuest.szProgress; }
+inline const wchar_t* TalkText(const CsQuestMng::sINFO& kQuest) { return kQuest.szExpert; }
+// The third and fourth trailing values: the scene played at completion and the event taken off the
+// event scenes' waiting list when the quest is given up.
+inline int32_t SceneID(const CsQuestMng::sINFO& kQuest) { return kQuest.aTrailing[2]; }
+inline int32_t EventID(const CsQuestMng::sINFO& kQuest) { return kQuest.aTrailing[3]; }
+
+// A completion condition: a kind, its target, the count needed, the count reached and an extra value
+// (an NPC id, a monster model id or a place, by kind).
+inline int32_t Kind(const CsQuestMng::sCONDITION& kCondition) { return kCondition.nA; }
+inline int32_t Target(const CsQuestMng::sCONDITION& kCondition) { return kCondition.nB; }
+inline int32_t Needed(const CsQuestMng::sCONDITION& kCondition) { return kCondition.nTarget; }
+inline int32_t Extra(const CsQuestMng::sCONDITION& kCondition) { return kCondition.nD; }
+
+} // namespace nQuestField
