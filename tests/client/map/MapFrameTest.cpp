@@ -45,6 +45,7 @@ namespace {
 constexpr const char* MAP_PATH = "Data\\Map\\Frame.nif";
 constexpr const char* SHADER_FOLDER = "Data\\Shaders";
 constexpr uint32_t LEAF_COLORS[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00}; // leaf (column, row), 0xRRGGBB
+constexpr uint32_t OBJECT_COLOR = 0x00FFFF;                                     // the map object's base map
 
 // A terrain shader: positions times WorldViewProj (rows in c0-c3); every pixel the base map's texel at
 // its centre (the test's base maps are one colour each, and the template mesh has no coordinates).
@@ -290,11 +291,11 @@ TEST_F(MapFrame, TheLeavesDrawWithTheTerrainShadersOfTheShaderLibrary)
 }
 
 // A model placed on the map (a square of 200 units, 50 above the middle of leaf 0) reaches the frame
-// through the leaf's object list and the sort list: where it stands the frame no longer shows the red of
-// the leaf under it, while the leaf around it stays red.
+// through the leaf's object list and the sort list: where it stands the frame shows the cyan of its own
+// base map (drawn by the renderer's default material), while the leaf around it stays red.
 TEST_F(MapFrame, AnObjectOnALeafCoversTheLeafWhereItStands)
 {
-    ASSERT_TRUE(WriteSquareModel("Data\\Map\\Square.nif", 100.0f, 0x00FFFF));
+    ASSERT_TRUE(WriteSquareModel("Data\\Map\\Square.nif", 100.0f, OBJECT_COLOR));
     test::TestMapObject kObject;
     kObject.id = 20001;
     kObject.path = "Data\\Map\\Square.nif";
@@ -328,7 +329,7 @@ TEST_F(MapFrame, AnObjectOnALeafCoversTheLeafWhereItStands)
         ASSERT_LT(kPixel.x, spFrame->GetWidth()) << kCase.kPoint.x << ", " << kCase.kPoint.y;
         ASSERT_LT(kPixel.y, spFrame->GetHeight()) << kCase.kPoint.x << ", " << kCase.kPoint.y;
         const uint32_t dwColor = test::RgbAt(*spFrame, kPixel.x, kPixel.y);
-        EXPECT_EQ(dwColor != LEAF_COLORS[0], kCase.bObject)
+        EXPECT_EQ(dwColor, kCase.bObject ? OBJECT_COLOR : LEAF_COLORS[0])
             << std::hex << dwColor << " at " << std::dec << kCase.kPoint.x << ", " << kCase.kPoint.y;
     }
 }
