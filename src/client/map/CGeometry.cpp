@@ -128,6 +128,13 @@ NiAVObject* CGeometry::GetGeometry() const
     return m_pGeometry;
 }
 
+void CGeometry::RestartBlend()
+{
+    for (sNODE_SHADER_BASE* pEffect : m_kEffects)
+        if (pEffect->GetType() == sNODE_SHADER_BASE::TYPE_BLUR)
+            static_cast<sNODE_SHADER_BLUREFFECT*>(pEffect)->Restart();
+}
+
 void CGeometry::AddBlur(uint32_t dwA, uint32_t dwB, uint32_t dwC, uint32_t dwCapacity)
 {
     sNODE_SHADER_BLUREFFECT* pBlur = TakeBlurEffect();

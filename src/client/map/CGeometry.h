@@ -79,6 +79,8 @@ public:
     // A pooled blur record from (a, b, c, ring length) as raw 32-bit values: the three parameters are
     // floats, the length an integer. A length outside the accepted range adds nothing.
     void AddBlur(uint32_t dwA, uint32_t dwB, uint32_t dwC, uint32_t dwCapacity) override;
+    // Every blur record's ring counters back to their start (the next Apply writes slot 0).
+    void RestartBlend() override;
 
 protected:
     // Bit 1 from the geometry's own alpha property (blending on).

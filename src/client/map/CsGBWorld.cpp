@@ -233,6 +233,16 @@ bool CsGBWorld::TurnSlotCamera(int32_t nSlot, float fYaw, float fPitch, NiPoint3
     return true;
 }
 
+void CsGBWorld::ResetBlendCounters(CsC_NodeHolder& kHolder)
+{
+    constexpr uint32_t KEPT = CGeometry::FLAG_PARTICLE_MESH | CGeometry::FLAG_NO_DEPTH_WRITE;
+    for (int32_t i = 0; i < kHolder.GetEntryCount(); ++i) {
+        CsC_GeomEntry* pEntry = kHolder.GetEntry(i);
+        if (pEntry != nullptr && (pEntry->GetFlags() & KEPT) == 0)
+            pEntry->RestartBlend();
+    }
+}
+
 NiCamera* CsGBWorld::PlaceSlotCamera(int32_t nSlot, float fDistance, const NiPoint3& kTarget)
 {
     CsGBSubCamera* pCamera = g_pCamera != nullptr ? g_pCamera->GetSubCamera(nSlot) : nullptr;

@@ -45,6 +45,9 @@ public:
     // The game camera's slot cameras (false and null when the camera or the slot is missing).
     bool TurnSlotCamera(int32_t nSlot, float fYaw, float fPitch, NiPoint3& kDir) override;
     NiCamera* PlaceSlotCamera(int32_t nSlot, float fDistance, const NiPoint3& kTarget) override;
+    // The blur rings of the holder's entries restart, except particle meshes and entries that write
+    // no depth.
+    void ResetBlendCounters(CsC_NodeHolder& kHolder) override;
 
     // --- picking ---
     bool PickNode(NiAVObject* pPickRoot, const NiPoint3& kOrigin, const NiPoint3& kDir, float& fDistance) override;

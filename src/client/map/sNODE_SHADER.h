@@ -34,6 +34,8 @@ struct sNODE_SHADER_BLUREFFECT : public sNODE_SHADER_BASE
     int32_t GetType() const override { return TYPE_BLUR; }
     void Apply(CGeometry* pEntry) override;
     void Reset() override; // frees the ring
+    // The ring's counters as after Init (write 0, read -1); the ring and its matrices stay.
+    void Restart();
 
     float (*m_pMatrices)[16] = nullptr;
     float m_fB = 0.0f;

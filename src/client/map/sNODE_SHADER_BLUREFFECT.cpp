@@ -41,8 +41,7 @@ bool sNODE_SHADER_BLUREFFECT::Init(float fA, float fB, float fC, int32_t nCapaci
     m_fC = fC;
     m_nCapacity = nCapacity;
     m_pMatrices = new float[nCapacity][16]();
-    m_nWriteIndex = 0;
-    m_nReadIndex = -1;
+    Restart();
     return true;
 }
 
@@ -51,6 +50,11 @@ void sNODE_SHADER_BLUREFFECT::Reset()
     delete[] m_pMatrices;
     m_pMatrices = nullptr;
     m_nCapacity = 0;
+    Restart();
+}
+
+void sNODE_SHADER_BLUREFFECT::Restart()
+{
     m_nWriteIndex = 0;
     m_nReadIndex = -1;
 }

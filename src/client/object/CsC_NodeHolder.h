@@ -29,6 +29,9 @@ public:
     virtual NiAVObject* GetGeometry() const { return nullptr; }
     // Appends a blur record built from the four values, in this order, to the entry's shader list.
     virtual void AddBlur(uint32_t, uint32_t, uint32_t, uint32_t) {}
+    // Starts the entry's blur rings over (write and read counters back to their first state, the
+    // stored matrices kept); nothing for an entry without them.
+    virtual void RestartBlend() {}
 };
 
 class CsC_NodeHolder

@@ -1,17 +1,22 @@
 // The world engine as the object layer sees it: picks through the shared picker, the switches, the
-// character colour and the walks behind the layer's names.
+// character colour, the walks behind the layer's names and the node holders' blur rings.
 #include "MapTestSupport.h"
 
 #include "client/map/CsGBCamera.h"
 #include "client/map/CsGBTerrainRoot.h"
+#include "client/map/CGeometry.h"
 #include "client/map/CsGBWorld.h"
 #include "client/map/MapGlobals.h"
 #include "client/map/nsCSGBFUNC.h"
+#include "client/map/sNODE_SHADER.h"
 #include "client/shell/ShellGlobals.h"
 
 #include "engine/collision/NiPicker.h"
 #include "engine/main/scene/NiMaterialProperty.h"
 #include "engine/main/scene/NiTimeController.h"
+
+#include <cstring>
+#include <memory>
 
 using namespace map_test;
 
@@ -173,3 +178,54 @@ TEST(WorldGrid, TheWalkableAreaIsTheLoadedGridsAndNotWalkableWithoutOne)
 }
 
 } // namespace
+
+namespace {
+
+uint32_t BitsOf(float f)
+{
+    uint32_t dw = 0;
+    std::memcpy(&dw, &f, sizeof dw);
+    return dw;
+}
+
+} // namespace
+
+// Before the NPC close-up draws a model a second time in a frame, the blur rings of its plain entries
+// start over; particle meshes and entries that write no depth keep theirs.
+TEST_F(WorldSeam, ResettingBlendCountersRestartsTheBlurRingsOfThePlainEntriesOnly)
+{
+    NiPointer<NiNode> root = Node("Root", {Triangle("Plain"), Triangle("Particles"), Triangle("NoDepth")});
+    root->Update(0.0f);
+    std::unique_ptr<CsC_NodeHolder> pHolder = m_kWorld.CreateNodeHolder();
+    pHolder->SetNode(root, 0, false);
+    ASSERT_EQ(pHolder->GetEntryCount(), 3);
+    const uint32_t adwExtraFlags[3] = {0, CGeometry::FLAG_PARTICLE_MESH, CGeometry::FLAG_NO_DEPTH_WRITE};
+    for (int32_t i = 0; i < 3; ++i) {
+        CsC_GeomEntry* pEntry = pHolder->GetEntry(i);
+        pEntry->SetFlags(pEntry->GetFlags() | adwExtraFlags[i]);
+        pEntry->AddBlur(BitsOf(1.0f), BitsOf(2.0f), BitsOf(3.0f), 2);
+        auto* pBlur = static_cast<sNODE_SHADER_BLUREFFECT*>(pEntry->GetBlurRecord());
+        ASSERT_NE(pBlur, nullptr);
+        // Three draws: the ring of two filled once, reading slot 1, writing slot 1.
+        for (int32_t n = 0; n < 3; ++n)
+            pBlur->Apply(static_cast<CGeometry*>(pEntry));
+        ASSERT_EQ(pBlur->m_nWriteIndex, 1);
+        ASSERT_EQ(pBlur->m_nReadIndex, 1);
+    }
+
+    m_kWorld.ResetBlendCounters(*pHolder);
+
+    const struct
+    {
+        int32_t nWrite;
+        int32_t nRead;
+    } kExpected[3] = {{0, -1}, {1, 1}, {1, 1}};
+    for (int32_t i = 0; i < 3; ++i) {
+        const auto* pBlur = static_cast<const sNODE_SHADER_BLUREFFECT*>(pHolder->GetEntry(i)->GetBlurRecord());
+        EXPECT_EQ(pBlur->m_nWriteIndex, kExpected[i].nWrite) << "entry " << i;
+        EXPECT_EQ(pBlur->m_nReadIndex, kExpected[i].nRead) << "entry " << i;
+        EXPECT_NE(pBlur->m_pMatrices, nullptr) << "the ring stays";
+        EXPECT_EQ(pBlur->m_nCapacity, 2);
+    }
+    pHolder->Clear();
+}
