@@ -42,14 +42,37 @@ void NiD3D10ConstantBufferCache::BindConstantMap(const NiD3D10ShaderProgram* pro
         return;
     }
     ID3D10Buffer*& occupant = m_apkBuffers[program->GetProgramType()][slot];
+    if (occupant == buffer) {
+        return;
+    }
     buffer->AddRef();
     if (occupant) {
         occupant->Release();
     }
     occupant = buffer;
+    m_auiChanged[program->GetProgramType()] |= 1u << slot;
 }
 
 ID3D10Buffer* NiD3D10ConstantBufferCache::GetBuffer(uint32_t programType, uint32_t slot) const
 {
     return programType < STAGE_COUNT && slot < SLOT_COUNT ? m_apkBuffers[programType][slot] : nullptr;
+}
+
+void NiD3D10ConstantBufferCache::SendToDevice(ID3D10Device* device)
+{
+    if (!device) {
+        return;
+    }
+    using Setter = void (STDMETHODCALLTYPE ID3D10Device::*)(UINT, UINT, ID3D10Buffer* const*);
+    // Program types: 0 vertex, 1 pixel, 2 geometry.
+    constexpr Setter kSetters[STAGE_COUNT] = {&ID3D10Device::VSSetConstantBuffers, &ID3D10Device::PSSetConstantBuffers,
+                                             &ID3D10Device::GSSetConstantBuffers};
+    for (uint32_t stage = 0; stage < STAGE_COUNT; ++stage) {
+        for (uint32_t slot = 0; slot < SLOT_COUNT; ++slot) {
+            if ((m_auiChanged[stage] & (1u << slot)) != 0) {
+                (device->*kSetters[stage])(slot, 1, &m_apkBuffers[stage][slot]);
+            }
+        }
+        m_auiChanged[stage] = 0;
+    }
 }

@@ -2,6 +2,7 @@
 // The constant buffers bound per stage (vertex, geometry, pixel): 15 slots each, one reference per
 // occupied slot. A constant map is bound at its buffer's index among the program's constant
 // buffers; a map that does not know its index yet is matched by name ("$Globals" for a nameless map).
+// The device sees the table when a draw sends it (SendToDevice): only the slots that changed since.
 
 #include <d3d10.h>
 
@@ -24,7 +25,11 @@ public:
     void BindConstantMap(const NiD3D10ShaderProgram* program, const NiD3D10ShaderConstantMap* map);
     // The buffer in a slot of a program type's stage (0 vertex, 1 pixel, 2 geometry); null past the end.
     ID3D10Buffer* GetBuffer(uint32_t programType, uint32_t slot) const;
+    // Binds each slot whose buffer changed since the last call at that slot of its stage
+    // (VSSetConstantBuffers and its twins, one slot per call). Nothing without a device.
+    void SendToDevice(ID3D10Device* device);
 
 private:
     ID3D10Buffer* m_apkBuffers[STAGE_COUNT][SLOT_COUNT] = {};
+    uint32_t m_auiChanged[STAGE_COUNT] = {};  // bit s: slot s not yet sent
 };

@@ -7,10 +7,11 @@
 // Primitives are grouped: one group per skin partition, else one. The primitive table holds the
 // first primitive of each group and, last, the total; the renderer's packers fill it. Misuse (an
 // index out of range, a stream of the wrong type) warns and changes nothing. Holds one reference on
-// each stream, buffer and layout. Rendering thread only.
+// each stream, buffer and layout. The renderer hangs it on the engine geometry data it was packed
+// from (as that data's renderer data). Rendering thread only.
 
 #include "engine/d3d10/NiD3D10DataStream.h"
-#include "engine/system/NiMemObject.h"
+#include "engine/main/geometry/NiGeometryRendererData.h"
 #include "engine/system/NiTMapBase.h"
 
 #include <d3d10.h>
@@ -18,7 +19,7 @@
 #include <cstdint>
 #include <vector>
 
-class NiD3D10GeometryData : public NiMemObject {
+class NiD3D10GeometryData : public NiGeometryRendererData {
 public:
     // Vertex format word.
     static constexpr uint32_t FORMAT_TANGENTS = 1u << 21;  // tangents and binormals
@@ -28,7 +29,7 @@ public:
 
     // `groups` primitive groups (at least 1), no primitives, no streams.
     explicit NiD3D10GeometryData(uint32_t groups);
-    ~NiD3D10GeometryData();
+    ~NiD3D10GeometryData() override;
     NiD3D10GeometryData(const NiD3D10GeometryData&) = delete;
     NiD3D10GeometryData& operator=(const NiD3D10GeometryData&) = delete;
 
@@ -82,6 +83,9 @@ public:
     // Takes each stream's current buffer (a promoted or resized stream has a new one).
     void RefreshVertexBuffers();
     void RefreshIndexBuffers();
+
+    // The engine keeps its own copy of every kind: the device buffers are written, never read back.
+    bool ContainsVertexData(unsigned int) const override { return false; }
 
     uint32_t GetVertexFormat() const { return m_uiVertexFormat; }
     void SetVertexFormat(uint32_t format) { m_uiVertexFormat = format; }

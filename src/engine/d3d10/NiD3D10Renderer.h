@@ -4,13 +4,20 @@
 // range and scale values, the list of live shaders, and three services: packing a geometry's data
 // into Direct3D 10 buffers, computing skinning bone matrices and setting the model transform.
 //
-// The rest of the renderer (device creation, frames, drawing) is not built: the abstract renderer's
-// other operations stay unimplemented, so nothing in the client can create this class. The client's
+// Triangle shapes and strips draw (NiD3D10Renderer_draw.cpp): the geometry's active shader runs its
+// passes over the data packed into the geometry data's own Direct3D 10 buffers, the changed constant
+// buffers are sent to the device, then each primitive is drawn. Without an active Direct3D 10 shader
+// nothing is drawn.
+//
+// The rest of the renderer (device creation, frames, the other kinds of geometry) is not built: the
+// abstract renderer's other operations stay unimplemented, so nothing in the client can create this
+// class. The client's
 // current renderer is the Direct3D 9 one; every Direct3D 10 use of the current renderer goes through
 // GetCurrentD3D10Renderer, which answers null for any other renderer.
 //
 // Split by topic: NiD3D10Renderer.cpp (members, matrices, shaders), NiD3D10Renderer_pack.cpp (lines
-// and triangle packing), NiD3D10Renderer_particles.cpp, NiD3D10Renderer_bones.cpp.
+// and triangle packing), NiD3D10Renderer_particles.cpp, NiD3D10Renderer_bones.cpp,
+// NiD3D10Renderer_draw.cpp.
 // Rendering thread only.
 
 #include "engine/main/math/NiColorRGBA.h"
@@ -42,7 +49,10 @@ class NiLinesData;
 class NiParticlesData;
 class NiSkinInstance;
 class NiTransform;
+class NiTriBasedGeom;
 class NiTriBasedGeomData;
+class NiTriShape;
+class NiTriStrips;
 struct NiVertexInputEntry;
 
 class NiD3D10Renderer : public NiRenderer {
@@ -123,10 +133,19 @@ public:
     // Frees what CalculateBoneMatrices hung on the skin instance.
     void PurgeSkinInstance(NiSkinInstance* instance) override;
 
+    // --- drawing ---
+    // Deletes the geometry data's Direct3D 10 buffers (made by its first draw).
+    void PurgeGeometryData(NiGeometryData* data) override;
+    // An empty vertex description of that shape (the engine fills it for a geometry's first draw).
+    NiShaderDeclaration* CreateShaderDeclaration(uint32_t entriesPerStream, uint32_t streamCount) override;
+
 protected:
     // Holds the device (one reference) and makes the device state, render-state and resource
     // managers; becomes the current renderer.
     explicit NiD3D10Renderer(ID3D10Device* device);
+
+    void Do_RenderShape(NiTriShape* shape) override;
+    void Do_RenderTristrips(NiTriStrips* strips) override;
 
     ID3D10Device* m_pkDevice;
     std::unique_ptr<NiD3D10DeviceState> m_pkDeviceState;
@@ -182,6 +201,10 @@ private:
     static void CopyPartitionIndices(uint16_t* out, const NiD3D10GeometryData* geometry, NiGeometryData* data,
                                      NiSkinInstance* skin);
     void ExpandParticles(NiParticlesData* data, uint32_t particles, const NiPoint3& u, const NiPoint3& v);
+    // The shader's passes over the geometry; `strips` selects the primitive topology.
+    void RenderTriangles(NiTriBasedGeom* geometry, bool strips);
+    // The packed data's input layout, vertex and index buffers, then one indexed draw per primitive.
+    void DrawPrimitives(const NiD3D10GeometryData& data, bool strips);
 
     std::list<NiD3D10ShaderInterface*> m_kShaders;
     // Particle scratch: positions, colours and texture coordinates of the expanded quads.

@@ -5,6 +5,13 @@
 
 NI_IMPLEMENT_RTTI(NiD3D10ShaderInterface, NiShader);
 
+NiD3D10ShaderInterface* AsD3D10Shader(NiShader* shader)
+{
+    return shader && NiD3D10ShaderInterface::ms_kRTTI.IsBaseOf(shader->GetType())
+               ? static_cast<NiD3D10ShaderInterface*>(shader)
+               : nullptr;
+}
+
 NiD3D10ShaderInterface::NiD3D10ShaderInterface()
 {
     if (NiD3D10Renderer* renderer = NiD3D10Renderer::GetCurrentD3D10Renderer()) {

@@ -45,3 +45,6 @@ private:
 };
 
 using NiD3D10ShaderInterfacePtr = NiPointer<NiD3D10ShaderInterface>;
+
+// The shader as a Direct3D 10 shader; null for null or any other kind.
+NiD3D10ShaderInterface* AsD3D10Shader(NiShader* shader);

@@ -12,13 +12,6 @@ namespace {
 
 NiD3D10ShaderRegistryPtr s_spInstance;
 
-NiD3D10ShaderInterface* AsD3D10Shader(NiShader* shader)
-{
-    return shader && NiD3D10ShaderInterface::ms_kRTTI.IsBaseOf(shader->GetType())
-               ? static_cast<NiD3D10ShaderInterface*>(shader)
-               : nullptr;
-}
-
 } // namespace
 
 NiD3D10ShaderRegistry* NiD3D10ShaderRegistry::Create()

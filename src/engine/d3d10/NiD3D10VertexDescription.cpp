@@ -78,15 +78,21 @@ NiD3D10VertexDescription::~NiD3D10VertexDescription() = default;
 bool NiD3D10VertexDescription::Create(uint32_t entriesPerStream, uint32_t streamCount,
                                       NiD3D10VertexDescriptionPtr& out)
 {
-    out = nullptr;
-    if (streamCount > MAX_STREAMS) {
-        return false;
-    }
-    out = new NiD3D10VertexDescription(entriesPerStream, streamCount);
-    if (!out->Initialize(entriesPerStream, streamCount)) {
-        out = nullptr;
-    }
+    out = CreateUnheld(entriesPerStream, streamCount);
     return out != nullptr;
+}
+
+NiD3D10VertexDescription* NiD3D10VertexDescription::CreateUnheld(uint32_t entriesPerStream, uint32_t streamCount)
+{
+    if (streamCount > MAX_STREAMS) {
+        return nullptr;
+    }
+    auto* description = new NiD3D10VertexDescription(entriesPerStream, streamCount);
+    if (!description->Initialize(entriesPerStream, streamCount)) {
+        delete description;
+        return nullptr;
+    }
+    return description;
 }
 
 bool NiD3D10VertexDescription::Initialize(uint32_t entriesPerStream, uint32_t streamCount)

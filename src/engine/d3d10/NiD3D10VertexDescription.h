@@ -37,6 +37,8 @@ public:
     // A description of `entriesPerStream` entries in each of `streamCount` streams into `out`
     // (releasing what it held). False, `out` null, for more than MAX_STREAMS streams.
     static bool Create(uint32_t entriesPerStream, uint32_t streamCount, NiD3D10VertexDescriptionPtr& out);
+    // The same as a new object nobody holds yet (the renderer's declaration factory); null on failure.
+    static NiD3D10VertexDescription* CreateUnheld(uint32_t entriesPerStream, uint32_t streamCount);
     ~NiD3D10VertexDescription() override;
 
     // True when every stream has its entries.

@@ -1,8 +1,9 @@
 // A binary shader on the platform's Direct3D 10 device from end to end: a saved shader description
 // naming HLSL programs written beside it, loaded by the Direct3D 10 library, built for the current
 // renderer (its programs compiled for shader model 4 by the platform's compiler and made by the
-// platform's device), then one draw's set-up: both device shaders bound and the vertex program's
-// "$Globals" buffer bound at its reflected slot holding the world-view-projection matrix.
+// platform's device), then one draw of a shape carrying it through the renderer: both device shaders
+// bound, the vertex program's "$Globals" buffer sent to the device at its reflected slot holding the
+// world-view-projection matrix, and the packed triangle drawn.
 #include "D3D10RendererFixture.h"
 
 #include "engine/d3d10/NSBD3D10ShaderLib.h"
@@ -12,6 +13,7 @@
 #include "engine/main/geometry/NiTriShape.h"
 #include "engine/main/math/NiBound.h"
 #include "engine/main/render/NiShaderMappingTable.h"
+#include "engine/material/NiSingleShaderMaterial.h"
 #include "engine/shaderlib/NSBImplementation.h"
 #include "engine/shaderlib/NSBRequirements.h"
 #include "engine/shaderlib/NSBSelectionCriteria.h"
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -81,7 +84,7 @@ protected:
     test::ShaderReportRecorder m_kReports;
 };
 
-TEST_F(NSBD3D10DrawTest, TheBuiltShaderBindsBothDeviceShadersAndTheMatrixInItsGlobalsBuffer)
+TEST_F(NSBD3D10DrawTest, TheBuiltShaderDrawsWithBothDeviceShadersAndTheMatrixInItsGlobalsBuffer)
 {
     test::RealDevice device(m_pkDevice);
     if (!device.Made()) {
@@ -118,19 +121,21 @@ TEST_F(NSBD3D10DrawTest, TheBuiltShaderBindsBothDeviceShadersAndTheMatrixInItsGl
         }
         ASSERT_LT(globals, vertexProgram->GetConstantBufferCount()) << "the vertex program reflects $Globals";
 
-        // One draw's set-up: the camera's matrices, the shape's world, the first pass.
+        // One draw of a shape carrying the shader: the camera's matrices, the shape's world, the renderer's
+        // pass over the packed triangle.
         SetKnownMatrices();
         NiPointer<NiTriShape> shape = new NiTriShape(new NiTriShapeData(
             3, test::EngineArray(test::Positions(3)), nullptr, nullptr, nullptr, 0, 0, 1,
             test::EngineArray<uint16_t>({0, 1, 2})));
-        NiTransform world;
-        world.m_Translate = NiPoint3(1.0f, 2.0f, 3.0f);
-        world.m_fScale = 2.0f;
-        const NiBound bound;
+        shape->SetTranslate(NiPoint3(1.0f, 2.0f, 3.0f));
+        shape->SetScale(2.0f);
+        shape->Update(0.0f);
+        shape->RefreshPropertyState();
+        shape->RefreshEffectState();
+        shape->AddMaterial(NiSingleShaderMaterial::CreateFromShader(shader, true), shader->GetImplementation());
+        ASSERT_EQ(shape->GetActiveShader(), shader.Get());
         m_pkDevice->Log().Clear();
-        shader->FirstPass();
-        shader->SetupTransformations(shape, nullptr, nullptr, nullptr, nullptr, nullptr, world, bound);
-        shader->SetupShaderPrograms(shape, nullptr, nullptr, nullptr, nullptr, nullptr, world, bound);
+        shape->RenderImmediate(m_pkRenderer.get());
 
         const std::vector<test::D3D9Call> vertexBinds = m_pkDevice->Log().Calls("VSSetShader");
         const std::vector<test::D3D9Call> pixelBinds = m_pkDevice->Log().Calls("PSSetShader");
@@ -139,7 +144,44 @@ TEST_F(NSBD3D10DrawTest, TheBuiltShaderBindsBothDeviceShadersAndTheMatrixInItsGl
         EXPECT_EQ(vertexBinds[0].args[0], test::D3D9Arg(vertexProgram->GetShader()));
         EXPECT_EQ(pixelBinds[0].args[0], test::D3D9Arg(pixelProgram->GetShader()));
 
-        ID3D10Buffer* bound0 = m_pkRenderer->GetConstantBufferCache()->GetBuffer(NiGPUProgram::PROGRAM_VERTEX, globals);
+        // "$Globals" reaches the device at the slot the vertex program reflects, before the draw.
+        const std::vector<test::D3D9Call> constantBinds = m_pkDevice->Log().Calls("VSSetConstantBuffers");
+        ASSERT_EQ(constantBinds.size(), 1u);
+        EXPECT_EQ(constantBinds[0].args, (std::vector<int64_t>{int64_t(globals), 1}));
+        ASSERT_EQ(constantBinds[0].DataAs<ID3D10Buffer*>().size(), 1u);
+        ID3D10Buffer* sent = constantBinds[0].DataAs<ID3D10Buffer*>()[0];
+        EXPECT_EQ(sent, m_pkRenderer->GetConstantBufferCache()->GetBuffer(NiGPUProgram::PROGRAM_VERTEX, globals));
+
+        // The draw: the packed triangle's layout, buffers and its three indices.
+        const std::vector<test::D3D9Call> draws = m_pkDevice->Log().Calls("DrawIndexed");
+        ASSERT_EQ(draws.size(), 1u);
+        EXPECT_EQ(draws[0].args, (std::vector<int64_t>{3, 0, 0}));
+        const std::vector<test::D3D9Call> layouts = m_pkDevice->Log().Calls("IASetInputLayout");
+        ASSERT_EQ(layouts.size(), 1u);
+        EXPECT_NE(layouts[0].args[0], 0);
+        const std::vector<test::D3D9Call> topologies = m_pkDevice->Log().Calls("IASetPrimitiveTopology");
+        ASSERT_EQ(topologies.size(), 1u);
+        EXPECT_EQ(topologies[0].args[0], D3D10_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+        const std::vector<test::D3D9Call> vertexBuffers = m_pkDevice->Log().Calls("IASetVertexBuffers");
+        ASSERT_EQ(vertexBuffers.size(), 1u);
+        EXPECT_EQ(vertexBuffers[0].args, (std::vector<int64_t>{0, 1}));
+        const std::vector<int64_t> streams = vertexBuffers[0].DataAs<int64_t>();
+        ASSERT_EQ(streams.size(), 3u);
+        EXPECT_NE(streams[0], 0) << "the packed positions";
+        EXPECT_EQ(streams[1], 12) << "three floats per vertex";
+        const std::vector<test::D3D9Call> indexBuffers = m_pkDevice->Log().Calls("IASetIndexBuffer");
+        ASSERT_EQ(indexBuffers.size(), 1u);
+        EXPECT_NE(indexBuffers[0].args[0], 0);
+        EXPECT_EQ(indexBuffers[0].args[1], DXGI_FORMAT_R16_UINT);
+        const std::vector<std::string> order = m_pkDevice->Log().Texts();
+        const auto first = [&](const char* name) {
+            return std::find_if(order.begin(), order.end(),
+                                [&](const std::string& text) { return text.rfind(name, 0) == 0; }) -
+                   order.begin();
+        };
+        EXPECT_LT(first("VSSetConstantBuffers"), first("DrawIndexed")) << "the constants before the draw";
+
+        ID3D10Buffer* bound0 = sent;
         ASSERT_NE(bound0, nullptr) << "$Globals at its reflected slot";
         D3D10_BUFFER_DESC desc = {};
         bound0->GetDesc(&desc);

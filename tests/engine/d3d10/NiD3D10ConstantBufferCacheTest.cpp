@@ -1,4 +1,5 @@
-// Binding a constant map's buffer into the renderer's per-stage constant-buffer slots.
+// Binding a constant map's buffer into the renderer's per-stage constant-buffer slots, and sending the
+// changed slots to the device.
 #include "D3D10RendererFixture.h"
 
 #include "engine/d3d10/NiD3D10ConstantBufferCache.h"
@@ -66,6 +67,35 @@ TEST_F(NiD3D10ConstantBufferCacheTest, AMapWithoutBufferBindsNothing)
     Cache().BindConstantMap(m_spProgram, empty);
     Cache().BindConstantMap(nullptr, empty);
     EXPECT_EQ(Cache().GetBuffer(0, 1), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A draw sends the device each slot whose buffer changed, at its slot, once; an unchanged table sends
+// nothing, and without a device nothing is sent (the slots wait for the next draw with one).
+TEST_F(NiD3D10ConstantBufferCacheTest, ADrawSendsEachChangedSlotOnceAtItsSlot)
+{
+    NiD3D10ShaderConstantMapPtr lights = FilledMap("Lights");
+    NiD3D10ShaderConstantMapPtr globals = FilledMap(nullptr);
+    Cache().BindConstantMap(m_spProgram, lights);
+    Cache().BindConstantMap(m_spProgram, globals);
+    Cache().SendToDevice(nullptr);
+    m_pkDevice->Log().Clear();
+
+    Cache().SendToDevice(m_pkDevice);
+    EXPECT_EQ(m_pkDevice->Log().Texts(),
+              (std::vector<std::string>{"VSSetConstantBuffers(0, 1)", "VSSetConstantBuffers(1, 1)"}));
+    const std::vector<test::D3D9Call> calls = m_pkDevice->Log().Calls("VSSetConstantBuffers");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].DataAs<ID3D10Buffer*>(), (std::vector<ID3D10Buffer*>{Cache().GetBuffer(0, 0)}));
+    EXPECT_EQ(calls[1].DataAs<ID3D10Buffer*>(), (std::vector<ID3D10Buffer*>{Cache().GetBuffer(0, 1)}));
+
+    m_pkDevice->Log().Clear();
+    Cache().BindConstantMap(m_spProgram, globals); // the same buffer again
+    Cache().SendToDevice(m_pkDevice);
+    EXPECT_EQ(m_pkDevice->Log().Size(), 0u) << "nothing changed";
 }
 
 } // namespace

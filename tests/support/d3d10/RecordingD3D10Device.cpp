@@ -1,6 +1,7 @@
 #include "support/d3d10/RecordingD3D10Device.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace test {
 
@@ -84,6 +85,58 @@ void STDMETHODCALLTYPE RecordingD3D10Device::GSSetShader(ID3D10GeometryShader* s
 void STDMETHODCALLTYPE RecordingD3D10Device::PSSetShader(ID3D10PixelShader* shader)
 {
     Record(__func__, {D3D9Arg(shader)});
+}
+
+void STDMETHODCALLTYPE RecordingD3D10Device::VSSetConstantBuffers(UINT first, UINT count, ID3D10Buffer* const* buffers)
+{
+    Record(__func__, {first, count}, buffers, buffers ? count * sizeof *buffers : 0);
+}
+
+void STDMETHODCALLTYPE RecordingD3D10Device::GSSetConstantBuffers(UINT first, UINT count, ID3D10Buffer* const* buffers)
+{
+    Record(__func__, {first, count}, buffers, buffers ? count * sizeof *buffers : 0);
+}
+
+void STDMETHODCALLTYPE RecordingD3D10Device::PSSetConstantBuffers(UINT first, UINT count, ID3D10Buffer* const* buffers)
+{
+    Record(__func__, {first, count}, buffers, buffers ? count * sizeof *buffers : 0);
+}
+
+void STDMETHODCALLTYPE RecordingD3D10Device::IASetInputLayout(ID3D10InputLayout* layout)
+{
+    Record(__func__, {D3D9Arg(layout)});
+}
+
+void STDMETHODCALLTYPE RecordingD3D10Device::IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY topology)
+{
+    Record(__func__, {topology});
+}
+
+void STDMETHODCALLTYPE RecordingD3D10Device::IASetVertexBuffers(UINT first, UINT count, ID3D10Buffer* const* buffers,
+                                                                const UINT* strides, const UINT* offsets)
+{
+    // The data: the buffers' addresses, then the strides, then the offsets, each as 64-bit values.
+    std::vector<int64_t> data;
+    for (UINT i = 0; buffers && strides && offsets && i < count; ++i) {
+        data.push_back(D3D9Arg(buffers[i]));
+    }
+    for (UINT i = 0; buffers && strides && offsets && i < count; ++i) {
+        data.push_back(strides[i]);
+    }
+    for (UINT i = 0; buffers && strides && offsets && i < count; ++i) {
+        data.push_back(offsets[i]);
+    }
+    Record(__func__, {first, count}, data.data(), data.size() * sizeof(int64_t));
+}
+
+void STDMETHODCALLTYPE RecordingD3D10Device::IASetIndexBuffer(ID3D10Buffer* buffer, DXGI_FORMAT format, UINT offset)
+{
+    Record(__func__, {D3D9Arg(buffer), format, offset});
+}
+
+void STDMETHODCALLTYPE RecordingD3D10Device::DrawIndexed(UINT count, UINT start, INT base)
+{
+    Record(__func__, {count, start, base});
 }
 
 HRESULT STDMETHODCALLTYPE RecordingD3D10Device::CreateBuffer(const D3D10_BUFFER_DESC* desc,

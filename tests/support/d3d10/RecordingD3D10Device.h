@@ -40,6 +40,19 @@ public:
     void STDMETHODCALLTYPE GSSetShader(ID3D10GeometryShader* shader) override;
     void STDMETHODCALLTYPE PSSetShader(ID3D10PixelShader* shader) override;
 
+    // The draw's calls: constant buffers (first slot, count; the buffers as the data), the input
+    // assembler (the layout; the topology; first slot, count with the buffers, strides and offsets as
+    // the data; the index buffer, format, offset) and the indexed draw (count, start, base).
+    void STDMETHODCALLTYPE VSSetConstantBuffers(UINT first, UINT count, ID3D10Buffer* const* buffers) override;
+    void STDMETHODCALLTYPE GSSetConstantBuffers(UINT first, UINT count, ID3D10Buffer* const* buffers) override;
+    void STDMETHODCALLTYPE PSSetConstantBuffers(UINT first, UINT count, ID3D10Buffer* const* buffers) override;
+    void STDMETHODCALLTYPE IASetInputLayout(ID3D10InputLayout* layout) override;
+    void STDMETHODCALLTYPE IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY topology) override;
+    void STDMETHODCALLTYPE IASetVertexBuffers(UINT first, UINT count, ID3D10Buffer* const* buffers,
+                                              const UINT* strides, const UINT* offsets) override;
+    void STDMETHODCALLTYPE IASetIndexBuffer(ID3D10Buffer* buffer, DXGI_FORMAT format, UINT offset) override;
+    void STDMETHODCALLTYPE DrawIndexed(UINT count, UINT start, INT base) override;
+
     HRESULT STDMETHODCALLTYPE CreateBuffer(const D3D10_BUFFER_DESC* desc, const D3D10_SUBRESOURCE_DATA* initialData,
                                            ID3D10Buffer** buffer) override;
     void STDMETHODCALLTYPE CopyResource(ID3D10Resource* destination, ID3D10Resource* source) override;

@@ -1,8 +1,8 @@
 #pragma once
-// A Direct3D 10 renderer for tests of the renderer's services: every operation the Direct3D 10
-// renderer leaves to the abstract renderer answers with nothing (false, null, 0), except that a
-// begun frame advances the frame counter (NextFrame does it directly). Constructing one makes it
-// the current renderer.
+// A Direct3D 10 renderer for tests of the renderer's services and draws: every operation the
+// Direct3D 10 renderer leaves to the abstract renderer answers with nothing (false, null, 0), except
+// that a begun frame advances the frame counter (NextFrame does it directly). Constructing one makes
+// it the current renderer.
 
 #include "engine/d3d10/NiD3D10Renderer.h"
 
@@ -56,7 +56,6 @@ public:
         return false;
     }
     NiDynamicTexture* CreateDynamicTexture(uint32_t width, uint32_t height) override { return nullptr; }
-    void PurgeGeometryData(NiGeometryData* data) override {}
     void PurgeMaterial(NiMaterialProperty* material) override {}
     void PurgeEffect(NiDynamicEffect* effect) override {}
     void PurgeScreenTextureRendererData(NiScreenTexture* texture) override {}
@@ -120,8 +119,6 @@ protected:
     void Do_SetScreenSpaceCameraData(const NiRect<float>* viewport) override {}
     bool Do_BeginUsingRenderTargetGroup(NiRenderTargetGroup* group, uint32_t clearFlags) override { return false; }
     bool Do_EndRenderTargetGroup() override { return false; }
-    void Do_RenderShape(NiTriShape* shape) override {}
-    void Do_RenderTristrips(NiTriStrips* strips) override {}
     void Do_RenderPoints(NiParticles* points) override {}
     void Do_RenderLines(NiLines* lines) override {}
     void Do_RenderScreenTexture(NiScreenTexture* screenTexture) override {}
