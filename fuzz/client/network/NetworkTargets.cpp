@@ -15,6 +15,7 @@
 #include "client/network/cNetwork.h"
 #include "client/shell/CServiceConfig.h"
 #include "client/shell/ShellGlobals.h"
+#include "client/shell/ShellLaunch.h"
 #include "client/shell/cResist.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/flow/CFlowMgr.h"
@@ -104,9 +105,12 @@ public:
         m_inFolder = std::make_unique<test::ScopedCurrentDirectory>(m_folder.Path());
         m_resist = std::make_unique<cResist>();
         m_driver = std::make_unique<nettest::LobbyDriver>();
+        // The game-master reports open nothing while fuzzing.
+        m_previousOpen = SetShellOpen([](const wchar_t*, const wchar_t*) { return true; });
     }
     ~Shell()
     {
+        SetShellOpen(m_previousOpen);
         m_driver.reset();
         m_resist.reset();
         m_inFolder.reset();
@@ -140,6 +144,7 @@ private:
     std::unique_ptr<test::ScopedCurrentDirectory> m_inFolder;
     std::unique_ptr<cResist> m_resist;
     std::unique_ptr<nettest::LobbyDriver> m_driver;
+    ShellOpenFn m_previousOpen = nullptr;
 };
 
 std::unique_ptr<Shell> g_shell;

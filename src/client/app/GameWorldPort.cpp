@@ -3,6 +3,7 @@
 #include "client/app/cWorldMarks.h"
 #include "client/network/port/IGameWorld.h"
 #include "client/object/CsC_ModelTable.h"
+#include "client/object/CsC_World.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CMonster.h"
 #include "client/world/CPelko.h"
@@ -44,6 +45,14 @@ public:
     void DeleteTamer(uint16_t nIndex) override;
     void DeleteMonster(uint16_t nIndex, int32_t nFade) override;
     void DeleteEmployment(uint16_t nIndex) override;
+
+    // --- the map ---
+    // The loaded grid through the world seam: the nine cells around the point are free.
+    bool IsFreePoint(float fX, float fY) override
+    {
+        return fX >= 0.0f && fY >= 0.0f &&
+               CsC_GetWorld().IsWalkableArea(static_cast<uint32_t>(fX), static_cast<uint32_t>(fY));
+    }
 
     // --- the model table ---
     bool CanWearEx(uint32_t nTamerModelID, int32_t nWearerType) override

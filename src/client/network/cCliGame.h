@@ -81,8 +81,7 @@ public:
     static void PushField(cPacket& kPacket, const wchar_t* szText);
     template <typename T> static void PushField(cPacket& kPacket, const T& value) { kPacket.push(value); }
 
-    // One row of the routing table: a received type and its handler. A row without a handler belongs to
-    // a message family this build does not handle yet: its frames are dropped with a log line.
+    // One row of the routing table: a received type and its handler (none for the NO_HANDLER rows).
     struct sROUTE
     {
         enum eFlag : uint8_t {
@@ -872,6 +871,112 @@ public:
     void RecvQuizEvent_3120(); // the first ten rows are stored, the rest read past
     void RecvQuizEvent_3121();
     void RecvQuizEvent_3122();
+
+    // ---- game-master commands (cCliGame_gm.cpp: the parser; cCliGame_gmsend.cpp: the senders) ----
+    // Commands are typed in the chat line after "/"; the server decides who may use them, the client
+    // sends what is typed. Words of several-word commands are cut at blanks; a word longer than 31 bytes
+    // (or a line longer than 255 bytes) is refused: nothing is sent.
+    static constexpr int GmCommandCount = 105;
+    static constexpr int GmWordSize = 32; // the area of one word of a command's arguments
+    // The line after the "/", handled on the current game client (net::g_pGame).
+    static void ParseGmCommand(const wchar_t* szLine);
+    // The table index (0 to 104) of the first command word the text begins with (ASCII letters without
+    // regard to case), or GmCommandCount.
+    static int FindGmCommand(const char* szText);
+    // Senders. Text arguments are the narrow argument text in the system code page; words are cut from
+    // it. A failed check sends nothing (with its system line where it has one).
+    void SendGmMove_9901(const char* szArgs);       // "x y"; not while a portal is pending
+    void SendGmMoveTo_9901(int32_t nX, int32_t nY);  // only to a free point of the loaded map
+    void SendGmCreateItem_9902(const char* szArgs); // type [count = 1]; not while a portal is pending
+    void SendGmCreateMonster_9903(const char* szArgs); // type range number
+    void SendGmSpeed_9905(const char* szArgs);      // tamer [partner = tamer + 30]
+    void SendGmMoney_9907(int32_t nMoney);
+    void SendGmLevel_9910(int32_t nLevel, int32_t nWhose); // whose 1 the own tamer, 0 the own partner
+    void SendGmStartPoint_9911();
+    void SendGmHp_9914(uint32_t nAmount);
+    void SendGmDs_9915(uint32_t nAmount);
+    void SendGmFp_9916(uint32_t nAmount);
+    void SendGmFs_9917(uint32_t nAmount);
+    void SendMoveMap(int32_t nMapIndex); // 9918: only a map of the map list
+    void SendGmUserInfo_9920(const char* szArgs);
+    void SendGmUserList_9922();
+    void SendGmDisconnectUser_9923(const char* szArgs);
+    void SendGmTamerInfo_9924(const char* szArgs); // a name of the name rule
+    void SendGmKing_9925();
+    void SendGmSkillPoint_9926(int32_t nPoints);
+    void SendCheatQuestReset(int32_t nQuest);    // 9930: quests below 6144
+    void SendCheatQuestComplete(int32_t nQuest); // 9931: quests below 6144
+    void SendGmCheatLevel_9932(const char* szArgs); // direct
+    void SendGmShout_9933(const wchar_t* szText);
+    void SendGmNotice_9934(const wchar_t* szText); // at least 2 characters
+    void SendJumpToTamer(const char* szArgs);      // 9936: a name of 2 to 31 bytes
+    void SendGmConnectInfo_9938();
+    void SendGmBan_9939(const char* szArgs);       // user seconds reason (at most 250 bytes)
+    void SendGmSkillReset_9941(const char* szArgs);
+    void SendGmScale_9942(uint32_t nScale);
+    void SendInitPosition(const wchar_t* szName);  // 9943: the own packet, unguarded; at most 32 characters
+    void SendGmCashShopItem_9944(const char* szArgs); // direct
+    void SendGm2ndPassReset_9945(const char* szArgs); // direct
+    void SendChargeEventCash(int32_t nAmount);     // 9947, direct; at most 100000
+    void SendGmAllItemDelete_9948();
+    void SendGmSetItem_9949(uint32_t nSet);
+    void SendChannel_9951(int32_t nValue);
+    void SendGmSlotIncrease_9952(uint32_t nKind);  // 1 inventory, 2 warehouse, 3 care slots
+    void SendGmAttendanceReset_9953();
+    void SendGmPcRoom_9954(const char* szArgs);
+    void SendGmPcRoomEnd_9955(const char* szArgs);
+    void SendGmCloseShop_9956(const char* szArgs);
+    void SendGmInvisible_9957();
+    void SendGmKill_9958(const char* szArgs);      // type count (0 to 10000)
+    void SendGmMonsterHp_9959(const char* szArgs); // the targeted monster's HP percent
+    void SendGmPlayTime_9960(const char* szArgs);  // minutes
+    void SendGmCharInfo_9961(const char* szArgs);
+    void SendGmCharReload_9962(const char* szArgs);
+    void SendGm_9963();
+    void SendGm_9964();
+    void SendGmHatch_9965(const char* szArgs);
+    void SendGmHatchTry_9966(const char* szArgs);
+    void SendGmBuff_9967(const char* szArgs);
+    void SendGmRemoveBuff_9969(const char* szArgs);
+    void SendGmServiceStop_9971(const char* szArgs);
+    void SendGmQuest_9972(const char* szArgs);
+    void SendGmEnchant_9973(const char* szArgs);
+    void SendGmSummon_9974(const char* szArgs);
+    void SendGmCoolReset_9975();
+    void SendGmCheckBuff_9976(const char* szArgs);
+    void SendGmFriendlyEvent_9977();
+    void SendGmInshop_9978(const char* szArgs);
+    void SendGmMachineReset_9979(const char* szArgs);
+    void SendGmRareMachine_9981(const char* szArgs); // an NPC of NPC kind 15 or 17
+    void SendGmItemRank_9982(const char* szArgs);    // a scan-type item, a count up to 1000
+    void SendGmShopClose_9989();                      // the targeted shop keeper
+    void SendGmGuildCoolReset_9990();
+    void SendGmLootRule(uint32_t nRule, const char* szText); // 2309 with the number after the first character
+    void SendGmBattle(const char* szArgs);                   // 4101 with a name or the targeted tamer's
+
+    // ---- game-master answers and the closing notices (cCliGame_gmanswer.cpp, cCliGame_gmreport.cpp) ----
+    void RecvGmSpeed_9905();
+    void RecvGmMoney_9907();
+    void RecvGmUserInfo_9920();
+    void RecvGmUserNotFound_9921();
+    void RecvGmUserList_9922();
+    void RecvCloseNotice_9923(); // the connection closes, the box shows why, the program quits
+    void RecvGmCheatLevel_9932();
+    void RecvGmConnectInfo_9938();
+    void RecvAccessLimit_9939(); // as 9923 with the access-limit text
+    void RecvGmSkillReset_9941();
+    void RecvScale_9942();
+    void RecvGmCashShopItem_9944();
+    void RecvGm2ndPassReset_9945();
+    void RecvGmKill_9958();      // the "_KillMon" report
+    void RecvGm_9963();
+    void RecvGm_9964();
+    void RecvGmHatchTry_9966();  // the "_HatchTry" report
+    void RecvGmQuest_9972();
+    void RecvGmCoolReset_9975();
+    void RecvGmRareMachine_9981(); // the "Cheat_RareMachine" report
+    void RecvGmItemRank_9982();    // the "Cheat_ItemRank" report
+    void RecvGmGuildCoolReset_9990();
 
     // The last position report (1004, 1085), shared by every game client: a repeat is not sent.
     static uint16_t s_nLastMoveUID;

@@ -23,11 +23,6 @@ constexpr sROUTE Route(uint16_t nType, uint8_t nFlags, void (cCliGame::*pfnHandl
 {
     return sROUTE{nType, nFlags, pfnHandler};
 }
-// A type of a message family this build does not handle yet.
-constexpr sROUTE Later(uint16_t nType, uint8_t nFlags = 0)
-{
-    return sROUTE{nType, nFlags, nullptr};
-}
 
 // Every received type once, grouped by family. The early types are 1003, 1006, 1047, 1052, 1058 to 1061,
 // 1713, 1904, 3911, 3915, 3916, 3923, 3939, 3982 and 16009.
@@ -381,10 +376,29 @@ constexpr sROUTE kRows[] = {
     Route(16033, 0, &cCliGame::RecvMainFrame_16033),
     Route(16034, 0, &cCliGame::RecvNeonDisplay_16034),
     Route(50001, 0, &cCliGame::RecvServerRelocate_50001),
-    // GM answers and server notices (not handled yet)
-    Later(9905), Later(9907), Later(9920), Later(9921), Later(9922), Later(9923), Later(9932), Later(9938),
-    Later(9939), Later(9941), Later(9942), Later(9944), Later(9945), Later(9958), Later(9963), Later(9964),
-    Later(9966), Later(9972), Later(9975), Later(9981), Later(9982), Later(9990),
+    // game-master answers and the closing notices
+    Route(9905, 0, &cCliGame::RecvGmSpeed_9905),
+    Route(9907, 0, &cCliGame::RecvGmMoney_9907),
+    Route(9920, 0, &cCliGame::RecvGmUserInfo_9920),
+    Route(9921, 0, &cCliGame::RecvGmUserNotFound_9921),
+    Route(9922, 0, &cCliGame::RecvGmUserList_9922),
+    Route(9923, 0, &cCliGame::RecvCloseNotice_9923),
+    Route(9932, 0, &cCliGame::RecvGmCheatLevel_9932),
+    Route(9938, 0, &cCliGame::RecvGmConnectInfo_9938),
+    Route(9939, 0, &cCliGame::RecvAccessLimit_9939),
+    Route(9941, 0, &cCliGame::RecvGmSkillReset_9941),
+    Route(9942, 0, &cCliGame::RecvScale_9942),
+    Route(9944, 0, &cCliGame::RecvGmCashShopItem_9944),
+    Route(9945, 0, &cCliGame::RecvGm2ndPassReset_9945),
+    Route(9958, 0, &cCliGame::RecvGmKill_9958),
+    Route(9963, 0, &cCliGame::RecvGm_9963),
+    Route(9964, 0, &cCliGame::RecvGm_9964),
+    Route(9966, 0, &cCliGame::RecvGmHatchTry_9966),
+    Route(9972, 0, &cCliGame::RecvGmQuest_9972),
+    Route(9975, 0, &cCliGame::RecvGmCoolReset_9975),
+    Route(9981, 0, &cCliGame::RecvGmRareMachine_9981),
+    Route(9982, 0, &cCliGame::RecvGmItemRank_9982),
+    Route(9990, 0, &cCliGame::RecvGmGuildCoolReset_9990),
 };
 static_assert(std::size(kRows) == cCliGame::RouteCount);
 
@@ -456,10 +470,6 @@ void cCliGame::OnExecute()
     }
     if ((pRoute->nFlags & sROUTE::NO_HANDLER) != 0)
         return;
-    if (pRoute->pfnHandler == nullptr) {
-        NET_LOG_ERROR("cCliGame::OnExecute", "(protocol:%d) not handled in this build", static_cast<int>(nType));
-        return;
-    }
     (this->*pRoute->pfnHandler)();
 }
 

@@ -1,8 +1,8 @@
 #include "client/network/cCliGate.h"
 
+#include "client/network/ClosingNotice.h"
 #include "client/network/GameProtocol.h"
 #include "client/network/MessageFields.h"
-#include "client/network/NoticeTime.h"
 #include "client/network/cCliGame.h"
 
 #include "client/shell/MessageHooks.h"
@@ -20,6 +20,12 @@ namespace {
 
 // "인증 코드 송신 완료" (access code sent) in code page 949.
 constexpr char kAccessCodeSent[] = "\xC0\xCE\xC1\xF5 \xC4\xDA\xB5\xE5 \xBC\xDB\xBD\xC5 \xBF\xCF\xB7\xE1";
+
+// The gate's closing notices are start-up style boxes ("CsMessage", no owner).
+void ShowGateBox(const wchar_t* szText)
+{
+    CsMessageW(MB_OK, L"%ls", szText);
+}
 
 } // namespace
 
@@ -109,35 +115,12 @@ void cCliGate::RecvEnterGame()
 
 void cCliGate::RecvCloseNotice()
 {
-    cPacket& kPacket = *GetPacket();
-    uint32_t nSeconds = 0;
-    kPacket.pop(nSeconds);
-    if (IsShortFrame(kPacket, "cCliGate::RecvCloseNotice"))
-        return;
-    std::wstring kReason;
-    kPacket.pop(kReason);
-    Disconnect();
-    // The reason is an argument of the fixed text, never its format.
-    const sNOTICE_TIME kTime = sNOTICE_TIME::FromSeconds(nSeconds);
-    CsMessageW(MB_OK, L"잠시 연결을 종료합니다.\n\n남은시간 : %02d시 %02d분 %02d초\n\n종료사유 : %ls    ", kTime.nHours,
-               kTime.nMinutes, kTime.nSeconds, kReason.c_str());
-    PostQuitMessage(0);
+    RecvClosingNotice(*this, "cCliGate::RecvCloseNotice", kCloseNoticeText, &ShowGateBox);
 }
 
 void cCliGate::RecvAccessLimit()
 {
-    cPacket& kPacket = *GetPacket();
-    uint32_t nSeconds = 0;
-    kPacket.pop(nSeconds);
-    if (IsShortFrame(kPacket, "cCliGate::RecvAccessLimit"))
-        return;
-    std::wstring kReason;
-    kPacket.pop(kReason);
-    Disconnect();
-    const sNOTICE_TIME kTime = sNOTICE_TIME::FromSeconds(nSeconds);
-    CsMessageW(MB_OK, L"Limiting access to Game.\n\nTime : %02dHour %02dMin %02dSec    \n\nReason : %ls    ",
-               kTime.nHours, kTime.nMinutes, kTime.nSeconds, kReason.c_str());
-    PostQuitMessage(0);
+    RecvClosingNotice(*this, "cCliGate::RecvAccessLimit", kAccessLimitText, &ShowGateBox);
 }
 
 void cCliGate::OnDisconnected(const char* szReason)

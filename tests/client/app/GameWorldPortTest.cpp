@@ -5,6 +5,7 @@
 #include "client/network/port/IGameCharacter.h"
 #include "client/network/port/IGameWorld.h"
 #include "client/object/CsC_AvObject.h"
+#include "client/object/CsC_World.h"
 #include "client/world/CCharMng.h"
 #include "client/world/cGameCharacter.h"
 #include "client/world/cType.h"
@@ -125,4 +126,26 @@ TEST_F(GameWorldPort, TheTargetIsTheWorldMarksTarget)
     EXPECT_EQ(kWorld.GetTarget(), nullptr);
     EXPECT_EQ(kWorld.FindCharacterByName(nullptr, 14), nullptr);
     g_pWorldMarks = pPrevious;
+}
+
+namespace {
+
+// A grid with one walkable point.
+class OnePointWorld : public CsC_World
+{
+public:
+    bool IsWalkableArea(uint32_t nX, uint32_t nY) override { return nX == 120 && nY == 340; }
+};
+
+} // namespace
+
+TEST_F(GameWorldPort, AFreePointIsAWalkableAreaOfTheLoadedGrid)
+{
+    EXPECT_FALSE(net::GetGameWorld().IsFreePoint(120.0f, 340.0f)) << "no grid without a map";
+    OnePointWorld world;
+    CsC_World* pPrevious = CsC_SetWorld(&world);
+    EXPECT_TRUE(net::GetGameWorld().IsFreePoint(120.0f, 340.0f));
+    EXPECT_FALSE(net::GetGameWorld().IsFreePoint(121.0f, 340.0f));
+    EXPECT_FALSE(net::GetGameWorld().IsFreePoint(-1.0f, 340.0f)) << "no cell left of the map";
+    CsC_SetWorld(pPrevious);
 }

@@ -30,8 +30,9 @@ App::sAPP_MESSAGE Key(UINT uMessage, WPARAM wKey, LPARAM lParam = 0)
 
 std::vector<std::wstring> g_kOpened;
 
-bool RecordOpen(const wchar_t* szAddress)
+bool RecordOpen(const wchar_t* szAddress, const wchar_t* szParameters)
 {
+    EXPECT_EQ(nullptr, szParameters) << "a web address travels alone";
     g_kOpened.emplace_back(szAddress);
     return true;
 }

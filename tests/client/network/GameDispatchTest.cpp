@@ -68,7 +68,7 @@ TEST_F(GameDispatchTest, GatesAndTableDecideWhatEachTypeDoes)
         {"when ready an unknown type is reported in the log", 1, true, 7, {}, 0, 0, "unknown protocol(7)"},
         {"1087 returns at once", 1, true, 1087, Hp(41), 0, 0, nullptr},
         {"16004 returns at once", 1, true, 16004, Hp(42), 0, 0, nullptr},
-        {"a type of a family not built yet is logged", 1, true, 9905, {}, 0, 0, "(protocol:9905) not handled"},
+        {"a short game-master answer is dropped with a log line", 1, true, 9905, {}, 0, 0, "short frame (type 9905"},
         {"16009 is ignored when ready too", 1, true, 16009, {}, 0, 0, nullptr},
     };
     for (const DispatchCase& c : cases) {

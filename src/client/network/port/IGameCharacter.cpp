@@ -64,6 +64,15 @@ bool IGameCharacter::GetEvoSlotWord(uint32_t&) { return false; }
 void IGameCharacter::SetEvoSlotWord(uint32_t) {}
 void IGameCharacter::SetEvoSlots(uint8_t, const uint8_t (*)[14]) {}
 void IGameCharacter::ShowLevelEffect() {}
+void IGameCharacter::RefreshLevelEffects() {}
+void IGameCharacter::RefreshScaleEffect() {}
+void IGameCharacter::ChangeLook(uint32_t) {}
+float IGameCharacter::GetScale() { return 0.0f; }
+float IGameCharacter::GetModelSize() { return 0.0f; }
+void IGameCharacter::SetCurrentScale(float) {}
+uint32_t IGameCharacter::GetSlotValue() { return 0; }
+void IGameCharacter::ApplyConditionValue(uint32_t) {}
+void IGameCharacter::EndSkillCooldowns() {}
 void IGameCharacter::ResetSkillCooldowns(const wchar_t*) {}
 void IGameCharacter::SetLevel(int32_t) {}
 void IGameCharacter::SetScale(float) {}

@@ -140,6 +140,20 @@ public:
     // quick evolution window included).
     virtual void SetEvoSlots(uint8_t nCount, const uint8_t (*pSlots)[14]);
     virtual void ShowLevelEffect(); // CPelko::ShowLevelEffect
+    // CPelko::ShowLevelEffect and its two companions: the level and enchant effect models follow the
+    // partner's scale and enchant state.
+    virtual void RefreshLevelEffects();
+    virtual void RefreshScaleEffect(); // the scale-dependent level effect alone
+    // The own partner takes the look of a creature of the creature table; only this client sees it.
+    virtual void ChangeLook(uint32_t nCreatureID);
+    virtual float GetScale();     // the current scale; 0 when absent
+    virtual float GetModelSize(); // the model's size; 0 when absent
+    virtual void SetCurrentScale(float fScale); // CsC_AvObject::SetScale without the base flag
+    virtual uint32_t GetSlotValue(); // the own partner's slot value; 0 when absent
+    // A move-speed value of the server applied to the character's condition container.
+    virtual void ApplyConditionValue(uint32_t nValue);
+    // Every running skill cooldown ends at once (start -100000000, finished at the current tick).
+    virtual void EndSkillCooldowns();
     // The own partner's running skill cooldowns end; the system line says so.
     virtual void ResetSkillCooldowns(const wchar_t* szLine);
 

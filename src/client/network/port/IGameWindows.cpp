@@ -104,6 +104,7 @@ IGameWindows* SetGameWindows(IGameWindows* pWindows)
 IGameCharacter* IGameWindows::GetTargetWindowObject() { return nullptr; }
 bool IGameWindows::HasWindow(int32_t) { return false; }
 void IGameWindows::StartWarning(float) {}
+void IGameWindows::RebuildQuestWindows() {}
 void IGameWindows::ShowDamageNumber(int32_t, float, float, float, float, int32_t, int32_t) {}
 
 } // namespace net

@@ -107,6 +107,11 @@ public:
     virtual void ShowDamageNumber(int32_t nValue, float fX, float fY, float fZ, float fAngle, int32_t nStyle,
                                   int32_t nFlag);
 
+    // The quest windows follow a replaced quest progress: the quest guide window (63) rebuilds its list, the
+    // quest list (61) when it exists, and the device quest window (15) is refreshed or opened when the
+    // device quest part has something to show.
+    virtual void RebuildQuestWindows();
+
     // cBossScene::StartWarning: the boss warning counts down from the time in milliseconds.
     virtual void StartWarning(float fMilliseconds);
 

@@ -33,6 +33,7 @@ int32_t IGameWorld::GetMapMonsterKind(uint32_t) { return 0; }
 void IGameWorld::SetTarget(IGameCharacter*, bool) {}
 IGameCharacter* IGameWorld::GetPelkoOfTamer(IGameCharacter*) { return nullptr; }
 bool IGameWorld::CanReach(float, float) { return false; }
+bool IGameWorld::IsFreePoint(float, float) { return false; }
 float IGameWorld::GetTerrainHeight(float, float) { return 0.0f; }
 void IGameWorld::ResetDoorActors() {}
 void IGameWorld::ApplyDoorActor(uint32_t, bool) {}

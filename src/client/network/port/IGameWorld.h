@@ -76,6 +76,8 @@ public:
     // The kind field of the current map's monster-list entry of a monster type id; 0 without an entry.
     virtual int32_t GetMapMonsterKind(uint32_t nMonsterID);
     virtual bool CanReach(float fX, float fY); // the path finder accepts the point
+    // CsGBTerrainRoot::IsFreePoint: no grid cell around the point is blocked; false without a terrain.
+    virtual bool IsFreePoint(float fX, float fY);
     virtual float GetTerrainHeight(float fX, float fY); // 0 without a terrain
     virtual uint32_t GetMapID();                        // the terrain root's map id; 0 without a terrain
     // The item-equip test of the model table: a tamer model may wear items of the wearer type

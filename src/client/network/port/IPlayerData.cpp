@@ -70,6 +70,7 @@ bool IPlayerData::HasEmptyFourthSlot() { return false; }
 bool IPlayerData::FourthContainerRefuses() { return false; }
 void IPlayerData::SetPcbangItems(const cItemData*, int32_t) {}
 void IPlayerData::SetQuestInfo(const uint8_t*) {}
+void IPlayerData::ReplaceQuestInfo(const uint8_t*) {}
 void IPlayerData::SetMapRegion(const uint8_t*) {}
 
 namespace {

@@ -162,6 +162,9 @@ public:
 
     // --- quests and maps ---
     virtual void SetQuestInfo(const uint8_t* pRecord); // nQuest::cInfo, 908 bytes
+    // The quest progress is replaced by the record (nQuest::cInfo, 908 bytes) and evaluated again for
+    // the current map.
+    virtual void ReplaceQuestInfo(const uint8_t* pRecord);
     virtual bool HasQuest(uint32_t nQuestID); // the player's quest data hold the quest
     virtual void DropQuest(uint32_t nQuestID); // cData_Quest::DropQuest: the quest is given up
     // cData_Quest::ResetRepeatables: the completed quests that repeat daily may be taken again.

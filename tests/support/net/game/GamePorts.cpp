@@ -514,6 +514,7 @@ bool FakePlayerData::GetPendingRequestSkill(int32_t nRequest, int32_t& nSkillInd
 }
 
 void FakeGameWindows::StartWarning(float fMilliseconds) { m_log.Add("StartWarning " + Num(fMilliseconds)); }
+void FakeGameWindows::RebuildQuestWindows() { m_log.Add("RebuildQuestWindows"); }
 
 void FakeGameWindows::ShowDamageNumber(int32_t nValue, float fX, float fY, float fZ, float fAngle, int32_t nStyle,
                                        int32_t nFlag)
@@ -644,6 +645,10 @@ void FakePlayerData::SetDeviceSlot(const cItemData& kItem, int32_t nChipSlots, i
 void FakePlayerData::SetPcRoomStatus(uint8_t nStatus) { m_log.Add("SetPcRoomStatus " + Num(nStatus)); }
 void FakePlayerData::SetPcRoomValue(uint32_t nValue) { m_log.Add("SetPcRoomValue " + Num(nValue)); }
 void FakePlayerData::SetQuestInfo(const uint8_t* pRecord) { m_log.Add("SetQuestInfo " + Num(pRecord[0])); }
+void FakePlayerData::ReplaceQuestInfo(const uint8_t* pRecord)
+{
+    m_log.Add("ReplaceQuestInfo " + Num(pRecord[0]) + " " + Num(pRecord[907]));
+}
 void FakePlayerData::SetMapRegion(const uint8_t* pRegions) { m_log.Add("SetMapRegion " + Num(pRegions[0])); }
 
 // ---------------------------------------------------------------- FakeGameWindows
@@ -871,6 +876,12 @@ void FakeCharacter::SetEvoSlots(uint8_t nCount, const uint8_t (*pSlots)[14])
     Note("SetEvoSlots " + Num(nCount));
 }
 void FakeCharacter::ShowLevelEffect() { Note("ShowLevelEffect"); }
+void FakeCharacter::RefreshLevelEffects() { Note("RefreshLevelEffects"); }
+void FakeCharacter::RefreshScaleEffect() { Note("RefreshScaleEffect"); }
+void FakeCharacter::ChangeLook(uint32_t nCreatureID) { Note("ChangeLook " + Num(nCreatureID)); }
+void FakeCharacter::SetCurrentScale(float fScale) { Note("SetCurrentScale " + Num(fScale)); }
+void FakeCharacter::ApplyConditionValue(uint32_t nValue) { Note("ApplyConditionValue " + Num(nValue)); }
+void FakeCharacter::EndSkillCooldowns() { Note("EndSkillCooldowns"); }
 void FakeCharacter::ResetSkillCooldowns(const wchar_t* szLine) { Note("ResetSkillCooldowns " + Narrow(szLine)); }
 void FakeCharacter::RemoveSealCompanion() { Note("RemoveSealCompanion"); }
 void FakeCharacter::CreateSealCompanion(uint32_t nModelID, float fSize)

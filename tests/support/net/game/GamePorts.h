@@ -113,6 +113,19 @@ public:
     // partner care and seals
     void SetEvoSlots(uint8_t nCount, const uint8_t (*pSlots)[14]) override;
     void ShowLevelEffect() override;
+    // game-master answers
+    void RefreshLevelEffects() override;
+    void RefreshScaleEffect() override;
+    void ChangeLook(uint32_t nCreatureID) override;
+    float GetScale() override { return scale; }
+    float GetModelSize() override { return modelSize; }
+    void SetCurrentScale(float fScale) override;
+    uint32_t GetSlotValue() override { return slotValue; }
+    void ApplyConditionValue(uint32_t nValue) override;
+    void EndSkillCooldowns() override;
+    float scale = 1.0f;
+    float modelSize = 1.0f;
+    uint32_t slotValue = 0;
     void ResetSkillCooldowns(const wchar_t* szLine) override;
     void RemoveSealCompanion() override;
     void CreateSealCompanion(uint32_t nModelID, float fSize) override;
@@ -345,6 +358,9 @@ public:
     void DeleteItem(uint16_t nIndex) override;
     int32_t GetMapMonsterKind(uint32_t nMonsterID) override;
     bool CanReach(float, float) override { return reachable; }
+    // The terrain's free points: every point but those the test blocks.
+    bool IsFreePoint(float fX, float fY) override { return blockedPoints.count({fX, fY}) == 0; }
+    std::set<std::pair<float, float>> blockedPoints;
     float GetTerrainHeight(float, float) override { return terrainHeight; }
     uint32_t GetMapID() override { return mapID; }
     // The own tamer wears the wearer types of the set; wearerModels names the model a type requires.
@@ -440,6 +456,7 @@ public:
     void SetPcRoomStatus(uint8_t nStatus) override;
     void SetPcRoomValue(uint32_t nValue) override;
     void SetQuestInfo(const uint8_t* pRecord) override;
+    void ReplaceQuestInfo(const uint8_t* pRecord) override;
     void SetMapRegion(const uint8_t* pRegions) override;
     // partner care, evolution store and rewards
     void SetPelkoEvoSlots(uint8_t nCount, const uint8_t (*pSlots)[14]) override;
@@ -494,6 +511,7 @@ public:
 
     bool IsShowWindow(int32_t nType) override { return shown.count(nType) != 0; }
     void StartWarning(float fMilliseconds) override;
+    void RebuildQuestWindows() override;
     bool HasWindow(int32_t nType) override { return existing.count(nType) != 0 || shown.count(nType) != 0; }
     void ShowDamageNumber(int32_t nValue, float fX, float fY, float fZ, float fAngle, int32_t nStyle,
                           int32_t nFlag) override;
