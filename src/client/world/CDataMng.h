@@ -156,6 +156,11 @@ public:
     // The use request: the position locked (unless bLock is false), then the request with the user's id;
     // without a game connection the use applies at once.
     void RequestItemUse(int32_t nPos, const CsItemMng::sINFO& kItem, bool bLock = true);
+    // Room for a personal shop (CDataMng_useshop.cpp): refused while riding (30014), while an NPC window, a
+    // partner in battle, a partner skill request or any message box keeps the player busy (30024), while
+    // the tamer is tired (30358), and when a shop tamer, a hired shop or an NPC stands closer than the
+    // base settings' shop distance in the plane (30350).
+    bool CheckShopSpace();
     // Whom an item serves: the player's partner for user kind 2, the tamer for 0, 1 and 3; null otherwise.
     CsC_AvObject* GetItemUser(const CsItemMng::sINFO& kItem);
     // The server confirmed a use (CDataMng_useanswer.cpp): the cooldown starts, the user plays the use

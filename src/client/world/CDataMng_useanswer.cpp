@@ -10,6 +10,7 @@
 #include "client/table/RecordLookup.h"
 #include "client/world/FindObjectByUID16.h"
 #include "client/world/ItemUseFields.h"
+#include "client/world/cCharacterSeam.h"
 
 #include <cstdint>
 #include <iterator>
@@ -23,6 +24,7 @@ constexpr int kEventMercenarySlot = 386; // the new open mercenary slot count
 constexpr uint32_t kAchievePartnerItem = 700;
 constexpr uint64_t kMoneyPerBagUnit = 1000;
 constexpr int32_t kMercenarySlotLimit = 3;
+constexpr int32_t kAniPartnerCheer = 901321;
 
 // Use sounds 1 to 5.
 const char* const kUseSounds[] = {
@@ -66,7 +68,8 @@ void CDataMng::OnItemUsed(int32_t nUserUID, int32_t nPos)
     }
 
     cData_Inven::StartCooldown(pItem);
-    if (CsC_AvObject* pUser = FindObjectByUID16(static_cast<uint16_t>(nUserUID))) {
+    CsC_AvObject* pUser = FindObjectByUID16(static_cast<uint16_t>(nUserUID));
+    if (pUser != nullptr) {
         const uint8_t nSound = ItemUse::UseSound(*pItem);
         if (nSound >= 1 && static_cast<size_t>(nSound) <= std::size(kUseSounds))
             pUser->PlaySound(kUseSounds[nSound - 1]);
@@ -80,9 +83,19 @@ void CDataMng::OnItemUsed(int32_t nUserUID, int32_t nPos)
     const uint32_t nCount = pSlot->GetCount();
     switch (nType) {
     case 60: case 61: case 65: case 71: case 72: case 78: case 85: case 89: case 181: case 197: case 198:
-    case 201: case 67: case 68: case 69: case 170: case 180: case 186: case 63: case 64:
+    case 201: case 67: case 68: case 69: case 170: case 180: case 186:
         pSlot->DecreaseCount(1);
         fRefresh();
+        break;
+    case 63:
+    case 64:
+        pSlot->DecreaseCount(1);
+        fRefresh();
+        // A buff the tamer took: its partner cheers.
+        if (pUser != nullptr && pUser == GetCharacterSeam().GetPlayerTamer()) {
+            if (CsC_AvObject* pPartner = GetCharacterSeam().GetPartnerOfTamer(pUser))
+                pPartner->SetAnimation(kAniPartnerCheer, 1.0f);
+        }
         break;
     case 199:
         PrintMessageByCode(kMsgNoMoreUses);
