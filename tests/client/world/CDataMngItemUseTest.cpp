@@ -197,7 +197,7 @@ protected:
     int32_t TamerUID() { return static_cast<int16_t>(m_kTamer.GetID()); }
 
     GameEventMng m_kEvents;
-    test::GameEventLog m_kFired{ { 270, 311, 312, 333, 334, 347, 386 } };
+    test::GameEventLog m_kFired{ { 270, 311, 312, 330, 333, 334, 347, 386 } };
     UseSeam m_kSeam;
     UseHooks m_kHooks;
     test::FakeMessageHooks m_kMessages;
@@ -426,20 +426,25 @@ TEST_F(ItemUseTest, PortableServicesOpenTheirWindowsAwayFromAnyNpc)
     EXPECT_EQ(kWindows.Window(58)->nOpenValue, 0) << "a shown window is left alone";
     EXPECT_EQ(m_kHooks.kOpened, (std::vector<std::vector<int32_t>>{ { 58, 1, 700 } }));
     EXPECT_EQ(m_kSeam.kLog, std::vector<std::string>{ "Tamer stop" });
+    // These windows are NPC windows: while one shows, no other service opens.
+    kWindows.Manager().CloseWindow(58, 0, true);
 
     // An item whose time has not started asks first, except for the warehouse.
-    cItemData kFresh = tamer_test::ItemStack(kHatching, 1);
-    kFresh.m_nUsePeriod = -16;
-    m_kInven.SetSlot(2, kFresh);
+    Give(2, kHatching);
+    m_kInven.GetSlot(2)->m_nUsePeriod = -16;
     m_kData.UseItemByPos(2);
     EXPECT_EQ(m_kMessages.kPrinted, std::vector<int>{ 30176 });
     EXPECT_EQ(m_kMessages.kBoxValues, std::vector<int32_t>{ 2 });
     EXPECT_EQ(kWindows.Window(64), nullptr);
-    kFresh.m_nType = cItemData::PackType(kWarehouseAway, 1);
-    m_kInven.SetSlot(3, kFresh);
+    Give(3, kWarehouseAway);
+    m_kInven.GetSlot(3)->m_nUsePeriod = -16;
     m_kData.UseItemByPos(3);
     ASSERT_NE(kWindows.Window(75), nullptr);
     EXPECT_EQ(m_kHooks.kOpened.back(), (std::vector<int32_t>{ 75, 0, 700 }));
+    Give(6, kHatching);
+    m_kData.UseItemByPos(6);
+    EXPECT_EQ(kWindows.Window(64), nullptr) << "the warehouse shows";
+    kWindows.Manager().CloseWindow(75, 0, true);
 
     // The hatching window opens with the position, beside the bag, and keeps no position.
     Give(4, kHatching);
@@ -447,6 +452,7 @@ TEST_F(ItemUseTest, PortableServicesOpenTheirWindowsAwayFromAnyNpc)
     ASSERT_NE(kWindows.Window(64), nullptr);
     EXPECT_EQ(kWindows.Window(64)->nOpenValue, 4);
     EXPECT_EQ(m_kHooks.kOpened.back(), (std::vector<int32_t>{ 64, 1, -1 }));
+    kWindows.Manager().CloseWindow(64, 0, true);
 
     // The partner storage is its content's to open, with the tamer's place.
     std::vector<float> kPlace;
@@ -601,7 +607,8 @@ TEST_F(ItemUseTest, AShopNeedsRoomAroundTheTamer)
     }
 
     m_kSeam.kShops.clear();
-    m_kData.GetServerSync().AddWait(34, 0);
+    m_kData.GetServerSync().AddWait(cData_ServerSync::EVOLUTION, 0);
+    ASSERT_TRUE(m_kData.GetServerSync().IsSkillPending());
     m_kMessages.kPrinted.clear();
     EXPECT_FALSE(m_kData.CheckShopSpace()) << "a partner skill request waits";
     EXPECT_EQ(m_kMessages.kPrinted, std::vector<int>{ 30024 });
