@@ -31,6 +31,7 @@ public:
     {
         return g_pDataMng != nullptr ? g_pDataMng->GetItemPtr(nHeldId) : nullptr;
     }
+    bool UseItem(int nPosition) override { return g_pDataMng != nullptr && g_pDataMng->UseItem(nPosition); }
     void MoveToEmptySlot(int nPosition) override
     {
         if (g_pDataMng != nullptr)

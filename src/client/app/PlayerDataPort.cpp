@@ -146,6 +146,17 @@ public:
         if (g_pDataMng != nullptr)
             g_pDataMng->CancelItemMove(nFrom, nTo);
     }
+    // The item use the server confirmed, and a use the server asks for (3984's kinds 21-27 and 31).
+    void OnItemUsed(int32_t nPosition, int32_t nTarget) override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->OnItemUsed(nTarget, nPosition);
+    }
+    void UseItemByPos(int32_t nPosition) override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->UseItemByPos(nPosition);
+    }
     void UnlockPos(int32_t nPosition) override
     {
         if (g_pDataMng != nullptr)

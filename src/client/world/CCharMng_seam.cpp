@@ -30,6 +30,15 @@ public:
         kPos = pTamer->GetPos();
         return true;
     }
+    void CollectShopNeighbours(std::vector<NiPoint3>& kPlaces) override
+    {
+        m_kManager.Tamers().ForEachObject([&](CsC_AvObject* pObject) {
+            const uint32_t nFlags = static_cast<CTamer*>(pObject)->GetStateFlags()->GetFlags();
+            if ((nFlags & (cStateFlags::SHOP_OPEN | cStateFlags::SHOP_PREPARE)) != 0)
+                kPlaces.push_back(pObject->GetPos());
+        });
+        m_kManager.Employments().ForEachObject([&](CsC_AvObject* pObject) { kPlaces.push_back(pObject->GetPos()); });
+    }
     uint32_t GetMyTamerTypeID() override
     {
         const CsC_AvObject* pTamer = m_kManager.GetMyTamer();

@@ -36,6 +36,7 @@
 
 class AdaptPelkoArchiveSystem;
 class AdaptWareHouse;
+class CsC_AvObject;
 
 class CDataMng
 {
@@ -142,6 +143,30 @@ public:
     bool CanHandOverItem(const cItemData* pSlot);
     // Every item may be dropped.
     bool CanDropItem(const cItemData* /*pSlot*/) { return true; }
+    // Using the item at a position (double click, quick slot, menu): a locked position says so (10004);
+    // only inventory positions are used.
+    void UseItemByPos(int32_t nPos);
+    // Whether the item at a position may be used now; every refusal but the silent ones is spoken.
+    bool UseItem(int32_t nPos);
+    // The largest level requirement of the slot's item and its attached items (0 without a record).
+    int32_t GetRequiredTamerLevel(const cItemData& kSlot);
+    int32_t GetRequiredPartnerLevel(const cItemData& kSlot);
+    // UseItem, then what the item's type does (CDataMng_usetypes.cpp).
+    void UseItemFromInventory(int32_t nPos);
+    // The use request: the position locked (unless bLock is false), then the request with the user's id;
+    // without a game connection the use applies at once.
+    void RequestItemUse(int32_t nPos, const CsItemMng::sINFO& kItem, bool bLock = true);
+    // Room for a personal shop (CDataMng_useshop.cpp): refused while riding (30014), while an NPC window, a
+    // partner in battle, a partner skill request or any message box keeps the player busy (30024), while
+    // the tamer is tired (30358), and when a shop tamer, a hired shop or an NPC stands closer than the
+    // base settings' shop distance in the plane (30350).
+    bool CheckShopSpace();
+    // Whom an item serves: the player's partner for user kind 2, the tamer for 0, 1 and 3; null otherwise.
+    CsC_AvObject* GetItemUser(const CsItemMng::sINFO& kItem);
+    // The server confirmed a use (CDataMng_useanswer.cpp): the cooldown starts, the user plays the use
+    // sound and the skill's effect, the type's local effect applies and the position is unlocked. A
+    // position outside the usable inventory, or an empty one, only unlocks.
+    void OnItemUsed(int32_t nUserUID, int32_t nPos);
 
     // --- inventory sort (CDataMng_sort.cpp) ---
     // With the first bag window shown: works out the wanted order (item ids ascending, each id in as many

@@ -201,12 +201,15 @@ int UseQuickSlot(CsC_AvObject* pCharacter, const sQUICKSLOT& kSet, int32_t nEntr
         return 0;
     const sQUICKSLOT::sENTRY& kEntry = kSet.aSlot[nEntry];
     switch (kEntry.nKind) {
-    case KIND_ITEM:
+    case KIND_ITEM: {
         // The cursor has no pending item action to offer the item to, so the item goes straight to its
-        // slot. Asking for the use of that slot is the data manager's item use; the library has none
-        // yet, so nothing is asked.
-        (void)FindUsableItem(kEntry.nID & kIdMask);
-        return 0;
+        // first inventory slot and that slot is used.
+        const int32_t nIndex = FindUsableItem(kEntry.nID & kIdMask);
+        if (nIndex == cData_Inven::kNotFound)
+            return 0;
+        g_pDataMng->UseItemByPos(CDataMng::kPosInven + nIndex);
+        return 1;
+    }
     case KIND_SKILL:
         // A skill is used through its owner's list (the tamer's, class 13, or the partner's); the list
         // has no use operation yet, so nothing is asked.

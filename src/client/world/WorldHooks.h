@@ -97,6 +97,17 @@ public:
     virtual bool IsAccessoryBusy() { return false; }
     // The first bag window (type 50, sub id 0) is shown.
     virtual bool IsInventoryShown() { return false; }
+    // Item use hands an inventory position to a shown window: the accessory window (136), the partner
+    // enchant window (66), a bag window (50; operation 0 or 1, its first or second item-target
+    // operation), the teleport window (85) and the capsule evolution window (143). False (absent): the
+    // window took nothing.
+    virtual bool HandItemPos(int32_t /*nWindowType*/, int32_t /*nOperation*/, int32_t /*nPos*/) { return false; }
+    // The capsule evolution window would take the item at the position. Absent: it would not.
+    virtual bool AcceptsItemPos(int32_t /*nWindowType*/, int32_t /*nPos*/) { return false; }
+    // A window an item opened away from any NPC (hatching 64, warehouse 75, egg scan 58, egg sale 57):
+    // placed beside the inventory window when asked, bound to no NPC (the hatching window), and keeping
+    // the tamer's position it closes itself away from when one is given.
+    virtual void OpenedByItem(int32_t /*nWindowType*/, bool /*bBesideInventory*/, const NiPoint3* /*pTamerPos*/) {}
     // Disabling opens every bag window that is not shown and disables them all; enabling enables the
     // shown ones again.
     virtual void SetInventoryWindowsEnabled(bool /*bEnable*/) {}

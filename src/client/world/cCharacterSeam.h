@@ -147,6 +147,9 @@ public:
     // --- the player's own tamer and quests ---
     // The position of the player's own tamer; false (and kPos untouched) without one.
     virtual bool GetMyTamerPos(NiPoint3& /*kPos*/) { return false; }
+    // The places of the characters a personal shop keeps its distance from: tamers whose state flags
+    // show a shop (open or being prepared) and hired-shop employees. Absent: none.
+    virtual void CollectShopNeighbours(std::vector<NiPoint3>& /*kPlaces*/) {}
     // The type id of the player's own tamer as the game entry gave it (80001, ...); 0 without one.
     virtual uint32_t GetMyTamerTypeID() { return 0; }
     // Whether the player completed the quest; whether it is among the current quests with every goal

@@ -160,3 +160,24 @@ TEST_F(ItemMoveWiring, AReleasedInventoryIconIsDroppedThroughTheInventory)
     UI::GetCursorHooks().DropInventoryItem(3, 0);
     EXPECT_EQ(m_kInven.GetSlot(3)->GetCount(), 3u) << "no units, no drop";
 }
+
+TEST_F(ItemMoveWiring, ItemUseRunsThroughTheCursorAndThePlayerDataPort)
+{
+    test::GameTables kTables({ { .id = static_cast<int32_t>(kPotion), .type = 6101, .name = L"Potion" } }, {}, 0, 0);
+    ASSERT_TRUE(kTables.Loaded());
+    m_kInven.SetSlot(3, Stack(kPotion, 5));
+
+    EXPECT_TRUE(UI::GetCursorHooks().UseItem(3));
+    EXPECT_FALSE(UI::GetCursorHooks().UseItem(4)) << "an empty slot";
+
+    // Without a game connection the use applies at once.
+    net::IPlayerData& kPort = net::GetPlayerData();
+    kPort.UseItemByPos(3);
+    EXPECT_EQ(m_kInven.GetSlot(3)->GetCount(), 4u);
+
+    // The server's confirmation (position, user) takes one and unlocks the position.
+    m_kData.LockPos(3);
+    kPort.OnItemUsed(3, 0);
+    EXPECT_EQ(m_kInven.GetSlot(3)->GetCount(), 3u);
+    EXPECT_TRUE(Locks().empty());
+}

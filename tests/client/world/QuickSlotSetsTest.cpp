@@ -322,7 +322,7 @@ TEST_F(QuickSlotSetsTest, AScrollWaitsWhileASkillRequestWaitsAndAnEntryOutsideTh
     m_kInven.SetSlot(0, tamer_test::ItemStack(kScroll, 1));
     m_kInven.SetSlot(1, tamer_test::ItemStack(kPotion, 1));
 
-    EXPECT_EQ(QuickSlot::UseQuickSlot(&m_kTamer, kPage, 0), 0);
+    EXPECT_EQ(QuickSlot::UseQuickSlot(&m_kTamer, kPage, 0), 1) << "the slot's use is asked for";
     EXPECT_TRUE(m_kMessages.kPrinted.empty()) << "no skill request waits";
 
     m_kData.GetServerSync().AddWait(cData_ServerSync::EVOLUTION, 0);

@@ -187,8 +187,9 @@ private:
     int m_nType;
 };
 
-// The window manager (g_pGameIF) while it lives, able to make plain windows of the NPC shop (55), the
-// jump booster (85) and the tamer summon (131) types.
+// The window manager (g_pGameIF) while it lives, able to make plain windows of the NPC shop (55), the egg
+// scan (58), the hatching (64), the warehouse (75), the jump booster (85), the shout (108), the tamer
+// summon (131), the accessory (136), the unsealing (139) and the resealing (140) types.
 class PlainWindowManager
 {
 public:
