@@ -384,10 +384,13 @@ public:
         if (g_pCamera != nullptr)
             g_pCamera->ClearOccluders();
     }
+    // The map is ready: the opened maps refresh, then the player's characters are built on it.
     void RefreshPlayerMapData() override
     {
-        if (g_pDataMng != nullptr)
-            g_pDataMng->RefreshMapOpen();
+        if (g_pDataMng == nullptr)
+            return;
+        g_pDataMng->RefreshMapOpen();
+        g_pDataMng->GetPostLoad().BuildCharacters();
     }
     void DropPlayerWorldState() override
     {

@@ -3,6 +3,7 @@
 #include "client/app/CEngine.h"
 #include "client/map/CsGBTerrainMng.h"
 #include "client/map/CsGBTerrainRoot.h"
+#include "client/map/MapDoors.h"
 #include "client/shell/cResist.h"
 #include "client/table/CsMapObjectMng.h"
 
@@ -66,14 +67,9 @@ void PickTerrainObstacles(const NiPoint3& kOrigin, const NiPoint3& kDir, float& 
 
 void PickTerrainDoors(const NiPoint3& kOrigin, const NiPoint3& kDir, float& fNearest)
 {
-    if (g_pTerrainRoot == nullptr || g_pMapObjectMng == nullptr)
-        return;
-    const CsMapObjectMng::ObjectMap* pObjects = g_pMapObjectMng->GetMapObjects(g_pTerrainRoot->GetMapID());
-    if (pObjects == nullptr)
-        return;
     std::vector<uint32_t> kIDs;
-    CsMapObjectMng::GetObjectKeys(*pObjects, kIDs);
-    g_pTerrainRoot->PickClosedNamedObjects(kIDs, "door", kOrigin, kDir, fNearest);
+    if (MapDoors::GetDoorCandidates(kIDs))
+        g_pTerrainRoot->PickClosedNamedObjects(kIDs, MapDoors::kDoorName, kOrigin, kDir, fNearest);
 }
 
 void UpdateTerrain(float fFrameTime)

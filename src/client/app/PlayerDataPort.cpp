@@ -1,5 +1,7 @@
 #include "client/app/PlayerDataPort.h"
 
+#include "client/app/StartRecord.h"
+#include "client/network/GamePayloads.h"
 #include "client/network/port/IPlayerData.h"
 #include "client/world/CDataMng.h"
 
@@ -15,6 +17,100 @@ namespace {
 class cPlayerDataPort final : public net::IPlayerData
 {
 public:
+    // --- the start data (cData_PostLoad) ---
+    void SetStartPosition(int32_t nX, int32_t nY) override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->GetPostLoad().SetPosition(nX, nY);
+    }
+    void SetStartCharInfo(eStartRecord eRecord, const sStartCharacterEntry& kEntry) override
+    {
+        if (g_pDataMng == nullptr)
+            return;
+        cData_PostLoad& kStart = g_pDataMng->GetPostLoad();
+        if (eRecord == START_TAMER)
+            FillTamerRecord(kEntry, kStart.GetTamerRecord());
+        else if (eRecord == START_PELKO)
+            FillPartnerRecord(kEntry, kStart.GetPartnerRecord());
+    }
+    // List 1 holds the tamer's buffs, list 2 the partner's: {buff id, level, end time, skill}.
+    void AddStartListEntry(int32_t nList, const sSTART_LIST_ENTRY& kEntry) override
+    {
+        if (g_pDataMng == nullptr)
+            return;
+        const cData_PostLoad::sBUFF kBuff{ kEntry.nValue1, kEntry.nValue2, static_cast<int32_t>(kEntry.nValue3) };
+        if (nList == 1)
+            g_pDataMng->GetPostLoad().AddTamerBuff(kBuff);
+        else if (nList == 2)
+            g_pDataMng->GetPostLoad().AddPartnerBuff(kBuff);
+    }
+    void SetCreationWord(uint32_t nValue) override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->GetPostLoad().SetSpawnValue(static_cast<int32_t>(nValue));
+    }
+    void SetTamerWord(uint32_t nValue) override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->GetPostLoad().SetSecondSpawnValue(static_cast<int32_t>(nValue));
+    }
+    void SetSkillCooldown(int32_t nPlace, uint32_t nSkillID, uint32_t nEnd) override
+    {
+        if (g_pDataMng == nullptr || nPlace < 0 || nPlace >= sCHAR_INFO::kTimedEntries)
+            return;
+        sCHAR_INFO& kTamer = g_pDataMng->GetPostLoad().GetTamerRecord();
+        kTamer.anCooldownSkill[nPlace] = static_cast<int32_t>(nSkillID);
+        kTamer.anCooldownEnd[nPlace] = static_cast<int32_t>(nEnd);
+    }
+    void SetItemSkill(int32_t nPlace, uint32_t nItemID, uint32_t nValue, uint32_t nEnd) override
+    {
+        if (g_pDataMng == nullptr || nPlace < 0 || nPlace >= sCHAR_INFO::kTimedEntries)
+            return;
+        sCHAR_INFO& kTamer = g_pDataMng->GetPostLoad().GetTamerRecord();
+        kTamer.anTimedKey[nPlace] = static_cast<int32_t>(nItemID);
+        kTamer.anTimedValue[nPlace] = static_cast<int32_t>(nValue);
+        kTamer.anTimedEnd[nPlace] = static_cast<int32_t>(nEnd);
+    }
+    void SetPostLoadFlag(bool bSet) override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->GetPostLoad().SetLoaded(bSet);
+    }
+    // --- the mercenaries (cData_Tactics): records of the same form as the partner's ---
+    void ResetTactics() override
+    {
+        if (g_pDataMng == nullptr)
+            return;
+        g_pDataMng->GetTactics().Release();
+        g_pDataMng->GetTactics().SetOpenSlotCount(0);
+    }
+    void SetTacticsCharInfo(int32_t nIndex, const sStartCharacterEntry& kEntry) override
+    {
+        if (g_pDataMng == nullptr)
+            return;
+        cData_Tactics& kTactics = g_pDataMng->GetTactics();
+        const sCHAR_INFO* pRecord = kTactics.GetRecord(nIndex);
+        if (pRecord == nullptr)
+            return;
+        sCHAR_INFO kRecord = *pRecord;
+        FillPartnerRecord(kEntry, kRecord);
+        kTactics.SetRecord(nIndex, kRecord);
+    }
+    void SetTacticsOpenSlots(int32_t nCount) override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->GetTactics().SetOpenSlotCount(nCount);
+    }
+    void SetPelkoEvoSlots(uint8_t nCount, const uint8_t (*pSlots)[14]) override
+    {
+        if (g_pDataMng == nullptr || pSlots == nullptr)
+            return;
+        sCHAR_INFO& kPartner = g_pDataMng->GetPostLoad().GetPartnerRecord();
+        kPartner.nEvoSlotCount = std::min<uint8_t>(nCount, sCHAR_INFO::kEvolutionSlots - 1);
+        for (int i = 0; i < sCHAR_INFO::kEvolutionSlots; ++i)
+            std::memcpy(&kPartner.aEvoSlot[i], pSlots[i], sizeof(sEVOLUTION_SLOT));
+    }
+
     void SetMoney(uint64_t nMoney) override
     {
         if (g_pDataMng != nullptr)

@@ -149,6 +149,8 @@ public:
     // Named objects (actor names, ASCII case ignored).
     void SetNamedObjectAnimation(int32_t nAnimationID, const char* szName);
     CsGBObject* FindNearestNamedObject(const char* szName, float fX, float fY) const;
+    // The object's actor property carries the name (ASCII letters compared without case).
+    static bool IsNamed(const CsGBObject& kObject, const char* szName);
     // Removes the first leaf object (then own object) whose user data of the kind holds the text's key,
     // and searches again; a non-zero flag removes nothing.
     void RemoveObjectsWithKey(int32_t nFlag, const char* szKey);
@@ -280,7 +282,6 @@ private:
     void ReadOwnObjects(NiNode* pMapRoot);
     // Removes the first object whose user data of the kind holds the key; false when none matched.
     bool RemoveFirstWithKey(uint32_t dwKey, int32_t nUddKind, bool bObstacle);
-    static bool IsNamed(const CsGBObject& kObject, const char* szName);
     // The named objects of that name with a node whose actor plays animation 1 (closed), in load order.
     std::vector<CsGBObject*> ClosedNamedObjects(const char* szName) const;
     // The nearest hit of the quadtree's ground pick (shown leaves with content), or null.

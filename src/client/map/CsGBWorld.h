@@ -29,6 +29,10 @@ public:
     void SetViewCenter(const NiPoint3& kCenter) override;
     // The game camera's engine camera through the screen point, then the loaded map's ground pick.
     bool PickGroundFromScreen(int32_t nScreenX, int32_t nScreenY, NiPoint3& kHit) override;
+    // The nearest "door" object of the loaded map, and the door control (MapDoors).
+    bool FindDoorNear(float fX, float fY, NiPoint3& kPos) override;
+    void SetDoorState(int32_t nObjectID, bool bOpen) override;
+    void SetAllDoors(bool bOpen) override;
     // The loaded map's open portal that a sphere touches (CsGBWorld_places.cpp).
     const void* PickPortal(const NiPoint3& kCenter, float fRadius) override;
     // The loaded map's region changes, with the map-list and region records and their music.
@@ -42,6 +46,9 @@ public:
     NiPoint3 GetCameraTarget() override; // the orbit's target point (without its height offset)
     void SetCameraTarget(const NiPoint3& kTarget) override;
     void StartTurn(float fTargetYaw, float fSpeed) override; // the auto-rotation without a delay
+    void TurnCameraAlong(const NiPoint3& kDirection) override;
+    // The rig's target node updated at time 0 (the camera's own frame step does the same).
+    void ResetCamera() override;
     // The game camera's slot cameras (false and null when the camera or the slot is missing).
     bool TurnSlotCamera(int32_t nSlot, float fYaw, float fPitch, NiPoint3& kDir) override;
     NiCamera* PlaceSlotCamera(int32_t nSlot, float fDistance, const NiPoint3& kTarget) override;

@@ -47,6 +47,12 @@ public:
     // The portal whose volume a sphere touches, or null (none without a map): it points at the portal's
     // id (an int), which callers compare and hand on with the portal event.
     virtual const void* PickPortal(const NiPoint3& /*kCenter*/, float /*fRadius*/) { return nullptr; }
+    // The "door" map object nearest to (x, y): true with its position; false without one or a map.
+    virtual bool FindDoorNear(float /*fX*/, float /*fY*/, NiPoint3& /*kPos*/) { return false; }
+    // Opens or closes one door of the loaded map by its map object id, or every door the map-object
+    // table lists for the map; nothing without a map.
+    virtual void SetDoorState(int32_t /*nObjectID*/, bool /*bOpen*/) {}
+    virtual void SetAllDoors(bool /*bOpen*/) {}
     // The map region at a point, reported when it changed since the last query: its index in the map's
     // region list (-1 outside every region); -2 when it did not change, or without a map. The records
     // are the world engine's (callers only compare them); the music is the region's, else the map's
@@ -105,6 +111,11 @@ public:
     // Starts turning the camera to the heading at the speed (radians per second), at once; nothing when
     // it is within 0.01 radian of it, or without a camera.
     virtual void StartTurn(float fTargetYaw, float fSpeed);
+    // Turns the camera to look along the direction (a zero direction keeps its heading); nothing
+    // without a camera.
+    virtual void TurnCameraAlong(const NiPoint3& /*kDirection*/) {}
+    // Brings the camera's rig up to date with its heading and target at once; nothing without a camera.
+    virtual void ResetCamera() {}
 
     // --- picking ---
     // Casts a ray at a pick node: true when it hits, with the nearest hit's distance.

@@ -18,6 +18,7 @@ uint8_t g_bChannelChange = 0;
 int32_t g_nPortalValue = 0;
 bool g_bNewPlayerEntry = false;
 bool g_bFirstBuild = false;
+bool g_bPcRoomNotice = false;
 int32_t g_nFrameServerTime = 0;
 bool g_bWorldLeft = false;
 bool g_bSettingsSaved = false;

@@ -55,6 +55,8 @@ extern int32_t g_nPortalValue;
 extern bool g_bNewPlayerEntry;
 // Set by every accepted selection; the first building of the world after it clears it.
 extern bool g_bFirstBuild;
+// A PC-room notice waits to be shown once the player's characters are built (the build clears it).
+extern bool g_bPcRoomNotice;
 
 // ---- the stay in the world (written by the in-game flow) ----
 // The game server's time (seconds) of the current frame: the in-game and battle flows copy it once a frame

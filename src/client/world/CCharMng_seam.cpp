@@ -11,6 +11,7 @@
 #include "client/table/CsEvolutionMng_records.h"
 #include "client/world/CTamer.h"
 #include "client/world/CTamerUser.h"
+#include "client/world/CDataMng.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/cCharLabel.h"
 #include "client/world/cCharacterSeam.h"
@@ -38,6 +39,13 @@ public:
                 kPlaces.push_back(pObject->GetPos());
         });
         m_kManager.Employments().ForEachObject([&](CsC_AvObject* pObject) { kPlaces.push_back(pObject->GetPos()); });
+    }
+    // --- the start data's records ---
+    sCHAR_INFO* GetStartPartnerRecord() override
+        return g_pDataMng != nullptr ? &g_pDataMng->GetPostLoad().GetPartnerRecord() : nullptr;
+    }
+    sEVOLUTION_SKILL_SLOT* GetEvolutionSkillSlots() override
+        return g_pDataMng != nullptr ? g_pDataMng->GetPostLoad().GetPartnerRecord().aEvoSkill : nullptr;
     }
     uint32_t GetMyTamerTypeID() override
     {

@@ -1,6 +1,7 @@
 // The player data manager's life cycle: creation, set-up, release, the world reset and the frame step.
 #include "client/world/CDataMng.h"
 
+#include "client/object/CsC_World.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/contents/AdaptPelkoArchiveSystem.h"
 #include "client/shell/contents/AdaptWareHouse.h"
@@ -57,6 +58,7 @@ void CDataMng::Init()
     m_kShared.spTeamIcon = NiSourceTexture::CreateFromFile(kTeamIconFile);
     m_kLockPos.RemoveAll();
     m_kShared.nMapObjectState = 0;
+    CsC_GetWorld().SetAllDoors(false);
 
     m_kShared.pWareHouse = std::make_unique<AdaptWareHouse>();
     m_kShared.pWareHouse->SetContents(FindContents(CONTENTS_WAREHOUSE));
@@ -68,6 +70,7 @@ void CDataMng::Init()
 
 void CDataMng::Release()
 {
+    m_kPostLoad.Clear();
     m_kQuest.ClearProcessing();
     m_kQuestList.Clear();
     m_kQuestTrack.Release();

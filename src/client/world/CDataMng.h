@@ -18,6 +18,7 @@
 #include "client/world/cData_Inven.h"
 #include "client/world/cData_MapOpen.h"
 #include "client/world/cData_PcRoom.h"
+#include "client/world/cData_PostLoad.h"
 #include "client/world/cData_Quest.h"
 #include "client/world/cData_QuestList.h"
 #include "client/world/cData_QuestTrack.h"
@@ -218,6 +219,7 @@ public:
 
     // --- members ---
     cData_Inven& GetInven() { return m_kInven; }
+    cData_PostLoad& GetPostLoad() { return m_kPostLoad; }
     cData_Vokar& GetVokar() { return m_kVokar; }
     cData_Equip& GetEquip() { return m_kEquip; }
     cData_MapOpen& GetMapOpen() { return m_kMapOpen; }
@@ -258,6 +260,7 @@ private:
     CsItemMng::sCOOLDOWN m_kSortCooldown; // the sort button's cooldown on the game clock
     int32_t m_nSortDest = 0;             // the next inventory index the sort fills
     cData_Inven m_kInven;
+    cData_PostLoad m_kPostLoad;          // the start data
     cData_Vokar m_kVokar;                // the device's chip slots
     cData_Equip m_kEquip{ m_kVokar };    // what the tamer wears; the device sets the chip counts
     cQuickSlotHolder m_aQuickSlot[kQuickSlotHolderCount];

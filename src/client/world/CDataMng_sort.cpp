@@ -18,9 +18,6 @@ constexpr int kMsgPositionBusy = 10004;
 constexpr int32_t kMoveWaiting = 100;     // SendItemMove: a move or a lock still waits for the server
 constexpr int32_t kUseNotStarted = -16;   // the use period has not begun
 
-// The slot was marked ended by its expiry.
-bool IsExpired(const cItemData& kItem) { return kItem.m_nEndTime == -1; }
-
 // Items whose use period runs per slot keep a slot each.
 bool KeepsOwnSlot(const CsItemMng::sINFO& kInfo) { return kInfo.nStartsOnFirstUse == 1; }
 
@@ -45,7 +42,8 @@ void CDataMng::StartSort()
         const CsItemMng::sINFO* pInfo = m_kInven.GetItemTable(i);
         if (nID == 0 || pInfo == nullptr)
             continue;
-        if (IsExpired(kItem) || KeepsOwnSlot(*pInfo)) {
+        // An item with a time limit keeps a slot of its own, like one timed per slot.
+        if (kItem.IsTimeLimited() || KeepsOwnSlot(*pInfo)) {
             kIds.push_back(static_cast<int32_t>(nID));
             continue;
         }
@@ -97,7 +95,7 @@ int32_t CDataMng::FindSortSource(int32_t nItemID) const
         return nSrc;
     const bool bFull = pDest->GetCount() == cData_Inven::MaxStack(*pInfo);
     const bool bRunning = KeepsOwnSlot(*pInfo) && pDest->m_nUsePeriod != kUseNotStarted;
-    return bFull || IsExpired(*pDest) || bRunning ? cData_Inven::kNotFound : nSrc;
+    return bFull || pDest->IsTimeLimited() || bRunning ? cData_Inven::kNotFound : nSrc;
 }
 
 void CDataMng::ClearSort()

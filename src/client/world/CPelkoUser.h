@@ -194,6 +194,9 @@ public:
     int32_t GetOpenedSlotKind() const { return m_nOpenedSlotKind; }
     int32_t GetJointSlot() const { return m_nJointSlot; }
     void SetJointSlot(int32_t nSlot) { m_nJointSlot = nSlot; }
+    // The 32-bit value the partner keeps from its character record, as received.
+    int32_t GetRecordValue() const { return m_nRecordValue; }
+    void SetRecordValue(int32_t nValue) { m_nRecordValue = nValue; }
 
     // --- attribute and element values ---
     void SetStartValues(const uint8_t (&abValues)[6]);
@@ -302,6 +305,7 @@ protected:
     sEVOLUTION_SLOT m_aSlot[kSlotCount] = {};
     int32_t m_nOpenedSlotKind = 0;
     int32_t m_nJointSlot = 0;
+    int32_t m_nRecordValue = 0;
     uint16_t m_anAttribute[3] = {};
     uint16_t m_anElement[10] = {};
     const CsEvolutionMng::sEVO_INFO* m_pEvolTree = nullptr;

@@ -118,7 +118,8 @@ void CTamerUser::InitUserData()
         ReadDevSpeed();
     m_bSkillInUse = 0;
     GetWorldHooks().SetWindowsTamer(this);
-    GetWorldHooks().RefreshQuickSlotCounts();
+    if (g_pDataMng != nullptr)
+        g_pDataMng->RefreshQuickSlotCounts();
     m_pPortal = nullptr;
     m_apRegion[0] = m_apRegion[1] = nullptr;
     m_pRegionRecord = nullptr;

@@ -167,6 +167,12 @@ public:
     bool IsExpired();
     void SetExpireTime(uint32_t nServerTime);
     uint32_t GetExpireTime() const { return m_nExpireTime; }
+    // The second word the start data hand the player's tamer (bit 0: the character's tutorial runs).
+    uint32_t GetStartWord() const { return m_nStartWord; }
+    void SetStartWord(uint32_t nWord) { m_nStartWord = nWord; }
+    // The flag an item of type 194 sets, kept in the character record.
+    uint8_t GetTamerFlag() const { return m_nTamerFlag; }
+    void SetTamerFlag(uint8_t nFlag) { m_nTamerFlag = nFlag; }
 
     // --- per frame (CTamerUser_frame.cpp) ---
     // Keyboard movement: the walk animation while a key of the control in use is held.
@@ -254,6 +260,8 @@ protected:
     CsC_AvObject* m_pRideEndTarget = nullptr;
     int32_t m_anRideEndData[3] = {};
     uint32_t m_nExpireTime = 0;
+    uint32_t m_nStartWord = 0;
+    uint8_t m_nTamerFlag = 0;
     CSound* m_pRainSound = nullptr; // the sound manager's; only compared until the manager still holds it
 };
 

@@ -71,8 +71,14 @@ public:
     virtual void SetZoneMapRegion(uint32_t /*nMapID*/, int32_t /*nRegion*/) {}
     // The region notices waiting for map id x 100 + region are taken off their list and shown.
     virtual void HandleRegionNotices(int32_t /*nKey*/) {}
-    // The quick-slot sets refresh their item counts (the player's tamer entered the world).
-    virtual void RefreshQuickSlotCounts() {}
+    // The mini map (window type 13) and, when shown, the small map (type 98) redraw for the loaded map.
+    virtual void RefreshMapWindows() {}
+
+    // --- the tutorial (absent: none runs, none starts) ---
+    virtual bool IsTutorialRunning() { return false; }
+    virtual void ContinueTutorial() {}
+    // Starts the tutorial with its guide NPC and the name it shows.
+    virtual void StartTutorial(uint32_t /*nNpcID*/, const wchar_t* /*szNpcName*/) {}
 
     // --- windows the player data's requests refresh or answer (absent: nothing told, no answer) ---
     virtual void RefreshElementScan() {}     // the element scan window, when shown

@@ -66,6 +66,12 @@ void cData_MapOpen::OpenRegion(int32_t nRegion)
     }
 }
 
+bool cData_MapOpen::OpenMap(int32_t nMapId)
+{
+    const int32_t nIndex = MapIndex(nMapId);
+    return nIndex >= 0 && m_kOpened.SetOpenMap(nIndex);
+}
+
 bool cData_MapOpen::IsOpened(int32_t nMapId) const
 {
     const int32_t nIndex = MapIndex(nMapId);

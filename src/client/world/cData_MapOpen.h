@@ -25,6 +25,9 @@ public:
     // opened before the last update; then a region 0-6 not yet opened is opened and, with a game
     // connection, reported (1051).
     void OpenRegion(int32_t nRegion);
+    // The map is marked opened (the player's characters were built on it); false when it was already,
+    // or the map list lacks it.
+    bool OpenMap(int32_t nMapId);
     bool IsOpened(int32_t nMapId) const;
     // Any area of the world (world map table) has its map opened.
     bool IsWorldOpened(uint16_t nWorldId) const;

@@ -200,6 +200,16 @@ void cSkillList::AddSkill(int32_t nCode, uint32_t nCoolEnd)
         StartCooldownUntil(*pEntry, nCoolEnd, nNow);
 }
 
+void cSkillList::RestoreCooldown(int32_t nIndex, uint32_t nCoolEnd)
+{
+    sSKILL* pEntry = GetSkill(nIndex);
+    if (pEntry == nullptr || pEntry->pSkill == nullptr)
+        return;
+    const uint32_t nNow = static_cast<uint32_t>(net::GetGameServerTime());
+    if (nCoolEnd >= nNow + 1)
+        StartCooldownUntil(*pEntry, nCoolEnd, nNow);
+}
+
 void cSkillList::Clear()
 {
     for (int32_t i = 0; i < m_kSkills.GetSize(); ++i)

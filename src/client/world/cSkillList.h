@@ -95,6 +95,10 @@ public:
     // From the server, with the server time at which the cooldown ends.
     void AddTamerSkill(int32_t nTamerSkillIndex, uint32_t nCoolEnd, int32_t nExtra);
     void AddSkill(int32_t nCode, uint32_t nCoolEnd);
+    // A skill already in the list whose cooldown the server says ends at nCoolEnd: when that is at least
+    // one second ahead of the server's time the entry gets its table cooldown and ends one second after
+    // the server's end on g_dGameTime. An index outside the list changes nothing.
+    void RestoreCooldown(int32_t nIndex, uint32_t nCoolEnd);
 
     // --- use (cSkillList_use.cpp) ---
     // The player uses the skill of the index (quick slot, centre bar, hot key): the common refusals,

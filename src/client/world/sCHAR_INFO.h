@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class CsC_AvObject;
+
 #pragma pack(push, 1)
 
 // One evolution slot of a partner: the packed value (bits 26-31 a first value, bits 0-25 a second), a
@@ -30,9 +32,9 @@ struct sEVOLUTION_SKILL_SLOT
 {
     static constexpr int kCount = 17;
 
-    uint8_t nKey;          // the form's evolution key
+    uint8_t nKey;          // the form's evolution slot number
     uint32_t anSkill[2];   // skill codes
-    uint32_t anExtra[2];
+    uint32_t anExtra[2];   // the server times at which the two skills' running cooldowns end
 };
 
 struct sCHAR_INFO
@@ -70,6 +72,19 @@ struct sCHAR_INFO
     uint8_t nTamerFlag;                  // 563
     sEVOLUTION_SKILL_SLOT aEvoSkill[sEVOLUTION_SKILL_SLOT::kCount]; // 564
     uint16_t nLastValue;                 // 853: carried as received
+
+    // Empties what a new character's record must not keep: the name, the base creature id, the
+    // evolution slots, the five-entry arrays, the tamer flag, the evolution skill records and the last
+    // value; the type word is cleared.
+    void Init();
+    // Zeroes the five-entry arrays (cooldowns and timed skills).
+    void ClearTimedEntries();
+    // Hands the record to the character it describes (sCHAR_INFO.cpp): the player's tamer (class 13)
+    // takes its level and, with a game connection, its gauges, experience, move speed and status
+    // values; the player's partner (class 11) takes, with a game connection and bFull, its stats, enchant
+    // record and team, with a game connection its experience, and always its level, record value,
+    // evolution slots, start and element values and scale. Other classes take nothing.
+    void ApplyTo(CsC_AvObject* pCharacter, bool bFull) const;
 
     // The record holds a partner (or a character): its model is not 0.
     bool IsUsed() const { return kType.GetTypeID() != 0; }

@@ -1,6 +1,7 @@
 // The player-data port as the running game installs it: the equipment, the device and its chip slots
 // that the game handlers write by container reach the player data manager.
 #include "client/app/PlayerDataPort.h"
+#include "client/network/GamePayloads.h"
 #include "client/network/port/IPlayerData.h"
 #include "client/world/CDataMng.h"
 
@@ -32,6 +33,12 @@ protected:
     CDataMng m_kData;
     CDataMng* m_pSaved;
 };
+
+// A field of a packed record, read by value (a packed field is never bound to a reference).
+template <class T> T Value(T v)
+{
+    return v;
+}
 
 } // namespace
 
@@ -76,4 +83,98 @@ TEST_F(PlayerDataPortTest, TheLoginsQuestRecordBecomesThePlayersQuestData)
     EXPECT_FALSE(IsQuestCompleted(9));
     EXPECT_EQ(m_kData.GetQuest().GetInfo().Check(9), nQuest::STATE_PROGRESS);
     EXPECT_FALSE(kPort.HasQuest(9)) << "a slot alone is no running quest before the rebuild";
+}
+
+TEST_F(PlayerDataPortTest, TheLoginsStartRecordsPositionAndListsBecomeTheStartData)
+{
+    net::IPlayerData& kPort = net::GetPlayerData();
+    kPort.SetStartPosition(10, 20);
+    kPort.SetStartPosition(30, 40);
+    const cData_PostLoad& kStart = m_kData.GetPostLoad();
+    EXPECT_EQ(kStart.GetX(), 30);
+    EXPECT_EQ(kStart.GetPrevY(), 20) << "the position before becomes the previous one";
+
+    sStartCharacterEntry kTamer;
+    kTamer.nType = 0x12345;
+    kTamer.strName = L"Tamer";
+    kTamer.nLevel = 7;
+    kTamer.nExp = 900;
+    kTamer.aStat[10] = 450;
+    kPort.SetStartCharInfo(net::IPlayerData::START_TAMER, kTamer);
+    kPort.SetSkillCooldown(4, 1000002, 77);
+    kPort.SetSkillCooldown(5, 1000003, 88); // beyond the five places
+    kPort.SetItemSkill(0, 3, 9, 66);
+    kPort.SetCreationWord(5);
+    kPort.SetTamerWord(6);
+    kPort.SetPostLoadFlag(true);
+    kPort.AddStartListEntry(1, sSTART_LIST_ENTRY{ 501, 2, 1234, 99 });
+    kPort.AddStartListEntry(2, sSTART_LIST_ENTRY{ 502, 3, 1235, 99 });
+    kPort.AddStartListEntry(3, sSTART_LIST_ENTRY{ 503, 3, 1235, 99 }); // no such list
+
+    sCHAR_INFO& kRecord = m_kData.GetPostLoad().GetTamerRecord();
+    EXPECT_EQ(kRecord.kType.GetKey(), 0x12345u);
+    EXPECT_EQ(Value(kRecord.szName[0]), L'T');
+    EXPECT_EQ(Value(kRecord.szName[4]), L'r');
+    EXPECT_EQ(Value(kRecord.szName[5]), L'\0');
+    EXPECT_EQ(Value(kRecord.nLevel), 7);
+    EXPECT_EQ(Value(kRecord.nExp), 900u);
+    EXPECT_EQ(Value(kRecord.anStat[10]), 450);
+    EXPECT_EQ(Value(kRecord.anCooldownSkill[4]), 1000002);
+    EXPECT_EQ(Value(kRecord.anCooldownEnd[4]), 77);
+    EXPECT_EQ(Value(kRecord.anTimedKey[0]), 3);
+    EXPECT_EQ(Value(kRecord.anTimedValue[0]), 9);
+    EXPECT_EQ(Value(kRecord.anTimedEnd[0]), 66);
+    EXPECT_EQ(kStart.GetSpawnValue(), 5);
+    EXPECT_EQ(kStart.GetSecondSpawnValue(), 6);
+    EXPECT_TRUE(kStart.IsLoaded());
+    ASSERT_EQ(kStart.GetTamerBuffs().size(), 1u);
+    EXPECT_EQ(kStart.GetTamerBuffs()[0].nBuffID, 501);
+    EXPECT_EQ(kStart.GetTamerBuffs()[0].nLevel, 2);
+    EXPECT_EQ(kStart.GetTamerBuffs()[0].nEndTime, 1234);
+    ASSERT_EQ(kStart.GetPartnerBuffs().size(), 1u);
+    EXPECT_EQ(kStart.GetPartnerBuffs()[0].nBuffID, 502);
+}
+
+TEST_F(PlayerDataPortTest, APartnersStartRecordIsKeptWithinTheRecordsBounds)
+{
+    sStartCharacterEntry kEntry;
+    kEntry.nType = 0x8001;
+    kEntry.strName = std::wstring(40, L'a');
+    kEntry.nExtraByte = 2;
+    kEntry.fScale = 1.25f;
+    kEntry.nEnchantKind = 5;
+    kEntry.aEnchant[11] = 13;
+    kEntry.nBaseEvoUnitIDX = 31001;
+    kEntry.nEvoSlotCount = 20;
+    kEntry.aEvoSlot[16][4] = 1;
+    kEntry.aThreeWords[2] = 3;
+    kEntry.aTenWords[9] = 10;
+    kEntry.nWordF = 0xBEEF;
+    kEntry.nEntryCount = 2;
+    kEntry.aEntry[1] = { 4, { 3001, 3002, 1500, 1600 } };
+    net::GetPlayerData().SetStartCharInfo(net::IPlayerData::START_PELKO, kEntry);
+
+    const sCHAR_INFO& kRecord = m_kData.GetPostLoad().GetPartnerRecord();
+    EXPECT_EQ(Value(kRecord.szName[31]), L'a');
+    EXPECT_EQ(Value(kRecord.szName[32]), L'\0') << "closed within its 33 units";
+    EXPECT_EQ(Value(kRecord.nTeam), 2);
+    EXPECT_FLOAT_EQ(Value(kRecord.fScale), 1.25f);
+    EXPECT_EQ(Value(kRecord.nEnchantGrade), 5);
+    EXPECT_EQ(Value(kRecord.anEnchant[11]), 13);
+    EXPECT_EQ(Value(kRecord.nBaseEvoUnit), 31001u);
+    EXPECT_EQ(Value(kRecord.nEvoSlotCount), 16) << "at most 16 open slots";
+    EXPECT_EQ(Value(kRecord.aEvoSlot[16].nFlags), 1u);
+    EXPECT_EQ(Value(kRecord.anStartValue[2]), 3);
+    EXPECT_EQ(Value(kRecord.anElementValue[9]), 10);
+    EXPECT_EQ(Value(kRecord.nLastValue), 0xBEEF);
+    EXPECT_EQ(Value(kRecord.aEvoSkill[1].nKey), 4);
+    EXPECT_EQ(Value(kRecord.aEvoSkill[1].anSkill[1]), 3002u);
+    EXPECT_EQ(Value(kRecord.aEvoSkill[1].anExtra[0]), 1500u);
+    EXPECT_EQ(Value(kRecord.aEvoSkill[2].nKey), 0) << "entries beyond the received count are empty";
+
+    // The same record form serves the mercenaries.
+    net::GetPlayerData().SetTacticsCharInfo(2, kEntry);
+    ASSERT_NE(m_kData.GetTactics().GetRecord(2), nullptr);
+    EXPECT_EQ(m_kData.GetTactics().GetRecord(2)->nBaseEvoUnit, 31001u);
+    net::GetPlayerData().SetTacticsCharInfo(9, kEntry); // no such record: nothing
 }

@@ -83,14 +83,38 @@ TEST_F(InventorySortTest, UnitsSpreadOverFiveSlotsEndAsFullStacksFromTheFirstSlo
     EXPECT_EQ(m_kData.GetSortDestination(), 0);
 }
 
-TEST_F(InventorySortTest, ExpiredCopiesOfOneItemKeepASlotEach)
+TEST_F(InventorySortTest, TimeLimitedCopiesOfOneItemKeepASlotEach)
 {
-    cItemData kExpired = tamer_test::ItemStack(kStone, 1);
-    kExpired.SetExpired();
-    m_kInven.SetSlot(3, kExpired);
-    m_kInven.SetSlot(7, kExpired);
-    m_kData.StartSort();
-    EXPECT_EQ(m_kData.GetSortQueue(), (std::list<int32_t>{ kStone, kStone }));
+    struct Case {
+        const char* pcWhat;
+        int32_t nEndTime;
+        std::list<int32_t> kQueue;
+    };
+    const Case akCases[] = {
+        { "a time limit running", 5000, { kStone, kStone } },
+        { "no time limit: one stack", 0, { kStone } },
+        { "a limit already ended: one stack", -1, { kStone } },
+    };
+    for (const Case& c : akCases) {
+        cItemData kCopy = tamer_test::ItemStack(kStone, 1);
+        kCopy.m_nEndTime = c.nEndTime;
+        m_kInven.SetSlot(3, kCopy);
+        m_kInven.SetSlot(7, kCopy);
+        m_kData.StartSort();
+        EXPECT_EQ(m_kData.GetSortQueue(), c.kQueue) << c.pcWhat;
+        m_kData.ClearSort();
+    }
+}
+
+TEST_F(InventorySortTest, ADestinationHoldingATimeLimitedCopyIsDone)
+{
+    cItemData kTimed = tamer_test::ItemStack(kStone, 1);
+    kTimed.m_nEndTime = 5000;
+    m_kInven.SetSlot(0, kTimed);
+    m_kInven.SetSlot(7, tamer_test::ItemStack(kStone, 1));
+    EXPECT_EQ(m_kData.FindSortSource(kStone), cData_Inven::kNotFound);
+    m_kInven.SetSlot(0, tamer_test::ItemStack(kStone, 1));
+    EXPECT_EQ(m_kData.FindSortSource(kStone), 7) << "a plain stack takes the later one";
 }
 
 TEST_F(InventorySortTest, ASecondStartWhileRunningSaysSo)

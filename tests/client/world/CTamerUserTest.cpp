@@ -21,6 +21,7 @@
 #include "client/world/CTamerUser.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/cCharacterSeam.h"
+#include "client/world/QuickSlot.h"
 #include "client/world/WorldHooks.h"
 #include "client/world/cGameCharacter.h"
 #include "support/client/FakeClientClock.h"
@@ -164,12 +165,10 @@ public:
 
     void SetZoneMapRegion(uint32_t nMapID, int32_t nRegion) override { kZoneMap.emplace_back(nMapID, nRegion); }
     void HandleRegionNotices(int32_t nKey) override { kNotices.push_back(nKey); }
-    void RefreshQuickSlotCounts() override { ++nQuickSlotRefreshes; }
     void SetWindowsTamer(CsC_AvObject* pTamer) override { pWindowsTamer = pTamer; }
 
     std::vector<std::pair<uint32_t, int32_t>> kZoneMap;
     std::vector<int32_t> kNotices;
-    int32_t nQuickSlotRefreshes = 0;
     CsC_AvObject* pWindowsTamer = nullptr;
 
 private:
@@ -910,10 +909,21 @@ TEST(CTamerUser, EnteringTheWorldGivesTheWindowsTheTamerAndRefreshesTheQuickSlot
 {
     test::FakeWorld kWorld;
     PlaceHooks kHooks;
-    TestTamerUser kTamer;
-    EXPECT_EQ(kHooks.pWindowsTamer, &kTamer);
-    EXPECT_EQ(kHooks.nQuickSlotRefreshes, 1);
-    EXPECT_EQ(kTamer.GetRegionID(), CTamerUser::kNoRegion);
+    cResist kResist;
+    CDataMng kData;
+    CDataMng* pSavedData = g_pDataMng;
+    g_pDataMng = &kData;
+    // A centre-bar entry of an item the player no longer holds.
+    sQUICKSLOT::sENTRY& kEntry = kResist.m_CenterBar.aSlot[3];
+    kEntry = { QuickSlot::KIND_ITEM, cItemData::PackType(4101, 2) };
+    {
+        TestTamerUser kTamer;
+        EXPECT_EQ(kHooks.pWindowsTamer, &kTamer);
+        EXPECT_EQ(kTamer.GetRegionID(), CTamerUser::kNoRegion);
+    }
+    g_pDataMng = pSavedData;
+    EXPECT_EQ(kEntry.nKind, static_cast<uint32_t>(QuickSlot::KIND_EMPTY)) << "the counts were refreshed";
+    EXPECT_EQ(kEntry.nID, sQUICKSLOT::kEmptyID);
 }
 
 TEST(CTamerUser, ARegionChangeReachesTheZoneMapAndTheRegionsNoticesOnce)
