@@ -167,6 +167,9 @@ public:
     bool IsExpired();
     void SetExpireTime(uint32_t nServerTime);
     uint32_t GetExpireTime() const { return m_nExpireTime; }
+    // The server time (seconds) from which the tamer may move to another server; 0 for none.
+    uint32_t GetRelocateTimeStamp() const { return m_nRelocateTimeStamp; }
+    void SetRelocateTimeStamp(uint32_t nServerTime) { m_nRelocateTimeStamp = nServerTime; }
 
     // --- per frame (CTamerUser_frame.cpp) ---
     // Keyboard movement: the walk animation while a key of the control in use is held.
@@ -207,6 +210,8 @@ public:
     void SetFollowOffset(uint8_t bOffset) { m_bFollowOffset = bOffset; }
     int32_t GetRideEndAction() const { return m_nRideEndAction; }
     CsC_AvObject* GetRideEndTarget() const { return m_pRideEndTarget; }
+    const int32_t* GetRideEndData() const { return m_anRideEndData; }
+    int32_t GetAttackSkill() const { return m_nAttackSkill; }
     bool IsItemUseArmed() const { return m_pPortalObject != nullptr; }
 
 protected:
@@ -254,6 +259,7 @@ protected:
     CsC_AvObject* m_pRideEndTarget = nullptr;
     int32_t m_anRideEndData[3] = {};
     uint32_t m_nExpireTime = 0;
+    uint32_t m_nRelocateTimeStamp = 0;
     CSound* m_pRainSound = nullptr; // the sound manager's; only compared until the manager still holds it
 };
 

@@ -589,7 +589,7 @@ public:
     void EndWindowWait(int32_t nType) override;
     void OpenWindowAt(int32_t nType, float fX, float fY) override;
     void UnbindHatchWindow() override;
-    void ShowPelkoTalk(int32_t nCode) override;
+    bool ShowPelkoTalk(int32_t nTalkID, const net::sPELKO_TALK_CONTEXT* pContext) override;
     uint32_t GetTalkNpcID() override { return talkNpcID; }
     void ResetGotchaWindow() override;
     void OpenGotchaWindow(uint32_t nValue, uint32_t nCountSum, uint32_t nNext) override;
