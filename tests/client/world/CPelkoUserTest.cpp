@@ -194,8 +194,9 @@ TEST_F(PelkoUserTest, SlotStatesFollowOpeningJointQuestLevelItemAndRide)
         Partner kPartner;
         nQuest::cInfo& kQuests = m_kData.GetQuest().GetInfo();
         kQuests.ClearCompletedBit(kQuestID);
-        if (kCase.bQuestDone)
+        if (kCase.bQuestDone) {
             ASSERT_TRUE(kQuests.MarkCompleted(kQuestID)) << kCase.pcName;
+        }
         std::vector<uint32_t> kFlags(9, 0);
         kFlags[static_cast<size_t>(kCase.nSlot - 1)] = kCase.nFlags;
         Prepare(kPartner, kCase.nLevel, kFlags);

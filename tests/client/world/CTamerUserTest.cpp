@@ -353,18 +353,20 @@ TEST(CTamerUser, APortalMoveUnderWayKeepsTheTamerOutOfPortals)
     kTamer.Walk();
     int nPortal = 0;
     kWorld.pPortal = &nPortal;
-    ASSERT_NE(g_pResist, nullptr);
-    struct sPORTAL_STATE
+    // The settings object installs itself while it lives; the one before comes back after it.
+    struct sSAVED
     {
-        sPORTAL_STATE() { g_pResist->SetPortalState(true); }
-        ~sPORTAL_STATE() { g_pResist->SetPortalState(false); }
-    };
-    {
-        const sPORTAL_STATE kMoving;
-        EXPECT_FALSE(kTamer.CanInteract());
-        kTamer.CheckPortal();
-        EXPECT_TRUE(kEvents.kFired.empty()) << "a portal move is under way";
-    }
+        sSAVED() : pSaved(g_pResist) {}
+        ~sSAVED() { g_pResist = pSaved; }
+        cResist* pSaved;
+    } kSaved;
+    cResist kResist;
+
+    kResist.SetPortalState(true);
+    EXPECT_FALSE(kTamer.CanInteract());
+    kTamer.CheckPortal();
+    EXPECT_TRUE(kEvents.kFired.empty()) << "a portal move is under way";
+    kResist.SetPortalState(false);
     EXPECT_TRUE(kTamer.CanInteract());
     kTamer.CheckPortal();
     EXPECT_EQ(kEvents.kFired.size(), 1u);

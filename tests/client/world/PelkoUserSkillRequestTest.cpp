@@ -17,6 +17,7 @@
 namespace {
 
 using namespace user_test;
+using test::PayloadBuilder;
 
 constexpr int32_t kPlainSkill = 7101;
 constexpr int32_t kItemSkill = 7102;

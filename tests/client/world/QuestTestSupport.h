@@ -104,6 +104,15 @@ private:
     cCharacterSeam* m_pReplaced;
 };
 
+// The partner's lines as (talk id, the NPC they name).
+inline std::vector<std::pair<int32_t, int32_t>> NpcTalks(const std::vector<test::FakePelkoTalk::sTALK>& kSaid)
+{
+    std::vector<std::pair<int32_t, int32_t>> kTalks;
+    for (const test::FakePelkoTalk::sTALK& kTalk : kSaid)
+        kTalks.emplace_back(kTalk.nTalkID, kTalk.kContext.nNpcID);
+    return kTalks;
+}
+
 // Records what the quest data tell the windows and the partner.
 class QuestHooks : public sWORLD_HOOKS
 {
@@ -126,15 +135,8 @@ public:
     int32_t nRefreshes = 0;
     std::vector<int32_t> kSlots;
     int32_t nQuestButtons = 0;
-    test::FakePelkoTalk kSpeech; // what the partner says
-    // The partner's lines as (talk id, the NPC they name).
-    std::vector<std::pair<int32_t, int32_t>> NpcTalks() const
-    {
-        std::vector<std::pair<int32_t, int32_t>> kTalks;
-        for (const test::FakePelkoTalk::sTALK& kTalk : kSpeech.kTalks)
-            kTalks.emplace_back(kTalk.nTalkID, kTalk.kContext.nNpcID);
-        return kTalks;
-    }
+    test::FakePelkoTalk kSpeech; // what the partner says, unless a game connection's ports stand in
+    std::vector<std::pair<int32_t, int32_t>> NpcTalks() const { return quest_test::NpcTalks(kSpeech.kTalks); }
     std::vector<std::wstring> kTalkTexts;
 
 private:

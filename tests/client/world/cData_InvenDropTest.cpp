@@ -8,7 +8,6 @@
 #include "CharMngTestSupport.h"
 #include "TamerTestSupport.h"
 #include "support/client/FakeCursorHooks.h"
-#include "support/client/FakePelkoTalk.h"
 #include "support/net/game/GameConnection.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +54,6 @@ protected:
     cData_Inven& m_kInven = m_kData.GetInven();
     CDataMng* m_pSaved = nullptr;
     test::FakeCursorHooks m_kCursorHooks;
-    test::FakePelkoTalk m_kPartnerTalk;
     world_test::ScopedCharMng m_kChars;
 };
 
@@ -94,7 +92,7 @@ TEST_F(InvenDropTest, AnItemThatMayNotBeDroppedIsRefusedWithThePartnersRemark)
     m_kInven.DropItem(5, 1);
 
     EXPECT_EQ(printed->kPrinted, std::vector<int>{11012});
-    EXPECT_EQ(m_kPartnerTalk.TalkIDs(), std::vector<int32_t>{11012});
+    EXPECT_EQ(ports->log.StartingWith("ShowPelkoTalk"), std::vector<std::string>{"ShowPelkoTalk 11012"});
     EXPECT_EQ(m_kInven.GetSlot(5)->GetCount(), 2u);
     ExpectNothingBeforeMarker();
 }

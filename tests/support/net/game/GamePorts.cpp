@@ -659,9 +659,10 @@ void FakeGameWindows::OpenWindowAt(int32_t nType, float fX, float fY)
     m_log.Add("OpenWindowAt " + Num(nType) + " " + Num(fX) + " " + Num(fY));
 }
 void FakeGameWindows::UnbindHatchWindow() { m_log.Add("UnbindHatchWindow"); }
-bool FakeGameWindows::ShowPelkoTalk(int32_t nTalkID, const net::sPELKO_TALK_CONTEXT* /*pContext*/)
+bool FakeGameWindows::ShowPelkoTalk(int32_t nTalkID, const net::sPELKO_TALK_CONTEXT* pContext)
 {
     m_log.Add("ShowPelkoTalk " + Num(nTalkID));
+    talks.push_back({ nTalkID, pContext != nullptr, pContext != nullptr ? *pContext : net::sPELKO_TALK_CONTEXT{} });
     return true;
 }
 void FakeGameWindows::ResetGotchaWindow() { m_log.Add("ResetGotchaWindow"); }
