@@ -1,7 +1,6 @@
 #include "client/app/AppWorldHooks.h"
 
 #include "client/app/cWorldMarks.h"
-#include "client/ui/CursorHooks.h"
 #include "client/ui/cGameInterface.h"
 #include "client/world/WorldHooks.h"
 
@@ -66,7 +65,6 @@ public:
     bool IsTradeShown() override { return cGameInterface::IsShowWindowSafe(cGameInterface::WT_TRADE); }
 
     // --- the player's partner ---
-    void ShowPartnerTalk(int32_t nCode, uint32_t /*nValue*/) override { UI::GetCursorHooks().ShowPelkoTalk(nCode); }
     void CloseTargetWindow() override
     {
         if (g_pGameIF != nullptr)

@@ -65,7 +65,7 @@ void cCliGame::RecvPickupFail_3913()
             continue;
         PrintMessageByCode(kFail.nCode);
         if (kFail.bPartnerSays)
-            net::GetGameWindows().ShowPelkoTalk(kFail.nCode);
+            net::GetGameWindows().ShowPelkoTalk(kFail.nCode, nullptr);
     }
     net::IGameCharacter* pTamer = net::GetGameWorld().GetTamerUser();
     if (pTamer == nullptr)

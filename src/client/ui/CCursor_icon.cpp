@@ -1,6 +1,7 @@
 // CCursor: holding, drawing, dropping and releasing icons.
 #include "client/ui/CCursor.h"
 
+#include "client/network/port/IGameWindows.h"
 #include "client/shell/MessageHooks.h"
 #include "client/table/cItemData.h"
 #include "client/ui/cGameInterface.h"
@@ -177,7 +178,7 @@ bool CCursor::DropOutsideWindows()
         DescribeItem(GetSourceItem(), pcName, nGrade);
         PrintMessageByCode(MESSAGE_DROP_ITEM, const_cast<wchar_t*>(pcName));
         if (nGrade >= 2)
-            kHooks.ShowPelkoTalk(TALK_DROP_ITEM);
+            net::GetGameWindows().ShowPelkoTalk(TALK_DROP_ITEM, nullptr);
         return true;
     }
     case ICON_WAREHOUSE:

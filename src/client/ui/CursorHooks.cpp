@@ -16,7 +16,6 @@ int CursorHooks::GetMessageBoxCount()
     return 0;
 }
 
-void CursorHooks::ShowPelkoTalk(int /*nTalkCode*/) {}
 
 const cItemData* CursorHooks::GetSlotItem(int /*nKind*/, int /*nHeldId*/)
 {

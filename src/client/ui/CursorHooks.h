@@ -38,11 +38,9 @@ public:
     // system's SetCursorPos.
     virtual void PlaceSystemCursor(int x, int y);
 
-    // --- message boxes and the partner's talk ---
+    // --- message boxes ---
     // How many message boxes are open. Default: none.
     virtual int GetMessageBoxCount();
-    // The partner speaks a talk line.
-    virtual void ShowPelkoTalk(int nTalkCode);
 
     // --- the player data ---
     // The item slot record a held icon of kind 1, 3, 4 or 5 came from, by held id; null (or a record whose

@@ -4,11 +4,14 @@
 
 #include "client/object/CsC_AniProp.h"
 #include "client/object/CsC_AttackProp.h"
+#include "client/object/CsC_PathProp.h"
+#include "client/table/CsEvolutionMng_records.h"
+#include "client/table/CsPelkoMng_records.h"
+#include "client/world/CDataMng.h"
 #include "client/world/CMonster.h"
 #include "client/world/CNpc.h"
 #include "client/world/CPelko.h"
 #include "client/world/CPelkoUser.h"
-#include "client/table/CsEvolutionMng_records.h"
 #include "client/world/CTamer.h"
 #include "client/world/CTamerUser.h"
 #include "client/world/CDataMng.h"
@@ -42,10 +45,18 @@ public:
     }
     // --- the start data's records ---
     sCHAR_INFO* GetStartPartnerRecord() override
+    {
         return g_pDataMng != nullptr ? &g_pDataMng->GetPostLoad().GetPartnerRecord() : nullptr;
     }
     sEVOLUTION_SKILL_SLOT* GetEvolutionSkillSlots() override
+    {
         return g_pDataMng != nullptr ? g_pDataMng->GetPostLoad().GetPartnerRecord().aEvoSkill : nullptr;
+    }
+    // The quest checks the NPCs' display rules ask, from the player data.
+    bool IsQuestCompleted(int32_t nQuestID) override { return ::IsQuestCompleted(nQuestID); }
+    bool IsQuestGoalsReached(int32_t nQuestID) override
+    {
+        return g_pDataMng != nullptr && nQuestID > 0 && g_pDataMng->GetQuest().IsProcessDone(static_cast<uint32_t>(nQuestID));
     }
     uint32_t GetMyTamerTypeID() override
     {
@@ -199,6 +210,13 @@ public:
         const CsEvolutionMng::sEVO_SLOT* pEntry = pOwn != nullptr ? pOwn->GetCurEvolEntry() : nullptr;
         return pEntry != nullptr ? static_cast<uint16_t>(pEntry->nSlotNumber) : -1;
     }
+    // The key of the current form is the low byte of its slot number, as the partner's own requests send it.
+    uint8_t GetFormKey(CsC_AvObject* pPartner) override
+    {
+        const CPelkoUser* pOwn = AsPelkoUser(pPartner);
+        const CsEvolutionMng::sEVO_SLOT* pEntry = pOwn != nullptr ? pOwn->GetCurEvolEntry() : nullptr;
+        return pEntry != nullptr ? static_cast<uint8_t>(pEntry->nSlotNumber) : 0;
+    }
     uint32_t* GetEvolutionSlotFlags(CsC_AvObject* pPartner, int32_t nSlot) override
     {
         CPelkoUser* pOwn = AsPelkoUser(pPartner);
@@ -295,8 +313,82 @@ public:
             pOwn->MoveTo(kTo.x, kTo.y, kTo.z, fRange, false, false);
         }
     }
+    // A partner's orders are its behaviour states (0 stand, 1 follow, 2 attack, 3 approach through the
+    // attack property), set as the play mode sets them; the order timer is its follow timer.
+    void SetPartnerOrder(CsC_AvObject* pPartner, int32_t nOrder, CsC_AvObject* pTarget) override
+    {
+        if (CPelkoUser* pOwn = AsPelkoUser(pPartner))
+            pOwn->SetBehaviourByMode(nOrder, pTarget);
+    }
+    void SetOrderTimer(CsC_AvObject* pPartner, double dTime) override
+    {
+        if (CPelkoUser* pOwn = AsPelkoUser(pPartner))
+            pOwn->SetLastFollowTime(dTime);
+    }
+    int32_t GetEvolutionType(CsC_AvObject* pPartner) override
+    {
+        const CPelko* pPelko = AsPelko(pPartner);
+        const CsPelkoMng::sINFO* pInfo = pPelko != nullptr ? pPelko->GetTableInfo() : nullptr;
+        return pInfo != nullptr ? pInfo->GetCreatureType() : 0;
+    }
+    // A partner's unspent skill points are kept in its current form's evolution slot record.
+    int32_t GetSkillPoints(CsC_AvObject* pObject) override
+    {
+        const CPelkoUser* pOwn = AsPelkoUser(pObject);
+        const sEVOLUTION_SLOT* pSlot = pOwn != nullptr ? pOwn->GetCurEvolSlot() : nullptr;
+        return pSlot != nullptr ? pSlot->aBytes[kSkillPointsByte] : 0;
+    }
+    bool IsWalkingPath(CsC_AvObject* pObject) override { return pObject != nullptr && CsC_HasPath(pObject); }
+    // The riding tamer's attacks wait for the dismount: the partner takes them over then.
+    void QueueSkillAttack(CsC_AvObject* pTamer, CsC_AvObject* pTarget, int32_t nSkillIndex, float fRange,
+                          bool bAbsolute) override
+    {
+        const int32_t aData[3] = { static_cast<int32_t>(fRange), nSkillIndex, bAbsolute ? 1 : 0 };
+        if (CTamerUser* pOwn = AsTamerUser(pTamer))
+            pOwn->SetRideEndAction(kRideEndSkillAttack, pTarget, aData);
+    }
+    void QueueMountedAttack(CsC_AvObject* pTamer, CsC_AvObject* pTarget) override
+    {
+        if (CTamerUser* pOwn = AsTamerUser(pTamer))
+            pOwn->SetRideEndAction(kRideEndAttack, pTarget, nullptr);
+    }
+    CsC_AvObject* GetMoveTarget(CsC_AvObject* pTamer) override
+    {
+        const CTamerUser* pOwn = AsTamerUser(pTamer);
+        return pOwn != nullptr ? pOwn->GetActionTarget() : nullptr;
+    }
+    void SetMoveTarget(CsC_AvObject* pTamer, CsC_AvObject* pTarget) override
+    {
+        if (CTamerUser* pOwn = AsTamerUser(pTamer))
+            pOwn->SetActionTarget(pTarget);
+    }
+    // Action 1 uses the current tamer skill once the approach reaches its target.
+    void SetCurrentTamerSkill(CsC_AvObject* pTamer, int32_t nTamerSkillIndex) override
+    {
+        if (CTamerUser* pOwn = AsTamerUser(pTamer))
+            pOwn->SetAttackSkill(nTamerSkillIndex);
+    }
+    void StartTamerAction(CsC_AvObject* pTamer, int32_t nAction) override
+    {
+        CTamerUser* pOwn = AsTamerUser(pTamer);
+        const CsC_AttackProp* pAttack = AttackPropOf(pTamer);
+        if (pOwn != nullptr)
+            pOwn->SetPendingAction(nAction, pAttack != nullptr ? pAttack->GetAttackTarget() : nullptr);
+    }
+    // The partner's id in the partner table is the creature id its quest checks use.
+    uint32_t GetTableID(CsC_AvObject* pPartner) override
+    {
+        if (const CPelkoUser* pOwn = AsPelkoUser(pPartner))
+            return pOwn->GetQuestCreatureId();
+        const CPelko* pPelko = AsPelko(pPartner);
+        return pPelko != nullptr && pPelko->GetTableInfo() != nullptr ? static_cast<uint32_t>(pPelko->GetTableInfo()->nId) : 0;
+    }
 
 private:
+    static constexpr int kSkillPointsByte = 0;
+    static constexpr int32_t kRideEndAttack = 2;      // the partner attacks the target
+    static constexpr int32_t kRideEndSkillAttack = 3; // the partner's attack property takes the queued skill
+
     static CsC_AttackProp* AttackPropOf(CsC_AvObject* pObject)
     {
         return pObject != nullptr ? static_cast<CsC_AttackProp*>(pObject->GetProp(CsC_Property::ATTACK)) : nullptr;

@@ -113,7 +113,7 @@ void CMoveControl::OnClickGround(int32_t nScreenX, int32_t nScreenY, float fRang
             return;
         kSeam.SetBehaviourByMode(pPartner, kBehaviourDirect, nullptr);
         if (Distance2D(pPartner->GetPos(), kPoint) > kMaxClickDistance) {
-            net::GetGameWindows().ShowPelkoTalk(kTalkTooFar);
+            net::GetGameWindows().ShowPelkoTalk(kTalkTooFar, nullptr);
             return;
         }
         kSeam.PelkoMoveTo(pPartner, kPoint, fRange, nFlag);
@@ -124,7 +124,7 @@ void CMoveControl::OnClickGround(int32_t nScreenX, int32_t nScreenY, float fRang
     if (pTamer == nullptr)
         return;
     if (Distance2D(pTamer->GetPos(), kPoint) > kMaxClickDistance) {
-        net::GetGameWindows().ShowPelkoTalk(kTalkTooFar);
+        net::GetGameWindows().ShowPelkoTalk(kTalkTooFar, nullptr);
         return;
     }
     kSeam.TamerMoveTo(pTamer, kPoint, fRange, nFlag != 0, bKeepAction);

@@ -476,7 +476,12 @@ bool CPelkoUser::IsPlayMode13() const
     return g_nPlayMode == 1 || g_nPlayMode == 3;
 }
 
-void CPelkoUser::Talk(int32_t nCode, uint32_t nValue)
+void CPelkoUser::Talk(int32_t nTalkID)
 {
-    GetWorldHooks().ShowPartnerTalk(nCode, nValue);
+    net::GetGameWindows().ShowPelkoTalk(nTalkID, nullptr);
+}
+
+void CPelkoUser::Talk(int32_t nTalkID, const net::sPELKO_TALK_CONTEXT& kContext)
+{
+    net::GetGameWindows().ShowPelkoTalk(nTalkID, &kContext);
 }

@@ -12,6 +12,7 @@
 // its answer, slot skills, event messages, speech), CPelkoUser_behaviour.cpp (the behaviour states and
 // their steps), CPelkoUser_follow.cpp (follow points, following, approach). Main thread only.
 
+#include "client/network/port/IGameWindows.h"
 #include "client/world/CMoveControl.h"
 #include "client/world/CPelko.h"
 #include "client/world/sCHAR_INFO.h"
@@ -143,6 +144,8 @@ public:
     void SetDie(uint8_t bDie) override;
     void SetLevel(int32_t nLevel) override;
     void SetSlotSkill(int32_t nA, int32_t nB, int32_t nC, int32_t nSlot) override;
+    // Kind 3 carries a quest counter (quest, condition index, value); the others are the base's.
+    void OnEventMessage(const sEVENT_MESSAGE& kMessage) override;
     float GetAttackRange() override;
     bool IsPlayVoice() override;
     NiColor GetNameColor() override;
@@ -187,6 +190,9 @@ public:
     bool IsJointModel() const;
     void ComputeSlotStates(bool bQuiet, int32_t nFirst, int32_t nEnd);
     void RecomputeSlotStates();
+    // A completed quest may open the slots that wait for it; the quick-evolution bar and the status
+    // window follow.
+    void OnQuestCompleted(uint32_t nQuestID);
     // Copies at most 16 records (from the block's second record on) into slots 1..count.
     void SetSlots(int32_t nCount, const sEVOLUTION_SLOT* pRecords);
     void OpenJointSlots(uint32_t nCreatureID);
@@ -214,7 +220,8 @@ public:
     void DrainGauge(float fDeltaTime);
     void IdleTalk();
     // The partner's line through the world hooks (a value of 0: none).
-    static void Talk(int32_t nCode, uint32_t nValue = 0);
+    static void Talk(int32_t nTalkID);
+    static void Talk(int32_t nTalkID, const net::sPELKO_TALK_CONTEXT& kContext);
 
     // --- behaviour (CPelkoUser_behaviour.cpp) ---
     bool CanAct(int32_t nKind);
@@ -252,6 +259,9 @@ public:
     CMoveControl& GetMoveControl() { return m_kMoveControl; }
     int32_t GetSlotIndex() const { return m_nSlotIndex; }
     int32_t GetBehaviourState() const { return m_nBehaviour; }
+    // The game time (seconds) of the last follow step; kNeverFollowed lets the next one start at once.
+    double GetLastFollowTime() const { return m_dLastFollow; }
+    void SetLastFollowTime(double dTime) { m_dLastFollow = dTime; }
     int32_t GetResumeState() const { return m_nResume; }
     void SetBehaviourState(int32_t nState) { m_nBehaviour = nState; }
     const sWAIT_TIMER& GetSkillWait() const { return m_kSkillWait; }
@@ -275,7 +285,8 @@ protected:
     void AfterTransition();
     // A transition's end: the joint slot cleared when asked, the request completed, the behaviour resumed.
     void EndTransition(int32_t nRequest, bool bClearJoint);
-    void RefreshStatusAfterChange();
+    // A finished model change: the mercenary record of the tactics slot, then the status window.
+    void AfterModelChange();
     void TurnToAttackTarget();
     bool IsPlayMode13() const;
     bool IsRestricted() const;

@@ -481,7 +481,7 @@ void CPelkoUser::NpcStep()
         m_nNpcTalkTick = nNow;
         static constexpr int32_t kPhaseTalks[] = { 50012, 50013, 50014 };
         if (m_nNpcPhase >= 0 && m_nNpcPhase <= 2)
-            Talk(kPhaseTalks[m_nNpcPhase], m_nNpcID);
+            Talk(kPhaseTalks[m_nNpcPhase], net::sPELKO_TALK_CONTEXT::Npc(static_cast<int32_t>(m_nNpcID)));
     }
     StandStep();
 }

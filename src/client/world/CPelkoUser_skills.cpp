@@ -28,6 +28,8 @@ constexpr int32_t kMsgSkillUsed = 30004;
 constexpr int32_t kMsgSlotSkill = 19006;
 constexpr int32_t kTalkSlotSkillHigh = 13004;
 constexpr int32_t kTalkEvolution = 30010;
+constexpr int32_t kEventQuestCounter = 3;
+constexpr int32_t kQuestConditionPartnerForm = 10; // the quest goal of holding a partner form
 constexpr int32_t kSkillEffectNoKV = 2;
 constexpr uint32_t kRestrictAttack = 0x1000;
 
@@ -98,7 +100,7 @@ bool CPelkoUser::OnSkillResult(int32_t nSuccess, int32_t nSkillIndex)
         SetAllControlLocks(0);
         if (pSkill != nullptr) {
             PrintMessageByCode(kMsgSkillUsed, const_cast<wchar_t*>(GetName()), const_cast<wchar_t*>(pSkill->szName));
-            Talk(kMsgSkillUsed, static_cast<uint32_t>(pSkill->nCode));
+            Talk(kMsgSkillUsed, net::sPELKO_TALK_CONTEXT::Skill(static_cast<int32_t>(pSkill->nCode)));
         }
     } else if (pSync != nullptr && pSync->IsPending(kServerSyncSkill)) {
         PrintMessageByCode(kMsgSkillFailed);
@@ -127,6 +129,17 @@ void CPelkoUser::ResetSkillCooldowns()
     ResetRunningCooldowns(m_kSkillList);
 }
 
+void CPelkoUser::OnEventMessage(const sEVENT_MESSAGE& kMessage)
+{
+    if (kMessage.nKind != kEventQuestCounter) {
+        CPelko::OnEventMessage(kMessage);
+        return;
+    }
+    if (g_pDataMng != nullptr)
+        g_pDataMng->GetQuest().SetCounter(static_cast<uint32_t>(kMessage.anValue[0]), kMessage.anValue[1],
+                                          kMessage.anValue[2]);
+}
+
 void CPelkoUser::SetSlotSkill(int32_t nA, int32_t nB, int32_t nC, int32_t nSlot)
 {
     sEVOLUTION_SLOT* pSlot = GetEvolSlot(nSlot);
@@ -150,7 +163,7 @@ bool CPelkoUser::StartEvolution(uint32_t nModelID, int32_t nFlag)
     if (CsC_AttackProp* pAttack = CsC_GetAttackProp(this))
         pAttack->CancelSkillHits();
     DeletePath();
-    Talk(kTalkEvolution, nModelID);
+    Talk(kTalkEvolution, net::sPELKO_TALK_CONTEXT::Species(static_cast<int32_t>(nModelID)));
     GetWorldHooks().StartQuickEvolCooldown();
     if (cData_ServerSync* pSync = ServerSync()) {
         const int32_t nStarted = 1;
@@ -209,10 +222,18 @@ void CPelkoUser::EndTransition(int32_t nRequest, bool bClearJoint)
     if (cData_ServerSync* pSync = ServerSync())
         pSync->RecvServer(nRequest, 0);
     AfterTransition();
+    // A new form may meet quest goals and preconditions that ask for it.
+    if (g_pDataMng != nullptr) {
+        g_pDataMng->GetQuest().CheckConditions(kQuestConditionPartnerForm);
+        g_pDataMng->GetQuest().RecheckPreconditions();
+    }
 }
 
-void CPelkoUser::RefreshStatusAfterChange()
+void CPelkoUser::AfterModelChange()
 {
+    // A change into a mercenary exchanges the mercenary's record with the current partner's.
+    if (m_nTacticsSlot != -1 && g_pDataMng != nullptr)
+        g_pDataMng->GetTactics().SwapWithPartner(this, m_nTacticsSlot);
     GetWorldHooks().RefreshPartnerStatus();
     GetWorldHooks().SetPartnerStatusCreature(m_nBaseID);
 }
@@ -245,7 +266,7 @@ bool CPelkoUser::UpdateModelChange(float fDeltaTime)
 {
     const bool bDone = CPelko::UpdateModelChange(fDeltaTime);
     if (bDone)
-        RefreshStatusAfterChange();
+        AfterModelChange();
     return bDone;
 }
 
@@ -261,7 +282,7 @@ bool CPelkoUser::ApplyModelChange()
 {
     const bool bDone = CPelko::ApplyModelChange();
     if (bDone) {
-        RefreshStatusAfterChange();
+        AfterModelChange();
         EndTransition(cData_ServerSync::PARTNER_CHANGE_RUNNING, false);
     }
     return bDone;
@@ -305,7 +326,7 @@ void CPelkoUser::TalkOnTarget()
     if (nTalk != 0)
         Talk(nTalk);
     else
-        Talk(30005, nTargetCreature);
+        Talk(30005, net::sPELKO_TALK_CONTEXT::Species(static_cast<int32_t>(nTargetCreature)));
 }
 
 uint32_t CPelkoUser::GetQuestCreatureId() const

@@ -107,8 +107,7 @@ void CPelkoUser::ComputeSlotStates(bool bQuiet, int32_t nFirst, int32_t nEnd)
         const bool bOpened = m_aSlot[n].IsOpened();
         if (pEntry->IsEnabled() && !(pEntry->NeedsOpening() && !bOpened)) {
             const uint16_t nQuest = pEntry->GetJointPartnerId();
-            // Until the quest progress answers, a quest condition counts as not done.
-            const bool bQuest = nQuest == 0 || GetCharacterSeam().IsQuestCompleted(nQuest);
+            const bool bQuest = nQuest == 0 || IsQuestCompleted(nQuest);
             const int32_t nLevel = m_pBaseStat != nullptr ? m_pBaseStat->m_nLevel : 0;
             const bool bLevel = nLevel >= pEntry->GetRequiredLevel();
             const bool bItem = pEntry->GetEvolutionKind() != kItemEntryKind ||
@@ -149,6 +148,19 @@ void CPelkoUser::ComputeSlotStates(bool bQuiet, int32_t nFirst, int32_t nEnd)
 void CPelkoUser::RecomputeSlotStates()
 {
     ComputeSlotStates(true, 1, m_nSlotCount + 1);
+}
+
+void CPelkoUser::OnQuestCompleted(uint32_t nQuestID)
+{
+    // The slots waiting for this quest are told aloud; the rest follow quietly.
+    for (int32_t n = 1; n <= m_nSlotCount && m_pEvolTree != nullptr; ++n) {
+        const CsEvolutionMng::sEVO_SLOT* pEntry = m_pEvolTree->FindSlotByTarget(n);
+        if (pEntry != nullptr && !pEntry->IsJoint() && pEntry->GetJointPartnerId() == nQuestID)
+            ComputeSlotStates(false, n, n + 1);
+    }
+    RecomputeSlotStates();
+    GetWorldHooks().SetQuickEvolPartner(this);
+    GetWorldHooks().RefreshPartnerStatus();
 }
 
 void CPelkoUser::SetSlots(int32_t nCount, const sEVOLUTION_SLOT* pRecords)
@@ -206,7 +218,7 @@ void CPelkoUser::SetLevel(int32_t nLevel)
                 continue;
             PrintMessageByCode(30003, const_cast<wchar_t*>(pCreature->szName), const_cast<wchar_t*>(pSkill->szName));
             if (static_cast<uint32_t>(pEntry->nCreatureID) == m_nModelID)
-                Talk(30003, static_cast<uint32_t>(pSkill->nCode));
+                Talk(30003, net::sPELKO_TALK_CONTEXT::Skill(static_cast<int32_t>(pSkill->nCode)));
         }
     }
     // Slots the new level opens: their states, and the first one's quick-evolution button.
@@ -235,6 +247,8 @@ void CPelkoUser::SetLevel(int32_t nLevel)
         if (!bType7)
             GetWorldHooks().HighlightQuickEvol(nButton);
     }
+    if (g_pDataMng != nullptr)
+        g_pDataMng->GetQuest().RecheckPreconditions();
     GetWorldHooks().SetPartnerStatusLevel(nLevel);
     FirePartnerCheck(kCheckLevelUp, static_cast<uint32_t>(nLevel), 0);
 }

@@ -1,9 +1,10 @@
 // CTamerUser's life, initialisation and the tamer operations it answers for the player.
 #include "client/world/CTamerUser.h"
 
+#include "client/network/GameRules.h"
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
-#include "client/network/GameRules.h"
+#include "client/network/port/IGameWindows.h"
 #include "client/object/CsC_AniProp.h"
 #include "client/object/CsC_World.h"
 #include "client/shell/ClientTick.h"
@@ -16,9 +17,8 @@
 #include "client/shell/sound/CSoundMgr.h"
 #include "client/table/CsPelkoMng.h"
 #include "client/table/CsSkillMng_records.h"
-#include "client/ui/CursorHooks.h"
-#include "client/world/CharacterPools.h"
 #include "client/world/CDataMng.h"
+#include "client/world/CharacterPools.h"
 #include "client/world/WorldHooks.h"
 
 #include "engine/main/scene/NiNode.h"
@@ -255,7 +255,7 @@ void CTamerUser::SetLevel(int32_t nLevel)
 {
     CTamer::SetLevel(nLevel);
     PrintMessageByCode(kMsgLevelUp, &nLevel);
-    UI::GetCursorHooks().ShowPelkoTalk(kMsgLevelUp);
+    net::GetGameWindows().ShowPelkoTalk(kMsgLevelUp, nullptr);
     if (g_pGameEventMng == nullptr)
         return;
     g_pGameEventMng->FireEvent(kEventLevelUp, &nLevel);

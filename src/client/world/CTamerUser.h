@@ -173,6 +173,9 @@ public:
     // The flag an item of type 194 sets, kept in the character record.
     uint8_t GetTamerFlag() const { return m_nTamerFlag; }
     void SetTamerFlag(uint8_t nFlag) { m_nTamerFlag = nFlag; }
+    // The server time (seconds) from which the tamer may move to another server; 0 for none.
+    uint32_t GetRelocateTimeStamp() const { return m_nRelocateTimeStamp; }
+    void SetRelocateTimeStamp(uint32_t nServerTime) { m_nRelocateTimeStamp = nServerTime; }
 
     // --- per frame (CTamerUser_frame.cpp) ---
     // Keyboard movement: the walk animation while a key of the control in use is held.
@@ -213,6 +216,8 @@ public:
     void SetFollowOffset(uint8_t bOffset) { m_bFollowOffset = bOffset; }
     int32_t GetRideEndAction() const { return m_nRideEndAction; }
     CsC_AvObject* GetRideEndTarget() const { return m_pRideEndTarget; }
+    const int32_t* GetRideEndData() const { return m_anRideEndData; }
+    int32_t GetAttackSkill() const { return m_nAttackSkill; }
     bool IsItemUseArmed() const { return m_pPortalObject != nullptr; }
 
 protected:
@@ -262,6 +267,7 @@ protected:
     uint32_t m_nExpireTime = 0;
     uint32_t m_nStartWord = 0;
     uint8_t m_nTamerFlag = 0;
+    uint32_t m_nRelocateTimeStamp = 0;
     CSound* m_pRainSound = nullptr; // the sound manager's; only compared until the manager still holds it
 };
 

@@ -4,6 +4,7 @@
 
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
+#include "client/network/port/IGameWindows.h"
 #include "client/object/CsC_AniProp.h"
 #include "client/object/CsC_AttackProp.h"
 #include "client/object/CsC_PathProp.h"
@@ -11,9 +12,9 @@
 #include "client/shell/ClientTick.h"
 #include "client/shell/MessageHooks.h"
 #include "client/shell/ShellGlobals.h"
+#include "client/shell/cResist.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
-#include "client/ui/CursorHooks.h"
 #include "client/ui/cHpBarMng.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
@@ -179,6 +180,9 @@ bool CTamerUser::CanInteract()
     }
     if (IsInventoryLocked())
         return false;
+    // A portal move under way already takes the tamer elsewhere.
+    if (g_pResist != nullptr && g_pResist->IsPortalState())
+        return false;
     return IsLoaded();
 }
 
@@ -208,7 +212,7 @@ bool CTamerUser::IsInventoryLocked()
 void CTamerUser::SayComment(int32_t nState, int32_t nLine)
 {
     m_nCommentState = nState;
-    UI::GetCursorHooks().ShowPelkoTalk(nLine);
+    net::GetGameWindows().ShowPelkoTalk(nLine, nullptr);
 }
 
 int32_t CTamerUser::RiseState() const

@@ -35,8 +35,10 @@ void CTamerUser::UpdateRegion()
 
     const uint32_t nMapID = kWorld.GetMapID();
     GetWorldHooks().SetZoneMapRegion(nMapID, nRegion);
-    if (g_pDataMng != nullptr)
+    if (g_pDataMng != nullptr) {
         g_pDataMng->GetMapOpen().OpenRegion(nRegion);
+        g_pDataMng->GetQuest().OnRegionEnter(static_cast<int32_t>(nMapID), nRegion);
+    }
     // The music starts at once on entering the world; afterwards only a region with other music
     // changes it (outside every region the map's plays).
     const void* pMusicRecord = kFound.pRegion != nullptr ? kFound.pRegion : kFound.pMap;

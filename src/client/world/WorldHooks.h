@@ -125,8 +125,6 @@ public:
     virtual void SetSummonWindow(cBaseWindow* /*pWindow*/) {}
 
     // --- the player's partner (absent: nothing shown, nothing held) ---
-    // The partner says a message-table line; the value (0: none) fills the line's number.
-    virtual void ShowPartnerTalk(int32_t /*nCode*/, uint32_t /*nValue*/) {}
     // The main partner window shows the partner (null: none) and its battle mark.
     virtual void BindMainPartner(CsC_AvObject* /*pPartner*/) {}
     virtual void SetPartnerBattleMark(bool /*bOn*/) {}

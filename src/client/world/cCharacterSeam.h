@@ -163,8 +163,8 @@ public:
     // --- what skill use asks of the player's tamer and partners (absent: no partner, no state) ---
     // The player's partner of a slot (0-2); null when absent.
     virtual CsC_AvObject* GetPlayerPartnerAt(int32_t /*nSlot*/) { return nullptr; }
-    // A partner's order (0 follow, 1 stay, 2 attack the target, 3 act through its attack property) and
-    // the time its order timer starts from.
+    // A partner's order, its behaviour state (0 stand, 1 follow, 2 attack the target, 3 approach: act
+    // through its attack property), and the time its order (follow) timer starts from.
     virtual void SetPartnerOrder(CsC_AvObject* /*pPartner*/, int32_t /*nOrder*/, CsC_AvObject* /*pTarget*/) {}
     virtual void SetOrderTimer(CsC_AvObject* /*pPartner*/, double /*dTime*/) {}
     // A partner's team (play mode 2), form-change word set, current form flagged, the evolution type of

@@ -3,11 +3,11 @@
 
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
+#include "client/network/port/IGameWindows.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/MessageHooks.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/table/CsItemMng_records.h"
-#include "client/ui/CursorHooks.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 
@@ -55,7 +55,7 @@ void cData_Inven::DropItem(int32_t nIndex, uint32_t n)
         return;
     case DROP_REFUSED:
         PrintMessageByCode(kMsgCannotDrop);
-        UI::GetCursorHooks().ShowPelkoTalk(kRemarkCannotDrop);
+        net::GetGameWindows().ShowPelkoTalk(kRemarkCannotDrop, nullptr);
         return;
     case DROP_ANNOUNCED: {
         std::wstring kName = pInfo->szName;

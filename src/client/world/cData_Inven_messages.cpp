@@ -1,9 +1,9 @@
 // What the inventory tells the player about items it gained.
 #include "client/world/cData_Inven.h"
 
+#include "client/network/port/IGameWindows.h"
 #include "client/shell/MessageHooks.h"
 #include "client/table/CsItemMng_records.h"
-#include "client/ui/CursorHooks.h"
 #include "client/world/CDataMng.h"
 
 #include <string>
@@ -36,5 +36,5 @@ void cData_Inven::PrintGainMessage(const cItemData& kItem, uint32_t nCount)
     }
     const uint16_t nGrade = pInfo->GetGrade();
     if (nGrade >= kRareGradeFirst && nGrade <= kRareGradeLast)
-        UI::GetCursorHooks().ShowPelkoTalk(kRemarkRareItem);
+        net::GetGameWindows().ShowPelkoTalk(kRemarkRareItem, nullptr);
 }

@@ -1,5 +1,6 @@
 #include "client/world/cData_QuestList.h"
 
+#include "client/network/port/IGameWindows.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
@@ -216,8 +217,8 @@ void cData_QuestList::PointToNextNpc(bool bAtLogin) const
 {
     for (int32_t nIndex = m_nHead; nIndex >= 0; nIndex = GetNextIndex(nIndex)) {
         if (m_kTable[static_cast<size_t>(nIndex)].pList->HasMark(cNpcQuestList::kAvailableMask)) {
-            GetWorldHooks().ShowPartnerTalk(bAtLogin ? kTalkPointAtLogin : kTalkPointLater,
-                                            static_cast<uint32_t>(nIndex) + kFirstNpcID);
+            const auto kNpc = net::sPELKO_TALK_CONTEXT::Npc(nIndex + static_cast<int32_t>(kFirstNpcID));
+            net::GetGameWindows().ShowPelkoTalk(bAtLogin ? kTalkPointAtLogin : kTalkPointLater, &kNpc);
             return;
         }
     }

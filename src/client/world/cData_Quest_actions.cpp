@@ -3,15 +3,18 @@
 
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
+#include "client/network/port/IGameWindows.h"
 #include "client/shell/MessageHooks.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/table/CsItemMng_records.h"
 #include "client/table/CsQuestMng_records.h"
 #include "client/world/CDataMng.h"
+#include "client/world/CPelkoUser.h"
 #include "client/world/QuestFields.h"
 #include "client/world/QuestWindows.h"
 #include "client/world/WorldHooks.h"
+#include "client/world/cCharacterSeam.h"
 #include "client/world/cData_Inven.h"
 #include "client/world/cData_QuestList.h"
 #include "client/world/cQuestProcess.h"
@@ -206,6 +209,8 @@ bool cData_Quest::CompleteQuest(const CsQuestMng::sINFO& kQuest, cNpcQuestList* 
         m_kLists.AddAvailable(*this, kQuest);
     }
 
+    if (CPelkoUser* pPartner = AsPelkoUser(GetCharacterSeam().GetPlayerPartner()))
+        pPartner->OnQuestCompleted(nQuestID);
     RecheckPreconditions();
     if (g_pDataMng != nullptr)
         g_pDataMng->RefreshAfterItemChange(false);
@@ -218,7 +223,7 @@ bool cData_Quest::CompleteQuest(const CsQuestMng::sINFO& kQuest, cNpcQuestList* 
     Fire(GE_ACHIEVE_CHECK, aQuest);
     PrintWithTitle(kMsgQuestCompleted, kQuest);
     if (nQuestID == kMentorQuest)
-        kHooks.ShowPartnerTalk(kTalkMentorDone, 0);
+        net::GetGameWindows().ShowPelkoTalk(kTalkMentorDone, nullptr);
     else
         m_kLists.PointToNextNpc(false);
     FireTutorial(kQuest, GE_QUEST_COMPLETED);

@@ -3,6 +3,7 @@
 
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
+#include "client/network/port/IGameWindows.h"
 #include "client/shell/MessageHooks.h"
 #include "client/table/CsQuestMng_records.h"
 #include "client/table/CsSceneDataMng.h"
@@ -156,7 +157,8 @@ void cData_Quest::OnProgress(bool bDone, const CsQuestMng::sINFO& kQuest)
     PlayInterfaceSound(kQuestEndSound);
     PrintWithTitle(kMsgQuestDone, kQuest);
     sWORLD_HOOKS& kHooks = GetWorldHooks();
-    kHooks.ShowPartnerTalk(kTalkQuestDone, kQuest.nQuestID);
+    const auto kTalkQuest = net::sPELKO_TALK_CONTEXT::Quest(static_cast<int32_t>(kQuest.nQuestID));
+    net::GetGameWindows().ShowPelkoTalk(kTalkQuestDone, &kTalkQuest);
     const int32_t nSceneID = nQuestField::SceneID(kQuest);
     if (g_pSceneDataMng != nullptr && g_pSceneDataMng->FindScene(nSceneID) != nullptr)
         kHooks.PlayQuestScene(nSceneID);
@@ -218,6 +220,9 @@ void cData_Quest::OnRegionEnter(int32_t nMapID, int32_t nRegion)
 {
     m_nMapID = nMapID;
     m_nRegion = nRegion;
+    // Outside every region (-1) the key would name region 999 of the map before.
+    if (nRegion < 0)
+        return;
     const int32_t nPlace = nMapID * kRegionFactor + nRegion;
     bool bAdvanced = false;
     for (auto& [nQuestID, pProcess] : m_mapProcess) {

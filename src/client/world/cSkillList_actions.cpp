@@ -21,11 +21,11 @@ namespace SkillUse {
 namespace {
 
 constexpr int32_t kPartnerSlots = 3;
-constexpr float kCallRange = 2600.0f;    // a partner this close (horizontally) follows, farther ones stay
+constexpr float kCallRange = 2600.0f;    // a partner this close (horizontally) stands, farther ones follow
 constexpr float kPickUpRange = 1500.0f;
 constexpr int32_t kEvolutionTypeLocked = 16; // partners of this evolution type never change
-constexpr int32_t kOrderFollow = 0;
-constexpr int32_t kOrderStay = 1;
+constexpr int32_t kOrderStand = 0; // the orders are the partner's behaviour states
+constexpr int32_t kOrderFollow = 1;
 constexpr int32_t kOrderAttack = 2;
 constexpr uint8_t kResting = 1;
 
@@ -42,8 +42,8 @@ uint8_t CallPartners(const sUSE& kUse)
     for (int32_t nSlot = 0; nSlot < kPartnerSlots; ++nSlot) {
         CsC_AvObject* pPartner = kSeam.GetPlayerPartnerAt(nSlot);
         if (pPartner != nullptr)
-            kSeam.SetPartnerOrder(pPartner, HorizontalDistance(*pPartner, *kUse.pOwner) <= kCallRange ? kOrderFollow
-                                                                                                     : kOrderStay,
+            kSeam.SetPartnerOrder(pPartner, HorizontalDistance(*pPartner, *kUse.pOwner) <= kCallRange ? kOrderStand
+                                                                                                     : kOrderFollow,
                                   nullptr);
     }
     StartCooldown(kUse);
@@ -56,7 +56,7 @@ uint8_t StopPartners(const sUSE& kUse)
     for (int32_t nSlot = 0; nSlot < kPartnerSlots; ++nSlot) {
         if (CsC_AvObject* pPartner = kSeam.GetPlayerPartnerAt(nSlot)) {
             kSeam.SetOrderTimer(pPartner, cSkillList::kNeverUsed);
-            kSeam.SetPartnerOrder(pPartner, kOrderStay, nullptr);
+            kSeam.SetPartnerOrder(pPartner, kOrderFollow, nullptr);
         }
     }
     StartCooldown(kUse);

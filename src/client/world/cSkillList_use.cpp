@@ -71,7 +71,7 @@ void Refuse(const sUSE& kUse, int nCode)
 {
     PrintMessageByCode(nCode);
     if (kUse.IsPartner())
-        net::GetGameWindows().ShowPelkoTalk(nCode);
+        net::GetGameWindows().ShowPelkoTalk(nCode, nullptr);
 }
 
 bool CheckAnimation(const sUSE& kUse) { return GetCharacterSeam().CanStartAction(kUse.pOwner); }

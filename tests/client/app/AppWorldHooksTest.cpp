@@ -3,11 +3,8 @@
 #include "client/app/cWorldMarks.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/world/WorldHooks.h"
-#include "support/client/FakeCursorHooks.h"
 
 #include <gtest/gtest.h>
-
-#include <vector>
 
 namespace {
 
@@ -46,12 +43,8 @@ TEST_F(AppWorldHooksTest, TheMovePointIsShownAndHiddenByTheWorldMarks)
     EXPECT_FALSE(m_kMarks.IsMovePointShown());
 }
 
-TEST_F(AppWorldHooksTest, ThePartnersTalkIsSpokenThroughTheCursorsSpeech)
+TEST_F(AppWorldHooksTest, ThePartnerWindowsNeedAWindowManager)
 {
-    test::FakeCursorHooks kCursor;
-    GetWorldHooks().ShowPartnerTalk(13000, 0);
-    GetWorldHooks().ShowPartnerTalk(30005, 32050);
-    EXPECT_EQ(kCursor.kTalks, (std::vector<int>{ 13000, 30005 }));
     // Without a window manager the window calls do nothing.
     GetWorldHooks().CloseTargetWindow();
     GetWorldHooks().ClosePartnerStatus();

@@ -1,5 +1,7 @@
 #include "CursorTestSupport.h"
 
+#include "support/client/FakePelkoTalk.h"
+
 #include <windows.h>
 
 namespace test {
@@ -224,6 +226,7 @@ TEST_F(CCursorTest, SecondaryClickCancelsUnlessAMessageBoxIsOpen)
 
 TEST_F(CCursorTest, DropOutsideWindowsByKind)
 {
+    test::FakePelkoTalk kPartner;
     EXPECT_FALSE(m_pCursor->DropOutsideWindows()) << "nothing held, no press outside";
     m_pCursor->MarkPressOutside();
     EXPECT_FALSE(m_pCursor->DropOutsideWindows()) << "nothing held: nothing to use the release for";
@@ -255,7 +258,8 @@ TEST_F(CCursorTest, DropOutsideWindowsByKind)
     ASSERT_EQ(s_kPrinted.size(), 1u);
     EXPECT_EQ(s_kPrinted[0].first, 11011);
     EXPECT_EQ(s_kPrinted[0].second, L"Potion");
-    EXPECT_EQ(m_kWorld.kTalks, std::vector<int>{11011});
+    ASSERT_EQ(kPartner.TalkIDs(), std::vector<int32_t>{11011});
+    EXPECT_FALSE(kPartner.kTalks[0].bContext);
     EXPECT_EQ(m_pCursor->GetIconKind(), CCursor::ICON_INVENTORY);
     m_pCursor->DiscardHeldItem();
     EXPECT_EQ(m_kWorld.kDropped, (std::vector<std::pair<int, int>>{{4, 3}}));

@@ -39,19 +39,14 @@ struct CheckProbe
     }
 };
 
-// A seam that answers which quests are completed.
-class QuestSeam : public cCharacterSeam
+// A seam that knows no character: the partner answers for itself.
+class BareSeam : public cCharacterSeam
 {
 public:
-    QuestSeam() : m_pReplaced(SetCharacterSeam(this)) {}
-    ~QuestSeam() override { SetCharacterSeam(m_pReplaced); }
-    QuestSeam(const QuestSeam&) = delete;
-    QuestSeam& operator=(const QuestSeam&) = delete;
-    bool IsQuestCompleted(int32_t nQuestID) override
-    {
-        return std::find(kDone.begin(), kDone.end(), nQuestID) != kDone.end();
-    }
-    std::vector<int32_t> kDone;
+    BareSeam() : m_pReplaced(SetCharacterSeam(this)) {}
+    ~BareSeam() override { SetCharacterSeam(m_pReplaced); }
+    BareSeam(const BareSeam&) = delete;
+    BareSeam& operator=(const BareSeam&) = delete;
 
 private:
     cCharacterSeam* m_pReplaced;
@@ -81,7 +76,7 @@ protected:
     test::FakeClientClock m_kClock{ 1000 };
     test::FakeMessageHooks m_kMessages;
     PartnerHooks m_kHooks;
-    QuestSeam m_kSeam;
+    BareSeam m_kSeam;
     EventRecorder m_kEvents{ { kEventPartnerCheck } };
     CheckProbe m_kProbe;
     CDataMng m_kData;
@@ -197,9 +192,11 @@ TEST_F(PelkoUserTest, SlotStatesFollowOpeningJointQuestLevelItemAndRide)
     };
     for (const sCASE& kCase : kCases) {
         Partner kPartner;
-        m_kSeam.kDone.clear();
-        if (kCase.bQuestDone)
-            m_kSeam.kDone.push_back(kQuestID);
+        nQuest::cInfo& kQuests = m_kData.GetQuest().GetInfo();
+        kQuests.ClearCompletedBit(kQuestID);
+        if (kCase.bQuestDone) {
+            ASSERT_TRUE(kQuests.MarkCompleted(kQuestID)) << kCase.pcName;
+        }
         std::vector<uint32_t> kFlags(9, 0);
         kFlags[static_cast<size_t>(kCase.nSlot - 1)] = kCase.nFlags;
         Prepare(kPartner, kCase.nLevel, kFlags);
@@ -339,14 +336,15 @@ TEST_F(PelkoUserTest, TargetSpeechByRelationThenLevelThenTheCreature)
     {
         uint32_t nCreature;
         int32_t nTargetLevel;
-        std::pair<int32_t, uint32_t> kTalk;
+        int32_t nTalkID;
+        int32_t nSpeciesID; // the creature the line names (0: no context)
     };
     const sCASE kCases[] = {
-        { kMonster, 1, { 50000, 0 } },          // relation 1 with the neutral element answer
-        { kMonster + 2, 1, { 50002, 0 } },      // relation 0
-        { kMonster + 1, 10, { 50004, 0 } },     // relation 2: by level, 3 above
-        { kMonster + 1, 0, { 50005, 0 } },      // 3 below
-        { kMonster + 1, 5, { 30005, kMonster + 1 } },
+        { kMonster, 1, 50000, 0 },          // relation 1 with the neutral element answer
+        { kMonster + 2, 1, 50002, 0 },      // relation 0
+        { kMonster + 1, 10, 50004, 0 },     // relation 2: by level, 3 above
+        { kMonster + 1, 0, 50005, 0 },      // 3 below
+        { kMonster + 1, 5, 30005, static_cast<int32_t>(kMonster + 1) },
     };
     for (const sCASE& kCase : kCases) {
         Partner kPartner;
@@ -355,10 +353,13 @@ TEST_F(PelkoUserTest, TargetSpeechByRelationThenLevelThenTheCreature)
         CsC_AvObject::sBASE_STAT kTargetStat(&kTarget);
         kTargetStat.m_nLevel = kCase.nTargetLevel;
         kTarget.m_pBaseStat = &kTargetStat;
-        m_kHooks.kTalks.clear();
+        m_kHooks.kSpeech.kTalks.clear();
         kPartner.SetBehaviour(CPelkoUser::BH_ATTACK, &kTarget);
-        ASSERT_EQ(m_kHooks.kTalks.size(), 1u) << kCase.nCreature;
-        EXPECT_EQ(m_kHooks.kTalks[0], kCase.kTalk) << kCase.nCreature << " level " << kCase.nTargetLevel;
+        ASSERT_EQ(m_kHooks.kSpeech.kTalks.size(), 1u) << kCase.nCreature;
+        const test::FakePelkoTalk::sTALK& kTalk = m_kHooks.kSpeech.kTalks[0];
+        EXPECT_EQ(kTalk.nTalkID, kCase.nTalkID) << kCase.nCreature << " level " << kCase.nTargetLevel;
+        EXPECT_EQ(kTalk.bContext, kCase.nSpeciesID != 0) << kCase.nCreature;
+        EXPECT_EQ(kTalk.kContext.nSpeciesID, kCase.nSpeciesID) << kCase.nCreature;
         kPartner.OnTargetRemoved(&kTarget);
         kTarget.m_pBaseStat = nullptr;
     }
@@ -377,6 +378,37 @@ TEST_F(PelkoUserTest, TheGaugeDrainsInBattlePlayOnlyFromTheResumeTick)
     EXPECT_FLOAT_EQ(kPartner.GetUserStat()->GetGauge(), 7.0f) << "2 a second for creature type 1";
     kPartner.DrainGauge(100.0f);
     EXPECT_FLOAT_EQ(kPartner.GetUserStat()->GetGauge(), 0.0f);
+}
+
+TEST_F(PelkoUserTest, CharacterSeamGivesTheOwnPartnersOrdersAndState)
+{
+    ScopedCharMng kScope;
+    Partner kPartner;
+    Partner kType7Partner(1, kType7, 4);
+    world_test::TestCharacter* pMonster = kScope.Monster(6, 100.0f);
+    cCharacterSeam& kSeam = GetCharacterSeam();
+
+    // Orders are the behaviour states.
+    kSeam.SetPartnerOrder(&kPartner, CPelkoUser::BH_STAND, nullptr);
+    EXPECT_EQ(kPartner.GetBehaviourState(), CPelkoUser::BH_STAND);
+    kSeam.SetPartnerOrder(&kPartner, CPelkoUser::BH_FOLLOW, nullptr);
+    EXPECT_EQ(kPartner.GetBehaviourState(), CPelkoUser::BH_FOLLOW);
+    kSeam.SetOrderTimer(&kPartner, -100000000.0);
+    EXPECT_EQ(kPartner.GetLastFollowTime(), -100000000.0);
+    kSeam.SetPartnerOrder(pMonster, CPelkoUser::BH_STAND, nullptr); // not the player's partner: nothing
+
+    EXPECT_EQ(kSeam.GetEvolutionType(&kPartner), 1);
+    EXPECT_EQ(kSeam.GetEvolutionType(&kType7Partner), 7);
+    EXPECT_EQ(kSeam.GetEvolutionType(pMonster), 0);
+    EXPECT_EQ(kSeam.GetTableID(&kPartner), kBase) << "the creature the quest checks use";
+    EXPECT_EQ(kSeam.GetFormKey(&kPartner), 1) << "slot 1's form";
+    EXPECT_EQ(kSeam.GetFormKey(pMonster), 0);
+
+    Prepare(kPartner, 5, std::vector<uint32_t>(9, 0));
+    EXPECT_EQ(kSeam.GetSkillPoints(&kPartner), 0);
+    kPartner.SetSlotSkill(1, 4, 100, 1); // the current form's slot record: 4 points unspent
+    EXPECT_EQ(kSeam.GetSkillPoints(&kPartner), 4);
+    EXPECT_EQ(kSeam.GetSkillPoints(pMonster), 0);
 }
 
 TEST_F(PelkoUserTest, TheManagerKeepsItsOwnPartnersAndNeverDeletesTheMainOne)

@@ -27,6 +27,7 @@
 #include "support/client/FakeClientClock.h"
 #include "support/client/FakeCursorHooks.h"
 #include "support/client/FakeMessageHooks.h"
+#include "support/client/FakePelkoTalk.h"
 #include "support/client/FakeWorld.h"
 #include "support/net/game/FixedServerClock.h"
 
@@ -342,12 +343,40 @@ TEST(CTamerUser, PortalsWaitForAWalkingLoadedTamer)
     EXPECT_EQ(kEvents.kFired.size(), 1u);
 }
 
+TEST(CTamerUser, APortalMoveUnderWayKeepsTheTamerOutOfPortals)
+{
+    TamerWorld kWorld;
+    EventRecorder kEvents({ GE_PORTAL_MOVE });
+    TestTamerUser kTamer;
+    kTamer.MarkLoaded();
+    kTamer.Walk();
+    int nPortal = 0;
+    kWorld.pPortal = &nPortal;
+    // The settings object installs itself while it lives; the one before comes back after it.
+    struct sSAVED
+    {
+        sSAVED() : pSaved(g_pResist) {}
+        ~sSAVED() { g_pResist = pSaved; }
+        cResist* pSaved;
+    } kSaved;
+    cResist kResist;
+
+    kResist.SetPortalState(true);
+    EXPECT_FALSE(kTamer.CanInteract());
+    kTamer.CheckPortal();
+    EXPECT_TRUE(kEvents.kFired.empty()) << "a portal move is under way";
+    kResist.SetPortalState(false);
+    EXPECT_TRUE(kTamer.CanInteract());
+    kTamer.CheckPortal();
+    EXPECT_EQ(kEvents.kFired.size(), 1u);
+}
+
 // --- the partner's comments ---
 
 TEST(CTamerUser, PartnerCommentsOnTheConditionValue)
 {
     test::FakeWorld kWorld;
-    test::FakeCursorHooks kCursor;
+    test::FakePelkoTalk kPartner;
     TestTamerUser kTamer;
     CTamerUser::sUSER_STAT* pStat = kTamer.GetUserStat();
     pStat->SetMaxHP(100);
@@ -372,7 +401,7 @@ TEST(CTamerUser, PartnerCommentsOnTheConditionValue)
         pStat->SetValue3(kStep.nValue);
         kTamer.UpdateComments();
         EXPECT_EQ(kTamer.GetCommentState(), kStep.nState) << "value " << kStep.nValue;
-        EXPECT_EQ(kCursor.kTalks, kStep.kTalks) << "value " << kStep.nValue;
+        EXPECT_EQ(kPartner.TalkIDs(), kStep.kTalks) << "value " << kStep.nValue;
         EXPECT_EQ(kTamer.GetCommentValue(), kStep.nValue);
     }
 }
@@ -381,7 +410,7 @@ TEST(CTamerUser, BattleCommentRepeatsEveryTenSeconds)
 {
     test::FakeWorld kWorld;
     test::FakeClientClock kClock(1000);
-    test::FakeCursorHooks kCursor;
+    test::FakePelkoTalk kPartner;
     TestTamerUser kTamer;
     CTamerUser::sUSER_STAT* pStat = kTamer.GetUserStat();
     pStat->SetMaxHP(100);
@@ -390,30 +419,30 @@ TEST(CTamerUser, BattleCommentRepeatsEveryTenSeconds)
 
     pStat->m_bBattle = 1;
     kTamer.UpdateComments();
-    EXPECT_EQ(kCursor.kTalks, std::vector<int>({ 50018 }));
+    EXPECT_EQ(kPartner.TalkIDs(), std::vector<int>({ 50018 }));
     kClock.uNow = 10999;
     kTamer.UpdateComments();
-    EXPECT_EQ(kCursor.kTalks.size(), 1u) << "9999 ms later";
+    EXPECT_EQ(kPartner.kTalks.size(), 1u) << "9999 ms later";
     kClock.uNow = 11000;
     kTamer.UpdateComments();
-    EXPECT_EQ(kCursor.kTalks, std::vector<int>({ 50018, 50018 }));
+    EXPECT_EQ(kPartner.TalkIDs(), std::vector<int>({ 50018, 50018 }));
     pStat->m_bBattle = 0;
     kTamer.UpdateComments();
-    EXPECT_EQ(kCursor.kTalks, std::vector<int>({ 50018, 50018, 50019 }));
+    EXPECT_EQ(kPartner.TalkIDs(), std::vector<int>({ 50018, 50018, 50019 }));
     EXPECT_EQ(kTamer.GetCommentState(), CTamerUser::CS_FELL);
 }
 
 TEST(CTamerUser, CommentsWithoutAMaximumTakeARateOfZero)
 {
     test::FakeWorld kWorld;
-    test::FakeCursorHooks kCursor;
+    test::FakePelkoTalk kPartner;
     TestTamerUser kTamer;
     CTamerUser::sUSER_STAT* pStat = kTamer.GetUserStat();
     pStat->SetMaxHP(0);
     pStat->AddValue3(-2147483647); // 0
     kTamer.SetCommentValue(-5);
     kTamer.UpdateComments();
-    EXPECT_EQ(kCursor.kTalks, std::vector<int>({ 50015 }));
+    EXPECT_EQ(kPartner.TalkIDs(), std::vector<int>({ 50015 }));
 }
 
 // --- skills ---
@@ -654,6 +683,43 @@ TEST(CTamerUser, CharacterSeamReachesThePlayersTamerOnly)
     EXPECT_EQ(kTamer.GetActionTarget(), pMonster) << "another tamer is not the player's";
     EXPECT_FALSE(kSeam.TamerMoveTo(&kTamer, NiPoint3(500.0f, 0.0f, 0.0f), 0.0f, false, false))
         << "no path finder: no path";
+}
+
+TEST(CTamerUser, CharacterSeamQueuesTheRidingTamersAttacksAndKeepsItsTargets)
+{
+    test::FakeWorld kWorld;
+    ScopedCharMng kScope;
+    TestTamerUser kTamer;
+    world_test::TestCharacter* pMonster = kScope.Monster(3, 100.0f);
+    cCharacterSeam& kSeam = GetCharacterSeam();
+
+    kSeam.QueueSkillAttack(&kTamer, pMonster, 4, 650.0f, true);
+    EXPECT_EQ(kTamer.GetRideEndAction(), 3) << "the partner's attack property takes the skill after the dismount";
+    EXPECT_EQ(kTamer.GetRideEndTarget(), pMonster);
+    EXPECT_EQ(std::vector<int32_t>(kTamer.GetRideEndData(), kTamer.GetRideEndData() + 3),
+              (std::vector<int32_t>{ 650, 4, 1 }));
+    EXPECT_EQ(kTamer.GetAction(), CTamerUser::ACT_AFTER_RIDE);
+    EXPECT_EQ(kSeam.GetMoveTarget(&kTamer), pMonster);
+    kSeam.QueueMountedAttack(&kTamer, pMonster);
+    EXPECT_EQ(kTamer.GetRideEndAction(), 2) << "the partner attacks the target after the dismount";
+
+    kSeam.SetMoveTarget(&kTamer, nullptr);
+    EXPECT_EQ(kTamer.GetActionTarget(), nullptr);
+    EXPECT_EQ(kSeam.GetMoveTarget(&kTamer), nullptr);
+    kSeam.SetMoveTarget(pMonster, &kTamer);
+    EXPECT_EQ(kSeam.GetMoveTarget(pMonster), nullptr) << "only the player's tamer has a move target";
+
+    kSeam.SetCurrentTamerSkill(&kTamer, 6);
+    EXPECT_EQ(kTamer.GetAttackSkill(), 6) << "action 1 uses it on reaching the target";
+    kSeam.SetSkillAttack(&kTamer, pMonster, 300.0f, 2, false);
+    kSeam.StartTamerAction(&kTamer, CTamerUser::ACT_ATTACK);
+    EXPECT_EQ(kTamer.GetAction(), CTamerUser::ACT_ATTACK);
+
+    EXPECT_FALSE(kSeam.IsWalkingPath(&kTamer));
+    kTamer.Walk();
+    EXPECT_TRUE(kSeam.IsWalkingPath(&kTamer));
+    kTamer.Stop();
+    EXPECT_FALSE(kSeam.IsWalkingPath(nullptr));
 }
 
 // --- the click-to-move control ---

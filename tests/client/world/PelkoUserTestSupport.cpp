@@ -114,14 +114,6 @@ PartnerTables::~PartnerTables()
     m_kEvolution.Delete();
 }
 
-std::vector<int32_t> PartnerHooks::TalkCodes() const
-{
-    std::vector<int32_t> kCodes;
-    for (const auto& kTalk : kTalks)
-        kCodes.push_back(kTalk.first);
-    return kCodes;
-}
-
 // The routes the finder hands out are never read: only their presence tells a path exists.
 namespace {
 int32_t s_nRouteToken = 0;

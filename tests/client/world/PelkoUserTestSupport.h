@@ -10,6 +10,7 @@
 #include "client/world/CPelkoUser.h"
 #include "client/world/WorldHooks.h"
 #include "support/TempDir.h"
+#include "support/client/FakePelkoTalk.h"
 #include "support/client/FakeWorld.h"
 
 #include <cstdint>
@@ -59,21 +60,22 @@ public:
     PartnerHooks(const PartnerHooks&) = delete;
     PartnerHooks& operator=(const PartnerHooks&) = delete;
 
-    void ShowPartnerTalk(int32_t nCode, uint32_t nValue) override { kTalks.emplace_back(nCode, nValue); }
     void HighlightQuickEvol(int32_t nButton) override { kHighlights.push_back(nButton); }
     void SetQuickEvolPartner(CsC_AvObject*) override { ++nQuickEvolBinds; }
+    void RefreshPartnerStatus() override { ++nStatusRefreshes; }
     void CloseTargetWindow() override { ++nTargetCloses; }
     void SetPartnerStatusLevel(int32_t nLevel) override { kStatusLevels.push_back(nLevel); }
     void DeleteObject(CsC_AvObject* pObject) override { kDeleted.push_back(pObject); }
 
     // The talk codes in order.
-    std::vector<int32_t> TalkCodes() const;
+    std::vector<int32_t> TalkCodes() const { return kSpeech.TalkIDs(); }
 
-    std::vector<std::pair<int32_t, uint32_t>> kTalks;
+    test::FakePelkoTalk kSpeech; // what the partner says
     std::vector<int32_t> kHighlights;
     std::vector<int32_t> kStatusLevels;
     std::vector<CsC_AvObject*> kDeleted;
     int nQuickEvolBinds = 0;
+    int nStatusRefreshes = 0;
     int nTargetCloses = 0;
 
 private:

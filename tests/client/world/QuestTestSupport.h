@@ -12,6 +12,7 @@
 #include "CharMngTestSupport.h"
 #include "NpcTestSupport.h"
 #include "support/TempDir.h"
+#include "support/client/FakePelkoTalk.h"
 #include "support/client/FakeWorld.h"
 
 #include <cstdint>
@@ -103,6 +104,15 @@ private:
     cCharacterSeam* m_pReplaced;
 };
 
+// The partner's lines as (talk id, the NPC they name).
+inline std::vector<std::pair<int32_t, int32_t>> NpcTalks(const std::vector<test::FakePelkoTalk::sTALK>& kSaid)
+{
+    std::vector<std::pair<int32_t, int32_t>> kTalks;
+    for (const test::FakePelkoTalk::sTALK& kTalk : kSaid)
+        kTalks.emplace_back(kTalk.nTalkID, kTalk.kContext.nNpcID);
+    return kTalks;
+}
+
 // Records what the quest data tell the windows and the partner.
 class QuestHooks : public sWORLD_HOOKS
 {
@@ -120,13 +130,13 @@ public:
     void RefreshQuestWindows() override { ++nRefreshes; }
     void NotifyQuestSlot(int32_t nSlot) override { kSlots.push_back(nSlot); }
     void ShowQuestButton() override { ++nQuestButtons; }
-    void ShowPartnerTalk(int32_t nTalkID, uint32_t nValue) override { kTalks.emplace_back(nTalkID, static_cast<int32_t>(nValue)); }
     void ShowQuestTalk(const wchar_t* szText) override { kTalkTexts.emplace_back(szText); }
 
     int32_t nRefreshes = 0;
     std::vector<int32_t> kSlots;
     int32_t nQuestButtons = 0;
-    std::vector<std::pair<int32_t, int32_t>> kTalks;
+    test::FakePelkoTalk kSpeech; // what the partner says, unless a game connection's ports stand in
+    std::vector<std::pair<int32_t, int32_t>> NpcTalks() const { return quest_test::NpcTalks(kSpeech.kTalks); }
     std::vector<std::wstring> kTalkTexts;
 
 private:

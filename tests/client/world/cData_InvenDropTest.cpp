@@ -92,7 +92,7 @@ TEST_F(InvenDropTest, AnItemThatMayNotBeDroppedIsRefusedWithThePartnersRemark)
     m_kInven.DropItem(5, 1);
 
     EXPECT_EQ(printed->kPrinted, std::vector<int>{11012});
-    EXPECT_EQ(m_kCursorHooks.kTalks, std::vector<int>{11012});
+    EXPECT_EQ(ports->log.StartingWith("ShowPelkoTalk"), std::vector<std::string>{"ShowPelkoTalk 11012"});
     EXPECT_EQ(m_kInven.GetSlot(5)->GetCount(), 2u);
     ExpectNothingBeforeMarker();
 }

@@ -5,8 +5,8 @@
 #include "client/table/CsItemMng_records.h"
 
 #include "TamerTestSupport.h"
-#include "support/client/FakeCursorHooks.h"
 #include "support/client/FakeMessageHooks.h"
+#include "support/client/FakePelkoTalk.h"
 #include "support/net/game/FixedServerClock.h"
 
 #include <gtest/gtest.h>
@@ -221,7 +221,7 @@ TEST_F(InvenTest, RemovingFromOneSlotNeedsTheIdAndEnoughUnits)
 TEST_F(InvenTest, AGainIsToldByCountAndARareGradeMakesThePartnerRemark)
 {
     test::FakeMessageHooks kPrinted;
-    test::FakeCursorHooks kCursor;
+    test::FakePelkoTalk kPartner;
     std::vector<int32_t> kCounts;
     kPrinted.kOnPrintAll = [&](int nCode, const std::array<void*, 5>& aArgs) {
         if (nCode == 11047)
@@ -233,7 +233,7 @@ TEST_F(InvenTest, AGainIsToldByCountAndARareGradeMakesThePartnerRemark)
     m_kInven.PrintGainMessage(Stack(9999, 1), 0);
     EXPECT_EQ(kPrinted.kPrinted, (std::vector<int>{11047, 11023, 11023}));
     EXPECT_EQ(kCounts, (std::vector<int32_t>{3}));
-    EXPECT_EQ(kCursor.kTalks, (std::vector<int>{50008}));
+    EXPECT_EQ(kPartner.TalkIDs(), (std::vector<int32_t>{50008}));
 }
 
 TEST_F(InvenTest, PagesFollowTheOpenCountWhichIsKeptToTheSlots)

@@ -234,7 +234,7 @@ TEST_F(QuestListTest, ThePartnerNamesOnlyTheFirstNpcWithAQuestOnOffer)
 
     m_kLists.PointToNextNpc(true);
     m_kLists.PointToNextNpc(false);
-    EXPECT_EQ(kHooks.kTalks, (std::vector<std::pair<int32_t, int32_t>>{ { 50006, static_cast<int32_t>(kNpcB) },
+    EXPECT_EQ(kHooks.NpcTalks(), (std::vector<std::pair<int32_t, int32_t>>{ { 50006, static_cast<int32_t>(kNpcB) },
                                                                          { 50007, static_cast<int32_t>(kNpcB) } }));
 }
 

@@ -250,7 +250,7 @@ TEST_F(QuestDataTest, ARepeatableQuestIsAvailableAgainAfterItsCompletion)
     ASSERT_NE(pNear, nullptr);
     ASSERT_TRUE(m_kQuest.AcceptQuest(Q(Q_REPEAT), pNear));
     m_kQuest.SetCounter(Q_REPEAT, 0, 1);
-    kHooks.kTalks.clear();
+    ports->windows.talks.clear();
     kAchieve.clear();
     ASSERT_TRUE(m_kQuest.CompleteQuest(Q(Q_REPEAT), pNear));
 
@@ -260,8 +260,8 @@ TEST_F(QuestDataTest, ARepeatableQuestIsAvailableAgainAfterItsCompletion)
     ASSERT_GE(kAchieve.size(), 2u) << "after the money's own check";
     const std::vector<std::array<int32_t, 3>> kLastTwo(kAchieve.end() - 2, kAchieve.end());
     EXPECT_EQ(kLastTwo, (std::vector<std::array<int32_t, 3>>{ { 500, 0, 0 }, { 501, Q_REPEAT, 0 } }));
-    ASSERT_FALSE(kHooks.kTalks.empty());
-    EXPECT_EQ(kHooks.kTalks.back(), std::make_pair(50007, static_cast<int32_t>(kNpcNear)));
+    ASSERT_FALSE(ports->windows.talks.empty());
+    EXPECT_EQ(quest_test::NpcTalks(ports->windows.talks).back(), std::make_pair(50007, static_cast<int32_t>(kNpcNear)));
 }
 
 TEST_F(QuestDataTest, TheMentorQuestsCompletionHasItsOwnRemark)
@@ -269,12 +269,13 @@ TEST_F(QuestDataTest, TheMentorQuestsCompletionHasItsOwnRemark)
     m_kQuest.RebuildAfterLogin();
     cNpcQuestList* pNear = m_kData.GetQuestList().FindNpcList(kNpcNear);
     ASSERT_TRUE(m_kQuest.AcceptQuest(Q(Q_MENTOR), pNear));
-    kHooks.kTalks.clear();
+    ports->windows.talks.clear();
     ASSERT_TRUE(m_kQuest.CompleteQuest(Q(Q_MENTOR), pNear));
-    ASSERT_FALSE(kHooks.kTalks.empty());
-    EXPECT_EQ(kHooks.kTalks.back().first, 40000);
-    for (const auto& kTalk : kHooks.kTalks)
-        EXPECT_NE(kTalk.first, 50007) << "no NPC is named";
+    ASSERT_FALSE(ports->windows.talks.empty());
+    EXPECT_EQ(ports->windows.talks.back().nTalkID, 40000);
+    EXPECT_FALSE(ports->windows.talks.back().bContext);
+    for (const test::FakePelkoTalk::sTALK& kTalk : ports->windows.talks)
+        EXPECT_NE(kTalk.nTalkID, 50007) << "no NPC is named";
 }
 
 TEST_F(QuestDataTest, ServerCountersKeepToTheFiveSlotBytesOfAnActiveQuest)
@@ -327,8 +328,8 @@ TEST_F(QuestDataTest, TheRebuildAfterLoginDropsFlaggedSlotsAndMakesProcessesOfRu
     EXPECT_TRUE(m_kQuest.IsProcessing(Q_ITEMS));
     EXPECT_TRUE(m_kData.GetQuestList().GetProcessingList().Has(Q_ITEMS));
     EXPECT_TRUE(m_kData.GetQuestList().GetAvailableList().Has(Q_STALE)) << "given up, it is on offer again";
-    ASSERT_FALSE(kHooks.kTalks.empty());
-    EXPECT_EQ(kHooks.kTalks.front(), std::make_pair(50006, static_cast<int32_t>(kNpcNear)));
+    ASSERT_FALSE(ports->windows.talks.empty());
+    EXPECT_EQ(quest_test::NpcTalks(ports->windows.talks).front(), std::make_pair(50006, static_cast<int32_t>(kNpcNear)));
 }
 
 TEST_F(QuestDataTest, TheRepeatableResetListsCompletedTypeTwoQuestsAgain)
@@ -337,18 +338,18 @@ TEST_F(QuestDataTest, TheRepeatableResetListsCompletedTypeTwoQuestsAgain)
     ASSERT_TRUE(m_kQuest.GetInfo().MarkCompleted(Q_OTHER_NPC));
     m_kQuest.RebuildAfterLogin();
     EXPECT_EQ(m_kData.GetQuestList().FindNpcList(kNpcFar), nullptr) << "completed quests are listed nowhere";
-    kHooks.kTalks.clear();
+    ports->windows.talks.clear();
     m_kQuest.ResetRepeatables();
     EXPECT_FALSE(m_kQuest.IsCompleted(Q_DAILY));
     cNpcQuestList* pFar = m_kData.GetQuestList().FindNpcList(kNpcFar);
     ASSERT_NE(pFar, nullptr);
     EXPECT_TRUE(m_kQuest.IsCompleted(Q_OTHER_NPC)) << "only type 2 repeats";
     EXPECT_EQ(pFar->GetEntries().count(Q_DAILY), 1u);
-    EXPECT_EQ(kHooks.kTalks.size(), 1u) << "the partner points at an NPC once";
+    EXPECT_EQ(ports->windows.talks.size(), 1u) << "the partner points at an NPC once";
 
-    kHooks.kTalks.clear();
+    ports->windows.talks.clear();
     m_kQuest.ResetRepeatables();
-    EXPECT_TRUE(kHooks.kTalks.empty()) << "nothing reset, nothing said";
+    EXPECT_TRUE(ports->windows.talks.empty()) << "nothing reset, nothing said";
 }
 
 } // namespace

@@ -33,7 +33,6 @@ public:
 
     void PlaceSystemCursor(int x, int y) override { kCursorPlaced.push_back({x, y}); }
     int GetMessageBoxCount() override { return nMessageBoxes; }
-    void ShowPelkoTalk(int nTalkCode) override { kTalks.push_back(nTalkCode); }
     const cItemData* GetSlotItem(int nKind, int nHeldId) override
     {
         const auto it = kSlotItems.find({nKind, nHeldId});
@@ -89,7 +88,6 @@ public:
 
     // --- records ---
     std::vector<std::pair<int, int>> kCursorPlaced;  // every PlaceSystemCursor
-    std::vector<int> kTalks;
     std::vector<std::pair<int, int>> kDropped;  // (index, count) dropped on the ground
     std::vector<int> kUsed;
     std::vector<int> kMoved;

@@ -18,7 +18,7 @@ void IGameWindows::ClearWindow(int32_t) {}
 void IGameWindows::EndWindowWait(int32_t) {}
 void IGameWindows::OpenWindowAt(int32_t, float, float) {}
 void IGameWindows::UnbindHatchWindow() {}
-void IGameWindows::ShowPelkoTalk(int32_t) {}
+bool IGameWindows::ShowPelkoTalk(int32_t, const sPELKO_TALK_CONTEXT*) { return false; }
 uint32_t IGameWindows::GetTalkNpcID() { return 0; }
 void IGameWindows::ResetGotchaWindow() {}
 void IGameWindows::OpenGotchaWindow(uint32_t, uint32_t, uint32_t) {}

@@ -28,6 +28,21 @@ struct sVANTOR_ROW
 };
 constexpr int kVantorRows = 10;
 
+// What a partner line may name, each by its id (0: absent): the line's [QUEST], [NPC], [SKILL] and [PELKO]
+// tokens become these names.
+struct sPELKO_TALK_CONTEXT
+{
+    int32_t nQuestID = 0;
+    int32_t nNpcID = 0;
+    int32_t nSkillID = 0;
+    int32_t nSpeciesID = 0;
+
+    static sPELKO_TALK_CONTEXT Quest(int32_t nID) { sPELKO_TALK_CONTEXT k; k.nQuestID = nID; return k; }
+    static sPELKO_TALK_CONTEXT Npc(int32_t nID) { sPELKO_TALK_CONTEXT k; k.nNpcID = nID; return k; }
+    static sPELKO_TALK_CONTEXT Skill(int32_t nID) { sPELKO_TALK_CONTEXT k; k.nSkillID = nID; return k; }
+    static sPELKO_TALK_CONTEXT Species(int32_t nID) { sPELKO_TALK_CONTEXT k; k.nSpeciesID = nID; return k; }
+};
+
 class IGameWindows
 {
 public:
@@ -45,7 +60,9 @@ public:
     virtual void EndWindowWait(int32_t nType); // the window stops waiting for the server
     virtual void OpenWindowAt(int32_t nType, float fX, float fY); // opened for a place in the world
     virtual void UnbindHatchWindow(); // the hatching window (64) serves no NPC (cMakeTactics::SetTarget)
-    virtual void ShowPelkoTalk(int32_t nCode); // the own partner says a message-table text
+    // The own partner says a talk-table line (the one way every library makes it speak); the context (null:
+    // none) names what the line's tokens stand for. True when the line was shown.
+    virtual bool ShowPelkoTalk(int32_t nTalkID, const sPELKO_TALK_CONTEXT* pContext);
     virtual uint32_t GetTalkNpcID(); // the NPC the window manager talks with; 0 for none
     virtual void ResetGotchaWindow(); // the capsule window (132, cGotchaMachine) starts over
     // The capsule window opens with a value for the window manager's NPC, with the sum of the prize

@@ -664,7 +664,12 @@ void FakeGameWindows::OpenWindowAt(int32_t nType, float fX, float fY)
     m_log.Add("OpenWindowAt " + Num(nType) + " " + Num(fX) + " " + Num(fY));
 }
 void FakeGameWindows::UnbindHatchWindow() { m_log.Add("UnbindHatchWindow"); }
-void FakeGameWindows::ShowPelkoTalk(int32_t nCode) { m_log.Add("ShowPelkoTalk " + Num(nCode)); }
+bool FakeGameWindows::ShowPelkoTalk(int32_t nTalkID, const net::sPELKO_TALK_CONTEXT* pContext)
+{
+    m_log.Add("ShowPelkoTalk " + Num(nTalkID));
+    talks.push_back({ nTalkID, pContext != nullptr, pContext != nullptr ? *pContext : net::sPELKO_TALK_CONTEXT{} });
+    return true;
+}
 void FakeGameWindows::ResetGotchaWindow() { m_log.Add("ResetGotchaWindow"); }
 void FakeGameWindows::OpenGotchaWindow(uint32_t nValue, uint32_t nCountSum, uint32_t nNext)
 {

@@ -11,6 +11,7 @@
 #include "client/network/port/IGameWindows.h"
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
+#include "support/client/FakePelkoTalk.h"
 
 #include <array>
 #include <deque>
@@ -607,7 +608,8 @@ public:
     void EndWindowWait(int32_t nType) override;
     void OpenWindowAt(int32_t nType, float fX, float fY) override;
     void UnbindHatchWindow() override;
-    void ShowPelkoTalk(int32_t nCode) override;
+    bool ShowPelkoTalk(int32_t nTalkID, const net::sPELKO_TALK_CONTEXT* pContext) override;
+    std::vector<FakePelkoTalk::sTALK> talks; // every partner line with the context it came with
     uint32_t GetTalkNpcID() override { return talkNpcID; }
     void ResetGotchaWindow() override;
     void OpenGotchaWindow(uint32_t nValue, uint32_t nCountSum, uint32_t nNext) override;

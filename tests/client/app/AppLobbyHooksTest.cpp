@@ -1,0 +1,48 @@
+// The lobby screens' questions as the application answers them.
+#include "client/app/AppLobbyHooks.h"
+#include "client/lobby/LobbyHooks.h"
+#include "client/object/CsC_AvObject.h"
+#include "client/world/CCharMng.h"
+#include "client/world/CTamerUser.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AppLobbyHooksTest : public testing::Test
+{
+protected:
+    AppLobbyHooksTest() : m_pPreviousManager(g_pCharMng) { InstallLobbyHooks(); }
+    ~AppLobbyHooksTest() override
+    {
+        g_pCharMng = m_pPreviousManager;
+        RemoveLobbyHooks();
+    }
+
+    CCharMng* m_pPreviousManager;
+};
+
+// The relocation screen's "too early" check reads the stamp the player's tamer keeps.
+TEST_F(AppLobbyHooksTest, TheRelocationStampIsThePlayersTamers)
+{
+    g_pCharMng = nullptr;
+    EXPECT_EQ(GetLobbyHooks().GetRelocateTimeStamp(), 0u) << "no character manager";
+
+    CCharMng kManager;
+    kManager.InitTables();
+    g_pCharMng = &kManager;
+    EXPECT_EQ(GetLobbyHooks().GetRelocateTimeStamp(), 0u) << "no tamer yet";
+
+    CsC_AvObject kOther;
+    kManager.SetMyTamer(&kOther);
+    EXPECT_EQ(GetLobbyHooks().GetRelocateTimeStamp(), 0u) << "not a player's tamer";
+
+    CTamerUser kTamer;
+    EXPECT_EQ(kTamer.GetRelocateTimeStamp(), 0u) << "a new tamer has none";
+    kTamer.SetRelocateTimeStamp(1800000000u);
+    kManager.SetMyTamer(&kTamer);
+    EXPECT_EQ(GetLobbyHooks().GetRelocateTimeStamp(), 1800000000u);
+    kManager.SetMyTamer(nullptr);
+}
+
+} // namespace
