@@ -4,6 +4,7 @@
 #include "client/ui/CursorHooks.h"
 #include "client/ui/cGameInterface.h"
 #include "client/world/WorldHooks.h"
+#include "client/world/cTalkScene.h"
 
 namespace {
 
@@ -64,6 +65,11 @@ public:
             g_pWorldMarks->HideMovePoint();
     }
     bool IsTradeShown() override { return cGameInterface::IsShowWindowSafe(cGameInterface::WT_TRADE); }
+    void PlayQuestScene(int32_t nSceneID) override
+    {
+        if (g_pTalkScene != nullptr)
+            g_pTalkScene->Start(nSceneID);
+    }
 
     // --- the player's partner ---
     void ShowPartnerTalk(int32_t nCode, uint32_t /*nValue*/) override { UI::GetCursorHooks().ShowPelkoTalk(nCode); }

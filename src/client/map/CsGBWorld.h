@@ -45,6 +45,16 @@ public:
     // The game camera's slot cameras (false and null when the camera or the slot is missing).
     bool TurnSlotCamera(int32_t nSlot, float fYaw, float fPitch, NiPoint3& kDir) override;
     NiCamera* PlaceSlotCamera(int32_t nSlot, float fDistance, const NiPoint3& kTarget) override;
+    // The scenes' camera operations (nothing without the camera or the slot).
+    void SetSlotCameraHeightOffset(int32_t nSlot, float fOffset) override;
+    void SetSlotCameraDistanceLimit(int32_t nSlot, bool bOn) override;
+    void SetCameraDistanceLevel(int32_t nLevel) override;
+    void SetCameraZoomSpeed(float fSpeed) override;
+    void ZoomCamera(float fDelta) override;
+    void SetCameraHeightOffset(float fOffset) override;
+    void SetCameraRotation(float fYaw, float fPitch) override;
+    void SetCameraCurrentDistance(float fDistance) override;
+    void UpdateCameraNode() override;
 
     // --- picking ---
     bool PickNode(NiAVObject* pPickRoot, const NiPoint3& kOrigin, const NiPoint3& kDir, float& fDistance) override;

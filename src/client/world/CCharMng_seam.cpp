@@ -5,6 +5,7 @@
 #include "client/object/CsC_AniProp.h"
 #include "client/object/CsC_AttackProp.h"
 #include "client/world/CMonster.h"
+#include "client/world/CMoveControl.h"
 #include "client/world/CNpc.h"
 #include "client/world/CPelko.h"
 #include "client/world/CPelkoUser.h"
@@ -278,6 +279,30 @@ public:
             pOwn->MoveTo(kTo.x, kTo.y, kTo.z, fRange, false, false);
         }
     }
+
+    // --- the full-screen scenes ---
+    void ClearTamerAttackTarget() override
+    {
+        if (CsC_AttackProp* pAttack = AttackPropOf(m_kManager.GetMyTamer()))
+            pAttack->SetTarget(nullptr, pAttack->GetRange(), pAttack->GetAttackIndex(), 0);
+    }
+    void StopCharacter(CsC_AvObject* pObject) override
+    {
+        if (pObject != nullptr)
+            pObject->DeletePath();
+    }
+    void StopClickMove() override
+    {
+        if (g_pMoveControl != nullptr)
+            g_pMoveControl->ResetKeys();
+    }
+    // The region's music is the one the tamer's region look-up kept; its position has no other.
+    const char* GetRegionMusic() override
+    {
+        const CTamerUser* pTamer = AsTamerUser(m_kManager.GetMyTamer());
+        return pTamer != nullptr ? pTamer->GetRegionMusic() : nullptr;
+    }
+    const char* GetPositionMusic() override { return GetRegionMusic(); }
 
 private:
     static CsC_AttackProp* AttackPropOf(CsC_AvObject* pObject)
