@@ -6,6 +6,8 @@
 #include "client/windows/hud/cNoticeLines.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CNpcMng.h"
+#include "client/world/cTacticsAni.h"
+#include "client/world/cTalkScene.h"
 
 namespace {
 
@@ -39,6 +41,16 @@ public:
     {
         if (g_pNpcObjMng != nullptr)
             g_pNpcObjMng->RenderCloseUp(g_fDeltaTime);
+    }
+    void RenderTalkScene() override
+    {
+        if (g_pTalkScene != nullptr)
+            g_pTalkScene->Render();
+    }
+    void ResetDeviceHatchReveal() override
+    {
+        if (g_pTacticsAni != nullptr)
+            g_pTacticsAni->ResetDevice();
     }
     // Notice panel 1 (drawn at most once a frame however often it is asked).
     void RenderNoticeLines() override

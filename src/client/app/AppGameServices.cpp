@@ -19,6 +19,8 @@
 #include "client/world/CItemTable.h"
 #include "client/world/CNpcMng.h"
 #include "client/world/CPat_AI_Mng.h"
+#include "client/world/cTacticsAni.h"
+#include "client/world/cTalkScene.h"
 
 #include "engine/main/render/NiRenderer.h"
 #include "engine/main/scene/NiCamera.h"
@@ -70,6 +72,15 @@ public:
                 g_pDropItemMng->InitDefault();
             }
             break;
+        case TACTICS_ANI:
+            cTacticsAni::Create();
+            break;
+        case TALK_SCENE:
+            if (g_pTalkScene == nullptr) {
+                g_pTalkScene = new cTalkScene;
+                g_pTalkScene->Init();
+            }
+            break;
         default:
             break;
         }
@@ -95,6 +106,10 @@ public:
             return g_pNpcObjMng != nullptr;
         case DROP_ITEM_MNG:
             return g_pDropItemMng != nullptr;
+        case TACTICS_ANI:
+            return g_pTacticsAni != nullptr;
+        case TALK_SCENE:
+            return g_pTalkScene != nullptr;
         default:
             return false;
         }
@@ -143,6 +158,16 @@ public:
                 g_pDropItemMng = nullptr;
             }
             break;
+        case TACTICS_ANI:
+            cTacticsAni::Destroy();
+            break;
+        case TALK_SCENE:
+            if (g_pTalkScene != nullptr) {
+                g_pTalkScene->Release();
+                delete g_pTalkScene;
+                g_pTalkScene = nullptr;
+            }
+            break;
         default:
             break;
         }
@@ -188,6 +213,12 @@ public:
     }
 
     void LoadMap(uint32_t nMapID) override { LoadTerrainMap(nMapID); }
+
+    void SetTalkSceneMap(uint32_t nMapID) override
+    {
+        if (g_pTalkScene != nullptr)
+            g_pTalkScene->SetMap(nMapID);
+    }
 
     void ScaleFog(float fRatio) override { ScaleTerrainFog(fRatio); }
 
@@ -251,6 +282,14 @@ public:
             if (g_pDamageNumberMng != nullptr)
                 g_pDamageNumberMng->Update(fFrameTime);
             break;
+        case TALK:
+            if (g_pTalkScene != nullptr)
+                g_pTalkScene->Update(fFrameTime);
+            break;
+        case CAPTURE:
+            if (g_pTacticsAni != nullptr)
+                g_pTacticsAni->Update(fFrameTime);
+            break;
         default:
             break;
         }
@@ -293,6 +332,10 @@ public:
         case SORT_LIST:
             if (NiCamera* pCamera = ActiveCamera())
                 g_SortList.Render(pCamera);
+            break;
+        case CAPTURE:
+            if (g_pTacticsAni != nullptr)
+                g_pTacticsAni->Render();
             break;
         default:
             break;

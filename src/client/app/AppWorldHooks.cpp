@@ -3,6 +3,7 @@
 #include "client/app/cWorldMarks.h"
 #include "client/ui/cGameInterface.h"
 #include "client/world/WorldHooks.h"
+#include "client/world/cTalkScene.h"
 
 namespace {
 
@@ -63,6 +64,11 @@ public:
             g_pWorldMarks->HideMovePoint();
     }
     bool IsTradeShown() override { return cGameInterface::IsShowWindowSafe(cGameInterface::WT_TRADE); }
+    void PlayQuestScene(int32_t nSceneID) override
+    {
+        if (g_pTalkScene != nullptr)
+            g_pTalkScene->Start(nSceneID);
+    }
 
     // --- the player's partner ---
     void CloseTargetWindow() override

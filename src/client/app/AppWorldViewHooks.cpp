@@ -20,6 +20,8 @@
 #include "client/world/CPelko.h"
 #include "client/world/FindObjectByUID16.h"
 #include "client/world/cCharLabel.h"
+#include "client/world/cTacticsAni.h"
+#include "client/world/cTalkScene.h"
 
 #include <cmath>
 
@@ -110,6 +112,11 @@ public:
         if (g_pCamera == nullptr)
             return UI::WorldViewHooks::IsVisible(pObject);
         return g_pCamera->IsVisible(pObject);
+    }
+
+    CsGBSubCamera* GetSubCamera(int32_t nSlot) override
+    {
+        return g_pCamera != nullptr ? g_pCamera->GetSubCamera(nSlot) : nullptr;
     }
 
     NiCamera* PlaceSubCamera(CsGBSubCamera* pCamera, const UI::sSUB_CAMERA_PLACEMENT& kPlace) override
@@ -243,6 +250,18 @@ public:
 
     // --- the movement input: the click-to-move control in use ---
     bool HasMoveControl() override { return g_pMoveControl != nullptr; }
+    // The talk scene's Enter and Esc; the hatch reveal holds the keys while it plays.
+    void TalkNextPage() override
+    {
+        if (g_pTalkScene != nullptr)
+            g_pTalkScene->NextStep();
+    }
+    void TalkEnd() override
+    {
+        if (g_pTalkScene != nullptr)
+            g_pTalkScene->End();
+    }
+    bool IsCapturePlaying() override { return g_pTacticsAni != nullptr && g_pTacticsAni->IsPlaying(); }
     bool IsControlSwitching() override { return g_pMoveControl != nullptr && g_pMoveControl->IsCameraGliding(); }
     uint32_t GetKeyboardMove() override
     {

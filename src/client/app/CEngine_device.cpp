@@ -13,6 +13,7 @@
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/ui/cIcon.h"
 #include "client/ui/cGameInterface.h"
+#include "client/world/cTalkScene.h"
 
 #include "engine/dx9/CsGBDX9Renderer.h"
 #include "engine/dx9/NiDX9AdapterInfo.h"
@@ -398,5 +399,7 @@ bool CEngine::OnDeviceReset(bool bBefore, void* pvData)
     g_MessageBoxList.ResetDeviceAll();
     if (g_pIcon != nullptr)
         g_pIcon->ResetDevice();
+    if (g_pTalkScene != nullptr)
+        g_pTalkScene->ResetDevice();
     return true;
 }

@@ -5,6 +5,8 @@
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/hud/cMessageBox.h"
+#include "client/world/cCharacterSeam.h"
+#include "client/world/cTacticsAni.h"
 
 namespace {
 
@@ -40,6 +42,16 @@ public:
     void PlayInterfaceSoundFile(const char* szFile) override { ::PlayInterfaceSoundFile(szFile); }
     bool IsOpenNpcWindow(int32_t nArg) override { return g_pGameIF != nullptr && g_pGameIF->IsOpenNpcWindow(nArg != 0); }
     bool HasMessageBox() override { return g_MessageBoxList.GetCount() != 0; }
+    void SetTacticsAniMode(int32_t nMode) override
+    {
+        if (g_pTacticsAni != nullptr)
+            g_pTacticsAni->m_bSkipCamera = static_cast<uint8_t>(nMode);
+    }
+    void StartTacticsAni(uint32_t nModelID) override
+    {
+        if (g_pTacticsAni != nullptr)
+            g_pTacticsAni->Start(static_cast<int32_t>(nModelID), GetCharacterSeam().GetPlayerTamer());
+    }
 };
 
 cGameWindowsPort g_kGameWindowsPort;

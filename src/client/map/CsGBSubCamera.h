@@ -26,6 +26,7 @@ public:
     // Clamped only while the distance limit is on; the eye moves at once.
     void SetDistance(float fDistance);
     void SetDistanceRange(float fMin, float fMax); // turns the distance limit on
+    void SetDistanceLimit(bool bOn) { m_bDistanceLimit = bOn; }
     // A zero height keeps the aspect.
     void SetAspect(float fWidth, float fHeight);
     // Half extents of the orthographic frustum, with the set-up near and far.

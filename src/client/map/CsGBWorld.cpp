@@ -253,3 +253,58 @@ NiCamera* CsGBWorld::PlaceSlotCamera(int32_t nSlot, float fDistance, const NiPoi
     pCamera->UpdateNode();
     return pCamera->GetCamera();
 }
+
+void CsGBWorld::SetSlotCameraHeightOffset(int32_t nSlot, float fOffset)
+{
+    if (CsGBSubCamera* pCamera = g_pCamera != nullptr ? g_pCamera->GetSubCamera(nSlot) : nullptr)
+        pCamera->m_fHeightOffset = fOffset;
+}
+
+void CsGBWorld::SetSlotCameraDistanceLimit(int32_t nSlot, bool bOn)
+{
+    if (CsGBSubCamera* pCamera = g_pCamera != nullptr ? g_pCamera->GetSubCamera(nSlot) : nullptr)
+        pCamera->SetDistanceLimit(bOn);
+}
+
+void CsGBWorld::SetCameraDistanceLevel(int32_t nLevel)
+{
+    if (g_pCamera != nullptr)
+        g_pCamera->SetDistanceLevel(nLevel, true);
+}
+
+void CsGBWorld::SetCameraZoomSpeed(float fSpeed)
+{
+    if (g_pCamera != nullptr)
+        g_pCamera->m_fZoomSpeed = fSpeed;
+}
+
+void CsGBWorld::ZoomCamera(float fDelta)
+{
+    if (g_pCamera != nullptr)
+        g_pCamera->ZoomBy(fDelta);
+}
+
+void CsGBWorld::SetCameraHeightOffset(float fOffset)
+{
+    if (g_pCamera != nullptr)
+        g_pCamera->m_fHeightOffset = fOffset;
+}
+
+void CsGBWorld::SetCameraRotation(float fYaw, float fPitch)
+{
+    if (g_pCamera != nullptr)
+        g_pCamera->SetRotation(fYaw, fPitch);
+}
+
+void CsGBWorld::SetCameraCurrentDistance(float fDistance)
+{
+    if (g_pCamera != nullptr)
+        g_pCamera->SetCurrentDistance(fDistance);
+}
+
+void CsGBWorld::UpdateCameraNode()
+{
+    NiNode* pTarget = g_pCamera != nullptr ? g_pCamera->GetTargetNode() : nullptr;
+    if (pTarget != nullptr)
+        pTarget->Update(0.0f, false);
+}

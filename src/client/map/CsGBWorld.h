@@ -55,6 +55,16 @@ public:
     // The blur rings of the holder's entries restart, except particle meshes and entries that write
     // no depth.
     void ResetBlendCounters(CsC_NodeHolder& kHolder) override;
+    // The scenes' camera operations (nothing without the camera or the slot).
+    void SetSlotCameraHeightOffset(int32_t nSlot, float fOffset) override;
+    void SetSlotCameraDistanceLimit(int32_t nSlot, bool bOn) override;
+    void SetCameraDistanceLevel(int32_t nLevel) override;
+    void SetCameraZoomSpeed(float fSpeed) override;
+    void ZoomCamera(float fDelta) override;
+    void SetCameraHeightOffset(float fOffset) override;
+    void SetCameraRotation(float fYaw, float fPitch) override;
+    void SetCameraCurrentDistance(float fDistance) override;
+    void UpdateCameraNode() override;
 
     // --- picking ---
     bool PickNode(NiAVObject* pPickRoot, const NiPoint3& kOrigin, const NiPoint3& kDir, float& fDistance) override;

@@ -36,6 +36,10 @@
 class CsC_AlphaProp;
 class CsC_AniProp;
 
+// The character-sound flag (1 at start): the voices and motion sounds of animation events play only while
+// it is set. The full-screen scenes clear it and set it back from the voice option.
+extern uint8_t g_bCharSound;
+
 class CsC_AvObject : public CsC_Object
 {
 public:

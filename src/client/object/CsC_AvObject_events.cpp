@@ -139,8 +139,12 @@ void CsC_AvObject::OnAniEvent(int32_t, const sEVENT* pEvent, sPLAY_STATE* pPlayS
     }
 }
 
+uint8_t g_bCharSound = 1;
+
 void CsC_AvObject::PlayEventSound(const sEVENT* pEvent, const sPLAY_STATE* pPlayState, CsC_AvObject* pTarget)
 {
+    if (g_bCharSound == 0)
+        return;
     if (pEvent->nType == EV_SOUND) {
         CsC_Property* pAni = m_pProp[CsC_Property::ANIMATION];
         if (pAni == nullptr || pAni->GetAniID() != kAniWalk)

@@ -167,6 +167,22 @@ public:
     virtual void ResetBlendCounters(CsC_NodeHolder& /*kHolder*/) {}
     // The loaded map shows and hides its quest objects for a quest the player just completed.
     virtual void OnQuestCompleted(uint32_t /*nQuestID*/) {}
+
+    // --- what the full-screen scenes do with the cameras (absent: nothing happens) ---
+    // Slot camera nSlot: the height its target is raised by, and whether its distance is held within its
+    // range (TurnSlotCamera and PlaceSlotCamera turn, place and update it).
+    virtual void SetSlotCameraHeightOffset(int32_t /*nSlot*/, float /*fOffset*/) {}
+    virtual void SetSlotCameraDistanceLimit(int32_t /*nSlot*/, bool /*bOn*/) {}
+    // The game camera: a view-range level applied at once (the eye jumps to the level's range), the speed
+    // the distance follows a zoom with, a zoom step as the mouse wheel gives one, the height its target
+    // is raised by, its rotation, its present distance (at once) and the update of its node.
+    virtual void SetCameraDistanceLevel(int32_t /*nLevel*/) {}
+    virtual void SetCameraZoomSpeed(float /*fSpeed*/) {}
+    virtual void ZoomCamera(float /*fDelta*/) {}
+    virtual void SetCameraHeightOffset(float /*fOffset*/) {}
+    virtual void SetCameraRotation(float /*fYaw*/, float /*fPitch*/) {}
+    virtual void SetCameraCurrentDistance(float /*fDistance*/) {}
+    virtual void UpdateCameraNode() {}
 };
 
 // The installed world, or the do-nothing one when none is installed.

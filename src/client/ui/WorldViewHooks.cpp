@@ -38,6 +38,11 @@ bool WorldViewHooks::IsVisible(NiAVObject* pObject)
     return IsBoundInViewVolume(*pCamera, kBound.GetCenter(), kBound.GetRadius());
 }
 
+CsGBSubCamera* WorldViewHooks::GetSubCamera(int32_t /*nSlot*/)
+{
+    return nullptr;
+}
+
 NiCamera* WorldViewHooks::PlaceSubCamera(CsGBSubCamera* /*pCamera*/, const sSUB_CAMERA_PLACEMENT& /*kPlacement*/)
 {
     return nullptr;

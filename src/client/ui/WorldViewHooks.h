@@ -131,6 +131,8 @@ public:
     virtual bool IsVisible(NiAVObject* pObject);
 
     // --- model previews ---
+    // Slot camera nSlot of the world camera (the talk scene's portraits take slot 11); null by default.
+    virtual CsGBSubCamera* GetSubCamera(int32_t nSlot);
     // Places the slot camera and answers the camera to hand the renderer; null (nothing placed) by default.
     virtual NiCamera* PlaceSubCamera(CsGBSubCamera* pCamera, const sSUB_CAMERA_PLACEMENT& kPlacement);
     // Draws and empties the world's sorted render list with the slot camera's view (null: the main

@@ -9,6 +9,7 @@
 #include "client/table/CsPelkoMng_records.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CMonster.h"
+#include "client/world/CMoveControl.h"
 #include "client/world/CNpc.h"
 #include "client/world/CPelko.h"
 #include "client/world/CPelkoUser.h"
@@ -383,6 +384,30 @@ public:
         const CPelko* pPelko = AsPelko(pPartner);
         return pPelko != nullptr && pPelko->GetTableInfo() != nullptr ? static_cast<uint32_t>(pPelko->GetTableInfo()->nId) : 0;
     }
+
+    // --- the full-screen scenes ---
+    void ClearTamerAttackTarget() override
+    {
+        if (CsC_AttackProp* pAttack = AttackPropOf(m_kManager.GetMyTamer()))
+            pAttack->SetTarget(nullptr, pAttack->GetRange(), pAttack->GetAttackIndex(), 0);
+    }
+    void StopCharacter(CsC_AvObject* pObject) override
+    {
+        if (pObject != nullptr)
+            pObject->DeletePath();
+    }
+    void StopClickMove() override
+    {
+        if (g_pMoveControl != nullptr)
+            g_pMoveControl->ResetKeys();
+    }
+    // The region's music is the one the tamer's region look-up kept; its position has no other.
+    const char* GetRegionMusic() override
+    {
+        const CTamerUser* pTamer = AsTamerUser(m_kManager.GetMyTamer());
+        return pTamer != nullptr ? pTamer->GetRegionMusic() : nullptr;
+    }
+    const char* GetPositionMusic() override { return GetRegionMusic(); }
 
 private:
     static constexpr int kSkillPointsByte = 0;

@@ -210,6 +210,8 @@ public:
     const void* GetPortal() const { return m_pPortal; }
     int32_t GetRegionID() const { return m_nRegionID; }
     const void* GetRegionRecord() const { return m_pRegionRecord; }
+    // The music of the region the tamer stands in, as its last region look-up named it (null for none).
+    const char* GetRegionMusic() const { return m_szRegionMusic; }
     float GetBoundRadius() const { return m_fBoundRadius; }
     void SetBoundRadius(float fRadius) { m_fBoundRadius = fRadius; }
     uint8_t GetFollowOffset() const { return m_bFollowOffset; }
@@ -252,6 +254,7 @@ protected:
     uint8_t m_bFirstRegion = 1;
     const void* m_apRegion[2] = {}; // the map and region records last found
     const void* m_pRegionRecord = nullptr; // the region whose music plays
+    const char* m_szRegionMusic = nullptr;  // its music's name (lives as long as the tables)
     int32_t m_nRegionID = kNoRegion;
     CMoveControl m_kMoveControl;
     CsC_AvObject* m_pActionTarget = nullptr;

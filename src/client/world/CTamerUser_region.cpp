@@ -9,6 +9,7 @@
 #include "client/table/CsWeatherMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/WorldHooks.h"
+#include "client/world/cTalkScene.h"
 
 namespace {
 
@@ -46,9 +47,15 @@ void CTamerUser::UpdateRegion()
         g_pSoundMgr->PlayMusic(kFound.szMusic, 0.0f);
     m_bFirstRegion = 0;
     m_pRegionRecord = pMusicRecord;
-    // Outside every region (-1) there is no region whose notices could wait.
-    if (nRegion >= 0)
-        GetWorldHooks().HandleRegionNotices(static_cast<int32_t>(nMapID) * kRegionKeyPerMap + nRegion);
+    m_szRegionMusic = kFound.szMusic;
+    // Outside every region (-1) there is no region whose notices or scene could wait.
+    if (nRegion < 0)
+        return;
+    GetWorldHooks().HandleRegionNotices(static_cast<int32_t>(nMapID) * kRegionKeyPerMap + nRegion);
+    // A region's story scene plays once per map entry: it is taken off the index.
+    if (g_pTalkScene != nullptr)
+        if (const int32_t nSceneID = g_pTalkScene->TakeRegionScene(nMapID, nRegion))
+            g_pTalkScene->Start(nSceneID);
 }
 
 void CTamerUser::UpdateWeather()

@@ -38,7 +38,14 @@ void QueueCharacterLoad(CsC_AvObject* pObject, int32_t nKind, const char* szPath
         sTCUnit::Release(pUnit);
 }
 
+uint32_t CharacterGeomOption(bool bAlternative)
+{
+    if (!CsC_GetWorld().GetCharShaderOn())
+        return 0u;
+    return bAlternative ? 3u : 2u;
+}
+
 CsC_AvObject::sCREATE_INFO CharacterCreateInfo(uint32_t dwPropFlags, uint32_t dwLoadOption)
 {
-    return CsC_AvObject::sCREATE_INFO{ dwPropFlags, dwLoadOption, CsC_GetWorld().GetCharShaderOn() ? 2u : 0u };
+    return CsC_AvObject::sCREATE_INFO{ dwPropFlags, dwLoadOption, CharacterGeomOption(false) };
 }

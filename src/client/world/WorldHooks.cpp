@@ -4,6 +4,7 @@
 
 #include "base/InstalledSeam.h"
 #include "client/object/CsC_AvObject.h"
+#include "client/object/CsC_EventTamerObject.h"
 #include "client/object/CsC_LoadMng.h"
 #include "client/object/CsC_ObjectPools.h"
 #include "client/object/sTCUnit.h"
@@ -45,6 +46,10 @@ void QueueObjectDelete(CsC_AvObject* pObject)
         CsC_AvObjectPool().Release(pObject);
     else if (pObject->GetClassID() == CSC_PARTOBJECT)
         CsC_PartObjectPool().Release(static_cast<CsC_PartObject*>(pObject));
+    else if (pObject->GetClassID() == CSC_EVENTOBJECT)
+        CsC_EventObjectPool().Release(static_cast<CsC_EventObject*>(pObject));
+    else if (pObject->GetClassID() == CSC_EVENTTAMEROBJECT)
+        CsC_EventTamerObjectPool().Release(static_cast<CsC_EventTamerObject*>(pObject));
     else
         RecycleCharacterObject(pObject);
 }

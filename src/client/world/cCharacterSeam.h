@@ -200,6 +200,17 @@ public:
     // The tamer skill the tamer uses now, and the start of one of the tamer's actions.
     virtual void SetCurrentTamerSkill(CsC_AvObject* /*pTamer*/, int32_t /*nTamerSkillIndex*/) {}
     virtual void StartTamerAction(CsC_AvObject* /*pTamer*/, int32_t /*nAction*/) {}
+
+    // --- what the full-screen scenes ask of the player's characters (absent: nothing, no music) ---
+    // The player's tamer forgets its attack target; a character stops where it stands; the click-to-move
+    // control in use drops its held movement.
+    virtual void ClearTamerAttackTarget() {}
+    virtual void StopCharacter(CsC_AvObject* /*pObject*/) {}
+    virtual void StopClickMove() {}
+    // The music of the map region the player's tamer stands in (the name it kept from its region
+    // look-up), and the music for its position; null for none.
+    virtual const char* GetRegionMusic() { return nullptr; }
+    virtual const char* GetPositionMusic() { return nullptr; }
 };
 
 // The installed seam, or the one that knows no character.

@@ -40,6 +40,8 @@ public:
     void StartAnimation();
 
     float GetTimer() const { return m_fTimer; }
+    // The timer reached the end time: the planned animation has been shown.
+    bool IsDisplayTimeUp() const { return m_fTimer >= m_fEndTime; }
     bool IsStartPending() const { return m_bStart != 0; }
 
 private:

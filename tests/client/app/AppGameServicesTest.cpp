@@ -23,7 +23,11 @@
 #include "client/world/CItemTable.h"
 #include "client/world/CNpc.h"
 #include "client/world/CNpcMng.h"
+#include "client/world/cTacticsAni.h"
+#include "client/world/cTalkScene.h"
 #include "client/world/cType.h"
+#include "client/app/GameWindowsPort.h"
+#include "client/network/port/IGameWindows.h"
 
 #include "engine/main/object/NifStream.h"
 #include "engine/system/EngineStartup.h"
@@ -113,6 +117,41 @@ TEST_F(AppGameServicesTest, ReleaseTakesBothAway)
     EXPECT_FALSE(GetGameServices().IsPresent(CGameServices::BILLBOARDS));
     EXPECT_FALSE(GetGameServices().IsPresent(CGameServices::QUEST_ARROW));
     EXPECT_EQ(nullptr, g_pDamageNumberPool);
+}
+
+TEST_F(AppGameServicesTest, TheTalkSceneAndTheHatchRevealAreMadeOnceAndTakeTheHatchFlagFromTheWindowsPort)
+{
+    CGameServices& kServices = GetGameServices();
+    ASSERT_TRUE(kServices.Create(CGameServices::TALK_SCENE));
+    ASSERT_TRUE(kServices.Create(CGameServices::TACTICS_ANI));
+    cTalkScene* pScene = g_pTalkScene;
+    cTacticsAni* pReveal = g_pTacticsAni;
+    ASSERT_NE(pScene, nullptr);
+    ASSERT_NE(pReveal, nullptr);
+    EXPECT_TRUE(kServices.Create(CGameServices::TALK_SCENE));
+    EXPECT_TRUE(kServices.Create(CGameServices::TACTICS_ANI));
+    EXPECT_EQ(g_pTalkScene, pScene) << "a second request makes nothing again";
+    EXPECT_EQ(g_pTacticsAni, pReveal);
+
+    // The server's hatch handlers set the skip-camera flag through the windows port.
+    InstallGameWindowsPort();
+    net::GetGameWindows().SetTacticsAniMode(1);
+    EXPECT_EQ(pReveal->m_bSkipCamera, 1);
+    RemoveGameWindowsPort();
+
+    // Neither plays: their frame parts change nothing.
+    kServices.UpdatePart(CGameServices::TALK, 0.1f, 0);
+    kServices.UpdatePart(CGameServices::CAPTURE, 0.1f, 0);
+    kServices.RenderPart(CGameServices::CAPTURE, 0);
+    EXPECT_FALSE(pScene->IsPlaying());
+    EXPECT_FALSE(pReveal->IsPlaying());
+
+    kServices.Release(CGameServices::TALK_SCENE);
+    kServices.Release(CGameServices::TACTICS_ANI);
+    EXPECT_FALSE(kServices.IsPresent(CGameServices::TALK_SCENE));
+    EXPECT_FALSE(kServices.IsPresent(CGameServices::TACTICS_ANI));
+    EXPECT_EQ(g_pTalkScene, nullptr);
+    EXPECT_EQ(g_pTacticsAni, nullptr);
 }
 
 TEST_F(AppGameServicesTest, TheNpcAndDroppedItemTablesAreMadeOnceServeTheMapStepsAndGoWithTheirRelease)

@@ -1,0 +1,170 @@
+#pragma once
+// What the full-screen scene tests share: the scene, tactics, evolution and creature tables written by the
+// project's table writer and loaded from a temporary folder that is the current directory (with the
+// settings of one character below its UserData), the sound manager over the recording audio system, a
+// character seam that answers the player's tamer and partner and records what the scenes ask of them,
+// world hooks that record the objects handed to the loader, and scene actors whose load state the test
+// sets.
+
+#include "client/object/CsC_EventObject.h"
+#include "client/object/CsC_EventTamerObject.h"
+#include "client/shell/cResist.h"
+#include "client/table/CsEvolutionMng.h"
+#include "client/table/CsPelkoMng.h"
+#include "client/table/CsSceneDataMng.h"
+#include "client/table/CsTacticsMng.h"
+#include "client/world/WorldHooks.h"
+#include "client/world/cCharacterSeam.h"
+
+#include "support/TempDir.h"
+#include "support/client/RecordingAudioSystem.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace scene_test {
+
+inline constexpr wchar_t kAccount[] = L"tester";
+inline constexpr wchar_t kServer[] = L"Server1";
+inline constexpr wchar_t kCharacter[] = L"Hero";
+
+// A character standing in the world with a name and a model; its load state is the test's.
+class StandingCharacter : public CsC_AvObject
+{
+public:
+    StandingCharacter(const wchar_t* szName, uint32_t nModelID, const NiPoint3& kPos);
+    ~StandingCharacter() override;
+    const wchar_t* GetName() override { return m_kName.c_str(); }
+    uint32_t GetModelID() override { return m_nModel; }
+    std::vector<std::pair<int32_t, float>> kAnimations; // (id, speed) played
+    void SetAnimation(int32_t nAniID, float fSpeed) override { kAnimations.emplace_back(nAniID, fSpeed); }
+
+private:
+    std::wstring m_kName;
+    uint32_t m_nModel;
+};
+
+// Scene actors the test marks loaded; their animations and effects are recorded.
+class TestEventObject : public CsC_EventObject
+{
+public:
+    ~TestEventObject() override;
+    void MarkLoaded() { m_nLoadState = kLoadedState; }
+    void SetAnimation(int32_t nAniID, float fSpeed) override { kAnimations.emplace_back(nAniID, fSpeed); }
+    bool AddEffect(const char* szFile, float fScale, uint32_t dwAttach, bool bUrgent) override;
+    std::vector<std::pair<int32_t, float>> kAnimations;
+    struct sEFFECT
+    {
+        std::string kFile;
+        float fScale;
+        uint32_t dwAttach;
+    };
+    std::vector<sEFFECT> kEffects;
+    int nUpdates = 0;
+    void Update(float fDeltaTime, int32_t nUnused) override;
+};
+
+class TestEventTamer : public CsC_EventTamerObject
+{
+public:
+    ~TestEventTamer() override;
+    void MarkLoaded() { m_nLoadState = kLoadedState; }
+    void SetAnimation(int32_t nAniID, float fSpeed) override { kAnimations.emplace_back(nAniID, fSpeed); }
+    bool AddEffect(const char* szFile, float fScale, uint32_t dwAttach, bool bUrgent) override;
+    std::vector<std::pair<int32_t, float>> kAnimations;
+    std::vector<TestEventObject::sEFFECT> kEffects;
+    int nUpdates = 0;
+    void Update(float fDeltaTime, int32_t nUnused) override;
+};
+
+// The seam of the player's characters, installed while it lives.
+class SceneCharacterSeam : public cCharacterSeam
+{
+public:
+    SceneCharacterSeam(CsC_AvObject* pTamer, CsC_AvObject* pPartner);
+    ~SceneCharacterSeam() override;
+    CsC_AvObject* GetPlayerTamer() override { return m_pTamer; }
+    CsC_AvObject* GetPlayerPartner() override { return m_pPartner; }
+    void ClearTamerAttackTarget() override { kCalls.emplace_back("clear attack target"); }
+    void StopCharacter(CsC_AvObject* pObject) override
+    {
+        kCalls.emplace_back(pObject == m_pTamer ? "stop tamer" : "stop partner");
+    }
+    void StopClickMove() override { kCalls.emplace_back("stop click move"); }
+    const char* GetRegionMusic() override { return "Region.mp3"; }
+    const char* GetPositionMusic() override { return "Position.mp3"; }
+
+    std::vector<std::string> kCalls;
+
+private:
+    CsC_AvObject* m_pTamer;
+    CsC_AvObject* m_pPartner;
+    cCharacterSeam* m_pPrevious;
+};
+
+// World hooks that keep the objects handed to the loader's delete thread (the test owns them).
+class ReleaseRecorder : public sWORLD_HOOKS
+{
+public:
+    ReleaseRecorder();
+    ~ReleaseRecorder() override;
+    void DeleteObject(CsC_AvObject* pObject) override { kReleased.push_back(pObject); }
+    std::vector<CsC_AvObject*> kReleased;
+
+private:
+    sWORLD_HOOKS* m_pPrevious;
+};
+
+// The sound manager over the recording audio system, with music, sound and ambient on.
+class SoundFixture
+{
+public:
+    SoundFixture();
+    ~SoundFixture();
+    // The file the music plays (empty without music).
+    std::string Music() const;
+
+private:
+    NiAudioSystem* m_pRealSystem;
+    NiPointer<test::FakeAudioSystem> m_spFake;
+};
+
+// The tables of the scenes, written into a fresh folder that is the current directory while it lives, and
+// (unless a caller keeps its own) the settings of one character loaded there.
+class SceneTables
+{
+public:
+    explicit SceneTables(const std::vector<CsSceneDataMng::sSCENE>& kScenes,
+                         const std::vector<CsSceneDataMng::sTARGET>& kActors,
+                         const std::string& kTacticsFile = {}, const std::string& kEvolutionFile = {},
+                         const std::string& kCreatureFile = {}, bool bSettings = true);
+    ~SceneTables();
+    cResist& Settings() { return *m_pResist; }
+    // The bytes of the character's GameEvent.arf; empty when it does not exist.
+    std::string GameEventFile() const;
+
+private:
+    test::TempDir m_kDir;
+    test::ScopedCurrentDirectory m_kCwd;
+    std::unique_ptr<cResist> m_pResist;
+    CsSceneDataMng m_kScenes;
+    CsTacticsMng m_kTactics;
+    CsEvolutionMng m_kEvolution;
+    CsPelkoMng m_kCreatures;
+    CsSceneDataMng* m_pSavedScenes;
+    CsTacticsMng* m_pSavedTactics;
+    CsEvolutionMng* m_pSavedEvolution;
+    CsPelkoMng* m_pSavedCreatures;
+};
+
+// Builders of table records.
+CsSceneDataMng::sSCENE Scene(int32_t nID, const std::wstring& kTitle, uint8_t nSkip, const std::string& kMusic,
+                             int32_t nMap, int32_t nRegion);
+CsSceneDataMng::sSCENE_LINE Line(int32_t nSpeaker, std::vector<int32_t> kPortraits, int32_t nAni,
+                                 const std::wstring& kText, const std::string& kEffect = {},
+                                 const std::string& kSound = {});
+CsSceneDataMng::sTARGET Actor(int32_t nID, int32_t nModel, const std::wstring& kName, float fDistance, float fHeight);
+
+} // namespace scene_test
