@@ -7,6 +7,7 @@
 #include "client/lobby/CLoading.h"
 #include "client/lobby/LoadingContents.h"
 #include "client/network/cNetwork.h"
+#include "client/shell/contents/AdaptBattleSystem.h"
 #include "client/ui/cProgressBar.h"
 
 #include "support/ImageFileWriters.h"
@@ -25,9 +26,24 @@ constexpr uint32_t kBarColour = 0xFF00FF;
 constexpr int kPictureWidth = 64; // stretched over the 1024 x 768 panel
 constexpr int kPictureHeight = 48;
 
-IUIContentBase* MakeLoadingOnly(int nContentsID)
+// The battle system the loading content binds to: no battle.
+class NoBattle final : public LobbyContents<NoBattle, CONTENTS_BATTLE_SYSTEM>, public IBattleSystemQuery
 {
-    return nContentsID == CONTENTS_LOADING ? new LoadingContents : nullptr;
+public:
+    bool IsBattlePlaying() const override { return false; }
+    sBATTLE_SETUP GetBattleSetup() const override { return {}; }
+};
+
+IUIContentBase* MakeLoadingContents(int nContentsID)
+{
+    switch (nContentsID) {
+    case CONTENTS_LOADING:
+        return new LoadingContents;
+    case CONTENTS_BATTLE_SYSTEM:
+        return new NoBattle;
+    default:
+        return nullptr;
+    }
 }
 
 // An uncompressed 32-bit picture file of the four quadrant colours.
@@ -57,7 +73,8 @@ protected:
     void SetUp() override
     {
         LobbyTest::SetUp();
-        m_pfnSavedFactory = SetContentsObjectFactory(&MakeLoadingOnly);
+        m_pfnSavedFactory = SetContentsObjectFactory(&MakeLoadingContents);
+        m_pContents->CreateContents(CONTENTS_BATTLE_SYSTEM);
         m_pContents->CreateContents(CONTENTS_LOADING);
         ASSERT_NE(nullptr, Loading());
         ASSERT_TRUE(Loading()->ConnectContents(m_pContents.get()));
@@ -118,7 +135,9 @@ TEST_F(LoadingFrameTest, TheMapPictureIsCentredAndTheBarShowsHalfAtProgressFifty
     const int nHalf = CLoading::kBarWidth / 2;
     EXPECT_TRUE(test::PixelNear(*spScreen, nBarLeft + 2, nBarY, kBarColour, 2)) << "the bar's first pixels";
     EXPECT_TRUE(test::PixelNear(*spScreen, nBarLeft + nHalf - 3, nBarY, kBarColour, 2)) << "up to the half";
-    EXPECT_TRUE(test::PixelNear(*spScreen, nBarLeft + nHalf + 3, nBarY, kQuadrants[3], 2)) << "not past it";
+    EXPECT_FALSE(test::PixelNear(*spScreen, nBarLeft + nHalf + 3, nBarY, kBarColour, 40)) << "not past it";
+    // (the picture's own seam lies at the screen's centre: the quadrant's colour is read clear of it)
+    EXPECT_TRUE(test::PixelNear(*spScreen, nBarLeft + nHalf + 40, nBarY, kQuadrants[3], 2));
     EXPECT_TRUE(test::PixelNear(*spScreen, nBarLeft + CLoading::kBarWidth - 3, nBarY, kQuadrants[3], 2));
     EXPECT_TRUE(test::PixelNear(*spScreen, nBarLeft - 3, nBarY, kQuadrants[2], 2)) << "nothing left of the bar";
 }
