@@ -95,6 +95,8 @@ bool WriteClientInstall(const std::filesystem::path& folder, const ClientInstall
         ok = WriteBillboardFiles(folder) && ok;
     if (options.logoPicture)
         ok = WriteLogoPicture(folder) && ok;
+    if (options.loginPicture)
+        ok = WriteLoginPanelPicture(folder) && ok;
     return ok;
 }
 

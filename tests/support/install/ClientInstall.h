@@ -44,6 +44,8 @@ struct ClientInstallOptions
     bool billboards = true;
     // The logo screen's picture (see WriteLogoPicture): without it the first screen stays blank.
     bool logoPicture = true;
+    // The login screen's panel picture (see WriteLoginPanelPicture).
+    bool loginPicture = true;
 };
 
 constexpr int32_t kDummyGroundSize = 65536;

@@ -107,6 +107,12 @@ bool WriteLogoPicture(const std::filesystem::path& kFolder)
                         PlainPicture(kLogoPictureWidth, kLogoPictureHeight, kLogoPictureColour));
 }
 
+bool WriteLoginPanelPicture(const std::filesystem::path& kFolder)
+{
+    return WritePicture(kFolder, kLoginPanelPictureFile,
+                        PlainPicture(kLoginPanelPictureWidth, kLoginPanelPictureHeight, kLoginPanelPictureColour));
+}
+
 bool WriteWorldMarkModel(const std::filesystem::path& kFolder, const char* szFile)
 {
     const WritingEngine kEngine;

@@ -29,4 +29,12 @@ constexpr uint16_t kLogoPictureHeight = 87;
 constexpr uint32_t kLogoPictureColour = 0x2060C0; // 0xRRGGBB
 bool WriteLogoPicture(const std::filesystem::path& kFolder);
 
+// The login screen's panel picture, one opaque colour of the size the screen draws it: the login screen
+// that follows the logo can be told apart on the display.
+constexpr const char* kLoginPanelPictureFile = "Data/interface/Lobby/LogIn/lobby_login.tga";
+constexpr uint16_t kLoginPanelPictureWidth = 412;
+constexpr uint16_t kLoginPanelPictureHeight = 430;
+constexpr uint32_t kLoginPanelPictureColour = 0x30A050; // 0xRRGGBB
+bool WriteLoginPanelPicture(const std::filesystem::path& kFolder);
+
 } // namespace test
