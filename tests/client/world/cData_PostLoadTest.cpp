@@ -365,16 +365,16 @@ TEST_F(PostLoadTest, StatValuesLandWhereTheRecordSays)
         double dExpected;
     };
     const Case akTamer[] = {
-        { "maxGauge1 <- 1", kT.GetMaxHP(), 101 },
-        { "maxGauge2 <- 2", kT.GetMaxKV(), 102 },
-        { "gauge1 <- 5", kT.GetHP(), 105 },
-        { "gauge2 <- 6", kT.GetKV(), 106 },
-        { "value3 <- 8, clamped to maxGauge1", kT.GetValue3(), 101 },
-        { "move speed <- 11", kT.GetMoveSpeed(), 111 },
-        { "first status <- 4", kT.m_anStatus[0], 104 },
-        { "second status <- 3", kT.m_anStatus[1], 103 },
-        { "experience", static_cast<double>(kT.GetExp()), 12345 },
-        { "level", kT.m_nLevel, 1 },
+        { "maxGauge1 <- 1", static_cast<double>(kT.GetMaxHP()), 101 },
+        { "maxGauge2 <- 2", static_cast<double>(kT.GetMaxKV()), 102 },
+        { "gauge1 <- 5", static_cast<double>(kT.GetHP()), 105 },
+        { "gauge2 <- 6", static_cast<double>(kT.GetKV()), 106 },
+        { "value3 <- 8, clamped to maxGauge1", static_cast<double>(kT.GetValue3()), 101 },
+        { "move speed <- 11", static_cast<double>(kT.GetMoveSpeed()), 111 },
+        { "first status <- 4", static_cast<double>(kT.m_anStatus[0]), 104 },
+        { "second status <- 3", static_cast<double>(kT.m_anStatus[1]), 103 },
+        { "experience", static_cast<double>((kT.GetExp())), 12345 },
+        { "level", static_cast<double>(kT.m_nLevel), 1 },
     };
     for (const Case& c : akTamer)
         EXPECT_DOUBLE_EQ(c.dActual, c.dExpected) << "tamer " << c.pcWhat;
@@ -382,33 +382,33 @@ TEST_F(PostLoadTest, StatValuesLandWhereTheRecordSays)
     const CPelkoUser::sUSER_STAT& kP = *m_pPartner->GetUserStat();
     const CPelko::sENCHANT_STAT& kE = *m_pPartner->GetEnchantStat();
     const Case akPartner[] = {
-        { "max HP <- 1", kP.GetMaxHP(), 201 },
-        { "max KV <- 2", kP.GetMaxKV(), 202 },
-        { "HP <- 5", kP.GetHP(), 205 },
-        { "KV <- 6", kP.GetKV(), 206 },
-        { "move speed <- 11", kP.GetMoveSpeed(), 211 },
-        { "attack speed <- 12", kP.GetAttackSpeed(), 212 },
-        { "attack range <- 13", kP.GetAttackRange(), 213 },
-        { "last value <- 18", kP.GetLastValue(), 218 },
-        { "further 1 <- 7", kP.GetValue(0), 207 },
-        { "further 2 <- 4", kP.GetValue(1), 204 },
-        { "further 3 <- 3", kP.GetValue(2), 203 },
-        { "further 4 <- 10", kP.GetValue(3), 210 },
-        { "further 5 <- 9", kP.GetValue(4), 209 },
-        { "further 6 <- 14", kP.GetValue(5), 214 },
-        { "enchant grade, one lower", kE.anWord[0], 4 },
-        { "enchant 1 -> word 5", kE.anWord[5], 301 },
-        { "enchant 2 -> word 6", kE.anWord[6], 302 },
-        { "enchant 3 -> word 7", kE.anWord[7], 303 },
-        { "enchant 4 -> word 9", kE.anWord[9], 304 },
-        { "enchant 5 -> word 8", kE.anWord[8], 305 },
-        { "enchant 6 -> word 10", kE.anWord[10], 306 },
-        { "enchant 7 -> word 1", kE.anWord[1], 307 },
-        { "enchant 8 -> word 2", kE.anWord[2], 308 },
-        { "enchant 9 -> word 3", kE.anWord[3], 309 },
-        { "enchant 11 -> word 4", kE.anWord[4], 311 },
-        { "team", m_pPartner->GetTeam(), 2 },
-        { "level", kP.m_nLevel, 4 },
+        { "max HP <- 1", static_cast<double>(kP.GetMaxHP()), 201 },
+        { "max KV <- 2", static_cast<double>(kP.GetMaxKV()), 202 },
+        { "HP <- 5", static_cast<double>(kP.GetHP()), 205 },
+        { "KV <- 6", static_cast<double>(kP.GetKV()), 206 },
+        { "move speed <- 11", static_cast<double>(kP.GetMoveSpeed()), 211 },
+        { "attack speed <- 12", static_cast<double>(kP.GetAttackSpeed()), 212 },
+        { "attack range <- 13", static_cast<double>(kP.GetAttackRange()), 213 },
+        { "last value <- 18", static_cast<double>(kP.GetLastValue()), 218 },
+        { "further 1 <- 7", static_cast<double>(kP.GetValue(0)), 207 },
+        { "further 2 <- 4", static_cast<double>(kP.GetValue(1)), 204 },
+        { "further 3 <- 3", static_cast<double>(kP.GetValue(2)), 203 },
+        { "further 4 <- 10", static_cast<double>(kP.GetValue(3)), 210 },
+        { "further 5 <- 9", static_cast<double>(kP.GetValue(4)), 209 },
+        { "further 6 <- 14", static_cast<double>(kP.GetValue(5)), 214 },
+        { "enchant grade, one lower", static_cast<double>(kE.anWord[0]), 4 },
+        { "enchant 1 -> word 5", static_cast<double>(kE.anWord[5]), 301 },
+        { "enchant 2 -> word 6", static_cast<double>(kE.anWord[6]), 302 },
+        { "enchant 3 -> word 7", static_cast<double>(kE.anWord[7]), 303 },
+        { "enchant 4 -> word 9", static_cast<double>(kE.anWord[9]), 304 },
+        { "enchant 5 -> word 8", static_cast<double>(kE.anWord[8]), 305 },
+        { "enchant 6 -> word 10", static_cast<double>(kE.anWord[10]), 306 },
+        { "enchant 7 -> word 1", static_cast<double>(kE.anWord[1]), 307 },
+        { "enchant 8 -> word 2", static_cast<double>(kE.anWord[2]), 308 },
+        { "enchant 9 -> word 3", static_cast<double>(kE.anWord[3]), 309 },
+        { "enchant 11 -> word 4", static_cast<double>(kE.anWord[4]), 311 },
+        { "team", static_cast<double>(m_pPartner->GetTeam()), 2 },
+        { "level", static_cast<double>(kP.m_nLevel), 4 },
     };
     for (const Case& c : akPartner)
         EXPECT_DOUBLE_EQ(c.dActual, c.dExpected) << "partner " << c.pcWhat;
@@ -490,8 +490,9 @@ TEST_F(PostLoadTest, TheTutorialStartsOnlyForANewTamerOnItsFirstMap)
         m_kWorld.nMapID = c.nMap;
         nQuest::cInfo& kInfo = m_kData.GetQuest().GetInfo();
         kInfo = nQuest::cInfo{};
-        if (c.bQuestRunning)
+        if (c.bQuestRunning) {
             ASSERT_TRUE(kInfo.Begin(cData_PostLoad::kTutorialQuest));
+        }
         Release();
         Start().GetTamerRecord() = TamerRecord();
         Start().GetTamerRecord().nExp = c.nExp;
