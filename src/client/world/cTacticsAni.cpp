@@ -47,6 +47,8 @@ void DeleteSprite(std::unique_ptr<cSprite>& pSprite)
 
 } // namespace
 
+cTacticsAni::cTacticsAni() = default;
+
 cTacticsAni::~cTacticsAni()
 {
     Clear();

@@ -72,7 +72,7 @@ public:
         cTacticsObject* pObject = nullptr; // handed to the loader's delete thread by Clear
     };
 
-    cTacticsAni() = default;
+    cTacticsAni();
     ~cTacticsAni() override;
 
     // --- life (cTacticsAni.cpp) ---

@@ -116,6 +116,8 @@ CsC_AvObject* MakeModelActor(int32_t nActorID, uint32_t nModelID, const NiPoint3
 
 } // namespace
 
+cTalkScene::cTalkScene() = default;
+
 cTalkScene::~cTalkScene()
 {
     Release();

@@ -53,7 +53,7 @@ public:
         float fHeight = 0.0f;   // the camera target's height, in the actor's heights
     };
 
-    cTalkScene() = default;
+    cTalkScene();
     ~cTalkScene();
     cTalkScene(const cTalkScene&) = delete;
     cTalkScene& operator=(const cTalkScene&) = delete;

@@ -8,6 +8,7 @@
 
 #include "client/object/CsC_EventObject.h"
 #include "client/object/CsC_EventTamerObject.h"
+#include "client/object/CsC_ObjectPools.h"
 #include "client/shell/cResist.h"
 #include "client/table/CsEvolutionMng.h"
 #include "client/table/CsPelkoMng.h"
@@ -77,6 +78,31 @@ public:
     std::vector<TestEventObject::sEFFECT> kEffects;
     int nUpdates = 0;
     void Update(float fDeltaTime, int32_t nUnused) override;
+};
+
+// While it lives a free list holds only what the test puts on it: what it held before is kept aside and
+// put back at the end (whatever the test left on it is taken off first: the test owns that).
+template <class T> class FreeListHold
+{
+public:
+    explicit FreeListHold(CsC_FreeList<T>& kList) : m_kList(kList)
+    {
+        while (T* pObject = kList.TakeReleased())
+            m_kHeld.push_back(pObject);
+    }
+    ~FreeListHold()
+    {
+        while (m_kList.TakeReleased() != nullptr) {
+        }
+        for (T* pObject : m_kHeld)
+            m_kList.Release(pObject);
+    }
+    FreeListHold(const FreeListHold&) = delete;
+    FreeListHold& operator=(const FreeListHold&) = delete;
+
+private:
+    CsC_FreeList<T>& m_kList;
+    std::vector<T*> m_kHeld;
 };
 
 // The seam of the player's characters, installed while it lives.

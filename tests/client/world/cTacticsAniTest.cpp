@@ -10,6 +10,7 @@
 #include "client/ui/cGameInput.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
+#include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
 #include "client/world/cTacticsAni.h"
 #include "client/world/cTacticsObject.h"
@@ -159,6 +160,7 @@ protected:
         test::FontTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
+        cString::CreateElementPools();
         cStringParser::Create();
         m_pTables = std::make_unique<SceneTables>(std::vector<CsSceneDataMng::sSCENE>{},
                                                   std::vector<CsSceneDataMng::sTARGET>{}, TacticsFile(),
@@ -185,6 +187,7 @@ protected:
             m_pSound.reset();
             m_pTables.reset();
             cStringParser::Destroy();
+            cString::DestroyElementPools();
         }
         test::FontTest::TearDown();
     }

@@ -4,7 +4,9 @@
 
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/cGameInterface.h"
+#include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
+#include "client/object/CsC_ObjectPools.h"
 #include "client/world/cTalkScene.h"
 
 #include "support/client/FakeWorld.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using namespace scene_test;
 
@@ -30,11 +33,21 @@ protected:
         if (HasFatalFailure() || IsSkipped())
             return;
         WriteTga("Scene\\Win.tga", 8, 8); // white
+        cString::CreateElementPools();
         cStringParser::Create();
         CsSceneDataMng::sSCENE kScene = Scene(5, L"Title", 1, "", 7, 3);
         kScene.vecLine = {Line(0, {0}, 0, L"Nobody speaks.")};
-        m_pTables = std::make_unique<SceneTables>(std::vector<CsSceneDataMng::sSCENE>{kScene},
-                                                  std::vector<CsSceneDataMng::sTARGET>{});
+        // Portrait slots 1 and 4 hold the tamer and the partner.
+        CsSceneDataMng::sSCENE kPortraits = Scene(6, L"Faces", 1, "", 7, 4);
+        kPortraits.vecLine = {Line(cTalkScene::kTamerActor,
+                                   {cTalkScene::kTamerActor, 0, 0, cTalkScene::kPartnerActor, 0}, 0, L"Look.")};
+        m_pTables = std::make_unique<SceneTables>(
+            std::vector<CsSceneDataMng::sSCENE>{kScene, kPortraits},
+            std::vector<CsSceneDataMng::sTARGET>{Actor(cTalkScene::kTamerActor, 80001, L"Me", 300.0f, 1.0f)});
+        m_pTamerList = std::make_unique<FreeListHold<CsC_EventTamerObject>>(CsC_EventTamerObjectPool());
+        m_pModelList = std::make_unique<FreeListHold<CsC_EventObject>>(CsC_EventObjectPool());
+        CsC_EventTamerObjectPool().Release(&m_kTamerActor);
+        CsC_EventObjectPool().Release(&m_kPartnerActor);
         m_pSavedManager = g_pGameIF;
         g_pGameIF = &m_kManager;
         m_pScene = std::make_unique<cTalkScene>();
@@ -44,17 +57,26 @@ protected:
     {
         if (m_pScene != nullptr) {
             m_pScene.reset();
+            m_pTamerList.reset();
+            m_pModelList.reset();
             g_pGameIF = m_pSavedManager;
             g_nSceneMode = 0;
             m_pTables.reset();
             cStringParser::Destroy();
+            cString::DestroyElementPools();
         }
         test::DeviceTest<test::FontTest, 1024, 768>::TearDown();
     }
 
     test::FakeWorld m_kWorld;
     test::FakeWorldViewHooks m_kView;
-    SceneCharacterSeam m_kSeam{nullptr, nullptr};
+    StandingCharacter m_kTamer{L"Hero", 80001, NiPoint3(0.0f, 0.0f, 0.0f)};
+    StandingCharacter m_kPartner{L"Agu", 31001, NiPoint3(0.0f, 0.0f, 0.0f)};
+    SceneCharacterSeam m_kSeam{&m_kTamer, &m_kPartner};
+    TestEventTamer m_kTamerActor;
+    std::unique_ptr<FreeListHold<CsC_EventTamerObject>> m_pTamerList;
+    std::unique_ptr<FreeListHold<CsC_EventObject>> m_pModelList;
+    TestEventObject m_kPartnerActor;
     ReleaseRecorder m_kReleases;
     cGameInterface m_kManager;
     cGameInterface* m_pSavedManager = nullptr;
@@ -89,6 +111,27 @@ TEST_F(TalkSceneDeviceTest, TheDimTheTopBarAndTheTextBoxLieAtTheirPlaces)
         EXPECT_LE(g, kPoint.nGreenMax) << kPoint.szWhat;
         EXPECT_GE(r, kPoint.nRedMin) << kPoint.szWhat;
     }
+}
+
+TEST_F(TalkSceneDeviceTest, ThePortraitsAreDrawnThroughSlotCameraElevenInTheirOrder)
+{
+    m_pScene->Start(6);
+    ASSERT_TRUE(m_pScene->IsPlaying());
+    ASSERT_NE(m_pScene->GetPortraitTarget(0), nullptr) << "the device makes 1024 x 768 targets";
+    m_kTamerActor.MarkLoaded();
+    m_kPartnerActor.MarkLoaded();
+    m_pScene->Update(0.1f);
+    ASSERT_TRUE(m_pScene->IsReady());
+    m_kView.kObject.bLoaded = true;
+    DrawFrame(NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f), [&] { m_pScene->Render(); });
+    // Slot 4 (the partner, turned 0.2) before slot 1 (the tamer, turned 0.4), each at its distance.
+    ASSERT_EQ(m_kView.kPlacements.size(), 2u);
+    EXPECT_FLOAT_EQ(m_kView.kPlacements[0].kPlacement.fYaw, 0.2f);
+    EXPECT_NEAR(m_kView.kPlacements[0].kPlacement.fDistance, 122.47f, 0.01f);
+    EXPECT_FLOAT_EQ(m_kView.kPlacements[1].kPlacement.fYaw, 0.4f);
+    EXPECT_FLOAT_EQ(m_kView.kPlacements[1].kPlacement.fDistance, 300.0f);
+    EXPECT_FLOAT_EQ(m_kView.kPlacements[1].kPlacement.fPitch, -0.3f);
+    m_pScene->End();
 }
 
 } // namespace

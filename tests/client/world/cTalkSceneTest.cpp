@@ -14,6 +14,7 @@
 #include "client/ui/CCursor.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
+#include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
 #include "client/world/cTalkScene.h"
 
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -78,6 +80,7 @@ protected:
         test::FontTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
+        cString::CreateElementPools();
         cStringParser::Create();
         m_pTables = std::make_unique<SceneTables>(Scenes(), Actors());
         m_pSound = std::make_unique<SoundFixture>();
@@ -90,6 +93,8 @@ protected:
         g_fDeltaTime = 0.0f;
         g_bCharSound = 1;
         // Scene actors come from their classes' free lists: these are the test's.
+        m_pTamerList = std::make_unique<FreeListHold<CsC_EventTamerObject>>(CsC_EventTamerObjectPool());
+        m_pModelList = std::make_unique<FreeListHold<CsC_EventObject>>(CsC_EventObjectPool());
         for (int i = 0; i < 3; ++i) {
             m_kTamers.push_back(std::make_unique<TestEventTamer>());
             CsC_EventTamerObjectPool().Release(m_kTamers.back().get());
@@ -102,10 +107,8 @@ protected:
     {
         if (m_pTables != nullptr) {
             m_kScene.Release();
-            while (CsC_EventTamerObjectPool().TakeReleased() != nullptr) {
-            }
-            while (CsC_EventObjectPool().TakeReleased() != nullptr) {
-            }
+            m_pTamerList.reset();
+            m_pModelList.reset();
             m_kTamers.clear();
             m_kModels.clear();
             g_pGameIF = m_pSavedManager;
@@ -117,6 +120,7 @@ protected:
             m_pSound.reset();
             m_pTables.reset();
             cStringParser::Destroy();
+            cString::DestroyElementPools();
         }
         test::FontTest::TearDown();
     }
@@ -164,6 +168,8 @@ protected:
     std::unique_ptr<world_test::EventRecorder> m_pEvents;
     std::unique_ptr<ChatProbe> m_pChat;
     std::unique_ptr<CCursor> m_pCursor;
+    std::unique_ptr<FreeListHold<CsC_EventTamerObject>> m_pTamerList;
+    std::unique_ptr<FreeListHold<CsC_EventObject>> m_pModelList;
     std::vector<std::unique_ptr<TestEventTamer>> m_kTamers;
     std::vector<std::unique_ptr<TestEventObject>> m_kModels;
     cTalkScene m_kScene;
@@ -286,21 +292,12 @@ TEST_F(TalkSceneTest, PortraitsTakeTheActorRecordsAndThePartnerItsOwnDistance)
     EXPECT_EQ(m_kScene.GetPortrait(2).nActorID, kTableTamerActor);
     EXPECT_EQ(m_kScene.GetPortrait(3).nActorID, 0);
 
-    // Drawn through slot camera 11 (none in the fake world: the placements are recorded) in the order
-    // 4, 5, 1, 2, 3: here slots 1, 2 and 3 have actors.
+    // The recording renderer makes no 1024 x 768 target: each slot stays empty and nothing is drawn in it.
     m_kView.kObject.bLoaded = true;
-    m_kView.kObject.fHeight = 100.0f;
+    for (int i = 0; i < cTalkScene::kPortraitCount; ++i)
+        EXPECT_EQ(m_kScene.GetPortraitTarget(i), nullptr);
     m_kScene.Render();
-    const bool bTargets = m_kScene.GetPortraitTarget(0) != nullptr;
-    if (!bTargets)
-        GTEST_SKIP() << "the recording renderer makes no 1024 x 768 target";
-    ASSERT_EQ(m_kView.kPlacements.size(), 3u);
-    EXPECT_FLOAT_EQ(m_kView.kPlacements[0].kPlacement.fYaw, 0.4f);
-    EXPECT_FLOAT_EQ(m_kView.kPlacements[0].kPlacement.fDistance, 300.0f);
-    EXPECT_FLOAT_EQ(m_kView.kPlacements[1].kPlacement.fYaw, 0.0f);
-    EXPECT_NEAR(m_kView.kPlacements[1].kPlacement.fDistance, 122.47f, 0.01f);
-    EXPECT_FLOAT_EQ(m_kView.kPlacements[1].kPlacement.kTarget.z, 100.0f * 0.5f * 1.2f) << "raised by the height";
-    EXPECT_FLOAT_EQ(m_kView.kPlacements[2].kPlacement.fYaw, -0.4f);
+    EXPECT_TRUE(m_kView.kPlacements.empty());
 }
 
 TEST_F(TalkSceneTest, APrimaryPressAdvancesAndThePassedLastStepEndsTheScene)
@@ -403,7 +400,10 @@ TEST_F(TalkSceneTest, TheTitleFadesInThenOutAndTheDialogueRises)
     m_kScene.Render();
     EXPECT_NEAR(m_kScene.GetDialogueAlpha(), 0.4f, 1e-5f) << "0.8 dt";
     m_kScene.Render();
-    EXPECT_FLOAT_EQ(m_kScene.GetDialogueAlpha(), 1.0f);
+    EXPECT_NEAR(m_kScene.GetDialogueAlpha(), 0.8f, 1e-5f);
+    EXPECT_EQ(m_kScene.GetDialogueFade(), cTalkScene::FADE_IN);
+    m_kScene.Render();
+    EXPECT_FLOAT_EQ(m_kScene.GetDialogueAlpha(), 1.0f) << "held at 1";
     EXPECT_EQ(m_kScene.GetDialogueFade(), cTalkScene::FADE_NONE);
 }
 
@@ -435,6 +435,9 @@ protected:
     void TearDown() override
     {
         m_kScene.Release();
+        // The actors (new ones: no test's on the free lists) go back as the loader's delete thread does it.
+        for (CsC_AvObject* pActor : m_kReleases.kReleased)
+            QueueObjectDelete(pActor);
         m_pTables.reset();
         g_nSceneMode = 0;
         g_bCharSound = 1;
