@@ -2,6 +2,8 @@
 // of the frame goes through the normal draw, which sets up the shader and the buffers, and every other
 // instance is drawn directly at its own transform with the same buffers (one indexed draw per strip
 // for strip data). The test camera looks along +x at a 2 x 2 window: screen x is world y.
+#include "MapTestSupport.h"
+
 #include "client/map/CsGBCellObjMng.h"
 #include "client/map/CsGBTerrainRoot.h"
 
@@ -13,13 +15,10 @@
 #include "engine/main/geometry/NiTriShapeData.h"
 #include "engine/main/geometry/NiTriStrips.h"
 #include "engine/main/geometry/NiTriStripsData.h"
-#include "engine/main/object/NiBinaryExtraData.h"
-#include "engine/main/object/NifStream.h"
 #include "engine/main/scene/NiNode.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <vector>
 
 namespace {
@@ -45,12 +44,7 @@ NiGeometry* Square(bool bStrips)
 
 bool WriteKind(bool bStrips)
 {
-    std::filesystem::create_directories(std::filesystem::path(KIND_PATH).parent_path());
-    NiPointer<NiNode> spRoot = new NiNode;
-    spRoot->AttachChild(Square(bStrips));
-    NifStream kStream;
-    kStream.InsertTopObject(spRoot);
-    return kStream.SaveFile(KIND_PATH);
+    return map_test::SaveModelFile(KIND_PATH, map_test::Node("Quad", {Square(bStrips)}));
 }
 
 // One kind, the instances in cell (0, 0) of a 2 x 2 grid, each moved along y.
@@ -107,10 +101,7 @@ protected:
     }
     void Load(const std::vector<uint8_t>& kBlock)
     {
-        m_spMapRoot = new NiNode;
-        auto* pBlock = new NiBinaryExtraData;
-        pBlock->SetValue(static_cast<uint32_t>(kBlock.size()), kBlock.data());
-        m_spMapRoot->AddExtraData("CellObjectInfo", pBlock);
+        m_spMapRoot = map_test::NodeWithBlock("CellObjectInfo", kBlock);
         m_kMng.Load(m_spMapRoot);
     }
 

@@ -15,14 +15,11 @@
 #include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/main/geometry/NiGeometry.h"
-#include "engine/main/object/NiBinaryExtraData.h"
-#include "engine/main/object/NifStream.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <tuple>
@@ -101,18 +98,9 @@ NiQuaternion QuarterTurnAboutZ()
     return NiQuaternion(std::cos(fHalf), 0.0f, 0.0f, std::sin(fHalf));
 }
 
-bool WriteModelFile(const char* szPath, NiNode* pRoot)
-{
-    std::filesystem::create_directories(std::filesystem::path(szPath).parent_path());
-    NiPointer<NiNode> spRoot = pRoot;
-    NifStream kStream;
-    kStream.InsertTopObject(spRoot);
-    return kStream.SaveFile(szPath);
-}
-
 bool WriteStone()
 {
-    return WriteModelFile(STONE_PATH, map_test::Node("Stone", {map_test::Triangle("Pebble")}));
+    return map_test::SaveModelFile(STONE_PATH, map_test::Node("Stone", {map_test::Triangle("Pebble")}));
 }
 
 bool WriteGrass()
@@ -125,7 +113,7 @@ bool WriteGrass()
     pController->PutInterpolator(
         new NiTransformInterpolator(NiQuatTransform(NiPoint3(0.0f, 0.0f, 2.0f), QuarterTurnAboutZ(), 1.0f)), 0);
     pController->SetTarget(pSway);
-    return WriteModelFile(GRASS_PATH, map_test::Node("Grass", {pSway}));
+    return map_test::SaveModelFile(GRASS_PATH, map_test::Node("Grass", {pSway}));
 }
 
 class CellObjectTest : public MapTest
@@ -152,13 +140,7 @@ protected:
     // The map root with the block (none for empty bytes), loaded.
     void Load(const std::vector<uint8_t>& kBlock)
     {
-        m_spMapRoot = new NiNode;
-        if (!kBlock.empty())
-        {
-            auto* pBlock = new NiBinaryExtraData;
-            pBlock->SetValue(static_cast<uint32_t>(kBlock.size()), kBlock.data());
-            m_spMapRoot->AddExtraData("CellObjectInfo", pBlock);
-        }
+        m_spMapRoot = kBlock.empty() ? NiPointer<NiNode>(new NiNode) : map_test::NodeWithBlock("CellObjectInfo", kBlock);
         m_kMng.Load(m_spMapRoot);
     }
 

@@ -8,15 +8,12 @@
 #include "client/map/CsGBSortList.h"
 #include "client/network/GameRules.h"
 
-#include "engine/main/object/NiBinaryExtraData.h"
 #include "engine/main/object/NiStringExtraData.h"
-#include "engine/main/object/NifStream.h"
 #include "engine/main/scene/NiTimeController.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -62,11 +59,7 @@ NiTriShape* Child(const char* szName, const char* szText, const NiPoint3& kTrans
 
 bool WriteSky(const char* szPath, std::initializer_list<NiAVObject*> kChildren)
 {
-    std::filesystem::create_directories(std::filesystem::path(szPath).parent_path());
-    NiPointer<NiNode> spSky = map_test::Node("Sky", kChildren);
-    NifStream kStream;
-    kStream.InsertTopObject(spSky);
-    return kStream.SaveFile(szPath);
+    return map_test::SaveModelFile(szPath, map_test::Node("Sky", kChildren));
 }
 
 std::vector<std::string> ChildNames(const CsGBSkyBox& kSky)
@@ -109,11 +102,7 @@ struct sPARSED
 
 void Parse(sPARSED& kOut, const char* szText, const NiPoint3& kTranslate = NiPoint3(0, 0, 0))
 {
-    NiPointer<NiNode> spMapRoot = new NiNode;
-    const std::vector<uint8_t> kInfo = test::SkyBoxInfoBytes(SKY_PATH, 100.0f);
-    auto* pBlock = new NiBinaryExtraData;
-    pBlock->SetValue(static_cast<uint32_t>(kInfo.size()), kInfo.data());
-    spMapRoot->AddExtraData("SkyBoxInfo", pBlock);
+    NiPointer<NiNode> spMapRoot = map_test::NodeWithBlock("SkyBoxInfo", test::SkyBoxInfoBytes(SKY_PATH, 100.0f));
     CsGBSkyBox kSky;
     kSky.SetInfo(spMapRoot);
     kOut.spChild = Child("Child", szText, kTranslate);

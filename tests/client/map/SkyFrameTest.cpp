@@ -1,6 +1,8 @@
 // A game frame on Wine's Direct3D 9 device with the map's sky and the weather: a map whose sky box is a
 // coloured dome following the player, rain raised to level 2 on the client clock, the game camera
 // looking just below the horizon; the top of the frame read back shows the dome's colour.
+#include "MapTestSupport.h"
+
 #include "client/map/CGeometry.h"
 #include "client/map/CsGBCamera.h"
 #include "client/map/CsGBTerrainMng.h"
@@ -19,13 +21,11 @@
 
 #include "engine/main/geometry/NiTriShape.h"
 #include "engine/main/object/NiStringExtraData.h"
-#include "engine/main/object/NifStream.h"
 #include "engine/main/scene/NiNode.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -35,15 +35,6 @@ constexpr const char* MAP_PATH = "Data\\Map\\Sky.nif";
 constexpr const char* SKY_PATH = "Data\\Sky\\Dome.nif";
 constexpr uint32_t SKY_RGB = 0x3366CC;
 constexpr float IDENTITY_VIEW[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-
-bool SaveModel(const char* szPath, NiNode* pRoot)
-{
-    std::filesystem::create_directories(std::filesystem::path(szPath).parent_path());
-    NiPointer<NiNode> spRoot = pRoot;
-    NifStream kOut;
-    kOut.InsertTopObject(spRoot);
-    return kOut.SaveFile(szPath);
-}
 
 // A cube of half side fHalf seen from inside and out, its vertices of the sky's colour, following the
 // player ("cf").
@@ -68,7 +59,7 @@ bool WriteDome(float fHalf)
     pDome->AddExtraData("UserPropBuffer", new NiStringExtraData(NiSharedString("cf")));
     auto* pRoot = new NiNode();
     pRoot->AttachChild(pDome);
-    return SaveModel(SKY_PATH, pRoot);
+    return map_test::SaveModelFile(SKY_PATH, pRoot);
 }
 
 // The rain's models: small triangles far below their place, out of the view's top (their textures are
@@ -85,7 +76,7 @@ bool WriteRain()
         auto* pIndices = test::EngineArray<uint16_t>({0, 1, 2});
         auto* pRoot = new NiNode();
         pRoot->AttachChild(new NiTriShape(3, pVertices, nullptr, nullptr, nullptr, 0, 0, 1, pIndices));
-        if (!SaveModel(szPath, pRoot))
+        if (!map_test::SaveModelFile(szPath, pRoot))
             return false;
     }
     return true;

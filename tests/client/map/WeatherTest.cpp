@@ -11,7 +11,6 @@
 #include "support/client/FakeClientClock.h"
 
 #include "engine/main/geometry/NiGeometry.h"
-#include "engine/main/object/NifStream.h"
 #include "engine/main/scene/NiTexturingProperty.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +18,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -47,11 +45,7 @@ constexpr const char* RAIN_MODELS[][2] = {
 // A model file: a root holding one triangle of the name.
 bool WriteModel(const char* szPath, const char* szName)
 {
-    std::filesystem::create_directories(std::filesystem::path(szPath).parent_path());
-    NiPointer<NiNode> spRoot = map_test::Node((std::string(szName) + "Root").c_str(), {map_test::Triangle(szName)});
-    NifStream kStream;
-    kStream.InsertTopObject(spRoot);
-    return kStream.SaveFile(szPath);
+    return map_test::SaveModelFile(szPath, map_test::Node((std::string(szName) + "Root").c_str(), {map_test::Triangle(szName)}));
 }
 
 template <size_t N> bool WriteModels(const char* const (&aszModels)[N][2], size_t nSkip = N)
