@@ -213,6 +213,12 @@ public:
     }
 
     void LoadMap(uint32_t nMapID) override { LoadTerrainMap(nMapID); }
+    void ResetWeather() override { ResetTerrainWeather(); }
+    void UpdateSkyAndWeather(float fFrameTime) override
+    {
+        const CsC_AvObject* pPlayer = g_pCharMng != nullptr ? g_pCharMng->GetMyTamer() : nullptr;
+        UpdateTerrainWeather(fFrameTime, pPlayer != nullptr ? &pPlayer->GetPos() : nullptr);
+    }
 
     void SetTalkSceneMap(uint32_t nMapID) override
     {
@@ -328,6 +334,9 @@ public:
         case BILLBOARDS_PART:
             if (g_pDamageNumberMng != nullptr)
                 g_pDamageNumberMng->Render();
+            break;
+        case WEATHER:
+            RenderTerrainWeather();
             break;
         case SORT_LIST:
             if (NiCamera* pCamera = ActiveCamera())

@@ -4,9 +4,11 @@
 #include "client/map/CsGBTerrainMng.h"
 #include "client/map/CsGBTerrainRoot.h"
 #include "client/map/MapDoors.h"
+#include "client/map/CsGBWeather.h"
 #include "client/shell/cResist.h"
 #include "client/table/CsMapObjectMng.h"
 
+#include <cstring>
 #include <vector>
 
 void CreateTerrainMng()
@@ -19,6 +21,9 @@ void CreateTerrainMng()
     auto* pMng = new CsGBTerrainMng; // Init makes it g_pTerrainMng
     pMng->Init(pRenderer, static_cast<uint32_t>(kHardware.nTextureUnitClass), kHardware.bPixelShader20 != 0,
                bShaderEffect, CsGBTerrainMng::DETAIL_DISTANCE, CsGBTerrainMng::VIEW_DISTANCE);
+    // The settings' weather level (0 low, 1 middle, 2 high, 3 off) is the weather's texture set.
+    if (g_pWeather != nullptr && g_pResist != nullptr)
+        g_pWeather->SetTextureSet(static_cast<int32_t>(g_pResist->m_Global.nWeather));
 }
 
 void ReleaseTerrainMng()
@@ -85,4 +90,28 @@ void RenderTerrain(uint32_t nFlag)
     g_pTerrainRoot->BeginRender();
     g_pTerrainRoot->Render(nFlag != 0);
     g_pTerrainRoot->GetRootNode().ClearVisible();
+}
+
+void ResetTerrainWeather()
+{
+    if (g_pWeather != nullptr)
+        g_pWeather->Reset();
+}
+
+void UpdateTerrainWeather(float fFrameTime, const NiPoint3* pCentre)
+{
+    if (g_pWeather == nullptr)
+        return;
+    if (pCentre != nullptr)
+        g_pWeather->SetCentre(*pCentre);
+    float afView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    if (g_pEngine != nullptr)
+        std::memcpy(afView, &g_pEngine->GetViewMatrix(), sizeof(afView));
+    g_pWeather->Update(fFrameTime, afView);
+}
+
+void RenderTerrainWeather()
+{
+    if (g_pWeather != nullptr)
+        g_pWeather->Render();
 }

@@ -27,6 +27,12 @@ void PickTerrainObstacles(const NiPoint3& kOrigin, const NiPoint3& kDir, float& 
 void PickTerrainDoors(const NiPoint3& kOrigin, const NiPoint3& kDir, float& fNearest);
 
 void UpdateTerrain(float fFrameTime);
+// The world engine's weather (made with the terrain manager, its texture set the settings' weather
+// level): emptied when a map is entered; each frame centred on the player (when given), updated with
+// the engine's view matrix and drawn.
+void ResetTerrainWeather();
+void UpdateTerrainWeather(float fFrameTime, const NiPoint3* pCentre);
+void RenderTerrainWeather();
 // Begin (objects unvisited), the draw with the flag as the sort list's pass, then the leaves' visible
 // marks are cleared for the next frame's culling.
 void RenderTerrain(uint32_t nFlag);

@@ -80,6 +80,11 @@ public:
     // False for null, app-culled, a world bound wholly outside a culling plane, or hidden behind an
     // occluder.
     bool IsVisible(NiAVObject* pObject) const;
+    // False when the sphere lies wholly outside a culling plane (no occluders asked).
+    bool IsSphereInView(const NiPoint3& kCentre, float fRadius) const
+    {
+        return m_kPlanes.ContainsSphere(kCentre, fRadius);
+    }
     void ClearOccluders();
     // The occluders under the model (nothing for null); their models are app-culled.
     void AddOccluders(NiAVObject* pObject);

@@ -135,8 +135,13 @@ void sCULL_PLANES::Build(const NiFrustum& kFrustum, const NiCamera& kCamera)
 bool sCULL_PLANES::Contains(const NiAVObject& kObject) const
 {
     const NiBound& kBound = kObject.GetWorldBound();
+    return ContainsSphere(kBound.GetCenter(), kBound.GetRadius());
+}
+
+bool sCULL_PLANES::ContainsSphere(const NiPoint3& kCentre, float fRadius) const
+{
     for (const NiPlane& kPlane : m_akPlane) {
-        if (kPlane.Distance(kBound.GetCenter()) <= -kBound.GetRadius())
+        if (kPlane.Distance(kCentre) <= -fRadius)
             return false;
     }
     return true;

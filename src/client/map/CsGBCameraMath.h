@@ -64,6 +64,8 @@ struct sCULL_PLANES
     void Build(const NiFrustum& kFrustum, const NiCamera& kCamera);
     // False when the object's world bound lies wholly outside one plane (N.c - constant <= -r).
     bool Contains(const NiAVObject& kObject) const;
+    // The same for a sphere.
+    bool ContainsSphere(const NiPoint3& kCentre, float fRadius) const;
 };
 
 } // namespace CsGBCameraMath

@@ -9,6 +9,7 @@
 #include "client/map/CsGBShadowMap.h"
 #include "client/map/CsGBSortList.h"
 #include "client/map/CsGBTerrainRoot.h"
+#include "client/map/CsGBWeather.h"
 #include "client/map/CsNiNode.h"
 #include "client/map/CsPathEngine.h"
 #include "client/map/MapGlobals.h"
@@ -53,11 +54,13 @@ void CsGBTerrainMng::Init(NiRenderer* pRenderer, uint32_t nSamplerCount, bool bS
     g_ObjectResMng.Start();
     RegisterCsNiNode();
     CsGBShadowMap::Create();
+    CsGBWeather::Create();
 }
 
 void CsGBTerrainMng::Shutdown()
 {
     CsGBShadowMap::Destroy();
+    CsGBWeather::Destroy();
     DeleteTerrainRoot(g_pTerrainRoot);
     g_ObjectResMng.Shutdown();
     g_pTerrainRenderer = nullptr;
@@ -90,6 +93,7 @@ void CsGBTerrainMng::DeleteTerrainRoot(CsGBTerrainRoot*& pRoot)
 void CsGBTerrainMng::CreatePools()
 {
     MakePool(g_pUserDefinePool, 128);
+    MakePool(g_pUserPropPool, 16);
     MakePool(g_pDarkMapPool, 16);
     MakePool(g_pObjectPool, 256);
     MakePool(g_pPortalPool, 10);
@@ -107,6 +111,7 @@ void CsGBTerrainMng::DestroyPools()
 {
     DestroyGeometryPools();
     FreePool(g_pUserDefinePool);
+    FreePool(g_pUserPropPool);
     FreePool(g_pDarkMapPool);
     FreePool(g_pObjectPool);
     FreePool(g_pPortalPool);

@@ -1,6 +1,7 @@
 #pragma once
 // The world engine's manager (g_pTerrainMng): start-up and shutdown of the world engine's services
-// (sort list, path finder, object pools, object model cache, the "CsNiNode" loader, the shadow map)
+// (sort list, path finder, object pools, object model cache, the "CsNiNode" loader, the shadow map, the
+// weather)
 // and the map change, which throws the loaded map away and loads the next through a fresh terrain root
 // (g_pTerrainRoot). Main thread.
 //

@@ -1,7 +1,7 @@
 #pragma once
 // The loaded map (g_pTerrainRoot): the terrain quadtree, the map NIF's root node, the header read from
 // "RootInfo", the height grid, the objects of "NoPickObj", the named (actor) objects, the fog property,
-// the map lights and the movement grid. The world engine (CsGBTerrainMng) makes, resets and loads one
+// the map lights, the sky box, the cell objects and the movement grid. The world engine (CsGBTerrainMng) makes, resets and loads one
 // per map and unloads it before the next. Main thread.
 //
 // Files: CsGBTerrainRoot_load.cpp (reset, load, unload, scales and fog), CsGBTerrainRoot_height.cpp
@@ -9,7 +9,9 @@
 // CsGBTerrainRoot_frame.cpp (per-frame update and draw), CsGBTerrainRoot_pick.cpp (rays), CsGBTerrainRoot_path.cpp, _streams.cpp,
 // _grid.cpp, _names.cpp (side files), CsGBTerrainRoot_migrate.cpp (old maps, with MapMigration.h).
 
+#include "client/map/CsGBCellObjMng.h"
 #include "client/map/CsGBLightMng.h"
+#include "client/map/CsGBSkyBox.h"
 #include "client/map/CsGBTerrainNode.h"
 
 #include "engine/main/object/NiPointer.h"
@@ -20,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -102,7 +105,7 @@ public:
     // The leaf keys in index order from a tree rebuilt (reading nothing) for the map root's header; the
     // root is unloaded and reset afterwards and the load mode restored.
     std::vector<std::string> RebuildLeafKeys(NiNode* pMapRoot);
-    // Load mode, lights, fog, the map root and the quadtree, then the scales.
+    // Load mode, lights, fog, the map root and the quadtree, then the scales and the cell objects.
     // False when the header does not describe a tree.
     bool Init(NiNode* pMapRoot, int32_t nLoadMode);
     void CreateFog();
@@ -210,6 +213,9 @@ public:
     NiFogProperty* GetFogProperty() const { return m_spFogProperty; }
     void SetFogProperty(NiFogProperty* pFog) { m_spFogProperty = pFog; }
     CsGBLightMng& GetLightMng() { return m_LightMng; }
+    CsGBSkyBox& GetSkyBox() { return m_SkyBox; }
+    // The cell objects of the loaded map; null before Init and after Unload.
+    CsGBCellObjMng* GetCellObjMng() const { return m_pCellObjMng.get(); }
 
     // The map NIF's root node: its blocks describe the terrain and its first child is the template
     // mesh every leaf copies.
@@ -306,6 +312,8 @@ private:
     float m_fLoadedSceneFogEnd = 0.0f;
     NiPointer<NiFogProperty> m_spFogProperty;
     CsGBLightMng m_LightMng;
+    CsGBSkyBox m_SkyBox;
+    std::unique_ptr<CsGBCellObjMng> m_pCellObjMng;
     NiPointer<NiNode> m_spMapRoot;
     CsGBTerrainNode m_RootNode;
     std::vector<CsGBObject*> m_NamedObjects; // not owned: the leaves hold them

@@ -102,6 +102,7 @@ bool CsGBTerrainRoot::LoadMap(const char* szPath, int32_t nLoadMode)
         if (g_bShaderSupport)
             LoadAlphaMaps(szPath);
         ApplyShadowMapTexture();
+        m_SkyBox.Load();
         LoadMoveGrid(m_strMapPath.c_str());
     }
     if (CsNiNode* pScene = m_RootNode.GetNiNode())
@@ -150,6 +151,7 @@ bool CsGBTerrainRoot::ReadRootInfo(NiNode* pMapRoot, const char* szPath)
     if (PATH_EXTRA_HEADER_SIZE + 9 * nObstacles + 4 * nCoordinates > pPath->GetSize())
         return false;
     ReadOwnObjects(pMapRoot);
+    m_SkyBox.SetInfo(pMapRoot);
     return true;
 }
 
@@ -199,6 +201,8 @@ bool CsGBTerrainRoot::Init(NiNode* pMapRoot, int32_t nLoadMode)
     m_spMapRoot = pMapRoot;
     const bool bTree = CreateTree();
     UpdateScales();
+    m_pCellObjMng = std::make_unique<CsGBCellObjMng>();
+    m_pCellObjMng->Load(pMapRoot);
     return bTree;
 }
 
@@ -271,10 +275,14 @@ void CsGBTerrainRoot::Unload()
         kEntry.second->DropRef();
     m_OwnObjects.clear();
     m_NamedObjects.clear();
+    if (m_pCellObjMng != nullptr)
+        m_pCellObjMng->Release();
+    m_pCellObjMng.reset();
     m_spMapRoot = nullptr;
     m_RootNode.Release();
     m_aHeights.clear();
     m_aHeights.shrink_to_fit();
+    m_SkyBox.Release();
     m_spFogProperty = nullptr;
     m_LightMng.Clear();
     FreeMoveGrid();

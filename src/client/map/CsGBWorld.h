@@ -37,6 +37,9 @@ public:
     const void* PickPortal(const NiPoint3& kCenter, float fRadius) override;
     // The loaded map's region changes, with the map-list and region records and their music.
     int32_t GetMapRegion(float fX, float fY, sMAP_REGION& kOut) override;
+    // The world engine's weather: the kind (0 snow, 1 rain) stepping toward the intensity; negative:
+    // the weather fades out.
+    void SetWeatherEffect(int32_t nEffect, int32_t nIntensity) override;
 
     // --- camera (the game camera; the base's answers without one) ---
     bool IsVisible(NiAVObject* pRoot) override;

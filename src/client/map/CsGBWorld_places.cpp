@@ -1,9 +1,10 @@
-// The places of the loaded map the player's characters ask about: the portal they step into and the
-// region they stand in.
+// The places of the loaded map the player's characters ask about: the portal they step into, the
+// region they stand in and its weather.
 #include "client/map/CsGBWorld.h"
 
 #include "client/map/CsGBObj_Portal.h"
 #include "client/map/CsGBTerrainRoot.h"
+#include "client/map/CsGBWeather.h"
 #include "client/table/CsMapListMng.h"
 #include "client/table/CsMapRegionMng.h"
 
@@ -58,4 +59,18 @@ int32_t CsGBWorld::GetMapRegion(float fX, float fY, sMAP_REGION& kOut)
     if (kOut.szMusic == nullptr && pMap != nullptr)
         kOut.szMusic = MusicOf(pMap->szBGM);
     return nRegion;
+}
+
+void CsGBWorld::SetWeatherEffect(int32_t nEffect, int32_t nIntensity)
+{
+    if (g_pWeather == nullptr)
+        return;
+    // Off: the weather fades out from its level; on: the kind's models, then the level to step toward.
+    if (nEffect < 0)
+    {
+        g_pWeather->SetLevel(0);
+        return;
+    }
+    g_pWeather->SetKind(nEffect);
+    g_pWeather->SetLevel(nIntensity);
 }

@@ -277,6 +277,8 @@ public:
     // The object's shader: its current one when it is this renderer's kind, else what `fallback`
     // (null: NiRenderer's default material) gives it, its active material kept.
     NiD3DShaderInterface* FindShader(NiGeometry* geometry, NiMaterial* fallback);
+    // The geometry's packed buffers drawn at more transforms after its normal draw (unskinned only).
+    uint32_t RedrawGeometryAt(NiGeometry* geometry, const NiTransform* worlds, uint32_t count) override;
     // One object (or points, lines, screen quads without one) drawn with its buffer data.
     void DrawPrimitive(NiGeometry* geometry, NiGeometryData* data, NiSkinInstance* skin, const NiTransform& world,
                        const NiBound& worldBound, NiDX9GeometryBufferData* buffer);

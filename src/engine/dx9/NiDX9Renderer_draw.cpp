@@ -211,6 +211,35 @@ void NiDX9Renderer::DrawPrimitive(NiGeometry* geometry, NiGeometryData*, NiSkinI
     }
 }
 
+uint32_t NiDX9Renderer::RedrawGeometryAt(NiGeometry* geometry, const NiTransform* worlds, uint32_t count)
+{
+    NiGeometryData* data = geometry ? geometry->GetModelData() : nullptr;
+    auto* buffer = data ? static_cast<NiDX9GeometryBufferData*>(data->GetRendererData()) : nullptr;
+    // The buffers and the shader come from the normal draw; skinned geometry is drawn per partition.
+    NiD3DShaderInterface* shader = geometry ? AsD3DShader(geometry->GetActiveShader()) : nullptr;
+    if (m_bDeviceLost || !buffer || !shader || !worlds || geometry->GetSkinInstance()) {
+        return 0;
+    }
+    NiD3DShaderInterfacePtr hold = shader;
+    NiPropertyState* propertyState = geometry->GetPropertyState();
+    NiDynamicEffectState* effectState = geometry->GetEffectState();
+    const NiBound& worldBound = geometry->GetWorldBound();
+    // Back to the first pass, whose states the normal draw left bound: each instance sets its own world
+    // transform and constants there.
+    if (shader->FirstPass() == 0) {
+        return 0;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        shader->SetupTransformations(geometry, nullptr, nullptr, buffer, propertyState, effectState, worlds[i],
+                                     worldBound);
+        shader->SetupShaderPrograms(geometry, nullptr, nullptr, buffer, propertyState, effectState, worlds[i],
+                                    worldBound);
+        m_spRenderState->GetConstantStaging()->Commit();
+        DrawBuffer(buffer);
+    }
+    return count;
+}
+
 bool NiDX9Renderer::IsPartitionInRange(const NiSkinPartition::Partition& partition, const NiSkinInstance* skin,
                                        const NiGeometryData* data)
 {

@@ -1,7 +1,7 @@
 // The game services' set-up of the billboards and the quest arrow, from the files an installation holds;
 // the world engine started once through the terrain manager and torn down without a trace, and the loaded
 // map's fog scaled to the view range and its terrain released on leaving the world; the camera handed to
-// the renderer; the player data's map refresh.
+// the renderer; the player data's map refresh; the weather emptied, stepped on the client clock and drawn.
 #include "client/app/AppGameServices.h"
 #include "client/app/AppWorldViewHooks.h"
 
@@ -11,6 +11,7 @@
 #include "client/map/CsGBSortList.h"
 #include "client/map/CsGBTerrainMng.h"
 #include "client/map/CsGBTerrainRoot.h"
+#include "client/map/CsGBWeather.h"
 #include "client/map/CsPathEngine.h"
 #include "client/map/sCAMERA_SETUP.h"
 #include "client/ui/CDamageNumberMng.h"
@@ -29,7 +30,9 @@
 #include "client/app/GameWindowsPort.h"
 #include "client/network/port/IGameWindows.h"
 
+#include "engine/main/geometry/NiTriShape.h"
 #include "engine/main/object/NifStream.h"
+#include "engine/main/scene/NiNode.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
@@ -37,11 +40,14 @@
 #include "support/MessageBoxRecorder.h"
 #include "support/engine/TestRenderer.h"
 #include "support/TempDir.h"
+#include "support/client/FakeClientClock.h"
 #include "support/install/WorldMarkModels.h"
 #include "support/map/TestMapBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -277,6 +283,53 @@ TEST_F(AppGameServicesTest, ScaleFogScalesTheLoadedDistancesAndRecomputesTheFog)
         const float fSceneFog = (fFar - kCase.fStart) / (kCase.fEnd - kCase.fStart);
         EXPECT_NEAR(pRoot->GetSceneFog(), fSceneFog, fSceneFog * 1e-4f) << "the fog is recomputed";
     }
+}
+
+TEST_F(AppGameServicesTest, TheWeatherIsEmptiedSteppedOnTheClientClockAndDrawn)
+{
+    GetGameServices().ResetWeather(); // no weather yet: nothing
+    GetGameServices().UpdateSkyAndWeather(0.1f);
+    GetGameServices().RenderPart(CGameServices::WEATHER, 0);
+
+    test::FakeClientClock kClock(1000);
+    NiPointer<test::TestRenderer> spRenderer = new test::TestRenderer; // current
+    spRenderer->SetDefaultMaterial(spRenderer->GetInitialDefaultMaterial());
+    ASSERT_TRUE(GetGameServices().Create(CGameServices::TERRAIN_MNG));
+    ASSERT_NE(g_pWeather, nullptr) << "made with the world engine";
+    CsGBWeather::Create(); // again, its step clock on the fake one
+    // The rain's first model: its near layer, a triangle.
+    const char* szPath = "Data\\EtcObject\\Weather\\Rain\\RainSphere0001.nif";
+    std::filesystem::create_directories(std::filesystem::path(szPath).parent_path());
+    auto* pVertices = static_cast<NiPoint3*>(NiMemAlloc(3 * sizeof(NiPoint3)));
+    const NiPoint3 akCorners[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    std::memcpy(static_cast<void*>(pVertices), akCorners, sizeof(akCorners));
+    auto* pIndices = static_cast<uint16_t*>(NiMemAlloc(3 * sizeof(uint16_t)));
+    pIndices[0] = 0;
+    pIndices[1] = 1;
+    pIndices[2] = 2;
+    NiPointer<NiNode> spModel = new NiNode;
+    spModel->AttachChild(new NiTriShape(3, pVertices, nullptr, nullptr, nullptr, 0, 0, 1, pIndices));
+    NifStream kOut;
+    kOut.InsertTopObject(spModel);
+    ASSERT_TRUE(kOut.SaveFile(szPath));
+
+    g_pWeather->SetKind(CsGBWeather::RAIN);
+    g_pWeather->SetLevel(2);
+    kClock.uNow += 7000;
+    GetGameServices().UpdateSkyAndWeather(0.1f);
+    EXPECT_EQ(g_pWeather->GetLevel(), 1) << "one step";
+    spRenderer->m_kDrawn.clear();
+    GetGameServices().RenderPart(CGameServices::WEATHER, 0);
+    EXPECT_EQ(spRenderer->m_kDrawn.size(), 1u) << "the near layer";
+
+    GetGameServices().ResetWeather();
+    EXPECT_EQ(g_pWeather->GetLevel(), 0);
+    EXPECT_FALSE(g_pWeather->IsActive());
+    spRenderer->m_kDrawn.clear();
+    GetGameServices().RenderPart(CGameServices::WEATHER, 0);
+    EXPECT_TRUE(spRenderer->m_kDrawn.empty());
+    GetGameServices().Release(CGameServices::TERRAIN_MNG);
+    EXPECT_EQ(g_pWeather, nullptr) << "gone with the world engine";
 }
 
 TEST_F(AppGameServicesTest, ReleasingTheTerrainDropsTheLoadedMapAndKeepsTheManager)

@@ -1,10 +1,11 @@
 // The world engine as the object layer sees it: picks through the shared picker, the switches, the
-// character colour, the walks behind the layer's names and the node holders' blur rings.
+// character colour, the walks behind the layer's names, the node holders' blur rings and the weather.
 #include "MapTestSupport.h"
 
 #include "client/map/CsGBCamera.h"
 #include "client/map/CsGBTerrainRoot.h"
 #include "client/map/CGeometry.h"
+#include "client/map/CsGBWeather.h"
 #include "client/map/CsGBWorld.h"
 #include "client/map/MapGlobals.h"
 #include "client/map/nsCSGBFUNC.h"
@@ -118,6 +119,26 @@ TEST_F(WorldSeam, LoopingControllersRunOnApplicationTimeAndFlagsReachEveryChild)
 } // namespace
 
 namespace {
+
+TEST_F(WorldSeam, TheWeatherEffectSetsTheKindAndLevelAndNegativeFadesItOut)
+{
+    ASSERT_EQ(g_pWeather, nullptr);
+    m_kWorld.SetWeatherEffect(1, 3); // no weather: nothing
+
+    CsGBWeather::Create();
+    m_kWorld.SetWeatherEffect(1, 3);
+    EXPECT_EQ(g_pWeather->GetKind(), CsGBWeather::RAIN);
+    EXPECT_EQ(g_pWeather->GetTargetLevel(), 3);
+    EXPECT_TRUE(g_pWeather->IsActive());
+    m_kWorld.SetWeatherEffect(0, 9);
+    EXPECT_EQ(g_pWeather->GetKind(), CsGBWeather::SNOW);
+    EXPECT_EQ(g_pWeather->GetTargetLevel(), 7) << "levels above 7 count as 7";
+    m_kWorld.SetWeatherEffect(-1, 0);
+    EXPECT_EQ(g_pWeather->GetKind(), CsGBWeather::SNOW) << "the kind stays while it fades";
+    EXPECT_EQ(g_pWeather->GetTargetLevel(), 0);
+    CsGBWeather::Destroy();
+    EXPECT_EQ(g_pWeather, nullptr);
+}
 
 TEST(WorldCamera, TheCameraRowsAskTheGameCameraAndAnswerAsNoWorldWithoutIt)
 {

@@ -1,9 +1,11 @@
 #include "MapTestSupport.h"
 
+#include "support/animation/AnimatedModel.h"
 #include "support/animation/SkinnedModel.h"
 
 #include "client/map/CGeometry.h"
 
+#include "engine/main/object/NiBinaryExtraData.h"
 #include "engine/main/scene/NiAlphaProperty.h"
 #include "engine/main/render/NiShaderAttributeInfo.h"
 #include "engine/main/render/NiShaderRegistry.h"
@@ -11,6 +13,7 @@
 #include "engine/main/geometry/NiSkinPartition.h"
 
 #include <cstring>
+#include <filesystem>
 
 namespace map_test {
 
@@ -45,6 +48,22 @@ NiNode* Node(const char* name, std::initializer_list<NiAVObject*> children)
     for (NiAVObject* child : children)
         node->AttachChild(child);
     return node;
+}
+
+bool SaveModelFile(const char* szPath, NiNode* pRoot)
+{
+    std::filesystem::create_directories(std::filesystem::path(szPath).parent_path());
+    NiPointer<NiNode> spRoot = pRoot;
+    return test::WriteNifFile(szPath, {spRoot.Get()});
+}
+
+NiPointer<NiNode> NodeWithBlock(const char* szName, const std::vector<uint8_t>& kBytes)
+{
+    NiPointer<NiNode> spNode = new NiNode;
+    auto* pBlock = new NiBinaryExtraData;
+    pBlock->SetValue(static_cast<uint32_t>(kBytes.size()), kBytes.data());
+    spNode->AddExtraData(szName, pBlock);
+    return spNode;
 }
 
 void Blend(NiAVObject* pObject)

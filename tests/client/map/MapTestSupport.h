@@ -29,6 +29,10 @@ NiPointer<NiNode> Sphere(const NiPoint3& centre, float radius, bool appCulled = 
 NiNode* Node(const char* name, std::initializer_list<NiAVObject*> children = {});
 // Marks the shape alpha-blended (an alpha property with blending on).
 void Blend(NiAVObject* pObject);
+// Writes the model as a NIF file at the path, its folders made as needed.
+bool SaveModelFile(const char* szPath, NiNode* pRoot);
+// A node holding a binary extra-data block of the bytes under the name (a map root with one block).
+NiPointer<NiNode> NodeWithBlock(const char* szName, const std::vector<uint8_t>& kBytes);
 
 // Registers "OutLineSize", "LastWorld" and "BlurEffect" while it lives.
 class WorldConstants {

@@ -462,6 +462,16 @@ bool TestRenderer::Do_EndRenderTargetGroup()
     return true;
 }
 
+uint32_t TestRenderer::RedrawGeometryAt(NiGeometry* geometry, const NiTransform* worlds, uint32_t count)
+{
+    Answer("RedrawGeometryAt");
+    for (uint32_t i = 0; i < count; ++i) {
+        m_kDrawn.push_back(geometry);
+        m_kRedrawn.push_back(worlds[i]);
+    }
+    return count;
+}
+
 void TestRenderer::Do_RenderShape(NiTriShape* shape)
 {
     Answer("Do_RenderShape");

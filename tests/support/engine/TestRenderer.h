@@ -14,6 +14,7 @@
 #include "engine/main/render/NiDepthStencilBuffer.h"
 #include "engine/main/render/NiMaterial.h"
 #include "engine/main/render/NiRenderTargetGroup.h"
+#include "engine/main/math/NiTransform.h"
 #include "engine/main/render/NiRenderer.h"
 
 #include <set>
@@ -157,6 +158,9 @@ public:
     void GetCameraData(NiPoint3& location, NiPoint3& direction, NiPoint3& up, NiPoint3& right, NiFrustum& frustum,
                        NiRect<float>& viewport) override;
     void EndBatch() override;
+    // Records the geometry (in m_kDrawn, once per transform) and each transform (m_kRedrawn).
+    uint32_t RedrawGeometryAt(NiGeometry* geometry, const NiTransform* worlds, uint32_t count) override;
+    std::vector<NiTransform> m_kRedrawn;
 
     bool m_bProgramCacheFlags[4] = {};       // of the last explicit SetDefaultProgramCache
     const char* m_pcProgramCacheDirectory = nullptr;

@@ -254,6 +254,15 @@ std::vector<uint8_t> TestMapBuilder::DataBytes(const CsGBTerrainLeaf::sDATA& dat
     return writer.Data();
 }
 
+std::vector<uint8_t> SkyBoxInfoBytes(const std::string& modelPath, float heightOffset)
+{
+    std::vector<uint8_t> path(260, 0);
+    std::copy_n(modelPath.begin(), std::min<size_t>(modelPath.size(), 259), path.begin());
+    ByteWriter writer;
+    writer.Bytes(path.data(), path.size()).F32(heightOffset);
+    return writer.Data();
+}
+
 std::vector<uint8_t> TestMapBuilder::OldPathBytes() const
 {
     ByteWriter writer;
@@ -319,6 +328,8 @@ NiPointer<CsNiNode> TestMapBuilder::Build() const
         AddBlock(*root, "RootInfo", &m_info, sizeof(m_info));
         if (!m_pathExtra.empty())
             AddBlock(*root, "PathExtra", m_pathExtra.data(), m_pathExtra.size());
+        if (!m_skyBoxInfo.empty())
+            AddBlock(*root, "SkyBoxInfo", m_skyBoxInfo.data(), m_skyBoxInfo.size());
     }
     else
         AddVersionedBlocks(*root);

@@ -69,6 +69,9 @@ std::vector<uint8_t> ObjectRecordBytes(const TestMapObject& object);
 // The same in the layout of a map version (see TestMapBuilder::SetVersion), the tail appended.
 std::vector<uint8_t> ObjectRecordBytesAt(const TestMapObject& object, uint32_t version);
 
+// A "SkyBoxInfo" block: the model path (260 bytes, zero-padded) and the height offset.
+std::vector<uint8_t> SkyBoxInfoBytes(const std::string& modelPath, float heightOffset);
+
 // A map version word: major, minor and patch bytes.
 constexpr uint32_t MapVersion(uint32_t major, uint32_t minor, uint32_t patch)
 {
@@ -130,6 +133,9 @@ public:
         m_cellKinds = kinds;
         m_cellPlacement = std::move(placement);
     }
+    // Bytes of a "SkyBoxInfo" block to add to the map root of the current version (older versions
+    // write an empty one).
+    void SetSkyBoxInfo(std::vector<uint8_t> bytes) { m_skyBoxInfo = std::move(bytes); }
     // Bytes of a "PathExtra" block to add to the map root.
     void SetPathExtra(std::vector<uint8_t> bytes) { m_pathExtra = std::move(bytes); }
     // The height grid of "FieldExtra": grid X x grid Y heights, row after row (all 0 at first).
@@ -159,6 +165,7 @@ private:
     std::vector<TestMapLeaf> m_leaves;
     CsGBTerrainRoot::sINFO m_info{};
     std::vector<uint8_t> m_pathExtra;
+    std::vector<uint8_t> m_skyBoxInfo;
     std::vector<float> m_field;
     MoveGrid m_grid;
     uint32_t m_version = 65555;

@@ -173,6 +173,11 @@ void NiRenderer::RenderShape(NiTriShape* shape)
     Do_RenderShape(shape);
 }
 
+uint32_t NiRenderer::RedrawGeometryAt(NiGeometry* /*geometry*/, const NiTransform* /*worlds*/, uint32_t /*count*/)
+{
+    return 0;
+}
+
 void NiRenderer::RenderTristrips(NiTriStrips* strips)
 {
     if (strips) {

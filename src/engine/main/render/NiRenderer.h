@@ -39,6 +39,7 @@ class NiDynamicTexture;
 class NiFragmentShaderInstanceDescriptor;
 class NiGeometry;
 class NiGeometryData;
+class NiTransform;
 class NiLines;
 class NiMaterialProperty;
 class NiPalette;
@@ -257,6 +258,11 @@ public:
     // Base: take the geometry's states, then the Do_ operation.
     virtual void RenderShape(NiTriShape* shape);
     virtual void RenderTristrips(NiTriStrips* strips);
+    // Draws the geometry's buffers again at each of the world transforms, through the shader its last
+    // normal draw prepared and the states, textures and buffers that draw left bound (nothing else may
+    // be drawn in between): per transform the shader's transformations and programs are set up, the
+    // pending constants committed and the buffers drawn. The number of transforms drawn; base: none.
+    virtual uint32_t RedrawGeometryAt(NiGeometry* geometry, const NiTransform* worlds, uint32_t count);
 
     // "NiObject" lines, then the "NiRenderer" header.
     void CollectDebugStrings(NiDebugStringList& strings) const override;

@@ -110,6 +110,8 @@ public:
     const NiPoint3& GetWorldTranslate() const { return m_kWorld.m_Translate; }
     float GetWorldScale() const { return m_kWorld.m_fScale; }
     const NiTransform& GetWorldTransform() const { return m_kWorld; }
+    // For a draw at another place without an update (instanced drawing); the next update recomputes it.
+    void SetWorldTransform(const NiTransform& transform) { m_kWorld = transform; }
     const NiBound& GetWorldBound() const { return m_kWorldBound; }
     void SetWorldBound(const NiBound& bound) { m_kWorldBound = bound; }
 
