@@ -4,6 +4,7 @@
 
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
+#include "client/network/port/IGameWindows.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/MessageHooks.h"
 #include "client/shell/ShellGlobals.h"
@@ -146,7 +147,7 @@ bool CDataMng::UseItem(int32_t nPos)
     const uint8_t nRule = ItemUse::BattleRule(*pItem);
     if (nRule == ItemUse::kRuleNotInBattle && bInBattle) {
         PrintMessageByCode(kMsgBattleRule);
-        GetWorldHooks().ShowPartnerTalk(kTalkBattleRule, 0);
+        net::GetGameWindows().ShowPelkoTalk(kTalkBattleRule, nullptr);
         return false;
     }
     if (nRule == ItemUse::kRuleOnlyInBattle && !bInBattle) {
