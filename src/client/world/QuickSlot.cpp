@@ -210,11 +210,15 @@ int UseQuickSlot(CsC_AvObject* pCharacter, const sQUICKSLOT& kSet, int32_t nEntr
         g_pDataMng->UseItemByPos(CDataMng::kPosInven + nIndex);
         return 1;
     }
-    case KIND_SKILL:
-        // A skill is used through its owner's list (the tamer's, class 13, or the partner's); the list
-        // has no use operation yet, so nothing is asked.
-        (void)pCharacter;
-        return 0;
+    case KIND_SKILL: {
+        // A skill is used through its owner's list (the tamer's, class 13, or the partner's), which makes
+        // its own refusals.
+        cSkillList* pList = pCharacter != nullptr ? GetCharacterSeam().GetSkillList(pCharacter) : nullptr;
+        if (pList == nullptr)
+            return 0;
+        pList->UseSkill(static_cast<int32_t>(kEntry.nID & kIdMask));
+        return 1;
+    }
     default:
         return 0;
     }

@@ -58,8 +58,8 @@ void RefreshItemEntries(sQUICKSLOT::sENTRY* pEntries, int32_t nCount);
 void RefreshQuickSlotSet(CsC_AvObject* pCharacter, sQUICKSLOT& kSet, int32_t nSkillCount);
 // Uses an entry of a character's set: an item through its first inventory slot (items of types 67-69
 // wait, with 10004, while a skill request waits for the server), a skill through the character's list.
-// 1 when an item's use was asked for (the data manager's item use then runs its own checks), 0 otherwise
-// (an entry index outside 0-7 included); until the skill lists' use is called here, a skill answers 0.
+// 1 when an item's or a skill's use was asked for (the data manager's item use and the skill list then
+// run their own checks), 0 otherwise (an entry index outside 0-7 included).
 int UseQuickSlot(CsC_AvObject* pCharacter, const sQUICKSLOT& kSet, int32_t nEntry);
 // Writes an entry's kind and the low 17 bits of its value; the count bits stay as they were.
 void WriteEntry(sQUICKSLOT::sENTRY& kEntry, uint32_t nKind, uint32_t nValue);

@@ -338,4 +338,21 @@ TEST_F(QuickSlotSetsTest, AScrollWaitsWhileASkillRequestWaitsAndAnEntryOutsideTh
     EXPECT_EQ(QuickSlot::UseQuickSlot(&m_kTamer, kPage, -1), 0);
 }
 
+TEST_F(QuickSlotSetsTest, ASkillEntryIsUsedThroughItsOwnersSkillList)
+{
+    m_kTamerSkills.BuildTamerList(&m_kTamer, nullptr, 0);
+    GiveSkills(m_kTamerSkills, { kActive });
+    sQUICKSLOT kPage{};
+    kPage.aSlot[0] = { QuickSlot::KIND_SKILL, static_cast<uint32_t>(m_kTamerSkills.GetCount() - 1) };
+    m_kData.GetServerSync().AddWait(cData_ServerSync::EVOLUTION, 0);
+    ASSERT_TRUE(m_kData.GetServerSync().IsSkillPending());
+
+    EXPECT_EQ(QuickSlot::UseQuickSlot(&m_kTamer, kPage, 0), 1);
+    EXPECT_EQ(m_kMessages.kPrinted, std::vector<int>{ 30015 }) << "the tamer's own list refused: a request waits";
+
+    m_kMessages.kPrinted.clear();
+    EXPECT_EQ(QuickSlot::UseQuickSlot(nullptr, kPage, 0), 0) << "no owner, no list";
+    EXPECT_TRUE(m_kMessages.kPrinted.empty());
+}
+
 } // namespace
