@@ -38,6 +38,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -104,8 +105,14 @@ bool WriteSquareModel(const std::string& strPath, float fHalf, uint32_t dwColor)
     spSquare->SetName(NiSharedString("Square"));
     auto* pTexturing = new NiTexturingProperty();
     pTexturing->SetApplyMode(NiTexturingProperty::APPLY_REPLACE);
-    pTexturing->SetBaseMap(new NiTexturingProperty::Map(
-        NiSourceTexture::CreateFromPixelData(test::SolidImage(0xFF000000 | dwColor)), 0));
+    // The device is up, and a static texture drops its pixels once uploaded: the file would carry no
+    // image. The model keeps them, as the map tools keep theirs, so that they are written.
+    const bool bWasReleasing = std::exchange(g_bReleasePixelDataAfterUpload, false);
+    NiSourceTexturePtr spBase = NiSourceTexture::CreateFromPixelData(test::SolidImage(0xFF000000 | dwColor));
+    g_bReleasePixelDataAfterUpload = bWasReleasing;
+    if (!spBase || !spBase->GetSourcePixelData())
+        return false;
+    pTexturing->SetBaseMap(new NiTexturingProperty::Map(spBase, 0));
     spSquare->AddProperty(pTexturing);
     NiPointer<NiNode> spModel = new NiNode();
     spModel->SetName(NiSharedString("Scene Root"));
@@ -336,7 +343,8 @@ TEST_F(MapFrame, AnObjectOnALeafCoversTheLeafWhereItStands)
         ASSERT_LT(kPixel.x, spFrame->GetWidth()) << kCase.kPoint.x << ", " << kCase.kPoint.y;
         ASSERT_LT(kPixel.y, spFrame->GetHeight()) << kCase.kPoint.x << ", " << kCase.kPoint.y;
         const uint32_t dwColor = test::RgbAt(*spFrame, kPixel.x, kPixel.y);
-        EXPECT_EQ(dwColor != LEAF_COLORS[0], kCase.bObject)
+        // The object's base map replaces the lit colour: its texel comes out as it is.
+        EXPECT_EQ(dwColor, kCase.bObject ? OBJECT_COLOR : LEAF_COLORS[0])
             << std::hex << dwColor << " at " << std::dec << kCase.kPoint.x << ", " << kCase.kPoint.y;
         if (kCase.bObject) {
             EXPECT_FALSE(IsErrorShaderColor(dwColor))

@@ -7,6 +7,7 @@
 
 #include "support/ImageFileWriters.h"
 #include "support/TempDir.h"
+#include "support/engine/NifBytes.h"
 
 #include "engine/dx9/NiDX9PersistentSrcTextureRendererData.h"
 #include "engine/dx9/NiDX9PixelFormats.h"
@@ -101,6 +102,42 @@ TEST(NiDX9SourceTextureData, PixelDataBecomesATextureWhoseLevelsReadBack)
         }
     }
     EXPECT_EQ(texture->GetSourcePixelData(), nullptr) << "a static texture drops its pixels once uploaded";
+}
+
+// A model written while a renderer lives: a static texture made then has already dropped its pixels
+// on upload, so its block links no image and the file loads to the replacement; made with its pixels
+// kept, as the model writers keep them, the image travels in the file and reads back from the device.
+TEST(NiDX9SourceTextureData, PixelDataSavedInAFileBecomesATextureWhenLoaded)
+{
+    test::TextureTestScope scope;
+    RealRenderer real;
+    if (!real.IsValid()) {
+        GTEST_SKIP() << real.Error();
+    }
+    const bool releasing = g_bReleasePixelDataAfterUpload;
+    for (const bool keepPixels : {true, false}) {
+        g_bReleasePixelDataAfterUpload = !keepPixels;
+        NiSourceTexturePtr made = NiSourceTexture::CreateFromPixelData(test::MakeRgbaImage(4, 2), Prefs(2, 2, MIP_NO));
+        g_bReleasePixelDataAfterUpload = releasing;
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetSourcePixelData() != nullptr, keepPixels);
+
+        NifStream in;
+        ASSERT_TRUE(test::LoadBytes(in, test::SaveObjects({made}))) << in.GetLastErrorText();
+        auto* loaded = NiTypeCastTo<NiSourceTexture>(in.GetTopObjectAt(0));
+        ASSERT_NE(loaded, nullptr);
+        NiDX9SourceTextureData* data = SourceDataOf(loaded);
+        ASSERT_NE(data, nullptr) << keepPixels;
+        ASSERT_NE(data->GetD3DTexture(), nullptr);
+        EXPECT_EQ(data->IsReplacement(), !keepPixels);
+        if (keepPixels) {
+            const std::vector<uint32_t> texels = test::ReadTexels32(data->GetD3DTexture(), 0);
+            ASSERT_EQ(texels.size(), 8u);
+            for (uint32_t i = 0; i < 8; ++i) {
+                EXPECT_EQ(texels[i], AsArgb(test::Rgba(i % 4, i / 4, 0))) << "texel " << i;
+            }
+        }
+    }
 }
 
 TEST(NiDX9SourceTextureData, ATgaFileWrittenByTheTestReadsBackInTrueColour)

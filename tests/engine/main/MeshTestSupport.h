@@ -4,6 +4,7 @@
 // geometry-data block for hand-made files.
 
 #include "support/NifFileBuilder.h"
+#include "support/engine/NifBytes.h"
 
 #include "engine/main/object/NiObject.h"
 #include "engine/main/object/NifStream.h"
@@ -41,8 +42,6 @@ T* EngineArray(const std::vector<T>& values)
     return copy;
 }
 
-std::vector<uint8_t> SaveObjects(const std::vector<NiObject*>& tops);
-bool LoadBytes(NifStream& stream, const std::vector<uint8_t>& bytes);
 // Saves the object and loads it back: the first top object (null when the load failed).
 NiObjectPtr RoundTrip(NiObject* top);
 
