@@ -17,6 +17,7 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
 
+#include "base/StringFormat.h"
 #include "base/SystemMessageBox.h"
 #include "net/NetLog.h"
 #include "net/NetText.h"
@@ -53,14 +54,12 @@ void ShowGameBox(const wchar_t* szText)
     SystemMessageBoxW(g_hAppWindow, szText, L"Orvanta...", MB_OK);
 }
 
-std::wstring Format(const wchar_t* szFormat, ...)
+// The shared bounded formatting, as a value.
+template <class... tArgs> std::wstring Format(const wchar_t* szFormat, tArgs... args)
 {
-    wchar_t szLine[512];
-    va_list args;
-    va_start(args, szFormat);
-    std::vswprintf(szLine, std::size(szLine), szFormat, args);
-    va_end(args);
-    return szLine;
+    std::wstring kLine;
+    FormatW(kLine, szFormat, args...);
+    return kLine;
 }
 
 // A message-table text that shows a server value, while the game's windows are up.
