@@ -2,6 +2,7 @@
 
 #include "client/map/CGeometry.h"
 #include "client/map/CsGBTerrainRoot.h"
+#include "client/map/MapMigration.h"
 #include "client/map/nsCSGBFUNC.h"
 #include "client/shell/RandomGenerator.h"
 
@@ -21,12 +22,7 @@ namespace {
 constexpr int32_t kVisibleStep = 32;
 constexpr int32_t kListStep = 2;
 
-uint32_t ReadU32(const uint8_t* p)
-{
-    uint32_t n = 0;
-    std::memcpy(&n, p, sizeof(n));
-    return n;
-}
+using map_migration::ReadU32;
 
 // 9 floats of rotation (row major), 3 of translation, 1 of scale.
 const uint8_t* ReadTransform(const uint8_t* p, NiTransform& kOut)
@@ -151,8 +147,6 @@ CsGBCellObjMng::sKIND* CsGBCellObjMng::LoadKind(const uint8_t* pRecord)
         if (pKind->m_pAniCtrl != nullptr)
             nsCSGBFUNC::SetTimeControllers(pModel, 0, 0);
     }
-    std::memcpy(pKind->szPath, pRecord, PATH_SIZE);
-    pKind->szPath[PATH_SIZE - 1] = '\0';
     std::memcpy(&pKind->fTimeMin, pRecord + PATH_SIZE, sizeof(float));
     std::memcpy(&pKind->fTimeMax, pRecord + PATH_SIZE + 4, sizeof(float));
     std::memcpy(&pKind->fSpeedMin, pRecord + PATH_SIZE + 8, sizeof(float));

@@ -4,6 +4,7 @@
 #include "client/map/CsGBSortList.h"
 #include "client/network/GameRules.h"
 
+#include "engine/main/math/NiMath.h"
 #include "engine/main/geometry/NiGeometry.h"
 #include "engine/main/object/NiBinaryExtraData.h"
 #include "engine/main/object/NifStream.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
 constexpr int32_t kSecondsPerDay = 86400;
 
 } // namespace
@@ -91,7 +91,7 @@ void CsGBSkyBox::Rotate(sUSER_PROP& kRecord, float fDeltaTime, int32_t nServerTi
     if ((kRecord.flags & UP_NET_ROTATION) != 0 && kRecord.phase == -1.0f)
         kRecord.phase = std::fmod(static_cast<float>(nServerTime % kSecondsPerDay), kRecord.period);
     kRecord.phase = std::fmod(kRecord.phase + fDeltaTime, kRecord.period);
-    kRecord.angle = kRecord.phase / kRecord.period * kTwoPi;
+    kRecord.angle = kRecord.phase / kRecord.period * NI_TWO_PI;
     NiMat3 kRotation;
     kRotation.MakeZRotation(kRecord.angle);
     kRecord.child->SetRotate(kRotation);

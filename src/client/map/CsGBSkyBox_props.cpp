@@ -6,6 +6,7 @@
 #include "client/map/CsGBTerrainRoot.h"
 #include "client/map/CsUserPropReader.h"
 #include "client/map/nsCSGBFUNC.h"
+#include "engine/main/math/NiMath.h"
 
 #include <cstring>
 
@@ -13,14 +14,13 @@ CsGBPool<sUSER_PROP>* g_pUserPropPool = nullptr;
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
 constexpr float kRadiansPerDegree = 0.017453292f;
 
 // A turn of the value's degrees per minute; a zero speed has no period (the child stays still).
 void SetRotation(sUSER_PROP& kRecord, int32_t nDegreesPerMinute, float fPhase)
 {
     kRecord.rotSpeed = static_cast<float>(nDegreesPerMinute) * kRadiansPerDegree / 60.0f;
-    kRecord.period = kRecord.rotSpeed != 0.0f ? kTwoPi / kRecord.rotSpeed : 0.0f;
+    kRecord.period = kRecord.rotSpeed != 0.0f ? NI_TWO_PI / kRecord.rotSpeed : 0.0f;
     kRecord.phase = fPhase;
 }
 

@@ -275,8 +275,6 @@ void CsGBTerrainRoot::Unload()
         kEntry.second->DropRef();
     m_OwnObjects.clear();
     m_NamedObjects.clear();
-    if (m_pCellObjMng != nullptr)
-        m_pCellObjMng->Release();
     m_pCellObjMng.reset();
     m_spMapRoot = nullptr;
     m_RootNode.Release();

@@ -7,6 +7,7 @@
 #include "client/shell/ClientTick.h"
 #include "client/shell/RandomGenerator.h"
 
+#include "engine/main/math/NiMath.h"
 #include "engine/main/math/NiMat3.h"
 #include "engine/main/scene/NiCamera.h"
 
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr float kLowPitch = -0.8f;         // looking further down hides the far layers
 constexpr float kNearScaleDistance = 1500.0f;
 constexpr float kSplashRange = 800.0f;     // splashes fall this far around the centre
@@ -39,7 +39,7 @@ float CameraPitch()
 NiMat3 HeadingRotation()
 {
     NiMat3 kRotation;
-    kRotation.MakeZRotation((g_pCamera != nullptr ? g_pCamera->m_fYaw : 0.0f) + kPi);
+    kRotation.MakeZRotation((g_pCamera != nullptr ? g_pCamera->m_fYaw : 0.0f) + NI_PI);
     return kRotation;
 }
 
