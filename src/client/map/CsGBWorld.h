@@ -50,8 +50,6 @@ public:
     void SetCameraTarget(const NiPoint3& kTarget) override;
     void StartTurn(float fTargetYaw, float fSpeed) override; // the auto-rotation without a delay
     void TurnCameraAlong(const NiPoint3& kDirection) override;
-    // The rig's target node updated at time 0 (the camera's own frame step does the same).
-    void ResetCamera() override;
     // The game camera's slot cameras (false and null when the camera or the slot is missing).
     bool TurnSlotCamera(int32_t nSlot, float fYaw, float fPitch, NiPoint3& kDir) override;
     NiCamera* PlaceSlotCamera(int32_t nSlot, float fDistance, const NiPoint3& kTarget) override;

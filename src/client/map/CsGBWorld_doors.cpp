@@ -33,10 +33,3 @@ void CsGBWorld::TurnCameraAlong(const NiPoint3& kDirection)
     if (g_pCamera != nullptr)
         g_pCamera->LookAlong(kDirection);
 }
-
-void CsGBWorld::ResetCamera()
-{
-    NiNode* pTarget = g_pCamera != nullptr ? g_pCamera->GetTargetNode() : nullptr;
-    if (pTarget != nullptr)
-        pTarget->Update(0.0f, false);
-}

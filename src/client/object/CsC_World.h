@@ -114,8 +114,6 @@ public:
     // Turns the camera to look along the direction (a zero direction keeps its heading); nothing
     // without a camera.
     virtual void TurnCameraAlong(const NiPoint3& /*kDirection*/) {}
-    // Brings the camera's rig up to date with its heading and target at once; nothing without a camera.
-    virtual void ResetCamera() {}
 
     // --- picking ---
     // Casts a ray at a pick node: true when it hits, with the nearest hit's distance.

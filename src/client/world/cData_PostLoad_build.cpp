@@ -279,7 +279,7 @@ void cData_PostLoad::PlaceCamera(CTamerUser& kTamer, CPelkoUser& kPartner, uint3
     } else if (nMapID == kTurnedMap) {
         kWorld.TurnCameraAlong(kTurnedMapView);
     }
-    kWorld.ResetCamera();
+    kWorld.UpdateCameraNode();
     g_bFirstBuild = false;
     FireEvent(kEventWorldBuilt, nullptr);
 }
