@@ -9,6 +9,8 @@
 #include "client/ui/cImage.h"
 #include "client/ui/cProgressBar.h"
 
+#include "base/StringFormat.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -82,10 +84,8 @@ void CLoading::Build()
 
     const int nLeft = (nWidth - kPanelWidth) / 2;
     const int nTop = (nHeight - kPanelHeight) / 2;
-    char szPicture[64];
-    std::snprintf(szPicture, sizeof(szPicture), "loading\\loading_%d.dds", static_cast<int>(net::g_nMapID));
-    m_strMapPicture = szPicture;
-    AddSprite(nLeft, nTop, kPanelWidth, kPanelHeight, szPicture);
+    FormatA(m_strMapPicture, "loading\\loading_%d.dds", static_cast<int>(net::g_nMapID));
+    AddSprite(nLeft, nTop, kPanelWidth, kPanelHeight, m_strMapPicture.c_str());
 
     if (m_pContents->GetBattleInfo().bBattle != 0)
         BuildBattlePanel(nLeft, nTop);

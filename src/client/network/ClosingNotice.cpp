@@ -4,6 +4,7 @@
 #include "client/network/NoticeTime.h"
 #include "client/network/cProtocolClient.h"
 
+#include "base/StringFormat.h"
 #include "net/packet/cPacket.h"
 
 #include <windows.h>
@@ -29,9 +30,8 @@ void RecvClosingNotice(cProtocolClient& kClient, const char* szFunction, const w
     kPacket.pop(kReason);
     kClient.Disconnect();
     const sNOTICE_TIME kTime = sNOTICE_TIME::FromSeconds(nSeconds);
-    wchar_t szText[512]; // the format and a reason of at most 255 characters fit
-    std::swprintf(szText, std::size(szText), szFormat, kTime.nHours, kTime.nMinutes, kTime.nSeconds, kReason.c_str());
-    szText[std::size(szText) - 1] = L'\0';
-    pfnShow(szText);
+    std::wstring kText;
+    FormatW(kText, szFormat, kTime.nHours, kTime.nMinutes, kTime.nSeconds, kReason.c_str());
+    pfnShow(kText.c_str());
     PostQuitMessage(0);
 }

@@ -191,6 +191,7 @@ void RunGmCommand(cCliGame& kGame, int nCommand, const char* szArgs, const wchar
 
 int cCliGame::FindGmCommand(const char* szText)
 {
+    static_assert(GmCommandCount == GM_COMMAND_COUNT, "one count of the command words");
     if (szText == nullptr)
         return GmCommandCount;
     for (int i = 0; i < GM_COMMAND_COUNT; ++i) {

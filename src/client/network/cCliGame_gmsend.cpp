@@ -517,7 +517,7 @@ void cCliGame::SendGmRareMachine_9981(const char* szArgs)
         return;
     const uint32_t nNpcID = static_cast<uint32_t>(gm::Number(kWords[0]));
     const CsNpcMng::sNPC* pNpc =
-        g_pNpcMng != nullptr && MapHasKey(g_pNpcMng->GetNpcMap(), nNpcID) ? FindRecord(g_pNpcMng->GetNpcMap(), nNpcID) : nullptr;
+        g_pNpcMng != nullptr ? FindRecord(g_pNpcMng->GetNpcMap(), nNpcID) : nullptr;
     if (pNpc == nullptr) {
         gm::KoreanLine(L"레어머신치트 :: 존재하지 않는 Npc");
         return;
@@ -536,7 +536,7 @@ void cCliGame::SendGmItemRank_9982(const char* szArgs)
         return;
     const int32_t nItemID = gm::Number(kWords[0]);
     const CsItemMng::sINFO* pItem =
-        g_pItemMng != nullptr && g_pItemMng->HasItem(nItemID) ? FindRecord(g_pItemMng->GetItemMap(), static_cast<uint32_t>(nItemID)) : nullptr;
+        g_pItemMng != nullptr ? FindRecord(g_pItemMng->GetItemMap(), static_cast<uint32_t>(nItemID)) : nullptr;
     if (pItem == nullptr) {
         gm::KoreanLine(L"아이템랭크치트 :: 존재하지 않는 아이템");
         return;
