@@ -15,7 +15,6 @@
 #include "client/world/CPelkoUser.h"
 #include "client/world/CTamer.h"
 #include "client/world/CTamerUser.h"
-#include "client/world/CDataMng.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/cCharLabel.h"
 #include "client/world/cCharacterSeam.h"
@@ -292,18 +291,18 @@ public:
     }
     bool IsAttacking(CsC_AvObject* pObject) override
     {
-        const CsC_AttackProp* pAttack = AttackPropOf(pObject);
+        const CsC_AttackProp* pAttack = CsC_GetAttackProp(pObject);
         return pAttack != nullptr && pAttack->m_bAttacking != 0;
     }
     void SetSkillAttack(CsC_AvObject* pObject, CsC_AvObject* pTarget, float fRange, int32_t nSkillIndex,
                         bool bAbsolute) override
     {
-        if (CsC_AttackProp* pAttack = AttackPropOf(pObject))
+        if (CsC_AttackProp* pAttack = CsC_GetAttackProp(pObject))
             pAttack->SetTarget(pTarget, fRange, nSkillIndex, bAbsolute ? 1 : 0);
     }
     void SetAttackTarget(CsC_AvObject* pObject, CsC_AvObject* pTarget) override
     {
-        if (CsC_AttackProp* pAttack = AttackPropOf(pObject))
+        if (CsC_AttackProp* pAttack = CsC_GetAttackProp(pObject))
             pAttack->SetTarget(pTarget, pAttack->GetRange(), pAttack->GetAttackIndex(), pAttack->IsInRange() ? 1 : 0);
     }
     void TamerWalkToward(CsC_AvObject* pTamer, CsC_AvObject* pTarget, float fRange) override
@@ -372,7 +371,7 @@ public:
     void StartTamerAction(CsC_AvObject* pTamer, int32_t nAction) override
     {
         CTamerUser* pOwn = AsTamerUser(pTamer);
-        const CsC_AttackProp* pAttack = AttackPropOf(pTamer);
+        const CsC_AttackProp* pAttack = CsC_GetAttackProp(pTamer);
         if (pOwn != nullptr)
             pOwn->SetPendingAction(nAction, pAttack != nullptr ? pAttack->GetAttackTarget() : nullptr);
     }
@@ -388,7 +387,7 @@ public:
     // --- the full-screen scenes ---
     void ClearTamerAttackTarget() override
     {
-        if (CsC_AttackProp* pAttack = AttackPropOf(m_kManager.GetMyTamer()))
+        if (CsC_AttackProp* pAttack = CsC_GetAttackProp(m_kManager.GetMyTamer()))
             pAttack->SetTarget(nullptr, pAttack->GetRange(), pAttack->GetAttackIndex(), 0);
     }
     void StopCharacter(CsC_AvObject* pObject) override
@@ -413,11 +412,6 @@ private:
     static constexpr int kSkillPointsByte = 0;
     static constexpr int32_t kRideEndAttack = 2;      // the partner attacks the target
     static constexpr int32_t kRideEndSkillAttack = 3; // the partner's attack property takes the queued skill
-
-    static CsC_AttackProp* AttackPropOf(CsC_AvObject* pObject)
-    {
-        return pObject != nullptr ? static_cast<CsC_AttackProp*>(pObject->GetProp(CsC_Property::ATTACK)) : nullptr;
-    }
 
     CCharMng& m_kManager;
 };

@@ -18,6 +18,7 @@
 #include "client/world/WorldHooks.h"
 #include "client/world/cCharacterSeam.h"
 #include "client/world/cStateFlags.h"
+#include "client/shell/formula/GameFormula.h"
 
 #include <cmath>
 #include <vector>
@@ -45,13 +46,6 @@ constexpr int32_t kActionPersonal = 1;
 constexpr int32_t kActionConsignment = 4;
 constexpr int32_t kTimeNotStarted = -16;
 
-float PlaneDistance(const NiPoint3& a, const NiPoint3& b)
-{
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 // Something a shop keeps its distance from stands closer than the base settings' shop distance.
 bool IsCrowded(const NiPoint3& kTamerPos)
 {
@@ -61,7 +55,7 @@ bool IsCrowded(const NiPoint3& kTamerPos)
     if (g_pNpcObjMng != nullptr)
         g_pNpcObjMng->ForEachObject([&](CsC_AvObject* pNpc) { kPlaces.push_back(pNpc->GetPos()); });
     for (const NiPoint3& kPlace : kPlaces) {
-        if (PlaneDistance(kPlace, kTamerPos) < fDistance)
+        if (GetDistance2D(kPlace.x, kPlace.y, kTamerPos.x, kTamerPos.y) < fDistance)
             return true;
     }
     return false;

@@ -19,6 +19,7 @@
 #include "client/world/CNpcMng.h"
 #include "client/world/CTamerUser.h"
 #include "client/world/WorldHooks.h"
+#include "client/shell/formula/GameFormula.h"
 
 #include "engine/main/scene/NiNode.h"
 
@@ -36,13 +37,6 @@ constexpr int32_t kMsgNpcInBattle = 30027;
 constexpr float kNpcRange = 500.0f;
 constexpr float kNpcLeaveRange = 2000.0f;
 constexpr float kNpcReturnRange = 1000.0f;
-
-float Distance2D(const NiPoint3& kA, const NiPoint3& kB)
-{
-    const float fDX = kA.x - kB.x;
-    const float fDY = kA.y - kB.y;
-    return std::sqrt(fDX * fDX + fDY * fDY);
-}
 
 bool IsPartnerMoveTarget()
 {
@@ -407,7 +401,7 @@ void CPelkoUser::SwitchToFollow()
 void CPelkoUser::StandStep()
 {
     CsC_AvObject* pTamer = PlayerTamer();
-    if (pTamer == nullptr || Distance2D(m_vPos, pTamer->GetPos()) < kStandRange)
+    if (pTamer == nullptr || GetDistance2D(this, pTamer) < kStandRange)
         return;
     if (IsPartnerMoveTarget())
         TamerFollowsPartner(pTamer);
@@ -444,7 +438,7 @@ void CPelkoUser::NpcStep()
     }
     m_nLastActionTick = GetClientTick();
     CsC_AvObject* pTamer = PlayerTamer();
-    const float fToTamer = pTamer != nullptr ? Distance2D(m_vPos, pTamer->GetPos()) : 0.0f;
+    const float fToTamer = pTamer != nullptr ? GetDistance2D(this, pTamer) : 0.0f;
     switch (m_nNpcPhase) {
     case 0:
         if (fToTamer > kNpcLeaveRange) {

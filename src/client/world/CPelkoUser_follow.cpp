@@ -13,6 +13,7 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/world/CDataMng.h"
 #include "client/world/WorldHooks.h"
+#include "client/shell/formula/GameFormula.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,13 +26,6 @@ constexpr float kBeside = 100.0f;
 constexpr float kFurtherBehind = 150.0f;
 constexpr int32_t kAniRun = 901202;
 constexpr int32_t kAniBattleRun = 901203;
-
-float Distance2D(const NiPoint3& kA, const NiPoint3& kB)
-{
-    const float fDX = kA.x - kB.x;
-    const float fDY = kA.y - kB.y;
-    return std::sqrt(fDX * fDX + fDY * fDY);
-}
 
 bool IsWalkable(CsC_PathProp* pPath, float fX, float fY)
 {
@@ -116,7 +110,7 @@ void CPelkoUser::WaitForTamer()
     CsC_PathProp* pTamerPath = CsC_GetPathProp(pTamer);
     const float fRemaining = CsC_GetWorld().GetPathFinder().GetRemainingLength(pTamerPath->GetRoute().pPath);
     const NiPoint3 kPoint = GetFollowPoint();
-    if (fRemaining > Distance2D(m_vPos, kPoint) + 20.0f) {
+    if (fRemaining > GetDistance2D(m_vPos.x, m_vPos.y, kPoint.x, kPoint.y) + 20.0f) {
         SetDestRotTowardPos(kPoint.x, kPoint.y, kPoint.z);
         DeletePath();
     }
@@ -125,7 +119,7 @@ void CPelkoUser::WaitForTamer()
 bool CPelkoUser::IsFarFromTamer()
 {
     const CsC_AvObject* pTamer = PlayerTamer();
-    return pTamer != nullptr && Distance2D(m_vPos, pTamer->GetPos()) > m_fModelSize * m_fScale * 3.0f + 20.0f;
+    return pTamer != nullptr && GetDistance2D(this, pTamer) > m_fModelSize * m_fScale * 3.0f + 20.0f;
 }
 
 void CPelkoUser::PathToFollowPoint()
@@ -174,7 +168,7 @@ void CPelkoUser::Approach()
         return;
     float fDistance = std::max(0.0f, pAttack->GetReach() - 20.0f);
     const NiPoint3& kTarget = pTarget->GetPos();
-    if (Distance2D(m_vPos, kTarget) < fDistance)
+    if (GetDistance2D(m_vPos.x, m_vPos.y, kTarget.x, kTarget.y) < fDistance)
         return;
     if (!pAttack->IsInRange() && CsC_HasPath(pTarget)) {
         NiPoint3 kToPartner(m_vPos.x - kTarget.x, m_vPos.y - kTarget.y, 0.0f);
