@@ -55,7 +55,7 @@ bool IsCrowded(const NiPoint3& kTamerPos)
     if (g_pNpcObjMng != nullptr)
         g_pNpcObjMng->ForEachObject([&](CsC_AvObject* pNpc) { kPlaces.push_back(pNpc->GetPos()); });
     for (const NiPoint3& kPlace : kPlaces) {
-        if (GetDistance2D(kPlace.x, kPlace.y, kTamerPos.x, kTamerPos.y) < fDistance)
+        if (GameFormula::GetDistance2D(kPlace.x, kPlace.y, kTamerPos.x, kTamerPos.y) < fDistance)
             return true;
     }
     return false;

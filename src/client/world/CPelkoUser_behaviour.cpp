@@ -401,7 +401,7 @@ void CPelkoUser::SwitchToFollow()
 void CPelkoUser::StandStep()
 {
     CsC_AvObject* pTamer = PlayerTamer();
-    if (pTamer == nullptr || GetDistance2D(this, pTamer) < kStandRange)
+    if (pTamer == nullptr || GameFormula::GetDistance2D(this, pTamer) < kStandRange)
         return;
     if (IsPartnerMoveTarget())
         TamerFollowsPartner(pTamer);
@@ -438,7 +438,7 @@ void CPelkoUser::NpcStep()
     }
     m_nLastActionTick = GetClientTick();
     CsC_AvObject* pTamer = PlayerTamer();
-    const float fToTamer = pTamer != nullptr ? GetDistance2D(this, pTamer) : 0.0f;
+    const float fToTamer = pTamer != nullptr ? GameFormula::GetDistance2D(this, pTamer) : 0.0f;
     switch (m_nNpcPhase) {
     case 0:
         if (fToTamer > kNpcLeaveRange) {

@@ -110,7 +110,7 @@ void CPelkoUser::WaitForTamer()
     CsC_PathProp* pTamerPath = CsC_GetPathProp(pTamer);
     const float fRemaining = CsC_GetWorld().GetPathFinder().GetRemainingLength(pTamerPath->GetRoute().pPath);
     const NiPoint3 kPoint = GetFollowPoint();
-    if (fRemaining > GetDistance2D(m_vPos.x, m_vPos.y, kPoint.x, kPoint.y) + 20.0f) {
+    if (fRemaining > GameFormula::GetDistance2D(m_vPos.x, m_vPos.y, kPoint.x, kPoint.y) + 20.0f) {
         SetDestRotTowardPos(kPoint.x, kPoint.y, kPoint.z);
         DeletePath();
     }
@@ -119,7 +119,7 @@ void CPelkoUser::WaitForTamer()
 bool CPelkoUser::IsFarFromTamer()
 {
     const CsC_AvObject* pTamer = PlayerTamer();
-    return pTamer != nullptr && GetDistance2D(this, pTamer) > m_fModelSize * m_fScale * 3.0f + 20.0f;
+    return pTamer != nullptr && GameFormula::GetDistance2D(this, pTamer) > m_fModelSize * m_fScale * 3.0f + 20.0f;
 }
 
 void CPelkoUser::PathToFollowPoint()
@@ -168,7 +168,7 @@ void CPelkoUser::Approach()
         return;
     float fDistance = std::max(0.0f, pAttack->GetReach() - 20.0f);
     const NiPoint3& kTarget = pTarget->GetPos();
-    if (GetDistance2D(m_vPos.x, m_vPos.y, kTarget.x, kTarget.y) < fDistance)
+    if (GameFormula::GetDistance2D(m_vPos.x, m_vPos.y, kTarget.x, kTarget.y) < fDistance)
         return;
     if (!pAttack->IsInRange() && CsC_HasPath(pTarget)) {
         NiPoint3 kToPartner(m_vPos.x - kTarget.x, m_vPos.y - kTarget.y, 0.0f);
