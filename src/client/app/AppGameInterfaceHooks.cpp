@@ -2,6 +2,7 @@
 
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/GameInterfaceHooks.h"
+#include "client/windows/InterfaceParts.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "client/windows/hud/cNoticeLines.h"
 #include "client/world/CDataMng.h"
@@ -11,8 +12,9 @@
 
 namespace {
 
-// The application's answers to the window manager; the window libraries add theirs as they land.
-class CAppGameInterfaceHooks : public UI::GameInterfaceHooks
+// The application's answers to the window manager; the window libraries add theirs as they land. The
+// screen-wide parts are answered by the windows library's part table.
+class CAppGameInterfaceHooks : public cInterfacePartHooks
 {
 public:
     bool IsSortRunning() override { return g_pDataMng != nullptr && !g_pDataMng->GetSortQueue().empty(); }
