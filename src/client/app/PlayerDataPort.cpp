@@ -285,6 +285,14 @@ public:
         if (g_pDataMng != nullptr)
             std::memcpy(&g_pDataMng->GetQuest().GetInfo(), pRecord, sizeof(nQuest::cInfo));
     }
+    void ReplaceQuestInfo(const uint8_t* pRecord) override
+    {
+        if (g_pDataMng == nullptr)
+            return;
+        nQuest::cInfo kInfo;
+        std::memcpy(&kInfo, pRecord, sizeof(kInfo));
+        g_pDataMng->GetQuest().Replace(kInfo);
+    }
     bool HasQuest(uint32_t nQuestID) override
     {
         return g_pDataMng != nullptr && g_pDataMng->GetQuest().IsProcessing(nQuestID);

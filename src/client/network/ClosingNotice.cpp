@@ -3,6 +3,7 @@
 #include "client/network/MessageFields.h"
 #include "client/network/NoticeTime.h"
 #include "client/network/cProtocolClient.h"
+#include "client/shell/TranslateKorToEng.h"
 
 #include "base/StringFormat.h"
 #include "net/packet/cPacket.h"
@@ -31,7 +32,7 @@ void RecvClosingNotice(cProtocolClient& kClient, const char* szFunction, const w
     kClient.Disconnect();
     const sNOTICE_TIME kTime = sNOTICE_TIME::FromSeconds(nSeconds);
     std::wstring kText;
-    FormatW(kText, szFormat, kTime.nHours, kTime.nMinutes, kTime.nSeconds, kReason.c_str());
+    FormatW(kText, TranslateKorToEng(szFormat), kTime.nHours, kTime.nMinutes, kTime.nSeconds, kReason.c_str());
     pfnShow(kText.c_str());
     PostQuitMessage(0);
 }

@@ -6,7 +6,8 @@
 
 class cProtocolClient;
 
-// The fixed texts of the box: "%02d" three times for the time, then "%ls" for the reason.
+// The fixed texts of the box: "%02d" three times for the time, then "%ls" for the reason. Each is
+// shown through the dictionary.
 extern const wchar_t kCloseNoticeText[];
 extern const wchar_t kAccessLimitText[];
 

@@ -303,6 +303,17 @@ void cData_Quest::RebuildAfterLogin()
             pSlots[i] = nQuest::sACTIVE{};
         }
     }
+    Rebuild();
+}
+
+void cData_Quest::Replace(const nQuest::cInfo& kInfo)
+{
+    m_kInfo = kInfo;
+    Rebuild();
+}
+
+void cData_Quest::Rebuild()
+{
     ClearProcessing();
     m_kLists.Clear();
     if (g_pQuestMng != nullptr)

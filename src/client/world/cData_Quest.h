@@ -88,6 +88,10 @@ public:
     void ResetRepeatables();
     // After login and after the tamer is built: stale slots dropped, processes and lists rebuilt.
     void RebuildAfterLogin();
+    // The whole progress replaced (a game master's change), then processes and lists rebuilt.
+    void Replace(const nQuest::cInfo& kInfo);
+    // The running processes, the NPC lists, their marks and the quest button built again from the progress.
+    void Rebuild();
     void RestoreQuest(const CsQuestMng::sINFO& kQuest);
     void ClearProcessing();
 

@@ -8,6 +8,8 @@
 #include "client/world/CTamer.h"
 #include "client/world/CTamerUser.h"
 #include "client/world/cBuffList.h"
+#include "client/world/cSkillList.h"
+#include "client/world/cStateFlags.h"
 
 #include <memory>
 #include <unordered_map>
@@ -97,6 +99,9 @@ uint32_t cGameCharacter::GetAttribute() { return m_pObject->GetAttribute(); }
 
 void cGameCharacter::SetPos(float fX, float fY) { m_pObject->SetPosOnTerrain(fX, fY); }
 void cGameCharacter::SetScale(float fScale) { m_pObject->SetScale(fScale, true); }
+void cGameCharacter::SetCurrentScale(float fScale) { m_pObject->SetScale(fScale, false); }
+float cGameCharacter::GetScale() { return m_pObject->GetScale(); }
+float cGameCharacter::GetModelSize() { return m_pObject->m_fModelSize; }
 
 void cGameCharacter::SetAnimation(uint32_t nAniID, float fSpeed)
 {
@@ -132,7 +137,71 @@ void cGameCharacter::WalkTo(float fX, float fY)
         pPath->SetPath(fX, fY);
 }
 
+void cGameCharacter::AddEffect(const char* szFile, float fScale, uint32_t nFlags, float fRaise)
+{
+    CsC_EffectProp* pEffects = m_pObject->GetEffectProp();
+    if (pEffects == nullptr)
+        return;
+    if (fRaise == 0.0f) {
+        pEffects->AddEffect(szFile, fScale, nFlags, false);
+        return;
+    }
+    if (CsC_EffectObject* pEffect = pEffects->AddEffect(szFile, fScale, nFlags | CsC_EffectObject::AT_OFFSET, false))
+        pEffect->SetOffset(0.0f, 0.0f, fRaise);
+}
+
+// --- condition and skills ---
+
+void cGameCharacter::ApplyConditionValue(uint32_t nValue)
+{
+    if (auto* pTamer = dynamic_cast<CTamer*>(m_pObject))
+        pTamer->GetStateFlags()->Set(nValue);
+    else if (auto* pPelko = dynamic_cast<CPelko*>(m_pObject))
+        pPelko->GetCondition()->Set(nValue);
+}
+
+void cGameCharacter::EndSkillCooldowns()
+{
+    if (cSkillList* pSkills = SkillList())
+        EndRunningCooldowns(*pSkills);
+}
+
+// --- a partner's look ---
+
+void cGameCharacter::RefreshLevelEffects()
+{
+    if (auto* pPelko = dynamic_cast<CPelko*>(m_pObject)) {
+        pPelko->ShowLevelEffect();
+        pPelko->ShowEnchantEffect();
+        pPelko->ShowSizeEffect();
+    }
+}
+
+void cGameCharacter::RefreshScaleEffect()
+{
+    if (auto* pPelko = dynamic_cast<CPelko*>(m_pObject))
+        pPelko->ShowSizeEffect();
+}
+
+// The creature's model shows while the partner keeps its own table binding; the server never hears of it.
+void cGameCharacter::ChangeLook(uint32_t nCreatureID)
+{
+    if (auto* pPelko = dynamic_cast<CPelko*>(m_pObject))
+        pPelko->ChangeDisplayModel(nCreatureID, false);
+}
+
 // --- buffs ---
+
+cSkillList* cGameCharacter::SkillList() const
+{
+    if (auto* pTamer = dynamic_cast<CTamer*>(m_pObject))
+        return pTamer->GetSkillList();
+    if (auto* pPelko = dynamic_cast<CPelko*>(m_pObject))
+        return pPelko->GetSkillList();
+    if (auto* pMonster = dynamic_cast<CMonster*>(m_pObject))
+        return pMonster->GetSkillList();
+    return nullptr;
+}
 
 cBuffList* cGameCharacter::BuffList() const
 {

@@ -10,6 +10,7 @@
 
 class CsC_AvObject;
 class cBuffList;
+class cSkillList;
 
 class cGameCharacter final : public net::IGameCharacter
 {
@@ -44,6 +45,9 @@ public:
     // --- look and place ---
     void SetPos(float fX, float fY) override;
     void SetScale(float fScale) override;
+    void SetCurrentScale(float fScale) override; // the current scale only, the base scale kept
+    float GetScale() override;
+    float GetModelSize() override;
     void SetAnimation(uint32_t nAniID, float fSpeed) override;
     void PlaySound(const char* szFile) override;
     bool IsLoaded() override;
@@ -51,6 +55,17 @@ public:
     void SetControlLock(int32_t nSlot, bool bLock) override;
     void ResetPath() override;               // CsC_PathProp::ResetPath
     void WalkTo(float fX, float fY) override; // CsC_PathProp::SetPath
+    // CsC_EffectProp::AddEffect; a raised effect is offset upward from where it attaches.
+    void AddEffect(const char* szFile, float fScale, uint32_t nFlags, float fRaise) override;
+
+    // --- condition and skills (a tamer's or a partner's) ---
+    void ApplyConditionValue(uint32_t nValue) override; // cStateFlags::Set
+    void EndSkillCooldowns() override;
+
+    // --- a partner's look ---
+    void RefreshLevelEffects() override; // the level, enchant and size effects
+    void RefreshScaleEffect() override;  // the size effect alone
+    void ChangeLook(uint32_t nCreatureID) override;
 
     // --- buffs (the buff list of a tamer, a partner or a monster; nothing for other objects) ---
     void AddBuff(uint32_t nBuffID, uint16_t nOwnerUID, uint32_t nEndTime, uint16_t nLevel, uint32_t nExtra) override;
@@ -62,6 +77,7 @@ public:
 
 private:
     cBuffList* BuffList() const;
+    cSkillList* SkillList() const;
 
 
     CsC_AvObject* m_pObject;

@@ -141,7 +141,9 @@ void AssignEvolutionSkill(uint32_t nCode);
 // The skill list of one of the player's characters: -1 the tamer, 0-2 the partner of that slot; null
 // when the character or its list is not there.
 cSkillList* GetOwnSkillList(int32_t nOwner);
-// Every cooldown of the list still running ends at once, and the chat hears of it (an item effect).
+// Every cooldown of the list still running ends at once.
+void EndRunningCooldowns(cSkillList& kList);
+// The same, and the chat hears of it (an item effect).
 void ResetRunningCooldowns(cSkillList& kList);
 // An entry's icon at 32 x 32 with the cooldown pie over it while the skill cools down.
 void RenderSkillEntry(const cSkillList::sSKILL& kEntry, int x, int y);

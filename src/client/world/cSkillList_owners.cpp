@@ -34,13 +34,18 @@ void RenderSkillEntry(const cSkillList::sSKILL& kEntry, int x, int y)
         g_pIcon->RenderCoolPie(x, y, kPieRadius, kEntry.dCoolLength - (dNow - kEntry.dCoolStart), kEntry.dCoolLength);
 }
 
-void ResetRunningCooldowns(cSkillList& kList)
+void EndRunningCooldowns(cSkillList& kList)
 {
     for (int32_t i = 0; i < kList.GetCount(); ++i) {
         cSkillList::sSKILL* pEntry = kList.GetSkill(i);
         if (pEntry != nullptr && pEntry->IsCooling(g_dGameTime))
             pEntry->dCoolStart = cSkillList::kNeverUsed;
     }
+}
+
+void ResetRunningCooldowns(cSkillList& kList)
+{
+    EndRunningCooldowns(kList);
     if (g_pGameEventMng == nullptr)
         return;
     sCHAT_MSG kLine(0, kChatDeveloperNotice, L"스킬 쿨타임 초기화 효과 발동");

@@ -85,6 +85,23 @@ TEST_F(PlayerDataPortTest, TheLoginsQuestRecordBecomesThePlayersQuestData)
     EXPECT_FALSE(kPort.HasQuest(9)) << "a slot alone is no running quest before the rebuild";
 }
 
+TEST_F(PlayerDataPortTest, AGameMastersQuestRecordReplacesTheWholeProgress)
+{
+    nQuest::cInfo kBefore;
+    kBefore.SetCompletedBit(3);
+    net::IPlayerData& kPort = net::GetPlayerData();
+    kPort.SetQuestInfo(reinterpret_cast<const uint8_t*>(&kBefore));
+    ASSERT_TRUE(IsQuestCompleted(3));
+
+    nQuest::cInfo kRecord;
+    kRecord.SetCompletedBit(5);
+    ASSERT_TRUE(kRecord.Begin(9));
+    kPort.ReplaceQuestInfo(reinterpret_cast<const uint8_t*>(&kRecord));
+    EXPECT_TRUE(IsQuestCompleted(5));
+    EXPECT_FALSE(IsQuestCompleted(3)) << "nothing of the old progress stays";
+    EXPECT_EQ(m_kData.GetQuest().GetInfo().Check(9), nQuest::STATE_PROGRESS);
+}
+
 TEST_F(PlayerDataPortTest, TheLoginsStartRecordsPositionAndListsBecomeTheStartData)
 {
     net::IPlayerData& kPort = net::GetPlayerData();

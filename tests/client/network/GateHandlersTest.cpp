@@ -191,7 +191,7 @@ TEST_F(GateHandlers, CloseNoticeClosesTheConnectionShowsTheTimeAndQuits)
 
     const auto boxes = m_boxes->Boxes();
     ASSERT_EQ(1u, boxes.size());
-    EXPECT_EQ(L"잠시 연결을 종료합니다.\n\n남은시간 : 01시 02분 05초\n\n종료사유 : 점검 %d    ", boxes[0].text);
+    EXPECT_EQ(L"The connection is closed for a while.\n\nTime left : 01h 02m 05s\n\nReason : 점검 %d    ", boxes[0].text);
     EXPECT_EQ(L"CsMessage", boxes[0].caption);
     EXPECT_EQ(0, TakeQuitCode());
 }

@@ -182,7 +182,7 @@ TEST_F(GmAnswersTest, TheCloseNoticeShowsTheTimeLeftAndQuits)
     g_hAppWindow = savedWindow;
     ASSERT_EQ(1u, boxes->Count());
     const test::RecordedBox box = boxes->Boxes()[0];
-    EXPECT_EQ(L"잠시 연결을 종료합니다.\n\n남은시간 : 01시 02분 05초\n\n종료사유 : x    ", box.text);
+    EXPECT_EQ(L"The connection is closed for a while.\n\nTime left : 01h 02m 05s\n\nReason : x    ", box.text);
     EXPECT_EQ(L"Orvanta...", box.caption);
     EXPECT_EQ(reinterpret_cast<void*>(0x1234), box.owner);
     EXPECT_TRUE(peer->WaitUntilClientClosed(kWaitMs));

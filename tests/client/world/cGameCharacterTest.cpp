@@ -1,14 +1,20 @@
 // A world character as the game protocol's handlers see it: one adapter per object, each operation
 // forwarded to the object.
 #include "CharMngTestSupport.h"
+#include "CharacterFakes.h"
 #include "PelkoTestSupport.h"
 
 #include "client/world/CCharMng.h"
 #include "client/world/CharacterPools.h"
+#include "client/shell/ShellGlobals.h"
 #include "client/world/cGameCharacter.h"
+#include "client/world/cSkillList.h"
+#include "client/world/cStateFlags.h"
 #include "support/client/FakeWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using pelko_test::PelkoTables;
 using pelko_test::kPlain;
@@ -147,4 +153,56 @@ TEST_F(GameCharacter, AnObjectWithoutABuffListTakesNoBuff)
     kCharacter.AddBuff(CPelko::kLimitAreaBuff, 0, 0, 1, 0);
     EXPECT_FALSE(kCharacter.HasBuff(CPelko::kLimitAreaBuff));
     kCharacter.RemoveBuff(CPelko::kLimitAreaBuff);
+}
+
+TEST_F(GameCharacter, TheScaleAnswerSetsTheCurrentScaleAndKeepsTheBase)
+{
+    ScopedCharMng kScope;
+    CPelko* pPelko = kScope.kManager.CreatePelko(12, kPlain, 100, 20, 0.5f, L"Gabu");
+    ASSERT_NE(pPelko, nullptr);
+    net::IGameCharacter& kCharacter = *cGameCharacter::Of(pPelko);
+    kCharacter.SetScale(1.0f);
+    kCharacter.SetCurrentScale(1.5f);
+    EXPECT_FLOAT_EQ(kCharacter.GetScale(), pPelko->GetScale());
+    EXPECT_FLOAT_EQ(pPelko->GetScale(), 1.5f);
+    EXPECT_FLOAT_EQ(pPelko->m_fOrgScale, 1.0f) << "the base scale is kept";
+    pPelko->m_fModelSize = 80.0f;
+    EXPECT_FLOAT_EQ(kCharacter.GetModelSize(), 80.0f);
+}
+
+TEST_F(GameCharacter, EndingCooldownsEndsOnlyTheRunningOnesOfThatCharacter)
+{
+    ScopedCharMng kScope;
+    CPelko* pPelko = kScope.kManager.CreatePelko(12, kPlain, 100, 20, 0.5f, L"Gabu");
+    ASSERT_NE(pPelko, nullptr);
+    std::vector<CsSkillMng::sINFO> kBasicActions;
+    for (int32_t nCode = 1000001; nCode <= 1000008; ++nCode)
+        kBasicActions.push_back(world_test::Skill(nCode));
+    const world_test::GameTables kSkillTable(kBasicActions, {}, {});
+    cSkillList& kSkills = *pPelko->GetSkillList();
+    kSkills.BuildTamerList(pPelko, nullptr, 0);
+    ASSERT_GE(kSkills.GetCount(), 2);
+    cSkillList::sSKILL& kCooling = *kSkills.GetSkill(0);
+    kCooling.dCoolStart = g_dGameTime;
+    kCooling.dCoolLength = 30.0;
+    cSkillList::sSKILL& kDone = *kSkills.GetSkill(1);
+    kDone.dCoolStart = g_dGameTime - 60.0;
+    kDone.dCoolLength = 30.0;
+
+    cGameCharacter::Of(kScope.Make(15, 4, 3))->EndSkillCooldowns(); // no skill list of its own: nothing
+    EXPECT_TRUE(kCooling.IsCooling(g_dGameTime));
+
+    cGameCharacter::Of(pPelko)->EndSkillCooldowns();
+    EXPECT_FALSE(kCooling.IsCooling(g_dGameTime));
+    EXPECT_EQ(kCooling.dCoolStart, cSkillList::kNeverUsed);
+    EXPECT_EQ(kDone.dCoolStart, g_dGameTime - 60.0) << "a finished cooldown is left as it was";
+}
+
+TEST_F(GameCharacter, TheServersConditionValueReachesThePartnersConditionFlags)
+{
+    ScopedCharMng kScope;
+    CPelko* pPelko = kScope.kManager.CreatePelko(12, kPlain, 100, 20, 0.5f, L"Gabu");
+    ASSERT_NE(pPelko, nullptr);
+    cGameCharacter::Of(pPelko)->ApplyConditionValue(cStateFlags::LABEL_REFRESH);
+    EXPECT_EQ(pPelko->GetCondition()->GetFlags(), uint32_t(cStateFlags::LABEL_REFRESH));
 }
