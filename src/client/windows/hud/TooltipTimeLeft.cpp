@@ -32,17 +32,11 @@ const wchar_t* GetTimeLeftText(uint32_t nEndTime, uint32_t nNow, int nFormat)
     const int d = h / 24;
     switch (nFormat) {
     case 0:
-        if (d >= 1)
-            std::swprintf(p, kBufferSize, TranslateKorToEng(L"%d 일 %d 시간 %d 분"), d, h % 24, m % 60);
-        else if (h >= 1)
-            std::swprintf(p, kBufferSize, TranslateKorToEng(L"%d 시간 %d 분"), h % 24, m % 60);
-        else if (m >= 1)
-            std::swprintf(p, kBufferSize, TranslateKorToEng(L"%d 분"), m % 60);
-        else
-            std::swprintf(p, kBufferSize, TranslateKorToEng(L"%d 초"), s % 60);
-        break;
     case 1:
-        if (d >= 1)
+        // The two differ only in a whole day: format 1 shows the days alone.
+        if (d >= 1 && nFormat == 0)
+            std::swprintf(p, kBufferSize, TranslateKorToEng(L"%d 일 %d 시간 %d 분"), d, h % 24, m % 60);
+        else if (d >= 1)
             std::swprintf(p, kBufferSize, TranslateKorToEng(L"%d 일"), d);
         else if (h >= 1)
             std::swprintf(p, kBufferSize, TranslateKorToEng(L"%d 시간 %d 분"), h % 24, m % 60);

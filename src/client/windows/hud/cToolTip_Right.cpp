@@ -84,16 +84,7 @@ void cToolTip_Right::Update(float fDeltaTime)
 
 void cToolTip_Right::AddLine(const wchar_t* pText, const float (&afColor)[3], int nWrap)
 {
-    if (g_pStringParser == nullptr)
-        return;
-    const int nBefore = m_kMainLines.GetSize();
-    cText::sTEXTINFO kInfo = TextInfo(kPointSize, afColor);
-    g_pStringParser->AddStringListValue(&m_kMainLines, nWrap, pText, &kInfo);
-    int n = 0;
-    for (cString* pLine : m_kMainLines.GetList()) {
-        if (n++ >= nBefore)
-            pLine->m_anTag[0] = -1;
-    }
+    AddParsedLines(pText, nWrap, kPointSize, afColor);
 }
 
 bool cToolTip_Right::IsOutsideParty() const

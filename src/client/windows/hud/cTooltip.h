@@ -179,6 +179,8 @@ public:
     static CsPoint TextFrameSizeOf(const CsPoint& kContent);
 
 protected:
+    // The 64-bit number of two 32-bit ids (the low word first).
+    static int64_t Join64(int nLow, int nHigh);
     // The text style of the builders: the engine's first font at the point size in the colour.
     static cText::sTEXTINFO TextInfo(int nPointSize, const float (&afColor)[3]);
     // A new line holding one text (through the dictionary when bTranslate); the caller appends it.

@@ -132,12 +132,6 @@ constexpr sTENDENCY kTendencies[] = {
 };
 static_assert(std::size(kTendencies) == 4);
 
-int64_t Join64(int nLow, int nHigh)
-{
-    return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(nHigh)) << 32) |
-                                static_cast<uint32_t>(nLow));
-}
-
 // A text element in the body colour at point size 9 appended to the line.
 void AddBodyText(cString* pLine, const wchar_t* pText)
 {

@@ -26,12 +26,6 @@ constexpr int kAttributeOption = 6;  // the option kind of the attribute damage 
 constexpr int kBattleTagType = 164;
 constexpr int kTagLabelColumn = 114;
 
-int64_t Join64(int nLow, int nHigh)
-{
-    return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(nHigh)) << 32) |
-                                static_cast<uint32_t>(nLow));
-}
-
 void AddText(cString* pLine, const wchar_t* pText, int nPointSize, const float (&afColor)[3])
 {
     cText::sTEXTINFO kInfo;

@@ -62,6 +62,12 @@ void cTooltip::Build(bool /*bEquipped*/)
 
 // --- text lines ---
 
+int64_t cTooltip::Join64(int nLow, int nHigh)
+{
+    return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(nHigh)) << 32) |
+                                static_cast<uint32_t>(nLow));
+}
+
 cText::sTEXTINFO cTooltip::TextInfo(int nPointSize, const float (&afColor)[3])
 {
     cText::sTEXTINFO kInfo;

@@ -203,6 +203,42 @@ TEST_F(TooltipBuildersTest, CreatureCardsShowTheirIconRows)
     EXPECT_EQ(pMissing->GetFrameSize().y, 25);
 }
 
+TEST_F(TooltipBuildersTest, EvolutionTargetsTakeTheirStateColourOnlyWithoutTheSecondWord)
+{
+    CsPelkoMng::sINFO kBase{};
+    kBase.nId = 31001;
+    CsPelkoMng::sINFO kTarget{};
+    kTarget.nId = 41001;
+    std::wcsncpy(kTarget.szName, L"Grownmon", 63);
+    kTarget.nAttribute = 3;
+    TooltipTables kTables({kBase, kTarget}, {}, {}, {{31001, 41001}});
+
+    struct sCASE
+    {
+        int nState;
+        int nSecond;
+        const float* pColour;
+    };
+    const sCASE kCases[] = {
+        {0, 0, cTooltip::kGrey},  {4, 0, cTooltip::kGrey}, {1, 0, cTooltip::kTitle},
+        {2, 0, cTooltip::kRed},   {3, 0, cTooltip::kBody}, {2, 1, cTooltip::kBody},
+    };
+    for (const sCASE& kCase : kCases) {
+        auto pTooltip = MakeTooltip();
+        // The tree of 31001, its slot 2 (41001).
+        pTooltip->SetTooltip(10, 10, 5, 5, 0, cTooltip::KIND_EVOL_TARGET, 31001, 0, 2, 0, kCase.nState, kCase.nSecond);
+        ASSERT_EQ(pTooltip->GetMainLines().GetSize(), 5) << kCase.nState;
+        const auto* pName = static_cast<const cString::sTEXT*>(Line(*pTooltip, 1)->GetElement(0));
+        EXPECT_EQ(LineText(Line(*pTooltip, 1)), L"Grownmon");
+        EXPECT_FLOAT_EQ(pName->m_kText.GetInfo().fRed, kCase.pColour[0]) << kCase.nState << "/" << kCase.nSecond;
+        EXPECT_FLOAT_EQ(pName->m_kText.GetInfo().fGreen, kCase.pColour[1]) << kCase.nState << "/" << kCase.nSecond;
+    }
+
+    auto pMissing = MakeTooltip();
+    pMissing->SetTooltip(10, 10, 5, 5, 0, cTooltip::KIND_EVOL_TARGET, 31001, 0, 7);
+    EXPECT_EQ(pMissing->GetMainLines().GetSize(), 0) << "a slot the tree lacks";
+}
+
 TEST_F(TooltipBuildersTest, MailAndBattleTagLines)
 {
     auto pMail = MakeTooltip();

@@ -1,6 +1,7 @@
 #include "TooltipTestSupport.h"
 
 #include "client/shell/ShellGlobals.h"
+#include "client/table/CsEvolutionMng_records.h"
 #include "client/table/CsItemMng_records.h"
 #include "client/table/CsMonsterMng_records.h"
 #include "client/table/CsPelkoMng_records.h"
@@ -33,10 +34,25 @@ template <class T> std::string Plain(const std::vector<T>& kRecords, int nEmptyA
 } // namespace
 
 TooltipTables::TooltipTables(const std::vector<CsPelkoMng::sINFO>& kPelkos, const std::vector<CsItemMng::sINFO>& kItems,
-                             const std::vector<CsMonsterMng::sINFO>& kMonsters)
-    : m_pSavedPelkos(g_pPelkoMng), m_pSavedItems(g_pItemMng), m_pSavedMonsters(g_pMonsterMng)
+                             const std::vector<CsMonsterMng::sINFO>& kMonsters,
+                             const std::vector<std::vector<int32_t>>& kEvolutionLines)
+    : m_pSavedPelkos(g_pPelkoMng), m_pSavedEvolution(g_pEvolutionMng), m_pSavedItems(g_pItemMng),
+      m_pSavedMonsters(g_pMonsterMng)
 {
+    TableFileWriter kEvolution;
+    kEvolution.Count(static_cast<int32_t>(kEvolutionLines.size()));
+    for (const std::vector<int32_t>& kLine : kEvolutionLines) {
+        kEvolution.I32(kLine.front()).I32(0).Count(static_cast<int32_t>(kLine.size()));
+        for (size_t i = 0; i < kLine.size(); ++i) {
+            CsEvolutionMng::sEVO_SLOT kSlot{};
+            kSlot.nCreatureID = kLine[i];
+            kSlot.nSlotNumber = static_cast<int32_t>(i + 1);
+            kEvolution.Record(kSlot);
+        }
+    }
+    kEvolution.Count(0);
     TableFileSet kFiles;
+    kFiles.Add("PelkoEvo.bin", kEvolution.Str());
     kFiles.Add("Pelko_List.bin", Plain(kPelkos, 0));
     kFiles.Add("Ride.bin", Empty(1));
     kFiles.Add("New_Element.bin", Empty(2));
@@ -50,7 +66,9 @@ TooltipTables::TooltipTables(const std::vector<CsPelkoMng::sINFO>& kPelkos, cons
     EXPECT_TRUE(m_kPelkos.Load(kFolder.c_str(), FT_FILE));
     EXPECT_TRUE(m_kItems.Load(kFolder.c_str(), FT_FILE));
     EXPECT_TRUE(m_kMonsters.Load(kFolder.c_str(), FT_FILE));
+    EXPECT_TRUE(m_kEvolution.Load(kFolder.c_str(), FT_FILE));
     g_pPelkoMng = &m_kPelkos;
+    g_pEvolutionMng = &m_kEvolution;
     g_pItemMng = &m_kItems;
     g_pMonsterMng = &m_kMonsters;
 }
@@ -58,11 +76,13 @@ TooltipTables::TooltipTables(const std::vector<CsPelkoMng::sINFO>& kPelkos, cons
 TooltipTables::~TooltipTables()
 {
     g_pPelkoMng = m_pSavedPelkos;
+    g_pEvolutionMng = m_pSavedEvolution;
     g_pItemMng = m_pSavedItems;
     g_pMonsterMng = m_pSavedMonsters;
     m_kPelkos.Delete();
     m_kItems.Delete();
     m_kMonsters.Delete();
+    m_kEvolution.Delete();
 }
 
 void TooltipTest::SetUp()

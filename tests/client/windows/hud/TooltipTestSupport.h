@@ -4,6 +4,7 @@
 // sets, and the creature, item and monster tables the builders and the right-hand panel read, written by
 // the table writer and installed as the table globals while the fixture lives.
 
+#include "client/table/CsEvolutionMng.h"
 #include "client/table/CsItemMng.h"
 #include "client/table/CsMonsterMng.h"
 #include "client/table/CsPelkoMng.h"
@@ -36,12 +37,14 @@ private:
     UI::GameInterfaceHooks* m_pReplaced;
 };
 
-// The creature, item and monster tables, loaded from files written for them, installed while they live.
+// The creature, item, monster and evolution tables, loaded from files written for them, installed while
+// they live. An evolution line is its creatures in slot order (slot numbers from 1), the first the base.
 class TooltipTables
 {
 public:
     TooltipTables(const std::vector<CsPelkoMng::sINFO>& kPelkos, const std::vector<CsItemMng::sINFO>& kItems,
-                  const std::vector<CsMonsterMng::sINFO>& kMonsters);
+                  const std::vector<CsMonsterMng::sINFO>& kMonsters,
+                  const std::vector<std::vector<int32_t>>& kEvolutionLines = {});
     ~TooltipTables();
     TooltipTables(const TooltipTables&) = delete;
     TooltipTables& operator=(const TooltipTables&) = delete;
@@ -51,7 +54,9 @@ private:
     CsPelkoMng m_kPelkos;
     CsItemMng m_kItems;
     CsMonsterMng m_kMonsters;
+    CsEvolutionMng m_kEvolution;
     CsPelkoMng* m_pSavedPelkos;
+    CsEvolutionMng* m_pSavedEvolution;
     CsItemMng* m_pSavedItems;
     CsMonsterMng* m_pSavedMonsters;
 };
