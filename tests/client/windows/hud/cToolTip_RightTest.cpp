@@ -9,6 +9,8 @@
 #include "client/table/CsPelkoMng_records.h"
 #include "client/world/CItem.h"
 #include "client/world/CMonster.h"
+#include "client/world/CTamer.h"
+#include "client/world/cCharLabel.h"
 #include "client/world/CharacterPools.h"
 #include "client/windows/hud/cToolTip_Right.h"
 
@@ -138,6 +140,25 @@ TEST_F(cToolTip_RightTest, AnObjectRecycledAtTheSameAddressRebuilds)
     kGoblin.m_nIDX = 9;  // the pool handed the object out again for another monster
     m_kPanel.SetTargetInfo(&kGoblin);
     EXPECT_EQ(m_kPanel.GetBuildCount(), 2);
+}
+
+TEST_F(cToolTip_RightTest, AnotherPlayersTamerShowsItsGuild)
+{
+    CTamer kTamer;
+    kTamer.GetLabel()->Init(&kTamer, L"Rival");
+    kTamer.GetLabel()->SetGuildName(L"Knights");
+    m_kPanel.SetTargetInfo(&kTamer);
+    ASSERT_EQ(m_kPanel.GetMainLines().GetSize(), 3);
+    EXPECT_EQ(Text(0), L"Rival");
+    EXPECT_EQ(Text(1), L"<Knights>");
+    wchar_t szLevel[48];
+    std::swprintf(szLevel, 48, TranslateKorToEng(L"레벨 %d (플레이어)"), 0);
+    EXPECT_EQ(Text(2), szLevel);
+
+    kTamer.GetLabel()->ClearGuildName();
+    kTamer.m_nIDX = 7;
+    m_kPanel.SetTargetInfo(&kTamer);
+    EXPECT_EQ(m_kPanel.GetMainLines().GetSize(), 2) << "no guild, no guild line";
 }
 
 TEST_F(cToolTip_RightTest, TheOwnTamerClearsTheTargetAndShowsNothing)
