@@ -11,9 +11,11 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/table/CsWorldMapMng.h"
 #include "client/ui/CDamageNumberMng.h"
+#include "client/ui/cIcon.h"
 #include "client/ui/cQuestArrow.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "client/windows/hud/cNoticeLines.h"
+#include "client/windows/hud/cTooltipMng.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CItemTable.h"
@@ -409,6 +411,18 @@ public:
         if (cNoticeLines* const pPanel = NoticePanel(nPanel))
             pPanel->Render();
     }
+    // The tooltip set (made at start-up) after the flows' windows; the icon renderer's blink.
+    void UpdateTooltips() override
+    {
+        if (g_pTooltipMng != nullptr)
+            g_pTooltipMng->Update(g_fDeltaTime);
+    }
+    void RenderTooltips() override
+    {
+        if (g_pTooltipMng != nullptr)
+            g_pTooltipMng->Render();
+    }
+    void UpdateSharedElements() override { UpdateIcon(); }
     void SetCameraOnRenderer() override
     {
         NiCamera* pCamera = ActiveCamera();

@@ -13,6 +13,7 @@
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/ui/cIcon.h"
 #include "client/ui/cGameInterface.h"
+#include "client/windows/hud/cTooltipMng.h"
 #include "client/world/cTalkScene.h"
 
 #include "engine/dx9/CsGBDX9Renderer.h"
@@ -394,6 +395,8 @@ bool CEngine::OnDeviceReset(bool bBefore, void* pvData)
         if (CFont::IsLibraryReady())
             pEngine->CreateFonts();
     }
+    if (g_pTooltipMng != nullptr)
+        g_pTooltipMng->ResetDevice();
     if (g_pGameIF != nullptr)
         g_pGameIF->ResetDeviceAll();
     g_MessageBoxList.ResetDeviceAll();

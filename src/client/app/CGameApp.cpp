@@ -24,6 +24,7 @@
 #include "client/ui/CCursor.h"
 #include "client/ui/cGameInput.h"
 #include "client/ui/cIcon.h"
+#include "client/windows/hud/cTooltipMng.h"
 #include "client/world/CDataMng.h"
 
 #include "base/CsMessage.h"
@@ -129,6 +130,8 @@ bool CGameApp::Init()
     }
     // The player data, which reads the tables.
     CreateDataMng();
+    // The tooltip set: the main and compare tooltips and the right-hand panel.
+    (new cTooltipMng)->Create();
 
     g_pFlowMgr->PushFlow(FLOW_LOGO);
     return true;
@@ -149,6 +152,7 @@ void CGameApp::UpdateNetwork()
 
 void CGameApp::Shutdown()
 {
+    delete g_pTooltipMng;
     net::release();
     DestroyDataMng();
     if (g_pContentsSystem != nullptr) {

@@ -8,6 +8,8 @@
 #include "client/object/sTCUnit.h"
 #include "client/shell/cResist.h"
 #include "client/ui/CCursor.h"
+#include "client/windows/hud/cToolTip_Right.h"
+#include "client/windows/hud/cTooltipMng.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CTamer.h"
 #include "client/world/CharacterPools.h"
@@ -100,6 +102,10 @@ void cWorldMarks::UpdateMouseOver(int32_t nUIResult, CsC_AvObject* pUnderCursor,
             g_pCursor->SetShape(CCursor::SHAPE_DEFAULT);
         return;
     }
+    // The bottom-right panel describes the object while the player's setting shows it.
+    if (g_pResist != nullptr && g_pResist->m_Global.nBottomRightTooltip != 0 && g_pTooltipMng != nullptr &&
+        g_pTooltipMng->GetRightTooltip() != nullptr)
+        g_pTooltipMng->GetRightTooltip()->SetTargetInfo(pUnderCursor);
     if (g_pCursor != nullptr)
         g_pCursor->SetShapeByTarget(pUnderCursor);
     if (IsMouseOverSuppressed(pUnderCursor)) {

@@ -307,6 +307,9 @@ public:
     // --- size ---
     CsPoint GetMaxSize() const { return {m_nWidth, m_nHeight}; }
     void SetWidth(int nWidth) { m_nWidth = nWidth; }
+    // The line's height raised by n / set to n pixels (until the next CalMaxSize).
+    void AddSizeY(int n) { m_nHeight += n; }
+    void SetSizeY(int n) { m_nHeight = n; }
     // Width = the sum of element widths (offsets left out), height = the tallest element.
     void CalMaxSize();
 

@@ -23,6 +23,8 @@ inline int32_t Family(const CsPelkoMng::sINFO& kPelko, int i)
     const int32_t aFamily[3] = { kPelko.nCol15, kPelko.nCol17, kPelko.nCol19 };
     return aFamily[i];
 }
+// The class value (column 21): the creature card's class icon is cell class - 1.
+inline int32_t ClassValue(const CsPelkoMng::sINFO& kPelko) { return kPelko.nCol21; }
 // The ten 16-bit stats, columns 29 to 38.
 inline int32_t MaxHP(const CsPelkoMng::sINFO& kPelko) { return kPelko.aCol29[0]; }
 inline int32_t MaxKvessa(const CsPelkoMng::sINFO& kPelko) { return kPelko.aCol29[1]; }
