@@ -399,6 +399,49 @@ TEST_F(MessageBoxActionsTest, ASaleConfirmedAtTheNpcStoreGoesToTheStoreOnlyWhile
     EXPECT_EQ(m_kSeen, (Seen{{85, 3, 2}, {85, 5, 1}}));
 }
 
+TEST_F(MessageBoxActionsTest, AnItemOfAConfirmedGradeIsAskedForASecondTimeWithItsValues)
+{
+    test::GameTables kItems({{6101, 61, L"Potion"}, {6102, 61, L"Relic", 0, 0, 0, 0, 0, "", 0, 13}}, {}, 0, 0);
+    ASSERT_TRUE(kItems.Loaded());
+    cItemData kSlot{};
+    kSlot.m_nType = cItemData::PackType(6102, 1);
+    m_kData.GetInven().SetSlot(3, kSlot);
+    kSlot.m_nType = cItemData::PackType(6101, 1);
+    m_kData.GetInven().SetSlot(4, kSlot);
+    StubWindowManager kWindows;
+    kWindows.Manager().OpenWindow(55);
+
+    Ok(11028, 3, 2);
+    ASSERT_EQ(Printed(), std::vector<int>{20082});
+    cMessageBox* pNext = g_MessageBoxList.GetLastBox();
+    ASSERT_NE(pNext, nullptr);
+    EXPECT_EQ(pNext->GetCode(), 20082);
+    EXPECT_EQ(pNext->m_nValue1, 3);
+    EXPECT_EQ(pNext->m_nValue2, 2);
+    EXPECT_TRUE(m_kSeen.empty());
+    Answer(*pNext, true);
+    Ok(11028, 4, 1);
+    EXPECT_EQ(m_kSeen, (Seen{{85, 3, 2}, {85, 4, 1}}));
+}
+
+TEST_F(MessageBoxActionsTest, TheNpcEventOpensEveryBagAndAsksTheNpcTheTamerTalksTo)
+{
+    StubWindowManager kWindows;
+    StubTamer kTamer;
+    PlayerSeam kSeam;
+    kSeam.pTamer = &kTamer;
+    QuestHooks kHooks;
+    m_kData.GetInven().SetOpenSlotCount(42);
+    m_kData.GetInven().UpdatePageCount();
+    ASSERT_EQ(m_kData.GetInven().GetPageCount(), 2u);
+    Ok(30621);
+    EXPECT_TRUE(kWindows.Manager().IsShowWindow(50, 0));
+    EXPECT_TRUE(kWindows.Manager().IsShowWindow(50, 1));
+    EXPECT_FALSE(kWindows.Manager().IsShowWindow(50, 2));
+    m_kNet.ExpectNext(3124, Join({U32(0x2005), U32(77)}));
+    EXPECT_EQ(Printed(), std::vector<int>{10019});
+}
+
 TEST_F(MessageBoxActionsTest, StartingAnItemsTimeTakesOneOfItsStackOrSaysThereIsNoRoom)
 {
     cData_Inven& kInven = m_kData.GetInven();
@@ -598,6 +641,9 @@ TEST_F(MessageBoxActionsTest, LoggingOutLeavesForTheServerSelectionWithTheQuizFo
     g_SuneungEventInfo.nOwnRank = 9;
     Ok(99998);
     EXPECT_TRUE(g_pFlowMgr->HasQueuedCommand());
+    g_pFlowMgr->Update();
+    EXPECT_EQ(g_pFlowMgr->GetTopFlowID(), 3);
+    EXPECT_EQ(g_pFlowMgr->GetFlowCount(), 1);
     EXPECT_EQ(g_SuneungEventInfo.nPhase, 0);
     EXPECT_EQ(g_SuneungEventInfo.nOwnRank, 0);
 }
