@@ -17,6 +17,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cQuestArrow.h"
 #include "client/world/CDataMng.h"
+#include "client/world/CNpcMng.h"
 #include "client/world/WorldHooks.h"
 #include "client/world/cCharacterSeam.h"
 #include "client/world/cBuffList.h"
@@ -63,8 +64,9 @@ private:
 template <int N> cBaseWindow* MakeStub() { return new StubWindow(N); }
 
 constexpr std::pair<int, UI::WindowCreator> kStubs[] = {
-    {12, &MakeStub<12>}, {50, &MakeStub<50>}, {55, &MakeStub<55>}, {56, &MakeStub<56>}, {62, &MakeStub<62>},
-    {76, &MakeStub<76>}, {79, &MakeStub<79>}, {86, &MakeStub<86>}, {129, &MakeStub<129>}};
+    {12, &MakeStub<12>}, {50, &MakeStub<50>}, {54, &MakeStub<54>}, {55, &MakeStub<55>}, {56, &MakeStub<56>}, {62, &MakeStub<62>},
+    {76, &MakeStub<76>}, {79, &MakeStub<79>}, {86, &MakeStub<86>}, {129, &MakeStub<129>},
+    {132, &MakeStub<132>}};
 
 // The window manager (g_pGameIF) while it lives, making stub windows of the types the rows look at.
 class StubWindowManager
@@ -103,6 +105,7 @@ public:
         kLog.push_back(std::string("sound ") + szFile);
         return nullptr;
     }
+    void SetAnimation(int32_t nAniID, float) override { kLog.push_back("animation " + std::to_string(nAniID)); }
     bool AddEffect(const char* szFile, float, uint32_t, bool) override
     {
         kLog.push_back(std::string("effect ") + szFile);
@@ -340,6 +343,71 @@ TEST_F(MessageBoxActionsTest, TheTeleportBySkillNeedsTheSelectedSkillAndSendsItW
     Ok(30544, 0, 4);
     m_kNet.ExpectNext(1327, U32(5));
     m_kNet.ExpectNext(1113, Join({U16(9801), U16(4)}));
+}
+
+TEST_F(MessageBoxActionsTest, TheSummonBySkillAsksOnlyWithASkillTheTamerHasAndForgetsIt)
+{
+    CsSkillMng::sINFO kSkill{};
+    kSkill.nCode = 8001;
+    test::SkillTable kTable({kSkill}, {});
+    ASSERT_TRUE(kTable.Loaded());
+    StubTamer kTamer;
+    PlayerSeam kSeam;
+    kSeam.pTamer = &kTamer;
+    cSkillList kSkills;
+    kSeam.pSkills = &kSkills;
+    kSkills.AddSkill(8001, 0);
+    ASSERT_NE(kSkills.GetSkill(0), nullptr);
+
+    kSkills.SetLastOpened(1);  // no such entry
+    Ok(30548, 6);
+    EXPECT_EQ(Printed(), std::vector<int>{30586});
+    m_kNet.ExpectNothingBeforeMarker();
+
+    kSkills.SetLastOpened(0);
+    Ok(30548, 6);
+    m_kNet.ExpectNext(1114, Join({{4, 2}, U32(6)}));
+    EXPECT_EQ(kSkills.GetLastOpened(), -1);
+}
+
+TEST_F(MessageBoxActionsTest, TheGotchaMachineClosesOnlyWhenItExistsAndEndsTheNpcInteraction)
+{
+    StubWindowManager kWindows;
+    CNpcMng kNpcs;
+    kNpcs.Init();
+    CNpcMng* pSaved = g_pNpcObjMng;
+    g_pNpcObjMng = &kNpcs;
+    kNpcs.SetWindowType(CNpcMng::kGotchaWindow);
+    Ok(30562);
+    EXPECT_EQ(kNpcs.GetWindowType(), CNpcMng::kGotchaWindow);
+    kWindows.Manager().OpenWindow(132);
+    Ok(30562);
+    EXPECT_FALSE(kWindows.Manager().IsShowWindow(132));
+    EXPECT_EQ(kNpcs.GetWindowType(), CNpcMng::kNoWindow);
+    g_pNpcObjMng = pSaved;
+    kNpcs.Destroy();
+}
+
+TEST_F(MessageBoxActionsTest, TakingTheNpcsItemHoldsThePlayerUntilTheServerAnswers)
+{
+    StubWindowManager kWindows;
+    StubTamer kTamer;
+    StubTamer kNpc;
+    PlayerSeam kSeam;
+    kSeam.pTamer = &kTamer;
+    kWindows.Manager().OpenWindow(54);
+    cMessageBox& kBox = Open(20022, 9);
+    kBox.m_pTarget = &kNpc;
+    Answer(kBox, true);
+    EXPECT_EQ(kNpc.kLog, std::vector<std::string>{"animation 901112"});
+    for (int nSlot = 0; nSlot < 3; ++nSlot)
+        EXPECT_TRUE(kTamer.IsControlLocked(nSlot)) << nSlot;
+    for (int nKind : {10, 11, 12, 13})
+        EXPECT_TRUE(m_kData.GetServerSync().IsPending(nKind)) << nKind;
+    EXPECT_TRUE(m_kData.IsLockedPos(0));
+    EXPECT_TRUE(m_kData.IsLockedPos(20));
+    m_kNet.ExpectNext(3937, U32(9));
+    EXPECT_FALSE(kWindows.Manager().IsShowWindow(54));
 }
 
 TEST_F(MessageBoxActionsTest, CancellingABuffAsksOnlyForABuffItsOwnerHas)
