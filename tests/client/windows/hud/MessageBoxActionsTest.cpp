@@ -12,8 +12,6 @@
 #include "client/shell/ShellLaunch.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/shell/sSUNEUNG_EVENT_INFO.h"
-#include "client/ui/WindowFactory.h"
-#include "client/ui/cBaseWindow.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cQuestArrow.h"
 #include "client/world/CDataMng.h"
@@ -27,6 +25,7 @@
 #include "support/net/game/GameConnection.h"
 #include "support/net/game/GameTables.h"
 #include "support/ui/FontTestSupport.h"
+#include "support/ui/PlainWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -39,61 +38,8 @@
 
 namespace {
 
-// A window that only keeps the value it was opened with.
-class StubWindow : public cBaseWindow
-{
-public:
-    explicit StubWindow(int nType) : m_nType(nType) {}
-    int GetWindowType() const override { return m_nType; }
-    void Destroy() override {}
-    void Create(int nValue) override
-    {
-        if (BeginCreate())
-            nOpenValue = nValue;
-    }
-    void Update(float*) override {}
-    void Render() override {}
-    void ResetDevice() override {}
-
-    int nOpenValue = -1;
-
-private:
-    int m_nType;
-};
-
-template <int N> cBaseWindow* MakeStub() { return new StubWindow(N); }
-
-constexpr std::pair<int, UI::WindowCreator> kStubs[] = {
-    {12, &MakeStub<12>}, {50, &MakeStub<50>}, {54, &MakeStub<54>}, {55, &MakeStub<55>}, {56, &MakeStub<56>}, {62, &MakeStub<62>},
-    {76, &MakeStub<76>}, {79, &MakeStub<79>}, {86, &MakeStub<86>}, {129, &MakeStub<129>},
-    {132, &MakeStub<132>}};
-
-// The window manager (g_pGameIF) while it lives, making stub windows of the types the rows look at.
-class StubWindowManager
-{
-public:
-    StubWindowManager() : m_pSaved(g_pGameIF)
-    {
-        for (const auto& kStub : kStubs)
-            m_kSavedCreators[kStub.first] = UI::RegisterWindowCreator(kStub.first, kStub.second);
-        g_pGameIF = &m_kManager;
-    }
-    ~StubWindowManager()
-    {
-        g_pGameIF = m_pSaved;
-        for (const auto& kSaved : m_kSavedCreators)
-            UI::RegisterWindowCreator(kSaved.first, kSaved.second);
-    }
-    StubWindowManager(const StubWindowManager&) = delete;
-    StubWindowManager& operator=(const StubWindowManager&) = delete;
-
-    cGameInterface& Manager() { return m_kManager; }
-
-private:
-    cGameInterface m_kManager;
-    cGameInterface* m_pSaved;
-    std::map<int, UI::WindowCreator> m_kSavedCreators;
-};
+// The window manager (g_pGameIF) while it lives, with plain windows of the types the rows look at.
+using StubWindowManager = test::PlainWindowManager<12, 50, 54, 55, 56, 62, 76, 79, 86, 129, 132>;
 
 // The player's tamer as the rows see it: an id, and the sounds and effects it is given.
 class StubTamer : public CsC_AvObject
