@@ -129,6 +129,19 @@ bool start(int32_t nKind, const char* szHost, int32_t nPort)
     return false;
 }
 
+void DropConnectionBeingMade()
+{
+    if (g_pActive != nullptr) {
+        g_pActive->SetClosingOnPurpose(true);
+        g_pActive->Disconnect();
+        Sleep(kOtherClosePauseMs);
+    }
+    delete g_pAccountTmp;
+    g_pAccountTmp = g_pAccount;
+    g_pAccount = nullptr;
+    g_pActive = nullptr;
+}
+
 void update()
 {
     if (g_bReturnToLogin && g_nPumpDepth == 0)

@@ -91,6 +91,10 @@ bool start(int32_t nKind, const char* szHost, int32_t nPort);
 // client nothing happens, even when a request is pending. Re-entrant: a handler may pump again (a modal
 // wait); the nested pump dispatches, but the switch waits for the outermost one.
 void update();
+// Gives up the account connection being made (the player cancelled its wait box): the active client is
+// closed on purpose and disconnected (then 100 ms pass), the account client parked before is freed, the
+// current account client is parked in its place, and no account or active client remains.
+void DropConnectionBeingMade();
 // Frees every client: the current ones, then the parked ones.
 void release();
 // The end of the program, with the quit code of the main loop: a box for quit codes 199 to 201 naming

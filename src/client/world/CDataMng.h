@@ -131,6 +131,8 @@ public:
     // A refused move: pending count 0, both positions unlocked, the inventory sort and both warehouse sorts
     // ended.
     void CancelItemMove(int32_t nSrc, int32_t nDst);
+    // The move that waited for the player's answer is given up (no move pending); the positions stay locked.
+    void ClearPendingMove() { m_nPendingMoveCount = 0; }
     // Moves the whole stack into the first empty inventory slot (11015 when there is none).
     void MoveToEmptySlot(int32_t nSrc);
     // The item at a position (a slot holding an item), or null; the second chip group and unknown

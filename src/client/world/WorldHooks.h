@@ -155,6 +155,8 @@ public:
     // --- what the quest data tell the quest windows and the partner ---
     // The quest helper (window type 63) and the quest list (type 61, when it exists) show the change.
     virtual void RefreshQuestWindows() {}
+    // The quest the quest description window (62) shows; 0 without one.
+    virtual uint32_t GetSelectedQuestID() { return 0; }
     // The quest list tells the player that active slot nSlot holds a new quest.
     virtual void NotifyQuestSlot(int32_t /*nSlot*/) {}
     // The quest button (window type 15) opens, or refreshes when it is shown already.

@@ -19,6 +19,7 @@
 #include "support/client/FakeGameInterfaceHooks.h"
 #include "support/client/FakeWorld.h"
 #include "support/net/game/GameConnection.h"
+#include "support/ui/PlainWindows.h"
 
 #include <cstdint>
 #include <map>
@@ -165,47 +166,11 @@ private:
     sWORLD_HOOKS* m_pReplaced;
 };
 
-// A window that only keeps the value it was opened with.
-class PlainWindow : public cBaseWindow
-{
-public:
-    explicit PlainWindow(int nType) : m_nType(nType) {}
-    int GetWindowType() const override { return m_nType; }
-    void Destroy() override {}
-    void Create(int nValue) override
-    {
-        if (BeginCreate())
-            nOpenValue = nValue;
-    }
-    void Update(float*) override {}
-    void Render() override {}
-    void ResetDevice() override {}
-
-    int nOpenValue = -1;
-
-private:
-    int m_nType;
-};
-
+using PlainWindow = test::PlainWindow;
 // The window manager (g_pGameIF) while it lives, able to make plain windows of the NPC shop (55), the egg
 // scan (58), the hatching (64), the warehouse (75), the jump booster (85), the shout (108), the tamer
 // summon (131), the accessory (136), the unsealing (139) and the resealing (140) types.
-class PlainWindowManager
-{
-public:
-    PlainWindowManager();
-    ~PlainWindowManager();
-    PlainWindowManager(const PlainWindowManager&) = delete;
-    PlainWindowManager& operator=(const PlainWindowManager&) = delete;
-
-    PlainWindow* Window(int nType) const { return static_cast<PlainWindow*>(m_kManager.GetWindow(nType)); }
-    cGameInterface& Manager() { return m_kManager; }
-
-private:
-    cGameInterface m_kManager;
-    cGameInterface* m_pSaved;
-    std::map<int, UI::WindowCreator> m_kSavedCreators;
-};
+using PlainWindowManager = test::PlainWindowManager<55, 58, 64, 75, 85, 108, 131, 136, 139, 140>;
 
 // The model table with one model of a body size.
 class OneModelTable

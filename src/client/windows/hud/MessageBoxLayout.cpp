@@ -51,7 +51,6 @@ constexpr int OUTSIDE_CLICK_IGNORED[] = {10017, 12001, 20017, 20029, 20038, 2003
 constexpr int REPLACING[] = {3, 10003, 10100, 12001, QUIT_CODE, 20017, 30018, 30417};
 constexpr int BUSY_CANCELLED[] = {30160, 30161};
 constexpr int TIMEOUT_CANCELLED[] = {30065, 30096, 30126, 30485, 30550};
-constexpr int QUITTING[] = {QUIT_CODE, EXIT_CODE};
 
 template <size_t N> bool Contains(const int (&aCodes)[N], int nCode)
 {
@@ -144,11 +143,6 @@ bool CancelsWhenBusy(int nCode)
 bool CancelsAtTimeout(int nCode)
 {
     return Contains(TIMEOUT_CANCELLED, nCode);
-}
-
-bool QuitsOnOk(int nCode)
-{
-    return Contains(QUITTING, nCode);
 }
 
 } // namespace MessageBoxLayout

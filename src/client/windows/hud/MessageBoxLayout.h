@@ -63,7 +63,5 @@ bool ReplacesOpenBoxes(int nCode);
 bool CancelsWhenBusy(int nCode);
 // Timed boxes that cancel when their time runs out.
 bool CancelsAtTimeout(int nCode);
-// The quit box and the exit count-down: answering OK ends the program.
-bool QuitsOnOk(int nCode);
 
 } // namespace MessageBoxLayout

@@ -2,7 +2,6 @@
 
 #include "client/ui/cButton.h"
 #include "client/ui/cProgressBar.h"
-#include "client/windows/WindowsHooks.h"
 #include "client/windows/hud/MessageBoxLayout.h"
 
 namespace {
@@ -74,19 +73,3 @@ void cMessageBox::OnCancel(bool bForced)
     m_bHandled = true;
     RunCancelAction();
 }
-
-void cMessageBox::RunOkAction()
-{
-    if (MessageBoxLayout::QuitsOnOk(m_nCode)) {
-        GetWindowsHooks().PostQuit();
-        return;
-    }
-    FinishAction();
-}
-
-void cMessageBox::RunCancelAction()
-{
-    FinishAction();
-}
-
-void cMessageBox::FinishAction() {}

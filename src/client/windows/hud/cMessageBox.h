@@ -4,13 +4,14 @@
 // newest box counts down, takes input and settles; every box is drawn, oldest first. While any box is
 // open it takes every button release, Enter and Esc the window manager hands to windows.
 //
-// An answered box runs the action of its code once (the handled guard); a code without an action of
-// its own runs FinishAction. Callers fill the caller data (V1-V4, W, T) through GetLastBox right after
-// printing. Main thread only.
+// An answered box runs the action of its code once (the handled guard): the row of its code in the OK or
+// the Cancel table (MessageBoxActions.h); a code without a row runs FinishAction. Callers fill the
+// caller data (V1-V4, W, T) through GetLastBox right after printing. Main thread only.
 //
-// Files: cMessageBox.cpp (life, drawing, actions), cMessageBox_build.cpp (layout, buttons, the scanner
-// boxes), cMessageBox_update.cpp (the per-frame step and mouse), cMessageBoxList.cpp (the open-box
-// list, its settling and the Enter, Esc and button-release rules).
+// Files: cMessageBox.cpp (life, drawing, answering), cMessageBox_actions.cpp (the dispatch to the tables
+// and FinishAction), cMessageBox_build.cpp (layout, buttons, the scanner boxes), cMessageBox_update.cpp
+// (the per-frame step and mouse), cMessageBoxList.cpp (the open-box list, its settling and the Enter,
+// Esc and button-release rules).
 
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cStringList.h"
@@ -45,7 +46,8 @@ public:
     // Cancel, and Cancel on a box without a Cancel button the forced OK.
     void OnOk(bool bForced = false);
     void OnCancel(bool bForced = false);
-    // The common last step of the actions; the default for a code without an action.
+    // The common last step of the actions; the default for a code without a row: 10013 and 10014 quit,
+    // 12001 confirms the death to the game server, 30371 opens the union store (window 76).
     void FinishAction();
     // Replaces the buttons by those of the set (1 OK, 2 Yes and No, 3 Cancel, any other none).
     void CreateButtons(int nButtonSet);

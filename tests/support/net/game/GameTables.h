@@ -37,6 +37,7 @@ public:
         int32_t quest = 0;    // column 49: the quest a quest item belongs to
         const char* model = ""; // the model name
         uint16_t dropKind = 0;  // 0 kept silently, 1 dropped with a notice, 2 refused
+        uint16_t grade = 0;     // the grade the icons frame the item with
     };
     struct TimeGroup
     {
