@@ -307,6 +307,7 @@ public:
     // --- size ---
     CsPoint GetMaxSize() const { return {m_nWidth, m_nHeight}; }
     void SetWidth(int nWidth) { m_nWidth = nWidth; }
+    void AddSizeY(int n) { m_nHeight += n; }  // a taller line (more room below it); CalMaxSize undoes it
     // Width = the sum of element widths (offsets left out), height = the tallest element.
     void CalMaxSize();
 
@@ -339,6 +340,7 @@ public:
     sELEMENT* FindElementAt(const CsPoint& kPoint) const;
 
     int m_anTag[TAG_COUNT];  // 0: the line's value, 1: its sub value (the line list's click test)
+    void SetValue(int nValue) { m_anTag[0] = nValue; }  // INT_MAX: a line the click test passes over
     void* m_pOwnerData = nullptr;
 
 private:
