@@ -9,6 +9,7 @@
 #include "client/ui/cString.h"
 #include "client/ui/cText.h"
 #include "client/windows/InterfaceParts.h"
+#include "client/windows/hud/PopUpMenuSupport.h"
 
 #include <algorithm>
 #include <climits>
@@ -33,11 +34,6 @@ const char* const kMenuIconFiles[cPopUpWindow::MENU_ICON_COUNT] = {
     "MainBar\\Main_Guild_icon.tga",  "MainBar\\Main_Friend_icon.tga", "MainBar\\Main_Ingame_icon.tga",
     "GiftStorage\\Main_Gift_icon.tga", "MainBar\\Main_Cash_icon.tga",
 };
-
-bool IsPress(int nState)
-{
-    return nState == CCursor::PRIMARY_DOWN || nState == CCursor::SECONDARY_DOWN;
-}
 
 } // namespace
 
@@ -192,7 +188,7 @@ int cPopUpWindow::Update_ForMouse()
     if (!m_bShown || g_pCursor == nullptr)
         return 0;
     if (g_pCursor->CheckClickBox(m_ptDrawn.x, m_ptDrawn.y, m_nFrameWidth, m_nFrameHeight) == CCursor::OUTSIDE) {
-        if (!IsPress(g_pCursor->GetButtonState()))
+        if (!popup_menu::IsPress(g_pCursor->GetButtonState()))
             return 0;
         Close();
         return 1;

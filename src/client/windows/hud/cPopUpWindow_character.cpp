@@ -13,6 +13,7 @@
 #include "client/ui/cString.h"
 #include "client/windows/WindowsHooks.h"
 #include "client/windows/hud/PopUpEvents.h"
+#include "client/windows/hud/PopUpMenuSupport.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CPelko.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr int kWhisperLine = 3338;
+using namespace popup_menu;
 
 // Messages of the refusals and the release question.
 constexpr int kMsgBusy = 10004;
@@ -38,29 +39,6 @@ constexpr int kMsgReleaseWhileBusy = 30512;
 constexpr int kReportItemType = 62;
 constexpr int kReportItemSubType = 20;
 
-bool IsPress(int nState)
-{
-    return nState == CCursor::PRIMARY_DOWN || nState == CCursor::SECONDARY_DOWN;
-}
-
-bool IsRelease(int nState)
-{
-    return nState == CCursor::PRIMARY_UP || nState == CCursor::SECONDARY_UP;
-}
-
-void Fire(int nEvent, void* pPayload = nullptr)
-{
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(nEvent, pPayload);
-}
-
-std::wstring UIText(const char* szKey)
-{
-    if (g_pUITextMng != nullptr)
-        return g_pUITextMng->GetText(szKey);
-    return std::wstring(szKey, szKey + std::char_traits<char>::length(szKey));
-}
-
 CsC_AvObject* FindObject(int nObjectId)
 {
     if (nObjectId <= 0 || nObjectId > UINT16_MAX)
@@ -72,13 +50,6 @@ std::wstring NameOf(CsC_AvObject* pObject)
 {
     const wchar_t* szName = pObject != nullptr ? pObject->GetName() : nullptr;
     return szName != nullptr ? std::wstring(szName) : std::wstring();
-}
-
-// A whisper to the name through the chat.
-void Whisper(const std::wstring& strName)
-{
-    sCHAT_MSG kLine(kWhisperLine, 0, strName);
-    Fire(popup_event::CHAT_LINE, &kLine);
 }
 
 } // namespace

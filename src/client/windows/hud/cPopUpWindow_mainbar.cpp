@@ -19,12 +19,15 @@
 #include "client/ui/cStringParser.h"
 #include "client/ui/cText.h"
 #include "client/windows/hud/PopUpEvents.h"
+#include "client/windows/hud/PopUpMenuSupport.h"
 
 #include <algorithm>
 #include <cwchar>
 #include <string>
 
 namespace {
+
+using namespace popup_menu;
 
 constexpr int kActionLine = 3344;
 constexpr int kMsgRefusedInPlayMode = 30455;
@@ -36,24 +39,6 @@ constexpr size_t kOptionTextLimit = 31;
 
 // The main-bar menus' icons, in the order Create loads them.
 enum eMENU_ICON : int { ICON_QUEST, ICON_ACHIEVE, ICON_BATTLE, ICON_GUILD, ICON_FRIEND, ICON_CONSIGN, ICON_GIFT, ICON_CASH };
-
-bool IsPress(int nState)
-{
-    return nState == CCursor::PRIMARY_DOWN || nState == CCursor::SECONDARY_DOWN;
-}
-
-void Fire(int nEvent, void* pPayload = nullptr)
-{
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(nEvent, pPayload);
-}
-
-std::wstring UIText(const char* szKey)
-{
-    if (g_pUITextMng != nullptr)
-        return g_pUITextMng->GetText(szKey);
-    return std::wstring(szKey, szKey + std::char_traits<char>::length(szKey));
-}
 
 // Closes a shown window, opens (with sound) one that is not; true when it opened it.
 bool ToggleWindow(int nType)

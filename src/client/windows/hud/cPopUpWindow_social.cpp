@@ -13,6 +13,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cString.h"
 #include "client/windows/hud/PopUpEvents.h"
+#include "client/windows/hud/PopUpMenuSupport.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
@@ -23,9 +24,10 @@
 
 namespace {
 
+using namespace popup_menu;
+
 constexpr int kGuildWindow = 79;
 constexpr int kFriendWindow = 144;
-constexpr int kWhisperLine = 3338;
 constexpr int kMemoOwnerFriend = 119;
 constexpr int kMemoOwnerBlock = 120;
 
@@ -40,35 +42,10 @@ constexpr int kMsgBlockDelete = 30046;
 constexpr int kRequestAppointRank2 = 23;
 
 constexpr float kMemberGreen[3] = {0.0f, 1.0f, 0.251f};
-constexpr float kTitle[3] = {0.9686f, 0.8275f, 0.6f};
-
-bool IsPress(int nState)
-{
-    return nState == CCursor::PRIMARY_DOWN || nState == CCursor::SECONDARY_DOWN;
-}
-
-void Fire(int nEvent, void* pPayload = nullptr)
-{
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(nEvent, pPayload);
-}
 
 bool IsWindowShown(int nType)
 {
     return g_pGameIF != nullptr && g_pGameIF->IsShowWindow(nType);
-}
-
-std::wstring OwnName()
-{
-    CsC_AvObject* pTamer = g_pCharMng != nullptr ? g_pCharMng->GetMyTamer() : nullptr;
-    const wchar_t* szName = pTamer != nullptr ? pTamer->GetName() : nullptr;
-    return szName != nullptr ? std::wstring(szName) : std::wstring();
-}
-
-void Whisper(const std::wstring& strName)
-{
-    sCHAT_MSG kLine(kWhisperLine, 0, strName);
-    Fire(popup_event::CHAT_LINE, &kLine);
 }
 
 // The member the guild window has selected (event 275); an empty record when none.
@@ -151,7 +128,7 @@ void cPopUpWindow::MakeGuildMenu()
     AddColorText(NewLine(0), kMember.strName.c_str(), 9, kMemberGreen[0], kMemberGreen[1], kMemberGreen[2]);
     AddDividerLine();
     if (m_nTarget < 7) {
-        AddColorText(NewLine(0), TranslateKorToEng(L"길드 관리"), 9, kTitle[0], kTitle[1], kTitle[2]);
+        AddTitleText(NewLine(0), TranslateKorToEng(L"길드 관리"), 9);
         AddDividerLine();
         if (m_nTarget == 1) {
             AddIconItem(1, 6, 2, WithName(L"%s 권한 넘기기", RankName(1)).c_str(), 8);
@@ -162,7 +139,7 @@ void cPopUpWindow::MakeGuildMenu()
         AddIconItem(6, 5, 2, TranslateKorToEng(L"길드 강제탈퇴"), 8);
         AddDividerLine();
     }
-    AddColorText(NewLine(7), TranslateKorToEng(L"길드 메뉴"), 9, kTitle[0], kTitle[1], kTitle[2]);
+    AddTitleText(NewLine(7), TranslateKorToEng(L"길드 메뉴"), 9);
     AddDividerLine();
     AddIconItem(9, 0, 2, TranslateKorToEng(L"귓말 하기"), 8);
     AddIconItem(8, 1, 2, TranslateKorToEng(L"파티 초대"), 8);
