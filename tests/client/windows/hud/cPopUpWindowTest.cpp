@@ -430,6 +430,61 @@ TEST_F(PopUpTest, TheFriendMenuActsOnTheSelectedEntryAndNothingBeyondTheList)
     EXPECT_EQ(nMemoOwner, 119);
 }
 
+TEST_F(PopUpTest, TheReportItemTakesTheItemColourWhenTheReportItemIsHeld)
+{
+    test::GameTables kTables({{9100, 6220}}, {}, 0, 0);
+    ASSERT_TRUE(kTables.Loaded());
+    CDataMng kData;
+    CDataMng* pSaved = std::exchange(g_pDataMng, &kData);
+    kData.GetInven().SetOpenSlotCount(21);
+    kData.GetInven().GetSlot(3)->m_nType = cItemData::PackType(9100, 1);
+    Open(cPopUpWindow::KIND_TAMER, kTamerId);
+    g_pDataMng = pSaved;
+    const auto* pText = static_cast<const cString::sTEXT*>(LineOf(8)->FindElementByType(cString::TEXT));
+    EXPECT_FLOAT_EQ(pText->m_kText.GetInfo().fGreen, 0.98f);
+}
+
+TEST_F(PopUpTest, TheGuildMemberMenuActsOnlyWhileTheGuildWindowExists)
+{
+    const sGUILD_MEMBER kMember{0, 0.0f, 1, 80001, 1, 4, 30, 0, 0, L"Yuki"};
+    GetPopUpLinks().GetSelectedGuildMember = [](int& nIndex) {
+        nIndex = 0;
+        return true;
+    };
+    Answer(275, [&](void* p) { static_cast<sGUILD_MEMBER_QUERY*>(p)->pMember = &kMember; });
+    CDataMng kData;
+    CDataMng* pSaved = std::exchange(g_pDataMng, &kData);
+
+    Open(cPopUpWindow::KIND_GUILD, 1, 4);
+    EXPECT_EQ(Click(6, kPress), 1);
+    EXPECT_FALSE(m_kMenu->IsShown());
+    EXPECT_TRUE(m_kMessages.kPrinted.empty()) << "without the guild window the press only closes the menu";
+
+    ASSERT_NE(g_pGameIF->OpenWindow(79), nullptr);
+    for (int nValue : {6, 2, 3, 9}) {
+        Open(cPopUpWindow::KIND_GUILD, 1, 4);
+        Click(nValue, kPress);
+    }
+    g_pDataMng = pSaved;
+    EXPECT_EQ(m_kMessages.kPrinted, (std::vector<int>{30145, 30148})) << "expel asks; no rank-2 room without a setting";
+    EXPECT_EQ(kData.GetServerSync().GetPendingCount(24), 1) << "the rank-3 appointment waits for the server";
+    EXPECT_EQ(m_kChat, (std::vector<std::pair<int, std::wstring>>{{3338, L"Yuki"}}));
+}
+
+TEST_F(PopUpTest, TheGuildEntryOfTheCommunityMenuOpensTheGuildWindowOnItsTab)
+{
+    int nTabs = 0;
+    GetPopUpLinks().SelectCommunityTab = [&] { ++nTabs; };
+    Open(cPopUpWindow::KIND_MAINBAR_COMMUNITY);
+    Click(79, kPress);
+    EXPECT_TRUE(g_pGameIF->IsShowWindow(79));
+    EXPECT_EQ(nTabs, 1);
+    Open(cPopUpWindow::KIND_MAINBAR_COMMUNITY);
+    Click(79, kPress);
+    EXPECT_FALSE(g_pGameIF->IsShowWindow(79)) << "a second choice closes it";
+    EXPECT_EQ(nTabs, 1);
+}
+
 // --- the main-bar and other menus ---
 
 TEST_F(PopUpTest, TheChannelListShowsTheAnsweredChannelsWithTheirStateCells)
