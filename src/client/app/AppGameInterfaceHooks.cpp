@@ -5,6 +5,7 @@
 #include "client/windows/InterfaceParts.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "client/windows/hud/cNoticeLines.h"
+#include "client/windows/hud/cPopUpWindow.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CNpcMng.h"
 #include "client/world/cTacticsAni.h"
@@ -39,6 +40,15 @@ public:
     bool MessageBoxEscape() override { return g_MessageBoxList.OnEscapeKey(); }
     bool MessageBoxEnter() override { return g_MessageBoxList.OnEnterKey(); }
     void DeleteAllMessageBoxes() override { g_MessageBoxList.CloseAll(false); }
+
+    // The pop-up menu (a part of the manager, made through the part table) takes the mouse first.
+    bool PopUpMenuMouse() override { return g_pPopUpWindow != nullptr && g_pPopUpWindow->Update_ForMouse() == 1; }
+    bool IsPopUpMenuOpen() override { return g_pPopUpWindow != nullptr && g_pPopUpWindow->IsShown(); }
+    void ClosePopUpMenu() override
+    {
+        if (g_pPopUpWindow != nullptr)
+            g_pPopUpWindow->Close();
+    }
     void RenderNpcCloseUp() override
     {
         if (g_pNpcObjMng != nullptr)
@@ -70,10 +80,12 @@ UI::GameInterfaceHooks* s_pReplaced = nullptr;
 void InstallGameInterfaceHooks()
 {
     s_pReplaced = UI::SetGameInterfaceHooks(&s_kHooks);
+    RegisterPopUpMenuPart();
 }
 
 void RemoveGameInterfaceHooks()
 {
     UI::SetGameInterfaceHooks(s_pReplaced);
     s_pReplaced = nullptr;
+    UnregisterInterfacePart(UI::PART_POPUP_MENU);
 }

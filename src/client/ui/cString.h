@@ -342,6 +342,7 @@ public:
     sELEMENT* FindElementAt(const CsPoint& kPoint) const;
 
     int m_anTag[TAG_COUNT];  // 0: the line's value, 1: its sub value (the line list's click test)
+    void SetValue(int nValue) { m_anTag[0] = nValue; }  // INT_MAX: a line the click test passes over
     void* m_pOwnerData = nullptr;
 
 private:

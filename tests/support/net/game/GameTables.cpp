@@ -161,10 +161,12 @@ SkillTable::~SkillTable()
     m_skills.Delete();
 }
 
-TamerTable::TamerTable(const std::vector<CsTamerMng::sTAMER>& tamers) : m_previous(g_pTamerMng)
+TamerTable::TamerTable(const std::vector<CsTamerMng::sTAMER>& tamers,
+                       const std::vector<CsTamerMng::sEMOTION>& emotions)
+    : m_previous(g_pTamerMng)
 {
     TableFileWriter file;
-    file.PlainSection(tamers).Count(0); // no emotions
+    file.PlainSection(tamers).PlainSection(emotions);
     TableFileSet files;
     files.Add("TamerList.bin", file.Str());
     files.WriteLoose(m_dir.Path());

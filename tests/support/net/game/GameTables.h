@@ -179,11 +179,13 @@ private:
     bool m_loaded = false;
 };
 
-// The tamer table with the test's tamers (no emotions), loaded as g_pTamerMng for the object's lifetime.
+// The tamer table with the test's tamers and emotions (the action commands), loaded as g_pTamerMng for the
+// object's lifetime.
 class TamerTable
 {
 public:
-    explicit TamerTable(const std::vector<CsTamerMng::sTAMER>& tamers);
+    explicit TamerTable(const std::vector<CsTamerMng::sTAMER>& tamers,
+                        const std::vector<CsTamerMng::sEMOTION>& emotions = {});
     ~TamerTable();
     TamerTable(const TamerTable&) = delete;
     TamerTable& operator=(const TamerTable&) = delete;
