@@ -14,6 +14,8 @@
 #include "client/windows/WindowsHooks.h"
 #include "client/windows/hud/PopUpEvents.h"
 #include "client/windows/hud/PopUpMenuSupport.h"
+#include "client/windows/hud/cTooltip.h"
+#include "client/windows/hud/cTooltipMng.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CPelko.h"
@@ -58,7 +60,10 @@ std::wstring NameOf(CsC_AvObject* pObject)
 
 void cPopUpWindow::MakeMercenaryMenu()
 {
-    // (The partner-slot level tooltip also vanishes here once the tooltip holder lands.)
+    // The partner-slot level tooltip of the slot just clicked would stand over the menu: it vanishes at once.
+    cTooltip* pTooltip = g_pTooltipMng != nullptr ? g_pTooltipMng->GetTooltip() : nullptr;
+    if (pTooltip != nullptr && pTooltip->GetKind() == cTooltip::KIND_SLOT_LEVEL)
+        pTooltip->ClearRequest();
     AddTitleLine(0, TranslateKorToEng(L"용병 메뉴"));
     AddItemText(NewLine(1), TranslateKorToEng(L"파트너 교체"));
 }

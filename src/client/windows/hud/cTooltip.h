@@ -160,6 +160,8 @@ public:
     int GetMainId() const { return m_nMainId; }
     int GetSubId() const { return m_nSubId; }
     bool IsRequested() const { return m_bRequested; }
+    // Forgets this frame's request: the tooltip is not drawn until the next one.
+    void ClearRequest() { m_bRequested = false; }
     CsPoint GetDrawnPos() const { return m_ptDrawn; }
     CsPoint GetFrameSize() const { return {m_nFrameWidth, m_nFrameHeight}; }
     int GetMinWidth() const { return m_nMinWidth; }

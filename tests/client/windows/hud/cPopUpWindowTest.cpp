@@ -12,6 +12,8 @@
 #include "client/world/cType.h"
 #include "client/windows/InterfaceParts.h"
 #include "client/windows/hud/PopUpEvents.h"
+#include "client/windows/hud/cTooltip.h"
+#include "client/windows/hud/cTooltipMng.h"
 #include "support/net/game/GameTables.h"
 
 #include <climits>
@@ -206,6 +208,20 @@ TEST_F(PopUpTest, PartOwnersReceiveTheirOwnCallsFromTheManager)
 }
 
 // --- the character menus ---
+
+TEST_F(PopUpTest, TheMercenaryMenuTakesAwayOnlyThePartnerSlotLevelTooltip)
+{
+    cTooltipMng kTooltips;
+    kTooltips.Create();
+    cTooltip& kMain = *kTooltips.GetTooltip();
+    for (int nKind : {int(cTooltip::KIND_SLOT_LEVEL), int(cTooltip::KIND_EXP)}) {
+        kMain.SetTooltip(40, 40, 32, 32, 140, nKind, 1, 0);
+        ASSERT_TRUE(kMain.IsRequested());
+        Open(1);
+        EXPECT_EQ(kMain.IsRequested(), nKind != cTooltip::KIND_SLOT_LEVEL) << nKind;
+        m_kMenu->Close();
+    }
+}
 
 TEST_F(PopUpTest, TheTamerMenuListsTheGuildInvitationOnlyForMasterAndSubMaster)
 {
