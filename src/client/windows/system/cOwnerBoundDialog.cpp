@@ -1,0 +1,27 @@
+#include "client/windows/system/cOwnerBoundDialog.h"
+
+#include "client/shell/ShellGlobals.h"
+#include "client/ui/HostHooks.h"
+#include "client/ui/cGameInterface.h"
+
+namespace OwnerBoundDialog {
+
+bool IsOwnerHeld(int nOwnerType, int nOwnerSubID)
+{
+    if (g_pGameIF == nullptr || !g_pGameIF->IsShowWindow(nOwnerType, nOwnerSubID))
+        return false;
+    const cBaseWindow* pOwner = g_pGameIF->GetWindow(nOwnerType, nOwnerSubID);
+    return pOwner != nullptr && !pOwner->IsEnableWindow();
+}
+
+float* FrameElapsed()
+{
+    return &g_fDeltaTime;
+}
+
+void LeaveRenderTarget()
+{
+    UI::GetHostHooks().SetNullRenderTarget();
+}
+
+} // namespace OwnerBoundDialog
