@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <optional>
 
 namespace {
 
@@ -263,17 +264,7 @@ cString::sMONEYIF* cString::AddMoneyIF(int nKind, int64_t nAmount, float r, floa
     kDisplay.nPointSize = nPointSize;
     kDisplay.bBox = bBox;
     kDisplay.pUserData = pUserData;
-    cWindow* pDisplay = UI::GetRichTextHooks().CreateMoneyDisplay(kDisplay);
-    if (pDisplay == nullptr)
-        return nullptr;
-    sMONEYIF* pMoney = new sMONEYIF;
-    pMoney->m_pDisplay = pDisplay;
-    pMoney->m_nWidth = kDisplay.nWidth;
-    pMoney->m_nHeight = kDisplay.nHeight;
-    pMoney->m_nOffsetX = nOffsetX;
-    pMoney->m_nOffsetY = nOffsetY;
-    Append(pMoney, kDisplay.nWidth + nOffsetX, kDisplay.nHeight);
-    return pMoney;
+    return AppendMoney(kDisplay, nOffsetX, nOffsetY, {kDisplay.nWidth + nOffsetX});
 }
 
 cString::sMONEYIF* cString::AddMoneyIF(int nExchangeKey, const std::vector<int32_t>& kParts,
@@ -288,6 +279,12 @@ cString::sMONEYIF* cString::AddMoneyIF(int nExchangeKey, const std::vector<int32
     kDisplay.bCurrency = true;
     kDisplay.kParts = kParts;
     kDisplay.kItems = kItems;
+    return AppendMoney(kDisplay, kCurrencyOffsetX, kCurrencyOffsetY, {});
+}
+
+cString::sMONEYIF* cString::AppendMoney(UI::sMONEY_DISPLAY& kDisplay, int nOffsetX, int nOffsetY,
+                                        std::optional<int> nGrowX)
+{
     cWindow* pDisplay = UI::GetRichTextHooks().CreateMoneyDisplay(kDisplay);
     if (pDisplay == nullptr)
         return nullptr;
@@ -295,11 +292,14 @@ cString::sMONEYIF* cString::AddMoneyIF(int nExchangeKey, const std::vector<int32
     pMoney->m_pDisplay = pDisplay;
     pMoney->m_nWidth = kDisplay.nWidth;
     pMoney->m_nHeight = kDisplay.nHeight;
-    pMoney->m_nOffsetX = kCurrencyOffsetX;
-    pMoney->m_nOffsetY = kCurrencyOffsetY;
-    int nGrowth = 0;
-    for (int nWidth : kDisplay.kPartWidths)
-        nGrowth += nWidth + kCurrencyOffsetX;
+    pMoney->m_nOffsetX = nOffsetX;
+    pMoney->m_nOffsetY = nOffsetY;
+    // The currency form widens the line once per part set, by the display's width at that point.
+    int nGrowth = nGrowX.value_or(0);
+    if (!nGrowX) {
+        for (int nWidth : kDisplay.kPartWidths)
+            nGrowth += nWidth + nOffsetX;
+    }
     Append(pMoney, nGrowth, kDisplay.nHeight);
     return pMoney;
 }

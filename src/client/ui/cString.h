@@ -24,11 +24,15 @@
 #include <climits>
 #include <cstdint>
 #include <list>
+#include <optional>
 #include <vector>
 
 class cButton;
 class cCheckBox;
 class CUSTOMDATA;
+namespace UI {
+struct sMONEY_DISPLAY;
+}
 class cImage;
 class cProgressBar;
 class cSprite;
@@ -374,6 +378,9 @@ public:
 
 private:
     void Append(sELEMENT* pElement, int nGrowX, int nHeight);
+    // A money element of the display the seam makes for the request (null when none); the line grows by
+    // nGrowX, or without it by each part's width plus the offset.
+    sMONEYIF* AppendMoney(UI::sMONEY_DISPLAY& kDisplay, int nOffsetX, int nOffsetY, std::optional<int> nGrowX);
     sTEXT* TakeText(const cText::sTEXTINFO& kInfo, int nOffsetX, int nOffsetY, NiStencilProperty* pStencil,
                     bool bKeepOffsets);
 

@@ -86,7 +86,8 @@ void cMoneyIF::Delete()
 
 void cMoneyIF::Render()
 {
-    Render(m_ptClient.x, m_ptClient.y);
+    if (IsVisible())
+        Render(m_ptClient.x, m_ptClient.y);
 }
 
 void cMoneyIF::ResetDevice()

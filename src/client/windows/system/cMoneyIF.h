@@ -47,7 +47,7 @@ public:
     // --- cWindow's virtual operations ---
     int GetType() const override { return CT_MONEY; }
     void Delete() override;       // forgets the icon item, frees the line
-    void Render() override;       // at the absolute position
+    void Render() override;       // at the absolute position, when visible
     void ResetDevice() override;  // the control's, then the line's
     using cWindow::Init;
 
