@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cwchar>
-#include <optional>
 
 namespace {
 
@@ -264,7 +263,7 @@ cString::sMONEYIF* cString::AddMoneyIF(int nKind, int64_t nAmount, float r, floa
     kDisplay.nPointSize = nPointSize;
     kDisplay.bBox = bBox;
     kDisplay.pUserData = pUserData;
-    return AppendMoney(kDisplay, nOffsetX, nOffsetY, {kDisplay.nWidth + nOffsetX});
+    return AppendMoney(kDisplay, nOffsetX, nOffsetY, false);
 }
 
 cString::sMONEYIF* cString::AddMoneyIF(int nExchangeKey, const std::vector<int32_t>& kParts,
@@ -279,11 +278,10 @@ cString::sMONEYIF* cString::AddMoneyIF(int nExchangeKey, const std::vector<int32
     kDisplay.bCurrency = true;
     kDisplay.kParts = kParts;
     kDisplay.kItems = kItems;
-    return AppendMoney(kDisplay, kCurrencyOffsetX, kCurrencyOffsetY, {});
+    return AppendMoney(kDisplay, kCurrencyOffsetX, kCurrencyOffsetY, true);
 }
 
-cString::sMONEYIF* cString::AppendMoney(UI::sMONEY_DISPLAY& kDisplay, int nOffsetX, int nOffsetY,
-                                        std::optional<int> nGrowX)
+cString::sMONEYIF* cString::AppendMoney(UI::sMONEY_DISPLAY& kDisplay, int nOffsetX, int nOffsetY, bool bPerPart)
 {
     cWindow* pDisplay = UI::GetRichTextHooks().CreateMoneyDisplay(kDisplay);
     if (pDisplay == nullptr)
@@ -294,11 +292,12 @@ cString::sMONEYIF* cString::AppendMoney(UI::sMONEY_DISPLAY& kDisplay, int nOffse
     pMoney->m_nHeight = kDisplay.nHeight;
     pMoney->m_nOffsetX = nOffsetX;
     pMoney->m_nOffsetY = nOffsetY;
-    // The currency form widens the line once per part set, by the display's width at that point.
-    int nGrowth = nGrowX.value_or(0);
-    if (!nGrowX) {
+    int nGrowth = 0;
+    if (bPerPart) {
         for (int nWidth : kDisplay.kPartWidths)
             nGrowth += nWidth + nOffsetX;
+    } else {
+        nGrowth = kDisplay.nWidth + nOffsetX;
     }
     Append(pMoney, nGrowth, kDisplay.nHeight);
     return pMoney;

@@ -24,7 +24,6 @@
 #include <climits>
 #include <cstdint>
 #include <list>
-#include <optional>
 #include <vector>
 
 class cButton;
@@ -379,8 +378,8 @@ public:
 private:
     void Append(sELEMENT* pElement, int nGrowX, int nHeight);
     // A money element of the display the seam makes for the request (null when none); the line grows by
-    // nGrowX, or without it by each part's width plus the offset.
-    sMONEYIF* AppendMoney(UI::sMONEY_DISPLAY& kDisplay, int nOffsetX, int nOffsetY, std::optional<int> nGrowX);
+    // the display's width plus the offset, or (bPerPart) by each part's width plus the offset.
+    sMONEYIF* AppendMoney(UI::sMONEY_DISPLAY& kDisplay, int nOffsetX, int nOffsetY, bool bPerPart);
     sTEXT* TakeText(const cText::sTEXTINFO& kInfo, int nOffsetX, int nOffsetY, NiStencilProperty* pStencil,
                     bool bKeepOffsets);
 

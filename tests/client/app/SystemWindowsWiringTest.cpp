@@ -13,6 +13,9 @@
 #include "client/windows/system/cAlime.h"
 #include "client/windows/system/cMoneyIF.h"
 #include "client/windows/system/cMoneySeparate.h"
+#include "engine/system/EngineStartup.h"
+#include "engine/system/NiAllocatorHolder.h"
+#include "engine/system/NiStandardAllocator.h"
 
 #include "support/client/FakeMessageHooks.h"
 #include "support/engine/TestRenderer.h"
@@ -21,6 +24,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -28,8 +32,9 @@ namespace {
 class SystemWindowsWiring : public testing::Test
 {
 protected:
-    SystemWindowsWiring()
+    SystemWindowsWiring() : m_pHolder(std::make_unique<NiAllocatorHolder>(new NiStandardAllocator, true))
     {
+        EngineStartup(m_pHolder.get());
         m_spRenderer = new test::TestRenderer();
         cSprite::CreateSharedProperties();
         InstallGameInterfaceHooks();
@@ -47,6 +52,7 @@ protected:
         cString::DestroyElementPools();
         cSprite::DeleteSharedProperties();
         m_spRenderer = nullptr;
+        EngineShutdown();
     }
 
     void MakeGameWindow()
@@ -57,6 +63,7 @@ protected:
         g_hAppWindow = m_hWindow;
     }
 
+    std::unique_ptr<NiAllocatorHolder> m_pHolder;
     NiPointer<test::TestRenderer> m_spRenderer;
     test::FakeMessageHooks m_kMessages;
     HWND m_hWindow = nullptr;

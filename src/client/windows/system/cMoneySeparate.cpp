@@ -5,9 +5,6 @@
 #include "client/shell/MessageHooks.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
-#include "client/shell/event/GameEventMng.h"
-#include "client/shell/event/eGameEvent.h"
-#include "client/shell/event/sCHAT_MSG.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cEditBox.h"
 #include "client/windows/system/NumericEditField.h"
@@ -22,7 +19,6 @@ namespace {
 
 constexpr int kMessageBelowMinimum = 30030;
 constexpr int kMessageAboveMaximum = 30029;
-constexpr int kChatInputCode = 3345;  // with flag 0: the chat input line closes
 constexpr int kSilent = 23;
 
 struct sFIELD_ROW
@@ -109,11 +105,7 @@ void cMoneySeparate::Create(int nOwnerType, int nOwnerSubID, const sMONEY& kInit
         SetFocus(m_ahField[nFocus]);
 
     SetOwner(nOwnerType, nOwnerSubID);
-    if (g_pGameEventMng != nullptr) {
-        sCHAT_MSG kClose(0, kChatInputCode);
-        kClose.nFlag = 0;
-        g_pGameEventMng->FireEvent(GE_SYSTEM_MESSAGE, &kClose);
-    }
+    OwnerBoundDialog::CloseChatInput();
 }
 
 void cMoneySeparate::SetMoneyText(const sMONEY& kAmount)

@@ -1,6 +1,9 @@
 #include "client/windows/system/cOwnerBoundDialog.h"
 
 #include "client/shell/ShellGlobals.h"
+#include "client/shell/event/GameEventMng.h"
+#include "client/shell/event/eGameEvent.h"
+#include "client/shell/event/sCHAT_MSG.h"
 #include "client/ui/HostHooks.h"
 #include "client/ui/cGameInterface.h"
 
@@ -22,6 +25,16 @@ float* FrameElapsed()
 void LeaveRenderTarget()
 {
     UI::GetHostHooks().SetNullRenderTarget();
+}
+
+void CloseChatInput()
+{
+    constexpr int kChatInputCode = 3345;
+    if (g_pGameEventMng == nullptr)
+        return;
+    sCHAT_MSG kClose(0, kChatInputCode);
+    kClose.nFlag = 0;  // 0 closes the line
+    g_pGameEventMng->FireEvent(GE_SYSTEM_MESSAGE, &kClose);
 }
 
 } // namespace OwnerBoundDialog

@@ -23,6 +23,9 @@ bool IsOwnerHeld(int nOwnerType, int nOwnerSubID);
 float* FrameElapsed();
 // Leaves any open render-target group, so that the dialog draws into the back buffer.
 void LeaveRenderTarget();
+// Asks the chat model to close its input line (game event 35: kind 0, code 3345, no text, flag 0), so that
+// typed numerals reach the dialog.
+void CloseChatInput();
 } // namespace OwnerBoundDialog
 
 template <class T> class cOwnerBoundDialog : public cBaseWindow
