@@ -3,6 +3,8 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/GameInterfaceHooks.h"
 #include "client/windows/InterfaceParts.h"
+#include "client/windows/system/InterfaceDialogs.h"
+#include "client/windows/system/SystemWindows.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "client/windows/hud/cNoticeLines.h"
 #include "client/windows/hud/cPopUpWindow.h"
@@ -14,8 +16,8 @@
 namespace {
 
 // The application's answers to the window manager; the window libraries add theirs as they land. The
-// screen-wide parts are answered by the windows library's part table.
-class CAppGameInterfaceHooks : public cInterfacePartHooks
+// screen-wide parts and the dialogs are answered by the windows library's tables.
+class CAppGameInterfaceHooks : public cInterfaceDialogHooks
 {
 public:
     bool IsSortRunning() override { return g_pDataMng != nullptr && !g_pDataMng->GetSortQueue().empty(); }
@@ -79,6 +81,7 @@ UI::GameInterfaceHooks* s_pReplaced = nullptr;
 
 void InstallGameInterfaceHooks()
 {
+    RegisterSystemWindows();
     s_pReplaced = UI::SetGameInterfaceHooks(&s_kHooks);
     RegisterPopUpMenuPart();
 }

@@ -16,6 +16,7 @@
 #include "client/windows/hud/cMessageBox.h"
 #include "client/windows/hud/cNoticeLines.h"
 #include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/system/cAlime.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CItemTable.h"
@@ -482,6 +483,11 @@ public:
             g_pNpcObjMng->ReleaseTarget();
     }
     void ReleaseTerrain() override { ReleaseTerrainMap(); }
+    void ShowAlarm(int32_t nKind, int32_t nWidth) override
+    {
+        if (g_pAlime != nullptr)
+            g_pAlime->AddAlarm(nWidth, nKind);
+    }
     void StopQuestArrow() override
     {
         if (g_pQuestArrow != nullptr)

@@ -7,6 +7,7 @@
 #include "client/app/AppHostHooks.h"
 #include "client/app/AppLobbyHooks.h"
 #include "client/app/AppResistHooks.h"
+#include "client/app/AppRichTextHooks.h"
 #include "client/app/AppTableMessageHooks.h"
 #include "client/app/AppWindowsHooks.h"
 #include "client/app/AppWorldHooks.h"
@@ -20,6 +21,7 @@ void InstallSeams()
     App::InstallFlowHost();
     InstallHostHooks();
     InstallGameInterfaceHooks();
+    InstallRichTextHooks();
     InstallResistHooks();
     InstallTableMessageHooks();
     InstallWorldHooks();
@@ -46,6 +48,7 @@ void RemoveSeams()
     RemoveWorldHooks();
     RemoveTableMessageHooks();
     RemoveResistHooks();
+    RemoveRichTextHooks();
     RemoveGameInterfaceHooks();
     RemoveHostHooks();
     App::RemoveFlowHost();

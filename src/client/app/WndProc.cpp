@@ -8,6 +8,12 @@
 #include "client/shell/ime/CIMEContext.h"
 #include "client/shell/ime/CIMM.h"
 #include "client/shell/sound/CSoundMgr.h"
+#include "client/windows/system/cMoneySeparate.h"
+
+HBRUSH AnswerEditColour(HWND hControl, HDC hDC)
+{
+    return cMoneySeparate::OnCtlColorEdit(hControl, hDC);
+}
 
 bool IsRefusedSystemCommand(WPARAM wCommand)
 {
@@ -59,6 +65,10 @@ LRESULT CALLBACK WndProc(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam)
     case WM_SYSCOMMAND:
         if (IsRefusedSystemCommand(wParam))
             return 0;
+        break;
+    case WM_CTLCOLOREDIT:
+        if (HBRUSH hBrush = AnswerEditColour(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam)))
+            return reinterpret_cast<LRESULT>(hBrush);
         break;
     default:
         break;

@@ -11,6 +11,7 @@
 #include "client/ui/cCheckBox.h"
 #include "client/ui/cComboBox.h"
 #include "client/ui/cEditBox.h"
+#include "client/ui/cString.h"
 
 #include <string>
 
@@ -25,6 +26,11 @@ constexpr int kTitleX = 149;
 constexpr int kMessageX = 264;
 constexpr int kStatusX = 946;
 constexpr int kHeadingX = 60;
+// The maximum money row: the money element's breakdown (kind 0) in the rows' text size and grey.
+constexpr int kMoneyY = 414;
+constexpr int kMoneyKind = 0;
+constexpr int kMoneySize = 11;
+constexpr float kMoneyGrey = 0.98f;
 constexpr const char* kSelectedServerKey = "TAMER_SERVER_RELOCATE_REGISTPAGE_SELECTED_SERVER_MSG";
 constexpr const char* kCheckNameKey = "TAMER_SERVER_RELOCATE_CHECK_NAME_MSG";
 
@@ -115,12 +121,10 @@ void CRequestPageUI::Build(CServerRelocateContents* pContents)
     m_kInput.push_back([this] { return m_pWarehouse->Update_ForMouse() == kUsed; });
     m_pSlotStatus = AddRow(378, "TAMER_SERVER_RELOCATE_REGISTPAGE_CONFIRM_SLOT",
                            "TAMER_SERVER_RELOCATE_REGISTPAGE_CONFIRM_SLOT_MSG", kSelectedServerKey, false);
-    AddRow(414, "TAMER_SERVER_RELOCATE_REGISTPAGE_LIMIT_MAXMONEY_TITLE", nullptr);
-    m_pMoneyPlaceholder = AddLabel(kSelectedServerKey, kStatusX, 414);
-    // The money shows as a number until the money element of the rich text exists.
-    m_pMoney = AddLabel("", kMessageX, 414);
-    m_pMoney->SetText(L"0");
-    m_pMoney->SetVisible(false);
+    AddRow(kMoneyY, "TAMER_SERVER_RELOCATE_REGISTPAGE_LIMIT_MAXMONEY_TITLE", nullptr);
+    m_pMoneyPlaceholder = AddLabel(kSelectedServerKey, kStatusX, kMoneyY);
+    m_pMoney = std::make_unique<cString>();
+    m_bMoneyShown = false;
 
     // The new name.
     AddLabel("TAMER_SERVER_RELOCATE_REGISTPAGE_REGIST_NAME_TITLE", kHeadingX, 484);
@@ -145,6 +149,15 @@ void CRequestPageUI::Build(CServerRelocateContents* pContents)
     m_pRegister = AddPageButton("TAMER_SERVER_RELOCATE_REGIST_BTN", 522, this, &CRequestPageUI::OnRequest);
 }
 
+void CRequestPageUI::RenderScript()
+{
+    CServerRelocateSubPage::RenderScript();
+    if (!IsVisible() || !m_bMoneyShown || m_pMoney == nullptr || GetRoot() == nullptr)
+        return;
+    const CsPoint kPanel = GetRoot()->GetClient();
+    m_pMoney->Render(kPanel.x + kMessageX, kPanel.y + kMoneyY);
+}
+
 void CRequestPageUI::SetLocked(bool bLocked)
 {
     m_bLocked = bLocked;
@@ -165,8 +178,10 @@ void CRequestPageUI::Notify(const int& nNotifyID, ContentsStream& kStream)
         const bool bFree = CServerRelocateContents::HasFreeSlot(nServerID);
         Show(m_pSlotStatus, bFree ? kEnableKey : kDisableKey, bFree ? kChosenOn : kChosenOff);
         m_pMoneyPlaceholder->SetVisible(false);
-        m_pMoney->SetText(std::to_wstring(CServerRelocateContents::GetMaxMoney(nServerID)).c_str());
-        m_pMoney->SetVisible(true);
+        m_pMoney->Delete();
+        m_pMoney->AddMoneyIF(kMoneyKind, CServerRelocateContents::GetMaxMoney(nServerID), kMoneyGrey, kMoneyGrey,
+                             kMoneyGrey, 0, kMoneySize, 0, 0, 0, nullptr);
+        m_bMoneyShown = true;
         break;
     }
     case CServerRelocateContents::NOTIFY_NAME_RESULT: {

@@ -17,6 +17,7 @@
 #include "client/ui/cScriptUI.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ class UIEventMng;
 class cCheckBox;
 class cComboBox;
 class cEditBox;
+class cString;
 
 // The frame every sub-page shares: the panel picture, the title and the close button.
 class CServerRelocateSubPage : public cScriptUI
@@ -109,10 +111,14 @@ public:
     cCheckBox* GetWarehouseBox() const { return m_pWarehouse; }
     cText* GetSlotStatus() const { return m_pSlotStatus; }
     cText* GetNameMessage() const { return m_pNameMessage; }
-    cText* GetMoney() const { return m_pMoney; }
+    // The chosen server's maximum money: a rich-text line holding one money element.
+    cString* GetMoney() const { return m_pMoney.get(); }
+    bool IsMoneyShown() const { return m_bMoneyShown; }
     cText* GetMoneyPlaceholder() const { return m_pMoneyPlaceholder; }
     // Whether the six controls a sent request locks are locked.
     bool IsLocked() const { return m_bLocked; }
+
+    void RenderScript() override;  // the controls, then the money line
 
     void OnServerSelected(UI::UIEventMng* pSender, void* pArgument);
     void OnWarehouse(UI::UIEventMng* pSender, void* pArgument);
@@ -135,7 +141,8 @@ private:
     cCheckBox* m_pWarehouse = nullptr;
     cText* m_pSlotStatus = nullptr;
     cText* m_pNameMessage = nullptr;
-    cText* m_pMoney = nullptr;
+    std::unique_ptr<cString> m_pMoney;
+    bool m_bMoneyShown = false;
     cText* m_pMoneyPlaceholder = nullptr;
     std::vector<int> m_kListed;
     bool m_bLocked = false;

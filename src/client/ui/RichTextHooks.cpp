@@ -14,6 +14,11 @@ const wchar_t* RichTextHooks::GetPartnerName()
     return nullptr;
 }
 
+cWindow* RichTextHooks::CreateMoneyDisplay(sMONEY_DISPLAY&)
+{
+    return nullptr;
+}
+
 namespace {
 InstalledSeam<RichTextHooks> s_kRichTextHooks;
 }

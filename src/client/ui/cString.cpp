@@ -1,5 +1,6 @@
 #include "client/ui/cString.h"
 
+#include "client/ui/RichTextHooks.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cCheckBox.h"
 #include "client/ui/cImage.h"
@@ -246,6 +247,60 @@ cString::sCHECKBOX* cString::AddCheckBox(const char* pcTexture, bool bChecked, i
     pElement->m_nHeight = nHeight;
     Append(pElement, nWidth + nOffsetX, nHeight);
     return pElement;
+}
+
+cString::sMONEYIF* cString::AddMoneyIF(int nKind, int64_t nAmount, float r, float g, float b, int nAlign,
+                                       int nPointSize, int nOffsetX, int nOffsetY, uint8_t bBox,
+                                       CUSTOMDATA* pUserData)
+{
+    UI::sMONEY_DISPLAY kDisplay;
+    kDisplay.nKind = nKind;
+    kDisplay.nAmount = nAmount;
+    kDisplay.afColor[0] = r;
+    kDisplay.afColor[1] = g;
+    kDisplay.afColor[2] = b;
+    kDisplay.nAlign = nAlign;
+    kDisplay.nPointSize = nPointSize;
+    kDisplay.bBox = bBox;
+    kDisplay.pUserData = pUserData;
+    return AppendMoney(kDisplay, nOffsetX, nOffsetY, false);
+}
+
+cString::sMONEYIF* cString::AddMoneyIF(int nExchangeKey, const std::vector<int32_t>& kParts,
+                                       const std::vector<int32_t>& kItems)
+{
+    if (kParts.empty() || kItems.empty())
+        return nullptr;
+    constexpr int kCurrencyOffsetX = 115;
+    constexpr int kCurrencyOffsetY = 35;
+    UI::sMONEY_DISPLAY kDisplay;
+    kDisplay.nKind = nExchangeKey;
+    kDisplay.bCurrency = true;
+    kDisplay.kParts = kParts;
+    kDisplay.kItems = kItems;
+    return AppendMoney(kDisplay, kCurrencyOffsetX, kCurrencyOffsetY, true);
+}
+
+cString::sMONEYIF* cString::AppendMoney(UI::sMONEY_DISPLAY& kDisplay, int nOffsetX, int nOffsetY, bool bPerPart)
+{
+    cWindow* pDisplay = UI::GetRichTextHooks().CreateMoneyDisplay(kDisplay);
+    if (pDisplay == nullptr)
+        return nullptr;
+    sMONEYIF* pMoney = new sMONEYIF;
+    pMoney->m_pDisplay = pDisplay;
+    pMoney->m_nWidth = kDisplay.nWidth;
+    pMoney->m_nHeight = kDisplay.nHeight;
+    pMoney->m_nOffsetX = nOffsetX;
+    pMoney->m_nOffsetY = nOffsetY;
+    int nGrowth = 0;
+    if (bPerPart) {
+        for (int nWidth : kDisplay.kPartWidths)
+            nGrowth += nWidth + nOffsetX;
+    } else {
+        nGrowth = kDisplay.nWidth + nOffsetX;
+    }
+    Append(pMoney, nGrowth, kDisplay.nHeight);
+    return pMoney;
 }
 
 cString::sDATA_STR* cString::AddData(int nValue, const wchar_t* pText, int nTextSize)

@@ -11,7 +11,8 @@
 // and images belong to their creator unless SetDeleteControl (1) handed them over.
 //
 // Icon elements keep their size, place and hit rectangle; they draw nothing until the icon renderer
-// exists.
+// exists. Money elements are not pooled: each owns a money display made for it by the windows above
+// (UI::RichTextHooks::CreateMoneyDisplay) and is deleted with it.
 //
 // Files: cString.cpp (the line), cString_elements.cpp (the element types), cString_pools.cpp (pools).
 
@@ -23,9 +24,14 @@
 #include <climits>
 #include <cstdint>
 #include <list>
+#include <vector>
 
 class cButton;
 class cCheckBox;
+class CUSTOMDATA;
+namespace UI {
+struct sMONEY_DISPLAY;
+}
 class cImage;
 class cProgressBar;
 class cSprite;
@@ -208,6 +214,24 @@ public:
         cWindow* Control() const override;
     };
 
+    // A money display (the windows' money widget, seen here as a control). Its colour is fixed when the
+    // display builds its line, which an element's display never rebuilds, so SetColor changes nothing.
+    struct sMONEYIF : public sCONTROL
+    {
+        ~sMONEYIF() override;  // deletes the display
+        int GetType() const override { return MONEYIF; }
+        void Delete() override;
+        void Render(int x, int y) override;
+        void SetAlpha(float) override {}
+
+        int m_nOffsetX = 0;
+        int m_nOffsetY = 0;
+        cWindow* m_pDisplay = nullptr;  // owned
+
+    protected:
+        cWindow* Control() const override { return m_pDisplay; }
+    };
+
     struct sDATA_STR : public sELEMENT
     {
         static constexpr int TEXT_SIZE = 64;  // with the terminator
@@ -299,6 +323,16 @@ public:
                         int nDrawHeight = 0);
     sCHECKBOX* AddCheckBox(const char* pcTexture, bool bChecked, int nCellWidth, int nCellHeight, int nWidth,
                            int nHeight, int nOffsetX = 0, int nOffsetY = 0);
+    // A money element showing the amount (in bits) in display kind 0-3 with the colour, alignment, point
+    // size and box flag; the display takes the user data. The line widens by the display's width plus the
+    // offset. Null (nothing appended) when no money display can be made.
+    sMONEYIF* AddMoneyIF(int nKind, int64_t nAmount, float r, float g, float b, int nAlign, int nPointSize,
+                         int nOffsetX, int nOffsetY, uint8_t bBox, CUSTOMDATA* pUserData);
+    // A currency display under the exchange key at offset (115, 35) holding the first four parts as its
+    // counters; every position whose part or item is not 0 sets display part position + 1 with that item
+    // and widens the line by the display's width at that point plus 115. Null when either list is empty
+    // or no display can be made.
+    sMONEYIF* AddMoneyIF(int nExchangeKey, const std::vector<int32_t>& kParts, const std::vector<int32_t>& kItems);
     sDATA_STR* AddData(int nValue, const wchar_t* pText, int nTextSize);
     // The line owns the button from now on.
     sBUTTON* AddButton(cButton* pButton, int nData, int nOffsetX, int nOffsetY, int nWidth, int nHeight,
@@ -347,6 +381,9 @@ public:
 
 private:
     void Append(sELEMENT* pElement, int nGrowX, int nHeight);
+    // A money element of the display the seam makes for the request (null when none); the line grows by
+    // the display's width plus the offset, or (bPerPart) by each part's width plus the offset.
+    sMONEYIF* AppendMoney(UI::sMONEY_DISPLAY& kDisplay, int nOffsetX, int nOffsetY, bool bPerPart);
     sTEXT* TakeText(const cText::sTEXTINFO& kInfo, int nOffsetX, int nOffsetY, NiStencilProperty* pStencil,
                     bool bKeepOffsets);
 

@@ -316,6 +316,27 @@ void cString::sCHECKBOX::SetAlpha(float fAlpha)
         m_pCheckBox->SetAlpha(fAlpha);
 }
 
+// --- money ---
+
+cString::sMONEYIF::~sMONEYIF()
+{
+    DeleteControl(m_pDisplay);
+}
+
+void cString::sMONEYIF::Delete()
+{
+    m_bEnable = 1;
+    DeleteControl(m_pDisplay);
+}
+
+void cString::sMONEYIF::Render(int x, int y)
+{
+    if (m_pDisplay == nullptr)
+        return;
+    m_pDisplay->SetPos(x + m_nOffsetX, y + m_nOffsetY);
+    m_pDisplay->Render();
+}
+
 // --- button ---
 
 cWindow* cString::sBUTTON::Control() const { return m_pButton; }

@@ -19,9 +19,11 @@
 #include "client/table/CsServerTransferMng.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cComboBox.h"
+#include "client/ui/cString.h"
 
 #include "support/TableFileWriter.h"
 #include "support/client/FakeLobbyHooks.h"
+#include "support/client/FakeRichTextHooks.h"
 #include "support/net/lobby/NetworkTestSupport.h"
 
 #include <algorithm>
@@ -503,6 +505,13 @@ TEST_F(ServerRelocateWindowTest, ThePageShowsTheSubPageItIsToldAndClosesTheReloc
 
 TEST_F(ServerRelocateWindowTest, TheRequestPageListsTheTargetsAndShowsTheChosenServersSlotAndMoney)
 {
+    // The money displays the money element asks for (a plain control of the asked size).
+    test::FakeRichTextHooks kRichText;
+    kRichText.kMakeMoneyDisplay = [](UI::sMONEY_DISPLAY& kDisplay) -> cWindow* {
+        kDisplay.nWidth = 144;
+        kDisplay.nHeight = 20;
+        return new cWindow;
+    };
     Open();
     CServerRelocatePage kPage;
     ASSERT_TRUE(kPage.BindContents());
@@ -510,12 +519,20 @@ TEST_F(ServerRelocateWindowTest, TheRequestPageListsTheTargetsAndShowsTheChosenS
     CRequestPageUI& kRequest = kPage.GetRequest();
     EXPECT_EQ((std::vector<int>{21, 22}), kRequest.GetListedServers())
         << "neither the current server nor one the transfer table refuses";
-    EXPECT_FALSE(kRequest.GetMoney()->IsVisible());
+    EXPECT_FALSE(kRequest.IsMoneyShown());
     EXPECT_TRUE(kRequest.GetMoneyPlaceholder()->IsVisible());
 
     Relocate()->SelectServer(21);
-    EXPECT_TRUE(kRequest.GetMoney()->IsVisible());
+    EXPECT_TRUE(kRequest.IsMoneyShown());
     EXPECT_FALSE(kRequest.GetMoneyPlaceholder()->IsVisible());
+    ASSERT_EQ(1u, kRichText.kMoneyRequests.size());
+    EXPECT_EQ(5000000, kRichText.kMoneyRequests[0].nAmount) << "the server's maximum money";
+    ASSERT_EQ(1, kRequest.GetMoney()->GetElementCount());
+    EXPECT_EQ(cString::MONEYIF, kRequest.GetMoney()->GetElement(0)->GetType());
+    Relocate()->SelectServer(22);
+    EXPECT_EQ(1, kRequest.GetMoney()->GetElementCount()) << "another server replaces the money";
+    ASSERT_EQ(2u, kRichText.kMoneyRequests.size());
+    EXPECT_EQ(CServerRelocateContents::GetMaxMoney(22), kRichText.kMoneyRequests[1].nAmount);
     EXPECT_EQ(5000000, CServerRelocateContents::GetMaxMoney(21));
     EXPECT_EQ(0, CServerRelocateContents::GetMaxMoney(99));
     EXPECT_TRUE(CServerRelocateContents::HasFreeSlot(21));

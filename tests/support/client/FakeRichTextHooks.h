@@ -1,11 +1,13 @@
 #pragma once
 // The one recording fake of UI::RichTextHooks: installed for its lifetime (the implementation it replaced
 // is put back when it goes), it answers with the names the test gives it (none by default) and counts the
-// questions.
+// questions; money displays come from the test's maker (none by default) and every request is kept.
 
 #include "client/ui/RichTextHooks.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace test {
 
@@ -28,7 +30,15 @@ public:
         return bHasPartner ? kPartnerName.c_str() : nullptr;
     }
 
+    cWindow* CreateMoneyDisplay(UI::sMONEY_DISPLAY& kDisplay) override
+    {
+        cWindow* pDisplay = kMakeMoneyDisplay ? kMakeMoneyDisplay(kDisplay) : nullptr;
+        kMoneyRequests.push_back(kDisplay);
+        return pDisplay;
+    }
+
     // --- answers ---
+    std::function<cWindow*(UI::sMONEY_DISPLAY&)> kMakeMoneyDisplay;
     bool bHasTamer = false;
     std::wstring kTamerName;
     bool bHasPartner = false;
@@ -36,6 +46,7 @@ public:
 
     // --- records ---
     int nNamesAsked = 0;
+    std::vector<UI::sMONEY_DISPLAY> kMoneyRequests;  // as answered
 
 private:
     UI::RichTextHooks* m_pReplaced;

@@ -1,0 +1,29 @@
+#include "client/app/AppRichTextHooks.h"
+
+#include "client/ui/RichTextHooks.h"
+#include "client/windows/system/MoneyDisplay.h"
+#include "client/windows/system/cMoneyIF.h"
+
+namespace {
+
+class CAppRichTextHooks : public UI::RichTextHooks
+{
+public:
+    cWindow* CreateMoneyDisplay(UI::sMONEY_DISPLAY& kDisplay) override { return MakeMoneyDisplay(kDisplay); }
+};
+
+CAppRichTextHooks s_kHooks;
+UI::RichTextHooks* s_pReplaced = nullptr;
+
+} // namespace
+
+void InstallRichTextHooks()
+{
+    s_pReplaced = UI::SetRichTextHooks(&s_kHooks);
+}
+
+void RemoveRichTextHooks()
+{
+    UI::SetRichTextHooks(s_pReplaced);
+    s_pReplaced = nullptr;
+}

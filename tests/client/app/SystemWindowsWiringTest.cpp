@@ -1,0 +1,145 @@
+// The system windows as the running game wires them: the window manager's money dialog operations and
+// parts answered through the application's seam, the money element's display made by the money widget,
+// and the game window's edit-colour answer for the money dialog's fields.
+#include "client/app/AppGameInterfaceHooks.h"
+#include "client/app/AppGameServices.h"
+#include "client/app/GameServices.h"
+#include "client/app/AppRichTextHooks.h"
+#include "client/app/WndProc.h"
+#include "client/shell/ShellGlobals.h"
+#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/cSprite.h"
+#include "client/ui/cString.h"
+#include "client/windows/system/cAlime.h"
+#include "client/windows/system/cMoneyIF.h"
+#include "client/windows/system/cMoneySeparate.h"
+#include "engine/system/EngineStartup.h"
+#include "engine/system/NiAllocatorHolder.h"
+#include "engine/system/NiStandardAllocator.h"
+
+#include "support/client/FakeMessageHooks.h"
+#include "support/engine/TestRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class SystemWindowsWiring : public testing::Test
+{
+protected:
+    SystemWindowsWiring() : m_pHolder(std::make_unique<NiAllocatorHolder>(new NiStandardAllocator, true))
+    {
+        EngineStartup(m_pHolder.get());
+        m_spRenderer = new test::TestRenderer();
+        cSprite::CreateSharedProperties();
+        InstallGameInterfaceHooks();
+        InstallRichTextHooks();
+        m_pSavedWindow = g_hAppWindow;
+    }
+    ~SystemWindowsWiring() override
+    {
+        cMoneySeparate::DeleteInstance();
+        g_hAppWindow = m_pSavedWindow;
+        if (m_hWindow != nullptr)
+            DestroyWindow(m_hWindow);
+        RemoveRichTextHooks();
+        RemoveGameInterfaceHooks();
+        cString::DestroyElementPools();
+        cSprite::DeleteSharedProperties();
+        m_spRenderer = nullptr;
+        EngineShutdown();
+    }
+
+    void MakeGameWindow()
+    {
+        m_hWindow = CreateWindowExW(0, L"STATIC", L"game", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600, nullptr,
+                                    nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(m_hWindow, nullptr);
+        g_hAppWindow = m_hWindow;
+    }
+
+    std::unique_ptr<NiAllocatorHolder> m_pHolder;
+    NiPointer<test::TestRenderer> m_spRenderer;
+    test::FakeMessageHooks m_kMessages;
+    HWND m_hWindow = nullptr;
+    void* m_pSavedWindow = nullptr;
+};
+
+TEST_F(SystemWindowsWiring, TheManagersMoneyDialogOperationsReachTheDialog)
+{
+    UI::GameInterfaceHooks& kSeam = UI::GetGameInterfaceHooks();
+    EXPECT_FALSE(kSeam.DialogExists(UI::DIALOG_MONEY));
+    cMoneySeparate::NewInstance(cMoneySeparate::kTradeOwner, 0, sMONEY(), sMONEY(0, 0, 5), sMONEY(1, 0, 0));
+    EXPECT_TRUE(kSeam.DialogExists(UI::DIALOG_MONEY));
+    kSeam.ConfirmDialog(UI::DIALOG_MONEY);
+    EXPECT_EQ(m_kMessages.kPrinted, (std::vector<int>{30030})) << "Enter confirms: below the minimum";
+    kSeam.CloseDialog(UI::DIALOG_MONEY);
+    EXPECT_FALSE(kSeam.DialogExists(UI::DIALOG_MONEY)) << "Esc closed it";
+    ASSERT_NE(g_pMoneySeparate, nullptr);
+    kSeam.DeleteDialog(UI::DIALOG_MONEY);
+    EXPECT_EQ(g_pMoneySeparate, nullptr);
+}
+
+TEST_F(SystemWindowsWiring, TheManagersPartsMakeTheMoneySpritesAndTheAlarms)
+{
+    UI::GameInterfaceHooks& kSeam = UI::GetGameInterfaceHooks();
+    kSeam.CreatePart(UI::PART_MONEY_SPRITES);
+    kSeam.CreatePart(UI::PART_ALARM);
+    EXPECT_NE(cMoneyIF::GetSharedSprite(cMoneyIF::SPRITE_BOX), nullptr);
+    ASSERT_NE(g_pAlime, nullptr);
+    EXPECT_FALSE(kSeam.RenderPart(UI::PART_ALARM, UI::LAYER_MAIN)) << "an empty queue draws nothing";
+    g_pAlime->AddAlarm(310, cAlime::ALARM_MAIL);
+    EXPECT_TRUE(kSeam.RenderPart(UI::PART_ALARM, UI::LAYER_MAIN));
+    InstallGameServices();
+    GetGameServices().ShowAlarm(cAlime::ALARM_PC_ROOM, 310);  // the map entry's PC-room alarm
+    RemoveGameServices();
+    EXPECT_EQ(g_pAlime->GetCount(), 2);
+    kSeam.DestroyPart(UI::PART_ALARM);
+    kSeam.DestroyPart(UI::PART_MONEY_SPRITES);
+    EXPECT_EQ(g_pAlime, nullptr);
+    EXPECT_EQ(cMoneyIF::GetSharedSprite(cMoneyIF::SPRITE_BOX), nullptr);
+}
+
+TEST_F(SystemWindowsWiring, TheMoneyElementShowsTheMoneyWidget)
+{
+    cString kLine;
+    cString::sMONEYIF* pMoney = kLine.AddMoneyIF(0, 1005020, 1.0f, 1.0f, 1.0f, 0, 9, 4, 0, 0, nullptr);
+    ASSERT_NE(pMoney, nullptr);
+    const cMoneyIF* pWidget = dynamic_cast<const cMoneyIF*>(pMoney->m_pDisplay);
+    ASSERT_NE(pWidget, nullptr);
+    EXPECT_EQ(pWidget->GetMoney().nTera, 1);
+    EXPECT_EQ(pWidget->GetMoney().nMega, 5);
+    EXPECT_EQ(pWidget->GetMoney().nBit, 20);
+    EXPECT_EQ(kLine.GetMaxSize(), (CsPoint{144 + 4, 20}));
+}
+
+TEST_F(SystemWindowsWiring, TheGameWindowColoursOnlyTheMoneyDialogsFields)
+{
+    MakeGameWindow();
+    cMoneySeparate::NewInstance(cMoneySeparate::kTradeOwner, 0, sMONEY(), sMONEY(), sMONEY(1, 0, 0));
+    HWND hMega = g_pMoneySeparate->GetField(cMoneySeparate::FIELD_MEGA);
+    ASSERT_NE(hMega, nullptr);
+    HDC hDC = GetDC(hMega);
+    const LRESULT nAnswer = WndProc(m_hWindow, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(hDC),
+                                    reinterpret_cast<LPARAM>(hMega));
+    EXPECT_EQ(reinterpret_cast<HBRUSH>(nAnswer), g_pMoneySeparate->GetBrush());
+    EXPECT_EQ(GetBkColor(hDC), 0x241000u);
+    ReleaseDC(hMega, hDC);
+
+    HWND hOther = CreateWindowExW(0, L"edit", L"", WS_CHILD, 0, 0, 10, 10, m_hWindow, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    HDC hOtherDC = GetDC(hOther);
+    EXPECT_EQ(AnswerEditColour(hOther, hOtherDC), nullptr);
+    const LRESULT nDefault = WndProc(m_hWindow, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(hOtherDC),
+                                     reinterpret_cast<LPARAM>(hOther));
+    EXPECT_NE(reinterpret_cast<HBRUSH>(nDefault), g_pMoneySeparate->GetBrush()) << "the default handling answers";
+    ReleaseDC(hOther, hOtherDC);
+    DestroyWindow(hOther);
+}
+
+} // namespace
