@@ -5,6 +5,7 @@
 // opens and closes, and the common set-up (1024 x 768, client clock, cursor, settings and sound).
 
 #include "SceneTestSupport.h"
+#include "SkillUseTestSupport.h"
 
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
@@ -30,6 +31,13 @@
 #include <vector>
 
 namespace kest_test {
+
+using scene_test::ReleaseRecorder;
+using scene_test::SceneCharacterSeam;
+using scene_test::SceneTables;
+using scene_test::SoundFixture;
+using scene_test::StandingCharacter;
+using scene_test::TestEventObject;
 
 // The pedestal nodes of the written room: where they stand and the half side of their squares.
 inline const NiPoint3 kBoxPos[2] = {NiPoint3(100.0f, 200.0f, 50.0f), NiPoint3(-300.0f, 400.0f, 60.0f)};
@@ -135,26 +143,8 @@ public:
     std::vector<std::string> kCalls;
 };
 
-// A window that answers its type and keeps what it was opened with.
-class PlainWindow : public cBaseWindow
-{
-public:
-    explicit PlainWindow(int nType) : m_nType(nType) {}
-    int GetWindowType() const override { return m_nType; }
-    void Destroy() override {}
-    void Create(int nValue) override
-    {
-        if (BeginCreate())
-            nOpenValue = nValue;
-    }
-    void Update(float*) override {}
-    void Render() override {}
-    void ResetDevice() override {}
-    int nOpenValue = -1;
-
-private:
-    int m_nType;
-};
+// The windows the scene opens and closes keep only what they were opened with.
+using skill_use_test::PlainWindow;
 
 // The common set-up: UI test screen (1024 x 768), the room files in the current folder, the clock at 1000,
 // the cursor, the settings and sound, the window manager with plain windows of the zone map (14), target
