@@ -146,12 +146,7 @@ void CKestCenter::SetupScene()
                 g_pGameIF->CloseWindow(nType);
 
     m_nState = STATE_ROOM;
-    cCharacterSeam& kSeam = GetCharacterSeam();
-    kSeam.ClearTamerAttackTarget();
-    if (CsC_AvObject* pTamer = kSeam.GetPlayerTamer())
-        kSeam.StopCharacter(pTamer);
-    if (CsC_AvObject* pPartner = kSeam.GetPlayerPartner())
-        kSeam.StopCharacter(pPartner);
+    StopPlayerCharacters();
 
     if (!LoadRoom())
         return;

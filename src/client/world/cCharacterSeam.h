@@ -225,3 +225,7 @@ cCharacterSeam& GetCharacterSeam();
 // Installs a seam (null restores the default) and returns the one it replaces (or null). The seam must
 // outlive its installation.
 cCharacterSeam* SetCharacterSeam(cCharacterSeam* pSeam);
+
+// What a full-screen scene does first through the installed seam: the player's tamer forgets its attack
+// target, and the tamer and its partner stop where they stand.
+void StopPlayerCharacters();
