@@ -9,6 +9,7 @@
 #include "client/windows/hud/cNoticeLines.h"
 #include "client/windows/hud/cPopUpWindow.h"
 #include "client/world/CDataMng.h"
+#include "client/world/CKestCenter.h"
 #include "client/world/CNpcMng.h"
 #include "client/world/cTacticsAni.h"
 #include "client/world/cTalkScene.h"
@@ -61,6 +62,7 @@ public:
         if (g_pTalkScene != nullptr)
             g_pTalkScene->Render();
     }
+    int GetCardSceneState() override { return g_pKestCenter != nullptr ? g_pKestCenter->GetState() : 0; }
     void ResetDeviceHatchReveal() override
     {
         if (g_pTacticsAni != nullptr)

@@ -20,6 +20,7 @@
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CItemTable.h"
+#include "client/world/CKestCenter.h"
 #include "client/world/CNpcMng.h"
 #include "client/world/CPat_AI_Mng.h"
 #include "client/world/cTacticsAni.h"
@@ -84,6 +85,13 @@ public:
                 g_pTalkScene->Init();
             }
             break;
+        case KEST_CENTER:
+            if (g_pKestCenter == nullptr) {
+                g_pKestCenter = new CKestCenter;
+                g_pKestCenter->BindContents();
+                g_pKestCenter->Init();
+            }
+            break;
         default:
             break;
         }
@@ -113,6 +121,8 @@ public:
             return g_pTacticsAni != nullptr;
         case TALK_SCENE:
             return g_pTalkScene != nullptr;
+        case KEST_CENTER:
+            return g_pKestCenter != nullptr;
         default:
             return false;
         }
@@ -169,6 +179,14 @@ public:
                 g_pTalkScene->Release();
                 delete g_pTalkScene;
                 g_pTalkScene = nullptr;
+            }
+            break;
+        case KEST_CENTER:
+            if (g_pKestCenter != nullptr) {
+                g_pKestCenter->Exit();
+                g_pKestCenter->ReleaseSprites();
+                delete g_pKestCenter;
+                g_pKestCenter = nullptr;
             }
             break;
         default:
@@ -265,7 +283,7 @@ public:
             g_pSEffectMgr->Update(fFrameTime);
     }
 
-    void UpdatePart(ePART ePart, float fFrameTime, int32_t /*nUIResult*/) override
+    void UpdatePart(ePART ePart, float fFrameTime, int32_t nUIResult) override
     {
         switch (ePart) {
         case TERRAIN:
@@ -298,6 +316,10 @@ public:
         case CAPTURE:
             if (g_pTacticsAni != nullptr)
                 g_pTacticsAni->Update(fFrameTime);
+            break;
+        case KEST:
+            if (g_pKestCenter != nullptr)
+                g_pKestCenter->Update(fFrameTime, nUIResult);
             break;
         default:
             break;
@@ -348,6 +370,10 @@ public:
         case CAPTURE:
             if (g_pTacticsAni != nullptr)
                 g_pTacticsAni->Render();
+            break;
+        case KEST:
+            if (g_pKestCenter != nullptr)
+                g_pKestCenter->Render();
             break;
         default:
             break;

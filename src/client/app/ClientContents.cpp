@@ -11,6 +11,7 @@
 
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/integrity/cResourectIntegrityChecker.h"
+#include "client/world/CKestCenterContents.h"
 
 IUIContentBase* CreateClientContents(int nContentsID)
 {
@@ -33,6 +34,8 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new LoadingContents;
     case CONTENTS_SERVER_RELOCATE:
         return new CServerRelocateContents;
+    case CONTENTS_KEST_CENTER:
+        return new CKestCenterContents;
     default:
         return nullptr;
     }

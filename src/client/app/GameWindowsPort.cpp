@@ -5,6 +5,7 @@
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/hud/cMessageBox.h"
+#include "client/world/CKestCenter.h"
 #include "client/world/cCharacterSeam.h"
 #include "client/world/cTacticsAni.h"
 
@@ -51,6 +52,20 @@ public:
     {
         if (g_pTacticsAni != nullptr)
             g_pTacticsAni->Start(static_cast<int32_t>(nModelID), GetCharacterSeam().GetPlayerTamer());
+    }
+    // The enchant answers turn the card scene's cards (the item value is the enchanted stat kind); the
+    // stats answer plays its fail effect alone.
+    void PlayEnchant(int32_t nPlay, uint32_t nItem) override
+    {
+        if (g_pKestCenter == nullptr)
+            return;
+        const auto nStatKind = static_cast<int32_t>(nItem);
+        if (nPlay == ENCHANT_SUCCESS)
+            g_pKestCenter->ShowSuccess(nStatKind);
+        else if (nPlay == ENCHANT_FAIL)
+            g_pKestCenter->ShowFail(nStatKind);
+        else if (nPlay == ENCHANT_CANCEL)
+            g_pKestCenter->PlayFailEffect();
     }
 };
 

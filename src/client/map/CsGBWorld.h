@@ -66,6 +66,18 @@ public:
     void SetCameraRotation(float fYaw, float fPitch) override;
     void SetCameraCurrentDistance(float fDistance) override;
     void UpdateCameraNode() override;
+    // The enchant card scene's camera, picks, colours and sorted list (CsGBWorld_room.cpp).
+    void ResetCamera(const sCAMERA_RESET& kReset) override;
+    bool GetCameraDistanceRange(float& fMin, float& fMax) override;
+    void SetCameraDistanceRange(float fMin, float fMax) override;
+    void SetCameraDistance(float fDistance) override;
+    float GetCameraDistance() override;
+    float GetCameraPitch() override;
+    void SetCameraPitchLimit(float fMin, float fMax) override;
+    void SetCameraSpeeds(float fTurnSpeed, float fZoomFactor) override;
+    bool PickRay(NiAVObject* pNode, int32_t nScreenX, int32_t nScreenY) override;
+    void SetMaterialColor(NiAVObject* pRoot, float fR, float fG, float fB) override;
+    void RenderSortList() override;
 
     // --- picking ---
     bool PickNode(NiAVObject* pPickRoot, const NiPoint3& kOrigin, const NiPoint3& kDir, float& fDistance) override;

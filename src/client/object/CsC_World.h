@@ -181,6 +181,40 @@ public:
     virtual void SetCameraRotation(float /*fYaw*/, float /*fPitch*/) {}
     virtual void SetCameraCurrentDistance(float /*fDistance*/) {}
     virtual void UpdateCameraNode() {}
+
+    // --- the enchant card scene's room (absent: no camera change, no hit, nothing drawn) ---
+    // The game camera's set-up: eye distance, near and far planes, field of view (degrees), target, yaw
+    // and pitch; a reset clears its motion too.
+    struct sCAMERA_RESET
+    {
+        float fDistance = 1000.0f;
+        float fNear = 1.0f;
+        float fFar = 200000.0f;
+        float fFOV = 45.0f;
+        NiPoint3 kTarget{0.0f, 0.0f, 0.0f};
+        float fYaw = 0.0f;
+        float fPitch = 0.0f;
+    };
+    virtual void ResetCamera(const sCAMERA_RESET& /*kReset*/) {}
+    // The distance range of the game camera; false (values untouched) without a camera.
+    virtual bool GetCameraDistanceRange(float& /*fMin*/, float& /*fMax*/) { return false; }
+    virtual void SetCameraDistanceRange(float /*fMin*/, float /*fMax*/) {}
+    // The distance the eye eases to at the zoom speed, and the eye's present distance and pitch (0
+    // without a camera; the yaw is GetCameraHeading).
+    virtual void SetCameraDistance(float /*fDistance*/) {}
+    virtual float GetCameraDistance() { return 0.0f; }
+    virtual float GetCameraPitch() { return 0.0f; }
+    // The limits of the eye's elevation (-pitch).
+    virtual void SetCameraPitchLimit(float /*fMin*/, float /*fMax*/) {}
+    // The camera's turning speed (radians per second) and its zoom speed as a factor of its base value.
+    virtual void SetCameraSpeeds(float /*fTurnSpeed*/, float /*fZoomFactor*/) {}
+    // Casts the ray through a screen point of the camera in use at a node (front faces, nearest hit):
+    // true on a hit.
+    virtual bool PickRay(NiAVObject* /*pNode*/, int32_t /*nScreenX*/, int32_t /*nScreenY*/) { return false; }
+    // The colour of every material under the root.
+    virtual void SetMaterialColor(NiAVObject* /*pRoot*/, float /*fR*/, float /*fG*/, float /*fB*/) {}
+    // Draws and empties the world engine's sorted list (what node holders queued) through the camera in use.
+    virtual void RenderSortList() {}
 };
 
 // The installed world, or the do-nothing one when none is installed.

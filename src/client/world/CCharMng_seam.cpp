@@ -15,6 +15,7 @@
 #include "client/world/CPelkoUser.h"
 #include "client/world/CTamer.h"
 #include "client/world/CTamerUser.h"
+#include "client/world/CharacterLoad.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/cCharLabel.h"
 #include "client/world/cCharacterSeam.h"
@@ -407,9 +408,36 @@ public:
         return pTamer != nullptr ? pTamer->GetRegionMusic() : nullptr;
     }
     const char* GetPositionMusic() override { return GetRegionMusic(); }
+    // --- the enchant card scene's pedestal partners ---
+    CsC_AvObject* AddTempPartner(const NiPoint3& kPos) override
+    {
+        const CPelko* pPartner = AsPelko(m_kManager.GetMyPelko(0));
+        if (pPartner == nullptr || pPartner->GetTableInfo() == nullptr)
+            return nullptr;
+        const CsC_AvObject::sCREATE_INFO kCreate = CharacterCreateInfo(kTempPartnerLoadFlags, kTempPartnerLoadFlags);
+        return m_kManager.AddTempPelko(kCreate, kPos.x, kPos.y, kPos.z, 0.0f,
+                                       static_cast<uint32_t>(pPartner->GetTableInfo()->nId));
+    }
+    void DeleteTempCharacter(CsC_AvObject* pObject) override { m_kManager.DeleteTempChar(pObject); }
+    int32_t GetPartnerEnchantLevel(int32_t nStatKind) override
+    {
+        const CPelko* pPartner = AsPelko(m_kManager.GetMyPelko(0));
+        const CPelko::sENCHANT_STAT* pEnchant = pPartner != nullptr ? pPartner->GetEnchantStat() : nullptr;
+        if (pEnchant == nullptr || nStatKind < 0 || nStatKind >= CPelko::kEnchantKinds)
+            return 0;
+        return pEnchant->anWord[1 + nStatKind];
+    }
+    void ShowPartnerLevelEffect() override
+    {
+        if (CPelko* pPartner = AsPelko(m_kManager.GetMyPelko(0))) {
+            pPartner->ShowLevelEffect();
+            pPartner->ShowEnchantEffect();
+        }
+    }
 
 private:
     static constexpr int kSkillPointsByte = 0;
+    static constexpr uint32_t kTempPartnerLoadFlags = 0x1111; // as the manager's other partners
     static constexpr int32_t kRideEndAttack = 2;      // the partner attacks the target
     static constexpr int32_t kRideEndSkillAttack = 3; // the partner's attack property takes the queued skill
 

@@ -73,6 +73,15 @@ public:
     virtual void HandleRegionNotices(int32_t /*nKey*/) {}
     // The mini map (window type 13) and, when shown, the small map (type 98) redraw for the loaded map.
     virtual void RefreshMapWindows() {}
+    // The enchant card scene (absent: the maps untold, nothing sent, no partner selected): the mini map
+    // (13) drops or restores its player arrow; the small map (98), when shown, is rebuilt for the loaded
+    // map or closed without one.
+    virtual void SetMiniMapArrow(bool /*bShown*/) {}
+    virtual void RefreshSmallMap() {}
+    // The enchant window (66) sends its enchant request for the chosen card; false when it refused (a
+    // request waits or no partner is selected). Whether a partner is selected in it.
+    virtual bool SendEnchantCard(int32_t /*nCard*/) { return false; }
+    virtual bool IsEnchantPartnerSelected() { return false; }
 
     // --- the tutorial (absent: none runs, none starts) ---
     virtual bool IsTutorialRunning() { return false; }

@@ -64,3 +64,13 @@ cCharacterSeam* SetCharacterSeam(cCharacterSeam* pSeam)
 {
     return s_kCharacterSeam.Set(pSeam);
 }
+
+void StopPlayerCharacters()
+{
+    cCharacterSeam& kSeam = GetCharacterSeam();
+    kSeam.ClearTamerAttackTarget();
+    if (CsC_AvObject* pTamer = kSeam.GetPlayerTamer())
+        kSeam.StopCharacter(pTamer);
+    if (CsC_AvObject* pPartner = kSeam.GetPlayerPartner())
+        kSeam.StopCharacter(pPartner);
+}

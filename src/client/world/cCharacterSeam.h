@@ -211,6 +211,13 @@ public:
     // look-up), and the music for its position; null for none.
     virtual const char* GetRegionMusic() { return nullptr; }
     virtual const char* GetPositionMusic() { return nullptr; }
+    // A local-only copy of the player's partner (its current model) standing at a point, made by the
+    // character manager (null without a partner), and its deletion. The partner's enchant level of a stat
+    // kind (0 to 3; 0 for another kind or without a partner), and its level and enchant effects shown.
+    virtual CsC_AvObject* AddTempPartner(const NiPoint3& /*kPos*/) { return nullptr; }
+    virtual void DeleteTempCharacter(CsC_AvObject* /*pObject*/) {}
+    virtual int32_t GetPartnerEnchantLevel(int32_t /*nStatKind*/) { return 0; }
+    virtual void ShowPartnerLevelEffect() {}
 };
 
 // The installed seam, or the one that knows no character.
@@ -218,3 +225,7 @@ cCharacterSeam& GetCharacterSeam();
 // Installs a seam (null restores the default) and returns the one it replaces (or null). The seam must
 // outlive its installation.
 cCharacterSeam* SetCharacterSeam(cCharacterSeam* pSeam);
+
+// What a full-screen scene does first through the installed seam: the player's tamer forgets its attack
+// target, and the tamer and its partner stop where they stand.
+void StopPlayerCharacters();

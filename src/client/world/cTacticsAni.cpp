@@ -140,12 +140,7 @@ void cTacticsAni::Start(int32_t nID, CsC_AvObject* pTarget)
     m_pTarget = pTarget;
     if (pTarget != nullptr)
         pTarget->SetAnimation(kTargetAni, 1.0f);
-    cCharacterSeam& kSeam = GetCharacterSeam();
-    kSeam.ClearTamerAttackTarget();
-    if (CsC_AvObject* pTamer = kSeam.GetPlayerTamer())
-        kSeam.StopCharacter(pTamer);
-    if (CsC_AvObject* pPartner = kSeam.GetPlayerPartner())
-        kSeam.StopCharacter(pPartner);
+    StopPlayerCharacters();
 
     InitScript(nullptr, 0, 0, g_nScreenWidth, g_nScreenHeight, false);
     SetInterfaceShown(false);

@@ -183,17 +183,12 @@ void cTalkScene::Start(int32_t nSceneID)
     if (bConnected && g_pResist != nullptr && g_pResist->IsGameEventDone(nSceneID))
         return;
 
-    cCharacterSeam& kSeam = GetCharacterSeam();
-    kSeam.ClearTamerAttackTarget();
-    if (CsC_AvObject* pTamer = kSeam.GetPlayerTamer())
-        kSeam.StopCharacter(pTamer);
-    if (CsC_AvObject* pPartner = kSeam.GetPlayerPartner())
-        kSeam.StopCharacter(pPartner);
+    StopPlayerCharacters();
     if (g_pGameEventMng != nullptr) {
         sCHAT_MSG kLine(0, kStartChatCode);
         g_pGameEventMng->FireEvent(GE_SYSTEM_MESSAGE, &kLine);
     }
-    kSeam.StopClickMove();
+    GetCharacterSeam().StopClickMove();
 
     m_bReady = 0;
     for (sPORTRAIT& kPortrait : m_akPortrait)

@@ -22,12 +22,16 @@
 #include "client/world/CDataMng.h"
 #include "client/ui/WorldViewHooks.h"
 #include "client/world/CItemTable.h"
+#include "client/world/CKestCenter.h"
 #include "client/world/CNpc.h"
 #include "client/world/CNpcMng.h"
 #include "client/world/cTacticsAni.h"
 #include "client/world/cTalkScene.h"
 #include "client/world/cType.h"
+#include "client/app/AppGameInterfaceHooks.h"
 #include "client/app/GameWindowsPort.h"
+#include "client/shell/ShellGlobals.h"
+#include "client/ui/GameInterfaceHooks.h"
 #include "client/network/port/IGameWindows.h"
 
 #include "engine/main/geometry/NiTriShape.h"
@@ -158,6 +162,45 @@ TEST_F(AppGameServicesTest, TheTalkSceneAndTheHatchRevealAreMadeOnceAndTakeTheHa
     EXPECT_FALSE(kServices.IsPresent(CGameServices::TACTICS_ANI));
     EXPECT_EQ(g_pTalkScene, nullptr);
     EXPECT_EQ(g_pTacticsAni, nullptr);
+}
+
+TEST_F(AppGameServicesTest, TheEnchantCardSceneIsMadeOnceAnsweredThroughTheAppAndEndedByItsRelease)
+{
+    CGameServices& kServices = GetGameServices();
+    InstallGameInterfaceHooks();
+    EXPECT_EQ(UI::GetGameInterfaceHooks().GetCardSceneState(), 0) << "no scene";
+    ASSERT_TRUE(kServices.Create(CGameServices::KEST_CENTER));
+    CKestCenter* pScene = g_pKestCenter;
+    ASSERT_NE(pScene, nullptr);
+    EXPECT_EQ(g_nSceneMode, CKestCenter::kSceneMode) << "its set-up ran";
+    EXPECT_EQ(m_kBoxes.Count(), 1u) << "this folder holds no room model";
+    EXPECT_TRUE(kServices.Create(CGameServices::KEST_CENTER));
+    EXPECT_EQ(g_pKestCenter, pScene) << "a second request makes nothing again";
+    EXPECT_EQ(UI::GetGameInterfaceHooks().GetCardSceneState(), CKestCenter::STATE_ROOM);
+
+    // The protocol's enchant answers turn its cards; the stats answer only plays the fail effect.
+    InstallGameWindowsPort();
+    net::GetGameWindows().PlayEnchant(net::IGameWindows::ENCHANT_SUCCESS, 2);
+    EXPECT_EQ(pScene->GetState(), CKestCenter::STATE_RESULT);
+    EXPECT_EQ(pScene->GetResult(), 1);
+    EXPECT_EQ(UI::GetGameInterfaceHooks().GetCardSceneState(), CKestCenter::STATE_RESULT);
+    net::GetGameWindows().PlayEnchant(net::IGameWindows::ENCHANT_FAIL, 2);
+    EXPECT_EQ(pScene->GetResult(), 0);
+    pScene->ReturnToRoom();
+    net::GetGameWindows().PlayEnchant(net::IGameWindows::ENCHANT_CANCEL, 0);
+    EXPECT_EQ(pScene->GetState(), CKestCenter::STATE_ROOM);
+    RemoveGameWindowsPort();
+
+    // Its frame parts run it (the room view without a room changes nothing).
+    kServices.UpdatePart(CGameServices::KEST, 0.1f, 3);
+    kServices.RenderPart(CGameServices::KEST, 0);
+    EXPECT_EQ(pScene->GetState(), CKestCenter::STATE_ROOM);
+
+    kServices.Release(CGameServices::KEST_CENTER);
+    EXPECT_FALSE(kServices.IsPresent(CGameServices::KEST_CENTER));
+    EXPECT_EQ(g_pKestCenter, nullptr);
+    EXPECT_EQ(g_nSceneMode, 0) << "its exit ran";
+    RemoveGameInterfaceHooks();
 }
 
 TEST_F(AppGameServicesTest, TheNpcAndDroppedItemTablesAreMadeOnceServeTheMapStepsAndGoWithTheirRelease)

@@ -10,10 +10,14 @@
 #include "client/lobby/SecondPasswordContents.h"
 #include "client/lobby/ServerSelectContents.h"
 
+#include "client/shell/contents/ContentsSystem.h"
+#include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/contents/IUIContentBase.h"
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/integrity/SettingsScrambler.h"
 #include "client/shell/integrity/cResourectIntegrityChecker.h"
+#include "client/world/CKestCenter.h"
+#include "client/world/CKestCenterContents.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -43,6 +47,24 @@ TEST(CreateClientContents, ContentZeroIsTheIntegrityChecker)
     EXPECT_EQ(cResourectIntegrityChecker::STATE_IDLE, pChecker->GetState());
     pContents.reset();
     SetScrambleKey(nullptr);
+}
+
+TEST(CreateClientContents, ContentNineteenIsTheEnchantCardScenesAndTheSceneBindsIt)
+{
+    std::unique_ptr<IUIContentBase> pContents(CreateClientContents(CONTENTS_KEST_CENTER));
+    ASSERT_NE(nullptr, dynamic_cast<CKestCenterContents*>(pContents.get()));
+    EXPECT_EQ(CONTENTS_KEST_CENTER, pContents->GetContentsID());
+
+    EXPECT_FALSE(CKestCenter().BindContents()) << "no registry";
+    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&CreateClientContents);
+    {
+        ContentsSystem kRegistry;
+        kRegistry.CreateContents(CONTENTS_KEST_CENTER);
+        CKestCenter kScene; // goes before the registry: it leaves the content's observers
+        EXPECT_TRUE(kScene.BindContents());
+        EXPECT_EQ(kScene.GetContents(), kRegistry.GetContents(CONTENTS_KEST_CENTER));
+    }
+    SetContentsObjectFactory(pfnSaved);
 }
 
 TEST(CreateClientContents, ContentsOneAndTwoAreTheLogoAndTheLogin)

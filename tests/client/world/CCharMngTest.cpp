@@ -1,6 +1,7 @@
 // The character manager: its tables, indices, removals through the fading list, the per-frame walks,
 // picking, targeting and the walks over every character.
 #include "CharMngTestSupport.h"
+#include "PelkoTestSupport.h"
 
 #include "client/object/CEventSceneMng.h"
 #include "client/object/SEffectMgr.h"
@@ -8,6 +9,7 @@
 #include "client/shell/cResist.h"
 #include "client/world/CPelko.h"
 #include "client/world/FindObjectByUID16.h"
+#include "client/world/cCharacterSeam.h"
 #include "support/client/FakeWorld.h"
 
 #include <gtest/gtest.h>
@@ -547,3 +549,39 @@ TEST(CCharMng, WithoutAManagerTheDefaultSeamIsBack)
     }
     EXPECT_EQ(FindObjectByUID16(0x2014), nullptr);
 }
+
+namespace {
+
+// The enchant card scene's pedestal partners: copies of the player's partner made and deleted by the
+// manager, the partner's enchant levels by stat kind.
+TEST(CCharMng, TheSeamCopiesThePlayersPartnerAndReadsItsEnchantLevels)
+{
+    pelko_test::PelkoTables kTables;
+    ScopedCharMng kScope;
+    cCharacterSeam& kSeam = GetCharacterSeam();
+    EXPECT_EQ(kSeam.AddTempPartner(NiPoint3(1.0f, 2.0f, 3.0f)), nullptr) << "no partner of the player";
+    EXPECT_EQ(kSeam.GetPartnerEnchantLevel(0), 0);
+
+    pelko_test::TestPelkoUser kOwn(pelko_test::kPlain, 3);
+    for (int i = 0; i < CPelko::kEnchantWords; ++i)
+        kOwn.GetEnchantStat()->anWord[i] = 10 * i;
+    kScope.kManager.SetMyPelko(0, &kOwn);
+    for (int32_t nKind = 0; nKind < 4; ++nKind)
+        EXPECT_EQ(kSeam.GetPartnerEnchantLevel(nKind), 10 * (nKind + 1)) << nKind;
+    EXPECT_EQ(kSeam.GetPartnerEnchantLevel(4), 0);
+    EXPECT_EQ(kSeam.GetPartnerEnchantLevel(-1), 0);
+
+    CsC_AvObject* pCopy = kSeam.AddTempPartner(NiPoint3(1.0f, 2.0f, 3.0f));
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_NE(pCopy, &kOwn);
+    EXPECT_EQ(kScope.kManager.TempChars().ObjectAt(pCopy->m_nIDX), pCopy) << "a local-only character";
+    EXPECT_EQ(pCopy->GetPos(), NiPoint3(1.0f, 2.0f, 3.0f));
+    ASSERT_NE(dynamic_cast<CPelko*>(pCopy), nullptr);
+    EXPECT_EQ(dynamic_cast<CPelko*>(pCopy)->GetTableInfo(), kOwn.GetTableInfo()) << "the same creature";
+    kSeam.DeleteTempCharacter(pCopy);
+    EXPECT_EQ(kScope.kManager.TempChars().GetCount(), 0);
+    EXPECT_EQ(kScope.kHooks.kDeleted, (std::vector<CsC_AvObject*>{pCopy}));
+    kScope.kManager.SetMyPelko(0, nullptr);
+}
+
+} // namespace

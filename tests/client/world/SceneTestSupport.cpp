@@ -133,6 +133,13 @@ std::string SoundFixture::Music() const
     return std::filesystem::path(pMusic->GetSource()->GetFilename()).filename().string();
 }
 
+int SoundFixture::Plays(const std::string& kEnding) const
+{
+    return static_cast<int>(std::count_if(m_spFake->played.begin(), m_spFake->played.end(), [&](const std::string& kFile) {
+        return kFile.size() >= kEnding.size() && kFile.compare(kFile.size() - kEnding.size(), kEnding.size(), kEnding) == 0;
+    }));
+}
+
 SceneTables::SceneTables(const std::vector<CsSceneDataMng::sSCENE>& kScenes,
                          const std::vector<CsSceneDataMng::sTARGET>& kActors, const std::string& kTacticsFile,
                          const std::string& kEvolutionFile, const std::string& kCreatureFile, bool bSettings)

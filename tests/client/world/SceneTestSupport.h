@@ -151,6 +151,8 @@ public:
     ~SoundFixture();
     // The file the music plays (empty without music).
     std::string Music() const;
+    // How many sounds (music included) whose file ends with the text were played.
+    int Plays(const std::string& kEnding) const;
 
 private:
     NiAudioSystem* m_pRealSystem;

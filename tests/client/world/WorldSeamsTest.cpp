@@ -29,3 +29,15 @@ TEST(WorldSeams, TheDefaultCharacterSeamKnowsNoCharacter)
     EXPECT_EQ(SetCharacterSeam(nullptr), &kInstalled);
     EXPECT_EQ(&GetCharacterSeam(), &kDefault);
 }
+
+TEST(WorldSeams, WithoutTheEnchantWindowNothingIsSentAndNoPartnerIsSelected)
+{
+    sWORLD_HOOKS& kHooks = GetWorldHooks();
+    EXPECT_FALSE(kHooks.SendEnchantCard(3));
+    EXPECT_FALSE(kHooks.IsEnchantPartnerSelected());
+    kHooks.SetMiniMapArrow(false);
+    kHooks.RefreshSmallMap();
+    cCharacterSeam& kSeam = GetCharacterSeam();
+    EXPECT_EQ(kSeam.AddTempPartner(NiPoint3(0.0f, 0.0f, 0.0f)), nullptr);
+    EXPECT_EQ(kSeam.GetPartnerEnchantLevel(1), 0);
+}

@@ -9,6 +9,7 @@
 #include "engine/audio/NiAudioSystem.h"
 
 #include <string>
+#include <vector>
 
 namespace test {
 
@@ -46,6 +47,8 @@ public:
     bool Play() override
     {
         ++plays;
+        if (playLog != nullptr && GetFilename() != nullptr)
+            playLog->emplace_back(GetFilename());
         status = IsLoaded() ? PLAYING : NOT_SET;
         return IsLoaded();
     }
@@ -79,6 +82,7 @@ public:
         auto* pCopy = new FakeSource(m_iType);
         CopyMembers(pCopy, context);
         pCopy->template_ = this;
+        pCopy->playLog = playLog;
         return pCopy;
     }
 
@@ -87,6 +91,7 @@ public:
     int stops = 0;
     int status = NOT_SET;
     const FakeSource* template_ = nullptr;
+    std::vector<std::string>* playLog = nullptr; // the system's record of plays, when it made the source
 };
 
 class FakeListener : public NiAudioListener {
@@ -116,7 +121,12 @@ public:
         ++shutdowns;
         NiAudioSystem::Shutdown();
     }
-    NiAudioSource* CreateSource(int type) override { return new FakeSource(type); }
+    NiAudioSource* CreateSource(int type) override
+    {
+        auto* pSource = new FakeSource(type);
+        pSource->playLog = &played;
+        return pSource;
+    }
     void* GetProviderData() override { return nullptr; }
     bool SetProviderData(void*) override { return false; }
     bool HasProvider() override { return false; }
@@ -128,6 +138,7 @@ public:
     bool startResult = true;
     std::string redistFolder;
     int shutdowns = 0;
+    std::vector<std::string> played; // the file of every source played, in order
 };
 
 } // namespace test

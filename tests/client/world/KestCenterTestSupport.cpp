@@ -1,0 +1,279 @@
+#include "KestCenterTestSupport.h"
+
+#include "client/shell/ShellGlobals.h"
+#include "client/shell/cResist.h"
+
+#include "engine/main/geometry/NiTriShape.h"
+#include "engine/main/object/NifStream.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/system/NiMemObject.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <initializer_list>
+
+namespace kest_test {
+
+namespace {
+
+template <class T> T* EngineCopy(std::initializer_list<T> kValues)
+{
+    auto* pArray = static_cast<T*>(NiMemAlloc(sizeof(T) * kValues.size()));
+    std::copy(kValues.begin(), kValues.end(), pArray);
+    return pArray;
+}
+
+// A flat square of geometry around its own origin, named.
+NiPointer<NiTriShape> Square(const char* szName, float fHalf)
+{
+    auto* pVertices = EngineCopy<NiPoint3>(
+        {{-fHalf, -fHalf, 0.0f}, {fHalf, -fHalf, 0.0f}, {fHalf, fHalf, 0.0f}, {-fHalf, fHalf, 0.0f}});
+    auto* pIndices = EngineCopy<uint16_t>({0, 1, 2, 0, 2, 3});
+    NiPointer<NiTriShape> spSquare = new NiTriShape(4, pVertices, nullptr, nullptr, nullptr, 0, 0, 2, pIndices);
+    spSquare->SetName(szName);
+    return spSquare;
+}
+
+bool Save(NiAVObject* pTop, const std::filesystem::path& kFile)
+{
+    std::filesystem::create_directories(kFile.parent_path());
+    NifStream kOut;
+    kOut.InsertTopObject(pTop);
+    return kOut.SaveFile(kFile.string().c_str());
+}
+
+template <size_t N> cBaseWindow* MakePlain()
+{
+    return new PlainWindow(static_cast<int>(N));
+}
+
+constexpr std::pair<int, UI::WindowCreator> kCreators[] = {
+    {5, &MakePlain<5>},   {14, &MakePlain<14>}, {50, &MakePlain<50>},
+    {52, &MakePlain<52>}, {66, &MakePlain<66>}, {96, &MakePlain<96>}};
+
+} // namespace
+
+void WriteRoomModels(const std::filesystem::path& kFolder, bool bPedestals)
+{
+    const std::filesystem::path kDir = kFolder / "Data" / "etcobject" / "KestCenter";
+    NiPointer<NiNode> spRoom = new NiNode();
+    for (const char* szName : {"ehchant_terminal", "exit"}) {
+        NiPointer<NiNode> spPart = new NiNode();
+        spPart->SetName(szName);
+        spRoom->AttachChild(spPart);
+    }
+    if (bPedestals) {
+        for (int i = 0; i < 2; ++i) {
+            NiPointer<NiTriShape> spBox = Square(i == 0 ? "Pelko_Box01" : "Pelko_Box02", kBoxHalf);
+            spBox->SetTranslate(kBoxPos[i]);
+            spRoom->AttachChild(spBox);
+        }
+    }
+    EXPECT_TRUE(Save(spRoom, kDir / "F_KEST_base.nif"));
+    for (const char* szFile : {"C_Gradation_0001.nif", "D_Gradation_0001.nif"}) {
+        NiPointer<NiNode> spLight = new NiNode();
+        EXPECT_TRUE(Save(spLight, kDir / szFile));
+    }
+}
+
+// --- CameraWorld ---
+
+void CameraWorld::SetCameraTarget(const NiPoint3& kPoint)
+{
+    kTarget = kPoint;
+    Note("target", {kPoint.x, kPoint.y, kPoint.z, fOffset});
+}
+
+void CameraWorld::SetCameraRotation(float fNewYaw, float fNewPitch)
+{
+    fYaw = fNewYaw;
+    fPitch = fNewPitch;
+    Note("rotation", {fNewYaw, fNewPitch});
+}
+
+void CameraWorld::SetCameraHeightOffset(float fNewOffset)
+{
+    fOffset = fNewOffset;
+    Note("offset", {fNewOffset});
+}
+
+void CameraWorld::SetCameraCurrentDistance(float fNewDistance)
+{
+    fDistance = fNewDistance;
+    Note("current distance", {fNewDistance});
+}
+
+void CameraWorld::ResetCamera(const sCAMERA_RESET& kReset)
+{
+    Note("reset", {kReset.fDistance, kReset.fNear, kReset.fFar, kReset.fFOV, kReset.kTarget.x, kReset.kTarget.y,
+                   kReset.kTarget.z, kReset.fYaw, kReset.fPitch});
+}
+
+bool CameraWorld::GetCameraDistanceRange(float& fOutMin, float& fOutMax)
+{
+    fOutMin = fMin;
+    fOutMax = fMax;
+    return true;
+}
+
+void CameraWorld::SetCameraDistanceRange(float fNewMin, float fNewMax)
+{
+    fMin = fNewMin;
+    fMax = fNewMax;
+    Note("range", {fNewMin, fNewMax});
+}
+
+void CameraWorld::SetCameraDistance(float fNewDistance)
+{
+    fTargetDistance = fNewDistance;
+    Note("distance", {fNewDistance});
+}
+
+void CameraWorld::SetCameraPitchLimit(float fNewMin, float fNewMax)
+{
+    Note("pitch limit", {fNewMin, fNewMax});
+}
+
+void CameraWorld::SetCameraSpeeds(float fTurnSpeed, float fZoomFactor)
+{
+    Note("speeds", {fTurnSpeed, fZoomFactor});
+}
+
+bool CameraWorld::PickRay(NiAVObject* pNode, int32_t nScreenX, int32_t nScreenY)
+{
+    const char* szName = pNode != nullptr ? static_cast<const char*>(pNode->GetName()) : nullptr;
+    const std::string kName = szName != nullptr ? szName : "";
+    kPicked.push_back(kName);
+    Note("pick " + kName, {static_cast<float>(nScreenX), static_cast<float>(nScreenY)});
+    return kHits.count(kName) != 0;
+}
+
+void CameraWorld::SetMaterialColor(NiAVObject* /*pRoot*/, float fR, float fG, float fB)
+{
+    Note("material colour", {fR, fG, fB});
+}
+
+std::vector<float> CameraWorld::Last(const std::string& kName) const
+{
+    for (auto it = kCalls.rbegin(); it != kCalls.rend(); ++it)
+        if (it->first == kName)
+            return it->second;
+    return {};
+}
+
+int CameraWorld::Count(const std::string& kName) const
+{
+    return static_cast<int>(std::count_if(kCalls.begin(), kCalls.end(), [&](const auto& kCall) {
+        return kCall.first == kName;
+    }));
+}
+
+// --- the partners ---
+
+PedestalPartner::PedestalPartner(const NiPoint3& kPos) : StandingCharacter(L"Agu", 31001, kPos)
+{
+    m_fModelSize = kPartnerSize;
+}
+
+bool PedestalPartner::AddEffect(const char* szFile, float fScale, uint32_t dwAttach, bool /*bUrgent*/)
+{
+    kEffects.push_back({szFile, fScale, dwAttach});
+    return true;
+}
+
+void PedestalPartner::Update(float /*fDeltaTime*/, int32_t /*nUnused*/)
+{
+    ++nUpdates;
+}
+
+int32_t PedestalPartner::Render()
+{
+    ++nRenders;
+    return 1;
+}
+
+CsC_AvObject* KestSeam::AddTempPartner(const NiPoint3& kPos)
+{
+    kCopies.push_back(std::make_unique<PedestalPartner>(kPos));
+    return kCopies.back().get();
+}
+
+int32_t KestSeam::GetPartnerEnchantLevel(int32_t nStatKind)
+{
+    return nStatKind >= 0 && nStatKind < 4 ? anLevel[nStatKind] : 0;
+}
+
+// --- the fixture ---
+
+void KestCenterTest::SetUp()
+{
+    test::UITest::SetUp();
+    if (HasFatalFailure())
+        return;
+    m_pTables = std::make_unique<SceneTables>(std::vector<CsSceneDataMng::sSCENE>{},
+                                              std::vector<CsSceneDataMng::sTARGET>{});
+    WriteRoomModels(std::filesystem::current_path(), WithPedestals());
+    g_pResist->m_Global.bVoice = 1;
+    m_pSound = std::make_unique<SoundFixture>();
+    m_pCursor = std::make_unique<CCursor>();
+    m_pFlows = std::make_unique<CFlowMgr>();
+    m_pFlows->Init();
+    for (const auto& kCreator : kCreators)
+        m_kSavedCreators[kCreator.first] = UI::RegisterWindowCreator(kCreator.first, kCreator.second);
+    m_pSavedManager = g_pGameIF;
+    g_pGameIF = &m_kManager;
+    m_kInterface.nBagCount = 2;
+    g_nSceneMode = 0;
+    g_bCharSound = 1;
+}
+
+void KestCenterTest::TearDown()
+{
+    if (m_pTables != nullptr) {
+        m_kScene.ReleaseSprites();
+        if (net::g_pGame == m_pGame.get())
+            net::g_pGame = nullptr;
+        m_pGame.reset();
+        g_pGameIF = m_pSavedManager;
+        for (const auto& kSaved : m_kSavedCreators)
+            UI::RegisterWindowCreator(kSaved.first, kSaved.second);
+        m_pFlows.reset();
+        m_pCursor.reset();
+        m_pSound.reset();
+        m_pTables.reset();
+        g_nSceneMode = 0;
+        g_bCharSound = 1;
+    }
+    test::UITest::TearDown();
+}
+
+void KestCenterTest::Connect()
+{
+    m_pGame = std::make_unique<cCliGame>();
+    net::g_pGame = m_pGame.get();
+}
+
+void KestCenterTest::Frame(float fDeltaTime, CsPoint kPoint, int nButton)
+{
+    g_pCursor->SetPos(kPoint);
+    g_pCursor->SetButtonState(nButton);
+    m_kScene.Update(fDeltaTime, 3);
+    g_pCursor->SetButtonState(CCursor::NONE);
+}
+
+void KestCenterTest::DealCards()
+{
+    m_kScene.Init();
+    m_kScene.StartShuffle();
+    for (int i = 0; i < 40 && m_kScene.GetState() == CKestCenter::STATE_DEAL; ++i)
+        Frame(0.016f);
+    ASSERT_EQ(m_kScene.GetState(), CKestCenter::STATE_CHOOSE);
+}
+
+CsPoint KestCenterTest::CardPoint(int i) const
+{
+    const sENCHANT_CARD& kCard = m_kScene.GetCard(i);
+    return CsPoint{(kCard.nLeft + kCard.nRight) / 2, (kCard.nTop + kCard.nBottom) / 2};
+}
+
+} // namespace kest_test

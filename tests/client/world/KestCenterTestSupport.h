@@ -1,0 +1,191 @@
+#pragma once
+// What the enchant card scene's tests share: the room and highlight models written with the engine's NIF
+// writer, a world whose camera and picks the test drives, the player's partner copies the scene asks
+// for, world hooks that stand for the enchant window and the maps, plain windows for the types the scene
+// opens and closes, and the common set-up (1024 x 768, client clock, cursor, settings and sound).
+
+#include "SceneTestSupport.h"
+#include "SkillUseTestSupport.h"
+
+#include "client/network/cCliGame.h"
+#include "client/network/cNetwork.h"
+#include "client/object/CsC_World.h"
+#include "client/shell/flow/CFlowMgr.h"
+#include "client/ui/CCursor.h"
+#include "client/ui/WindowFactory.h"
+#include "client/ui/cBaseWindow.h"
+#include "client/ui/cGameInterface.h"
+#include "client/world/CKestCenter.h"
+
+#include "support/client/FakeClientClock.h"
+#include "support/client/FakeGameInterfaceHooks.h"
+#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeWorld.h"
+#include "support/ui/UITestSupport.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kest_test {
+
+using scene_test::ReleaseRecorder;
+using scene_test::SceneCharacterSeam;
+using scene_test::SceneTables;
+using scene_test::SoundFixture;
+using scene_test::StandingCharacter;
+using scene_test::TestEventObject;
+
+// The pedestal nodes of the written room: where they stand and the half side of their squares.
+inline const NiPoint3 kBoxPos[2] = {NiPoint3(100.0f, 200.0f, 50.0f), NiPoint3(-300.0f, 400.0f, 60.0f)};
+inline constexpr float kBoxHalf = 60.0f;
+inline constexpr float kPartnerSize = 50.0f; // the pedestal partners' size value
+
+// Writes the room below the folder: "ehchant_terminal", "exit" and the pedestals (each a square of
+// geometry, so it has a bound) as named children of the first object; the two highlights as plain nodes.
+// Without bPedestals the room has no pedestal nodes.
+void WriteRoomModels(const std::filesystem::path& kFolder, bool bPedestals = true);
+
+// The world's camera as the scene moves it: its state, and every call by name with its values.
+class CameraWorld : public test::FakeWorld
+{
+public:
+    void SetCameraTarget(const NiPoint3& kTarget) override;
+    void SetCameraRotation(float fYaw, float fPitch) override;
+    void SetCameraHeightOffset(float fOffset) override;
+    void SetCameraCurrentDistance(float fDistance) override;
+    void UpdateCameraNode() override { ++nNodeUpdates; }
+    float GetCameraHeading() override { return fYaw; }
+    void ResetCamera(const sCAMERA_RESET& kReset) override;
+    bool GetCameraDistanceRange(float& fMin, float& fMax) override;
+    void SetCameraDistanceRange(float fMin, float fMax) override;
+    void SetCameraDistance(float fDistance) override;
+    float GetCameraDistance() override { return fDistance; }
+    float GetCameraPitch() override { return fPitch; }
+    void SetCameraPitchLimit(float fMin, float fMax) override;
+    void SetCameraSpeeds(float fTurnSpeed, float fZoomFactor) override;
+    // A hit when the node's name is in kHits.
+    bool PickRay(NiAVObject* pNode, int32_t nScreenX, int32_t nScreenY) override;
+    void SetMaterialColor(NiAVObject* pRoot, float fR, float fG, float fB) override;
+    void RenderSortList() override { ++nSortListDraws; }
+    double GetGameTime() override { return 2.5; }
+
+    // The values of the last call of a name ("target", "rotation", "range", ...); empty when none.
+    std::vector<float> Last(const std::string& kName) const;
+    int Count(const std::string& kName) const;
+
+    NiPoint3 kTarget{0.0f, 0.0f, 0.0f};
+    float fYaw = 0.0f;
+    float fPitch = 0.0f;
+    float fOffset = 0.0f;
+    float fDistance = 0.0f;       // present
+    float fTargetDistance = 0.0f; // where it eases to
+    float fMin = 250.0f;
+    float fMax = 1500.0f;
+    std::set<std::string> kHits;
+    std::vector<std::string> kPicked; // the names of the nodes picked at
+    int nNodeUpdates = 0;
+    int nSortListDraws = 0;
+    std::vector<std::pair<std::string, std::vector<float>>> kCalls;
+
+private:
+    void Note(const std::string& kName, std::vector<float> kValues) { kCalls.emplace_back(kName, std::move(kValues)); }
+};
+
+// A pedestal partner: size value 50, its animations, effects, updates and drawing recorded.
+class PedestalPartner : public StandingCharacter
+{
+public:
+    explicit PedestalPartner(const NiPoint3& kPos);
+    void MarkLoaded() { m_nLoadState = kLoadedState; }
+    bool AddEffect(const char* szFile, float fScale, uint32_t dwAttach, bool bUrgent) override;
+    void Update(float fDeltaTime, int32_t nUnused) override;
+    int32_t Render() override;
+    std::vector<TestEventObject::sEFFECT> kEffects;
+    int nUpdates = 0;
+    int nRenders = 0;
+};
+
+// The player's characters, with local partner copies made on demand (owned here) and the enchant levels.
+class KestSeam : public SceneCharacterSeam
+{
+public:
+    KestSeam(CsC_AvObject* pTamer, CsC_AvObject* pPartner) : SceneCharacterSeam(pTamer, pPartner) {}
+    CsC_AvObject* AddTempPartner(const NiPoint3& kPos) override;
+    void DeleteTempCharacter(CsC_AvObject* pObject) override { kDeleted.push_back(pObject); }
+    int32_t GetPartnerEnchantLevel(int32_t nStatKind) override;
+    void ShowPartnerLevelEffect() override { kCalls.emplace_back("level effect"); }
+
+    std::vector<std::unique_ptr<PedestalPartner>> kCopies;
+    std::vector<CsC_AvObject*> kDeleted;
+    int32_t anLevel[4] = {};
+};
+
+// The enchant window's send and selection and the maps, as the scene asks them.
+class KestHooks : public ReleaseRecorder
+{
+public:
+    void SetMiniMapArrow(bool bShown) override { kCalls.emplace_back(bShown ? "arrow on" : "arrow off"); }
+    void RefreshSmallMap() override { kCalls.emplace_back("small map"); }
+    bool SendEnchantCard(int32_t nCard) override
+    {
+        kSent.push_back(nCard);
+        return bAccept;
+    }
+    bool IsEnchantPartnerSelected() override { return bSelected; }
+
+    bool bAccept = true;
+    bool bSelected = true;
+    std::vector<int32_t> kSent;
+    std::vector<std::string> kCalls;
+};
+
+// The windows the scene opens and closes keep only what they were opened with.
+using skill_use_test::PlainWindow;
+
+// The common set-up: UI test screen (1024 x 768), the room files in the current folder, the clock at 1000,
+// the cursor, the settings and sound, the window manager with plain windows of the zone map (14), target
+// (5), tamer status (52), channel bar (96), bags (50) and enchant (66), two bags, the flow manager.
+class KestCenterTest : public test::UITest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    virtual bool WithPedestals() const { return true; }
+
+    // Connected to a game server (a bare game client) or not.
+    void Connect();
+    // One frame with the cursor at the point and the button state, and the mouse over no window.
+    void Frame(float fDeltaTime, CsPoint kPoint = {0, 0}, int nButton = CCursor::NONE);
+    // The time moves on by milliseconds.
+    void Wait(uint32_t nMilliseconds) { m_kClock.uNow += nMilliseconds; }
+    // The scene set up and dealt: every card in place and the countdown started.
+    void DealCards();
+    // A card's middle.
+    CsPoint CardPoint(int i) const;
+    bool Shown(int nType, int nSub = 0) const { return m_kManager.IsShowWindow(nType, nSub); }
+    void OpenShown(int nType, int nSub = 0) { m_kManager.OpenWindow(nType, nSub, 0, false); }
+
+    test::FakeClientClock m_kClock{1000};
+    CameraWorld m_kWorld;
+    StandingCharacter m_kTamer{L"Hero", 80001, NiPoint3(0.0f, 0.0f, 0.0f)};
+    StandingCharacter m_kPartner{L"Agu", 31001, NiPoint3(0.0f, 0.0f, 0.0f)};
+    KestSeam m_kSeam{&m_kTamer, &m_kPartner};
+    KestHooks m_kHooks;
+    test::FakeGameInterfaceHooks m_kInterface;
+    test::FakeMessageHooks m_kMessages;
+    cGameInterface m_kManager;
+    cGameInterface* m_pSavedManager = nullptr;
+    std::map<int, UI::WindowCreator> m_kSavedCreators;
+    std::unique_ptr<SceneTables> m_pTables;
+    std::unique_ptr<SoundFixture> m_pSound;
+    std::unique_ptr<CCursor> m_pCursor;
+    std::unique_ptr<CFlowMgr> m_pFlows;
+    std::unique_ptr<cCliGame> m_pGame;
+    CKestCenter m_kScene;
+};
+
+} // namespace kest_test
