@@ -12,7 +12,6 @@
 #include "client/map/nsCSGBFUNC.h"
 #include "client/map/sUSER_DEFINE.h"
 
-#include "base/CsLogFile.h"
 #include "engine/main/geometry/NiGeometry.h"
 #include "engine/main/scene/NiNode.h"
 #include "engine/main/scene/NiTexturingProperty.h"
@@ -52,16 +51,6 @@ CsGBPool<CsGBObject::OptMap>* g_pOptMapPool = nullptr;
 
 namespace {
 
-// The pool's map, emptied by its last user; null (logged) without the pool.
-template <class MAP> MAP* TakeMap(CsGBPool<MAP>* pPool)
-{
-    if (pPool == nullptr) {
-        WriteTextLog(g_pCriticalLog, L"Map object map pool missing");
-        return nullptr;
-    }
-    return pPool->Take();
-}
-
 // The map goes back empty. Without its pool (gone with the world engine) it is only forgotten: its
 // memory went with the pool.
 template <class MAP> void GiveMapBack(CsGBPool<MAP>* pPool, MAP*& pMap)
@@ -80,14 +69,14 @@ template <class MAP> void GiveMapBack(CsGBPool<MAP>* pPool, MAP*& pMap)
 CsGBObject::PropMap* CsGBObject::GetPropMap()
 {
     if (m_pPropMap == nullptr)
-        m_pPropMap = TakeMap(g_pPropMapPool);
+        m_pPropMap = TakeFromPool(g_pPropMapPool, L"Map object map");
     return m_pPropMap;
 }
 
 CsGBObject::OptMap* CsGBObject::GetOptMap()
 {
     if (m_pOptMap == nullptr)
-        m_pOptMap = TakeMap(g_pOptMapPool);
+        m_pOptMap = TakeFromPool(g_pOptMapPool, L"Map object map");
     return m_pOptMap;
 }
 
