@@ -33,6 +33,7 @@
 
 #include <cstring>
 #include <cwchar>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -300,7 +301,9 @@ protected:
         m_pTamer = AsTamerUser(m_kChars.kManager.GetMyTamer());
         m_pPartner = AsPelkoUser(m_kChars.kManager.GetMyPelko(0));
     }
-    // The manager lets them go; the test frees them as the release routing would.
+    // The manager lets them go; the test resets them as the release routing would and keeps them until the
+    // fixture ends (as the delete thread keeps them a while): the player data's quick-slot bars still
+    // name the last ones until the next build assigns them.
     void Release()
     {
         m_kChars.kManager.Clear();
@@ -310,7 +313,7 @@ protected:
                 continue;
             pObject->PreDelete();
             pObject->ResetObject();
-            delete pObject;
+            m_kReleased.emplace_back(pObject);
         }
         m_pTamer = nullptr;
         m_pPartner = nullptr;
@@ -326,6 +329,7 @@ protected:
         Build();
     }
 
+    std::vector<std::unique_ptr<CsC_AvObject>> m_kReleased; // freed last, after the player data
     test::FixedServerClock m_kClock{ kServerNow };
     test::TamerTable m_kTamerTable{ { TamerType() } };
     EffectTable m_kEffects;
