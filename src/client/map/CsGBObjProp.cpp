@@ -3,8 +3,6 @@
 
 #include "client/map/CsGBObject.h"
 
-#include "base/CsLogFile.h"
-
 CsGBPool<CsGBObjProp_Alpha>* g_pPropAlphaPool = nullptr;
 CsGBPool<CsGBObjProp_ABV>* g_pPropABVPool = nullptr;
 CsGBPool<CsGBObjProp_AvCap>* g_pPropAvCapPool = nullptr;
@@ -16,11 +14,7 @@ namespace {
 
 template <class T> CsGBObjProp* TakeFrom(CsGBPool<T>* pPool)
 {
-    if (pPool == nullptr) {
-        WriteTextLog(g_pCriticalLog, L"Map object property pool missing");
-        return nullptr;
-    }
-    return pPool->Take();
+    return TakeFromPool(pPool, L"Map object property");
 }
 
 template <class T> void ReturnTo(CsGBPool<T>* pPool, CsGBObjProp* pProperty)

@@ -1,4 +1,4 @@
-// A map object's life: the record, Init from the cache, Release back to the pool, holders and maps.
+// A map object's life: the record, Init from the cache, Release back to the pool, holders.
 #include "client/map/CsGBObject.h"
 
 #include "client/map/CsGBObjProp.h"
@@ -231,20 +231,6 @@ CsGBObject* CsGBObject::ShareInstance()
     sINFO::CopyFrom(pFound->m_Info, m_Info);
     pFound->AddRef();
     return pFound;
-}
-
-std::map<int32_t, CsGBObjProp*>& CsGBObject::GetPropMap()
-{
-    if (!m_pPropMap)
-        m_pPropMap = std::make_unique<std::map<int32_t, CsGBObjProp*>>();
-    return *m_pPropMap;
-}
-
-std::map<int32_t, CsGBObjOpt*>& CsGBObject::GetOptMap()
-{
-    if (!m_pOptMap)
-        m_pOptMap = std::make_unique<std::map<int32_t, CsGBObjOpt*>>();
-    return *m_pOptMap;
 }
 
 void CsGBObject::PickOnce(NiPicker& kPicker, const NiPoint3& kOrigin, const NiPoint3& kDir)

@@ -7,9 +7,10 @@
 //
 // Files: CsGBObject.cpp (life: Init, Release, holders, maps), CsGBObject_update.cpp (per-frame update,
 // lights, moving), CsGBObject_save.cpp (map buffer records and the map tools' data),
-// CsGBObject_props.cpp (properties, options and the shadow-receiving materials), CsGBObjectRecord.cpp
-// (reading a record from a map buffer).
+// CsGBObject_props.cpp (properties, options, their pooled maps and the shadow-receiving materials),
+// CsGBObjectRecord.cpp (reading a record from a map buffer).
 
+#include "client/map/CsGBPool.h"
 #include "client/map/CsNodeObj.h"
 
 #include "engine/main/math/NiTransform.h"
@@ -34,6 +35,11 @@ class CsGBObject : public NiMemObject
 {
 public:
     enum eTYPE : int32_t { OBJECT = 0, PORTAL = 1, ROTATION = 2, EFFECT = 3 };
+
+    // An object's properties and options by kind. Both maps come from the world engine's pools: taken on
+    // first use, given back empty when the object is released.
+    using PropMap = std::map<int32_t, CsGBObjProp*>;
+    using OptMap = std::map<int32_t, CsGBObjOpt*>;
 
     // Record tags of a map buffer.
     static constexpr int32_t TAG_FULL = 100;     // the record itself
@@ -114,20 +120,24 @@ public:
     void AddRef() { ++m_nRefCount; }
 
     // --- properties and options (CsGBObject_props.cpp) ---
-    std::map<int32_t, CsGBObjProp*>& GetPropMap();
-    std::map<int32_t, CsGBObjOpt*>& GetOptMap();
+    // The map, taken from its pool on first use; null (logged) while the world engine's pools are not
+    // made.
+    PropMap* GetPropMap();
+    OptMap* GetOptMap();
     // A property of the kind from its pool, initialised for this object and stored under its kind
-    // (replacing, and giving back, an earlier one); null for an unknown kind.
+    // (replacing, and giving back, an earlier one); null for an unknown kind or without the map's pool.
     CsGBObjProp* AddProperty(int32_t nKind);
     // The property of the kind, or null.
     CsGBObjProp* FindProperty(int32_t nKind) const;
     // Every property in ascending kind.
     void UpdateProperties(float fElapsed, float fTime);
-    // Every property is released and goes back to its pool; the map empties.
+    // Every property is released and goes back to its pool; the map empties and goes back to its own.
     void ReleaseProperties();
-    // Kind 0 (dark map) from its pool, initialised and stored; null for other kinds.
+    // Kind 0 (dark map) from its pool, initialised and stored; null for other kinds or without the
+    // pools.
     CsGBObjOpt* AddOption(int32_t nKind);
     CsGBObjOpt* FindOption(int32_t nKind) const;
+    // Every option is released (a dark map goes back to its pool); the map empties and goes back.
     void ReleaseOptions();
     // The options' blocks in kind order.
     int32_t GetOptionsSaveSize() const;
@@ -179,9 +189,14 @@ protected:
     CsNodeObj m_NodeObj;
     std::list<std::pair<int32_t, int32_t>> m_ToolList;
     std::unique_ptr<int32_t[]> m_pToolHeader;
-    std::unique_ptr<std::map<int32_t, CsGBObjProp*>> m_pPropMap;
-    std::unique_ptr<std::map<int32_t, CsGBObjOpt*>> m_pOptMap;
+    // Pool elements: never deleted by the object (the pool frees them at world-engine shutdown).
+    PropMap* m_pPropMap = nullptr;
+    OptMap* m_pOptMap = nullptr;
 };
+
+// The pools of the objects' property maps and option maps (made by the world engine's start-up).
+extern CsGBPool<CsGBObject::PropMap>* g_pPropMapPool;
+extern CsGBPool<CsGBObject::OptMap>* g_pOptMapPool;
 
 static_assert(sizeof(CsGBObject::sINFO) == CsGBObject::sINFO::SIZE + 3 * sizeof(void*));
 static_assert(offsetof(CsGBObject::sINFO, szPath) == 4);

@@ -8,7 +8,6 @@
 #include "client/map/sUSER_DEFINE.h"
 #include "client/shell/TranslateKorToEng.h"
 
-#include "base/CsLogFile.h"
 #include "base/CsMessage.h"
 #include "engine/main/scene/NiNode.h"
 #include "engine/main/scene/NiTexturingProperty.h"
@@ -40,11 +39,7 @@ template <class TVAL, class FN> void ForEach(const NiTStringPointerMap<TVAL>& kM
 
 template <class T> T* TakeFrom(CsGBPool<T>* pPool)
 {
-    if (pPool == nullptr) {
-        WriteTextLog(g_pCriticalLog, L"Map object pool missing");
-        return nullptr;
-    }
-    return pPool->Take();
+    return TakeFromPool(pPool, L"Map object");
 }
 
 } // namespace

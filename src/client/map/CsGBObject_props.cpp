@@ -1,4 +1,5 @@
-// A map object's properties and options, and the materials of objects that receive the shadow map.
+// A map object's properties and options with their pooled maps, and the materials of objects that
+// receive the shadow map.
 #include "client/map/CsGBObject.h"
 
 #include "client/map/CsGBLightMng.h"
@@ -45,6 +46,40 @@ const char* ComboKey()
 
 } // namespace
 
+CsGBPool<CsGBObject::PropMap>* g_pPropMapPool = nullptr;
+CsGBPool<CsGBObject::OptMap>* g_pOptMapPool = nullptr;
+
+namespace {
+
+// The map goes back empty. Without its pool (gone with the world engine) it is only forgotten: its
+// memory went with the pool.
+template <class MAP> void GiveMapBack(CsGBPool<MAP>* pPool, MAP*& pMap)
+{
+    if (pMap != nullptr && pPool != nullptr) {
+        pMap->clear();
+        pPool->Return(pMap);
+    }
+    pMap = nullptr;
+}
+
+} // namespace
+
+// --- the maps ---
+
+CsGBObject::PropMap* CsGBObject::GetPropMap()
+{
+    if (m_pPropMap == nullptr)
+        m_pPropMap = TakeFromPool(g_pPropMapPool, L"Map object map");
+    return m_pPropMap;
+}
+
+CsGBObject::OptMap* CsGBObject::GetOptMap()
+{
+    if (m_pOptMap == nullptr)
+        m_pOptMap = TakeFromPool(g_pOptMapPool, L"Map object map");
+    return m_pOptMap;
+}
+
 // --- properties ---
 
 CsGBObjProp* CsGBObject::AddProperty(int32_t nKind)
@@ -52,8 +87,13 @@ CsGBObjProp* CsGBObject::AddProperty(int32_t nKind)
     CsGBObjProp* pProperty = CsGBObjProp::Take(nKind);
     if (pProperty == nullptr)
         return nullptr;
+    PropMap* pMap = GetPropMap();
+    if (pMap == nullptr) {
+        CsGBObjProp::Return(pProperty);
+        return nullptr;
+    }
     pProperty->Init(this);
-    CsGBObjProp*& pSlot = GetPropMap()[nKind];
+    CsGBObjProp*& pSlot = (*pMap)[nKind];
     if (pSlot != nullptr && pSlot != pProperty) {
         // The replaced one goes back: a pooled property is never simply forgotten.
         pSlot->Release();
@@ -65,7 +105,7 @@ CsGBObjProp* CsGBObject::AddProperty(int32_t nKind)
 
 CsGBObjProp* CsGBObject::FindProperty(int32_t nKind) const
 {
-    if (!m_pPropMap)
+    if (m_pPropMap == nullptr)
         return nullptr;
     auto it = m_pPropMap->find(nKind);
     return it == m_pPropMap->end() ? nullptr : it->second;
@@ -73,7 +113,7 @@ CsGBObjProp* CsGBObject::FindProperty(int32_t nKind) const
 
 void CsGBObject::UpdateProperties(float fElapsed, float fTime)
 {
-    if (!m_pPropMap)
+    if (m_pPropMap == nullptr)
         return;
     for (const auto& kEntry : *m_pPropMap)
         kEntry.second->Update(fElapsed, fTime);
@@ -81,13 +121,13 @@ void CsGBObject::UpdateProperties(float fElapsed, float fTime)
 
 void CsGBObject::ReleaseProperties()
 {
-    if (!m_pPropMap)
+    if (m_pPropMap == nullptr)
         return;
     for (const auto& kEntry : *m_pPropMap) {
         kEntry.second->Release();
         CsGBObjProp::Return(kEntry.second);
     }
-    m_pPropMap.reset();
+    GiveMapBack(g_pPropMapPool, m_pPropMap);
 }
 
 // --- options ---
@@ -96,9 +136,12 @@ CsGBObjOpt* CsGBObject::AddOption(int32_t nKind)
 {
     if (nKind != CsGBObjOpt::DARKMAP || g_pDarkMapPool == nullptr)
         return nullptr;
+    OptMap* pMap = GetOptMap();
+    if (pMap == nullptr)
+        return nullptr;
     CsGBObjOpt_DarkMap* pOption = g_pDarkMapPool->Take();
     pOption->Init(this);
-    CsGBObjOpt*& pSlot = GetOptMap()[nKind];
+    CsGBObjOpt*& pSlot = (*pMap)[nKind];
     if (pSlot != nullptr && pSlot != pOption) {
         pSlot->Release();
         g_pDarkMapPool->Return(static_cast<CsGBObjOpt_DarkMap*>(pSlot));
@@ -109,7 +152,7 @@ CsGBObjOpt* CsGBObject::AddOption(int32_t nKind)
 
 CsGBObjOpt* CsGBObject::FindOption(int32_t nKind) const
 {
-    if (!m_pOptMap)
+    if (m_pOptMap == nullptr)
         return nullptr;
     auto it = m_pOptMap->find(nKind);
     return it == m_pOptMap->end() ? nullptr : it->second;
@@ -117,20 +160,20 @@ CsGBObjOpt* CsGBObject::FindOption(int32_t nKind) const
 
 void CsGBObject::ReleaseOptions()
 {
-    if (!m_pOptMap)
+    if (m_pOptMap == nullptr)
         return;
     for (const auto& kEntry : *m_pOptMap) {
         kEntry.second->Release();
         if (kEntry.second->GetType() == CsGBObjOpt::DARKMAP && g_pDarkMapPool != nullptr)
             g_pDarkMapPool->Return(static_cast<CsGBObjOpt_DarkMap*>(kEntry.second));
     }
-    m_pOptMap.reset();
+    GiveMapBack(g_pOptMapPool, m_pOptMap);
 }
 
 int32_t CsGBObject::GetOptionsSaveSize() const
 {
     int32_t nSize = 0;
-    if (m_pOptMap)
+    if (m_pOptMap != nullptr)
         for (const auto& kEntry : *m_pOptMap)
             nSize += kEntry.second->GetSaveSize();
     return nSize;
@@ -138,7 +181,7 @@ int32_t CsGBObject::GetOptionsSaveSize() const
 
 void CsGBObject::SaveOptions(char* pBuffer, size_t& nPos) const
 {
-    if (m_pOptMap)
+    if (m_pOptMap != nullptr)
         for (const auto& kEntry : *m_pOptMap)
             kEntry.second->Save(pBuffer, nPos);
 }

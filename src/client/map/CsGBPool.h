@@ -13,6 +13,8 @@
 
 // Writes how many elements of a pool were never given back before its blocks were freed (a leak).
 void LogUnreturnedPoolElements(size_t nTaken, size_t nCapacity);
+// Writes "<what> pool missing": a pool asked for before the world engine's start-up made it.
+void LogMissingPool(const wchar_t* szWhat);
 
 template <class T> class CsGBPool : public NiMemObject
 {
@@ -46,3 +48,13 @@ public:
 private:
     cBlockPool<T> m_kPool;
 };
+
+// The pool's next element (see CsGBPool::Take); null, logged as the pool of szWhat, without the pool.
+template <class T> T* TakeFromPool(CsGBPool<T>* pPool, const wchar_t* szWhat)
+{
+    if (pPool == nullptr) {
+        LogMissingPool(szWhat);
+        return nullptr;
+    }
+    return pPool->Take();
+}

@@ -2,6 +2,7 @@
 #include "client/map/CGeometry.h"
 #include "client/map/CsGBObjOpt.h"
 #include "client/map/CsGBObjProp.h"
+#include "client/map/CsGBObject.h"
 #include "client/map/CsGBObj_Eff.h"
 #include "client/map/CsGBObj_Portal.h"
 #include "client/map/CsGBObj_Rot.h"
@@ -94,6 +95,8 @@ void CsGBTerrainMng::CreatePools()
 {
     MakePool(g_pUserDefinePool, 128);
     MakePool(g_pUserPropPool, 16);
+    MakePool(g_pPropMapPool, 128);
+    MakePool(g_pOptMapPool, 128);
     MakePool(g_pDarkMapPool, 16);
     MakePool(g_pObjectPool, 256);
     MakePool(g_pPortalPool, 10);
@@ -112,6 +115,8 @@ void CsGBTerrainMng::DestroyPools()
     DestroyGeometryPools();
     FreePool(g_pUserDefinePool);
     FreePool(g_pUserPropPool);
+    FreePool(g_pPropMapPool);
+    FreePool(g_pOptMapPool);
     FreePool(g_pDarkMapPool);
     FreePool(g_pObjectPool);
     FreePool(g_pPortalPool);

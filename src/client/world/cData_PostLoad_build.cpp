@@ -201,9 +201,11 @@ CPelkoUser* cData_PostLoad::BuildPartner(CTamerUser& kTamer)
     if (pPartner == nullptr)
         return nullptr;
     if (const CsEvolutionMng::sEVO_SLOT* pEntry = pPartner->GetCurEvolEntry()) {
+        // The slot number is the entry's low 16 bits: the enabled word lies above it.
+        const uint16_t nSlot = static_cast<uint16_t>(pEntry->nSlotNumber);
         for (int i = 0; i < sEVOLUTION_SKILL_SLOT::kCount; ++i) {
             const sEVOLUTION_SKILL_SLOT& kSkills = m_kPartner.aEvoSkill[i];
-            if (kSkills.nKey != pEntry->nSlotNumber)
+            if (kSkills.nKey != nSlot)
                 continue;
             pPartner->GetSkillList()->AddSkill(static_cast<int32_t>(kSkills.anSkill[0]), kSkills.anExtra[0]);
             pPartner->GetSkillList()->AddSkill(static_cast<int32_t>(kSkills.anSkill[1]), kSkills.anExtra[1]);

@@ -304,10 +304,12 @@ TEST_F(MapDarkMaps, ReleaseGivesEveryPoolBackItsCount)
     const size_t anBefore[] = {g_pPropAlphaPool->GetFreeCount(), g_pPropABVPool->GetFreeCount(),
                                g_pPropAvCapPool->GetFreeCount(), g_pPropAvTbpPool->GetFreeCount(),
                                g_pPropSoundPool->GetFreeCount(), g_pPropActorPool->GetFreeCount(),
-                               g_pDarkMapPool->GetFreeCount()};
+                               g_pDarkMapPool->GetFreeCount(),     g_pPropMapPool->GetFreeCount(),
+                               g_pOptMapPool->GetFreeCount()};
     CsGBObject* pObject = Make(1, strAll);
     ASSERT_NE(pObject, nullptr);
-    EXPECT_EQ(pObject->GetPropMap().size(), 6u);
+    ASSERT_NE(pObject->GetPropMap(), nullptr);
+    EXPECT_EQ(pObject->GetPropMap()->size(), 6u);
     size_t nPos = 0;
     ASSERT_TRUE(LoadBlock(pObject, Block(3, 4), nPos));
     ASSERT_NE(DarkMap(pObject), nullptr);
@@ -316,7 +318,8 @@ TEST_F(MapDarkMaps, ReleaseGivesEveryPoolBackItsCount)
     const size_t anAfter[] = {g_pPropAlphaPool->GetFreeCount(), g_pPropABVPool->GetFreeCount(),
                               g_pPropAvCapPool->GetFreeCount(), g_pPropAvTbpPool->GetFreeCount(),
                               g_pPropSoundPool->GetFreeCount(), g_pPropActorPool->GetFreeCount(),
-                              g_pDarkMapPool->GetFreeCount()};
+                              g_pDarkMapPool->GetFreeCount(),     g_pPropMapPool->GetFreeCount(),
+                              g_pOptMapPool->GetFreeCount()};
     for (size_t i = 0; i < std::size(anBefore); ++i)
         EXPECT_EQ(anAfter[i], anBefore[i]) << "pool " << i;
 }

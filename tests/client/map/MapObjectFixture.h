@@ -1,7 +1,8 @@
 #pragma once
-// The fixture of the map-object tests: the world engine's pools of objects, properties and options, the
-// game's load mode, a started object model cache, a terrain root with a fog property, and model NIFs
-// written by the engine's own writer into a temporary folder that is the current directory.
+// The fixture of the map-object tests: the world engine's pools of objects, properties and options and
+// of their maps, the game's load mode, a started object model cache, a terrain root with a fog property,
+// and model NIFs written by the engine's own writer into a temporary folder that is the current
+// directory.
 
 #include "MapTestSupport.h"
 
@@ -48,6 +49,8 @@ protected:
         g_pPropSoundPool = new CsGBPool<CsGBObjProp_Sound>(2);
         g_pPropActorPool = new CsGBPool<CsGBObjProp_Actor>(2);
         g_pDarkMapPool = new CsGBPool<CsGBObjOpt_DarkMap>(2);
+        g_pPropMapPool = new CsGBPool<CsGBObject::PropMap>(2);
+        g_pOptMapPool = new CsGBPool<CsGBObject::OptMap>(2);
         g_nLoadMode = 3;
         g_ObjectResMng.Start();
         m_spFog = new NiFogProperty();
@@ -61,6 +64,8 @@ protected:
         for (int32_t nID : kIDs)
             g_ObjectResMng.ReleaseObject(nID);
         g_ObjectResMng.Shutdown();
+        DeletePool(g_pOptMapPool);
+        DeletePool(g_pPropMapPool);
         DeletePool(g_pDarkMapPool);
         DeletePool(g_pPropActorPool);
         DeletePool(g_pPropSoundPool);

@@ -220,7 +220,8 @@ TEST_F(MapObjectProps, TheUserFlagsChooseTheProperties)
         CsGBObject* pObject = Make(nID, WriteModel(("flags" + std::to_string(nID)).c_str(), kCase.szText));
         ASSERT_NE(pObject, nullptr) << kCase.szText;
         std::vector<int32_t> kKinds;
-        for (const auto& kEntry : pObject->GetPropMap()) {
+        ASSERT_NE(pObject->GetPropMap(), nullptr) << kCase.szText;
+        for (const auto& kEntry : *pObject->GetPropMap()) {
             kKinds.push_back(kEntry.first);
             EXPECT_EQ(kEntry.second->GetType(), kEntry.first);
             EXPECT_EQ(kEntry.second->GetOwner(), pObject);
@@ -236,7 +237,8 @@ TEST_F(MapObjectProps, UnknownKindsGiveNoProperty)
     CsGBObject* pObject = Make(1, WriteModel("plain", "table"));
     EXPECT_EQ(pObject->AddProperty(0), nullptr);
     EXPECT_EQ(pObject->AddProperty(7), nullptr);
-    EXPECT_TRUE(pObject->GetPropMap().empty());
+    ASSERT_NE(pObject->GetPropMap(), nullptr);
+    EXPECT_TRUE(pObject->GetPropMap()->empty());
 }
 
 TEST_F(MapObjectProps, AddingAKindTwiceGivesTheFirstPropertyBack)
