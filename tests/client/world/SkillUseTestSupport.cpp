@@ -20,9 +20,9 @@ namespace {
 template <int N> cBaseWindow* MakePlain() { return new PlainWindow(N); }
 
 constexpr std::pair<int, UI::WindowCreator> kCreators[] = {
-    { 55, &MakePlain<55> },   { 58, &MakePlain<58> },   { 64, &MakePlain<64> },   { 75, &MakePlain<75> },
-    { 85, &MakePlain<85> },   { 108, &MakePlain<108> }, { 131, &MakePlain<131> }, { 136, &MakePlain<136> },
-    { 139, &MakePlain<139> }, { 140, &MakePlain<140> } };
+    { 53, &MakePlain<53> },   { 55, &MakePlain<55> },   { 58, &MakePlain<58> },   { 64, &MakePlain<64> },
+    { 75, &MakePlain<75> },   { 85, &MakePlain<85> },   { 108, &MakePlain<108> }, { 131, &MakePlain<131> },
+    { 136, &MakePlain<136> }, { 139, &MakePlain<139> }, { 140, &MakePlain<140> } };
 
 } // namespace
 
