@@ -7,13 +7,13 @@
 #include "client/world/CDataMng.h"
 #include "client/world/FindObjectByUID16.h"
 #include "client/windows/WindowsHooks.h"
+#include "client/windows/hud/MessageBoxValues.h"
 #include "client/windows/hud/MessagePrint.h"
 #include "client/windows/hud/cMessageBox.h"
 
 #include <windows.h>
 
 #include <cstdint>
-#include <iterator>
 
 namespace {
 
@@ -28,15 +28,7 @@ public:
     bool IsMessageBoxOpen(int nCode) override { return g_MessageBoxList.IsOpen(nCode); }
     bool IsWindowManagerCreated() override { return g_pGameIF != nullptr; }
     // The newest box keeps the values for its answer (V1, V2, V3).
-    void SetMessageBoxValues(const int32_t* pValues, int nCount) override
-    {
-        cMessageBox* pBox = g_MessageBoxList.GetLastBox();
-        if (pBox == nullptr || pValues == nullptr)
-            return;
-        int* const apValue[] = { &pBox->m_nValue1, &pBox->m_nValue2, &pBox->m_nValue3 };
-        for (int i = 0; i < nCount && i < static_cast<int>(std::size(apValue)); ++i)
-            *apValue[i] = pValues[i];
-    }
+    void SetMessageBoxValues(const int32_t* pValues, int nCount) override { KeepValuesInNewestBox(pValues, nCount); }
 };
 
 class CAppWindowsHooks : public sWINDOWS_HOOKS

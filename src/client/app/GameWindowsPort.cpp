@@ -4,10 +4,14 @@
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cGameInterface.h"
+#include "client/windows/hud/MessageBoxValues.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "client/world/CKestCenter.h"
 #include "client/world/cCharacterSeam.h"
 #include "client/world/cTacticsAni.h"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -43,6 +47,17 @@ public:
     void PlayInterfaceSoundFile(const char* szFile) override { ::PlayInterfaceSoundFile(szFile); }
     bool IsOpenNpcWindow(int32_t nArg) override { return g_pGameIF != nullptr && g_pGameIF->IsOpenNpcWindow(nArg != 0); }
     bool HasMessageBox() override { return g_MessageBoxList.GetCount() != 0; }
+    // The server's item messages give the newest box the values its answer sends back.
+    void KeepValuesInLastBox(const uint32_t* pValues, int32_t nCount) override
+    {
+        if (pValues == nullptr)
+            return;
+        int32_t anValues[3] = {};
+        const int32_t nKept = std::clamp<int32_t>(nCount, 0, 3);
+        for (int32_t i = 0; i < nKept; ++i)
+            anValues[i] = static_cast<int32_t>(pValues[i]);
+        KeepValuesInNewestBox(anValues, nKept);
+    }
     void SetTacticsAniMode(int32_t nMode) override
     {
         if (g_pTacticsAni != nullptr)

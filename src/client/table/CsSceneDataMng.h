@@ -26,14 +26,29 @@ public:
         int32_t nSceneID;
         uint8_t aUnused[2];    // not filled by the development tools
         wchar_t szName[64];
-        int32_t nGroup;        // the scene player collects scenes under the key group*100 + number
-        int32_t nNumber;
-        uint8_t nSwitch;       // 1 or 0
-        char szText[64];       // code page 949
+        int32_t nGroup;        // the map id: the scene player collects scenes under the key group*100 + number
+        int32_t nNumber;       // the map region
+        uint8_t nSwitch;       // 1 or 0: the Skip button is offered
+        char szText[64];       // code page 949: the music played while the scene runs (empty: none)
     };
-    // One line of a scene as stored. The event-scene player defines what the values mean; the comments
-    // name the development sheet's columns.
+    // One line of a scene as stored; the comments name the development sheet's columns. The talk scene
+    // reads it through the getters: the speaking actor, the five portrait actors (slot 1 to 5; the sheet
+    // has them left to right as they stand, slots 1, 4, 2, 5, 3), the speaker's animation, the line's
+    // text, effect and sound.
     struct sSCENE_LINE {
+        static constexpr int kPortraitCount = 5;
+
+        int32_t GetSpeakerID() const { return nValue1; }
+        // Slot 0 to 4 (portrait slot 1 to 5); 0 outside.
+        int32_t GetPortraitID(int nSlot) const
+        {
+            const int32_t anIDs[kPortraitCount] = { nValue2, nValue3, nValue4, nValue5, nValue6 };
+            return nSlot >= 0 && nSlot < kPortraitCount ? anIDs[nSlot] : 0;
+        }
+        int32_t GetAnimationID() const { return nValue7; } // 0: none
+        const char* GetEffectFile() const { return szText1; } // empty: none
+        const char* GetSoundFile() const { return szText2; }  // empty: none
+
         int32_t nValue1;       // column 2
         int32_t nValue2;       // column 4
         int32_t nValue3;       // column 8

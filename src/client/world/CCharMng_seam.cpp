@@ -277,6 +277,21 @@ public:
         CTamer* pTamer = AsTamer(pObject);
         return pTamer != nullptr ? pTamer->GetStateFlags() : nullptr;
     }
+    uint8_t GetTamerFlag(CsC_AvObject* pTamer) override
+    {
+        const CTamerUser* pOwn = AsTamerUser(pTamer);
+        return pOwn != nullptr ? pOwn->GetTamerFlag() : 0;
+    }
+    void SetTamerFlag(CsC_AvObject* pTamer, uint8_t nFlag) override
+    {
+        if (CTamerUser* pOwn = AsTamerUser(pTamer))
+            pOwn->SetTamerFlag(nFlag);
+    }
+    void ApproachAndUseItem(CsC_AvObject* pTamer, CsC_AvObject* pTarget, float fRange, int32_t nItemPos) override
+    {
+        if (CTamerUser* pOwn = AsTamerUser(pTamer))
+            pOwn->ApproachAndUseItem(pTarget, fRange, nItemPos);
+    }
     bool IsInBattle(CsC_AvObject* pObject) override
     {
         if (const CPelko* pPelko = AsPelko(pObject))

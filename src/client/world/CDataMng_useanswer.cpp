@@ -11,6 +11,7 @@
 #include "client/world/FindObjectByUID16.h"
 #include "client/world/ItemUseFields.h"
 #include "client/world/cCharacterSeam.h"
+#include "client/world/cSkillList.h"
 
 #include <cstdint>
 #include <iterator>
@@ -18,6 +19,8 @@
 namespace {
 
 constexpr int kMsgNoMoreUses = 10032;
+constexpr int kMsgPartnerSkillsReset = 30301; // with the partner's name
+constexpr int kMsgTamerFlagDone = 30677;
 constexpr int kEventMoneyItem = 333;    // the count of the stack used
 constexpr int kEventMercenarySlot = 386; // the new open mercenary slot count
 
@@ -25,6 +28,11 @@ constexpr uint32_t kAchievePartnerItem = 700;
 constexpr uint64_t kMoneyPerBagUnit = 1000;
 constexpr int32_t kMercenarySlotLimit = 3;
 constexpr int32_t kAniPartnerCheer = 901321;
+
+// The partner whose skills an item of type 62 sub 2 reset shows it.
+constexpr const char* kSkillResetEffect = "System\\SkillResetEffect.nif";
+constexpr float kSkillResetScale = 0.3f; // times the partner's size
+constexpr uint32_t kSkillResetFlags = 66064;
 
 // Use sounds 1 to 5.
 const char* const kUseSounds[] = {
@@ -103,6 +111,13 @@ void CDataMng::OnItemUsed(int32_t nUserUID, int32_t nPos)
         fRefresh();
         break;
     case 62:
+        if (ItemUse::SubType(*pItem) == 2) {
+            if (CsC_AvObject* pPartner = GetCharacterSeam().GetPlayerPartner()) {
+                pPartner->AddEffect(kSkillResetEffect, kSkillResetScale * pPartner->GetScale(), kSkillResetFlags, false);
+                const wchar_t* szName = pPartner->GetName();
+                PrintMessageByCode(kMsgPartnerSkillsReset, const_cast<wchar_t*>(szName != nullptr ? szName : L""));
+            }
+        }
         if (ItemUse::SubType(*pItem) == 30) {
             uint32_t aAchieve[3] = { kAchievePartnerItem, static_cast<uint32_t>(pItem->nID), 0 };
             Fire(GE_ACHIEVE_CHECK, aAchieve);
@@ -138,8 +153,16 @@ void CDataMng::OnItemUsed(int32_t nUserUID, int32_t nPos)
             RefreshQuickSlotCounts();
             int32_t nOpen = m_kTactics.GetOpenSlotCount() + 1;
             m_kTactics.SetOpenSlotCount(nOpen);
+            if (cSkillList* pSkills = GetCharacterSeam().GetSkillList(GetCharacterSeam().GetPlayerTamer()))
+                pSkills->AddThirdMercenaryAction();
             Fire(kEventMercenarySlot, &nOpen);
         }
+        break;
+    case 194:
+        pSlot->DecreaseCount(1);
+        fRefresh();
+        GetCharacterSeam().SetTamerFlag(GetCharacterSeam().GetPlayerTamer(), 1);
+        PrintMessageByCode(kMsgTamerFlagDone);
         break;
     default:
         break;

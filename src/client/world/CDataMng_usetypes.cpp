@@ -16,6 +16,7 @@
 #include "client/table/CsParcelMng.h"
 #include "client/table/CsPelkoMng.h"
 #include "client/table/RecordLookup.h"
+#include "client/table/CsSkillMng_records.h"
 #include "client/ui/cGameInterface.h"
 #include "client/world/ItemUseFields.h"
 #include "client/world/ItemUseHandlers.h"
@@ -23,6 +24,7 @@
 #include "client/world/WorldHooks.h"
 #include "client/world/cCharacterSeam.h"
 #include "client/world/cSkillList.h"
+#include "client/world/cType.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -49,6 +51,10 @@ constexpr int kMsgConfirmTamerChange = 30539;
 constexpr int kMsgConfirmChangeSkill = 30581;
 constexpr int kMsgTooManyChangeSkills = 30582;
 constexpr int kMsgNoLockedSlot = 10030;
+constexpr int kMsgWrongTarget = 11101;
+constexpr int kMsgBattleRule = 16002;
+constexpr int kMsgTamerFlagSet = 30675;
+constexpr int kMsgConfirmTamerFlag = 30676;
 
 constexpr int kEventAskPartnerItem = 270; // {effect value, answer byte}: a set byte keeps the request back
 constexpr int kEventPartnerItem = 312;
@@ -73,6 +79,11 @@ constexpr int32_t kPlayModeNormal = 1;
 constexpr uint32_t kTamerModelBase = 80004; // + sub type: the tamer a change item turns the player into
 constexpr int32_t kBoxMercenarySlot = 44;
 constexpr int32_t kMaxPartnerChangeSkills = 2;
+// The effect codes of a target item: the monster's model must be the effect value, or (18601 to 18606) a
+// class value 1 to 6 of its monster record.
+constexpr int32_t kTargetByModel = 18600;
+constexpr int32_t kTargetByClassFirst = 18601;
+constexpr int32_t kTargetByClassLast = 18606;
 
 } // namespace
 
@@ -305,6 +316,55 @@ void OpenMercenarySlot(const sUSE& u)
     AskWithValues(kMsgConfirmExpand, u.Name(), { u.nPos, u.UserUID(), kBoxMercenarySlot });
 }
 
+// An item used on the current target: only on a monster the item's effect code accepts; the tamer then
+// walks within the range of the item's skill and uses it there.
+bool AcceptsTarget(const CsItemMng::sINFO& kItem, CsC_AvObject& kTarget)
+{
+    const int32_t nCode = ItemUse::EffectCode(kItem);
+    if (nCode == kTargetByModel)
+        return static_cast<int32_t>(kTarget.GetModelID()) == ItemUse::EffectValue(kItem);
+    // The monster record's class value has no placed column: no monster is of the asked class.
+    if (nCode >= kTargetByClassFirst && nCode <= kTargetByClassLast)
+        return false;
+    return true;
+}
+
+void TargetItem(const sUSE& u)
+{
+    CsC_AvObject* pTarget = GetWorldHooks().GetTarget();
+    if (pTarget == nullptr)
+        return;
+    const bool bMonster = cType::GetClassOfUID(static_cast<uint32_t>(pTarget->GetID())) == cType::MONSTER;
+    if (!bMonster || !AcceptsTarget(u.kItem, *pTarget)) {
+        PrintMessageByCode(kMsgWrongTarget);
+        return;
+    }
+    const CsSkillMng::sINFO* pSkill =
+        g_pSkillMng != nullptr ? FindRecord(g_pSkillMng->GetSkillMap(), ItemUse::SkillCode(u.kItem)) : nullptr;
+    cCharacterSeam& kSeam = GetCharacterSeam();
+    if (CsC_AvObject* pTamer = kSeam.GetPlayerTamer())
+        kSeam.ApproachAndUseItem(pTamer, pTarget, pSkill != nullptr ? pSkill->fRange : 0.0f, u.nPos);
+}
+
+// An item that sets the tamer's flag asks first: not again, and not in battle.
+void TamerFlagItem(const sUSE& u)
+{
+    cCharacterSeam& kSeam = GetCharacterSeam();
+    CsC_AvObject* pTamer = kSeam.GetPlayerTamer();
+    if (pTamer == nullptr)
+        return;
+    if (kSeam.GetTamerFlag(pTamer) != 0) {
+        PrintMessageByCode(kMsgTamerFlagSet);
+        return;
+    }
+    if (kSeam.IsInBattle(pTamer)) {
+        PrintMessageByCode(kMsgBattleRule);
+        return;
+    }
+    u.kData.LockPos(u.nPos);
+    AskWithValues(kMsgConfirmTamerFlag, nullptr, { u.UserUID(), u.nPos });
+}
+
 // The request goes first; the position waits for the answer from then on.
 void MoneyValueItem(const sUSE& u)
 {
@@ -349,6 +409,7 @@ const sHANDLER kHandlers[] = {
     { 89, 89, PartnerParcel },
     { 90, 90, UseRequest },
     { 110, 110, AccessoryTool },
+    { 150, 150, PartnerEvolutionPage },
     { 151, 151, BagFirstTarget },
     { 152, 152, BagSecondTarget },
     { 155, 155, ExpandInventory },
@@ -362,13 +423,16 @@ const sHANDLER kHandlers[] = {
     { 177, 177, ConfirmUse },
     { 180, 180, PartnerChangeSkill },
     { 181, 181, UseRequest },
+    { 186, 186, TargetItem },
     { 188, 188, StorageItem },
     { 190, 190, Unseal },
     { 193, 193, CapsuleEvolution },
+    { 194, 194, TamerFlagItem },
     { 197, 197, UseRequest },
     { 198, 198, RelocateServer },
     { 199, 199, CharacterSlot },
     { 201, 201, UseRequest },
+    { 400, 400, PartnerEvolutionPage },
 };
 
 } // namespace

@@ -39,6 +39,7 @@ void EnchantItem(const sUSE& u);      // 55-57
 void BagFirstTarget(const sUSE& u);   // 151
 void BagSecondTarget(const sUSE& u);  // 152
 void Teleport(const sUSE& u);         // 157
+void PartnerEvolutionPage(const sUSE& u); // 150, 400
 void Shout(const sUSE& u);            // 165-169
 void StorageItem(const sUSE& u);      // 188
 void Unseal(const sUSE& u);           // 190

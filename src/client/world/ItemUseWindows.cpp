@@ -27,6 +27,7 @@ constexpr int kEventStorageItem = 370; // the position, for the partner storage 
 constexpr int kEventStorageByItem = 372; // the tamer's x and y: the partner storage opens away from an NPC
 
 constexpr int kWinBag = 50;
+constexpr int kWinPartnerStatus = 53;
 constexpr int kWinPartnerEnchant = 66;
 constexpr int kWinPartnerStorage = 83;
 constexpr int kWinHatching = 64;
@@ -45,6 +46,7 @@ constexpr int32_t kBagSlots = 21; // one bag window shows 21 inventory slots
 
 constexpr int32_t kKindBagSecondTarget = 8; // pending requests that keep an item back
 constexpr int32_t kKindUnseal = 42;
+constexpr int32_t kKindEvolutionSlot = 0;
 
 bool IsShown(int nType, int nSubID = 0) { return cGameInterface::IsShowWindowSafe(nType, nSubID); }
 
@@ -185,6 +187,16 @@ void Teleport(const sUSE& u)
         g_pGameIF->CloseWindow(kWinTeleport);
     Open(kWinTeleport, static_cast<int>(u.kSlot.GetId()));
     GetWorldHooks().HandItemPos(kWinTeleport, 0, u.nPos);
+}
+
+void PartnerEvolutionPage(const sUSE& u)
+{
+    if (u.kData.GetServerSync().IsPending(kKindEvolutionSlot)) {
+        PrintMessageByCode(kMsgPositionBusy);
+        return;
+    }
+    Open(kWinPartnerStatus, 0);
+    GetWorldHooks().ShowPartnerEvolutionPage();
 }
 
 void Shout(const sUSE& u)

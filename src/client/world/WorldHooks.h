@@ -119,6 +119,8 @@ public:
     virtual bool HandItemPos(int32_t /*nWindowType*/, int32_t /*nOperation*/, int32_t /*nPos*/) { return false; }
     // The capsule evolution window would take the item at the position. Absent: it would not.
     virtual bool AcceptsItemPos(int32_t /*nWindowType*/, int32_t /*nPos*/) { return false; }
+    // The partner status window (53) unfolds its evolution tree panel. Absent: nothing.
+    virtual void ShowPartnerEvolutionPage() {}
     // A window an item opened away from any NPC (hatching 64, warehouse 75, egg scan 58, egg sale 57):
     // placed beside the inventory window when asked, bound to no NPC (the hatching window), and keeping
     // the tamer's position it closes itself away from when one is given.

@@ -200,6 +200,13 @@ public:
     // The tamer skill the tamer uses now, and the start of one of the tamer's actions.
     virtual void SetCurrentTamerSkill(CsC_AvObject* /*pTamer*/, int32_t /*nTamerSkillIndex*/) {}
     virtual void StartTamerAction(CsC_AvObject* /*pTamer*/, int32_t /*nAction*/) {}
+    // --- what item use asks of the player's tamer (absent: flag 0, nothing done) ---
+    // The flag an item of type 194 sets on the player's tamer, kept in its character record.
+    virtual uint8_t GetTamerFlag(CsC_AvObject* /*pTamer*/) { return 0; }
+    virtual void SetTamerFlag(CsC_AvObject* /*pTamer*/, uint8_t /*nFlag*/) {}
+    // The tamer walks to the target and, within the range, uses the item of the inventory position on it.
+    virtual void ApproachAndUseItem(CsC_AvObject* /*pTamer*/, CsC_AvObject* /*pTarget*/, float /*fRange*/,
+                                    int32_t /*nItemPos*/) {}
 
     // --- what the full-screen scenes ask of the player's characters (absent: nothing, no music) ---
     // The player's tamer forgets its attack target; a character stops where it stands; the click-to-move

@@ -4,6 +4,7 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/world/CDataMng.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -132,6 +133,29 @@ cSkillList::sSKILL* cSkillList::Append(const CsSkillMng::sINFO* pSkill, int32_t 
         return nullptr;
     }
     return pEntry;
+}
+
+void cSkillList::AddThirdMercenaryAction()
+{
+    if (IsValidIndex(FindSkillCode(kThirdMercenaryCode)))
+        return;
+    const sBASIC_ACTION* pAction = std::find_if(std::begin(kBasicActions), std::end(kBasicActions),
+                                                [](const sBASIC_ACTION& k) { return k.nCode == kThirdMercenaryCode; });
+    sSKILL* pEntry = Append(FindSkill(kThirdMercenaryCode), kBasicAni, pAction->dCooldown);
+    if (pEntry == nullptr)
+        return;
+    pEntry->nAction = pAction->nAction;
+    // The actions after it in the basic list that are listed come after it.
+    int32_t nAt = m_kSkills.GetSize() - 1;
+    for (const sBASIC_ACTION* pNext = pAction + 1; pNext != std::end(kBasicActions); ++pNext) {
+        const int32_t nIndex = FindSkillCode(pNext->nCode);
+        if (IsValidIndex(nIndex) && nIndex < nAt)
+            nAt = nIndex;
+    }
+    for (int32_t i = m_kSkills.GetSize() - 1; i > nAt; --i)
+        m_kSkills[i] = m_kSkills[i - 1];
+    m_kSkills[nAt] = pEntry;
+    ShiftQuickSlots(nAt);
 }
 
 void cSkillList::BuildTamerList(CsC_AvObject* pTamer, const int32_t* pLearned)

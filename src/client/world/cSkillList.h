@@ -23,6 +23,7 @@
 #include <cstdint>
 
 class CsC_AvObject;
+struct sQUICKSLOT;
 
 class cSkillList
 {
@@ -95,6 +96,10 @@ public:
     // From the server, with the server time at which the cooldown ends.
     void AddTamerSkill(int32_t nTamerSkillIndex, uint32_t nCoolEnd, int32_t nExtra);
     void AddSkill(int32_t nCode, uint32_t nCoolEnd);
+    // A third mercenary slot opened after the list was built: the third partner-change action goes where
+    // the basic actions put it (before the rest action) and the quick slots keep naming their skills.
+    // Nothing when it is listed already or the skill table lacks it.
+    void AddThirdMercenaryAction();
     // A skill already in the list whose cooldown the server says ends at nCoolEnd: when that is at least
     // one second ahead of the server's time the entry gets its table cooldown and ends one second after
     // the server's end on g_dGameTime. An index outside the list changes nothing.
@@ -128,6 +133,9 @@ private:
     // Frees the entry and repairs the owner's quick slots.
     void RemoveAt(int32_t nIndex);
     void RepairQuickSlots(int32_t nRemoved);
+    void ShiftQuickSlots(int32_t nInserted);
+    // The quick-slot page of the owner (a tamer's first page, a partner's evolution slot); null without.
+    sQUICKSLOT* OwnQuickSlotPage() const;
 
     cPtrArray m_kSkills;
     CsC_AvObject* m_pOwner = nullptr;

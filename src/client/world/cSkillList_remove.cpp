@@ -61,18 +61,25 @@ void cSkillList::RemoveAt(int32_t nIndex)
     RepairQuickSlots(nIndex);
 }
 
+sQUICKSLOT* cSkillList::OwnQuickSlotPage() const
+{
+    if (m_pOwner == nullptr || g_pResist == nullptr || m_pOwner->GetName() == nullptr)
+        return nullptr;
+    const int32_t nPage = m_pOwner->IsKindOf(CHAR_CLASS_TAMER) ? 0 : GetCharacterSeam().GetEvolutionSlot(m_pOwner);
+    cResist::sCHAR_QUICKSLOT* pSet = g_pResist->GetQuickSlots(m_pOwner->GetName());
+    if (pSet == nullptr || nPage < 0 || nPage >= cResist::sCHAR_QUICKSLOT::kPageCount)
+        return nullptr;
+    return &pSet->aPage[nPage];
+}
+
 // Every skill entry of the owner's quick-slot page that named the removed index is cleared and every one
 // after it moves down with the list, so each slot keeps naming the skill it showed. Item entries keep
 // their ids.
 void cSkillList::RepairQuickSlots(int32_t nRemoved)
 {
-    if (m_pOwner == nullptr || g_pResist == nullptr || m_pOwner->GetName() == nullptr)
-        return;
-    const int32_t nPage = m_pOwner->IsKindOf(CHAR_CLASS_TAMER) ? 0 : GetCharacterSeam().GetEvolutionSlot(m_pOwner);
-    cResist::sCHAR_QUICKSLOT* pSet = g_pResist->GetQuickSlots(m_pOwner->GetName());
-    if (pSet == nullptr || nPage < 0 || nPage >= cResist::sCHAR_QUICKSLOT::kPageCount)
-        return;
-    for (sQUICKSLOT::sENTRY& kEntry : pSet->aPage[nPage].aSlot) {
+    sQUICKSLOT* pPage = OwnQuickSlotPage();
+    for (int i = 0; pPage != nullptr && i < sQUICKSLOT::kSlotCount; ++i) {
+        sQUICKSLOT::sENTRY& kEntry = pPage->aSlot[i];
         if (kEntry.nKind != kQuickSlotSkill)
             continue;
         const int32_t nIndex = static_cast<int32_t>(kEntry.nID & kQuickSlotIndexBits);
@@ -82,6 +89,18 @@ void cSkillList::RepairQuickSlots(int32_t nRemoved)
         } else if (nIndex > nRemoved) {
             kEntry.nID = (kEntry.nID & ~kQuickSlotIndexBits) | static_cast<uint32_t>(nIndex - 1);
         }
+    }
+}
+
+// An entry put in before others: the skill entries from its index on move up with the list.
+void cSkillList::ShiftQuickSlots(int32_t nInserted)
+{
+    sQUICKSLOT* pPage = OwnQuickSlotPage();
+    for (int i = 0; pPage != nullptr && i < sQUICKSLOT::kSlotCount; ++i) {
+        sQUICKSLOT::sENTRY& kEntry = pPage->aSlot[i];
+        const int32_t nIndex = static_cast<int32_t>(kEntry.nID & kQuickSlotIndexBits);
+        if (kEntry.nKind == kQuickSlotSkill && nIndex >= nInserted)
+            kEntry.nID = (kEntry.nID & ~kQuickSlotIndexBits) | static_cast<uint32_t>(nIndex + 1);
     }
 }
 

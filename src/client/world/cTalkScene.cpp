@@ -55,16 +55,6 @@ void SetInterfaceShown(bool bShown)
         g_pGameIF->SetInterfaceShown(bShown);
 }
 
-// The five portrait actor ids of a line, slot 1 first.
-void PortraitIDs(const CsSceneDataMng::sSCENE_LINE& kLine, int32_t (&anOut)[cTalkScene::kPortraitCount])
-{
-    anOut[0] = kLine.nValue2;
-    anOut[1] = kLine.nValue3;
-    anOut[2] = kLine.nValue4;
-    anOut[3] = kLine.nValue5;
-    anOut[4] = kLine.nValue6;
-}
-
 // The 12 equipment slots of the player data as the tamer's parts.
 CsC_PartObject::PartSet EquipmentParts()
 {
@@ -201,11 +191,11 @@ void cTalkScene::Start(int32_t nSceneID)
     m_nStep = 0;
 
     for (const CsSceneDataMng::sSCENE_LINE& kLine : pScene->vecLine) {
-        int32_t anIDs[kPortraitCount];
-        PortraitIDs(kLine, anIDs);
-        for (int32_t nActorID : anIDs)
+        for (int nSlot = 0; nSlot < kPortraitCount; ++nSlot) {
+            const int32_t nActorID = kLine.GetPortraitID(nSlot);
             if (IsActorID(nActorID) && m_kActors.count(nActorID) == 0)
                 CreateActor(nActorID);
+        }
     }
 
     if (pScene->kInfo.szText[0] != '\0')

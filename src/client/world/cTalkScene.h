@@ -36,7 +36,7 @@ class cTalkScene : public NiMemObject
 public:
     static constexpr int32_t kTamerActor = 10001;
     static constexpr int32_t kPartnerActor = 10002;
-    static constexpr int kPortraitCount = 5;
+    static constexpr int kPortraitCount = CsSceneDataMng::sSCENE_LINE::kPortraitCount;
     static constexpr int kPortraitSize[2] = {1024, 768};
     static constexpr int kRegionKeyPerMap = 100;
     static constexpr int32_t kSceneMode = 1;

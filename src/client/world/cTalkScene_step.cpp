@@ -120,8 +120,9 @@ void cTalkScene::ShowStep()
     const CsSceneDataMng::sSCENE_LINE* pLine = CurrentLine();
     if (pLine == nullptr)
         return;
-    const int32_t anIDs[kPortraitCount] = {pLine->nValue2, pLine->nValue3, pLine->nValue4, pLine->nValue5,
-                                           pLine->nValue6};
+    int32_t anIDs[kPortraitCount];
+    for (int i = 0; i < kPortraitCount; ++i)
+        anIDs[i] = pLine->GetPortraitID(i);
     for (int i = 0; i < kPortraitCount; ++i) {
         sPORTRAIT& kPortrait = m_akPortrait[i];
         kPortrait = sPORTRAIT{};
@@ -155,22 +156,22 @@ void cTalkScene::ShowStep()
     }
 
     // The speaker's geometry stands out from the others'.
-    CsC_AvObject* pSpeaker = FindActor(pLine->nValue1);
+    CsC_AvObject* pSpeaker = FindActor(pLine->GetSpeakerID());
     for (const auto& [nActorID, pActor] : m_kActors) {
         CsC_NodeHolder* pHolder = pActor->GetNodeHolder();
         if (pHolder != nullptr && pActor->IsLoaded())
             pHolder->Recollect(CharacterGeomOption(pActor != pSpeaker));
     }
 
-    if (pSpeaker != nullptr && pLine->nValue7 != 0)
-        pSpeaker->SetAnimation(pLine->nValue7, 1.0f);
-    if (pSpeaker != nullptr && pLine->szText1[0] != '\0')
-        pSpeaker->AddEffect(pLine->szText1, kEffectScale, kEffectFlags | CsC_EffectObject::AT_LOOP, false);
+    if (pSpeaker != nullptr && pLine->GetAnimationID() != 0)
+        pSpeaker->SetAnimation(pLine->GetAnimationID(), 1.0f);
+    if (pSpeaker != nullptr && pLine->GetEffectFile()[0] != '\0')
+        pSpeaker->AddEffect(pLine->GetEffectFile(), kEffectScale, kEffectFlags | CsC_EffectObject::AT_LOOP, false);
 
     ShowText(*pLine);
 
-    if (pLine->szText2[0] != '\0' && g_pSoundMgr != nullptr)
-        g_pSoundMgr->PlaySound(pLine->szText2);
+    if (pLine->GetSoundFile()[0] != '\0' && g_pSoundMgr != nullptr)
+        g_pSoundMgr->PlaySound(pLine->GetSoundFile());
 }
 
 void cTalkScene::ShowText(const CsSceneDataMng::sSCENE_LINE& kLine)
@@ -178,7 +179,7 @@ void cTalkScene::ShowText(const CsSceneDataMng::sSCENE_LINE& kLine)
     m_kLines.Delete();
     m_kLines.AddEmptyString(kGapPointSize);
     const int nWidth = g_nScreenWidth - kTextMargin;
-    CsC_AvObject* pSpeaker = FindActor(kLine.nValue1);
+    CsC_AvObject* pSpeaker = FindActor(kLine.GetSpeakerID());
     if (g_pStringParser != nullptr && IsEventActor(pSpeaker) && pSpeaker->GetName() != nullptr) {
         cText::sTEXTINFO kName;
         kName.InitDefaultFont(kNamePointSize, 1.0f, 1.0f, 0.667f);

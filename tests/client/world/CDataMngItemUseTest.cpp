@@ -1,6 +1,7 @@
 // The player data's item use: the checks an item passes, what each type does, and what the server's
 // confirmation leaves behind. Without a game connection a use request applies at once.
 #include "client/network/GameProtocol.h"
+#include "client/object/CsC_EffectProp.h"
 #include "client/shell/CServiceConfig.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/table/CsBaseMng.h"
@@ -70,6 +71,10 @@ constexpr uint32_t kChangeSkill = 18000; // type 180
 constexpr uint32_t kCharacterSlot = 19902; // type 199
 constexpr uint32_t kPersonalShop = 7601;  // type 76 sub 1
 constexpr uint32_t kConsignment = 7603;   // type 76 sub 3
+constexpr uint32_t kTamerFlagItem = 19400; // type 194
+constexpr uint32_t kTargetItem = 18600;    // type 186
+constexpr uint32_t kSkillReset = 6202;     // type 62 sub 2
+constexpr uint32_t kEvolutionPage = 15001; // type 150
 
 CsItemMng::sINFO Item(uint32_t nID, int32_t nType, uint16_t nTamerLevel = 0, uint16_t nPartnerLevel = 0)
 {
@@ -93,7 +98,8 @@ std::vector<CsItemMng::sINFO> Items()
              Item(kParcel1, 8901), Item(kWorldItem, 7201), Item(kWarehouse, 15601), Item(kTamerChange, 16300),
              Item(kTamerBuff, 6301), Item(kHatching, 7701), Item(kWarehouseAway, 7702), Item(kStorageAway, 7703),
              Item(kEggScan, 7704), Item(kChangeSkill, 18001), Item(kCharacterSlot, 19901),
-             Item(kPersonalShop, 7601), Item(kConsignment, 7603) };
+             Item(kPersonalShop, 7601), Item(kConsignment, 7603), Item(kTamerFlagItem, 19401),
+             Item(kTargetItem, 18601), Item(kSkillReset, 6202), Item(kEvolutionPage, 15001) };
 }
 
 // The player's tamer and partner with their battle and rest states.
@@ -107,7 +113,19 @@ public:
     uint32_t GetTableID(CsC_AvObject* pObject) override { return pObject == pPartner ? nPartnerTableID : 0; }
     cStateFlags* GetStateFlags(CsC_AvObject* pObject) override { return pObject == pTamer ? &kTamerFlags : nullptr; }
     void CollectShopNeighbours(std::vector<NiPoint3>& kPlaces) override { kPlaces = kShops; }
+    uint8_t GetTamerFlag(CsC_AvObject* pObject) override { return pObject == pTamer ? nTamerFlag : 0; }
+    void SetTamerFlag(CsC_AvObject* pObject, uint8_t nFlag) override
+    {
+        if (pObject == pTamer)
+            nTamerFlag = nFlag;
+    }
+    void ApproachAndUseItem(CsC_AvObject* pObject, CsC_AvObject* pTarget, float fRange, int32_t nPos) override
+    {
+        kLog.push_back(static_cast<FakeCharacter*>(pObject)->Name() + " uses " + std::to_string(nPos) + " on " +
+                       static_cast<FakeCharacter*>(pTarget)->Name() + " within " + std::to_string(static_cast<int>(fRange)));
+    }
     CsC_AvObject* pTamer = nullptr;
+    uint8_t nTamerFlag = 0;
     cStateFlags kTamerFlags;
     std::vector<NiPoint3> kShops;
     uint32_t nPartnerTableID = 31000;
@@ -130,8 +148,12 @@ public:
     {
         kOpened.push_back({ nWindowType, bBesideInventory ? 1 : 0, pTamerPos != nullptr ? static_cast<int32_t>(pTamerPos->x) : -1 });
     }
+    CsC_AvObject* GetTarget() override { return pTarget; }
+    void ShowPartnerEvolutionPage() override { ++nEvolutionPages; }
+    int nEvolutionPages = 0;
     std::vector<std::vector<int32_t>> kHanded;
     std::vector<std::vector<int32_t>> kOpened;
+    CsC_AvObject* pTarget = nullptr;
 };
 
 // "QVBase.bin" with the shop distance and the storage limits, as g_pBaseMng while it lives.
@@ -698,6 +720,87 @@ TEST_F(ItemUseTest, TheAnswerLeavesWhatTheTypeSays)
     m_kData.OnItemUsed(TamerUID(), 5);
     EXPECT_FALSE(m_kData.GetServerSync().IsPending(5));
     EXPECT_FALSE(m_kInven.HasItem(5));
+}
+
+TEST_F(ItemUseTest, TheTamerFlagItemAsksOutsideBattleOnceAndItsAnswerSetsTheFlag)
+{
+    Give(0, kTamerFlagItem, 2);
+    m_kSeam.bInBattle = true;
+    m_kData.UseItemByPos(0);
+    EXPECT_EQ(m_kMessages.kPrinted, std::vector<int>{ 16002 });
+    EXPECT_FALSE(m_kData.IsLockedPos(0));
+
+    m_kSeam.bInBattle = false;
+    m_kMessages.kPrinted.clear();
+    m_kData.UseItemByPos(0);
+    EXPECT_EQ(m_kMessages.kPrinted, std::vector<int>{ 30676 });
+    EXPECT_EQ(m_kMessages.kBoxValues, (std::vector<int32_t>{ TamerUID(), 0 }));
+    EXPECT_TRUE(m_kData.IsLockedPos(0)) << "the box's answer sends the use";
+
+    m_kMessages.kPrinted.clear();
+    m_kData.OnItemUsed(TamerUID(), 0);
+    EXPECT_EQ(m_kSeam.nTamerFlag, 1);
+    EXPECT_EQ(m_kMessages.kPrinted, std::vector<int>{ 30677 });
+    EXPECT_EQ(CountAt(0), 1u);
+    EXPECT_FALSE(m_kData.IsLockedPos(0));
+
+    m_kMessages.kPrinted.clear();
+    m_kData.UseItemByPos(0);
+    EXPECT_EQ(m_kMessages.kPrinted, std::vector<int>{ 30675 }) << "the flag is set already";
+    EXPECT_FALSE(m_kData.IsLockedPos(0));
+}
+
+TEST_F(ItemUseTest, ATargetItemWantsAMonsterTargetAndTheTamerGoesToUseIt)
+{
+    FakeCharacter kMonster{ kMonsterRTTI, 4, 7, L"Monster", m_kSeam.kLog };
+    Give(0, kTargetItem);
+    m_kData.UseItemByPos(0);
+    EXPECT_TRUE(m_kMessages.kPrinted.empty()) << "no target: nothing";
+
+    m_kHooks.pTarget = &m_kPartner;
+    m_kData.UseItemByPos(0);
+    EXPECT_EQ(m_kMessages.kPrinted, std::vector<int>{ 11101 });
+    EXPECT_TRUE(m_kSeam.kLog.empty());
+
+    m_kMessages.kPrinted.clear();
+    m_kHooks.pTarget = &kMonster;
+    m_kData.UseItemByPos(0);
+    EXPECT_TRUE(m_kMessages.kPrinted.empty());
+    EXPECT_EQ(m_kSeam.kLog, std::vector<std::string>{ "Tamer uses 0 on Monster within 0" })
+        << "an item without a skill uses it from where the tamer reaches the monster";
+    EXPECT_FALSE(m_kData.IsLockedPos(0)) << "the tamer's arrival sends the use";
+}
+
+TEST_F(ItemUseTest, TheSkillResetAnswerShowsItsEffectOnThePartnerAndNamesIt)
+{
+    const auto Effects = [](FakeCharacter& kCharacter) {
+        const CsC_EffectProp* pProp = kCharacter.GetEffectProp();
+        return pProp->GetFreeEffectCount() + pProp->GetKeyedEffectCount() + pProp->GetTableEffectCount();
+    };
+    const int32_t nBefore = Effects(m_kPartner);
+    const wchar_t* szNamed = nullptr;
+    m_kMessages.kOnPrint = [&](int nCode, void* P1) {
+        if (nCode == 30301)
+            szNamed = static_cast<const wchar_t*>(P1);
+    };
+    Give(0, kSkillReset, 2);
+    m_kData.OnItemUsed(TamerUID(), 0);
+    EXPECT_EQ(Effects(m_kPartner), nBefore + 1);
+    ASSERT_NE(szNamed, nullptr);
+    EXPECT_STREQ(szNamed, L"Partner");
+    EXPECT_EQ(CountAt(0), 1u);
+}
+
+TEST_F(ItemUseTest, AnEvolutionPageItemOpensThePartnerStatusOnItsEvolutionPage)
+{
+    skill_use_test::PlainWindowManager kWindows;
+    Give(0, kEvolutionPage);
+    m_kData.UseItemByPos(0);
+    EXPECT_TRUE(m_kMessages.kPrinted.empty());
+    EXPECT_TRUE(kWindows.Manager().IsShowWindow(53));
+    EXPECT_EQ(m_kHooks.nEvolutionPages, 1);
+    EXPECT_EQ(CountAt(0), 1u) << "nothing is used";
+    EXPECT_FALSE(m_kData.IsLockedPos(0));
 }
 
 TEST_F(ItemUseTest, ABuffTheTamerTookMakesItsPartnerCheer)

@@ -170,7 +170,7 @@ using PlainWindow = test::PlainWindow;
 // The window manager (g_pGameIF) while it lives, able to make plain windows of the NPC shop (55), the egg
 // scan (58), the hatching (64), the warehouse (75), the jump booster (85), the shout (108), the tamer
 // summon (131), the accessory (136), the unsealing (139) and the resealing (140) types.
-using PlainWindowManager = test::PlainWindowManager<55, 58, 64, 75, 85, 108, 131, 136, 139, 140>;
+using PlainWindowManager = test::PlainWindowManager<53, 55, 58, 64, 75, 85, 108, 131, 136, 139, 140>;
 
 // The model table with one model of a body size.
 class OneModelTable

@@ -226,6 +226,30 @@ TEST_F(SkillListTest, RemovingALearnedTamerSkillRepairsTheTamersFirstPage)
     EXPECT_EQ(kPage.aSlot[0].nKind, 0u);
 }
 
+TEST_F(SkillListTest, AThirdMercenarySlotOpenedLaterPutsItsActionBeforeTheRestAndTheQuickSlotsFollow)
+{
+    const int32_t anLearned[5] = { 1, 2, 0, 0, 0 };
+    cSkillList kList;
+    kList.BuildTamerList(&m_kTamer, anLearned, 2); // seven basic actions, learned at 7 and 8
+    sQUICKSLOT& kPage = QuickSlots(L"Tamer", 0, { 6, 7, 5, -4100 });
+
+    kList.AddThirdMercenaryAction();
+
+    EXPECT_EQ(Codes(kList), (std::vector<int32_t>{ 1000001, 1000002, 1000003, 1000004, 1000005, 1000006, 1000008,
+                                                   1000007, kLearnedA, kLearnedB }));
+    EXPECT_EQ(kList.GetSkill(6)->nAction, cSkillList::ACTION_MERCENARY_3);
+    EXPECT_EQ(kList.GetSkill(6)->nAniID, cSkillList::kBasicAni);
+    EXPECT_DOUBLE_EQ(kList.GetSkill(6)->dCoolLength, 1.0);
+    const uint32_t anIDs[4] = { 7, 8, 5, 4100 }; // the rest action and the first learned skill move up
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(kPage.aSlot[i].nID, anIDs[i]) << "slot " << i;
+    EXPECT_EQ(kPage.aSlot[3].nKind, 1u) << "an item entry keeps its id";
+
+    kList.AddThirdMercenaryAction();
+    EXPECT_EQ(kList.GetCount(), 10) << "listed once";
+    EXPECT_EQ(kPage.aSlot[0].nID, 7u);
+}
+
 TEST_F(SkillListTest, RemovingTheSkillAtIndexEightMovesTheEntriesOfNineAndTenDown)
 {
     const int32_t anLearned[5] = { 1, 2, 3, 4, 0 };

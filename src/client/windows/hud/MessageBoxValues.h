@@ -1,0 +1,9 @@
+#pragma once
+// The values a confirmation box's answer uses (V1, V2, V3) are given right after the box is shown: the
+// newest box keeps them. The item use, the item moves and the server's item messages give them, through
+// the message-box seam and the network's windows port.
+
+#include <cstdint>
+
+// Up to three values, in order, into the newest open box; nothing without a box or values.
+void KeepValuesInNewestBox(const int32_t* pValues, int nCount);
