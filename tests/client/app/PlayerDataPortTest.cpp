@@ -195,3 +195,45 @@ TEST_F(PlayerDataPortTest, APartnersStartRecordIsKeptWithinTheRecordsBounds)
     EXPECT_EQ(m_kData.GetTactics().GetRecord(2)->nBaseEvoUnit, 31001u);
     net::GetPlayerData().SetTacticsCharInfo(9, kEntry); // no such record: nothing
 }
+
+TEST_F(PlayerDataPortTest, AMercenarysNameIsReadAndItsRecordEmptied)
+{
+    sStartCharacterEntry kEntry;
+    kEntry.nType = 0x8001;
+    kEntry.strName = L"Gabu";
+    kEntry.nBaseEvoUnitIDX = 31001;
+    net::IPlayerData& kData = net::GetPlayerData();
+    kData.SetTacticsCharInfo(1, kEntry);
+    kData.SetTacticsCharInfo(2, kEntry);
+    ASSERT_TRUE(m_kData.GetTactics().IsSlotUsed(1));
+
+    struct sCASE
+    {
+        int32_t nIndex;
+        bool bHeld;
+    };
+    const sCASE kCases[] = { { 1, true }, { 0, false }, { -1, false }, { 7, false } };
+    for (const sCASE& kCase : kCases) {
+        std::wstring kName = L"kept";
+        EXPECT_EQ(kData.GetTacticsName(kCase.nIndex, kName), kCase.bHeld) << kCase.nIndex;
+        EXPECT_EQ(kName, kCase.bHeld ? L"Gabu" : L"kept") << kCase.nIndex;
+    }
+
+    // A deleted mercenary and a slot the server empties both leave an empty record.
+    kData.RemoveTactics(1);
+    kData.ClearTacticsSlot(2);
+    std::wstring kName;
+    EXPECT_FALSE(kData.GetTacticsName(1, kName));
+    EXPECT_FALSE(m_kData.GetTactics().IsSlotUsed(1));
+    EXPECT_FALSE(m_kData.GetTactics().IsSlotUsed(2));
+    EXPECT_EQ(Value(m_kData.GetTactics().GetRecord(2)->nBaseEvoUnit), 0u);
+    kData.RemoveTactics(9); // outside the records: nothing
+}
+
+TEST_F(PlayerDataPortTest, AnItemWithoutARecordIsNamedInTheDefaultColour)
+{
+    float aRGB[3] = { 0.0f, 0.0f, 0.0f };
+    net::GetPlayerData().GetItemColor(999999, aRGB);
+    for (float fPart : aRGB)
+        EXPECT_FLOAT_EQ(fPart, CDataMng::kDefaultColor);
+}
