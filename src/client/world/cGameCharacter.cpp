@@ -394,6 +394,20 @@ void cGameCharacter::ShowGuildName(const wchar_t* szGuildName)
         pTamer->GetLabel()->SetGuildName(szGuildName);
 }
 
+void cGameCharacter::SetParts(uint32_t nItemID, int32_t nPart, int32_t nValue)
+{
+    if (CTamer* pTamer = AsTamer(m_pObject))
+        pTamer->ChangePart(CTamer::sPART_RECORD{ nItemID, nPart, nValue }, false);
+}
+
+// --- a partner's evolution ---
+
+void cGameCharacter::StartModelChange(uint32_t nModelID, bool bFlag)
+{
+    if (CPelko* pPelko = AsPelko(m_pObject))
+        pPelko->StartEvolution(nModelID, bFlag ? 1 : 0);
+}
+
 // --- buffs ---
 
 cSkillList* cGameCharacter::SkillList() const

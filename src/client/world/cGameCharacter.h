@@ -96,6 +96,10 @@ public:
     void CreateSealCompanion(uint32_t nModelID, float fSize) override; // CTamer::CreatePet
     void RemoveSealCompanion() override;                               // CTamer::DeletePet
     void ShowGuildName(const wchar_t* szGuildName) override;           // cCharLabel::SetGuildName
+    void SetParts(uint32_t nItemID, int32_t nPart, int32_t nValue) override; // CTamer::ChangePart
+
+    // --- a partner's evolution ---
+    void StartModelChange(uint32_t nModelID, bool bFlag) override; // CPelko::StartEvolution
 
     // --- buffs (the buff list of a tamer, a partner or a monster; nothing for other objects) ---
     void AddBuff(uint32_t nBuffID, uint16_t nOwnerUID, uint32_t nEndTime, uint16_t nLevel, uint32_t nExtra) override;

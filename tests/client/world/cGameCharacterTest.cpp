@@ -493,3 +493,29 @@ TEST_F(GameCharacter, SkillsAreFoundStartedAndRemovedInTheCharactersOwnList)
     kCharacter.ResetSkillCooldowns(L"line"); // another player's partner: only the own partner resets
     EXPECT_TRUE(kSkills.GetSkill(1)->IsCooling(g_dGameTime));
 }
+
+TEST_F(GameCharacter, ATamersPartChangesAndAPartnerStartsItsEvolution)
+{
+    ScopedCharMng kScope;
+    CTamer* pTamer = kScope.kManager.CreateTamer(9, 80001, 10, 20, 0.0f, L"Sora", NoParts(), 0);
+    ASSERT_NE(pTamer, nullptr);
+    CPelko* pPelko = kScope.kManager.CreatePelko(12, kPlain, 100, 20, 0.5f, L"Gabu");
+    ASSERT_NE(pPelko, nullptr);
+
+    cGameCharacter::Of(pTamer)->SetParts(3001, 1, 4);
+    EXPECT_EQ(pTamer->GetPartInfo(1).nItemID, 3001u);
+    EXPECT_EQ(pTamer->GetPartInfo(1).nExtra, 4);
+    cGameCharacter::Of(pPelko)->SetParts(3002, 1, 0); // a partner wears no parts
+
+    // The evolution starts at once on a loaded model, else it waits as the partner's first request.
+    const size_t nRequests = pPelko->GetRequestCount();
+    cGameCharacter::Of(pPelko)->StartModelChange(pelko_test::kEvolved, false);
+    if (pPelko->IsLoaded()) {
+        EXPECT_EQ(pPelko->GetPendingModelId(), pelko_test::kEvolved);
+        EXPECT_TRUE(pPelko->IsEvolving());
+    } else {
+        ASSERT_EQ(pPelko->GetRequestCount(), nRequests + 1);
+        EXPECT_EQ(pPelko->GetRequest(nRequests)->nModelID, pelko_test::kEvolved);
+    }
+    cGameCharacter::Of(pTamer)->StartModelChange(pelko_test::kEvolved, false); // a tamer does not evolve
+}
