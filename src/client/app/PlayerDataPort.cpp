@@ -211,6 +211,19 @@ public:
         if (g_pDataMng != nullptr)
             g_pDataMng->GetInven().MakeItem(nItemID, nCount, 0);
     }
+    void DecreaseItemById(uint32_t nItemID, uint32_t nCount) override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->GetInven().DecreaseItem(nItemID, nCount, false, false);
+    }
+    // One unit from the first slot holding the type: the by-type removal takes its units in slot order.
+    bool TakeItemOfType(int32_t nType, int32_t nSubType) override
+    {
+        if (g_pDataMng == nullptr || g_pDataMng->GetInven().FindItemByType(nType, nSubType) == cData_Inven::kNotFound)
+            return false;
+        g_pDataMng->GetInven().DecreaseItemByType(nType, nSubType, 1, false, false);
+        return true;
+    }
     // --- pending requests: the data manager's request table ---
     void RegisterRequest(int32_t nRequest) override
     {

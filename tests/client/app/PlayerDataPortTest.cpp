@@ -4,8 +4,11 @@
 #include "client/network/GamePayloads.h"
 #include "client/network/port/IPlayerData.h"
 #include "client/world/CDataMng.h"
+#include "support/net/game/GameTables.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 namespace {
 
@@ -236,4 +239,37 @@ TEST_F(PlayerDataPortTest, AnItemWithoutARecordIsNamedInTheDefaultColour)
     net::GetPlayerData().GetItemColor(999999, aRGB);
     for (float fPart : aRGB)
         EXPECT_FLOAT_EQ(fPart, CDataMng::kDefaultColor);
+}
+
+TEST_F(PlayerDataPortTest, ItemsAreTakenByIdAndOneByTypeFromTheInventory)
+{
+    constexpr int32_t kTag = 5001;   // type 164, sub-type 0
+    constexpr int32_t kPotion = 5002; // type 11, sub-type 0
+    const test::GameTables kTables({ { kTag, 16400 }, { kPotion, 1100 } }, {}, 0, 0);
+    ASSERT_TRUE(kTables.Loaded());
+    cData_Inven& kInven = m_kData.GetInven();
+    kInven.SetOpenSlotCount(21);
+    cItemData kPotions{};
+    kPotions.m_nType = cItemData::PackType(kPotion, 5);
+    kInven.SetSlot(0, kPotions);
+    kPotions.m_nType = cItemData::PackType(kPotion, 2);
+    kInven.SetSlot(3, kPotions);
+    cItemData kTags{};
+    kTags.m_nType = cItemData::PackType(kTag, 2);
+    kInven.SetSlot(5, kTags);
+    net::IPlayerData& kData = net::GetPlayerData();
+
+    // Removing by id empties slots in order and lowers the next one.
+    kData.DecreaseItemById(kPotion, 6);
+    EXPECT_EQ(kInven.GetSlot(0)->m_nType, 0u);
+    EXPECT_EQ(kInven.GetSlot(3)->GetCount(), 1u);
+
+    // One unit of a type at a time, until none is left.
+    const bool bTaken[] = { true, true, false };
+    const uint32_t nLeft[] = { 1, 0, 0 };
+    for (size_t i = 0; i < std::size(bTaken); ++i) {
+        EXPECT_EQ(kData.TakeItemOfType(164, 0), bTaken[i]) << i;
+        EXPECT_EQ(kInven.GetCountByType(164, 0), nLeft[i]) << i;
+    }
+    EXPECT_EQ(kInven.GetSlot(3)->GetCount(), 1u) << "another type is untouched";
 }
