@@ -3,6 +3,7 @@
 #include "client/network/GameEvents.h"
 #include "client/network/GamePayloads.h"
 #include "client/object/CsC_AniProp.h"
+#include "client/object/CsC_AttackProp.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_EffectProp.h"
 #include "client/object/CsC_PathProp.h"
@@ -17,6 +18,7 @@
 #include "client/world/cSkillList.h"
 #include "client/world/cStateFlags.h"
 
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <unordered_map>
@@ -156,6 +158,26 @@ bool cGameCharacter::IsBattle()
 }
 
 void cGameCharacter::SetAllControlLocks(bool bLock) { m_pObject->SetAllControlLocks(bLock ? 1 : 0); }
+
+void cGameCharacter::SetMonsterField(int32_t nField, int64_t nValue)
+{
+    CMonster* pMonster = AsMonster(m_pObject);
+    if (pMonster == nullptr)
+        return;
+    switch (nField) {
+    case MONSTER_HP_VALUE:
+        pMonster->SetHPInfo(static_cast<uint16_t>(nValue));
+        break;
+    case MONSTER_HP_TOTAL:
+        pMonster->SetMaxHPValue(static_cast<int32_t>(nValue));
+        break;
+    case MONSTER_HP_LEFT:
+        pMonster->SetHPValue(static_cast<int32_t>(nValue));
+        break;
+    default:
+        break;
+    }
+}
 
 // --- condition, riding and links ---
 
@@ -354,6 +376,14 @@ void cGameCharacter::SetEnchantStat(const sENCHANT_STAT& kStat)
 
 bool cGameCharacter::HasEffectProperty() { return m_pObject->GetEffectProp() != nullptr; }
 
+bool cGameCharacter::HasAttackProperty() { return CsC_GetAttackProp(m_pObject) != nullptr; }
+
+net::IGameCharacter* cGameCharacter::GetAttackTarget()
+{
+    const CsC_AttackProp* pAttack = CsC_GetAttackProp(m_pObject);
+    return pAttack != nullptr ? Of(pAttack->GetAttackTarget()) : nullptr;
+}
+
 void cGameCharacter::RemoveKeyedEffect(uint32_t nKey)
 {
     if (CsC_EffectProp* pEffects = m_pObject->GetEffectProp())
@@ -406,6 +436,46 @@ void cGameCharacter::StartModelChange(uint32_t nModelID, bool bFlag)
 {
     if (CPelko* pPelko = AsPelko(m_pObject))
         pPelko->StartEvolution(nModelID, bFlag ? 1 : 0);
+}
+
+namespace {
+
+// The slot of the own partner's current evolution entry, or null.
+sEVOLUTION_SLOT* CurrentEvoSlot(CsC_AvObject* pObject)
+{
+    CPelkoUser* pPelko = AsPelkoUser(pObject);
+    const CsEvolutionMng::sEVO_SLOT* pEntry = pPelko != nullptr ? pPelko->GetCurEvolEntry() : nullptr;
+    return pEntry != nullptr ? pPelko->GetEvolSlot(static_cast<int32_t>(pEntry->nSlotNumber)) : nullptr;
+}
+
+} // namespace
+
+bool cGameCharacter::GetEvoSlotWord(uint32_t& nWord)
+{
+    const sEVOLUTION_SLOT* pSlot = CurrentEvoSlot(m_pObject);
+    if (pSlot == nullptr)
+        return false;
+    nWord = pSlot->nPacked;
+    return true;
+}
+
+void cGameCharacter::SetEvoSlotWord(uint32_t nWord)
+{
+    if (sEVOLUTION_SLOT* pSlot = CurrentEvoSlot(m_pObject))
+        pSlot->nPacked = nWord;
+}
+
+// The wire block holds all 17 slots in their 14-byte form; the partner takes them from slot 1 on.
+void cGameCharacter::SetEvoSlots(uint8_t nCount, const uint8_t (*pSlots)[14])
+{
+    CPelkoUser* pPelko = AsPelkoUser(m_pObject);
+    if (pPelko == nullptr || pSlots == nullptr)
+        return;
+    static_assert(sizeof(sEVOLUTION_SLOT) == 14);
+    sEVOLUTION_SLOT aRecords[CPelkoUser::kSlotCount];
+    for (int i = 0; i < CPelkoUser::kSlotCount; ++i)
+        std::memcpy(&aRecords[i], pSlots[i], sizeof(sEVOLUTION_SLOT));
+    pPelko->SetSlots(nCount, aRecords);
 }
 
 // --- buffs ---

@@ -48,6 +48,8 @@ public:
     void SetDieMark(bool bDead) override;
     bool IsBattle() override;
     void SetAllControlLocks(bool bLock) override;
+    // The monster's three HP fields in their order: the 16-bit HP info, the total, what is left.
+    void SetMonsterField(int32_t nField, int64_t nValue) override;
 
     // --- condition, riding and links (a tamer, a partner or a monster) ---
     uint32_t GetCondition() override;
@@ -88,6 +90,8 @@ public:
 
     // --- effects and animations of any character ---
     bool HasEffectProperty() override;
+    bool HasAttackProperty() override;
+    IGameCharacter* GetAttackTarget() override; // CsC_AttackProp::GetAttackTarget
     void RemoveKeyedEffect(uint32_t nKey) override; // CsC_EffectProp::RemoveKeyedEffect
     uint32_t GetAnimation() override;
 
@@ -100,6 +104,10 @@ public:
 
     // --- a partner's evolution ---
     void StartModelChange(uint32_t nModelID, bool bFlag) override; // CPelko::StartEvolution
+    // The own partner's evolution slots: the current entry's first word, and the server's slot block.
+    bool GetEvoSlotWord(uint32_t& nWord) override;
+    void SetEvoSlotWord(uint32_t nWord) override;
+    void SetEvoSlots(uint8_t nCount, const uint8_t (*pSlots)[14]) override; // CPelkoUser::SetSlots
 
     // --- buffs (the buff list of a tamer, a partner or a monster; nothing for other objects) ---
     void AddBuff(uint32_t nBuffID, uint16_t nOwnerUID, uint32_t nEndTime, uint16_t nLevel, uint32_t nExtra) override;

@@ -3,11 +3,14 @@
 #include "CharMngTestSupport.h"
 #include "CharacterFakes.h"
 #include "PelkoTestSupport.h"
+#include "TamerTestSupport.h"
 
 #include "client/network/GamePayloads.h"
 #include "client/object/CsC_AniProp.h"
+#include "client/object/CsC_AttackProp.h"
 #include "client/object/CsC_EffectProp.h"
 #include "client/world/CCharMng.h"
+#include "client/world/CMonster.h"
 #include "client/world/cCharLabel.h"
 #include "client/world/CPelkoUser.h"
 #include "client/world/CTamerUser.h"
@@ -518,4 +521,97 @@ TEST_F(GameCharacter, ATamersPartChangesAndAPartnerStartsItsEvolution)
         EXPECT_EQ(pPelko->GetRequest(nRequests)->nModelID, pelko_test::kEvolved);
     }
     cGameCharacter::Of(pTamer)->StartModelChange(pelko_test::kEvolved, false); // a tamer does not evolve
+}
+
+TEST_F(GameCharacter, TheHpMessagesWriteTheMonstersThreeFieldsInOrder)
+{
+    CsMonsterMng::sINFO kRecord{};
+    kRecord.nID = 61001;
+    kRecord.nModelId = 61001;
+    kRecord.nCol7 = 20;
+    kRecord.fScale = 1.0f;
+    const tamer_test::MonsterTable kMonsters({ kRecord });
+    ScopedCharMng kScope;
+    CMonster* pMonster = kScope.kManager.CreateMonster(5, 61001, 10, 20, 0.0f, CMonster::ST_IDLE);
+    ASSERT_NE(pMonster, nullptr);
+    net::IGameCharacter& kMonster = *cGameCharacter::Of(pMonster);
+    pMonster->SetMaxHPValue(0);
+    pMonster->SetHPValue(0);
+
+    struct sCASE
+    {
+        int32_t nField;
+        int64_t nValue;
+        uint16_t nInfo;
+        int32_t nTotal;
+        int32_t nLeft;
+    };
+    const sCASE kCases[] = {
+        { net::IGameCharacter::MONSTER_HP_VALUE, 300, 300, 0, 0 },
+        { net::IGameCharacter::MONSTER_HP_TOTAL, 5000, 300, 5000, 0 },
+        { net::IGameCharacter::MONSTER_HP_LEFT, 5000 - 1200, 300, 5000, 3800 },
+        { net::IGameCharacter::MONSTER_HP_VALUE, 0, 0, 5000, 3800 },
+        { 7, 99, 0, 5000, 3800 }, // no such field
+    };
+    for (const sCASE& kCase : kCases) {
+        kMonster.SetMonsterField(kCase.nField, kCase.nValue);
+        EXPECT_EQ(pMonster->GetHPInfo(), kCase.nInfo) << kCase.nField << " " << kCase.nValue;
+        EXPECT_EQ(pMonster->GetMaxHPValue(), kCase.nTotal) << kCase.nField << " " << kCase.nValue;
+        EXPECT_EQ(pMonster->GetHPValue(), kCase.nLeft) << kCase.nField << " " << kCase.nValue;
+    }
+    cGameCharacter::Of(kScope.Make(14, 2, 3))->SetMonsterField(net::IGameCharacter::MONSTER_HP_TOTAL, 5); // no monster
+}
+
+TEST_F(GameCharacter, TheOwnPartnersEvolutionSlotsTakeTheServersBlockAndWord)
+{
+    OwnedObject pOwnPelko; // outlives the manager, which only lets it go
+    ScopedCharMng kScope;
+    pOwnPelko.reset(kScope.kManager.CreatePelkoUser(0, 3, kPlain, 100, 20, 0.0f, L"Main", kPlain));
+    auto* pPelko = static_cast<CPelkoUser*>(pOwnPelko.get());
+    ASSERT_NE(pPelko, nullptr);
+    net::IGameCharacter& kPelko = *cGameCharacter::Of(pPelko);
+
+    // The wire block: 17 slots of 14 bytes, the flag word at bytes 4 to 7.
+    uint8_t aBlock[CPelkoUser::kSlotCount][14] = {};
+    aBlock[1][4] = 1;
+    aBlock[2][4] = 1;
+    aBlock[2][0] = 0x2A;
+    kPelko.SetEvoSlots(2, aBlock);
+    EXPECT_EQ(pPelko->GetSlotCount(), 2);
+    ASSERT_NE(pPelko->GetEvolSlot(2), nullptr);
+    EXPECT_TRUE(pPelko->GetEvolSlot(2)->IsOpened());
+    EXPECT_EQ(pPelko->GetEvolSlot(2)->nPacked, 0x2Au);
+
+    const CsEvolutionMng::sEVO_SLOT* pEntry = pPelko->GetCurEvolEntry();
+    ASSERT_NE(pEntry, nullptr) << "the tree's base is the current entry";
+    kPelko.SetEvoSlotWord(0x1234567u);
+    uint32_t nWord = 0;
+    ASSERT_TRUE(kPelko.GetEvoSlotWord(nWord));
+    EXPECT_EQ(nWord, 0x1234567u);
+    EXPECT_EQ(pPelko->GetEvolSlot(pEntry->nSlotNumber)->nPacked, 0x1234567u);
+
+    CPelko* pOther = kScope.kManager.CreatePelko(12, kPlain, 0, 0, 0.0f, L"Other");
+    ASSERT_NE(pOther, nullptr);
+    nWord = 7;
+    EXPECT_FALSE(cGameCharacter::Of(pOther)->GetEvoSlotWord(nWord)) << "only the own partner keeps slots";
+    EXPECT_EQ(nWord, 7u);
+    cGameCharacter::Of(pOther)->SetEvoSlots(2, aBlock);
+}
+
+TEST_F(GameCharacter, TheAttackTargetIsTheAttackPropertysTarget)
+{
+    ScopedCharMng kScope;
+    CPelko* pPelko = kScope.kManager.CreatePelko(12, kPlain, 100, 20, 0.5f, L"Gabu");
+    ASSERT_NE(pPelko, nullptr);
+    world_test::TestCharacter* pBare = kScope.Make(15, 4, 3);
+    net::IGameCharacter& kPelko = *cGameCharacter::Of(pPelko);
+    EXPECT_FALSE(cGameCharacter::Of(pBare)->HasAttackProperty());
+    EXPECT_EQ(cGameCharacter::Of(pBare)->GetAttackTarget(), nullptr);
+
+    CsC_AttackProp* pAttack = CsC_GetAttackProp(pPelko);
+    ASSERT_NE(pAttack, nullptr) << "a partner attacks";
+    EXPECT_TRUE(kPelko.HasAttackProperty());
+    EXPECT_EQ(kPelko.GetAttackTarget(), nullptr);
+    pAttack->SetTarget(pBare, 100.0f, 0, 0);
+    EXPECT_EQ(kPelko.GetAttackTarget(), cGameCharacter::Of(pBare));
 }
