@@ -5,6 +5,7 @@
 #include "client/object/CsC_ModelTable.h"
 #include "client/object/CsC_World.h"
 #include "client/world/CCharMng.h"
+#include "client/world/CItemTable.h"
 #include "client/world/CMonster.h"
 #include "client/world/CPelko.h"
 #include "client/world/CTamer.h"
@@ -45,6 +46,10 @@ public:
     void DeleteTamer(uint16_t nIndex) override;
     void DeleteMonster(uint16_t nIndex, int32_t nFade) override;
     void DeleteEmployment(uint16_t nIndex) override;
+    net::IGameCharacter* GetPelkoOfTamer(net::IGameCharacter* pTamer) override; // CTamer::FindPartner
+    // The dropped-item table's items.
+    void CreateItem(uint16_t nIndex, uint32_t nItemID, float fX, float fY, uint32_t nOwner, bool bBlueCard) override;
+    void DeleteItem(uint16_t nIndex) override;
 
     // --- the map ---
     // The loaded grid through the world seam: the nine cells around the point are free.
@@ -53,6 +58,9 @@ public:
         return fX >= 0.0f && fY >= 0.0f &&
                CsC_GetWorld().IsWalkableArea(static_cast<uint32_t>(fX), static_cast<uint32_t>(fY));
     }
+
+    float GetTerrainHeight(float fX, float fY) override { return CsC_GetWorld().GetHeight(fX, fY); }
+    uint32_t GetMapID() override { return CsC_GetWorld().GetMapID(); }
 
     // --- the model table ---
     bool CanWearEx(uint32_t nTamerModelID, int32_t nWearerType) override
@@ -207,4 +215,23 @@ void RemoveGameWorldPort()
 {
     net::SetGameWorld(s_pReplaced);
     s_pReplaced = nullptr;
+}
+
+net::IGameCharacter* cGameWorldPort::GetPelkoOfTamer(net::IGameCharacter* pTamer)
+{
+    const CTamer* pObject = AsTamer(cGameCharacter::ObjectOf(pTamer));
+    return pObject != nullptr ? cGameCharacter::Of(pObject->FindPartner()) : nullptr;
+}
+
+void cGameWorldPort::CreateItem(uint16_t nIndex, uint32_t nItemID, float fX, float fY, uint32_t nOwner, bool bBlueCard)
+{
+    if (g_pDropItemMng != nullptr)
+        g_pDropItemMng->CreateItem(nIndex, nItemID, static_cast<int32_t>(fX), static_cast<int32_t>(fY), nOwner,
+                                   bBlueCard ? CItemTable::kCardDrop : 0);
+}
+
+void cGameWorldPort::DeleteItem(uint16_t nIndex)
+{
+    if (g_pDropItemMng != nullptr)
+        g_pDropItemMng->RemoveAt(nIndex);
 }

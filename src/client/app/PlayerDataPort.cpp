@@ -3,11 +3,15 @@
 #include "client/app/StartRecord.h"
 #include "client/network/GamePayloads.h"
 #include "client/network/port/IPlayerData.h"
+#include "client/table/CsItemMng.h"
+#include "client/table/RecordLookup.h"
 #include "client/world/CDataMng.h"
 
 #include <algorithm>
 #include <cstring>
 #include <cstdint>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -101,6 +105,32 @@ public:
         if (g_pDataMng != nullptr)
             g_pDataMng->GetTactics().SetOpenSlotCount(nCount);
     }
+    bool GetTacticsName(int32_t nIndex, std::wstring& kName) override
+    {
+        if (g_pDataMng == nullptr || !g_pDataMng->GetTactics().IsSlotUsed(nIndex))
+            return false;
+        // The record is packed: its name is copied unit by unit up to its end.
+        const sCHAR_INFO& kRecord = *g_pDataMng->GetTactics().GetRecord(nIndex);
+        kName.clear();
+        for (size_t i = 0; i < std::size(kRecord.szName) && kRecord.szName[i] != L'\0'; ++i)
+            kName.push_back(kRecord.szName[i]);
+        return true;
+    }
+    void GetItemColor(uint32_t nItemID, float (&aRGB)[3]) override
+    {
+        const CsItemMng::sINFO* pItem = g_pItemMng != nullptr ? FindRecord(g_pItemMng->GetItemMap(), nItemID) : nullptr;
+        const NiColor kColor = CDataMng::GetItemColor(pItem);
+        aRGB[0] = kColor.r;
+        aRGB[1] = kColor.g;
+        aRGB[2] = kColor.b;
+    }
+    // A deleted mercenary and a mercenary slot the server empties both leave an empty record.
+    void RemoveTactics(int32_t nIndex) override { ClearTacticsSlot(nIndex); }
+    void ClearTacticsSlot(int32_t nIndex) override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->GetTactics().ClearRecord(nIndex);
+    }
     void SetPelkoEvoSlots(uint8_t nCount, const uint8_t (*pSlots)[14]) override
     {
         if (g_pDataMng == nullptr || pSlots == nullptr)
@@ -180,6 +210,19 @@ public:
     {
         if (g_pDataMng != nullptr)
             g_pDataMng->GetInven().MakeItem(nItemID, nCount, 0);
+    }
+    void DecreaseItemById(uint32_t nItemID, uint32_t nCount) override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->GetInven().DecreaseItem(nItemID, nCount, false, false);
+    }
+    // One unit from the first slot holding the type: the by-type removal takes its units in slot order.
+    bool TakeItemOfType(int32_t nType, int32_t nSubType) override
+    {
+        if (g_pDataMng == nullptr || g_pDataMng->GetInven().FindItemByType(nType, nSubType) == cData_Inven::kNotFound)
+            return false;
+        g_pDataMng->GetInven().DecreaseItemByType(nType, nSubType, 1, false, false);
+        return true;
     }
     // --- pending requests: the data manager's request table ---
     void RegisterRequest(int32_t nRequest) override

@@ -122,6 +122,25 @@ public:
         const CPelko* pPelko = AsPelko(pPartner);
         return pPelko != nullptr ? pPelko->GetBattleState() : 0;
     }
+    // What the player's partner keeps of its mercenary record: level, experience, base scale, the four
+    // enchant levels (enchant words 1 to 4), its record value and the evolution slots.
+    bool GetPartnerValues(CsC_AvObject* pPartner, sPARTNER_VALUES& kValues) override
+    {
+        const CPelkoUser* pPelko = AsPelkoUser(pPartner);
+        if (pPelko == nullptr || pPelko->GetUserStat() == nullptr)
+            return false;
+        kValues.nLevel = static_cast<int16_t>(pPelko->GetUserStat()->m_nLevel);
+        kValues.nExp = static_cast<uint64_t>(pPelko->GetUserStat()->GetExp());
+        kValues.fScale = pPelko->m_fOrgScale;
+        if (const CPelko::sENCHANT_STAT* pEnchant = pPelko->GetEnchantStat())
+            for (int i = 0; i < 4; ++i)
+                kValues.anEnchantLevel[i] = static_cast<uint16_t>(pEnchant->anWord[i + 1]);
+        kValues.nPartnerValue = pPelko->GetRecordValue();
+        for (int i = 0; i < sCHAR_INFO::kEvolutionSlots; ++i)
+            if (const sEVOLUTION_SLOT* pSlot = pPelko->GetEvolSlot(i))
+                kValues.aEvoSlot[i] = *pSlot;
+        return true;
+    }
     int32_t GetCurrentAnimation(CsC_AvObject* pObject) override
     {
         const CsC_AniProp* pAni = pObject != nullptr ? pObject->GetAniProp() : nullptr;

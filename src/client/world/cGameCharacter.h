@@ -41,6 +41,24 @@ public:
     float GetAttackInterval() override;
     float GetAttackRange() override;
     uint32_t GetAttribute() override;
+    void AddHP(int32_t nDelta) override;
+    void AddDS(int32_t nDelta) override; // the own partner's or tamer's DS gauge
+    void SetExp(uint64_t nExp) override; // the own partner's or tamer's stat block
+    void SetGauge(float fGauge) override; // the own partner's stat block
+    void SetDieMark(bool bDead) override;
+    bool IsBattle() override;
+    void SetAllControlLocks(bool bLock) override;
+    // The monster's three HP fields in their order: the 16-bit HP info, the total, what is left.
+    void SetMonsterField(int32_t nField, int64_t nValue) override;
+
+    // --- condition, riding and links (a tamer, a partner or a monster) ---
+    uint32_t GetCondition() override;
+    void SetCondition(uint32_t nFlags) override;
+    uint32_t GetStateFlags() override;
+    bool IsRiding() override;
+    void EndRide() override;
+    void SetLinkedIndex(uint16_t nIndex) override;
+    uint16_t GetLinkedIndex() override;
 
     // --- look and place ---
     void SetPos(float fX, float fY) override;
@@ -66,11 +84,47 @@ public:
     void RefreshLevelEffects() override; // the level, enchant and size effects
     void RefreshScaleEffect() override;  // the size effect alone
     void ChangeLook(uint32_t nCreatureID) override;
+    void ShowLevelEffect() override;
+    void GetEnchantStat(sENCHANT_STAT& kStat) override;
+    void SetEnchantStat(const sENCHANT_STAT& kStat) override;
+
+    // --- effects and animations of any character ---
+    bool HasEffectProperty() override;
+    bool HasAttackProperty() override;
+    IGameCharacter* GetAttackTarget() override; // CsC_AttackProp::GetAttackTarget
+    void RemoveKeyedEffect(uint32_t nKey) override; // CsC_EffectProp::RemoveKeyedEffect
+    uint32_t GetAnimation() override;
+
+    // --- a tamer's look ---
+    void PlayEventItem(uint32_t nItemID) override;
+    void CreateSealCompanion(uint32_t nModelID, float fSize) override; // CTamer::CreatePet
+    void RemoveSealCompanion() override;                               // CTamer::DeletePet
+    void ShowGuildName(const wchar_t* szGuildName) override;           // cCharLabel::SetGuildName
+    void SetParts(uint32_t nItemID, int32_t nPart, int32_t nValue) override; // CTamer::ChangePart
+
+    // --- a partner's evolution ---
+    void StartModelChange(uint32_t nModelID, bool bFlag) override; // CPelko::StartEvolution
+    // The own partner's evolution slots: the current entry's first word, and the server's slot block.
+    bool GetEvoSlotWord(uint32_t& nWord) override;
+    void SetEvoSlotWord(uint32_t nWord) override;
+    void SetEvoSlots(uint8_t nCount, const uint8_t (*pSlots)[14]) override; // CPelkoUser::SetSlots
 
     // --- buffs (the buff list of a tamer, a partner or a monster; nothing for other objects) ---
     void AddBuff(uint32_t nBuffID, uint16_t nOwnerUID, uint32_t nEndTime, uint16_t nLevel, uint32_t nExtra) override;
     void RemoveBuff(uint32_t nBuffID) override;
     bool HasBuff(uint32_t nBuffID) override;
+    void ClearBuffs() override;                // cBuffList::Clear
+    std::vector<sBUFF_REF> GetBuffList() override; // buffs, debuffs, then system effects
+
+    // --- skills (the skill list of a tamer, a partner or a monster) ---
+    void AddSkill(uint32_t nSkillCode, uint32_t nCoolEnd) override; // cSkillList::AddSkill
+    void RemoveSkill(uint32_t nSkillCode) override;                 // cSkillList::RemovePartnerSkill
+    bool HasSkill(uint32_t nSkillCode) override;
+    int32_t FindSkillSlot(uint32_t nSkillCode) override;
+    uint32_t GetSkillCodeAt(int32_t nSlot) override;
+    void UseSkill(int32_t nSlot) override;
+    void StartSlotCooldownNow(int32_t nSlot, float fLength) override;
+    void ResetSkillCooldowns(const wchar_t* szLine) override; // the own partner only
 
     // --- items on a tamer ---
     void ClearPickupTarget() override; // the player's tamer only

@@ -149,3 +149,43 @@ TEST_F(GameWorldPort, AFreePointIsAWalkableAreaOfTheLoadedGrid)
     EXPECT_FALSE(net::GetGameWorld().IsFreePoint(-1.0f, 340.0f)) << "no cell left of the map";
     CsC_SetWorld(pPrevious);
 }
+
+namespace {
+
+// A terrain whose height and map the test chooses.
+class SlopeWorld : public CsC_World
+{
+public:
+    float GetHeight(float fX, float fY) override { return fX * 2.0f + fY; }
+    uint32_t GetMapID() override { return 104; }
+};
+
+} // namespace
+
+TEST_F(GameWorldPort, TheMapAnswersComeFromTheLoadedTerrain)
+{
+    net::IGameWorld& kWorld = net::GetGameWorld();
+    struct sCASE
+    {
+        float fX;
+        float fY;
+    };
+    const sCASE kCases[] = { { 0.0f, 0.0f }, { 10.0f, 3.0f }, { -4.0f, 100.0f } };
+    SlopeWorld kSlope;
+    CsC_World* pPrevious = CsC_SetWorld(&kSlope);
+    for (const sCASE& kCase : kCases)
+        EXPECT_FLOAT_EQ(kWorld.GetTerrainHeight(kCase.fX, kCase.fY), kCase.fX * 2.0f + kCase.fY) << kCase.fX;
+    EXPECT_EQ(kWorld.GetMapID(), 104u);
+    CsC_SetWorld(pPrevious);
+}
+
+TEST_F(GameWorldPort, OnlyATamerHasAPartnerAndNoItemTableTakesNoItem)
+{
+    net::IGameWorld& kWorld = net::GetGameWorld();
+    EXPECT_EQ(kWorld.GetPelkoOfTamer(nullptr), nullptr);
+    EXPECT_EQ(kWorld.GetPelkoOfTamer(kWorld.GetPelko(3)), nullptr) << "a character that is no tamer";
+    net::IGameCharacter kForeign;
+    EXPECT_EQ(kWorld.GetPelkoOfTamer(&kForeign), nullptr);
+    kWorld.CreateItem(5, 1001, 10.0f, 20.0f, 0, true); // no dropped-item table: nothing
+    kWorld.DeleteItem(5);
+}

@@ -4,8 +4,11 @@
 #include "client/network/GamePayloads.h"
 #include "client/network/port/IPlayerData.h"
 #include "client/world/CDataMng.h"
+#include "support/net/game/GameTables.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 namespace {
 
@@ -194,4 +197,79 @@ TEST_F(PlayerDataPortTest, APartnersStartRecordIsKeptWithinTheRecordsBounds)
     ASSERT_NE(m_kData.GetTactics().GetRecord(2), nullptr);
     EXPECT_EQ(m_kData.GetTactics().GetRecord(2)->nBaseEvoUnit, 31001u);
     net::GetPlayerData().SetTacticsCharInfo(9, kEntry); // no such record: nothing
+}
+
+TEST_F(PlayerDataPortTest, AMercenarysNameIsReadAndItsRecordEmptied)
+{
+    sStartCharacterEntry kEntry;
+    kEntry.nType = 0x8001;
+    kEntry.strName = L"Gabu";
+    kEntry.nBaseEvoUnitIDX = 31001;
+    net::IPlayerData& kData = net::GetPlayerData();
+    kData.SetTacticsCharInfo(1, kEntry);
+    kData.SetTacticsCharInfo(2, kEntry);
+    ASSERT_TRUE(m_kData.GetTactics().IsSlotUsed(1));
+
+    struct sCASE
+    {
+        int32_t nIndex;
+        bool bHeld;
+    };
+    const sCASE kCases[] = { { 1, true }, { 0, false }, { -1, false }, { 7, false } };
+    for (const sCASE& kCase : kCases) {
+        std::wstring kName = L"kept";
+        EXPECT_EQ(kData.GetTacticsName(kCase.nIndex, kName), kCase.bHeld) << kCase.nIndex;
+        EXPECT_EQ(kName, kCase.bHeld ? L"Gabu" : L"kept") << kCase.nIndex;
+    }
+
+    // A deleted mercenary and a slot the server empties both leave an empty record.
+    kData.RemoveTactics(1);
+    kData.ClearTacticsSlot(2);
+    std::wstring kName;
+    EXPECT_FALSE(kData.GetTacticsName(1, kName));
+    EXPECT_FALSE(m_kData.GetTactics().IsSlotUsed(1));
+    EXPECT_FALSE(m_kData.GetTactics().IsSlotUsed(2));
+    EXPECT_EQ(Value(m_kData.GetTactics().GetRecord(2)->nBaseEvoUnit), 0u);
+    kData.RemoveTactics(9); // outside the records: nothing
+}
+
+TEST_F(PlayerDataPortTest, AnItemWithoutARecordIsNamedInTheDefaultColour)
+{
+    float aRGB[3] = { 0.0f, 0.0f, 0.0f };
+    net::GetPlayerData().GetItemColor(999999, aRGB);
+    for (float fPart : aRGB)
+        EXPECT_FLOAT_EQ(fPart, CDataMng::kDefaultColor);
+}
+
+TEST_F(PlayerDataPortTest, ItemsAreTakenByIdAndOneByTypeFromTheInventory)
+{
+    constexpr int32_t kTag = 5001;   // type 164, sub-type 0
+    constexpr int32_t kPotion = 5002; // type 11, sub-type 0
+    const test::GameTables kTables({ { kTag, 16400 }, { kPotion, 1100 } }, {}, 0, 0);
+    ASSERT_TRUE(kTables.Loaded());
+    cData_Inven& kInven = m_kData.GetInven();
+    kInven.SetOpenSlotCount(21);
+    cItemData kPotions{};
+    kPotions.m_nType = cItemData::PackType(kPotion, 5);
+    kInven.SetSlot(0, kPotions);
+    kPotions.m_nType = cItemData::PackType(kPotion, 2);
+    kInven.SetSlot(3, kPotions);
+    cItemData kTags{};
+    kTags.m_nType = cItemData::PackType(kTag, 2);
+    kInven.SetSlot(5, kTags);
+    net::IPlayerData& kData = net::GetPlayerData();
+
+    // Removing by id empties slots in order and lowers the next one.
+    kData.DecreaseItemById(kPotion, 6);
+    EXPECT_EQ(kInven.GetSlot(0)->m_nType, 0u);
+    EXPECT_EQ(kInven.GetSlot(3)->GetCount(), 1u);
+
+    // One unit of a type at a time, until none is left.
+    const bool bTaken[] = { true, true, false };
+    const uint32_t nLeft[] = { 1, 0, 0 };
+    for (size_t i = 0; i < std::size(bTaken); ++i) {
+        EXPECT_EQ(kData.TakeItemOfType(164, 0), bTaken[i]) << i;
+        EXPECT_EQ(kInven.GetCountByType(164, 0), nLeft[i]) << i;
+    }
+    EXPECT_EQ(kInven.GetSlot(3)->GetCount(), 1u) << "another type is untouched";
 }
