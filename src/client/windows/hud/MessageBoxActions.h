@@ -19,10 +19,13 @@ class CsC_AvObject;
 
 namespace MessageBoxActions {
 
+// One row of a box table: a fixed list of codes and the step their answer runs (every row has one).
+// The tables are constant data of this library, looked up by code; nothing installs rows from outside.
+using BoxStep = void (*)(cMessageBox& kBox);
 struct sROW
 {
     std::array<int, 5> aCodes{};  // the codes the row serves; 0 ends the list
-    void (*pfnAction)(cMessageBox& kBox) = nullptr;
+    BoxStep Run;
 };
 
 std::span<const sROW> OkRows();

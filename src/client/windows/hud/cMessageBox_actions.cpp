@@ -17,7 +17,7 @@ constexpr int kUnionStoreWindow = 76;
 void cMessageBox::RunOkAction()
 {
     if (const auto* pRow = MessageBoxActions::FindRow(MessageBoxActions::OkRows(), m_nCode))
-        pRow->pfnAction(*this);
+        pRow->Run(*this);
     else
         FinishAction();
 }
@@ -25,7 +25,7 @@ void cMessageBox::RunOkAction()
 void cMessageBox::RunCancelAction()
 {
     if (const auto* pRow = MessageBoxActions::FindRow(MessageBoxActions::CancelRows(), m_nCode))
-        pRow->pfnAction(*this);
+        pRow->Run(*this);
     else
         FinishAction();
 }

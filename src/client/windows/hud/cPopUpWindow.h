@@ -7,8 +7,8 @@
 // the manager gives it the mouse before the windows and draws it after them. While a menu is open the
 // main tooltip shows nothing (it asks IsShown).
 //
-// Windows of other groups that a menu calls register their operations in the links (GetPopUpLinks)
-// when they land; an empty link answers as if the window were absent.
+// Windows of other groups that a menu calls implement the links (cPopUpLinks, SetPopUpLinks) when they
+// land; until then the links answer as if the window were absent.
 //
 // Files: cPopUpWindow.cpp (the window: frame, placement, hit test, closing, the kind table),
 // cPopUpWindow_character.cpp (kinds 1, 2, 4, 5, 6), cPopUpWindow_social.cpp (kinds 7, 9, 10),
@@ -20,7 +20,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 class cImage;
 class cPopUp;
@@ -184,23 +183,31 @@ private:
     std::array<cSprite*, MENU_ICON_COUNT> m_apMenuIcon{};  // owned
 };
 
-// The operations of windows in other groups that the menus call; each window fills its own when it lands.
-struct sPOPUP_LINKS
+// The operations of windows in other groups that the menus call, implemented by those windows when they
+// land and installed with SetPopUpLinks. The base answers as if the windows were absent.
+class cPopUpLinks
 {
-    // The accessory window's current option record: eight option types, then eight values.
-    std::function<bool(std::array<uint16_t, cPopUpWindow::ACCESSORY_OPTION_COUNT>& kTypes,
-                       std::array<uint16_t, cPopUpWindow::ACCESSORY_OPTION_COUNT>& kValues)>
-        GetAccessoryOptions;
+public:
+    virtual ~cPopUpLinks() = default;
+
+    // The accessory window's current option record: eight option types, then eight values; false (the
+    // default) when there is none.
+    virtual bool GetAccessoryOptions(std::array<uint16_t, cPopUpWindow::ACCESSORY_OPTION_COUNT>& kTypes,
+                                     std::array<uint16_t, cPopUpWindow::ACCESSORY_OPTION_COUNT>& kValues);
     // The accessory window shows the chosen option line.
-    std::function<void(int nLine)> ShowAccessoryOption;
+    virtual void ShowAccessoryOption(int nLine);
     // The guild window, just opened, shows its current tab again.
-    std::function<void()> SelectCommunityTab;
-    // The guild window's selected member (its index in the member list); false when none is selected.
-    std::function<bool(int& nIndex)> GetSelectedGuildMember;
+    virtual void SelectCommunityTab();
+    // The guild window's selected member (its index in the member list); false (the default) when none is.
+    virtual bool GetSelectedGuildMember(int& nIndex);
     // Opens the naming dialog for an owner window (after deleting any open one).
-    std::function<void(int nOwnerType, int nOwnerSubId, int nValue1, int nValue2)> OpenNamingDialog;
+    virtual void OpenNamingDialog(int nOwnerType, int nOwnerSubId, int nValue1, int nValue2);
 };
-sPOPUP_LINKS& GetPopUpLinks();
+
+// The installed links, or the ones that answer "absent".
+cPopUpLinks& GetPopUpLinks();
+// Installs links (null restores the defaults) and returns the ones they replace (or null).
+cPopUpLinks* SetPopUpLinks(cPopUpLinks* pLinks);
 
 // The one menu, between the part's create and destroy; null otherwise.
 extern cPopUpWindow* g_pPopUpWindow;

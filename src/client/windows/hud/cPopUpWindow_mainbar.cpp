@@ -231,9 +231,8 @@ bool cPopUpWindow::MouseMainBarCommunityMenu(int nState, int nValue)
         return bKnown;
     Close();
     if (nValue == 79) {
-        const sPOPUP_LINKS& kLinks = GetPopUpLinks();
-        if (ToggleWindow(nValue) && kLinks.SelectCommunityTab)
-            kLinks.SelectCommunityTab();
+        if (ToggleWindow(nValue))
+            GetPopUpLinks().SelectCommunityTab();
     } else {
         int32_t nOpen = 1;
         Fire(popup_event::FRIEND_WINDOW, &nOpen);
@@ -289,8 +288,7 @@ void cPopUpWindow::MakeAccessoryOptionMenu()
 {
     std::array<uint16_t, ACCESSORY_OPTION_COUNT> kTypes{};
     std::array<uint16_t, ACCESSORY_OPTION_COUNT> kValues{};
-    const sPOPUP_LINKS& kLinks = GetPopUpLinks();
-    if (!kLinks.GetAccessoryOptions || !kLinks.GetAccessoryOptions(kTypes, kValues))
+    if (!GetPopUpLinks().GetAccessoryOptions(kTypes, kValues))
         return;
     for (int i = 0; i < ACCESSORY_OPTION_COUNT && kTypes[static_cast<size_t>(i)] != 0; ++i) {
         cString* pLine = NewLine(i);
@@ -306,9 +304,7 @@ bool cPopUpWindow::MouseAccessoryOptionMenu(int nState, int nValue)
     if (nValue == INT_MAX)
         return false;
     if (IsPress(nState)) {
-        const sPOPUP_LINKS& kLinks = GetPopUpLinks();
-        if (kLinks.ShowAccessoryOption)
-            kLinks.ShowAccessoryOption(nValue);
+        GetPopUpLinks().ShowAccessoryOption(nValue);
         Close();
     }
     return true;

@@ -52,8 +52,7 @@ bool IsWindowShown(int nType)
 sGUILD_MEMBER SelectedGuildMember()
 {
     int nIndex = 0;
-    const sPOPUP_LINKS& kLinks = GetPopUpLinks();
-    if (!kLinks.GetSelectedGuildMember || !kLinks.GetSelectedGuildMember(nIndex))
+    if (!GetPopUpLinks().GetSelectedGuildMember(nIndex))
         return {};
     sGUILD_MEMBER_QUERY kQuery;
     kQuery.nIndex = nIndex;
@@ -99,9 +98,7 @@ void StoreNameInBox(int nCode, const std::wstring& strName)
 void OpenMemoDialog(int nOwner)
 {
     UI::GetGameInterfaceHooks().DeleteDialog(UI::DIALOG_NAMING);
-    const sPOPUP_LINKS& kLinks = GetPopUpLinks();
-    if (kLinks.OpenNamingDialog)
-        kLinks.OpenNamingDialog(nOwner, 0, -1, -1);
+    GetPopUpLinks().OpenNamingDialog(nOwner, 0, -1, -1);
 }
 
 // The entry at the list position the friend window has selected (events 137 and 135 or 136); false

@@ -47,6 +47,7 @@ void PopUpTest::SetUp()
     cString::CreateElementPools();
     cStringParser::Create();
     m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedLinks = SetPopUpLinks(&m_kLinks);
     m_pCursor = std::make_unique<CCursor>();
     m_pResist = std::make_unique<cResist>();
     m_pEvents = std::make_unique<GameEventMng>();
@@ -85,7 +86,7 @@ void PopUpTest::TearDown()
     m_pResist.reset();
     m_pCursor.reset();
     UI::SetCursorHooks(m_pSavedCursorHooks);
-    GetPopUpLinks() = sPOPUP_LINKS{};
+    SetPopUpLinks(m_pSavedLinks);
     cStringParser::Destroy();
     cString::DestroyElementPools();
     FontTest::TearDown();

@@ -362,7 +362,7 @@ TEST_F(PopUpTest, ReleasingAPartnerAsksOrRefusesByTheRules)
 TEST_F(PopUpTest, TheGuildMemberMenuShowsManagementByAuthority)
 {
     const sGUILD_MEMBER kMember{0, 0.0f, 1, 80001, 1, 4, 30, 0, 0, L"Yuki"};
-    GetPopUpLinks().GetSelectedGuildMember = [](int& nIndex) {
+    m_kLinks.SelectedMember = [](int& nIndex) {
         nIndex = 3;
         return true;
     };
@@ -434,7 +434,7 @@ TEST_F(PopUpTest, TheFriendMenuActsOnTheSelectedEntryAndNothingBeyondTheList)
     EXPECT_EQ(m_kMessages.kPrinted.size(), 1u);
 
     int nMemoOwner = 0;
-    GetPopUpLinks().OpenNamingDialog = [&](int nOwner, int nSub, int nV1, int nV2) {
+    m_kLinks.NamingDialog = [&](int nOwner, int nSub, int nV1, int nV2) {
         nMemoOwner = nOwner;
         EXPECT_EQ(nSub, 0);
         EXPECT_EQ(nV1, -1);
@@ -463,7 +463,7 @@ TEST_F(PopUpTest, TheReportItemTakesTheItemColourWhenTheReportItemIsHeld)
 TEST_F(PopUpTest, TheGuildMemberMenuActsOnlyWhileTheGuildWindowExists)
 {
     const sGUILD_MEMBER kMember{0, 0.0f, 1, 80001, 1, 4, 30, 0, 0, L"Yuki"};
-    GetPopUpLinks().GetSelectedGuildMember = [](int& nIndex) {
+    m_kLinks.SelectedMember = [](int& nIndex) {
         nIndex = 0;
         return true;
     };
@@ -490,7 +490,7 @@ TEST_F(PopUpTest, TheGuildMemberMenuActsOnlyWhileTheGuildWindowExists)
 TEST_F(PopUpTest, TheGuildEntryOfTheCommunityMenuOpensTheGuildWindowOnItsTab)
 {
     int nTabs = 0;
-    GetPopUpLinks().SelectCommunityTab = [&] { ++nTabs; };
+    m_kLinks.SelectTab = [&] { ++nTabs; };
     Open(cPopUpWindow::KIND_MAINBAR_COMMUNITY);
     Click(79, kPress);
     EXPECT_TRUE(g_pGameIF->IsShowWindow(79));
@@ -552,13 +552,13 @@ TEST_F(PopUpTest, TheSealMenuNamesTheLeaderItemByTheCardsLeaderState)
 
 TEST_F(PopUpTest, TheAccessoryOptionsFormatTheirValues)
 {
-    GetPopUpLinks().GetAccessoryOptions = [](auto& kTypes, auto& kValues) {
+    m_kLinks.AccessoryOptions = [](auto& kTypes, auto& kValues) {
         kTypes = {1, 8, 0, 2};
         kValues = {10, 1234, 0, 5};
         return true;
     };
     int nShown = -1;
-    GetPopUpLinks().ShowAccessoryOption = [&](int nLine) { nShown = nLine; };
+    m_kLinks.ShowOption = [&](int nLine) { nShown = nLine; };
     Open(cPopUpWindow::KIND_ACCESSORY_OPTION, 0, 0, 100, 100, 0, 0);
     EXPECT_EQ(Items(), (Lines{{K(L"공  격  력") + L" + 10", 0}, {K(L"치명피해") + L" + 12.34", 1}}))
         << "the list stops at the first empty option";
