@@ -7,6 +7,7 @@
 #include "client/windows/system/SystemWindows.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "client/windows/hud/cNoticeLines.h"
+#include "client/windows/hud/HudWindows.h"
 #include "client/windows/hud/cPopUpWindow.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CKestCenter.h"
@@ -85,7 +86,7 @@ void InstallGameInterfaceHooks()
 {
     RegisterSystemWindows();
     s_pReplaced = UI::SetGameInterfaceHooks(&s_kHooks);
-    RegisterPopUpMenuPart();
+    RegisterHudWindows();
 }
 
 void RemoveGameInterfaceHooks()

@@ -1,0 +1,8 @@
+#include "client/windows/hud/HudWindows.h"
+
+#include "client/windows/hud/cPopUpWindow.h"
+
+void RegisterHudWindows()
+{
+    RegisterPopUpMenuPart();
+}
