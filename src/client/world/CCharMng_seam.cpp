@@ -113,6 +113,11 @@ public:
         if (CTamer* pOwner = AsTamer(pTamer))
             pOwner->ChangePart(CTamer::sPART_RECORD{ nItemID, nSlot, nRemaining }, false);
     }
+    void RefreshEquipEffects(CsC_AvObject* pTamer) override
+    {
+        if (CTamer* pOwner = AsTamer(pTamer))
+            pOwner->UpdateCostumeEffects();
+    }
 
     // --- the player's own characters ---
     CsC_AvObject* GetPlayerTamer() override { return m_kManager.GetMyTamer(); }

@@ -33,6 +33,7 @@ void cCharacterSeam::StandStep(CsC_AvObject*) {}
 CsC_AvObject* cCharacterSeam::GetPlayerTamer() { return nullptr; }
 CsC_AvObject* cCharacterSeam::GetPlayerPartner() { return nullptr; }
 void cCharacterSeam::ChangeEquipPart(CsC_AvObject*, uint32_t, int32_t, int32_t) {}
+void cCharacterSeam::RefreshEquipEffects(CsC_AvObject*) {}
 int32_t cCharacterSeam::GetBattleState(CsC_AvObject*) { return 0; }
 int32_t cCharacterSeam::GetCurrentAnimation(CsC_AvObject*) { return 0; }
 bool cCharacterSeam::GetPartnerValues(CsC_AvObject*, sPARTNER_VALUES&) { return false; }

@@ -111,6 +111,8 @@ public:
     virtual CsC_AvObject* GetPlayerPartner();
     // An equipment part of a tamer changes: the part record {item id, slot, remaining time}.
     virtual void ChangeEquipPart(CsC_AvObject* pTamer, uint32_t nItemID, int32_t nSlot, int32_t nRemaining);
+    // The effects a tamer's worn equipment shows (the body item's aura, the costume's effect) are built again.
+    virtual void RefreshEquipEffects(CsC_AvObject* pTamer);
 
     // --- the player's partner and the mercenaries ---
     // A partner's battle state (0 idle, 1 battle, ...) and the animation it plays (0: none).

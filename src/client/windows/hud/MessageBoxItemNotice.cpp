@@ -65,8 +65,12 @@ void RemoveOrMarkItem(cMessageBox& kBox)
     }
     pSlot->m_nEndTime = -1;
     CsC_AvObject* pTamer = PlayerTamer();
-    if (nContainer == EQUIPMENT && nWhat == MARK && pTamer != nullptr)
+    if (nContainer != EQUIPMENT || pTamer == nullptr)
+        return;
+    if (nWhat == MARK)
         GetCharacterSeam().ChangeEquipPart(pTamer, 0, nIndex, 0);
+    else
+        GetCharacterSeam().RefreshEquipEffects(pTamer);
 }
 
 } // namespace MessageBoxActions

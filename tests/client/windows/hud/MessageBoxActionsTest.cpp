@@ -79,6 +79,7 @@ public:
     {
         kParts.push_back({static_cast<int>(nItemID), nSlot, nRemaining});
     }
+    void RefreshEquipEffects(CsC_AvObject* pObject) override { kRefreshed.push_back(pObject); }
 
     CsC_AvObject* pTamer = nullptr;
     CsC_AvObject* pPartner = nullptr;
@@ -86,6 +87,7 @@ public:
     cBuffList* pTamerBuffs = nullptr;
     cBuffList* pPartnerBuffs = nullptr;
     std::vector<std::vector<int>> kParts;
+    std::vector<CsC_AvObject*> kRefreshed;
 
 private:
     cCharacterSeam* m_pReplaced;
@@ -565,7 +567,7 @@ TEST_F(MessageBoxActionsTest, AnItemNoticeRemovesOrMarksTheNamedSlotOnlyWhereThe
         EXPECT_EQ(m_kSeen, kCase.kEvents);
     }
 
-    // Equipment: a removal empties the slot, a mark tells the tamer's parts.
+    // Equipment: a removal empties the slot, a mark tells the tamer's parts or rebuilds its equipment's effects.
     m_kData.GetEquip().SetSlot(2, &kItem, true);
     StubTamer kTamer;
     PlayerSeam kSeam;
@@ -573,6 +575,13 @@ TEST_F(MessageBoxActionsTest, AnItemNoticeRemovesOrMarksTheNamedSlotOnlyWhereThe
     Ok(20029, 2, 1, 2);
     EXPECT_EQ(m_kData.GetEquip().GetSlot(2)->m_nEndTime, -1);
     EXPECT_EQ(kSeam.kParts, (std::vector<std::vector<int>>{{0, 2, 0}}));
+    EXPECT_TRUE(kSeam.kRefreshed.empty());
+    m_kData.GetEquip().SetSlot(2, &kItem, true);
+    kSeam.kParts.clear();
+    Ok(20029, 3, 1, 2);
+    EXPECT_EQ(m_kData.GetEquip().GetSlot(2)->m_nEndTime, -1);
+    EXPECT_TRUE(kSeam.kParts.empty());
+    EXPECT_EQ(kSeam.kRefreshed, std::vector<CsC_AvObject*>{&kTamer});
     Ok(20029, 1, 1, 2);
     EXPECT_FALSE(m_kData.GetEquip().HasItem(2));
 }
