@@ -1,12 +1,17 @@
 // Loading maps through the world engine's manager: what a load builds, when the same map is not read
-// again, and the maps it refuses.
+// again, the maps it refuses, and how the loaded map's own objects stop ground picks and clicks.
 #include "TerrainMapTest.h"
 
+#include "client/map/CsGBCamera.h"
 #include "client/map/CsGBShadowMap.h"
 #include "client/map/CsGBTerrainLeaf.h"
 #include "client/map/CsGBWorld.h"
 #include "client/map/MapGlobals.h"
 #include "client/map/nsCSGBFUNC.h"
+#include "client/object/CsC_AvObject.h"
+#include "client/world/CCharMng.h"
+#include "client/world/CMoveControl.h"
+#include "client/world/cCharacterSeam.h"
 
 #include "support/MessageBoxRecorder.h"
 
@@ -21,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
@@ -276,6 +282,115 @@ TEST_F(LoadTest, ARootObjectOnTheRayBlocksTheGroundPickAndGivesItsDistanceAndOne
     EXPECT_FALSE(g_pTerrainRoot->PickOwnObjects(NiPoint3(300, 300, 1000), kDown, fNearest));
     EXPECT_FLOAT_EQ(fNearest, 500.0f);
     nsCSGBFUNC::DeletePickers();
+}
+
+// The player's tamer as the click-to-move control asks for it, and a character seam that records where
+// the control sends it.
+class StandingTamer : public CsC_AvObject
+{
+public:
+    StandingTamer(float fX, float fY) { SetPos(fX, fY, 0.0f); }
+};
+
+class WalkRecorder : public cCharacterSeam
+{
+public:
+    WalkRecorder() : m_pReplaced(SetCharacterSeam(this)) {}
+    ~WalkRecorder() override { SetCharacterSeam(m_pReplaced); }
+    WalkRecorder(const WalkRecorder&) = delete;
+    WalkRecorder& operator=(const WalkRecorder&) = delete;
+
+    bool TamerMoveTo(CsC_AvObject*, const NiPoint3& kTo, float, bool, bool) override
+    {
+        kWalks.push_back(kTo);
+        return true;
+    }
+    std::vector<NiPoint3> kWalks;
+
+private:
+    cCharacterSeam* m_pReplaced;
+};
+
+// The world engine over the loaded map answers the world seam, the game camera looks down at 45 degrees
+// over it, and the click-to-move control steers the player's standing tamer; all put back afterwards.
+class GroundClickTest : public TerrainMapTest
+{
+protected:
+    GroundClickTest()
+    {
+        nsCSGBFUNC::CreatePickers(0, 1, true, false);
+        m_pPreviousWorld = CsC_SetWorld(&m_kWorld);
+        m_kCharacters.InitTables();
+        m_pPreviousCharacters = g_pCharMng;
+        g_pCharMng = &m_kCharacters;
+        m_kCamera.Init(nullptr, nullptr);
+        m_kCamera.SetTargetPos(1000.0f, 1000.0f, 0.0f);
+        m_kCamera.LookAlong(NiPoint3(1.0f, 0.0f, -1.0f));
+        m_kCamera.SetDistance(700.0f);
+        m_kCamera.SetCurrentDistance(700.0f);
+        m_kCamera.GetTargetNode()->Update(0.0f);
+    }
+    ~GroundClickTest() override
+    {
+        m_kCharacters.SetMyTamer(nullptr);
+        g_pCharMng = m_pPreviousCharacters;
+        CsC_SetWorld(m_pPreviousWorld);
+        nsCSGBFUNC::DeletePickers();
+    }
+
+    // A flat map at height 0 holding the box as its own object, loaded, with the leaves around the point near.
+    void LoadFlatMapWithBoxAt(const NiPoint3& kBox, const NiPoint3& kNear)
+    {
+        test::TestMapBuilder kMap = LoadableMap();
+        for (int32_t nRow = 0; nRow < kMap.LeavesPerSide(); ++nRow)
+            for (int32_t nColumn = 0; nColumn < kMap.LeavesPerSide(); ++nColumn)
+                kMap.Leaf(nColumn, nRow).heights.assign(static_cast<size_t>(kMap.VertexCount()), 0.0f);
+        const float fX = std::floor(kBox.x);
+        const float fY = std::floor(kBox.y);
+        SaveMapWithRootObject(kMap, MAP_A, RootBox(30001, {fX, fY, fX + 1, fY + 1}, {fX, fY, kBox.z}), 1, 0);
+        ASSERT_TRUE(m_kMng.ChangeMap(1));
+        g_pTerrainRoot->UpdateDistance(kNear.x, kNear.y, 0.0f);
+    }
+
+    CsGBWorld m_kWorld;
+    CsC_World* m_pPreviousWorld = nullptr;
+    CCharMng m_kCharacters;
+    CCharMng* m_pPreviousCharacters = nullptr;
+    CsGBCamera m_kCamera;
+};
+
+TEST_F(GroundClickTest, AClickWhoseRayFirstMeetsARootObjectMovesNothingAndOneBesideItWalks)
+{
+    // The box sits where the ray of a point low on the screen is 100 above the ground.
+    constexpr int32_t kX = test::TestRenderer::WINDOW_WIDTH / 2;
+    constexpr int32_t kY = test::TestRenderer::WINDOW_HEIGHT * 3 / 4;
+    NiPoint3 kOrigin;
+    NiPoint3 kDir;
+    ASSERT_TRUE(m_kCamera.GetCamera()->PickRayFromScreen(kX, kY, kOrigin, kDir));
+    ASSERT_LT(kDir.z, 0.0f);
+    const NiPoint3 kAtBox = kOrigin + kDir * ((100.0f - kOrigin.z) / kDir.z);
+    const NiPoint3 kOnGround = kOrigin + kDir * (-kOrigin.z / kDir.z);
+    ASSERT_GT(kOnGround.x, 0.0f);
+    ASSERT_LT(kOnGround.x, 2000.0f);
+    LoadFlatMapWithBoxAt(NiPoint3(kAtBox.x, kAtBox.y, 100.0f), kOnGround);
+    StandingTamer kTamer(kOnGround.x - 300.0f, kOnGround.y);
+    m_kCharacters.SetMyTamer(&kTamer);
+    WalkRecorder kSeam;
+    CMoveControl kControl;
+
+    NiPoint3 kHit;
+    EXPECT_FALSE(g_pTerrainRoot->IsRayClearOfObjects(kOrigin, kDir)) << "the ray meets the box";
+    EXPECT_FALSE(m_kWorld.PickGroundFromScreen(kX, kY, kHit)) << "the box covers the ground";
+    kControl.OnClickGround(kX, kY, 0.0f, 1, false);
+    EXPECT_TRUE(kSeam.kWalks.empty()) << "nothing moves";
+
+    // Forty pixels to the side the ray passes the box and the tamer walks to where it meets the ground.
+    ASSERT_TRUE(m_kWorld.PickGroundFromScreen(kX + 40, kY, kHit));
+    EXPECT_NEAR(kHit.z, 0.0f, 0.01f);
+    kControl.OnClickGround(kX + 40, kY, 0.0f, 1, false);
+    ASSERT_EQ(kSeam.kWalks.size(), 1u);
+    EXPECT_NEAR(kSeam.kWalks[0].x, kHit.x, 0.01f);
+    EXPECT_NEAR(kSeam.kWalks[0].y, kHit.y, 0.01f);
 }
 
 TEST_F(LoadTest, TheObjectsOutsideTheTreeAreTheRootsOwnAndCanBeRemoved)
