@@ -57,7 +57,8 @@ int cChannel::Update_ForMouse()
     const int nResult = cBaseWindow::Update_ForMouse();
     if (nResult == 0 || IsInert() || m_pListButton == nullptr)
         return nResult;
-    if (m_pListButton->Update_ForMouse() == 4)
+    // The request goes with the press (the button's UI event 0).
+    if (m_pListButton->Update_ForMouse() == 2)
         OnListButton();
     return nResult;
 }
