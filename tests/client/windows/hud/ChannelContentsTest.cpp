@@ -26,6 +26,7 @@ namespace {
 
 constexpr uint16_t kListRequest = 1713;
 constexpr uint16_t kChangeRequest = 1050;
+constexpr uint16_t kOperatorChange = 9951;
 
 class ChannelTest : public test::ChannelWindowsTest
 {
@@ -212,6 +213,22 @@ TEST_F(ChannelTest, AChannelAbove31ListsTheOfferedChannelsAndRefuses)
     EXPECT_EQ(m_kNet.lines[2].strText, szLine);
     EXPECT_FALSE(m_pChannel->BeginChannelChange(-1));
     EXPECT_EQ(g_bChannelChange, 0);
+}
+
+TEST_F(ChannelTest, TheOperatorsCommandsChangeWith9951AndListTheChannels)
+{
+    int32_t nChannel = 5;
+    Fire(ChannelContents::EVENT_OPERATOR_CHANGE, &nChannel);
+    m_kNet.ExpectNext(kOperatorChange, U32(5));
+    EXPECT_EQ(m_pChannel->GetRequestedChannel(), 5);
+
+    List({{7, 1}});
+    m_kNet.lines.clear();
+    Fire(ChannelContents::EVENT_OPERATOR_LIST);
+    ASSERT_EQ(m_kNet.lines.size(), 2u) << "channel 7, then the current one";
+    wchar_t szLine[128];
+    std::swprintf(szLine, 128, TranslateKorToEng(L" - - 채널 [%d] 가동중"), 7);
+    EXPECT_EQ(m_kNet.lines[0].strText, szLine);
 }
 
 TEST_F(ChannelTest, TheListButtonAsksForTheListAndWaitsForIt)
