@@ -1,4 +1,5 @@
 #include "ChannelTestSupport.h"
+#include "PopUpTestSupport.h"
 
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/CreateContentsObject.h"
@@ -15,22 +16,12 @@
 namespace test {
 namespace {
 
-// A window of a given type that only opens and closes.
-template <int TYPE> class StubWindow : public cBaseWindow
+// The pop-up tests' stub window, made for a type.
+template <int TYPE> cBaseWindow* MakeStub()
 {
-public:
-    ~StubWindow() override { DeleteScript(); }
-    int GetWindowType() const override { return TYPE; }
-    void Destroy() override { DeleteScript(); }
-    void Create(int) override
-    {
-        if (BeginCreate())
-            InitScript(nullptr, 0, 0, 10, 10, false, 0, 0, false);
-    }
-    void Update(float*) override {}
-    void Render() override {}
-    void ResetDevice() override {}
-};
+    PopUpStubWindow::s_nNextType = TYPE;
+    return new PopUpStubWindow;
+}
 
 // The contents the application's factory makes for these ids, and the test's party.
 IUIContentBase* MakeContents(int nContentsID)
@@ -61,8 +52,8 @@ void ChannelWindowsTest::SetUp()
     m_pCursor = std::make_unique<CCursor>();
     for (const int nType : kStubTypes)
         m_kSavedCreators[nType] = UI::GetWindowCreator(nType);
-    UI::RegisterWindowCreator(56, []() -> cBaseWindow* { return new StubWindow<56>; });
-    UI::RegisterWindowCreator(77, []() -> cBaseWindow* { return new StubWindow<77>; });
+    UI::RegisterWindowCreator(56, &MakeStub<56>);
+    UI::RegisterWindowCreator(77, &MakeStub<77>);
     RegisterChannelWindows();
     m_pFlows = std::make_unique<CFlowMgr>();
     m_pFlows->Init();
