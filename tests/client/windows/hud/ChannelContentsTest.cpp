@@ -109,6 +109,8 @@ TEST_F(ChannelTest, TheListOpensTheBarWhileHiddenAndOpensThePopUpListWhileShown)
     EXPECT_TRUE(pBar->GetListButton()->IsEnable()) << "the list arrived";
     ASSERT_TRUE(g_pPopUpWindow->IsShown());
     EXPECT_EQ(g_pPopUpWindow->GetKind(), cPopUpWindow::KIND_CHANNEL);
+    EXPECT_EQ(g_pPopUpWindow->GetDrawnPos(), (CsPoint{cChannel::kDesignX, cChannel::kDesignY})) << "at the bar";
+    EXPECT_GE(g_pPopUpWindow->GetFrameSize().x, cChannel::kWidth) << "at least as wide as the bar";
     ASSERT_EQ(g_pPopUpWindow->GetLines().GetSize(), 1) << "the menu read the one offered channel through 118";
     EXPECT_EQ(g_pPopUpWindow->GetLines().GetList().front()->m_anTag[0], 2);
 }

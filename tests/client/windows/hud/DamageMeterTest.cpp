@@ -163,16 +163,27 @@ TEST_F(DamageMeterTest, OnlyThePlayerAndThePartyAreCountedAndPartnersCountForThe
     cDamageMeter* pWindow = Window();
     ASSERT_NE(pWindow, nullptr);
     EXPECT_EQ(pWindow->GetRootClient(), (CsPoint{1024 - 301, 768 - 312}));
+    Hit(w.m_kMonsterA, w.m_kMe, 5);
+    EXPECT_EQ(Ranking(Meter::TAB_TAKEN), (Rows{{L"Ally", 2147483648LL}, {L"Me", 5}}));
     for (int nTab = 0; nTab < Meter::TAB_COUNT; ++nTab) {
         ASSERT_EQ(m_pMeter->GetTab(), nTab);
         const auto& kRows = pWindow->GetRows();
-        ASSERT_FALSE(kRows.empty());
-        const float fBlue = m_pMeter->GetList(nTab).front()->strName == L"Me" ? 0.0f : 1.0f;
-        EXPECT_FLOAT_EQ(kRows.at(0).pName->m_kText.GetInfo().fBlue, fBlue) << "tab " << nTab;
-        EXPECT_FLOAT_EQ(kRows.at(0).pValue->m_kText.GetInfo().fBlue, fBlue) << "tab " << nTab;
+        int i = 0;
+        for (const auto& pEntry : m_pMeter->GetList(nTab)) {
+            const float fBlue = pEntry->strName == L"Me" ? 0.0f : 1.0f; // yellow (1, 1, 0) or white
+            ASSERT_EQ(kRows.count(i), 1u);
+            EXPECT_EQ(std::wstring(kRows.at(i).pName->m_kText.GetInfo().GetText()), pEntry->strName);
+            EXPECT_FLOAT_EQ(kRows.at(i).pName->m_kText.GetInfo().fBlue, fBlue) << "tab " << nTab << " row " << i;
+            EXPECT_FLOAT_EQ(kRows.at(i).pValue->m_kText.GetInfo().fBlue, fBlue) << "tab " << nTab << " row " << i;
+            ++i;
+        }
+        EXPECT_EQ(i, nTab == Meter::TAB_TAKEN ? 2 : 1);
         m_pMeter->NextTab();
     }
     EXPECT_EQ(std::wstring(pWindow->GetRows().at(0).pValue->m_kText.GetInfo().GetText()), L"500");
+    Hit(w.m_kMe, w.m_kMonsterA, 1234567);
+    EXPECT_EQ(std::wstring(pWindow->GetRows().at(0).pValue->m_kText.GetInfo().GetText()), L"1,235,067")
+        << "grouped by thousands";
 }
 
 TEST_F(DamageMeterTest, APartnersFightStartsOnlyForAnEntryAndEndsWithItsBattle)
