@@ -11,6 +11,8 @@
 
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/integrity/cResourectIntegrityChecker.h"
+#include "client/windows/hud/ChannelContents.h"
+#include "client/windows/hud/DamageMeterContents.h"
 #include "client/world/CKestCenterContents.h"
 
 IUIContentBase* CreateClientContents(int nContentsID)
@@ -36,6 +38,10 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new CServerRelocateContents;
     case CONTENTS_KEST_CENTER:
         return new CKestCenterContents;
+    case CONTENTS_CHANNEL:
+        return new ChannelContents;
+    case CONTENTS_DAMAGE_METER:
+        return new DamageMeterContents;
     default:
         return nullptr;
     }

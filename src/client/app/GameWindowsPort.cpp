@@ -1,17 +1,23 @@
 #include "client/app/GameWindowsPort.h"
 
+#include "client/network/GamePayloads.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/hud/MessageBoxValues.h"
 #include "client/windows/hud/cMessageBox.h"
+#include "client/windows/hud/cRaidRank.h"
 #include "client/world/CKestCenter.h"
 #include "client/world/cCharacterSeam.h"
 #include "client/world/cTacticsAni.h"
 
+#include "net/NetText.h"
+
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -81,6 +87,36 @@ public:
             g_pKestCenter->ShowFail(nStatKind);
         else if (nPlay == ENCHANT_CANCEL)
             g_pKestCenter->PlayFailEffect();
+    }
+    // The raid ranking's lines: the window counts them; a row without its own colour is white.
+    void ClearRaidRank() override
+    {
+        if (cRaidRank* pWindow = RaidRankWindow())
+            pWindow->ResetLines();
+    }
+    void AddRaidRankRow(const sRAID_RANK_ROW& kRow) override
+    {
+        cRaidRank* pWindow = RaidRankWindow();
+        if (pWindow == nullptr)
+            return;
+        std::wstring strTamer;
+        std::wstring strPartner;
+        ToWideString(std::string(kRow.szTamerName, ::strnlen(kRow.szTamerName, sizeof(kRow.szTamerName))), strTamer,
+                     kRaidNameCodePage);
+        ToWideString(std::string(kRow.szGuildName, ::strnlen(kRow.szGuildName, sizeof(kRow.szGuildName))), strPartner,
+                     kRaidNameCodePage);
+        const float* pColour = kRow.bDefaultColor ? kRaidWhite : kRow.aColor;
+        pWindow->AddLine(pWindow->GetLineCount(), static_cast<int>(kRow.nRank), strTamer, strPartner,
+                         static_cast<int>(kRow.nValue), pColour[0], pColour[1], pColour[2]);
+    }
+
+private:
+    static constexpr unsigned int kRaidNameCodePage = 949;
+    static constexpr float kRaidWhite[3] = {1.0f, 1.0f, 1.0f};
+
+    static cRaidRank* RaidRankWindow()
+    {
+        return g_pGameIF != nullptr ? dynamic_cast<cRaidRank*>(g_pGameIF->GetWindow(cRaidRank::kWindowType)) : nullptr;
     }
 };
 
