@@ -6,6 +6,7 @@
 #include "support/client/FakeMessageHooks.h"
 #include "support/net/game/GameTables.h"
 #include "support/ui/FontTestSupport.h"
+#include "support/windows/CursorClick.h"
 #include "support/windows/TestGameWindow.h"
 #include "support/windows/WindowsTestSupport.h"
 
@@ -459,6 +460,38 @@ TEST_F(ItemSeparateTest, TheIconShowsTheItemTooltipWithTheTypedCount)
     EXPECT_EQ(g_pItemSeparate->GetTooltipItem().GetCount(), 4u) << "the box's count";
     EXPECT_EQ(g_pItemSeparate->GetTooltipItem().GetId(), kPotion);
     cItemSeparate::DeleteInstance();
+}
+
+TEST_F(ItemSeparateTest, TheMouseDrivesTheButtons)
+{
+    CCursor kCursor;
+    const cItemData kSlot = Item(kPotion, 2);
+    cItemSeparate::NewInstance(cItemSeparate::kNpcStore, 0, cItemSeparate::MODE_BUY, &kSlot, 9, sMONEY(), 0);
+    const CsPoint kRoot = g_pItemSeparate->GetRootClient();
+    const auto Click = [&](int x, int y) {
+        return test::ClickFrames(kCursor, {kRoot.x + x, kRoot.y + y}, [] {
+            return cItemSeparate::UpdateInstanceMouse(cItemSeparate::kNpcStore, 0);
+        });
+    };
+    EXPECT_NE(Click(110, 160), 0) << "to-maximum: the dialog took the mouse";
+    EXPECT_EQ(BoxText(cItemSeparate::BOX_COUNT), L"9");
+    Click(38, 160);  // minus
+    EXPECT_EQ(BoxText(cItemSeparate::BOX_COUNT), L"8");
+    Click(20, 160);  // to-minimum
+    EXPECT_EQ(BoxText(cItemSeparate::BOX_COUNT), L"1");
+    Click(95, 160);  // plus
+    EXPECT_EQ(BoxText(cItemSeparate::BOX_COUNT), L"2");
+    Click(270, 205);  // OK
+    ASSERT_EQ(m_pStore->kFired.size(), 1u);
+    EXPECT_EQ(m_pStore->kFired[0].kItem.GetCount(), 2u);
+    EXPECT_EQ(g_pItemSeparate, nullptr) << "closed, then deleted by the owner's next mouse call";
+
+    g_pGameIF->GetWindow(cItemSeparate::kNpcStore)->SetEnableWindow(true);
+    cItemSeparate::NewInstance(cItemSeparate::kNpcStore, 0, cItemSeparate::MODE_BUY, &kSlot, 9, sMONEY(), 0);
+    Click(305, 12);  // the close button
+    EXPECT_EQ(g_pItemSeparate, nullptr);
+    EXPECT_TRUE(OwnerEnabled(cItemSeparate::kNpcStore));
+    EXPECT_EQ(m_pStore->kFired.size(), 1u) << "closing delivers nothing";
 }
 
 // Display kind 4 of the register modes: the price is typed into four native fields.

@@ -3,6 +3,7 @@
 #include "client/windows/system/cSeparate.h"
 
 #include "support/ui/FontTestSupport.h"
+#include "support/windows/CursorClick.h"
 #include "support/windows/DialogManager.h"
 #include "support/windows/WindowsTestSupport.h"
 
@@ -205,6 +206,36 @@ TEST_F(SeparateTest, EachOwnerGetsItsConfirmedCount)
         }
     }
     m_pCursor->ReleaseIcon();
+}
+
+TEST_F(SeparateTest, TheMouseDrivesTheArrowsAndTheButtons)
+{
+    cSeparate::NewInstance(kInventory, 0, 100, 300, 1, 30, nullptr, 8);
+    const CsPoint kRoot = g_pSeparate->GetRootClient();
+    const auto Click = [&](int x, int y) {
+        return test::ClickFrames(*m_pCursor, {kRoot.x + x, kRoot.y + y}, [] {
+            const int nResult = cSeparate::UpdateInstanceMouse(kInventory, 0);
+            if (g_pSeparate != nullptr)
+                Frame();
+            return nResult;
+        });
+    };
+    Click(115, 20);  // plus
+    Click(115, 20);
+    EXPECT_EQ(g_pSeparate->GetCount(), 3);
+    EXPECT_EQ(BoxText(), L"3");
+    Click(8, 20);  // minus
+    EXPECT_EQ(g_pSeparate->GetCount(), 2);
+    EXPECT_NE(Click(30, 50), 0) << "OK";
+    EXPECT_EQ(g_pSeparate, nullptr);
+    EXPECT_EQ(m_pCursor->GetIconKind(), CCursor::ICON_INVENTORY);
+    EXPECT_EQ(m_pCursor->GetIconCount(), 2);
+    m_pCursor->ReleaseIcon();
+
+    cSeparate::NewInstance(kInventory, 0, 100, 300, 1, 30, nullptr, 8);
+    Click(80, 50);  // Cancel
+    EXPECT_EQ(g_pSeparate, nullptr);
+    EXPECT_EQ(m_pCursor->GetIconKind(), CCursor::ICON_NONE);
 }
 
 TEST_F(SeparateTest, AnOwnerCanRegisterItsConfirmationAndWhatPrecedesClosing)
