@@ -9,6 +9,7 @@
 
 #include "client/shell/ime/CIMEContext.h"
 #include "client/ui/CCursor.h"
+#include "client/ui/WindowFactory.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cEditBox.h"
 #include "client/ui/cGameInterface.h"
@@ -296,6 +297,36 @@ TEST_F(SeparateManagerTest, EnterConfirmsAndEscCloses)
     ASSERT_NE(g_pSeparate, nullptr);
     EXPECT_FALSE(g_pSeparate->IsShowWindow());
     EXPECT_EQ(m_pCursor->GetIconKind(), CCursor::ICON_NONE) << "Esc delivers nothing";
+}
+
+class InventoryStub : public cBaseWindow
+{
+public:
+    int GetWindowType() const override { return kInventory; }
+    void Destroy() override {}
+    void Create(int) override { BeginCreate(); }
+    void Update(float*) override {}
+    void Render() override {}
+    void ResetDevice() override {}
+};
+
+TEST_F(SeparateManagerTest, TheOwnerStaysEnabledAndAnotherOwnerReplacesThePicker)
+{
+    const UI::WindowCreator pfnSaved = UI::RegisterWindowCreator(kInventory, []() -> cBaseWindow* {
+        return new InventoryStub;
+    });
+    cBaseWindow* pOwner = g_pGameIF->OpenWindow(kInventory);
+    ASSERT_NE(pOwner, nullptr);
+    cSeparate::NewInstance(kInventory, 0, 100, 300, 1, 30, nullptr, 5);
+    EXPECT_TRUE(pOwner->IsEnableWindow()) << "the picker does not disable its owner";
+    EXPECT_TRUE(cSeparate::IsInstanceOf(kInventory, 0));
+
+    cSeparate::NewInstance(kWarehouse, 1, 100, 300, 1, 30, nullptr, 5);
+    EXPECT_TRUE(cSeparate::IsInstanceOf(kWarehouse, 1)) << "a new picker replaces the inventory's";
+    EXPECT_FALSE(cSeparate::UpdateInstance(kInventory, 0));
+    EXPECT_FALSE(cSeparate::DeleteInstanceOf(kInventory, 0));
+    EXPECT_TRUE(cSeparate::DeleteInstanceOf(kWarehouse, 1));
+    UI::RegisterWindowCreator(kInventory, pfnSaved);
 }
 
 TEST_F(SeparateManagerTest, TheManagersTeardownDeletesIt)
