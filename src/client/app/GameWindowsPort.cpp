@@ -8,6 +8,7 @@
 #include "client/windows/hud/MessageBoxValues.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "client/windows/hud/cRaidRank.h"
+#include "client/windows/system/cSeparate.h"
 #include "client/world/CKestCenter.h"
 #include "client/world/cCharacterSeam.h"
 #include "client/world/cTacticsAni.h"
@@ -51,6 +52,12 @@ public:
             pWindow->SetEnableWindow(bEnable);
     }
     void PlayInterfaceSoundFile(const char* szFile) override { ::PlayInterfaceSoundFile(szFile); }
+    // The card-vote answer ends the count picker its window opened.
+    void CloseSeparate(int32_t nOwnerType) override
+    {
+        if (g_pSeparate != nullptr && g_pSeparate->IsShowWindow() && g_pSeparate->GetOwnerType() == nOwnerType)
+            g_pSeparate->Close(true);
+    }
     bool IsOpenNpcWindow(int32_t nArg) override { return g_pGameIF != nullptr && g_pGameIF->IsOpenNpcWindow(nArg != 0); }
     bool HasMessageBox() override { return g_MessageBoxList.GetCount() != 0; }
     // The server's item messages give the newest box the values its answer sends back.

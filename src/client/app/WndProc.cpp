@@ -8,11 +8,14 @@
 #include "client/shell/ime/CIMEContext.h"
 #include "client/shell/ime/CIMM.h"
 #include "client/shell/sound/CSoundMgr.h"
+#include "client/windows/system/cItemSeparate.h"
 #include "client/windows/system/cMoneySeparate.h"
 
 HBRUSH AnswerEditColour(HWND hControl, HDC hDC)
 {
-    return cMoneySeparate::OnCtlColorEdit(hControl, hDC);
+    if (HBRUSH hBrush = cMoneySeparate::OnCtlColorEdit(hControl, hDC))
+        return hBrush;
+    return cItemSeparate::OnCtlColorEdit(hControl, hDC);
 }
 
 bool IsRefusedSystemCommand(WPARAM wCommand)

@@ -5,14 +5,18 @@
 #include "client/app/AppGameServices.h"
 #include "client/app/GameServices.h"
 #include "client/app/AppRichTextHooks.h"
+#include "client/app/GameWindowsPort.h"
 #include "client/app/WndProc.h"
+#include "client/network/port/IGameWindows.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/GameInterfaceHooks.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
 #include "client/windows/system/cAlime.h"
 #include "client/windows/system/cMoneyIF.h"
+#include "client/windows/system/cItemSeparate.h"
 #include "client/windows/system/cMoneySeparate.h"
+#include "client/windows/system/cSeparate.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
@@ -44,6 +48,8 @@ protected:
     ~SystemWindowsWiring() override
     {
         cMoneySeparate::DeleteInstance();
+        cItemSeparate::DeleteInstance();
+        cSeparate::DeleteInstance();
         g_hAppWindow = m_pSavedWindow;
         if (m_hWindow != nullptr)
             DestroyWindow(m_hWindow);
@@ -140,6 +146,51 @@ TEST_F(SystemWindowsWiring, TheGameWindowColoursOnlyTheMoneyDialogsFields)
     EXPECT_NE(reinterpret_cast<HBRUSH>(nDefault), g_pMoneySeparate->GetBrush()) << "the default handling answers";
     ReleaseDC(hOther, hOtherDC);
     DestroyWindow(hOther);
+}
+
+TEST_F(SystemWindowsWiring, TheManagersPickerOperationsReachThePicker)
+{
+    UI::GameInterfaceHooks& kSeam = UI::GetGameInterfaceHooks();
+    EXPECT_FALSE(kSeam.DialogExists(UI::DIALOG_QUANTITY));
+    cSeparate::NewInstance(cSeparate::kWarehouseOwner, 2, 100, 300, 1, 10, nullptr, 0);
+    EXPECT_TRUE(kSeam.DialogExists(UI::DIALOG_QUANTITY));
+    kSeam.ConfirmDialog(UI::DIALOG_QUANTITY); // Enter: a warehouse sub id without a drag just closes
+    EXPECT_FALSE(kSeam.DialogExists(UI::DIALOG_QUANTITY));
+    cSeparate::NewInstance(cSeparate::kInventoryOwner, 0, 100, 300, 1, 10, nullptr, 0);
+    kSeam.CloseDialog(UI::DIALOG_QUANTITY);
+    EXPECT_FALSE(kSeam.DialogExists(UI::DIALOG_QUANTITY)) << "Esc closed it";
+    ASSERT_NE(g_pSeparate, nullptr);
+    kSeam.DeleteDialog(UI::DIALOG_QUANTITY);
+    EXPECT_EQ(g_pSeparate, nullptr);
+}
+
+TEST_F(SystemWindowsWiring, TheCardVoteAnswerClosesOnlyTheCardVotePicker)
+{
+    InstallGameWindowsPort();
+    cSeparate::NewInstance(cSeparate::kCardVoteOwner, 0, 100, 100, 1, 10, nullptr, 1);
+    net::GetGameWindows().CloseSeparate(cSeparate::kInventoryOwner);
+    EXPECT_TRUE(g_pSeparate->IsShowWindow()) << "another owner's picker is not this one";
+    net::GetGameWindows().CloseSeparate(cSeparate::kCardVoteOwner);
+    EXPECT_FALSE(g_pSeparate->IsShowWindow());
+    RemoveGameWindowsPort();
+}
+
+TEST_F(SystemWindowsWiring, TheGameWindowColoursTheStoreDialogsFields)
+{
+    MakeGameWindow();
+    cItemData kItem{};
+    kItem.m_nType = cItemData::PackType(1001, 1);
+    cItemSeparate::NewInstance(cItemSeparate::kPersonStore, 0, cItemSeparate::MODE_REGISTER_SALE, &kItem, 5, sMONEY(),
+                               cItemSeparate::kDisplayCurrency);
+    HWND hField = g_pItemSeparate->GetField(2);
+    ASSERT_NE(hField, nullptr);
+    HDC hDC = GetDC(hField);
+    const LRESULT nAnswer =
+        WndProc(m_hWindow, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(hDC), reinterpret_cast<LPARAM>(hField));
+    EXPECT_EQ(reinterpret_cast<HBRUSH>(nAnswer), g_pItemSeparate->GetBrush());
+    EXPECT_EQ(GetTextColor(hDC), 0xFFFFFFu);
+    EXPECT_EQ(GetBkColor(hDC), 0x241000u);
+    ReleaseDC(hField, hDC);
 }
 
 } // namespace

@@ -29,7 +29,7 @@
 //   CTC_PelkoHatch 33, CTC_PelkoEnchant 34, CTC_PelkoScanAndRetrieve 147, 148, CPelkoArchiveViewer 370
 // Fired but subscribed by nobody: 8, 9, 32, 206, 269, 338, 363.
 // Subscribed but fired by no code: 27, 38, 49, 71, 73, 86, 92, 101, 102, 104, 181, 184, 186, 197, 234,
-// 265, 268, 277, 281, 291, 334, 337, 375, 395, 403. Ids in none of these lists are not used.
+// 265, 268, 277, 281, 334, 337, 375, 395, 403. Ids in none of these lists are not used.
 
 enum eGameEvent : int {
     GE_ACCOUNT_CONNECT_RESULT = 0,    // the account client's connection attempt ended; no payload
@@ -60,6 +60,7 @@ enum eGameEvent : int {
     GE_CHAT_NOTICE = 36,          // a notice line (payload with a ContentsStream)
     GE_BATTLE_LOG = 37,           // a battle-log line (payload with a ContentsStream)
     GE_CHAT_NOTICE_DATA = 38,     // a notice line with three integers after it (payload with a ContentsStream)
+    GE_STORE_BUY_ITEM = 84,       // the store dialog buys from the NPC store; payload: the cItemData copy
     GE_EXP_EVENT_QUERY = 99,      // asks the experience-event state
     GE_PARTY_ID_QUERY = 199,      // asks the player's party id; payload: uint32_t* (left 0 without a party)
     GE_HATCH_CONTENT_QUERY = 213, // asks whether the hatching holds content; payload: uint8_t*
@@ -68,6 +69,8 @@ enum eGameEvent : int {
     GE_TARGET_CHANGED = 224,      // the world marks' target changed
     GE_PARTNER_BATTLE_START = 286, // a partner entered battle; payload: the CPelko
     GE_PARTNER_BATTLE_END = 287,   // a partner left battle; payload: the CPelko
+    GE_PERSON_STORE_ADD_ITEM = 288, // the store dialog registers an item; payload: sPERSON_STORE_ADD_ITEM
+    GE_PERSON_STORE_BUY_ITEM = 291, // the store dialog buys from a personal store; payload: the cItemData copy
     GE_PERSON_STORE_TITLE = 296,  // asks the personal shop's title; payload: a std::wstring to fill
     GE_ACHIEVE_CHECK = 311,       // something an achievement may count happened
     GE_TEAM_QUERY = 331,          // asks whether a team number is the player's; payload: CPelko::sTEAM_QUERY

@@ -6,6 +6,7 @@
 #include "client/windows/system/cAlime.h"
 #include "client/windows/system/cMoneyIF.h"
 #include "client/windows/system/cMoneySeparate.h"
+#include "client/windows/system/cSeparate.h"
 
 namespace {
 
@@ -42,29 +43,27 @@ void RegisterAlarms()
     RegisterInterfacePart(UI::PART_ALARM, std::move(kPart));
 }
 
-bool IsMoneyDialogOpen()
+// The window manager's dialog operations on an owner-bound dialog class: open means made and shown;
+// Esc closes, Enter confirms, teardown deletes.
+template <class T> void RegisterOwnerBoundDialog(int nDialog)
 {
-    return g_pMoneySeparate != nullptr && g_pMoneySeparate->IsShowWindow();
-}
-
-void RegisterMoneyDialog()
-{
+    const auto IsOpen = [] { return T::Global() != nullptr && T::Global()->IsShowWindow(); };
     sINTERFACE_DIALOG_HANDLERS kDialog;
-    kDialog.Exists = [] { return IsMoneyDialogOpen(); };
-    kDialog.Close = [] {
-        if (IsMoneyDialogOpen())
-            g_pMoneySeparate->Close(true);
+    kDialog.Exists = IsOpen;
+    kDialog.Close = [IsOpen] {
+        if (IsOpen())
+            T::Global()->Close(true);
     };
-    kDialog.Confirm = [] {
-        if (IsMoneyDialogOpen())
-            g_pMoneySeparate->Confirm();
+    kDialog.Confirm = [IsOpen] {
+        if (IsOpen())
+            T::Global()->Confirm();
     };
     kDialog.ResetDevice = [] {
-        if (g_pMoneySeparate != nullptr)
-            g_pMoneySeparate->ResetDevice();
+        if (T::Global() != nullptr)
+            T::Global()->ResetDevice();
     };
-    kDialog.Delete = [] { cMoneySeparate::DeleteInstance(); };
-    RegisterInterfaceDialog(UI::DIALOG_MONEY, std::move(kDialog));
+    kDialog.Delete = [] { T::DeleteInstance(); };
+    RegisterInterfaceDialog(nDialog, std::move(kDialog));
 }
 
 } // namespace
@@ -73,5 +72,6 @@ void RegisterSystemWindows()
 {
     RegisterMoneySprites();
     RegisterAlarms();
-    RegisterMoneyDialog();
+    RegisterOwnerBoundDialog<cMoneySeparate>(UI::DIALOG_MONEY);
+    RegisterOwnerBoundDialog<cSeparate>(UI::DIALOG_QUANTITY);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The system group's registration: its screen-wide parts (the money widget's shared sprites, the alarm
-// popups) and its dialogs (the money amount dialog) with the window manager's tables. The application
-// calls it once at start-up; tests call it too. Calling it again changes nothing.
+// popups) and its dialogs (the money amount dialog, the stack split picker) with the window manager's
+// tables. The application calls it once at start-up; tests call it too. Calling it again changes nothing.
 
 void RegisterSystemWindows();

@@ -5,6 +5,7 @@
 #include "client/shell/event/eGameEvent.h"
 #include "client/shell/event/sCHAT_MSG.h"
 #include "client/ui/HostHooks.h"
+#include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
 
 namespace OwnerBoundDialog {
@@ -25,6 +26,12 @@ float* FrameElapsed()
 void LeaveRenderTarget()
 {
     UI::GetHostHooks().SetNullRenderTarget();
+}
+
+bool IsClicked(cButton* pButton)
+{
+    constexpr int kClicked = 4;
+    return pButton != nullptr && pButton->Update_ForMouse() == kClicked;
 }
 
 void CloseChatInput()

@@ -16,6 +16,8 @@
 
 #include <utility>
 
+class cButton;
+
 namespace OwnerBoundDialog {
 // True while the owner window is shown with its enable flag clear: a dialog holds it already.
 bool IsOwnerHeld(int nOwnerType, int nOwnerSubID);
@@ -23,6 +25,8 @@ bool IsOwnerHeld(int nOwnerType, int nOwnerSubID);
 float* FrameElapsed();
 // Leaves any open render-target group, so that the dialog draws into the back buffer.
 void LeaveRenderTarget();
+// The button reported a click in its mouse pass (false for none).
+bool IsClicked(cButton* pButton);
 // Asks the chat model to close its input line (game event 35: kind 0, code 3345, no text, flag 0), so that
 // typed numerals reach the dialog.
 void CloseChatInput();
@@ -35,10 +39,18 @@ public:
     // one is made and stored in the global before its Create runs.
     template <class... ARGS> static void NewInstance(int nOwnerType, int nOwnerSubID, ARGS&&... kArgs)
     {
+        NewInstancePrepared([](T&) {}, nOwnerType, nOwnerSubID, std::forward<ARGS>(kArgs)...);
+    }
+    // The same; kPrepare runs on the new dialog after it is stored in the global and before its Create
+    // (a value Create reads that is not one of its arguments).
+    template <class PREPARE, class... ARGS>
+    static void NewInstancePrepared(PREPARE&& kPrepare, int nOwnerType, int nOwnerSubID, ARGS&&... kArgs)
+    {
         if (OwnerBoundDialog::IsOwnerHeld(nOwnerType, nOwnerSubID))
             return;
         DeleteInstance();
         T::Global() = new T;
+        kPrepare(*T::Global());
         T::Global()->Create(nOwnerType, nOwnerSubID, std::forward<ARGS>(kArgs)...);
     }
 

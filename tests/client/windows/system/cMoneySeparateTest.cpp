@@ -3,6 +3,8 @@
 #include "client/windows/system/cMoneySeparate.h"
 
 #include "support/client/FakeMessageHooks.h"
+#include "support/windows/DialogManager.h"
+#include "support/windows/TestGameWindow.h"
 #include "support/windows/WindowsTestSupport.h"
 #include "support/engine/TestRenderer.h"
 #include "support/net/game/GameConnection.h"
@@ -28,30 +30,7 @@ namespace {
 
 constexpr int kTrade = cMoneySeparate::kTradeOwner;
 
-// A visible top-level window installed as the game window for the holder's life.
-class GameWindow
-{
-public:
-    GameWindow()
-    {
-        m_hWindow = CreateWindowExW(0, L"STATIC", L"game", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1024, 768,
-                                    nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-        m_pSaved = g_hAppWindow;
-        g_hAppWindow = m_hWindow;
-    }
-    ~GameWindow()
-    {
-        g_hAppWindow = m_pSaved;
-        DestroyWindow(m_hWindow);
-    }
-    GameWindow(const GameWindow&) = delete;
-    GameWindow& operator=(const GameWindow&) = delete;
-    HWND Get() const { return m_hWindow; }
-
-private:
-    HWND m_hWindow = nullptr;
-    void* m_pSaved = nullptr;
-};
+using GameWindow = test::TestGameWindow;
 
 std::wstring TextOf(HWND hField)
 {
@@ -217,19 +196,15 @@ protected:
     void SetUp() override
     {
         MoneyDialogTest::SetUp();
-        RegisterSystemWindows();
-        m_pReplaced = UI::SetGameInterfaceHooks(&m_kHooks);
-        cGameInterface::Create();
+        m_pManager = std::make_unique<test::DialogManager>();
     }
     void TearDown() override
     {
-        cGameInterface::DestroyGameIF();
-        UI::SetGameInterfaceHooks(m_pReplaced);
+        m_pManager.reset();
         MoneyDialogTest::TearDown();
     }
 
-    cInterfaceDialogHooks m_kHooks;
-    UI::GameInterfaceHooks* m_pReplaced = nullptr;
+    std::unique_ptr<test::DialogManager> m_pManager;
 };
 
 TEST_F(MoneyDialogManagerTest, EnterConfirmsEscCloses)

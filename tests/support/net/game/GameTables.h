@@ -38,6 +38,7 @@ public:
         const char* model = ""; // the model name
         uint16_t dropKind = 0;  // 0 kept silently, 1 dropped with a notice, 2 refused
         uint16_t grade = 0;     // the grade the icons frame the item with
+        uint16_t maxStack = 0;  // how many one slot holds (0 counts as 1)
     };
     struct TimeGroup
     {
