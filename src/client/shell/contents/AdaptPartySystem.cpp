@@ -1,0 +1,16 @@
+#include "client/shell/contents/AdaptPartySystem.h"
+
+bool AdaptPartySystem::IsInParty() const
+{
+    return GetContents() != nullptr && GetContents()->IsInParty();
+}
+
+bool AdaptPartySystem::IsPartyLeader(int32_t nMemberKey) const
+{
+    return GetContents() != nullptr && GetContents()->IsPartyLeader(nMemberKey);
+}
+
+const sPARTY_MEMBER_INFO* AdaptPartySystem::GetMemberInfo(int32_t nMemberKey) const
+{
+    return GetContents() != nullptr ? GetContents()->GetMemberInfo(nMemberKey) : nullptr;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The read view of the party content (content id 31) for code below the windows: whether the player is in
+// a party, who leads it and what is known of a member. The tooltip's party member rows read it. The
+// content implements IPartyQuery.
+
+#include "client/shell/contents/TContentsAdapter.h"
+#include "client/shell/contents/eContentsID.h"
+
+#include <cstdint>
+#include <string>
+
+// What the party knows of one member.
+struct sPARTY_MEMBER_INFO
+{
+    int32_t nMapId = 0;
+    int32_t nChannel = 0;
+    int16_t nTamerLevel = 0;
+    std::wstring strTamerName;
+    int16_t nPartnerLevel = 0;
+    std::wstring strPartnerName;
+};
+
+class IPartyQuery
+{
+public:
+    virtual bool IsInParty() const = 0;
+    virtual bool IsPartyLeader(int32_t nMemberKey) const = 0;
+    // Null for a key the party does not hold.
+    virtual const sPARTY_MEMBER_INFO* GetMemberInfo(int32_t nMemberKey) const = 0;
+
+protected:
+    ~IPartyQuery() = default;
+};
+
+class AdaptPartySystem : public TContentsAdapter<IPartyQuery, CONTENTS_PARTY>
+{
+public:
+    bool IsInParty() const;                                         // false while unbound
+    bool IsPartyLeader(int32_t nMemberKey) const;                   // false while unbound
+    const sPARTY_MEMBER_INFO* GetMemberInfo(int32_t nMemberKey) const; // null while unbound
+};
