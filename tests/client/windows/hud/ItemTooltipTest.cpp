@@ -19,6 +19,12 @@
 #include "support/client/FakeRichTextHooks.h"
 #include "support/ui/PlainWindows.h"
 
+#include "client/shell/event/GameEventMng.h"
+#include "client/windows/hud/PopUpEvents.h"
+
+#include <functional>
+#include <map>
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -94,6 +100,29 @@ protected:
 
     FixedServerClock m_kClock;
     FakeGameFormulaPlayer m_kPlayer;
+};
+
+// The event bus with the query answers a test registers.
+class EventAnswers
+{
+public:
+    EventAnswers() : m_pEvents(std::make_unique<GameEventMng>()) {}
+    void Answer(int nEvent, std::function<void(void*)> fnAnswer)
+    {
+        auto pAnswer = std::make_unique<sANSWER>();
+        pAnswer->fnAnswer = std::move(fnAnswer);
+        m_pEvents->AddEvent(nEvent, pAnswer.get(), &sANSWER::On);
+        m_kAnswers[nEvent] = std::move(pAnswer);
+    }
+
+private:
+    struct sANSWER
+    {
+        void On(void* pPayload) { fnAnswer(pPayload); }
+        std::function<void(void*)> fnAnswer;
+    };
+    std::unique_ptr<GameEventMng> m_pEvents;
+    std::map<int, std::unique_ptr<sANSWER>> m_kAnswers;
 };
 
 cItemData Slot(uint32_t nId, uint32_t nCount)
@@ -381,6 +410,135 @@ TEST_F(ItemTooltipTest, TheEntryArrayGrows)
     pTooltip->AddTimeLeftEntry(1, nullptr);
     EXPECT_EQ(pTooltip->GetTimeLeftCapacity(), 7) << "step mode";
     EXPECT_EQ(pTooltip->GetTimeLeftEntries().size(), 5u);
+}
+
+TEST_F(ItemTooltipTest, ThePowerLineEndsAtItsColumn)
+{
+    sTOOLTIP_TABLES kData;
+    kData.kItems = {MakeItem(7501, L"Ring", 29)};
+    kData.kItems[0].nSkillCode = 700;  // an accessory's power is its rate once it has options
+    TooltipTableSet kTables(kData);
+    for (const uint8_t nRate : {uint8_t{80}, uint8_t{120}}) {
+        cItemData kSlot = Slot(7501, 1);
+        kSlot.m_nRate = nRate;
+        auto pTooltip = Show(7501, 50, &kSlot);
+        // The empty line and the icon, the divider, then the power line.
+        const cString* pLine = pTooltip->GetMainLines().GetString(3);
+        ASSERT_NE(pLine, nullptr);
+        std::wstring kPower;
+        int nSpaceX = 0;
+        int x = 0;
+        for (const cString::sELEMENT* pElement : pLine->GetElements()) {
+            const std::wstring kText = static_cast<const cString::sTEXT*>(pElement)->m_kText.GetInfo().GetText();
+            if (kText != L" ")
+                kPower = kText;
+            else
+                nSpaceX = x;
+            x += pElement->m_nWidth;
+        }
+        EXPECT_EQ(kPower, T(L"누마리 파워") + L" " + std::to_wstring(nRate) + L"%");
+        EXPECT_EQ(nSpaceX, 280) << int{nRate};
+        EXPECT_EQ(pLine->GetElementCount(), nRate < 100 ? 3 : 2) << "a leading blank below 100";
+    }
+    cItemData kUnappraised = Slot(7501, 1);
+    auto pHint = Show(7501, 50, &kUnappraised);
+    EXPECT_TRUE(HasLine(*pHint, T(L"- 옵션 미 확인 ( 감정 가능 )")));
+    EXPECT_FALSE(HasLineStarting(*pHint, T(L"누마리 파워")));
+}
+
+TEST_F(ItemTooltipTest, RestrictionsIdentificationAndWindowHints)
+{
+    sTOOLTIP_TABLES kData;
+    CsItemMng::sINFO kLimited = MakeItem(7601, L"Limited", 40);
+    kLimited.nSkillCode = 1;
+    kLimited.nCol59 = 1;
+    CsItemMng::sINFO kOpen = MakeItem(7602, L"Open", 40);
+    kOpen.nSkillCode = 1;
+    CsItemMng::sINFO kOre = MakeItem(7603, L"Ore", 120);
+    CsItemMng::sINFO kTonic = MakeItem(7604, L"Tonic", 61);
+    kTonic.nCol23 = 1;
+    kTonic.nCol32 = 2;
+    kData.kItems = {kLimited, kOpen, kOre, kTonic};
+    kData.kNameTexts = {{8, L"Quest"}, {16, L""}, {17, L"Event"}};
+    TooltipTableSet kTables(kData);
+
+    auto pLimited = Show(7601, 50, nullptr);
+    EXPECT_TRUE(HasLine(*pLimited, T(L"습득 제한") + L"Quest, Event"));
+    ASSERT_NE(LastTextOf(*pLimited, T(L"습득 제한")), nullptr);
+    EXPECT_FLOAT_EQ(LastTextOf(*pLimited, T(L"습득 제한"))->fGreen, 0.1f) << "message red";
+    EXPECT_TRUE(HasLine(*Show(7602, 50, nullptr), T(L"습득 제한") + T(L"제한 없음")));
+
+    cItemData kOreSlot = Slot(7603, 1);
+    kOreSlot.m_nRate = 1;
+    EXPECT_TRUE(HasLine(*Show(7603, 50, &kOreSlot), T(L"- 확인 (합성 가능)")));
+    EXPECT_TRUE(HasLine(*Show(7603, 52, &kOreSlot), T(L"- 미 확인 (합성 불가능)")));
+    EXPECT_TRUE(HasLine(*Show(7603, 50, nullptr), T(L"- 미 확인 (합성 불가능)")));
+
+    auto pTonic = Show(7604, 50, nullptr);
+    EXPECT_TRUE(HasLine(*pTonic, T(L"대상") + T(L"펠코")));
+    EXPECT_TRUE(HasLine(*pTonic, T(L"사용제한") + T(L"전투시 사용 불능")));
+
+    // The hints wrap at 280 pixels: their first words begin a line.
+    auto Start = [](const wchar_t* pKey) { return T(pKey).substr(0, 20); };
+    cItemData kSlot = Slot(7602, 1);
+    EXPECT_TRUE(HasLineStarting(*Show(7602, 50, &kSlot, 1, 0), Start(L"슬롯의 유효 기간이 지나 아이템 회수만 가능 합니다.")));
+    EXPECT_FALSE(HasLineStarting(*Show(7602, 50, &kSlot, 1, 1), Start(L"슬롯의 유효 기간이 지나 아이템 회수만 가능 합니다.")));
+    EXPECT_TRUE(HasLineStarting(*Show(7602, 75, &kSlot, 1, 0), Start(L"슬롯의 유효 기간이 지나서 아이템 회수만 가능 합니다.")));
+    EXPECT_TRUE(HasLineStarting(*Show(7602, 176, &kSlot), Start(L"마우스 우 클릭으로 인벤토리로 아이템을 이동시킬 수 있습니다.")));
+}
+
+TEST_F(ItemTooltipTest, AnEggWaitingToHatchIsNamedByTheHatchingAnswers)
+{
+    sTOOLTIP_TABLES kData;
+    kData.kItems = {MakeItem(7701, L"Egg", 93), MakeItem(7702, L"Sun egg", 93)};
+    TooltipTableSet kTables(kData);
+    EventAnswers kEvents;
+    EXPECT_FALSE(HasLine(*Show(7701, 50, nullptr), T(L"부화 대기중인 펠코"))) << "nothing answers: no egg waits";
+
+    kEvents.Answer(213, [](void* p) { *static_cast<uint8_t*>(p) = 1; });
+    kEvents.Answer(212, [](void* p) { *static_cast<int32_t*>(p) = 3; });
+    kEvents.Answer(214, [](void* p) { *static_cast<int32_t*>(p) = 7702; });
+    auto pWaiting = Show(7701, 50, nullptr);
+    EXPECT_TRUE(HasLine(*pWaiting, T(L"부화 대기중인 펠코")));
+    std::wstring kLine = T(L"    %s - 단계:%d");
+    kLine.replace(kLine.find(L"%s"), 2, L"Sun egg");
+    kLine.replace(kLine.find(L"%d"), 2, L"3");
+    EXPECT_TRUE(HasLine(*pWaiting, kLine));
+}
+
+TEST_F(ItemTooltipTest, AnsweredGuildQueriesMeetTheConditions)
+{
+    sTOOLTIP_TABLES kData;
+    CsBaseMng::sGUILD kLevel{};
+    kLevel.nLevel = 2;
+    kLevel.nCol2 = 500;
+    kLevel.nCol12 = 30;
+    kLevel.nCol13 = 10;
+    kData.kGuildLevels = {kLevel};
+    TooltipTableSet kTables(kData);
+    EventAnswers kEvents;
+    uint32_t nAskedModel = 0;
+    kEvents.Answer(popup_event::GUILD_INFO_QUERY, [](void* p) {
+        auto* pGuild = static_cast<sGUILD_INFO*>(p);
+        pGuild->nMemberCount = 10;
+        pGuild->nFame = 499;
+    });
+    kEvents.Answer(popup_event::GUILD_OWN_MEMBER, [&](void* p) {
+        auto* pMember = static_cast<sGUILD_MEMBER*>(p);
+        nAskedModel = pMember->nModel;
+        pMember->nLevel = 30;
+    });
+    auto pTooltip = MakeTooltip();
+    pTooltip->SetTooltip(10, 10, 5, 5, 0, cTooltip::KIND_GUILD_RANK, 1, 0);
+    ASSERT_EQ(pTooltip->GetMainLines().GetSize(), 5);
+    EXPECT_EQ(nAskedModel, 80001u);
+    auto ValueGreen = [&](int n) {
+        const cString* pLine = pTooltip->GetMainLines().GetString(n);
+        return static_cast<const cString::sTEXT*>(pLine->GetElement(1))->m_kText.GetInfo().fGreen;
+    };
+    EXPECT_FLOAT_EQ(ValueGreen(2), 0.98f) << "master level met";
+    EXPECT_FLOAT_EQ(ValueGreen(3), 0.98f) << "member count met";
+    EXPECT_FLOAT_EQ(ValueGreen(4), 0.1f) << "fame short by one";
 }
 
 } // namespace
