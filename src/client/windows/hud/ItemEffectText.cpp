@@ -2,6 +2,7 @@
 
 #include "client/network/GameRules.h"
 #include "client/shell/TranslateKorToEng.h"
+#include "client/shell/formula/FormulaSupport.h"
 #include "client/shell/formula/GameFormula.h"
 #include "client/shell/formula/StatTexts.h"
 #include "client/table/CsItemMng.h"
@@ -44,15 +45,9 @@ constexpr int32_t kHiddenInSlot[] = {83, 84};  // evolution and attribute damage
 
 bool IsAccessory(int32_t nType) { return nType >= kAccessoryFirst && nType <= kAccessoryLast; }
 
-const CsItemMng::sINFO* FindItem(uint32_t nItemId)
-{
-    return g_pItemMng != nullptr ? FindRecord(g_pItemMng->GetItemMap(), nItemId) : nullptr;
-}
+using GameFormula::FindItem;
 
-const CsSkillMng::sINFO* FindSkill(int32_t nCode)
-{
-    return g_pSkillMng != nullptr ? FindRecord(g_pSkillMng->GetSkillMap(), static_cast<uint32_t>(nCode)) : nullptr;
-}
+const CsSkillMng::sINFO* FindSkill(int32_t nCode) { return GameFormula::FindSkill(static_cast<uint32_t>(nCode)); }
 
 cText::sTEXTINFO Style(const float (&afColor)[3])
 {

@@ -33,17 +33,13 @@ sOWN_LEVELS OwnLevels()
     return kLevels;
 }
 
-const CsItemMng::sINFO* FindItem(uint32_t nItemId)
-{
-    return g_pItemMng != nullptr ? FindRecord(g_pItemMng->GetItemMap(), nItemId) : nullptr;
-}
-
 } // namespace item_tooltip
 
 namespace {
 
 using namespace HudRecords;
 using namespace item_tooltip;
+using GameFormula::FindItem;
 
 constexpr int kPowerColumn = 280;
 

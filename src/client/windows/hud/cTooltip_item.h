@@ -38,6 +38,4 @@ struct sOWN_LEVELS
 };
 sOWN_LEVELS OwnLevels();
 
-const CsItemMng::sINFO* FindItem(uint32_t nItemId);
-
 } // namespace item_tooltip

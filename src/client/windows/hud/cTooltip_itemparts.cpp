@@ -5,7 +5,6 @@
 
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
-#include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/shell/formula/FormulaSupport.h"
 #include "client/table/CsPelkoMng.h"
@@ -17,6 +16,7 @@
 #include "client/ui/cStringParser.h"
 #include "client/windows/hud/HudRecords.h"
 #include "client/windows/hud/ItemEffectText.h"
+#include "client/windows/hud/PopUpMenuSupport.h"
 #include "client/world/CDataMng.h"
 #include "client/world/GetItemEffectValue.h"
 
@@ -44,16 +44,9 @@ enum eHATCH_QUERY : int {
     HATCH_ITEM = 214,                     // int32_t*: the egg's item id
 };
 
-void Fire(int nEvent, void* pPayload)
-{
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(nEvent, pPayload);
-}
-
-const CsSkillMng::sINFO* FindSkill(uint32_t nCode)
-{
-    return g_pSkillMng != nullptr ? FindRecord(g_pSkillMng->GetSkillMap(), nCode) : nullptr;
-}
+using GameFormula::FindItem;
+using GameFormula::FindSkill;
+using popup_menu::Fire;
 
 std::wstring Number(int64_t n) { return std::to_wstring(n); }
 
@@ -296,15 +289,13 @@ void cTooltip::AddItemEggSections(const sITEM_VIEW& kView)
         AddLabelledLine(L"필요갯수", kValue.c_str(), kPureRed);
         return;
     }
-    cString::sTEXT* pCount = AddLabelledLine(L"필요갯수", Number(nNeeded).c_str());
+    AddLabelledLine(L"필요갯수", Number(nNeeded).c_str());
     // A stage that needs nothing has no count of hatchings to show.
     if (nNeeded > 0) {
         FormatW(kValue, TranslateKorToEng(L" (%d회가능)"), nHeld / nNeeded);
         cText::sTEXTINFO kInfo = TextInfo(9, kGreen);
         kInfo.SetText(kValue);
-        cString* pLine = m_kMainLines.GetString(m_kMainLines.GetSize() - 1);
-        if (pLine != nullptr && pCount != nullptr)
-            pLine->AddText(&kInfo);
+        m_kMainLines.GetString(m_kMainLines.GetSize() - 1)->AddText(&kInfo);
     }
 }
 

@@ -4,13 +4,14 @@
 
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/contents/AdaptPartySystem.h"
-#include "client/shell/event/GameEventMng.h"
+#include "client/shell/formula/FormulaSupport.h"
 #include "client/table/CsBaseMng.h"
 #include "client/table/CsItemMng.h"
 #include "client/table/CsMapListMng.h"
 #include "client/table/CsWorldMapMng.h"
 #include "client/windows/hud/HudRecords.h"
 #include "client/windows/hud/PopUpEvents.h"
+#include "client/windows/hud/PopUpMenuSupport.h"
 #include "client/world/CDataMng.h"
 #include "client/world/cData_Tactics.h"
 
@@ -29,11 +30,7 @@ constexpr int kNameMargin = 30;    // beyond the wider name
 constexpr int kWorldWrap = 280;
 constexpr size_t kWorldTextChars = 90;  // the fixed worlds' texts are cut here
 
-void Fire(int nEvent, void* pPayload)
-{
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(nEvent, pPayload);
-}
+using popup_menu::Fire;
 
 int TextWidth(const std::wstring& kText, int nPointSize)
 {
@@ -191,8 +188,7 @@ void cTooltip::BuildGuildPromotionTooltip()
         if (nCount <= 0)
             continue;
         const int32_t nItem = RequiredItem(*pSetting, i);
-        const CsItemMng::sINFO* pItem =
-            g_pItemMng != nullptr ? FindRecord(g_pItemMng->GetItemMap(), static_cast<uint32_t>(nItem)) : nullptr;
+        const CsItemMng::sINFO* pItem = GameFormula::FindItem(static_cast<uint32_t>(nItem));
         std::wstring kValue;
         FormatW(kValue, TranslateKorToEng(L"%s %d개"), pItem != nullptr ? FieldText(pItem->szName).c_str() : L"", nCount);
         const uint32_t nHeld =
