@@ -541,5 +541,61 @@ TEST_F(ItemTooltipTest, AnsweredGuildQueriesMeetTheConditions)
     EXPECT_FLOAT_EQ(ValueGreen(4), 0.1f) << "fame short by one";
 }
 
+TEST_F(ItemTooltipTest, UsageTimesEffectsSocketsAndDeviceSlots)
+{
+    sTOOLTIP_TABLES kData;
+    CsItemMng::sINFO kTicket = MakeItem(7801, L"Ticket", 40);
+    kTicket.nTimeKind = 1;
+    kTicket.nUsePeriodMinutes = 90;
+    kTicket.nStartsOnFirstUse = 1;
+    CsItemMng::sINFO kScroll = MakeItem(7802, L"Scroll", 62);
+    kScroll.nSubClass = 30;
+    kScroll.nSkillCode = 7802;
+    kScroll.nRateMin = 100;
+    kScroll.nRateMax = 100;
+    CsItemMng::sINFO kHat = MakeItem(7803, L"Hat", 21);
+    kHat.nCol8 = 1;
+    kHat.nCol11 = 50;
+    CsItemMng::sINFO kGem = MakeItem(7804, L"Gem", 40);
+    kGem.nSkillCode = 7802;
+    kGem.nRequiredLevel = 40;
+    CsItemMng::sINFO kDevice = MakeItem(7805, L"Device", 53);
+    kDevice.nSecondGroupCount = 2;
+    kDevice.nChipSlotCount = 3;
+    kData.kItems = {kTicket, kScroll, kHat, kGem, kDevice};
+    CsSkillMng::sINFO kSkill = MakeSkill(7802);
+    SetApply(kSkill, 0, 5, 10, 0, 101);
+    kData.kSkills = {kSkill};
+    TooltipTableSet kTables(kData);
+    m_kPlayer.bHasTamer = true;
+    m_kPlayer.nTamerLevel = 50;
+
+    cItemData kTicketSlot = Slot(7801, 1);
+    kTicketSlot.m_nUsePeriod = -16;
+    EXPECT_TRUE(HasLine(*Show(7801, 50, &kTicketSlot), T(L"미사용")));
+    EXPECT_TRUE(HasLine(*Show(7801, 176, &kTicketSlot), T(L"적용시간") + GetTimeLeftText(90 * 60, 0, 1)));
+
+    // Mode 0 of type 62 with sub type 30 names the item, then the slot's effects.
+    cItemData kScrollSlot = Slot(7802, 1);
+    kScrollSlot.m_nRate = 100;
+    auto pScroll = Show(7802, 50, &kScrollSlot);
+    EXPECT_TRUE(HasLine(*pScroll, L"Scroll"));
+    EXPECT_TRUE(HasLine(*pScroll, T(L"공격력") + L" 10 " + T(L"상승")));
+
+    // The socket's item raises the tamer requirement and adds its effect after the socket's number.
+    cItemData kHatSlot = Slot(7803, 1);
+    kHatSlot.m_nSocket[0] = 7804;
+    kHatSlot.m_aBytes14[0] = 100;
+    auto pHat = Show(7803, 50, &kHatSlot);
+    EXPECT_TRUE(HasLine(*pHat, T(L"테이머 제한Lv") + L"40"));
+    EXPECT_TRUE(HasLine(*pHat, T(L"속성적용") + L"50%"));
+    EXPECT_TRUE(HasLine(*pHat, L"Slot 1" + T(L"공격력") + L" 5 " + T(L"상승") + L"  (10 x 50%)"));
+    EXPECT_FALSE(HasLineStarting(*Show(7803, 50, nullptr), T(L"테이머 제한Lv"))) << "no slot: the record's own 0";
+
+    auto pDevice = Show(7805, 50, nullptr);
+    EXPECT_TRUE(HasLine(*pDevice, T(L"스킬 Slot") + L"2"));
+    EXPECT_TRUE(HasLine(*pDevice, T(L"칩셋 Slot") + L"3"));
+}
+
 } // namespace
 } // namespace test
