@@ -7,14 +7,15 @@
 #include "client/shell/CServiceConfig.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/formula/FormulaSupport.h"
-#include "client/shell/formula/IGameFormulaPlayer.h"
 #include "client/table/CsBaseMng.h"
 #include "client/table/CsQuestMng.h"
 #include "client/table/CsQuestMng_records.h"
 #include "client/table/CsUITextMng.h"
 #include "client/ui/cStringParser.h"
 #include "client/windows/hud/HudRecords.h"
+#include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
+#include "client/world/CPelko.h"
 
 #include "base/StringFormat.h"
 
@@ -27,9 +28,17 @@ namespace item_tooltip {
 sOWN_LEVELS OwnLevels()
 {
     sOWN_LEVELS kLevels;
-    const IGameFormulaPlayer& kPlayer = GetGameFormulaPlayer();
-    kPlayer.GetTamerLevel(kLevels.nTamer);
-    kPlayer.GetPartner(kLevels.nPartnerId, kLevels.nPartner);
+    if (g_pCharMng == nullptr)
+        return kLevels;
+    auto LevelOf = [](const CsC_AvObject* pObject) {
+        const CsC_AvObject::sBASE_STAT* pStat = pObject != nullptr ? pObject->GetBaseStat() : nullptr;
+        return pStat != nullptr ? pStat->m_nLevel : 0;
+    };
+    kLevels.nTamer = LevelOf(g_pCharMng->GetMyTamer());
+    CsC_AvObject* pPartner = g_pCharMng->GetMyPelko(0);
+    kLevels.nPartner = LevelOf(pPartner);
+    if (const CPelko* pPelko = AsPelko(pPartner))
+        kLevels.pPartner = pPelko->GetTableInfo();
     return kLevels;
 }
 

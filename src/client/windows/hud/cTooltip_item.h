@@ -3,6 +3,7 @@
 // cTooltip_itemparts.cpp only).
 
 #include "client/table/CsItemMng.h"
+#include "client/table/CsPelkoMng.h"
 #include "client/table/cItemData.h"
 #include "client/windows/hud/cTooltip.h"
 
@@ -29,12 +30,13 @@ enum eOWNER : int {
     OWNER_CASH_STORAGE = 176,
 };
 
-// The player's own tamer level and own partner (creature id and level); 0 when unknown.
+// The levels of the player's own tamer and partner in the character manager (0 without them) and the
+// partner's creature record (null without it).
 struct sOWN_LEVELS
 {
     int32_t nTamer = 0;
-    uint32_t nPartnerId = 0;
     int32_t nPartner = 0;
+    const CsPelkoMng::sINFO* pPartner = nullptr;
 };
 sOWN_LEVELS OwnLevels();
 

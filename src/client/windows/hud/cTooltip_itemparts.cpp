@@ -101,7 +101,7 @@ bool cTooltip::AddItemChipSections(const sITEM_VIEW& kView)
     AddDividerLine(true);
     const int32_t nChipFamily = GameFormula::Records::TargetFamily(*pChip);
     const sOWN_LEVELS kOwn = OwnLevels();
-    const CsPelkoMng::sINFO* pPartner = kOwn.nPartnerId != 0 ? GameFormula::FindPelko(kOwn.nPartnerId) : nullptr;
+    const CsPelkoMng::sINFO* pPartner = kOwn.pPartner;
     bool bMatch = nChipFamily == kChipFamily;
 
     cString* pChipLine = MakeLabelLine(L"칩셋 속성");

@@ -8,14 +8,16 @@
 #include "client/shell/TranslateKorToEng.h"
 #include "client/table/CsItemMng_records.h"
 #include "client/table/CsSkillMng_records.h"
+#include "client/shell/formula/FormulaSupport.h"
 #include "client/table/cItemData.h"
 #include "client/table/CsUITextMng.h"
 #include "client/windows/system/MoneyDisplay.h"
 #include "client/windows/system/cMoneyIF.h"
 #include "client/ui/cGameInterface.h"
+#include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
+#include "client/world/CPelko.h"
 
-#include "support/client/FakeGameFormulaPlayer.h"
 #include "support/client/FakeRichTextHooks.h"
 #include "support/ui/PlainWindows.h"
 
@@ -47,6 +49,46 @@ public:
 
 private:
     net::GameServerClock* m_pReplaced;
+};
+
+// The player's own tamer and partner, in a character manager of the test's while it lives.
+class OwnCharacters
+{
+public:
+    OwnCharacters() : m_pSaved(std::exchange(g_pCharMng, &m_kManager)) {}
+    ~OwnCharacters() { g_pCharMng = m_pSaved; }
+    OwnCharacters(const OwnCharacters&) = delete;
+    OwnCharacters& operator=(const OwnCharacters&) = delete;
+
+    void SetTamer(int32_t nLevel)
+    {
+        m_kTamer.SetLevel(nLevel);
+        m_kManager.SetMyTamer(&m_kTamer);
+    }
+    void SetPartner(int32_t nLevel, const CsPelkoMng::sINFO* pRecord)
+    {
+        m_kPartner.SetLevel(nLevel);
+        m_kPartner.SetRecord(pRecord);
+        m_kManager.SetMyPelko(0, &m_kPartner);
+    }
+
+private:
+    class Tamer final : public CsC_AvObject
+    {
+    public:
+        Tamer() { m_pBaseStat = new sBASE_STAT(this); }
+    };
+    class Partner final : public CPelko
+    {
+    public:
+        Partner() { m_pBaseStat = new sBASE_STAT(this); }
+        void SetRecord(const CsPelkoMng::sINFO* pRecord) { m_pTableInfo = pRecord; }
+    };
+
+    CCharMng m_kManager;
+    CCharMng* m_pSaved;
+    Tamer m_kTamer;
+    Partner m_kPartner;
 };
 
 class ItemTooltipTest : public TooltipTest
@@ -99,7 +141,7 @@ protected:
     }
 
     FixedServerClock m_kClock;
-    FakeGameFormulaPlayer m_kPlayer;
+    OwnCharacters m_kOwn;
 };
 
 // The event bus with the query answers a test registers.
@@ -202,10 +244,8 @@ TEST_F(ItemTooltipTest, SectionsByRecordSlotAndOwner)
     kCrate.nCol8 = 5;
     kData.kItems = {kGradeEight, kBits, kUseBound, kTakeBound, kFree, kEgg, kLevelled, kCrate};
     TooltipTableSet kTables(kData);
-    m_kPlayer.bHasTamer = true;
-    m_kPlayer.nTamerLevel = 10;
-    m_kPlayer.bHasPartner = true;
-    m_kPlayer.nPartnerLevel = 1;
+    m_kOwn.SetTamer(10);
+    m_kOwn.SetPartner(1, nullptr);
 
     auto pGrade = Show(7101, 50, nullptr);
     EXPECT_TRUE(HasLine(*pGrade, T(L"등급"))) << "grade 8 has no name";
@@ -306,11 +346,8 @@ TEST_F(ItemTooltipTest, ChipsetsMatchTheirFamilyOrEveryPartner)
     kNine.nCol37 = 9;
     kData.kSkills = {kAll, kNine};
     TooltipTableSet kTables(kData);
-    m_kPlayer.bHasTamer = true;
-    m_kPlayer.nTamerLevel = 5;
-    m_kPlayer.bHasPartner = true;
-    m_kPlayer.nPartnerId = 31001;
-    m_kPlayer.nPartnerLevel = 5;
+    m_kOwn.SetTamer(5);
+    m_kOwn.SetPartner(5, GameFormula::FindPelko(31001));
 
     auto pAny = Show(7201, 50, nullptr);
     EXPECT_TRUE(HasLine(*pAny, T(L"- 칩셋 능력 적용가능")));
@@ -567,8 +604,7 @@ TEST_F(ItemTooltipTest, UsageTimesEffectsSocketsAndDeviceSlots)
     SetApply(kSkill, 0, 5, 10, 0, 101);
     kData.kSkills = {kSkill};
     TooltipTableSet kTables(kData);
-    m_kPlayer.bHasTamer = true;
-    m_kPlayer.nTamerLevel = 50;
+    m_kOwn.SetTamer(50);
 
     cItemData kTicketSlot = Slot(7801, 1);
     kTicketSlot.m_nUsePeriod = -16;
