@@ -2,6 +2,7 @@
 
 #include "client/table/CsBaseMng.h"
 #include "client/table/CsItemMng_records.h"
+#include "client/table/CsQuestMng_records.h"
 #include "client/table/CsSkillMng_records.h"
 #include "client/table/CsTableBase.h"
 
@@ -57,11 +58,30 @@ std::string BaseFile(const sTOOLTIP_TABLES& kTables)
     return kFile.Str();
 }
 
+// Quests of a title each: the head, the eight fixed texts (the title second) and five empty lists.
+std::string QuestFile(const sTOOLTIP_TABLES& kTables)
+{
+    constexpr size_t kTextWidths[8] = {80, 80, 2048, 128, 512, 320, 700, 320};
+    TableFileWriter kFile;
+    kFile.Count(static_cast<int32_t>(kTables.kQuestTitles.size()));
+    for (const auto& [nId, kTitle] : kTables.kQuestTitles) {
+        CsQuestMng::sFILE_HEAD kHead{};
+        kHead.nQuestID = nId;
+        kHead.nKeep = 1;
+        kFile.Record(kHead);
+        for (size_t i = 0; i < 8; ++i)
+            kFile.Bytes().FixedWide(i == 1 ? kTitle : std::wstring(), kTextWidths[i]);
+        kFile.Count(0).Count(0).Count(0).Count(0).Count(0);
+    }
+    return kFile.Str();
+}
+
 } // namespace
 
 TooltipTableSet::TooltipTableSet(const sTOOLTIP_TABLES& kTables)
     : m_pSavedItems(g_pItemMng), m_pSavedSkills(g_pSkillMng), m_pSavedTactics(g_pTacticsMng),
-      m_pSavedBase(g_pBaseMng), m_pSavedWorldMap(g_pWorldMapMng), m_pSavedMapList(g_pMapListMng)
+      m_pSavedBase(g_pBaseMng), m_pSavedWorldMap(g_pWorldMapMng), m_pSavedMapList(g_pMapListMng),
+      m_pSavedQuests(g_pQuestMng)
 {
     TableFileSet kFiles;
     kFiles.Add("ItemList.bin", ItemFile(kTables));
@@ -79,6 +99,7 @@ TooltipTableSet::TooltipTableSet(const sTOOLTIP_TABLES& kTables)
     TableFileWriter kMaps;
     kMaps.PlainSection(kTables.kMaps);
     kFiles.Add("MapList.bin", kMaps.Str());
+    kFiles.Add("Quest.bin", QuestFile(kTables));
     kFiles.WriteLoose(m_kDir.Path());
     const std::string kFolder = m_kDir.Narrow();
     EXPECT_TRUE(m_kItems.Load(kFolder.c_str(), FT_FILE));
@@ -87,12 +108,14 @@ TooltipTableSet::TooltipTableSet(const sTOOLTIP_TABLES& kTables)
     EXPECT_TRUE(m_kBase.Load(kFolder.c_str(), FT_FILE));
     EXPECT_TRUE(m_kWorldMap.Load(kFolder.c_str(), FT_FILE));
     EXPECT_TRUE(m_kMapList.Load(kFolder.c_str(), FT_FILE));
+    EXPECT_TRUE(m_kQuests.Load(kFolder.c_str(), FT_FILE));
     g_pItemMng = &m_kItems;
     g_pSkillMng = &m_kSkills;
     g_pTacticsMng = &m_kTactics;
     g_pBaseMng = &m_kBase;
     g_pWorldMapMng = &m_kWorldMap;
     g_pMapListMng = &m_kMapList;
+    g_pQuestMng = &m_kQuests;
 }
 
 TooltipTableSet::~TooltipTableSet()
@@ -103,12 +126,14 @@ TooltipTableSet::~TooltipTableSet()
     g_pBaseMng = m_pSavedBase;
     g_pWorldMapMng = m_pSavedWorldMap;
     g_pMapListMng = m_pSavedMapList;
+    g_pQuestMng = m_pSavedQuests;
     m_kItems.Delete();
     m_kSkills.Delete();
     m_kTactics.Delete();
     m_kBase.Delete();
     m_kWorldMap.Delete();
     m_kMapList.Delete();
+    m_kQuests.Delete();
 }
 
 CsItemMng::sINFO MakeItem(int32_t nId, const wchar_t* pName, int32_t nType)

@@ -2,11 +2,13 @@
 // The tables the item, party, guild, partner-slot and world tooltips read, written by the table writer
 // from the records a test gives and installed as the table globals while the set lives: items with their
 // time groups, sub-category values, accessory options and enchants; skills with tamer skills; eggs of the
-// tactics table; guild levels and name texts of the base table; worlds, areas and the map list.
+// tactics table; guild levels and name texts of the base table; worlds, areas and the map list; quest
+// titles.
 
 #include "client/table/CsBaseMng.h"
 #include "client/table/CsItemMng.h"
 #include "client/table/CsMapListMng.h"
+#include "client/table/CsQuestMng.h"
 #include "client/table/CsSkillMng.h"
 #include "client/table/CsTacticsMng.h"
 #include "client/table/CsWorldMapMng.h"
@@ -35,6 +37,7 @@ struct sTOOLTIP_TABLES
     std::vector<CsWorldMapMng::sWORLD_INFO> kWorlds;
     std::vector<CsWorldMapMng::sAREA> kAreas;
     std::vector<CsMapListMng::sMAP> kMaps;
+    std::map<uint32_t, std::wstring> kQuestTitles;  // quests with nothing but a title
 };
 
 class TooltipTableSet
@@ -55,12 +58,14 @@ private:
     CsBaseMng m_kBase;
     CsWorldMapMng m_kWorldMap;
     CsMapListMng m_kMapList;
+    CsQuestMng m_kQuests;
     CsItemMng* m_pSavedItems;
     CsSkillMng* m_pSavedSkills;
     CsTacticsMng* m_pSavedTactics;
     CsBaseMng* m_pSavedBase;
     CsWorldMapMng* m_pSavedWorldMap;
     CsMapListMng* m_pSavedMapList;
+    CsQuestMng* m_pSavedQuests;
 };
 
 // Records with the fields the tooltips read set and the rest zero.

@@ -633,5 +633,29 @@ TEST_F(ItemTooltipTest, UsageTimesEffectsSocketsAndDeviceSlots)
     EXPECT_TRUE(HasLine(*pDevice, T(L"칩셋 Slot") + L"3"));
 }
 
+TEST_F(ItemTooltipTest, TheRequiredQuestIsRedUntilCompleted)
+{
+    sTOOLTIP_TABLES kData;
+    CsItemMng::sINFO kKey = MakeItem(7901, L"Key", 40);
+    kKey.nCol52 = 1201;
+    CsItemMng::sINFO kLost = MakeItem(7902, L"Lost key", 40);
+    kLost.nCol52 = 1202;  // a quest the table lacks
+    kData.kItems = {kKey, kLost};
+    kData.kQuestTitles[1201] = L"The Gate";
+    TooltipTableSet kTables(kData);
+    CDataMng kPlayerData;
+    CDataMng* pSaved = std::exchange(g_pDataMng, &kPlayerData);
+
+    auto pOpen = Show(7901, 50, nullptr);
+    ASSERT_NE(LastTextOf(*pOpen, T(L"필요퀘스트")), nullptr);
+    EXPECT_EQ(std::wstring(LastTextOf(*pOpen, T(L"필요퀘스트"))->GetText()), L"The Gate");
+    EXPECT_FLOAT_EQ(LastTextOf(*pOpen, T(L"필요퀘스트"))->fRed, 0.9412f);
+    kPlayerData.GetQuest().GetInfo().SetCompletedBit(1201);
+    auto pDone = Show(7901, 50, nullptr);
+    EXPECT_FLOAT_EQ(LastTextOf(*pDone, T(L"필요퀘스트"))->fRed, 0.98f);
+    EXPECT_FALSE(HasLineStarting(*Show(7902, 50, nullptr), T(L"필요퀘스트")));
+    g_pDataMng = pSaved;
+}
+
 } // namespace
 } // namespace test
