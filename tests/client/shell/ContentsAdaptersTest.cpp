@@ -1,7 +1,8 @@
-// The adapters through which code below the windows asks the trade, consignment-store and community
-// contents: unbound they answer "no"; bound they pass the content's answer on; they bind only the
+// The adapters through which code below the windows asks the trade, consignment-store, community and
+// party contents: unbound they answer "no"; bound they pass the content's answer on; they bind only the
 // content of their own identity that answers their question.
 #include "client/shell/contents/AdaptCommunityContesnt.h"
+#include "client/shell/contents/AdaptPartySystem.h"
 #include "client/shell/contents/AdaptTradeContents.h"
 #include "client/shell/contents/AdaptUnionStore.h"
 
@@ -70,6 +71,47 @@ TEST(ContentsAdapters, UnionStoreAsksContent27)
 TEST(ContentsAdapters, CommunityAsksContent33)
 {
     CheckAdapter<AdaptCommunityContesnt>(CONTENTS_COMMUNITY, &AdaptCommunityContesnt::IsGuildMember);
+}
+
+// The party content: one member, key 4, who leads.
+class PartyContent final : public QuietContent, public IPartyQuery
+{
+public:
+    PartyContent() : QuietContent(CONTENTS_PARTY) { kMember.strTamerName = L"Rin"; }
+    bool IsInParty() const override { return true; }
+    bool IsPartyLeader(int32_t nMemberKey) const override { return nMemberKey == 4; }
+    const sPARTY_MEMBER_INFO* GetMemberInfo(int32_t nMemberKey) const override
+    {
+        return nMemberKey == 4 ? &kMember : nullptr;
+    }
+    bool IsMemberTamer(uint32_t nTamerUID) const override { return nTamerUID == 40; }
+    bool IsMemberPartner(uint32_t nPartnerUID) const override { return nPartnerUID == 41; }
+    sPARTY_MEMBER_INFO kMember;
+};
+
+TEST(ContentsAdapters, PartyAsksContent31)
+{
+    AdaptPartySystem kAdapter;
+    EXPECT_FALSE(kAdapter.IsInParty());
+    EXPECT_FALSE(kAdapter.IsPartyLeader(4));
+    EXPECT_EQ(kAdapter.GetMemberInfo(4), nullptr);
+    EXPECT_FALSE(kAdapter.IsMemberTamer(40));
+    EXPECT_FALSE(kAdapter.IsMemberPartner(41));
+    AnsweringContent kOther(CONTENTS_PARTY);
+    EXPECT_FALSE(kAdapter.SetContents(&kOther)) << "no answer to the party's questions";
+
+    PartyContent kParty;
+    ASSERT_TRUE(kAdapter.SetContents(&kParty));
+    EXPECT_TRUE(kAdapter.IsInParty());
+    EXPECT_TRUE(kAdapter.IsPartyLeader(4));
+    EXPECT_FALSE(kAdapter.IsPartyLeader(5));
+    ASSERT_NE(kAdapter.GetMemberInfo(4), nullptr);
+    EXPECT_EQ(kAdapter.GetMemberInfo(4)->strTamerName, L"Rin");
+    EXPECT_EQ(kAdapter.GetMemberInfo(5), nullptr);
+    EXPECT_TRUE(kAdapter.IsMemberTamer(40));
+    EXPECT_FALSE(kAdapter.IsMemberTamer(41));
+    EXPECT_TRUE(kAdapter.IsMemberPartner(41));
+    EXPECT_FALSE(kAdapter.IsMemberPartner(40));
 }
 
 } // namespace

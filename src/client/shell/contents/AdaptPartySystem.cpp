@@ -1,5 +1,20 @@
 #include "client/shell/contents/AdaptPartySystem.h"
 
+bool AdaptPartySystem::IsInParty() const
+{
+    return GetContents() != nullptr && GetContents()->IsInParty();
+}
+
+bool AdaptPartySystem::IsPartyLeader(int32_t nMemberKey) const
+{
+    return GetContents() != nullptr && GetContents()->IsPartyLeader(nMemberKey);
+}
+
+const sPARTY_MEMBER_INFO* AdaptPartySystem::GetMemberInfo(int32_t nMemberKey) const
+{
+    return GetContents() != nullptr ? GetContents()->GetMemberInfo(nMemberKey) : nullptr;
+}
+
 bool AdaptPartySystem::IsMemberTamer(uint32_t nTamerUID) const
 {
     return GetContents() != nullptr && GetContents()->IsMemberTamer(nTamerUID);

@@ -1,8 +1,10 @@
-// GetTimeLeftText: the remaining time of an item, a skill or a slot in the tooltips' four formats.
+// GetTimeLeftText: the remaining time of an item, a skill or a slot in the tooltips' four formats; and the
+// tooltip's array of texts that show such a time live.
 #include "client/windows/hud/cTooltip.h"
 
 #include "client/shell/TranslateKorToEng.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace {
@@ -60,4 +62,38 @@ const wchar_t* GetTimeLeftText(uint32_t nEndTime, uint32_t nNow, int nFormat)
         break;
     }
     return p;
+}
+
+// --- the tooltip's time-left entries ---
+
+void cTooltip::AddTimeLeftEntry(uint32_t nEndTime, cString::sTEXT* pText)
+{
+    if (!m_bTimeLeftUsed) {
+        m_bTimeLeftUsed = true;
+        m_bTimeLeftDoubling = true;
+        m_nTimeLeftStep = 1;
+        m_nTimeLeftCapacity = 1;
+        m_kTimeLeft.reserve(1);
+    }
+    if (static_cast<int>(m_kTimeLeft.size()) >= m_nTimeLeftCapacity)
+        GrowTimeLeftEntries();
+    m_kTimeLeft.push_back({nEndTime, pText});
+}
+
+void cTooltip::GrowTimeLeftEntries()
+{
+    if (m_bTimeLeftDoubling)
+        m_nTimeLeftCapacity = m_nTimeLeftCapacity == 0 ? m_nTimeLeftStep : m_nTimeLeftCapacity * 2;
+    else
+        m_nTimeLeftCapacity += m_nTimeLeftStep;
+    // A step of 0 would never make room: grow by one entry at least.
+    m_nTimeLeftCapacity = std::max(m_nTimeLeftCapacity, static_cast<int>(m_kTimeLeft.size()) + 1);
+    m_kTimeLeft.reserve(static_cast<size_t>(m_nTimeLeftCapacity));
+}
+
+void cTooltip::SetTimeLeftGrowth(bool bDoubling, int nStep)
+{
+    m_bTimeLeftUsed = true;
+    m_bTimeLeftDoubling = bDoubling;
+    m_nTimeLeftStep = std::max(nStep, 0);
 }

@@ -51,6 +51,7 @@ void cTooltip::Delete()
 {
     m_kTimeLeft.clear();
     m_kTimeLeft.shrink_to_fit();
+    m_nTimeLeftCapacity = 0;
     DeleteAndClear(m_pFrame);
     DeleteAndClear(m_pDivider);
     DeleteAndClear(m_pUpArrow);
@@ -218,11 +219,6 @@ void cTooltip::RefreshTimeLeft()
             kEntry.pText->SetText(GetTimeLeftText(kEntry.nEndTime, nNow, 0));
         }
     }
-}
-
-void cTooltip::AddTimeLeftEntry(uint32_t nEndTime, cString::sTEXT* pText)
-{
-    m_kTimeLeft.push_back({nEndTime, pText});
 }
 
 bool cTooltip::ReadyToDraw()

@@ -14,7 +14,8 @@
 //
 // Files: cTooltip.cpp (life, requests, drawing), cTooltip_lines.cpp (the shared builder operations and the
 // kind table), cTooltip_attribute.cpp (kinds 7, 8, 11, 18, 19, 20), cTooltip_creature.cpp (kinds 9, 17,
-// 21, 26, 27, 28), TooltipTimeLeft.cpp (GetTimeLeftText).
+// 21, 26, 27, 28), cTooltip_item.cpp and cTooltip_itemparts.cpp (kind 1), cTooltip_social.cpp (kinds 12,
+// 13, 14, 16), TooltipTimeLeft.cpp (GetTimeLeftText and the time-left entries).
 
 #include "client/ui/UITypes.h"
 #include "client/ui/cStringList.h"
@@ -80,6 +81,13 @@ public:
     static constexpr float kYellow[3] = {1.0f, 1.0f, 0.0f};
     static constexpr float kRed[3] = {0.9412f, 0.0f, 0.2f};
     static constexpr float kGrey[3] = {0.5f, 0.5f, 0.5f};
+    // The item, social and skill tooltips' further colours; their label is kTitle, their value kBody and
+    // their warning kRed.
+    static constexpr float kMessageRed[3] = {0.98f, 0.1f, 0.1f};
+    static constexpr float kPureRed[3] = {1.0f, 0.0f, 0.0f};
+    static constexpr float kGreen[3] = {0.0f, 1.0f, 0.0f};
+    static constexpr float kLightGrey[3] = {0.6f, 0.6f, 0.6f};
+    static constexpr int kItemLabelColumn = 114;  // the label column of the item, skill and stat tooltips
 
     // One text whose remaining time Update rewrites while the tooltip is requested.
     struct sTIME_LEFT
@@ -127,8 +135,20 @@ public:
     // An empty line, then a line with the 32 x 32 item icon in a kLabelColumn column (the grade mark from
     // the data record's rate byte when one is set). Answers the line.
     cString* AddItemIconLine(int nItemType);
-    // A time-left text for Update to refresh.
+    // A time-left text for Update to refresh, appended at the end; a full array grows first. An array
+    // never used before starts in doubling mode with capacity 1 and step 1.
     void AddTimeLeftEntry(uint32_t nEndTime, cString::sTEXT* pText);
+    // Doubling mode: the capacity doubles (0 becomes the step); step mode: it grows by the step.
+    void GrowTimeLeftEntries();
+    void SetTimeLeftGrowth(bool bDoubling, int nStep);
+    int GetTimeLeftCapacity() const { return m_nTimeLeftCapacity; }
+    // A labelled line appended to the main lines: the label (through the dictionary) in the label
+    // colour at point size 9 in a column of nColumn pixels, then the value (as given) in the colour.
+    // Answers the value's text element.
+    cString::sTEXT* AddLabelledLine(const wchar_t* pLabel, const wchar_t* pValue, const float (&afColor)[3] = kBody,
+                                    int nColumn = kItemLabelColumn);
+    // A new line holding only the label in its column; the caller adds the value and appends the line.
+    static cString* MakeLabelLine(const wchar_t* pLabel, int nColumn = kItemLabelColumn);
 
     // --- the builders of the attribute and tendency tooltips (cTooltip_attribute.cpp) ---
     // The dictionary text of a natural element index 0-9 into the record; other indices leave it.
@@ -149,6 +169,15 @@ public:
     void BuildPelkoCardTooltip();        // 26
     void BuildFriendshipTooltip();       // 27
     void BuildEvolutionTargetTooltip();  // 28
+
+    // --- the item tooltip (cTooltip_item.cpp, cTooltip_itemparts.cpp); bEquipped: the compare form ---
+    void BuildItemTooltip(bool bEquipped);  // 1
+
+    // --- the party, guild, partner-slot and world tooltips (cTooltip_social.cpp) ---
+    void BuildWorldInfoTooltip();       // 12
+    void BuildTacticsLevelTooltip();    // 13
+    void BuildPartyMemberTooltip();     // 14
+    void BuildGuildPromotionTooltip();  // 16
 
     // The rows of a creature card: an empty line, the name (title size 11) in the colour, a divider, the
     // evolution type icon, then class, attribute, family and element icons. False (nothing added) for a
@@ -174,6 +203,8 @@ public:
     const std::vector<sTIME_LEFT>& GetTimeLeftEntries() const { return m_kTimeLeft; }
     cPopUp* GetFrame() const { return m_pFrame; }
     AdaptPartySystem* GetPartyAdapter() const { return m_pPartyAdapter; }
+    // The party windows hand the tooltip their adapter (not owned); null takes it away.
+    void SetPartyAdapter(AdaptPartySystem* pAdapter) { m_pPartyAdapter = pAdapter; }
 
     // The frame of a content of size kContent (lines with their gaps): max(width + 20, minimum width) x
     // (height + 25); a plain text's: (width + 20) x (height + 12).
@@ -207,6 +238,17 @@ protected:
     void DrawAt(int fx, int fy, int nSideManyY);
     // Step 1 and 2 of a draw: false (nothing drawn) when idle or still waiting.
     bool ReadyToDraw();
+
+    // The item tooltip's sections, in screen order; what they read is gathered once (cTooltip_item.h).
+    struct sITEM_VIEW;
+    void AddItemUpperSections(const sITEM_VIEW& kView);  // power line to identification
+    bool AddItemChipSections(const sITEM_VIEW& kView);   // cooldown and chipset; false ends the content
+    void AddItemLowerSections(const sITEM_VIEW& kView);  // linked effects to trade restriction
+    void AddItemSocketSections(const sITEM_VIEW& kView);
+    void AddItemEggSections(const sITEM_VIEW& kView);
+    void AddItemHintSections(const sITEM_VIEW& kView);
+    // A label line followed by a money element of the amount, kept at the label's height; answers it.
+    cString* AddMoneyLine(const wchar_t* pLabel, int64_t nAmount);
 
     // What one request names; compared to decide a rebuild.
     struct sREQUEST
@@ -246,6 +288,10 @@ protected:
     double m_dHoverStart = 0.0;
     double m_dShowDelay = 0.0;
     std::vector<sTIME_LEFT> m_kTimeLeft;
+    int m_nTimeLeftCapacity = 0;  // what the array holds before it grows
+    int m_nTimeLeftStep = 0;
+    bool m_bTimeLeftDoubling = true;
+    bool m_bTimeLeftUsed = false;
     // The party query adapter the party member and dropped-item rows ask; none until the party windows
     // provide one, which the rows allow for.
     AdaptPartySystem* m_pPartyAdapter = nullptr;

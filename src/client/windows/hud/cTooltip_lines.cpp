@@ -17,7 +17,7 @@ using BUILDER = void (cTooltip::*)();
 // it), and the kinds whose builders belong to the item, skill, stat, buff, seal and social tooltips.
 constexpr BUILDER kBuilders[] = {
     nullptr,                                   // 0
-    nullptr,                                   // 1 item
+    nullptr,                                   // 1 item: Build passes the equipped flag
     nullptr,                                   // 2 frame only
     nullptr,                                   // 3 skill
     nullptr,                                   // 4 evolution slot requirements
@@ -28,11 +28,11 @@ constexpr BUILDER kBuilders[] = {
     &cTooltip::BuildExpTooltip,                // 9
     nullptr,                                   // 10 plain text
     &cTooltip::BuildNatureStrengthTooltip,     // 11
-    nullptr,                                   // 12 world information
-    nullptr,                                   // 13 partner-slot level
-    nullptr,                                   // 14 party member
+    &cTooltip::BuildWorldInfoTooltip,          // 12
+    &cTooltip::BuildTacticsLevelTooltip,       // 13
+    &cTooltip::BuildPartyMemberTooltip,        // 14
     nullptr,                                   // 15 buff
-    nullptr,                                   // 16 guild promotion conditions
+    &cTooltip::BuildGuildPromotionTooltip,     // 16
     &cTooltip::BuildBattleTagTooltip,          // 17
     &cTooltip::BuildAggressionTooltip,         // 18
     &cTooltip::BuildTargetAttributeTooltip,    // 19
@@ -52,10 +52,14 @@ static_assert(std::size(kBuilders) == cTooltip::KIND_COUNT);
 
 } // namespace
 
-void cTooltip::Build(bool /*bEquipped*/)
+void cTooltip::Build(bool bEquipped)
 {
     if (m_nKind < 0 || m_nKind >= KIND_COUNT)
         return;
+    if (m_nKind == KIND_ITEM) {
+        BuildItemTooltip(bEquipped);
+        return;
+    }
     if (const BUILDER pBuild = kBuilders[m_nKind])
         (this->*pBuild)();
 }
@@ -110,6 +114,25 @@ void cTooltip::AddEmptyLine(int n)
     auto* pLine = new cString;
     pLine->AddSizeY(n);
     m_kMainLines.AddTail(pLine);
+}
+
+cString* cTooltip::MakeLabelLine(const wchar_t* pLabel, int nColumn)
+{
+    cString* pLine = MakeTextLine(pLabel, 9, kTitle, true);
+    pLine->GetElement(0)->m_nWidth = nColumn;
+    pLine->CalMaxSize();
+    return pLine;
+}
+
+cString::sTEXT* cTooltip::AddLabelledLine(const wchar_t* pLabel, const wchar_t* pValue, const float (&afColor)[3],
+                                          int nColumn)
+{
+    cString* pLine = MakeLabelLine(pLabel, nColumn);
+    cText::sTEXTINFO kInfo = TextInfo(9, afColor);
+    kInfo.SetText(pValue);
+    cString::sTEXT* pValueText = pLine->AddText(&kInfo);
+    m_kMainLines.AddTail(pLine);
+    return pValueText;
 }
 
 // --- dividers and icons ---

@@ -38,6 +38,9 @@ public:
     void OnRouterEvent(const int&) override {}
     void OnGameShow() override {}
     void OnGameHide() override {}
+    bool IsInParty() const override { return !kTamers.empty(); }
+    bool IsPartyLeader(int32_t) const override { return false; }
+    const sPARTY_MEMBER_INFO* GetMemberInfo(int32_t) const override { return nullptr; }
     bool IsMemberTamer(uint32_t nTamerUID) const override { return kTamers.count(nTamerUID) != 0; }
     bool IsMemberPartner(uint32_t nPartnerUID) const override { return kPartners.count(nPartnerUID) != 0; }
 

@@ -1,0 +1,101 @@
+#pragma once
+// Which fields of the table records and item slots the HUD windows read. The records keep the names of
+// the workbook columns that fill them; the meanings the tooltips give those columns are named here, in
+// one place (the formulas' own meanings are in shell/formula/FormulaRecords.h and are reused, not
+// repeated).
+
+#include "client/shell/formula/FormulaRecords.h"
+#include "client/table/CsBaseMng.h"
+#include "client/table/CsItemMng.h"
+#include "client/table/CsSkillMng.h"
+#include "client/table/CsTacticsMng.h"
+#include "client/table/cItemData.h"
+
+#include <cstdint>
+#include <cwchar>
+#include <iterator>
+#include <string>
+
+namespace HudRecords {
+
+// A fixed wide field as a string, cut at its end when it holds no terminator.
+template <size_t N> std::wstring FieldText(const wchar_t (&szField)[N])
+{
+    return std::wstring(szField, wcsnlen(szField, N));
+}
+
+// --- item record ---
+inline uint16_t Grade(const CsItemMng::sINFO& kItem) { return kItem.GetGrade(); }
+// The item's kind as the tooltips name it (the record's type / 100) and its sub-kind.
+inline int32_t ItemType(const CsItemMng::sINFO& kItem) { return kItem.nClass; }
+inline int32_t ItemSubType(const CsItemMng::sINFO& kItem) { return kItem.nSubClass; }
+// The type line's text (column 14/15).
+inline std::wstring TypeName(const CsItemMng::sINFO& kItem) { return FieldText(kItem.szSecondName); }
+// Which effect-text builder describes the item (0-3; column 19).
+inline int32_t EffectTextMode(const CsItemMng::sINFO& kItem) { return kItem.nCol19; }
+// 0 always usable, 1 not in battle, 2 only in battle (column 23).
+inline int32_t UseRestriction(const CsItemMng::sINFO& kItem) { return kItem.nCol23; }
+inline int32_t CooldownGroup(const CsItemMng::sINFO& kItem) { return kItem.nTimeGroup; }
+inline int32_t StackLimit(const CsItemMng::sINFO& kItem) { return kItem.nMaxStack; }
+// Whom a consumable serves: 0 and 1 both, 2 the partner, 3 the tamer (the equipment's effect target).
+inline int32_t UseTarget(const CsItemMng::sINFO& kItem) { return GameFormula::Records::EffectTarget(kItem); }
+// The level of the item's skill (column 36).
+inline int32_t OptionLevel(const CsItemMng::sINFO& kItem) { return kItem.nCol36; }
+// What scanning an egg costs (column 38) and the item's price: sale, withdrawal and money value
+// (column 39).
+inline int32_t ScanCost(const CsItemMng::sINFO& kItem) { return kItem.nCol38; }
+inline uint32_t Price(const CsItemMng::sINFO& kItem) { return static_cast<uint32_t>(kItem.nCol39); }
+inline uint8_t MinRate(const CsItemMng::sINFO& kItem) { return kItem.nRateMin; }
+inline uint8_t MaxRate(const CsItemMng::sINFO& kItem) { return kItem.nRateMax; }
+// How many sockets the item offers (column 8).
+inline int32_t SocketCount(const CsItemMng::sINFO& kItem) { return kItem.nCol8; }
+// 0 none, 1 binds on use, 2 binds on acquisition (column 46).
+inline int32_t BindKind(const CsItemMng::sINFO& kItem) { return kItem.nBindKind; }
+inline int32_t SkillSlotCount(const CsItemMng::sINFO& kItem) { return kItem.nSecondGroupCount; }
+inline int32_t ChipSlotCount(const CsItemMng::sINFO& kItem) { return kItem.nChipSlotCount; }
+// The quest that must be completed first; 0 none (column 52).
+inline uint32_t RequiredQuest(const CsItemMng::sINFO& kItem) { return static_cast<uint32_t>(kItem.nCol52); }
+inline int32_t TimeKind(const CsItemMng::sINFO& kItem) { return kItem.nTimeKind; }
+inline int32_t UsageMinutes(const CsItemMng::sINFO& kItem) { return kItem.nUsePeriodMinutes; }
+// 0 none, 1 restricted (column 59).
+inline int32_t AcquisitionRestriction(const CsItemMng::sINFO& kItem) { return kItem.nCol59; }
+// 1: the item's period starts with its first use.
+inline int32_t TimeStartMode(const CsItemMng::sINFO& kItem) { return kItem.nStartsOnFirstUse; }
+
+// --- skill record ---
+// Set: the skill's effects are not described (column 52).
+inline bool HidesEffects(const CsSkillMng::sINFO& kSkill) { return kSkill.nCol52 != 0; }
+// The extra argument of an effect's name (the element a type-43 effect concerns; column 11+8i).
+inline int32_t NameParameter(const CsSkillMng::sAPPLY& kApply) { return kApply.nCol11; }
+
+// --- accessory side tables ---
+// How many options form the first group of the accessory's option table (column 1).
+inline int32_t GroupSize(const CsItemMng::sACCESSORY_OPTION& kOption) { return kOption.nCol1; }
+// 1 power, 2 renewal count, 3 option change, 4 value change (column 1).
+inline int32_t EnchantKind(const CsItemMng::sACCESSORY_ENCHANT& kEnchant) { return kEnchant.nCol1; }
+
+// --- item slot ---
+constexpr int kSocketCount = 3;
+// The rate byte of socket i (0-2): the bytes after the three socket ids.
+inline uint8_t SocketRate(const cItemData& kSlot, int i) { return kSlot.m_aBytes14[i]; }
+inline bool IsIdentified(const cItemData& kSlot) { return kSlot.m_nRate != 0; }
+
+// --- egg record of the tactics table: per hatching stage a material category and a count ---
+constexpr int kEggStages = 2;
+inline int32_t StageCategory(const CsTacticsMng::sOVREL_EVO& kEgg, int nStage)
+{
+    return nStage == 0 ? kEgg.nValue1 : kEgg.nValue2;
+}
+inline int32_t StageCount(const CsTacticsMng::sOVREL_EVO& kEgg, int nStage)
+{
+    return nStage == 0 ? kEgg.nCount1 : kEgg.nCount2;
+}
+
+// --- guild level setting ---
+inline int32_t RequiredFame(const CsBaseMng::sGUILD& kGuild) { return kGuild.nCol2; }
+inline int32_t RequiredItem(const CsBaseMng::sGUILD& kGuild, int i) { return i == 0 ? kGuild.nCol3 : kGuild.nCol6; }
+inline int32_t RequiredItemCount(const CsBaseMng::sGUILD& kGuild, int i) { return i == 0 ? kGuild.nCol5 : kGuild.nCol8; }
+inline int32_t RequiredMasterLevel(const CsBaseMng::sGUILD& kGuild) { return kGuild.nCol12; }
+inline int32_t RequiredMemberCount(const CsBaseMng::sGUILD& kGuild) { return kGuild.nCol13; }
+
+} // namespace HudRecords
