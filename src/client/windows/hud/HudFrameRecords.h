@@ -27,7 +27,7 @@ inline int32_t ApplyThreshold(const CsSkillMng::sINFO& kSkill) { return kSkill.a
 // The rank (1 normal; C marks 2, 5, 7; B marks 3, 4, 6, 8) is the display class the tooltips read.
 inline int32_t Rank(const CsMonsterMng::sINFO& kMonster) { return kMonster.nGrade; }
 // The monster type (1 and 3 have a type icon).
-inline int32_t MonsterType(const CsMonsterMng::sINFO& kMonster) { return kMonster.nCol7; }
+inline int32_t MonsterType(const CsMonsterMng::sINFO& kMonster) { return kMonster.nCol13; }
 inline const wchar_t* Title(const CsMonsterMng::sINFO& kMonster) { return kMonster.szSecondName; }
 
 // --- creature record ---

@@ -34,6 +34,14 @@ int64_t NeededOf(const CsBaseMng::sLEVEL_BASE* pBase)
     return static_cast<int64_t>(static_cast<double>(pBase->nExp) * 0.01 + 0.0001);
 }
 
+// The player's tamer keeps the health last shown, which follows the current value behind; other
+// characters show no trail.
+int32_t GetTrailing(const CsC_AvObject::sBASE_STAT& kStat, int32_t nCurrent)
+{
+    const auto* pUser = dynamic_cast<const CTamerUser::sUSER_STAT*>(&kStat);
+    return pUser != nullptr ? pUser->GetValue3() : nCurrent;
+}
+
 } // namespace
 
 cTooltip* MainTooltip()
@@ -76,13 +84,10 @@ sGAUGES GaugesOf(CsC_AvObject* pObject)
     kGauges.nLevel = pStat->m_nLevel;
     kGauges.nHP = pStat->GetHP();
     kGauges.nMaxHP = pStat->GetMaxHP();
-    kGauges.nTrailingHP = kGauges.nHP;
     kGauges.nDS = pStat->GetKV();
     kGauges.nMaxDS = pStat->GetMaxKV();
     kGauges.nExp = pStat->GetInt64Value();
-    // The player's tamer keeps the health last shown, which follows the current value behind.
-    if (pObject->GetClassID() == CHAR_CLASS_TAMER_USER)
-        kGauges.nTrailingHP = static_cast<const CTamerUser::sUSER_STAT*>(pStat)->GetValue3();
+    kGauges.nTrailingHP = GetTrailing(*pStat, kGauges.nHP);
     return kGauges;
 }
 
