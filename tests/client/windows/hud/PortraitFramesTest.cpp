@@ -4,6 +4,7 @@
 
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/cGameInterface.h"
+#include "client/ui/cProgressBar.h"
 #include "client/ui/cText.h"
 #include "client/windows/hud/cMainPelkoWindow.h"
 #include "client/windows/hud/cTacticsWindow.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr int kBattleTagItem = 7001;
 
-std::wstring TextOf(const cText* pText)
+std::wstring TextIn(const cText* pText)
 {
     return pText->GetTextInfo().GetText();
 }
@@ -60,8 +61,8 @@ protected:
 
 TEST_F(PortraitFramesTest, TheFramesShowTheirCharactersNames)
 {
-    EXPECT_EQ(TextOf(m_pTamerFrame->GetNameText()), L"Tai");
-    EXPECT_EQ(TextOf(m_pPelkoFrame->GetNameText()), L"Agu");
+    EXPECT_EQ(TextIn(m_pTamerFrame->GetNameText()), L"Tai");
+    EXPECT_EQ(TextIn(m_pPelkoFrame->GetNameText()), L"Agu");
     EXPECT_EQ(m_pTamerFrame->GetRootClient(), (CsPoint{0, 0}));
     EXPECT_EQ(m_pPelkoFrame->GetRootClient(), (CsPoint{22, 96}));
 }
@@ -78,8 +79,8 @@ TEST_F(PortraitFramesTest, AnUnknownLevelShowsAQuestionMark)
         m_kPartner.GetBaseStat()->m_nLevel = kCase.nLevel;
         UpdateTamer();
         UpdatePelko(0.0f);
-        EXPECT_EQ(TextOf(m_pTamerFrame->GetLevelText()), kCase.szText);
-        EXPECT_EQ(TextOf(m_pPelkoFrame->GetLevelText()), kCase.szText);
+        EXPECT_EQ(TextIn(m_pTamerFrame->GetLevelText()), kCase.szText);
+        EXPECT_EQ(TextIn(m_pPelkoFrame->GetLevelText()), kCase.szText);
     }
 }
 
@@ -108,7 +109,7 @@ TEST_F(PortraitFramesTest, TheExperienceNeededComesFromTheLevelBase)
     m_kTamer.GetBaseStat()->m_nLevel = 7;
     m_kTamer.User().SetExp(41);
     UpdateTamer();
-    EXPECT_EQ(TextOf(m_pTamerFrame->GetExpText()), L"33.333%") << "41 of 123";
+    EXPECT_EQ(TextIn(m_pTamerFrame->GetExpText()), L"33.333%") << "41 of 123";
 
     m_pCursor->SetPos({100, 80});
     ASSERT_NE(m_pTamerFrame->Update_ForMouse(), 0);
@@ -122,7 +123,7 @@ TEST_F(PortraitFramesTest, TheExperienceNeededComesFromTheLevelBase)
     m_kPartner.GetBaseStat()->m_nLevel = 0;
     m_kPartner.GetBaseStat()->m_nHP = 10;
     UpdatePelko(0.0f);
-    EXPECT_EQ(TextOf(m_pPelkoFrame->GetExpText()), L"0.000%");
+    EXPECT_EQ(TextIn(m_pPelkoFrame->GetExpText()), L"0.000%");
 }
 
 TEST_F(PortraitFramesTest, AClickTargetsTheFramesCharacterExceptInPlayMode2)
@@ -182,7 +183,7 @@ TEST_F(PortraitFramesTest, ADeadPartnerGreysTheOpenSlotsUnlessABattleTagIsHeld)
 
     UpdatePelko(0.0f);
     m_pPelkoFrame->Render();  // writes the count text
-    EXPECT_EQ(TextOf(m_pPelkoFrame->GetCountText()), L"x2");
+    EXPECT_EQ(TextIn(m_pPelkoFrame->GetCountText()), L"x2");
 }
 
 TEST_F(PortraitFramesTest, ASlotBeyondTheOpenPlacesIsLockedWithoutTooltipOrMenu)

@@ -238,7 +238,7 @@ TEST_F(cTargetWindowTest, ALivingTargetNeverShowsAnEmptyBar)
 TEST_F(cTargetWindowTest, TheCountDownPrintsEachOfTheLastSecondsOnce)
 {
     std::vector<int> kSeconds;
-    m_kMessages.kOnPrintAll = [&kSeconds](int nCode, const MessageArgs& kArgs) {
+    m_kMessages.kOnPrintAll = [&kSeconds](int nCode, const std::array<void*, 5>& kArgs) {
         if (nCode == cTargetWindow::kCountDownMessage)
             kSeconds.push_back(*static_cast<int*>(kArgs[1]));
     };
