@@ -119,3 +119,21 @@ TEST_F(HudFramesWiring, TheWorldMarksHandTheTargetToTheTargetWindow)
 }
 
 } // namespace
+
+#include "client/ui/GameInterfaceHooks.h"
+#include "client/app/AppGameInterfaceHooks.h"
+#include "client/windows/hud/cTacticsWindow.h"
+
+namespace {
+
+TEST_F(HudFramesWiring, AMercenaryIconDrawsThePortraitOfItsSlotOnlyWhenTheSlotHasOne)
+{
+    InstallGameInterfaceHooks();
+    EXPECT_FALSE(UI::GetGameInterfaceHooks().RenderMercenaryPortrait(0, 10, 10, 32, 32)) << "no slot window";
+    auto* pSlot = Open<cTacticsWindow>(0);
+    ASSERT_NE(pSlot, nullptr);
+    EXPECT_FALSE(UI::GetGameInterfaceHooks().RenderMercenaryPortrait(0, 10, 10, 32, 32)) << "no creature";
+    RemoveGameInterfaceHooks();
+}
+
+} // namespace

@@ -93,6 +93,16 @@ void cTacticsWindow::SetDimmed()
         m_pPortrait->SetColor(0.5f, 0.5f, 0.5f);
 }
 
+bool cTacticsWindow::RenderPortraitAt(int x, int y, int nWidth, int nHeight)
+{
+    if (m_pPortrait == nullptr)
+        return false;
+    const CsPoint kSize = m_pPortrait->GetSize();
+    m_pPortrait->RenderSize(x, y, nWidth, nHeight);
+    m_pPortrait->SetSize(kSize.x, kSize.y);
+    return true;
+}
+
 bool cTacticsWindow::IsLocked() const
 {
     return m_nSlot >= OpenPlaces();

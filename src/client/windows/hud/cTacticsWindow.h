@@ -33,6 +33,9 @@ public:
     // Greys the portrait (the partner is dead).
     void SetDimmed();
     void SetActive(bool bActive) { m_bActive = bActive; }
+    // Draws the creature's portrait in the screen rectangle (the icon renderer's mercenary slot icons);
+    // false without one.
+    bool RenderPortraitAt(int x, int y, int nWidth, int nHeight);
 
     int GetSlot() const { return m_nSlot; }
     uint32_t GetCreatureID() const { return m_nCreatureID; }

@@ -399,8 +399,10 @@ void cTargetWindow::UpdateCountDown()
 
 int cTargetWindow::Update_ForMouse()
 {
+    // The type, attribute and element icons stand partly outside the window's own rectangle, so their
+    // tooltips do not wait for the mouse to be over the window.
     const int nResult = cBaseWindow::Update_ForMouse();
-    if (nResult == 0 || hud_frames::KindOf(m_pTarget) != CHAR_CLASS_MONSTER || g_pCursor == nullptr)
+    if (!IsShowWindow() || hud_frames::KindOf(m_pTarget) != CHAR_CLASS_MONSTER || g_pCursor == nullptr)
         return nResult;
     cTooltip* pTooltip = hud_frames::MainTooltip();
     if (pTooltip == nullptr)

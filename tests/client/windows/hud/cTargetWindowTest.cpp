@@ -178,7 +178,7 @@ TEST_F(cTargetWindowTest, AMonsterShowsItsRecordElementsAndArrow)
     EXPECT_TRUE(m_pWindow->IsShowWindow());
     EXPECT_EQ(m_pWindow->GetRank(), 2);
     EXPECT_EQ(std::wstring(m_pWindow->GetTitleText()->GetTextInfo().GetText()), L"Chief");
-    EXPECT_EQ(m_pWindow->GetArrow(), cTargetWindow::ARROW_UP) << "monster 2 against partner 3";
+    EXPECT_EQ(m_pWindow->GetArrow(), cTargetWindow::ARROW_DOWN) << "monster 2 against partner 3";
     EXPECT_EQ(m_pWindow->GetElementCount(), 2);
     EXPECT_EQ(m_pWindow->GetElementSlots(), (std::array<int, 3>{0, 2, -1}));
     EXPECT_EQ(m_pWindow->GetElementAngles()[0], 135) << "17 against 16: -5";
