@@ -303,15 +303,16 @@ int cBuffInfo::Update_ForMouse()
     if (nResult == 0 || m_pList == nullptr || g_pCursor == nullptr)
         return nResult;
 
-    for (sPANEL& kPanel : m_kPanels) {
+    // Only the buff row's arrow is drawn and answers (the debuff row has no overflow).
+    if (IsArrowShown()) {
+        sPANEL& kPanel = m_kPanels[0];
         const int nState = kPanel.pArrow != nullptr ? kPanel.pArrow->Update_ForMouse() : 0;
-        if (nState == 0)
-            continue;
         if (nState == 4) {
             kPanel.bOpen = !kPanel.bOpen;
             kPanel.pArrow = kPanel.bOpen ? m_pLeftArrow : m_pRightArrow;
         }
-        return nResult;
+        if (nState != 0)
+            return nResult;
     }
 
     const CsPoint kLocal = MousePosToWindowPos(g_pCursor->GetPos().x, g_pCursor->GetPos().y);

@@ -202,5 +202,23 @@ TEST_F(PortraitFramesTest, ASlotBeyondTheOpenPlacesIsLockedWithoutTooltipOrMenu)
     EXPECT_FALSE(g_pPopUpWindow->IsShown());
 }
 
+TEST_F(PortraitFramesTest, AnOccupiedOpenPlaceNamesItsCreature)
+{
+    m_pData->GetTactics().SetOpenSlotCount(2);
+    sCHAR_INFO kRecord{};
+    kRecord.kType = (31001u << 15);
+    m_pData->GetTactics().SetRecord(1, kRecord);
+    auto* pSlot = static_cast<cTacticsWindow*>(Open(cTacticsWindow::WINDOW_TYPE, 1, 1));
+    ASSERT_NE(pSlot, nullptr);
+    pSlot->SetTactics(31001);
+    EXPECT_FALSE(pSlot->IsLocked());
+    EXPECT_NE(Mouse(*pSlot, {76 + 36 + 10, 168}), 0);
+    EXPECT_EQ(Tooltip().GetKind(), cTooltip::KIND_SLOT_LEVEL);
+    EXPECT_EQ(Tooltip().GetMinWidth(), 140);
+    EXPECT_EQ(Tooltip().GetMainId(), 1) << "the slot index";
+    EXPECT_EQ(Tooltip().GetSubId(), 31001) << "the creature";
+    EXPECT_FALSE(pSlot->OnLButtonUp({76 + 36 + 10, 168})) << "no portrait without the creature's model: no menu";
+}
+
 } // namespace
 } // namespace test
