@@ -17,6 +17,9 @@
 #include "client/windows/hud/cTargetWindow.h"
 #include "client/world/WorldHooks.h"
 #include "client/world/cBuffList.h"
+#include "engine/system/EngineStartup.h"
+#include "engine/system/NiAllocatorHolder.h"
+#include "engine/system/NiStandardAllocator.h"
 #include "support/ui/FontTestSupport.h"
 
 #include <map>
@@ -36,6 +39,8 @@ class HudFramesWiring : public test::FontTest
 protected:
     void SetUp() override
     {
+        m_pEngine = std::make_unique<NiAllocatorHolder>(new NiStandardAllocator, true);
+        EngineStartup(m_pEngine.get());
         FontTest::SetUp();
         SetScreen(1024, 768);
         InstallWorldHooks();
@@ -57,12 +62,14 @@ protected:
             UI::RegisterWindowCreator(kEntry.first, kEntry.second);
         RemoveWorldHooks();
         FontTest::TearDown();
+        EngineShutdown();
     }
     template <class T> T* Open(int nSub = 0)
     {
         return dynamic_cast<T*>(g_pGameIF->OpenWindow(T::WINDOW_TYPE, nSub, nSub, false));
     }
 
+    std::unique_ptr<NiAllocatorHolder> m_pEngine;
     std::unique_ptr<cResist> m_pResist;
     std::unique_ptr<CFlowMgr> m_pFlows;
     std::map<int, UI::WindowCreator> m_kSaved;
