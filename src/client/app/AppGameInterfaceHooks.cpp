@@ -2,6 +2,7 @@
 
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/cGameInterface.h"
 #include "client/windows/InterfaceParts.h"
 #include "client/windows/system/InterfaceDialogs.h"
 #include "client/windows/system/SystemWindows.h"
@@ -9,6 +10,7 @@
 #include "client/windows/hud/cNoticeLines.h"
 #include "client/windows/hud/HudWindows.h"
 #include "client/windows/hud/cPopUpWindow.h"
+#include "client/windows/hud/cTacticsWindow.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CKestCenter.h"
 #include "client/world/CNpcMng.h"
@@ -62,6 +64,13 @@ public:
     {
         if (g_pTalkScene != nullptr)
             g_pTalkScene->Render();
+    }
+    bool RenderMercenaryPortrait(int nSlot, int x, int y, int nWidth, int nHeight) override
+    {
+        auto* pSlot = g_pGameIF != nullptr ? dynamic_cast<cTacticsWindow*>(
+                                                 g_pGameIF->GetWindow(cTacticsWindow::WINDOW_TYPE, nSlot))
+                                           : nullptr;
+        return pSlot != nullptr && pSlot->RenderPortraitAt(x, y, nWidth, nHeight);
     }
     int GetCardSceneState() override { return g_pKestCenter != nullptr ? g_pKestCenter->GetState() : 0; }
     void ResetDeviceHatchReveal() override

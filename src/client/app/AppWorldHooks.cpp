@@ -2,10 +2,22 @@
 
 #include "client/app/cWorldMarks.h"
 #include "client/ui/cGameInterface.h"
+#include "client/windows/hud/cBuffInfo.h"
+#include "client/windows/hud/cMainBar.h"
+#include "client/windows/hud/cMainPelkoWindow.h"
+#include "client/windows/hud/cTacticsWindow.h"
+#include "client/windows/hud/cTamerWindow.h"
+#include "client/windows/hud/cTargetWindow.h"
 #include "client/world/WorldHooks.h"
 #include "client/world/cTalkScene.h"
 
 namespace {
+
+// A HUD frame of the window manager, when it exists.
+template <class T> T* HudWindow(int nSubID = 0)
+{
+    return g_pGameIF != nullptr ? dynamic_cast<T*>(g_pGameIF->GetWindow(T::WINDOW_TYPE, nSubID)) : nullptr;
+}
 
 // The application's answers to the world library: the world marks, while they exist.
 class CAppWorldHooks : public sWORLD_HOOKS
@@ -68,6 +80,50 @@ public:
     {
         if (g_pTalkScene != nullptr)
             g_pTalkScene->Start(nSceneID);
+    }
+
+    // --- the HUD frames ---
+    void SetWindowsTamer(CsC_AvObject* pTamer) override
+    {
+        if (auto* pFrame = HudWindow<cTamerWindow>())
+            pFrame->SetTamer(pTamer);
+    }
+    void SetBuffWindowsList(cBuffList* pList) override
+    {
+        for (int nSub : {cBuffInfo::SUB_TAMER, cBuffInfo::SUB_THIRD})
+            if (auto* pRow = HudWindow<cBuffInfo>(nSub))
+                pRow->SetBuff(pList);
+    }
+    void SetPartnerBuffList(cBuffList* pList) override
+    {
+        if (auto* pRow = HudWindow<cBuffInfo>(cBuffInfo::SUB_PARTNER))
+            pRow->SetBuff(pList);
+    }
+    void BindMainPartner(CsC_AvObject* pPartner) override
+    {
+        if (auto* pFrame = HudWindow<cMainPelkoWindow>())
+            pFrame->SetPelko(pPartner);
+    }
+    void SetPartnerBattleMark(bool bOn) override
+    {
+        if (auto* pFrame = HudWindow<cMainPelkoWindow>())
+            pFrame->SetBattle(bOn);
+    }
+    // In battle the seal master cannot be called.
+    void SetMainBarBattleLayout(bool bBattle) override
+    {
+        if (auto* pBar = HudWindow<cMainBar>())
+            pBar->SetButtonEnable(cMainBar::BUTTON_SEAL_MASTER, !bBattle);
+    }
+    void SetTactics(int32_t nSlot, uint32_t nBaseEvoUnit) override
+    {
+        if (auto* pSlot = HudWindow<cTacticsWindow>(nSlot))
+            pSlot->SetTactics(nBaseEvoUnit);
+    }
+    CsC_AvObject* GetTargetWindowObject() override
+    {
+        auto* pWindow = HudWindow<cTargetWindow>();
+        return pWindow != nullptr ? pWindow->GetTargetObject() : nullptr;
     }
 
     // --- the player's partner ---

@@ -6,6 +6,8 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/cGameInput.h"
+#include "client/ui/cGameInterface.h"
+#include "client/windows/hud/cTargetWindow.h"
 #include "client/world/CCharMng.h"
 
 namespace {
@@ -20,6 +22,15 @@ void SendTargetChange(CsC_AvObject* pTarget)
         return;
     net::g_pGame->SendTarget_1016(static_cast<uint16_t>(pTamer->GetID()),
                                   pTarget != nullptr ? static_cast<uint16_t>(pTarget->GetID()) : 0);
+}
+
+// The target window shows the new target (null: hides itself), when it exists.
+void ShowInTargetWindow(CsC_AvObject* pTarget)
+{
+    auto* pWindow = g_pGameIF != nullptr ? dynamic_cast<cTargetWindow*>(g_pGameIF->GetWindow(cTargetWindow::WINDOW_TYPE))
+                                         : nullptr;
+    if (pWindow != nullptr)
+        pWindow->SetTargetObject(pTarget);
 }
 
 } // namespace
@@ -53,8 +64,10 @@ void cWorldMarks::SetTarget(CsC_AvObject* pObject, bool bNotify)
     m_eRing = RingKindFor(nKind, g_nPlayMode, false);
     if (m_eRing == RING_NONE) {
         m_pTarget = nullptr;
+        ShowInTargetWindow(nullptr);
         return;
     }
+    ShowInTargetWindow(m_pTarget);
     if (nKind == KIND_MONSTER)
         m_fTargetCentreHeight = pObject->GetCenterPos().z - pObject->GetPos().z;
     SendTargetChange(m_pTarget);
@@ -70,6 +83,7 @@ void cWorldMarks::ClearTarget()
     }
     m_pTarget = nullptr;
     m_eRing = RING_NONE;
+    ShowInTargetWindow(nullptr);
     SendTargetChange(nullptr);
 }
 

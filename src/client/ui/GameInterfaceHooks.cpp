@@ -68,6 +68,11 @@ void GameInterfaceHooks::DeleteDialog(int /*nDialog*/) {}
 
 void GameInterfaceHooks::RenderTalkScene() {}
 
+bool GameInterfaceHooks::RenderMercenaryPortrait(int /*nSlot*/, int /*x*/, int /*y*/, int /*nWidth*/, int /*nHeight*/)
+{
+    return false;
+}
+
 void GameInterfaceHooks::RenderNoticeLines() {}
 
 void GameInterfaceHooks::RenderNpcCloseUp() {}

@@ -72,6 +72,11 @@ public:
     virtual void ResetDeviceHatchReveal();
     virtual int GetCardSceneState();  // the enchant card scene's state; default 0
 
+    // --- the HUD frames ---
+    // Draws the portrait of mercenary slot nSlot (0-2) in the screen rectangle; false (the default) when
+    // nothing was drawn.
+    virtual bool RenderMercenaryPortrait(int nSlot, int x, int y, int nWidth, int nHeight);
+
     // --- the game ---
     // The in-game controller's mode: 0 world, 1 talk scene, 2 hatch reveal, 3 enchant card scene, 4 data
     // trade centre. Default: 0.

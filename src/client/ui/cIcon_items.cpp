@@ -1,6 +1,7 @@
 // cIcon: item icons with their grade frames and counts, partner slots, and the cursor pictures.
 #include "client/ui/cIcon.h"
 
+#include "client/ui/GameInterfaceHooks.h"
 #include "client/ui/cSprite.h"
 
 namespace {
@@ -161,9 +162,10 @@ void cIcon::RenderItemById(uint32_t nItemId, int x, int y, int nCount)
 
 void cIcon::RenderPartnerSlot(int nId, int x, int y)
 {
-    // The summoned mercenary's own portrait belongs to the tactics window; until one is known the slot
-    // shows the generic portrait cell.
-    if (IsPartnerSlot(nId))
+    // The summoned mercenary's own portrait belongs to the mercenary slot window; until one is known the
+    // slot shows the generic portrait cell.
+    if (IsPartnerSlot(nId) &&
+        !UI::GetGameInterfaceHooks().RenderMercenaryPortrait(nId - PARTNER_SLOT_FIRST, x, y, kSheetCell, kSheetCell))
         if (sIcon_Sheet* pSheet = GetSheet(SHEET_SKILL))
             pSheet->Render(kPortraitCell, x, y);
     if (m_pFaceFrame)
@@ -172,7 +174,8 @@ void cIcon::RenderPartnerSlot(int nId, int x, int y)
 
 void cIcon::RenderPartnerSlotCursor(int nId, int x, int y)
 {
-    if (IsPartnerSlot(nId)) {
+    if (IsPartnerSlot(nId) && !UI::GetGameInterfaceHooks().RenderMercenaryPortrait(nId - PARTNER_SLOT_FIRST, x, y,
+                                                                                    kCursorFrame, kCursorFrame)) {
         if (sIcon_Sheet* pSheet = GetSheet(SHEET_SKILL)) {
             pSheet->RenderSize(kPortraitCell, x, y, kCursorFrame, kCursorFrame);
             pSheet->pSprite->SetSize(kSheetCell, kSheetCell);

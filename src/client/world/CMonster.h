@@ -120,6 +120,17 @@ public:
     void SetHPValue(int32_t nValue) { m_nHPValue = nValue; }
     int32_t GetHPValue() const { return m_nHPValue; }
     float GetBaseScale() const { return m_fBaseScale; }
+    // Who tagged the monster (a 16-bit object id; 0: nobody), when it goes (server seconds; 0: never)
+    // and how long it lives in all (seconds).
+    void SetOwnerID(uint32_t nOwnerID) { m_nOwnerID = nOwnerID; }
+    uint32_t GetOwnerID() const { return m_nOwnerID; }
+    void SetExpiry(uint32_t nExpireTime, uint32_t nLifeTime)
+    {
+        m_nExpireTime = nExpireTime;
+        m_nLifeTime = nLifeTime;
+    }
+    uint32_t GetExpireTime() const { return m_nExpireTime; }
+    uint32_t GetLifeTime() const { return m_nLifeTime; }
     void SetAttached(std::unique_ptr<sATTACHED> pAttached) { m_pAttached = std::move(pAttached); }
 
     // The values of the monster record; 0 without one.
@@ -149,6 +160,9 @@ protected:
     int32_t m_nHPValue = 0;
     std::unique_ptr<sATTACHED> m_pAttached;
     float m_fBaseScale = 1.0f;
+    uint32_t m_nOwnerID = 0;
+    uint32_t m_nExpireTime = 0;
+    uint32_t m_nLifeTime = 0;
 };
 
 // The monster class of an object, or null.

@@ -102,6 +102,7 @@ public:
     // --- state ---
     const CsNpcMng::sNPC* GetNpcRecord() const { return m_pNpcRecord; }
     const CsMapNpcMng::sMAP_NPC* GetPlacement() const { return m_pPlacement; }
+    cCharImage* GetPortrait() const { return m_pPortrait; }  // null without one
     // The NPC table id (0 without a record).
     uint32_t GetNpcID() const { return m_pNpcRecord != nullptr ? static_cast<uint32_t>(m_pNpcRecord->nNpcID) : 0; }
     int32_t GetNpcType() const;

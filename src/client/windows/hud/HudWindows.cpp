@@ -1,10 +1,12 @@
 #include "client/windows/hud/HudWindows.h"
 
 #include "client/windows/hud/ChannelWindows.h"
+#include "client/windows/hud/HudFrameWindows.h"
 #include "client/windows/hud/cPopUpWindow.h"
 
 void RegisterHudWindows()
 {
     RegisterPopUpMenuPart();
     RegisterChannelWindows();
+    RegisterHudFrameWindows();
 }

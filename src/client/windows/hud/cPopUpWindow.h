@@ -90,6 +90,9 @@ public:
     int GetKind() const { return m_nKind; }
     int GetTarget() const { return m_nTarget; }
     int GetExtra() const { return m_nExtra; }
+    CsPoint GetAnchor() const { return m_ptAnchor; }  // the point SetPopup was given
+    int GetMinWidth() const { return m_nMinWidth; }
+    int GetYOffset() const { return m_nYOffset; }
     const cStringList& GetLines() const { return m_kLines; }
     CsPoint GetFrameSize() const { return {m_nFrameWidth, m_nFrameHeight}; }
     CsPoint GetDrawnPos() const { return m_ptDrawn; }

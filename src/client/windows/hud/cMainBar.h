@@ -1,0 +1,57 @@
+#pragma once
+// The main bar (window type 1): the row of eight menu buttons at the bottom right of the game screen over
+// a thin strip along the bottom edge. Each button opens a window or a main-bar menu; the hovered button
+// names itself in a text tooltip, with the key bound to its action where it has one. Anchored to the
+// right and bottom edges; not movable. Main thread only.
+
+#include "client/ui/cBaseWindow.h"
+
+#include <array>
+
+class cButton;
+class cSprite;
+
+class cMainBar : public cBaseWindow
+{
+public:
+    static constexpr int WINDOW_TYPE = 1;
+    // The buttons, in the order they stand.
+    enum eBUTTON : int {
+        BUTTON_EVENT = 0,
+        BUTTON_SEAL_MASTER,
+        BUTTON_ENCYCLOPEDIA,
+        BUTTON_BAG,
+        BUTTON_MISSION,
+        BUTTON_COMMUNITY,
+        BUTTON_STORE,
+        BUTTON_OPTION,
+        BUTTON_COUNT
+    };
+
+    cMainBar() = default;
+    ~cMainBar() override;
+
+    int GetWindowType() const override { return WINDOW_TYPE; }
+    void Destroy() override;
+    void Create(int nValue) override;
+    void Update(float* pfElapsed) override { (void)pfElapsed; }
+    // The buttons asked in the order event, encyclopedia, seal master, bag, mission, community, store,
+    // option; the first that reports a mouse state shows its tooltip and acts on a click.
+    int Update_ForMouse() override;
+    void Render() override;  // the strip, then the controls
+    void ResetDevice() override;
+
+    // Enables or disables one button (the partner's death and return switch the seal master).
+    void SetButtonEnable(int nIndex, bool bEnable);
+    cButton* GetButton(int nIndex) const;
+    cSprite* GetStrip() const { return m_pStrip; }
+
+private:
+    void OnClick(int nIndex);
+    void ShowTooltip(int nIndex);
+    void ToggleBag();
+    void ToggleEncyclopedia();
+
+    cSprite* m_pStrip = nullptr;  // owned
+    std::array<cButton*, BUTTON_COUNT> m_apButton{};  // the control list owns them
+};

@@ -1,0 +1,177 @@
+#include "client/windows/hud/cTacticsWindow.h"
+
+#include "client/object/CsC_ModelTable.h"
+#include "client/table/CsPelkoMng.h"
+#include "client/table/CsPelkoMng_records.h"
+#include "client/table/RecordLookup.h"
+#include "client/ui/CCursor.h"
+#include "client/ui/cGameInterface.h"
+#include "client/ui/cSprite.h"
+#include "client/windows/hud/HudFrameSupport.h"
+#include "client/windows/hud/cMainPelkoWindow.h"
+#include "client/windows/hud/cPopUpWindow.h"
+#include "client/windows/hud/cTooltip.h"
+#include "client/world/CDataMng.h"
+
+#include <string>
+
+namespace {
+
+constexpr int kSize = 36;
+constexpr int kTooltipWidth = 140;
+constexpr int kMenuExtraWidth = 120;
+
+cSprite* MakeOverlay(cWindow* pParent, const char* pcTexture)
+{
+    auto* pSprite = new cSprite;
+    pSprite->Init(pParent, 0, 0, kSize, kSize, pcTexture, false, 1.0f, 1.0f, 1.0f);
+    return pSprite;
+}
+
+int OpenPlaces()
+{
+    return g_pDataMng != nullptr ? g_pDataMng->GetTactics().GetOpenSlotCount() : 0;
+}
+
+bool IsPartnerDead()
+{
+    const auto* pFrame = g_pGameIF != nullptr
+                             ? dynamic_cast<cMainPelkoWindow*>(g_pGameIF->GetWindow(cMainPelkoWindow::WINDOW_TYPE))
+                             : nullptr;
+    return pFrame != nullptr && pFrame->IsBlink();
+}
+
+} // namespace
+
+cTacticsWindow::~cTacticsWindow()
+{
+    Destroy();
+}
+
+void cTacticsWindow::Destroy()
+{
+    DeleteScript();
+    for (cSprite** pp : {&m_pPortrait, &m_pActiveFrame, &m_pDeadMask, &m_pLock}) {
+        delete *pp;
+        *pp = nullptr;
+    }
+}
+
+void cTacticsWindow::Create(int nSlot)
+{
+    if (!BeginCreate())
+        return;
+    m_nSlot = nSlot >= 0 && nSlot < SLOT_COUNT ? nSlot : 0;
+    InitScript("TargetWindow\\TacticsTarget.tga", 76 + kSize * m_nSlot, 158, kSize, kSize, false);
+    m_pActiveFrame = MakeOverlay(GetRoot(), "TargetWindow\\TacticsTarget_X.tga");
+    m_pDeadMask = MakeOverlay(GetRoot(), "TargetWindow\\Pelko_Sub_Mask.tga");
+    m_pLock = MakeOverlay(GetRoot(), "TargetWindow\\TacticsTarget_Lock.tga");
+    SetTactics(m_nCreatureID);
+}
+
+void cTacticsWindow::SetTactics(uint32_t nCreatureID)
+{
+    delete m_pPortrait;
+    m_pPortrait = nullptr;
+    m_nCreatureID = nCreatureID;
+    m_bDimmed = false;
+    m_bActive = false;
+    if (nCreatureID == 0 || GetRoot() == nullptr || g_pPelkoMng == nullptr || g_pModelTable == nullptr)
+        return;
+    const CsPelkoMng::sINFO* pRecord = FindRecord(g_pPelkoMng->GetPelkoMap(), nCreatureID);
+    if (pRecord == nullptr)
+        return;
+    const std::string strPath = g_pModelTable->GetLargeIconPath(pRecord->nModelId);
+    m_pPortrait = new cSprite;
+    m_pPortrait->Init(GetRoot(), 2, 2, 32, 32, strPath.c_str(), false, 0.98f, 0.98f, 0.98f, false);
+}
+
+void cTacticsWindow::SetDimmed()
+{
+    m_bDimmed = true;
+    if (m_pPortrait != nullptr)
+        m_pPortrait->SetColor(0.5f, 0.5f, 0.5f);
+}
+
+bool cTacticsWindow::RenderPortraitAt(int x, int y, int nWidth, int nHeight)
+{
+    if (m_pPortrait == nullptr)
+        return false;
+    const CsPoint kSize = m_pPortrait->GetSize();
+    m_pPortrait->RenderSize(x, y, nWidth, nHeight);
+    m_pPortrait->SetSize(kSize.x, kSize.y);
+    return true;
+}
+
+bool cTacticsWindow::IsLocked() const
+{
+    return m_nSlot >= OpenPlaces();
+}
+
+bool cTacticsWindow::ShowsDeadMask() const
+{
+    return !IsLocked() && IsPartnerDead() && hud_frames::BattleTagSlot() < 0;
+}
+
+int cTacticsWindow::Update_ForMouse()
+{
+    const int nResult = cBaseWindow::Update_ForMouse();
+    if (nResult == 0 || g_pCursor == nullptr)
+        return nResult;
+    switch (g_pCursor->GetButtonState()) {
+    case CCursor::PRIMARY_DOWN:
+    case CCursor::PRIMARY_HELD:
+    case CCursor::SECONDARY_DOWN:
+    case CCursor::SECONDARY_HELD:
+        m_bMenuReady = true;
+        break;
+    case CCursor::NONE:
+        m_bMenuReady = false;
+        break;
+    default:
+        break;
+    }
+    if (!IsLocked() && g_pDataMng != nullptr && g_pDataMng->GetTactics().IsSlotUsed(m_nSlot)) {
+        if (cTooltip* pTooltip = hud_frames::MainTooltip()) {
+            const CsPoint kRoot = GetRootClient();
+            pTooltip->SetTooltip(kRoot.x, kRoot.y, kSize, kSize, kTooltipWidth, cTooltip::KIND_SLOT_LEVEL, m_nSlot,
+                                 static_cast<int>(m_nCreatureID));
+        }
+    }
+    return nResult;
+}
+
+bool cTacticsWindow::OnLButtonUp(CsPoint kPos)
+{
+    if (!IsShowWindow() || !IsInWindow(kPos) || !m_bMenuReady || m_pPortrait == nullptr || IsLocked())
+        return false;
+    m_bMenuReady = false;
+    const CsPoint kRoot = GetRootClient();
+    hud_frames::OpenPopup(kRoot.x, kRoot.y, kSize + kMenuExtraWidth, kSize, cPopUpWindow::KIND_MERCENARY, m_nSlot);
+    return true;
+}
+
+void cTacticsWindow::Render()
+{
+    RenderScript();
+    if (m_pLock == nullptr)
+        return;
+    if (IsLocked()) {
+        m_pLock->Render();
+        return;
+    }
+    if (m_bActive)
+        m_pActiveFrame->Render();
+    if (m_pPortrait != nullptr)
+        m_pPortrait->Render();
+    if (ShowsDeadMask())
+        m_pDeadMask->Render();
+}
+
+void cTacticsWindow::ResetDevice()
+{
+    ResetDeviceScript();
+    for (cSprite* pSprite : {m_pPortrait, m_pActiveFrame, m_pDeadMask, m_pLock})
+        if (pSprite != nullptr)
+            pSprite->ResetDevice();
+}

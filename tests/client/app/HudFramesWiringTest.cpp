@@ -1,0 +1,146 @@
+// The HUD frames as the running game wires them: the world's calls through the application's world
+// hooks reach the tamer and partner frames, the buff rows, the main bar and the mercenary slots, and the
+// world marks hand every target to the target window.
+#include "client/app/AppWorldHooks.h"
+#include "client/app/cWorldMarks.h"
+#include "client/object/CsC_AvObject.h"
+#include "client/shell/cResist.h"
+#include "client/shell/flow/CFlowMgr.h"
+#include "client/ui/WindowFactory.h"
+#include "client/ui/cButton.h"
+#include "client/ui/cGameInterface.h"
+#include "client/windows/hud/HudFrameWindows.h"
+#include "client/windows/hud/cBuffInfo.h"
+#include "client/windows/hud/cMainBar.h"
+#include "client/windows/hud/cMainPelkoWindow.h"
+#include "client/windows/hud/cTamerWindow.h"
+#include "client/windows/hud/cTargetWindow.h"
+#include "client/world/WorldHooks.h"
+#include "client/world/cBuffList.h"
+#include "engine/system/EngineStartup.h"
+#include "engine/system/NiAllocatorHolder.h"
+#include "engine/system/NiStandardAllocator.h"
+#include "support/ui/FontTestSupport.h"
+
+#include <map>
+#include <memory>
+
+namespace {
+
+// A character the world marks ring as a tamer.
+class MarkedTamer : public CsC_AvObject
+{
+public:
+    int32_t GetKind() override { return cWorldMarks::KIND_TAMER; }
+};
+
+class HudFramesWiring : public test::FontTest
+{
+protected:
+    void SetUp() override
+    {
+        m_pEngine = std::make_unique<NiAllocatorHolder>(new NiStandardAllocator, true);
+        EngineStartup(m_pEngine.get());
+        FontTest::SetUp();
+        SetScreen(1024, 768);
+        InstallWorldHooks();
+        for (int nType : {1, 3, 4, 5, 6, 17})
+            m_kSaved[nType] = UI::GetWindowCreator(nType);
+        RegisterHudFrameWindows();
+        m_pResist = std::make_unique<cResist>();
+        m_pFlows = std::make_unique<CFlowMgr>();
+        m_pFlows->Init();
+        ASSERT_NE(cGameInterface::Create(), nullptr);
+    }
+    void TearDown() override
+    {
+        g_pWorldMarks = nullptr;
+        cGameInterface::DestroyGameIF();
+        m_pFlows.reset();
+        m_pResist.reset();
+        for (const auto& kEntry : m_kSaved)
+            UI::RegisterWindowCreator(kEntry.first, kEntry.second);
+        RemoveWorldHooks();
+        FontTest::TearDown();
+        EngineShutdown();
+    }
+    template <class T> T* Open(int nSub = 0)
+    {
+        return dynamic_cast<T*>(g_pGameIF->OpenWindow(T::WINDOW_TYPE, nSub, nSub, false));
+    }
+
+    std::unique_ptr<NiAllocatorHolder> m_pEngine;
+    std::unique_ptr<cResist> m_pResist;
+    std::unique_ptr<CFlowMgr> m_pFlows;
+    std::map<int, UI::WindowCreator> m_kSaved;
+};
+
+TEST_F(HudFramesWiring, TheWorldsCallsReachTheFrames)
+{
+    auto* pTamerFrame = Open<cTamerWindow>();
+    auto* pPelkoFrame = Open<cMainPelkoWindow>();
+    auto* pBar = Open<cMainBar>();
+    cBuffInfo* apRows[3] = {Open<cBuffInfo>(0), Open<cBuffInfo>(1), Open<cBuffInfo>(2)};
+    ASSERT_TRUE(pTamerFrame != nullptr && pPelkoFrame != nullptr && pBar != nullptr);
+    for (cBuffInfo* pRow : apRows)
+        ASSERT_NE(pRow, nullptr);
+
+    CsC_AvObject kTamer;
+    CsC_AvObject kPartner;
+    cBuffList kTamerBuffs;
+    cBuffList kPartnerBuffs;
+    GetWorldHooks().SetWindowsTamer(&kTamer);
+    GetWorldHooks().BindMainPartner(&kPartner);
+    GetWorldHooks().SetBuffWindowsList(&kTamerBuffs);
+    GetWorldHooks().SetPartnerBuffList(&kPartnerBuffs);
+    GetWorldHooks().SetPartnerBattleMark(true);
+    GetWorldHooks().SetMainBarBattleLayout(true);
+    EXPECT_EQ(pTamerFrame->GetTamer(), &kTamer);
+    EXPECT_EQ(pPelkoFrame->GetPelko(), &kPartner);
+    EXPECT_EQ(apRows[0]->GetBuffList(), &kTamerBuffs);
+    EXPECT_EQ(apRows[1]->GetBuffList(), &kPartnerBuffs);
+    EXPECT_EQ(apRows[2]->GetBuffList(), &kTamerBuffs);
+    EXPECT_TRUE(pPelkoFrame->IsBattle());
+    EXPECT_FALSE(pBar->GetButton(cMainBar::BUTTON_SEAL_MASTER)->IsEnable()) << "no seal master in battle";
+    GetWorldHooks().SetMainBarBattleLayout(false);
+    EXPECT_TRUE(pBar->GetButton(cMainBar::BUTTON_SEAL_MASTER)->IsEnable());
+
+    GetWorldHooks().SetBuffWindowsList(nullptr);
+    EXPECT_FALSE(apRows[0]->IsShowWindow());
+}
+
+TEST_F(HudFramesWiring, TheWorldMarksHandTheTargetToTheTargetWindow)
+{
+    cWorldMarks kMarks;
+    g_pWorldMarks = &kMarks;
+    auto* pWindow = Open<cTargetWindow>();
+    ASSERT_NE(pWindow, nullptr);
+    MarkedTamer kTamer;
+    GetWorldHooks().SetTarget(&kTamer, false);
+    EXPECT_EQ(pWindow->GetTargetObject(), &kTamer);
+    EXPECT_TRUE(pWindow->IsShowWindow());
+    EXPECT_EQ(GetWorldHooks().GetTargetWindowObject(), &kTamer);
+    kMarks.ClearTarget();
+    EXPECT_FALSE(pWindow->IsShowWindow());
+    EXPECT_EQ(GetWorldHooks().GetTargetWindowObject(), nullptr);
+}
+
+} // namespace
+
+#include "client/ui/GameInterfaceHooks.h"
+#include "client/app/AppGameInterfaceHooks.h"
+#include "client/windows/hud/cTacticsWindow.h"
+
+namespace {
+
+TEST_F(HudFramesWiring, AMercenaryIconDrawsThePortraitOfItsSlotOnlyWhenTheSlotHasOne)
+{
+    InstallGameInterfaceHooks();
+    EXPECT_FALSE(UI::GetGameInterfaceHooks().RenderMercenaryPortrait(0, 10, 10, 32, 32)) << "no slot window";
+    auto* pSlot = Open<cTacticsWindow>(0);
+    ASSERT_NE(pSlot, nullptr);
+    EXPECT_FALSE(UI::GetGameInterfaceHooks().RenderMercenaryPortrait(0, 10, 10, 32, 32)) << "no creature";
+    RemoveGameInterfaceHooks();
+}
+
+} // namespace
