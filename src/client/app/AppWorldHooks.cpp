@@ -18,6 +18,7 @@ public:
         else
             sWORLD_HOOKS::DeleteObject(pObject);
     }
+    void QueueLoaderUnit(sTCUnit* pUnit) override { cWorldMarks::QueueLoaderUnit(pUnit); }
     void ReleaseObject(CsC_AvObject* pObject) override
     {
         if (g_pWorldMarks != nullptr)

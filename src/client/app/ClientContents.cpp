@@ -11,6 +11,7 @@
 
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/integrity/cResourectIntegrityChecker.h"
+#include "client/windows/hud/CNeonDisplayContents.h"
 #include "client/world/CKestCenterContents.h"
 
 IUIContentBase* CreateClientContents(int nContentsID)
@@ -36,6 +37,8 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new CServerRelocateContents;
     case CONTENTS_KEST_CENTER:
         return new CKestCenterContents;
+    case CONTENTS_NEON_DISPLAY:
+        return new CNeonDisplayContents;
     default:
         return nullptr;
     }

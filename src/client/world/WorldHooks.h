@@ -15,6 +15,7 @@ class CsC_AvObject;
 class cBaseWindow;
 class cBuffList;
 class cCharImage;
+struct sTCUnit;
 
 class sWORLD_HOOKS
 {
@@ -28,6 +29,9 @@ public:
     // Hands an object that left the world to the loader's delete thread. Absent: the request is queued
     // straight (QueueObjectDelete).
     virtual void DeleteObject(CsC_AvObject* pObject);
+    // Hands a load request (its owner and path filled) to the character loader. Absent: the request goes
+    // back to its free list and nothing loads.
+    virtual void QueueLoaderUnit(sTCUnit* pUnit);
     // An object is leaving the world: forget it as the target and wherever else it is marked.
     virtual void ReleaseObject(CsC_AvObject* /*pObject*/) {}
     // A figure drawn this frame in place of a simplified character.
