@@ -2,6 +2,7 @@
 
 #include "client/app/cWorldMarks.h"
 #include "client/ui/cGameInterface.h"
+#include "client/windows/hud/cRegionBanner.h"
 #include "client/world/WorldHooks.h"
 #include "client/world/cTalkScene.h"
 
@@ -63,6 +64,11 @@ public:
     {
         if (g_pWorldMarks != nullptr)
             g_pWorldMarks->HideMovePoint();
+    }
+    void SetRegionName(const wchar_t* szName, int32_t nKind) override
+    {
+        if (g_pRegionBanner != nullptr && szName != nullptr)
+            g_pRegionBanner->SetRegionName(szName, nKind);
     }
     bool IsTradeShown() override { return cGameInterface::IsShowWindowSafe(cGameInterface::WT_TRADE); }
     void PlayQuestScene(int32_t nSceneID) override

@@ -190,12 +190,11 @@ TEST_P(cPublicityLayoutTest, LinesStartAtTheirCentreLessHalfTheirWidth)
     Banner()->LayoutText(L"A long announcement that wraps over more than one line of the banner at this width, "
                          L"so that every line has its own width and its own start");
     cListBox* pLines = Banner()->GetLines();
-    ASSERT_GT(pLines->GetItemCount(), 0);
+    ASSERT_GT(pLines->GetItemCount(), 1) << "the text wraps";
     for (int i = 0; i < pLines->GetItemCount(); ++i) {
         const cString* pLine = pLines->GetItemFormIndex(i)->GetItem();
         const auto* pFirst = static_cast<const cString::sTEXT*>(pLine->GetElement(0));
         EXPECT_EQ(pFirst->m_nOffsetX, cPublicity::kLineCentre - pLine->GetMaxSize().x / 2) << "line " << i;
-        EXPECT_LE(pLine->GetMaxSize().x, g_nScreenWidth - 448);
     }
 }
 

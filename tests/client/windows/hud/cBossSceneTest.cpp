@@ -22,6 +22,16 @@ constexpr int32_t kBossModel = 54004;
 
 class cBossSceneTest : public test::FontTest {
 protected:
+    void SetUp() override
+    {
+        FontTest::SetUp();
+        m_kScene.Create();
+    }
+    void TearDown() override
+    {
+        m_kScene.ClearBossEntries();
+        FontTest::TearDown();
+    }
     void Frames(float fSeconds, float fStep = 0.5f)
     {
         for (float t = 0.0f; t < fSeconds - 1e-4f; t += fStep)

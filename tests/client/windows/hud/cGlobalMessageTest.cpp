@@ -131,8 +131,8 @@ TEST_F(cGlobalMessageTest, TwoLevelUpsInOneFrameAreShownOneAfterTheOther)
     // 1 s in, the hold counter from 5 down below 1, 1 s out.
     EXPECT_EQ(fTime, 6.75f) << "1.25 s to pass alpha 1, 4.25 s to bring 5 below 1, 1.25 s to pass 0";
     ASSERT_EQ(m_kMessages.GetMessages().size(), 1u);
-    Frame(0.25f);
-    EXPECT_FLOAT_EQ(Message(0).GetBackgroundAlpha(), 0.25f) << "the second starts once the first is done";
+    EXPECT_FLOAT_EQ(Message(0).GetBackgroundAlpha(), 0.25f)
+        << "the walk goes on to the second in the frame the first is done";
 }
 
 TEST_F(cGlobalMessageTest, TheBackgroundRunsThroughItsStates)
