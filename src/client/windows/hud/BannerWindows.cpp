@@ -62,45 +62,18 @@ void RegisterBossScenePart()
     RegisterInterfacePart(UI::PART_BOSS_SCENE, std::move(kHandlers));
 }
 
-void RegisterGlobalMessagePart()
+// A part held by one global that is made, updated and drawn as a whole (its render answers whether it drew).
+template <class T> void RegisterKeeperPart(int nPart, T*& rpGlobal)
 {
     sINTERFACE_PART_HANDLERS kHandlers;
-    kHandlers.Create = [] { Remake(g_pGlobalMessage); };
-    kHandlers.Destroy = [] { Forget(g_pGlobalMessage); };
-    kHandlers.Update = [](float fElapsed) {
-        if (g_pGlobalMessage != nullptr)
-            g_pGlobalMessage->Update(fElapsed);
+    kHandlers.Create = [&rpGlobal] { Remake(rpGlobal); };
+    kHandlers.Destroy = [&rpGlobal] { Forget(rpGlobal); };
+    kHandlers.Update = [&rpGlobal](float fElapsed) {
+        if (rpGlobal != nullptr)
+            rpGlobal->Update(fElapsed);
     };
-    kHandlers.Render = [](int) {
-        if (g_pGlobalMessage == nullptr)
-            return false;
-        g_pGlobalMessage->Render();
-        return true;
-    };
-    RegisterInterfacePart(UI::PART_GLOBAL_MESSAGE, std::move(kHandlers));
-}
-
-void RegisterBannerParts()
-{
-    sINTERFACE_PART_HANDLERS kQueue;
-    kQueue.Create = [] { Remake(g_pAchieveBannerList); };
-    kQueue.Destroy = [] { Forget(g_pAchieveBannerList); };
-    kQueue.Update = [](float fElapsed) {
-        if (g_pAchieveBannerList != nullptr)
-            g_pAchieveBannerList->Update(fElapsed);
-    };
-    kQueue.Render = [](int) { return g_pAchieveBannerList != nullptr && g_pAchieveBannerList->Render(); };
-    RegisterInterfacePart(UI::PART_BANNER_QUEUE, std::move(kQueue));
-
-    sINTERFACE_PART_HANDLERS kPlayer;
-    kPlayer.Create = [] { Remake(g_pRegionBanner); };
-    kPlayer.Destroy = [] { Forget(g_pRegionBanner); };
-    kPlayer.Update = [](float fElapsed) {
-        if (g_pRegionBanner != nullptr)
-            g_pRegionBanner->Update(fElapsed);
-    };
-    kPlayer.Render = [](int) { return g_pRegionBanner != nullptr && g_pRegionBanner->Render(); };
-    RegisterInterfacePart(UI::PART_BANNER_PLAYER, std::move(kPlayer));
+    kHandlers.Render = [&rpGlobal](int) { return rpGlobal != nullptr && rpGlobal->Render(); };
+    RegisterInterfacePart(nPart, std::move(kHandlers));
 }
 
 } // namespace
@@ -109,6 +82,7 @@ void RegisterBannerWindows()
 {
     UI::RegisterWindowCreator(cPublicity::kType, &MakePublicity);
     RegisterBossScenePart();
-    RegisterGlobalMessagePart();
-    RegisterBannerParts();
+    RegisterKeeperPart(UI::PART_GLOBAL_MESSAGE, g_pGlobalMessage);
+    RegisterKeeperPart(UI::PART_BANNER_QUEUE, g_pAchieveBannerList);
+    RegisterKeeperPart(UI::PART_BANNER_PLAYER, g_pRegionBanner);
 }

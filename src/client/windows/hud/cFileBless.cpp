@@ -22,11 +22,6 @@ cFileBless::cFileBless()
                    g_nScreenHeight / 5 - 165);
 }
 
-cFileBless::~cFileBless()
-{
-    DeleteGlobalLines(m_kLines);
-}
-
 void cFileBless::AddLine(const std::wstring& kName1, const std::wstring& kName2, const std::wstring& kCreature,
                          const std::wstring& kItem)
 {
@@ -39,22 +34,10 @@ void cFileBless::AddLine(const std::wstring& kName1, const std::wstring& kName2,
     PlaceRow(pLine->apText, 2, y);
     PlaceRow(pLine->apText + 2, 1, y + 24);
     PlaceRow(pLine->apText + 3, 1, y + 48);
-    pLine->fAlpha = 0.0f;
-    pLine->nState = STATE_FADE_IN;
-    m_kLines.push_back(pLine);
-    StartLine(false, false);
+    AppendLine(pLine, false);
 }
 
 int cFileBless::Update(float fElapsed)
 {
-    UpdateBackground(g_fDeltaTime, g_fDeltaTime, true, false);
-    UpdateGlobalLines(m_kLines, fElapsed);
-    return m_nBackState;
-}
-
-bool cFileBless::Render()
-{
-    RenderBackground();
-    RenderGlobalLines(m_kLines);
-    return !m_kLines.empty();
+    return UpdateAll(fElapsed, g_fDeltaTime, true, false);
 }

@@ -5,29 +5,19 @@
 
 #include "client/windows/hud/cGlobal.h"
 
-class cFileBless : public cGlobal
+class cFileBless : public TGlobalAnnouncement<4>
 {
 public:
-    // The line record: texts 0 and 1 the halves of the first row, 2 the second row, 3 the third.
-    using sLINE = TGlobalLine<4>;
-
     static constexpr const char* kBackground = "System_Buff\\Buff_Effect_";
     static constexpr int kBackgroundWidth = 800;
     static constexpr int kBackgroundHeight = 370;
     static constexpr int kItemPointSize = 19;
 
     cFileBless();
-    ~cFileBless() override;  // releases and frees every line left
 
     // A line of the four texts (opacity 0, state 0), appended; the background starts fading in.
     void AddLine(const std::wstring& kName1, const std::wstring& kName2, const std::wstring& kCreature,
                  const std::wstring& kItem);
 
     int Update(float fElapsed) override;
-    bool Render() override;
-
-    const std::list<sLINE*>& GetLines() const { return m_kLines; }
-
-private:
-    std::list<sLINE*> m_kLines;
 };

@@ -141,3 +141,39 @@ template <class LINE> void DeleteGlobalLines(std::list<LINE*>& kLines)
     }
     kLines.clear();
 }
+
+// The kinds' common body: the lines of texts of N texts each, the walk that advances them, the drawing and
+// the release of the lines left.
+template <int N> class TGlobalAnnouncement : public cGlobal
+{
+public:
+    using sLINE = TGlobalLine<N>;
+
+    ~TGlobalAnnouncement() override { DeleteGlobalLines(m_kLines); }
+    bool Render() override
+    {
+        RenderBackground();
+        RenderGlobalLines(m_kLines);
+        return !m_kLines.empty();
+    }
+    const std::list<sLINE*>& GetLines() const { return m_kLines; }
+
+protected:
+    // The line (opacity 0, fading in) joins the end and the background starts fading in.
+    void AppendLine(sLINE* pLine, bool bCountHold)
+    {
+        const bool bFirst = m_kLines.empty();
+        m_kLines.push_back(pLine);
+        StartLine(bCountHold, bFirst);
+    }
+    // The background's step with its own time, then the lines' with the frame time.
+    int UpdateAll(float fElapsed, float fBackgroundTime, bool bHoldAtFadeIn, bool bClearHoldAtEnd)
+    {
+        UpdateBackground(fBackgroundTime, fBackgroundTime, bHoldAtFadeIn, bClearHoldAtEnd);
+        UpdateGlobalLines(m_kLines, fElapsed);
+        return m_nBackState;
+    }
+
+    std::list<sLINE*> m_kLines;
+};
+

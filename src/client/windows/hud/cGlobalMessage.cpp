@@ -54,8 +54,10 @@ void cGlobalMessage::Update(float fElapsed)
     }
 }
 
-void cGlobalMessage::Render()
+bool cGlobalMessage::Render()
 {
+    bool bDrew = false;
     for (const std::unique_ptr<cGlobal>& pMessage : m_kMessages)
-        pMessage->Render();
+        bDrew = pMessage->Render() || bDrew;
+    return bDrew;
 }

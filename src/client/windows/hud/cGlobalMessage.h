@@ -26,7 +26,8 @@ public:
     void AddMessage(int32_t nKind, const std::wstring& kText1, const std::wstring& kText2 = {},
                     const std::wstring& kText3 = {}, const std::wstring& kText4 = {});
     void Update(float fElapsed);
-    void Render();
+    // Draws every announcement (those not started are at alpha 0); true when one has lines.
+    bool Render();
 
     const std::list<std::unique_ptr<cGlobal>>& GetMessages() const { return m_kMessages; }
 

@@ -20,11 +20,6 @@ cLevelUpMsg::cLevelUpMsg()
                    g_nScreenHeight / 5 - 140);
 }
 
-cLevelUpMsg::~cLevelUpMsg()
-{
-    DeleteGlobalLines(m_kLines);
-}
-
 void cLevelUpMsg::AddLine(const std::wstring& kTamer, const std::wstring& kItem, const std::wstring& kLevel)
 {
     auto* pLine = new sLINE;
@@ -37,21 +32,10 @@ void cLevelUpMsg::AddLine(const std::wstring& kTamer, const std::wstring& kItem,
     const int y = g_nScreenHeight / 5;
     PlaceRow(pLine->apText, 4, y + 25);
     PlaceRow(pLine->apText + 4, 2, y + 60);
-    const bool bFirst = m_kLines.empty();
-    m_kLines.push_back(pLine);
-    StartLine(true, bFirst);
+    AppendLine(pLine, true);
 }
 
 int cLevelUpMsg::Update(float fElapsed)
 {
-    UpdateBackground(fElapsed, fElapsed, false, true);
-    UpdateGlobalLines(m_kLines, fElapsed);
-    return m_nBackState;
-}
-
-bool cLevelUpMsg::Render()
-{
-    RenderBackground();
-    RenderGlobalLines(m_kLines);
-    return !m_kLines.empty();
+    return UpdateAll(fElapsed, fElapsed, false, true);
 }

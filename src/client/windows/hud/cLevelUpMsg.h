@@ -5,25 +5,16 @@
 
 #include "client/windows/hud/cGlobal.h"
 
-class cLevelUpMsg : public cGlobal
+class cLevelUpMsg : public TGlobalAnnouncement<6>
 {
 public:
-    using sLINE = TGlobalLine<6>;
-
     static constexpr const char* kBackground = "Exp_notice\\Exp_Notice_000";
     static constexpr int kBackgroundWidth = 1000;
     static constexpr int kBackgroundHeight = 370;
 
     cLevelUpMsg();
-    ~cLevelUpMsg() override;
 
     void AddLine(const std::wstring& kTamer, const std::wstring& kItem, const std::wstring& kLevel);
 
     int Update(float fElapsed) override;
-    bool Render() override;
-
-    const std::list<sLINE*>& GetLines() const { return m_kLines; }
-
-private:
-    std::list<sLINE*> m_kLines;
 };

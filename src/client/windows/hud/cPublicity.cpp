@@ -22,6 +22,8 @@ constexpr int kBackgroundPad = 50;
 
 cPublicity::~cPublicity()
 {
+    if (IsCreated())
+        Destroy();
     if (m_pContents != nullptr)
         m_pContents->RemoveObserver(this);
 }

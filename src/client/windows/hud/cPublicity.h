@@ -23,7 +23,7 @@ public:
     static constexpr const char* kBackground = "CommonUI\\bg_notice.tga";
 
     cPublicity() = default;
-    ~cPublicity() override; // leaves the content's observers
+    ~cPublicity() override; // deletes its controls and leaves the content's observers
 
     bool BindContents() override;
     int GetWindowType() const override { return kType; }

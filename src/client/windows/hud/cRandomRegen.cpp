@@ -12,11 +12,6 @@ cRandomRegen::cRandomRegen()
                    g_nScreenHeight / 5 - 140);
 }
 
-cRandomRegen::~cRandomRegen()
-{
-    DeleteGlobalLines(m_kLines);
-}
-
 void cRandomRegen::AddLine(const std::wstring& kMonster, bool bDefeated)
 {
     wchar_t szName[160] = {};
@@ -27,21 +22,10 @@ void cRandomRegen::AddLine(const std::wstring& kMonster, bool bDefeated)
     pLine->apText[2] =
         MakeText(TranslateKorToEng(bDefeated ? L"을 처치하였습니다." : L"이 나타났습니다."), kPointSize, kGrey);
     PlaceRow(pLine->apText, 3, g_nScreenHeight / 5 + 37);
-    const bool bFirst = m_kLines.empty();
-    m_kLines.push_back(pLine);
-    StartLine(true, bFirst);
+    AppendLine(pLine, true);
 }
 
 int cRandomRegen::Update(float fElapsed)
 {
-    UpdateBackground(g_fDeltaTime, g_fDeltaTime, false, true);
-    UpdateGlobalLines(m_kLines, fElapsed);
-    return m_nBackState;
-}
-
-bool cRandomRegen::Render()
-{
-    RenderBackground();
-    RenderGlobalLines(m_kLines);
-    return !m_kLines.empty();
+    return UpdateAll(fElapsed, g_fDeltaTime, false, true);
 }

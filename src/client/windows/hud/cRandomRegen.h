@@ -5,25 +5,16 @@
 
 #include "client/windows/hud/cGlobal.h"
 
-class cRandomRegen : public cGlobal
+class cRandomRegen : public TGlobalAnnouncement<3>
 {
 public:
-    using sLINE = TGlobalLine<3>;
-
     static constexpr const char* kBackground = "Random_Regen\\Random_Regen_";
     static constexpr int kBackgroundWidth = 840;
     static constexpr int kBackgroundHeight = 370;
 
     cRandomRegen();
-    ~cRandomRegen() override;
 
     void AddLine(const std::wstring& kMonster, bool bDefeated);
 
     int Update(float fElapsed) override;
-    bool Render() override;
-
-    const std::list<sLINE*>& GetLines() const { return m_kLines; }
-
-private:
-    std::list<sLINE*> m_kLines;
 };
