@@ -12,6 +12,7 @@
 #include "base/StringReplace.h"
 
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -89,9 +90,12 @@ void CNeonDisplayContents::OnNeonDisplay(void* pPayload)
     if (pPayload == nullptr)
         return;
     const auto& kAnnouncement = *static_cast<const net::sNEON_DISPLAY*>(pPayload);
-    if (kAnnouncement.nValue >= std::size(kTemplates))
+    // A text left empty (its template missing) would close the banner while this content tells it to
+    // show, taking the window off the observers in the middle of the walk over them: it is not queued.
+    std::wstring kText = MakeText(kAnnouncement);
+    if (kText.empty())
         return;
-    m_kQueue.push_back(MakeText(kAnnouncement));
+    m_kQueue.push_back(std::move(kText));
     if (g_pGameIF == nullptr || g_pGameIF->IsShowWindow(kBannerWindow))
         return;
     g_pGameIF->OpenWindow(kBannerWindow, 0, 0, true);

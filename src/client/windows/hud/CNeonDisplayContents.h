@@ -37,8 +37,8 @@ public:
     void OnGameEnter() override; // registers the handler of event 394
     void OnGameLeave() override; // removes it
 
-    // Builds the text of an announcement by its kind (0 to 3; others are ignored) and queues it; opens
-    // the banner window and tells it when the window is not shown.
+    // Builds the text of an announcement by its kind (0 to 3; others, and a text left empty, are ignored)
+    // and queues it; opens the banner window and tells it when the window is not shown.
     void OnNeonDisplay(void* pPayload);
     // The text of an announcement; empty for an unknown kind.
     static std::wstring MakeText(const net::sNEON_DISPLAY& kAnnouncement);

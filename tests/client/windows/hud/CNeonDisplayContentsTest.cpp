@@ -144,6 +144,17 @@ TEST_F(CNeonDisplayContentsTest, AKindOfFourOrAboveShowsNothing)
     EXPECT_EQ(Contents().GetQueuedCount(), 0u);
 }
 
+TEST(CNeonDisplayContents, AnAnnouncementWithoutItsTemplateOpensNoBanner)
+{
+    GameEventMng kEvents;
+    CNeonDisplayContents kContents;
+    kContents.OnGameEnter();
+    net::sNEON_DISPLAY kNeon = Announcement(3, "Ann", 1, 2);
+    kEvents.FireEvent(net::GE_NEON_DISPLAY, &kNeon);
+    EXPECT_EQ(kContents.GetQueuedCount(), 0u) << "no UI text table: nothing to show";
+    kContents.OnGameLeave();
+}
+
 TEST_F(CNeonDisplayContentsTest, TheTokensOfEachKind)
 {
     const struct
