@@ -93,7 +93,7 @@ TEST_F(BannerPortWiring, TheAnnouncementsReachTheGlobalMessageInUtf16)
     EXPECT_EQ(g_pGlobalMessage->GetMessages().size(), 1u);
 }
 
-TEST(BannerWorldWiring, TheBossModelsLoadRequestGoesBackToItsListWithoutALoader)
+TEST_F(BannerPortWiring, TheBossModelsLoadRequestGoesBackToItsListWithoutALoader)
 {
     InstallWorldHooks();
     sTCUnit* pUnit = sTCUnit::Alloc(sTCUnit::KIND_KFM, 0);
