@@ -6,6 +6,9 @@
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/FindObjectByUID16.h"
+#include "client/world/cCharacterSeam.h"
+#include "client/object/CsC_AvObject.h"
+#include "client/object/CsC_EffectProp.h"
 #include "client/windows/WindowsHooks.h"
 #include "client/windows/hud/MessageBoxValues.h"
 #include "client/windows/hud/MessagePrint.h"
@@ -47,6 +50,12 @@ public:
         return true;
     }
     void PostQuit() override { PostQuitMessage(0); }
+    void AddTamerTableEffect(const char* szName) override
+    {
+        CsC_AvObject* pTamer = GetCharacterSeam().GetPlayerTamer();
+        if (CsC_EffectProp* pEffects = pTamer != nullptr ? pTamer->GetEffectProp() : nullptr)
+            pEffects->AddTableEffect(szName);
+    }
 };
 
 CAppMessageHooks s_kMessages;

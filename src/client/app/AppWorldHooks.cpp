@@ -8,6 +8,7 @@
 #include "client/windows/hud/cTacticsWindow.h"
 #include "client/windows/hud/cTamerWindow.h"
 #include "client/windows/hud/cTargetWindow.h"
+#include "client/windows/hud/cRegionBanner.h"
 #include "client/world/WorldHooks.h"
 #include "client/world/cTalkScene.h"
 
@@ -30,6 +31,7 @@ public:
         else
             sWORLD_HOOKS::DeleteObject(pObject);
     }
+    void QueueLoaderUnit(sTCUnit* pUnit) override { cWorldMarks::QueueLoaderUnit(pUnit); }
     void ReleaseObject(CsC_AvObject* pObject) override
     {
         if (g_pWorldMarks != nullptr)
@@ -74,6 +76,11 @@ public:
     {
         if (g_pWorldMarks != nullptr)
             g_pWorldMarks->HideMovePoint();
+    }
+    void SetRegionName(const wchar_t* szName, int32_t nKind) override
+    {
+        if (g_pRegionBanner != nullptr && szName != nullptr)
+            g_pRegionBanner->SetRegionName(szName, nKind);
     }
     bool IsTradeShown() override { return cGameInterface::IsShowWindowSafe(cGameInterface::WT_TRADE); }
     void PlayQuestScene(int32_t nSceneID) override

@@ -13,6 +13,7 @@
 #include "client/shell/integrity/cResourectIntegrityChecker.h"
 #include "client/windows/hud/ChannelContents.h"
 #include "client/windows/hud/DamageMeterContents.h"
+#include "client/windows/hud/CNeonDisplayContents.h"
 #include "client/world/CKestCenterContents.h"
 
 IUIContentBase* CreateClientContents(int nContentsID)
@@ -42,6 +43,8 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new ChannelContents;
     case CONTENTS_DAMAGE_METER:
         return new DamageMeterContents;
+    case CONTENTS_NEON_DISPLAY:
+        return new CNeonDisplayContents;
     default:
         return nullptr;
     }

@@ -6,6 +6,8 @@
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/hud/MessageBoxValues.h"
+#include "client/windows/hud/cBossScene.h"
+#include "client/windows/hud/cGlobalMessage.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "client/windows/hud/cRaidRank.h"
 #include "client/windows/system/cSeparate.h"
@@ -13,6 +15,7 @@
 #include "client/world/cCharacterSeam.h"
 #include "client/world/cTacticsAni.h"
 
+#include "base/StringConvert.h"
 #include "net/NetText.h"
 
 #include <algorithm>
@@ -115,6 +118,51 @@ public:
         const float* pColour = kRow.bDefaultColor ? kRaidWhite : kRow.aColor;
         pWindow->AddLine(pWindow->GetLineCount(), static_cast<int>(kRow.nRank), strTamer, strPartner,
                          static_cast<int>(kRow.nValue), pColour[0], pColour[1], pColour[2]);
+    }
+
+    // --- the boss scene: 1059 a boss comes out, 1060 its gate opens, 1061 it is gone, 1111 a timed
+    // warning, and the field-boss list of the game-data init packet ---
+    void AddGuildMark(uint32_t nMonsterID, uint32_t nValue, uint32_t nCount) override
+    {
+        if (g_pBossScene != nullptr)
+            g_pBossScene->BossAppear(nMonsterID, nValue, static_cast<int>(nCount));
+    }
+    void AddMark(uint32_t nMonsterID, uint32_t nCount) override
+    {
+        if (g_pBossScene != nullptr)
+            g_pBossScene->BossGate(nMonsterID, static_cast<int>(nCount));
+    }
+    void RemoveMark(uint32_t nMonsterID) override
+    {
+        if (g_pBossScene != nullptr)
+            g_pBossScene->RemoveBossEntry(nMonsterID);
+    }
+    void StartWarning(float fMilliseconds) override
+    {
+        if (g_pBossScene != nullptr)
+            g_pBossScene->StartWarning(fMilliseconds);
+    }
+    void ClearBossList() override
+    {
+        if (g_pBossScene != nullptr)
+            g_pBossScene->ClearBossEntries();
+    }
+    void AddBoss(const sBOSS_ENTRY& kEntry) override
+    {
+        if (g_pBossScene != nullptr)
+            g_pBossScene->AddBossEntry(kEntry.nBossID, kEntry.nValue, kEntry.nCount);
+    }
+    // The announcements' texts travel in code page 949; the list takes them in UTF-16.
+    void AddGlobalMessage(int32_t nKind, const char* szText1, const char* szText2, const char* szText3,
+                          const char* szText4) override
+    {
+        if (g_pGlobalMessage == nullptr)
+            return;
+        std::wstring akTexts[4];
+        const char* apTexts[4] = {szText1, szText2, szText3, szText4};
+        for (int i = 0; i < 4; ++i)
+            ConvertCStrToWide(akTexts[i], apTexts[i]);
+        g_pGlobalMessage->AddMessage(nKind, akTexts[0], akTexts[1], akTexts[2], akTexts[3]);
     }
 
 private:

@@ -31,3 +31,5 @@ bool sWINDOWS_HOOKS::GetTamerDistanceTo(int nObjectId, float& fDistance)
 void sWINDOWS_HOOKS::ClosePartnerDeletePrompt() {}
 
 void sWINDOWS_HOOKS::PostQuit() {}
+
+void sWINDOWS_HOOKS::AddTamerTableEffect(const char*) {}

@@ -18,6 +18,8 @@ public:
     virtual void ClosePartnerDeletePrompt();
     // Ends the program: posts the quit message to the main thread's queue. Default: nothing.
     virtual void PostQuit();
+    // Attaches the effect table's effect of the name to the player's tamer. Default: nothing.
+    virtual void AddTamerTableEffect(const char* szName);
 };
 
 // The installed hooks, or the ones that answer "absent".

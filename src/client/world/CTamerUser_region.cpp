@@ -6,10 +6,16 @@
 #include "client/object/CsC_World.h"
 #include "client/shell/ClientTick.h"
 #include "client/shell/sound/CSoundMgr.h"
+#include "client/table/CsMapListMng.h"
+#include "client/table/CsMapRegionMng.h"
 #include "client/table/CsWeatherMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/WorldHooks.h"
 #include "client/world/cTalkScene.h"
+
+#include <cwchar>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -18,6 +24,31 @@ constexpr int32_t kRegionKeyPerMap = 100;
 constexpr int32_t kEffectSnow = 0;
 constexpr int32_t kEffectRain = 1;
 constexpr int32_t kWeatherOff = -1;
+constexpr int32_t kBannerMap = 0;
+constexpr int32_t kBannerRegion = 1;
+
+// A table's name, which a record read from a file need not end.
+template <size_t N> std::wstring TableName(const wchar_t (&szName)[N])
+{
+    return std::wstring(szName, wcsnlen(szName, N));
+}
+
+// The place's banner: the map's name the first time a region is found after entering the map, then a
+// named region's name when the tamer enters it (outside every region the map's own name stays).
+void AnnounceRegion(uint32_t nMapID, int32_t nRegion, bool bFirst)
+{
+    const auto nMap = static_cast<int32_t>(nMapID);
+    if (bFirst) {
+        if (const CsMapListMng::sMAP* pMap = g_pMapListMng != nullptr ? g_pMapListMng->FindMap(nMap) : nullptr)
+            GetWorldHooks().SetRegionName(TableName(pMap->szName).c_str(), kBannerMap);
+        return;
+    }
+    if (nRegion < 0 || g_pMapRegionMng == nullptr)
+        return;
+    const CsMapRegionMng::RegionList& kRegions = g_pMapRegionMng->GetRegionList(nMap);
+    if (static_cast<size_t>(nRegion) < kRegions.size())
+        GetWorldHooks().SetRegionName(TableName(kRegions[static_cast<size_t>(nRegion)].szName).c_str(), kBannerRegion);
+}
 
 } // namespace
 
@@ -45,6 +76,7 @@ void CTamerUser::UpdateRegion()
     const void* pMusicRecord = kFound.pRegion != nullptr ? kFound.pRegion : kFound.pMap;
     if ((m_bFirstRegion != 0 || pMusicRecord != m_pRegionRecord) && g_pSoundMgr != nullptr && kFound.szMusic != nullptr)
         g_pSoundMgr->PlayMusic(kFound.szMusic, 0.0f);
+    AnnounceRegion(nMapID, nRegion, m_bFirstRegion != 0);
     m_bFirstRegion = 0;
     m_pRegionRecord = pMusicRecord;
     m_szRegionMusic = kFound.szMusic;

@@ -19,6 +19,12 @@ void sWORLD_HOOKS::DeleteObject(CsC_AvObject* pObject)
     QueueObjectDelete(pObject);
 }
 
+void sWORLD_HOOKS::QueueLoaderUnit(sTCUnit* pUnit)
+{
+    if (pUnit != nullptr)
+        sTCUnit::Release(pUnit);
+}
+
 sWORLD_HOOKS& GetWorldHooks()
 {
     return s_kWorldHooks.Get();

@@ -15,6 +15,7 @@ class CsC_AvObject;
 class cBaseWindow;
 class cBuffList;
 class cCharImage;
+struct sTCUnit;
 
 class sWORLD_HOOKS
 {
@@ -28,6 +29,9 @@ public:
     // Hands an object that left the world to the loader's delete thread. Absent: the request is queued
     // straight (QueueObjectDelete).
     virtual void DeleteObject(CsC_AvObject* pObject);
+    // Hands a load request (its owner and path filled) to the character loader. Absent: the request goes
+    // back to its free list and nothing loads.
+    virtual void QueueLoaderUnit(sTCUnit* pUnit);
     // An object is leaving the world: forget it as the target and wherever else it is marked.
     virtual void ReleaseObject(CsC_AvObject* /*pObject*/) {}
     // A figure drawn this frame in place of a simplified character.
@@ -71,6 +75,8 @@ public:
     virtual void SetZoneMapRegion(uint32_t /*nMapID*/, int32_t /*nRegion*/) {}
     // The region notices waiting for map id x 100 + region are taken off their list and shown.
     virtual void HandleRegionNotices(int32_t /*nKey*/) {}
+    // The banner of the place the player's tamer entered: kind 0 the map's name, 1 a named region's.
+    virtual void SetRegionName(const wchar_t* /*szName*/, int32_t /*nKind*/) {}
     // The mini map (window type 13) and, when shown, the small map (type 98) redraw for the loaded map.
     virtual void RefreshMapWindows() {}
     // The enchant card scene (absent: the maps untold, nothing sent, no partner selected): the mini map

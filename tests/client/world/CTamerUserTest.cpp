@@ -29,6 +29,10 @@
 #include "support/client/FakeMessageHooks.h"
 #include "support/client/FakePelkoTalk.h"
 #include "support/client/FakeWorld.h"
+#include "support/TableFileWriter.h"
+#include "support/TempDir.h"
+#include "client/table/CsMapListMng.h"
+#include "client/table/CsMapRegionMng.h"
 #include "support/net/game/FixedServerClock.h"
 
 #include "engine/main/scene/NiNode.h"
@@ -37,6 +41,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
+#include <string>
 #include <vector>
 
 using world_test::EventRecorder;
@@ -166,10 +172,12 @@ public:
 
     void SetZoneMapRegion(uint32_t nMapID, int32_t nRegion) override { kZoneMap.emplace_back(nMapID, nRegion); }
     void HandleRegionNotices(int32_t nKey) override { kNotices.push_back(nKey); }
+    void SetRegionName(const wchar_t* szName, int32_t nKind) override { kBanners.emplace_back(szName, nKind); }
     void SetWindowsTamer(CsC_AvObject* pTamer) override { pWindowsTamer = pTamer; }
 
     std::vector<std::pair<uint32_t, int32_t>> kZoneMap;
     std::vector<int32_t> kNotices;
+    std::vector<std::pair<std::wstring, int32_t>> kBanners; // the place banners asked for: name, kind
     CsC_AvObject* pWindowsTamer = nullptr;
 
 private:
@@ -1020,6 +1028,69 @@ TEST(CTamerUser, ARegionChangeReachesTheZoneMapAndTheRegionsNoticesOnce)
     EXPECT_EQ(kHooks.kZoneMap, (std::vector<Zone>{ { 12, 2 }, { 12, 4 }, { 12, -1 } }));
     EXPECT_EQ(kHooks.kNotices, (std::vector<int32_t>{ 1202, 1204 })) << "outside every region no notice waits";
     EXPECT_EQ(kTamer.GetRegionRecord(), &kMap) << "outside, the map's music plays";
+}
+
+// The map list with one map and the region list of that map, loaded while it lives.
+class PlaceNameTables
+{
+public:
+    PlaceNameTables(int32_t nMapID, const wchar_t* szMap, const std::vector<const wchar_t*>& kRegions)
+        : m_pSavedMaps(g_pMapListMng), m_pSavedRegions(g_pMapRegionMng)
+    {
+        CsMapListMng::sMAP kMap{};
+        kMap.nMapId = nMapID;
+        std::wcsncpy(kMap.szName, szMap, std::size(kMap.szName) - 1);
+        std::vector<CsMapRegionMng::sREGION> kRecords(kRegions.size());
+        for (size_t i = 0; i < kRegions.size(); ++i) {
+            kRecords[i].nMapId = nMapID;
+            std::wcsncpy(kRecords[i].szName, kRegions[i], std::size(kRecords[i].szName) - 1);
+        }
+        test::TableFileWriter kRegionFile;
+        kRegionFile.Count(1).PlainSection(kRecords).Count(0).Count(0);
+        test::TableFileSet kFiles;
+        kFiles.Add("MapList.bin", test::TableFileWriter().PlainSection(std::vector{kMap}).Str());
+        kFiles.Add("MapRegion.bin", kRegionFile.Str());
+        kFiles.WriteLoose(m_kDir.Path());
+        EXPECT_TRUE(m_kMaps.Load(m_kDir.Narrow().c_str(), FT_FILE));
+        EXPECT_TRUE(m_kRegions.Load(m_kDir.Narrow().c_str(), FT_FILE));
+        g_pMapListMng = &m_kMaps;
+        g_pMapRegionMng = &m_kRegions;
+    }
+    ~PlaceNameTables()
+    {
+        g_pMapListMng = m_pSavedMaps;
+        g_pMapRegionMng = m_pSavedRegions;
+        m_kMaps.Delete();
+        m_kRegions.Delete();
+    }
+
+private:
+    test::TempDir m_kDir;
+    CsMapListMng m_kMaps;
+    CsMapRegionMng m_kRegions;
+    CsMapListMng* m_pSavedMaps;
+    CsMapRegionMng* m_pSavedRegions;
+};
+
+TEST(CTamerUser, ThePlaceBannerShowsTheMapsNameFirstThenEachNamedRegionEntered)
+{
+    TamerWorld kWorld;
+    kWorld.nMapID = 12;
+    PlaceHooks kHooks;
+    PlaceNameTables kTables(12, L"Harbour", {L"Gate", L"Dock"});
+    TestTamerUser kTamer;
+    const int kMap = 0;
+    const int kDock = 0;
+    const int kGate = 0;
+    kWorld.kRegions = { { 1, { &kMap, &kDock, nullptr } },
+                        { 0, { &kMap, &kGate, nullptr } },
+                        { -1, { &kMap, nullptr, nullptr } },
+                        { 1, { &kMap, &kDock, nullptr } } };
+    for (int i = 0; i < 4; ++i)
+        kTamer.UpdateRegion();
+    using Banner = std::pair<std::wstring, int32_t>;
+    EXPECT_EQ(kHooks.kBanners, (std::vector<Banner>{ { L"Harbour", 0 }, { L"Gate", 1 }, { L"Dock", 1 } }))
+        << "first the map, then the regions; outside every region nothing new";
 }
 
 TEST(CTamerUser, TheWeatherFollowsTheMapsTableAtMostOncePerCheckInterval)

@@ -1,11 +1,13 @@
 #pragma once
 // The one fake of sWINDOWS_HOOKS: installed for its lifetime (the hooks it replaced are put back when it
 // goes). The player's busy flags, the tamer's distances to objects by id are scripted; prompt closes and
-// quits are counted.
+// quits are counted; effects attached to the player's tamer are recorded.
 
 #include "client/windows/WindowsHooks.h"
 
 #include <map>
+#include <string>
+#include <vector>
 
 namespace test {
 
@@ -26,11 +28,13 @@ public:
     }
     void ClosePartnerDeletePrompt() override { ++nPromptCloses; }
     void PostQuit() override { ++nQuits; }
+    void AddTamerTableEffect(const char* szName) override { kTamerEffects.emplace_back(szName); }
 
     bool bBusy = false;
     std::map<int, float> kDistances;  // objects that exist, by id
     int nPromptCloses = 0;
     int nQuits = 0;
+    std::vector<std::string> kTamerEffects;  // effects attached to the player's tamer, in order
 
 private:
     sWINDOWS_HOOKS* m_pReplaced = nullptr;

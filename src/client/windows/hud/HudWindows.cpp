@@ -1,5 +1,6 @@
 #include "client/windows/hud/HudWindows.h"
 
+#include "client/windows/hud/BannerWindows.h"
 #include "client/windows/hud/ChannelWindows.h"
 #include "client/windows/hud/HudFrameWindows.h"
 #include "client/windows/hud/cPopUpWindow.h"
@@ -9,4 +10,5 @@ void RegisterHudWindows()
     RegisterPopUpMenuPart();
     RegisterChannelWindows();
     RegisterHudFrameWindows();
+    RegisterBannerWindows();
 }
