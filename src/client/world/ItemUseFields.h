@@ -1,9 +1,10 @@
 #pragma once
 // What the item use reads of an item record, by meaning, in one place. The record keeps the names of the
-// workbook columns that fill it; where the item file's layout names the column of a meaning, the meaning
-// reads that field. The other meanings have no column in the layout yet: they read as their "nothing"
-// value (no rule, the tamer as user, no money, no sound, no quest, no restriction) until one is named, so
-// an item never gets a rule the file did not give it.
+// workbook columns that fill it; each meaning reads the column that holds it in the item file (the
+// fields come in the file in the order and at the widths the item use and the item tooltip list them,
+// which the tooltip reads from here too). The use sound and the effect value and code have no column of
+// their own: they read as "nothing" (0) until one is named, so an item never gets what the file did not
+// give it.
 
 #include "client/shell/formula/FormulaRecords.h"
 #include "client/table/CsItemMng_records.h"
@@ -25,14 +26,21 @@ inline int32_t RequiredTamerLevel(const CsItemMng::sINFO& kItem) { return GameFo
 inline int32_t RequiredPartnerLevel(const CsItemMng::sINFO& kItem) { return GameFormula::Records::RequiredPelkoLevel(kItem); }
 inline uint32_t SkillCode(const CsItemMng::sINFO& kItem) { return GameFormula::Records::SkillCode(kItem); }
 
+// 0 always usable, 1 not in battle, 2 only in battle (column 23).
+inline uint8_t BattleRule(const CsItemMng::sINFO& kItem) { return kItem.nCol23; }
+// Who uses the item: 2 the partner; 0, 1 and 3 the tamer (column 30; the tooltip's target line).
+inline uint16_t UserKind(const CsItemMng::sINFO& kItem) { return kItem.nCol30; }
+// The sale price, withdrawal cost and money value (column 39).
+inline int32_t MoneyValue(const CsItemMng::sINFO& kItem) { return kItem.nCol39; }
+// The quest that must be completed first; 0 none (column 52).
+inline int32_t RequiredQuest(const CsItemMng::sINFO& kItem) { return kItem.nCol52; }
+// Set: usable in play mode 2 (column 58).
+inline bool UsableInPlayMode2(const CsItemMng::sINFO& kItem) { return kItem.nCol58 != 0; }
+// 0 none, 1 restricted (column 59; the tooltip's acquisition restriction).
+inline uint16_t PartnerRestriction(const CsItemMng::sINFO& kItem) { return kItem.nCol59; }
+
 // --- meanings without a column in the item file's layout ---
-inline uint8_t BattleRule(const CsItemMng::sINFO&) { return 0; }
-inline uint16_t UserKind(const CsItemMng::sINFO&) { return 0; }
-inline int32_t MoneyValue(const CsItemMng::sINFO&) { return 0; }
 inline uint8_t UseSound(const CsItemMng::sINFO&) { return 0; }
-inline int32_t RequiredQuest(const CsItemMng::sINFO&) { return 0; }
-inline bool UsableInPlayMode2(const CsItemMng::sINFO&) { return false; }
-inline uint16_t PartnerRestriction(const CsItemMng::sINFO&) { return 0; }
 inline int32_t EffectValue(const CsItemMng::sINFO&) { return 0; }
 inline int32_t EffectCode(const CsItemMng::sINFO&) { return 0; }
 

@@ -72,6 +72,11 @@ constexpr uint32_t kCharacterSlot = 19902; // type 199
 constexpr uint32_t kPersonalShop = 7601;  // type 76 sub 1
 constexpr uint32_t kConsignment = 7603;   // type 76 sub 3
 constexpr uint32_t kTamerFlagItem = 19400; // type 194
+constexpr uint32_t kCalmPotion = 6103;     // type 61, not in battle
+constexpr uint32_t kFightPotion = 6104;    // type 61, only in battle
+constexpr uint32_t kArenaPotion = 6105;    // type 61, usable in play mode 2
+constexpr uint32_t kQuestPotion = 6106;    // type 61, needs quest 77 completed
+constexpr uint32_t kPartnerPotion = 6107;  // type 61, used by the partner
 constexpr uint32_t kTargetItem = 18600;    // type 186
 constexpr uint32_t kSkillReset = 6202;     // type 62 sub 2
 constexpr uint32_t kEvolutionPage = 15001; // type 150
@@ -89,6 +94,16 @@ std::vector<CsItemMng::sINFO> Items()
 {
     CsItemMng::sINFO kTimedItem = Item(kTimed, 6101);
     kTimedItem.nTimeKind = 2;
+    CsItemMng::sINFO kCalm = Item(kCalmPotion, 6101);
+    kCalm.nCol23 = 1;
+    CsItemMng::sINFO kFight = Item(kFightPotion, 6101);
+    kFight.nCol23 = 2;
+    CsItemMng::sINFO kArena = Item(kArenaPotion, 6101);
+    kArena.nCol58 = 1;
+    CsItemMng::sINFO kQuest = Item(kQuestPotion, 6101);
+    kQuest.nCol52 = 77;
+    CsItemMng::sINFO kForPartner = Item(kPartnerPotion, 6101);
+    kForPartner.nCol30 = 2;
     return { Item(kShoes, 2501, 30), Item(kGem, 1001, 40), Item(kPartnerFood, 6101, 0, 20), Item(kPotion, 6101),
              kTimedItem, Item(kChip, 5201), Item(kDevice, 5301), Item(kMoneyBag, 8801), Item(kCoin, 9001),
              Item(kBagExpand, 15501), Item(kSlotOpener, 15901), Item(kConfirmed, 17701),
@@ -99,7 +114,8 @@ std::vector<CsItemMng::sINFO> Items()
              Item(kTamerBuff, 6301), Item(kHatching, 7701), Item(kWarehouseAway, 7702), Item(kStorageAway, 7703),
              Item(kEggScan, 7704), Item(kChangeSkill, 18001), Item(kCharacterSlot, 19901),
              Item(kPersonalShop, 7601), Item(kConsignment, 7603), Item(kTamerFlagItem, 19401),
-             Item(kTargetItem, 18601), Item(kSkillReset, 6202), Item(kEvolutionPage, 15001) };
+             Item(kTargetItem, 18601), Item(kSkillReset, 6202), Item(kEvolutionPage, 15001), kCalm, kFight,
+             kArena, kQuest, kForPartner };
 }
 
 // The player's tamer and partner with their battle and rest states.
@@ -247,6 +263,7 @@ TEST_F(ItemUseTest, TheChecksRefuseWithTheirMessagesInOrder)
         bool bEventRefuses = false;
         uint16_t nGem = 0;
         int32_t nEndTime = 0;
+        bool bInBattle = false;
     };
     const Case kCases[] = {
         { "a plain potion", kPotion, 3, true, {} },
@@ -260,11 +277,18 @@ TEST_F(ItemUseTest, TheChecksRefuseWithTheirMessagesInOrder)
         { "a time-limited item that ran out", kTimed, 3, false, { 30362 }, 30, 0, 1, false, 0, -1 },
         { "a time-limited item still running", kTimed, 3, true, {}, 30, 0, 1, false, 0, 2000000000 },
         { "an empty slot", kPotion, 4, false, {} },
+        { "play mode 2 with the item's leave", kArenaPotion, 3, true, {}, 30, 0, 2 },
+        { "a calm potion in battle", kCalmPotion, 3, false, { 16002 }, 30, 0, 1, false, 0, 0, true },
+        { "a calm potion at peace", kCalmPotion, 3, true, {} },
+        { "a fight potion at peace", kFightPotion, 3, false, { 16002 } },
+        { "a fight potion in battle", kFightPotion, 3, true, {}, 30, 0, 1, false, 0, 0, true },
+        { "a quest the player has not completed", kQuestPotion, 3, false, {} },
     };
     for (const Case& c : kCases) {
         m_kMessages.kPrinted.clear();
         m_kTamer.GetBaseStat()->m_nLevel = c.nTamerLevel;
         m_kSeam.nPartnerRest = c.nRest;
+        m_kSeam.bInBattle = c.bInBattle;
         g_nPlayMode = c.nPlayMode;
         m_kFired.inspectors = { [&](int nID, void* pPayload) {
             if (nID == 347 && c.bEventRefuses)
@@ -280,6 +304,23 @@ TEST_F(ItemUseTest, TheChecksRefuseWithTheirMessagesInOrder)
         EXPECT_EQ(m_kData.UseItem(c.nPos), c.bUsable) << c.szName;
         EXPECT_EQ(m_kMessages.kPrinted, c.kPrinted) << c.szName;
     }
+
+    m_kData.GetQuest().GetInfo().MarkCompleted(77);
+    m_kInven.SetSlot(3, tamer_test::ItemStack(kQuestPotion, 1));
+    EXPECT_TRUE(m_kData.UseItem(3)) << "the quest is completed";
+}
+
+TEST_F(ItemUseTest, TheItemsUserKindPicksTheTamerOrThePartner)
+{
+    for (const CsItemMng::sINFO& kItem : Items()) {
+        if (kItem.nID == static_cast<int32_t>(kPotion))
+            EXPECT_EQ(m_kData.GetItemUser(kItem), &m_kTamer);
+        if (kItem.nID == static_cast<int32_t>(kPartnerPotion))
+            EXPECT_EQ(m_kData.GetItemUser(kItem), &m_kPartner);
+    }
+    CsItemMng::sINFO kNobody = Item(kPotion, 6101);
+    kNobody.nCol30 = 4;
+    EXPECT_EQ(m_kData.GetItemUser(kNobody), nullptr);
 }
 
 TEST_F(ItemUseTest, TheLevelMessageCarriesTheLargestRequirement)

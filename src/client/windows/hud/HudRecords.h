@@ -10,6 +10,7 @@
 #include "client/table/CsSkillMng.h"
 #include "client/table/CsTacticsMng.h"
 #include "client/table/cItemData.h"
+#include "client/world/ItemUseFields.h"
 
 #include <cstdint>
 #include <cwchar>
@@ -33,18 +34,18 @@ inline int32_t ItemSubType(const CsItemMng::sINFO& kItem) { return kItem.nSubCla
 inline std::wstring TypeName(const CsItemMng::sINFO& kItem) { return FieldText(kItem.szSecondName); }
 // Which effect-text builder describes the item (0-3; column 19).
 inline int32_t EffectTextMode(const CsItemMng::sINFO& kItem) { return kItem.nCol19; }
-// 0 always usable, 1 not in battle, 2 only in battle (column 23).
-inline int32_t UseRestriction(const CsItemMng::sINFO& kItem) { return kItem.nCol23; }
+// 0 always usable, 1 not in battle, 2 only in battle.
+inline int32_t UseRestriction(const CsItemMng::sINFO& kItem) { return ItemUse::BattleRule(kItem); }
 inline int32_t CooldownGroup(const CsItemMng::sINFO& kItem) { return kItem.nTimeGroup; }
 inline int32_t StackLimit(const CsItemMng::sINFO& kItem) { return kItem.nMaxStack; }
-// Whom a consumable serves: 0 and 1 both, 2 the partner, 3 the tamer (the equipment's effect target).
-inline int32_t UseTarget(const CsItemMng::sINFO& kItem) { return GameFormula::Records::EffectTarget(kItem); }
+// Whom a consumable serves: 0 and 1 both, 2 the partner, 3 the tamer (the item use's user kind).
+inline int32_t UseTarget(const CsItemMng::sINFO& kItem) { return ItemUse::UserKind(kItem); }
 // The level of the item's skill (column 36).
 inline int32_t OptionLevel(const CsItemMng::sINFO& kItem) { return kItem.nCol36; }
 // What scanning an egg costs (column 38) and the item's price: sale, withdrawal and money value
 // (column 39).
 inline int32_t ScanCost(const CsItemMng::sINFO& kItem) { return kItem.nCol38; }
-inline uint32_t Price(const CsItemMng::sINFO& kItem) { return static_cast<uint32_t>(kItem.nCol39); }
+inline uint32_t Price(const CsItemMng::sINFO& kItem) { return static_cast<uint32_t>(ItemUse::MoneyValue(kItem)); }
 inline uint8_t MinRate(const CsItemMng::sINFO& kItem) { return kItem.nRateMin; }
 inline uint8_t MaxRate(const CsItemMng::sINFO& kItem) { return kItem.nRateMax; }
 // How many sockets the item offers (column 8).
@@ -53,12 +54,12 @@ inline int32_t SocketCount(const CsItemMng::sINFO& kItem) { return kItem.nCol8; 
 inline int32_t BindKind(const CsItemMng::sINFO& kItem) { return kItem.nBindKind; }
 inline int32_t SkillSlotCount(const CsItemMng::sINFO& kItem) { return kItem.nSecondGroupCount; }
 inline int32_t ChipSlotCount(const CsItemMng::sINFO& kItem) { return kItem.nChipSlotCount; }
-// The quest that must be completed first; 0 none (column 52).
-inline uint32_t RequiredQuest(const CsItemMng::sINFO& kItem) { return static_cast<uint32_t>(kItem.nCol52); }
+// The quest that must be completed first; 0 none.
+inline uint32_t RequiredQuest(const CsItemMng::sINFO& kItem) { return static_cast<uint32_t>(ItemUse::RequiredQuest(kItem)); }
 inline int32_t TimeKind(const CsItemMng::sINFO& kItem) { return kItem.nTimeKind; }
 inline int32_t UsageMinutes(const CsItemMng::sINFO& kItem) { return kItem.nUsePeriodMinutes; }
-// 0 none, 1 restricted (column 59).
-inline int32_t AcquisitionRestriction(const CsItemMng::sINFO& kItem) { return kItem.nCol59; }
+// 0 none, 1 restricted.
+inline int32_t AcquisitionRestriction(const CsItemMng::sINFO& kItem) { return ItemUse::PartnerRestriction(kItem); }
 // 1: the item's period starts with its first use.
 inline int32_t TimeStartMode(const CsItemMng::sINFO& kItem) { return kItem.nStartsOnFirstUse; }
 

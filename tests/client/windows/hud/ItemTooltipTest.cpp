@@ -494,7 +494,7 @@ TEST_F(ItemTooltipTest, RestrictionsIdentificationAndWindowHints)
     CsItemMng::sINFO kOre = MakeItem(7603, L"Ore", 120);
     CsItemMng::sINFO kTonic = MakeItem(7604, L"Tonic", 61);
     kTonic.nCol23 = 1;
-    kTonic.nCol32 = 2;
+    kTonic.nCol30 = 2;
     kData.kItems = {kLimited, kOpen, kOre, kTonic};
     kData.kNameTexts = {{8, L"Quest"}, {16, L""}, {17, L"Event"}};
     TooltipTableSet kTables(kData);
