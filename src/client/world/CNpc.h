@@ -109,6 +109,8 @@ public:
     bool IsTargetable() const { return m_pNpcRecord == nullptr || (m_pNpcRecord->nFlags & 1) != 0; }
     int32_t GetStandalone() const { return m_nStandalone; }
     bool IsShown() const { return m_bShown; }
+    // The portrait the world marks made for the NPC's model; null when they had none.
+    cCharImage* GetPortrait() const { return m_pPortrait; }
     cCharLabel* GetLabel() { return &m_kLabel; }
     void SetQuestMark(int32_t nState, const uint32_t* pRecord)
     {
