@@ -150,8 +150,7 @@ void cNpcFind::AddLine(CNpc& kNpc, const NiPoint3& kFrom, int32_t nTamerLevel)
     } else {
         cText::sTEXTINFO kBlank;
         kBlank.InitDefaultFont(9, kWhite, kWhite, kWhite);
-        pLine->AddText(&kBlank);
-        pLine->TailAddSizeX(kPortraitSize);
+        pLine->AddText(&kBlank)->m_nWidth = kPortraitSize;
     }
     cText::sTEXTINFO kName;
     kName.InitDefaultFont(9, kWhite, kWhite, kWhite);

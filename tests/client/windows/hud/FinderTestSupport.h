@@ -66,6 +66,26 @@ public:
     LevelledTamer& operator=(const LevelledTamer&) = delete;
 };
 
+// An NPC row of the table with the payload its type carries (an empty item list, or a portal without
+// destinations and mark), listed in the finder unless the flags say otherwise.
+inline npc_test::sNPC_ROW FinderRow(int32_t nID, int32_t nType, const wchar_t* szName, int32_t nFlags = 3)
+{
+    npc_test::sNPC_ROW kRow = npc_test::NpcRow(nID, nType, szName, nFlags);
+    ByteWriter kPayload;
+    switch (nType) {
+    case 1: case 8: case 9: case 12: case 14: case 16:
+        kPayload.I32(0);
+        break;
+    case 3:
+        kPayload.I32(2).I32(0);
+        break;
+    default:
+        break;
+    }
+    kRow.kPayload = kPayload.Str();
+    return kRow;
+}
+
 // One world of the world-map table with its areas (map ids and names).
 struct sWORLD_ROW
 {

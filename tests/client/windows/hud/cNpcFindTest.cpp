@@ -16,7 +16,6 @@
 namespace test {
 namespace {
 
-using npc_test::NpcRow;
 using npc_test::sNPC_ROW;
 
 constexpr int kPress = CCursor::PRIMARY_DOWN;
@@ -68,15 +67,15 @@ protected:
     // Two NPCs of the finder: 90001 in range, 90002 exactly at the range.
     cNpcFind& OpenNearAndFar()
     {
-        LoadNpcs({NpcRow(90001, 2, L"Near"), NpcRow(90002, 3, L"Far")}, {{10999, 0}, {11000, 0}});
+        LoadNpcs({FinderRow(90001, 2, L"Near"), FinderRow(90002, 3, L"Far")}, {{10999, 0}, {11000, 0}});
         return Open();
     }
 };
 
 TEST_F(NpcFindTest, ListsShownNpcsWithTheFinderFlagAndGreysTheOnesAtTheRangeOrBeyond)
 {
-    LoadNpcs({NpcRow(90001, 2, L"Near"), NpcRow(90002, 3, L"Far"), NpcRow(90003, 2, L"Unlisted", 1),
-              Hidden(NpcRow(90004, 2, L"Hidden"))},
+    LoadNpcs({FinderRow(90001, 2, L"Near"), FinderRow(90002, 3, L"Far"), FinderRow(90003, 2, L"Unlisted", 1),
+              Hidden(FinderRow(90004, 2, L"Hidden"))},
              {{10999, 0}, {11000, 0}, {10, 10}, {20, 20}});
     m_kNpcs.RefreshVisibility();
     cNpcFind& kFinder = Open();
@@ -97,7 +96,7 @@ TEST_F(NpcFindTest, ListsShownNpcsWithTheFinderFlagAndGreysTheOnesAtTheRangeOrBe
     EXPECT_EQ(kFinder.GetTitle()->GetInfo().szText, TranslateKorToEng(L"NPC 찾기"));
 
     // The tamer walks up to the far NPC: the next frame enables it and the near one goes grey.
-    m_kSeam.kTamerPos = NiPoint3(11000.0f, 20.0f, 0.0f);
+    m_kSeam.kTamerPos = NiPoint3(21999.0f, 0.0f, 0.0f);
     float fElapsed = 0.0f;
     kFinder.Update(&fElapsed);
     EXPECT_TRUE(kFinder.IsShowWindow());
@@ -111,7 +110,7 @@ TEST_F(NpcFindTest, ALineStartsWithThePortraitOrA32PixelBlankThenTheNameIn110Pix
 {
     m_kHooks.bPortraits = true;
     m_kHooks.kPortrait.SetSprite(cCharImage::SIZE_SMALL, std::make_unique<cSprite>());
-    LoadNpcs({NpcRow(90001, 2, L"Pictured")}, {{0, 0}});
+    LoadNpcs({FinderRow(90001, 2, L"Pictured")}, {{0, 0}});
     const cNpcFind& kFinder = Open();
     ASSERT_EQ(kFinder.GetLines().GetSize(), 1);
     const cString& kLine = *kFinder.GetLines().GetString(0);
@@ -126,7 +125,7 @@ TEST_F(NpcFindTest, ALineStartsWithThePortraitOrA32PixelBlankThenTheNameIn110Pix
 
 TEST_F(NpcFindTest, AnNpcWithoutPortraitGetsA32PixelBlank)
 {
-    LoadNpcs({NpcRow(90001, 12, L"Plain")}, {{0, 0}});
+    LoadNpcs({FinderRow(90001, 12, L"Plain")}, {{0, 0}});
     const cNpcFind& kFinder = Open();
     ASSERT_EQ(kFinder.GetLines().GetSize(), 1);
     const cString& kLine = *kFinder.GetLines().GetString(0);
@@ -154,7 +153,7 @@ TEST_F(NpcFindTest, QuestMarksShowOnlyBelowTamerLevelTwoThenTheTypeDecides)
     std::vector<sNPC_ROW> kRows;
     std::vector<std::pair<int, int>> kPlaces;
     for (size_t i = 0; i < kCases.size(); ++i) {
-        kRows.push_back(NpcRow(90001 + static_cast<int32_t>(i), kCases[i].nType, L"N"));
+        kRows.push_back(FinderRow(90001 + static_cast<int32_t>(i), kCases[i].nType, L"N"));
         kPlaces.emplace_back(static_cast<int>(i) * 10, 0);
     }
     LoadNpcs(kRows, kPlaces);
