@@ -5,21 +5,21 @@
 
 namespace {
 
-cSprite* NewBar(int nWidth, int nHeight, float fAlpha)
+cSprite* NewBar(int nWidth, int nHeight, float fTint, float fAlpha)
 {
     auto* pBar = new cSprite;
-    pBar->InitDefaultColor(nullptr, 0, 0, nWidth, nHeight, "Talk\\Common_Seletbar.tga", false);
+    pBar->Init(nullptr, 0, 0, nWidth, nHeight, "Talk\\Common_Seletbar.tga", false, fTint, fTint, fTint);
     pBar->SetAlpha(fAlpha);
     return pBar;
 }
 
 } // namespace
 
-void cLineBars::Create(int nWidth, int nHeight)
+void cLineBars::Create(int nWidth, int nHeight, float fTint)
 {
     Delete();
-    m_pHover = NewBar(nWidth, nHeight, 0.5f);
-    m_pSelection = NewBar(nWidth, nHeight, 1.0f);
+    m_pHover = NewBar(nWidth, nHeight, fTint, 0.5f);
+    m_pSelection = NewBar(nWidth, nHeight, fTint, 1.0f);
 }
 
 void cLineBars::Delete()

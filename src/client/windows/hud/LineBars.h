@@ -16,7 +16,8 @@ public:
     cLineBars(const cLineBars&) = delete;
     cLineBars& operator=(const cLineBars&) = delete;
 
-    void Create(int nWidth, int nHeight);  // the earlier pair deleted first
+    // The earlier pair deleted first; the tint defaults to the UI's (0.98 each).
+    void Create(int nWidth, int nHeight, float fTint = 0.98f);
     void Delete();
     void ResetDevice();
     cSprite* GetHover() const { return m_pHover; }

@@ -66,7 +66,7 @@ void cJumpBuster::Create(int nValue)
     m_pMove->SetEnable(false);
     m_akList[LIST_WORLD].pScrollBar = AddScrollBar(0, 205, 53, 16, 280, 16, 15, 5, 46, 225, 341, 9);
     m_akList[LIST_AREA].pScrollBar = AddScrollBar(0, 444, 53, 16, 280, 16, 15, 235, 46, 455, 341, 9);
-    m_kBars.Create(kBarWidth, kBarHeight);
+    m_kBars.Create(kBarWidth, kBarHeight, 1.0f);  // white
     for (sLIST& kList : m_akList) {
         kList.Clear();
         kList.kLines.SetScrollBar(kList.pScrollBar);
