@@ -3,12 +3,13 @@
 #include "client/app/cWorldMarks.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/hud/cBuffInfo.h"
+#include "client/windows/hud/cJumpBuster.h"
 #include "client/windows/hud/cMainBar.h"
 #include "client/windows/hud/cMainPelkoWindow.h"
+#include "client/windows/hud/cRegionBanner.h"
 #include "client/windows/hud/cTacticsWindow.h"
 #include "client/windows/hud/cTamerWindow.h"
 #include "client/windows/hud/cTargetWindow.h"
-#include "client/windows/hud/cRegionBanner.h"
 #include "client/world/WorldHooks.h"
 #include "client/world/cTalkScene.h"
 
@@ -143,6 +144,17 @@ public:
     {
         if (g_pGameIF != nullptr && g_pGameIF->IsShowWindow(kPartnerStatusWindow))
             g_pGameIF->CloseWindow(kPartnerStatusWindow);
+    }
+    // The teleport list an item of type 157 opened keeps the item's position.
+    bool HandItemPos(int32_t nWindowType, int32_t, int32_t nPos) override
+    {
+        if (nWindowType != cJumpBuster::kWindowType || g_pGameIF == nullptr)
+            return false;
+        auto* pList = dynamic_cast<cJumpBuster*>(g_pGameIF->GetWindow(nWindowType));
+        if (pList == nullptr || !pList->IsShowWindow())
+            return false;
+        pList->SetItemPos(nPos);
+        return true;
     }
 
 private:

@@ -102,7 +102,6 @@ public:
     // --- state ---
     const CsNpcMng::sNPC* GetNpcRecord() const { return m_pNpcRecord; }
     const CsMapNpcMng::sMAP_NPC* GetPlacement() const { return m_pPlacement; }
-    cCharImage* GetPortrait() const { return m_pPortrait; }  // null without one
     // The NPC table id (0 without a record).
     uint32_t GetNpcID() const { return m_pNpcRecord != nullptr ? static_cast<uint32_t>(m_pNpcRecord->nNpcID) : 0; }
     int32_t GetNpcType() const;
@@ -110,6 +109,8 @@ public:
     bool IsTargetable() const { return m_pNpcRecord == nullptr || (m_pNpcRecord->nFlags & 1) != 0; }
     int32_t GetStandalone() const { return m_nStandalone; }
     bool IsShown() const { return m_bShown; }
+    // The portrait the world marks made for the NPC's model; null when they had none.
+    cCharImage* GetPortrait() const { return m_pPortrait; }
     cCharLabel* GetLabel() { return &m_kLabel; }
     void SetQuestMark(int32_t nState, const uint32_t* pRecord)
     {

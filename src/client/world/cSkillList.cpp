@@ -111,6 +111,15 @@ int32_t cSkillList::FindTamerSkillIndex(int32_t nTamerSkillIndex) const
     return IsValidIndex(nIndex) ? nIndex : -1;
 }
 
+bool cSkillList::FindKeyedSkill(int32_t nKey, int32_t& nSkillCode) const
+{
+    const auto it = m_mapKeyed.find(nKey);
+    if (it == m_mapKeyed.end())
+        return false;
+    nSkillCode = it->second;
+    return true;
+}
+
 int32_t cSkillList::CountValued() const
 {
     int32_t nCount = 0;

@@ -21,6 +21,7 @@
 #include "engine/system/NiMemObject.h"
 
 #include <cstdint>
+#include <map>
 
 class CsC_AvObject;
 struct sQUICKSLOT;
@@ -118,6 +119,13 @@ public:
     // Every entry freed; count, capacity and grow step 0.
     void Clear();
 
+    // --- the keyed skills: a kind number to a tamer skill code, kept beside the entries (the teleport
+    // list reads and clears kind 2 when it closes) ---
+    void SetKeyedSkill(int32_t nKey, int32_t nSkillCode) { m_mapKeyed[nKey] = nSkillCode; }
+    // False, and nSkillCode untouched, when the kind holds nothing.
+    bool FindKeyedSkill(int32_t nKey, int32_t& nSkillCode) const;
+    void RemoveKeyedSkill(int32_t nKey) { m_mapKeyed.erase(nKey); }
+
     CsC_AvObject* GetOwner() const { return m_pOwner; }
     int32_t GetLastOpened() const { return m_nLastOpened; }
     void SetLastOpened(int32_t nValue) { m_nLastOpened = nValue; }
@@ -140,6 +148,7 @@ private:
     cPtrArray m_kSkills;
     CsC_AvObject* m_pOwner = nullptr;
     int32_t m_nLastOpened = -1;
+    std::map<int32_t, int32_t> m_mapKeyed;
 };
 
 // The skill in a slot (0-3) of a creature's form, when the skill table has it; else null.

@@ -2,7 +2,14 @@
 #include "client/app/AppWorldHooks.h"
 #include "client/app/cWorldMarks.h"
 #include "client/object/CsC_AvObject.h"
+#include "client/windows/hud/HudWindows.h"
+#include "client/windows/hud/cJumpBuster.h"
+#include "client/world/CDataMng.h"
 #include "client/world/WorldHooks.h"
+#include "engine/system/EngineStartup.h"
+#include "engine/system/NiAllocatorHolder.h"
+#include "engine/system/NiStandardAllocator.h"
+#include "support/ui/PlainWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +55,38 @@ TEST_F(AppWorldHooksTest, ThePartnerWindowsNeedAWindowManager)
     // Without a window manager the window calls do nothing.
     GetWorldHooks().CloseTargetWindow();
     GetWorldHooks().ClosePartnerStatus();
+}
+
+TEST_F(AppWorldHooksTest, TheUsedItemsPositionGoesToTheTeleportListItOpened)
+{
+    // The window comes from the engine's memory; everything goes in reverse order of its making.
+    struct sEngine
+    {
+        NiAllocatorHolder kHolder{new NiStandardAllocator, true};
+        sEngine() { EngineStartup(&kHolder); }
+        ~sEngine() { EngineShutdown(); }
+    } kEngine;
+    struct sData
+    {
+        CDataMng kData;
+        CDataMng* pSaved = g_pDataMng;
+        sData() { g_pDataMng = &kData; }
+        ~sData() { g_pDataMng = pSaved; }
+    } kPlayer;
+    RegisterHudWindows();
+    test::PlainWindowManager<50> kWindows;
+    CDataMng& kData = kPlayer.kData;
+
+    EXPECT_FALSE(GetWorldHooks().HandItemPos(cJumpBuster::kWindowType, 0, 7)) << "no list open";
+    auto* pList = dynamic_cast<cJumpBuster*>(kWindows.Manager().OpenWindow(cJumpBuster::kWindowType, 0, 5001, false));
+    ASSERT_NE(pList, nullptr);
+    EXPECT_TRUE(GetWorldHooks().HandItemPos(cJumpBuster::kWindowType, 0, 7));
+    EXPECT_EQ(pList->GetItemPos(), 7);
+    EXPECT_TRUE(kData.IsLockedPos(7));
+    EXPECT_FALSE(GetWorldHooks().HandItemPos(50, 0, 8)) << "another window's position is not taken here";
+    EXPECT_FALSE(kData.IsLockedPos(8));
+    pList->Close(false);
+    EXPECT_FALSE(kData.IsLockedPos(7)) << "closing the list releases it";
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Dropped items: placement on the terrain with its log lines, model files, ignored slots and the
 // nearest item the player may pick up.
-#include "NpcTestSupport.h"
+#include "support/client/NpcTestSupport.h"
 
 #include "client/table/CsItemMng_records.h"
 #include "client/world/CItem.h"

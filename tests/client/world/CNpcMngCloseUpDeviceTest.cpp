@@ -1,7 +1,7 @@
 // The NPC close-up on Wine's device: a model written to a file by the engine's writer and read back is
 // the target's scene; the close-up draws it through slot camera 9 in the middle of a frame, and the
 // frame read back shows it where the camera looks while the rest stays the cleared background.
-#include "NpcTestSupport.h"
+#include "support/client/NpcTestSupport.h"
 
 #include "client/world/CDataMng.h"
 #include "client/world/CNpcMng.h"

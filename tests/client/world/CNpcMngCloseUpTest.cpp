@@ -1,7 +1,7 @@
 // The NPC manager's close-up view (closing, fading, the slot camera's placement, the draw), the event
 // NPC, the capsule machine's reward animation, the infinite war's per-server NPC overrides and the paths
 // of walking NPCs.
-#include "NpcTestSupport.h"
+#include "support/client/NpcTestSupport.h"
 
 #include "client/object/CsC_AlphaProp.h"
 #include "client/object/CsC_AniProp.h"

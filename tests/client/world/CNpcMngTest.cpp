@@ -1,6 +1,6 @@
 // The NPC manager: map loads with their progress, slots shared by two ids, visibility, marks,
 // interaction, animation ends and picking.
-#include "NpcTestSupport.h"
+#include "support/client/NpcTestSupport.h"
 
 #include "client/object/CsC_AlphaProp.h"
 #include "client/object/CsC_AniProp.h"

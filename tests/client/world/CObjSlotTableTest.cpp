@@ -1,5 +1,5 @@
 // The object slot table of NPCs and dropped items: ordered list, refused double use, removal.
-#include "NpcTestSupport.h"
+#include "support/client/NpcTestSupport.h"
 
 #include "client/object/CsC_AvObject.h"
 #include "client/world/CObjSlotTable.h"

@@ -10,7 +10,7 @@
 #include "client/world/cCharacterSeam.h"
 
 #include "CharMngTestSupport.h"
-#include "NpcTestSupport.h"
+#include "support/client/NpcTestSupport.h"
 #include "support/TempDir.h"
 #include "support/client/FakePelkoTalk.h"
 #include "support/client/FakeWorld.h"

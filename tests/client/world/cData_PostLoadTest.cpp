@@ -3,7 +3,7 @@
 // camera by play mode and the click-to-move control in use.
 #include "CharMngTestSupport.h"
 #include "CharacterFakes.h"
-#include "NpcTestSupport.h"
+#include "support/client/NpcTestSupport.h"
 #include "PelkoUserTestSupport.h"
 #include "QuestTestSupport.h"
 #include "SkillUseTestSupport.h"

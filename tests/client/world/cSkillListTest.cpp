@@ -191,6 +191,27 @@ TEST_F(SkillListTest, LookUpsAnswerAbsentForIndexesOutsideTheListAndCodesNotInIt
     EXPECT_EQ(kList.GetCount(), 0);
 }
 
+TEST_F(SkillListTest, AKeyedSkillIsFoundUnderItsKindUntilRemovedAndOtherKindsStayApart)
+{
+    cSkillList kList;
+    int32_t nCode = -7;
+    EXPECT_FALSE(kList.FindKeyedSkill(2, nCode));
+    EXPECT_EQ(nCode, -7) << "untouched when absent";
+
+    kList.SetKeyedSkill(2, kLearnedA);
+    kList.SetKeyedSkill(1, kLearnedB);
+    kList.SetKeyedSkill(2, kLearnedC);  // a kind holds one code: the later one
+    ASSERT_TRUE(kList.FindKeyedSkill(2, nCode));
+    EXPECT_EQ(nCode, kLearnedC);
+    EXPECT_EQ(kList.GetCount(), 0) << "the entries are not touched";
+
+    kList.RemoveKeyedSkill(2);
+    kList.RemoveKeyedSkill(5);  // nothing under it
+    EXPECT_FALSE(kList.FindKeyedSkill(2, nCode));
+    ASSERT_TRUE(kList.FindKeyedSkill(1, nCode));
+    EXPECT_EQ(nCode, kLearnedB);
+}
+
 TEST_F(SkillListTest, RemovingAPartnerSkillClearsTheSlotsOfItsIndexAndMovesEveryLaterSkillDown)
 {
     m_kSeam.nEvolutionSlot = 3;

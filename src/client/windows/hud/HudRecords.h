@@ -1,12 +1,14 @@
 #pragma once
 // Which fields of the table records and item slots the HUD windows read. The records keep the names of
-// the workbook columns that fill them; the meanings the tooltips give those columns are named here, in
+// the workbook columns that fill them; the meanings the windows give those columns are named here, in
 // one place (the formulas' own meanings are in shell/formula/FormulaRecords.h and are reused, not
 // repeated).
 
 #include "client/shell/formula/FormulaRecords.h"
 #include "client/table/CsBaseMng.h"
 #include "client/table/CsItemMng.h"
+#include "client/table/CsMapListMng.h"
+#include "client/table/CsNpcMng_records.h"
 #include "client/table/CsSkillMng.h"
 #include "client/table/CsTacticsMng.h"
 #include "client/table/cItemData.h"
@@ -91,6 +93,16 @@ inline int32_t StageCount(const CsTacticsMng::sOVREL_EVO& kEgg, int nStage)
 {
     return nStage == 0 ? kEgg.nCount1 : kEgg.nCount2;
 }
+
+// --- NPC record ---
+// The NPC finder lists an NPC only with the flag of value 2.
+inline bool IsListedInFinder(const CsNpcMng::sNPC_RECORD& kNpc) { return (kNpc.nFlags & 2) != 0; }
+// The NPC's kind, which chooses the finder's mark.
+inline int32_t NpcType(const CsNpcMng::sNPC_RECORD& kNpc) { return kNpc.nType; }
+
+// --- map list record ---
+// The name the move questions show for a map.
+inline const wchar_t* MapName(const CsMapListMng::sMAP& kMap) { return kMap.szName; }
 
 // --- guild level setting ---
 inline int32_t RequiredFame(const CsBaseMng::sGUILD& kGuild) { return kGuild.nCol2; }

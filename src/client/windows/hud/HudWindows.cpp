@@ -2,6 +2,7 @@
 
 #include "client/windows/hud/BannerWindows.h"
 #include "client/windows/hud/ChannelWindows.h"
+#include "client/windows/hud/FinderWindows.h"
 #include "client/windows/hud/HudFrameWindows.h"
 #include "client/windows/hud/cPopUpWindow.h"
 
@@ -11,4 +12,5 @@ void RegisterHudWindows()
     RegisterChannelWindows();
     RegisterHudFrameWindows();
     RegisterBannerWindows();
+    RegisterFinderWindows();
 }

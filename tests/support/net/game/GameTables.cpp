@@ -10,6 +10,7 @@
 
 #include <cwchar>
 #include <iterator>
+#include <map>
 #include <string>
 
 namespace test {
@@ -52,13 +53,19 @@ std::string ItemFile(const std::vector<GameTables::Item>& items, const std::vect
     return file.Str();
 }
 
-// "QVBase.bin" with nothing but the warehouse sizes.
-std::string BaseFile(int16_t warehouseSlots, int16_t shareStashSlots, int16_t careSlots)
+// "QVBase.bin" with nothing but the warehouse sizes and the jump boosters' maps.
+std::string BaseFile(int16_t warehouseSlots, int16_t shareStashSlots, int16_t careSlots,
+                     const std::map<uint32_t, std::vector<uint32_t>>& jumpBoosters = {})
 {
     TableFileWriter file;
     file.Count(0).Count(0); // tamer and partner level bases
     file.Count(0);          // map information
-    file.Count(0);          // jump boosters
+    file.Count(static_cast<int32_t>(jumpBoosters.size()));
+    for (const auto& [key, maps] : jumpBoosters) {
+        file.U32(key).Count(static_cast<int32_t>(maps.size()));
+        for (uint32_t map : maps)
+            file.U32(map);
+    }
     file.Record(0.0f);      // party value
     file.Count(0);          // guild levels
     CsBaseMng::sLIMIT limit{};
@@ -88,6 +95,19 @@ GameTables::GameTables(const std::vector<Item>& items, const std::vector<TimeGro
     m_loaded = m_items.Load(folder.c_str(), FT_FILE) && m_base.Load(folder.c_str(), FT_FILE);
     g_pItemMng = &m_items;
     g_pBaseMng = &m_base;
+}
+
+JumpBoosterTable::JumpBoosterTable(const std::map<uint32_t, std::vector<uint32_t>>& maps) : m_previous(g_pBaseMng)
+{
+    TableFileSet().Add("QVBase.bin", BaseFile(0, 0, 0, maps)).WriteLoose(m_dir.Path());
+    m_loaded = m_base.Load(m_dir.Path().string().c_str(), FT_FILE);
+    g_pBaseMng = &m_base;
+}
+
+JumpBoosterTable::~JumpBoosterTable()
+{
+    g_pBaseMng = m_previous;
+    m_base.Delete();
 }
 
 GameTables::~GameTables()

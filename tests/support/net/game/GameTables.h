@@ -18,6 +18,7 @@
 #include "client/table/CsMonsterMng_records.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace test {
@@ -62,6 +63,25 @@ private:
     CsItemMng* m_previousItems;
     CsBaseMng* m_previousBase;
     int m_previousCountry;
+    bool m_loaded = false;
+};
+
+// The base table with nothing but the jump boosters' allowed maps (key to map ids), loaded as g_pBaseMng
+// for the object's lifetime.
+class JumpBoosterTable
+{
+public:
+    explicit JumpBoosterTable(const std::map<uint32_t, std::vector<uint32_t>>& maps);
+    ~JumpBoosterTable();
+    JumpBoosterTable(const JumpBoosterTable&) = delete;
+    JumpBoosterTable& operator=(const JumpBoosterTable&) = delete;
+
+    bool Loaded() const { return m_loaded; }
+
+private:
+    TempDir m_dir;
+    CsBaseMng m_base;
+    CsBaseMng* m_previous;
     bool m_loaded = false;
 };
 
