@@ -9,6 +9,8 @@
 #include "client/windows/hud/cNoticeLines.h"
 #include "client/windows/hud/HudWindows.h"
 #include "client/windows/hud/cPopUpWindow.h"
+#include "client/windows/character/CharacterWindows.h"
+#include "client/windows/character/cStatusTabWindow.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CKestCenter.h"
 #include "client/world/CNpcMng.h"
@@ -63,6 +65,8 @@ public:
         if (g_pTalkScene != nullptr)
             g_pTalkScene->Render();
     }
+    // The status windows' tabs follow the hot-key rule of their group.
+    bool ShowWindowTab(int nType, int nTab) override { return ShowStatusWindowTab(nType, nTab); }
     int GetCardSceneState() override { return g_pKestCenter != nullptr ? g_pKestCenter->GetState() : 0; }
     void ResetDeviceHatchReveal() override
     {
@@ -87,6 +91,7 @@ void InstallGameInterfaceHooks()
     RegisterSystemWindows();
     s_pReplaced = UI::SetGameInterfaceHooks(&s_kHooks);
     RegisterHudWindows();
+    RegisterCharacterWindows();
 }
 
 void RemoveGameInterfaceHooks()

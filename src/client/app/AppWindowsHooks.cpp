@@ -7,6 +7,7 @@
 #include "client/world/CDataMng.h"
 #include "client/world/FindObjectByUID16.h"
 #include "client/windows/WindowsHooks.h"
+#include "client/windows/character/CharacterWindows.h"
 #include "client/windows/hud/MessageBoxValues.h"
 #include "client/windows/hud/MessagePrint.h"
 #include "client/windows/hud/cMessageBox.h"
@@ -46,6 +47,7 @@ public:
         fDistance = GameFormula::GetDistance2D(pTamer, pObject);
         return true;
     }
+    void ClosePartnerDeletePrompt() override { CloseTamerDeleteDialog(); }
     void PostQuit() override { PostQuitMessage(0); }
 };
 
