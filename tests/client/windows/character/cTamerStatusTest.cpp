@@ -111,6 +111,17 @@ TEST_F(TamerStatusTest, StatsShowTheTamersValuesInGreyWithoutAnEquipmentBonus)
     }
 }
 
+TEST_F(TamerStatusTest, AStatRowAsksForItsDetailTooltipAndTakesTheMouse)
+{
+    Open();
+    EXPECT_EQ(Mouse({20, 381}, CCursor::NONE), 1);
+    const cTooltip* pTooltip = m_pTooltips->GetTooltip();
+    ASSERT_NE(pTooltip, nullptr);
+    EXPECT_EQ(pTooltip->GetKind(), cTooltip::KIND_STAT_DETAIL);
+    EXPECT_EQ(pTooltip->GetMainId(), 7) << "the DE row: apply type 7";
+    EXPECT_EQ(pTooltip->GetMinWidth(), 190);
+}
+
 // --- the equipment slots ---
 
 class TamerStatusEquipTest : public TamerStatusTest {
@@ -316,6 +327,17 @@ TEST_F(TamerStatusVokarTest, APartnerInALockedSlotStillGetsItsMenuOnARelease)
     EXPECT_TRUE(m_pPopUp->IsShown());
     EXPECT_EQ(m_pPopUp->GetKind(), cPopUpWindow::KIND_MERCENARY_RELEASE);
     EXPECT_EQ(m_pPopUp->GetTarget(), 4);
+}
+
+TEST_F(TamerStatusVokarTest, AnOpenedSlotWithAPartnerAsksForItsLevelTooltip)
+{
+    m_pData->GetTactics().GetRecord(1)->kType.SetTypeID(31006);
+    Mouse(Centre(*m_pWindow->GetPartnerSlot(1)), CCursor::NONE);
+    const cTooltip* pTooltip = m_pTooltips->GetTooltip();
+    ASSERT_NE(pTooltip, nullptr);
+    EXPECT_EQ(pTooltip->GetKind(), cTooltip::KIND_SLOT_LEVEL);
+    EXPECT_EQ(pTooltip->GetMainId(), 1);
+    EXPECT_EQ(pTooltip->GetMinWidth(), 140);
 }
 
 TEST_F(TamerStatusVokarTest, ALockedPartnerPositionRefusesTheMenu)
