@@ -14,6 +14,7 @@
 #include "client/windows/hud/cTooltip.h"
 #include "client/world/cCharLabel.h"
 #include "client/world/cSkillList.h"
+#include "support/client/FakeGameFormulaPlayer.h"
 #include "support/net/game/GameTables.h"
 #include "support/ui/PlainWindows.h"
 
@@ -120,6 +121,33 @@ TEST_F(TamerStatusTest, AStatRowAsksForItsDetailTooltipAndTakesTheMouse)
     EXPECT_EQ(pTooltip->GetKind(), cTooltip::KIND_STAT_DETAIL);
     EXPECT_EQ(pTooltip->GetMainId(), 7) << "the DE row: apply type 7";
     EXPECT_EQ(pTooltip->GetMinWidth(), 190);
+}
+
+TEST_F(TamerStatusTest, AStatWithAnEquipmentBonusShowsGreen)
+{
+    CsSkillMng::sINFO kBonus{};
+    kBonus.nCode = 900;
+    kBonus.aApply[0].nType = 5;       // AT
+    kBonus.aApply[0].nSubType = 101;  // a fixed amount
+    kBonus.aApply[0].nValue = 12;
+    SkillTable kSkills({kBonus}, {});
+    GameTables kItems({{.id = 4010, .type = 2101, .skill = 900, .skillUser = 1}}, {}, 0, 0);
+    ASSERT_TRUE(kSkills.Loaded());
+    ASSERT_TRUE(kItems.Loaded());
+    FakeGameFormulaPlayer kPlayer;
+    IGameFormulaPlayer::sEQUIP_SLOT kSlot;
+    kSlot.nItemCode = 4010;
+    kSlot.nRate = 100;
+    kPlayer.mapSlots[0] = kSlot;
+    Open();
+    const cText* pAttack = m_pWindow->GetStatText(0);
+    const cText* pDefence = m_pWindow->GetStatText(1);
+    ASSERT_NE(pAttack, nullptr);
+    ASSERT_NE(pDefence, nullptr);
+    EXPECT_FLOAT_EQ(pAttack->GetInfo().fRed, 0.0f);
+    EXPECT_FLOAT_EQ(pAttack->GetInfo().fGreen, 1.0f) << "AT: a bonus of 12";
+    EXPECT_FLOAT_EQ(pAttack->GetInfo().fBlue, 0.0f);
+    EXPECT_FLOAT_EQ(pDefence->GetInfo().fRed, 0.98f) << "DE: no bonus";
 }
 
 // --- the equipment slots ---
