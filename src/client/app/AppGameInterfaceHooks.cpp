@@ -4,13 +4,15 @@
 #include "client/ui/GameInterfaceHooks.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/InterfaceParts.h"
-#include "client/windows/system/InterfaceDialogs.h"
-#include "client/windows/system/SystemWindows.h"
+#include "client/windows/character/CharacterWindows.h"
+#include "client/windows/character/cStatusTabWindow.h"
+#include "client/windows/hud/HudWindows.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "client/windows/hud/cNoticeLines.h"
-#include "client/windows/hud/HudWindows.h"
 #include "client/windows/hud/cPopUpWindow.h"
 #include "client/windows/hud/cTacticsWindow.h"
+#include "client/windows/system/InterfaceDialogs.h"
+#include "client/windows/system/SystemWindows.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CKestCenter.h"
 #include "client/world/CNpcMng.h"
@@ -72,6 +74,8 @@ public:
                                            : nullptr;
         return pSlot != nullptr && pSlot->RenderPortraitAt(x, y, nWidth, nHeight);
     }
+    // The status windows' tabs follow the hot-key rule of their group.
+    bool ShowWindowTab(int nType, int nTab) override { return ShowStatusWindowTab(nType, nTab); }
     int GetCardSceneState() override { return g_pKestCenter != nullptr ? g_pKestCenter->GetState() : 0; }
     void ResetDeviceHatchReveal() override
     {
@@ -96,6 +100,7 @@ void InstallGameInterfaceHooks()
     RegisterSystemWindows();
     s_pReplaced = UI::SetGameInterfaceHooks(&s_kHooks);
     RegisterHudWindows();
+    RegisterCharacterWindows();
 }
 
 void RemoveGameInterfaceHooks()

@@ -10,6 +10,7 @@
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_EffectProp.h"
 #include "client/windows/WindowsHooks.h"
+#include "client/windows/character/CharacterWindows.h"
 #include "client/windows/hud/MessageBoxValues.h"
 #include "client/windows/hud/MessagePrint.h"
 #include "client/windows/hud/cMessageBox.h"
@@ -49,6 +50,7 @@ public:
         fDistance = GameFormula::GetDistance2D(pTamer, pObject);
         return true;
     }
+    void ClosePartnerDeletePrompt() override { CloseTamerDeleteDialog(); }
     void PostQuit() override { PostQuitMessage(0); }
     void AddTamerTableEffect(const char* szName) override
     {

@@ -2,6 +2,7 @@
 
 #include "client/app/cWorldMarks.h"
 #include "client/ui/cGameInterface.h"
+#include "client/windows/character/CharacterWindows.h"
 #include "client/windows/hud/cBuffInfo.h"
 #include "client/windows/hud/cJumpBuster.h"
 #include "client/windows/hud/cMainBar.h"
@@ -140,6 +141,8 @@ public:
         if (g_pGameIF != nullptr)
             g_pGameIF->CloseWindow(cGameInterface::WT_TARGET);
     }
+    // A partner change was answered: the tamer status window drops its deletion dialog.
+    void RefreshTamerStatus() override { CloseTamerDeleteDialog(); }
     void ClosePartnerStatus() override
     {
         if (g_pGameIF != nullptr && g_pGameIF->IsShowWindow(kPartnerStatusWindow))

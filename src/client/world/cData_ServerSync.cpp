@@ -176,6 +176,17 @@ bool cData_ServerSync::IsPending(int32_t nKind) const
     return GetPendingCount(nKind) != 0;
 }
 
+bool cData_ServerSync::IsRequestFree(int32_t nKind, int32_t nKey) const
+{
+    if (!IsPending(nKind))
+        return true;
+    const UI::cGrowArray<int32_t>& kKeys = m_aSlot[nKind].kKeys;
+    for (int32_t i = 0; i < kKeys.GetSize(); ++i)
+        if (kKeys[i] == nKey)
+            return true;
+    return false;
+}
+
 int32_t cData_ServerSync::GetPendingCount(int32_t nKind) const
 {
     return IsKind(nKind) ? m_aSlot[nKind].nPending : 0;

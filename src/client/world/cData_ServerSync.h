@@ -41,6 +41,7 @@ public:
         PARTNER_CHANGE_RUNNING = 32,
         FUSION_EVOLUTION = 33,
         PARTNER_SKILL = 34,
+        PARTNER_DELETE = 35,   // a stored partner's deletion (one at a time)
         RIDE_ON = 36,
         RIDE_OFF = 37,
         ITEM_REWARD = 39,
@@ -110,6 +111,9 @@ public:
     // followed by the partner's name as its further data.
     int32_t RecvPartnerChange(int32_t nKind, const net::IPlayerData::sPartnerChange& kAnswer);
     bool IsPending(int32_t nKind) const;
+    // Whether a new request of the kind with the key may go out: nothing of the kind pending, or the key
+    // among the kind's pending keys (a kind outside 0-45 answers true: it has nothing pending).
+    bool IsRequestFree(int32_t nKind, int32_t nKey) const;
     int32_t GetPendingCount(int32_t nKind) const;
     // A partner skill request (kinds 29 to 32) waits.
     bool IsSkillPending() const;

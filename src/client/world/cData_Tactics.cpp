@@ -5,6 +5,8 @@
 
 #include "net/NetLog.h"
 
+#include <algorithm>
+
 void cData_Tactics::EmptyRecord(sCHAR_INFO& kRecord)
 {
     kRecord.kType.Clear();
@@ -21,6 +23,11 @@ void cData_Tactics::Init()
     Release();
     m_nOpenSlotCount = 0;
     m_nFrameCount = kFrameCount;
+}
+
+void cData_Tactics::SetFrameCount(int32_t nCount)
+{
+    m_nFrameCount = std::clamp(nCount, 0, kRecordCount);
 }
 
 void cData_Tactics::Release()

@@ -41,7 +41,10 @@ public:
     // --- records (cData_Tactics.cpp) ---
     int32_t GetOpenSlotCount() const { return m_nOpenSlotCount; }
     void SetOpenSlotCount(int32_t nCount) { m_nOpenSlotCount = nCount; }
+    // How many mercenary frames show records, which is also how many slots the device tab shows.
     int32_t GetFrameCount() const { return m_nFrameCount; }
+    // Kept to 0-6.
+    void SetFrameCount(int32_t nCount);
     sCHAR_INFO* GetRecord(int32_t nIndex);
     const sCHAR_INFO* GetRecord(int32_t nIndex) const;
     // Among the opened slots, the first record holding no partner; null when all are used.

@@ -417,5 +417,19 @@ TEST_F(ServerSyncTest, AnAnswerRemovesTheFirstEntryOfItsKey)
     EXPECT_EQ(kKeys[1], 8);
 }
 
+TEST_F(ServerSyncTest, ARequestIsFreeWithNothingPendingOrWithItsKeyAmongThePendingOnes)
+{
+    EXPECT_TRUE(m_kSync.IsRequestFree(40, 0)) << "nothing pending";
+    m_kSync.AddWait(40, 8);
+    m_kSync.AddWait(40, 9);
+    EXPECT_TRUE(m_kSync.IsRequestFree(40, 9)) << "the key waits already";
+    EXPECT_FALSE(m_kSync.IsRequestFree(40, 0)) << "another key";
+    m_kSync.RecvServer(40, 8);
+    m_kSync.RecvServer(40, 9);
+    EXPECT_TRUE(m_kSync.IsRequestFree(40, 0)) << "both answered";
+    EXPECT_TRUE(m_kSync.IsRequestFree(-1, 0)) << "a kind outside the table has nothing pending";
+    EXPECT_TRUE(m_kSync.IsRequestFree(cData_ServerSync::kKindCount, 0));
+}
+
 } // namespace
 } // namespace sync_test

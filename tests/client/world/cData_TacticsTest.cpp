@@ -119,3 +119,20 @@ TEST(cData_Tactics, RefreshFramesTellsEachFrameItsRecord)
     kTactics.RefreshFrames();
     EXPECT_EQ(kHooks.kFrames, (Frames{ { 0, 0u }, { 1, 31001u }, { 2, 0u } }));
 }
+
+TEST(cData_Tactics, TheFrameCountIsKeptWithinTheSixRecords)
+{
+    cData_Tactics kTactics;
+    kTactics.Init();
+    struct sCASE
+    {
+        int32_t nAsked;
+        int32_t nKept;
+    };
+    for (const sCASE& kCase : {sCASE{6, 6}, sCASE{0, 0}, sCASE{4, 4}, sCASE{7, 6}, sCASE{-1, 0}}) {
+        kTactics.SetFrameCount(kCase.nAsked);
+        EXPECT_EQ(kTactics.GetFrameCount(), kCase.nKept) << "asked " << kCase.nAsked;
+    }
+    kTactics.Init();
+    EXPECT_EQ(kTactics.GetFrameCount(), cData_Tactics::kFrameCount);
+}

@@ -10,6 +10,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cQuestArrow.h"
 #include "client/windows/hud/cMessageBox.h"
+#include "client/windows/character/cTamerStatus.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CNpcMng.h"
 #include "client/world/WorldHooks.h"
@@ -545,6 +546,14 @@ void ReleaseQuestArrow(cMessageBox&)
         g_pQuestArrow->ReleaseArrow();
 }
 
+// The stored partner of slot V1 is to be deleted: the tamer status window asks for the confirmation.
+void OpenPartnerDeleteDialog(cMessageBox& kBox)
+{
+    cBaseWindow* pWindow = g_pGameIF != nullptr ? g_pGameIF->GetWindow(cTamerStatus::kWindowType) : nullptr;
+    if (auto* pStatus = dynamic_cast<cTamerStatus*>(pWindow))
+        pStatus->OpenDeleteDialog(kBox.m_nValue1);
+}
+
 void CloseGotchaMachine(cMessageBox&)
 {
     cBaseWindow* pWindow = g_pGameIF != nullptr ? g_pGameIF->GetWindow(kGotchaWindow) : nullptr;
@@ -633,6 +642,7 @@ constexpr sROW kOkRows[] = {
     // player data
     {{11011}, &DropHeldItem},
     {{11028}, &SellItem},
+    {{20017}, &OpenPartnerDeleteDialog},
     {{20029}, &RemoveOrMarkItem},
     {{30001}, &GiveUpShownQuest},
     {{30026}, &MoveToFoundNpc},

@@ -36,6 +36,8 @@ std::string ItemFile(const std::vector<GameTables::Item>& items, const std::vect
         record.nDropKind = item.dropKind;
         record.nUseKind = item.grade;
         record.nMaxStack = item.maxStack;
+        record.nSkillCode = item.skill;
+        record.nCol32 = item.skillUser;
         for (size_t i = 0; item.name[i] != 0 && i + 1 < std::size(record.szName); ++i)
             record.szName[i] = item.name[i];
         for (size_t i = 0; item.model[i] != 0 && i + 1 < std::size(record.szModel); ++i)

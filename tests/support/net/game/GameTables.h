@@ -40,6 +40,8 @@ public:
         uint16_t dropKind = 0;  // 0 kept silently, 1 dropped with a notice, 2 refused
         uint16_t grade = 0;     // the grade the icons frame the item with
         uint16_t maxStack = 0;  // how many one slot holds (0 counts as 1)
+        int32_t skill = 0;      // the skill whose effects the item applies
+        uint16_t skillUser = 0; // whom those effects serve (1: the tamer)
     };
     struct TimeGroup
     {

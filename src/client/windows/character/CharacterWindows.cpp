@@ -1,0 +1,36 @@
+#include "client/windows/character/CharacterWindows.h"
+
+#include "client/ui/WindowFactory.h"
+#include "client/ui/cGameInterface.h"
+#include "client/windows/character/cTamerStatus.h"
+
+namespace {
+
+cBaseWindow* MakeTamerStatus()
+{
+    return new cTamerStatus;
+}
+
+cTamerStatus* FindTamerStatus()
+{
+    return g_pGameIF != nullptr ? dynamic_cast<cTamerStatus*>(g_pGameIF->GetWindow(cTamerStatus::kWindowType)) : nullptr;
+}
+
+} // namespace
+
+void RegisterCharacterWindows()
+{
+    UI::RegisterWindowCreator(cTamerStatus::kWindowType, &MakeTamerStatus);
+}
+
+void CloseTamerDeleteDialog()
+{
+    if (cTamerStatus* pWindow = FindTamerStatus())
+        pWindow->CloseDeleteDialog();
+}
+
+void RefreshTamerNameAndGuild()
+{
+    if (cTamerStatus* pWindow = FindTamerStatus())
+        pWindow->RefreshNameAndGuild();
+}

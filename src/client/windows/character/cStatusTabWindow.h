@@ -1,0 +1,27 @@
+#pragma once
+// The base of the two status windows (the tamer's, type 52, and the partner's, type 53): a window whose
+// tabs are the nodes of one radio button at the same place. The hot keys of their tabs follow one rule
+// (ShowStatusWindowTab), which the window manager's "show window tab" operation reaches.
+
+#include "client/ui/cBaseWindow.h"
+
+class cRadioButton;
+
+class cStatusTabWindow : public cBaseWindow
+{
+public:
+    static constexpr int kTamerStatusType = 52;
+    static constexpr int kPartnerStatusType = 53;
+    static constexpr int kTabSound = 9;
+
+    // The radio whose check index is the current tab; null while the window is not created.
+    virtual cRadioButton* GetTabRadio() const = 0;
+    int GetTab() const;  // -1 without the radio
+    // The radio's SetCheckIndex (firing its change event); nothing without the radio.
+    void SelectTab(int nTab);
+};
+
+// The hot-key rule's answer for a shown window of type 52 or 53: false when it shows that tab already
+// (the key then closes it) or is no status window; otherwise the tab is selected with UI sound 9 and true.
+// The key's caller opens a hidden window first and then asks again.
+bool ShowStatusWindowTab(int nType, int nTab);

@@ -1,0 +1,95 @@
+// The character windows as the running game wires them: the tamer status window made by the window
+// factory, its tabs reached through the window manager's "show window tab" operation, and its deletion
+// dialog closed by the message boxes' prompt hook and by a partner change's answer.
+#include "client/app/AppGameInterfaceHooks.h"
+#include "client/app/AppWindowsHooks.h"
+#include "client/app/AppWorldHooks.h"
+#include "client/shell/CServiceConfig.h"
+#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/WindowFactory.h"
+#include "client/ui/cGameInterface.h"
+#include "client/ui/cSprite.h"
+#include "client/ui/cString.h"
+#include "client/windows/WindowsHooks.h"
+#include "client/windows/character/cTamerStatus.h"
+#include "client/world/WorldHooks.h"
+#include "engine/system/EngineStartup.h"
+#include "engine/system/NiAllocatorHolder.h"
+#include "engine/system/NiStandardAllocator.h"
+
+#include "support/engine/TestRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class CharacterWindowsWiring : public testing::Test
+{
+protected:
+    CharacterWindowsWiring() : m_pHolder(std::make_unique<NiAllocatorHolder>(new NiStandardAllocator, true))
+    {
+        EngineStartup(m_pHolder.get());
+        m_spRenderer = new test::TestRenderer();
+        cSprite::CreateSharedProperties();
+        cString::CreateElementPools();
+        m_pfnSaved = UI::GetWindowCreator(cTamerStatus::kWindowType);
+        InstallGameInterfaceHooks();
+        InstallWindowsHooks();
+        InstallWorldHooks();
+        m_pSavedManager = std::exchange(g_pGameIF, &m_kManager);
+    }
+    ~CharacterWindowsWiring() override
+    {
+        m_kManager.Destroy();
+        g_pGameIF = m_pSavedManager;
+        RemoveWorldHooks();
+        RemoveWindowsHooks();
+        RemoveGameInterfaceHooks();
+        UI::RegisterWindowCreator(cTamerStatus::kWindowType, m_pfnSaved);
+        cString::DestroyElementPools();
+        cSprite::DeleteSharedProperties();
+        m_spRenderer = nullptr;
+        EngineShutdown();
+    }
+
+    cTamerStatus* OpenTamerStatus()
+    {
+        return dynamic_cast<cTamerStatus*>(m_kManager.OpenWindow(cTamerStatus::kWindowType));
+    }
+
+    std::unique_ptr<NiAllocatorHolder> m_pHolder;
+    NiPointer<test::TestRenderer> m_spRenderer;
+    UI::WindowCreator m_pfnSaved = nullptr;
+    cGameInterface m_kManager;
+    cGameInterface* m_pSavedManager = nullptr;
+    CServiceConfig m_kConfig;
+};
+
+TEST_F(CharacterWindowsWiring, TheTamerStatusWindowsTabsFollowTheManagersTabOperation)
+{
+    cTamerStatus* pWindow = OpenTamerStatus();
+    ASSERT_NE(pWindow, nullptr) << "the start-up registered the window's creator";
+    UI::GameInterfaceHooks& kSeam = UI::GetGameInterfaceHooks();
+    EXPECT_FALSE(kSeam.ShowWindowTab(52, 0)) << "its tab is shown: the key closes it";
+    EXPECT_TRUE(kSeam.ShowWindowTab(52, 2));
+    EXPECT_EQ(pWindow->GetTab(), 2);
+}
+
+TEST_F(CharacterWindowsWiring, ThePromptHookAndAPartnerChangeCloseTheDeletionDialog)
+{
+    m_kConfig.SetCountry(2);
+    cTamerStatus* pWindow = OpenTamerStatus();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->OpenDeleteDialog(1);
+    ASSERT_TRUE(pWindow->IsModal());
+    GetWindowsHooks().ClosePartnerDeletePrompt();
+    EXPECT_FALSE(pWindow->IsModal());
+
+    pWindow->OpenDeleteDialog(1);
+    GetWorldHooks().RefreshTamerStatus();
+    EXPECT_FALSE(pWindow->IsModal()) << "a partner change's answer";
+}
+
+} // namespace
