@@ -312,12 +312,11 @@ TEST_F(ItemUseTest, TheChecksRefuseWithTheirMessagesInOrder)
 
 TEST_F(ItemUseTest, TheItemsUserKindPicksTheTamerOrThePartner)
 {
-    for (const CsItemMng::sINFO& kItem : Items()) {
-        if (kItem.nID == static_cast<int32_t>(kPotion))
-            EXPECT_EQ(m_kData.GetItemUser(kItem), &m_kTamer);
-        if (kItem.nID == static_cast<int32_t>(kPartnerPotion))
-            EXPECT_EQ(m_kData.GetItemUser(kItem), &m_kPartner);
-    }
+    const CsItemMng::sINFO kForTamer = Item(kPotion, 6101);
+    EXPECT_EQ(m_kData.GetItemUser(kForTamer), &m_kTamer);
+    CsItemMng::sINFO kForPartner = Item(kPartnerPotion, 6101);
+    kForPartner.nCol30 = 2;
+    EXPECT_EQ(m_kData.GetItemUser(kForPartner), &m_kPartner);
     CsItemMng::sINFO kNobody = Item(kPotion, 6101);
     kNobody.nCol30 = 4;
     EXPECT_EQ(m_kData.GetItemUser(kNobody), nullptr);
