@@ -31,3 +31,10 @@ bool sWINDOWS_HOOKS::GetTamerDistanceTo(int nObjectId, float& fDistance)
 void sWINDOWS_HOOKS::ClosePartnerDeletePrompt() {}
 
 void sWINDOWS_HOOKS::PostQuit() {}
+
+bool sWINDOWS_HOOKS::PumpMediaEvents()
+{
+    return false;
+}
+
+void sWINDOWS_HOOKS::StopMediaPlayback() {}

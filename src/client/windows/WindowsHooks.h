@@ -18,6 +18,11 @@ public:
     virtual void ClosePartnerDeletePrompt();
     // Ends the program: posts the quit message to the main thread's queue. Default: nothing.
     virtual void PostQuit();
+    // The application's media player (the help window's videos): its per-frame event pump, true while a
+    // video goes on (default: no player, false); and its stop, which restores the sound volumes (default:
+    // nothing plays).
+    virtual bool PumpMediaEvents();
+    virtual void StopMediaPlayback();
 };
 
 // The installed hooks, or the ones that answer "absent".

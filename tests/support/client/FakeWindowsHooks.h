@@ -1,7 +1,7 @@
 #pragma once
 // The one fake of sWINDOWS_HOOKS: installed for its lifetime (the hooks it replaced are put back when it
 // goes). The player's busy flags, the tamer's distances to objects by id are scripted; prompt closes and
-// quits are counted.
+// quits are counted, and so are the media player's pumps and stops.
 
 #include "client/windows/WindowsHooks.h"
 
@@ -26,11 +26,19 @@ public:
     }
     void ClosePartnerDeletePrompt() override { ++nPromptCloses; }
     void PostQuit() override { ++nQuits; }
+    bool PumpMediaEvents() override
+    {
+        ++nMediaPumps;
+        return false;
+    }
+    void StopMediaPlayback() override { ++nMediaStops; }
 
     bool bBusy = false;
     std::map<int, float> kDistances;  // objects that exist, by id
     int nPromptCloses = 0;
     int nQuits = 0;
+    int nMediaPumps = 0;
+    int nMediaStops = 0;
 
 private:
     sWINDOWS_HOOKS* m_pReplaced = nullptr;
