@@ -2,6 +2,7 @@
 
 #include "client/shell/MessageHooks.h"
 #include "client/shell/formula/GameFormula.h"
+#include "client/shell/sound/CSoundMgr.h"
 #include "client/ui/cGameInterface.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
@@ -47,6 +48,13 @@ public:
         return true;
     }
     void PostQuit() override { PostQuitMessage(0); }
+    // This game has no media player: the sound manager answers that no video plays.
+    bool PumpMediaEvents() override { return g_pSoundMgr != nullptr && g_pSoundMgr->PollMovie(); }
+    void StopMediaPlayback() override
+    {
+        if (g_pSoundMgr != nullptr && g_pSoundMgr->IsMoviePlaying())
+            g_pSoundMgr->StopMovie();
+    }
 };
 
 CAppMessageHooks s_kMessages;

@@ -7,10 +7,13 @@
 #include "client/shell/TranslateKorToEng.h"
 #include "client/table/CsEventTableMng.h"
 #include "client/ui/cButton.h"
+#include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cSpriteAni.h"
+#include "client/world/CDataMng.h"
 #include "client/windows/hud/HudRecords.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <initializer_list>
@@ -61,7 +64,7 @@ cButton* NewButton(cWindow* pRoot, int x, int y, int nSize, int nCellX, int nCel
     return pButton;
 }
 
-template <class T> void DeleteControl(T*& pControl)
+template <class T> void FreeControl(T*& pControl)
 {
     if (pControl != nullptr)
         pControl->Delete();
@@ -166,7 +169,8 @@ void cBGSprite::BuildTimedItem()
     for (int i = 0; i < 4; ++i)
         m_apNumeral[i] = NewSprite(kDigitW, kDigitH, "System\\DigitalNo.tga");
     m_apNumeral[4] = NewSprite(kColonW, kColonH, "System\\Dot.tga");
-    UpdateTimedItem();
+    // The item's time left; the first update tells of a missing item.
+    m_fValue = g_pDataMng != nullptr ? std::max(0.0f, g_pDataMng->GetInven().GetCountdownItemRemainTime()) : 0.0f;
 }
 
 void cBGSprite::BuildItems()
@@ -211,6 +215,12 @@ void cBGSprite::StartTimer(uint32_t nMilliseconds)
     m_nTimerLength = nMilliseconds;
 }
 
+cBGSprite* cBGSprite::Find(int nSubID)
+{
+    cBaseWindow* pWindow = g_pGameIF != nullptr ? g_pGameIF->GetWindow(kType, nSubID) : nullptr;
+    return pWindow != nullptr && pWindow->GetWindowType() == kType ? static_cast<cBGSprite*>(pWindow) : nullptr;
+}
+
 bool cBGSprite::Close(bool)
 {
     return cBaseWindow::Close(false);
@@ -220,13 +230,13 @@ void cBGSprite::Destroy()
 {
     DeleteScript();
     for (cSprite*& pNumeral : m_apNumeral)
-        DeleteControl(pNumeral);
-    DeleteControl(m_pCellImage);
-    DeleteControl(m_pEnabledButton);
-    DeleteControl(m_pDisabledButton);
-    DeleteControl(m_pTabletButton);
-    DeleteControl(m_pCloseButton);
-    DeleteControl(m_pStar);
+        FreeControl(pNumeral);
+    FreeControl(m_pCellImage);
+    FreeControl(m_pEnabledButton);
+    FreeControl(m_pDisabledButton);
+    FreeControl(m_pTabletButton);
+    FreeControl(m_pCloseButton);
+    FreeControl(m_pStar);
     m_kLines.Delete();
     m_kIcons.clear();
     m_bTimer = false;

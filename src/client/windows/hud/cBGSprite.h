@@ -51,6 +51,9 @@ public:
     void Render() override;
     void ResetDevice() override;
 
+    // The window manager's pop-up of the sub id (the mode its openers use), or null.
+    static cBGSprite* Find(int nSubID);
+
     // --- the openers' setters ---
     void SetItemID(uint32_t nItemID) { m_nItemID = nItemID; }
     void SetState(int nState) { m_nState = nState; }
