@@ -26,12 +26,18 @@ protected:
         DeviceTest<HelpEventTest, 1024, 768>::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
+        // The game's device has stencil bits; this test's asks for them too.
+        m_kDevice.Stop();
+        if (!m_kDevice.Start(kWidth, kHeight, true))
+            GTEST_SKIP() << m_kDevice.Error();
         NiRenderTargetGroup* pGroup = m_kDevice.Renderer()->GetDefaultRenderTargetGroup();
         const NiPixelFormat* pFormat = pGroup != nullptr ? pGroup->GetDepthStencilPixelFormat() : nullptr;
         if (pFormat == nullptr || pFormat->GetBits(NiPixelFormat::COMP_STENCIL) == 0)
             GTEST_SKIP() << "the device's depth buffer has no stencil bits: the body cannot be clipped";
         WriteTgaOf(m_kFolder, "Help\\Win.tga", 64, 64, [](uint32_t, uint32_t) { return 0xFF000000u | kBackground; });
-        WriteTgaOf(m_kFolder, "Help\\Picture.tga", 16, 16, [](uint32_t, uint32_t) { return 0xFF000000u | kPicture; });
+        // Pictures of the body come from the game's own interface folder, below the current directory.
+        WriteTgaOf(m_kFolder, "Data\\Interface\\Help\\Picture.tga", 16, 16,
+                   [](uint32_t, uint32_t) { return 0xFF000000u | kPicture; });
     }
 };
 
@@ -42,7 +48,10 @@ TEST_F(cHelpTextDeviceTest, ABodyPictureIsClippedToTheBody)
     ASSERT_FALSE(HasFatalFailure());
     auto* pHelp = static_cast<cHelpText*>(g_pGameIF->OpenWindow(cHelpText::kType));
     ASSERT_NE(pHelp, nullptr);
-    pHelp->SelectTopic(1);
+    {
+        ScopedCurrentDirectory kCwd(m_kFolder.Path());
+        pHelp->SelectTopic(1);
+    }
     ASSERT_EQ(pHelp->GetBody().GetElementCount(), 1);
     NiPixelDataPtr spPixels = DrawFrame(NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f), [&] { pHelp->Render(); });
     ASSERT_NE(spPixels, nullptr);
@@ -50,6 +59,8 @@ TEST_F(cHelpTextDeviceTest, ABodyPictureIsClippedToTheBody)
     EXPECT_TRUE(PixelNear(*spPixels, 140, 210, kPicture, 2)) << "inside the body: the picture";
     EXPECT_TRUE(PixelNear(*spPixels, 140, 190, kBackground, 2)) << "above the body: the window's background";
     EXPECT_TRUE(PixelNear(*spPixels, 190, 210, kBackground, 2)) << "beside the picture";
+    // Its textures go while the device that made them still stands.
+    g_pGameIF->DeleteWindow(pHelp);
 }
 
 } // namespace
