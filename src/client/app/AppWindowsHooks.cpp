@@ -1,19 +1,20 @@
 #include "client/app/AppWindowsHooks.h"
 
-#include "client/shell/MessageHooks.h"
-#include "client/shell/formula/GameFormula.h"
-#include "client/ui/cGameInterface.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/FindObjectByUID16.h"
-#include "client/world/cCharacterSeam.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_EffectProp.h"
+#include "client/shell/MessageHooks.h"
+#include "client/shell/formula/GameFormula.h"
+#include "client/shell/sound/CSoundMgr.h"
+#include "client/ui/cGameInterface.h"
 #include "client/windows/WindowsHooks.h"
 #include "client/windows/character/CharacterWindows.h"
 #include "client/windows/hud/MessageBoxValues.h"
 #include "client/windows/hud/MessagePrint.h"
 #include "client/windows/hud/cMessageBox.h"
+#include "client/world/CCharMng.h"
+#include "client/world/CDataMng.h"
+#include "client/world/FindObjectByUID16.h"
+#include "client/world/cCharacterSeam.h"
 
 #include <windows.h>
 
@@ -57,6 +58,13 @@ public:
         CsC_AvObject* pTamer = GetCharacterSeam().GetPlayerTamer();
         if (CsC_EffectProp* pEffects = pTamer != nullptr ? pTamer->GetEffectProp() : nullptr)
             pEffects->AddTableEffect(szName);
+    }
+    // This game has no media player: the sound manager answers that no video plays.
+    bool PumpMediaEvents() override { return g_pSoundMgr != nullptr && g_pSoundMgr->PollMovie(); }
+    void StopMediaPlayback() override
+    {
+        if (g_pSoundMgr != nullptr && g_pSoundMgr->IsMoviePlaying())
+            g_pSoundMgr->StopMovie();
     }
 };
 

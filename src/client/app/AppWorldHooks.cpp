@@ -3,6 +3,7 @@
 #include "client/app/cWorldMarks.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/CharacterWindows.h"
+#include "client/windows/hud/cBGSprite.h"
 #include "client/windows/hud/cBuffInfo.h"
 #include "client/windows/hud/cJumpBuster.h"
 #include "client/windows/hud/cMainBar.h"
@@ -85,6 +86,12 @@ public:
             g_pRegionBanner->SetRegionName(szName, nKind);
     }
     bool IsTradeShown() override { return cGameInterface::IsShowWindowSafe(cGameInterface::WT_TRADE); }
+    // The reward box's capsule pop-up (window 84 in its capsule mode) shows the item.
+    void ShowRewardSpriteItem(uint32_t nItemID) override
+    {
+        if (cBGSprite* pSprite = cBGSprite::Find(cBGSprite::MODE_CAPSULE))
+            pSprite->SetItemID(nItemID);
+    }
     void PlayQuestScene(int32_t nSceneID) override
     {
         if (g_pTalkScene != nullptr)

@@ -6,6 +6,7 @@
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/hud/MessageBoxValues.h"
+#include "client/windows/hud/cBGSprite.h"
 #include "client/windows/hud/cBossScene.h"
 #include "client/windows/hud/cGlobalMessage.h"
 #include "client/windows/hud/cMessageBox.h"
@@ -60,6 +61,30 @@ public:
     {
         if (g_pSeparate != nullptr && g_pSeparate->IsShowWindow() && g_pSeparate->GetOwnerType() == nOwnerType)
             g_pSeparate->Close(true);
+    }
+    void OpenWindowSub(int32_t nType, int32_t nSubID, int32_t nValue) override
+    {
+        if (g_pGameIF != nullptr)
+            g_pGameIF->OpenWindow(nType, nSubID, nValue, true);
+    }
+    // The event sprite pop-ups (window 84) by sub id: the quiz button and the received items.
+    bool IsShowSprite(int32_t nSubID) override { return cGameInterface::IsShowWindowSafe(cBGSprite::kType, nSubID); }
+    void OpenSprite(int32_t nSubID, int32_t nOpenValue, int32_t nAutoOpen) override
+    {
+        if (g_pGameIF != nullptr)
+            g_pGameIF->OpenWindow(cBGSprite::kType, nSubID, nOpenValue, false);
+        if (cBGSprite* pSprite = cBGSprite::Find(nSubID))
+            pSprite->SetState(nAutoOpen);
+    }
+    void CloseSprite(int32_t nSubID) override
+    {
+        if (g_pGameIF != nullptr)
+            g_pGameIF->CloseWindow(cBGSprite::kType, nSubID);
+    }
+    void AddItemShowEntry(uint32_t nItemID) override
+    {
+        if (cBGSprite* pSprite = cBGSprite::Find(cBGSprite::MODE_ITEMS))
+            pSprite->AddIconID(nItemID);
     }
     bool IsOpenNpcWindow(int32_t nArg) override { return g_pGameIF != nullptr && g_pGameIF->IsOpenNpcWindow(nArg != 0); }
     bool HasMessageBox() override { return g_MessageBoxList.GetCount() != 0; }

@@ -33,3 +33,10 @@ void sWINDOWS_HOOKS::ClosePartnerDeletePrompt() {}
 void sWINDOWS_HOOKS::PostQuit() {}
 
 void sWINDOWS_HOOKS::AddTamerTableEffect(const char*) {}
+
+bool sWINDOWS_HOOKS::PumpMediaEvents()
+{
+    return false;
+}
+
+void sWINDOWS_HOOKS::StopMediaPlayback() {}

@@ -20,6 +20,11 @@ public:
     virtual void PostQuit();
     // Attaches the effect table's effect of the name to the player's tamer. Default: nothing.
     virtual void AddTamerTableEffect(const char* szName);
+    // The application's media player (the help window's videos): its per-frame event pump, true while a
+    // video goes on (default: no player, false); and its stop, which restores the sound volumes (default:
+    // nothing plays).
+    virtual bool PumpMediaEvents();
+    virtual void StopMediaPlayback();
 };
 
 // The installed hooks, or the ones that answer "absent".

@@ -219,6 +219,15 @@ public:
     // Any of the four is set.
     bool IsBusy() const;
 
+    // --- the daily attendance check: available now, or the server time (seconds) it becomes so ---
+    void SetAttendance(bool bAvailable, uint32_t nTime)
+    {
+        m_bAttendance = bAvailable;
+        m_nAttendanceTime = nTime;
+    }
+    bool IsAttendanceAvailable() const { return m_bAttendance; }
+    uint32_t GetAttendanceTime() const { return m_nAttendanceTime; }
+
     // --- members ---
     cData_Inven& GetInven() { return m_kInven; }
     cData_PostLoad& GetPostLoad() { return m_kPostLoad; }
@@ -278,6 +287,8 @@ private:
     cData_Quest m_kQuest{ m_kQuestList, m_kInven, m_kEquip };
     cData_QuestTrack m_kQuestTrack;
     bool m_abBusy[kBusyFlagCount] = {};
+    bool m_bAttendance = false;
+    uint32_t m_nAttendanceTime = 0;
     sSHARED m_kShared;
 };
 

@@ -12,12 +12,12 @@ enum eWINDOW : int {
     QUEST_DESCRIPTION = 62,
     BACKGROUND_SPRITE = 84,
 };
-constexpr int kCountdownSub = 6;
+constexpr int kCountdownSub = 6;  // also its open value: the timed item's clock
 
-inline void Open(int nType, int nSub = 0)
+inline void Open(int nType, int nSub = 0, int nValue = 0)
 {
     if (g_pGameIF != nullptr)
-        g_pGameIF->OpenWindow(nType, nSub);
+        g_pGameIF->OpenWindow(nType, nSub, nValue);
 }
 inline void Close(int nType, int nSub = 0)
 {

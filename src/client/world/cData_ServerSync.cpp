@@ -23,7 +23,7 @@ constexpr int32_t kRewardBoxType = 100;
 constexpr int32_t kRewardBoxSubType = 0;
 // The window that shows the reward box's item.
 constexpr int kRewardSpriteWindow = 84;
-constexpr int kRewardSpriteSubID = 1;
+constexpr int kRewardSpriteSubID = 1;  // also its open value: the capsule mode
 
 bool MayWaitMany(int32_t nKind)
 {
@@ -236,7 +236,7 @@ void cData_ServerSync::Update()
     kInven.InitItem(&kSpare, 0);
     RecvServer(REWARD_BOX, 0);
     if (g_pGameIF != nullptr)
-        g_pGameIF->OpenWindow(kRewardSpriteWindow, kRewardSpriteSubID);
+        g_pGameIF->OpenWindow(kRewardSpriteWindow, kRewardSpriteSubID, kRewardSpriteSubID);
     GetWorldHooks().ShowRewardSpriteItem(kSpare.GetId());
     kSpare = cItemData{};
 }

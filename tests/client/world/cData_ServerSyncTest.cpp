@@ -10,6 +10,7 @@
 #include "TamerTestSupport.h"
 #include "support/CriticalLogCapture.h"
 #include "support/net/game/GameTables.h"
+#include "support/ui/PlainWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -341,6 +342,7 @@ TEST_F(ServerSyncTest, TheRewardBoxFinishesInTheFrameAfterItsNpcAndItemAreAnswer
     for (int32_t nKind : {cData_ServerSync::REWARD_BOX, cData_ServerSync::REWARD_NPC, cData_ServerSync::REWARD_ITEM})
         m_kSync.AddWait(nKind, 0);
     m_kData.LockPos(4);
+    test::PlainWindowManager<84> kWindows;  // the event sprite window
 
     m_kData.Update();
     m_kSync.RecvServer(cData_ServerSync::REWARD_NPC, 0);
@@ -354,6 +356,9 @@ TEST_F(ServerSyncTest, TheRewardBoxFinishesInTheFrameAfterItsNpcAndItemAreAnswer
     EXPECT_FALSE(m_kSync.IsPending(cData_ServerSync::REWARD_BOX));
     EXPECT_EQ(m_kInven.GetSlot(1)->GetCount(), 1u) << "one box taken";
     EXPECT_EQ(m_kHooks.kSpriteItems, std::vector<uint32_t>{901u});
+    auto* pSprite = static_cast<test::PlainWindow*>(kWindows.Manager().GetWindow(84, 1));
+    ASSERT_NE(pSprite, nullptr);
+    EXPECT_EQ(pSprite->nOpenValue, 1) << "opened in its capsule mode: sub id and open value 1";
     EXPECT_EQ(m_kInven.GetPendingItem().GetId(), 0u) << "the spare record is zeroed";
     EXPECT_EQ(m_kData.GetLockList().GetSize(), 0);
 }

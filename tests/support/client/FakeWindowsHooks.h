@@ -1,7 +1,8 @@
 #pragma once
 // The one fake of sWINDOWS_HOOKS: installed for its lifetime (the hooks it replaced are put back when it
-// goes). The player's busy flags, the tamer's distances to objects by id are scripted; prompt closes and
-// quits are counted; effects attached to the player's tamer are recorded.
+// goes). The player's busy flags, the tamer's distances to objects by id are scripted; prompt closes,
+// quits and the media player's pumps and stops are counted; effects attached to the player's tamer are
+// recorded.
 
 #include "client/windows/WindowsHooks.h"
 
@@ -29,12 +30,20 @@ public:
     void ClosePartnerDeletePrompt() override { ++nPromptCloses; }
     void PostQuit() override { ++nQuits; }
     void AddTamerTableEffect(const char* szName) override { kTamerEffects.emplace_back(szName); }
+    bool PumpMediaEvents() override
+    {
+        ++nMediaPumps;
+        return false;
+    }
+    void StopMediaPlayback() override { ++nMediaStops; }
 
     bool bBusy = false;
     std::map<int, float> kDistances;  // objects that exist, by id
     int nPromptCloses = 0;
     int nQuits = 0;
     std::vector<std::string> kTamerEffects;  // effects attached to the player's tamer, in order
+    int nMediaPumps = 0;
+    int nMediaStops = 0;
 
 private:
     sWINDOWS_HOOKS* m_pReplaced = nullptr;

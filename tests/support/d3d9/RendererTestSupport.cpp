@@ -43,7 +43,8 @@ NiDX9Renderer::CreationParameters WindowedParameters(HWND window, uint32_t width
     return parameters;
 }
 
-RealRenderer::RealRenderer(std::function<void(D3DCAPS9&)> editCaps, uint32_t width, uint32_t height)
+RealRenderer::RealRenderer(std::function<void(D3DCAPS9&)> editCaps, uint32_t width, uint32_t height,
+                           uint32_t useFlags)
     : m_window(int(width), int(height))
 {
     if (!m_window.IsValid()) {
@@ -62,7 +63,9 @@ RealRenderer::RealRenderer(std::function<void(D3DCAPS9&)> editCaps, uint32_t wid
     }
     m_pkScope = new ScopedDirect3D(m_d3d.Get());
     NiDX9Renderer::ClearLastErrorString();
-    m_spRenderer = CsGBDX9Renderer::Create(WindowedParameters(m_window.Handle(), width, height));
+    NiDX9Renderer::CreationParameters parameters = WindowedParameters(m_window.Handle(), width, height);
+    parameters.m_uiUseFlags = useFlags;
+    m_spRenderer = CsGBDX9Renderer::Create(parameters);
     if (!m_spRenderer) {
         m_error = std::string("no renderer on Wine's device: ") + NiDX9Renderer::GetLastErrorString();
     }

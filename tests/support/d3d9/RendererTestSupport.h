@@ -38,8 +38,10 @@ NiDX9Renderer::CreationParameters WindowedParameters(HWND window, uint32_t width
 // `editCaps` changes the capabilities the device reports (before the renderer reads them).
 class RealRenderer {
 public:
-    // A windowed renderer whose hidden window and back buffer are width x height.
-    explicit RealRenderer(std::function<void(D3DCAPS9&)> editCaps = {}, uint32_t width = 256, uint32_t height = 256);
+    // A windowed renderer whose hidden window and back buffer are width x height, created with the use flags
+    // (NiDX9Renderer::USE_STENCIL asks for a depth buffer with stencil bits, as the game does).
+    explicit RealRenderer(std::function<void(D3DCAPS9&)> editCaps = {}, uint32_t width = 256, uint32_t height = 256,
+                          uint32_t useFlags = 0);
     ~RealRenderer();
     RealRenderer(const RealRenderer&) = delete;
     RealRenderer& operator=(const RealRenderer&) = delete;

@@ -10,14 +10,15 @@
 
 namespace test {
 
-bool UIDevice::Start(int nWidth, int nHeight)
+bool UIDevice::Start(int nWidth, int nHeight, bool bStencil)
 {
     m_pRegistry = std::make_unique<ScopedRegistry>();
     // The renderer's own default material (the default shader) draws the quads, not the standard
     // material the material library would hand every new renderer.
     const NiRenderer::InitialMaterialFactory pfnSaved = NiRenderer::GetInitialDefaultMaterialFactory();
     NiRenderer::SetInitialDefaultMaterialFactory(nullptr);
-    m_pReal = std::make_unique<RealRenderer>(nullptr, uint32_t(nWidth), uint32_t(nHeight));
+    m_pReal = std::make_unique<RealRenderer>(nullptr, uint32_t(nWidth), uint32_t(nHeight),
+                                             bStencil ? NiDX9Renderer::USE_STENCIL : 0u);
     NiRenderer::SetInitialDefaultMaterialFactory(pfnSaved);
     if (m_pReal->IsValid())
         return true;

@@ -27,8 +27,9 @@ class UIDevice {
 public:
     static constexpr int kSize = 256;
 
-    // A back buffer of that size; false with Error() set when this display has no device.
-    bool Start(int nWidth = kSize, int nHeight = kSize);
+    // A back buffer of that size (with bStencil, a depth buffer with stencil bits, as the game asks); false
+    // with Error() set when this display has no device.
+    bool Start(int nWidth = kSize, int nHeight = kSize, bool bStencil = false);
     void Stop();
     const std::string& Error() const { return m_kError; }
     NiDX9Renderer* Renderer() const { return m_pReal ? m_pReal->Renderer() : nullptr; }

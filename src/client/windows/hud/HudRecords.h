@@ -6,6 +6,7 @@
 
 #include "client/shell/formula/FormulaRecords.h"
 #include "client/table/CsBaseMng.h"
+#include "client/table/CsEventTableMng.h"
 #include "client/table/CsItemMng.h"
 #include "client/table/CsMapListMng.h"
 #include "client/table/CsNpcMng_records.h"
@@ -103,6 +104,21 @@ inline int32_t NpcType(const CsNpcMng::sNPC_RECORD& kNpc) { return kNpc.nType; }
 // --- map list record ---
 // The name the move questions show for a map.
 inline const wchar_t* MapName(const CsMapListMng::sMAP& kMap) { return kMap.szName; }
+
+// --- event table ---
+// The capsule cell of a capsule item's second type: 12 -> 1, 13 -> 2, 14 -> 3, any other -> 0.
+inline int CapsuleCell(int nSecondType)
+{
+    return nSecondType >= 12 && nSecondType <= 14 ? nSecondType - 11 : 0;
+}
+
+// A stored date as it is shown: the year from 1900 and the month from 0.
+inline int ShownYear(const CsEventTableMng::sDATE_TIME& kDate) { return kDate.nYear + 1900; }
+inline int ShownMonth(const CsEventTableMng::sDATE_TIME& kDate) { return kDate.nMonth + 1; }
+
+// The quiz's start ("year-month-day hour:minute:second", the table's date form) in the seconds the game
+// server counts (local time counted as UTC); -1 when the text is not such a date.
+int64_t QuizStartSeconds(const CsEventTableMng::sEXAM_TIME& kTime);
 
 // --- guild level setting ---
 inline int32_t RequiredFame(const CsBaseMng::sGUILD& kGuild) { return kGuild.nCol2; }

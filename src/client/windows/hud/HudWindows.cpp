@@ -3,6 +3,7 @@
 #include "client/windows/hud/BannerWindows.h"
 #include "client/windows/hud/ChannelWindows.h"
 #include "client/windows/hud/FinderWindows.h"
+#include "client/windows/hud/HelpEventWindows.h"
 #include "client/windows/hud/HudFrameWindows.h"
 #include "client/windows/hud/cPopUpWindow.h"
 
@@ -13,4 +14,5 @@ void RegisterHudWindows()
     RegisterHudFrameWindows();
     RegisterBannerWindows();
     RegisterFinderWindows();
+    RegisterHelpEventWindows();
 }

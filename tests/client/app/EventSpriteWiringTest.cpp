@@ -1,0 +1,112 @@
+// The event sprite pop-ups (window 84) as the running game wires them: the quiz and received-items
+// handlers reach them through the windows port, the reward box's item through the world seam, and the
+// help window's media player questions through the windows' seam.
+#include "client/app/AppWindowsHooks.h"
+#include "client/app/AppWorldHooks.h"
+#include "client/app/GameWindowsPort.h"
+#include "client/network/port/IGameWindows.h"
+#include "client/shell/flow/CFlowMgr.h"
+#include "client/ui/WindowFactory.h"
+#include "client/ui/cGameInterface.h"
+#include "client/ui/cSprite.h"
+#include "client/ui/cString.h"
+#include "client/windows/WindowsHooks.h"
+#include "client/windows/hud/HudWindows.h"
+#include "client/windows/hud/cBGSprite.h"
+#include "client/world/WorldHooks.h"
+#include "engine/system/EngineStartup.h"
+#include "engine/system/NiAllocatorHolder.h"
+#include "engine/system/NiStandardAllocator.h"
+
+#include "support/engine/TestRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class EventSpriteWiring : public testing::Test
+{
+protected:
+    EventSpriteWiring()
+    {
+        EngineStartup(m_pHolder.get());
+        m_spRenderer = new test::TestRenderer();
+        cSprite::CreateSharedProperties();
+        cString::CreateElementPools();
+        m_pSavedCreator = UI::GetWindowCreator(cBGSprite::kType);
+        RegisterHudWindows();
+        m_pFlows = std::make_unique<CFlowMgr>();
+        m_pFlows->Init();
+        cGameInterface::Create();
+        InstallGameWindowsPort();
+        InstallWorldHooks();
+        InstallWindowsHooks();
+    }
+    ~EventSpriteWiring() override
+    {
+        RemoveWindowsHooks();
+        RemoveWorldHooks();
+        RemoveGameWindowsPort();
+        cGameInterface::DestroyGameIF();
+        m_pFlows.reset();
+        UI::RegisterWindowCreator(cBGSprite::kType, m_pSavedCreator);
+        cString::DestroyElementPools();
+        cSprite::DeleteSharedProperties();
+        m_spRenderer = nullptr;
+        EngineShutdown();
+    }
+
+    std::unique_ptr<NiAllocatorHolder> m_pHolder = std::make_unique<NiAllocatorHolder>(new NiStandardAllocator, true);
+    NiPointer<test::TestRenderer> m_spRenderer;
+    std::unique_ptr<CFlowMgr> m_pFlows;
+    UI::WindowCreator m_pSavedCreator = nullptr;
+};
+
+} // namespace
+
+TEST_F(EventSpriteWiring, TheQuizHandlersOpenTheSpriteWithItsStateAndCloseIt)
+{
+    ASSERT_NE(g_pGameIF, nullptr);
+    net::IGameWindows& kPort = net::GetGameWindows();
+    EXPECT_FALSE(kPort.IsShowSprite(9));
+    kPort.OpenSprite(9, 9, cBGSprite::QUIZ_ANNOUNCED);
+    EXPECT_TRUE(kPort.IsShowSprite(9));
+    cBGSprite* pSprite = cBGSprite::Find(9);
+    ASSERT_NE(pSprite, nullptr);
+    EXPECT_EQ(pSprite->GetMode(), cBGSprite::MODE_QUIZ);
+    EXPECT_EQ(pSprite->GetState(), cBGSprite::QUIZ_ANNOUNCED);
+    kPort.CloseSprite(9);
+    EXPECT_FALSE(kPort.IsShowSprite(9));
+}
+
+TEST_F(EventSpriteWiring, ReceivedItemsJoinTheItemsSpritesIcons)
+{
+    net::IGameWindows& kPort = net::GetGameWindows();
+    kPort.AddItemShowEntry(4000);  // no sprite yet: nothing to append to
+    kPort.OpenWindowSub(cBGSprite::kType, cBGSprite::MODE_ITEMS, cBGSprite::MODE_ITEMS);
+    kPort.AddItemShowEntry(5001);
+    kPort.AddItemShowEntry(5002);
+    cBGSprite* pSprite = cBGSprite::Find(cBGSprite::MODE_ITEMS);
+    ASSERT_NE(pSprite, nullptr);
+    EXPECT_EQ(pSprite->GetMode(), cBGSprite::MODE_ITEMS);
+    EXPECT_EQ(pSprite->GetIcons(), (std::vector<uint32_t>{5001, 5002}));
+}
+
+TEST_F(EventSpriteWiring, TheRewardBoxsItemReachesTheCapsuleSprite)
+{
+    GetWorldHooks().ShowRewardSpriteItem(70);  // no sprite: nothing happens
+    ASSERT_NE(g_pGameIF->OpenWindow(cBGSprite::kType, cBGSprite::MODE_CAPSULE, cBGSprite::MODE_CAPSULE), nullptr);
+    GetWorldHooks().ShowRewardSpriteItem(77);
+    ASSERT_NE(cBGSprite::Find(cBGSprite::MODE_CAPSULE), nullptr);
+    EXPECT_EQ(cBGSprite::Find(cBGSprite::MODE_CAPSULE)->GetItemID(), 77u);
+}
+
+TEST_F(EventSpriteWiring, TheMediaPlayerQuestionsAnswerThatNoVideoPlays)
+{
+    EXPECT_FALSE(GetWindowsHooks().PumpMediaEvents());
+    GetWindowsHooks().StopMediaPlayback();
+    EXPECT_FALSE(GetWindowsHooks().PumpMediaEvents());
+}
