@@ -7,13 +7,18 @@
 #include "client/ui/cGameInterface.h"
 #include "client/windows/hud/MessageBoxValues.h"
 #include "client/windows/hud/cBGSprite.h"
+#include "client/windows/character/CharacterWindows.h"
 #include "client/windows/hud/cBossScene.h"
 #include "client/windows/hud/cGlobalMessage.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "client/windows/hud/cRaidRank.h"
+#include "client/windows/hud/cTamerWindow.h"
+#include "client/windows/hud/cTargetWindow.h"
 #include "client/windows/system/cSeparate.h"
+#include "client/world/CCharMng.h"
 #include "client/world/CKestCenter.h"
 #include "client/world/cCharacterSeam.h"
+#include "client/world/cGameCharacter.h"
 #include "client/world/cTacticsAni.h"
 
 #include "base/StringConvert.h"
@@ -123,6 +128,22 @@ public:
         else if (nPlay == ENCHANT_CANCEL)
             g_pKestCenter->PlayFailEffect();
     }
+    // The tamer frame follows the own tamer; the target window's object as the protocol sees characters.
+    void NotifyTamerWindow() override
+    {
+        auto* pFrame = g_pGameIF != nullptr ? dynamic_cast<cTamerWindow*>(g_pGameIF->GetWindow(cTamerWindow::WINDOW_TYPE))
+                                            : nullptr;
+        if (pFrame != nullptr && g_pCharMng != nullptr)
+            pFrame->SetTamer(g_pCharMng->GetMyTamer());
+    }
+    net::IGameCharacter* GetTargetWindowObject() override
+    {
+        auto* pWindow = g_pGameIF != nullptr
+                            ? dynamic_cast<cTargetWindow*>(g_pGameIF->GetWindow(cTargetWindow::WINDOW_TYPE))
+                            : nullptr;
+        return pWindow != nullptr ? cGameCharacter::Of(pWindow->GetTargetObject()) : nullptr;
+    }
+    void RefreshTamerNameAndGuild() override { ::RefreshTamerNameAndGuild(); }
     // The raid ranking's lines: the window counts them; a row without its own colour is white.
     void ClearRaidRank() override
     {

@@ -197,6 +197,8 @@ void cCliGame::RecvGuild_2101()
     IGameCharacter* pFounder = net::GetGameWorld().FindCharacterByName(kFounder.c_str(), IGameCharacter::KIND_TAMER);
     if (pFounder != nullptr)
         pFounder->ShowGuildName(kGuildName.c_str());
+    if (pOwn != nullptr && kFounder == pOwn->GetName())
+        net::GetGameWindows().RefreshTamerNameAndGuild();
 }
 
 void cCliGame::RecvGuild_2102() { FireText(*GetPacket(), "cCliGame::RecvGuild_2102", net::GE_GUILD_TEXT_255); }

@@ -1,11 +1,16 @@
 // The HUD frames as the running game wires them: the world's calls through the application's world
-// hooks reach the tamer and partner frames, the buff rows, the main bar and the mercenary slots, and the
-// world marks hand every target to the target window.
+// hooks reach the tamer and partner frames, the buff rows, the main bar and the mercenary slots, the
+// world marks hand every target to the target window, and the protocol's windows port reaches the tamer
+// frame and reads the target window's object.
+#include "client/app/AppGameInterfaceHooks.h"
 #include "client/app/AppWorldHooks.h"
+#include "client/app/GameWindowsPort.h"
 #include "client/app/cWorldMarks.h"
+#include "client/network/port/IGameWindows.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/cResist.h"
 #include "client/shell/flow/CFlowMgr.h"
+#include "client/ui/GameInterfaceHooks.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
@@ -13,10 +18,13 @@
 #include "client/windows/hud/cBuffInfo.h"
 #include "client/windows/hud/cMainBar.h"
 #include "client/windows/hud/cMainPelkoWindow.h"
+#include "client/windows/hud/cTacticsWindow.h"
 #include "client/windows/hud/cTamerWindow.h"
 #include "client/windows/hud/cTargetWindow.h"
+#include "client/world/CCharMng.h"
 #include "client/world/WorldHooks.h"
 #include "client/world/cBuffList.h"
+#include "client/world/cGameCharacter.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
@@ -125,13 +133,31 @@ TEST_F(HudFramesWiring, TheWorldMarksHandTheTargetToTheTargetWindow)
     EXPECT_EQ(GetWorldHooks().GetTargetWindowObject(), nullptr);
 }
 
-} // namespace
+TEST_F(HudFramesWiring, TheProtocolReachesTheTamerFrameAndReadsTheTargetWindowsObject)
+{
+    InstallGameWindowsPort();
+    auto* pFrame = Open<cTamerWindow>();
+    auto* pTarget = Open<cTargetWindow>();
+    ASSERT_TRUE(pFrame != nullptr && pTarget != nullptr);
+    CCharMng kCharacters;
+    kCharacters.InitTables();
+    CCharMng* pSavedCharacters = g_pCharMng;
+    g_pCharMng = &kCharacters;
+    CsC_AvObject kTamer;
+    kCharacters.SetMyTamer(&kTamer);
 
-#include "client/ui/GameInterfaceHooks.h"
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/windows/hud/cTacticsWindow.h"
+    net::GetGameWindows().NotifyTamerWindow();
+    EXPECT_EQ(pFrame->GetTamer(), &kTamer);
+    EXPECT_EQ(net::GetGameWindows().GetTargetWindowObject(), nullptr) << "no target";
+    MarkedTamer kOther;
+    pTarget->SetTargetObject(&kOther);
+    EXPECT_EQ(cGameCharacter::ObjectOf(net::GetGameWindows().GetTargetWindowObject()), &kOther);
 
-namespace {
+    kCharacters.SetMyTamer(nullptr);
+    g_pCharMng = pSavedCharacters;
+    RemoveGameWindowsPort();
+}
+
 
 TEST_F(HudFramesWiring, AMercenaryIconDrawsThePortraitOfItsSlotOnlyWhenTheSlotHasOne)
 {

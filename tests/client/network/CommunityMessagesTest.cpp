@@ -137,7 +137,9 @@ TEST_F(CommunityMessagesTest, TheOwnGuildFoundingCompletesTheRequestByItsResult)
     Reset();
     ports->world.AddTamer(4, "shown", Character::KIND_TAMER).name = L"me";
     Deliver(protocol::TypeGuild2101, PayloadBuilder().Str(L"me").I32(0).Str(L"Wolves"));
-    EXPECT_EQ((std::vector<std::string>{"CompleteRequest 18 1", "shown: ShowGuildName Wolves"}), ports->log.Lines());
+    EXPECT_EQ((std::vector<std::string>{"CompleteRequest 18 1", "shown: ShowGuildName Wolves",
+                                        "RefreshTamerNameAndGuild"}),
+              ports->log.Lines());
 }
 
 TEST_F(CommunityMessagesTest, AMemberNoteCarriesATamerTypeOnlyWithItsFlag)

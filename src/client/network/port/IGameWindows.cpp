@@ -29,6 +29,7 @@ void IGameWindows::ReadElementResult(int32_t, cPacket&) {}
 void IGameWindows::SetAccessoryValues(const sACCESSORY_VALUES&, bool) {}
 void IGameWindows::NotifyWindow(int32_t, int32_t, int32_t) {}
 void IGameWindows::NotifyTamerWindow() {}
+void IGameWindows::RefreshTamerNameAndGuild() {}
 void IGameWindows::PlayInterfaceSound(int32_t) {}
 bool IGameWindows::IsShowSprite(int32_t) { return false; }
 void IGameWindows::OpenSprite(int32_t, int32_t, int32_t) {}

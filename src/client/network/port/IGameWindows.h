@@ -82,6 +82,8 @@ public:
     // A shown window of a type and sub type is told an event.
     virtual void NotifyWindow(int32_t nType, int32_t nSubType, int32_t nEvent);
     virtual void NotifyTamerWindow(); // the tamer window (type 3) is told about the own tamer
+    // The own tamer's guild changed: the tamer status window (type 52) shows its name and guild again.
+    virtual void RefreshTamerNameAndGuild();
     virtual void PlayInterfaceSound(int32_t nSound);
     virtual void DeleteNameDialog();     // cCreateName::DeleteInstance
     virtual void RefreshOnServerNotice(); // the refresh step a server notice (1052) asks for

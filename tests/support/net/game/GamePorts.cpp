@@ -816,6 +816,7 @@ void FakeGameWindows::NotifyWindow(int32_t nType, int32_t nSubType, int32_t nEve
     m_log.Add("NotifyWindow " + Num(nType) + " " + Num(nSubType) + " " + Num(nEvent));
 }
 void FakeGameWindows::NotifyTamerWindow() { m_log.Add("NotifyTamerWindow"); }
+void FakeGameWindows::RefreshTamerNameAndGuild() { m_log.Add("RefreshTamerNameAndGuild"); }
 void FakeGameWindows::PlayInterfaceSound(int32_t nSound) { m_log.Add("PlayInterfaceSound " + Num(nSound)); }
 void FakeGameWindows::OpenSprite(int32_t nSubID, int32_t nOpenValue, int32_t nAutoOpen)
 {

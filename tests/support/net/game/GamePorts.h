@@ -625,6 +625,7 @@ public:
     std::vector<sACCESSORY_VALUES> accessories;
     void NotifyWindow(int32_t nType, int32_t nSubType, int32_t nEvent) override;
     void NotifyTamerWindow() override;
+    void RefreshTamerNameAndGuild() override;
     void PlayInterfaceSound(int32_t nSound) override;
     void DeleteNameDialog() override;
     void RefreshOnServerNotice() override;
