@@ -95,8 +95,8 @@ void cBossScene::RenderCloseUp()
             pAlpha->SetAlphaValue(m_fModelFade);
         m_kDark.SetAlpha(std::min(0.3f, m_fModelFade));
     }
-    // The close-up is drawn with the game camera's slot camera 12, which the world engine does not offer
-    // yet: until it does, the model loads and fades but is not drawn.
+    // The close-up itself (the model drawn through the game camera's slot camera 12) is not drawn yet:
+    // the model loads and fades, and the fade ends the scene as it should.
 }
 
 std::vector<std::pair<uint32_t, int>> cBossScene::GetRowPlaces() const
