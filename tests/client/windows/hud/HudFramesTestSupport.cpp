@@ -9,6 +9,8 @@
 #include "client/windows/hud/HudFrameWindows.h"
 #include "client/windows/hud/cTooltip.h"
 
+#include "support/TableFileWriter.h"
+
 namespace test {
 namespace {
 
@@ -127,12 +129,6 @@ std::vector<std::wstring> HudFramesTest::TooltipLines() const
         kLines.push_back(TextOf(*pLine));
     return kLines;
 }
-
-} // namespace test
-
-#include "support/TableFileWriter.h"
-
-namespace test {
 
 FrameTables::FrameTables(const std::vector<CsBaseMng::sLEVEL_BASE>& kTamerLevels,
                          const std::vector<CsBaseMng::sLEVEL_BASE>& kPartnerLevels,
