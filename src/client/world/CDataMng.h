@@ -154,6 +154,10 @@ public:
     // The largest level requirement of the slot's item and its attached items (0 without a record).
     int32_t GetRequiredTamerLevel(const cItemData& kSlot);
     int32_t GetRequiredPartnerLevel(const cItemData& kSlot);
+    // The same for an item record, raised by the attached items of the slot when one is given (the item
+    // tooltip shows a bare item id or a held slot).
+    static int32_t GetRequiredTamerLevel(const CsItemMng::sINFO& kItem, const cItemData* pSlot);
+    static int32_t GetRequiredPartnerLevel(const CsItemMng::sINFO& kItem, const cItemData* pSlot);
     // UseItem, then what the item's type does (CDataMng_usetypes.cpp).
     void UseItemFromInventory(int32_t nPos);
     // The use request: the position locked (unless bLock is false), then the request with the user's id;

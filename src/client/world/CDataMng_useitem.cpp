@@ -52,22 +52,32 @@ int32_t LevelOf(CsC_AvObject* pCharacter)
     return pStat != nullptr ? pStat->m_nLevel : 0;
 }
 
-// The largest requirement of the item and its attached items, each read by the given meaning.
-template <typename FRequirement>
-int32_t LargestRequirement(const cItemData& kSlot, FRequirement fRequirement)
+enum class eREQUIRED { TAMER, PARTNER };
+
+int32_t RequiredLevel(const CsItemMng::sINFO& kItem, eREQUIRED eWho)
 {
-    if (g_pItemMng == nullptr)
-        return 0;
+    return eWho == eREQUIRED::TAMER ? ItemUse::RequiredTamerLevel(kItem) : ItemUse::RequiredPartnerLevel(kItem);
+}
+
+// The largest requirement of the item (none: 0) and of the slot's attached items the table holds.
+int32_t LargestRequirement(const CsItemMng::sINFO* pItem, const cItemData* pSlot, eREQUIRED eWho)
+{
+    int32_t nLargest = pItem != nullptr ? RequiredLevel(*pItem, eWho) : 0;
+    if (pSlot == nullptr || g_pItemMng == nullptr)
+        return nLargest;
     const auto& kMap = g_pItemMng->GetItemMap();
-    const CsItemMng::sINFO* pItem = FindRecord(kMap, kSlot.GetId());
-    int32_t nLargest = pItem != nullptr ? fRequirement(*pItem) : 0;
-    for (uint16_t nAttached : kSlot.m_nSocket) {
+    for (uint16_t nAttached : pSlot->m_nSocket) {
         if (nAttached == 0)
             continue;
         if (const CsItemMng::sINFO* pAttached = FindRecord(kMap, nAttached))
-            nLargest = std::max(nLargest, fRequirement(*pAttached));
+            nLargest = std::max(nLargest, RequiredLevel(*pAttached, eWho));
     }
     return nLargest;
+}
+
+const CsItemMng::sINFO* SlotRecord(const cItemData& kSlot)
+{
+    return g_pItemMng != nullptr ? FindRecord(g_pItemMng->GetItemMap(), kSlot.GetId()) : nullptr;
 }
 
 } // namespace
@@ -85,12 +95,22 @@ void CDataMng::UseItemByPos(int32_t nPos)
 
 int32_t CDataMng::GetRequiredTamerLevel(const cItemData& kSlot)
 {
-    return LargestRequirement(kSlot, [](const CsItemMng::sINFO& kItem) { return ItemUse::RequiredTamerLevel(kItem); });
+    return LargestRequirement(SlotRecord(kSlot), &kSlot, eREQUIRED::TAMER);
 }
 
 int32_t CDataMng::GetRequiredPartnerLevel(const cItemData& kSlot)
 {
-    return LargestRequirement(kSlot, [](const CsItemMng::sINFO& kItem) { return ItemUse::RequiredPartnerLevel(kItem); });
+    return LargestRequirement(SlotRecord(kSlot), &kSlot, eREQUIRED::PARTNER);
+}
+
+int32_t CDataMng::GetRequiredTamerLevel(const CsItemMng::sINFO& kItem, const cItemData* pSlot)
+{
+    return LargestRequirement(&kItem, pSlot, eREQUIRED::TAMER);
+}
+
+int32_t CDataMng::GetRequiredPartnerLevel(const CsItemMng::sINFO& kItem, const cItemData* pSlot)
+{
+    return LargestRequirement(&kItem, pSlot, eREQUIRED::PARTNER);
 }
 
 CsC_AvObject* CDataMng::GetItemUser(const CsItemMng::sINFO& kItem)

@@ -112,20 +112,6 @@ std::wstring RestrictionText()
     return kText;
 }
 
-// A requirement raised by the items in the slot's sockets (only those the table holds).
-int32_t RaisedRequirement(const CsItemMng::sINFO& kItem, const cItemData* pSlot,
-                          int32_t (*pfnRequirement)(const CsItemMng::sINFO&))
-{
-    int32_t nLevel = pfnRequirement(kItem);
-    if (pSlot == nullptr)
-        return nLevel;
-    for (int i = 0; i < kSocketCount; ++i) {
-        if (const CsItemMng::sINFO* pSocket = FindItem(pSlot->m_nSocket[i]))
-            nLevel = std::max(nLevel, pfnRequirement(*pSocket));
-    }
-    return nLevel;
-}
-
 } // namespace
 
 void cTooltip::BuildItemTooltip(bool bEquipped)
@@ -236,8 +222,8 @@ void cTooltip::AddItemUpperSections(const sITEM_VIEW& kView)
     const bool bCashWear = kView.nType >= 21 && kView.nType <= 31 && (nGrade == 10 || nGrade == 13);
     if (kView.nType != 52 && !bCashWear) {
         const sOWN_LEVELS kOwn = OwnLevels();
-        const int32_t nTamer = RaisedRequirement(kItem, pSlot, &GameFormula::Records::RequiredTamerLevel);
-        const int32_t nPartner = RaisedRequirement(kItem, pSlot, &GameFormula::Records::RequiredPelkoLevel);
+        const int32_t nTamer = CDataMng::GetRequiredTamerLevel(kItem, pSlot);
+        const int32_t nPartner = CDataMng::GetRequiredPartnerLevel(kItem, pSlot);
         if (nTamer >= 2)
             AddLabelledLine(L"테이머 제한Lv", Number(nTamer).c_str(), kOwn.nTamer < nTamer ? kRed : kBody);
         if (nPartner >= 2)
