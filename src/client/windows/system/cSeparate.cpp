@@ -24,16 +24,16 @@ constexpr int kCountBoxLength = 14;
 constexpr int kPlainStyle = 0;
 constexpr int kSelectStyle = 32;
 
-std::map<int, cSeparate::sOWNER>& Owners()
+std::map<int, cSeparate::cOwner*>& Owners()
 {
-    static std::map<int, cSeparate::sOWNER> s_kOwners;
+    static std::map<int, cSeparate::cOwner*> s_kOwners;
     return s_kOwners;
 }
 
-const cSeparate::sOWNER* FindOwner(int nOwnerType)
+cSeparate::cOwner* FindOwner(int nOwnerType)
 {
     const auto it = Owners().find(nOwnerType);
-    return it != Owners().end() ? &it->second : nullptr;
+    return it != Owners().end() ? it->second : nullptr;
 }
 
 cText::sTEXTINFO TextInfo(CFont* pFont, int nSize)
@@ -57,12 +57,12 @@ int TypedValue()
 
 } // namespace
 
-void cSeparate::RegisterOwner(int nOwnerType, sOWNER kOwner)
+void cSeparate::RegisterOwner(int nOwnerType, cOwner* pOwner)
 {
-    if (!kOwner.Confirm && !kOwner.BeforeClose)
+    if (pOwner == nullptr)
         Owners().erase(nOwnerType);
     else
-        Owners()[nOwnerType] = std::move(kOwner);
+        Owners()[nOwnerType] = pOwner;
 }
 
 cSeparate*& cSeparate::Global()
@@ -246,10 +246,8 @@ void cSeparate::Confirm()
         nDragKind = CCursor::ICON_SHARED_WAREHOUSE;
 
     if (nOwner != kInventoryOwner && nOwner != kWarehouseOwner) {
-        if (const sOWNER* pOwner = FindOwner(nOwner); pOwner != nullptr && pOwner->Confirm) {
-            pOwner->Confirm(*this);
+        if (cOwner* pOwner = FindOwner(nOwner); pOwner != nullptr && pOwner->Confirm(*this))
             return;
-        }
     }
     if (nDragKind != CCursor::ICON_NONE && g_pCursor != nullptr)
         g_pCursor->SetIcon(nDragKind, m_nValueB, m_nCount, m_pValueA);
@@ -259,7 +257,7 @@ void cSeparate::Confirm()
 bool cSeparate::Close(bool bSound)
 {
     if (IsShowWindow()) {
-        if (const sOWNER* pOwner = FindOwner(GetOwnerType()); pOwner != nullptr && pOwner->BeforeClose)
+        if (cOwner* pOwner = FindOwner(GetOwnerType()))
             pOwner->BeforeClose(*this);
     }
     return cBaseWindow::Close(bSound);

@@ -14,7 +14,6 @@
 
 #include "client/windows/system/cOwnerBoundDialog.h"
 
-#include <functional>
 #include <memory>
 
 class cButton;
@@ -34,17 +33,21 @@ public:
     static constexpr int kCardVoteHeight = 99;
     static constexpr int kTypedLength = 32; // characters of the typed text read
 
-    // An owner's own handling; an empty member keeps the default.
-    struct sOWNER
+    // An owner window's own handling; the base bodies keep the picker's defaults.
+    class cOwner
     {
-        // The confirmation (the default closes the picker with its sound); it closes the picker itself
-        // when it should.
-        std::function<void(cSeparate&)> Confirm;
+    public:
+        // The confirmation; false leaves it to the default (the picker closes with its sound). An owner that
+        // answers true closes the picker itself when it should.
+        virtual bool Confirm(cSeparate& /*kPicker*/) { return false; }
         // Runs first whenever the picker closes (Cancel, Esc, focus loss, the owner's confirmation).
-        std::function<void(cSeparate&)> BeforeClose;
+        virtual void BeforeClose(cSeparate& /*kPicker*/) {}
+
+    protected:
+        ~cOwner() = default;
     };
-    // Registers (or with an empty record removes) the handling of one owner window type.
-    static void RegisterOwner(int nOwnerType, sOWNER kOwner);
+    // Registers (null: removes) the handling of one owner window type; the owner outlives its registration.
+    static void RegisterOwner(int nOwnerType, cOwner* pOwner);
 
     static cSeparate*& Global();
 

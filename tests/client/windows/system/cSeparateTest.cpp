@@ -239,16 +239,25 @@ TEST_F(SeparateTest, TheMouseDrivesTheArrowsAndTheButtons)
     EXPECT_EQ(m_pCursor->GetIconKind(), CCursor::ICON_NONE);
 }
 
-TEST_F(SeparateTest, AnOwnerCanRegisterItsConfirmationAndWhatPrecedesClosing)
+// An owner that records what the picker asks of it.
+class RecordingOwner final : public cSeparate::cOwner
 {
-    std::vector<std::string> kCalls;
-    cSeparate::sOWNER kOwner;
-    kOwner.Confirm = [&](cSeparate& kPicker) {
+public:
+    bool Confirm(cSeparate& kPicker) override
+    {
         kCalls.push_back("confirm " + std::to_string(kPicker.GetCount()) + " card " +
                          std::to_string(kPicker.GetValueB()));
-    };
-    kOwner.BeforeClose = [&](cSeparate&) { kCalls.push_back("before close"); };
-    cSeparate::RegisterOwner(cSeparate::kCardVoteOwner, kOwner);
+        return true;
+    }
+    void BeforeClose(cSeparate&) override { kCalls.push_back("before close"); }
+    std::vector<std::string> kCalls;
+};
+
+TEST_F(SeparateTest, AnOwnerCanRegisterItsConfirmationAndWhatPrecedesClosing)
+{
+    RecordingOwner kOwner;
+    std::vector<std::string>& kCalls = kOwner.kCalls;
+    cSeparate::RegisterOwner(cSeparate::kCardVoteOwner, &kOwner);
 
     cSeparate::NewInstance(cSeparate::kCardVoteOwner, 0, 10, 10, 1, 5, nullptr, 2);
     Typed(L"13");
@@ -258,7 +267,7 @@ TEST_F(SeparateTest, AnOwnerCanRegisterItsConfirmationAndWhatPrecedesClosing)
     EXPECT_FALSE(g_pSeparate->IsShowWindow());
     EXPECT_EQ(kCalls, (std::vector<std::string>{"confirm 3 card 2", "before close"}));
 
-    cSeparate::RegisterOwner(cSeparate::kCardVoteOwner, {});
+    cSeparate::RegisterOwner(cSeparate::kCardVoteOwner, nullptr);
     cSeparate::NewInstance(cSeparate::kCardVoteOwner, 0, 10, 10, 1, 5, nullptr, 2);
     g_pSeparate->Confirm();
     EXPECT_FALSE(g_pSeparate->IsShowWindow()) << "unregistered: the default closes it";
