@@ -8,6 +8,7 @@
 #include "client/windows/hud/MessageBoxValues.h"
 #include "client/windows/hud/cBGSprite.h"
 #include "client/windows/character/CharacterWindows.h"
+#include "client/windows/character/cEncyclopedia.h"
 #include "client/windows/hud/cBossScene.h"
 #include "client/windows/hud/cGlobalMessage.h"
 #include "client/windows/hud/cMessageBox.h"
@@ -38,6 +39,12 @@ class cGameWindowsPort final : public net::IGameWindows
 {
 public:
     bool IsShowWindow(int32_t nType) override { return cGameInterface::IsShowWindowSafe(nType); }
+    uint32_t GetEncyclopediaEntryID() override
+    {
+        cBaseWindow* pWindow = g_pGameIF != nullptr ? g_pGameIF->GetWindow(cEncyclopedia::kWindowType) : nullptr;
+        const auto* pEncyclopedia = dynamic_cast<const cEncyclopedia*>(pWindow);
+        return pEncyclopedia != nullptr ? static_cast<uint32_t>(pEncyclopedia->GetClaimFamily()) : 0;
+    }
     void CloseWindow(int32_t nType) override
     {
         if (g_pGameIF != nullptr)

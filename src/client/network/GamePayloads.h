@@ -108,6 +108,7 @@ struct sHATCH_OUT
     uint32_t nBaseEvoUnit = 0;
     uint16_t nScale = 0;
     uint8_t aEvoSlot[17][14] = {};
+    int32_t nAllForms = 0; // not 0: every form of the tree counts as opened (a hatched partner: 0)
 };
 
 // Event 228.

@@ -1,9 +1,11 @@
 #pragma once
 // What the character windows read out of records whose fields carry no name of their own: the tamer stat
 // block's status values, the item record's kind, a skill list entry's delete mark, a stored partner's
-// model and the player's quest progress. One place, so a reading is written once.
+// model, the player's quest progress and the creature table's deck sheets. One place, so a reading is
+// written once.
 
 #include "client/table/CsItemMng_records.h"
+#include "client/table/CsPelkoMng.h"
 #include "client/world/CPelkoUser.h"
 #include "client/world/CTamerUser.h"
 #include "client/world/cSkillList.h"
@@ -31,6 +33,23 @@ inline bool IsDeletableSkill(const cSkillList::sSKILL& kSkill) { return kSkill.n
 
 // A stored partner's model (its creature), 0 for an empty record.
 inline uint32_t PartnerModel(const sCHAR_INFO& kRecord) { return kRecord.kType.GetTypeID(); }
+
+// A deck sheet's three conditions, each six values in column order: how the effect activates (1 always,
+// 2 at once when triggered, 3 for a time), its trigger (1 normal attack, 2 skill attack), the effect kind,
+// its percent value (the four 16-bit values), then the trigger chance in hundredths of a percent and the
+// duration in seconds (the two 32-bit values).
+inline uint16_t DeckActivation(const CsPelkoMng::sBOOK_DECK& kDeck, int i) { return kDeck.aValue1[i]; }
+inline uint16_t DeckTrigger(const CsPelkoMng::sBOOK_DECK& kDeck, int i) { return kDeck.aValue2[i]; }
+inline uint16_t DeckEffectKind(const CsPelkoMng::sBOOK_DECK& kDeck, int i) { return kDeck.aValue3[i]; }
+inline uint16_t DeckEffectValue(const CsPelkoMng::sBOOK_DECK& kDeck, int i) { return kDeck.aValue4[i]; }
+inline int32_t DeckChance(const CsPelkoMng::sBOOK_DECK& kDeck, int i) { return kDeck.aValue5[i]; }
+inline int32_t DeckDuration(const CsPelkoMng::sBOOK_DECK& kDeck, int i) { return kDeck.aValue6[i]; }
+
+// A deck member of the composition sheet: its family (column 3), a second value (column 5) and the
+// creature that fills the place (column 6).
+inline int32_t MemberFamily(const CsPelkoMng::sCOMPOSITION& kMember) { return kMember.nCol3; }
+inline int32_t MemberSecond(const CsPelkoMng::sCOMPOSITION& kMember) { return kMember.nCol5; }
+inline int32_t MemberCreature(const CsPelkoMng::sCOMPOSITION& kMember) { return kMember.nCol6; }
 
 } // namespace CharacterRecords
 

@@ -2,6 +2,7 @@
 
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInterface.h"
+#include "client/windows/character/cEncyclopedia.h"
 #include "client/windows/character/cTamerStatus.h"
 
 namespace {
@@ -9,6 +10,11 @@ namespace {
 cBaseWindow* MakeTamerStatus()
 {
     return new cTamerStatus;
+}
+
+cBaseWindow* MakeEncyclopedia()
+{
+    return new cEncyclopedia;
 }
 
 cTamerStatus* FindTamerStatus()
@@ -21,6 +27,7 @@ cTamerStatus* FindTamerStatus()
 void RegisterCharacterWindows()
 {
     UI::RegisterWindowCreator(cTamerStatus::kWindowType, &MakeTamerStatus);
+    UI::RegisterWindowCreator(cEncyclopedia::kWindowType, &MakeEncyclopedia);
 }
 
 void CloseTamerDeleteDialog()

@@ -3,6 +3,7 @@
 
 #include "client/network/CarePayloads.h"
 #include "client/network/cCliGame.h"
+#include "client/shell/MessageHooks.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/sSUNEUNG_EVENT_INFO.h"
@@ -10,6 +11,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cQuestArrow.h"
 #include "client/windows/hud/cMessageBox.h"
+#include "client/windows/character/cEncyclopedia.h"
 #include "client/windows/character/cTamerStatus.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CNpcMng.h"
@@ -554,6 +556,18 @@ void OpenPartnerDeleteDialog(cMessageBox& kBox)
         pStatus->OpenDeleteDialog(kBox.m_nValue1);
 }
 
+// The encyclopedia's reward claim: the waiting box, then the claim of the family the window remembered.
+void ClaimEncyclopediaReward(cMessageBox&)
+{
+    cBaseWindow* pWindow = g_pGameIF != nullptr ? g_pGameIF->GetWindow(cEncyclopedia::kWindowType) : nullptr;
+    auto* pEncyclopedia = dynamic_cast<cEncyclopedia*>(pWindow);
+    if (pEncyclopedia == nullptr)
+        return;
+    PrintMessageByCode(cEncyclopedia::kMsgWait);
+    if (cCliGame* pGame = Game())
+        pGame->SendMsgBoxAnswer_3235(static_cast<uint32_t>(pEncyclopedia->GetClaimFamily()));
+}
+
 void CloseGotchaMachine(cMessageBox&)
 {
     cBaseWindow* pWindow = g_pGameIF != nullptr ? g_pGameIF->GetWindow(kGotchaWindow) : nullptr;
@@ -639,6 +653,7 @@ constexpr sROW kOkRows[] = {
     {{30583}, &AnswerValue1332},
     {{30621}, &OpenNpcEventBags},
     {{30687}, &AnswerValue1119},
+    {{30670}, &ClaimEncyclopediaReward},
     // player data
     {{11011}, &DropHeldItem},
     {{11028}, &SellItem},

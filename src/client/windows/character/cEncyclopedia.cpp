@@ -1,0 +1,271 @@
+// The encyclopedia window's frame: controls, tabs, the mouse pass, the notifications and the keys.
+#include "client/windows/character/cEncyclopedia.h"
+
+#include "client/lobby/BindContents.h"
+#include "client/shell/MessageHooks.h"
+#include "client/shell/ShellGlobals.h"
+#include "client/table/CsPelkoMng.h"
+#include "client/ui/CCursor.h"
+#include "client/ui/InterfaceResources.h"
+#include "client/ui/cButton.h"
+#include "client/ui/cGameInterface.h"
+#include "client/ui/cRadioButton.h"
+#include "client/ui/cScrollBar.h"
+#include "client/ui/cString.h"
+#include "client/world/CDataMng.h"
+
+namespace {
+
+constexpr int kHalfWidth = 191;
+constexpr int kHalfHeight = 246;
+constexpr int kTabX = 8;
+constexpr int kTabY = 42;
+constexpr int kTabStep = 33;
+constexpr int kTabWidth = 51;
+constexpr int kTabHeight = 31;
+constexpr int kTabStyle = 12;
+constexpr int kDeckTabStyle = 13;
+constexpr int kListX = 63;
+constexpr int kListY = 35;
+constexpr int kListWidth = 311;
+constexpr int kListHeight = 410;
+constexpr int kScrollStyle = 3;
+constexpr int kScrollWidth = 13;
+constexpr int kRowGap = 8;
+constexpr int kPageRows = 5;
+constexpr int kDragWidth = 305;
+constexpr int kDragHeight = 28;
+
+} // namespace
+
+cEncyclopedia::~cEncyclopedia()
+{
+    if (m_pContents != nullptr)
+        m_pContents->RemoveObserver(this);
+    DeleteDetailPanel();
+    DeleteScript();
+}
+
+bool cEncyclopedia::BindContents()
+{
+    m_pContents = ::BindContents<EncyclopediaContents>(
+        this, {EncyclopediaContents::NOTIFY_BOOK_CHANGED, EncyclopediaContents::NOTIFY_DECK_CHANGED});
+    return m_pContents != nullptr;
+}
+
+void cEncyclopedia::Create(int)
+{
+    if (!BeginCreate())
+        return;
+    InitScript("Encyclopedia\\Encyclopedia_BG.tga", g_nScreenWidth / 2 - kHalfWidth, g_nScreenHeight / 2 - kHalfHeight,
+               kWidth, kHeight, true, ANCHOR_NONE, ANCHOR_NONE);
+    m_pCloseButton = AddButton(359, 8, 16, 16, 0, 16, "System\\Ch_Close.tga", UI_SOUND_NONE);
+    m_pStatisticsButton = AddButton(305, 453, 45, 29, 0, 29, "Encyclopedia\\Encyclopedia_StatBtn.tga", UI_SOUND_NONE);
+
+    // One tab per initial group in key order, then the deck tab.
+    m_nGroupCount = 0;
+    if (m_pContents != nullptr) {
+        for (const auto& [strKey, strLabel] : m_pContents->m_mapGroup) {
+            const int y = kTabY + kTabStep * m_nGroupCount;
+            if (m_pTabs == nullptr)
+                m_pTabs = AddRadioButtonString(kTabX, y, kTabWidth, kTabHeight, kTabStyle, strLabel.c_str());
+            else
+                m_pTabs->AddNodeText(kTabX, y, kTabWidth, kTabHeight, kTabStyle, strLabel.c_str());
+            ++m_nGroupCount;
+        }
+    }
+    if (m_pTabs == nullptr)
+        m_pTabs = AddRadioButtonString(10, 453, 45, 29, kDeckTabStyle, L" ");
+    else
+        m_pTabs->AddNodeText(10, 453, 45, 29, kDeckTabStyle, L" ");
+    m_pTabs->SetCheckIndex(0, false);
+
+    m_pList = new cListBox;
+    m_pList->Init(GetRoot(), kListX, kListY, kListWidth, kListHeight, nullptr, false);
+    m_pList->SetItemGap(0, kRowGap);
+    AddChildControl(m_pList);
+    m_pScrollBar = new cScrollBar;
+    m_pScrollBar->Init(kScrollStyle, m_pList, kListWidth - kScrollWidth, 0, kScrollWidth, kListHeight, kScrollWidth,
+                       kScrollWidth, 0, 0, kListWidth, kListHeight, kPageRows, false);
+    m_pList->AddScrollBar(m_pScrollBar);
+
+    CreateDetailPanel();
+    BuildTab(0);
+}
+
+void cEncyclopedia::Destroy()
+{
+    DeleteDetailPanel();
+    m_kRowButtons.clear();
+    m_mapShown.clear();
+    DeleteScript();
+    m_pCloseButton = m_pStatisticsButton = nullptr;
+    m_pTabs = nullptr;
+    m_pScrollBar = nullptr;
+    m_pList = nullptr;
+}
+
+void cEncyclopedia::CloseInternal()
+{
+    m_mapShown.clear();
+    cBaseWindow::CloseInternal();
+}
+
+void cEncyclopedia::ResetDevice()
+{
+    ResetDeviceScript();
+}
+
+bool cEncyclopedia::OnEscape()
+{
+    // The statistics window closes on the key itself.
+    if (cGameInterface::IsShowWindowSafe(kStatisticsWindow))
+        return false;
+    Close(true);
+    return true;
+}
+
+// --- tabs ---
+
+bool cEncyclopedia::IsExcepted(int32_t nFamilyID) const
+{
+    return g_pPelkoMng != nullptr && FindRecord(g_pPelkoMng->GetExceptionMap(), static_cast<uint32_t>(nFamilyID)) != nullptr;
+}
+
+void cEncyclopedia::BuildTab(int nTab)
+{
+    m_mapShown.clear();
+    if (IsGroupTab(nTab)) {
+        if (m_pContents != nullptr) {
+            for (const auto& [nFamilyID, pEntry] : m_pContents->m_mapBook) {
+                if (pEntry->nGroup == nTab && !IsExcepted(nFamilyID))
+                    m_mapShown.emplace(pEntry->nNameRank, *pEntry);
+            }
+        }
+        BuildPelkoRows();
+    } else {
+        BuildDeckRows();
+    }
+    if (nTab == m_nLastTab) {
+        if (m_nDetailFamily != 0)
+            RequestDetail(0);
+        return;
+    }
+    m_nLastTab = nTab;
+}
+
+void cEncyclopedia::BuildDeckRows()
+{
+    if (m_pList != nullptr)
+        m_pList->RemoveAllItem();
+    m_kRowButtons.clear();
+}
+
+void cEncyclopedia::SetScrollRange(const std::vector<int>& kUnits)
+{
+    // From the last row backwards: the rows whose height units first pass 4 fill the last page.
+    int nSum = 0;
+    int nCount = 0;
+    for (auto it = kUnits.rbegin(); it != kUnits.rend(); ++it) {
+        nSum += *it;
+        ++nCount;
+        if (nSum > 4)
+            break;
+    }
+    if (m_pList != nullptr)
+        m_pList->SetScrollRenderCount(nCount);
+}
+
+void cEncyclopedia::ToggleStatistics()
+{
+    if (g_pGameIF == nullptr)
+        return;
+    if (g_pGameIF->IsShowWindow(kStatisticsWindow))
+        g_pGameIF->CloseWindow(kStatisticsWindow);
+    else
+        g_pGameIF->OpenWindow(kStatisticsWindow, 0, 0, true);
+}
+
+// --- mouse ---
+
+int cEncyclopedia::Update_ForMouse()
+{
+    const int nResult = cBaseWindow::Update_ForMouse();
+    if (nResult == 0) {
+        m_bDetailRequest = false;
+        return 0;
+    }
+    if (g_pCursor == nullptr || m_pTabs == nullptr)
+        return nResult;
+    const CsPoint kRoot = GetRootClient();
+    if (g_pCursor->CheckClickBox(kRoot.x, kRoot.y, kDragWidth, kDragHeight) != CCursor::OUTSIDE)
+        BeginMoveWindow();
+    if (m_pCloseButton->Update_ForMouse() == 4) {
+        Close(true);
+        return nResult;
+    }
+    if (m_pStatisticsButton->Update_ForMouse() == 4) {
+        ToggleStatistics();
+        return nResult;
+    }
+    if (m_pTabs->Update_ForMouse() == 4) {
+        // A large group takes a while to list: the waiting box shows meanwhile.
+        PrintMessageByCode(kMsgWait);
+        BuildTab(m_pTabs->GetCheckIndex());
+        CloseMessageBoxByCode(kMsgWait, false);
+        return nResult;
+    }
+    const CsPoint kPos = g_pCursor->GetPos();
+    if (m_pList->Update_ForMouse(kPos.x, kPos.y) == 0)
+        return nResult;
+    cListBoxItem* pRow = m_pList->HitTest(m_pList->ScreenToLocal(kPos.x, kPos.y));
+    const auto* pID = pRow != nullptr ? dynamic_cast<const sPELKO_ID*>(pRow->GetUserData()) : nullptr;
+    if (pID == nullptr || !IsGroupTab(m_nLastTab))
+        return nResult;
+    // Only the hovered row's button: a button of a row scrolled away keeps its last drawn place.
+    if (cString* pLine = pRow->GetItem()) {
+        if (auto* pElement = static_cast<cString::sBUTTON*>(pLine->FindElementByType(cString::BUTTON))) {
+            if (pElement->m_pButton != nullptr && pElement->m_pButton->Update_ForMouse() == 4) {
+                const auto* pButtonID = dynamic_cast<const sPELKO_ID*>(pElement->m_pButton->GetUserData());
+                if (pButtonID != nullptr)
+                    OnNameButton(pButtonID->nID);
+            }
+        }
+    }
+    RequestDetail(pID->nID);
+    return nResult;
+}
+
+void cEncyclopedia::OnNameButton(int32_t nFamilyID)
+{
+    if (m_pContents == nullptr || m_pContents->FindBookInfo(nFamilyID) == nullptr || g_pDataMng == nullptr)
+        return;
+    if (g_pDataMng->GetInven().CountEmptySlots() == 0) {
+        PrintMessageByCode(kMsgInventoryFull);
+        return;
+    }
+    m_nClaimFamily = nFamilyID;
+    PrintMessageByCode(kMsgClaim);
+}
+
+// --- notifications ---
+
+void cEncyclopedia::Notify(const int& nNotifyID, ContentsStream&)
+{
+    switch (nNotifyID) {
+    case EncyclopediaContents::NOTIFY_BOOK_CHANGED:
+        if (IsShowWindow() && m_pTabs != nullptr)
+            BuildTab(m_pTabs->GetCheckIndex());
+        break;
+    case EncyclopediaContents::NOTIFY_DECK_CHANGED: {
+        const int nScroll = m_pScrollBar != nullptr ? m_pScrollBar->GetCurPos() : 0;
+        m_nSavedScroll = nScroll;
+        BuildTab(m_nLastTab);
+        if (m_pScrollBar != nullptr)
+            m_pScrollBar->SetCurPosIndex(m_nSavedScroll);
+        break;
+    }
+    default:
+        break;
+    }
+}
