@@ -114,6 +114,7 @@ void cEncyclopedia::CloseInternal()
 void cEncyclopedia::ResetDevice()
 {
     ResetDeviceScript();
+    ResetDetailPanel();
 }
 
 bool cEncyclopedia::OnEscape()

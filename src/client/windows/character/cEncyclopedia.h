@@ -101,6 +101,7 @@ public:
 private:
     void CreateDetailPanel();
     void DeleteDetailPanel();
+    void ResetDetailPanel();  // the panel's controls have no parent: the device reset reaches them here
     void RenderDetail(int x, int y);
     // The visible-row count of the scroll bar from the height units of the shown rows, last first.
     void SetScrollRange(const std::vector<int>& kUnits);

@@ -69,6 +69,22 @@ void cEncyclopedia::DeleteDetailPanel()
     }
 }
 
+void cEncyclopedia::ResetDetailPanel()
+{
+    if (m_pDetailBack != nullptr)
+        m_pDetailBack->ResetDevice();
+    for (cText* pText : m_apDetailText) {
+        if (pText != nullptr)
+            pText->ResetDevice();
+    }
+    if (m_pDetailDesc != nullptr)
+        m_pDetailDesc->ResetDevice();
+    for (cSprite* pIcon : m_apStatIcon) {
+        if (pIcon != nullptr)
+            pIcon->ResetDevice();
+    }
+}
+
 void cEncyclopedia::RequestDetail(int32_t nFamilyID)
 {
     m_bDetailRequest = true;

@@ -70,7 +70,7 @@ protected:
 TEST_F(EncyclopediaClaimSend, TheConfirmedClaimReachesTheServerAndTheAnswerDisablesTheButton)
 {
     m_kFixture.Tables({{201, L"Aa", {1}}});
-    m_kFixture.SendEntry(201, 10, {1}, {0, 0, 0, 0}, 10000, 0);
+    test::FireBookEntry(201, 10, {1}, {0, 0, 0, 0}, 10000, 0);
     ASSERT_NE(m_kFixture.Open(), nullptr);
     m_kFixture.Draw();
     cButton* pButton = m_kFixture.Window()->GetRowButtons().front();

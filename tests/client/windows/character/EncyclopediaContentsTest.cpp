@@ -3,7 +3,6 @@
 // queries of the deck's effects, the reset).
 #include "EncyclopediaTestSupport.h"
 
-#include "client/network/CarePayloads.h"
 #include "client/network/GamePayloads.h"
 #include "client/windows/character/EncyclopediaContents.h"
 
@@ -54,22 +53,6 @@ protected:
         static const sBOOK_INFO kNone;
         return pEntry != nullptr ? *pEntry : kNone;
     }
-    // Event 149 for a family.
-    void SendEntry(uint32_t nFamily, uint16_t nLevel, std::vector<uint8_t> kFlags, std::array<uint16_t, 4> anATBLCTEV,
-                   uint16_t nSize, uint8_t bRewarded)
-    {
-        sENCYCLOPEDIA_ENTRY kEntry;
-        kEntry.nEntryID = nFamily;
-        kEntry.nValue = nLevel;
-        for (size_t i = 0; i < kFlags.size() && i < 8; ++i)
-            kEntry.aFlag[i] = kFlags[i];
-        for (size_t i = 0; i < 4; ++i)
-            kEntry.aValue[i] = anATBLCTEV[i];
-        kEntry.nValue2 = nSize;
-        kEntry.nValue3 = bRewarded;
-        Fire(EncyclopediaContents::EVENT_ENTRY, &kEntry);
-    }
-
     GameEventRecorder m_kEvents;  // the bus, and the system lines it carries
     std::unique_ptr<EncyclopediaTables> m_pTables;
     std::unique_ptr<EncyclopediaContents> m_pContents;
@@ -195,7 +178,7 @@ TEST_F(EncyclopediaContentsTest, TheServersRecordFillsTheEntryWithoutNotifying)
     Make({{201, L"Agu", {0, 1, 2, 3}}});
     Build();
     // Slots 1-8 are flagged; the tree has 4 slots, slot 0 is never reported.
-    SendEntry(201, 33, {1, 0, 1, 1}, {12, 3, 12, 0}, 12550, 1);
+    FireBookEntry(201, 33, {1, 0, 1, 1}, {12, 3, 12, 0}, 12550, 1);
     const sBOOK_INFO& kEntry = Entry(201);
     EXPECT_EQ(kEntry.nLevel, 33);
     EXPECT_EQ(kEntry.aSlot[1].nState, sBOOK_SLOT::STATE_OPENED);
@@ -216,9 +199,9 @@ TEST_F(EncyclopediaContentsTest, TheServersRecordFillsTheEntryWithoutNotifying)
     // Every existing slot flagged: complete.
     Make({{202, L"Pal", {1, 2}}});
     Build();
-    SendEntry(202, 1, {1, 1}, {0, 0, 0, 0}, 10000, 0);
+    FireBookEntry(202, 1, {1, 1}, {0, 0, 0, 0}, 10000, 0);
     EXPECT_EQ(Entry(202).bComplete, 1);
-    SendEntry(999, 5, {1}, {0, 0, 0, 0}, 0, 0);  // a family without an entry: nothing
+    FireBookEntry(999, 5, {1}, {0, 0, 0, 0}, 0, 0);  // a family without an entry: nothing
     EXPECT_EQ(m_pContents->FindBookInfo(999), nullptr);
 }
 
@@ -226,7 +209,7 @@ TEST_F(EncyclopediaContentsTest, EnchantEventReplacesOnlyBetterValues)
 {
     Make({{201, L"Agu", {1}}});
     Build();
-    SendEntry(201, 1, {}, {10, 5, 10, 0}, 0, 0);  // AT 10, BL 5, CT 10, EV 0
+    FireBookEntry(201, 1, {}, {10, 5, 10, 0}, 0, 0);  // AT 10, BL 5, CT 10, EV 0
     sBOOK_ENCHANT kNew{201, 11, 0, 10, 0};
     Fire(EncyclopediaContents::EVENT_ENCHANT, &kNew);
     EXPECT_EQ(Entry(201).nAT, 11);
@@ -314,7 +297,7 @@ TEST_F(EncyclopediaContentsTest, LeavingTheGameResetsProgressButKeepsEntriesDeck
     Make({{201, L"Agu", {1, 2}}}, {kDeck});
     sBOOK_DECK_USE kUse{7, 1};
     Fire(EncyclopediaContents::EVENT_USE_DECK, &kUse);
-    SendEntry(201, 40, {1, 1}, {12, 12, 12, 12}, 12000, 1);
+    FireBookEntry(201, 40, {1, 1}, {12, 12, 12, 12}, 12000, 1);
     m_pContents->FindDeckInfo(7)->bComplete = 1;
     m_pContents->FindDeckInfo(7)->vecMember[0].bObtained = 1;
     uint8_t bTrue = 1;

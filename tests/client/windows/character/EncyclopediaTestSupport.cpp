@@ -1,6 +1,9 @@
 #include "EncyclopediaTestSupport.h"
 
+#include "client/network/CarePayloads.h"
+#include "client/shell/event/GameEventMng.h"
 #include "client/table/CsEvolutionMng_records.h"
+#include "client/windows/character/EncyclopediaContents.h"
 #include "client/table/CsPelkoMng_records.h"
 #include "client/table/CsTableBase.h"
 
@@ -35,6 +38,21 @@ bool Contains(const std::vector<int>& kList, int n) { return std::find(kList.beg
 std::string ModelPath(int32_t nForm) { return "Data\\Pelko\\" + std::to_string(nForm) + ".nif"; }
 
 } // namespace
+
+void FireBookEntry(uint32_t nFamily, uint16_t nLevel, std::vector<uint8_t> kFlags, std::array<uint16_t, 4> anATBLCTEV,
+                   uint16_t nSize, uint8_t bRewarded)
+{
+    sENCYCLOPEDIA_ENTRY kEntry;
+    kEntry.nEntryID = nFamily;
+    kEntry.nValue = nLevel;
+    for (size_t i = 0; i < kFlags.size() && i < 8; ++i)
+        kEntry.aFlag[i] = kFlags[i];
+    for (size_t i = 0; i < 4; ++i)
+        kEntry.aValue[i] = anATBLCTEV[i];
+    kEntry.nValue2 = nSize;
+    kEntry.nValue3 = bRewarded;
+    g_pGameEventMng->FireEvent(EncyclopediaContents::EVENT_ENTRY, &kEntry);
+}
 
 EncyclopediaTables::EncyclopediaTables(const std::vector<BookFamily>& kFamilies, const std::vector<BookDeck>& kDecks,
                                        const std::vector<int32_t>& kExceptions, const std::vector<int32_t>& kNoModel)

@@ -52,6 +52,11 @@ struct BookDeck
     std::array<int32_t, 3> anDuration{};
 };
 
+// Event 149 on the bus for a family: the level, the flags of slots 1-8, the AT, BL, CT, EV values, size x 100
+// and the rewarded flag.
+void FireBookEntry(uint32_t nFamily, uint16_t nLevel, std::vector<uint8_t> kFlags, std::array<uint16_t, 4> anATBLCTEV,
+                   uint16_t nSize, uint8_t bRewarded);
+
 // The creature of slot n of a family.
 inline int32_t FormOf(int32_t nFamily, int nSlot) { return nSlot == 1 ? nFamily : nFamily * 100 + nSlot; }
 

@@ -1,6 +1,5 @@
 #include "EncyclopediaWindowSupport.h"
 
-#include "client/network/CarePayloads.h"
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/cGameInterface.h"
@@ -77,21 +76,6 @@ cEncyclopedia* EncyclopediaWindowFixture::Open()
     m_pWindow = dynamic_cast<cEncyclopedia*>(g_pGameIF->OpenWindow(cEncyclopedia::kWindowType));
     EXPECT_NE(m_pWindow, nullptr);
     return m_pWindow;
-}
-
-void EncyclopediaWindowFixture::SendEntry(uint32_t nFamily, uint16_t nLevel, std::vector<uint8_t> kFlags,
-                                          std::array<uint16_t, 4> anATBLCTEV, uint16_t nSize, uint8_t bRewarded)
-{
-    sENCYCLOPEDIA_ENTRY kEntry;
-    kEntry.nEntryID = nFamily;
-    kEntry.nValue = nLevel;
-    for (size_t i = 0; i < kFlags.size() && i < 8; ++i)
-        kEntry.aFlag[i] = kFlags[i];
-    for (size_t i = 0; i < 4; ++i)
-        kEntry.aValue[i] = anATBLCTEV[i];
-    kEntry.nValue2 = nSize;
-    kEntry.nValue3 = bRewarded;
-    g_pGameEventMng->FireEvent(EncyclopediaContents::EVENT_ENTRY, &kEntry);
 }
 
 int EncyclopediaWindowFixture::Mouse(CsPoint kPoint, int nState)

@@ -32,10 +32,6 @@ public:
                 const std::vector<int32_t>& kExceptions = {});
     // Opens window 141 through the manager.
     cEncyclopedia* Open();
-    // Event 149 for a family: the level, the flags of slots 1-8, the AT, BL, CT, EV values, size x 100 and
-    // the rewarded flag.
-    static void SendEntry(uint32_t nFamily, uint16_t nLevel, std::vector<uint8_t> kFlags,
-                          std::array<uint16_t, 4> anATBLCTEV, uint16_t nSize, uint8_t bRewarded);
     // The cursor at a screen point in a button state, then the window's mouse pass; its answer.
     int Mouse(CsPoint kPoint, int nState);
     // A full click (rest, press, release) at a screen point.

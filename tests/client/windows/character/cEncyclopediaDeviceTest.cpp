@@ -1,8 +1,7 @@
 // The encyclopedia window drawn on the device and read back: the frame centred on a 1024 x 768 screen at
-// (321, 138) and a complete five-slot family's "_S" row background inside the list.
+// (321, 138) and a complete one-slot family's "_S" row background inside the list.
 #include "EncyclopediaTestSupport.h"
 
-#include "client/network/CarePayloads.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/event/GameEventMng.h"
@@ -46,15 +45,10 @@ protected:
         m_pRegistry = std::make_unique<ContentsSystem>();
         m_pRegistry->CreateContents(CONTENTS_ENCYCLOPEDIA);
         SetContentsObjectFactory(pfnSaved);
-        m_pTables = std::make_unique<EncyclopediaTables>(std::vector<BookFamily>{{201, L"Aa", {1, 2, 3, 4, 5}}});
+        m_pTables = std::make_unique<EncyclopediaTables>(std::vector<BookFamily>{{201, L"Aa", {1}}});
         sBOOK_DECK_USE kUse{0, 0};
         g_pGameEventMng->FireEvent(EncyclopediaContents::EVENT_USE_DECK, &kUse);
-        sENCYCLOPEDIA_ENTRY kEntry;
-        kEntry.nEntryID = 201;
-        kEntry.nValue = 1;
-        for (int i = 0; i < 5; ++i)
-            kEntry.aFlag[i] = 1;
-        g_pGameEventMng->FireEvent(EncyclopediaContents::EVENT_ENTRY, &kEntry);
+        FireBookEntry(201, 1, {1}, {0, 0, 0, 0}, 10000, 0);
         m_pWindow = std::make_unique<cEncyclopedia>();
         ASSERT_TRUE(m_pWindow->BindContents());
         m_pWindow->Create(0);
@@ -84,7 +78,8 @@ TEST_F(cEncyclopediaDeviceTest, TheWindowIsCentredAndTheCompleteRowShowsItsSmall
     EXPECT_TRUE(PixelNear(*spPixels, 321 + 200, 138 + 460, kFrameBack, 2)) << "the frame below the list";
     EXPECT_TRUE(PixelNear(*spPixels, 319, 138 + 460, 0x000000)) << "nothing left of (321, 138)";
     EXPECT_TRUE(PixelNear(*spPixels, 321 + 200, 136, 0x000000)) << "nothing above it";
-    // The row's background at (10, 29) in the row, the row at the list's (63, 35).
+    // The row's background at (10, 29) in the row, the row at the list's (63, 35); the one icon frame sits
+    // at (20, 38) to (64, 82).
     EXPECT_TRUE(PixelNear(*spPixels, 321 + 63 + 200, 138 + 35 + 70, kRowBack, 2)) << "the \"_S\" background";
     EXPECT_TRUE(PixelNear(*spPixels, 321 + 63 + 200, 138 + 35 + 29 + 59 + 3, kFrameBack, 2)) << "59 high";
 }

@@ -98,7 +98,7 @@ TEST_F(cEncyclopediaTest, RowsPickTheirBackgroundAndShiftTwoLineIconsBySlotNumbe
 {
     // Names in group 0 ("A..."), in name order: five slots, then six numbered 1-6.
     m_kFixture.Tables({{201, L"Aa", {1, 2, 3, 4, 5}}, {301, L"Ab", {1, 2, 3, 4, 5, 6}}});
-    m_kFixture.SendEntry(201, 10, {1, 1, 1, 1, 1}, {0, 0, 0, 0}, 10000, 0);
+    FireBookEntry(201, 10, {1, 1, 1, 1, 1}, {0, 0, 0, 0}, 10000, 0);
     ASSERT_NE(m_kFixture.Open(), nullptr);
     const std::vector<cString*> kLines = Lines();
     ASSERT_EQ(kLines.size(), 2u);
@@ -153,9 +153,9 @@ TEST_F(cEncyclopediaTest, SlotZeroOfASixSlotTreeMovesDownAndTheExtraLargeBackgro
 TEST_F(cEncyclopediaTest, NameButtonsAndStarsFollowProgress)
 {
     m_kFixture.Tables({{201, L"Aa", {1}}, {301, L"Ab", {1}}, {401, L"Ac", {1}}, {501, L"Ad", {1}}});
-    m_kFixture.SendEntry(201, 10, {1}, {0, 0, 0, 0}, 10000, 1);        // complete and rewarded
-    m_kFixture.SendEntry(301, 10, {1}, {10, 0, 10, 0}, 12100, 0);      // complete; grade 3, size grade 2
-    m_kFixture.SendEntry(401, 10, {0}, {12, 0, 12, 0}, 13000, 0);      // not complete; grade 4, size grade 4
+    FireBookEntry(201, 10, {1}, {0, 0, 0, 0}, 10000, 1);        // complete and rewarded
+    FireBookEntry(301, 10, {1}, {10, 0, 10, 0}, 12100, 0);      // complete; grade 3, size grade 2
+    FireBookEntry(401, 10, {0}, {12, 0, 12, 0}, 13000, 0);      // not complete; grade 4, size grade 4
     ASSERT_NE(m_kFixture.Open(), nullptr);
     const std::vector<cString*> kLines = Lines();
     ASSERT_EQ(kLines.size(), 4u);
@@ -215,7 +215,7 @@ TEST_F(cEncyclopediaTest, ATabClickShowsTheWaitingBoxAndListsOnlyThatGroup)
 TEST_F(cEncyclopediaTest, ClaimingAsksForRoomThenConfirmation)
 {
     m_kFixture.Tables({{201, L"Aa", {1}}});
-    m_kFixture.SendEntry(201, 10, {1}, {0, 0, 0, 0}, 10000, 0);
+    FireBookEntry(201, 10, {1}, {0, 0, 0, 0}, 10000, 0);
     ASSERT_NE(m_kFixture.Open(), nullptr);
     m_kFixture.Draw();
     const CsPoint kButton = ButtonOf(*Lines()[0])->GetClient();
@@ -246,7 +246,7 @@ TEST_F(cEncyclopediaTest, ClaimingAsksForRoomThenConfirmation)
 TEST_F(cEncyclopediaTest, TheDetailPanelShowsTheStrongestValuesAfterTheDelay)
 {
     m_kFixture.Tables({{201, L"Aa", {1}, {}, L"Brave and @<tc:900>loud@</tc>"}, {301, L"Ab", {1}}});
-    m_kFixture.SendEntry(201, 42, {1}, {3, 0, 9, 9}, 12340, 0);  // AT 3, BL 0, CT 9, EV 9
+    FireBookEntry(201, 42, {1}, {3, 0, 9, 9}, 12340, 0);  // AT 3, BL 0, CT 9, EV 9
     ASSERT_NE(m_kFixture.Open(), nullptr);
     m_kFixture.Draw();
     const CsPoint kRow = m_kFixture.RowPoint(0, {200, 50});
