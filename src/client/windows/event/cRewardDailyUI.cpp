@@ -82,6 +82,10 @@ cRewardDailyUI::cRewardDailyUI(CsPoint kBoardPos)
     m_pHover = reward_page::MakeMark(42, 42, "Event\\event_select.tga");
     m_pHover->SetVisible(false);
     reward_page::InitLabel(m_kInfo, 11, 1.0f, 1.0f, 1.0f);
+    // Hidden until a refresh with a model and a day shows what that day has.
+    for (cSprite* pSprite : {m_pBoard4, m_pStrip4, m_pBoard5, m_pStrip5, m_pGlow})
+        pSprite->SetVisible(false);
+    SetVisible(false);
 
     m_pContents = ::BindContents<EventContents>(this, {EventContents::NOTIFY_DAILY_REWARD});
 }

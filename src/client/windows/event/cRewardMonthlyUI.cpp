@@ -59,6 +59,7 @@ cRewardMonthlyUI::cRewardMonthlyUI(CsPoint kBoardPos)
                       kCheckFrames, false, 0, 0, cSpriteAni::SOURCE_FILES, 0);
     m_pCheckAni->SetFrameTime(kCheckFrameTime);
     reward_page::InitLabel(m_kInfo, 11, 0.5f, 0.8f, 1.0f);
+    SetVisible(false); // until a refresh finds a monthly event
 
     m_pContents = ::BindContents<EventContents>(this, {EventContents::NOTIFY_MONTHLY});
 }
