@@ -86,6 +86,7 @@ void EventContents::ClearExp()
     m_nExpStyle = 0;
     m_nExpFourth = 0;
     m_bExpSuppressed = false;
+    m_bExpAnnounced = false;
 }
 
 void EventContents::ResetDaily()
@@ -148,6 +149,7 @@ void EventContents::OnExpInfo(void* pPayload)
     m_nExpSecond = static_cast<int32_t>(aWords[2]);
     m_nExpStyle = static_cast<int32_t>(aWords[3]);
     m_nExpFourth = static_cast<int32_t>(aWords[4]);
+    m_bExpAnnounced = true;
     if (m_bExpSuppressed)
         return;
     if (IsShown(kExpWindow))
@@ -180,7 +182,8 @@ void EventContents::OnExpIconShow(void*)
         m_bExpSuppressed = false;
         NotifyObservers(NOTIFY_EXP);
     }
-    if (g_pGameIF == nullptr || IsShown(kExpWindow))
+    // The trade centre is left after every visit: without a running exp event there is no icon to show.
+    if (g_pGameIF == nullptr || IsShown(kExpWindow) || !m_bExpAnnounced)
         return;
     if (cBaseWindow* pIcon = g_pGameIF->OpenWindow(kExpWindow, 0, 0, true))
         pIcon->SetShowWindow(true);

@@ -91,6 +91,8 @@ public:
     int32_t GetExpIconStyle() const { return m_nExpStyle; }
     int32_t GetExpFourthValue() const { return m_nExpFourth; }
     bool IsExpSuppressed() const { return m_bExpSuppressed; }
+    // An announcement arrived since the last end or reset.
+    bool IsExpAnnounced() const { return m_bExpAnnounced; }
 
     // --- daily play-time event ---
     int32_t GetDailyEventID() const { return m_nDailyID; }
@@ -144,6 +146,7 @@ private:
     int32_t m_nExpStyle = 0;
     int32_t m_nExpFourth = 0;
     bool m_bExpSuppressed = false;
+    bool m_bExpAnnounced = false; // leaving the trade centre shows the icon only for a running exp event
     // daily play-time event
     int32_t m_nDailyID = kNoDailyEvent;
     int32_t m_nRemainSeconds = 0;

@@ -184,6 +184,15 @@ void cRewardEventUI::Render()
         m_pMonthly->Render(kRoot);
 }
 
+void cRewardEventUI::ResetDevice()
+{
+    ResetDeviceScript();
+    if (m_pDaily != nullptr)
+        m_pDaily->ResetDeviceScript();
+    if (m_pMonthly != nullptr)
+        m_pMonthly->ResetDeviceScript();
+}
+
 bool cRewardEventUI::OnEscape()
 {
     Close(true);

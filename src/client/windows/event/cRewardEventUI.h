@@ -36,7 +36,7 @@ public:
     void Update(float* pfElapsed) override;
     int Update_ForMouse() override;
     void Render() override;
-    void ResetDevice() override { ResetDeviceScript(); }
+    void ResetDevice() override; // the board's controls and the pages'
     bool OnEscape() override;
 
     // --- IUIContentObserver ---

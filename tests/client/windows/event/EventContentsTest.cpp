@@ -82,6 +82,19 @@ TEST_F(EventContentsTest, AnAnnouncementWhileSuppressedWithoutAnIconOpensNothing
     EXPECT_TRUE(Shown(kExp));
 }
 
+TEST_F(EventContentsTest, LeavingTheTradeCentreWithoutAnExpEventShowsNoIcon)
+{
+    Fire(EventContents::EVENT_EXP_ICON_HIDE);
+    Fire(EventContents::EVENT_EXP_ICON_SHOW);
+    EXPECT_EQ(Window(kExp), nullptr);
+
+    ExpInfo(150, 20, 1);
+    Fire(EventContents::EVENT_EXP_END);
+    Fire(EventContents::EVENT_EXP_ICON_HIDE);
+    Fire(EventContents::EVENT_EXP_ICON_SHOW);
+    EXPECT_FALSE(Shown(kExp)) << "the event ended before the visit";
+}
+
 TEST_F(EventContentsTest, TheQueryAnswersTheSecondValueAndANullPayloadIsIgnored)
 {
     ExpInfo(150, 20, 1);
