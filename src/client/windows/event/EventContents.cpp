@@ -161,8 +161,12 @@ void EventContents::OnExpInfo(void* pPayload)
 void EventContents::OnExpEnd(void*)
 {
     ClearExp();
-    if (IsShown(kExpWindow))
+    if (IsShown(kExpWindow)) {
         CloseWindow(kExpWindow);
+    } else if (cBaseWindow* pHidden = g_pGameIF != nullptr ? g_pGameIF->GetWindow(kExpWindow) : nullptr) {
+        // The icon the trade centre hid goes too: the next announcement builds it afresh.
+        pHidden->Close(false);
+    }
 }
 
 void EventContents::OnExpIconHide(void*)

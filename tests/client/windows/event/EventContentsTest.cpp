@@ -95,6 +95,19 @@ TEST_F(EventContentsTest, LeavingTheTradeCentreWithoutAnExpEventShowsNoIcon)
     EXPECT_FALSE(Shown(kExp)) << "the event ended before the visit";
 }
 
+TEST_F(EventContentsTest, TheEndOfTheEventAlsoClosesTheIconTheTradeCentreHid)
+{
+    ExpInfo(150, 20, 1);
+    Fire(EventContents::EVENT_EXP_ICON_HIDE);
+    Fire(EventContents::EVENT_EXP_END);
+    g_pGameIF->DeleteClosedWindows();
+    EXPECT_EQ(Window(kExp), nullptr);
+    Fire(EventContents::EVENT_EXP_ICON_SHOW);
+    EXPECT_EQ(Window(kExp), nullptr);
+    ExpInfo(120, 0, 2);
+    EXPECT_TRUE(Shown(kExp)) << "a new event opens a new icon";
+}
+
 TEST_F(EventContentsTest, TheQueryAnswersTheSecondValueAndANullPayloadIsIgnored)
 {
     ExpInfo(150, 20, 1);
