@@ -48,30 +48,38 @@ protected:
     cRewardEventUI m_kBoard;
 };
 
-TEST_F(EventWindowsDeviceTest, TheIconTheGaugeAndTheBoardAreDrawnAtTheirPlaces)
+TEST_F(EventWindowsDeviceTest, TheExpIconIsDrawnAtTheBottomRight)
 {
     m_kIcon.Open(0, false);
-    m_kGauge.Open(0, false);
     ASSERT_EQ(m_kIcon.GetRootClient(), (CsPoint{878, 691}));
-    ASSERT_EQ(m_kGauge.GetRootClient(), (CsPoint{799, 650}));
-    NiPixelDataPtr spPixels = DrawFrame(NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f), [this] {
-        m_kIcon.Render();
-        m_kGauge.Render();
-    });
+    NiPixelDataPtr spPixels = DrawFrame(NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f), [this] { m_kIcon.Render(); });
     ASSERT_NE(spPixels, nullptr);
     EXPECT_TRUE(PixelNear(*spPixels, 878 + 120, 691 + 30, kIconColour, 2)) << "the icon";
+    EXPECT_TRUE(PixelNear(*spPixels, 878 - 3, 691 + 30, 0x000000)) << "nothing left of it";
+}
+
+TEST_F(EventWindowsDeviceTest, TheGaugeIsDrawnBesideItsRewardIcons)
+{
+    m_kGauge.Open(0, false);
+    ASSERT_EQ(m_kGauge.GetRootClient(), (CsPoint{799, 650}));
+    NiPixelDataPtr spPixels = DrawFrame(NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f), [this] { m_kGauge.Render(); });
+    ASSERT_NE(spPixels, nullptr);
     EXPECT_TRUE(PixelNear(*spPixels, 799 + 105 + 50, 650 + 1 + 15, kGaugeColour, 2)) << "the empty gauge's back";
     EXPECT_TRUE(PixelNear(*spPixels, 799 + 50, 650 + 20, 0x000000)) << "no icon without rewards";
+}
 
+TEST_F(EventWindowsDeviceTest, TheBoardIsDrawnCentredWithItsDailyPage)
+{
     m_kBoard.Open(0, false);
     const CsPoint kRoot = m_kBoard.GetRootClient();
     ASSERT_EQ(kRoot, (CsPoint{1024 / 2 - 350, 768 / 2 - 253}));
-    spPixels = DrawFrame(NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f), [this] { m_kBoard.Render(); });
+    NiPixelDataPtr spPixels = DrawFrame(NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f), [this] { m_kBoard.Render(); });
     ASSERT_NE(spPixels, nullptr);
     EXPECT_TRUE(PixelNear(*spPixels, kRoot.x + 5, kRoot.y + 600, kBoardColour, 2)) << "the board";
     EXPECT_TRUE(PixelNear(*spPixels, kRoot.x - 3, kRoot.y + 600, 0x000000)) << "nothing left of it";
+    EXPECT_TRUE(PixelNear(*spPixels, kRoot.x + 369 + 100, kRoot.y + 302 + 100, kBoardColour, 2))
+        << "without a model the daily page stays hidden";
 
-    // Without a model the daily page shows nothing of its own; shown, its four-stage board is drawn.
     m_kBoard.GetDailyPage()->SetVisible(true);
     m_kBoard.GetDailyPage()->GetBoard(4)->SetVisible(true);
     spPixels = DrawFrame(NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f), [this] { m_kBoard.Render(); });
