@@ -12,6 +12,7 @@
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/integrity/cResourectIntegrityChecker.h"
 #include "client/windows/character/EncyclopediaContents.h"
+#include "client/windows/event/EventContents.h"
 #include "client/windows/hud/ChannelContents.h"
 #include "client/windows/hud/DamageMeterContents.h"
 #include "client/windows/hud/CNeonDisplayContents.h"
@@ -48,6 +49,8 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new CNeonDisplayContents;
     case CONTENTS_ENCYCLOPEDIA:
         return new EncyclopediaContents;
+    case CONTENTS_EVENT:
+        return new EventContents;
     default:
         return nullptr;
     }

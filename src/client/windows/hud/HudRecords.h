@@ -112,6 +112,11 @@ inline int CapsuleCell(int nSecondType)
     return nSecondType >= 12 && nSecondType <= 14 ? nSecondType - 11 : 0;
 }
 
+// A daily stage's play time in minutes (the "Event_Daily" sheet's minutes column).
+inline int32_t DailyStageMinutes(const CsEventTableMng::sEVENT& kStage) { return kStage.nValue; }
+// The reward counts of the event records are unsigned 16-bit numbers.
+inline uint16_t RewardCount(int16_t nStored) { return static_cast<uint16_t>(nStored); }
+
 // A stored date as it is shown: the year from 1900 and the month from 0.
 inline int ShownYear(const CsEventTableMng::sDATE_TIME& kDate) { return kDate.nYear + 1900; }
 inline int ShownMonth(const CsEventTableMng::sDATE_TIME& kDate) { return kDate.nMonth + 1; }

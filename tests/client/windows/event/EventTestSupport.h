@@ -1,0 +1,101 @@
+#pragma once
+// The set-up of the event model and window tests: a live game connection (the loopback server records
+// what is sent), the window manager on a 1024 x 768 screen with the event group's windows, a cursor the
+// test moves, the item tooltip and the pop-up menu, the contents registry holding the event model, a UI
+// text table and an event table written by the test, and a log of the events the board fires (40, 141).
+
+#include "client/shell/contents/ContentsSystem.h"
+#include "client/shell/flow/CFlowMgr.h"
+#include "client/table/CsEventTableMng.h"
+#include "client/ui/CCursor.h"
+#include "client/ui/CursorHooks.h"
+#include "client/ui/WindowFactory.h"
+#include "client/ui/cGameInterface.h"
+#include "client/windows/hud/cPopUpWindow.h"
+#include "client/windows/hud/cTooltipMng.h"
+#include "support/TempDir.h"
+#include "support/net/game/GameConnection.h"
+#include "support/ui/FontTestSupport.h"
+#include "support/windows/WindowsTestSupport.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class EventContents;
+
+namespace test {
+
+// One "Event_Daily" stage as the test writes it.
+struct DailyStage
+{
+    int32_t nID = 0;
+    int32_t nMinutes = 0;
+    std::array<int32_t, 6> aItems{};
+    std::array<int16_t, 6> aCounts{};
+    std::wstring kMessage;
+};
+
+// One "Event_Monthly" record: the title and the 28 day rewards (counts 1 + day index).
+struct MonthlyEvent
+{
+    int32_t nID = 0;
+    std::wstring kTitle;
+    std::array<int32_t, 28> aItems{};
+};
+
+// The live game connection, driven by the fixture below.
+class EventConnection final : public ReadyGameConnectionTest
+{
+public:
+    void Start() { SetUp(); }
+    void Stop() { TearDown(); }
+    using GameConnectionTest::ExpectNext;
+    using GameConnectionTest::ExpectNothingBeforeMarker;
+    using GameConnectionTest::Deliver;
+
+private:
+    void TestBody() override {}
+};
+
+class EventWindowsTest : public FontTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The event table of the stages and monthly records, loaded as g_pEventTableMng.
+    void LoadEvents(const std::vector<DailyStage>& kStages, const std::vector<MonthlyEvent>& kMonths = {});
+    static void Fire(int nEvent, void* pPayload = nullptr);
+    // Event 95 with the handler's five words, 122 and 123 with the handlers' records.
+    static void ExpInfo(int32_t nRate, int32_t nSecond, int32_t nStyle, int32_t nFourth = 0);
+    static void Daily(int32_t nID, uint32_t nRemain, uint32_t nStage, uint8_t nDay);
+    static void Monthly(uint8_t nID, uint8_t nDays, uint8_t nCountedToday);
+    // The cursor at the point with the button state.
+    void Mouse(CsPoint kPoint, int nState);
+    static cBaseWindow* Window(int nType) { return g_pGameIF->GetWindow(nType); }
+    static bool Shown(int nType) { return g_pGameIF->IsShowWindow(nType); }
+
+    EventConnection m_kNet;
+    EventContents* m_pModel = nullptr; // the registry's
+    std::unique_ptr<CCursor> m_pCursor;
+    std::unique_ptr<GameEventLog> m_pBoardEvents; // 40 and 141
+    std::unique_ptr<cTooltipMng> m_pTooltips;
+    std::unique_ptr<cPopUpWindow> m_pPopUp;
+    std::unique_ptr<UITextTable> m_pTexts;
+    std::unique_ptr<CFlowMgr> m_pFlows;
+
+private:
+    std::unique_ptr<ContentsSystem> m_pRegistry;
+    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    std::map<int, UI::WindowCreator> m_kSavedCreators;
+    TempDir m_kTables;
+    CsEventTableMng m_kEventTable;
+    CsEventTableMng* m_pSavedEvents = nullptr;
+    cPopUpWindow* m_pSavedPopUp = nullptr;
+};
+
+} // namespace test
