@@ -131,6 +131,13 @@ public:
         if (auto* pBar = HudWindow<cMainBar>())
             pBar->SetButtonEnable(cMainBar::BUTTON_SEAL_MASTER, !bBattle);
     }
+    void SetPartnerDown(bool bDown) override
+    {
+        if (auto* pFrame = HudWindow<cMainPelkoWindow>())
+            pFrame->SetBlink(bDown);
+        if (auto* pBar = HudWindow<cMainBar>())
+            pBar->SetButtonEnable(cMainBar::BUTTON_SEAL_MASTER, !bDown);
+    }
     void SetTactics(int32_t nSlot, uint32_t nBaseEvoUnit) override
     {
         if (auto* pSlot = HudWindow<cTacticsWindow>(nSlot))

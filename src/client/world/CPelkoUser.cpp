@@ -313,6 +313,7 @@ void CPelkoUser::SetDieStat()
     if (IsMessageBoxOpen(kMsgDead))
         return;
     CPelko::SetDieStat();
+    GetWorldHooks().SetPartnerDown(true);
     if (g_pGameEventMng != nullptr) {
         sCHAT_MSG kLine(0, kChatDeveloperNotice, L"SetDie");
         g_pGameEventMng->FireEvent(GE_SYSTEM_MESSAGE, &kLine);
@@ -325,7 +326,10 @@ void CPelkoUser::SetDieStat()
 
 void CPelkoUser::SetDie(uint8_t bDie)
 {
+    const bool bCameBack = m_bDie != 0 && bDie == 0;
     CPelko::SetDie(bDie);
+    if (bCameBack)
+        GetWorldHooks().SetPartnerDown(false);
     // Only the death confirmation may still leave once the partner fell.
     if (IsPlayMode13() && net::g_pGame != nullptr)
         net::g_pGame->SetCloseFlag(true);

@@ -164,6 +164,9 @@ public:
     virtual void CloseTargetWindow() {}
     // The interface closes its windows for the partner's death.
     virtual void CloseWindowsForDeath() {}
+    // The partner fell (true) or came back (false): while it is down its frame blinks and the seal
+    // master cannot be called from the main bar.
+    virtual void SetPartnerDown(bool /*bDown*/) {}
     // The in-game controller holds the characters still.
     virtual bool IsControllerHold() { return false; }
     // The extra bar of the quick-slot window (type 8, sub id 2) shows page 17 of this record.

@@ -112,6 +112,12 @@ TEST_F(HudFramesWiring, TheWorldsCallsReachTheFrames)
     EXPECT_FALSE(pBar->GetButton(cMainBar::BUTTON_SEAL_MASTER)->IsEnable()) << "no seal master in battle";
     GetWorldHooks().SetMainBarBattleLayout(false);
     EXPECT_TRUE(pBar->GetButton(cMainBar::BUTTON_SEAL_MASTER)->IsEnable());
+    GetWorldHooks().SetPartnerDown(true);
+    EXPECT_TRUE(pPelkoFrame->IsBlink());
+    EXPECT_FALSE(pBar->GetButton(cMainBar::BUTTON_SEAL_MASTER)->IsEnable()) << "no seal master while the partner is down";
+    GetWorldHooks().SetPartnerDown(false);
+    EXPECT_FALSE(pPelkoFrame->IsBlink());
+    EXPECT_TRUE(pBar->GetButton(cMainBar::BUTTON_SEAL_MASTER)->IsEnable());
 
     GetWorldHooks().SetBuffWindowsList(nullptr);
     EXPECT_FALSE(apRows[0]->IsShowWindow());

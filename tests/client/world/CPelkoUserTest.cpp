@@ -449,3 +449,19 @@ TEST_F(PelkoUserTest, TheManagerKeepsItsOwnPartnersAndNeverDeletesTheMainOne)
     ASSERT_EQ(kScope.kManager.Fading().size(), 1u);
     EXPECT_EQ(kScope.kManager.Fading().front(), pSecond) << "another partner fades out";
 }
+
+TEST_F(PelkoUserTest, AFallenPartnerIsToldToTheWindowsUntilItComesBack)
+{
+    Partner kPartner;
+    kPartner.SetDie(1); // the killing blow marks it; the windows hear of the fall with the death state
+    EXPECT_TRUE(m_kHooks.kDown.empty());
+    kPartner.SetDieStat();
+    EXPECT_EQ(m_kHooks.kDown, std::vector<bool>{ true });
+
+    kPartner.SetDie(1);
+    EXPECT_EQ(m_kHooks.kDown.size(), 1u) << "still down: nothing new to tell";
+    kPartner.SetDie(0);
+    EXPECT_EQ(m_kHooks.kDown, (std::vector<bool>{ true, false }));
+    kPartner.SetDie(0);
+    EXPECT_EQ(m_kHooks.kDown.size(), 2u) << "a living partner does not come back again";
+}

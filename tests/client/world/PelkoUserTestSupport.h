@@ -66,6 +66,7 @@ public:
     void CloseTargetWindow() override { ++nTargetCloses; }
     void SetPartnerStatusLevel(int32_t nLevel) override { kStatusLevels.push_back(nLevel); }
     void DeleteObject(CsC_AvObject* pObject) override { kDeleted.push_back(pObject); }
+    void SetPartnerDown(bool bDown) override { kDown.push_back(bDown); }
 
     // The talk codes in order.
     std::vector<int32_t> TalkCodes() const { return kSpeech.TalkIDs(); }
@@ -74,6 +75,7 @@ public:
     std::vector<int32_t> kHighlights;
     std::vector<int32_t> kStatusLevels;
     std::vector<CsC_AvObject*> kDeleted;
+    std::vector<bool> kDown; // every fall (true) and return (false) told to the windows
     int nQuickEvolBinds = 0;
     int nStatusRefreshes = 0;
     int nTargetCloses = 0;
