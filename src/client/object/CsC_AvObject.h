@@ -290,6 +290,13 @@ public:
 
     int32_t GetLoadState();
     bool IsLoaded() { return GetLoadState() == kLoadedState; }
+    // Brings the animation alone to the object's own clock: the actor to the animation property's time,
+    // then the scene root at that time. The clock itself, the properties, timers and load state stay as
+    // they are. The frame's Update moves the actor of an object outside the world camera's view only
+    // when an animation starts; a view that shows the object elsewhere (a window's model view, a
+    // close-up) calls this so the model moves there. Nothing without an animation property or before the
+    // model is loaded.
+    void AdvanceAnimation();
     NiNode* GetRoot() const { return m_pNode->GetRoot(); }
     NiNode* GetNodeIfLoaded() { return IsLoaded() ? GetRoot() : nullptr; }
     CsC_NodeHolder* GetNodeHolder() const { return m_pNode.get(); }

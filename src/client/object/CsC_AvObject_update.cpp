@@ -9,6 +9,7 @@
 
 #include "client/shell/ClientTick.h"
 
+#include "engine/animation/NiKfmActor.h"
 #include "engine/main/object/NiRunTimeType.h"
 
 #include <cmath>
@@ -54,6 +55,19 @@ void CsC_AvObject::Update(float fDeltaTime, int32_t)
     const float fTime = GetAnimationTime();
     pRoot->UpdateSelective(fTime);
     m_pNode->ApplyOptionFlags(pRoot, m_dwModelOption, fTime);
+}
+
+void CsC_AvObject::AdvanceAnimation()
+{
+    CsC_AniProp* pAni = GetAniProp();
+    NiNode* pRoot = GetNodeIfLoaded();
+    if (pAni == nullptr || pRoot == nullptr)
+        return;
+    // A model without an actor still runs its own controllers at that time.
+    const float fTime = pAni->GetAniTime();
+    if (NiKfmActor* pActor = pAni->GetActor())
+        pActor->Update(fTime);
+    pRoot->Update(fTime);
 }
 
 float CsC_AvObject::GetAnimationTime()

@@ -3,24 +3,21 @@
 #include "client/world/CNpcMng.h"
 
 #include "client/object/CsC_AlphaProp.h"
-#include "client/object/CsC_AniProp.h"
 #include "client/object/CsC_EffectProp.h"
 #include "client/object/CsC_NodeHolder.h"
 #include "client/object/CsC_World.h"
-#include "client/shell/ShellGlobals.h"
 #include "client/table/CsNpcMng_records.h"
 #include "client/ui/GameInterfaceHooks.h"
 #include "client/ui/cGameInterface.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CNpc.h"
+#include "client/world/CloseUpView.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/cCharacterSeam.h"
 
-#include "engine/animation/NiKfmActor.h"
 #include "engine/main/render/NiRenderer.h"
 #include "engine/main/scene/NiCamera.h"
 
-#include <cmath>
 #include <iterator>
 
 namespace {
@@ -73,12 +70,9 @@ bool CNpcMng::AdvanceCloseUpFade(float fDeltaTime)
 
 namespace {
 
-constexpr float kBackOffAngle = 0.27f;  // tan of it: how far the camera backs off per unit of distance
-constexpr float kBackOffSize = 0.55f;
-constexpr float kDesignAspect = 0.625f; // 1024 x 768 drawn as 4:3 against a 1.6 design width
-constexpr float kTurnAside = 0.7f;      // the close-up looks at the face from the NPC's side
-constexpr float kPitch = -0.05f;
-constexpr float kLookRise = 10.0f;
+using CloseUpView::kLookRise;
+using CloseUpView::kPitch;
+using CloseUpView::kTurnAside; // the close-up looks at the face from the NPC's side
 constexpr float kEventDrop = 25.0f;
 constexpr float kCardEventDistance = 500.0f;
 constexpr float kGotchaDistance = 300.0f;
@@ -109,10 +103,7 @@ NiCamera* CNpcMng::PlaceCloseUpCamera(float fHeight)
     CsC_World& kWorld = CsC_GetWorld();
     const sCLOSE_UP_CAMERA kRow = CloseUpCamera(fHeight);
     const float fSize = m_pTarget->m_fModelScale * m_pTarget->GetScale();
-    const float fAspect = g_nScreenHeight > 0 ? static_cast<float>(g_nScreenWidth) / static_cast<float>(g_nScreenHeight)
-                                              : 1.0f;
-    const float fBackOff =
-        (std::tan(kBackOffAngle) * kRow.fDistance + kBackOffSize * fSize) * (fAspect * kDesignAspect);
+    const float fBackOff = CloseUpView::Shift(kRow.fDistance, fSize);
     const NiPoint3& kPos = m_pTarget->GetPos();
     const float fHeading = m_pTarget->GetRotation();
 
@@ -209,14 +200,8 @@ void CNpcMng::RenderCloseUp(float fDeltaTime)
     }
 
     // Outside the world camera's view this frame the target's animation stood still: bring it on.
-    if (m_pTarget->m_bVisible == 0) {
-        if (CsC_AniProp* pAni = m_pTarget->GetAniProp()) {
-            if (NiKfmActor* pActor = pAni->GetActor())
-                pActor->Update(pAni->GetAniTime());
-            if (NiNode* pRoot = m_pTarget->GetRoot())
-                pRoot->Update(pAni->GetAniTime());
-        }
-    }
+    if (m_pTarget->m_bVisible == 0)
+        m_pTarget->AdvanceAnimation();
 
     CsC_NodeHolder* pHolder = m_pTarget->GetNodeHolder();
     if (NiCamera* pCamera = PlaceCloseUpCamera(m_pTarget->GetToolHeight())) {

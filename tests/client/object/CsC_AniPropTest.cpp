@@ -284,3 +284,24 @@ TEST_F(AniPropTest, RestartAndTheTestsOnTheCurrentId)
         EXPECT_EQ(m_pAni->IsGroupAni(), c.bGroup) << c.nAni;
     }
 }
+
+TEST_F(AniPropTest, AdvanceAnimationBringsOnlyTheActorAndTheRootToTheObjectsClock)
+{
+    Load();
+    NiNode* pRoot = m_kObject.GetRoot();
+    ASSERT_NE(pRoot, nullptr);
+    // Out of the world camera's view the frame moves the actor only when an animation starts.
+    m_kWorld.bVisible = false;
+    m_kObject.Update(0.1f);
+    m_kObject.Update(0.25f);
+    const float fClock = m_pAni->GetAniTime();
+    const float fPlayed = m_pAni->GetPlayer()->GetTime();
+    ASSERT_LT(m_spActor->GetTime(), fClock) << "the frame left the actor behind";
+    pRoot->SetTranslate(NiPoint3(4.0f, 5.0f, 6.0f));
+
+    m_kObject.AdvanceAnimation();
+    EXPECT_FLOAT_EQ(m_spActor->GetTime(), fClock);
+    EXPECT_EQ(pRoot->GetWorldTranslate(), NiPoint3(4.0f, 5.0f, 6.0f)) << "the root updated at that time";
+    EXPECT_FLOAT_EQ(m_pAni->GetAniTime(), fClock) << "the clock stays";
+    EXPECT_FLOAT_EQ(m_pAni->GetPlayer()->GetTime(), fPlayed) << "the sequence player stays";
+}

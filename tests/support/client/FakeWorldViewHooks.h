@@ -1,11 +1,12 @@
 #pragma once
 // The one recording fake of UI::WorldViewHooks: installed for its lifetime (the implementation it replaced
 // is put back when it goes), it records every damage number shown, every visibility test (with the
-// object's world bound at that moment), slot-camera placement, sorted-list draw and preview draw, and what
-// the game input asks of the world; it answers with the camera, rotation, visibility, placed camera, map
-// colour and object the test gives it, and with the game input's answers the test sets (the object under
-// the cursor, riders, the tamer's state, the movement bits). An answer the test leaves unset is the base's
-// (no camera, the view-volume test, nothing placed, the colour kept, no object).
+// object's world bound at that moment), slot camera asked for, slot-camera placement, sorted-list draw and
+// preview draw, and what the game input asks of the world; it answers with the camera, rotation,
+// visibility, slot camera, placed camera, map colour and object the test gives it, and with the game
+// input's answers the test sets (the object under the cursor, riders, the tamer's state, the movement
+// bits). An answer the test leaves unset is the base's (no camera, the view-volume test, no slot camera,
+// nothing placed, the colour kept, no object).
 //
 // For the overlays over characters it is a small world: objects by (kind, id) that the test puts in
 // kObjects, the own characters, the camera and the current map it sets, a projection that is the test's
@@ -79,6 +80,11 @@ public:
         return bVisible ? *bVisible : UI::WorldViewHooks::IsVisible(pObject);
     }
 
+    CsGBSubCamera* GetSubCamera(int32_t nSlot) override
+    {
+        kSubCameraSlots.push_back(nSlot);
+        return pSubCamera;
+    }
     NiCamera* PlaceSubCamera(CsGBSubCamera* pSubCamera, const UI::sSUB_CAMERA_PLACEMENT& kPlacement) override
     {
         kPlacements.push_back({pSubCamera, kPlacement});
@@ -104,6 +110,7 @@ public:
     NiCamera* pCamera = nullptr;
     std::optional<NiMat3> kRotation;
     std::optional<bool> bVisible;  // unset: the base's view-volume test
+    CsGBSubCamera* pSubCamera = nullptr;  // a slot camera is opaque here: any address the test names
     NiCamera* pPlacedCamera = nullptr;
     std::optional<NiColorRGBA> kMapBackground;
     UI::sPREVIEW_OBJECT kObject;
@@ -111,6 +118,7 @@ public:
     // --- records ---
     std::vector<sNUMBER> kNumbers;
     std::vector<sVISIBILITY> kVisibility;
+    std::vector<int32_t> kSubCameraSlots;  // every slot asked for
     std::vector<sPLACEMENT> kPlacements;
     std::vector<CsGBSubCamera*> kSortLists;
     std::vector<sPREVIEW_DRAW> kPreviewDraws;

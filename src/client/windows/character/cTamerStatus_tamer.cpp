@@ -177,6 +177,10 @@ void cTamerStatus::RefreshNameAndGuild()
 void cTamerStatus::RefreshStats()
 {
     CTamerUser* pTamer = GetPlayerTamerUser();
+    // The model view shows the tamer whether the world camera sees it or not: its animation moves on
+    // the tamer's own clock here.
+    if (m_pTamerView != nullptr && pTamer != nullptr && pTamer->IsLoaded())
+        pTamer->AdvanceAnimation();
     CTamerUser::sUSER_STAT* pStat = pTamer != nullptr ? pTamer->GetUserStat() : nullptr;
     if (pStat == nullptr)
         return;

@@ -4,7 +4,7 @@
 // opens where the player stands, a six-second emergency overlay with a close-up of the boss model, boss
 // music and gate effects. Not a window: the window manager's part PART_BOSS_SCENE makes the one scene,
 // g_pBossScene, updates it every frame and draws it in two layers (back: the portrait row, front: the
-// warning); the game-server handlers call its operations through the application.
+// warning and the close-up); the game-server handlers call its operations through the application.
 //
 // Warning states: 0 rest, 1 warning (a boss came out, or a timed warning), 2 emergency (a boss gate). The
 // six-second timer runs while a state is set or the gate flag is set; when it passes, the gate flag
@@ -14,6 +14,7 @@
 // Files: cBossScene.cpp (entries, warnings, the gate), cBossScene_render.cpp (update and drawing).
 
 #include "client/ui/UITypes.h"
+#include "client/ui/WorldViewHooks.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cSpriteAni.h"
 #include "client/ui/cText.h"
@@ -48,6 +49,8 @@ public:
     static constexpr int kRowStep = 37;
     static constexpr int kRowY = 180;
     static constexpr int kPortraitSize = 35;
+    // The close-up: slot camera 12 of the game camera.
+    static constexpr int32_t kCloseUpCamera = 12;
 
     // A boss of the row.
     struct sENTRY
@@ -102,6 +105,19 @@ public:
     std::vector<std::pair<uint32_t, int>> GetRowPlaces() const;
     // The close-up camera's height offset and distance for a model's bounding radius.
     static void GetCloseUpPlace(float fRadius, float& fHeight, float& fDistance);
+    // What the close-up reads of the model.
+    struct sCLOSE_UP_MODEL
+    {
+        NiPoint3 kPos{0.0f, 0.0f, 0.0f};
+        float fFacing = 0.0f;       // its heading
+        float fRadius = 0.0f;       // its scene root's bounding radius
+        float fScaledHeight = 0.0f; // the model height times the model's scale
+    };
+    static sCLOSE_UP_MODEL DescribeCloseUpModel(CsC_AvObject& kModel);
+    // The slot camera's place for the model, filling the screen: rotation (facing - 0.7, -0.05), the
+    // radius table's distance d, and the target raised by the table's height plus 10 and moved back by
+    // the shift along kAxis, the camera's viewing direction once turned.
+    static UI::sSUB_CAMERA_PLACEMENT GetCloseUpPlacement(const sCLOSE_UP_MODEL& kModel, const NiPoint3& kAxis);
 
     const std::map<uint32_t, sENTRY>& GetEntries() const { return m_kEntries; }
     int GetWarningState() const { return m_nWarningState; }
@@ -122,6 +138,9 @@ private:
     void DuckMusic();
     void MakeBossModel(uint32_t nMonsterID);
     void RenderCloseUp();
+    // The model and its effects through the close-up camera over a cleared depth buffer; the renderer's
+    // camera is put back after.
+    void DrawCloseUp();
 
     std::map<uint32_t, sENTRY> m_kEntries;
     cSprite m_kRedLight;

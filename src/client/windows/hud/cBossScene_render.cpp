@@ -1,12 +1,16 @@
 // The boss scene's frames: the warning timer and pulse, the warning and emergency layers, the close-up
-// model's fade, and the portrait row.
+// model's fade and its drawing through the close-up camera, and the portrait row.
 #include "client/windows/hud/cBossScene.h"
 
 #include "client/object/CsC_AlphaProp.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/sound/CSoundMgr.h"
+#include "client/world/CloseUpView.h"
 #include "client/world/cCharImage.h"
+
+#include "engine/main/render/NiRenderer.h"
+#include "engine/main/scene/NiCamera.h"
 
 #include <algorithm>
 
@@ -95,8 +99,62 @@ void cBossScene::RenderCloseUp()
             pAlpha->SetAlphaValue(m_fModelFade);
         m_kDark.SetAlpha(std::min(0.3f, m_fModelFade));
     }
-    // The close-up itself (the model drawn through the game camera's slot camera 12) is not drawn yet:
-    // the model loads and fades, and the fade ends the scene as it should.
+    DrawCloseUp();
+}
+
+cBossScene::sCLOSE_UP_MODEL cBossScene::DescribeCloseUpModel(CsC_AvObject& kModel)
+{
+    sCLOSE_UP_MODEL kOut;
+    kOut.kPos = kModel.GetPos();
+    kOut.fFacing = kModel.GetRotation();
+    kOut.fScaledHeight = kModel.GetToolHeight();
+    if (const NiNode* pRoot = kModel.GetNodeIfLoaded())
+        kOut.fRadius = pRoot->GetWorldBound().GetRadius();
+    return kOut;
+}
+
+UI::sSUB_CAMERA_PLACEMENT cBossScene::GetCloseUpPlacement(const sCLOSE_UP_MODEL& kModel, const NiPoint3& kAxis)
+{
+    float fHeight = 0.0f;
+    float fDistance = 0.0f;
+    GetCloseUpPlace(kModel.fRadius, fHeight, fDistance);
+    const float fShift = CloseUpView::Shift(fDistance, kModel.fScaledHeight);
+    UI::sSUB_CAMERA_PLACEMENT kPlace;
+    kPlace.fYaw = kModel.fFacing - CloseUpView::kTurnAside;
+    kPlace.fPitch = CloseUpView::kPitch;
+    kPlace.kTarget = kModel.kPos + NiPoint3(0.0f, 0.0f, fHeight + CloseUpView::kLookRise) - kAxis * fShift;
+    kPlace.fDistance = fDistance;
+    kPlace.fAspectWidth = static_cast<float>(g_nScreenWidth);
+    kPlace.fAspectHeight = static_cast<float>(g_nScreenHeight);
+    return kPlace;
+}
+
+void cBossScene::DrawCloseUp()
+{
+    NiRenderer* pRenderer = NiRenderer::GetCurrent();
+    UI::WorldViewHooks& kView = UI::GetWorldViewHooks();
+    CsGBSubCamera* pSlot = kView.GetSubCamera(kCloseUpCamera);
+    if (pRenderer == nullptr || pSlot == nullptr)
+        return;
+    const sCLOSE_UP_MODEL kModel = DescribeCloseUpModel(*m_pBossModel);
+    // The shift runs along the camera's viewing direction after the turn: turn it first to learn it.
+    const NiCamera* pTurned = kView.PlaceSubCamera(pSlot, GetCloseUpPlacement(kModel, NiPoint3(0.0f, 0.0f, 0.0f)));
+    if (pTurned == nullptr)
+        return;
+    const NiCamera* pCamera = kView.PlaceSubCamera(pSlot, GetCloseUpPlacement(kModel, pTurned->GetWorldDirection()));
+    if (pCamera == nullptr)
+        return;
+
+    NiPoint3 kSavedEye, kSavedDir, kSavedUp, kSavedRight;
+    NiFrustum kSavedFrustum;
+    NiRect<float> kSavedPort;
+    pRenderer->GetCameraData(kSavedEye, kSavedDir, kSavedUp, kSavedRight, kSavedFrustum, kSavedPort);
+    // The model stands over everything drawn so far.
+    pRenderer->ClearBuffer(nullptr, NiRenderer::CLEAR_ZBUFFER);
+    pRenderer->SetCameraData(pCamera->GetWorldLocation(), pCamera->GetWorldDirection(), pCamera->GetWorldUpVector(),
+                             pCamera->GetWorldRightVector(), pCamera->GetViewFrustum(), pCamera->GetViewPort());
+    kView.RenderPreviewObject(m_pBossModel, UI::ePREVIEW_DRAW::WITH_VALUE, 1.0f, true);
+    pRenderer->SetCameraData(kSavedEye, kSavedDir, kSavedUp, kSavedRight, kSavedFrustum, kSavedPort);
 }
 
 std::vector<std::pair<uint32_t, int>> cBossScene::GetRowPlaces() const

@@ -34,6 +34,9 @@ public:
     ~WindowTamer() override;
     WindowTamer(const WindowTamer&) = delete;
     WindowTamer& operator=(const WindowTamer&) = delete;
+
+    // The model and its parts stand loaded (load state 63), as after the loader.
+    void StandLoaded() { m_nLoadState = kLoadedState; }
 };
 
 class TamerStatusTest : public FontTest {

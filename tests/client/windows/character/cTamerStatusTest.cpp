@@ -13,7 +13,9 @@
 #include "client/windows/hud/cPopUpWindow.h"
 #include "client/windows/hud/cTooltip.h"
 #include "client/world/cCharLabel.h"
+#include "client/object/CsC_AniProp.h"
 #include "client/world/cSkillList.h"
+#include "engine/main/scene/NiNode.h"
 #include "support/client/FakeGameFormulaPlayer.h"
 #include "support/net/game/GameTables.h"
 #include "support/ui/PlainWindows.h"
@@ -110,6 +112,25 @@ TEST_F(TamerStatusTest, StatsShowTheTamersValuesInGreyWithoutAnEquipmentBonus)
         ASSERT_NE(pText, nullptr);
         EXPECT_FLOAT_EQ(pText->GetInfo().fRed, 0.98f) << "no bonus: grey";
     }
+}
+
+TEST_F(TamerStatusTest, TheTamerTabMovesTheLoadedTamersModelOnItsOwnClock)
+{
+    // The model view is a render target of 158 x 248: a renderer that takes any size.
+    m_spRenderer->m_uiFlags |= NiRenderer::CAPS_NONPOW2_TEXT;
+    NiPointer<NiNode> spRoot = new NiNode;
+    m_pTamer->GetNodeHolder()->SetNode(spRoot, 0, false);
+    ASSERT_NE(m_pTamer->GetAniProp(), nullptr);
+    Open();
+    spRoot->SetTranslate(NiPoint3(4.0f, 5.0f, 6.0f));
+    float fStep = 0.1f;
+    m_pWindow->Update(&fStep);
+    EXPECT_EQ(spRoot->GetWorldTranslate(), NiPoint3(0.0f, 0.0f, 0.0f)) << "a model still loading is left alone";
+
+    m_pTamer->StandLoaded();
+    m_pWindow->Update(&fStep);
+    EXPECT_EQ(spRoot->GetWorldTranslate(), NiPoint3(4.0f, 5.0f, 6.0f)) << "the model updated at the tamer's time";
+    EXPECT_FLOAT_EQ(m_pTamer->GetAniProp()->GetAniTime(), 0.0f) << "the clock moves only with the tamer's update";
 }
 
 TEST_F(TamerStatusTest, AStatRowAsksForItsDetailTooltipAndTakesTheMouse)

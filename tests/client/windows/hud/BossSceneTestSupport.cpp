@@ -1,14 +1,65 @@
 #include "BossSceneTestSupport.h"
 
 #include "client/object/CsC_AvObject.h"
+#include "client/object/sLOAD_RESULT.h"
 #include "client/object/sTCUnit.h"
 #include "client/shell/sound/CSoundMgr.h"
 
+#include "engine/main/geometry/NiTriShape.h"
+#include "engine/main/scene/NiMaterialProperty.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/scene/NiZBufferProperty.h"
+#include "engine/system/NiMemObject.h"
+
 #include <algorithm>
+#include <initializer_list>
 #include <cstring>
 #include <filesystem>
 
 namespace test {
+
+namespace {
+
+template <class T>
+T* EngineCopy(std::initializer_list<T> kValues)
+{
+    auto* pArray = static_cast<T*>(NiMemAlloc(sizeof(T) * kValues.size()));
+    std::copy(kValues.begin(), kValues.end(), pArray);
+    return pArray;
+}
+
+} // namespace
+
+NiPointer<NiNode> SquareModel(float fHalf, const NiColor& kGlow)
+{
+    auto* pVertices = EngineCopy<NiPoint3>(
+        {{-fHalf, 0.0f, -fHalf}, {fHalf, 0.0f, -fHalf}, {fHalf, 0.0f, fHalf}, {-fHalf, 0.0f, fHalf}});
+    auto* pIndices = EngineCopy<uint16_t>({0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2});
+    NiPointer<NiTriShape> spSquare = new NiTriShape(4, pVertices, nullptr, nullptr, nullptr, 0, 0, 4, pIndices);
+    auto* pMaterial = new NiMaterialProperty();
+    pMaterial->SetEmittance(kGlow);
+    spSquare->AddProperty(pMaterial);
+    auto* pDepth = new NiZBufferProperty();
+    pDepth->SetZBufferTest(true);
+    pDepth->SetZBufferWrite(true);
+    pDepth->SetTestFunction(NiZBufferProperty::TEST_LESSEQUAL);
+    spSquare->AddProperty(pDepth);
+    NiPointer<NiNode> spRoot = new NiNode();
+    spRoot->AttachChild(spSquare);
+    spRoot->Update(0.0f);
+    spRoot->RefreshPropertyState();
+    return spRoot;
+}
+
+void DeliverModel(CsC_AvObject& kObject, NiNode* pRoot)
+{
+    kObject.AddLoadRequest();
+    sLOAD_NIF* pRecord = sLOAD_NIF::FreeList().Take();
+    pRecord->spRoot = pRoot;
+    kObject.SetLoadResult(pRecord);
+    kObject.LoadComplete(1, 1);
+    kObject.Update(0.0f);
+}
 
 CsMonsterMng::sINFO BossMonster(int32_t nID, int32_t nModelID, uint16_t nGrade)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // What the boss scene's tests stand on: the monster table, the sound manager over the recording audio
 // system with the settings it reads, the world marks' portraits and loader requests as the world hooks
-// see them, and the player's region music.
+// see them, the player's region music, and a close-up model handed over as the loader would.
 
 #include "client/shell/cResist.h"
 #include "client/table/CsMonsterMng_records.h"
@@ -9,6 +9,8 @@
 #include "client/world/cCharImage.h"
 #include "client/world/cCharacterSeam.h"
 #include "engine/audio/NiAudioSystem.h"
+#include "engine/main/math/NiColor.h"
+#include "engine/main/object/NiPointer.h"
 #include "support/client/RecordingAudioSystem.h"
 #include "support/net/game/GameTables.h"
 
@@ -17,12 +19,20 @@
 #include <string>
 #include <vector>
 
+class CsC_AvObject;
 class CsC_Object;
+class NiNode;
 
 namespace test {
 
 // A monster record of the id, model and grade.
 CsMonsterMng::sINFO BossMonster(int32_t nID, int32_t nModelID, uint16_t nGrade);
+
+// A model root: an upright square of the half size in the plane y = 0 around the origin, both windings,
+// glowing in the colour, drawn with the depth test and write on.
+NiPointer<NiNode> SquareModel(float fHalf, const NiColor& kGlow);
+// Hands the object that model as the loader would and applies it: the object is fully loaded after.
+void DeliverModel(CsC_AvObject& kObject, NiNode* pRoot);
 
 // The world hooks of the scene: portraits made per request and counted, load requests kept (their
 // units go back to the free list), deletions kept and carried out.

@@ -6,12 +6,14 @@
 #include "client/object/CsC_AttackProp.h"
 #include "client/object/CsC_ObjectPools.h"
 #include "client/object/CsC_Property.h"
+#include "client/object/sLOAD_RESULT.h"
 #include "client/object/sTCUnit.h"
 #include "client/world/CharacterPools.h"
 
 namespace {
 [[maybe_unused]] testing::Environment* const s_pkEnvironment = test::AddUIEngineEnvironment([] {
     sTCUnit::DestroyPools();
+    CsC_DestroyLoadRecordPools();
     CsC_DestroyObjectPools();
     CsC_DestroyPropertyPools();
     DestroyCharacterPools();

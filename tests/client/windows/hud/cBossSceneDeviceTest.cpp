@@ -1,7 +1,17 @@
-// The boss scene's warning drawn on the device and read back: the full-screen red light at the pulse's
-// alpha over a black frame.
+// The boss scene drawn on the device and read back: the full-screen red light at the pulse's alpha over a
+// black frame, and the gate's close-up: the model drawn through the slot camera over whatever depth the
+// frame held, where the camera placed beside it looks.
 #include "client/windows/hud/cBossScene.h"
 
+#include "BossSceneTestSupport.h"
+
+#include "client/object/CsC_AvObject.h"
+#include "client/ui/WorldViewHooks.h"
+#include "engine/main/geometry/NiGeometry.h"
+#include "engine/main/object/NiRunTimeType.h"
+#include "engine/main/render/NiRenderer.h"
+#include "engine/main/scene/NiCamera.h"
+#include "engine/main/scene/NiNode.h"
 #include "support/ui/DeviceTestSupport.h"
 #include "support/ui/FontTestSupport.h"
 
@@ -30,6 +40,94 @@ TEST_F(cBossSceneDeviceTest, TheRedLightAtPulseHalfTintsABlackFrameHalfRed)
     // Left of the warning animation (drawn from x = 222), where only the light covers the frame.
     EXPECT_TRUE(PixelNear(*spPixels, 40, 40, 0x800000, 3)) << "red near half, green and blue none";
     EXPECT_TRUE(PixelNear(*spPixels, 1000, 740, 0x800000, 3)) << "the light covers the whole screen";
+}
+
+// The world's view for the close-up: the slot camera looks along +y from its distance behind the target
+// it is given (the turn is left out), and a previewed object's geometry is drawn at once.
+class CloseUpWorldView : public UI::WorldViewHooks
+{
+public:
+    CloseUpWorldView() : m_pReplaced(UI::SetWorldViewHooks(this))
+    {
+        NiMat3 kRotate;
+        kRotate.SetCol(0, NiPoint3(0.0f, 1.0f, 0.0f));  // direction
+        kRotate.SetCol(1, NiPoint3(0.0f, 0.0f, 1.0f));  // up
+        kRotate.SetCol(2, NiPoint3(-1.0f, 0.0f, 0.0f)); // right
+        spCamera->SetRotate(kRotate);
+        spCamera->SetViewFrustum(NiFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 10000.0f, false));
+    }
+    ~CloseUpWorldView() override { UI::SetWorldViewHooks(m_pReplaced); }
+
+    CsGBSubCamera* GetSubCamera(int32_t nSlot) override
+    {
+        nAskedSlot = nSlot;
+        return reinterpret_cast<CsGBSubCamera*>(0x2000);  // only handed back
+    }
+    NiCamera* PlaceSubCamera(CsGBSubCamera*, const UI::sSUB_CAMERA_PLACEMENT& kPlace) override
+    {
+        spCamera->SetTranslate(kPlace.kTarget - NiPoint3(0.0f, kPlace.fDistance, 0.0f));
+        spCamera->Update(0.0f);
+        return spCamera;
+    }
+    void RenderPreviewObject(CsC_AvObject* pObject, UI::ePREVIEW_DRAW, float, bool) override
+    {
+        Draw(pObject->GetRoot());
+    }
+
+    int32_t nAskedSlot = -1;
+    NiPointer<NiCamera> spCamera = new NiCamera;
+
+private:
+    static void Draw(NiAVObject* pObject)
+    {
+        if (auto* pGeometry = NiTypeCastTo<NiGeometry>(pObject)) {
+            pGeometry->RenderImmediate(NiRenderer::GetCurrent());
+            return;
+        }
+        if (auto* pNode = NiTypeCastTo<NiNode>(pObject))
+            for (unsigned int i = 0; i < pNode->GetArrayCount(); ++i)
+                Draw(pNode->GetAt(i));
+    }
+
+    UI::WorldViewHooks* m_pReplaced;
+};
+
+TEST_F(cBossSceneDeviceTest, TheGateModelStandsOverTheFramesDepthBelowTheCloseUpCamerasTarget)
+{
+    constexpr uint32_t kBoss = 1004;
+    const NiColorRGBA kBackground(0.2f, 0.4f, 0.6f, 1.0f);
+    MonsterSkillTable kMonsters{{}, {}, {BossMonster(kBoss, 54004, 4)}};
+    BossWorldHooks kWorld;
+    CloseUpWorldView kView;
+    cBossScene kScene;
+    kScene.Create();
+    // Without the warning option no red light or emergency is drawn: the frame holds the model alone.
+    kScene.BossGate(kBoss, 1);
+    CsC_AvObject* pModel = kScene.GetBossModel();
+    ASSERT_NE(pModel, nullptr);
+    pModel->m_fModelHeight = 100.0f;
+    // A square of half size 50 at the origin (bounding radius 70.7: the target 110 above it, distance 400).
+    DeliverModel(*pModel, SquareModel(50.0f, NiColor(1.0f, 0.5f, 0.0f)));
+    ASSERT_TRUE(pModel->IsLoaded());
+
+    NiPixelDataPtr spFrame = DrawFrame(kBackground, [&] {
+        // Depth as near as it gets: only a draw over a cleared depth buffer shows.
+        NiRenderer* pRenderer = NiRenderer::GetCurrent();
+        pRenderer->SetDepthClear(0.0f);
+        pRenderer->ClearBuffer(nullptr, NiRenderer::CLEAR_ZBUFFER);
+        pRenderer->SetDepthClear(1.0f);
+        kScene.Render();
+    });
+    ASSERT_NE(spFrame, nullptr);
+    EXPECT_EQ(kView.nAskedSlot, 12);
+    const uint32_t dwBackground = RgbAt(*spFrame, 2, 2);
+    EXPECT_TRUE(PixelNear(*spFrame, 2, 2, 0x336699)) << "the cleared corner";
+    // The camera's target is 110 above the model's foot and about 538 away: the model fills rows of
+    // about 470 to 613 and columns of about 417 to 607.
+    EXPECT_NE(RgbAt(*spFrame, 512, 540), dwBackground) << "the model below the middle of the screen";
+    EXPECT_EQ(RgbAt(*spFrame, 512, 400), dwBackground) << "nothing at the target's height";
+    EXPECT_EQ(RgbAt(*spFrame, 300, 540), dwBackground) << "nothing beside the model";
+    kScene.ClearBossEntries();
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The boss scene: the portrait row, the warning and emergency states with the music they duck and give
-// back, the gate's close-up model and the region music after a boss is gone.
+// back, the gate's close-up model and its camera, and the region music after a boss is gone.
 #include "client/windows/hud/cBossScene.h"
 
 #include "BossSceneTestSupport.h"
@@ -7,11 +7,15 @@
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
+#include "client/ui/WorldViewHooks.h"
+#include "engine/main/scene/NiCamera.h"
+#include "support/client/FakeWorldViewHooks.h"
 #include "support/ui/FontTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -195,6 +199,112 @@ TEST_F(cBossSceneTest, ClearingReleasesEveryPortraitReference)
     EXPECT_TRUE(m_kScene.GetEntries().empty());
     EXPECT_EQ(m_kWorld.kReleased.size(), 3u);
     EXPECT_FALSE(m_kScene.HasAppearedBoss());
+}
+
+// The close-up over a loaded model drawn in a frame of the recording renderer: slot camera 12 turned, then
+// placed beside the model; the model and its effects drawn with it over a cleared depth buffer.
+class cBossSceneCloseUpTest : public cBossSceneTest {
+protected:
+    void SetUp() override
+    {
+        cBossSceneTest::SetUp();
+        m_kView.pSubCamera = m_pSlot;
+        // The turned camera looks along (0.6, 0.8, 0).
+        NiMat3 kRotate;
+        kRotate.SetCol(0, NiPoint3(0.6f, 0.8f, 0.0f));  // direction
+        kRotate.SetCol(1, NiPoint3(0.0f, 0.0f, 1.0f));  // up
+        kRotate.SetCol(2, NiPoint3(0.8f, -0.6f, 0.0f)); // right
+        m_spCamera->SetRotate(kRotate);
+        m_spCamera->SetTranslate(NiPoint3(5.0f, 6.0f, 7.0f));
+        m_spCamera->Update(0.0f);
+        m_kView.pPlacedCamera = m_spCamera;
+        ASSERT_TRUE(m_spRenderer->BeginFrame());
+        ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(0));
+        m_spRenderer->SetCameraData(kScreenEye, NiPoint3(0.0f, 0.0f, 1.0f), NiPoint3(0.0f, 1.0f, 0.0f),
+                                    NiPoint3(1.0f, 0.0f, 0.0f), NiFrustum(0.0f, 1.0f, 1.0f, 0.0f, 1.0f, 10.0f, true),
+                                    NiRect<float>(0.0f, 1.0f, 1.0f, 0.0f));
+    }
+    void TearDown() override
+    {
+        m_spRenderer->EndRenderTargetGroup();
+        m_spRenderer->EndFrame();
+        cBossSceneTest::TearDown();
+    }
+    // A gate's model standing at (300, -200, 40), facing 1.2, scale 2, model height 120: its square of
+    // half size 50 has a bounding radius of about 141 (height 150, distance 800).
+    CsC_AvObject* OpenGateWithModel(bool bLoaded)
+    {
+        m_kScene.BossGate(kBoss, 1);
+        CsC_AvObject* pModel = m_kScene.GetBossModel();
+        if (pModel == nullptr)
+            return nullptr;
+        pModel->SetPos(300.0f, -200.0f, 40.0f);
+        pModel->SetRotation(1.2f);
+        pModel->SetScale(2.0f);
+        pModel->m_fModelHeight = 120.0f;
+        if (bLoaded)
+            test::DeliverModel(*pModel, test::SquareModel(50.0f, NiColor(1.0f, 0.5f, 0.0f)));
+        return pModel;
+    }
+
+    const NiPoint3 kScreenEye{1.0f, 2.0f, 3.0f};
+    test::FakeWorldViewHooks m_kView;
+    CsGBSubCamera* const m_pSlot = reinterpret_cast<CsGBSubCamera*>(0x2000);
+    NiPointer<NiCamera> m_spCamera = new NiCamera;
+};
+
+TEST_F(cBossSceneCloseUpTest, SlotCameraTwelveStandsBesideTheModelAndTheRenderersCameraComesBack)
+{
+    CsC_AvObject* pModel = OpenGateWithModel(true);
+    ASSERT_NE(pModel, nullptr);
+    ASSERT_TRUE(pModel->IsLoaded());
+    m_spRenderer->m_kCalls.clear();
+    m_kScene.Render();
+
+    EXPECT_EQ(m_kView.kSubCameraSlots, std::vector<int32_t>{12});
+    ASSERT_EQ(m_kView.kPlacements.size(), 2u) << "turned to learn its direction, then placed";
+    for (const auto& kPlaced : m_kView.kPlacements) {
+        EXPECT_EQ(kPlaced.pCamera, m_pSlot);
+        EXPECT_FLOAT_EQ(kPlaced.kPlacement.fYaw, 1.2f - 0.7f);
+        EXPECT_FLOAT_EQ(kPlaced.kPlacement.fPitch, -0.05f);
+        EXPECT_FALSE(kPlaced.kPlacement.bLookAlong);
+        EXPECT_FLOAT_EQ(kPlaced.kPlacement.fDistance, 800.0f);
+        EXPECT_FLOAT_EQ(kPlaced.kPlacement.fAspectWidth, 1024.0f);
+        EXPECT_FLOAT_EQ(kPlaced.kPlacement.fAspectHeight, 768.0f);
+    }
+    // Shift (tan(0.27) x 800 + 240 x 0.55) x (1024 / 768 x 0.625) = 294.505 along (0.6, 0.8, 0).
+    const NiPoint3& kTarget = m_kView.kPlacements[1].kPlacement.kTarget;
+    EXPECT_NEAR(kTarget.x, 300.0f - 0.6f * 294.505f, 0.01f);
+    EXPECT_NEAR(kTarget.y, -200.0f - 0.8f * 294.505f, 0.01f);
+    EXPECT_NEAR(kTarget.z, 40.0f + 150.0f + 10.0f, 0.01f);
+
+    ASSERT_EQ(m_kView.kPreviewDraws.size(), 1u);
+    EXPECT_EQ(m_kView.kPreviewDraws[0].pObject, pModel);
+    EXPECT_EQ(m_kView.kPreviewDraws[0].eMode, UI::ePREVIEW_DRAW::WITH_VALUE);
+    EXPECT_TRUE(m_kView.kPreviewDraws[0].bEffects) << "the gate effects with the model";
+    EXPECT_EQ(m_spRenderer->CallCount("Do_ClearBuffer"), 1u);
+    EXPECT_EQ(m_spRenderer->m_uiLastClearFlags, NiRenderer::CLEAR_ZBUFFER) << "only the depth buffer";
+    EXPECT_EQ(m_spRenderer->CallCount("Do_SetCameraData"), 2u) << "the close-up camera, then the one before";
+    EXPECT_EQ(m_spRenderer->m_kCamera.location, kScreenEye);
+    EXPECT_EQ(m_spRenderer->m_kCamera.direction, NiPoint3(0.0f, 0.0f, 1.0f));
+}
+
+TEST_F(cBossSceneCloseUpTest, NothingIsDrawnBeforeTheModelLoadsOrWithoutTheSlotCamera)
+{
+    OpenGateWithModel(false);
+    m_kScene.Render();
+    EXPECT_TRUE(m_kView.kPlacements.empty()) << "a model still loading";
+    EXPECT_TRUE(m_kView.kPreviewDraws.empty());
+
+    m_kScene.ClearBossEntries();
+    m_kView.pSubCamera = nullptr;
+    OpenGateWithModel(true);
+    m_spRenderer->m_kCalls.clear();
+    m_kScene.Render();
+    EXPECT_TRUE(m_kView.kPlacements.empty()) << "no game camera";
+    EXPECT_TRUE(m_kView.kPreviewDraws.empty());
+    EXPECT_EQ(m_spRenderer->CallCount("Do_ClearBuffer"), 0u);
+    EXPECT_EQ(m_spRenderer->m_kCamera.location, kScreenEye);
 }
 
 TEST(cBossSceneCloseUp, TheModelRadiusChoosesHeightAndDistance)
