@@ -11,6 +11,7 @@
 
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/integrity/cResourectIntegrityChecker.h"
+#include "client/windows/character/CPelkoArchiveContents.h"
 #include "client/windows/hud/ChannelContents.h"
 #include "client/windows/hud/DamageMeterContents.h"
 #include "client/windows/hud/CNeonDisplayContents.h"
@@ -45,6 +46,8 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new DamageMeterContents;
     case CONTENTS_NEON_DISPLAY:
         return new CNeonDisplayContents;
+    case CONTENTS_PELKO_ARCHIVE:
+        return new CPelkoArchiveContents;
     default:
         return nullptr;
     }
