@@ -158,6 +158,45 @@ TEST_F(ArchiveTest, ListIndexesAndCountsBeyondTheStorageMaximumChangeNothing)
     EXPECT_EQ(m_pArchive->GetOpenedSlotCount(), 9);
 }
 
+TEST_F(ArchiveTest, TheInformationViewTellsEachNewRecordAndClosingResetsTheBinding)
+{
+    FireList(10, {{2, Partner(L"Stored", 5, kData)}});
+    *m_pData->GetTactics().GetRecord(0) = PartyRecord(L"Party", 9, kVirus);
+    m_pArchive->ShowStoragePelkoInfo(2);
+    m_pArchive->ShowStoragePelkoInfo(2);
+    m_pArchive->ShowStoragePelkoInfo(5);
+    m_pArchive->ShowPartyPelkoInfo(0);
+    m_pArchive->ShowPartyPelkoInfo(1);
+    EXPECT_EQ(m_kObserver.kShown, (std::vector<int>{Contents::SHOWN_STORAGE, Contents::SHOWN_NONE, Contents::SHOWN_PARTY,
+                                                     Contents::SHOWN_NONE}));
+    EXPECT_EQ(m_pArchive->GetShownInfo(), nullptr);
+
+    // A level-up while the main partner is shown shows it again.
+    PlayerSeam kSeam;
+    m_pArchive->ShowMainPelkoInfo();
+    int32_t nZero = 0;
+    Fire(Contents::EVENT_PELKO_LEVEL_UP, &nZero);
+    EXPECT_EQ(m_kObserver.kShown.back(), Contents::SHOWN_MAIN);
+    EXPECT_EQ(m_kObserver.kShown.size(), 6u);
+
+    CNpc kNpc;
+    Fire(Contents::EVENT_OPEN_BY_NPC, &kNpc);
+    m_pArchive->SetFilter(4);
+    m_pArchive->SetSortOrder(5);
+    m_pArchive->ApplySearchText(L"sto");
+    m_pArchive->SetSelection(Contents::SELECT_ITEM_POS, 12);
+    m_pArchive->SetSelection(Contents::SELECT_SRC_STORAGE, 2);
+    Fire(Contents::EVENT_CLOSE, &nZero);
+    EXPECT_EQ(m_kObserver.kIds.back(), Contents::NOTIFY_CLOSE);
+    EXPECT_EQ(m_pArchive->GetFilter(), 0);
+    EXPECT_EQ(m_pArchive->GetSortOrder(), 0);
+    EXPECT_TRUE(m_pArchive->GetSearchText().empty());
+    EXPECT_EQ(m_pArchive->GetNpc(), nullptr);
+    EXPECT_EQ(m_pArchive->GetShownInfo(), nullptr);
+    EXPECT_EQ(m_pArchive->GetSrcStorage(), Contents::kNone);
+    EXPECT_EQ(m_pArchive->GetItemPos(), 12) << "the item position stays";
+}
+
 // ---------------------------------------------------------------- fees and moves
 
 TEST(CPelkoArchiveFee, LevelsCostTheirSquareTimesTheSinglePrecisionFactor)
