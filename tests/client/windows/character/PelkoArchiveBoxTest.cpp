@@ -4,6 +4,8 @@
 
 #include "client/network/CarePayloads.h"
 #include "client/windows/hud/cMessageBox.h"
+#include "client/windows/hud/cTooltip.h"
+#include "client/windows/hud/cTooltipMng.h"
 
 #include "support/ui/FontTestSupport.h"
 
@@ -111,6 +113,22 @@ TEST_F(ArchiveBoxTest, TheIncubatorBoxesSendTheirRequestsAndTheStopsCancelForget
     m_pArchive->DropStoragePelkoOnIncubator();
     Answer(Contents::kMsgAssignPelko, true);
     ExpectNext(3231, test::PayloadBuilder().I32(1).I32(1002).Data());
+}
+
+TEST_F(ArchiveBoxTest, TheIncubatorTooltipsAskForTheirTextOrTheItemsTooltip)
+{
+    cTooltipMng kTooltips;
+    kTooltips.Create();
+    cTooltip* pTooltip = kTooltips.GetTooltip();
+    ASSERT_NE(pTooltip, nullptr);
+    m_pArchive->ShowPelkoTooltip(3, 0); // an empty partner place
+    EXPECT_TRUE(pTooltip->IsRequested());
+    EXPECT_EQ(pTooltip->GetKind(), cTooltip::KIND_TEXT);
+    ASSERT_TRUE(m_pArchive->PutIncubatorItem(0, 10));
+    m_pArchive->ShowPelkoTooltip(4, 0); // a staged item
+    EXPECT_EQ(pTooltip->GetKind(), cTooltip::KIND_ITEM);
+    EXPECT_EQ(pTooltip->GetMainId(), kIncubationItem);
+    EXPECT_EQ(pTooltip->GetMinWidth(), 310);
 }
 
 } // namespace
