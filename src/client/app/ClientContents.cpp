@@ -11,11 +11,12 @@
 
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/integrity/cResourectIntegrityChecker.h"
+#include "client/windows/character/CPelkoArchiveContents.h"
 #include "client/windows/character/EncyclopediaContents.h"
 #include "client/windows/event/EventContents.h"
+#include "client/windows/hud/CNeonDisplayContents.h"
 #include "client/windows/hud/ChannelContents.h"
 #include "client/windows/hud/DamageMeterContents.h"
-#include "client/windows/hud/CNeonDisplayContents.h"
 #include "client/world/CKestCenterContents.h"
 
 IUIContentBase* CreateClientContents(int nContentsID)
@@ -51,6 +52,8 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new EncyclopediaContents;
     case CONTENTS_EVENT:
         return new EventContents;
+    case CONTENTS_PELKO_ARCHIVE:
+        return new CPelkoArchiveContents;
     default:
         return nullptr;
     }

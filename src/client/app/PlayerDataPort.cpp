@@ -1,6 +1,6 @@
 #include "client/app/PlayerDataPort.h"
 
-#include "client/app/StartRecord.h"
+#include "client/world/StartRecord.h"
 #include "client/network/GamePayloads.h"
 #include "client/network/port/IPlayerData.h"
 #include "client/table/CsItemMng.h"

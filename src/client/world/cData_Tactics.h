@@ -69,6 +69,9 @@ public:
     void SwapWithPartner(CsC_AvObject* pPartner, int32_t nIndex);
     // The check before a partner-change request; a refusal may print a message.
     bool CanChangePartner() const;
+    // The player's partner changes form, its current form is flagged or its evolution type (16) never
+    // changes: no partner may take its place nor leave the party now. False without a partner.
+    static bool IsPartnerFormLocked();
 
     // --- fusion evolutions (cData_Tactics_fusion.cpp) ---
     // In the evolution tree of the record's base unit, one of the 17 slots holds an entry of the model

@@ -22,6 +22,8 @@ constexpr uint32_t kHoldNoChange = 0x10;
 // Battle states: 0 idle, 1 in battle; every other state refuses the change.
 constexpr int32_t kBattleIdle = 0;
 constexpr int32_t kBattleFighting = 1;
+// Partners of this evolution type never change.
+constexpr int32_t kEvolutionTypeLocked = 16;
 // The item that allows the change in battle: type 164, sub type 0.
 constexpr int32_t kBattleChangeType = 164;
 constexpr int32_t kBattleChangeSubType = 0;
@@ -90,6 +92,14 @@ void cData_Tactics::SwapWithPartner(CsC_AvObject* pPartner, int32_t nIndex)
     *pRecord = *pCurrent;
     *pCurrent = kIncoming;
     ShowFrame(nIndex, pRecord->nBaseEvoUnit);
+}
+
+bool cData_Tactics::IsPartnerFormLocked()
+{
+    cCharacterSeam& kSeam = GetCharacterSeam();
+    CsC_AvObject* pPartner = kSeam.GetPlayerPartner();
+    return pPartner != nullptr && (kSeam.IsChangingForm(pPartner) || kSeam.IsCurrentFormFlagged(pPartner) ||
+                                   kSeam.GetEvolutionType(pPartner) == kEvolutionTypeLocked);
 }
 
 bool cData_Tactics::CanChangePartner() const

@@ -23,7 +23,6 @@ namespace {
 constexpr int32_t kPartnerSlots = 3;
 constexpr float kCallRange = 2600.0f;    // a partner this close (horizontally) stands, farther ones follow
 constexpr float kPickUpRange = 1500.0f;
-constexpr int32_t kEvolutionTypeLocked = 16; // partners of this evolution type never change
 constexpr int32_t kOrderStand = 0; // the orders are the partner's behaviour states
 constexpr int32_t kOrderFollow = 1;
 constexpr int32_t kOrderAttack = 2;
@@ -113,12 +112,9 @@ uint8_t PickUpNearest(const sUSE& kUse)
 uint8_t ChangePartner(const sUSE& kUse, int32_t nSlot)
 {
     cCharacterSeam& kSeam = GetCharacterSeam();
-    if (CsC_AvObject* pPartner = kSeam.GetPlayerPartner()) {
-        if (kSeam.IsChangingForm(pPartner) || kSeam.IsCurrentFormFlagged(pPartner) ||
-            kSeam.GetEvolutionType(pPartner) == kEvolutionTypeLocked) {
-            PrintMessageByCode(MSG_FORM_CHANGING);
-            return 0;
-        }
+    if (cData_Tactics::IsPartnerFormLocked()) {
+        PrintMessageByCode(MSG_FORM_CHANGING);
+        return 0;
     }
     const cStateFlags* pFlags = kSeam.GetStateFlags(kSeam.GetPlayerTamer());
     if (pFlags != nullptr && (pFlags->GetFlags() & (cStateFlags::SHOP_OPEN | cStateFlags::SHOP_PREPARE)) != 0) {

@@ -10,12 +10,15 @@
 #include "client/lobby/SecondPasswordContents.h"
 #include "client/lobby/ServerSelectContents.h"
 
+#include "client/shell/contents/AdaptPelkoArchiveSystem.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/contents/IUIContentBase.h"
 #include "client/shell/contents/eContentsID.h"
+#include "client/shell/event/GameEventMng.h"
 #include "client/shell/integrity/SettingsScrambler.h"
 #include "client/shell/integrity/cResourectIntegrityChecker.h"
+#include "client/windows/character/CPelkoArchiveContents.h"
 #include "client/world/CKestCenter.h"
 #include "client/world/CKestCenterContents.h"
 
@@ -63,6 +66,34 @@ TEST(CreateClientContents, ContentNineteenIsTheEnchantCardScenesAndTheSceneBinds
         CKestCenter kScene; // goes before the registry: it leaves the content's observers
         EXPECT_TRUE(kScene.BindContents());
         EXPECT_EQ(kScene.GetContents(), kRegistry.GetContents(CONTENTS_KEST_CENTER));
+    }
+    SetContentsObjectFactory(pfnSaved);
+}
+
+TEST(CreateClientContents, ContentThirtyNineIsThePartnerArchiveThatTheAdapterReadsOnceInTheGame)
+{
+    GameEventMng kEvents;
+    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&CreateClientContents);
+    {
+        ContentsSystem kRegistry;
+        kRegistry.CreateContents(CONTENTS_PELKO_ARCHIVE);
+        IUIContentBase* pContents = kRegistry.GetContents(CONTENTS_PELKO_ARCHIVE);
+        ASSERT_NE(nullptr, dynamic_cast<CPelkoArchiveContents*>(pContents));
+        AdaptPelkoArchiveSystem kAdapter;
+        EXPECT_TRUE(kAdapter.SetContents(pContents));
+
+        uint32_t nOpened = 0; // within the base table's maximum (no table: 0)
+        kRegistry.OnGameEnter(); // the in-game flow starts: the content listens
+        kEvents.FireEvent(CPelkoArchiveContents::EVENT_OPENED_SLOTS, &nOpened);
+        EXPECT_EQ(kAdapter.GetOpenedSlotCount(), 0);
+        float aPos[2] = {100.0f, 200.0f};
+        kEvents.FireEvent(CPelkoArchiveContents::EVENT_OPEN_BY_ITEM, aPos);
+        EXPECT_TRUE(static_cast<CPelkoArchiveContents*>(pContents)->IsListLoaded());
+        kRegistry.OnGameHide();
+        EXPECT_FALSE(static_cast<CPelkoArchiveContents*>(pContents)->IsListLoaded());
+        kRegistry.OnGameLeave(); // no longer listening
+        kEvents.FireEvent(CPelkoArchiveContents::EVENT_OPEN_BY_ITEM, aPos);
+        EXPECT_FALSE(static_cast<CPelkoArchiveContents*>(pContents)->IsListLoaded());
     }
     SetContentsObjectFactory(pfnSaved);
 }

@@ -156,6 +156,7 @@ public:
         ++nQuestions;
         return 12;
     }
+    int GetArchivePelkoBaseID(int nIndex) const override { return nIndex == 0 ? 31001 : 0; }
 
     mutable int nQuestions = 0;
 };

@@ -10,6 +10,8 @@ class IPelkoArchiveQuery
 {
 public:
     virtual int GetOpenedSlotCount() const = 0; // storage slots the player has opened
+    // The base creature id of the partner in the storage index; 0 for an empty index.
+    virtual int GetArchivePelkoBaseID(int nIndex) const = 0;
 
 protected:
     ~IPelkoArchiveQuery() = default;
@@ -19,4 +21,5 @@ class AdaptPelkoArchiveSystem : public TContentsAdapter<IPelkoArchiveQuery, CONT
 {
 public:
     int GetOpenedSlotCount() const; // 0 while unbound
+    int GetArchivePelkoBaseID(int nIndex) const; // 0 while unbound
 };

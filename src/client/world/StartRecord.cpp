@@ -1,4 +1,4 @@
-#include "client/app/StartRecord.h"
+#include "client/world/StartRecord.h"
 
 #include "client/network/GamePayloads.h"
 #include "client/world/sCHAR_INFO.h"
