@@ -2,6 +2,7 @@
 
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInterface.h"
+#include "client/windows/character/cPelkoStatus.h"
 #include "client/windows/character/cTamerStatus.h"
 
 namespace {
@@ -9,6 +10,18 @@ namespace {
 cBaseWindow* MakeTamerStatus()
 {
     return new cTamerStatus;
+}
+
+cBaseWindow* MakePelkoStatus()
+{
+    return new cPelkoStatus;
+}
+
+// The partner status window while it is shown, or null.
+cPelkoStatus* ShownPelkoStatus()
+{
+    auto* pWindow = g_pGameIF != nullptr ? dynamic_cast<cPelkoStatus*>(g_pGameIF->GetWindow(cPelkoStatus::kWindowType)) : nullptr;
+    return pWindow != nullptr && pWindow->IsShowWindow() ? pWindow : nullptr;
 }
 
 cTamerStatus* FindTamerStatus()
@@ -21,6 +34,7 @@ cTamerStatus* FindTamerStatus()
 void RegisterCharacterWindows()
 {
     UI::RegisterWindowCreator(cTamerStatus::kWindowType, &MakeTamerStatus);
+    UI::RegisterWindowCreator(cPelkoStatus::kWindowType, &MakePelkoStatus);
 }
 
 void CloseTamerDeleteDialog()
@@ -33,4 +47,35 @@ void RefreshTamerNameAndGuild()
 {
     if (cTamerStatus* pWindow = FindTamerStatus())
         pWindow->RefreshNameAndGuild();
+}
+
+void RefreshPartnerStatusWindow()
+{
+    if (cPelkoStatus* pWindow = ShownPelkoStatus())
+        pWindow->OnPartnerChanged();
+}
+
+void SetPartnerStatusCreature(uint32_t nCreatureId)
+{
+    if (cPelkoStatus* pWindow = ShownPelkoStatus())
+        pWindow->OnPartnerEvolved(nCreatureId);
+}
+
+void SetPartnerStatusLevel(int32_t /*nLevel*/)
+{
+    // The level is read from the partner, which holds the new one already.
+    if (cPelkoStatus* pWindow = ShownPelkoStatus())
+        pWindow->RefreshPartnerLevel();
+}
+
+void RefreshPartnerStatusHeight()
+{
+    if (cPelkoStatus* pWindow = ShownPelkoStatus())
+        pWindow->RefreshPartnerHeight();
+}
+
+void ShowPartnerStatusEvolutionPage()
+{
+    if (cPelkoStatus* pWindow = ShownPelkoStatus())
+        pWindow->ShowEvolutionPanel();
 }
