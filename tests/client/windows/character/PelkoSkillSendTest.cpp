@@ -6,6 +6,8 @@
 #include "client/network/cNetwork.h"
 #include "client/shell/MessageHooks.h"
 #include "client/ui/cButton.h"
+#include "client/windows/hud/cMessageBox.h"
+#include "client/world/CDataMng.h"
 #include "client/world/cSkillList.h"
 #include "net/WireProtocol.h"
 #include "support/ByteWriter.h"
@@ -83,6 +85,38 @@ TEST_F(PelkoSkillSend, ASixthSkillLevelsIntoItsOwnByte)
     PeerFrame kFrame;
     ASSERT_TRUE(m_pPeer->WaitForFrameOfType(1104, kFrame, kWaitMs));
     EXPECT_EQ(kFrame.payload, ByteWriter().U16(static_cast<uint16_t>(m_pPartner->GetID())).U8(1).U8(5).Data());
+}
+
+TEST_F(PelkoSkillSend, TheMemorySkillBoxCancelsFreeAndConfirmsWithTheSkillsId)
+{
+    const cButton* pDelete = m_pPelko->GetDeleteButton(2);
+    const CsPoint kRoot = m_pPelko->GetRootClient();
+    const CsPoint kAt{pDelete->GetClient().x - kRoot.x + 6, pDelete->GetClient().y - kRoot.y + 6};
+    const auto Click = [&] {
+        PelkoMouse(kAt, CCursor::NONE);
+        PelkoMouse(kAt, CCursor::PRIMARY_DOWN);
+        PelkoMouse(kAt, CCursor::PRIMARY_UP);
+    };
+    cData_ServerSync& kSync = m_pData->GetServerSync();
+    // The boxes the window asked for, answered as the box list settles them.
+    const auto Answer = [&](bool bOk) {
+        ASSERT_FALSE(m_kMessages.kBoxValues.empty());
+        cMessageBox* pBox = g_MessageBoxList.ShowBox(L"title", L"text", cPelkoStatus::kMsgDeleteSkill, 2);
+        ASSERT_NE(pBox, nullptr);
+        pBox->m_nValue1 = m_kMessages.kBoxValues.back();
+        pBox->SetResult(bOk ? cMessageBox::RESULT_OK : cMessageBox::RESULT_CANCEL);
+        g_MessageBoxList.CloseLastBox(0.0f);
+    };
+    Click();
+    ASSERT_TRUE(kSync.IsPending(cPelkoStatus::kRequestSkillDelete));
+    Answer(false);
+    EXPECT_FALSE(kSync.IsPending(cPelkoStatus::kRequestSkillDelete)) << "Cancel settles the request";
+    Click();
+    EXPECT_EQ(m_kMessages.kPrinted.size(), 2u) << "asked again";
+    Answer(true);
+    PeerFrame kFrame;
+    ASSERT_TRUE(m_pPeer->WaitForFrameOfType(1119, kFrame, kWaitMs));
+    EXPECT_EQ(kFrame.payload, ByteWriter().U32(kSkillThird).Data());
 }
 
 } // namespace

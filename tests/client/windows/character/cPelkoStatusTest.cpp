@@ -392,15 +392,12 @@ TEST_F(PelkoSkillTabTest, DeletingAMemorySkillAsksWithItsIdOnceAtATime)
     Click();
     EXPECT_TRUE(m_kMessages.kPrinted.empty());
     kSync.RecvServer(cPelkoStatus::kRequestSkillDelete, 0);
-    // The partner busy (state 3).
-    m_pPartner->ChangeModel(kBase);
-    const int32_t nSaved = m_pPartner->GetBattleState();
-    m_pPartner->StartEvolution(kRider, 0);
-    if (m_pPartner->GetBattleState() != 0) {
-        Click();
-        EXPECT_TRUE(m_kMessages.kPrinted.empty()) << "state " << m_pPartner->GetBattleState();
-    }
-    (void)nSaved;
+    // The partner busy: any state but idle keeps a memory skill.
+    m_pPartner->SetBattle();
+    ASSERT_NE(m_pPartner->GetBattleState(), 0);
+    Click();
+    EXPECT_TRUE(m_kMessages.kPrinted.empty());
+    EXPECT_FALSE(kSync.IsPending(cPelkoStatus::kRequestSkillDelete));
 }
 
 TEST_F(PelkoSkillTabTest, AFreeMemorySkillDeletionRegistersItsRequestAndShowsTheBox)
@@ -413,6 +410,12 @@ TEST_F(PelkoSkillTabTest, AFreeMemorySkillDeletionRegistersItsRequestAndShowsThe
     EXPECT_TRUE(kSync.IsPending(cPelkoStatus::kRequestSkillDelete));
     EXPECT_EQ(m_kMessages.kPrinted, std::vector<int>{cPelkoStatus::kMsgDeleteSkill});
     EXPECT_EQ(m_kMessages.kBoxValues, std::vector<int32_t>{kSkillThird});
+    // The box's Cancel settles the request (its row answers kind 45): the next click asks again.
+    kSync.RecvServer(cPelkoStatus::kRequestSkillDelete, 0);
+    PelkoMouse(kDelete, CCursor::NONE);
+    PelkoMouse(kDelete, kPress);
+    PelkoMouse(kDelete, kRelease);
+    EXPECT_EQ(m_kMessages.kPrinted, (std::vector<int>{cPelkoStatus::kMsgDeleteSkill, cPelkoStatus::kMsgDeleteSkill}));
 }
 
 TEST_F(PelkoSkillTabTest, RightReleaseUsesAnUnlockedSkillUnlessAnotherWaits)
