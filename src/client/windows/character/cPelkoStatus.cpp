@@ -15,7 +15,6 @@
 #include "client/ui/cText.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CPelkoUser.h"
-#include "client/world/CharacterPools.h"
 
 namespace {
 
