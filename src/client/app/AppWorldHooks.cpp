@@ -162,6 +162,11 @@ public:
         if (g_pGameIF != nullptr && g_pGameIF->IsShowWindow(kPartnerStatusWindow))
             g_pGameIF->CloseWindow(kPartnerStatusWindow);
     }
+    // The partner status window, when shown, follows the partner.
+    void RefreshPartnerStatus() override { RefreshPartnerStatusWindow(); }
+    void SetPartnerStatusCreature(uint32_t nCreatureID) override { ::SetPartnerStatusCreature(nCreatureID); }
+    void SetPartnerStatusLevel(int32_t nLevel) override { ::SetPartnerStatusLevel(nLevel); }
+    void ShowPartnerEvolutionPage() override { ShowPartnerStatusEvolutionPage(); }
     // The teleport list an item of type 157 opened keeps the item's position.
     bool HandItemPos(int32_t nWindowType, int32_t, int32_t nPos) override
     {

@@ -376,7 +376,7 @@ public:
     {
         const CPelkoUser* pOwn = AsPelkoUser(pObject);
         const sEVOLUTION_SLOT* pSlot = pOwn != nullptr ? pOwn->GetCurEvolSlot() : nullptr;
-        return pSlot != nullptr ? pSlot->aBytes[kSkillPointsByte] : 0;
+        return pSlot != nullptr ? pSlot->GetSkillPoints() : 0;
     }
     bool IsWalkingPath(CsC_AvObject* pObject) override { return pObject != nullptr && CsC_HasPath(pObject); }
     // The riding tamer's attacks wait for the dismount: the partner takes them over then.
@@ -475,7 +475,6 @@ public:
     }
 
 private:
-    static constexpr int kSkillPointsByte = 0;
     static constexpr uint32_t kTempPartnerLoadFlags = 0x1111; // as the manager's other partners
     static constexpr int32_t kRideEndAttack = 2;      // the partner attacks the target
     static constexpr int32_t kRideEndSkillAttack = 3; // the partner's attack property takes the queued skill

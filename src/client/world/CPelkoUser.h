@@ -186,7 +186,15 @@ public:
     const CsEvolutionMng::sCHARGE_SETTING* GetChargeRecord() const { return m_pChargeRecord; }
     const CsEvolutionMng::sCHARGE_ENTRY* GetChargeEntry() const { return m_pChargeEntry; }
     const sEVOLUTION_SLOT* GetCurEvolSlot() const;
+    sEVOLUTION_SLOT* GetCurEvolSlot();
     const CsEvolutionMng::sEVO_SLOT* GetCurEvolEntry() const;
+    // The slot number of the current form's tree entry; -1 without one.
+    int32_t GetCurEvolSlotNumber() const;
+    // The level of skill index 0-5 in a slot: indexes 0-4 are the slot record's bytes, index 5 its own
+    // byte beside the record. 0 for a slot or index outside the ranges; setting one of those does nothing.
+    static constexpr int32_t kSkillLevels = 6;
+    int32_t GetSkillLevel(int32_t nSlot, int32_t nIndex) const;
+    void SetSkillLevel(int32_t nSlot, int32_t nIndex, uint8_t nLevel);
     bool IsJointModel() const;
     void ComputeSlotStates(bool bQuiet, int32_t nFirst, int32_t nEnd);
     void RecomputeSlotStates();
@@ -200,6 +208,14 @@ public:
     int32_t GetOpenedSlotKind() const { return m_nOpenedSlotKind; }
     int32_t GetJointSlot() const { return m_nJointSlot; }
     void SetJointSlot(int32_t nSlot) { m_nJointSlot = nSlot; }
+    // The partner's height in centimetres and its size ratio (1.0 the creature's own size).
+    void SetSize(float fCentimetres, float fRatio)
+    {
+        m_fSizeCm = fCentimetres;
+        m_fSizeRatio = fRatio;
+    }
+    float GetSizeCm() const { return m_fSizeCm; }
+    float GetSizeRatio() const { return m_fSizeRatio; }
     // The 32-bit value the partner keeps from its character record, as received.
     int32_t GetRecordValue() const { return m_nRecordValue; }
     void SetRecordValue(int32_t nValue) { m_nRecordValue = nValue; }
@@ -314,6 +330,9 @@ protected:
     uint32_t m_nBaseID = 0;
     int32_t m_nSlotCount = 0;
     sEVOLUTION_SLOT m_aSlot[kSlotCount] = {};
+    uint8_t m_anSixthSkillLevel[kSlotCount] = {};
+    float m_fSizeCm = 0.0f;
+    float m_fSizeRatio = 1.0f;
     int32_t m_nOpenedSlotKind = 0;
     int32_t m_nJointSlot = 0;
     int32_t m_nRecordValue = 0;

@@ -146,7 +146,7 @@ void CPelkoUser::SetSlotSkill(int32_t nA, int32_t nB, int32_t nC, int32_t nSlot)
     if (pSlot == nullptr)
         return;
     pSlot->nPacked = (static_cast<uint32_t>(nA) << 26) | (static_cast<uint32_t>(nC) & 0x3FFFFFFu);
-    pSlot->aBytes[0] = static_cast<uint8_t>(nB);
+    pSlot->SetSkillPoints(static_cast<uint8_t>(nB));
     if (nB > 2)
         Talk(kTalkSlotSkillHigh);
     PrintMessageByCode(kMsgSlotSkill);

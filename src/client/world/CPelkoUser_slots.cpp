@@ -88,6 +88,39 @@ const sEVOLUTION_SLOT* CPelkoUser::GetCurEvolSlot() const
     return pEntry != nullptr ? GetEvolSlot(static_cast<uint16_t>(pEntry->nSlotNumber)) : nullptr;
 }
 
+sEVOLUTION_SLOT* CPelkoUser::GetCurEvolSlot()
+{
+    const int32_t nSlot = GetCurEvolSlotNumber();
+    return nSlot >= 0 ? GetEvolSlot(nSlot) : nullptr;
+}
+
+int32_t CPelkoUser::GetCurEvolSlotNumber() const
+{
+    const CsEvolutionMng::sEVO_SLOT* pEntry = GetCurEvolEntry();
+    return pEntry != nullptr ? static_cast<uint16_t>(pEntry->nSlotNumber) : -1;
+}
+
+int32_t CPelkoUser::GetSkillLevel(int32_t nSlot, int32_t nIndex) const
+{
+    const sEVOLUTION_SLOT* pSlot = GetEvolSlot(nSlot);
+    if (pSlot == nullptr || nIndex < 0 || nIndex >= kSkillLevels)
+        return 0;
+    if (nIndex < sEVOLUTION_SLOT::kRecordSkillLevels)
+        return pSlot->aBytes[1 + nIndex];
+    return m_anSixthSkillLevel[nSlot];
+}
+
+void CPelkoUser::SetSkillLevel(int32_t nSlot, int32_t nIndex, uint8_t nLevel)
+{
+    sEVOLUTION_SLOT* pSlot = GetEvolSlot(nSlot);
+    if (pSlot == nullptr || nIndex < 0 || nIndex >= kSkillLevels)
+        return;
+    if (nIndex < sEVOLUTION_SLOT::kRecordSkillLevels)
+        pSlot->aBytes[1 + nIndex] = nLevel;
+    else
+        m_anSixthSkillLevel[nSlot] = nLevel;
+}
+
 bool CPelkoUser::IsJointModel() const
 {
     const CsEvolutionMng::sEVO_SLOT* pEntry = GetCurEvolEntry();

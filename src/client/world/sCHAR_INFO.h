@@ -13,17 +13,25 @@ class CsC_AvObject;
 
 #pragma pack(push, 1)
 
-// One evolution slot of a partner: the packed value (bits 26-31 a first value, bits 0-25 a second), a
-// flag word (bit 0: the slot is opened) and six bytes carried as received.
+// One evolution slot of a partner: the skill mastery word (bits 26-31 the mastery level, bits 0-25 its
+// experience), a flag word (bit 0: the slot is opened; bit 8: riding opened), the unspent skill points
+// and the levels of skills 0-4, one byte each.
 struct sEVOLUTION_SLOT
 {
     static constexpr uint32_t FLAG_OPENED = 0x1;
+    static constexpr uint32_t FLAG_RIDE = 0x100;
+    static constexpr int kRecordSkillLevels = 5;  // a sixth skill's level lives beside the record
 
     uint32_t nPacked;
     uint32_t nFlags;
     uint8_t aBytes[6];
 
     bool IsOpened() const { return (nFlags & FLAG_OPENED) != 0; }
+    bool IsRideOpened() const { return (nFlags & FLAG_RIDE) != 0; }
+    int32_t GetMasteryLevel() const { return static_cast<int32_t>(nPacked >> 26); }
+    int32_t GetMasteryExp() const { return static_cast<int32_t>(nPacked & 0x3FFFFFFu); }
+    uint8_t GetSkillPoints() const { return aBytes[0]; }
+    void SetSkillPoints(uint8_t nPoints) { aBytes[0] = nPoints; }
 };
 
 // The partner's skills kept per evolution form: 17 records, packed as received (a free record has key

@@ -11,6 +11,7 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
 #include "client/windows/WindowsHooks.h"
+#include "client/windows/character/cPelkoStatus.h"
 #include "client/windows/character/cTamerStatus.h"
 #include "client/world/WorldHooks.h"
 #include "engine/system/EngineStartup.h"
@@ -35,6 +36,7 @@ protected:
         cSprite::CreateSharedProperties();
         cString::CreateElementPools();
         m_pfnSaved = UI::GetWindowCreator(cTamerStatus::kWindowType);
+        m_pfnSavedPartner = UI::GetWindowCreator(cPelkoStatus::kWindowType);
         InstallGameInterfaceHooks();
         InstallWindowsHooks();
         InstallWorldHooks();
@@ -48,6 +50,7 @@ protected:
         RemoveWindowsHooks();
         RemoveGameInterfaceHooks();
         UI::RegisterWindowCreator(cTamerStatus::kWindowType, m_pfnSaved);
+        UI::RegisterWindowCreator(cPelkoStatus::kWindowType, m_pfnSavedPartner);
         cString::DestroyElementPools();
         cSprite::DeleteSharedProperties();
         m_spRenderer = nullptr;
@@ -62,6 +65,7 @@ protected:
     std::unique_ptr<NiAllocatorHolder> m_pHolder;
     NiPointer<test::TestRenderer> m_spRenderer;
     UI::WindowCreator m_pfnSaved = nullptr;
+    UI::WindowCreator m_pfnSavedPartner = nullptr;
     cGameInterface m_kManager;
     cGameInterface* m_pSavedManager = nullptr;
     CServiceConfig m_kConfig;
@@ -90,6 +94,25 @@ TEST_F(CharacterWindowsWiring, ThePromptHookAndAPartnerChangeCloseTheDeletionDia
     pWindow->OpenDeleteDialog(1);
     GetWorldHooks().RefreshTamerStatus();
     EXPECT_FALSE(pWindow->IsModal()) << "a partner change's answer";
+}
+
+TEST_F(CharacterWindowsWiring, ThePartnerObjectsCallsReachThePartnerStatusWindow)
+{
+    auto* pWindow = dynamic_cast<cPelkoStatus*>(m_kManager.OpenWindow(cPelkoStatus::kWindowType));
+    ASSERT_NE(pWindow, nullptr) << "the start-up registered the window's creator";
+    EXPECT_TRUE(UI::GetGameInterfaceHooks().ShowWindowTab(53, 1));
+    EXPECT_EQ(pWindow->GetTab(), 1);
+    sWORLD_HOOKS& kHooks = GetWorldHooks();
+    kHooks.ShowPartnerEvolutionPage();
+    EXPECT_TRUE(pWindow->IsExpanded());
+    kHooks.SetPartnerStatusCreature(32002);
+    EXPECT_EQ(pWindow->GetCreatureId(), 32002u);
+    kHooks.RefreshPartnerStatus();
+    EXPECT_EQ(pWindow->GetPartner(), nullptr) << "no partner to take";
+    EXPECT_EQ(pWindow->GetCreatureId(), 0u);
+    kHooks.SetPartnerStatusLevel(12);
+    kHooks.ClosePartnerStatus();
+    EXPECT_FALSE(m_kManager.IsShowWindow(cPelkoStatus::kWindowType));
 }
 
 } // namespace

@@ -35,6 +35,7 @@ protected:
         kPelko.nCritical = 5;
         kPelko.nAttack = 50;
         kPelko.nHitRate = 7;
+        kPelko.nExp = 123456;
         m_vecPelkoBase = { kLevel1, kLevel5, kBig, kPelko };
 
         CsBaseMng::sLEVEL_BASE kTamer1 = LevelBase(1, 1);
@@ -110,6 +111,21 @@ TEST_F(GameFormulaStatsTest, ExperienceUnitsAreOnePercentOfTheRequirement)
     EXPECT_EQ(GameFormula::GetTamerExpPercentUnit(0), 300) << "the tamer lookup takes level 0 as it is";
     EXPECT_EQ(GameFormula::GetPelkoExpPercentUnit(2001, 1), 500) << "level value 4 + level 1";
     EXPECT_EQ(GameFormula::GetPelkoExpPercentUnit(4242, 1), 0);
+}
+
+TEST_F(GameFormulaStatsTest, MasteryExperienceIsOnePercentOfTheBaseRowOfTheCreaturesKind)
+{
+    LoadTables();
+    struct sCASE { uint32_t nPelko; int32_t nMastery; int64_t nExpected; const char* szWhy; };
+    const sCASE kCases[] = {
+        {1001, 10, 1234, "kind 2 at level 10: 123456 x 0.01, truncated"},
+        {2001, 5, 500, "kind 1 at level 5, without the creature's level value"},
+        {2001, 0, 100, "mastery level 0 reads the level-1 row"},
+        {1001, 11, 0, "no base row at that level"},
+        {4242, 5, 0, "no creature"},
+    };
+    for (const sCASE& kCase : kCases)
+        EXPECT_EQ(GameFormula::GetSkillMasteryExp(kCase.nPelko, kCase.nMastery), kCase.nExpected) << kCase.szWhy;
 }
 
 TEST_F(GameFormulaStatsTest, PartnerStatsAddTheCreatureToItsBaseAndScaleFourOfThem)

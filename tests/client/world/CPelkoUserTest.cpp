@@ -148,6 +148,59 @@ TEST_F(PelkoUserTest, SlotNumbersOutsideTheSlotsGiveNothing)
     EXPECT_NE(kPartner.GetEvolSlot(16), nullptr);
 }
 
+TEST_F(PelkoUserTest, SkillLevelsZeroToFourAreTheRecordsBytesAndTheSixthHasItsOwn)
+{
+    Partner kPartner;
+    std::vector<sEVOLUTION_SLOT> kRecords = SlotRecords({1, 1});
+    kRecords[2].nPacked = (20u << 26) | 12345u;
+    kRecords[2].aBytes[0] = 9;
+    for (int i = 0; i < 5; ++i)
+        kRecords[2].aBytes[1 + i] = static_cast<uint8_t>(10 + i);
+    kPartner.SetSlots(2, kRecords.data());
+    const sEVOLUTION_SLOT* pSlot = kPartner.GetEvolSlot(2);
+    EXPECT_EQ(pSlot->GetMasteryLevel(), 20);
+    EXPECT_EQ(pSlot->GetMasteryExp(), 12345);
+    EXPECT_EQ(pSlot->GetSkillPoints(), 9);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(kPartner.GetSkillLevel(2, i), 10 + i);
+    EXPECT_EQ(kPartner.GetSkillLevel(2, 5), 0);
+
+    kPartner.SetSkillLevel(2, 5, 7);
+    EXPECT_EQ(kPartner.GetSkillLevel(2, 5), 7);
+    EXPECT_EQ(kPartner.GetSkillLevel(1, 5), 0) << "each slot keeps its own sixth level";
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(pSlot->aBytes[1 + i], 10 + i) << "the record's bytes are untouched";
+    EXPECT_EQ(pSlot->GetSkillPoints(), 9);
+
+    kPartner.SetSkillLevel(2, 0, 11);
+    EXPECT_EQ(pSlot->aBytes[1], 11);
+    // Outside the slots or the indexes nothing is read or written.
+    kPartner.SetSkillLevel(2, 6, 3);
+    kPartner.SetSkillLevel(17, 0, 3);
+    EXPECT_EQ(kPartner.GetSkillLevel(2, 6), 0);
+    EXPECT_EQ(kPartner.GetSkillLevel(17, 0), 0);
+    EXPECT_EQ(kPartner.GetSkillLevel(2, -1), 0);
+}
+
+TEST_F(PelkoUserTest, TheCurrentSlotNumberIsTheFormsTreeEntry)
+{
+    Partner kPartner;
+    EXPECT_EQ(kPartner.GetCurEvolSlotNumber(), 1) << "the base form stands in slot 1";
+    EXPECT_EQ(kPartner.GetCurEvolSlot(), kPartner.GetEvolSlot(1));
+    Partner kStranger(0, kMonster);
+    EXPECT_EQ(kStranger.GetCurEvolSlotNumber(), -1) << "a form outside its tree";
+    EXPECT_EQ(kStranger.GetCurEvolSlot(), nullptr);
+}
+
+TEST_F(PelkoUserTest, TheSizeIsKeptAsGiven)
+{
+    Partner kPartner;
+    EXPECT_EQ(kPartner.GetSizeRatio(), 1.0f);
+    kPartner.SetSize(123.7f, 0.95f);
+    EXPECT_EQ(kPartner.GetSizeCm(), 123.7f);
+    EXPECT_EQ(kPartner.GetSizeRatio(), 0.95f);
+}
+
 TEST_F(PelkoUserTest, AServerCountAboveSixteenSlotsCopiesSixteen)
 {
     Partner kPartner;

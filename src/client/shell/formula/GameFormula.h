@@ -56,6 +56,10 @@ int64_t GetExpPercentUnit(int32_t nLevel);
 int64_t GetPelkoExpPercentUnit(uint32_t nPelkoId, int32_t nLevel);
 // The same from the tamer bases (kind 1, the level exactly as given).
 int64_t GetTamerExpPercentUnit(int32_t nLevel);
+// The skill mastery experience a creature's form needs at a mastery level: one hundredth of the
+// experience value of the partner base of the creature's base-stat kind at that level; 0 without a
+// creature or base record.
+int64_t GetSkillMasteryExp(uint32_t nPelkoId, int32_t nMasteryLevel);
 
 // --- partner stats: the creature's value (scaled where noted) + the partner base of its kind ---
 int32_t GetStatBonusMaxHP(const sPELKO_KEY* pKey);      // 3, scaled

@@ -67,6 +67,14 @@ int64_t GetPelkoExpPercentUnit(uint32_t nPelkoId, int32_t nLevel)
     return GetExpPercentUnit(LevelValue(*pPelko) + nLevel);
 }
 
+int64_t GetSkillMasteryExp(uint32_t nPelkoId, int32_t nMasteryLevel)
+{
+    const CsPelkoMng::sINFO* pPelko = FindPelko(nPelkoId);
+    if (pPelko == nullptr)
+        return 0;
+    return PercentUnit(FindPelkoBase(nMasteryLevel, BaseStatKind(*pPelko)));
+}
+
 int64_t GetTamerExpPercentUnit(int32_t nLevel)
 {
     return PercentUnit(g_pBaseMng == nullptr ? nullptr : g_pBaseMng->FindByCompositeKey(nLevel, 1));

@@ -3,6 +3,7 @@
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/cEncyclopedia.h"
+#include "client/windows/character/cPelkoStatus.h"
 #include "client/windows/character/cTamerStatus.h"
 
 namespace {
@@ -17,6 +18,18 @@ cBaseWindow* MakeEncyclopedia()
     return new cEncyclopedia;
 }
 
+cBaseWindow* MakePelkoStatus()
+{
+    return new cPelkoStatus;
+}
+
+// The partner status window while it is shown, or null.
+cPelkoStatus* ShownPelkoStatus()
+{
+    auto* pWindow = g_pGameIF != nullptr ? dynamic_cast<cPelkoStatus*>(g_pGameIF->GetWindow(cPelkoStatus::kWindowType)) : nullptr;
+    return pWindow != nullptr && pWindow->IsShowWindow() ? pWindow : nullptr;
+}
+
 cTamerStatus* FindTamerStatus()
 {
     return g_pGameIF != nullptr ? dynamic_cast<cTamerStatus*>(g_pGameIF->GetWindow(cTamerStatus::kWindowType)) : nullptr;
@@ -28,6 +41,7 @@ void RegisterCharacterWindows()
 {
     UI::RegisterWindowCreator(cTamerStatus::kWindowType, &MakeTamerStatus);
     UI::RegisterWindowCreator(cEncyclopedia::kWindowType, &MakeEncyclopedia);
+    UI::RegisterWindowCreator(cPelkoStatus::kWindowType, &MakePelkoStatus);
 }
 
 void CloseTamerDeleteDialog()
@@ -40,4 +54,35 @@ void RefreshTamerNameAndGuild()
 {
     if (cTamerStatus* pWindow = FindTamerStatus())
         pWindow->RefreshNameAndGuild();
+}
+
+void RefreshPartnerStatusWindow()
+{
+    if (cPelkoStatus* pWindow = ShownPelkoStatus())
+        pWindow->OnPartnerChanged();
+}
+
+void SetPartnerStatusCreature(uint32_t nCreatureId)
+{
+    if (cPelkoStatus* pWindow = ShownPelkoStatus())
+        pWindow->OnPartnerEvolved(nCreatureId);
+}
+
+void SetPartnerStatusLevel(int32_t /*nLevel*/)
+{
+    // The level is read from the partner, which holds the new one already.
+    if (cPelkoStatus* pWindow = ShownPelkoStatus())
+        pWindow->RefreshPartnerLevel();
+}
+
+void RefreshPartnerStatusHeight()
+{
+    if (cPelkoStatus* pWindow = ShownPelkoStatus())
+        pWindow->RefreshPartnerHeight();
+}
+
+void ShowPartnerStatusEvolutionPage()
+{
+    if (cPelkoStatus* pWindow = ShownPelkoStatus())
+        pWindow->ShowEvolutionPanel();
 }

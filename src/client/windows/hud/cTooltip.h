@@ -188,6 +188,8 @@ public:
     int GetKind() const { return m_nKind; }
     int GetMainId() const { return m_nMainId; }
     int GetSubId() const { return m_nSubId; }
+    int GetRequestValue(int i) const { return i >= 0 && i < 6 ? m_anValue[i] : 0; }  // value1 is 0
+    const wchar_t* GetRequestText() const { return m_szText; }  // a plain text's
     bool IsRequested() const { return m_bRequested; }
     // Forgets this frame's request: the tooltip is not drawn until the next one.
     void ClearRequest() { m_bRequested = false; }

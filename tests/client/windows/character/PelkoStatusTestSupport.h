@@ -1,0 +1,105 @@
+#pragma once
+// The fixture of the partner status window's tests: the tamer status window's fixture (fonts, screen,
+// cursor, window manager, tooltips, player data, the player's tamer) plus the tables the window reads,
+// written by the project's table writer (creatures with their ride records, one evolution tree, skills,
+// partner bases, buffs and the families' explanations), and the player's partner made from them.
+
+#include "TamerStatusTestSupport.h"
+
+#include "client/table/CsBaseMng.h"
+#include "client/table/CsEvolutionMng.h"
+#include "client/table/CsPelkoMng.h"
+#include "client/table/CsSkillMng.h"
+#include "client/table/CsTacticsMng.h"
+#include "client/windows/character/cPelkoStatus.h"
+#include "client/world/CPelkoUser.h"
+
+#include "support/TempDir.h"
+#include "support/net/game/GameTables.h"
+
+#include <memory>
+#include <string>
+
+namespace test {
+
+// Creatures of the tree (base kBase) and their slots; skills and their records.
+enum : uint32_t {
+    kBase = 32001,       // slot 1, evolution type 1, tendency 2, families 7 and 9, rank 3; skills 1-4
+    kRider = 32002,      // slot 2, evolution type 5, rank 0, can be ridden
+    kSpecial = 32003,    // slot 7, evolution type 12 (special)
+    kLoner = 32010,      // a base of a tree without any form that can be ridden
+    kLonerForm = 32011,
+    kFamilyExplain = kBase,
+};
+enum : int32_t {
+    kSkillFirst = 5001,  // learn level 1, cost 3, maximum 5
+    kSkillSecond = 5002, // learn level 30 (locked below it)
+    kSkillThird = 5003,  // learn level 1, cost 1, maximum 5, memory skill
+    kSkillFourth = 5004, // learn level 1, cost 3, maximum 5
+    kSkillFifth = 5005,  // learn level 1, cost 1, maximum 5 (added from the server)
+    kSkillSixth = 5006,  // learn level 1, cost 1, maximum 5 (added from the server)
+};
+
+class PelkoTables
+{
+public:
+    PelkoTables();
+    ~PelkoTables();
+    PelkoTables(const PelkoTables&) = delete;
+    PelkoTables& operator=(const PelkoTables&) = delete;
+
+    // The explanation of the base's family, replaced.
+    void SetExplanation(const std::wstring& strText);
+
+private:
+    void LoadTactics();
+
+    TempDir m_kDir;
+    CsPelkoMng m_kCreatures;
+    CsEvolutionMng m_kEvolution;
+    CsSkillMng m_kSkills;
+    CsBaseMng m_kBase;
+    CsTacticsMng m_kTactics;
+    std::unique_ptr<BuffTable> m_pBuffs;
+    std::wstring m_strExplain = L"line one";
+    CsPelkoMng* m_pSavedCreatures;
+    CsEvolutionMng* m_pSavedEvolution;
+    CsSkillMng* m_pSavedSkills;
+    CsBaseMng* m_pSavedBase;
+    CsTacticsMng* m_pSavedTactics;
+};
+
+// The player's partner, made as the manager makes it, deleted as the manager would.
+class WindowPartner : public CPelkoUser
+{
+public:
+    explicit WindowPartner(uint32_t nCreatureID = kBase, uint32_t nBaseID = kBase);
+    ~WindowPartner() override;
+    WindowPartner(const WindowPartner&) = delete;
+    WindowPartner& operator=(const WindowPartner&) = delete;
+};
+
+class PelkoStatusTest : public TamerStatusTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Opens window 53 through the window manager; asserts it exists.
+    cPelkoStatus* OpenPelko();
+    // The partner's current slot record with mastery, points and the levels of skills 0-4.
+    void SetSlot(int nMastery, int nMasteryExp, int nPoints, std::initializer_list<int> kLevels = {});
+    sEVOLUTION_SLOT& Slot() { return *m_pPartner->GetCurEvolSlot(); }
+    // The cursor at a window point in a state, the window's mouse pass.
+    int PelkoMouse(CsPoint kWindowPoint, int nState);
+    CsPoint PelkoScreen(CsPoint kWindowPoint) const;
+    cTooltip& MainTooltip() { return *m_pTooltips->GetTooltip(); }
+
+    std::unique_ptr<PelkoTables> m_pTables;
+    std::unique_ptr<WindowPartner> m_pPartner;
+    cPelkoStatus* m_pPelko = nullptr;
+
+private:
+    UI::WindowCreator m_pfnSavedPelkoCreator = nullptr;
+};
+
+} // namespace test
