@@ -229,6 +229,11 @@ CsPoint cPelkoStatus::ScreenOf(const CsRect& kRect) const
 void cPelkoStatus::Update(float* pfElapsed)
 {
     const float fElapsed = pfElapsed != nullptr ? *pfElapsed : 0.0f;
+    // The model view shows the partner whether the world camera sees it or not: its animation moves on
+    // the partner's own clock here.
+    CPelkoUser* pPartner = GetPlayerPelkoUser();
+    if (m_pView != nullptr && pPartner != nullptr && pPartner->IsLoaded())
+        pPartner->AdvanceAnimation();
     if (m_pSpecialView != nullptr)
         m_pSpecialView->UpdateBlink(fElapsed);
     switch (GetTab()) {

@@ -77,6 +77,9 @@ public:
     ~WindowPartner() override;
     WindowPartner(const WindowPartner&) = delete;
     WindowPartner& operator=(const WindowPartner&) = delete;
+
+    // The model and its parts stand loaded (load state 63), as after the loader.
+    void StandLoaded() { m_nLoadState = kLoadedState; }
 };
 
 class PelkoStatusTest : public TamerStatusTest {

@@ -1,6 +1,7 @@
 // The partner status window: its frame and entry points, the partner tab and the skill tab.
 #include "PelkoStatusTestSupport.h"
 
+#include "client/object/CsC_AniProp.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/formula/GameFormula.h"
 #include "client/ui/cButton.h"
@@ -16,6 +17,7 @@
 #include "client/world/CDataMng.h"
 #include "client/world/cBuffList.h"
 #include "client/world/cSkillList.h"
+#include "engine/main/scene/NiNode.h"
 #include "support/ui/PlainWindows.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +156,26 @@ TEST_F(PelkoStatusFrameTest, DroppedIconsAreReleasedAndEscCloses)
     EXPECT_EQ(m_pCursor->GetIconKind(), CCursor::ICON_NONE);
     EXPECT_TRUE(pWindow->OnEscape());
     EXPECT_FALSE(g_pGameIF->IsShowWindow(cPelkoStatus::kWindowType));
+}
+
+TEST_F(PelkoStatusFrameTest, TheModelViewMovesTheLoadedPartnersModelOnItsOwnClock)
+{
+    // The model view is a render target of the window's odd size: a renderer that takes any size.
+    m_spRenderer->m_uiFlags |= NiRenderer::CAPS_NONPOW2_TEXT;
+    NiPointer<NiNode> spRoot = new NiNode;
+    m_pPartner->GetNodeHolder()->SetNode(spRoot, 0, false);
+    ASSERT_NE(m_pPartner->GetAniProp(), nullptr);
+    cPelkoStatus* pWindow = OpenPelko();
+    ASSERT_NE(pWindow->GetModelView(), nullptr);
+    spRoot->SetTranslate(NiPoint3(4.0f, 5.0f, 6.0f));
+    float fStep = 0.1f;
+    pWindow->Update(&fStep);
+    EXPECT_EQ(spRoot->GetWorldTranslate(), NiPoint3(0.0f, 0.0f, 0.0f)) << "a model still loading is left alone";
+
+    m_pPartner->StandLoaded();
+    pWindow->Update(&fStep);
+    EXPECT_EQ(spRoot->GetWorldTranslate(), NiPoint3(4.0f, 5.0f, 6.0f)) << "the model updated at the partner's time";
+    EXPECT_FLOAT_EQ(m_pPartner->GetAniProp()->GetAniTime(), 0.0f) << "the clock moves only with the partner's update";
 }
 
 // --- the partner tab ---
