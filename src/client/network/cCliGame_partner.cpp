@@ -17,11 +17,11 @@
 #include "client/shell/MessageHooks.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/event/sSTATE_QUERY.h"
+#include "client/table/CsMapListMng.h"
 #include "client/table/CsMonsterMng.h"
 #include "client/table/CsMonsterMng_records.h"
 #include "client/table/CsSkillMng.h"
 #include "client/table/CsSkillMng_records.h"
-#include "client/table/CsTamerMng.h"
 #include "client/table/RecordLookup.h"
 
 #include "net/NetAssert.h"
@@ -323,25 +323,27 @@ void cCliGame::RecvGuildMark_1059()
         net::GetGameWindows().AddGuildMark(nB, nC, nA);
 }
 
+// A boss gate opened somewhere: every player reads where; only a player on that map and channel gets the gate.
 void cCliGame::RecvKillNotice_1060()
 {
-    uint32_t nTamerKey = 0;
-    uint32_t nExpected = 0;
+    uint32_t nMapID = 0;
+    uint32_t nChannel = 0;
     uint32_t nMonsterID = 0;
     uint32_t nValue = 0;
-    if (!net::ReadFields(*GetPacket(), "cCliGame::RecvKillNotice_1060", nTamerKey, nExpected, nMonsterID, nValue))
+    if (!net::ReadFields(*GetPacket(), "cCliGame::RecvKillNotice_1060", nMapID, nChannel, nMonsterID, nValue))
         return;
-    const CsTamerMng::sTAMER* pTamer = g_pTamerMng != nullptr ? FindRecord(g_pTamerMng->GetTamerMap(), nTamerKey) : nullptr;
+    const CsMapListMng::sMAP* pMap =
+        g_pMapListMng != nullptr ? g_pMapListMng->FindMap(static_cast<int32_t>(nMapID)) : nullptr;
     const CsMonsterMng::sINFO* pMonster =
         g_pMonsterMng != nullptr ? g_pMonsterMng->FindMonster(static_cast<int32_t>(nMonsterID)) : nullptr;
-    if (pTamer != nullptr && pMonster != nullptr)
-        PrintMessageByCode(kMsgKillNotice, const_cast<wchar_t*>(pTamer->szName), const_cast<wchar_t*>(pMonster->szName));
-    // The event's one record: the first word for the subscriber to fill, every other byte unset.
+    if (pMap != nullptr && pMonster != nullptr)
+        PrintMessageByCode(kMsgKillNotice, const_cast<wchar_t*>(pMap->szName), const_cast<wchar_t*>(pMonster->szName));
+    // The event's one record: the first word for the subscriber (the channel bar) to fill with the
+    // current channel, every other byte unset.
     sSTATE_QUERY kQuery = sSTATE_QUERY::AllUnset();
     kQuery.nCurrent = 0;
     net::FireGameEvent(net::GE_KILL_NOTICE, &kQuery);
-    IGameCharacter* pTarget = net::GetGameWorld().GetTarget();
-    if (static_cast<uint32_t>(kQuery.nCurrent) == nExpected && pTarget != nullptr && pTarget->GetTypeKey() == nTamerKey)
+    if (static_cast<uint32_t>(kQuery.nCurrent) == nChannel && net::GetGameWorld().GetMapID() == nMapID)
         net::GetGameWindows().AddMark(nMonsterID, nValue);
 }
 

@@ -1,5 +1,6 @@
-// The kill notice (1060): event 118 gets the one 40-byte record whose first word its subscriber fills,
-// and the mark list gains the monster when that word is the expected one for the current target.
+// A boss gate opening (1060 {map, channel, monster, count}): event 118 gets the one 40-byte record whose
+// first word its subscriber fills with the current channel, and the gate opens only for a player on the
+// gate's map and channel.
 #include "client/network/GamePayloads.h"
 #include "client/network/GameProtocol.h"
 
@@ -52,19 +53,28 @@ TEST_F(KillNoticeTest, TheEventRecordIsWholeWithOnlyItsFirstWordSet)
         EXPECT_EQ(0xFF, state);
 }
 
-TEST_F(KillNoticeTest, TheExpectedAnswerForTheTargetAddsTheMark)
+TEST_F(KillNoticeTest, TheGateOpensOnlyOnItsMapAndChannel)
 {
-    test::FakeCharacter& target = ports->world.AddObject(0x1001, "target", net::IGameCharacter::KIND_TAMER);
-    target.typeKey = 7;
-    ports->world.target = &target;
-    answer = 3;
-    Deliver(1060, PayloadBuilder().U32(7).U32(3).U32(40001).U32(9));
-    EXPECT_EQ((std::vector<std::string>{"AddMark 40001 9"}), ports->log.Lines());
-
-    ports->log.Clear();
-    answer = 4;
-    Deliver(1060, PayloadBuilder().U32(7).U32(3).U32(40001).U32(9));
-    EXPECT_TRUE(ports->log.Lines().empty());
+    struct sCASE
+    {
+        uint32_t nMap;
+        int32_t nChannel;
+        bool bOpens;
+    };
+    const sCASE akCases[] = {
+        {7, 3, true},   // the gate's map and channel
+        {7, 4, false},  // another channel of that map
+        {8, 3, false},  // that channel of another map
+    };
+    for (const sCASE& kCase : akCases) {
+        ports->log.Clear();
+        ports->world.mapID = kCase.nMap;
+        answer = kCase.nChannel;
+        Deliver(1060, PayloadBuilder().U32(7).U32(3).U32(40001).U32(9));
+        const std::vector<std::string> kExpected =
+            kCase.bOpens ? std::vector<std::string>{"AddMark 40001 9"} : std::vector<std::string>{};
+        EXPECT_EQ(kExpected, ports->log.Lines()) << "map " << kCase.nMap << ", channel " << kCase.nChannel;
+    }
 }
 
 } // namespace
