@@ -14,6 +14,7 @@
 #include "client/windows/hud/cTooltip.h"
 #include "client/world/CDataMng.h"
 #include "client/world/QuickSlot.h"
+#include "client/world/cCharacterSeam.h"
 
 #include <string>
 
@@ -152,6 +153,11 @@ void cQuickSlot::Create(int nValue)
 void cQuickSlot::ResetDevice()
 {
     ResetDeviceScript();
+}
+
+void cQuickSlot::ResetDeviceScript()
+{
+    cScriptUI::ResetDeviceScript();
     for (cWindow* pControl : std::initializer_list<cWindow*>{m_pSlotFrame, m_pRangeFrame, m_pPortraitBox, m_pExtraInfo,
                                                              m_pInfo, m_pOpen, m_pClose, m_pCenterOn, m_pCenterOff})
         if (pControl != nullptr)
@@ -216,7 +222,7 @@ sQUICKSLOT* cQuickSlot::GetSet() const
 
 CsC_AvObject* cQuickSlot::GetUser() const
 {
-    return m_nBar == BAR_EXTRA ? hud_frames::PlayerTamer() : m_pOwner;
+    return m_nBar == BAR_EXTRA ? GetCharacterSeam().GetPlayerTamer() : m_pOwner;
 }
 
 bool cQuickSlot::GetEntry(int nSlot, uint32_t& nType, uint32_t& nId) const

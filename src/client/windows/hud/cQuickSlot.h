@@ -81,6 +81,7 @@ public:
     int Update_ForMouse() override;
     void Render() override;
     void ResetDevice() override;
+    void ResetDeviceScript() override;  // with the bar's own parts (the slide moves the bar)
     bool OnLButtonUp(CsPoint kPos) override;
     bool OnRButtonUp(CsPoint kPos) override;
     bool OnDropIcon(int nKind, int nId, int nCount) override;
