@@ -7,6 +7,7 @@
 #include "client/ui/CCursor.h"
 #include "client/ui/cIcon.h"
 #include "client/ui/cSprite.h"
+#include "client/windows/character/SlotMouseState.h"
 #include "client/windows/hud/PartnerBattle.h"
 #include "client/windows/hud/cQuickSlot.h"
 #include "client/world/CDataMng.h"
@@ -156,36 +157,19 @@ int cCenterbar::Update_ForMouse()
         CheckDragOut();
     const CsPoint kPoint = WindowPoint();
     const bool bAll = IsHeld();
+    sSLOT_RULE kRule;
+    kRule.bReleaseIsIdle = true;
     bool bHit = false;
+    bool bFirstHover = false;
     for (int i = 0; i < kPadSlots; ++i) {
         sSLOT_RECT& kSlot = m_aSlot[static_cast<size_t>(i)];
-        if (kSlot.nState == SLOT_DISABLED)
-            continue;
         const bool bInside = (bAll || IsFilled(i)) && kSlot.PtInRect(kPoint);
-        if (!bInside) {
+        bHit = bHit || bInside;
+        // The status windows' slot rule for the slots hit; the others return to 0 (a disabled one stays).
+        if (bInside)
+            kSlot.nState = SlotMouseState::Next(nCursor, true, kSlot.nState, bFirstHover, kRule);
+        else if (kSlot.nState != SLOT_DISABLED)
             kSlot.nState = SLOT_NORMAL;
-            continue;
-        }
-        bHit = true;
-        switch (nCursor) {
-        case CCursor::PRIMARY_DOWN:
-            kSlot.nState = SLOT_LEFT;
-            break;
-        case CCursor::SECONDARY_DOWN:
-            kSlot.nState = SLOT_RIGHT;
-            break;
-        case CCursor::PRIMARY_HELD:
-            if (kSlot.nState != SLOT_LEFT)
-                kSlot.nState = SLOT_OVER;
-            break;
-        case CCursor::SECONDARY_HELD:
-            if (kSlot.nState != SLOT_RIGHT)
-                kSlot.nState = SLOT_OVER;
-            break;
-        default:
-            kSlot.nState = SLOT_OVER;
-            break;
-        }
     }
     // The empty parts of a pad let the mouse through to the world.
     return bHit ? nResult : 0;
@@ -313,7 +297,7 @@ void cCenterbar::RenderSlot(int nSlot)
     const CsPoint kAt{kRoot.x + kSlot.left, kRoot.y + kSlot.top};
     if (m_pFrame != nullptr) {
         m_pFrame->SetAlpha(FrameAlpha());
-        m_pFrame->RenderAt(kAt.x - kFrameInset, kAt.y - kFrameInset);
+        m_pFrame->RenderAt(kSlot.left - kFrameInset, kSlot.top - kFrameInset);  // from the window's corner
     }
     const sQUICKSLOT::sENTRY* pEntry = GetEntry(nSlot);
     if (g_pIcon != nullptr && pEntry != nullptr && pEntry->nKind == QuickSlot::KIND_ITEM) {

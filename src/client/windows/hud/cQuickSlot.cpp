@@ -9,6 +9,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
+#include "client/windows/character/SlotMouseState.h"
 #include "client/windows/hud/HudFrameSupport.h"
 #include "client/windows/hud/cBuffInfo.h"
 #include "client/windows/hud/cTooltip.h"
@@ -25,7 +26,6 @@ constexpr int kBottomGap[cQuickSlot::BAR_COUNT] = {71, 115, 115};
 constexpr int kSlotX = 75;
 constexpr int kSlotStep = 38;
 constexpr int kSlotY = 2;
-constexpr int kSlotSize = 32;
 constexpr int kLabelX = 90;
 constexpr int kLabelY = 33;
 constexpr int kLabelPoints = 7;
@@ -366,29 +366,10 @@ void cQuickSlot::UpdateSlotStates(int nCursor, CsPoint kPoint)
 {
     if (nCursor == CCursor::PRIMARY_HELD)
         CheckDragOut();
-    for (sSLOT_RECT& kSlot : m_aSlot) {
-        if (kSlot.nState == SLOT_DISABLED)
-            continue;
-        const bool bInside = kSlot.PtInRect(kPoint);
-        const int nHover = bInside ? SLOT_OVER : SLOT_NORMAL;
-        switch (nCursor) {
-        case CCursor::PRIMARY_DOWN:
-            kSlot.nState = bInside ? SLOT_LEFT : SLOT_NORMAL;
-            break;
-        case CCursor::SECONDARY_DOWN:
-            kSlot.nState = bInside ? SLOT_RIGHT : SLOT_NORMAL;
-            break;
-        case CCursor::PRIMARY_HELD:
-            if (kSlot.nState != SLOT_LEFT)
-                kSlot.nState = nHover;
-            break;
-        case CCursor::SECONDARY_HELD:
-            if (kSlot.nState != SLOT_RIGHT)
-                kSlot.nState = nHover;
-            break;
-        default:
-            kSlot.nState = nHover;
-            break;
-        }
-    }
+    // The status windows' slot rule, with a release counted as no button.
+    sSLOT_RULE kRule;
+    kRule.bReleaseIsIdle = true;
+    bool bFirstHover = false;
+    for (sSLOT_RECT& kSlot : m_aSlot)
+        kSlot.nState = SlotMouseState::Next(nCursor, kSlot.PtInRect(kPoint), kSlot.nState, bFirstHover, kRule);
 }

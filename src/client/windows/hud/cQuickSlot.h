@@ -12,6 +12,7 @@
 #include "client/shell/cResist.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/sSLOT_RECT.h"
+#include "client/world/cQuickSlotHolder.h"
 
 #include <array>
 #include <cstdint>
@@ -43,7 +44,7 @@ public:
     static constexpr int kNoBar = 999;
     enum eBAR : int { BAR_TAMER = 0, BAR_PARTNER = 1, BAR_EXTRA = 2, BAR_COUNT };
     // Bar 2's eight entries start at byte 144 of the extra record: its page 2.
-    static constexpr int kExtraPage = 2;
+    static constexpr int kExtraPage = cQuickSlotHolder::kExtraBarPage;
     // The reason for which ClearExtraSkills empties bar 2's skills (the server took skills away).
     static constexpr int kReasonSkillsRemoved = 13;
     // The row lift of the buff window (17, sub 2) while the extra bar is open.
@@ -51,6 +52,7 @@ public:
     static constexpr int kSlideStep = 4;
     static constexpr int kWidth = 376;
     static constexpr int kHeight = 44;
+    static constexpr int kSlotSize = 32;
 
     // Slot states (also the mask each draws): 0 normal, 1 disabled, 2 mouse over, 3 pressed left, 4 right.
     enum eSLOT_STATE : int32_t { SLOT_NORMAL = 0, SLOT_DISABLED = 1, SLOT_OVER = 2, SLOT_LEFT = 3, SLOT_RIGHT = 4 };

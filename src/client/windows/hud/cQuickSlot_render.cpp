@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kSlotSize = 32;
 constexpr int kFrameCells = 4;
 constexpr float kItemPieRadius = 16.0f;
 constexpr double kHighlightMs = 1000.0;
@@ -73,9 +72,9 @@ void cQuickSlot::RenderSlot(int nSlot)
     const sSLOT_LOOK kLook = LookOf(nSlot);
     if (kLook.nRangeCell >= 0 && m_pRangeFrame != nullptr) {
         const float fLeft = static_cast<float>(kLook.nRangeCell) / kFrameCells;
-        m_pRangeFrame->RenderAtUV(kAt.x - 3, kAt.y - 2, fLeft, 0.0f, fLeft + 1.0f / kFrameCells, 1.0f);
+        m_pRangeFrame->RenderAtUV(kSlot.left - 3, kSlot.top - 2, fLeft, 0.0f, fLeft + 1.0f / kFrameCells, 1.0f);
     } else if (m_pSlotFrame != nullptr) {
-        m_pSlotFrame->RenderAt(kAt.x - 3, kAt.y - 2);
+        m_pSlotFrame->RenderAt(kSlot.left - 3, kSlot.top - 2);  // the frames stand at the window's corner
     }
     if (g_pIcon == nullptr)
         return;

@@ -29,7 +29,6 @@ constexpr int kFirstAction[cQuickSlot::BAR_COUNT] = {0, 8, 45};
 constexpr int kFastPlayMode = 2;
 constexpr uint16_t kRangedSkill = 2;
 
-constexpr int kSlotSize = 32;
 constexpr int kItemTooltipWidth = 310;
 constexpr int kSkillTooltipWidth = 360;
 constexpr int kCallingWindow = 8;

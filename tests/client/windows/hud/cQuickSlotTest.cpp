@@ -1,6 +1,7 @@
 // The quick-slot bars: where they stand, what a drop does to a slot, the slot states by the cursor, use
 // by click and key, the extra bar's buttons and slide, how a slot is drawn, the range frames and the
 // skill clear.
+#include "PopUpTestSupport.h"
 #include "QuickSlotTestSupport.h"
 
 #include "client/shell/ShellGlobals.h"
@@ -8,6 +9,7 @@
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInput.h"
 #include "client/ui/cGameInterface.h"
+#include "client/ui/WindowFactory.h"
 #include "client/ui/cText.h"
 #include "client/windows/hud/cBuffInfo.h"
 #include "client/windows/hud/cTooltip.h"
@@ -285,6 +287,28 @@ TEST_F(cQuickSlotKeyTest, TheLabelsNameTheKeysOfTheBarsActions)
     EXPECT_EQ(cQuickSlot::KeyAction(1, 7), 15);
     EXPECT_EQ(cQuickSlot::KeyAction(2, 0), 45);
     EXPECT_EQ(cQuickSlot::KeyAction(2, 7), 52);
+}
+
+template <int N> cBaseWindow* MakeStatusStub()
+{
+    PopUpStubWindow::s_nNextType = N;
+    return new PopUpStubWindow;
+}
+
+TEST_F(cQuickSlotTest, TheInfoButtonsOpenAndCloseTheStatusWindows)
+{
+    const UI::WindowCreator pfnSaved52 = UI::RegisterWindowCreator(52, &MakeStatusStub<52>);
+    const UI::WindowCreator pfnSaved53 = UI::RegisterWindowCreator(53, &MakeStatusStub<53>);
+    const CsPoint kTamerInfo{Bar(0).GetRootClient().x + 14, Bar(0).GetRootClient().y + 22};
+    const CsPoint kPartnerInfo{Bar(1).GetRootClient().x + 14, Bar(1).GetRootClient().y + 22};
+    Click(Bar(0), kTamerInfo);
+    EXPECT_TRUE(g_pGameIF->IsShowWindow(52)) << "the tamer status window";
+    Click(Bar(1), kPartnerInfo);
+    EXPECT_TRUE(g_pGameIF->IsShowWindow(53)) << "the partner status window";
+    Click(Bar(0), kTamerInfo);
+    EXPECT_FALSE(g_pGameIF->IsShowWindow(52));
+    UI::RegisterWindowCreator(52, pfnSaved52);
+    UI::RegisterWindowCreator(53, pfnSaved53);
 }
 
 TEST_F(cQuickSlotTest, TheOpenButtonOpensTheExtraBarAndLiftsTheBuffRow)
