@@ -6,6 +6,7 @@
 #include "client/table/cItemData.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/cIcon.h"
+#include "client/ui/WindowUtilities.h"
 #include "client/ui/cSprite.h"
 #include "client/windows/character/SlotMouseState.h"
 #include "client/windows/hud/PartnerBattle.h"
@@ -97,8 +98,7 @@ bool cCenterbar::IsFilled(int nSlot) const
 void cCenterbar::Destroy()
 {
     DeleteScript();
-    delete m_pFrame;
-    m_pFrame = nullptr;
+    SafeDeletePtr(m_pFrame);
     for (sSLOT_RECT& kSlot : m_aSlot)
         kSlot.nState = SLOT_NORMAL;
 }

@@ -3,11 +3,11 @@
 
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
-#include "client/shell/event/GameEventMng.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
+#include "client/ui/WindowUtilities.h"
 #include "client/ui/cText.h"
 #include "client/windows/character/SlotMouseState.h"
 #include "client/windows/hud/HudFrameSupport.h"
@@ -61,12 +61,6 @@ cSprite* NewSprite(cWindow* pParent, int x, int y, int nWidth, int nHeight, cons
     return pSprite;
 }
 
-template <class T> void DeleteOwned(T*& pControl)
-{
-    delete pControl;
-    pControl = nullptr;
-}
-
 void ShowTextTooltip(const wchar_t* szKorean)
 {
     cTooltip* pTooltip = hud_frames::MainTooltip();
@@ -87,17 +81,17 @@ cQuickSlot::~cQuickSlot()
 void cQuickSlot::Destroy()
 {
     DeleteScript();
-    DeleteOwned(m_pSlotFrame);
-    DeleteOwned(m_pRangeFrame);
-    DeleteOwned(m_pPortraitBox);
-    DeleteOwned(m_pExtraInfo);
-    DeleteOwned(m_pInfo);
-    DeleteOwned(m_pOpen);
-    DeleteOwned(m_pClose);
-    DeleteOwned(m_pCenterOn);
-    DeleteOwned(m_pCenterOff);
+    SafeDeletePtr(m_pSlotFrame);
+    SafeDeletePtr(m_pRangeFrame);
+    SafeDeletePtr(m_pPortraitBox);
+    SafeDeletePtr(m_pExtraInfo);
+    SafeDeletePtr(m_pInfo);
+    SafeDeletePtr(m_pOpen);
+    SafeDeletePtr(m_pClose);
+    SafeDeletePtr(m_pCenterOn);
+    SafeDeletePtr(m_pCenterOff);
     for (cText*& pLabel : m_apKeyLabel)
-        DeleteOwned(pLabel);
+        SafeDeletePtr(pLabel);
 }
 
 void cQuickSlot::Create(int nValue)

@@ -155,12 +155,14 @@ private:
     cResist::sCHAR_QUICKSLOT* m_pExtra = nullptr;   // not owned
     CsPoint m_ptHome;
     std::array<sSLOT_RECT, kSlotCount> m_aSlot{};
-    std::array<cText*, kSlotCount> m_apKeyLabel{};  // the window's texts own them
-    cSprite* m_pSlotFrame = nullptr;                // owned
-    cSprite* m_pRangeFrame = nullptr;               // owned
-    cSprite* m_pPortraitBox = nullptr;              // the controls own it
-    cSprite* m_pExtraInfo = nullptr;                // the controls own it
-    cButton* m_pInfo = nullptr;                     // the controls own the buttons
+    // The bar's parts are its own, not the window's controls: which of them is drawn depends on the bar
+    // and the extra bar's state.
+    std::array<cText*, kSlotCount> m_apKeyLabel{};
+    cSprite* m_pSlotFrame = nullptr;
+    cSprite* m_pRangeFrame = nullptr;
+    cSprite* m_pPortraitBox = nullptr;
+    cSprite* m_pExtraInfo = nullptr;
+    cButton* m_pInfo = nullptr;
     cButton* m_pOpen = nullptr;
     cButton* m_pClose = nullptr;
     cButton* m_pCenterOn = nullptr;
