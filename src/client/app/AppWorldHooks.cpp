@@ -8,6 +8,7 @@
 #include "client/windows/hud/cJumpBuster.h"
 #include "client/windows/hud/cMainBar.h"
 #include "client/windows/hud/cMainPelkoWindow.h"
+#include "client/windows/hud/cQuickSlot.h"
 #include "client/windows/hud/cRegionBanner.h"
 #include "client/windows/hud/cTacticsWindow.h"
 #include "client/windows/hud/cTamerWindow.h"
@@ -103,6 +104,18 @@ public:
     {
         if (auto* pFrame = HudWindow<cTamerWindow>())
             pFrame->SetTamer(pTamer);
+        if (auto* pBar = HudWindow<cQuickSlot>(cQuickSlot::BAR_TAMER))
+            pBar->SetOwner(pTamer);
+    }
+    void SetQuickSlotPartner(CsC_AvObject* pPartner) override
+    {
+        if (auto* pBar = HudWindow<cQuickSlot>(cQuickSlot::BAR_PARTNER))
+            pBar->SetOwner(pPartner);
+    }
+    void SetExtraSlotData(cResist::sCHAR_QUICKSLOT* pRecord) override
+    {
+        if (auto* pBar = HudWindow<cQuickSlot>(cQuickSlot::BAR_EXTRA))
+            pBar->SetExtraSlotData(pRecord);
     }
     void SetBuffWindowsList(cBuffList* pList) override
     {

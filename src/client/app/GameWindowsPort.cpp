@@ -12,6 +12,7 @@
 #include "client/windows/hud/cBossScene.h"
 #include "client/windows/hud/cGlobalMessage.h"
 #include "client/windows/hud/cMessageBox.h"
+#include "client/windows/hud/cQuickSlot.h"
 #include "client/windows/hud/cRaidRank.h"
 #include "client/windows/hud/cTamerWindow.h"
 #include "client/windows/hud/cTargetWindow.h"
@@ -73,6 +74,14 @@ public:
     {
         if (g_pSeparate != nullptr && g_pSeparate->IsShowWindow() && g_pSeparate->GetOwnerType() == nOwnerType)
             g_pSeparate->Close(true);
+    }
+    // The extra quick-slot bar drops the skills the server took away.
+    void NotifyWindow(int32_t nType, int32_t nSubType, int32_t nEvent) override
+    {
+        if (nType != cQuickSlot::WINDOW_TYPE || g_pGameIF == nullptr)
+            return;
+        if (auto* pBar = dynamic_cast<cQuickSlot*>(g_pGameIF->GetWindow(nType, nSubType)))
+            pBar->ClearExtraSkills(nEvent);
     }
     void OpenWindowSub(int32_t nType, int32_t nSubID, int32_t nValue) override
     {

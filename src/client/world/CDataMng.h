@@ -198,7 +198,8 @@ public:
     // Null outside 0-5.
     cQuickSlotHolder* GetQuickSlotHolder(int32_t nIndex);
     // The item counts the bars show, after the inventory or the equipment changed: the tamer's page,
-    // each partner user's current page, the centre bar and the extra bar. An item no longer held
+    // each partner user's current page, the centre bar and the extra record's pages 17 and 2 (the one
+    // the extra bar shows). An item no longer held
     // anywhere leaves its entry empty.
     void RefreshQuickSlotCounts();
     // The tamer's eight entries kept aside, and whether the next build of the player's characters takes

@@ -19,4 +19,6 @@ void CDataMng::RefreshQuickSlotCounts()
         QuickSlot::RefreshItemEntries(g_pResist->m_CenterBar.aSlot, sCENTER_BAR::kSlotCount);
     if (sQUICKSLOT* pPage = m_aQuickSlot[kExtraHolder].GetCurrentPage())
         QuickSlot::RefreshQuickSlotItems(*pPage);
+    if (cResist::sCHAR_QUICKSLOT* pRecord = m_aQuickSlot[kExtraHolder].GetRecord())
+        QuickSlot::RefreshQuickSlotItems(pRecord->aPage[cQuickSlotHolder::kExtraBarPage]);
 }

@@ -22,6 +22,9 @@ public:
     static constexpr int32_t kTamerPage = 0;
     static constexpr int32_t kPartnerPageCount = 17; // evolution slots 0-16
     static constexpr int32_t kExtraPage = 17;
+    // The page the extra bar shows (its eight entries start at byte 144 of the record); the defaults
+    // set up page 17, which no bar shows.
+    static constexpr int32_t kExtraBarPage = 2;
     static constexpr wchar_t kExtraSuffix[] = L"_A"; // the extra bar's record: the tamer's name + this
     // The items the default sets put into entries 6 and 7.
     static constexpr uint32_t kTamerItems[2] = { 21001, 21501 };

@@ -61,8 +61,16 @@ public:
         uint8_t bFlag = 0;
         int32_t nExtra = 0;             // given with a tamer skill from the server
         int32_t nAction = ACTION_NONE;
+        // The quick slots flash a highlighted skill for a second from its start (g_dGameTime seconds).
+        uint8_t bHighlight = 0;
+        double dHighlightStart = 0.0;
 
         bool IsCooling(double dNow) const { return dNow - dCoolStart < dCoolLength; }
+        void StartHighlight(double dNow)
+        {
+            bHighlight = 1;
+            dHighlightStart = dNow;
+        }
     };
 
     cSkillList() = default;

@@ -274,7 +274,8 @@ TEST_F(QuickSlotSetsTest, TheLastPotionUsedLeavesEveryBarAtTheNextRefresh)
     std::vector<sQUICKSLOT::sENTRY*> kEntries = { &Holder(CDataMng::kTamerHolder).GetCurrentPage()->aSlot[5],
                                                   &Holder(1).GetCurrentPage()->aSlot[5],
                                                   &m_kResist.m_CenterBar.aSlot[11],
-                                                  &Holder(CDataMng::kExtraHolder).GetCurrentPage()->aSlot[0] };
+                                                  &Holder(CDataMng::kExtraHolder).GetCurrentPage()->aSlot[0],
+                                                  &Holder(CDataMng::kExtraHolder).GetRecord()->aPage[2].aSlot[3] };
     for (sQUICKSLOT::sENTRY* pEntry : kEntries)
         *pEntry = { QuickSlot::KIND_ITEM, cItemData::PackType(kPotion, 9) };
     m_kInven.SetSlot(0, tamer_test::ItemStack(kPotion, 1));

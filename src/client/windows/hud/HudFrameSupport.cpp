@@ -119,7 +119,7 @@ void FormatLevel(wchar_t* szBuffer, size_t nSize, int32_t nLevel)
 
 namespace hud_frames {
 
-void RenderPortrait(CsC_AvObject* pObject, int x, int y, int nWidth, int nHeight)
+void RenderPortrait(CsC_AvObject* pObject, int x, int y, int nWidth, int nHeight, bool bMedium)
 {
     cCharImage* pImage = nullptr;
     switch (KindOf(pObject)) {
@@ -140,7 +140,9 @@ void RenderPortrait(CsC_AvObject* pObject, int x, int y, int nWidth, int nHeight
     default:
         break;
     }
-    if (pImage != nullptr)
+    if (pImage != nullptr && bMedium)
+        pImage->RenderMedium({x, y}, {nWidth, nHeight});
+    else if (pImage != nullptr)
         pImage->RenderLarge({x, y}, {nWidth, nHeight});
 }
 

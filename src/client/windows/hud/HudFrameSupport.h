@@ -51,8 +51,8 @@ void FormatLevel(wchar_t* szBuffer, size_t nSize, int32_t nLevel);
 
 namespace hud_frames {
 
-// Draws the character's large portrait at the screen point and size (nothing without one).
-void RenderPortrait(CsC_AvObject* pObject, int x, int y, int nWidth, int nHeight);
+// Draws the character's large (or medium) portrait at the screen point and size (nothing without one).
+void RenderPortrait(CsC_AvObject* pObject, int x, int y, int nWidth, int nHeight, bool bMedium = false);
 
 } // namespace hud_frames
 

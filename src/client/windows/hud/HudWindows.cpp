@@ -5,6 +5,7 @@
 #include "client/windows/hud/FinderWindows.h"
 #include "client/windows/hud/HelpEventWindows.h"
 #include "client/windows/hud/HudFrameWindows.h"
+#include "client/windows/hud/QuickSlotWindows.h"
 #include "client/windows/hud/cPopUpWindow.h"
 
 void RegisterHudWindows()
@@ -15,4 +16,5 @@ void RegisterHudWindows()
     RegisterBannerWindows();
     RegisterFinderWindows();
     RegisterHelpEventWindows();
+    RegisterQuickSlotWindows();
 }

@@ -1,6 +1,8 @@
 #include "client/windows/hud/PartnerBattle.h"
 
 #include "client/world/CPelko.h"
+#include "client/world/ItemUseFields.h"
+#include "client/world/cData_Inven.h"
 #include "client/world/cCharacterSeam.h"
 
 bool IsPlayerPartnerInBattle()
@@ -8,4 +10,10 @@ bool IsPlayerPartnerInBattle()
     cCharacterSeam& kSeam = GetCharacterSeam();
     CsC_AvObject* pPartner = kSeam.GetPlayerPartner();
     return pPartner != nullptr && kSeam.GetBattleState(pPartner) == CPelko::BS_BATTLE;
+}
+
+bool IsItemBlockedInBattle(uint32_t nItemID)
+{
+    const CsItemMng::sINFO* pInfo = cData_Inven::FindItemInfo(nItemID);
+    return pInfo != nullptr && ItemUse::BattleRule(*pInfo) == ItemUse::kRuleNotInBattle && IsPlayerPartnerInBattle();
 }
