@@ -4,6 +4,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/CharacterWindows.h"
 #include "client/windows/hud/cBGSprite.h"
+#include "client/windows/hud/cBossScene.h"
 #include "client/windows/hud/cBuffInfo.h"
 #include "client/windows/hud/cJumpBuster.h"
 #include "client/windows/hud/cMainBar.h"
@@ -85,6 +86,10 @@ public:
     {
         if (g_pRegionBanner != nullptr && szName != nullptr)
             g_pRegionBanner->SetRegionName(szName, nKind);
+    }
+    const char* GetBossMusic() override
+    {
+        return g_pBossScene != nullptr && g_pBossScene->HasAppearedBoss() ? cBossScene::kBossMusic : nullptr;
     }
     bool IsTradeShown() override { return cGameInterface::IsShowWindowSafe(cGameInterface::WT_TRADE); }
     // The reward box's capsule pop-up (window 84 in its capsule mode) shows the item.

@@ -26,6 +26,7 @@ constexpr int32_t kEffectRain = 1;
 constexpr int32_t kWeatherOff = -1;
 constexpr int32_t kBannerMap = 0;
 constexpr int32_t kBannerRegion = 1;
+constexpr float kRegionMusicFade = 1.5f; // seconds
 
 // A table's name, which a record read from a file need not end.
 template <size_t N> std::wstring TableName(const wchar_t (&szName)[N])
@@ -72,10 +73,15 @@ void CTamerUser::UpdateRegion()
         g_pDataMng->GetQuest().OnRegionEnter(static_cast<int32_t>(nMapID), nRegion);
     }
     // The music starts at once on entering the world; afterwards only a region with other music
-    // changes it (outside every region the map's plays).
+    // changes it, fading (outside every region the map's plays). While a boss has appeared its music
+    // keeps playing instead; the region's is remembered for when the boss is gone.
     const void* pMusicRecord = kFound.pRegion != nullptr ? kFound.pRegion : kFound.pMap;
-    if ((m_bFirstRegion != 0 || pMusicRecord != m_pRegionRecord) && g_pSoundMgr != nullptr && kFound.szMusic != nullptr)
-        g_pSoundMgr->PlayMusic(kFound.szMusic, 0.0f);
+    if ((m_bFirstRegion != 0 || pMusicRecord != m_pRegionRecord) && g_pSoundMgr != nullptr) {
+        const char* szBossMusic = GetWorldHooks().GetBossMusic();
+        const char* szMusic = szBossMusic != nullptr ? szBossMusic : kFound.szMusic;
+        if (szMusic != nullptr)
+            g_pSoundMgr->PlayMusic(szMusic, m_bFirstRegion != 0 ? 0.0f : kRegionMusicFade);
+    }
     AnnounceRegion(nMapID, nRegion, m_bFirstRegion != 0);
     m_bFirstRegion = 0;
     m_pRegionRecord = pMusicRecord;

@@ -77,6 +77,8 @@ public:
     virtual void HandleRegionNotices(int32_t /*nKey*/) {}
     // The banner of the place the player's tamer entered: kind 0 the map's name, 1 a named region's.
     virtual void SetRegionName(const wchar_t* /*szName*/, int32_t /*nKind*/) {}
+    // The music that plays over the regions' own while a boss has appeared; null while none has.
+    virtual const char* GetBossMusic() { return nullptr; }
     // The mini map (window type 13) and, when shown, the small map (type 98) redraw for the loaded map.
     virtual void RefreshMapWindows() {}
     // The enchant card scene (absent: the maps untold, nothing sent, no partner selected): the mini map

@@ -4,6 +4,7 @@
 #include "CharMngTestSupport.h"
 #include "CharacterFakes.h"
 #include "PelkoTestSupport.h"
+#include "SceneTestSupport.h"
 #include "TamerTestSupport.h"
 #include "WorldTestSupport.h"
 
@@ -1028,6 +1029,41 @@ TEST(CTamerUser, ARegionChangeReachesTheZoneMapAndTheRegionsNoticesOnce)
     EXPECT_EQ(kHooks.kZoneMap, (std::vector<Zone>{ { 12, 2 }, { 12, 4 }, { 12, -1 } }));
     EXPECT_EQ(kHooks.kNotices, (std::vector<int32_t>{ 1202, 1204 })) << "outside every region no notice waits";
     EXPECT_EQ(kTamer.GetRegionRecord(), &kMap) << "outside, the map's music plays";
+}
+
+// A boss's music, when one has appeared.
+class BossMusicHooks : public PlaceHooks
+{
+public:
+    const char* GetBossMusic() override { return szBossMusic; }
+    const char* szBossMusic = nullptr;
+};
+
+TEST(CTamerUser, WhileABossHasAppearedItsMusicPlaysOverTheRegionsOwn)
+{
+    TamerWorld kWorld;
+    kWorld.nMapID = 12;
+    BossMusicHooks kHooks;
+    cResist kResist;
+    kResist.m_Global.bMusic = 1;
+    scene_test::SoundFixture kSound;
+    TestTamerUser kTamer;
+    const int kMap = 0;
+    const int kForest = 0;
+    const int kCave = 0;
+    kWorld.kRegions = { { 2, { &kMap, &kForest, "Forest.mp3" } },
+                        { 4, { &kMap, &kCave, "Cave.mp3" } },
+                        { 2, { &kMap, &kForest, "Forest.mp3" } } };
+
+    kTamer.UpdateRegion();
+    EXPECT_EQ(kSound.Music(), "Forest.mp3");
+    kHooks.szBossMusic = "Boss.mp3";
+    kTamer.UpdateRegion();
+    EXPECT_EQ(kSound.Music(), "Boss.mp3") << "the boss's music, not the cave's";
+    EXPECT_STREQ(kTamer.GetRegionMusic(), "Cave.mp3") << "the region's music is kept for when the boss is gone";
+    kHooks.szBossMusic = nullptr;
+    kTamer.UpdateRegion();
+    EXPECT_EQ(kSound.Music(), "Forest.mp3");
 }
 
 // The map list with one map and the region list of that map, loaded while it lives.
