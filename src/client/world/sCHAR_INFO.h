@@ -23,7 +23,11 @@ struct sEVOLUTION_SLOT
     uint32_t nFlags;
     uint8_t aBytes[6];
 
+    static constexpr int kSkillLevels = 5;  // bytes 1-5; byte 0 holds the unspent skill points
+
     bool IsOpened() const { return (nFlags & FLAG_OPENED) != 0; }
+    // The form's level of the skill of an index 0-4; 0 for any other index.
+    int32_t GetSkillLevel(int nIndex) const { return nIndex >= 0 && nIndex < kSkillLevels ? aBytes[1 + nIndex] : 0; }
 };
 
 // The partner's skills kept per evolution form: 17 records, packed as received (a free record has key
