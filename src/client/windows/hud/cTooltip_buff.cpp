@@ -12,6 +12,7 @@
 #include "client/table/CsSkillMng_records.h"
 #include "client/ui/cStringParser.h"
 #include "client/windows/hud/HudRecords.h"
+#include "client/windows/hud/TooltipFormat.h"
 #include "client/windows/hud/PopUpMenuSupport.h"
 #include "client/world/cBuffList.h"
 
@@ -47,13 +48,6 @@ enum eDECK_QUERY : int {
 // Apply types that buffs never describe.
 constexpr int kHiddenApplyTypes[] = {0, 43, 83, 84, 71, 72, 73, 74, 75, 79, 82};
 
-std::wstring Format(const wchar_t* pFormat, auto... args)
-{
-    std::wstring kText;
-    FormatW(kText, pFormat, args...);
-    return kText;
-}
-
 std::wstring Cut(const std::wstring& kText, size_t nChars) { return kText.substr(0, std::min(kText.size(), nChars)); }
 
 int Ask(int nEvent, int nEffect)
@@ -64,20 +58,15 @@ int Ask(int nEvent, int nEffect)
 }
 
 // The effect text of an apply type: its name (none for a type without one), the number text and the
-// unit of the value kind.
+// unit of the value kind, the opposite unit for a debuff.
 std::wstring ApplyText(int nType, int nParameter, const std::wstring& kNumber, int nValueKind, bool bOpposite)
 {
     wchar_t szText[128] = {};
-    const bool bSuffix = GetStatName(nType, std::size(szText), szText, nParameter);
-    const bool bNamed = std::wstring(szText) != L" ";
-    std::wstring kLine = bNamed ? szText : L"";
-    kLine += kNumber;
-    if (bSuffix || !bNamed) {
-        wchar_t szSuffix[64] = {};
-        GetStatSuffix(szSuffix, std::size(szSuffix), nValueKind, bOpposite ? 1 : 0);
-        kLine += szSuffix;
-    }
-    return kLine;
+    GetStatName(nType, std::size(szText), szText, nParameter);
+    std::wstring kLine = std::wstring(szText) != L" " ? szText : L"";
+    wchar_t szSuffix[64] = {};
+    GetStatSuffix(szSuffix, std::size(szSuffix), nValueKind, bOpposite ? 1 : 0);
+    return kLine + kNumber + szSuffix;
 }
 
 struct sSPECIAL_LINE
@@ -180,9 +169,9 @@ void cTooltip::BuildBuffTooltip()
             if (nValue == 0)
                 kNumber = L" ";
             else if (nApply == 6 || nApply == 8)
-                kNumber = Format(L" %.2f%% ", nFormat == 207 ? static_cast<double>(nValue) : nValue * 0.01);
+                kNumber = FormatText(L" %.2f%% ", nFormat == 207 ? static_cast<double>(nValue) : nValue * 0.01);
             else if (nFormat != 208)
-                kNumber = Format(L" %d ", nValue);
+                kNumber = FormatText(L" %d ", nValue);
             const std::wstring kText = ApplyText(nApply, NameParameter(kApply), kNumber, nFormat, bDebuff);
             if (i == 0 || (i == 1 && bSkipFirst)) {
                 AddLabelledLine(L"버프효과", kText.c_str());
@@ -234,13 +223,13 @@ void AddDeckEffectLines(cTooltip& kTooltip, const sDECK_EFFECT& kEffect)
     } else if (kEffect.nActivation == 2 || kEffect.nActivation == 3) {
         if (kEffect.nTrigger == 1 || kEffect.nTrigger == 2)
             kCondition = TranslateKorToEng(kEffect.nTrigger == 1 ? L"일반 공격시" : L"스킬 공격시");
-        kCondition += Format(TranslateKorToEng(L"%.1f%%확률로 발동"), kEffect.nChance / 100.0);
+        kCondition += FormatText(TranslateKorToEng(L"%.1f%%확률로 발동"), kEffect.nChance / 100.0);
     }
     kTooltip.AddLabelledLine(L"발동조건", kCondition.c_str());
 
     std::wstring kResult = TranslateKorToEng(EffectKindName(kEffect.nKind));
     if (kEffect.nValue != 0)
-        kResult += Format(TranslateKorToEng(kEffect.nKind == 1 || kEffect.nKind == 2 ? L" %d%% 추가 피해" : L" %d%% 증가"),
+        kResult += FormatText(TranslateKorToEng(kEffect.nKind == 1 || kEffect.nKind == 2 ? L" %d%% 추가 피해" : L" %d%% 증가"),
                           kEffect.nValue);
     kTooltip.AddLabelledLine(L"발동효과", kResult.c_str());
 
@@ -248,7 +237,7 @@ void AddDeckEffectLines(cTooltip& kTooltip, const sDECK_EFFECT& kEffect)
     switch (kEffect.nActivation) {
     case 1: kDuration = TranslateKorToEng(L"상시 효과 적용"); break;
     case 2: kDuration = TranslateKorToEng(L"순간 효과 적용"); break;
-    case 3: kDuration = Format(TranslateKorToEng(L"발동후 %d초간 지속"), kEffect.nDuration); break;
+    case 3: kDuration = FormatText(TranslateKorToEng(L"발동후 %d초간 지속"), kEffect.nDuration); break;
     default: break;
     }
     kTooltip.AddLabelledLine(L"지속시간", kDuration.c_str());

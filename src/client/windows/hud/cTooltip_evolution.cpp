@@ -12,6 +12,7 @@
 #include "client/table/CsUITextMng.h"
 #include "client/ui/cGameInput.h"
 #include "client/windows/hud/HudRecords.h"
+#include "client/windows/hud/TooltipFormat.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CPelkoUser.h"
@@ -31,13 +32,6 @@ constexpr int kQuickEvolWindow = 9;  // the quick evolution bar's requests carry
 constexpr int kHotKeyBase = 16;      // hot-key action of bar position 0
 constexpr int kRideFlag = 0x100;
 constexpr int kStateMask = 0xF;
-
-std::wstring Format(const wchar_t* pFormat, auto... args)
-{
-    std::wstring kText;
-    FormatW(kText, pFormat, args...);
-    return kText;
-}
 
 // The soul-cost label: the special stages (11-16) have their own text.
 std::wstring CostLabel(int32_t nStage)
@@ -136,28 +130,8 @@ void cTooltip::BuildEvolutionSlotTooltip()
     case 2: pTitleColor = &kRed; break;
     default: break;
     }
-    AddEmptyLine(1);
-    AddTextLine(FieldText(pCreature->szName).c_str(), 11, *pTitleColor, false)->AddSizeY(3);
-    AddDividerLine(false);
-
-    // 2, 3. Stage and attribute rows.
-    auto* pStage = new cString;
-    pStage->AddIcon(80, 19, 21, StageCode(*pCreature));
-    pStage->AddSizeY(5);
-    m_kMainLines.AddTail(pStage);
-    auto* pIcons = new cString;
-    pIcons->AddIcon(30, 19, 23, GameFormula::Records::ClassValue(*pCreature) - 1);
-    pIcons->AddIcon(19, 19, 22, 0, pCreature->nAttribute - 1);
-    for (int i = 0; i < 3; ++i) {
-        if (const int32_t nFamily = GameFormula::Records::Family(*pCreature, i); nFamily != 0)
-            pIcons->AddIcon(19, 19, 22, 1, nFamily - 6);
-    }
-    for (const int32_t nType : pCreature->aNature) {
-        if (nType != 0)
-            pIcons->AddIcon(19, 19, 22, 2, nType - 16);
-    }
-    pIcons->AddSizeY(5);
-    m_kMainLines.AddTail(pIcons);
+    // 2, 3. Stage and attribute rows: the creature card's rows.
+    AddCreatureRows(pCreature->nId, *pTitleColor);
 
     // 4. Soul cost, red while the tamer has less.
     AddDividerLine(false);
@@ -174,17 +148,17 @@ void cTooltip::BuildEvolutionSlotTooltip()
         const int32_t nHeld = pInven != nullptr ? static_cast<int32_t>(pInven->GetCountByMainType(nChip)) : 0;
         const int32_t nWorn = g_pDataMng != nullptr ? g_pDataMng->GetEquip().GetCountByMainType(nChip) : 0;
         AddLabelledLine(L"필요 아이템",
-                        Format(TranslateKorToEng(L"%s %d개"), TranslateKorToEng(L"푸스라 진화칩"), nNeed).c_str(),
+                        FormatText(TranslateKorToEng(L"%s %d개"), TranslateKorToEng(L"푸스라 진화칩"), nNeed).c_str(),
                         nHeld < nNeed && nWorn < nNeed ? kRed : kBody);
     }
     if (const uint32_t nItem = ConsumedItem(*pSlot); nItem != 0) {
         const int32_t nNeed = ConsumedCount(*pSlot);
         const int32_t nHeld = pInven != nullptr ? static_cast<int32_t>(pInven->GetCount(nItem, false)) : 0;
-        AddLabelledLine(L"소모아이템", Format(TranslateKorToEng(L"%s %d개"), ItemName(nItem).c_str(), nNeed).c_str(),
+        AddLabelledLine(L"소모아이템", FormatText(TranslateKorToEng(L"%s %d개"), ItemName(nItem).c_str(), nNeed).c_str(),
                         nHeld < nNeed ? kRed : kBody);
     }
     if (const int32_t nIntimacy = Intimacy(*pSlot); nIntimacy != 0)
-        AddLabelledLine(L"친밀도", Format(TranslateKorToEng(L"%d 이상"), nIntimacy).c_str(),
+        AddLabelledLine(L"친밀도", FormatText(TranslateKorToEng(L"%d 이상"), nIntimacy).c_str(),
                         PartnerIntimacy(*pPartner) < nIntimacy ? kRed : kBody);
 
     // 8. The conditions that open the slot.
@@ -234,7 +208,7 @@ void cTooltip::BuildEvolutionSlotTooltip()
                 const bool bQuestHeld =
                     nItemQuest != 0 && g_pDataMng != nullptr && g_pDataMng->GetQuest().IsProcessing(nItemQuest);
                 AddLabelledLine(L"필요 아이템",
-                                Format(TranslateKorToEng(L"%s %d개"), CategoryName(nCode, nKind).c_str(), nNeed).c_str(),
+                                FormatText(TranslateKorToEng(L"%s %d개"), CategoryName(nCode, nKind).c_str(), nNeed).c_str(),
                                 bQuestHeld ? kGrey : nHeld < nNeed ? kRed : kBody);
                 AddLabelledLine(L"소유 개수", std::to_wstring(nHeld).c_str(), bQuestHeld ? kGrey : kBody);
             }
@@ -261,7 +235,7 @@ void cTooltip::BuildEvolutionSlotTooltip()
         return;
     AddLabelledLine(
         L"필요 아이템",
-        Format(L"%s %d개", CategoryName(RideMaterialCode(*pRide, nFirst), 0).c_str(), RideMaterialCount(*pRide, nFirst))
+        FormatText(L"%s %d개", CategoryName(RideMaterialCode(*pRide, nFirst), 0).c_str(), RideMaterialCount(*pRide, nFirst))
             .c_str());
     const bool bBoth = RideMaterialCode(*pRide, 0) != 0 && RideMaterialCode(*pRide, 1) != 0;
     if (!bBoth)
@@ -271,7 +245,7 @@ void cTooltip::BuildEvolutionSlotTooltip()
     kInfo.SetText(TranslateKorToEng(L" 또는"));
     pLast->AddText(&kInfo);
     m_kMainLines.AddTail(LabelledLineAsIs(
-        L" ", Format(L"%s (%d)", CategoryName(RideMaterialCode(*pRide, 1), 0).c_str(), RideMaterialCount(*pRide, 1)),
+        L" ", FormatText(L"%s (%d)", CategoryName(RideMaterialCode(*pRide, 1), 0).c_str(), RideMaterialCount(*pRide, 1)),
         kBody));
 }
 
@@ -292,19 +266,19 @@ void cTooltip::BuildCreatureEvolutionSlotTooltip()
                                                                         : std::wstring(TranslateKorToEng(L"테이머 DS")),
                                           std::to_wstring(nCost), kBody));
     if (const int32_t nChip = FusionChipType(*pSlot); nChip != 0)
-        AddLabelledLine(L"필요 아이템", Format(TranslateKorToEng(L"%s %d개"), TranslateKorToEng(L"푸스라 진화칩"),
+        AddLabelledLine(L"필요 아이템", FormatText(TranslateKorToEng(L"%s %d개"), TranslateKorToEng(L"푸스라 진화칩"),
                                               FusionChipCount(*pSlot))
                                            .c_str());
     if (const uint32_t nItem = ConsumedItem(*pSlot); nItem != 0) {
         if (FindItem(nItem) != nullptr)
-            AddLabelledLine(L"소모아이템", Format(TranslateKorToEng(L"%s %d개"), ItemName(nItem).c_str(),
+            AddLabelledLine(L"소모아이템", FormatText(TranslateKorToEng(L"%s %d개"), ItemName(nItem).c_str(),
                                                 ConsumedCount(*pSlot))
                                              .c_str());
         else
             m_kMainLines.AddTail(MakeLabelLine(L"소모아이템"));
     }
     if (const int32_t nIntimacy = Intimacy(*pSlot); nIntimacy != 0)
-        AddLabelledLine(L"친밀도", Format(TranslateKorToEng(L"%d 이상"), nIntimacy).c_str());
+        AddLabelledLine(L"친밀도", FormatText(TranslateKorToEng(L"%d 이상"), nIntimacy).c_str());
     AddDividerLine(true);
     switch (OpenQualification(*pSlot)) {
     case 0: break;

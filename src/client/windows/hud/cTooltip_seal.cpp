@@ -58,7 +58,7 @@ std::wstring ValueText(int nKind, int nValue)
         FormatW(kText, L"%d", nValue);
         return kText;
     }
-    FormatW(kText, L"%.5f", static_cast<float>(nValue) * 0.01f);
+    FloatToWString(kText, static_cast<float>(nValue) * 0.01f);
     const size_t nPoint = kText.find(L'.');
     if (nPoint != std::wstring::npos && kText.size() > nPoint + 3)
         kText.resize(nPoint + 3);

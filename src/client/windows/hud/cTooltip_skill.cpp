@@ -11,6 +11,7 @@
 #include "client/table/CsUITextMng.h"
 #include "client/ui/cStringParser.h"
 #include "client/windows/hud/HudRecords.h"
+#include "client/windows/hud/TooltipFormat.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CPelko.h"
@@ -21,6 +22,7 @@
 
 #include "base/StringFormat.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <iterator>
 #include <string>
@@ -64,10 +66,9 @@ const CsSkillMng::sINFO* FindSkillRecord(int32_t nCode)
 CTamer* OwnTamer() { return g_pCharMng != nullptr ? AsTamer(g_pCharMng->GetMyTamer()) : nullptr; }
 CPelkoUser* OwnPartner() { return g_pCharMng != nullptr ? AsPelkoUser(g_pCharMng->GetMyPelko(0)) : nullptr; }
 
-// Icon kind and cell of a skill's icon number.
-void SkillIcon(int nNumber, int& nKind, int& nIndex)
+// The icon kind of a skill's icon number (AddIconLine takes the cell from the number).
+void SkillIcon(int nNumber, int& nKind)
 {
-    nIndex = nNumber;
     if (nNumber >= kMercenaryIcon && nNumber <= kMercenaryIcon + 2)
         nKind = 14;
     else if (nNumber < 2000)
@@ -88,13 +89,6 @@ void AppendText(cString* pLine, const std::wstring& kText, const float (&afColor
     pLine->AddText(&kInfo);
 }
 
-std::wstring Format(const wchar_t* pFormat, auto... args)
-{
-    std::wstring kText;
-    FormatW(kText, pFormat, args...);
-    return kText;
-}
-
 // "%d 시간", "%d 분", "%d 초" of the non-zero parts of a cooldown in milliseconds.
 std::wstring CooldownText(float fMs)
 {
@@ -104,7 +98,7 @@ std::wstring CooldownText(float fMs)
     const wchar_t* apFormat[] = {L"%d 시간", L"%d 분", L"%d 초"};
     for (size_t i = 0; i < std::size(anPart); ++i) {
         if (anPart[i] != 0)
-            kText += Format(TranslateKorToEng(apFormat[i]), anPart[i]);
+            kText += FormatText(TranslateKorToEng(apFormat[i]), anPart[i]);
     }
     return kText;
 }
@@ -120,6 +114,23 @@ int EquipDamageBonus()
 
 // The percent the attack enchantment adds to damage: its value / 3.3, truncated.
 int EnchantRate(int nValue) { return static_cast<int>(nValue / 3.3); }
+
+// The label "속성" with the natural element's icon and name.
+cString* NatureLine(int nNature)
+{
+    cString* pLine = cTooltip::MakeLabelLine(L"속성");
+    pLine->AddIcon(19, 19, 22, 2, nNature - 16, 0, -2);
+    wchar_t szNature[64] = {};
+    GetNatureNameByType(szNature, static_cast<int>(std::size(szNature)), nNature);
+    AppendText(pLine, szNature, cTooltip::kYellow);
+    return pLine;
+}
+
+// The first 512 characters of the description.
+std::wstring Description(const CsSkillMng::sINFO& kSkill)
+{
+    return std::wstring(kSkill.szDesc, wcsnlen(kSkill.szDesc, std::min(std::size(kSkill.szDesc), kDescriptionChars)));
+}
 
 } // namespace
 
@@ -151,16 +162,15 @@ void cTooltip::BuildSkillTooltip()
         return;
 
     int nIconKind = 0;
-    int nIconIndex = 0;
-    SkillIcon(pSkill->GetIconNumber(), nIconKind, nIconIndex);
-    cString* pTitle = AddIconLine(nIconKind, nIconIndex, 32, 32, kLabelColumn, 12, -7, nullptr);
+    SkillIcon(pSkill->GetIconNumber(), nIconKind);
+    cString* pTitle = AddIconLine(nIconKind, pSkill->GetIconNumber(), 32, 32, kLabelColumn, 12, -7, nullptr);
     std::wstring kName = FieldText(pSkill->szName);
     const int nMercenary = pSkill->GetIconNumber() - kMercenaryIcon;
     if (nMercenary >= 0 && nMercenary <= 2 && g_pDataMng != nullptr) {
         const sCHAR_INFO* pRecord = g_pDataMng->GetTactics().GetRecord(nMercenary);
         const std::wstring kSlotName = pRecord != nullptr ? FieldText(pRecord->szName) : std::wstring();
         if (!kSlotName.empty())
-            kName = Format(L"%s (%s)", kName.c_str(), kSlotName.c_str());
+            kName = FormatText(L"%s (%s)", kName.c_str(), kSlotName.c_str());
     }
     AppendText(pTitle, kName, kYellow, 12);
     m_kMainLines.AddTail(pTitle);
@@ -173,32 +183,26 @@ void cTooltip::BuildSkillTooltip()
         AddDividerLine(false);
         std::wstring kLevel;
         if (!bPartner) {
-            kLevel = Format(L"1 / %d", MaxLevel(*pSkill));
+            kLevel = FormatText(L"1 / %d", MaxLevel(*pSkill));
         } else if (MaxLevel(*pSkill) == 1) {
             kLevel = L"1 / 1";
         } else {
             const sEVOLUTION_SLOT* pSlot = pPartner->GetEvolSlot(m_anValue[0]);
             nLevel = pSlot != nullptr ? pSlot->GetSkillLevel(m_nMainId) : 0;
-            kLevel = Format(L"%d / %d", nLevel, MaxLevel(*pSkill));
+            kLevel = FormatText(L"%d / %d", nLevel, MaxLevel(*pSkill));
         }
         AddLabelledLine(L"Lv", kLevel.c_str());
         if (DsCost(*pSkill) != 0)
             AddLabelledLine(L"소비DS", std::to_wstring(DsCost(*pSkill)).c_str());
         else
             AddLabelledLine(bPartner ? L"소비HP" : L"소비SP", std::to_wstring(HpCost(*pSkill)).c_str());
-        if (const int nNature = NatureCode(*pSkill); nNature != 0) {
-            cString* pLine = MakeLabelLine(L"속성");
-            pLine->AddIcon(19, 19, 22, 2, nNature - 16, 0, -2);
-            wchar_t szNature[64] = {};
-            GetNatureNameByType(szNature, static_cast<int>(std::size(szNature)), nNature);
-            AppendText(pLine, szNature, kYellow);
-            m_kMainLines.AddTail(pLine);
-        }
+        if (const int nNature = NatureCode(*pSkill); nNature != 0)
+            m_kMainLines.AddTail(NatureLine(nNature));
         AddLabelledLine(L"필요스킬포인트", std::to_wstring(SkillPoints(*pSkill)).c_str());
     }
     if (NeedsMemoryChips(*pSkill))
         AddLabelledLine(L"필요메모리칩",
-                        Format(TranslateKorToEng(L"%d 개"), MemoryChipCount(*pSkill)).c_str());
+                        FormatText(TranslateKorToEng(L"%d 개"), MemoryChipCount(*pSkill)).c_str());
 
     const int nKind = pSkill->GetSkillKind();
     if (nKind != 0 || NeedsMemoryChips(*pSkill)) {
@@ -221,9 +225,7 @@ void cTooltip::BuildSkillTooltip()
     }
 
     AddDividerLine(false);
-    const std::wstring kDescription(pSkill->szDesc, wcsnlen(pSkill->szDesc, std::min(std::size(pSkill->szDesc),
-                                                                                      kDescriptionChars)));
-    AddParsedLines(kDescription.c_str(), kDescriptionWrap, 9, kBody);
+    AddParsedLines(Description(*pSkill).c_str(), kDescriptionWrap, 9, kBody);
 
     const int64_t nWindow = Join64(m_anValue[2], m_anValue[3]);
     if (nWindow == kStatusWindows[0] || nWindow == kStatusWindows[1]) {
@@ -245,32 +247,25 @@ void cTooltip::BuildSkillTooltipById()
     if (pSkill == nullptr)
         return;
     int nIconKind = 0;
-    int nIconIndex = 0;
-    SkillIcon(pSkill->GetIconNumber(), nIconKind, nIconIndex);
-    cString* pTitle = AddIconLine(nIconKind, nIconIndex, 32, 32, kLabelColumn, 12, -7, nullptr);
+    SkillIcon(pSkill->GetIconNumber(), nIconKind);
+    cString* pTitle = AddIconLine(nIconKind, pSkill->GetIconNumber(), 32, 32, kLabelColumn, 12, -7, nullptr);
     AppendText(pTitle, FieldText(pSkill->szName), kYellow, 12);
     m_kMainLines.AddTail(pTitle);
 
     const int nMax = MaxLevel(*pSkill);
     if (nMax > 1) {
         AddDividerLine(false);
-        AddLabelledLine(L"Lv", Format(L"%d / %d", nMax, nMax).c_str());
+        AddLabelledLine(L"Lv", FormatText(L"%d / %d", nMax, nMax).c_str());
     }
     if (DsCost(*pSkill) != 0)
         AddLabelledLine(L"소비DS", std::to_wstring(DsCost(*pSkill)).c_str());
     if (HpCost(*pSkill) != 0)
         AddLabelledLine(L"소비HP", std::to_wstring(HpCost(*pSkill)).c_str());
-    if (const int nNature = NatureCode(*pSkill); nNature != 0) {
-        cString* pLine = MakeLabelLine(L"속성");
-        pLine->AddIcon(19, 19, 22, 2, nNature - 16, 0, -2);
-        wchar_t szNature[64] = {};
-        GetNatureNameByType(szNature, static_cast<int>(std::size(szNature)), nNature);
-        AppendText(pLine, szNature, kYellow);
-        m_kMainLines.AddTail(pLine);
-    }
+    if (const int nNature = NatureCode(*pSkill); nNature != 0)
+        m_kMainLines.AddTail(NatureLine(nNature));
     if (NeedsMemoryChips(*pSkill) && MemoryChipCount(*pSkill) != 0)
         AddLabelledLine(L"필요메모리칩",
-                        Format(TranslateKorToEng(L"%d 개"), MemoryChipCount(*pSkill)).c_str());
+                        FormatText(TranslateKorToEng(L"%d 개"), MemoryChipCount(*pSkill)).c_str());
     if (m_anValue[0] == 1 && m_anValue[1] == 0)
         AddSkillEffectLinesAtLevel(*pSkill, nMax);
     const int nKind = pSkill->GetSkillKind();
@@ -281,9 +276,7 @@ void cTooltip::BuildSkillTooltipById()
     if (LearnLevel(*pSkill) > 1)
         AddLabelledLine(L"습득레벨", std::to_wstring(LearnLevel(*pSkill)).c_str(), kBody);
     AddDividerLine(false);
-    const std::wstring kDescription(pSkill->szDesc, wcsnlen(pSkill->szDesc, std::min(std::size(pSkill->szDesc),
-                                                                                      kDescriptionChars)));
-    AddParsedLines(kDescription.c_str(), kDescriptionWrap, 9, kBody);
+    AddParsedLines(Description(*pSkill).c_str(), kDescriptionWrap, 9, kBody);
 }
 
 // --- effect lines ---
@@ -381,17 +374,17 @@ void cTooltip::AddSkillEffectLine(const CsSkillMng::sINFO& kSkill, int i, int nL
             AppendText(pLine, std::to_wstring(nValue), kBody);
         }
         if (const int nBonus = EquipDamageBonus(); nBonus != 0)
-            AppendText(pLine, Format(L" + %d", nBonus), kBody);
+            AppendText(pLine, FormatText(L" + %d", nBonus), kBody);
         return;
     }
     case OP_ADD:
         AppendText(pLine,
-                   nTarget == 1 || nTarget == 2 ? Format(TranslateKorToEng(L"%d 회복"), nValue)
+                   nTarget == 1 || nTarget == 2 ? FormatText(TranslateKorToEng(L"%d 회복"), nValue)
                                                 : std::to_wstring(nValue),
                    kBody);
         return;
-    case OP_INCREASE: AppendText(pLine, Format(TranslateKorToEng(L"%d %% 증가"), nValue), kBody); return;
-    case OP_DECREASE: AppendText(pLine, Format(TranslateKorToEng(L"%d %% 감소"), nValue), kBody); return;
+    case OP_INCREASE: AppendText(pLine, FormatText(TranslateKorToEng(L"%d %% 증가"), nValue), kBody); return;
+    case OP_DECREASE: AppendText(pLine, FormatText(TranslateKorToEng(L"%d %% 감소"), nValue), kBody); return;
     default: break;
     }
     if (nOperation < OP_CHANCE_FIRST || nOperation > OP_CHANCE_LAST) {
@@ -400,21 +393,21 @@ void cTooltip::AddSkillEffectLine(const CsSkillMng::sINFO& kSkill, int i, int nL
     }
     std::wstring kText;
     if (Chance(kApply) != 0)
-        kText = Format(TranslateKorToEng(L"%d%% 확률로 "), Chance(kApply) / 100);
+        kText = FormatText(TranslateKorToEng(L"%d%% 확률로 "), Chance(kApply) / 100);
     if (nTarget == 1 || nTarget == 2) {
         kText += TranslateKorToEng(nTarget == 1 ? L"체력" : L"크베사");
         AppendText(pLine, kText, kBody);
         pLine->TailAddSizeX(2);
-        std::wstring kValue = nOperation == OP_CHANCE_PERCENT ? Format(L"%d%% ", nValue) : Format(L"%d ", nValue);
+        std::wstring kValue = nOperation == OP_CHANCE_PERCENT ? FormatText(L"%d%% ", nValue) : FormatText(L"%d ", nValue);
         AppendText(pLine, kValue + TranslateKorToEng(bRecovery ? L"회복" : L"감소"), kBody);
     } else if (nTarget == 6 || nTarget == 8) {
         kText += TranslateKorToEng(nTarget == 6 ? L"크리티컬" : L"회피");
         AppendText(pLine, kText, kBody);
         pLine->TailAddSizeX(2);
         const double dValue = nOperation == OP_CHANCE_PERCENT ? nValue * 100 * 0.01 : nValue * 0.01;
-        AppendText(pLine, Format(L"%.2f%% ", dValue) + TranslateKorToEng(bRecovery ? L"상승" : L"감소"), kBody);
+        AppendText(pLine, FormatText(L"%.2f%% ", dValue) + TranslateKorToEng(bRecovery ? L"상승" : L"감소"), kBody);
     } else if (const CsBuffMng::sBUFF_INFO* pBuff = bOwned ? BuffOfSkill(kSkill.nCode) : nullptr) {
-        AppendText(pLine, kText + Format(TranslateKorToEng(L"%s 효과 발동"), FieldText(pBuff->szName).c_str()),
+        AppendText(pLine, kText + FormatText(TranslateKorToEng(L"%s 효과 발동"), FieldText(pBuff->szName).c_str()),
                    kBody);
     } else {
         AppendText(pLine, kText, kBody);
