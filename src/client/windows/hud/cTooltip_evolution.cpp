@@ -77,19 +77,10 @@ int32_t PartnerIntimacy(const CPelkoUser& kPartner)
     return pStat != nullptr ? pStat->GetLastValue() : 0;
 }
 
-// A labelled line whose label is shown as it is (a UI text, a blank), in the label column.
+// A labelled line whose label is shown as it is (a UI text, a blank).
 cString* LabelledLineAsIs(const std::wstring& kLabel, const std::wstring& kValue, const float (&afColor)[3])
 {
-    auto* pLine = new cString;
-    cText::sTEXTINFO kInfo;
-    kInfo.InitDefaultFont(9, cTooltip::kTitle[0], cTooltip::kTitle[1], cTooltip::kTitle[2]);
-    kInfo.SetText(kLabel);
-    pLine->AddText(&kInfo)->m_nWidth = cTooltip::kItemLabelColumn;
-    kInfo.InitDefaultFont(9, afColor[0], afColor[1], afColor[2]);
-    kInfo.SetText(kValue);
-    pLine->AddText(&kInfo);
-    pLine->CalMaxSize();
-    return pLine;
+    return MakeLabelledLineAsIs(kLabel, cTooltip::kTitle, kValue, afColor);
 }
 
 // A labelled line naming a quest the quest table knows: the value colour once the quest is completed,

@@ -210,17 +210,15 @@ void cTooltip::BuildSkillTooltip()
             AddSkillEffectLines(*pSkill, nLevel);
         if ((nKind != 0 && nKind != kPassiveKind) || NeedsMemoryChips(*pSkill)) {
             AddDividerLine(false);
-            AddLabelledLine(L"재사용시간", CooldownText(pSkill->fCooldownMs).c_str());
+            m_kMainLines.AddTail(
+                MakeLabelledLineAsIs(TranslateKorToEng(L"재사용시간"), kBody, CooldownText(pSkill->fCooldownMs), kBody));
         }
         const cSkillList::sSKILL* pEntry = pTamer != nullptr ? pTamer->GetSkillList()->GetSkill(m_nMainId) : nullptr;
         if (!bPartner && pEntry != nullptr && pEntry->nExtra != 0)
             AddTimeLeftEntry(static_cast<uint32_t>(pEntry->nExtra), AddLabelledLine(L"만료시간", L" "));
         if (m_anValue[4] == kLearnLevelAsk && m_anValue[5] == 0) {
-            cString* pLine = MakeTextLine(L"습득레벨", 9, kMessageRed, true);
-            pLine->GetElement(0)->m_nWidth = kItemLabelColumn;
-            pLine->CalMaxSize();
-            AppendText(pLine, std::to_wstring(LearnLevel(*pSkill)), kMessageRed);
-            m_kMainLines.AddTail(pLine);
+            m_kMainLines.AddTail(MakeLabelledLineAsIs(TranslateKorToEng(L"습득레벨"), kMessageRed,
+                                                      std::to_wstring(LearnLevel(*pSkill)), kMessageRed));
         }
     }
 
@@ -271,10 +269,12 @@ void cTooltip::BuildSkillTooltipById()
     const int nKind = pSkill->GetSkillKind();
     if ((nKind != 0 && nKind != kPassiveKind) || NeedsMemoryChips(*pSkill)) {
         AddDividerLine(false);
-        AddLabelledLine(L"재사용시간", CooldownText(pSkill->fCooldownMs).c_str());
+        m_kMainLines.AddTail(
+            MakeLabelledLineAsIs(TranslateKorToEng(L"재사용시간"), kBody, CooldownText(pSkill->fCooldownMs), kBody));
     }
     if (LearnLevel(*pSkill) > 1)
-        AddLabelledLine(L"습득레벨", std::to_wstring(LearnLevel(*pSkill)).c_str(), kBody);
+        m_kMainLines.AddTail(
+            MakeLabelledLineAsIs(TranslateKorToEng(L"습득레벨"), kBody, std::to_wstring(LearnLevel(*pSkill)), kBody));
     AddDividerLine(false);
     AddParsedLines(Description(*pSkill).c_str(), kDescriptionWrap, 9, kBody);
 }

@@ -3,8 +3,14 @@
 #include "CardTooltipSupport.h"
 #include "ItemTooltipTables.h"
 
+#include "client/table/CsQuestMng.h"
 #include "client/table/CsUITextMng.h"
 #include "client/ui/cGameInput.h"
+#include "client/world/CDataMng.h"
+#include "client/world/cQuestProcess.h"
+#include "client/world/nQuest.h"
+
+#include <utility>
 
 namespace test {
 namespace {
@@ -41,6 +47,7 @@ protected:
         CsEvolutionMng::sEVO_SLOT kItem = MakeSlot(FORM_ITEM, 5);
         kItem.nCol41 = 1301;  // item category
         kItem.nCol42 = 2;
+        kItem.nCol39 = 77;  // the quest that holds the item
         kCreatures.kTrees = {{MakeSlot(FORM_BASE, 1), kPlain, MakeSlot(FORM_SPECIAL, 3), MakeSlot(FORM_COSTLY, 4), kItem}};
         CsPelkoMng::sRIDE kRide{};
         kRide.nId = FORM_PLAIN;
@@ -141,6 +148,24 @@ TEST_F(EvolutionTooltipTest, StateFourRequirements)
     EXPECT_FLOAT_EQ(pNeed->fRed, cTooltip::kRed[0]) << "none held of the two";
     EXPECT_TRUE(HasLine(*pTooltip, T(L"소유 개수") + L"0"));
     EXPECT_EQ(Slot(16, 1)->GetMainLines().GetSize(), 0) << "a slot the tree lacks";
+
+    // With its item quest in the player's quest records both values turn grey.
+    CreateQuestProcessPool();
+    {
+        CDataMng kData;
+        CDataMng* pSaved = std::exchange(g_pDataMng, &kData);
+        nQuest::cInfo kInfo;
+        ASSERT_TRUE(kInfo.Begin(77));
+        kData.GetQuest().Replace(kInfo);
+        kData.GetQuest().RestoreQuest(*g_pQuestMng->FindQuest(77));
+        ASSERT_TRUE(kData.GetQuest().IsProcessing(77));
+        auto pHeld = Slot(5, 4);
+        EXPECT_FLOAT_EQ(LastTextOf(*pHeld, T(L"필요 아이템") + L"Plate")->fRed, 0.5f);
+        EXPECT_FLOAT_EQ(LastTextOf(*pHeld, T(L"소유 개수"))->fRed, 0.5f);
+        kData.GetQuest().ClearProcessing();
+        g_pDataMng = pSaved;
+    }
+    DestroyQuestProcessPool();
 }
 
 TEST_F(EvolutionTooltipTest, SlotOfAGivenCreature)

@@ -130,6 +130,17 @@ TEST_F(SkillTooltipTest, OwnedSkillLevelsCooldownsAndHints)
         for (const std::wstring& kLine : kCase.kLacks)
             EXPECT_EQ(FindLine(*pTooltip, kLine.substr(0, 30)), nullptr) << kCase.szName;
     }
+    auto pTamer = Show(cTooltip::KIND_SKILL, 0, 0);
+    const cString* pCooldown = FindLine(*pTamer, kCooldown);
+    ASSERT_NE(pCooldown, nullptr);
+    EXPECT_FLOAT_EQ(TextElement(pCooldown, 0)->fGreen, cTooltip::kBody[1]) << "the cooldown's label in the value colour";
+    auto pLearn = Show(cTooltip::KIND_SKILL, 0, 0, {0, 0, 0, 0, 1000, 0});
+    const cString* pLevel = FindLine(*pLearn, T(L"습득레벨"));
+    ASSERT_NE(pLevel, nullptr);
+    EXPECT_FLOAT_EQ(TextElement(pLevel, 0)->fGreen, cTooltip::kMessageRed[1]);
+    EXPECT_FLOAT_EQ(TextElement(pLevel, 1)->fGreen, cTooltip::kMessageRed[1]);
+    EXPECT_EQ(FindLine(*pTamer, T(L"습득레벨")), nullptr) << "only when value5 asks";
+
     auto pPassive = Show(cTooltip::KIND_SKILL, 2, 0, {0, 0, 52});
     const cText::sTEXTINFO* pHint = LastTextOf(*pPassive, kRedHint.substr(0, 30));
     ASSERT_NE(pHint, nullptr);
