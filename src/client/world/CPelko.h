@@ -84,9 +84,14 @@ public:
     };
 
     // The enchant record: word 0 a grade value, words 1-4 the four enchant levels, 5-10 further values.
+    // Word 0 the total level, words 1-4 the levels and words 5-8 the values of the enchant kinds.
     struct sENCHANT_STAT
     {
+        enum eKIND : int { KIND_AT = 0, KIND_BL = 1, KIND_CT = 2, KIND_EV = 3 };
         int32_t anWord[kEnchantWords] = {};
+
+        int32_t GetLevel(int nKind) const { return anWord[1 + nKind]; }
+        int32_t GetValue(int nKind) const { return anWord[1 + kEnchantKinds + nKind]; }
     };
 
     // Highest enchant level, how many are 15, how many exceed 11.
@@ -232,6 +237,8 @@ public:
     cStateFlags* GetCondition() { return &m_kCondition; }
     void SetCondition(uint32_t nFlags) { m_kCondition.Set(nFlags); }
     sENCHANT_STAT* GetEnchantStat() const { return m_pEnchant.get(); }
+    // The size ratio the server gives the partner (its user scale).
+    float GetSizeRatio() const { return m_fUserScale; }
     cCharImage* GetPortrait() const { return m_pPortrait; }
     cCharLabel* GetLabel() { return &m_kLabel; }
     const CsPelkoMng::sRIDE* GetRideRecord() const { return m_pRideRecord; }

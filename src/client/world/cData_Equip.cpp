@@ -65,6 +65,18 @@ int32_t cData_Equip::GetCount(uint32_t nItemID) const
     return nCount;
 }
 
+int32_t cData_Equip::GetCountByMainType(int32_t nType) const
+{
+    int32_t nCount = 0;
+    for (const cItemData& kSlot : m_aSlot) {
+        const CsItemMng::sINFO* pInfo =
+            kSlot.GetId() != 0 && g_pItemMng != nullptr ? FindRecord(g_pItemMng->GetItemMap(), kSlot.GetId()) : nullptr;
+        if (pInfo != nullptr && pInfo->nClass == nType)
+            nCount += static_cast<int32_t>(kSlot.GetCount());
+    }
+    return nCount;
+}
+
 int32_t cData_Equip::CountEquipped() const
 {
     int32_t nCount = 0;

@@ -29,6 +29,8 @@ public:
     bool HasItem(int32_t nIndex) const;
     // The units of an item over the twelve slots; the device is not counted.
     int32_t GetCount(uint32_t nItemID) const;
+    // The units over the twelve slots of the items whose type (the item record's class) is nType.
+    int32_t GetCountByMainType(int32_t nType) const;
     int32_t CountEquipped() const;
 
     // --- writing ---

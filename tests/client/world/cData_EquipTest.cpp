@@ -118,6 +118,9 @@ TEST_F(EquipTest, CountsCoverTheTwelveSlotsAndLeaveTheDeviceOut)
     EXPECT_EQ(m_kEquip.GetCount(kRing), 5);
     EXPECT_EQ(m_kEquip.GetCount(kDevice), 0);
     EXPECT_EQ(m_kEquip.CountEquipped(), 2);
+    EXPECT_EQ(m_kEquip.GetCountByMainType(26), 5) << "the rings' type";
+    EXPECT_EQ(m_kEquip.GetCountByMainType(41), 0) << "the device is not counted";
+    EXPECT_EQ(m_kEquip.GetCountByMainType(21), 0);
 
     m_kEquip.ClearAll();
     EXPECT_EQ(m_kEquip.CountEquipped(), 0);

@@ -5,13 +5,18 @@
 // repeated).
 
 #include "client/shell/formula/FormulaRecords.h"
+#include "client/table/CsAchieveMng.h"
 #include "client/table/CsBaseMng.h"
+#include "client/table/CsBuffMng.h"
+#include "client/table/CsEvolutionMng_records.h"
 #include "client/table/CsEventTableMng.h"
 #include "client/table/CsItemMng.h"
 #include "client/table/CsMapListMng.h"
 #include "client/table/CsNpcMng_records.h"
+#include "client/table/CsPelkoMng_records.h"
 #include "client/table/CsSkillMng.h"
 #include "client/table/CsTacticsMng.h"
+#include "client/table/CsZavoViruziMng_records.h"
 #include "client/table/cItemData.h"
 #include "client/world/ItemUseFields.h"
 
@@ -71,6 +76,61 @@ inline int32_t TimeStartMode(const CsItemMng::sINFO& kItem) { return kItem.nStar
 inline bool HidesEffects(const CsSkillMng::sINFO& kSkill) { return kSkill.nCol52 != 0; }
 // The extra argument of an effect's name (the element a type-43 effect concerns; column 11+8i).
 inline int32_t NameParameter(const CsSkillMng::sAPPLY& kApply) { return kApply.nCol11; }
+
+// The skill tooltips' fields, read in the order and at the widths the record keeps them: after the kind
+// (column 30) and the icon (column 31), the points needed to learn (35), the highest level (37), the
+// natural element code 16-26 (39), the HP or SP cost (41) and the DS cost (42); after the cooldown, the
+// level that learns it (70) and the memory chips it needs (61: needed, 71: how many).
+inline int32_t SkillPoints(const CsSkillMng::sINFO& kSkill) { return kSkill.nCol35; }
+inline int32_t MaxLevel(const CsSkillMng::sINFO& kSkill) { return kSkill.nCol37; }
+inline int32_t NatureCode(const CsSkillMng::sINFO& kSkill) { return kSkill.nCol39; }
+inline int32_t HpCost(const CsSkillMng::sINFO& kSkill) { return kSkill.nUseRequire1; }
+inline int32_t DsCost(const CsSkillMng::sINFO& kSkill) { return kSkill.nUseRequire2; }
+inline int32_t LearnLevel(const CsSkillMng::sINFO& kSkill) { return kSkill.nRequiredValue; }
+inline bool NeedsMemoryChips(const CsSkillMng::sINFO& kSkill) { return kSkill.nItemRequire != 0; }
+inline int32_t MemoryChipCount(const CsSkillMng::sINFO& kSkill) { return kSkill.nItemCount; }
+// An effect's chance in hundredths of a percent (column 9+8i) and the stat it concerns (column 32+i).
+inline int32_t Chance(const CsSkillMng::sAPPLY& kApply) { return kApply.nCol9; }
+inline int32_t StatCode(const CsSkillMng::sAPPLY& kApply) { return kApply.nCol32; }
+
+// --- buff record: the icon number (column 5) and the time class (column 8) ---
+inline int32_t BuffIcon(const CsBuffMng::sBUFF_INFO& kBuff) { return kBuff.nCol5; }
+inline int32_t BuffTimeClass(const CsBuffMng::sBUFF_INFO& kBuff) { return kBuff.nCol8; }
+
+// --- achievement record: the title it grants and the buff that comes with it ---
+inline std::wstring AchieveTitle(const CsAchieveMng::sINFO& kAchieve) { return FieldText(kAchieve.szText3); }
+inline uint32_t AchieveBuff(const CsAchieveMng::sINFO& kAchieve) { return static_cast<uint32_t>(kAchieve.nCol22); }
+
+// --- creature table ---
+// The stage code that picks the creature card's stage icon: the evolution type column.
+inline int32_t StageCode(const CsPelkoMng::sINFO& kPelko) { return kPelko.nEvoType; }
+// The deck-effect record of an effect kind is the book element of that id: its icon number (column 3).
+inline int32_t EffectIcon(const CsPelkoMng::sELEMENT& kEffect) { return kEffect.nCol3; }
+// The two alternative materials of riding: an item category code and a count each.
+constexpr int kRideMaterials = 2;
+inline int32_t RideMaterialCode(const CsPelkoMng::sRIDE& kRide, int i) { return kRide.aCol13[i].nFirst; }
+inline int32_t RideMaterialCount(const CsPelkoMng::sRIDE& kRide, int i) { return kRide.aCol13[i].nSecond; }
+
+// --- evolution slot record: the 16-bit columns after the evolution kind, in the record's order ---
+inline uint16_t SlotNumber(const CsEvolutionMng::sEVO_SLOT& kSlot) { return static_cast<uint16_t>(kSlot.nSlotNumber); }
+inline int32_t OpenQualification(const CsEvolutionMng::sEVO_SLOT& kSlot) { return kSlot.nCol38; }
+inline int32_t OpenLevel(const CsEvolutionMng::sEVO_SLOT& kSlot) { return kSlot.GetRequiredLevel(); }
+inline uint32_t OpenQuest(const CsEvolutionMng::sEVO_SLOT& kSlot) { return kSlot.GetJointPartnerId(); }
+// The quest that holds the slot while it is in progress (the tree's blocking quest).
+inline uint32_t ItemQuest(const CsEvolutionMng::sEVO_SLOT& kSlot) { return kSlot.nCol39; }
+// The item category (type x 100 + sub type) the slot asks for, and how many.
+inline int32_t RequiredItemCode(const CsEvolutionMng::sEVO_SLOT& kSlot) { return kSlot.nCol41; }
+inline int32_t RequiredItemCount(const CsEvolutionMng::sEVO_SLOT& kSlot) { return kSlot.nCol42; }
+inline uint32_t ConsumedItem(const CsEvolutionMng::sEVO_SLOT& kSlot) { return kSlot.nCol43; }
+inline int32_t ConsumedCount(const CsEvolutionMng::sEVO_SLOT& kSlot) { return kSlot.nCol45; }
+inline int32_t Intimacy(const CsEvolutionMng::sEVO_SLOT& kSlot) { return kSlot.nCol46; }
+inline int32_t FusionChipType(const CsEvolutionMng::sEVO_SLOT& kSlot) { return kSlot.nCol47; }
+inline int32_t FusionChipCount(const CsEvolutionMng::sEVO_SLOT& kSlot) { return kSlot.nCol48; }
+
+// --- seal record: per grade the cards it needs and the bonus it gives (stat kind and value) ---
+inline int32_t SealNeeded(const CsZavoViruziMng::sMASTER_SEAL& kSeal, int g) { return kSeal.aGrade[g].nSealCount; }
+inline int32_t SealStatKind(const CsZavoViruziMng::sMASTER_SEAL& kSeal, int g) { return kSeal.aGrade[g].nValue1; }
+inline int32_t SealStatValue(const CsZavoViruziMng::sMASTER_SEAL& kSeal, int g) { return kSeal.aGrade[g].nValue2; }
 
 // --- accessory side tables ---
 // How many options form the first group of the accessory's option table (column 1).

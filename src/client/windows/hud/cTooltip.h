@@ -15,8 +15,13 @@
 // Files: cTooltip.cpp (life, requests, drawing), cTooltip_lines.cpp (the shared builder operations and the
 // kind table), cTooltip_attribute.cpp (kinds 7, 8, 11, 18, 19, 20), cTooltip_creature.cpp (kinds 9, 17,
 // 21, 26, 27, 28), cTooltip_item.cpp and cTooltip_itemparts.cpp (kind 1), cTooltip_social.cpp (kinds 12,
-// 13, 14, 16), TooltipTimeLeft.cpp (GetTimeLeftText and the time-left entries).
+// 13, 14, 16), cTooltip_skill.cpp (kinds 3, 29), cTooltip_stat.cpp (5, 6), cTooltip_evolution.cpp (4, 30),
+// cTooltip_buff.cpp (15, 24, 25), cTooltip_seal.cpp (23), TooltipTimeLeft.cpp (GetTimeLeftText and the
+// time-left entries).
 
+#include "client/table/CsItemMng.h"
+#include "client/table/CsSkillMng.h"
+#include "client/table/CsZavoViruziMng.h"
 #include "client/ui/UITypes.h"
 #include "client/ui/cStringList.h"
 #include "client/ui/cText.h"
@@ -179,6 +184,47 @@ public:
     void BuildPartyMemberTooltip();     // 14
     void BuildGuildPromotionTooltip();  // 16
 
+    // --- the skill tooltips (cTooltip_skill.cpp) ---
+    void BuildSkillTooltip();      // 3: a skill of the player's tamer or partner
+    void BuildSkillTooltipById();  // 29: a skill by its code
+    // The effect lines of an owned skill at the owner's level (kind 3) and of a skill at a level (kind 29).
+    void AddSkillEffectLines(const CsSkillMng::sINFO& kSkill, int nLevel);
+    void AddSkillEffectLinesAtLevel(const CsSkillMng::sINFO& kSkill, int nLevel);
+    // One effect line of entry i at a level; bOwned: the owned form (enchanted damage, equipment bonus,
+    // the buff a chance effect starts).
+    void AddSkillEffectLine(const CsSkillMng::sINFO& kSkill, int i, int nLevel, bool bOwned);
+
+    // --- the stat tooltips (cTooltip_stat.cpp) ---
+    void BuildStatTooltip();      // 5: a stat broken down into its sources
+    void BuildStatInfoTooltip();  // 6: what a stat does
+    // The title line of a stat (false, nothing added, for a stat without one).
+    bool AddStatTitle(int nStat);
+    // A line starting with the stat icon of the index, with the value in its form; answers the line.
+    cString* AddStatLine(int nStat, int nIcon, int64_t nValue, const float (&afColor)[3]);
+    // The value of a stat in its form, appended to the line; bAttached: the bracketed, signed form.
+    static void AddStatValue(cString* pLine, int nStat, int64_t nValue, const float (&afColor)[3], bool bAttached);
+
+    // --- the evolution slot tooltips (cTooltip_evolution.cpp) ---
+    void BuildEvolutionSlotTooltip();          // 4: a slot of the player's partner
+    void BuildCreatureEvolutionSlotTooltip();  // 30: a slot of a given creature's tree
+
+    // --- the buff and deck tooltips (cTooltip_buff.cpp) ---
+    void BuildBuffTooltip();        // 15
+    void BuildDeckTooltip();        // 24
+    void BuildDeckEffectTooltip();  // 25
+    // The fixed effect lines of the buffs whose skill the table lacks.
+    void AddSpecialBuffEffect(int nBuffId);
+
+    // --- the seal card tooltip (cTooltip_seal.cpp) ---
+    void BuildSealCardTooltip();  // 23
+    void AddSealTitle(const CsItemMng::sINFO& kItem, const CsZavoViruziMng::sMASTER_SEAL& kSeal, cStringList& kList,
+                      int nGrade);
+    void AddSealCount(cStringList& kList, const CsZavoViruziMng::sMASTER_SEAL& kSeal, int nGrade, int nCollected);
+    void AddSealState(cStringList& kList, const CsZavoViruziMng::sMASTER_SEAL& kSeal, int nStatKind, int nStatValue);
+    void AddSealNextState(cStringList& kList, const CsZavoViruziMng::sMASTER_SEAL& kSeal, int nStatKind,
+                          int nStatValue);
+    void AddSealNoGradeText(cStringList& kList, const CsZavoViruziMng::sMASTER_SEAL& kSeal);
+
     // The rows of a creature card: an empty line, the name (title size 11) in the colour, a divider, the
     // evolution type icon, then class, attribute, family and element icons. False (nothing added) for a
     // creature the table lacks.
@@ -314,3 +360,5 @@ void GetNatureNameByType(wchar_t* pDst, int nSize, int nType);
 // the player's own partner and tamer meet, the sum of its option values of option kind 6 times the slot's
 // rate byte times 0.01; else 0.
 float GetEquipAttributeBonus(int nEquipSlot);
+// The same for any option kind (the skill tooltip's damage option 5).
+float GetEquipOptionSum(int nEquipSlot, int nOptionKind);

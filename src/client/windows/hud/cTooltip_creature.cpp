@@ -36,7 +36,9 @@ void AddText(cString* pLine, const wchar_t* pText, int nPointSize, const float (
 
 } // namespace
 
-float GetEquipAttributeBonus(int nEquipSlot)
+float GetEquipAttributeBonus(int nEquipSlot) { return GetEquipOptionSum(nEquipSlot, kAttributeOption); }
+
+float GetEquipOptionSum(int nEquipSlot, int nOptionKind)
 {
     const IGameFormulaPlayer& kPlayer = GetGameFormulaPlayer();
     int32_t nTamerLevel = 0;
@@ -52,7 +54,7 @@ float GetEquipAttributeBonus(int nEquipSlot)
         return 0.0f;
     int nSum = 0;
     for (int i = 0; i < IGameFormulaPlayer::kOptionCount && kSlot.aOptionCode[i] != 0; ++i) {
-        if (kSlot.aOptionCode[i] == kAttributeOption)
+        if (kSlot.aOptionCode[i] == nOptionKind)
             nSum += kSlot.aOptionValue[i];
     }
     return static_cast<float>(nSum) * static_cast<float>(kSlot.nRate) * 0.01f;

@@ -13,16 +13,16 @@ namespace {
 using BUILDER = void (cTooltip::*)();
 
 // The builder of every kind, by kind. Kinds without an entry build nothing (the frame is sized to an
-// empty list): 0 and any unknown kind, 2 and 22 (frame only, by design), 10 (only SetTextTooltip makes
-// it), and the kinds whose builders belong to the item, skill, stat, buff, seal and social tooltips.
+// empty list): 0 and any unknown kind, 2 and 22 (frame only, by design) and 10 (only SetTextTooltip
+// makes it).
 constexpr BUILDER kBuilders[] = {
     nullptr,                                   // 0
     nullptr,                                   // 1 item: Build passes the equipped flag
     nullptr,                                   // 2 frame only
-    nullptr,                                   // 3 skill
-    nullptr,                                   // 4 evolution slot requirements
-    nullptr,                                   // 5 stat detail
-    nullptr,                                   // 6 stat explanation
+    &cTooltip::BuildSkillTooltip,              // 3
+    &cTooltip::BuildEvolutionSlotTooltip,      // 4
+    &cTooltip::BuildStatTooltip,               // 5
+    &cTooltip::BuildStatInfoTooltip,           // 6
     &cTooltip::BuildAttributeTooltip,          // 7
     &cTooltip::BuildAttackTendencyTooltip,     // 8
     &cTooltip::BuildExpTooltip,                // 9
@@ -31,7 +31,7 @@ constexpr BUILDER kBuilders[] = {
     &cTooltip::BuildWorldInfoTooltip,          // 12
     &cTooltip::BuildTacticsLevelTooltip,       // 13
     &cTooltip::BuildPartyMemberTooltip,        // 14
-    nullptr,                                   // 15 buff
+    &cTooltip::BuildBuffTooltip,               // 15
     &cTooltip::BuildGuildPromotionTooltip,     // 16
     &cTooltip::BuildBattleTagTooltip,          // 17
     &cTooltip::BuildAggressionTooltip,         // 18
@@ -39,14 +39,14 @@ constexpr BUILDER kBuilders[] = {
     &cTooltip::BuildTargetNatureTooltip,       // 20
     &cTooltip::BuildMailTooltip,               // 21
     nullptr,                                   // 22 empty
-    nullptr,                                   // 23 seal master card
-    nullptr,                                   // 24 deck effects
-    nullptr,                                   // 25 one deck effect
+    &cTooltip::BuildSealCardTooltip,           // 23
+    &cTooltip::BuildDeckTooltip,               // 24
+    &cTooltip::BuildDeckEffectTooltip,         // 25
     &cTooltip::BuildPelkoCardTooltip,          // 26
     &cTooltip::BuildFriendshipTooltip,         // 27
     &cTooltip::BuildEvolutionTargetTooltip,    // 28
-    nullptr,                                   // 29 skill, second form
-    nullptr,                                   // 30 evolution slot of a creature
+    &cTooltip::BuildSkillTooltipById,          // 29
+    &cTooltip::BuildCreatureEvolutionSlotTooltip, // 30
 };
 static_assert(std::size(kBuilders) == cTooltip::KIND_COUNT);
 

@@ -1,14 +1,16 @@
-// An item tooltip drawn by the holder on the device and read back: the frame grows to the item's lines
-// and opens where the placement rules put it.
+// An item tooltip and a skill tooltip drawn by the holder on the device and read back: the frame grows to
+// the lines and opens where the placement rules put it.
 #include "ItemTooltipTables.h"
 #include "TooltipTestSupport.h"
 
 #include "client/shell/ShellGlobals.h"
 #include "client/table/CsItemMng_records.h"
+#include "client/table/CsSkillMng_records.h"
 #include "client/windows/hud/cTooltipMng.h"
 
 #include "support/ui/DeviceTestSupport.h"
 
+#include <cwchar>
 #include <string>
 
 namespace test {
@@ -55,6 +57,41 @@ TEST_F(ItemTooltipDeviceTest, TheFrameGrowsToTheItemsLines)
     EXPECT_TRUE(PixelNear(*spPixels, nRight, nBottom, kFrameColour, 2)) << "the frame's bottom-right corner";
     EXPECT_TRUE(PixelNear(*spPixels, nRight, 104, kFrameColour, 2)) << "its top-right corner";
     EXPECT_TRUE(PixelNear(*spPixels, nRight, nBottom + 8, 0x000000)) << "below the frame";
+}
+
+TEST_F(ItemTooltipDeviceTest, ASkillTooltipOpensTowardsTheCentre)
+{
+    sTOOLTIP_TABLES kData;
+    CsSkillMng::sINFO kSkill = MakeSkill(2002);
+    std::wcsncpy(kSkill.szName, L"Bite", 31);
+    std::wcsncpy(kSkill.szDesc, L"Bites hard.", 255);
+    kSkill.nCol37 = 3;
+    kSkill.nUseRequire1 = 30;
+    kSkill.nUseRequire2 = 40;
+    kSkill.nCol30 = 1;
+    kSkill.fCooldownMs = 5000.0f;
+    kData.kSkills = {kSkill};
+    TooltipTableSet kTables(kData);
+    cTooltipMng kHolder;
+    kHolder.Create();
+    cTooltip* pTooltip = kHolder.GetTooltip();
+    // A slot at (900, 600), 32 x 32: the frame ends at x 900 and its bottom at 632.
+    pTooltip->SetTooltip(900, 600, 32, 32, 250, cTooltip::KIND_SKILL_SECOND, 2002, 0);
+    g_dGameTime += 1.0;
+    NiPixelDataPtr spPixels = DrawFrame(NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f), [&] {
+        pTooltip->SetTooltip(900, 600, 32, 32, 250, cTooltip::KIND_SKILL_SECOND, 2002, 0);
+        kHolder.Update(0.016f);
+        kHolder.Render();
+    });
+    ASSERT_NE(spPixels, nullptr);
+    const CsPoint kSize = pTooltip->GetFrameSize();
+    EXPECT_GE(kSize.x, 250);
+    EXPECT_GT(kSize.y, 100) << "the title, level, two costs, cooldown and description";
+    EXPECT_EQ(pTooltip->GetDrawnPos().x, 900 - kSize.x);
+    EXPECT_EQ(pTooltip->GetDrawnPos().y, 632 - kSize.y);
+    EXPECT_TRUE(PixelNear(*spPixels, 900 - 4, 632 - 4, kFrameColour, 2)) << "the frame's bottom-right corner";
+    EXPECT_TRUE(PixelNear(*spPixels, 900 - kSize.x + 4, 632 - kSize.y + 4, kFrameColour, 2)) << "its top-left";
+    EXPECT_TRUE(PixelNear(*spPixels, 900 + 8, 632 - 4, 0x000000)) << "right of the frame";
 }
 
 } // namespace
