@@ -1,12 +1,11 @@
 #pragma once
 // What the character windows read out of records whose fields carry no name of their own: the tamer stat
-// block's status values, the item record's kind, a skill list entry's delete mark, a partner skill's
-// levels and cost, a stored partner's model, the player's quest progress and the creature table's deck
-// sheets. One place, so a reading is written once.
+// block's status values, the item record's kind, a skill list entry's delete mark, a stored partner's
+// model, the player's quest progress and the creature table's deck sheets (a skill record's meanings are
+// the tooltips', hud/HudRecords.h). One place, so a reading is written once.
 
 #include "client/table/CsItemMng_records.h"
 #include "client/table/CsPelkoMng.h"
-#include "client/table/CsSkillMng_records.h"
 #include "client/world/CPelkoUser.h"
 #include "client/world/CTamerUser.h"
 #include "client/world/cSkillList.h"
@@ -31,15 +30,6 @@ inline int32_t ItemKind(const CsItemMng::sINFO& kItem) { return kItem.nClass; }
 // A tamer skill the player may delete carries the server's non-zero value (the skills given with an
 // item); the basic actions and the learned skills carry none.
 inline bool IsDeletableSkill(const cSkillList::sSKILL& kSkill) { return kSkill.nExtra != 0; }
-
-// --- a partner skill's record ---
-// The partner level from which the skill can be used (column 41, the use check's level).
-inline int32_t SkillLearnLevel(const CsSkillMng::sINFO& kSkill) { return kSkill.nUseRequire1; }
-// The skill points one more level costs (column 42, the use check's points).
-inline int32_t SkillPointCost(const CsSkillMng::sINFO& kSkill) { return kSkill.nUseRequire2; }
-// The highest level and the memory-skill mark: the two 16-bit columns after the cost (43 and 44).
-inline int32_t SkillMaxLevel(const CsSkillMng::sINFO& kSkill) { return kSkill.nCol43; }
-inline bool IsMemorySkill(const CsSkillMng::sINFO& kSkill) { return kSkill.nCol44 != 0; }
 
 // A stored partner's model (its creature), 0 for an empty record.
 inline uint32_t PartnerModel(const sCHAR_INFO& kRecord) { return kRecord.kType.GetTypeID(); }

@@ -17,6 +17,7 @@
 #include "client/ui/cText.h"
 #include "client/windows/character/CharacterRecords.h"
 #include "client/windows/hud/HudFrameSupport.h"
+#include "client/windows/hud/HudRecords.h"
 #include "client/windows/hud/cTooltip.h"
 #include "client/windows/hud/cTooltipMng.h"
 #include "client/world/CDataMng.h"
@@ -101,13 +102,13 @@ bool cPelkoStatus::IsUnlocked(int nIndex) const
 {
     const CsSkillMng::sINFO* pSkill = m_pSkills != nullptr ? m_pSkills->GetSkillData(nIndex) : nullptr;
     return pSkill != nullptr && m_pPartner != nullptr &&
-           m_pPartner->GetBaseStat()->m_nLevel >= CharacterRecords::SkillLearnLevel(*pSkill);
+           m_pPartner->GetBaseStat()->m_nLevel >= HudRecords::LearnLevel(*pSkill);
 }
 
 bool cPelkoStatus::IsMemorySkill(int nIndex) const
 {
     const CsSkillMng::sINFO* pSkill = m_pSkills != nullptr ? m_pSkills->GetSkillData(nIndex) : nullptr;
-    return pSkill != nullptr && CharacterRecords::IsMemorySkill(*pSkill);
+    return pSkill != nullptr && HudRecords::NeedsMemoryChips(*pSkill);
 }
 
 bool cPelkoStatus::PlusShown(int nIndex) const
@@ -116,9 +117,9 @@ bool cPelkoStatus::PlusShown(int nIndex) const
     const sEVOLUTION_SLOT* pSlot = m_pPartner != nullptr ? m_pPartner->GetCurEvolSlot() : nullptr;
     if (pSkill == nullptr || pSlot == nullptr)
         return false;
-    return ShowsPlusButton(pSlot->GetSkillPoints(), CharacterRecords::SkillPointCost(*pSkill),
+    return ShowsPlusButton(pSlot->GetSkillPoints(), HudRecords::SkillPoints(*pSkill),
                            m_pPartner->GetSkillLevel(m_pPartner->GetCurEvolSlotNumber(), nIndex),
-                           CharacterRecords::SkillMaxLevel(*pSkill), CharacterRecords::IsMemorySkill(*pSkill),
+                           HudRecords::MaxLevel(*pSkill), HudRecords::NeedsMemoryChips(*pSkill),
                            IsUnlocked(nIndex));
 }
 
@@ -214,7 +215,7 @@ bool cPelkoStatus::MouseSkillTab(int nCursor)
         if (pTooltip != nullptr && pSkill != nullptr) {
             wchar_t szText[128];
             std::swprintf(szText, std::size(szText), TranslateKorToEng(L"레벨업 하기 위해서 %d 포인트가 필요합니다."),
-                          CharacterRecords::SkillPointCost(*pSkill));
+                          HudRecords::SkillPoints(*pSkill));
             const sSLOT_RECT& kSlot = m_akSkill[static_cast<size_t>(i)];
             const CsPoint kAt = ScreenOf({kSlot.left + kPlusOffset.x, kSlot.top + kPlusOffset.y, 0, 0});
             pTooltip->SetTextTooltip(kAt.x, kAt.y, kPlusSize, kPlusSize, szText, 9);
@@ -296,7 +297,7 @@ void cPelkoStatus::RaiseSkill(int nIndex)
         return;
     const int32_t nLevel = m_pPartner->GetSkillLevel(nSlotNumber, nIndex);
     m_pPartner->SetSkillLevel(nSlotNumber, nIndex, static_cast<uint8_t>(nLevel + 1));
-    pSlot->SetSkillPoints(static_cast<uint8_t>(pSlot->GetSkillPoints() - CharacterRecords::SkillPointCost(*pSkill)));
+    pSlot->SetSkillPoints(static_cast<uint8_t>(pSlot->GetSkillPoints() - HudRecords::SkillPoints(*pSkill)));
     net::g_pGame->SendStatUp_1104(static_cast<uint16_t>(m_pPartner->GetID()), static_cast<uint8_t>(nSlotNumber),
                                   static_cast<uint8_t>(nIndex));
     const CsPelkoMng::sINFO* pCreature = m_pPartner->GetTableInfo();
@@ -311,7 +312,7 @@ void cPelkoStatus::DeleteSkill(int nIndex)
     cData_ServerSync* pSync = g_pDataMng != nullptr ? &g_pDataMng->GetServerSync() : nullptr;
     if (pSkill == nullptr || pSync == nullptr || pSync->IsPending(kRequestSkillDelete))
         return;
-    if (CharacterRecords::IsMemorySkill(*pSkill) && m_pPartner != nullptr && m_pPartner->GetBattleState() != 0)
+    if (HudRecords::NeedsMemoryChips(*pSkill) && m_pPartner != nullptr && m_pPartner->GetBattleState() != 0)
         return;
     pSync->AddWait(kRequestSkillDelete, 0);
     std::wstring strSkill = FieldText(pSkill->szName);

@@ -80,7 +80,9 @@ inline int32_t NameParameter(const CsSkillMng::sAPPLY& kApply) { return kApply.n
 // The skill tooltips' fields, read in the order and at the widths the record keeps them: after the kind
 // (column 30) and the icon (column 31), the points needed to learn (35), the highest level (37), the
 // natural element code 16-26 (39), the HP or SP cost (41) and the DS cost (42); after the cooldown, the
-// level that learns it (70) and the memory chips it needs (61: needed, 71: how many).
+// level that learns it (70) and the memory chips it needs (61: needed, 71: how many). The partner status
+// window reads the same fields: the points one more level costs, the highest level, the partner level that
+// learns it and the memory skill (one learned with chips).
 inline int32_t SkillPoints(const CsSkillMng::sINFO& kSkill) { return kSkill.nCol35; }
 inline int32_t MaxLevel(const CsSkillMng::sINFO& kSkill) { return kSkill.nCol37; }
 inline int32_t NatureCode(const CsSkillMng::sINFO& kSkill) { return kSkill.nCol39; }

@@ -8,6 +8,7 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
 #include "client/windows/hud/HudFrameSupport.h"
+#include "client/windows/hud/HudRecords.h"
 #include "client/windows/hud/PartnerBattle.h"
 #include "client/world/QuickSlot.h"
 #include "client/world/cCharacterSeam.h"
@@ -52,7 +53,7 @@ cQuickSlot::sSLOT_LOOK cQuickSlot::LookOf(int nSlot) const
     kLook.nType = nType;
     kLook.nId = nId;
     const hud_frames::sGAUGES kGauges = hud_frames::GaugesOf(pUser);
-    kLook.bUnusable = kGauges.nDS < static_cast<int32_t>(pSkill->pSkill->nUseRequire2);
+    kLook.bUnusable = kGauges.nDS < HudRecords::DsCost(*pSkill->pSkill);
     if (pSkill->bHighlight != 0) {
         const double dMs = (g_dGameTime - pSkill->dHighlightStart) * 1000.0;
         if (dMs >= kHighlightMs) {

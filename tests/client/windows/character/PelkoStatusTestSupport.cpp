@@ -56,10 +56,10 @@ CsSkillMng::sINFO Skill(int32_t nCode, const wchar_t* szName, uint16_t nLearn, u
     std::wcsncpy(kSkill.szName, szName, 31);
     kSkill.nCol30 = 1;
     kSkill.nCol31 = 1001;
-    kSkill.nUseRequire1 = nLearn;
-    kSkill.nUseRequire2 = nCost;
-    kSkill.nCol43 = nMax;
-    kSkill.nCol44 = bMemory ? 1 : 0;
+    kSkill.nRequiredValue = nLearn;
+    kSkill.nCol35 = nCost;
+    kSkill.nCol37 = nMax;
+    kSkill.nItemRequire = bMemory ? 1 : 0;
     return kSkill;
 }
 
