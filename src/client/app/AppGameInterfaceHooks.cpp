@@ -11,6 +11,7 @@
 #include "client/windows/hud/cNoticeLines.h"
 #include "client/windows/hud/cPopUpWindow.h"
 #include "client/windows/hud/cTacticsWindow.h"
+#include "client/windows/quest/QuestWindows.h"
 #include "client/windows/system/InterfaceDialogs.h"
 #include "client/windows/system/SystemWindows.h"
 #include "client/world/CDataMng.h"
@@ -101,6 +102,7 @@ void InstallGameInterfaceHooks()
     s_pReplaced = UI::SetGameInterfaceHooks(&s_kHooks);
     RegisterHudWindows();
     RegisterCharacterWindows();
+    RegisterQuestWindows();
 }
 
 void RemoveGameInterfaceHooks()
