@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 namespace test {
@@ -39,7 +40,10 @@ using QuestPanelsTest = QuestWindowsTest;
 
 TEST_F(QuestPanelsTest, ConditionCodesColourTheCountsByProgress)
 {
-    LoadQuests({ { 31, 0, 1, L"G", L"T", L"S", L"%cc1/%mc1", L"B", 0, 0, 0, 0, {}, { { 0, 9, 10, 0, 0, 0 } } } });
+    sQUEST_ROW kRow = QuestRow(31, 0);
+    kRow.szHelper = L"%cc1/%mc1";
+    kRow.kConditions = { { 0, 9, 10, 0, 0, 0 } };
+    LoadQuests({ kRow });
     cQuestProcess* pProcess = PutInSlot(0, 31);
     ASSERT_NE(pProcess, nullptr);
     pProcess->listCondition[0].nProgress = 3;
@@ -50,8 +54,10 @@ TEST_F(QuestPanelsTest, ConditionCodesColourTheCountsByProgress)
 
 TEST_F(QuestPanelsTest, TwoConditionsAndThreeHelperLinesKeepTheFirstLineAsParsed)
 {
-    LoadQuests({ { 31, 0, 1, L"G", L"T", L"S", L"one\ntwo\nthree", L"B", 0, 0, 0, 0, {},
-                   { { 3, 0, 1, 0, 0, 0 }, { 3, 0, 1, 0, 0, 0 } } } });
+    sQUEST_ROW kRow = QuestRow(31, 0);
+    kRow.szHelper = L"one\ntwo\nthree";
+    kRow.kConditions = { { 3, 0, 1, 0, 0, 0 }, { 3, 0, 1, 0, 0, 0 } };
+    LoadQuests({ kRow });
     ASSERT_NE(PutInSlot(0, 31), nullptr);
     OpenList(31);
     ASSERT_NE(Description(), nullptr);
@@ -68,7 +74,10 @@ TEST_F(QuestPanelsTest, TwoConditionsAndThreeHelperLinesKeepTheFirstLineAsParsed
 
 TEST_F(QuestPanelsTest, ADeviceQuestShowsVokarAndNoPlace)
 {
-    LoadQuests({ { 31, 5, 1, L"G", L"T", L"S", L"", L"B", 1, 0, 2, 0 } });
+    sQUEST_ROW kRow = QuestRow(31, 5);
+    kRow.nGiverKind = 1;
+    kRow.nTurnIn = 2;
+    LoadQuests({ kRow });
     ASSERT_NE(PutInSlot(0, 31), nullptr);
     OpenList(31);
     ASSERT_NE(Description(), nullptr);
@@ -76,14 +85,16 @@ TEST_F(QuestPanelsTest, ADeviceQuestShowsVokarAndNoPlace)
     EXPECT_TRUE(HasText(kText, L"보상:"));
     EXPECT_TRUE(HasText(kText, L"보카르"));
     EXPECT_FALSE(HasText(kText, L"위치:"));
-    for (const cString* pLine : kText.GetList())
-        if (pLine->FindText(L"타입:"))
+    for (const cString* pLine : kText.GetList()) {
+        if (pLine->FindText(L"타입:")) {
             EXPECT_EQ(pLine->GetElementCount(), 1) << "kind 5 shows only the label";
+        }
+    }
 }
 
 TEST_F(QuestPanelsTest, SevenItemRewardsFillSixSlots)
 {
-    sQUEST_ROW kRow{ 31, 0 };
+    sQUEST_ROW kRow = QuestRow(31, 0);
     for (int i = 0; i < 7; ++i)
         kRow.kRewards.push_back({ 0, 2, 100 + i, 1 });
     kRow.kRewards.push_back({ 0, 3, 4, 0 });
@@ -104,7 +115,7 @@ TEST_F(QuestPanelsTest, SevenItemRewardsFillSixSlots)
 
 TEST_F(QuestPanelsTest, GivingUpATutorialQuestFiresTheEventOnly)
 {
-    LoadQuests({ { 31, 7 }, { 32, 0 } });
+    LoadQuests({ QuestRow(31, 7), QuestRow(32, 0) });
     PutInSlot(0, 31);
     PutInSlot(1, 32);
     std::vector<int32_t> kFired;
@@ -151,8 +162,8 @@ TEST_F(QuestPanelsTest, TheHelperShowsKindBlocksInItsOrderWithReadyQuestsFirst)
     const int32_t kKinds[] = { 1, 0, 4, 2, 3, 7, 6, 5, 8 };
     std::vector<sQUEST_ROW> kRows;
     for (uint32_t i = 0; i < 9; ++i)
-        kRows.push_back({ 60 + i, kKinds[8 - i] });
-    kRows.push_back({ 80, 1, 1, L"G", L"Second main" });
+        kRows.push_back(QuestRow(60 + i, kKinds[8 - i]));
+    kRows.push_back(QuestRow(80, 1, L"G", L"Second main"));
     LoadQuests(kRows);
     for (int i = 0; i < 9; ++i)
         PutInSlot(i, 60 + static_cast<uint32_t>(i));
@@ -175,7 +186,7 @@ TEST_F(QuestPanelsTest, TheHelperShowsKindBlocksInItsOrderWithReadyQuestsFirst)
 
 TEST_F(QuestPanelsTest, TheHelperHeightFollowsItsLinesUpTo340)
 {
-    LoadQuests({ { 31, 0 } });
+    LoadQuests({ QuestRow(31, 0) });
     PutInSlot(0, 31);
     EXPECT_LT(Helper()->GetPanelHeight(), 330);
     EXPECT_TRUE(Helper()->IsShowWindow());
@@ -190,7 +201,7 @@ TEST_F(QuestPanelsTest, TheHelperHeightFollowsItsLinesUpTo340)
 TEST_F(QuestPanelsTest, ASlotQuestWithoutProgressIsLoggedAndRepaired)
 {
     CriticalLogCapture kLog;
-    LoadQuests({ { 31, 0 } });
+    LoadQuests({ QuestRow(31, 0) });
     PutInSlot(0, 31);
     m_pData->GetQuest().ClearProcessing();
     ASSERT_EQ(Progress(31), nullptr);

@@ -53,6 +53,18 @@ struct sQUEST_ROW
     std::vector<CsQuestMng::sREWARD> kRewards;               // {0, kind, value, count}
 };
 
+// A quest row with the usual texts.
+inline sQUEST_ROW QuestRow(uint32_t nID, int32_t nKind, const std::wstring& szGroup = L"Group",
+                           const std::wstring& szTitle = L"Quest")
+{
+    sQUEST_ROW kRow;
+    kRow.nID = nID;
+    kRow.nKind = nKind;
+    kRow.szGroup = szGroup;
+    kRow.szTitle = szTitle;
+    return kRow;
+}
+
 class QuestWindowsTest : public FontTest {
 protected:
     void SetUp() override;

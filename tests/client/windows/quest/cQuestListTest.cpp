@@ -60,7 +60,7 @@ protected:
 
 TEST_F(QuestListTest, AQuestGroupShowsTheHigherSlotFirstAfterARebuild)
 {
-    LoadQuests({ { 31, 0 }, { 32, 0 } });
+    LoadQuests({ QuestRow(31, 0), QuestRow(32, 0) });
     PutInSlot(3, 31);
     PutInSlot(7, 32);
     cQuestList* pList = OpenList();
@@ -74,7 +74,7 @@ TEST_F(QuestListTest, AQuestGroupShowsTheHigherSlotFirstAfterARebuild)
 
 TEST_F(QuestListTest, WithoutQuestsTheCountIsZeroAndNothingIsSelected)
 {
-    LoadQuests({ { 31, 0 } });
+    LoadQuests({ QuestRow(31, 0) });
     cQuestList* pList = OpenList(0);
     ASSERT_NE(pList, nullptr);
     EXPECT_EQ(std::wstring(pList->GetCountText()->GetInfo().GetText()), L"0");
@@ -86,7 +86,7 @@ TEST_F(QuestListTest, OpeningAtAQuestOfACollapsedGroupExpandsItAndScrollsToIt)
 {
     std::vector<sQUEST_ROW> kRows;
     for (uint32_t i = 0; i < 12; ++i)
-        kRows.push_back({ 40 + i, 0, 1, i < 11 ? L"G" + std::to_wstring(i) : std::wstring(L"Last") });
+        kRows.push_back(QuestRow(40 + i, 0, i < 11 ? L"G" + std::to_wstring(i) : std::wstring(L"Last")));
     LoadQuests(kRows);
     for (int i = 0; i < 12; ++i)
         m_pData->GetQuest().GetInfo().GetActiveSlots()[i].nQuestID = static_cast<uint16_t>(40 + i);
@@ -108,7 +108,7 @@ TEST_F(QuestListTest, OpeningAtAQuestOfACollapsedGroupExpandsItAndScrollsToIt)
 
 TEST_F(QuestListTest, AHeaderRowTogglesWhereverTheRowIsHit)
 {
-    LoadQuests({ { 31, 0 } });
+    LoadQuests({ QuestRow(31, 0) });
     PutInSlot(0, 31);
     cQuestList* pList = OpenList();
     ASSERT_NE(pList, nullptr);
@@ -125,7 +125,7 @@ TEST_F(QuestListTest, AHeaderRowTogglesWhereverTheRowIsHit)
 
 TEST_F(QuestListTest, EscWithTheDescriptionOpenClosesBothAndReopeningShowsTheSameQuest)
 {
-    LoadQuests({ { 31, 0 }, { 32, 0 } });
+    LoadQuests({ QuestRow(31, 0), QuestRow(32, 0) });
     PutInSlot(0, 31);
     PutInSlot(1, 32);
     cQuestList* pList = OpenList(31);
@@ -143,7 +143,7 @@ TEST_F(QuestListTest, EscWithTheDescriptionOpenClosesBothAndReopeningShowsTheSam
 
 TEST_F(QuestListTest, DraggingTheListMovesTheDescriptionByTheSameDelta)
 {
-    LoadQuests({ { 31, 0 } });
+    LoadQuests({ QuestRow(31, 0) });
     PutInSlot(0, 31);
     cQuestList* pList = OpenList(31);
     ASSERT_NE(pList, nullptr);
@@ -166,7 +166,7 @@ TEST_F(QuestListTest, GroupsWhoseLongNamesShareAPrefixKeepTheirOwnStates)
     // 60 Hangul characters: 120 bytes in code page 949, differing only in the last one.
     const std::wstring kA = std::wstring(59, L'가') + L'나';
     const std::wstring kB = std::wstring(59, L'가') + L'다';
-    LoadQuests({ { 31, 0, 1, kA }, { 32, 0, 1, kB } });
+    LoadQuests({ QuestRow(31, 0, kA), QuestRow(32, 0, kB) });
     PutInSlot(0, 31);
     PutInSlot(1, 32);
     cQuestList* pList = OpenList(31);
@@ -177,7 +177,7 @@ TEST_F(QuestListTest, GroupsWhoseLongNamesShareAPrefixKeepTheirOwnStates)
 
 TEST_F(QuestListTest, AnEntrysCheckBoxChangesOnlyTheHelperFlag)
 {
-    LoadQuests({ { 31, 0 } });
+    LoadQuests({ QuestRow(31, 0) });
     PutInSlot(0, 31);
     cQuestList* pList = OpenList();
     ASSERT_NE(pList, nullptr);
