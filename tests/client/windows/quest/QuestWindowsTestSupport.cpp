@@ -63,6 +63,7 @@ void QuestWindowsTest::SetUp()
     m_pCursor = std::make_unique<CCursor>();
     m_pResist = std::make_unique<cResist>();
     m_pEvents = std::make_unique<GameEventMng>();
+    CreateQuestProcessPool();
     m_pData = std::make_unique<CDataMng>();
     m_pSavedData = std::exchange(g_pDataMng, m_pData.get());
     m_pSavedQuests = std::exchange(g_pQuestMng, &m_kQuests);
@@ -84,6 +85,7 @@ void QuestWindowsTest::TearDown()
     g_pQuestMng = m_pSavedQuests;
     g_pDataMng = m_pSavedData;
     m_pData.reset();
+    DestroyQuestProcessPool();
     m_kQuests.Delete();
     m_pEvents.reset();
     m_pResist.reset();
