@@ -2,6 +2,7 @@
 #include "QuestWindowsTestSupport.h"
 
 #include "client/shell/event/GameEventMng.h"
+#include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/quest/QuestLines.h"
 #include "client/windows/quest/cQuestDiscript.h"
@@ -78,15 +79,15 @@ TEST_F(QuestPanelsTest, ADeviceQuestShowsVokarAndNoPlace)
     kRow.nGiverKind = 1;
     kRow.nTurnIn = 2;
     LoadQuests({ kRow });
-    ASSERT_NE(PutInSlot(0, 31), nullptr);
+    PutInSlot(0, 31);  // kind 5 gets no progress record: the description shows it all the same
     OpenList(31);
     ASSERT_NE(Description(), nullptr);
     const cStringList& kText = Description()->GetTextList();
-    EXPECT_TRUE(HasText(kText, L"보상:"));
-    EXPECT_TRUE(HasText(kText, L"보카르"));
-    EXPECT_FALSE(HasText(kText, L"위치:"));
+    EXPECT_TRUE(HasText(kText, L"Reward:")) << "the dictionary's English";
+    EXPECT_TRUE(HasText(kText, L"Vokar"));
+    EXPECT_FALSE(HasText(kText, L"Location:"));
     for (const cString* pLine : kText.GetList()) {
-        if (pLine->FindText(L"타입:")) {
+        if (pLine->FindText(L"Type:")) {
             EXPECT_EQ(pLine->GetElementCount(), 1) << "kind 5 shows only the label";
         }
     }
@@ -129,8 +130,9 @@ TEST_F(QuestPanelsTest, GivingUpATutorialQuestFiresTheEventOnly)
     ASSERT_NE(pList, nullptr);
     cQuestDiscript* pDescription = Description();
     ASSERT_NE(pDescription, nullptr);
-    const CsPoint kRoot = pDescription->GetRootClient();
-    const CsPoint kGiveUp{ kRoot.x + 260, kRoot.y + 460 };
+    ASSERT_NE(pDescription->GetGiveUpButton(), nullptr);
+    const CsRect kButton = pDescription->GetGiveUpButton()->GetRect();
+    const CsPoint kGiveUp{ (kButton.left + kButton.right) / 2, (kButton.top + kButton.bottom) / 2 };
     SetCursor(kGiveUp, CCursor::PRIMARY_DOWN);
     pDescription->Update_ForMouse();
     SetCursor(kGiveUp, CCursor::PRIMARY_UP);
@@ -163,7 +165,7 @@ TEST_F(QuestPanelsTest, TheHelperShowsKindBlocksInItsOrderWithReadyQuestsFirst)
     std::vector<sQUEST_ROW> kRows;
     for (uint32_t i = 0; i < 9; ++i)
         kRows.push_back(QuestRow(60 + i, kKinds[8 - i]));
-    kRows.push_back(QuestRow(80, 1, L"G", L"Second main"));
+    kRows.push_back(QuestRow(80, 1, L"G", L"Ready"));
     LoadQuests(kRows);
     for (int i = 0; i < 9; ++i)
         PutInSlot(i, 60 + static_cast<uint32_t>(i));
@@ -177,17 +179,18 @@ TEST_F(QuestPanelsTest, TheHelperShowsKindBlocksInItsOrderWithReadyQuestsFirst)
         if (pLine->GetElementCount() > 0 && pLine->GetElement(0)->GetType() == cString::SPRITE)
             kHeaders.push_back(FirstText(*pLine));
     }
-    EXPECT_EQ(kHeaders, (std::vector<std::wstring>{ L"메인 퀘스트", L"서브 퀘스트", L"이벤트 퀘스트", L"일일 퀘스트",
-                                                    L"반복 퀘스트", L"튜토리얼 퀘스트", L"합체 진화 퀘스트" }));
+    EXPECT_EQ(kHeaders, (std::vector<std::wstring>{ L"Main Quest", L"Sub Quest", L"Event Quest", L"Daily Quest",
+                                                    L"Repeatable Quest", L"Tutorial Quest", L"Fusion Evolution Quest" }));
     // The main block: header, the ready quest of slot 12, then the quest of slot 8 (kind 1).
     ASSERT_GE(kLines.GetSize(), 3);
-    EXPECT_TRUE(kLines.GetString(1)->FindText(L"Second main")) << "the ready quest comes first";
+    EXPECT_TRUE(kLines.GetString(1)->FindText(L"Ready")) << "the ready quest comes first";
 }
 
 TEST_F(QuestPanelsTest, TheHelperHeightFollowsItsLinesUpTo340)
 {
     LoadQuests({ QuestRow(31, 0) });
     PutInSlot(0, 31);
+    Helper()->ResetHelperList();
     EXPECT_LT(Helper()->GetPanelHeight(), 330);
     EXPECT_TRUE(Helper()->IsShowWindow());
     Helper()->SetPanelShown(false);

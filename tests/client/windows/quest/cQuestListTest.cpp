@@ -184,6 +184,7 @@ TEST_F(QuestListTest, AnEntrysCheckBoxChangesOnlyTheHelperFlag)
     ASSERT_NE(pList, nullptr);
     pList->RefreshList(false);
     ASSERT_EQ(pList->GetList(cQuestList::SECTION_SUB).GetString(0)->m_anTag[0], cQuestList::LINE_EXPANDED);
+    Helper()->ResetHelperList();
     ASSERT_GE(Helper()->GetList().GetSize(), 2) << "the header and the title";
     // The check box stands after "Lv" and the level (20 px): press, then release over it.
     const CsPoint kRow = pList->GetRowPoint(cQuestList::SECTION_SUB, 1);
