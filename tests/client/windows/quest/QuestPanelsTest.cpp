@@ -165,6 +165,7 @@ TEST_F(QuestPanelsTest, TheHelperShowsKindBlocksInItsOrderWithReadyQuestsFirst)
     std::vector<sQUEST_ROW> kRows;
     for (uint32_t i = 0; i < 9; ++i)
         kRows.push_back(QuestRow(60 + i, kKinds[8 - i]));
+    kRows[8].kConditions = { { 3, 0, 1, 0, 0, 0 } };  // the main quest of slot 8 is not ready
     kRows.push_back(QuestRow(80, 1, L"G", L"Ready"));
     LoadQuests(kRows);
     for (int i = 0; i < 9; ++i)
