@@ -133,18 +133,12 @@ TEST_F(QuestPanelsTest, GivingUpATutorialQuestFiresTheEventOnly)
     ASSERT_NE(pDescription->GetGiveUpButton(), nullptr);
     const CsRect kButton = pDescription->GetGiveUpButton()->GetRect();
     const CsPoint kGiveUp{ (kButton.left + kButton.right) / 2, (kButton.top + kButton.bottom) / 2 };
-    SetCursor(kGiveUp, CCursor::PRIMARY_DOWN);
-    pDescription->Update_ForMouse();
-    SetCursor(kGiveUp, CCursor::PRIMARY_UP);
-    pDescription->Update_ForMouse();
+    Click(*pDescription, kGiveUp);
     EXPECT_EQ(kFired, std::vector<int32_t>{ 31 });
     EXPECT_TRUE(Printed().empty()) << "no confirmation box";
 
     pList->SelectQuest(32);
-    SetCursor(kGiveUp, CCursor::PRIMARY_DOWN);
-    pDescription->Update_ForMouse();
-    SetCursor(kGiveUp, CCursor::PRIMARY_UP);
-    pDescription->Update_ForMouse();
+    Click(*pDescription, kGiveUp);
     EXPECT_EQ(Printed(), std::vector<int>{ cQuestDiscript::kGiveUpCode });
     EXPECT_EQ(kFired.size(), 1u);
     g_pGameEventMng->RemoveOwnerEvents(&kRecorder);

@@ -22,33 +22,15 @@ namespace test {
 
 namespace {
 
-constexpr size_t kTextWidths[8] = { 80, 80, 2048, 128, 512, 320, 700, 320 };
-
 std::string QuestFile(const std::vector<sQUEST_ROW>& kRows)
 {
-    TableFileWriter kFile;
-    kFile.Count(static_cast<int32_t>(kRows.size()));
+    std::vector<sQUEST_FILE_ROW> kFileRows;
     for (const sQUEST_ROW& kRow : kRows) {
-        CsQuestMng::sFILE_HEAD kHead{};
-        kHead.nQuestID = kRow.nID;
-        kHead.nValue3 = static_cast<int16_t>(kRow.nLevel);
-        kHead.nKeep = 1;
-        kHead.nKind = kRow.nKind;
-        kHead.nValue11 = kRow.nGiverKind;
-        kHead.nFirstNpc = kRow.nGiverNpc;
-        kHead.nTargetNpcChoice = kRow.nTurnIn;
-        kHead.nSecondNpc = kRow.nSecondNpc;
-        kFile.Record(kHead);
-        const std::wstring aTexts[8] = { kRow.szGroup, kRow.szTitle, kRow.szBody, kRow.szSimple,
-                                         kRow.szHelper, L"", L"", L"" };
-        for (size_t i = 0; i < 8; ++i)
-            kFile.Bytes().FixedWide(aTexts[i], kTextWidths[i]);
-        const std::vector<CsQuestMng::sPRECONDITION> kNoPreconditions;
-        kFile.PlainSection(kRow.kSupply).PlainSection(kNoPreconditions).PlainSection(kRow.kConditions);
-        kFile.PlainSection(kRow.kRewards);
-        kFile.Count(0);
+        sQUEST_FILE_ROW kFileRow = kRow;
+        kFileRow.aTexts = { kRow.szGroup, kRow.szTitle, kRow.szBody, kRow.szSimple, kRow.szHelper, L"", L"", L"" };
+        kFileRows.push_back(std::move(kFileRow));
     }
-    return kFile.Str();
+    return QuestTableFile(kFileRows);
 }
 
 } // namespace
@@ -146,6 +128,15 @@ void QuestWindowsTest::SetCursor(CsPoint kPoint, int nState)
 {
     m_pCursor->SetPos(kPoint);
     m_pCursor->SetButtonState(nState);
+}
+
+void QuestWindowsTest::Click(cBaseWindow& kWindow, CsPoint kPoint)
+{
+    for (int nState : { static_cast<int>(CCursor::NONE), static_cast<int>(CCursor::PRIMARY_DOWN),
+                        static_cast<int>(CCursor::PRIMARY_UP) }) {
+        SetCursor(kPoint, nState);
+        kWindow.Update_ForMouse();
+    }
 }
 
 } // namespace test

@@ -16,6 +16,7 @@
 #include "client/world/CDataMng.h"
 
 #include "support/TempDir.h"
+#include "support/client/QuestTableFile.h"
 #include "support/client/FakeMessageHooks.h"
 #include "support/client/FakeWindowsHooks.h"
 #include "support/client/FakeWorld.h"
@@ -26,6 +27,7 @@
 #include <string>
 #include <vector>
 
+class cBaseWindow;
 class cQuestDiscript;
 class cQuestHelper;
 class cQuestList;
@@ -33,24 +35,14 @@ struct cQuestProcess;
 
 namespace test {
 
-// One quest of the table.
-struct sQUEST_ROW
+// One quest of the table, its texts by name.
+struct sQUEST_ROW : sQUEST_FILE_ROW
 {
-    uint32_t nID = 0;
-    int32_t nKind = 0;
-    int32_t nLevel = 1;
     std::wstring szGroup = L"Group";
     std::wstring szTitle = L"Quest";
     std::wstring szSimple = L"Simple";
     std::wstring szHelper;
     std::wstring szBody = L"Body";
-    int32_t nGiverKind = 0;  // 0 an NPC, 1 the device
-    int32_t nGiverNpc = 0;
-    int32_t nTurnIn = 0;     // 0 at the giver, 1 at the second NPC, 2 at the device
-    int32_t nSecondNpc = 0;
-    std::vector<CsQuestMng::sGIVE_ITEM> kSupply;
-    std::vector<CsQuestMng::sCONDITION_RECORD> kConditions;  // {kind, target, needed, extra, 0, 0}
-    std::vector<CsQuestMng::sREWARD> kRewards;               // {0, kind, value, count}
 };
 
 // A quest row with the usual texts.
@@ -84,6 +76,9 @@ protected:
     cQuestHelper* Helper() const;
     // The cursor at the screen point in the button state.
     void SetCursor(CsPoint kPoint, int nState);
+    // A click at the screen point through the window's mouse pass: a frame hovering (a button takes a
+    // press only after it saw the cursor over it), the press, the release.
+    void Click(cBaseWindow& kWindow, CsPoint kPoint);
     std::vector<int>& Printed() { return m_kMessages.kPrinted; }
 
     FakeMessageHooks m_kMessages;
