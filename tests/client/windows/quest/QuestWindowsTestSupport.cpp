@@ -13,6 +13,7 @@
 #include "client/world/cQuestProcess.h"
 
 #include "support/TableFileWriter.h"
+#include "support/windows/CursorClick.h"
 
 #include <gtest/gtest.h>
 
@@ -132,11 +133,7 @@ void QuestWindowsTest::SetCursor(CsPoint kPoint, int nState)
 
 void QuestWindowsTest::Click(cBaseWindow& kWindow, CsPoint kPoint)
 {
-    for (int nState : { static_cast<int>(CCursor::NONE), static_cast<int>(CCursor::PRIMARY_DOWN),
-                        static_cast<int>(CCursor::PRIMARY_UP) }) {
-        SetCursor(kPoint, nState);
-        kWindow.Update_ForMouse();
-    }
+    ClickFrames(*m_pCursor, kPoint, [&kWindow] { return kWindow.Update_ForMouse(); });
 }
 
 } // namespace test

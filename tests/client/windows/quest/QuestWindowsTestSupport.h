@@ -76,8 +76,8 @@ protected:
     cQuestHelper* Helper() const;
     // The cursor at the screen point in the button state.
     void SetCursor(CsPoint kPoint, int nState);
-    // A click at the screen point through the window's mouse pass: a frame hovering (a button takes a
-    // press only after it saw the cursor over it), the press, the release.
+    // A click at the screen point through the window's mouse pass: a frame resting there (a button takes
+    // a press only after it saw the cursor over it), the press, the release.
     void Click(cBaseWindow& kWindow, CsPoint kPoint);
     std::vector<int>& Printed() { return m_kMessages.kPrinted; }
 
