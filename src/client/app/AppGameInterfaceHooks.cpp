@@ -12,6 +12,7 @@
 #include "client/windows/hud/cNoticeLines.h"
 #include "client/windows/hud/cPopUpWindow.h"
 #include "client/windows/hud/cTacticsWindow.h"
+#include "client/windows/quest/QuestWindows.h"
 #include "client/windows/system/InterfaceDialogs.h"
 #include "client/windows/system/SystemWindows.h"
 #include "client/world/CDataMng.h"
@@ -103,6 +104,7 @@ void InstallGameInterfaceHooks()
     RegisterHudWindows();
     RegisterCharacterWindows();
     RegisterEventWindows();
+    RegisterQuestWindows();
 }
 
 void RemoveGameInterfaceHooks()

@@ -14,6 +14,7 @@
 #include "client/windows/hud/cTacticsWindow.h"
 #include "client/windows/hud/cTamerWindow.h"
 #include "client/windows/hud/cTargetWindow.h"
+#include "client/windows/quest/QuestWindows.h"
 #include "client/world/WorldHooks.h"
 #include "client/world/cTalkScene.h"
 
@@ -175,6 +176,10 @@ public:
     }
     // A partner change was answered: the tamer status window drops its deletion dialog.
     void RefreshTamerStatus() override { CloseTamerDeleteDialog(); }
+    // --- the quest windows ---
+    void RefreshQuestWindows(bool bKeepDescription) override { QuestWindows::Refresh(bKeepDescription); }
+    void NotifyQuestSlot(int32_t nSlot) override { QuestWindows::OnQuestSlotTaken(nSlot); }
+    uint32_t GetSelectedQuestID() override { return QuestWindows::GetShownQuestID(); }
     void ClosePartnerStatus() override
     {
         if (g_pGameIF != nullptr && g_pGameIF->IsShowWindow(kPartnerStatusWindow))

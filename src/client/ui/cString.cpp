@@ -337,6 +337,14 @@ cString::sBUTTON* cString::AddButton(cButton* pButton, int nData, int nOffsetX, 
     return pElement;
 }
 
+void cString::MoveLastToFront()
+{
+    if (m_kElements.empty())
+        return;
+    m_kElements.push_front(m_kElements.back());
+    m_kElements.pop_back();
+}
+
 void cString::CalMaxSize()
 {
     m_nWidth = m_nHeight = 0;

@@ -334,6 +334,9 @@ public:
     // or no display can be made.
     sMONEYIF* AddMoneyIF(int nExchangeKey, const std::vector<int32_t>& kParts, const std::vector<int32_t>& kItems);
     sDATA_STR* AddData(int nValue, const wchar_t* pText, int nTextSize);
+    // The last element becomes the first (a line built first, with a mark put in front afterwards); the
+    // line's size stays. Nothing for an empty line.
+    void MoveLastToFront();
     // The line owns the button from now on.
     sBUTTON* AddButton(cButton* pButton, int nData, int nOffsetX, int nOffsetY, int nWidth, int nHeight,
                        int nLabelOffsetX = 0, int nLabelOffsetY = 0);

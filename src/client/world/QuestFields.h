@@ -29,6 +29,12 @@ inline int32_t SecondNpc(const CsQuestMng::sINFO& kQuest) { return kQuest.nSecon
 inline int32_t GiverKind(const CsQuestMng::sINFO& kQuest) { return kQuest.nValue11; }
 inline int32_t GiverNpc(const CsQuestMng::sINFO& kQuest) { return kQuest.nFirstNpc; }
 inline const wchar_t* Title(const CsQuestMng::sINFO& kQuest) { return kQuest.szTitle; }
+// The quest windows' texts: the group a quest is listed under, the short content, the condition lines
+// with their progress codes and the long description.
+inline const wchar_t* GroupText(const CsQuestMng::sINFO& kQuest) { return kQuest.szTabTitle; }
+inline const wchar_t* SimpleText(const CsQuestMng::sINFO& kQuest) { return kQuest.szShort; }
+inline const wchar_t* HelperText(const CsQuestMng::sINFO& kQuest) { return kQuest.szHelper; }
+inline const wchar_t* BodyText(const CsQuestMng::sINFO& kQuest) { return kQuest.szBody; }
 inline const wchar_t* ProgressText(const CsQuestMng::sINFO& kQuest) { return kQuest.szProgress; }
 inline const wchar_t* TalkText(const CsQuestMng::sINFO& kQuest) { return kQuest.szExpert; }
 // The third and fourth trailing values: the scene played at completion and the event taken off the
@@ -36,11 +42,22 @@ inline const wchar_t* TalkText(const CsQuestMng::sINFO& kQuest) { return kQuest.
 inline int32_t SceneID(const CsQuestMng::sINFO& kQuest) { return kQuest.aTrailing[2]; }
 inline int32_t EventID(const CsQuestMng::sINFO& kQuest) { return kQuest.aTrailing[3]; }
 
+// Reward kinds: money (value = amount), experience (value), an item (value = item id, with a count),
+// an evolution slot of the partner's evolution tree (value = the slot's evolution id).
+constexpr int32_t kRewardMoney = 0;
+constexpr int32_t kRewardExperience = 1;
+constexpr int32_t kRewardItem = 2;
+constexpr int32_t kRewardEvolutionSlot = 3;
+inline int32_t RewardKind(const CsQuestMng::sREWARD& kReward) { return kReward.nKind; }
+inline int32_t RewardValue(const CsQuestMng::sREWARD& kReward) { return kReward.nValue; }
+inline int32_t RewardCount(const CsQuestMng::sREWARD& kReward) { return kReward.nCount; }
+
 // A completion condition: a kind, its target, the count needed, the count reached and an extra value
 // (an NPC id, a monster model id or a place, by kind).
 inline int32_t Kind(const CsQuestMng::sCONDITION& kCondition) { return kCondition.nA; }
 inline int32_t Target(const CsQuestMng::sCONDITION& kCondition) { return kCondition.nB; }
 inline int32_t Needed(const CsQuestMng::sCONDITION& kCondition) { return kCondition.nTarget; }
 inline int32_t Extra(const CsQuestMng::sCONDITION& kCondition) { return kCondition.nD; }
+inline int32_t Reached(const CsQuestMng::sCONDITION& kCondition) { return kCondition.nProgress; }
 
 } // namespace nQuestField

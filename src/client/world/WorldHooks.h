@@ -175,11 +175,13 @@ public:
     virtual void SetExtraSlotData(cResist::sCHAR_QUICKSLOT* /*pRecord*/) {}
 
     // --- what the quest data tell the quest windows and the partner ---
-    // The quest helper (window type 63) and the quest list (type 61, when it exists) show the change.
-    virtual void RefreshQuestWindows() {}
+    // The quest list (type 61, when it exists) is built again and the quest helper (type 63) shows the
+    // change. With bKeepDescription (progress) the description keeps its quest; without it (a quest
+    // given up, completed or the whole progress replaced) the description closes.
+    virtual void RefreshQuestWindows(bool /*bKeepDescription*/) {}
     // The quest the quest description window (62) shows; 0 without one.
     virtual uint32_t GetSelectedQuestID() { return 0; }
-    // The quest list tells the player that active slot nSlot holds a new quest.
+    // Active slot nSlot took a new quest: the quest list adds its entry and the quest helper shows it.
     virtual void NotifyQuestSlot(int32_t /*nSlot*/) {}
     // The quest button (window type 15) opens, or refreshes when it is shown already.
     virtual void ShowQuestButton() {}

@@ -225,7 +225,7 @@ void cData_PostLoad::RefreshQuestsAndMaps(uint32_t /*nMapID*/)
     if (g_pDataMng != nullptr)
         g_pDataMng->GetQuest().RebuildAfterLogin();
     sWORLD_HOOKS& kHooks = GetWorldHooks();
-    kHooks.RefreshQuestWindows();
+    kHooks.RefreshQuestWindows(false);
     kHooks.RefreshMapWindows();
 }
 

@@ -310,6 +310,7 @@ void cData_Quest::Replace(const nQuest::cInfo& kInfo)
 {
     m_kInfo = kInfo;
     Rebuild();
+    GetWorldHooks().RefreshQuestWindows(false);
 }
 
 void cData_Quest::Rebuild()

@@ -80,9 +80,7 @@ bool cData_Quest::AcceptQuest(const CsQuestMng::sINFO& kQuest, cNpcQuestList* pN
         pNpcList->RecomputeMark();
     const int32_t nSlot = GetActiveIndex(nQuestID);
     SetTracking(nSlot, 1);
-    sWORLD_HOOKS& kHooks = GetWorldHooks();
-    kHooks.NotifyQuestSlot(nSlot);
-    kHooks.RefreshQuestWindows();
+    GetWorldHooks().NotifyQuestSlot(nSlot);
     if (net::g_pGame != nullptr)
         net::g_pGame->SendAchieve_11002(static_cast<uint16_t>(nQuestID));
     PrintWithTitle(kMsgQuestTaken, kQuest);
@@ -126,7 +124,7 @@ void cData_Quest::DropQuest(uint32_t nQuestID)
     }
     m_kLists.GetProcessingList().Remove(nQuestID);
     m_kLists.AddAvailable(*this, kQuest);
-    GetWorldHooks().RefreshQuestWindows();
+    GetWorldHooks().RefreshQuestWindows(false);
     if (net::g_pGame != nullptr)
         net::g_pGame->SendAchieve_11003(static_cast<uint16_t>(nQuestID));
     const int32_t nEventID = nQuestField::EventID(kQuest);
@@ -201,7 +199,7 @@ bool cData_Quest::CompleteQuest(const CsQuestMng::sINFO& kQuest, cNpcQuestList* 
     SetTracking(nSlot, 0);
     m_kInfo.Complete(static_cast<int32_t>(nQuestID));
     sWORLD_HOOKS& kHooks = GetWorldHooks();
-    kHooks.RefreshQuestWindows();
+    kHooks.RefreshQuestWindows(false);
     if (net::g_pGame != nullptr)
         net::g_pGame->SendAchieve_11004(static_cast<uint16_t>(nQuestID));
     if (IsRepeatable(nType)) {

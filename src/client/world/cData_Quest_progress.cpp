@@ -139,7 +139,7 @@ void cData_Quest::CheckConditions(int32_t nKind)
         bChanged = bChanged || nAnswer != PROGRESS_NONE;
     }
     if (bChanged)
-        GetWorldHooks().RefreshQuestWindows();
+        GetWorldHooks().RefreshQuestWindows(true);
 }
 
 void cData_Quest::OnProgress(bool bDone, const CsQuestMng::sINFO& kQuest)
@@ -204,7 +204,7 @@ const wchar_t* cData_Quest::OnTalkToNpc(uint32_t nNpcID)
         }
     }
     if (szText != nullptr) {
-        GetWorldHooks().RefreshQuestWindows();
+        GetWorldHooks().RefreshQuestWindows(true);
         return szText;
     }
     for (const auto& [nQuestID, pProcess] : m_mapProcess) {
@@ -236,7 +236,7 @@ void cData_Quest::OnRegionEnter(int32_t nMapID, int32_t nRegion)
         }
     }
     if (bAdvanced)
-        GetWorldHooks().RefreshQuestWindows();
+        GetWorldHooks().RefreshQuestWindows(true);
 }
 
 uint32_t cData_Quest::OnUseItem(const cItemData& kItem, CsC_AvObject* pTarget)
@@ -271,7 +271,7 @@ uint32_t cData_Quest::OnUseItem(const cItemData& kItem, CsC_AvObject* pTarget)
             if (!bMatches)
                 continue;
             AdvanceEventCondition(*pProcess, i, false);
-            GetWorldHooks().RefreshQuestWindows();
+            GetWorldHooks().RefreshQuestWindows(true);
             if (nKind == COND_USE_ON_NPC && !nQuestWindow::IsShown(nQuestWindow::QUEST_ACCEPT) &&
                 !nQuestWindow::IsShown(nQuestWindow::QUEST_COMPLETE))
                 GetWorldHooks().ShowQuestTalk(nQuestField::TalkText(*pProcess->pQuest));

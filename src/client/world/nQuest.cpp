@@ -146,4 +146,13 @@ int32_t TestCompletedBit(const cInfo& kInfo, int32_t nID)
     return (kInfo.GetCompletedWords()[(nID - 1) >> 5] & BitOf(nID)) != 0 ? STATE_COMPLETED : STATE_AVAILABLE;
 }
 
+int32_t cInfo::CountActive() const
+{
+    int32_t nCount = 0;
+    for (const sACTIVE& kSlot : m_akActive)
+        if (kSlot.nQuestID != 0)
+            ++nCount;
+    return nCount;
+}
+
 } // namespace nQuest

@@ -54,6 +54,8 @@ public:
     bool Clear(int32_t nID);
     // Empties the first slot holding the quest; false when none does (or the id is not a quest).
     bool RemoveProgress(int32_t nID);
+    // The number of occupied slots among the twenty.
+    int32_t CountActive() const;
 
     // The completed bit of ids 1 to 6144; nothing for any other id.
     void SetCompletedBit(int32_t nID);

@@ -1,40 +1,39 @@
 #include "QuestTestSupport.h"
 
 #include "support/TableFileWriter.h"
+#include "support/client/QuestTableFile.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace quest_test {
 
 namespace {
 
-constexpr size_t kTextWidths[8] = { 80, 80, 2048, 128, 512, 320, 700, 320 };
 constexpr uint32_t kMap = 3;
 
 std::string QuestFile(const std::vector<sQUEST>& kQuests)
 {
-    test::TableFileWriter kFile;
-    kFile.Count(static_cast<int32_t>(kQuests.size()));
+    std::vector<test::sQUEST_FILE_ROW> kRows;
     for (const sQUEST& kQuest : kQuests) {
-        CsQuestMng::sFILE_HEAD kHead{};
-        kHead.nQuestID = kQuest.nID;
-        kHead.nValue3 = static_cast<int16_t>(kQuest.nLevel);
-        kHead.nKeep = 1;
-        kHead.nFlag8 = kQuest.bDropAtLogin ? 1 : 0;
-        kHead.nKind = kQuest.nType;
-        kHead.nValue11 = kQuest.nGiverKind;
-        kHead.nFirstNpc = kQuest.nGiverNpc;
-        kHead.nTargetNpcChoice = kQuest.nTurnIn;
-        kHead.nSecondNpc = kQuest.nSecondNpc;
-        kFile.Record(kHead);
-        const std::wstring aTexts[8] = { L"", kQuest.kTitle, L"", L"", L"", kQuest.kProgress, L"", kQuest.kTalk };
-        for (size_t i = 0; i < 8; ++i)
-            kFile.Bytes().FixedWide(aTexts[i], kTextWidths[i]);
-        kFile.PlainSection(kQuest.kSupply).PlainSection(kQuest.kPre).PlainSection(kQuest.kConditions);
-        kFile.PlainSection(kQuest.kRewards);
-        kFile.Count(0);
+        test::sQUEST_FILE_ROW kRow;
+        kRow.nID = kQuest.nID;
+        kRow.nKind = kQuest.nType;
+        kRow.nLevel = kQuest.nLevel;
+        kRow.bDropAtLogin = kQuest.bDropAtLogin;
+        kRow.nGiverKind = kQuest.nGiverKind;
+        kRow.nGiverNpc = kQuest.nGiverNpc;
+        kRow.nTurnIn = kQuest.nTurnIn;
+        kRow.nSecondNpc = kQuest.nSecondNpc;
+        kRow.aTexts = { L"", kQuest.kTitle, L"", L"", L"", kQuest.kProgress, L"", kQuest.kTalk };
+        kRow.kSupply = kQuest.kSupply;
+        kRow.kPre = kQuest.kPre;
+        kRow.kConditions = kQuest.kConditions;
+        kRow.kRewards = kQuest.kRewards;
+        kRows.push_back(std::move(kRow));
     }
-    return kFile.Str();
+    return test::QuestTableFile(kRows);
 }
 
 } // namespace

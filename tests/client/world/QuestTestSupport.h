@@ -127,12 +127,12 @@ public:
         if (pObject->GetClassID() == CHAR_CLASS_NPC)
             sWORLD_HOOKS::DeleteObject(pObject);
     }
-    void RefreshQuestWindows() override { ++nRefreshes; }
+    void RefreshQuestWindows(bool bKeepDescription) override { kRefreshes.push_back(bKeepDescription); }
     void NotifyQuestSlot(int32_t nSlot) override { kSlots.push_back(nSlot); }
     void ShowQuestButton() override { ++nQuestButtons; }
     void ShowQuestTalk(const wchar_t* szText) override { kTalkTexts.emplace_back(szText); }
 
-    int32_t nRefreshes = 0;
+    std::vector<bool> kRefreshes;  // the keep-description flag of each refresh
     std::vector<int32_t> kSlots;
     int32_t nQuestButtons = 0;
     test::FakePelkoTalk kSpeech; // what the partner says, unless a game connection's ports stand in

@@ -97,7 +97,7 @@ public:
     BuildHooks& operator=(const BuildHooks&) = delete;
 
     void DeleteObject(CsC_AvObject*) override {}
-    void RefreshQuestWindows() override { ++nQuestRefreshes; }
+    void RefreshQuestWindows(bool bKeep) override { kQuestRefreshes.push_back(bKeep); }
     void RefreshMapWindows() override { ++nMapRefreshes; }
     bool IsTutorialRunning() override { return bTutorialRunning; }
     void ContinueTutorial() override { ++nContinued; }
@@ -107,7 +107,7 @@ public:
         kNames.emplace_back(szName != nullptr ? szName : L"");
     }
 
-    int nQuestRefreshes = 0;
+    std::vector<bool> kQuestRefreshes;
     int nMapRefreshes = 0;
     bool bTutorialRunning = false;
     int nContinued = 0;
@@ -399,7 +399,7 @@ TEST_F(PostLoadTest, AScriptedEntryBuildsTheTamerAndPartnerWithTheirLinksSkillsA
     EXPECT_TRUE(Start().GetTamerBuffs().empty());
     EXPECT_TRUE(Start().GetPartnerBuffs().empty());
 
-    EXPECT_EQ(m_kHooks.nQuestRefreshes, 1);
+    EXPECT_EQ(m_kHooks.kQuestRefreshes, std::vector<bool>{ false }) << "rebuilt progress: the description closes";
     EXPECT_EQ(m_kHooks.nMapRefreshes, 1);
     EXPECT_EQ(m_kWorld.nResets, 1);
     EXPECT_FALSE(g_bFirstBuild);

@@ -155,10 +155,12 @@ TEST_F(QuestDataTest, AcceptDropAndCompleteSendTheirMessagesWithTheQuestId)
     ExpectNext(protocol::TypeQuestTaken, PayloadBuilder().U16(Q_ITEMS).Data());
     EXPECT_TRUE(m_kQuest.IsProcessing(Q_ITEMS));
     EXPECT_EQ(kHooks.kSlots, std::vector<int32_t>{ 0 }) << "the quest list hears of the new slot";
+    EXPECT_TRUE(kHooks.kRefreshes.empty()) << "the new entry is added, the list is not built again";
     EXPECT_EQ(resist->m_AccountC.aQuestShown[0], 1) << "the helper tracks the new slot";
 
     m_kQuest.DropQuest(Q_ITEMS);
     ExpectNext(protocol::TypeQuestDropped, PayloadBuilder().U16(Q_ITEMS).Data());
+    EXPECT_EQ(kHooks.kRefreshes, std::vector<bool>{ false }) << "giving up closes the description";
     EXPECT_FALSE(m_kQuest.IsProcessing(Q_ITEMS));
     EXPECT_EQ(resist->m_AccountC.aQuestShown[0], 0);
     EXPECT_EQ(m_kQuest.GetInfo().Check(Q_ITEMS), nQuest::STATE_AVAILABLE);

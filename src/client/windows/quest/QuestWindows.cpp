@@ -1,0 +1,55 @@
+#include "client/windows/quest/QuestWindows.h"
+
+#include "client/ui/WindowFactory.h"
+#include "client/ui/cGameInterface.h"
+#include "client/windows/quest/cQuestDiscript.h"
+#include "client/windows/quest/cQuestHelper.h"
+#include "client/windows/quest/cQuestList.h"
+#include "client/world/CDataMng.h"
+#include "client/world/cData_Quest.h"
+
+namespace {
+
+template <class T> T* QuestWindow()
+{
+    return g_pGameIF != nullptr ? dynamic_cast<T*>(g_pGameIF->GetWindow(T::kWindowType)) : nullptr;
+}
+
+} // namespace
+
+void RegisterQuestWindows()
+{
+    UI::RegisterWindowCreator(cQuestList::kWindowType, []() -> cBaseWindow* { return new cQuestList; });
+    UI::RegisterWindowCreator(cQuestDiscript::kWindowType, []() -> cBaseWindow* { return new cQuestDiscript; });
+    UI::RegisterWindowCreator(cQuestHelper::kWindowType, []() -> cBaseWindow* { return new cQuestHelper; });
+}
+
+namespace QuestWindows {
+
+void OnQuestSlotTaken(int nSlot)
+{
+    if (auto* pList = QuestWindow<cQuestList>(); pList != nullptr && g_pDataMng != nullptr && nSlot >= 0 &&
+                                                 nSlot < nQuest::kActiveSlots) {
+        const uint16_t nQuestID = g_pDataMng->GetQuest().GetInfo().GetActiveSlots()[nSlot].nQuestID;
+        if (nQuestID != 0)
+            pList->AddQuestEntry(nSlot, nQuestID, false);
+    }
+    if (auto* pHelper = QuestWindow<cQuestHelper>())
+        pHelper->ResetHelperList();
+}
+
+void Refresh(bool bKeepDescription)
+{
+    if (auto* pList = QuestWindow<cQuestList>())
+        pList->RefreshList(bKeepDescription);
+    if (auto* pHelper = QuestWindow<cQuestHelper>())
+        pHelper->ResetHelperList();
+}
+
+unsigned int GetShownQuestID()
+{
+    const auto* pDescription = QuestWindow<cQuestDiscript>();
+    return pDescription != nullptr ? pDescription->GetQuestID() : 0;
+}
+
+} // namespace QuestWindows
