@@ -1,6 +1,7 @@
 // The device tab: the device's model, the stored partners, the card frames and the chip slots.
 #include "client/windows/character/cTamerStatus.h"
 
+#include "client/object/CsC_AlphaProp.h"
 #include "client/shell/MessageHooks.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/ui/CCursor.h"
@@ -132,6 +133,10 @@ void cTamerStatus::RenderVokarTab()
         CsGBSubCamera* pCamera = UI::GetWorldViewHooks().GetSubCamera(kDeviceCamera);
         m_pDeviceView->m_fHeightScale = kViewHeightFactor;
         m_pDeviceView->m_fZoom = kViewZoom;
+        // The event NPC stands in the view fully drawn and moving, wherever it stands in the world.
+        if (CsC_AlphaProp* pAlpha = pNpc->GetAlphaProp())
+            pAlpha->SetAlphaValue(1.0f);
+        pNpc->AdvanceAnimation();
         m_pDeviceView->BeginRender();
         m_pDeviceView->RenderCharacter(pCamera, pNpc, false);
         m_pDeviceView->EndRender(pCamera, kRoot.x + kViewAt.x, kRoot.y + kViewAt.y);
