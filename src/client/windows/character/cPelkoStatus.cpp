@@ -42,15 +42,6 @@ constexpr char kSpecialBase[] = "PelkoStatus\\PelkoBack_X1.tga";
 constexpr char kSpecialPulse[] = "PelkoStatus\\PelkoBack_X2.tga";
 constexpr float kPulseSpeed = 1.5f;
 
-template <class T> void DeleteOwned(T*& pControl)
-{
-    if (pControl == nullptr)
-        return;
-    pControl->Delete();
-    delete pControl;
-    pControl = nullptr;
-}
-
 int Width(const CsRect& kRect) { return kRect.right - kRect.left; }
 int Height(const CsRect& kRect) { return kRect.bottom - kRect.top; }
 
@@ -88,7 +79,7 @@ void cPelkoStatus::Create(int /*nValue*/)
     m_pRank->Init(GetRoot(), kRankRect.left, kRankRect.top, Width(kRankRect), Height(kRankRect), kRankTexture, false,
                   1.0f, 1.0f, 1.0f);
     m_pRank->SetTexToken(Width(kRankRect), Height(kRankRect));
-    m_kControls.push_back(m_pRank);
+    AdoptControl(m_pRank);
     m_pName = NewText(kNameAt.x, kNameAt.y, L"", 9, cText::ALIGN_CENTER);
 
     m_pRadio = AddRadioButtonString(3, 3, kRadioWidth, kRadioHeight, kRadioStyle, TranslateKorToEng(L"펠코"));
@@ -126,12 +117,7 @@ void cPelkoStatus::Destroy()
     DestroyInfoTab();
     m_pView.reset();
     m_pSpecialView.reset();
-    for (cWindow*& pControl : m_kControls)
-        DeleteOwned(pControl);
-    m_kControls.clear();
-    for (cText* pText : m_kTexts)
-        delete pText;
-    m_kTexts.clear();
+    DeleteOwnedControls();
     m_kSkillLabels.clear();
     m_apPlus = {};
     m_apDelete = {};
@@ -180,49 +166,6 @@ void cPelkoStatus::RefreshRank()
 }
 
 // --- owned controls ---
-
-cSprite* cPelkoStatus::NewSprite(int x, int y, int nWidth, int nHeight, const char* pcTexture)
-{
-    auto* pSprite = new cSprite;
-    pSprite->Init(GetRoot(), x, y, nWidth, nHeight, pcTexture, false, 1.0f, 1.0f, 1.0f);
-    m_kControls.push_back(pSprite);
-    return pSprite;
-}
-
-cText* cPelkoStatus::NewText(int x, int y, const wchar_t* pText, int nPointSize, uint32_t uAlign)
-{
-    constexpr float kGrey = 0.98f;
-    cText::sTEXTINFO kInfo;
-    kInfo.InitDefaultFont(nPointSize, kGrey, kGrey, kGrey);
-    kInfo.uAlign = uAlign;
-    kInfo.SetText(pText);
-    auto* pTextObject = new cText;
-    pTextObject->Init(GetRoot(), x, y, kInfo, false);
-    m_kTexts.push_back(pTextObject);
-    return pTextObject;
-}
-
-cButton* cPelkoStatus::NewButton(int x, int y, int nWidth, int nHeight, const char* pcTexture, int nCellX, int nCellY)
-{
-    auto* pButton = new cButton;
-    pButton->Init(GetRoot(), x, y, nWidth, nHeight, pcTexture, false);
-    pButton->SetTexToken(nCellX, nCellY);
-    m_kControls.push_back(pButton);
-    return pButton;
-}
-
-CsPoint cPelkoStatus::WindowPoint() const
-{
-    const CsPoint kCursor = g_pCursor != nullptr ? g_pCursor->GetPos() : CsPoint{};
-    const CsPoint kRoot = GetRootClient();
-    return {kCursor.x - kRoot.x, kCursor.y - kRoot.y};
-}
-
-CsPoint cPelkoStatus::ScreenOf(const CsRect& kRect) const
-{
-    const CsPoint kRoot = GetRootClient();
-    return {kRoot.x + kRect.left, kRoot.y + kRect.top};
-}
 
 // --- frame ---
 
@@ -369,10 +312,7 @@ void cPelkoStatus::ResetDevice()
 void cPelkoStatus::ResetChildPosition()
 {
     cStatusTabWindow::ResetChildPosition();
-    for (cWindow* pControl : m_kControls)
-        pControl->ResetDevice();
-    for (cText* pText : m_kTexts)
-        pText->ResetDevice();
+    ResetOwnedControls();
     m_kTypeLines.ResetDevice();
     m_kExplainLines.ResetDevice();
     for (cRenderTex* pView : {m_pView.get(), m_pSpecialView.get()})

@@ -138,12 +138,6 @@ public:
     static constexpr CsRect kMasteryRect{183, 110, 342, 121};
 
 private:
-    // --- owned controls outside the script ---
-    cSprite* NewSprite(int x, int y, int nWidth, int nHeight, const char* pcTexture);
-    cText* NewText(int x, int y, const wchar_t* pText, int nPointSize, uint32_t uAlign);
-    cButton* NewButton(int x, int y, int nWidth, int nHeight, const char* pcTexture, int nCellX, int nCellY);
-    CsPoint WindowPoint() const;
-    CsPoint ScreenOf(const CsRect& kRect) const;
     bool HasTalkButton() const { return GetTab() == TAB_PARTNER || GetTab() == TAB_SKILL; }
     void TakePartner();
     void RefreshRank();
@@ -171,8 +165,6 @@ private:
 
     cRadioButton* m_pRadio = nullptr;  // a script control
     cButton* m_pClose = nullptr;       // a script control
-    std::vector<cWindow*> m_kControls;  // every owned sprite, image and button
-    std::vector<cText*> m_kTexts;
     cButton* m_pExpand = nullptr;
     cButton* m_pCollapse = nullptr;
     cButton* m_pToggle = nullptr;

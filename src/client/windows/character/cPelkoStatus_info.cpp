@@ -102,12 +102,12 @@ void cPelkoStatus::CreateInfoTab()
     m_pInfoBack = NewSprite(0, 0, kWidth, kHeight, kBackground);
     m_pExpBar = hud_frames::MakeBar(GetRoot(), kBarRect.left, kBarRect.top, kBarRect.right - kBarRect.left,
                                     kBarRect.bottom - kBarRect.top, kBarTexture);
-    m_kControls.push_back(m_pExpBar);
+    AdoptControl(m_pExpBar);
     m_pExplainBar = new cScrollBar;
     m_pExplainBar->Init(kScrollStyle, GetRoot(), kScrollRect.left, kScrollRect.top, kScrollRect.right - kScrollRect.left,
                         kScrollRect.bottom - kScrollRect.top, kScrollButton.x, kScrollButton.y, kWheelRect.left,
                         kWheelRect.top, kWheelRect.right, kWheelRect.bottom, kExplainVisible, false);
-    m_kControls.push_back(m_pExplainBar);
+    AdoptControl(m_pExplainBar);
     m_kExplainLines.SetScrollBar(m_pExplainBar);
     RefreshInfoContent();
     UpdateInfoTab();
@@ -168,7 +168,7 @@ void cPelkoStatus::RefreshInfoContent()
             m_pRide = new cImage;
             m_pRide->Init(GetRoot(), 0, 0, kRideSize, kRideSize, kRideTexture, false, 1.0f, 1.0f, 1.0f);
             m_pRide->SetTexToken(kRideSize, 0);
-            m_kControls.push_back(m_pRide);
+            AdoptControl(m_pRide);
         }
         pSecond->InsertImage(m_pRide, m_nRideCell);
     }

@@ -78,7 +78,7 @@ void cPelkoStatus::CreateSkillTab()
     m_pSkillBack = NewSprite(0, 0, kWidth, kHeight, kBackground);
     m_pMasteryBar = hud_frames::MakeBar(GetRoot(), kBarRect.left, kBarRect.top, kBarRect.right - kBarRect.left,
                                         kBarRect.bottom - kBarRect.top, kBarTexture);
-    m_kControls.push_back(m_pMasteryBar);
+    AdoptControl(m_pMasteryBar);
     for (int i = 0; i < kSkillSlots; ++i) {
         sSLOT_RECT& kSlot = m_akSkill[static_cast<size_t>(i)];
         kSlot.SetPosSize(kSlotX[i % 3], kSlotY[i / 3], kSlotSize, kSlotSize);

@@ -1,8 +1,12 @@
 #include "client/windows/character/cStatusTabWindow.h"
 
+#include "client/ui/CCursor.h"
 #include "client/ui/InterfaceResources.h"
+#include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cRadioButton.h"
+#include "client/ui/cSprite.h"
+#include "client/ui/cText.h"
 
 int cStatusTabWindow::GetTab() const
 {
@@ -14,6 +18,70 @@ void cStatusTabWindow::SelectTab(int nTab)
 {
     if (cRadioButton* pRadio = GetTabRadio())
         pRadio->SetCheckIndex(nTab, true);
+}
+
+cSprite* cStatusTabWindow::NewSprite(int x, int y, int nWidth, int nHeight, const char* pcTexture)
+{
+    auto* pSprite = new cSprite;
+    pSprite->Init(GetRoot(), x, y, nWidth, nHeight, pcTexture, false, 1.0f, 1.0f, 1.0f);
+    m_kOwnedControls.push_back(pSprite);
+    return pSprite;
+}
+
+cText* cStatusTabWindow::NewText(int x, int y, const wchar_t* pText, int nPointSize, uint32_t uAlign)
+{
+    constexpr float kGrey = 0.98f;
+    cText::sTEXTINFO kInfo;
+    kInfo.InitDefaultFont(nPointSize, kGrey, kGrey, kGrey);
+    kInfo.uAlign = uAlign;
+    kInfo.SetText(pText);
+    auto* pTextObject = new cText;
+    pTextObject->Init(GetRoot(), x, y, kInfo, false);
+    m_kOwnedTexts.push_back(pTextObject);
+    return pTextObject;
+}
+
+cButton* cStatusTabWindow::NewButton(int x, int y, int nWidth, int nHeight, const char* pcTexture, int nCellX,
+                                     int nCellY)
+{
+    auto* pButton = new cButton;
+    pButton->Init(GetRoot(), x, y, nWidth, nHeight, pcTexture, false);
+    pButton->SetTexToken(nCellX, nCellY);
+    m_kOwnedControls.push_back(pButton);
+    return pButton;
+}
+
+void cStatusTabWindow::DeleteOwnedControls()
+{
+    for (cWindow* pControl : m_kOwnedControls) {
+        pControl->Delete();
+        delete pControl;
+    }
+    m_kOwnedControls.clear();
+    for (cText* pText : m_kOwnedTexts)
+        delete pText;
+    m_kOwnedTexts.clear();
+}
+
+void cStatusTabWindow::ResetOwnedControls()
+{
+    for (cWindow* pControl : m_kOwnedControls)
+        pControl->ResetDevice();
+    for (cText* pText : m_kOwnedTexts)
+        pText->ResetDevice();
+}
+
+CsPoint cStatusTabWindow::WindowPoint() const
+{
+    const CsPoint kCursor = g_pCursor != nullptr ? g_pCursor->GetPos() : CsPoint{};
+    const CsPoint kRoot = GetRootClient();
+    return {kCursor.x - kRoot.x, kCursor.y - kRoot.y};
+}
+
+CsPoint cStatusTabWindow::ScreenOf(const CsRect& kRect) const
+{
+    const CsPoint kRoot = GetRootClient();
+    return {kRoot.x + kRect.left, kRoot.y + kRect.top};
 }
 
 bool ShowStatusWindowTab(int nType, int nTab)

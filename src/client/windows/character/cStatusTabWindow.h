@@ -5,7 +5,13 @@
 
 #include "client/ui/cBaseWindow.h"
 
+#include <cstdint>
+#include <vector>
+
+class cButton;
 class cRadioButton;
+class cSprite;
+class cText;
 
 class cStatusTabWindow : public cBaseWindow
 {
@@ -19,6 +25,22 @@ public:
     int GetTab() const;  // -1 without the radio
     // The radio's SetCheckIndex (firing its change event); nothing without the radio.
     void SelectTab(int nTab);
+
+protected:
+    // --- the window's own controls outside its script: made at a place of the root, drawn by the tabs,
+    // re-placed and deleted by the window ---
+    cSprite* NewSprite(int x, int y, int nWidth, int nHeight, const char* pcTexture);
+    cText* NewText(int x, int y, const wchar_t* pText, int nPointSize, uint32_t uAlign);  // grey
+    cButton* NewButton(int x, int y, int nWidth, int nHeight, const char* pcTexture, int nCellX, int nCellY);
+    void AdoptControl(cWindow* pControl) { m_kOwnedControls.push_back(pControl); }
+    void DeleteOwnedControls();
+    void ResetOwnedControls();  // after a device reset
+    CsPoint WindowPoint() const;                   // the cursor in window coordinates
+    CsPoint ScreenOf(const CsRect& kRect) const;   // a window rectangle's top-left on the screen
+
+private:
+    std::vector<cWindow*> m_kOwnedControls;  // every owned sprite, image and button
+    std::vector<cText*> m_kOwnedTexts;
 };
 
 // The hot-key rule's answer for a shown window of type 52 or 53: false when it shows that tab already

@@ -29,15 +29,6 @@ constexpr int kCloseSound = 23;  // the close button plays none of its own: the 
 constexpr char kCloseTexture[] = "System\\Ch_Close.tga";
 constexpr int kSlotSize = 32;
 
-template <class T> void DeleteOwned(T*& pControl)
-{
-    if (pControl == nullptr)
-        return;
-    pControl->Delete();
-    delete pControl;
-    pControl = nullptr;
-}
-
 } // namespace
 
 CTamerUser* GetPlayerTamerUser()
@@ -83,12 +74,7 @@ void cTamerStatus::Destroy()
     ReleasePortraits();
     m_pTamerView.reset();
     m_pDeviceView.reset();
-    for (cWindow*& pControl : m_kTabControls)
-        DeleteOwned(pControl);
-    m_kTabControls.clear();
-    for (cText* pText : m_kTabTexts)
-        delete pText;
-    m_kTabTexts.clear();
+    DeleteOwnedControls();
     m_kTamerTexts.clear();
     m_kVokarTexts.clear();
     m_kSkillTexts.clear();
@@ -114,49 +100,6 @@ bool cTamerStatus::OnEscape()
 }
 
 // --- the tab's own controls ---
-
-cSprite* cTamerStatus::NewSprite(int x, int y, int nWidth, int nHeight, const char* pcTexture)
-{
-    auto* pSprite = new cSprite;
-    pSprite->Init(GetRoot(), x, y, nWidth, nHeight, pcTexture, false, 1.0f, 1.0f, 1.0f);
-    m_kTabControls.push_back(pSprite);
-    return pSprite;
-}
-
-cText* cTamerStatus::NewText(int x, int y, const wchar_t* pText, int nPointSize, uint32_t uAlign)
-{
-    constexpr float kGrey = 0.98f;
-    cText::sTEXTINFO kInfo;
-    kInfo.InitDefaultFont(nPointSize, kGrey, kGrey, kGrey);
-    kInfo.uAlign = uAlign;
-    kInfo.SetText(pText);
-    auto* pTextObject = new cText;
-    pTextObject->Init(GetRoot(), x, y, kInfo, false);
-    m_kTabTexts.push_back(pTextObject);
-    return pTextObject;
-}
-
-cButton* cTamerStatus::NewButton(int x, int y, int nWidth, int nHeight, const char* pcTexture, int nCellX, int nCellY)
-{
-    auto* pButton = new cButton;
-    pButton->Init(GetRoot(), x, y, nWidth, nHeight, pcTexture, false);
-    pButton->SetTexToken(nCellX, nCellY);
-    m_kTabControls.push_back(pButton);
-    return pButton;
-}
-
-CsPoint cTamerStatus::WindowPoint() const
-{
-    const CsPoint kCursor = g_pCursor != nullptr ? g_pCursor->GetPos() : CsPoint{};
-    const CsPoint kRoot = GetRootClient();
-    return {kCursor.x - kRoot.x, kCursor.y - kRoot.y};
-}
-
-CsPoint cTamerStatus::ScreenOf(const sSLOT_RECT& kSlot) const
-{
-    const CsPoint kRoot = GetRootClient();
-    return {kRoot.x + kSlot.left, kRoot.y + kSlot.top};
-}
 
 void cTamerStatus::RenderSlotState(sSLOT_RECT& kSlot, CsPoint kAt)
 {
@@ -311,10 +254,7 @@ void cTamerStatus::ResetDevice()
 void cTamerStatus::ResetChildPosition()
 {
     cStatusTabWindow::ResetChildPosition();
-    for (cWindow* pControl : m_kTabControls)
-        pControl->ResetDevice();
-    for (cText* pText : m_kTabTexts)
-        pText->ResetDevice();
+    ResetOwnedControls();
     if (m_pTamerView != nullptr && m_pTamerView->GetDisplay() != nullptr)
         m_pTamerView->GetDisplay()->ResetDevice();
     if (m_pDeviceView != nullptr && m_pDeviceView->GetDisplay() != nullptr)

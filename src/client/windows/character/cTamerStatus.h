@@ -114,12 +114,6 @@ public:
     static bool IsShownBasicSkill(int32_t nSkillCode);
 
 private:
-    // --- the tab's own controls: drawn by the tab, re-placed and deleted by the window ---
-    cSprite* NewSprite(int x, int y, int nWidth, int nHeight, const char* pcTexture);
-    cText* NewText(int x, int y, const wchar_t* pText, int nPointSize, uint32_t uAlign);
-    cButton* NewButton(int x, int y, int nWidth, int nHeight, const char* pcTexture, int nCellX, int nCellY);
-    CsPoint WindowPoint() const;                          // the cursor in window coordinates
-    CsPoint ScreenOf(const sSLOT_RECT& kSlot) const;      // the slot's screen point
     static void RenderSlotState(sSLOT_RECT& kSlot, CsPoint kAt);  // the mask; a flash ends with its drawing
     static void RenderLockMask(CsPoint kAt);
     void RequestTooltip(const sSLOT_RECT& kSlot, int nMinWidth, int nKind, int nMainId, int nValue1,
@@ -159,8 +153,6 @@ private:
 
     cRadioButton* m_pRadio = nullptr;  // a script control
     cButton* m_pClose = nullptr;       // a script control
-    std::vector<cWindow*> m_kTabControls;  // every tab's sprites, texts' sprites and buttons below
-    std::vector<cText*> m_kTabTexts;
 
     // tamer tab
     cSprite* m_pTamerBack = nullptr;
