@@ -114,7 +114,10 @@ public:
     }
     intptr_t MsgProc(const App::sAPP_MESSAGE& message) override
     {
-        g_calls.push_back("flow MsgProc");
+        // Only the messages this test hands the application (no window) are counted: how many the window
+        // itself receives while it opens and closes depends on the display's timing.
+        if (message.hWnd == nullptr)
+            g_calls.push_back("flow MsgProc");
         return message.uMessage == WM_CHAR ? 1 : 0;
     }
 
