@@ -40,7 +40,6 @@ constexpr int kMsgWrongTamerKind = 30556;    // with a text of the own tamer's r
 constexpr int kMsgOtherTamer = 30557;        // with the name of the tamer the item requires
 
 constexpr int32_t kTimeNone = -1;
-constexpr int32_t kTimeNotStarted = -16;
 constexpr uint8_t kConfirming = 1; // the item record's bind kind that asks before a move
 
 // The wearer types an equip refusal speaks about, and which text of the own tamer's record names them.
@@ -146,7 +145,7 @@ eMoveCheck AskByTime(const sMOVE_SLOT& kSlot, int32_t nFrom, int32_t nTo)
         return eMoveCheck::SEND;
     if (kSlot.kItem.m_nUsePeriod == kTimeNone)
         return AskFirst(kSlot, kMsgConfirmMove, nFrom, nTo);
-    if (kSlot.kItem.m_nUsePeriod == kTimeNotStarted)
+    if (kSlot.kItem.m_nUsePeriod == cItemData::kPeriodNotStarted)
         return AskFirst(kSlot, kMsgConfirmUnstarted, nFrom, nTo);
     return eMoveCheck::SEND;
 }

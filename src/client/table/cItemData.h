@@ -28,6 +28,7 @@ struct cItemData
     uint16_t m_nOptionKind[8];  // 18: option kinds (0 ends the list)
     uint16_t m_nOptionValue[8]; // 34: the value of each option kind
     uint8_t m_aBytes50[2];      // 50: carried as received
+    static constexpr int32_t kPeriodNotStarted = -16;  // m_nUsePeriod until the item's first use
     int32_t m_nUsePeriod;       // 52: -16 not started, -1 or 0 none, else the server time it ends
     int32_t m_nEndTime;         // 56: 0 unlimited, -1 ended, else the server time the item ends
 

@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kMsgPositionBusy = 10004;
 constexpr int32_t kMoveWaiting = 100;     // SendItemMove: a move or a lock still waits for the server
-constexpr int32_t kUseNotStarted = -16;   // the use period has not begun
 
 // Items whose use period runs per slot keep a slot each.
 bool KeepsOwnSlot(const CsItemMng::sINFO& kInfo) { return kInfo.nStartsOnFirstUse == 1; }
@@ -94,7 +93,7 @@ int32_t CDataMng::FindSortSource(int32_t nItemID) const
     if (pDest == nullptr || pInfo == nullptr || pDest->GetId() != nID)
         return nSrc;
     const bool bFull = pDest->GetCount() == cData_Inven::MaxStack(*pInfo);
-    const bool bRunning = KeepsOwnSlot(*pInfo) && pDest->m_nUsePeriod != kUseNotStarted;
+    const bool bRunning = KeepsOwnSlot(*pInfo) && pDest->m_nUsePeriod != cItemData::kPeriodNotStarted;
     return bFull || pDest->IsTimeLimited() || bRunning ? cData_Inven::kNotFound : nSrc;
 }
 

@@ -44,7 +44,6 @@ constexpr uint16_t kSubPersonal = 1;
 constexpr uint16_t kSubConsignment = 3;
 constexpr int32_t kActionPersonal = 1;
 constexpr int32_t kActionConsignment = 4;
-constexpr int32_t kTimeNotStarted = -16;
 
 // Something a shop keeps its distance from stands closer than the base settings' shop distance.
 bool IsCrowded(const NiPoint3& kTamerPos)
@@ -123,7 +122,7 @@ void ShopItem(const sUSE& u)
     GetWorldHooks().SetTarget(nullptr, false);
     if (CsC_AvObject* pTamer = kSeam.GetPlayerTamer())
         pTamer->DeletePath();
-    if (u.kSlot.m_nUsePeriod == kTimeNotStarted) {
+    if (u.kSlot.m_nUsePeriod == cItemData::kPeriodNotStarted) {
         u.kData.LockPos(u.nPos);
         AskWithValues(kMsgConfirmStart, u.Name(), { u.nPos });
         return;

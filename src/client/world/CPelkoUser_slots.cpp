@@ -84,20 +84,17 @@ const CsEvolutionMng::sEVO_SLOT* CPelkoUser::GetCurEvolEntry() const
 
 const sEVOLUTION_SLOT* CPelkoUser::GetCurEvolSlot() const
 {
-    const CsEvolutionMng::sEVO_SLOT* pEntry = GetCurEvolEntry();
-    return pEntry != nullptr ? GetEvolSlot(static_cast<uint16_t>(pEntry->nSlotNumber)) : nullptr;
+    return GetEvolSlot(GetCurEvolSlotNumber());  // -1, no entry, is no slot
 }
 
 sEVOLUTION_SLOT* CPelkoUser::GetCurEvolSlot()
 {
-    const int32_t nSlot = GetCurEvolSlotNumber();
-    return nSlot >= 0 ? GetEvolSlot(nSlot) : nullptr;
+    return GetEvolSlot(GetCurEvolSlotNumber());  // -1, no entry, is no slot
 }
 
 int32_t CPelkoUser::GetCurEvolSlotNumber() const
 {
-    const CsEvolutionMng::sEVO_SLOT* pEntry = GetCurEvolEntry();
-    return pEntry != nullptr ? static_cast<uint16_t>(pEntry->nSlotNumber) : -1;
+    return FindSlotOfCreature(m_nModelID);
 }
 
 int32_t CPelkoUser::GetSkillLevel(int32_t nSlot, int32_t nIndex) const

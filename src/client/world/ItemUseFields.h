@@ -30,6 +30,9 @@ inline uint32_t SkillCode(const CsItemMng::sINFO& kItem) { return GameFormula::R
 inline uint8_t BattleRule(const CsItemMng::sINFO& kItem) { return kItem.nCol23; }
 // Who uses the item: 2 the partner; 0, 1 and 3 the tamer (column 30; the tooltip's target line).
 inline uint16_t UserKind(const CsItemMng::sINFO& kItem) { return kItem.nCol30; }
+// The confirmation asked before an unused item's first use: 1 message 30176, 0 and 2 message 30177
+// (column 31, right after the user kind).
+inline uint8_t UseConfirmKind(const CsItemMng::sINFO& kItem) { return static_cast<uint8_t>(kItem.nCol31); }
 // The sale price, withdrawal cost and money value (column 39).
 inline int32_t MoneyValue(const CsItemMng::sINFO& kItem) { return kItem.nCol39; }
 // The quest that must be completed first; 0 none (column 52).

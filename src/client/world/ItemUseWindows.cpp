@@ -87,7 +87,6 @@ const sSERVICE kServices[] = {
 
 constexpr uint16_t kSubWarehouse = 2;
 constexpr uint16_t kSubPartnerStorage = 3;
-constexpr int32_t kTimeNotStarted = -16;
 
 } // namespace
 
@@ -111,7 +110,7 @@ void PortableService(const sUSE& u)
     cCharacterSeam& kSeam = GetCharacterSeam();
     CsC_AvObject* pTamer = kSeam.GetPlayerTamer();
     const NiPoint3 kTamerPos = pTamer != nullptr ? pTamer->GetPos() : NiPoint3(0.0f, 0.0f, 0.0f);
-    if (nSub != kSubWarehouse && u.kSlot.m_nUsePeriod == kTimeNotStarted) {
+    if (nSub != kSubWarehouse && u.kSlot.m_nUsePeriod == cItemData::kPeriodNotStarted) {
         AskWithValues(kMsgConfirmStart, u.Name(), { u.nPos });
     } else if (nSub == kSubPartnerStorage) {
         float aPos[2] = { kTamerPos.x, kTamerPos.y };

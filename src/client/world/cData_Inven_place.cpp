@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int32_t kUsePeriodNotStarted = -16;
 constexpr uint8_t kBindOnAcquire = 2;
 constexpr uint8_t kRateDefault = 100;
 // While one of these windows exists a record keeps the use period it came with.
@@ -30,10 +29,10 @@ bool KeepsPeriod()
 void CompleteUsePeriod(cItemData& kItem, const CsItemMng::sINFO& kInfo)
 {
     if (kInfo.nStartsOnFirstUse != 0)
-        kItem.m_nUsePeriod = kUsePeriodNotStarted;
+        kItem.m_nUsePeriod = cItemData::kPeriodNotStarted;
     if (KeepsPeriod())
         return;
-    if (kItem.m_nUsePeriod != kUsePeriodNotStarted)
+    if (kItem.m_nUsePeriod != cItemData::kPeriodNotStarted)
         kItem.m_nUsePeriod = kInfo.nUsePeriodMinutes * 60;
     switch (kInfo.nTimeKind) {
     case 0:
@@ -43,7 +42,7 @@ void CompleteUsePeriod(cItemData& kItem, const CsItemMng::sINFO& kInfo)
     case 1:
     case 2:
     case 3:
-        if (kItem.m_nUsePeriod != kUsePeriodNotStarted && kItem.m_nUsePeriod != 0)
+        if (kItem.m_nUsePeriod != cItemData::kPeriodNotStarted && kItem.m_nUsePeriod != 0)
             kItem.m_nUsePeriod += net::GetGameServerTime();
         break;
     default:

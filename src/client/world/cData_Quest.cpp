@@ -335,6 +335,12 @@ void cData_Quest::SetTracking(int32_t nSlot, uint8_t nValue)
         g_pResist->m_AccountC.aQuestShown[nSlot] = nValue;
 }
 
+bool cData_Quest::IsTracked(int32_t nSlot)
+{
+    return g_pResist != nullptr && nSlot >= 0 && nSlot < nQuest::kActiveSlots &&
+           g_pResist->m_AccountC.aQuestShown[nSlot] != 0;
+}
+
 bool IsQuestCompleted(int32_t nQuestID)
 {
     return g_pDataMng != nullptr && g_pDataMng->GetQuest().IsCompleted(nQuestID);

@@ -69,6 +69,9 @@ public:
     bool AcceptQuest(const CsQuestMng::sINFO& kQuest, cNpcQuestList* pNpcList);
     bool AcceptQuest(const CsQuestMng::sINFO& kQuest) { return AcceptQuest(kQuest, nullptr); }
     void DropQuest(uint32_t nQuestID);
+    // A slot quest without a progress record: logged, given up at the server, its slot cleared and its
+    // start items taken back.
+    void DropStaleSlot(const CsQuestMng::sINFO& kQuest);
     // The quest of the shown quest description window (type 62).
     void DropSelectedQuest(uint32_t nShownQuestID);
     bool CompleteQuest(const CsQuestMng::sINFO& kQuest, cNpcQuestList* pNpcList);
@@ -108,6 +111,12 @@ public:
     // The held count of an item: every inventory slot (time-limited ones too) and the equipment.
     uint32_t CountItem(uint32_t nItemID) const;
 
+    // The helper panel's flag of an active slot (kept in the character settings): whether the panel
+    // tracks the slot's quest. Slots outside 0-19 and a missing settings object write nothing and read
+    // as untracked.
+    static void SetTracking(int32_t nSlot, uint8_t nValue);
+    static bool IsTracked(int32_t nSlot);
+
     // --- progress (cData_Quest_progress.cpp) ---
     int32_t UpdateProgress(cQuestProcess& kProcess, int32_t nKind);
 
@@ -128,7 +137,6 @@ private:
     void AdvanceEventCondition(cQuestProcess& kProcess, size_t nIndex, bool bTalk);
     bool IsCountdownQuest(const CsQuestMng::sINFO& kQuest) const;
     void ReleaseProcess(uint32_t nQuestID);
-    void SetTracking(int32_t nSlot, uint8_t nValue);
 
     std::map<uint32_t, cQuestProcess*> m_mapProcess;
     int32_t m_nMapID = 0;       // where the tamer last entered a region (kind-8 conditions)

@@ -1,6 +1,7 @@
 // cData_Quest: taking, giving up and handing in a quest.
 #include "client/world/cData_Quest.h"
 
+#include "base/CsLogFile.h"
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 #include "client/network/port/IGameWindows.h"
@@ -135,6 +136,21 @@ void cData_Quest::DropQuest(uint32_t nQuestID)
     FireTutorial(kQuest, GE_QUEST_DROPPED);
     for (const int nWindow : { nQuestWindow::NPC_TALK, nQuestWindow::QUEST_ACCEPT, nQuestWindow::QUEST_COMPLETE })
         nQuestWindow::Close(nWindow);
+}
+
+void cData_Quest::DropStaleSlot(const CsQuestMng::sINFO& kQuest)
+{
+    // The slots and the progress come from the server: the mismatch is logged, never shown as a box.
+    WriteTextLog(g_pCriticalLog, L"%hs(%hs): %s", "cQuestHelper::_ResetHelperString", "false",
+                 L"퀘스트 목록 확인해 볼 것...");
+    const auto nQuestID = static_cast<uint16_t>(kQuest.nQuestID);
+    if (net::g_pGame != nullptr)
+        net::g_pGame->SendAchieve_11003(nQuestID);
+    m_kInfo.RemoveProgress(nQuestID);
+    for (const CsQuestMng::sGIVE_ITEM& kItem : kQuest.listGiveItem)
+        if (kItem.nType == 0)
+            m_kInven.RemoveItem(static_cast<uint32_t>(kItem.nItemID), static_cast<uint32_t>(std::max(kItem.nCount, 0)),
+                                false);
 }
 
 void cData_Quest::DropSelectedQuest(uint32_t nShownQuestID)

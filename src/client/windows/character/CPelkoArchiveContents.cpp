@@ -314,9 +314,7 @@ int CPelkoArchiveContents::FindFreeStorageSlot() const
 
 void CPelkoArchiveContents::ResetPending()
 {
-    m_nSrcParty = m_nSrcStorage = m_nSrcIncubator = kNone;
-    m_nDstParty = m_nDstStorage = m_nDstIncubator = kNone;
-    m_nDropIconId = m_nDropIconValue = kNone;
+    ClearSelection();
     m_nConfirmSlot = m_nConfirmPelko = kNone;
 }
 

@@ -8,11 +8,9 @@
 #include "client/shell/MessageHooks.h"
 #include "client/table/CsBaseMng.h"
 #include "client/table/CsItemMng_records.h"
-#include "client/windows/character/CharacterRecords.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CNpc.h"
 #include "client/world/ItemUseFields.h"
-#include "client/world/cCharacterSeam.h"
 #include "client/world/sMONEY.h"
 
 #include "net/NetLog.h"
@@ -273,15 +271,11 @@ void CPelkoArchiveContents::UseSlotExpansionItem(int)
     const cItemData* pSlot = kInven.GetSlot(nPos);
     if (pItem == nullptr || pSlot == nullptr)
         return;
-    // The item's user must exist: the partner for kind 2, the tamer for 0, 1 and 3, nobody beyond.
-    cCharacterSeam& kSeam = GetCharacterSeam();
-    const uint16_t nUser = ItemUse::UserKind(*pItem);
-    if (nUser > 3)
+    // The item's user must exist.
+    if (g_pDataMng->GetItemUser(*pItem) == nullptr)
         return;
-    if ((nUser == ItemUse::kUserPartner ? kSeam.GetPlayerPartner() : kSeam.GetPlayerTamer()) == nullptr)
-        return;
-    if (pSlot->m_nUsePeriod == CharacterRecords::kPeriodNotStarted) {
-        const uint8_t nKind = CharacterRecords::UseConfirmKind(*pItem);
+    if (pSlot->m_nUsePeriod == cItemData::kPeriodNotStarted) {
+        const uint8_t nKind = ItemUse::UseConfirmKind(*pItem);
         const int nCode = nKind == 1 ? kMsgConfirmKind1 : (nKind == 0 || nKind == 2) ? kMsgConfirmKind0 : 0;
         if (nCode == 0)
             return;

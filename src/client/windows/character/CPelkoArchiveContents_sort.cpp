@@ -5,6 +5,7 @@
 #include "client/table/CsPelkoMng.h"
 #include "client/table/CsPelkoMng_records.h"
 #include "client/table/CsTacticsMng.h"
+#include "client/windows/hud/HudRecords.h"
 
 #include <cwchar>
 #include <cwctype>
@@ -32,11 +33,6 @@ std::wstring Lower(std::wstring strText)
     return strText;
 }
 
-template <size_t N> std::wstring FieldText(const wchar_t (&szField)[N])
-{
-    return std::wstring(szField, wcsnlen(szField, N));
-}
-
 bool PassesFilter(int nFilter, uint32_t nBaseID)
 {
     if (nFilter == 0)
@@ -61,8 +57,8 @@ bool PassesSearch(const std::wstring& strSearch, const sCHAR_INFO& kInfo)
     const CsTacticsMng::sEXPLAIN* pEntry = g_pTacticsMng->FindEntry(static_cast<int32_t>(kInfo.nBaseEvoUnit));
     if (pEntry == nullptr)
         return true;
-    const std::wstring strName = Lower(FieldText(kInfo.szName));
-    const std::wstring strType = Lower(FieldText(pEntry->szName));
+    const std::wstring strName = Lower(HudRecords::FieldText(kInfo.szName));
+    const std::wstring strType = Lower(HudRecords::FieldText(pEntry->szName));
     const auto Holds = [&strSearch](const std::wstring& strText) {
         return strText.size() >= strSearch.size() && strText.find(strSearch) != std::wstring::npos;
     };
@@ -120,7 +116,8 @@ void CPelkoArchiveContents::RebuildSortedView()
             std::swprintf(szKey, std::size(szKey), L"L%d_%d_%.2f", pSlot->bInIncubator != 0 ? 0 : 1, nBaseID, dIndex);
             break;
         case SORT_NAME:
-            std::swprintf(szKey, std::size(szKey), L"L%ls_%d_%.2f", FieldText(kInfo.szName).c_str(), nBaseID, dIndex);
+            std::swprintf(szKey, std::size(szKey), L"L%ls_%d_%.2f", HudRecords::FieldText(kInfo.szName).c_str(),
+                          nBaseID, dIndex);
             break;
         case SORT_INDEX:
         case SORT_EMPTY_FIRST:

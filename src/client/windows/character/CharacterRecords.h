@@ -51,14 +51,8 @@ inline int32_t MemberFamily(const CsPelkoMng::sCOMPOSITION& kMember) { return kM
 inline int32_t MemberSecond(const CsPelkoMng::sCOMPOSITION& kMember) { return kMember.nCol5; }
 inline int32_t MemberCreature(const CsPelkoMng::sCOMPOSITION& kMember) { return kMember.nCol6; }
 
-// An item slot's use period before the item's first use.
-constexpr int32_t kPeriodNotStarted = -16;
-
-// The item record's fields between its user kind (column 30) and its scan fee (column 38) come in the file
-// as the user kind, the confirmation kind and the experience rate: the confirmation asked before an unused
-// item's first use (1: message 30176; 0 and 2: 30177; column 31) and the experience an incubation item
-// gives, in percent (column 36).
-inline uint8_t UseConfirmKind(const CsItemMng::sINFO& kItem) { return static_cast<uint8_t>(kItem.nCol31); }
+// The experience an incubation item gives, in percent (column 36, between the item use's confirmation
+// kind and the scan fee).
 inline int32_t IncubationExpRate(const CsItemMng::sINFO& kItem) { return kItem.nCol36; }
 
 } // namespace CharacterRecords

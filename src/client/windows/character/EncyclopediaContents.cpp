@@ -2,8 +2,6 @@
 // queries of the deck's effects.
 #include "client/windows/character/EncyclopediaContents.h"
 
-#include "client/network/CarePayloads.h"
-#include "client/network/GamePayloads.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/shell/event/sCHAT_MSG.h"
@@ -164,7 +162,7 @@ void EncyclopediaContents::OnUseDeck(void* pPayload)
         return;
     BuildAll();
     const auto kUse = Read<sBOOK_DECK_USE>(pPayload);
-    SetUseDeck(static_cast<int32_t>(kUse.nDeckID), kUse.bInUse != 0);
+    SetUseDeck(static_cast<int32_t>(kUse.nValue), kUse.nSet != 0);
 }
 
 void EncyclopediaContents::OnTooltipDeck(void* pPayload)
@@ -202,15 +200,20 @@ void EncyclopediaContents::OnEnchant(void* pPayload)
     if (pPayload == nullptr)
         return;
     const auto kNew = Read<sBOOK_ENCHANT>(pPayload);
-    sBOOK_INFO* pEntry = FindBookInfo(static_cast<int32_t>(kNew.nFamilyID));
+    sBOOK_INFO* pEntry = FindBookInfo(static_cast<int32_t>(kNew.nModelID));
     if (pEntry == nullptr)
         return;
-    if (IsBetterEnchant(pEntry->nAT, pEntry->nCT, pEntry->nBL, pEntry->nEV, kNew.nAT, kNew.nCT, kNew.nBL, kNew.nEV)) {
-        pEntry->nGrade = static_cast<uint8_t>(GetEnchantGrade(kNew.nAT, kNew.nCT, kNew.nBL, kNew.nEV));
-        pEntry->nAT = static_cast<uint8_t>(kNew.nAT);
-        pEntry->nCT = static_cast<uint8_t>(kNew.nCT);
-        pEntry->nBL = static_cast<uint8_t>(kNew.nBL);
-        pEntry->nEV = static_cast<uint8_t>(kNew.nEV);
+    // The partner's four enchant values in the record's order: AT, BL, CT, EV.
+    const int nAT = kNew.nValue8;
+    const int nBL = kNew.nValue9;
+    const int nCT = kNew.nValue10;
+    const int nEV = kNew.nValue12;
+    if (IsBetterEnchant(pEntry->nAT, pEntry->nCT, pEntry->nBL, pEntry->nEV, nAT, nCT, nBL, nEV)) {
+        pEntry->nGrade = static_cast<uint8_t>(GetEnchantGrade(nAT, nCT, nBL, nEV));
+        pEntry->nAT = static_cast<uint8_t>(nAT);
+        pEntry->nCT = static_cast<uint8_t>(nCT);
+        pEntry->nBL = static_cast<uint8_t>(nBL);
+        pEntry->nEV = static_cast<uint8_t>(nEV);
     }
     NotifyBookChanged();
 }
@@ -352,56 +355,20 @@ const sDECK_INFO* EncyclopediaContents::QueryDeck(int32_t nIndex, int& nEffect) 
     return FindDeckInfo(nIndex < 100 ? m_nUseDeck : m_nTooltipDeck);
 }
 
-void EncyclopediaContents::OnAskActivation(void* pPayload)
+template <class T>
+void EncyclopediaContents::AnswerQuery(void* pPayload,
+                                       std::array<T, sDECK_INFO::kEffectCount> sDECK_INFO::*pField) const
 {
     int nEffect = 0;
     if (pPayload == nullptr)
         return;
     if (const sDECK_INFO* pDeck = QueryDeck(Read<int32_t>(pPayload), nEffect))
-        Answer(pPayload, pDeck->anActivation[static_cast<size_t>(nEffect)]);
+        Answer(pPayload, (pDeck->*pField)[static_cast<size_t>(nEffect)]);
 }
 
-void EncyclopediaContents::OnAskTrigger(void* pPayload)
-{
-    int nEffect = 0;
-    if (pPayload == nullptr)
-        return;
-    if (const sDECK_INFO* pDeck = QueryDeck(Read<int32_t>(pPayload), nEffect))
-        Answer(pPayload, pDeck->anTrigger[static_cast<size_t>(nEffect)]);
-}
-
-void EncyclopediaContents::OnAskChance(void* pPayload)
-{
-    int nEffect = 0;
-    if (pPayload == nullptr)
-        return;
-    if (const sDECK_INFO* pDeck = QueryDeck(Read<int32_t>(pPayload), nEffect))
-        Answer(pPayload, pDeck->anChance[static_cast<size_t>(nEffect)]);
-}
-
-void EncyclopediaContents::OnAskEffect(void* pPayload)
-{
-    int nEffect = 0;
-    if (pPayload == nullptr)
-        return;
-    if (const sDECK_INFO* pDeck = QueryDeck(Read<int32_t>(pPayload), nEffect))
-        Answer(pPayload, pDeck->anEffect[static_cast<size_t>(nEffect)]);
-}
-
-void EncyclopediaContents::OnAskValue(void* pPayload)
-{
-    int nEffect = 0;
-    if (pPayload == nullptr)
-        return;
-    if (const sDECK_INFO* pDeck = QueryDeck(Read<int32_t>(pPayload), nEffect))
-        Answer(pPayload, pDeck->anValue[static_cast<size_t>(nEffect)]);
-}
-
-void EncyclopediaContents::OnAskDuration(void* pPayload)
-{
-    int nEffect = 0;
-    if (pPayload == nullptr)
-        return;
-    if (const sDECK_INFO* pDeck = QueryDeck(Read<int32_t>(pPayload), nEffect))
-        Answer(pPayload, pDeck->anDuration[static_cast<size_t>(nEffect)]);
-}
+void EncyclopediaContents::OnAskActivation(void* pPayload) { AnswerQuery(pPayload, &sDECK_INFO::anActivation); }
+void EncyclopediaContents::OnAskTrigger(void* pPayload) { AnswerQuery(pPayload, &sDECK_INFO::anTrigger); }
+void EncyclopediaContents::OnAskChance(void* pPayload) { AnswerQuery(pPayload, &sDECK_INFO::anChance); }
+void EncyclopediaContents::OnAskEffect(void* pPayload) { AnswerQuery(pPayload, &sDECK_INFO::anEffect); }
+void EncyclopediaContents::OnAskValue(void* pPayload) { AnswerQuery(pPayload, &sDECK_INFO::anValue); }
+void EncyclopediaContents::OnAskDuration(void* pPayload) { AnswerQuery(pPayload, &sDECK_INFO::anDuration); }

@@ -11,8 +11,11 @@
 // for the used deck's effects through the query events 161-169. One instance, made by the contents
 // registry. Files: EncyclopediaContents.cpp (events), EncyclopediaContents_build.cpp (building, grades).
 
+#include "client/network/CarePayloads.h"
+#include "client/network/GamePayloads.h"
 #include "client/shell/contents/IUIContentSubject.h"
 #include "client/shell/contents/eContentsID.h"
+#include "client/table/CsEvolutionMng.h"
 
 #include <array>
 #include <cstdint>
@@ -90,26 +93,16 @@ struct sDECK_INFO
     std::vector<sDECK_MEMBER> vecMember;               // in table order
 };
 
-// The payloads of the progress events the content reads (the posters' records; event 149 is the
-// protocol's sENCYCLOPEDIA_ENTRY, 157 its sHATCH_OUT, 158 a uint32 family id).
-struct sBOOK_DECK_USE      // 150: a deck switched on or off (deck 0: every deck off)
-{
-    uint32_t nDeckID = 0;
-    uint8_t bInUse = 0;
-};
+// The payloads of the progress events the content reads. The network posts events 149 (sENCYCLOPEDIA_ENTRY),
+// 150 (sENCYCLOPEDIA_VALUE: deck id, switched on), 154 (sENCHANT_VALUES: AT, BL, CT, EV), 157 (sHATCH_OUT) and
+// 158 (a uint32 family id); the partner objects post the others with the records below.
+using sBOOK_DECK_USE = ::sENCYCLOPEDIA_VALUE;  // 150: a deck switched on or off (deck 0: every deck off)
 struct sBOOK_SLOT_OPENED   // 152
 {
     uint32_t nFamilyID = 0;
     int32_t nSlotNumber = 0;
 };
-struct sBOOK_ENCHANT       // 154
-{
-    uint32_t nFamilyID = 0;
-    uint16_t nAT = 0;
-    uint16_t nBL = 0;
-    uint16_t nCT = 0;
-    uint16_t nEV = 0;
-};
+using sBOOK_ENCHANT = ::sENCHANT_VALUES;       // 154
 struct sBOOK_LEVEL         // 156
 {
     uint32_t nFamilyID = 0;
@@ -131,27 +124,27 @@ public:
     static constexpr int kSystemLineCode = 3339;
 
     enum eEVENT : int {
-        EVENT_ENTRY = 149,           // sENCYCLOPEDIA_ENTRY
-        EVENT_USE_DECK = 150,        // sBOOK_DECK_USE
-        EVENT_TOOLTIP_DECK = 151,    // int32_t deck id
-        EVENT_SLOT_OPENED = 152,     // sBOOK_SLOT_OPENED
-        EVENT_RECEIVED = 153,        // none
-        EVENT_ENCHANT = 154,         // sBOOK_ENCHANT
-        EVENT_EFFECT_FIRED = 155,    // int32_t effect index
-        EVENT_LEVEL = 156,           // sBOOK_LEVEL
-        EVENT_PARTNER_JOINED = 157,  // sHATCH_OUT
-        EVENT_REWARDED = 158,        // uint32_t family id
-        EVENT_SIZE = 159,            // sBOOK_SIZE
-        EVENT_RESET = 160,           // none
-        EVENT_ASK_USE_DECK = 161,    // int32_t* out
-        EVENT_ASK_RECEIVED = 162,    // uint8_t* out
-        EVENT_ASK_NO_DECK = 163,     // uint8_t* out
-        EVENT_ASK_ACTIVATION = 164,  // {int32_t index, uint16_t answer}
-        EVENT_ASK_TRIGGER = 165,     // {int32_t index, uint16_t answer}
-        EVENT_ASK_CHANCE = 166,      // {int32_t index, int32_t answer}
-        EVENT_ASK_EFFECT = 167,      // {int32_t index, uint16_t answer}
-        EVENT_ASK_VALUE = 168,       // {int32_t index, uint16_t answer}
-        EVENT_ASK_DURATION = 169,    // {int32_t index, int32_t answer}
+        EVENT_ENTRY = net::GE_ENCYCLOPEDIA_ENTRY,         // sENCYCLOPEDIA_ENTRY
+        EVENT_USE_DECK = net::GE_ENCYCLOPEDIA_VALUE,      // sBOOK_DECK_USE
+        EVENT_TOOLTIP_DECK = 151,                         // int32_t deck id
+        EVENT_SLOT_OPENED = 152,                          // sBOOK_SLOT_OPENED
+        EVENT_RECEIVED = net::GE_ENCYCLOPEDIA_OPENED,     // none
+        EVENT_ENCHANT = net::GE_ENCHANT_VALUES,           // sBOOK_ENCHANT
+        EVENT_EFFECT_FIRED = net::GE_ENCYCLOPEDIA_OPTION, // int32_t effect index
+        EVENT_LEVEL = 156,                                // sBOOK_LEVEL
+        EVENT_PARTNER_JOINED = net::GE_HATCH_OUT,         // sHATCH_OUT
+        EVENT_REWARDED = net::GE_ENCYCLOPEDIA_REWARD,     // uint32_t family id
+        EVENT_SIZE = 159,                                 // sBOOK_SIZE
+        EVENT_RESET = 160,                                // none
+        EVENT_ASK_USE_DECK = 161,                         // int32_t* out
+        EVENT_ASK_RECEIVED = 162,                         // uint8_t* out
+        EVENT_ASK_NO_DECK = net::GE_ENCYCLOPEDIA_ASK,     // uint8_t* out
+        EVENT_ASK_ACTIVATION = 164,                       // {int32_t index, uint16_t answer}
+        EVENT_ASK_TRIGGER = 165,                          // {int32_t index, uint16_t answer}
+        EVENT_ASK_CHANCE = 166,                           // {int32_t index, int32_t answer}
+        EVENT_ASK_EFFECT = 167,                           // {int32_t index, uint16_t answer}
+        EVENT_ASK_VALUE = 168,                            // {int32_t index, uint16_t answer}
+        EVENT_ASK_DURATION = 169,                         // {int32_t index, int32_t answer}
     };
     enum eNOTIFY : int { NOTIFY_BOOK_CHANGED = 0, NOTIFY_DECK_CHANGED = 1 };
 
@@ -237,8 +230,13 @@ private:
     // The deck a query's index names (below 100 the deck in use, else the tooltip deck) and the effect
     // index (index mod 100); null when there is no such deck or the effect index is outside 0-2.
     const sDECK_INFO* QueryDeck(int32_t nIndex, int& nEffect) const;
+    // Answers a query record {int32 index, answer} with the field's value for the effect of the deck the
+    // index names; leaves the answer as it is when there is no such deck or effect.
+    template <class T>
+    void AnswerQuery(void* pPayload, std::array<T, sDECK_INFO::kEffectCount> sDECK_INFO::*pField) const;
     void BuildGroups();
-    void BuildEntry(int32_t nFamilyID, sBOOK_INFO& kEntry) const;
+    // The entry of the family whose evolution tree is kTree.
+    void BuildEntry(int32_t nFamilyID, const CsEvolutionMng::sEVO_INFO& kTree, sBOOK_INFO& kEntry) const;
     void RankNames();
 
     int32_t m_nUseDeck = 0;

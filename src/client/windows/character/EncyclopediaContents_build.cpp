@@ -62,19 +62,14 @@ void EncyclopediaContents::BuildGroups()
         m_mapGroup[kGroup.szKey] = kGroup.bTranslated ? TranslateKorToEng(kGroup.szLabel) : kGroup.szLabel;
 }
 
-void EncyclopediaContents::BuildEntry(int32_t nFamilyID, sBOOK_INFO& kEntry) const
+void EncyclopediaContents::BuildEntry(int32_t nFamilyID, const CsEvolutionMng::sEVO_INFO& kTree,
+                                      sBOOK_INFO& kEntry) const
 {
-    const CsEvolutionMng::sEVO_INFO* pTree = nullptr;
-    if (g_pEvolutionMng != nullptr) {
-        const auto it = g_pEvolutionMng->GetTreeMap().find(nFamilyID);
-        if (it != g_pEvolutionMng->GetTreeMap().end())
-            pTree = it->second.get();
-    }
     kEntry.nFamilyID = nFamilyID;
     int i = 0;
     for (int j = 0; j < sBOOK_INFO::kSlotCount; ++j) {
         sBOOK_SLOT& kSlot = kEntry.aSlot[static_cast<size_t>(j)];
-        const CsEvolutionMng::sEVO_SLOT* pRecord = pTree != nullptr ? pTree->FindSlotByTarget(j) : nullptr;
+        const CsEvolutionMng::sEVO_SLOT* pRecord = kTree.FindSlotByTarget(j);
         if (pRecord == nullptr || !pRecord->IsEnabled()) {
             kSlot = sBOOK_SLOT{};
             continue;
@@ -128,7 +123,7 @@ void EncyclopediaContents::BuildBookInfo()
             if (pTree == nullptr)
                 continue;  // an id asked for that has no tree
             auto pEntry = std::make_unique<sBOOK_INFO>();
-            BuildEntry(nFamilyID, *pEntry);
+            BuildEntry(nFamilyID, *pTree, *pEntry);
             m_mapBook[nFamilyID] = std::move(pEntry);
         }
     }

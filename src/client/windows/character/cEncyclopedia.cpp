@@ -260,10 +260,9 @@ void cEncyclopedia::Notify(const int& nNotifyID, ContentsStream&)
         break;
     case EncyclopediaContents::NOTIFY_DECK_CHANGED: {
         const int nScroll = m_pScrollBar != nullptr ? m_pScrollBar->GetCurPos() : 0;
-        m_nSavedScroll = nScroll;
         BuildTab(m_nLastTab);
         if (m_pScrollBar != nullptr)
-            m_pScrollBar->SetCurPosIndex(m_nSavedScroll);
+            m_pScrollBar->SetCurPosIndex(nScroll);
         break;
     }
     default:

@@ -28,7 +28,7 @@ class cStringList;
 class cEncyclopedia : public cBaseWindow, public IUIContentObserver<EncyclopediaContents>
 {
 public:
-    static constexpr int kWindowType = 141;
+    static constexpr int kWindowType = EncyclopediaContents::kWindowType;
     static constexpr int kStatisticsWindow = 142;
     static constexpr int kWidth = 383;
     static constexpr int kHeight = 492;
@@ -117,7 +117,6 @@ private:
     cListBox* m_pList = nullptr;
     int m_nLastTab = -1;
     int m_nGroupCount = 0;
-    int m_nSavedScroll = 0;
     std::list<cButton*> m_kRowButtons;               // owned by their rows
     std::map<uint32_t, sBOOK_INFO> m_mapShown;       // name rank -> copy of the entry
 
@@ -128,9 +127,8 @@ private:
     std::array<cSprite*, 4> m_apStatIcon{};          // AT, CT, EV, BL
     std::array<std::wstring, 5> m_astrDetail;
     std::array<int, 2> m_anTop{{0, 1}};
-    std::map<int32_t, int32_t> m_mapTopValue;        // 0 AT, 1 CT, 2 EV, 3 BL
+    std::array<int32_t, 4> m_anTopValue{};           // 0 AT, 1 CT, 2 EV, 3 BL
     double m_dDetailTime = -100000000.0;
-    float m_fDetailDelay = kDetailDelay;
     int32_t m_nDetailFamily = 0;
     bool m_bDetailRequest = false;
 

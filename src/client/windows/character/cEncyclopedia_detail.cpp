@@ -101,17 +101,17 @@ void cEncyclopedia::RequestDetail(int32_t nFamilyID)
     m_astrDetail[1] = NumberOrDash(pEntry->nLevel, bRegistered);
     m_astrDetail[2] = NumberOrDash(pEntry->nSize, bRegistered);
 
-    m_mapTopValue = {{0, pEntry->nAT}, {1, pEntry->nCT}, {2, pEntry->nEV}, {3, pEntry->nBL}};
+    m_anTopValue = {pEntry->nAT, pEntry->nCT, pEntry->nEV, pEntry->nBL};
     for (int n = 0; n < 2; ++n) {
         m_anTop[static_cast<size_t>(n)] =
             EncyclopediaContents::GetTopStatIndex(n, pEntry->nAT, pEntry->nCT, pEntry->nEV, pEntry->nBL);
-        const int nValue = m_mapTopValue[m_anTop[static_cast<size_t>(n)]];
+        const int nValue = m_anTopValue[static_cast<size_t>(m_anTop[static_cast<size_t>(n)])];
         m_astrDetail[static_cast<size_t>(3 + n)] = NumberOrDash(nValue, nValue != 0);
     }
 
     const CsTacticsMng::sEXPLAIN* pExplain =
         g_pTacticsMng != nullptr ? g_pTacticsMng->FindEntry(m_nDetailFamily) : nullptr;
-    m_astrDetail[0] = pExplain != nullptr ? pExplain->szName : L"";
+    m_astrDetail[0] = pEntry->strName;
     for (size_t i = 0; i < m_apDetailText.size(); ++i) {
         if (m_apDetailText[i] != nullptr)
             m_apDetailText[i]->SetText(m_astrDetail[i].empty() ? L" " : m_astrDetail[i].c_str());
@@ -131,7 +131,7 @@ bool cEncyclopedia::IsDetailDue() const
 {
     // The delay is the single-precision 0.4 compared on the game clock.
     return m_bDetailRequest && IsGroupTab(m_nLastTab) &&
-           g_dGameTime - m_dDetailTime >= static_cast<double>(m_fDetailDelay);
+           g_dGameTime - m_dDetailTime >= static_cast<double>(kDetailDelay);
 }
 
 void cEncyclopedia::Render()
@@ -154,7 +154,7 @@ void cEncyclopedia::RenderDetail(int x, int y)
     m_apDetailText[2]->RenderAt(x + 86, y + 62);
     for (int n = 0; n < 2; ++n) {
         const int nIndex = m_anTop[static_cast<size_t>(n)];
-        if (m_mapTopValue[nIndex] != 0)
+        if (m_anTopValue[static_cast<size_t>(nIndex)] != 0)
             m_apStatIcon[static_cast<size_t>(nIndex)]->RenderAt(x + 136, y + 37 + 24 * n);
     }
     m_apDetailText[3]->RenderAt(x + 185, y + 38);

@@ -138,6 +138,8 @@ public:
     static constexpr CsRect kMasteryRect{183, 110, 342, 121};
 
 private:
+    // An experience amount as the bars take it: its low 32 bits.
+    static int Low32(int64_t n) { return static_cast<int>(static_cast<uint32_t>(n)); }
     bool HasTalkButton() const { return GetTab() == TAB_PARTNER || GetTab() == TAB_SKILL; }
     void TakePartner();
     void RefreshRank();

@@ -19,6 +19,7 @@
 #include "client/ui/cStringParser.h"
 #include "client/ui/cText.h"
 #include "client/windows/hud/HudFrameSupport.h"
+#include "client/windows/hud/HudRecords.h"
 #include "client/windows/hud/cTooltip.h"
 #include "client/windows/hud/cTooltipMng.h"
 #include "client/world/CPelkoUser.h"
@@ -57,11 +58,6 @@ constexpr const wchar_t* kRideTexts[] = {
     L"라이딩 기능이 오픈되지 않은 상태입니다.",
     L"라이딩 기능을 사용할 수 없는 진화체 입니다.",
 };
-
-int Low32(int64_t n)
-{
-    return static_cast<int>(static_cast<uint32_t>(n));
-}
 
 bool CanRide(int32_t nCreatureId)
 {
@@ -179,7 +175,7 @@ void cPelkoStatus::RefreshInfoContent()
     if (pExplain != nullptr && g_pStringParser != nullptr) {
         cText::sTEXTINFO kInfo;
         kInfo.InitDefaultFont(9, kGrey, kGrey, kGrey);
-        const std::wstring strText(pExplain->szText, wcsnlen(pExplain->szText, std::size(pExplain->szText)));
+        const std::wstring strText = HudRecords::FieldText(pExplain->szText);
         g_pStringParser->AddStringListValue(&m_kExplainLines, kExplainWidth, strText.c_str(), &kInfo);
     }
     if (m_pExplainBar != nullptr) {

@@ -40,7 +40,6 @@ constexpr int kPlusSize = 12;
 constexpr CsPoint kPlusOffset{27, 25};
 constexpr int kDeleteSize = 13;
 constexpr CsPoint kDeleteOffset{10, 32};
-constexpr int kSlotSize = 32;
 constexpr int kSlotX[3] = {198, 245, 292};
 constexpr int kSlotY[2] = {177, 231};
 constexpr float kPieRadius = 16.0f;
@@ -48,17 +47,6 @@ constexpr int kTooltipSkillWidth = 360;
 constexpr int kLockedMask = 4;
 constexpr int kLockedValue = 1000;  // value5 of a locked skill's tooltip
 constexpr float kGrey = 0.98f;
-
-int Low32(int64_t n)
-{
-    return static_cast<int>(static_cast<uint32_t>(n));
-}
-
-// A table's fixed name field, ending at its terminator or at the field's end.
-template <size_t N> std::wstring FieldText(const wchar_t (&szField)[N])
-{
-    return std::wstring(szField, wcsnlen(szField, N));
-}
 
 } // namespace
 
@@ -168,11 +156,8 @@ void cPelkoStatus::RenderSkillTab()
             if (pSkill->IsCooling(g_dGameTime))
                 g_pIcon->RenderCoolPie(kAt.x, kAt.y, kPieRadius, pSkill->dCoolLength - (g_dGameTime - pSkill->dCoolStart),
                                        pSkill->dCoolLength);
-            if (kSlot.nState != SlotMouseState::NONE)
-                g_pIcon->RenderMask(kSlot.nState, kAt.x, kAt.y, kSlotSize, kSlotSize);
         }
-        if (kSlot.nState == SlotMouseState::HOVER)
-            kSlot.nState = SlotMouseState::NONE;
+        RenderSlotState(kSlot, kAt);
         if (IsMemorySkill(i)) {
             if (cButton* pDelete = m_apDelete[static_cast<size_t>(i)])
                 pDelete->Render();
@@ -301,8 +286,8 @@ void cPelkoStatus::RaiseSkill(int nIndex)
     net::g_pGame->SendStatUp_1104(static_cast<uint16_t>(m_pPartner->GetID()), static_cast<uint8_t>(nSlotNumber),
                                   static_cast<uint8_t>(nIndex));
     const CsPelkoMng::sINFO* pCreature = m_pPartner->GetTableInfo();
-    std::wstring strCreature = pCreature != nullptr ? FieldText(pCreature->szName) : std::wstring();
-    std::wstring strSkill = FieldText(pSkill->szName);
+    std::wstring strCreature = pCreature != nullptr ? HudRecords::FieldText(pCreature->szName) : std::wstring();
+    std::wstring strSkill = HudRecords::FieldText(pSkill->szName);
     PrintMessageByCode(kMsgSkillUp, strCreature.data(), strSkill.data());
 }
 
@@ -315,7 +300,7 @@ void cPelkoStatus::DeleteSkill(int nIndex)
     if (HudRecords::NeedsMemoryChips(*pSkill) && m_pPartner != nullptr && m_pPartner->GetBattleState() != 0)
         return;
     pSync->AddWait(kRequestSkillDelete, 0);
-    std::wstring strSkill = FieldText(pSkill->szName);
+    std::wstring strSkill = HudRecords::FieldText(pSkill->szName);
     PrintMessageByCode(kMsgDeleteSkill, strSkill.data());
     const int32_t nCode = pSkill->nCode;
     GetMessageHooks().SetMessageBoxValues(&nCode, 1);

@@ -4,9 +4,12 @@
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
+#include "client/ui/cIcon.h"
 #include "client/ui/cRadioButton.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
+#include "client/ui/sSLOT_RECT.h"
+#include "client/windows/character/SlotMouseState.h"
 
 int cStatusTabWindow::GetTab() const
 {
@@ -18,6 +21,14 @@ void cStatusTabWindow::SelectTab(int nTab)
 {
     if (cRadioButton* pRadio = GetTabRadio())
         pRadio->SetCheckIndex(nTab, true);
+}
+
+void cStatusTabWindow::RenderSlotState(sSLOT_RECT& kSlot, CsPoint kAt)
+{
+    if (g_pIcon != nullptr && kSlot.nState != SlotMouseState::NONE)
+        g_pIcon->RenderMask(kSlot.nState, kAt.x, kAt.y, kSlotSize, kSlotSize);
+    if (kSlot.nState == SlotMouseState::HOVER)
+        kSlot.nState = SlotMouseState::NONE;
 }
 
 cSprite* cStatusTabWindow::NewSprite(int x, int y, int nWidth, int nHeight, const char* pcTexture)

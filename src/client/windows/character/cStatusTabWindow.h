@@ -12,6 +12,7 @@ class cButton;
 class cRadioButton;
 class cSprite;
 class cText;
+struct sSLOT_RECT;
 
 class cStatusTabWindow : public cBaseWindow
 {
@@ -27,6 +28,10 @@ public:
     void SelectTab(int nTab);
 
 protected:
+    static constexpr int kSlotSize = 32;  // an icon slot of the tabs
+    // A slot's mouse mask over its icon; a hover shows for the frame it is drawn in only.
+    static void RenderSlotState(sSLOT_RECT& kSlot, CsPoint kAt);
+
     // --- the window's own controls outside its script: made at a place of the root, drawn by the tabs,
     // re-placed and deleted by the window ---
     cSprite* NewSprite(int x, int y, int nWidth, int nHeight, const char* pcTexture);

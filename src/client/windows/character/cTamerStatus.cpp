@@ -27,7 +27,6 @@ constexpr int kCloseY = 7;
 constexpr int kCloseSize = 16;
 constexpr int kCloseSound = 23;  // the close button plays none of its own: the window's close does
 constexpr char kCloseTexture[] = "System\\Ch_Close.tga";
-constexpr int kSlotSize = 32;
 
 } // namespace
 
@@ -100,14 +99,6 @@ bool cTamerStatus::OnEscape()
 }
 
 // --- the tab's own controls ---
-
-void cTamerStatus::RenderSlotState(sSLOT_RECT& kSlot, CsPoint kAt)
-{
-    if (g_pIcon != nullptr && kSlot.nState != SlotMouseState::NONE)
-        g_pIcon->RenderMask(kSlot.nState, kAt.x, kAt.y, kSlotSize, kSlotSize);
-    if (kSlot.nState == SlotMouseState::HOVER)
-        kSlot.nState = SlotMouseState::NONE;
-}
 
 void cTamerStatus::RenderLockMask(CsPoint kAt)
 {

@@ -114,7 +114,6 @@ public:
     static bool IsShownBasicSkill(int32_t nSkillCode);
 
 private:
-    static void RenderSlotState(sSLOT_RECT& kSlot, CsPoint kAt);  // the mask; a flash ends with its drawing
     static void RenderLockMask(CsPoint kAt);
     void RequestTooltip(const sSLOT_RECT& kSlot, int nMinWidth, int nKind, int nMainId, int nValue1,
                         int nValue3, void* pData, CsPoint kArea = {32, 32});

@@ -23,7 +23,6 @@ namespace {
 constexpr char kBackground[] = "TamerStatus\\Skill_Win.tga";
 constexpr char kDeleteButton[] = "System\\Ch_SkillDel.tga";
 constexpr int kDeleteSize = 13;
-constexpr int kSlotSize = 32;
 constexpr float kPieRadius = 16.0f;
 constexpr int kTooltipSkillWidth = 360;
 // Basic skills whose code lies here (modulo 1,000,000) are shown elsewhere, not on this tab.

@@ -35,7 +35,6 @@ constexpr CsPoint kViewAt{69, 37};
 constexpr int kDeviceCamera = 6;
 constexpr float kViewHeightFactor = 1.8f;
 constexpr float kViewZoom = 0.3f;
-constexpr int kSlotSize = 32;
 constexpr int kChipKind = 52;
 
 constexpr int kTooltipSlotWidth = 140;

@@ -16,10 +16,11 @@ struct sEVENT_REWARD_ICON
     int32_t nItemID = 0;
     int32_t nCount = 0;
 
-    // Left and top edges inside, right and bottom edges outside.
     bool Contains(const CsPoint& kLocal) const
     {
-        return kLocal.x >= x && kLocal.x < x + nWidth && kLocal.y >= y && kLocal.y < y + nHeight;
+        CsRect kRect;
+        kRect.SetPosSize(x, y, nWidth, nHeight);
+        return kRect.PtInRect(kLocal);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "client/windows/event/cRewardEventUI.h"
 
+#include "client/lobby/BindContents.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/table/CsUITextMng.h"
 #include "client/ui/CCursor.h"
@@ -11,7 +12,6 @@
 #include "client/windows/event/EventContents.h"
 #include "client/windows/event/cRewardDailyUI.h"
 #include "client/windows/event/cRewardMonthlyUI.h"
-#include "client/shell/contents/ContentsSystem.h"
 
 #include <string>
 
@@ -38,9 +38,7 @@ cRewardEventUI::~cRewardEventUI() { Destroy(); }
 
 bool cRewardEventUI::BindContents()
 {
-    m_pContents = g_pContentsSystem != nullptr
-                      ? dynamic_cast<EventContents*>(g_pContentsSystem->GetContents(EventContents::kContentsID))
-                      : nullptr;
+    m_pContents = ::BindContents<EventContents>(this, {});
     return m_pContents != nullptr;
 }
 

@@ -14,8 +14,10 @@ namespace hud_frames::Records {
 // --- buff record ---
 // The icon id: below 2000 sheet 11, below 3000 sheet 12, below 4000 sheet 13, else 15; cell id mod 1000.
 inline int32_t BuffIcon(const CsBuffMng::sBUFF_INFO& kBuff) { return kBuff.nCol5; }
-// The player may cancel the buff (with a skill named).
+// Column 8, the buff's time class, read two ways: any class but 0 lets the player cancel the buff (with a
+// skill named), and the classes 300-399, 900, 901 and 999 show no time left in the tooltip.
 inline bool IsCancellable(const CsBuffMng::sBUFF_INFO& kBuff) { return kBuff.nCol8 != 0; }
+inline int32_t BuffTimeClass(const CsBuffMng::sBUFF_INFO& kBuff) { return kBuff.nCol8; }
 inline int32_t BuffSkill(const CsBuffMng::sBUFF_INFO& kBuff) { return kBuff.GetSkillCode(); }
 
 // --- skill record: the first effect entry's kind and value (a partner-health threshold in percent for

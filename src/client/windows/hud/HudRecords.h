@@ -7,7 +7,6 @@
 #include "client/shell/formula/FormulaRecords.h"
 #include "client/table/CsAchieveMng.h"
 #include "client/table/CsBaseMng.h"
-#include "client/table/CsBuffMng.h"
 #include "client/table/CsEvolutionMng_records.h"
 #include "client/table/CsEventTableMng.h"
 #include "client/table/CsItemMng.h"
@@ -95,17 +94,11 @@ inline int32_t MemoryChipCount(const CsSkillMng::sINFO& kSkill) { return kSkill.
 inline int32_t Chance(const CsSkillMng::sAPPLY& kApply) { return kApply.nCol9; }
 inline int32_t StatCode(const CsSkillMng::sAPPLY& kApply) { return kApply.nCol32; }
 
-// --- buff record: the icon number (column 5) and the time class (column 8) ---
-inline int32_t BuffIcon(const CsBuffMng::sBUFF_INFO& kBuff) { return kBuff.nCol5; }
-inline int32_t BuffTimeClass(const CsBuffMng::sBUFF_INFO& kBuff) { return kBuff.nCol8; }
-
 // --- achievement record: the title it grants and the buff that comes with it ---
 inline std::wstring AchieveTitle(const CsAchieveMng::sINFO& kAchieve) { return FieldText(kAchieve.szText3); }
 inline uint32_t AchieveBuff(const CsAchieveMng::sINFO& kAchieve) { return static_cast<uint32_t>(kAchieve.nCol22); }
 
 // --- creature table ---
-// The stage code that picks the creature card's stage icon: the evolution type column.
-inline int32_t StageCode(const CsPelkoMng::sINFO& kPelko) { return kPelko.nEvoType; }
 // The deck-effect record of an effect kind is the book element of that id: its icon number (column 3).
 inline int32_t EffectIcon(const CsPelkoMng::sELEMENT& kEffect) { return kEffect.nCol3; }
 // The two alternative materials of riding: an item category code and a count each.

@@ -15,6 +15,7 @@
 #include "client/windows/hud/HudFrameSupport.h"
 #include "client/windows/hud/MessageBoxValues.h"
 #include "client/windows/hud/PopUpMenuSupport.h"
+#include "client/windows/hud/cQuickSlot.h"
 #include "client/windows/hud/cTooltip.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CTamer.h"
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr int kEventDeck = 161;
-constexpr int kExtraBarLift = 44;
 constexpr int kEquipLiftSlot = 11;
 constexpr int kEquipLift = 18;
 // The rows' capacity reads the target window's design x (it always stands at 394).
@@ -103,7 +103,7 @@ void cBuffInfo::Create(int nKind)
     m_bTimeText = kRow.bTimeText;
     if (m_nKind == SUB_TARGET)
         m_nCapacity = kTargetCapacity;
-    m_nRowLift = g_pResist != nullptr && g_pResist->m_CenterBar.bExtraQuickSlot != 0 ? kExtraBarLift : 0;
+    RefreshRowLift();
 
     m_pFrameImage = new cImage;
     m_pFrameImage->Init(GetRoot(), 0, 0, kRow.nFrame, kRow.nFrame, "TargetWindow\\BuffInfo.tga", false, 1.0f, 1.0f,
@@ -167,6 +167,11 @@ uint32_t cBuffInfo::SelectedDeck()
 int cBuffInfo::DeckSlots() const
 {
     return m_nKind == SUB_TAMER && SelectedDeck() != kNoDeck ? kDeckEffectCount : 0;
+}
+
+void cBuffInfo::RefreshRowLift()
+{
+    m_nRowLift = cQuickSlot::IsExtraOpen() ? cQuickSlot::kExtraLift : 0;
 }
 
 int cBuffInfo::GetRowLift() const

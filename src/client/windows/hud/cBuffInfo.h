@@ -56,7 +56,9 @@ public:
     bool ShowDeckEffectTooltip(int nPos, int nIndex, int nOffsetX, int nOffsetY);
     // The sub-2 row's y offset: minus the row lift, 18 more when equipment slot 11 holds an item.
     int GetRowLift() const;
-    // The quick slots set the lift when their extra bar opens (44) or closes (0).
+    // The lift follows the settings' extra quick-slot flag: the bar's height while it is open, else 0.
+    // Read when the row is made and again whenever the quick slots open or close the bar.
+    void RefreshRowLift();
     void SetRowLift(int nLift) { m_nRowLift = nLift; }
 
     // --- queries ---

@@ -61,7 +61,7 @@ cCenterbar::~cCenterbar()
 
 bool cCenterbar::IsOn()
 {
-    return g_pResist != nullptr && g_pResist->m_CenterBar.bShown != 0;
+    return cQuickSlot::IsCenterBarShown();
 }
 
 bool cCenterbar::IsAllowedItemType(int32_t nType)

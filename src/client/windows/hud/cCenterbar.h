@@ -9,6 +9,7 @@
 #include "client/shell/cResist_records.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/sSLOT_RECT.h"
+#include "client/windows/hud/cQuickSlot.h"
 
 #include <array>
 #include <cstdint>
@@ -21,8 +22,9 @@ public:
     static constexpr int WINDOW_TYPE = 10;
     static constexpr int kPadSlots = 6;
     enum ePAD : int { PAD_LEFT = 0, PAD_RIGHT = 1, PAD_COUNT };
-    // Slot states: 0 normal, 1 disabled, 2 mouse over, 3 pressed left, 4 pressed right.
-    enum eSLOT_STATE : int32_t { SLOT_NORMAL = 0, SLOT_DISABLED = 1, SLOT_OVER = 2, SLOT_LEFT = 3, SLOT_RIGHT = 4 };
+    // Slot states: the quick slots' (0 normal, 1 disabled, 2 mouse over, 3 pressed left, 4 pressed right).
+    using eSLOT_STATE = cQuickSlot::eSLOT_STATE;
+    using enum cQuickSlot::eSLOT_STATE;
     static constexpr float kHeldIconAlpha = 0.7f;
     static constexpr int kMaskUnusable = 4;
 

@@ -10,6 +10,7 @@
 #include "client/ui/WindowUtilities.h"
 #include "client/ui/cText.h"
 #include "client/windows/character/SlotMouseState.h"
+#include "client/windows/character/cStatusTabWindow.h"
 #include "client/windows/hud/HudFrameSupport.h"
 #include "client/windows/hud/cBuffInfo.h"
 #include "client/windows/hud/cTooltip.h"
@@ -35,9 +36,6 @@ constexpr int kFrameHeight = 44;
 constexpr int kNoSound = 0;
 constexpr int kTooltipPoints = 9;
 constexpr int kTooltipOffset = 20;
-
-constexpr int kTamerStatusWindow = 52;
-constexpr int kPartnerStatusWindow = 53;
 
 // Bar 2's buttons (relative to the window), with the centre-bar switch's two places.
 constexpr CsPoint kOpenAt{155, -52};
@@ -179,7 +177,7 @@ void cQuickSlot::SetExtraOpen(bool bOpen)
         g_pResist->SetExtraQuickSlot(bOpen);
     if (g_pGameIF != nullptr)
         if (auto* pRow = dynamic_cast<cBuffInfo*>(g_pGameIF->GetWindow(cBuffInfo::WINDOW_TYPE, cBuffInfo::SUB_THIRD)))
-            pRow->SetRowLift(bOpen ? kExtraLift : 0);
+            pRow->RefreshRowLift();
 }
 
 cButton* cQuickSlot::GetCenterButton() const
@@ -337,7 +335,8 @@ int cQuickSlot::Update_ForMouse()
         return 0;
     }
     if (m_pInfo != nullptr && m_pInfo->Update_ForMouse() == 4 && g_pGameIF != nullptr) {
-        const int nWindow = m_nBar == BAR_TAMER ? kTamerStatusWindow : kPartnerStatusWindow;
+        const int nWindow =
+            m_nBar == BAR_TAMER ? cStatusTabWindow::kTamerStatusType : cStatusTabWindow::kPartnerStatusType;
         if (g_pGameIF->IsShowWindow(nWindow))
             g_pGameIF->CloseWindow(nWindow);
         else

@@ -21,7 +21,6 @@
 
 #include "client/table/CsItemMng.h"
 #include "client/table/CsSkillMng.h"
-#include "client/table/CsZavoViruziMng.h"
 #include "client/ui/UITypes.h"
 #include "client/ui/cStringList.h"
 #include "client/ui/cText.h"
@@ -187,9 +186,9 @@ public:
     // --- the skill tooltips (cTooltip_skill.cpp) ---
     void BuildSkillTooltip();      // 3: a skill of the player's tamer or partner
     void BuildSkillTooltipById();  // 29: a skill by its code
-    // The effect lines of an owned skill at the owner's level (kind 3) and of a skill at a level (kind 29).
-    void AddSkillEffectLines(const CsSkillMng::sINFO& kSkill, int nLevel);
-    void AddSkillEffectLinesAtLevel(const CsSkillMng::sINFO& kSkill, int nLevel);
+    // The effect lines of a skill at a level (none for a memory skill): bOwned for an owned skill at the
+    // owner's level (kind 3), else a skill by its code (kind 29).
+    void AddSkillEffectLines(const CsSkillMng::sINFO& kSkill, int nLevel, bool bOwned);
     // One effect line of entry i at a level; bOwned: the owned form (enchanted damage, equipment bonus,
     // the buff a chance effect starts).
     void AddSkillEffectLine(const CsSkillMng::sINFO& kSkill, int i, int nLevel, bool bOwned);
@@ -217,13 +216,6 @@ public:
 
     // --- the seal card tooltip (cTooltip_seal.cpp) ---
     void BuildSealCardTooltip();  // 23
-    void AddSealTitle(const CsItemMng::sINFO& kItem, const CsZavoViruziMng::sMASTER_SEAL& kSeal, cStringList& kList,
-                      int nGrade);
-    void AddSealCount(cStringList& kList, const CsZavoViruziMng::sMASTER_SEAL& kSeal, int nGrade, int nCollected);
-    void AddSealState(cStringList& kList, const CsZavoViruziMng::sMASTER_SEAL& kSeal, int nStatKind, int nStatValue);
-    void AddSealNextState(cStringList& kList, const CsZavoViruziMng::sMASTER_SEAL& kSeal, int nStatKind,
-                          int nStatValue);
-    void AddSealNoGradeText(cStringList& kList, const CsZavoViruziMng::sMASTER_SEAL& kSeal);
 
     // The rows of a creature card: an empty line, the name (title size 11) in the colour, a divider, the
     // evolution type icon, then class, attribute, family and element icons. False (nothing added) for a

@@ -10,7 +10,9 @@
 #include "client/table/CsBuffMng.h"
 #include "client/table/CsPelkoMng_records.h"
 #include "client/table/CsSkillMng_records.h"
+#include "client/ui/cIcon.h"
 #include "client/ui/cStringParser.h"
+#include "client/windows/hud/HudFrameRecords.h"
 #include "client/windows/hud/HudRecords.h"
 #include "client/windows/hud/TooltipFormat.h"
 #include "client/windows/hud/PopUpMenuSupport.h"
@@ -125,9 +127,8 @@ void cTooltip::BuildBuffTooltip()
         AddEmptyLine(6);
         AddTextLine(AchieveTitle(*pAchieve).c_str(), 9, kBody, false);
     } else {
-        const int nIcon = BuffIcon(*pBuff);
-        const int nKind = nIcon >= 4000 ? 15 : nIcon >= 3000 ? 13 : nIcon >= 2000 ? 12 : 11;
-        cString* pLine = AddIconLine(nKind, nIcon, 32, 32, kLabelColumn, 12, -7, nullptr);
+        const int nIcon = hud_frames::Records::BuffIcon(*pBuff);
+        cString* pLine = AddIconLine(cIcon::GetSkillSheet(nIcon), nIcon, 32, 32, kLabelColumn, 12, -7, nullptr);
         cText::sTEXTINFO kInfo = TextInfo(12, *pTitleColor);
         kInfo.SetText(FieldText(pBuff->szName));
         pLine->AddText(&kInfo);
@@ -143,7 +144,7 @@ void cTooltip::BuildBuffTooltip()
         m_kMainLines.AddTail(MakeLabelLine(L"타입"));
     }
 
-    const int nTimeClass = BuffTimeClass(*pBuff);
+    const int nTimeClass = hud_frames::Records::BuffTimeClass(*pBuff);
     const bool bTimed = nTimeClass != 999 && (nTimeClass < 300 || nTimeClass > 399) && nTimeClass != 900 &&
                         nTimeClass != 901;
     if (kInstance.nRemain != 0 && kInstance.nRemain != -1 && bTimed)

@@ -11,6 +11,7 @@
 #include "client/table/CsQuestMng_records.h"
 #include "client/table/CsUITextMng.h"
 #include "client/ui/cGameInput.h"
+#include "client/windows/character/CharacterRecords.h"
 #include "client/windows/hud/HudRecords.h"
 #include "client/windows/hud/TooltipFormat.h"
 #include "client/world/CCharMng.h"
@@ -30,13 +31,13 @@ using namespace HudRecords;
 
 constexpr int kQuickEvolWindow = 9;  // the quick evolution bar's requests carry its window type
 constexpr int kHotKeyBase = 16;      // hot-key action of bar position 0
-constexpr int kRideFlag = 0x100;
 constexpr int kStateMask = 0xF;
 
-// The soul-cost label: the special stages (11-16) have their own text.
-std::wstring CostLabel(int32_t nStage)
+// The soul-cost label: the creatures of the special evolution types have their own text.
+std::wstring CostLabel(const CsPelkoMng::sINFO& kCreature)
 {
-    return nStage >= 11 && nStage <= 16 ? GetUIText("XEVOLUTION_TAMER_CONSUME_XG") : TranslateKorToEng(L"테이머 DS");
+    return kCreature.IsSpecialEvoType() ? GetUIText("XEVOLUTION_TAMER_CONSUME_XG")
+                                        : std::wstring(TranslateKorToEng(L"테이머 DS"));
 }
 
 const CsPelkoMng::sINFO* FindCreature(int32_t nId)
@@ -70,11 +71,11 @@ std::wstring CategoryName(int32_t nCode, int nKind)
     return ItemName(static_cast<uint32_t>(g_pItemMng->GetSubCategoryInfo(nCode)));
 }
 
-// The partner's intimacy: the last value of its stat block, the one the friendship texts show.
+// The partner's intimacy: its friendship, 0 without a stat block.
 int32_t PartnerIntimacy(const CPelkoUser& kPartner)
 {
     const CPelkoUser::sUSER_STAT* pStat = kPartner.GetUserStat();
-    return pStat != nullptr ? pStat->GetLastValue() : 0;
+    return pStat != nullptr ? CharacterRecords::PartnerFriendship(*pStat) : 0;
 }
 
 // A labelled line whose label is shown as it is (a UI text, a blank).
@@ -130,7 +131,7 @@ void cTooltip::BuildEvolutionSlotTooltip()
     CTamerUser* pTamer = g_pCharMng != nullptr ? AsTamerUser(g_pCharMng->GetMyTamer()) : nullptr;
     const int32_t nSoul = pTamer != nullptr && pTamer->GetUserStat() != nullptr ? pTamer->GetUserStat()->GetKV() : 0;
     m_kMainLines.AddTail(
-        LabelledLineAsIs(CostLabel(StageCode(*pCreature)), std::to_wstring(nCost), nSoul < nCost ? kPureRed : kBody));
+        LabelledLineAsIs(CostLabel(*pCreature), std::to_wstring(nCost), nSoul < nCost ? kPureRed : kBody));
 
     // 5-7. Fusion chips, consumed item, intimacy.
     cData_Inven* pInven = g_pDataMng != nullptr ? &g_pDataMng->GetInven() : nullptr;
@@ -212,7 +213,7 @@ void cTooltip::BuildEvolutionSlotTooltip()
     if (pRide == nullptr)
         return;
     AddDividerLine(false);
-    if ((nFlags & kRideFlag) != 0) {
+    if ((nFlags & sEVOLUTION_SLOT::FLAG_RIDE) != 0) {
         AddLabelledLine(L"라이딩 기능", TranslateKorToEng(L"이용 가능"));
         return;
     }
@@ -252,10 +253,7 @@ void cTooltip::BuildCreatureEvolutionSlotTooltip()
     AddDividerLine(true);
     const int32_t nCost = std::max(0, GameFormula::GetEvolutionCost(static_cast<uint32_t>(m_nMainId), 1,
                                                                      static_cast<uint32_t>(m_anValue[0])));
-    // This form tells the special types by the creature's evolution type.
-    m_kMainLines.AddTail(LabelledLineAsIs(pCreature->IsSpecialEvoType() ? GetUIText("XEVOLUTION_TAMER_CONSUME_XG")
-                                                                        : std::wstring(TranslateKorToEng(L"테이머 DS")),
-                                          std::to_wstring(nCost), kBody));
+    m_kMainLines.AddTail(LabelledLineAsIs(CostLabel(*pCreature), std::to_wstring(nCost), kBody));
     if (const int32_t nChip = FusionChipType(*pSlot); nChip != 0)
         AddLabelledLine(L"필요 아이템", FormatText(TranslateKorToEng(L"%s %d개"), TranslateKorToEng(L"푸스라 진화칩"),
                                               FusionChipCount(*pSlot))

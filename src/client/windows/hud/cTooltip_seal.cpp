@@ -76,18 +76,18 @@ std::wstring StateText(const char* pKey, int nKind, int nValue)
     return kText;
 }
 
-void AddParsed(cStringList& kList, const std::wstring& kText)
+void AddParsed(cTooltip& kTooltip, const std::wstring& kText)
 {
     if (g_pStringParser == nullptr)
         return;
     cText::sTEXTINFO kInfo;
     kInfo.InitDefaultFont(9, cTooltip::kBody[0], cTooltip::kBody[1], cTooltip::kBody[2]);
-    g_pStringParser->AddStringList(&kList, kSealWrap, kText.c_str(), &kInfo);
+    g_pStringParser->AddStringList(&kTooltip.GetMainLines(), kSealWrap, kText.c_str(), &kInfo);
 }
 
-} // namespace
+// The seal card tooltip's parts, each appended to the main lines.
 
-void cTooltip::AddSealTitle(const CsItemMng::sINFO& kItem, const sSEAL& kSeal, cStringList& kList, int nGrade)
+void AddSealTitle(cTooltip& kTooltip, const CsItemMng::sINFO& kItem, const sSEAL& kSeal, int nGrade)
 {
     constexpr const wchar_t* kGradeNames[] = {L"일반", L"브론즈", L"실버", L"골드", L"플래티넘", L"마 스 터"};
     std::wstring kTitle;
@@ -98,40 +98,42 @@ void cTooltip::AddSealTitle(const CsItemMng::sINFO& kItem, const sSEAL& kSeal, c
     if (kTitle.size() > kTitleChars)
         kTitle.resize(kTitleChars);
     const NiColor kColor = CDataMng::GetGradeColor(Grade(kItem));
-    const float afColor[3] = {kColor.r, kColor.g, kColor.b};
-    cText::sTEXTINFO kInfo = TextInfo(11, afColor);
+    cText::sTEXTINFO kInfo;
+    kInfo.InitDefaultFont(11, kColor.r, kColor.g, kColor.b);
     kInfo.SetText(kTitle);
     auto* pLine = new cString;
     pLine->AddText(&kInfo);
-    kList.AddTail(pLine);
+    kTooltip.GetMainLines().AddTail(pLine);
 }
 
-void cTooltip::AddSealCount(cStringList& kList, const sSEAL& kSeal, int nGrade, int nCollected)
+void AddSealCount(cTooltip& kTooltip, const sSEAL& kSeal, int nGrade, int nCollected)
 {
     std::wstring kText = GetUIText("ZAVOVIRUZI_TOOLTIP_SEALCOUNT");
     ReplaceAllWithInt(kText, L"#sealcount#", SealNeeded(kSeal, nGrade + 1) - nCollected);
-    AddParsed(kList, kText);
+    AddParsed(kTooltip, kText);
 }
 
-void cTooltip::AddSealState(cStringList& kList, const sSEAL& /*kSeal*/, int nStatKind, int nStatValue)
+void AddSealState(cTooltip& kTooltip, int nStatKind, int nStatValue)
 {
-    AddParsed(kList, StateText("ZAVOVIRUZI_TOOLTIP_STATE", nStatKind, nStatValue));
+    AddParsed(kTooltip, StateText("ZAVOVIRUZI_TOOLTIP_STATE", nStatKind, nStatValue));
 }
 
-void cTooltip::AddSealNextState(cStringList& kList, const sSEAL& /*kSeal*/, int nStatKind, int nStatValue)
+void AddSealNextState(cTooltip& kTooltip, int nStatKind, int nStatValue)
 {
-    AddParsed(kList, StateText("ZAVOVIRUZI_TOOLTIP_NEXTSTATE", nStatKind, nStatValue));
+    AddParsed(kTooltip, StateText("ZAVOVIRUZI_TOOLTIP_NEXTSTATE", nStatKind, nStatValue));
 }
 
-void cTooltip::AddSealNoGradeText(cStringList& kList, const sSEAL& kSeal)
+void AddSealNoGradeText(cTooltip& kTooltip, const sSEAL& kSeal)
 {
     const int nKind = SealStatKind(kSeal, kMasterGrade);
     std::wstring kText = GetUIText("ZAVOVIRUZI_TOOLTIP_NONE_LEVEL_STATE");
     ReplaceAllW(kText, L"#state#", StatName(nKind));
-    AddParsed(kList, kText);
-    AddDividerLine(true);
-    AddParsed(kList, StateText("ZAVOVIRUZI_TOOLTIP_MASTER_STATE", nKind, SealStatValue(kSeal, kMasterGrade)));
+    AddParsed(kTooltip, kText);
+    kTooltip.AddDividerLine(true);
+    AddParsed(kTooltip, StateText("ZAVOVIRUZI_TOOLTIP_MASTER_STATE", nKind, SealStatValue(kSeal, kMasterGrade)));
 }
+
+} // namespace
 
 void cTooltip::BuildSealCardTooltip()
 {
@@ -144,17 +146,17 @@ void cTooltip::BuildSealCardTooltip()
         return;
     const bool bNoGrade = m_anValue[2] == -1 && m_anValue[3] == -1;
     const int nGrade = m_anValue[3] == 0 ? m_anValue[2] : -1;
-    AddSealTitle(*pItem, kSeal, m_kMainLines, bNoGrade ? -1 : nGrade);
+    AddSealTitle(*this, *pItem, kSeal, bNoGrade ? -1 : nGrade);
     if (bNoGrade) {
-        AddSealNoGradeText(m_kMainLines, kSeal);
+        AddSealNoGradeText(*this, kSeal);
         return;
     }
     if (m_anValue[3] != 0 || nGrade < 0 || nGrade > kMasterGrade)
         return;
-    AddSealState(m_kMainLines, kSeal, SealStatKind(kSeal, nGrade), SealStatValue(kSeal, nGrade));
+    AddSealState(*this, SealStatKind(kSeal, nGrade), SealStatValue(kSeal, nGrade));
     if (nGrade == kMasterGrade)
         return;
     AddDividerLine(true);
-    AddSealCount(m_kMainLines, kSeal, nGrade, m_anValue[4]);
-    AddSealNextState(m_kMainLines, kSeal, SealStatKind(kSeal, nGrade + 1), SealStatValue(kSeal, nGrade + 1));
+    AddSealCount(*this, kSeal, nGrade, m_anValue[4]);
+    AddSealNextState(*this, SealStatKind(kSeal, nGrade + 1), SealStatValue(kSeal, nGrade + 1));
 }

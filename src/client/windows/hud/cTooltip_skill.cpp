@@ -9,7 +9,9 @@
 #include "client/table/CsEvolutionMng_records.h"
 #include "client/table/CsSkillMng_records.h"
 #include "client/table/CsUITextMng.h"
+#include "client/ui/cIcon.h"
 #include "client/ui/cStringParser.h"
+#include "client/windows/character/cStatusTabWindow.h"
 #include "client/windows/hud/HudRecords.h"
 #include "client/windows/hud/TooltipFormat.h"
 #include "client/world/CCharMng.h"
@@ -34,8 +36,6 @@ using namespace HudRecords;
 constexpr int kDescriptionWrap = 330;
 constexpr size_t kDescriptionChars = 512;
 constexpr int kPassiveKind = 4;
-constexpr int kMercenaryIcon = 50000;  // 50000-50002: the portraits of mercenary slots 0-2
-constexpr int kStatusWindows[] = {52, 53};
 constexpr int kLevelLinesOpen = 8;     // skills indexed below this show their level with three open slots
 constexpr int kLevelLinesClosed = 7;
 constexpr int kFullSlots = 3;
@@ -66,19 +66,18 @@ const CsSkillMng::sINFO* FindSkillRecord(int32_t nCode)
 CTamer* OwnTamer() { return g_pCharMng != nullptr ? AsTamer(g_pCharMng->GetMyTamer()) : nullptr; }
 CPelkoUser* OwnPartner() { return g_pCharMng != nullptr ? AsPelkoUser(g_pCharMng->GetMyPelko(0)) : nullptr; }
 
-// The icon kind of a skill's icon number (AddIconLine takes the cell from the number).
-void SkillIcon(int nNumber, int& nKind)
+constexpr int kPartnerSlotIconKind = 14;  // the line's icon kind that draws a mercenary slot's portrait
+
+bool IsPartnerSlotIcon(int nNumber)
 {
-    if (nNumber >= kMercenaryIcon && nNumber <= kMercenaryIcon + 2)
-        nKind = 14;
-    else if (nNumber < 2000)
-        nKind = 11;
-    else if (nNumber < 3000)
-        nKind = 12;
-    else if (nNumber < 4000)
-        nKind = 13;
-    else
-        nKind = 15;
+    return nNumber >= cIcon::PARTNER_SLOT_FIRST && nNumber <= cIcon::PARTNER_SLOT_LAST;
+}
+
+// The icon kind of a skill's icon number (AddIconLine takes the cell from the number): a mercenary slot's
+// portrait, else the skill sheet of the number.
+int SkillIconKind(int nNumber)
+{
+    return IsPartnerSlotIcon(nNumber) ? kPartnerSlotIconKind : cIcon::GetSkillSheet(nNumber);
 }
 
 void AppendText(cString* pLine, const std::wstring& kText, const float (&afColor)[3], int nPointSize = 9)
@@ -161,13 +160,11 @@ void cTooltip::BuildSkillTooltip()
     if (pSkill == nullptr)
         return;
 
-    int nIconKind = 0;
-    SkillIcon(pSkill->GetIconNumber(), nIconKind);
-    cString* pTitle = AddIconLine(nIconKind, pSkill->GetIconNumber(), 32, 32, kLabelColumn, 12, -7, nullptr);
+    const int nIcon = pSkill->GetIconNumber();
+    cString* pTitle = AddIconLine(SkillIconKind(nIcon), nIcon, 32, 32, kLabelColumn, 12, -7, nullptr);
     std::wstring kName = FieldText(pSkill->szName);
-    const int nMercenary = pSkill->GetIconNumber() - kMercenaryIcon;
-    if (nMercenary >= 0 && nMercenary <= 2 && g_pDataMng != nullptr) {
-        const sCHAR_INFO* pRecord = g_pDataMng->GetTactics().GetRecord(nMercenary);
+    if (IsPartnerSlotIcon(nIcon) && g_pDataMng != nullptr) {
+        const sCHAR_INFO* pRecord = g_pDataMng->GetTactics().GetRecord(nIcon - cIcon::PARTNER_SLOT_FIRST);
         const std::wstring kSlotName = pRecord != nullptr ? FieldText(pRecord->szName) : std::wstring();
         if (!kSlotName.empty())
             kName = FormatText(L"%s (%s)", kName.c_str(), kSlotName.c_str());
@@ -206,7 +203,7 @@ void cTooltip::BuildSkillTooltip()
     const int nKind = pSkill->GetSkillKind();
     if (nKind != 0 || NeedsMemoryChips(*pSkill)) {
         if (bLevelLines)
-            AddSkillEffectLines(*pSkill, nLevel);
+            AddSkillEffectLines(*pSkill, nLevel, true);
         if ((nKind != 0 && nKind != kPassiveKind) || NeedsMemoryChips(*pSkill)) {
             AddDividerLine(false);
             m_kMainLines.AddTail(
@@ -225,7 +222,7 @@ void cTooltip::BuildSkillTooltip()
     AddParsedLines(Description(*pSkill).c_str(), kDescriptionWrap, 9, kBody);
 
     const int64_t nWindow = Join64(m_anValue[2], m_anValue[3]);
-    if (nWindow == kStatusWindows[0] || nWindow == kStatusWindows[1]) {
+    if (nWindow == cStatusTabWindow::kTamerStatusType || nWindow == cStatusTabWindow::kPartnerStatusType) {
         AddDividerLine(false);
         if (nKind == kPassiveKind)
             AddParsedLines(TranslateKorToEng(L"항상 발동되는 효과입니다. 단축창에 등록할 수 없습니다."),
@@ -243,9 +240,8 @@ void cTooltip::BuildSkillTooltipById()
     const CsSkillMng::sINFO* pSkill = FindSkillRecord(m_nMainId);
     if (pSkill == nullptr)
         return;
-    int nIconKind = 0;
-    SkillIcon(pSkill->GetIconNumber(), nIconKind);
-    cString* pTitle = AddIconLine(nIconKind, pSkill->GetIconNumber(), 32, 32, kLabelColumn, 12, -7, nullptr);
+    const int nIcon = pSkill->GetIconNumber();
+    cString* pTitle = AddIconLine(SkillIconKind(nIcon), nIcon, 32, 32, kLabelColumn, 12, -7, nullptr);
     AppendText(pTitle, FieldText(pSkill->szName), kYellow, 12);
     m_kMainLines.AddTail(pTitle);
 
@@ -264,7 +260,7 @@ void cTooltip::BuildSkillTooltipById()
         AddLabelledLine(L"필요메모리칩",
                         FormatText(TranslateKorToEng(L"%d 개"), MemoryChipCount(*pSkill)).c_str());
     if (m_anValue[0] == 1 && m_anValue[1] == 0)
-        AddSkillEffectLinesAtLevel(*pSkill, nMax);
+        AddSkillEffectLines(*pSkill, nMax, false);
     const int nKind = pSkill->GetSkillKind();
     if ((nKind != 0 && nKind != kPassiveKind) || NeedsMemoryChips(*pSkill)) {
         AddDividerLine(false);
@@ -321,22 +317,13 @@ const CsBuffMng::sBUFF_INFO* BuffOfSkill(int32_t nCode)
 
 } // namespace
 
-void cTooltip::AddSkillEffectLines(const CsSkillMng::sINFO& kSkill, int nLevel)
+void cTooltip::AddSkillEffectLines(const CsSkillMng::sINFO& kSkill, int nLevel, bool bOwned)
 {
     if (NeedsMemoryChips(kSkill))
         return;
     AddDividerLine(false);
     for (int i = 0; i < 3; ++i)
-        AddSkillEffectLine(kSkill, i, nLevel, true);
-}
-
-void cTooltip::AddSkillEffectLinesAtLevel(const CsSkillMng::sINFO& kSkill, int nLevel)
-{
-    if (NeedsMemoryChips(kSkill))
-        return;
-    AddDividerLine(false);
-    for (int i = 0; i < 3; ++i)
-        AddSkillEffectLine(kSkill, i, nLevel, false);
+        AddSkillEffectLine(kSkill, i, nLevel, bOwned);
 }
 
 void cTooltip::AddSkillEffectLine(const CsSkillMng::sINFO& kSkill, int i, int nLevel, bool bOwned)

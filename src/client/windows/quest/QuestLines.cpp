@@ -31,7 +31,7 @@ const wchar_t* KindName(int32_t nKind)
     }
 }
 
-cText::sTEXTINFO TextInfo(int nPointSize, const sCOLOUR& kColour)
+cText::sTEXTINFO TextInfo(int nPointSize, const NiColor& kColour)
 {
     cText::sTEXTINFO kInfo;
     kInfo.InitDefaultFont(nPointSize, kColour.r, kColour.g, kColour.b);
@@ -59,7 +59,7 @@ bool IsFulfilled(const CsQuestMng::sCONDITION& kCondition)
 }
 
 void AddLink(cString& kLine, int32_t nTargetID, int32_t nConditionType, int32_t nExtraValue, const wchar_t* szText,
-             const sCOLOUR& kLinkColour, const sCOLOUR& kTextColour)
+             const NiColor& kLinkColour, const NiColor& kTextColour)
 {
     auto pWay = std::make_unique<cQuestFindWay>();
     if (!pWay->Setup(nTargetID, nConditionType, nExtraValue)) {
@@ -80,7 +80,7 @@ void AddLink(cString& kLine, int32_t nTargetID, int32_t nConditionType, int32_t 
     kLine.AddButton(pButton, 0, 0, 0, nWidth, nHeight);
 }
 
-cString* MakeFindWayLine(int32_t nTargetID, int32_t nConditionType, const wchar_t* szText, const sCOLOUR& kColour)
+cString* MakeFindWayLine(int32_t nTargetID, int32_t nConditionType, const wchar_t* szText, const NiColor& kColour)
 {
     auto* pLine = new cString;
     AddLink(*pLine, nTargetID, nConditionType, 0, szText, kColour, kColour);
@@ -89,7 +89,7 @@ cString* MakeFindWayLine(int32_t nTargetID, int32_t nConditionType, const wchar_
 
 cString* MakeConditionLine(const CsQuestMng::sCONDITION& kCondition, const wchar_t* szText)
 {
-    const sCOLOUR& kColour = IsFulfilled(kCondition) ? kGreenColour : kGreyColour;
+    const NiColor& kColour = IsFulfilled(kCondition) ? kGreenColour : kGreyColour;
     auto* pLine = new cString;
     AddLink(*pLine, nQuestField::Target(kCondition), nQuestField::Kind(kCondition), nQuestField::Extra(kCondition),
             szText, kColour, kColour);

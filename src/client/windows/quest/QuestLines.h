@@ -8,6 +8,7 @@
 #include "client/table/CsQuestMng_records.h"
 #include "client/ui/cStringParser.h"
 #include "client/ui/cText.h"
+#include "engine/main/math/NiColor.h"
 
 #include <cstdint>
 #include <vector>
@@ -23,22 +24,16 @@ constexpr float kGreen = 0.98f;  // the green of a fulfilled condition and a lin
 constexpr int kLinkStyle = 22;
 constexpr int kClickEvent = 1;
 
-struct sCOLOUR
-{
-    float r;
-    float g;
-    float b;
-};
-constexpr sCOLOUR kGreyColour{ kGrey, kGrey, kGrey };
-constexpr sCOLOUR kGreenColour{ 0.0f, kGreen, 0.0f };
-constexpr sCOLOUR kGroupColour{ 247.0f / 255.0f, 211.0f / 255.0f, 153.0f / 255.0f };
+constexpr NiColor kGreyColour{ kGrey, kGrey, kGrey };
+constexpr NiColor kGreenColour{ 0.0f, kGreen, 0.0f };
+constexpr NiColor kGroupColour{ 247.0f / 255.0f, 211.0f / 255.0f, 153.0f / 255.0f };
 
 // The name of a quest kind (Korean; show it through the dictionary); an empty name for kind 5 and any
 // kind without one.
 const wchar_t* KindName(int32_t nKind);
 
 // The engine's first font at the point size in the colour.
-cText::sTEXTINFO TextInfo(int nPointSize, const sCOLOUR& kColour);
+cText::sTEXTINFO TextInfo(int nPointSize, const NiColor& kColour);
 
 // The conditions' counts for the quest codes, in the quest's condition order.
 std::vector<cStringParser::sCONDITION> CodeConditions(const cQuestProcess& kProcess);
@@ -50,9 +45,9 @@ bool IsFulfilled(const CsQuestMng::sCONDITION& kCondition);
 // Appends to the line a link to the target in the colour when it can be found, else the text in
 // kTextColour.
 void AddLink(cString& kLine, int32_t nTargetID, int32_t nConditionType, int32_t nExtraValue, const wchar_t* szText,
-             const sCOLOUR& kLinkColour, const sCOLOUR& kTextColour);
+             const NiColor& kLinkColour, const NiColor& kTextColour);
 // A new line: a link in the colour, or the text in the colour.
-cString* MakeFindWayLine(int32_t nTargetID, int32_t nConditionType, const wchar_t* szText, const sCOLOUR& kColour);
+cString* MakeFindWayLine(int32_t nTargetID, int32_t nConditionType, const wchar_t* szText, const NiColor& kColour);
 // A new line for a condition: green when fulfilled, else grey; a link when its target can be found.
 cString* MakeConditionLine(const CsQuestMng::sCONDITION& kCondition, const wchar_t* szText);
 

@@ -1,21 +1,12 @@
 #include "client/windows/quest/QuestWindows.h"
 
 #include "client/ui/WindowFactory.h"
-#include "client/ui/cGameInterface.h"
+#include "client/windows/quest/QuestWindow.h"
 #include "client/windows/quest/cQuestDiscript.h"
 #include "client/windows/quest/cQuestHelper.h"
 #include "client/windows/quest/cQuestList.h"
 #include "client/world/CDataMng.h"
 #include "client/world/cData_Quest.h"
-
-namespace {
-
-template <class T> T* QuestWindow()
-{
-    return g_pGameIF != nullptr ? dynamic_cast<T*>(g_pGameIF->GetWindow(T::kWindowType)) : nullptr;
-}
-
-} // namespace
 
 void RegisterQuestWindows()
 {

@@ -10,6 +10,7 @@
 #include "client/ui/cScrollBar.h"
 #include "client/windows/hud/cTooltip.h"
 #include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/quest/QuestWindow.h"
 #include "client/windows/quest/cQuestList.h"
 #include "client/windows/system/cMoneyIF.h"
 #include "client/world/QuestFields.h"
@@ -22,11 +23,6 @@ constexpr CsPoint kMoneyAt{ 149, 421 };
 constexpr int kTooltipWidth = 310;
 constexpr int kSlotSize = 32;
 constexpr int kHoverMask = 2;
-
-cQuestList* List()
-{
-    return g_pGameIF != nullptr ? dynamic_cast<cQuestList*>(g_pGameIF->GetWindow(cQuestDiscript::kListWindow)) : nullptr;
-}
 
 cTooltip* MainTooltip()
 {
@@ -45,7 +41,7 @@ cQuestDiscript::~cQuestDiscript()
 
 void cQuestDiscript::Create(int)
 {
-    const cQuestList* pList = List();
+    const cQuestList* pList = QuestWindow<cQuestList>();
     const CsPoint kList = pList != nullptr ? pList->GetRootClient() : CsPoint{ cQuestList::kDesignX, cQuestList::kDesignY };
     if (!BeginCreate()) {
         SetRootClient(kList.x + kListWidth, kList.y);
@@ -105,22 +101,6 @@ uint32_t cQuestDiscript::GetQuestID() const
     return m_pQuest != nullptr ? m_pQuest->nQuestID : 0;
 }
 
-cString* cQuestDiscript::MakeFindWayLine(int32_t nTargetID, int32_t nConditionType, const wchar_t* szText,
-                                         const QuestLines::sCOLOUR& kColour)
-{
-    return QuestLines::MakeFindWayLine(nTargetID, nConditionType, szText, kColour);
-}
-
-void cQuestDiscript::AddFindWayLink(cString& kLine, int32_t nTargetID, int32_t nConditionType, const wchar_t* szText)
-{
-    QuestLines::AddLink(kLine, nTargetID, nConditionType, 0, szText, QuestLines::kGreenColour, QuestLines::kGreyColour);
-}
-
-cString* cQuestDiscript::MakeConditionLine(const CsQuestMng::sCONDITION& kCondition, const wchar_t* szText)
-{
-    return QuestLines::MakeConditionLine(kCondition, szText);
-}
-
 void cQuestDiscript::Update(float*) {}
 
 void cQuestDiscript::Render()
@@ -156,7 +136,7 @@ int cQuestDiscript::Update_ForMouse()
         const int nClose = m_pClose->Update_ForMouse();
         if (nClose == 4) {
             Close(true);
-            if (cQuestList* pList = List())
+            if (cQuestList* pList = QuestWindow<cQuestList>())
                 pList->ClearSelection();
             return nResult;
         }
@@ -200,7 +180,7 @@ void cQuestDiscript::GiveUp()
 {
     if (m_pQuest == nullptr)
         return;
-    if (nQuestField::Type(*m_pQuest) == kTutorialKind) {
+    if (nQuestField::Type(*m_pQuest) == nQuestField::kTutorialType) {
         int32_t nQuestID = static_cast<int32_t>(m_pQuest->nQuestID);
         if (g_pGameEventMng != nullptr)
             g_pGameEventMng->FireEvent(kTutorialGiveUpEvent, &nQuestID);
@@ -222,6 +202,6 @@ void cQuestDiscript::OnSetFocus()
 {
     if (g_pGameIF == nullptr)
         return;
-    if (cBaseWindow* pList = g_pGameIF->GetWindow(kListWindow))
+    if (cBaseWindow* pList = g_pGameIF->GetWindow(cQuestList::kWindowType))
         g_pGameIF->RequestRaise(pList, false);
 }

@@ -27,13 +27,11 @@ class cQuestDiscript : public cBaseWindow
 public:
     static constexpr int kWindowType = 62;
     static constexpr const char* kWindowName = "QuestDiscript";
-    static constexpr int kListWindow = 61;
     static constexpr int kWidth = 302;
     static constexpr int kHeight = 481;
     static constexpr int kListWidth = 340;  // the description stands right of the list
     static constexpr int kRewardSlots = 6;
     static constexpr int kGiveUpCode = 30001;
-    static constexpr int kTutorialKind = 7;
     static constexpr int kTutorialGiveUpEvent = 339;
     static constexpr int kTextX = 15;
     static constexpr int kTextY = 40;
@@ -62,13 +60,6 @@ public:
 
     // Composes the window for the quest; without bKeepScroll the text starts at the top.
     void SetQuest(uint32_t nQuestID, bool bKeepScroll);
-    // A new line: a way-finding link in the colour, or the text in the colour.
-    cString* MakeFindWayLine(int32_t nTargetID, int32_t nConditionType, const wchar_t* szText,
-                             const QuestLines::sCOLOUR& kColour);
-    // Appends a green link, or the text in grey when the target cannot be found.
-    void AddFindWayLink(cString& kLine, int32_t nTargetID, int32_t nConditionType, const wchar_t* szText);
-    // A new line for one condition.
-    cString* MakeConditionLine(const CsQuestMng::sCONDITION& kCondition, const wchar_t* szText);
 
     // The shown quest (the give-up confirmation drops it); null before the first SetQuest.
     const CsQuestMng::sINFO* GetQuest() const { return m_pQuest; }
@@ -91,7 +82,7 @@ private:
     void ComposeRewards(const CsQuestMng::sINFO& kQuest);
     void ComposeText(const CsQuestMng::sINFO& kQuest);
     void ComposeConditions(const CsQuestMng::sINFO& kQuest);
-    void AddLine(const wchar_t* szText, int nPointSize, const QuestLines::sCOLOUR& kColour);
+    void AddLine(const wchar_t* szText, int nPointSize, const NiColor& kColour);
     void GiveUp();
 
     const CsQuestMng::sINFO* m_pQuest = nullptr;

@@ -4,8 +4,6 @@
 
 #include "client/object/CsC_ModelTable.h"
 #include "client/shell/TranslateKorToEng.h"
-#include "client/table/CsEvolutionMng.h"
-#include "client/table/CsEvolutionMng_records.h"
 #include "client/table/CsMapListMng.h"
 #include "client/table/CsNpcMng.h"
 #include "client/table/CsNpcMng_records.h"
@@ -18,7 +16,6 @@
 #include "client/ui/cStringParser.h"
 #include "client/windows/system/cMoneyIF.h"
 #include "client/world/CDataMng.h"
-#include "client/world/CPelkoUser.h"
 #include "client/world/QuestFields.h"
 #include "client/world/cCharacterSeam.h"
 #include "client/world/cData_Quest.h"
@@ -38,8 +35,8 @@ constexpr int kRewardLeft = 18;
 constexpr int kRewardPitch = 47;
 constexpr int kRewardTop = 377;
 constexpr int kRewardSize = 32;
-constexpr QuestLines::sCOLOUR kHeading{ 1.0f, 0.843f, 0.004f };
-constexpr QuestLines::sCOLOUR kHelperColour{ 1.0f, 1.0f, 0.0f };
+constexpr NiColor kHeading{ 1.0f, 0.843f, 0.004f };
+constexpr NiColor kHelperColour{ 1.0f, 1.0f, 0.0f };
 
 const CsNpcMng::sNPC* FindNpc(int32_t nNpcID)
 {
@@ -56,19 +53,17 @@ const wchar_t* NpcName(int32_t nNpcID)
 // without a partner, tree, slot, creature or model.
 std::string EvolutionPortrait(int nEvolutionSlot)
 {
-    const CPelkoUser* pPartner = AsPelkoUser(GetCharacterSeam().GetPlayerPartner());
-    const CsEvolutionMng::sEVO_INFO* pTree = pPartner != nullptr ? pPartner->GetEvolTree() : nullptr;
-    const CsEvolutionMng::sEVO_SLOT* pSlot = pTree != nullptr ? pTree->FindSlotByTarget(nEvolutionSlot) : nullptr;
-    if (pSlot == nullptr || g_pPelkoMng == nullptr || g_pModelTable == nullptr)
+    cCharacterSeam& kSeam = GetCharacterSeam();
+    const uint32_t nCreatureID = kSeam.GetEvolutionSlotModel(kSeam.GetPlayerPartner(), nEvolutionSlot);
+    if (nCreatureID == 0 || g_pPelkoMng == nullptr || g_pModelTable == nullptr)
         return {};
-    const CsPelkoMng::sINFO* pCreature =
-        FindRecord(g_pPelkoMng->GetPelkoMap(), static_cast<uint32_t>(pSlot->nCreatureID));
+    const CsPelkoMng::sINFO* pCreature = FindRecord(g_pPelkoMng->GetPelkoMap(), nCreatureID);
     return pCreature != nullptr ? g_pModelTable->GetSmallIconPath(pCreature->nModelId) : std::string{};
 }
 
 } // namespace
 
-void cQuestDiscript::AddLine(const wchar_t* szText, int nPointSize, const QuestLines::sCOLOUR& kColour)
+void cQuestDiscript::AddLine(const wchar_t* szText, int nPointSize, const NiColor& kColour)
 {
     auto* pLine = new cString;
     cText::sTEXTINFO kInfo = QuestLines::TextInfo(nPointSize, kColour);
@@ -145,8 +140,7 @@ void cQuestDiscript::ComposeRewards(const CsQuestMng::sINFO& kQuest)
 
 void cQuestDiscript::ComposeText(const CsQuestMng::sINFO& kQuest)
 {
-    const NiColor kQuestColour = cData_Quest::GetLevelColour(kQuest);
-    AddLine(nQuestField::Title(kQuest), 11, { kQuestColour.r, kQuestColour.g, kQuestColour.b });
+    AddLine(nQuestField::Title(kQuest), 11, cData_Quest::GetLevelColour(kQuest));
     m_kText.AddEmptyString(9);
 
     // Who gives the reward, and the NPC whose map is the place.
@@ -162,12 +156,14 @@ void cQuestDiscript::ComposeText(const CsQuestMng::sINFO& kQuest)
     kDevice.SetText(TranslateKorToEng(L"보카르"));
     if (nTurnIn == nQuestField::kTurnInSecond) {
         nPlaceNpc = nQuestField::SecondNpc(kQuest);
-        AddFindWayLink(*pReward, nPlaceNpc, 4, NpcName(nPlaceNpc));
+        QuestLines::AddLink(*pReward, nPlaceNpc, 4, 0, NpcName(nPlaceNpc), QuestLines::kGreenColour,
+                            QuestLines::kGreyColour);
     } else if (nTurnIn == nQuestField::kTurnInAnywhere || (nTurnIn == nQuestField::kTurnInGiver && bDeviceGiver)) {
         pReward->AddText(&kDevice);
     } else if (nTurnIn == nQuestField::kTurnInGiver) {
         nPlaceNpc = nQuestField::GiverNpc(kQuest);
-        AddFindWayLink(*pReward, nPlaceNpc, 4, NpcName(nPlaceNpc));
+        QuestLines::AddLink(*pReward, nPlaceNpc, 4, 0, NpcName(nPlaceNpc), QuestLines::kGreenColour,
+                            QuestLines::kGreyColour);
     }
     m_kText.AddTail(pReward);
 
@@ -233,12 +229,12 @@ void cQuestDiscript::ComposeConditions(const CsQuestMng::sINFO& kQuest)
         for (size_t i = 0; i < nRemoved; ++i)
             m_kText.RemoveTail();
         for (size_t i = 0; i < kConditions.size() && i < kLineTexts.size(); ++i)
-            m_kText.AddTail(MakeConditionLine(kConditions[i], kLineTexts[i].c_str()));
+            m_kText.AddTail(QuestLines::MakeConditionLine(kConditions[i], kLineTexts[i].c_str()));
         return;
     }
     if (kLineTexts.empty())
         return;
     m_kText.RemoveTail();
-    m_kText.AddTail(MakeFindWayLine(nQuestField::SecondNpc(kQuest), 4, kLineTexts[0].c_str(),
-                                    pProcess->bAllDone != 0 ? QuestLines::kGreenColour : QuestLines::kGreyColour));
+    const NiColor& kColour = pProcess->bAllDone != 0 ? QuestLines::kGreenColour : QuestLines::kGreyColour;
+    m_kText.AddTail(QuestLines::MakeFindWayLine(nQuestField::SecondNpc(kQuest), 4, kLineTexts[0].c_str(), kColour));
 }

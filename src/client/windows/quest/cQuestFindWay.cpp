@@ -24,16 +24,6 @@ enum eCONDITION : int32_t {
 
 } // namespace
 
-cQuestFindWay* cQuestFindWay::Clone() const
-{
-    auto* pCopy = new cQuestFindWay;
-    pCopy->m_szName = m_szName;
-    pCopy->m_nTargetID = m_nTargetID;
-    pCopy->m_nKind = m_nKind;
-    pCopy->m_nMapID = m_nMapID;
-    return pCopy;
-}
-
 bool cQuestFindWay::Setup(int32_t nTargetID, int32_t nConditionType, int32_t nExtraValue)
 {
     switch (nConditionType) {

@@ -16,8 +16,6 @@ public:
     static constexpr int kZoneMapWindow = 14;
 
     cQuestFindWay() = default;
-    // A copy for another link button (CUSTOMDATA itself is not copyable).
-    cQuestFindWay* Clone() const;
 
     // The target of a condition type: 0 the monster of the target id, 1 and 7 the monster of the extra
     // value, 4 the NPC of the target id, 6 the NPC of the extra value. False (nothing shown as a way) for

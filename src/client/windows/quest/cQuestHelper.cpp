@@ -1,8 +1,5 @@
 #include "client/windows/quest/cQuestHelper.h"
 
-#include "base/CsLogFile.h"
-#include "client/network/cCliGame.h"
-#include "client/network/cNetwork.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/cResist.h"
 #include "client/ui/cButton.h"
@@ -12,10 +9,11 @@
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cStringParser.h"
+#include "client/windows/quest/QuestLines.h"
+#include "client/windows/quest/QuestWindow.h"
 #include "client/windows/quest/cQuestList.h"
 #include "client/world/CDataMng.h"
 #include "client/world/QuestFields.h"
-#include "client/world/cData_Inven.h"
 #include "client/world/cData_Quest.h"
 #include "client/world/cQuestProcess.h"
 
@@ -140,11 +138,10 @@ void cQuestHelper::_ResetHelperString(int32_t nKind)
     for (int i = 0; i < nQuest::kActiveSlots; ++i) {
         const uint16_t nQuestID = pSlots[i].nQuestID;
         if (nQuestID == 0) {
-            if (g_pResist != nullptr)
-                g_pResist->m_AccountC.aQuestShown[i] = 0;
+            cData_Quest::SetTracking(i, 0);
             continue;
         }
-        if (g_pResist == nullptr || g_pResist->m_AccountC.aQuestShown[i] == 0)
+        if (!cData_Quest::IsTracked(i))
             continue;
         const CsQuestMng::sINFO* pQuest = g_pQuestMng->FindQuest(nQuestID);
         if (pQuest == nullptr || nQuestField::Type(*pQuest) != nKind)
@@ -155,13 +152,12 @@ void cQuestHelper::_ResetHelperString(int32_t nKind)
         }
         const cQuestProcess* pProcess = kQuests.FindProcess(nQuestID);
         if (pProcess == nullptr) {
-            RepairMissingProgress(*pQuest);
+            kQuests.DropStaleSlot(*pQuest);
             continue;
         }
         const bool bReady = pProcess->bAllDone != 0;
         cStringList& kDestination = bReady ? m_kList : kWaiting;
-        const NiColor kColour = cData_Quest::GetLevelColour(*pQuest);
-        cText::sTEXTINFO kTitle = QuestLines::TextInfo(QuestLines::kPointSize, { kColour.r, kColour.g, kColour.b });
+        cText::sTEXTINFO kTitle = QuestLines::TextInfo(QuestLines::kPointSize, cData_Quest::GetLevelColour(*pQuest));
         if (g_pStringParser == nullptr)
             continue;
         g_pStringParser->AddStringList(&kParse, kTitleWidth, nQuestField::Title(*pQuest), &kTitle);
@@ -174,10 +170,11 @@ void cQuestHelper::_ResetHelperString(int32_t nKind)
         const CsQuestMng::ConditionList& kConditions = pProcess->listCondition;
         if (!kConditions.empty()) {
             for (size_t n = 0; n < kConditions.size() && n < kTexts.size(); ++n)
-                kDestination.AddTail(MakeConditionLine(kConditions[n], kTexts[n].c_str()));
+                kDestination.AddTail(QuestLines::MakeConditionLine(kConditions[n], kTexts[n].c_str()));
         } else if (!kTexts.empty()) {
-            kDestination.AddTail(MakeFindWayLine(nQuestField::SecondNpc(*pQuest), 4, kTexts[0].c_str(),
-                                                 bReady ? QuestLines::kGreenColour : QuestLines::kGreyColour));
+            const NiColor& kColour = bReady ? QuestLines::kGreenColour : QuestLines::kGreyColour;
+            kDestination.AddTail(
+                QuestLines::MakeFindWayLine(nQuestField::SecondNpc(*pQuest), 4, kTexts[0].c_str(), kColour));
         }
     }
     MoveLines(kWaiting, m_kList);
@@ -186,11 +183,7 @@ void cQuestHelper::_ResetHelperString(int32_t nKind)
 void cQuestHelper::AddTitleLines(cStringList& kParse, cStringList& kDestination, uint32_t nQuestID, bool bReady)
 {
     bool bFirst = true;
-    std::vector<cString*> kLines;
-    while (cString* pLine = kParse.TakeTail())
-        kLines.push_back(pLine);
-    for (auto it = kLines.rbegin(); it != kLines.rend(); ++it) {
-        cString* pLine = *it;
+    for (cString* pLine : kParse.GetList()) {
         if (bFirst) {
             pLine->InsertImage(m_pReadyIcon, bReady ? 1 : 0, 0, -1);
             pLine->MoveLastToFront();
@@ -208,8 +201,8 @@ void cQuestHelper::AddTitleLines(cStringList& kParse, cStringList& kDestination,
             pLine->AddText(&kIndent);
             pLine->MoveLastToFront();
         }
-        kDestination.AddTail(pLine);
     }
+    MoveLines(kParse, kDestination);
 }
 
 void cQuestHelper::AddKindHeader(int32_t nKind)
@@ -225,34 +218,6 @@ void cQuestHelper::AddKindHeader(int32_t nKind)
     m_kList.AddTail(pLine);
 }
 
-cString* cQuestHelper::MakeFindWayLine(int32_t nTargetID, int32_t nConditionType, const wchar_t* szText,
-                                       const QuestLines::sCOLOUR& kColour)
-{
-    return QuestLines::MakeFindWayLine(nTargetID, nConditionType, szText, kColour);
-}
-
-cString* cQuestHelper::MakeConditionLine(const CsQuestMng::sCONDITION& kCondition, const wchar_t* szText)
-{
-    return QuestLines::MakeConditionLine(kCondition, szText);
-}
-
-void cQuestHelper::RepairMissingProgress(const CsQuestMng::sINFO& kQuest)
-{
-    // The slots and the progress come from the server: the mismatch is logged, never shown as a box.
-    WriteTextLog(g_pCriticalLog, L"%hs(%hs): %s", "cQuestHelper::_ResetHelperString", "false",
-                 L"퀘스트 목록 확인해 볼 것...");
-    const auto nQuestID = static_cast<uint16_t>(kQuest.nQuestID);
-    if (net::g_pGame != nullptr)
-        net::g_pGame->SendAchieve_11003(nQuestID);
-    if (g_pDataMng == nullptr)
-        return;
-    g_pDataMng->GetQuest().GetInfo().RemoveProgress(nQuestID);
-    for (const CsQuestMng::sGIVE_ITEM& kItem : kQuest.listGiveItem)
-        if (kItem.nType == 0)
-            g_pDataMng->GetInven().RemoveItem(static_cast<uint32_t>(kItem.nItemID),
-                                               static_cast<uint32_t>(std::max(kItem.nCount, 0)), false);
-}
-
 void cQuestHelper::OnHelperButtonClick(UI::UIEventMng* pSender, void*)
 {
     auto* pButton = dynamic_cast<cWindow*>(pSender);
@@ -260,15 +225,15 @@ void cQuestHelper::OnHelperButtonClick(UI::UIEventMng* pSender, void*)
     if (pInfo == nullptr || g_pGameIF == nullptr)
         return;
     const uint32_t nQuestID = pInfo->nQuestID;
-    auto* pList = dynamic_cast<cQuestList*>(g_pGameIF->GetWindow(kListWindow));
+    auto* pList = QuestWindow<cQuestList>();
     if (pList != nullptr && pList->IsShowWindow()) {
         if (pList->GetSelectedQuestID() == nQuestID)
-            g_pGameIF->CloseWindow(kListWindow);
+            g_pGameIF->CloseWindow(cQuestList::kWindowType);
         else
             pList->SelectQuest(nQuestID);
         return;
     }
-    g_pGameIF->OpenWindow(kListWindow, 0, static_cast<int>(nQuestID), true);
+    g_pGameIF->OpenWindow(cQuestList::kWindowType, 0, static_cast<int>(nQuestID), true);
 }
 
 void cQuestHelper::Render()

@@ -8,11 +8,9 @@
 // One of the window manager's fixed windows: made with the game screen and kept; its content is built
 // again on every quest change. The quest list's helper check box shows or hides it (the shown flag).
 
-#include "client/table/CsQuestMng.h"
 #include "client/ui/CUSTOMDATA.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cStringList.h"
-#include "client/windows/quest/QuestLines.h"
 
 #include <cstdint>
 
@@ -26,7 +24,6 @@ class cQuestHelper : public cBaseWindow
 public:
     static constexpr int kWindowType = 63;
     static constexpr const char* kWindowName = "QuestHelper";
-    static constexpr int kListWindow = 61;
     static constexpr int kWidth = 220;
     static constexpr int kMaxHeight = 340;
     static constexpr int kLineGap = 4;
@@ -61,9 +58,6 @@ public:
     // The block of one quest kind.
     void _ResetHelperString(int32_t nKind);
     void AddKindHeader(int32_t nKind);
-    cString* MakeFindWayLine(int32_t nTargetID, int32_t nConditionType, const wchar_t* szText,
-                             const QuestLines::sCOLOUR& kColour);
-    cString* MakeConditionLine(const CsQuestMng::sCONDITION& kCondition, const wchar_t* szText);
     // A title button's click: the list closes when it shows this quest selected, else selects it; a
     // hidden list opens at the quest.
     void OnHelperButtonClick(UI::UIEventMng* pSender, void* pArgument);
@@ -79,9 +73,6 @@ public:
     cScrollBar* GetScrollBar() const { return m_pScrollBar; }
 
 private:
-    // A slot quest without a progress record: logged, given up at the server, its slot cleared and its
-    // start items taken back.
-    static void RepairMissingProgress(const CsQuestMng::sINFO& kQuest);
     void AddTitleLines(cStringList& kParse, cStringList& kDestination, uint32_t nQuestID, bool bReady);
 
     bool m_bPanelShown = true;

@@ -3,7 +3,6 @@
 #include "base/StringConvert.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
-#include "client/shell/cResist.h"
 #include "client/table/CsQuestMng.h"
 #include "client/table/CsQuestMng_records.h"
 #include "client/ui/cButton.h"
@@ -13,6 +12,7 @@
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cSprite.h"
 #include "client/windows/quest/QuestLines.h"
+#include "client/windows/quest/QuestWindow.h"
 #include "client/windows/quest/cQuestDiscript.h"
 #include "client/windows/quest/cQuestHelper.h"
 #include "client/world/CDataMng.h"
@@ -36,23 +36,6 @@ constexpr int kGroupTextElement = 1;  // the icon (with its space), the text
 const CsQuestMng::sINFO* FindQuest(uint32_t nQuestID)
 {
     return g_pQuestMng != nullptr ? g_pQuestMng->FindQuest(nQuestID) : nullptr;
-}
-
-cQuestDiscript* Description()
-{
-    return g_pGameIF != nullptr ? dynamic_cast<cQuestDiscript*>(g_pGameIF->GetWindow(cQuestList::kDescriptionWindow))
-                                : nullptr;
-}
-
-cQuestHelper* Helper()
-{
-    return g_pGameIF != nullptr ? dynamic_cast<cQuestHelper*>(g_pGameIF->GetWindow(cQuestHelper::kWindowType)) : nullptr;
-}
-
-bool IsHelperFlagSet(int nSlot)
-{
-    return g_pResist != nullptr && nSlot >= 0 && nSlot < nQuest::kActiveSlots &&
-           g_pResist->m_AccountC.aQuestShown[nSlot] != 0;
 }
 
 cText* AddLabel(cQuestList& kWindow, const wchar_t* szText, int x, int y, uint32_t uAlign)
@@ -92,7 +75,7 @@ void cQuestList::Create(int nValue)
     AddTitle(TranslateKorToEng(L"퀘스트 목록"), 0, 0, 11, kGrey, kGrey, kGrey);
     m_pClose = AddButton(317, 8, 16, 16, 0, 16, "System\\Ch_Close.tga", kSilent);
     m_pHelperCheck = AddCheckBox(306, 48, 20, 20, 0, 20, "System\\Check.tga", kSilent);
-    if (cQuestHelper* pHelper = Helper())
+    if (cQuestHelper* pHelper = QuestWindow<cQuestHelper>())
         m_pHelperCheck->SetCheck(pHelper->IsPanelShown());
     m_pCount = AddLabel(*this, L"0", 183, 51, cText::ALIGN_RIGHT);
     AddLabel(*this, L"20", 208, 51, cText::ALIGN_RIGHT);
@@ -124,7 +107,7 @@ bool cQuestList::Close(bool bSound)
     if (bSound)
         PlayCloseSound();
     if (g_pGameIF != nullptr)
-        g_pGameIF->CloseWindow(kDescriptionWindow);
+        g_pGameIF->CloseWindow(cQuestDiscript::kWindowType);
     SetShowWindow(false);
     return true;
 }
@@ -132,7 +115,7 @@ bool cQuestList::Close(bool bSound)
 void cQuestList::Destroy()
 {
     if (g_pGameIF != nullptr)
-        g_pGameIF->CloseWindow(kDescriptionWindow);
+        g_pGameIF->CloseWindow(cQuestDiscript::kWindowType);
     for (NiTStringPointerMap<int>& kSet : m_akExpanded)
         kSet.RemoveAll();
     DeleteScript();
@@ -170,13 +153,13 @@ void cQuestList::RefreshList(bool bKeepDescription)
 {
     uint32_t nKeptQuest = 0;
     if (bKeepDescription) {
-        cQuestDiscript* pDescription = Description();
+        cQuestDiscript* pDescription = QuestWindow<cQuestDiscript>();
         if (m_pSelected != nullptr && pDescription != nullptr) {
             nKeptQuest = static_cast<uint32_t>(m_pSelected->m_anTag[TAG_QUEST]);
             pDescription->SetQuest(nKeptQuest, true);
         }
     } else if (g_pGameIF != nullptr) {
-        g_pGameIF->CloseWindow(kDescriptionWindow);
+        g_pGameIF->CloseWindow(cQuestDiscript::kWindowType);
     }
     m_pSelected = nullptr;
     m_pHover = nullptr;
@@ -266,8 +249,7 @@ cString* cQuestList::NewEntryLine(int nSlot, uint32_t nQuestID) const
     const CsQuestMng::sINFO* pQuest = FindQuest(nQuestID);
     if (pQuest == nullptr)
         return nullptr;
-    const NiColor kColour = cData_Quest::GetLevelColour(*pQuest);
-    const QuestLines::sCOLOUR kQuestColour{ kColour.r, kColour.g, kColour.b };
+    const NiColor kQuestColour = cData_Quest::GetLevelColour(*pQuest);
     auto* pLine = new cString;
     cText::sTEXTINFO kLv = QuestLines::TextInfo(7, QuestLines::kGreyColour);
     kLv.SetText(L"Lv");
@@ -277,7 +259,7 @@ cString* cQuestList::NewEntryLine(int nSlot, uint32_t nQuestID) const
     cString::sTEXT* pLevel = pLine->AddText(&kLevel);
     if (pLevel != nullptr && pLevel->m_nWidth < 20)
         pLine->TailAddSizeX(20 - pLevel->m_nWidth);
-    pLine->AddCheckBox("System\\Check.tga", IsHelperFlagSet(nSlot), 0, 20, 15, 18, 0, -2);
+    pLine->AddCheckBox("System\\Check.tga", cData_Quest::IsTracked(nSlot), 0, 20, 15, 18, 0, -2);
     pLine->TailAddSizeX(3);
     const cQuestProcess* pProcess = g_pDataMng != nullptr ? g_pDataMng->GetQuest().FindProcess(nQuestID) : nullptr;
     // A slot quest without a progress record shows the not-ready cell.
@@ -342,7 +324,8 @@ void cQuestList::ShowDescription(uint32_t nQuestID, bool bKeepScroll)
 {
     if (g_pGameIF == nullptr)
         return;
-    if (auto* pDescription = dynamic_cast<cQuestDiscript*>(g_pGameIF->OpenWindow(kDescriptionWindow, 0, 0, true)))
+    cBaseWindow* pWindow = g_pGameIF->OpenWindow(cQuestDiscript::kWindowType, 0, 0, true);
+    if (auto* pDescription = dynamic_cast<cQuestDiscript*>(pWindow))
         pDescription->SetQuest(nQuestID, bKeepScroll);
 }
 
@@ -448,7 +431,7 @@ CsPoint cQuestList::UpdateMoveWindow()
     CsPoint kDelta = cBaseWindow::UpdateMoveWindow();
     if (kDelta.x == 0 && kDelta.y == 0)
         return kDelta;
-    if (cQuestDiscript* pDescription = Description()) {
+    if (cQuestDiscript* pDescription = QuestWindow<cQuestDiscript>()) {
         CsPoint kFollow = kDelta;
         pDescription->MoveWindow(kFollow);
         pDescription->ResetChildPosition();
@@ -474,14 +457,14 @@ void cQuestList::ResetChildPosition()
 
 void cQuestList::OnSetFocus()
 {
-    if (cQuestDiscript* pDescription = Description(); pDescription != nullptr && g_pGameIF != nullptr)
+    if (cQuestDiscript* pDescription = QuestWindow<cQuestDiscript>(); pDescription != nullptr && g_pGameIF != nullptr)
         g_pGameIF->RequestRaise(pDescription, false);
 }
 
 bool cQuestList::OnEscape()
 {
-    if (g_pGameIF != nullptr && g_pGameIF->IsShowWindow(kDescriptionWindow))
-        g_pGameIF->CloseWindow(kDescriptionWindow);
+    if (g_pGameIF != nullptr && g_pGameIF->IsShowWindow(cQuestDiscript::kWindowType))
+        g_pGameIF->CloseWindow(cQuestDiscript::kWindowType);
     Close(true);
     return true;
 }

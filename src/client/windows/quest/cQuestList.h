@@ -31,7 +31,6 @@ class cQuestList : public cBaseWindow
 public:
     static constexpr int kWindowType = 61;
     static constexpr const char* kWindowName = "QuestList";
-    static constexpr int kDescriptionWindow = 62;
     static constexpr int kWidth = 340;
     static constexpr int kHeight = 481;
     static constexpr int kDesignX = 386;

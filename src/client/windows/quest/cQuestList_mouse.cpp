@@ -2,14 +2,14 @@
 // both sections (a row is hit by its height alone), then the drag strip.
 #include "client/windows/quest/cQuestList.h"
 
-#include "client/shell/cResist.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cCheckBox.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cScrollBar.h"
+#include "client/windows/quest/QuestWindow.h"
 #include "client/windows/quest/cQuestHelper.h"
-#include "client/world/nQuest.h"
+#include "client/world/cData_Quest.h"
 
 namespace {
 
@@ -27,11 +27,6 @@ bool IsClick()
     return g_pCursor != nullptr && g_pCursor->GetButtonState() == CCursor::PRIMARY_UP;
 }
 
-cQuestHelper* Helper()
-{
-    return g_pGameIF != nullptr ? dynamic_cast<cQuestHelper*>(g_pGameIF->GetWindow(cQuestHelper::kWindowType)) : nullptr;
-}
-
 } // namespace
 
 int cQuestList::Update_ForMouse()
@@ -44,7 +39,7 @@ int cQuestList::Update_ForMouse()
         if (nCheck == 2)
             return nResult;
         if (nCheck == 4) {
-            if (cQuestHelper* pHelper = Helper())
+            if (cQuestHelper* pHelper = QuestWindow<cQuestHelper>())
                 pHelper->SetPanelShown(m_pHelperCheck->IsCheck());
             return nResult;
         }
@@ -142,9 +137,9 @@ bool cQuestList::ClickHelperCheck(int nSection)
             continue;
         const auto* pBox = static_cast<cString::sCHECKBOX*>(pClicked);
         const int nSlot = kLine.m_anTag[TAG_SLOT];
-        if (g_pResist != nullptr && nSlot >= 0 && nSlot < nQuest::kActiveSlots && pBox->m_pCheckBox != nullptr)
-            g_pResist->m_AccountC.aQuestShown[nSlot] = pBox->m_pCheckBox->IsCheck() ? 1 : 0;
-        if (cQuestHelper* pHelper = Helper())
+        if (pBox->m_pCheckBox != nullptr)
+            cData_Quest::SetTracking(nSlot, pBox->m_pCheckBox->IsCheck() ? 1 : 0);
+        if (cQuestHelper* pHelper = QuestWindow<cQuestHelper>())
             pHelper->ResetHelperList();
         return true;
     }

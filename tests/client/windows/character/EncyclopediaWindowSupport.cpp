@@ -8,6 +8,7 @@
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
 #include "client/windows/character/CharacterWindows.h"
+#include "support/windows/CursorClick.h"
 
 #include <gtest/gtest.h>
 
@@ -87,11 +88,7 @@ int EncyclopediaWindowFixture::Mouse(CsPoint kPoint, int nState)
 
 int EncyclopediaWindowFixture::Click(CsPoint kPoint)
 {
-    int nResult = 0;
-    for (int nState : {CCursor::NONE, CCursor::PRIMARY_DOWN, CCursor::PRIMARY_UP})
-        nResult = Mouse(kPoint, nState);
-    m_pCursor->SetButtonState(CCursor::NONE);
-    return nResult;
+    return ClickFrames(*m_pCursor, kPoint, [this] { return m_pWindow->Update_ForMouse(); });
 }
 
 void EncyclopediaWindowFixture::Draw()

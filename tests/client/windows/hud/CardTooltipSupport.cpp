@@ -25,7 +25,7 @@ std::string Empty(int nCounts)
 } // namespace
 
 CreatureTableSet::CreatureTableSet(const sCREATURE_TABLES& kTables)
-    : m_pSavedPelkos(g_pPelkoMng), m_pSavedEvolution(g_pEvolutionMng), m_pSavedBuffs(g_pBuffMng)
+    : m_kBuffs(kTables.kBuffs), m_pSavedPelkos(g_pPelkoMng), m_pSavedEvolution(g_pEvolutionMng)
 {
     TableFileWriter kEvolution;
     kEvolution.Count(static_cast<int32_t>(kTables.kTrees.size()));
@@ -41,8 +41,6 @@ CreatureTableSet::CreatureTableSet(const sCREATURE_TABLES& kTables)
     kRides.PlainSection(kTables.kRides);
     TableFileWriter kBook;
     kBook.PlainSection(kTables.kEffects).Count(0).PlainSection(kTables.kDecks).Count(0);
-    TableFileWriter kBuffs;
-    kBuffs.PlainSection(kTables.kBuffs);
     TableFileSet kFiles;
     kFiles.Add("PelkoEvo.bin", kEvolution.Str());
     kFiles.Add("Pelko_List.bin", kPelkos.Str());
@@ -50,25 +48,21 @@ CreatureTableSet::CreatureTableSet(const sCREATURE_TABLES& kTables)
     kFiles.Add("New_Element.bin", Empty(2));
     kFiles.Add("Pelko_Book.bin", kBook.Str());
     kFiles.Add("Data_Exchange.bin", Empty(1));
-    kFiles.Add("Buff.bin", kBuffs.Str());
     kFiles.WriteLoose(m_kDir.Path());
     const std::string kFolder = m_kDir.Narrow();
     EXPECT_TRUE(m_kPelkos.Load(kFolder.c_str(), FT_FILE));
     EXPECT_TRUE(m_kEvolution.Load(kFolder.c_str(), FT_FILE));
-    EXPECT_TRUE(m_kBuffs.Load(kFolder.c_str(), FT_FILE));
+    EXPECT_TRUE(m_kBuffs.Loaded());
     g_pPelkoMng = &m_kPelkos;
     g_pEvolutionMng = &m_kEvolution;
-    g_pBuffMng = &m_kBuffs;
 }
 
 CreatureTableSet::~CreatureTableSet()
 {
     g_pPelkoMng = m_pSavedPelkos;
     g_pEvolutionMng = m_pSavedEvolution;
-    g_pBuffMng = m_pSavedBuffs;
     m_kPelkos.Delete();
     m_kEvolution.Delete();
-    m_kBuffs.Delete();
 }
 
 CsPelkoMng::sINFO MakePelko(uint32_t nId, const wchar_t* pName, int32_t nEvoType)

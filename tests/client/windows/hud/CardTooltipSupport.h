@@ -17,6 +17,7 @@
 #include "client/world/CTamerUser.h"
 
 #include "support/TempDir.h"
+#include "support/net/game/GameTables.h"
 
 #include <functional>
 #include <map>
@@ -48,10 +49,9 @@ private:
     TempDir m_kDir;
     CsPelkoMng m_kPelkos;
     CsEvolutionMng m_kEvolution;
-    CsBuffMng m_kBuffs;
+    BuffTable m_kBuffs;
     CsPelkoMng* m_pSavedPelkos;
     CsEvolutionMng* m_pSavedEvolution;
-    CsBuffMng* m_pSavedBuffs;
 };
 
 CsPelkoMng::sINFO MakePelko(uint32_t nId, const wchar_t* pName, int32_t nEvoType = 1);

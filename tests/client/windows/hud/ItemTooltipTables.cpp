@@ -2,11 +2,11 @@
 
 #include "client/table/CsBaseMng.h"
 #include "client/table/CsItemMng_records.h"
-#include "client/table/CsQuestMng_records.h"
 #include "client/table/CsSkillMng_records.h"
 #include "client/table/CsTableBase.h"
 
 #include "support/TableFileWriter.h"
+#include "support/client/QuestTableFile.h"
 
 #include <gtest/gtest.h>
 
@@ -58,22 +58,18 @@ std::string BaseFile(const sTOOLTIP_TABLES& kTables)
     return kFile.Str();
 }
 
-// Quests of a title each: the head, the eight fixed texts (the title second) and five empty lists.
+// Quests of a title each, with nothing else set (level 0 included).
 std::string QuestFile(const sTOOLTIP_TABLES& kTables)
 {
-    constexpr size_t kTextWidths[8] = {80, 80, 2048, 128, 512, 320, 700, 320};
-    TableFileWriter kFile;
-    kFile.Count(static_cast<int32_t>(kTables.kQuestTitles.size()));
+    std::vector<sQUEST_FILE_ROW> kRows;
     for (const auto& [nId, kTitle] : kTables.kQuestTitles) {
-        CsQuestMng::sFILE_HEAD kHead{};
-        kHead.nQuestID = nId;
-        kHead.nKeep = 1;
-        kFile.Record(kHead);
-        for (size_t i = 0; i < 8; ++i)
-            kFile.Bytes().FixedWide(i == 1 ? kTitle : std::wstring(), kTextWidths[i]);
-        kFile.Count(0).Count(0).Count(0).Count(0).Count(0);
+        sQUEST_FILE_ROW kRow;
+        kRow.nID = nId;
+        kRow.nLevel = 0;
+        kRow.aTexts[1] = kTitle;
+        kRows.push_back(kRow);
     }
-    return kFile.Str();
+    return QuestTableFile(kRows);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 
 #include "support/TableFileWriter.h"
 #include "support/client/NpcTestSupport.h"
+#include "support/net/game/GameTables.h"
 #include "support/ui/PlainWindows.h"
 
 #include <gtest/gtest.h>
@@ -95,20 +96,12 @@ std::string SpawnFile(const std::vector<sSPAWNS>& kMonsters)
     return kFile.Str();
 }
 
-std::string MonsterFile(const std::vector<std::pair<int32_t, const wchar_t*>>& kMonsters)
+CsMonsterMng::sINFO MonsterRow(int32_t nID, const wchar_t* szName)
 {
-    std::vector<CsMonsterMng::sINFO> kRecords;
-    for (const auto& [nID, szName] : kMonsters) {
-        CsMonsterMng::sINFO kInfo{};
-        kInfo.nID = nID;
-        std::wcsncpy(kInfo.szName, szName, 63);
-        kRecords.push_back(kInfo);
-    }
-    TableFileWriter kFile;
-    kFile.PlainSection(kRecords);
-    for (int i = 0; i < 3; ++i)
-        kFile.Count(0);  // the monster skills, their terms and the drops: none
-    return kFile.Str();
+    CsMonsterMng::sINFO kInfo{};
+    kInfo.nID = nID;
+    std::wcsncpy(kInfo.szName, szName, 63);
+    return kInfo;
 }
 
 // The first link button of the line, or null.
@@ -139,17 +132,19 @@ protected:
         ASSERT_TRUE(m_pNpcs->bLoaded);
         m_kPlacements.Place(kElder, 1, 100, 200);
         m_kPlacements.Place(kUnplaced, 1, 0, 0);
+        m_pMonsters = std::make_unique<MonsterSkillTable>(
+            std::vector<CsMonsterMng::sSKILL>{}, std::vector<CsMonsterMng::sSKILL_TERMS>{},
+            std::vector<CsMonsterMng::sINFO>{ MonsterRow(kBoar, L"Boar"), MonsterRow(kGhost, L"Ghost"),
+                                              MonsterRow(kWolf, L"Wolf") });
+        ASSERT_TRUE(m_pMonsters->Loaded());
         TableFileSet()
-            .Add("Monster.bin", MonsterFile({ { kBoar, L"Boar" }, { kGhost, L"Ghost" }, { kWolf, L"Wolf" } }))
             .Add("MapMonsterList.bin",
                  SpawnFile({ { kBoar, { { 7, { { 10, 10 } } }, { 3, { { 5, 5 }, { 6, 6 } } } } },
                              { kGhost, { { 2, { { 0, 0 } } }, { 4, { { 9, 9 } } } } },
                              { kWolf, { { 2, { { 8, 8 } } }, { 4, { { 0, 0 } } } } },
                              { kUnlisted, { { 2, { { 8, 8 } } } } } }))
             .WriteLoose(m_kTables.Path());
-        ASSERT_TRUE(m_kMonsters.Load(m_kTables.Narrow().c_str(), FT_FILE));
         ASSERT_TRUE(m_kSpawns.Load(m_kTables.Narrow().c_str(), FT_FILE, CsMapMonsterMng::kSourceFile));
-        m_pSavedMonsters = std::exchange(g_pMonsterMng, &m_kMonsters);
         m_pSavedSpawns = std::exchange(g_pMapMonsterMng, &m_kSpawns);
         m_pSavedArrow = std::exchange(g_pQuestArrow, &m_kArrow);
         m_pfnSavedZoneMap = UI::RegisterWindowCreator(cQuestFindWay::kZoneMapWindow, &MakeZoneMap);
@@ -162,9 +157,8 @@ protected:
         UI::RegisterWindowCreator(cQuestFindWay::kZoneMapWindow, m_pfnSavedZoneMap);
         g_pQuestArrow = m_pSavedArrow;
         g_pMapMonsterMng = m_pSavedSpawns;
-        g_pMonsterMng = m_pSavedMonsters;
         m_kSpawns.Delete();
-        m_kMonsters.Delete();
+        m_pMonsters.reset();
         m_pNpcs.reset();
         QuestWindowsTest::TearDown();
     }
@@ -218,13 +212,12 @@ protected:
     std::unique_ptr<npc_test::ScopedNpcTable> m_pNpcs;
     npc_test::ScopedMapNpcs m_kPlacements;
     TempDir m_kTables;
-    CsMonsterMng m_kMonsters;
+    std::unique_ptr<MonsterSkillTable> m_pMonsters;  // loaded as g_pMonsterMng
     CsMapMonsterMng m_kSpawns;
     cQuestArrow m_kArrow;
     std::vector<std::string> m_kZoneLog;
 
 private:
-    CsMonsterMng* m_pSavedMonsters = nullptr;
     CsMapMonsterMng* m_pSavedSpawns = nullptr;
     cQuestArrow* m_pSavedArrow = nullptr;
     UI::WindowCreator m_pfnSavedZoneMap = nullptr;
