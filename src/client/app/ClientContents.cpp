@@ -14,6 +14,7 @@
 #include "client/windows/character/CPelkoArchiveContents.h"
 #include "client/windows/character/EncyclopediaContents.h"
 #include "client/windows/event/EventContents.h"
+#include "client/windows/event/datatrade/DataTradeContents.h"
 #include "client/windows/hud/CNeonDisplayContents.h"
 #include "client/windows/hud/ChannelContents.h"
 #include "client/windows/hud/DamageMeterContents.h"
@@ -54,6 +55,8 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new EventContents;
     case CONTENTS_PELKO_ARCHIVE:
         return new CPelkoArchiveContents;
+    case CONTENTS_DATA_TRADE:
+        return new DataTradeContents;
     default:
         return nullptr;
     }

@@ -180,6 +180,15 @@ inline int ShownMonth(const CsEventTableMng::sDATE_TIME& kDate) { return kDate.n
 // server counts (local time counted as UTC); -1 when the text is not such a date.
 int64_t QuizStartSeconds(const CsEventTableMng::sEXAM_TIME& kTime);
 
+// --- data exchange row (the creature table's "Data_Exchange" sheet): by the order and widths of the
+// row: its id (column 0), the trade type its group is (column 1), the item it costs (column 2), a text
+// nobody reads (column 3), its 1-based order among the type's rows (column 4), the count required
+// (column 5) ---
+inline int32_t ExchangeTradeType(const CsPelkoMng::sDATA_EXCHANGE& kRow) { return kRow.nGroupId; }
+inline int32_t ExchangeItem(const CsPelkoMng::sDATA_EXCHANGE& kRow) { return kRow.nCol2; }
+inline int16_t ExchangeOrder(const CsPelkoMng::sDATA_EXCHANGE& kRow) { return kRow.nCol4; }
+inline int16_t ExchangeCount(const CsPelkoMng::sDATA_EXCHANGE& kRow) { return kRow.nCol5; }
+
 // --- guild level setting ---
 inline int32_t RequiredFame(const CsBaseMng::sGUILD& kGuild) { return kGuild.nCol2; }
 inline int32_t RequiredItem(const CsBaseMng::sGUILD& kGuild, int i) { return i == 0 ? kGuild.nCol3 : kGuild.nCol6; }
