@@ -2,6 +2,7 @@
 // before an exchange, the request it sends and the results it applies.
 #include "DataTradeTestSupport.h"
 
+#include "client/network/cNetwork.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/windows/event/datatrade/DataTradeContents.h"
 #include "client/windows/event/datatrade/DataTradeRecord.h"
@@ -203,10 +204,11 @@ TEST_F(DataTradeModelTest, TheExchangeIsCheckedBeforeItIsAskedFor)
                                                        L"Wyrm");
         EXPECT_EQ(bAnswer, kCase.bAnswer) << kCase.szWhat;
         EXPECT_EQ(Printed(), (std::vector<int>{kCase.nMessage})) << kCase.szWhat;
-        if (kCase.nMessage == 11040)
+        if (kCase.nMessage == 11040) {
             EXPECT_EQ(kFirstArgument, L"Chip") << "the item of the last cost row";
-        else if (kCase.nMessage != 30800)
+        } else if (kCase.nMessage != 30800) {
             EXPECT_EQ(kFirstArgument, L"Wyrm") << kCase.szWhat;
+        }
         m_pPrinted->kOnPrint = nullptr;
     }
 }

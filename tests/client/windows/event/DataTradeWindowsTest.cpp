@@ -200,14 +200,15 @@ TEST_F(DataTradeBaseTest, APartnerOnASideShowsItsNameKindAndTellsTheModel)
     TradeObserver kObserver(*m_pModel);
     Place(*pPage, 0, Base::ENTRY_LEFT);
     Place(*pPage, 2, Base::ENTRY_LEFT); // another species replaces the left while the right is empty
-    Place(*pPage, 1, Base::ENTRY_RIGHT);
     EXPECT_EQ(Text(pPage->GetEntry(3)->pNickname), L"Cat");
     EXPECT_EQ(Text(pPage->GetEntry(3)->pKind), L"(kind)") << "no explanation of that species";
-    EXPECT_EQ(Printed(), (std::vector<int>{}));
     Place(*pPage, 0, Base::ENTRY_LEFT);
+    Place(*pPage, 1, Base::ENTRY_RIGHT);
+    EXPECT_EQ(Printed(), (std::vector<int>{}));
     EXPECT_EQ(Text(pPage->GetEntry(3)->pNickname), L"Ann");
     EXPECT_EQ(Text(pPage->GetEntry(3)->pKind), L"Wyrm");
-    EXPECT_EQ(kObserver.kIds, (std::vector<int>{3, 3, 4, 3}));
+    EXPECT_EQ(Text(pPage->GetEntry(4)->pNickname), L"Bob");
+    EXPECT_EQ(kObserver.kIds, (std::vector<int>{3, 3, 3, 4}));
     ASSERT_EQ(kObserver.kStreams[0].size(), 4u);
     int32_t nCreature = 0;
     std::memcpy(&nCreature, kObserver.kStreams[0].data(), 4);
