@@ -148,7 +148,9 @@ struct CheckCase
     bool bAnswer;
 };
 
-void SameRecords(sCHAR_INFO&, sCHAR_INFO&) {}
+void SameRecords(sCHAR_INFO&, sCHAR_INFO&)
+{
+}
 void Scales12399And12300(sCHAR_INFO& kLeft, sCHAR_INFO& kRight)
 {
     kLeft.fScale = static_cast<float>(12399 / 10000.0);
@@ -165,7 +167,10 @@ void EnchantsDifferIn3And5(sCHAR_INFO& kLeft, sCHAR_INFO& kRight)
     DataTradeRecord::SetSecondEnchant(kRight, 5, 9);
     DataTradeRecord::SetFirstEnchant(kRight, 0, 9);
 }
-void EnchantsDifferIn4(sCHAR_INFO& kLeft, sCHAR_INFO&) { DataTradeRecord::SetSecondEnchant(kLeft, 4, 2); }
+void EnchantsDifferIn4(sCHAR_INFO& kLeft, sCHAR_INFO&)
+{
+    DataTradeRecord::SetSecondEnchant(kLeft, 4, 2);
+}
 void EvolutionsDifferAboveTheStateBits(sCHAR_INFO& kLeft, sCHAR_INFO& kRight)
 {
     for (int k = 0; k < sCHAR_INFO::kEvolutionSlots; ++k) {
@@ -173,7 +178,10 @@ void EvolutionsDifferAboveTheStateBits(sCHAR_INFO& kLeft, sCHAR_INFO& kRight)
         kRight.aEvoSlot[k].nFlags = 0x105;
     }
 }
-void EvolutionsDifferInSlot16(sCHAR_INFO& kLeft, sCHAR_INFO&) { kLeft.aEvoSlot[16].nFlags = 1; }
+void EvolutionsDifferInSlot16(sCHAR_INFO& kLeft, sCHAR_INFO&)
+{
+    kLeft.aEvoSlot[16].nFlags = 1;
+}
 
 TEST_F(DataTradeModelTest, TheExchangeIsCheckedBeforeItIsAskedFor)
 {
@@ -200,8 +208,8 @@ TEST_F(DataTradeModelTest, TheExchangeIsCheckedBeforeItIsAskedFor)
         m_pPrinted->kOnPrint = [&kFirstArgument](int, void* P1) {
             kFirstArgument = P1 != nullptr ? static_cast<const wchar_t*>(P1) : L"";
         };
-        const bool bAnswer = m_pModel->RequestExchange(kCase.bLeft ? &kLeft : nullptr, kCase.bRight ? &kRight : nullptr,
-                                                       L"Wyrm");
+        const bool bAnswer =
+            m_pModel->RequestExchange(kCase.bLeft ? &kLeft : nullptr, kCase.bRight ? &kRight : nullptr, L"Wyrm");
         EXPECT_EQ(bAnswer, kCase.bAnswer) << kCase.szWhat;
         EXPECT_EQ(Printed(), (std::vector<int>{kCase.nMessage})) << kCase.szWhat;
         if (kCase.nMessage == 11040) {
@@ -393,7 +401,6 @@ TEST_F(DataTradeResultTest, AResultNamingNoRecordOrTooManySlotsOrEndingEarlyIsDr
     EXPECT_TRUE(kObserver.kIds.empty());
     EXPECT_EQ(std::memcmp(&Record(2), &kBefore, sizeof(kBefore)), 0) << "nothing written";
     EXPECT_EQ(Owned(kCostItem), 5u) << "nothing taken";
-
 }
 
 TEST_F(DataTradeResultTest, WithTheFirstRowUnaffordableTheSecondRowIsTakenUnitByUnit)

@@ -13,7 +13,8 @@ constexpr uint32_t kPictureColour = 0xC05020;
 constexpr uint32_t kListColour = 0x30A040;
 constexpr uint32_t kInfoColour = 0xA0A020;
 
-class DataTradeDeviceTest : public DeviceTest<FontTest, 1024, 768> {
+class DataTradeDeviceTest : public DeviceTest<FontTest, 1024, 768>
+{
 protected:
     void SetUp() override
     {

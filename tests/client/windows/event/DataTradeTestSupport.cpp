@@ -23,7 +23,10 @@ IUIContentBase* MakeContents(int nContentsID)
 
 constexpr int kTradeWindows[] = {154, 155, 156, 157};
 
-template <int N> cBaseWindow* MakePage() { return new TestTradePage(N); }
+template <int N> cBaseWindow* MakePage()
+{
+    return new TestTradePage(N);
+}
 
 std::string Empties(int nCounts)
 {
@@ -43,7 +46,10 @@ void TestTradePage::Create(int nValue)
     AddTitle(L"page");
 }
 
-void TestTradePage::Notify(const int& nNotifyID, ContentsStream&) { kNotified.push_back(nNotifyID); }
+void TestTradePage::Notify(const int& nNotifyID, ContentsStream&)
+{
+    kNotified.push_back(nNotifyID);
+}
 
 TradeObserver::TradeObserver(DataTradeContents& kModel) : m_kModel(kModel)
 {
@@ -51,7 +57,10 @@ TradeObserver::TradeObserver(DataTradeContents& kModel) : m_kModel(kModel)
         m_kModel.AddObserver(nID, this);
 }
 
-TradeObserver::~TradeObserver() { m_kModel.RemoveObserver(this); }
+TradeObserver::~TradeObserver()
+{
+    m_kModel.RemoveObserver(this);
+}
 
 void TradeObserver::Notify(const int& nNotifyID, ContentsStream& kStream)
 {
@@ -240,7 +249,10 @@ uint32_t DataTradeTest::Owned(int32_t nItem) const
     return m_pData->GetInven().GetCountAll(static_cast<uint32_t>(nItem));
 }
 
-void DataTradeTest::Fire(int nEvent, void* pPayload) { g_pGameEventMng->FireEvent(nEvent, pPayload); }
+void DataTradeTest::Fire(int nEvent, void* pPayload)
+{
+    g_pGameEventMng->FireEvent(nEvent, pPayload);
+}
 
 void DataTradeTest::Mouse(CsPoint kPoint, int nState)
 {
@@ -248,10 +260,19 @@ void DataTradeTest::Mouse(CsPoint kPoint, int nState)
     m_pCursor->SetButtonState(nState);
 }
 
-cBaseWindow* DataTradeTest::Window(int nType) { return g_pGameIF->GetWindow(nType); }
+cBaseWindow* DataTradeTest::Window(int nType)
+{
+    return g_pGameIF->GetWindow(nType);
+}
 
-bool DataTradeTest::Shown(int nType) { return g_pGameIF->IsShowWindow(nType); }
+bool DataTradeTest::Shown(int nType)
+{
+    return g_pGameIF->IsShowWindow(nType);
+}
 
-std::vector<int>& DataTradeTest::Printed() { return m_pPrinted->kPrinted; }
+std::vector<int>& DataTradeTest::Printed()
+{
+    return m_pPrinted->kPrinted;
+}
 
 } // namespace test

@@ -19,9 +19,15 @@ namespace {
 using Model = DataTradeContents;
 using Base = DataTradeBase;
 
-std::wstring Text(const cText* pText) { return pText != nullptr ? pText->GetInfo().GetText() : L"(none)"; }
+std::wstring Text(const cText* pText)
+{
+    return pText != nullptr ? pText->GetInfo().GetText() : L"(none)";
+}
 
-float Alpha(const cSprite* pSprite) { return pSprite != nullptr ? pSprite->GetColor().a : -1.0f; }
+float Alpha(const cSprite* pSprite)
+{
+    return pSprite != nullptr ? pSprite->GetColor().a : -1.0f;
+}
 
 CsPoint Centre(const cWindow* pControl)
 {
@@ -298,9 +304,8 @@ TEST_F(DataTradeBaseTest, QuickPlacementChoosesTheSideByTheirSpecies)
     // The partner placed is Bob (entry 1); Ann (entry 0) is of his species, Cat (entry 2) is not. The
     // sides are set as the case says: -1 Cat, 0 empty, 1 Ann.
     const QuickCase kCases[] = {
-        {-1, -1, 2, 2, 30801}, {-1, 0, 1, -1, 0}, {-1, 1, 2, 0, 0},
-        {0, -1, -1, 1, 0},     {0, 0, 1, -1, 0},  {0, 1, 1, 0, 0},
-        {1, -1, 0, 2, 0},      {1, 0, 0, 1, 0},   {1, 1, 0, 1, 0},
+        {-1, -1, 2, 2, 30801}, {-1, 0, 1, -1, 0}, {-1, 1, 2, 0, 0}, {0, -1, -1, 1, 0}, {0, 0, 1, -1, 0},
+        {0, 1, 1, 0, 0},       {1, -1, 0, 2, 0},  {1, 0, 0, 1, 0},  {1, 1, 0, 1, 0},
     };
     const auto EntryOf = [](int nMatch) { return nMatch == -1 ? 2 : (nMatch == 1 ? 0 : -1); };
     for (const QuickCase& kCase : kCases) {

@@ -74,7 +74,10 @@ bool DataTradeBase::BindContents()
     return m_pContents != nullptr;
 }
 
-int DataTradeBase::GetTradeType() const { return GetWindowType() - DataTradeContents::kFirstExchangeWindow; }
+int DataTradeBase::GetTradeType() const
+{
+    return GetWindowType() - DataTradeContents::kFirstExchangeWindow;
+}
 
 void DataTradeBase::ComputeLayout()
 {
@@ -95,7 +98,8 @@ void DataTradeBase::PlaceEntryRects()
     }
     for (const int nSide : {int{ENTRY_LEFT}, int{ENTRY_RIGHT}}) {
         const int x = (nSide == ENTRY_LEFT ? m_kLayout.nLeftX : m_kLayout.nRightX) + kSideIconX;
-        m_akEntry[static_cast<size_t>(nSide)].anRect = {x, m_kLayout.nPanelY, x + kIconSize, m_kLayout.nPanelY + kIconSize};
+        m_akEntry[static_cast<size_t>(nSide)].anRect = {x, m_kLayout.nPanelY, x + kIconSize,
+                                                        m_kLayout.nPanelY + kIconSize};
     }
 }
 

@@ -47,13 +47,13 @@ public:
     struct stDataTradeInfo
     {
         int nModelID = -1;
-        int nListIndex = -1;                 // 0..2: the list entry (tactics slot = list index + 1)
-        std::array<int, 4> anRect{};         // screen rectangle: left, top, right, bottom
+        int nListIndex = -1;         // 0..2: the list entry (tactics slot = list index + 1)
+        std::array<int, 4> anRect{}; // screen rectangle: left, top, right, bottom
         int nState = LIST_NONE;
         std::string strIcon;
-        uint8_t nBlank = 0;                  // 1: the empty icon
+        uint8_t nBlank = 0; // 1: the empty icon
         sCHAR_INFO* pPartner = nullptr;
-        cSprite* pIcon = nullptr;            // owned
+        cSprite* pIcon = nullptr; // owned
         // The sides' texts (entries 3 and 4); a source entry carries a nickname and a kind while it is set
         // on a side.
         cText* pNickname = nullptr;

@@ -20,19 +20,28 @@ namespace {
 
 constexpr int kClicked = 4;
 
-bool IsSide(int nEntry) { return nEntry == DataTradeBase::ENTRY_LEFT || nEntry == DataTradeBase::ENTRY_RIGHT; }
+bool IsSide(int nEntry)
+{
+    return nEntry == DataTradeBase::ENTRY_LEFT || nEntry == DataTradeBase::ENTRY_RIGHT;
+}
 
-int OtherSide(int nSide) { return nSide == DataTradeBase::ENTRY_LEFT ? DataTradeBase::ENTRY_RIGHT : DataTradeBase::ENTRY_LEFT; }
+int OtherSide(int nSide)
+{
+    return nSide == DataTradeBase::ENTRY_LEFT ? DataTradeBase::ENTRY_RIGHT : DataTradeBase::ENTRY_LEFT;
+}
 
-float IconAlpha(const cSprite* pIcon) { return pIcon != nullptr ? pIcon->GetColor().a : 0.0f; }
+float IconAlpha(const cSprite* pIcon)
+{
+    return pIcon != nullptr ? pIcon->GetColor().a : 0.0f;
+}
 
 void ShowPartnerTooltip(int x, int y, int nListIndex)
 {
     if (g_pTooltipMng == nullptr || g_pTooltipMng->GetTooltip() == nullptr)
         return;
     g_pTooltipMng->GetTooltip()->SetTooltip(x, y, DataTradeBase::kIconSize, DataTradeBase::kIconSize,
-                                            DataTradeBase::kPartnerTooltipWidth, cTooltip::KIND_SLOT_LEVEL,
-                                            nListIndex, 0);
+                                            DataTradeBase::kPartnerTooltipWidth, cTooltip::KIND_SLOT_LEVEL, nListIndex,
+                                            0);
 }
 
 } // namespace
@@ -71,7 +80,8 @@ void DataTradeBase::GetListIcon(int nEntry, std::string& kPath, uint8_t& nBlank)
     }
     const uint32_t nModel = g_pPelkoMng != nullptr ? g_pPelkoMng->GetModelId(nCreature) : 0;
     kEntry.nModelID = static_cast<int>(nModel);
-    kPath = g_pModelTable != nullptr ? g_pModelTable->GetSmallIconPath(nModel) : CsC_ModelTable().GetSmallIconPath(nModel);
+    kPath =
+        g_pModelTable != nullptr ? g_pModelTable->GetSmallIconPath(nModel) : CsC_ModelTable().GetSmallIconPath(nModel);
     nBlank = 0;
     kEntry.nListIndex = nEntry;
     kEntry.pPartner = pRecord;
@@ -137,8 +147,8 @@ void DataTradeBase::RefreshSide(int nSide, const stDataTradeInfo* pSource)
     if (nSide == ENTRY_HELD)
         return;
     stDataTradeInfo& kSide = m_akEntry[static_cast<size_t>(nSide)];
-    kSide.strNickname = pSource != nullptr && pSource->bNickname ? pSource->strNickname
-                                                                 : GetUIText("DATA_TRADE_PELKO_NICKNAME");
+    kSide.strNickname =
+        pSource != nullptr && pSource->bNickname ? pSource->strNickname : GetUIText("DATA_TRADE_PELKO_NICKNAME");
     kSide.strKind = pSource != nullptr && pSource->bKind ? pSource->strKind : GetUIText("DATA_TRADE_PELKO_TYPENAME");
     if (kSide.pNickname != nullptr)
         kSide.pNickname->SetText(kSide.strNickname.c_str());

@@ -54,7 +54,10 @@ const char* TitleKey(int nType)
 }
 
 // The scale as whole percent, the way the size page shows it.
-int ScalePercent(float fScale) { return static_cast<int>(static_cast<double>(fScale) * 100.0 + 0.0001); }
+int ScalePercent(float fScale)
+{
+    return static_cast<int>(static_cast<double>(fScale) * 100.0 + 0.0001);
+}
 
 } // namespace
 
@@ -154,9 +157,15 @@ void DataTradeContents::NotifyRightSlotSet(int nCreatureID)
     NotifyObservers(DT_NOTIFY_RIGHT_SET, kStream);
 }
 
-void DataTradeContents::NotifyLeftSlotCleared() { NotifyObservers(DT_NOTIFY_LEFT_CLEAR); }
+void DataTradeContents::NotifyLeftSlotCleared()
+{
+    NotifyObservers(DT_NOTIFY_LEFT_CLEAR);
+}
 
-void DataTradeContents::NotifyRightSlotCleared() { NotifyObservers(DT_NOTIFY_RIGHT_CLEAR); }
+void DataTradeContents::NotifyRightSlotCleared()
+{
+    NotifyObservers(DT_NOTIFY_RIGHT_CLEAR);
+}
 
 // --- messages and the exchange ---
 
@@ -222,7 +231,8 @@ bool DataTradeContents::RequestExchange(const sCHAR_INFO* pLeft, const sCHAR_INF
     }
     const int nRows = GetCostRowCount(m_nTradeType);
     if (nRows >= 1)
-        ShowTradeMessage(MSG_NO_COST_ITEM, GetItemNameText(static_cast<uint32_t>(GetCostItem(m_nTradeType, nRows - 1))));
+        ShowTradeMessage(MSG_NO_COST_ITEM,
+                         GetItemNameText(static_cast<uint32_t>(GetCostItem(m_nTradeType, nRows - 1))));
     return false;
 }
 

@@ -40,24 +40,24 @@ public:
 
     // The notifications its observers register for.
     enum eNOTIFY : int {
-        DT_NOTIFY_RESET = 0,            // none
-        DT_NOTIFY_EXCHANGE_START = 1,   // none
-        DT_NOTIFY_LEFT_SET = 3,         // int creature id
-        DT_NOTIFY_RIGHT_SET = 4,        // int creature id
-        DT_NOTIFY_LEFT_CLEAR = 5,       // none
-        DT_NOTIFY_RIGHT_CLEAR = 6,      // none
-        DT_NOTIFY_SCALE_RESULT = 8,     // the event 72 stream
-        DT_NOTIFY_SCALE_SEND = 9,       // none
-        DT_NOTIFY_UPGRADE_RESULT = 10,  // the event 73 stream
-        DT_NOTIFY_UPGRADE_SEND = 11,    // none
+        DT_NOTIFY_RESET = 0,             // none
+        DT_NOTIFY_EXCHANGE_START = 1,    // none
+        DT_NOTIFY_LEFT_SET = 3,          // int creature id
+        DT_NOTIFY_RIGHT_SET = 4,         // int creature id
+        DT_NOTIFY_LEFT_CLEAR = 5,        // none
+        DT_NOTIFY_RIGHT_CLEAR = 6,       // none
+        DT_NOTIFY_SCALE_RESULT = 8,      // the event 72 stream
+        DT_NOTIFY_SCALE_SEND = 9,        // none
+        DT_NOTIFY_UPGRADE_RESULT = 10,   // the event 73 stream
+        DT_NOTIFY_UPGRADE_SEND = 11,     // none
         DT_NOTIFY_EVOLUTION_RESULT = 12, // the event 74 stream
-        DT_NOTIFY_EVOLUTION_SEND = 13,  // none
+        DT_NOTIFY_EVOLUTION_SEND = 13,   // none
     };
 
     // The game events it answers.
     enum eEVENT : int {
-        GE_DATA_TRADE_OPEN_SELECT = 70,     // the flow's start (a bool) or a page's select button (none)
-        GE_DATA_TRADE_EXCHANGE_START = 71,  // none
+        GE_DATA_TRADE_OPEN_SELECT = 70,    // the flow's start (a bool) or a page's select button (none)
+        GE_DATA_TRADE_EXCHANGE_START = 71, // none
         GE_DATA_TRADE_SCALE_RESULT = net::GE_DATA_TRADE_SIZE,          // ContentsStream
         GE_DATA_TRADE_UPGRADE_RESULT = net::GE_DATA_TRADE_ENCHANT,     // ContentsStream
         GE_DATA_TRADE_EVOLUTION_RESULT = net::GE_DATA_TRADE_EVOLUTION, // ContentsStream
@@ -68,9 +68,9 @@ public:
         MSG_EMPTY_SIDE = 30800,
         MSG_OTHER_SPECIES = 30801,
         MSG_RESERVED_PARTNER = 30802,
-        MSG_SENDING = 30803,    // name, trade title
-        MSG_CONFIRM = 30804,    // name, trade title; OK fires 71
-        MSG_SAME_DATA = 30805,  // name, trade title
+        MSG_SENDING = 30803,      // name, trade title
+        MSG_CONFIRM = 30804,      // name, trade title; OK fires 71
+        MSG_SAME_DATA = 30805,    // name, trade title
         MSG_NO_COST_ITEM = 11040, // item name
     };
 

@@ -91,7 +91,7 @@ struct sENCHANT_SIDE
     uint16_t nLevel = 0;
     std::array<uint16_t, kEnchantCount> aFirst{};
     std::array<uint16_t, kEnchantCount> aSecond{};
-    bool bFirst = false;  // the array was in the stream
+    bool bFirst = false; // the array was in the stream
     bool bSecond = false;
 };
 

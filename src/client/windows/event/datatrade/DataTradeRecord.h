@@ -23,25 +23,52 @@ constexpr int kEnchantValues = 6;
 constexpr uint32_t kMasteryBits = 0x3FFFFFFu;
 constexpr uint32_t kStateBits = 0xFu;
 
-inline uint32_t CreatureID(const sCHAR_INFO& kRecord) { return kRecord.nBaseEvoUnit; }
+inline uint32_t CreatureID(const sCHAR_INFO& kRecord)
+{
+    return kRecord.nBaseEvoUnit;
+}
 
-inline uint8_t HatchLevel(const sCHAR_INFO& kRecord) { return kRecord.nByte123; }
-inline void SetHatchLevel(sCHAR_INFO& kRecord, uint8_t nLevel) { kRecord.nByte123 = nLevel; }
+inline uint8_t HatchLevel(const sCHAR_INFO& kRecord)
+{
+    return kRecord.nByte123;
+}
+inline void SetHatchLevel(sCHAR_INFO& kRecord, uint8_t nLevel)
+{
+    kRecord.nByte123 = nLevel;
+}
 
-inline uint16_t EnchantLevel(const sCHAR_INFO& kRecord) { return static_cast<uint16_t>(kRecord.nEnchantGrade); }
-inline void SetEnchantLevel(sCHAR_INFO& kRecord, uint16_t nLevel) { kRecord.nEnchantGrade = static_cast<int16_t>(nLevel); }
+inline uint16_t EnchantLevel(const sCHAR_INFO& kRecord)
+{
+    return static_cast<uint16_t>(kRecord.nEnchantGrade);
+}
+inline void SetEnchantLevel(sCHAR_INFO& kRecord, uint16_t nLevel)
+{
+    kRecord.nEnchantGrade = static_cast<int16_t>(nLevel);
+}
 
 // Entry i (0..5) of the first and the second enchant array.
-inline uint16_t FirstEnchant(const sCHAR_INFO& kRecord, int i) { return kRecord.anEnchant[i]; }
-inline uint16_t SecondEnchant(const sCHAR_INFO& kRecord, int i) { return kRecord.anEnchant[kEnchantValues + i]; }
-inline void SetFirstEnchant(sCHAR_INFO& kRecord, int i, uint16_t nValue) { kRecord.anEnchant[i] = nValue; }
+inline uint16_t FirstEnchant(const sCHAR_INFO& kRecord, int i)
+{
+    return kRecord.anEnchant[i];
+}
+inline uint16_t SecondEnchant(const sCHAR_INFO& kRecord, int i)
+{
+    return kRecord.anEnchant[kEnchantValues + i];
+}
+inline void SetFirstEnchant(sCHAR_INFO& kRecord, int i, uint16_t nValue)
+{
+    kRecord.anEnchant[i] = nValue;
+}
 inline void SetSecondEnchant(sCHAR_INFO& kRecord, int i, uint16_t nValue)
 {
     kRecord.anEnchant[kEnchantValues + i] = nValue;
 }
 
 // The state bits of evolution slot k (0..16).
-inline uint32_t EvolutionState(const sCHAR_INFO& kRecord, int k) { return kRecord.aEvoSlot[k].nFlags & kStateBits; }
+inline uint32_t EvolutionState(const sCHAR_INFO& kRecord, int k)
+{
+    return kRecord.aEvoSlot[k].nFlags & kStateBits;
+}
 
 // The record of a tactics slot number, null for a number naming none (or without player data).
 sCHAR_INFO* FindBySlot(int nSlot);

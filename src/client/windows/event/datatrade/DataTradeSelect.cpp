@@ -34,7 +34,8 @@ constexpr const char* kTitles[DataTradeSelect::kColumns] = {
     "DATA_TRADE_TITLE_UPGRADE",
     "DATA_TRADE_TITLE_EVOLUTION",
 };
-constexpr const char* kItemFrames[DataTradeSelect::kColumns] = {"Chat\\Normal.tga", "Chat\\Green.tga", "Chat\\Blue.tga"};
+constexpr const char* kItemFrames[DataTradeSelect::kColumns] = {"Chat\\Normal.tga", "Chat\\Green.tga",
+                                                                "Chat\\Blue.tga"};
 
 // The page's texts: the engine's first font with its shadow, 0.98 grey, centred on their x.
 cText::sTEXTINFO TextInfo(int nSize, const std::wstring& kText)
@@ -49,7 +50,10 @@ cText::sTEXTINFO TextInfo(int nSize, const std::wstring& kText)
 
 } // namespace
 
-CsPoint DataTradeSelect::CentredPos() { return {(g_nScreenWidth - kWidth) / 2, (g_nScreenHeight - kHeight) / 2}; }
+CsPoint DataTradeSelect::CentredPos()
+{
+    return {(g_nScreenWidth - kWidth) / 2, (g_nScreenHeight - kHeight) / 2};
+}
 
 bool DataTradeSelect::BindContents()
 {
@@ -82,8 +86,8 @@ void DataTradeSelect::Create(int)
     for (int i = 0; i < kColumns; ++i) {
         sCOLUMN& kColumn = m_akColumn[static_cast<size_t>(i)];
         const int x = kColumnX[i];
-        kColumn.pPicture = AddAniButton(x, kColumnY, kPictureWidth, kPictureHeight, kPictureWidth, 0, kPictures[i],
-                                        UI_SOUND_NONE);
+        kColumn.pPicture =
+            AddAniButton(x, kColumnY, kPictureWidth, kPictureHeight, kPictureWidth, 0, kPictures[i], UI_SOUND_NONE);
         kColumn.pPicture->SetFrames(0, kLastFrame);
         kColumn.pPicture->SetFrameTime(kFrameSeconds);
         kColumn.pPicture->SetLoop(0);
