@@ -141,6 +141,21 @@ TEST_F(DataTradeSelectTest, APictureOpensItsPageAndTheCloseAndExitButtonsLeave)
     EXPECT_EQ(m_pModel->GetTradeType(), Model::DT_TYPE_EVOLUTION);
 }
 
+TEST_F(DataTradeSelectTest, APressOnThePageItselfDragsIt)
+{
+    LoadTables();
+    DataTradeSelect* pPage = OpenSelect();
+    ASSERT_NE(pPage, nullptr);
+    const CsPoint kRoot = pPage->GetRootClient();
+    Mouse({kRoot.x + 60, kRoot.y + 60}, CCursor::PRIMARY_DOWN);
+    pPage->Update_ForMouse();
+    EXPECT_TRUE(pPage->IsDragging());
+    Mouse({kRoot.x + 80, kRoot.y + 70}, CCursor::PRIMARY_HELD);
+    float fElapsed = 0.0f;
+    pPage->Update(&fElapsed);
+    EXPECT_EQ(pPage->GetRootClient(), (CsPoint{kRoot.x + 20, kRoot.y + 10}));
+}
+
 // --- the exchange page base ---
 
 class DataTradeBaseTest : public DataTradeTest

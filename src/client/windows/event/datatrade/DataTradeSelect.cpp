@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int kClicked = 4;
+constexpr int kPressedOnWindow = 2; // the base window's answer to a press over it
 constexpr int kPictureWidth = 230;
 constexpr int kPictureHeight = 256;
 // The pictures play frames 1 to 4, 0.15 s each, once, while the mouse is over them.
@@ -141,20 +142,28 @@ int DataTradeSelect::Update_ForMouse()
     const int nResult = cBaseWindow::Update_ForMouse();
     if (m_pContents == nullptr)
         return nResult;
+    bool bOnControl = false;
     // Leaving closes the page: nothing of it is touched afterwards.
     for (cButton* pButton : {m_pClose, m_pExit}) {
-        if (pButton != nullptr && pButton->Update_ForMouse() == kClicked) {
+        const int nState = pButton != nullptr ? pButton->Update_ForMouse() : 0;
+        if (nState == kClicked) {
             m_pContents->LeaveTradeCenter();
             return nResult;
         }
+        bOnControl = bOnControl || nState != 0;
     }
     for (int i = 0; i < kColumns; ++i) {
         cAniButton* pPicture = m_akColumn[static_cast<size_t>(i)].pPicture;
-        if (pPicture != nullptr && pPicture->Update_ForMouse() == kClicked) {
+        const int nState = pPicture != nullptr ? pPicture->Update_ForMouse() : 0;
+        if (nState == kClicked) {
             m_pContents->SelectTradeType(i);
             return nResult;
         }
+        bOnControl = bOnControl || nState != 0;
     }
+    // A press on the page itself drags it.
+    if (!bOnControl && nResult == kPressedOnWindow)
+        BeginMoveWindow();
     return nResult;
 }
 
