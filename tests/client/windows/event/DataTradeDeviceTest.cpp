@@ -2,6 +2,9 @@
 // centred with its pictures, and an exchange page with its list panel and its two information panels.
 #include "DataTradeTestSupport.h"
 
+#include "client/ui/cGameInterface.h"
+#include "client/world/CDataMng.h"
+#include "client/windows/event/datatrade/DataTradeContents.h"
 #include "client/windows/event/datatrade/DataTradeSelect.h"
 #include "support/ui/DeviceTestSupport.h"
 
@@ -65,6 +68,40 @@ TEST_F(DataTradeDeviceTest, TheExchangePageDrawsItsListAndBothInformationPanels)
     EXPECT_TRUE(PixelNear(*spPixels, 512 - 350 + 10, 768 - 318 + 280, kInfoColour, 2)) << "the left panel";
     EXPECT_TRUE(PixelNear(*spPixels, 512 + 60 + 280, 768 - 318 + 280, kInfoColour, 2)) << "the right panel";
     EXPECT_TRUE(PixelNear(*spPixels, 512, 300, 0x000000)) << "the scene shows between the panels";
+}
+
+} // namespace
+} // namespace test
+
+namespace test {
+namespace {
+
+// The exchange page with the model and the player's items: its frames drawn on the device.
+class DataTradeCostDeviceTest : public DeviceTest<DataTradeTest, 1024, 768>
+{
+protected:
+    void TearDown() override
+    {
+        // The pages' textures go before the device does.
+        cGameInterface::DestroyGameIF();
+        DeviceTest<DataTradeTest, 1024, 768>::TearDown();
+    }
+};
+
+TEST_F(DataTradeCostDeviceTest, TheCostTextTurnsGreyTheFrameAfterTheItemArrives)
+{
+    LoadTables();
+    GiveItems(0, kCostItem, 2);
+    Fire(DataTradeContents::GE_DATA_TRADE_OPEN_SELECT);
+    m_pModel->SelectTradeType(0);
+    auto* pPage = dynamic_cast<TestTradePage*>(Window(155));
+    ASSERT_NE(pPage, nullptr);
+    EXPECT_EQ(pPage->GetCostText()->GetInfo().GetText(), std::wstring(L"2/3"));
+    EXPECT_FLOAT_EQ(pPage->GetCostText()->GetInfo().fGreen, 0.1f) << "red while one is short";
+    GiveItems(1, kCostItem, 1);
+    ASSERT_NE(DrawFrame(NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f), [pPage] { pPage->Render(); }), nullptr);
+    EXPECT_EQ(pPage->GetCostText()->GetInfo().GetText(), std::wstring(L"3/3"));
+    EXPECT_FLOAT_EQ(pPage->GetCostText()->GetInfo().fGreen, 0.98f) << "grey once the item is there";
 }
 
 } // namespace
