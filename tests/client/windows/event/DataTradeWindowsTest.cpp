@@ -62,6 +62,11 @@ TEST_F(DataTradeSelectTest, EachColumnShowsTheRequiredCountAndTheLastRowsItem)
     EXPECT_EQ(Text(pPage->GetColumn(2).pCount), L"x 0");
     EXPECT_EQ(pPage->GetColumn(2).nItemID, 0) << "row count 1: the item of order 1, which is missing";
     EXPECT_EQ(Text(pPage->GetColumn(1).pTitle), L"Enchant");
+
+    // A new screen size centres the page again.
+    SetScreen(1280, 1024);
+    pPage->ResetDevice();
+    EXPECT_EQ(pPage->GetRootClient(), (CsPoint{(1280 - 798) / 2, (1024 - 480) / 2}));
 }
 
 TEST_F(DataTradeSelectTest, TheItemTooltipCarriesWhatThePlayerHolds)
