@@ -104,5 +104,24 @@ TEST_F(DataTradeCostDeviceTest, TheCostTextTurnsGreyTheFrameAfterTheItemArrives)
     EXPECT_FLOAT_EQ(pPage->GetCostText()->GetInfo().fGreen, 0.98f) << "grey once the item is there";
 }
 
+TEST_F(DataTradeCostDeviceTest, TheHeldPartnerFollowsTheCursor)
+{
+    LoadTables();
+    SetPartner(1, kSpecies, L"Ann");
+    Fire(DataTradeContents::GE_DATA_TRADE_OPEN_SELECT);
+    m_pModel->SelectTradeType(0);
+    auto* pPage = dynamic_cast<TestTradePage*>(Window(155));
+    ASSERT_NE(pPage, nullptr);
+    pPage->StartDrag(0);
+    const DataTradeBase::stDataTradeInfo* pHeld = pPage->GetEntry(DataTradeBase::ENTRY_HELD);
+    ASSERT_NE(pHeld->pIcon, nullptr);
+    EXPECT_FLOAT_EQ(pPage->GetEntry(0)->pIcon->GetColor().a, 0.5f);
+    for (const CsPoint kAt : {CsPoint{300, 300}, CsPoint{420, 150}}) {
+        Mouse(kAt, CCursor::NONE);
+        ASSERT_NE(DrawFrame(NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f), [pPage] { pPage->Render(); }), nullptr);
+        EXPECT_EQ(pHeld->pIcon->GetClient(), kAt);
+    }
+}
+
 } // namespace
 } // namespace test
