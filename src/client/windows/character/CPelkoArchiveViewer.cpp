@@ -556,10 +556,10 @@ void CPelkoArchiveViewer::OnSearchCleared()
         m_pClearButton->SetVisible(false);
 }
 
-void CPelkoArchiveViewer::OnSearchEdit(UI::UIEventMng*, void*)
+void CPelkoArchiveViewer::OnSearchEdit(UI::UIEventMng*, void* pArgument)
 {
-    if (m_pSearchEdit != nullptr)
-        OnSearchTextChanged(m_pSearchEdit->GetFullText());
+    // The box tells the text it shows before it keeps it: the argument is the new text.
+    OnSearchTextChanged(pArgument != nullptr ? static_cast<const wchar_t*>(pArgument) : L"");
 }
 
 void CPelkoArchiveViewer::OnSearchButton(UI::UIEventMng*, void*) { OnSearchClicked(); }

@@ -5,12 +5,10 @@
 #include "client/object/CsC_ModelTable.h"
 #include "client/table/CsPelkoMng.h"
 #include "client/table/CsPelkoMng_records.h"
-#include "client/ui/CCursor.h"
 #include "client/ui/cGridListBox.h"
 #include "client/windows/character/CPelkoIncubatorViewer.h"
 #include "client/windows/character/CPelkoInfoViewer.h"
 #include "client/windows/character/PelkoArchiveCell.h"
-#include "client/world/WorldHooks.h"
 
 #include <algorithm>
 #include <set>
@@ -175,26 +173,14 @@ void CPelkoArchiveViewer::OnGridClick(UI::UIEventMng*, void* pArgument)
 void CPelkoArchiveViewer::OnGridPress(UI::UIEventMng*, void* pArgument)
 {
     const SlotInfo* pInfo = EnabledInfo(pArgument);
-    if (pInfo == nullptr || pInfo->bOpen == 0 || m_pContents == nullptr || g_pCursor == nullptr)
+    if (pInfo == nullptr || pInfo->bOpen == 0 || m_pContents == nullptr || ArmArchiveDrag(*m_pContents))
         return;
-    if (!m_pContents->IsDragArmed()) {
-        // The press is swallowed; moving with the button held reports the press that picks up.
-        m_pContents->SetDragArmed(true);
-        g_pCursor->SetButtonState(CCursor::NONE);
-        return;
-    }
     const int nIndex = pInfo->nIndex;
     const CPelkoArchiveContents::sStorageSlot* pSlot = m_pContents->FindStorageSlot(nIndex);
     if (pSlot == nullptr || pSlot->pInfo == nullptr || pSlot->bInIncubator != 0)
         return;
-    sWORLD_HOOKS& kHooks = GetWorldHooks();
-    cCharImage* pPortrait = kHooks.GetPortrait(static_cast<uint32_t>(m_pContents->GetStoragePelkoModelKey(nIndex)));
-    if (pPortrait == nullptr)
-        return;
-    g_pCursor->SetIcon(CCursor::ICON_PARTNER, nIndex, 1, nullptr);
-    m_pContents->ClearSelection();
-    m_pContents->SetSelection(CPelkoArchiveContents::SELECT_SRC_STORAGE, nIndex);
-    kHooks.ReleasePortrait(pPortrait);
+    HoldArchivePelko(*m_pContents, static_cast<uint32_t>(m_pContents->GetStoragePelkoModelKey(nIndex)), nIndex,
+                     CPelkoArchiveContents::SELECT_SRC_STORAGE, nIndex);
 }
 
 void CPelkoArchiveViewer::OnGridRelease(UI::UIEventMng*, void* pArgument)

@@ -12,7 +12,6 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
 #include "client/windows/character/PelkoArchiveCell.h"
-#include "client/world/WorldHooks.h"
 
 #include "base/StringReplace.h"
 
@@ -204,25 +203,12 @@ void CPelkoIncubatorViewer::OnRowButton(UI::UIEventMng*, void* pArgument)
 
 void CPelkoIncubatorViewer::PickRowPelko(int nRow)
 {
-    if (m_pContents == nullptr || g_pCursor == nullptr)
+    if (m_pContents == nullptr || ArmArchiveDrag(*m_pContents))
         return;
-    if (!m_pContents->IsDragArmed()) {
-        m_pContents->SetDragArmed(true);
-        g_pCursor->SetButtonState(CCursor::NONE);
-        return;
-    }
     const sCHAR_INFO* pInfo = m_pContents->FindIncubatorPelkoInfo(nRow);
     const CsPelkoMng::sINFO* pCreature = pInfo != nullptr && g_pPelkoMng != nullptr
                                              ? FindRecord(g_pPelkoMng->GetPelkoMap(), pInfo->nBaseEvoUnit)
                                              : nullptr;
-    if (pCreature == nullptr)
-        return;
-    sWORLD_HOOKS& kHooks = GetWorldHooks();
-    cCharImage* pPortrait = kHooks.GetPortrait(pCreature->nModelId);
-    if (pPortrait == nullptr)
-        return;
-    g_pCursor->SetIcon(CCursor::ICON_PARTNER, nRow, 1, nullptr);
-    m_pContents->ClearSelection();
-    m_pContents->SetSelection(CPelkoArchiveContents::SELECT_SRC_INCUBATOR, nRow);
-    kHooks.ReleasePortrait(pPortrait);
+    if (pCreature != nullptr)
+        HoldArchivePelko(*m_pContents, pCreature->nModelId, nRow, CPelkoArchiveContents::SELECT_SRC_INCUBATOR, nRow);
 }

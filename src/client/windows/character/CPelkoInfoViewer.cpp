@@ -17,7 +17,6 @@
 #include "client/world/CDataMng.h"
 #include "client/world/CPelko.h"
 #include "client/world/KeyedTamerSkill.h"
-#include "client/world/WorldHooks.h"
 
 namespace {
 
@@ -145,8 +144,7 @@ void CPelkoInfoViewer::CreateView(cWindow* pParent, int)
     m_pPartyGrid->SetUseMouseOver(true);
     for (int nCell = 0; nCell < kPartyCells; ++nCell) {
         auto* pCell = new PelkoArchiveCell(nCell, kPartyCellSize.x, kPartyCellSize.y);
-        pCell->AddPicture(kLockTexture, kPartyLock.left, kPartyLock.top, kPartyLock.right - kPartyLock.left,
-                          kPartyLock.bottom - kPartyLock.top);
+        SetCellLock(pCell);
         m_pPartyGrid->AddItem(pCell);
     }
     m_pPartyGrid->AddEvent(cGridListBox::EVENT_SELECT_TRY, this, &CPelkoInfoViewer::OnPartyClick);
@@ -214,6 +212,16 @@ void CPelkoInfoViewer::DeselectAll()
 
 // ---------------------------------------------------------------- party icons
 
+void CPelkoInfoViewer::SetCellLock(cGridListBoxItem* pCell)
+{
+    auto* pArchiveCell = dynamic_cast<PelkoArchiveCell*>(pCell);
+    if (pArchiveCell == nullptr)
+        return;
+    pArchiveCell->Clear();
+    pArchiveCell->AddPicture(kLockTexture, kPartyLock.left, kPartyLock.top, kPartyLock.right - kPartyLock.left,
+                             kPartyLock.bottom - kPartyLock.top);
+}
+
 void CPelkoInfoViewer::SetCellIcon(cGridListBoxItem* pCell, int nBaseID, int nLevel)
 {
     auto* pArchiveCell = dynamic_cast<PelkoArchiveCell*>(pCell);
@@ -236,9 +244,14 @@ void CPelkoInfoViewer::RefreshPartyIcons()
     if (m_pPartyGrid == nullptr)
         return;
     const int nOpen = CPelkoArchiveContents::GetOpenPartySlotCount();
-    for (int nSlot = 1; nSlot <= nOpen && nSlot <= kPartyCells; ++nSlot) {
+    for (int nSlot = 1; nSlot <= kPartyCells; ++nSlot) {
+        cGridListBoxItem* pCell = m_pPartyGrid->GetItemFromID(nSlot - 1);
+        if (nSlot > nOpen) {
+            SetCellLock(pCell); // a slot closed again shows its lock again
+            continue;
+        }
         const sCHAR_INFO* pInfo = CPelkoArchiveContents::GetPartyPelkoInfo(nSlot);
-        SetCellIcon(m_pPartyGrid->GetItemFromID(nSlot - 1), CPelkoArchiveContents::GetPartyPelkoBaseID(nSlot),
+        SetCellIcon(pCell, CPelkoArchiveContents::GetPartyPelkoBaseID(nSlot),
                     pInfo != nullptr && pInfo->IsUsed() ? pInfo->nLevel : 0);
     }
 }
@@ -299,25 +312,12 @@ void CPelkoInfoViewer::OnPartyRightClick(UI::UIEventMng*, void* pArgument)
 
 void CPelkoInfoViewer::PickPartyPelko(int nCell)
 {
-    if (m_pContents == nullptr || g_pCursor == nullptr)
+    if (m_pContents == nullptr || ArmArchiveDrag(*m_pContents))
         return;
-    if (!m_pContents->IsDragArmed()) {
-        m_pContents->SetDragArmed(true);
-        g_pCursor->SetButtonState(CCursor::NONE);
-        return;
-    }
     const sCHAR_INFO* pInfo = CPelkoArchiveContents::GetPartyPelkoInfo(nCell + 1);
     const CsPelkoMng::sINFO* pCreature = pInfo != nullptr && pInfo->IsUsed() && g_pPelkoMng != nullptr
                                              ? FindRecord(g_pPelkoMng->GetPelkoMap(), pInfo->nBaseEvoUnit)
                                              : nullptr;
-    if (pCreature == nullptr)
-        return;
-    sWORLD_HOOKS& kHooks = GetWorldHooks();
-    cCharImage* pPortrait = kHooks.GetPortrait(pCreature->nModelId);
-    if (pPortrait == nullptr)
-        return;
-    g_pCursor->SetIcon(CCursor::ICON_PARTNER, nCell, 1, nullptr);
-    m_pContents->ClearSelection();
-    m_pContents->SetSelection(CPelkoArchiveContents::SELECT_SRC_PARTY, nCell + 1);
-    kHooks.ReleasePortrait(pPortrait);
+    if (pCreature != nullptr)
+        HoldArchivePelko(*m_pContents, pCreature->nModelId, nCell, CPelkoArchiveContents::SELECT_SRC_PARTY, nCell + 1);
 }

@@ -101,6 +101,8 @@ private:
     // A cell shows a creature's small icon (nothing for a creature the table lacks), then, with a
     // level, the grade frame of that level.
     static void SetCellIcon(cGridListBoxItem* pCell, int nBaseID, int nLevel);
+    // A party cell of a slot that is not open: its lock.
+    static void SetCellLock(cGridListBoxItem* pCell);
     void DeleteModel();
 
     CPelkoArchiveContents* m_pContents = nullptr;

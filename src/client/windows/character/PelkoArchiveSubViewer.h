@@ -39,3 +39,12 @@ protected:
     // The archive content of the registry (content 39), null when there is none.
     static CPelkoArchiveContents* FindArchiveContents();
 };
+
+// The start of a partner's drag, shared by the storage grid and both views. A press while the content's
+// drag flag is clear arms it and is swallowed (true: the press is used up); the press the cursor reports
+// when the mouse moves with the button held finds the flag set (false: go on).
+bool ArmArchiveDrag(CPelkoArchiveContents& kContents);
+// The pick-up: the portrait of the model must exist; the cursor then holds the partner (icon kind 10,
+// count 1, the id) and the content's selection is the pick-up alone.
+void HoldArchivePelko(CPelkoArchiveContents& kContents, uint32_t nModelID, int nIconId, int nSelectKind,
+                      int nSelectValue);

@@ -7,7 +7,11 @@
 #include "client/ui/cStringParser.h"
 #include "client/windows/character/CharacterWindows.h"
 
+#include "client/shell/ShellGlobals.h"
+#include "client/ui/cSprite.h"
+
 #include "support/ByteWriter.h"
+#include "support/TestFont.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +32,8 @@ IUIContentBase* HandOver(int nID)
 ArchiveModels::ArchiveModels() : m_pSaved(g_pModelTable)
 {
     test::ByteWriter kFile;
-    kFile.U32(2);
-    for (uint32_t nModel : {kVirus + 30000u, kData + 30000u})
+    kFile.U32(3);
+    for (uint32_t nModel : {kVirus + 30000u, kData + 30000u, kTyped + 30000u})
         kFile.U32(nModel).FixedText("Data\\Pelko\\Model.nif", 160).F32(0.5f).F32(2.0f).F32(1.0f).I32(0).Zeros(16);
     const std::string kBytes = kFile.Str();
     EXPECT_TRUE(m_kModels.LoadFromBytes(std::vector<uint8_t>(kBytes.begin(), kBytes.end())));
@@ -42,12 +46,36 @@ ArchiveModels::~ArchiveModels()
     m_kModels.Clear();
 }
 
+ViewerText::ViewerText() : m_nSavedWidth(g_nScreenWidth), m_nSavedHeight(g_nScreenHeight)
+{
+    g_nScreenWidth = 1024;
+    g_nScreenHeight = 768;
+    m_spRenderer = new test::TestRenderer();
+    cSprite::CreateSharedProperties();
+    EXPECT_TRUE(CFont::InitLibrary());
+    const test::TestFont& kFace = test::TestFont::Gothic();
+    const std::string strPath = m_kFolder.WriteFile(kFace.FileName(), kFace.Bytes()).string();
+    EXPECT_TRUE(m_kFont.Create(strPath.c_str())) << strPath;
+    m_kHost.pFirstFont = &m_kFont;
+}
+
+ViewerText::~ViewerText()
+{
+    m_kFont.Delete();
+    CFont::ReleaseLibrary();
+    cSprite::DeleteSharedProperties();
+    m_spRenderer = nullptr;
+    g_nScreenWidth = m_nSavedWidth;
+    g_nScreenHeight = m_nSavedHeight;
+}
+
 void ArchiveViewerTest::SetUp()
 {
     m_nCareSlots = 35;
     ArchiveTest::SetUp();
     if (HasFatalFailure())
         return;
+    m_pText = std::make_unique<ViewerText>();
     cString::CreateElementPools();
     cStringParser::Create();
     m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
@@ -89,6 +117,7 @@ void ArchiveViewerTest::TearDown()
     UI::SetCursorHooks(m_pSavedCursorHooks);
     cStringParser::Destroy();
     cString::DestroyElementPools();
+    m_pText.reset();
     ArchiveTest::TearDown();
 }
 
@@ -97,6 +126,7 @@ CPelkoArchiveViewer* ArchiveViewerTest::OpenAtNpc(
     const std::vector<std::pair<uint32_t, int32_t>>& kIncubating)
 {
     Fire(CPelkoArchiveContents::EVENT_OPEN_BY_NPC, &m_kNpc);
+    ExpectNext(3204, test::PayloadBuilder().U32(0).U32(0).Data()); // the list asked for
     FireList(nOpened, kRecords, kIncubating, true);
     m_pData->GetServerSync().RecvServer(cData_ServerSync::CARE_SLOTS, 0);
     printed->kPrinted.clear();

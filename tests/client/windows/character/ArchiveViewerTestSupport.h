@@ -9,6 +9,7 @@
 
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_ModelTable.h"
+#include "client/ui/CFont.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/CursorHooks.h"
@@ -18,6 +19,8 @@
 #include "client/world/cCharacterSeam.h"
 #include "client/world/cSkillList.h"
 
+#include "support/client/FakeHostHooks.h"
+#include "support/engine/TestRenderer.h"
 #include "support/windows/WindowsTestSupport.h"
 
 #include <memory>
@@ -79,7 +82,7 @@ private:
     cCharacterSeam* m_pSaved;
 };
 
-// The model table of the two creatures (models 61001 and 61002: scale 0.5, height 2), as g_pModelTable.
+// The model table of the creatures (models 61001 to 61003: scale 0.5, height 2), as g_pModelTable.
 class ArchiveModels
 {
 public:
@@ -91,6 +94,25 @@ public:
 private:
     CsC_ModelTable m_kModels;
     CsC_ModelTable* m_pSaved;
+};
+
+// What the windows' texts need to hold their strings: a 1024 x 768 screen, the recording renderer, the
+// shared quad properties and the engine's first font (the Gothic test face), put back afterwards.
+class ViewerText
+{
+public:
+    ViewerText();
+    ~ViewerText();
+    ViewerText(const ViewerText&) = delete;
+    ViewerText& operator=(const ViewerText&) = delete;
+
+private:
+    test::FakeHostHooks m_kHost;
+    NiPointer<test::TestRenderer> m_spRenderer;
+    test::TempDir m_kFolder;
+    CFont m_kFont;
+    int m_nSavedWidth = 0;
+    int m_nSavedHeight = 0;
 };
 
 class ArchiveViewerTest : public ArchiveTest
@@ -116,6 +138,7 @@ protected:
     void Draw();
 
     CNpc m_kNpc;
+    std::unique_ptr<ViewerText> m_pText;
     std::unique_ptr<ViewerSeam> m_pSeam;
     std::unique_ptr<PortraitHooks> m_pHooks;
     std::unique_ptr<ArchiveModels> m_pModels;

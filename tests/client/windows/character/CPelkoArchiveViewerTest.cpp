@@ -252,6 +252,7 @@ TEST_F(ArchiveViewerTest, OpenedByAnItemTheWindowStaysWithinAThousandInXAndY)
 {
     float aPos[2] = {100.0f, 100.0f};
     Fire(Contents::EVENT_OPEN_BY_ITEM, aPos);
+    ExpectNext(3204, test::PayloadBuilder().U32(0).U32(0).Data());
     FireList(20, {}, {}, true);
     Viewer* pWindow = Window();
     ASSERT_NE(pWindow, nullptr);
