@@ -134,7 +134,7 @@ private:
     void ShowView(PelkoArchiveSubViewer* pView);
     void RefreshCounters();
     void SetSearchFlag(bool bSet);
-    // Sorted-view entries as (storage index) in display order.
+    // Game event 370: an incubation item used while the incubator view is shown goes to a free slot.
     void OnIncubationItemUsed(void* pPayload);
 
     // UI events.
