@@ -233,6 +233,8 @@ public:
     float GetOpenY() const { return m_fOpenY; }
     bool IsListLoaded() const { return m_bListLoaded != 0; }
     bool IsDragArmed() const { return m_bDragArmed != 0; }
+    // The id of the icon last dropped on the storage window (an inventory position), kNone without one.
+    int GetDropIconId() const { return m_nDropIconId; }
     void SetDragArmed(bool bArmed) { m_bDragArmed = bArmed ? 1 : 0; }
 
     // The pending fields, for the views and tests.

@@ -4,6 +4,7 @@
 // model, the player's quest progress and the creature table's deck sheets (a skill record's meanings are
 // the tooltips', hud/HudRecords.h). One place, so a reading is written once.
 
+#include "client/object/CsC_ModelTable.h"
 #include "client/table/CsItemMng_records.h"
 #include "client/table/CsPelkoMng.h"
 #include "client/world/CPelkoUser.h"
@@ -54,6 +55,15 @@ inline int32_t MemberCreature(const CsPelkoMng::sCOMPOSITION& kMember) { return 
 // The experience an incubation item gives, in percent (column 36, between the item use's confirmation
 // kind and the scan fee).
 inline int32_t IncubationExpRate(const CsItemMng::sINFO& kItem) { return kItem.nCol36; }
+
+// A stored partner's hatch level is the byte after its size scale (offset 123) and its enchant level the
+// 16-bit value before the scale (offset 117), one above the level shown.
+inline int HatchLevel(const sCHAR_INFO& kRecord) { return kRecord.nByte123; }
+inline int EnchantLevel(const sCHAR_INFO& kRecord) { return kRecord.nEnchantGrade; }
+
+// The two size factors of a model record whose product, times a partner's size scale and 100, is its
+// shown height in centimetres: the model's scale and its height.
+inline float ModelHeightFactor(const CsC_ModelTable::sMODEL_INFO& kModel) { return kModel.fScale * kModel.fHeight; }
 
 } // namespace CharacterRecords
 

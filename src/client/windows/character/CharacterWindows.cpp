@@ -2,6 +2,7 @@
 
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInterface.h"
+#include "client/windows/character/CPelkoArchiveViewer.h"
 #include "client/windows/character/cEncyclopedia.h"
 #include "client/windows/character/cPelkoStatus.h"
 #include "client/windows/character/cTamerStatus.h"
@@ -23,6 +24,11 @@ cBaseWindow* MakePelkoStatus()
     return new cPelkoStatus;
 }
 
+cBaseWindow* MakePelkoArchiveViewer()
+{
+    return new CPelkoArchiveViewer;
+}
+
 // The partner status window while it is shown, or null.
 cPelkoStatus* ShownPelkoStatus()
 {
@@ -42,6 +48,7 @@ void RegisterCharacterWindows()
     UI::RegisterWindowCreator(cTamerStatus::kWindowType, &MakeTamerStatus);
     UI::RegisterWindowCreator(cEncyclopedia::kWindowType, &MakeEncyclopedia);
     UI::RegisterWindowCreator(cPelkoStatus::kWindowType, &MakePelkoStatus);
+    UI::RegisterWindowCreator(CPelkoArchiveViewer::kWindowType, &MakePelkoArchiveViewer);
 }
 
 void CloseTamerDeleteDialog()

@@ -13,6 +13,7 @@
 #include "client/windows/hud/cMessageBox.h"
 #include "client/world/CDataMng.h"
 #include "client/world/cCharacterSeam.h"
+#include "client/world/KeyedTamerSkill.h"
 #include "client/world/cSkillList.h"
 
 namespace {
@@ -194,14 +195,5 @@ void cJumpBuster::Destroy()
 void cJumpBuster::CloseInternal()
 {
     ResetWindow();
-    CsC_AvObject* pTamer = GetCharacterSeam().GetPlayerTamer();
-    cSkillList* pSkills = pTamer != nullptr ? GetCharacterSeam().GetSkillList(pTamer) : nullptr;
-    int32_t nSkillCode = 0;
-    if (pSkills == nullptr || !pSkills->FindKeyedSkill(kSkillKind, nSkillCode))
-        return;
-    const CsSkillMng::sTAMER_SKILL* pRecord = g_pSkillMng != nullptr ? g_pSkillMng->FindTamerSkill(-1, nSkillCode)
-                                                                      : nullptr;
-    if (pRecord != nullptr && net::g_pGame != nullptr)
-        net::g_pGame->SendJump_1329(pRecord->nIndex);
-    pSkills->RemoveKeyedSkill(kSkillKind);
+    SendKeyedTamerSkill(kSkillKind);
 }

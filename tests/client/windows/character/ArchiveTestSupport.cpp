@@ -56,7 +56,12 @@ std::string TacticsFile()
 
 ArchiveTables::ArchiveTables() : m_pSavedCreatures(g_pPelkoMng), m_pSavedTactics(g_pTacticsMng)
 {
-    const std::vector<CsPelkoMng::sINFO> kCreatures = {Creature(kVirus, 4, {17, 0, 0}), Creature(kData, 2, {0, 0, 21})};
+    CsPelkoMng::sINFO kTypedCreature = Creature(kTyped, 3, {18, 0, 0});
+    kTypedCreature.nCol15 = 7; // families
+    kTypedCreature.nCol19 = 9;
+    kTypedCreature.nStatusMark = 3;
+    const std::vector<CsPelkoMng::sINFO> kCreatures = {Creature(kVirus, 4, {17, 0, 0}), Creature(kData, 2, {0, 0, 21}),
+                                                       kTypedCreature};
     test::TableFileSet kFiles;
     kFiles.Add("Bin\\Pelko_List.bin", test::TableFileWriter().PlainSection(kCreatures).Str());
     kFiles.Add("Bin\\Ride.bin", Sections(1));
@@ -116,8 +121,9 @@ void ArchiveTest::SetUp()
     m_pTables = std::make_unique<test::GameTables>(
         std::vector<test::GameTables::Item>{{kExpansionItem, 16001, L"Storage Key"},
                                             {kIncubationItem, 18801, L"Incubator Disk"},
-                                            {kOtherItem, 5001, L"Potion"}},
-        std::vector<test::GameTables::TimeGroup>{}, 0, 0, kCareSlots);
+                                            {kOtherItem, 5001, L"Potion"},
+                                            {kPortableItem, 7703, L"Pocket Storage"}},
+        std::vector<test::GameTables::TimeGroup>{}, 0, 0, m_nCareSlots);
     ASSERT_TRUE(m_pTables->Loaded());
     CsItemMng::sINFO* pExpansion = FindRecord(g_pItemMng->GetItemMap(), kExpansionItem);
     CsItemMng::sINFO* pIncubation = FindRecord(g_pItemMng->GetItemMap(), kIncubationItem);
@@ -158,7 +164,7 @@ void ArchiveTest::FireList(int nOpened,
     sCARE_SLOT_LIST kList;
     kList.nListKind = sCARE_SLOT_LIST::kFullList;
     kList.nOpenSlots = static_cast<uint32_t>(nOpened);
-    kList.nSlotCount = kCareSlots;
+    kList.nSlotCount = m_nCareSlots;
     for (const auto& kPosition : kIncubating)
         kList.mapPositions.insert(kPosition);
     for (const auto& kRecord : kRecords)

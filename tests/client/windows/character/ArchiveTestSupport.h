@@ -30,6 +30,7 @@ namespace archive_test {
 enum eCREATURE : uint32_t {
     kVirus = 31001,   // attribute 4, elements 17, 0, 0; type name "Agumon"
     kData = 31002,    // attribute 2, elements 0, 0, 21
+    kTyped = 31003,   // attribute 3, families 7 and 9, element 18, rank 3
     kUnlisted = 31999, // in no table
 };
 // Items of the item table.
@@ -37,6 +38,7 @@ enum eITEM : int32_t {
     kExpansionItem = 16001,  // type 160
     kIncubationItem = 18801, // type 188, experience rate 150
     kOtherItem = 5001,       // type 50
+    kPortableItem = 7703,    // type 77, sub-type 3: the portable partner storage
 };
 constexpr int16_t kCareSlots = 20; // the storage maximum of the base table
 
@@ -94,6 +96,7 @@ protected:
     std::unique_ptr<test::PlainWindowManager<83>> m_pWindows;
     std::unique_ptr<CDataMng> m_pData;
     std::unique_ptr<CPelkoArchiveContents> m_pArchive;
+    int16_t m_nCareSlots = kCareSlots; // the storage maximum; a fixture may set another before SetUp
     ArchiveObserver m_kObserver;
 
 private:

@@ -1,0 +1,35 @@
+#include "client/windows/character/PelkoArchiveSubViewer.h"
+
+#include "client/shell/contents/ContentsSystem.h"
+#include "client/ui/CCursor.h"
+#include "client/world/WorldHooks.h"
+
+CPelkoArchiveContents* PelkoArchiveSubViewer::FindArchiveContents()
+{
+    if (g_pContentsSystem == nullptr)
+        return nullptr;
+    return dynamic_cast<CPelkoArchiveContents*>(g_pContentsSystem->GetContents(CPelkoArchiveContents::kContentsID));
+}
+
+bool ArmArchiveDrag(CPelkoArchiveContents& kContents)
+{
+    if (kContents.IsDragArmed())
+        return false;
+    kContents.SetDragArmed(true);
+    if (g_pCursor != nullptr)
+        g_pCursor->SetButtonState(CCursor::NONE);
+    return true;
+}
+
+void HoldArchivePelko(CPelkoArchiveContents& kContents, uint32_t nModelID, int nIconId, int nSelectKind,
+                      int nSelectValue)
+{
+    sWORLD_HOOKS& kHooks = GetWorldHooks();
+    cCharImage* pPortrait = kHooks.GetPortrait(nModelID);
+    if (pPortrait == nullptr || g_pCursor == nullptr)
+        return;
+    g_pCursor->SetIcon(CCursor::ICON_PARTNER, nIconId, 1, nullptr);
+    kContents.ClearSelection();
+    kContents.SetSelection(nSelectKind, nSelectValue);
+    kHooks.ReleasePortrait(pPortrait);
+}

@@ -1,0 +1,154 @@
+#pragma once
+// The fixture of the partner storage window's tests: the archive fixture (a live game connection, the
+// player data, the tables and the content; a storage of 35 slots) with the content in a contents registry, the real window 83
+// registered, the rich-text pools and parser, the cursor, a model table for the creatures, a UI text
+// table whose templates show their tags' values, world hooks that hand out a portrait and a character
+// seam with the player's tamer (its place and its skill list).
+
+#include "ArchiveTestSupport.h"
+
+#include "client/object/CsC_AvObject.h"
+#include "client/object/CsC_ModelTable.h"
+#include "client/ui/CFont.h"
+#include "client/shell/contents/ContentsSystem.h"
+#include "client/ui/CCursor.h"
+#include "client/ui/CursorHooks.h"
+#include "client/windows/character/CPelkoArchiveViewer.h"
+#include "client/world/CNpc.h"
+#include "client/world/WorldHooks.h"
+#include "client/world/cCharacterSeam.h"
+#include "client/world/cSkillList.h"
+
+#include "support/client/FakeHostHooks.h"
+#include "support/engine/TestRenderer.h"
+#include "support/windows/WindowsTestSupport.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class cGridListBoxItem;
+
+namespace archive_test {
+
+// Portraits handed out (a stand-in address, never read through) and released.
+class PortraitHooks : public sWORLD_HOOKS
+{
+public:
+    PortraitHooks() : m_pSaved(SetWorldHooks(this)) {}
+    ~PortraitHooks() override { SetWorldHooks(m_pSaved); }
+    PortraitHooks(const PortraitHooks&) = delete;
+    PortraitHooks& operator=(const PortraitHooks&) = delete;
+
+    cCharImage* GetPortrait(uint32_t nModelID) override
+    {
+        kAsked.push_back(nModelID);
+        return bPortraits ? reinterpret_cast<cCharImage*>(&m_nPortrait) : nullptr;
+    }
+    void ReleasePortrait(cCharImage*) override { ++nReleased; }
+
+    bool bPortraits = true;
+    std::vector<uint32_t> kAsked;
+    int nReleased = 0;
+
+private:
+    int m_nPortrait = 0;
+    sWORLD_HOOKS* m_pSaved;
+};
+
+// The player's tamer: its place (when it has one) and its skill list; a partner stand-in.
+class ViewerSeam : public cCharacterSeam
+{
+public:
+    ViewerSeam() : m_pSaved(SetCharacterSeam(this)) {}
+    ~ViewerSeam() override { SetCharacterSeam(m_pSaved); }
+    ViewerSeam(const ViewerSeam&) = delete;
+    ViewerSeam& operator=(const ViewerSeam&) = delete;
+
+    bool GetMyTamerPos(NiPoint3& kPos) override
+    {
+        kPos = kTamerPos;
+        return bTamer;
+    }
+    CsC_AvObject* GetPlayerTamer() override { return bTamer ? &kTamer : nullptr; }
+    cSkillList* GetSkillList(CsC_AvObject* pObject) override { return pObject == &kTamer ? &kSkills : nullptr; }
+
+    bool bTamer = true;
+    NiPoint3 kTamerPos{0.0f, 0.0f, 0.0f};
+    CsC_AvObject kTamer;
+    cSkillList kSkills;
+
+private:
+    cCharacterSeam* m_pSaved;
+};
+
+// The model table of the creatures (models 61001 to 61003: scale 0.5, height 2), as g_pModelTable.
+class ArchiveModels
+{
+public:
+    ArchiveModels();
+    ~ArchiveModels();
+    ArchiveModels(const ArchiveModels&) = delete;
+    ArchiveModels& operator=(const ArchiveModels&) = delete;
+
+private:
+    CsC_ModelTable m_kModels;
+    CsC_ModelTable* m_pSaved;
+};
+
+// What the windows' texts need to hold their strings: a 1024 x 768 screen, the recording renderer, the
+// shared quad properties and the engine's first font (the Gothic test face), put back afterwards.
+class ViewerText
+{
+public:
+    ViewerText();
+    ~ViewerText();
+    ViewerText(const ViewerText&) = delete;
+    ViewerText& operator=(const ViewerText&) = delete;
+
+private:
+    test::FakeHostHooks m_kHost;
+    NiPointer<test::TestRenderer> m_spRenderer;
+    test::TempDir m_kFolder;
+    CFont m_kFont;
+    int m_nSavedWidth = 0;
+    int m_nSavedHeight = 0;
+};
+
+class ArchiveViewerTest : public ArchiveTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Opens the storage at the NPC with the list (opened slots, records) and answers the list's wait.
+    CPelkoArchiveViewer* OpenAtNpc(int nOpened,
+                                   const std::vector<std::pair<uint32_t, std::shared_ptr<sStartCharacterEntry>>>& kRecords,
+                                   const std::vector<std::pair<uint32_t, int32_t>>& kIncubating = {});
+    // The window 83 the manager holds, or null.
+    CPelkoArchiveViewer* Window() const;
+    // The cursor at a point in a button state, then the window's mouse pass; its answer.
+    int Mouse(CsPoint kPoint, int nState);
+    // The screen point of the middle of a grid cell (by position).
+    CsPoint CellPoint(int nPosition);
+    // The storage indexes of the cells (by position) and their enabled flags.
+    std::vector<int> CellIndexes() const;
+    std::vector<bool> CellEnabled() const;
+    // Draws the window once without a device (places the cells and rows).
+    void Draw();
+
+    CNpc m_kNpc;
+    std::unique_ptr<ViewerText> m_pText;
+    std::unique_ptr<ViewerSeam> m_pSeam;
+    std::unique_ptr<PortraitHooks> m_pHooks;
+    std::unique_ptr<ArchiveModels> m_pModels;
+    std::unique_ptr<test::UITextTable> m_pTexts;
+    std::unique_ptr<CCursor> m_pCursor;
+    std::unique_ptr<ContentsSystem> m_pRegistry;
+    CPelkoArchiveContents* m_pContents = nullptr; // the registry's
+
+private:
+    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+};
+
+} // namespace archive_test
