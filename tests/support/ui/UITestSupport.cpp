@@ -2,6 +2,7 @@
 
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/InterfaceResources.h"
+#include "client/ui/cButton.h"
 #include "client/ui/cSprite.h"
 #include "support/ImageFileWriters.h"
 
@@ -13,6 +14,7 @@ void UITest::SetUp()
     m_nSavedWidth = g_nScreenWidth;
     m_nSavedHeight = g_nScreenHeight;
     m_kSavedPath = GetInterfacePath();
+    m_kSavedButtonText = cButton::GetSharedTextInfo();
     SetScreen(1024, 768);
     m_spRenderer = new TestRenderer();
     ASSERT_TRUE(SetInterfacePath(m_kFolder.Narrow().c_str()));
@@ -24,6 +26,7 @@ void UITest::TearDown()
     cSprite::DeleteSharedProperties();
     m_spRenderer = nullptr;
     SetInterfacePath(m_kSavedPath.c_str());
+    cButton::GetSharedTextInfo() = m_kSavedButtonText;
     g_hAppWindow = m_pSavedAppWindow;
     g_nScreenWidth = m_nSavedWidth;
     g_nScreenHeight = m_nSavedHeight;

@@ -1,12 +1,15 @@
 #pragma once
 // The common set-up of the UI tests: a 1024 x 768 screen, the recording renderer as the current one,
 // the shared quad properties, a temporary interface folder in which the tests write their pictures, and
-// the host's recording fake. Everything is put back afterwards.
+// the host's recording fake. Everything is put back afterwards, the buttons' shared label record too:
+// start-up code run by a test (InitInterfaceResources, cButton::InitSharedTextInfo) points it at the
+// test's first font, which dies with the test, and a later test's labels would be measured with it.
 
 #include "support/client/FakeHostHooks.h"
 #include "support/TempDir.h"
 #include "support/engine/TestRenderer.h"
 
+#include "client/ui/cText.h"
 #include "engine/main/math/NiPoint3.h"
 #include "engine/main/geometry/NiScreenElementsData.h"
 
@@ -42,6 +45,7 @@ private:
     int m_nSavedWidth = 0;
     int m_nSavedHeight = 0;
     std::string m_kSavedPath;
+    cText::sTEXTINFO m_kSavedButtonText;
 };
 
 } // namespace test
