@@ -3,6 +3,7 @@
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/cEncyclopedia.h"
+#include "client/windows/character/cEncyclopedia_Statistics.h"
 #include "client/windows/character/cPelkoStatus.h"
 #include "client/windows/character/cTamerStatus.h"
 
@@ -16,6 +17,11 @@ cBaseWindow* MakeTamerStatus()
 cBaseWindow* MakeEncyclopedia()
 {
     return new cEncyclopedia;
+}
+
+cBaseWindow* MakeEncyclopediaStatistics()
+{
+    return new cEncyclopedia_Statistics;
 }
 
 cBaseWindow* MakePelkoStatus()
@@ -42,6 +48,7 @@ void RegisterCharacterWindows()
     UI::RegisterWindowCreator(cTamerStatus::kWindowType, &MakeTamerStatus);
     UI::RegisterWindowCreator(cEncyclopedia::kWindowType, &MakeEncyclopedia);
     UI::RegisterWindowCreator(cPelkoStatus::kWindowType, &MakePelkoStatus);
+    UI::RegisterWindowCreator(cEncyclopedia_Statistics::kWindowType, &MakeEncyclopediaStatistics);
 }
 
 void CloseTamerDeleteDialog()
