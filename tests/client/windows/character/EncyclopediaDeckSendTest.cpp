@@ -106,20 +106,20 @@ protected:
 TEST_F(EncyclopediaDeckSend, TheConfirmedSwitchesReachTheServerAndTheModelAndKeepTheScroll)
 {
     EightDecks();
-    sBOOK_DECK_USE kUse{7, 1};
+    sBOOK_DECK_USE kUse{4, 1};
     g_pGameEventMng->FireEvent(EncyclopediaContents::EVENT_USE_DECK, &kUse);
     OpenDecks();
-    m_kFixture.Window()->GetScrollBar()->SetCurPosIndex(2);
-    ASSERT_EQ(m_kFixture.Window()->GetScrollBar()->GetCurPos(), 2);
+    m_kFixture.Window()->GetScrollBar()->SetCurPosIndex(1);
+    ASSERT_EQ(m_kFixture.Window()->GetScrollBar()->GetCurPos(), 1);
 
-    // Deck 7 (row 6) is in use: box 30673 switches it off.
-    ClickButtonOfRow(6);
+    // Deck 4 (row 3) is in use: box 30673 switches it off.
+    ClickButtonOfRow(3);
     EXPECT_EQ(m_kNet.printed->kPrinted, std::vector<int>{cEncyclopedia::kMsgDeckOff});
     AnswerOk(cEncyclopedia::kMsgDeckOff);
     m_kNet.ExpectNext(kDeckPacket, {0, 0, 0, 0});
     EXPECT_EQ(m_kFixture.Contents()->GetUseDeck(), EncyclopediaContents::kNoDeck);
-    EXPECT_EQ(m_kFixture.Contents()->FindDeckInfo(7)->bInUse, 0);
-    EXPECT_EQ(m_kFixture.Window()->GetScrollBar()->GetCurPos(), 2) << "the rebuilt tab keeps its place";
+    EXPECT_EQ(m_kFixture.Contents()->FindDeckInfo(4)->bInUse, 0);
+    EXPECT_EQ(m_kFixture.Window()->GetScrollBar()->GetCurPos(), 1) << "the rebuilt tab keeps its place";
     EXPECT_TRUE(m_kFixture.Window()->GetRowButtons().front()->IsEnable()) << "none in use: deck 1 can be chosen";
 
     // Deck 3 (row 2): box 30672 switches it on.
@@ -130,7 +130,7 @@ TEST_F(EncyclopediaDeckSend, TheConfirmedSwitchesReachTheServerAndTheModelAndKee
     m_kNet.ExpectNext(kDeckPacket, {3, 0, 0, 0});
     EXPECT_EQ(m_kFixture.Contents()->GetUseDeck(), 3);
     EXPECT_EQ(m_kFixture.Contents()->FindDeckInfo(3)->bInUse, 1);
-    EXPECT_EQ(m_kFixture.Window()->GetScrollBar()->GetCurPos(), 2);
+    EXPECT_EQ(m_kFixture.Window()->GetScrollBar()->GetCurPos(), 1);
     EXPECT_FALSE(m_kFixture.Window()->GetRowButtons().front()->IsEnable()) << "deck 3 in use: deck 1 shaded";
 }
 
