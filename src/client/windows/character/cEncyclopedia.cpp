@@ -233,7 +233,8 @@ int cEncyclopedia::Update_ForMouse()
 const cEncyclopedia::sPELKO_ID* cEncyclopedia::ClickedRowButton(cListBoxItem& kRow)
 {
     cString* pLine = kRow.GetItem();
-    auto* pElement = pLine != nullptr ? static_cast<cString::sBUTTON*>(pLine->FindElementByType(cString::BUTTON)) : nullptr;
+    auto* pElement =
+        pLine != nullptr ? static_cast<cString::sBUTTON*>(pLine->FindElementByType(cString::BUTTON)) : nullptr;
     if (pElement == nullptr || pElement->m_pButton == nullptr || pElement->m_pButton->Update_ForMouse() != 4)
         return nullptr;
     return dynamic_cast<const sPELKO_ID*>(pElement->m_pButton->GetUserData());

@@ -181,7 +181,8 @@ std::wstring cEncyclopedia::MemberTooltipText(int32_t nDeckID, int32_t nFamilyID
     const CsPelkoMng::sINFO* pCreature =
         g_pPelkoMng != nullptr ? FindRecord(g_pPelkoMng->GetPelkoMap(), static_cast<uint32_t>(nCreatureID)) : nullptr;
     if (pCreature != nullptr) {
-        const std::wstring strType = g_pBaseMng != nullptr ? g_pBaseMng->GetNameText(pCreature->nEvoType) : std::wstring();
+        const std::wstring strType =
+            g_pBaseMng != nullptr ? g_pBaseMng->GetNameText(pCreature->nEvoType) : std::wstring();
         strText += HudRecords::FieldText(pCreature->szName) + L"( " + strType + L" )";
     }
 

@@ -28,11 +28,14 @@ void cEncyclopedia::AddRowBackground(cString& kLine, int nForms, bool bComplete)
 {
     const char* pcTexture = nullptr;
     if (nForms < 6)
-        pcTexture = bComplete ? "Encyclopedia\\Encyclopedia_PelkoBG_S.tga" : "Encyclopedia\\Encyclopedia_PelkoBG_S_Close.tga";
+        pcTexture = bComplete ? "Encyclopedia\\Encyclopedia_PelkoBG_S.tga"
+                              : "Encyclopedia\\Encyclopedia_PelkoBG_S_Close.tga";
     else if (nForms <= 10)
-        pcTexture = bComplete ? "Encyclopedia\\Encyclopedia_PelkoBG_L.tga" : "Encyclopedia\\Encyclopedia_PelkoBG_L_Close.tga";
+        pcTexture = bComplete ? "Encyclopedia\\Encyclopedia_PelkoBG_L.tga"
+                              : "Encyclopedia\\Encyclopedia_PelkoBG_L_Close.tga";
     else
-        pcTexture = bComplete ? "Encyclopedia\\Encyclopedia_PelkoBG_XL.tga" : "Encyclopedia\\Encyclopedia_PelkoBG_XL_Close.tga";
+        pcTexture = bComplete ? "Encyclopedia\\Encyclopedia_PelkoBG_XL.tga"
+                              : "Encyclopedia\\Encyclopedia_PelkoBG_XL_Close.tga";
     AddRowSprite(kLine, 10, 29, kBackWidth, nForms < 6 ? kSmallHeight : kLargeHeight, pcTexture);
 }
 
@@ -51,7 +54,8 @@ cString::sSPRITE* cEncyclopedia::AddRowSprite(cString& kLine, int x, int y, int 
 
 cString::sSPRITE* cEncyclopedia::AddFormIcon(cString& kLine, int x, int y, const std::string& strIcon, int nCell)
 {
-    cString::sSPRITE* pFrame = AddRowSprite(kLine, x + 10, y + 29, kIconFrameSize, kIconFrameSize, "PelkoStatus\\Evol\\IconBG.tga");
+    cString::sSPRITE* pFrame =
+        AddRowSprite(kLine, x + 10, y + 29, kIconFrameSize, kIconFrameSize, "PelkoStatus\\Evol\\IconBG.tga");
     auto* pIcon = new cImage;
     pIcon->Init(nullptr, 0, 0, kIconSize, kIconSize, strIcon.c_str(), false, 1.0f, 1.0f, 1.0f);
     pIcon->SetTexToken(kIconSize, 0);

@@ -82,9 +82,10 @@ EncyclopediaTables::EncyclopediaTables(const std::vector<BookFamily>& kFamilies,
             const uint32_t nEnabled = Contains(kFamily.kDisabled, nSlot) ? 0u : 1u;
             kSlot.nSlotNumber = static_cast<int32_t>((nEnabled << 16) | static_cast<uint32_t>(nSlot));
             kEvolution.Record(kSlot);
+            const auto nForm = static_cast<uint32_t>(kSlot.nCreatureID);
             if (std::any_of(kCreatures.begin(), kCreatures.end(),
-                            [&kSlot](const CsPelkoMng::sINFO& k) { return k.nId == static_cast<uint32_t>(kSlot.nCreatureID); }))
-                continue;
+                            [nForm](const CsPelkoMng::sINFO& k) { return k.nId == nForm; }))
+                continue;  // families sharing a form
             CsPelkoMng::sINFO kCreature{};
             kCreature.nId = static_cast<uint32_t>(kSlot.nCreatureID);
             SetText(kCreature.szName, L"Form " + std::to_wstring(kSlot.nCreatureID));

@@ -206,9 +206,10 @@ TEST_F(cEncyclopediaDeckTest, RowsShadeAndButtonsFollowTheDeckInUseCompletionAnd
             EXPECT_FLOAT_EQ(kColour.r, kCase.bShaded ? 0.157f : 1.0f) << strCase;
             EXPECT_FLOAT_EQ(kColour.a, kCase.bShaded ? 0.65f : 1.0f) << strCase;
         }
-        for (cString::sELEMENT* pElement : Elements(kLine, cString::IMAGE))
-            EXPECT_FLOAT_EQ(static_cast<cString::sIMAGE*>(pElement)->m_pImage->GetColor().a, kCase.bShaded ? 0.65f : 1.0f)
-                << strCase;
+        for (cString::sELEMENT* pElement : Elements(kLine, cString::IMAGE)) {
+            const NiColorRGBA& kColour = static_cast<cString::sIMAGE*>(pElement)->m_pImage->GetColor();
+            EXPECT_FLOAT_EQ(kColour.a, kCase.bShaded ? 0.65f : 1.0f) << strCase;
+        }
         EXPECT_FLOAT_EQ(ButtonOf(kLine)->GetColor().g, kCase.bShaded ? 0.157f : 1.0f) << strCase;
     }
     EXPECT_EQ(W().GetRowButtons().size(), 3u);
@@ -315,7 +316,8 @@ TEST_F(cEncyclopediaDeckTest, MemberTooltipsBreakAfterThreeFurtherNamesAndStopAt
 
 TEST_F(cEncyclopediaDeckTest, TheNameButtonAsksToSwitchOffTheDeckInUseAndOnAnother)
 {
-    m_kFixture.Tables({{20, L"Aa", {1}}, {21, L"Ab", {1}}}, {{3, L"Three", {{20, 0, 20}}}, {7, L"Seven", {{21, 0, 21}}}});
+    m_kFixture.Tables({{20, L"Aa", {1}}, {21, L"Ab", {1}}},
+                      {{3, L"Three", {{20, 0, 20}}}, {7, L"Seven", {{21, 0, 21}}}});
     FireBookEntry(20, 1, {1}, {0, 0, 0, 0}, 10000, 0);
     FireBookEntry(21, 1, {1}, {0, 0, 0, 0}, 10000, 0);
     UseDeck(7, 1);
