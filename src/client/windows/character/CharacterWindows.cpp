@@ -4,6 +4,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/CPelkoArchiveViewer.h"
 #include "client/windows/character/cEncyclopedia.h"
+#include "client/windows/character/cEncyclopedia_Statistics.h"
 #include "client/windows/character/cPelkoStatus.h"
 #include "client/windows/character/cTamerStatus.h"
 
@@ -17,6 +18,11 @@ cBaseWindow* MakeTamerStatus()
 cBaseWindow* MakeEncyclopedia()
 {
     return new cEncyclopedia;
+}
+
+cBaseWindow* MakeEncyclopediaStatistics()
+{
+    return new cEncyclopedia_Statistics;
 }
 
 cBaseWindow* MakePelkoStatus()
@@ -49,6 +55,7 @@ void RegisterCharacterWindows()
     UI::RegisterWindowCreator(cEncyclopedia::kWindowType, &MakeEncyclopedia);
     UI::RegisterWindowCreator(cPelkoStatus::kWindowType, &MakePelkoStatus);
     UI::RegisterWindowCreator(CPelkoArchiveViewer::kWindowType, &MakePelkoArchiveViewer);
+    UI::RegisterWindowCreator(cEncyclopedia_Statistics::kWindowType, &MakeEncyclopediaStatistics);
 }
 
 void CloseTamerDeleteDialog()

@@ -181,6 +181,8 @@ public:
     static int GetEnchantGrade(int nAT, int nCT, int nBL, int nEV);
     // Grade 0-4 of a size in percent.
     static int GetSizeGrade(int nSize);
+    // A family the creature table's exception sheet keeps out of the lists and the statistics.
+    static bool IsExceptedFamily(int32_t nFamilyID);
     // The index (0-3 in argument order) of the largest (flag 0) or second largest (flag 1) value; ties go
     // to the lower index.
     static int GetTopStatIndex(int nSecond, int nValue0, int nValue1, int nValue2, int nValue3);

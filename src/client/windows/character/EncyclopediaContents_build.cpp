@@ -194,6 +194,12 @@ int EncyclopediaContents::GetEnchantGrade(int nAT, int nCT, int nBL, int nEV)
     return 0;
 }
 
+bool EncyclopediaContents::IsExceptedFamily(int32_t nFamilyID)
+{
+    return g_pPelkoMng != nullptr &&
+           FindRecord(g_pPelkoMng->GetExceptionMap(), static_cast<uint32_t>(nFamilyID)) != nullptr;
+}
+
 int EncyclopediaContents::GetSizeGrade(int nSize)
 {
     if (nSize >= 129)

@@ -4,7 +4,6 @@
 #include "client/lobby/BindContents.h"
 #include "client/shell/MessageHooks.h"
 #include "client/shell/ShellGlobals.h"
-#include "client/table/CsPelkoMng.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cButton.h"
@@ -12,12 +11,11 @@
 #include "client/ui/cRadioButton.h"
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cString.h"
+#include "client/windows/character/cEncyclopedia_Statistics.h"
 #include "client/world/CDataMng.h"
 
 namespace {
 
-constexpr int kHalfWidth = 191;
-constexpr int kHalfHeight = 246;
 constexpr int kTabX = 8;
 constexpr int kTabY = 42;
 constexpr int kTabStep = 33;
@@ -57,8 +55,8 @@ void cEncyclopedia::Create(int)
 {
     if (!BeginCreate())
         return;
-    InitScript("Encyclopedia\\Encyclopedia_BG.tga", g_nScreenWidth / 2 - kHalfWidth, g_nScreenHeight / 2 - kHalfHeight,
-               kWidth, kHeight, true, ANCHOR_NONE, ANCHOR_NONE);
+    const CsPoint kAt = OpeningPosition();
+    InitScript("Encyclopedia\\Encyclopedia_BG.tga", kAt.x, kAt.y, kWidth, kHeight, true, ANCHOR_NONE, ANCHOR_NONE);
     m_pCloseButton = AddButton(359, 8, 16, 16, 0, 16, "System\\Ch_Close.tga", UI_SOUND_NONE);
     m_pStatisticsButton = AddButton(305, 453, 45, 29, 0, 29, "Encyclopedia\\Encyclopedia_StatBtn.tga", UI_SOUND_NONE);
 
@@ -93,10 +91,16 @@ void cEncyclopedia::Create(int)
     BuildTab(0);
 }
 
+CsPoint cEncyclopedia::OpeningPosition()
+{
+    return {g_nScreenWidth / 2 - kWidth / 2, g_nScreenHeight / 2 - kHeight / 2};
+}
+
 void cEncyclopedia::Destroy()
 {
     DeleteDetailPanel();
     m_kRowButtons.clear();
+    m_kMemberIcons.clear();
     m_mapShown.clear();
     DeleteScript();
     m_pCloseButton = m_pStatisticsButton = nullptr;
@@ -128,38 +132,31 @@ bool cEncyclopedia::OnEscape()
 
 // --- tabs ---
 
-bool cEncyclopedia::IsExcepted(int32_t nFamilyID) const
-{
-    return g_pPelkoMng != nullptr && FindRecord(g_pPelkoMng->GetExceptionMap(), static_cast<uint32_t>(nFamilyID)) != nullptr;
-}
-
 void cEncyclopedia::BuildTab(int nTab)
 {
     m_mapShown.clear();
     if (IsGroupTab(nTab)) {
         if (m_pContents != nullptr) {
             for (const auto& [nFamilyID, pEntry] : m_pContents->m_mapBook) {
-                if (pEntry->nGroup == nTab && !IsExcepted(nFamilyID))
+                if (pEntry->nGroup == nTab && !EncyclopediaContents::IsExceptedFamily(nFamilyID))
                     m_mapShown.emplace(pEntry->nNameRank, *pEntry);
             }
         }
         BuildPelkoRows();
     } else {
+        BuildDeckStates();
         BuildDeckRows();
     }
     if (nTab == m_nLastTab) {
         if (m_nDetailFamily != 0)
             RequestDetail(0);
+        if (g_pGameIF != nullptr && g_pGameIF->IsShowWindow(kStatisticsWindow)) {
+            if (auto* pStatistics = dynamic_cast<cEncyclopedia_Statistics*>(g_pGameIF->GetWindow(kStatisticsWindow)))
+                pStatistics->Calculate();
+        }
         return;
     }
     m_nLastTab = nTab;
-}
-
-void cEncyclopedia::BuildDeckRows()
-{
-    if (m_pList != nullptr)
-        m_pList->RemoveAllItem();
-    m_kRowButtons.clear();
 }
 
 void cEncyclopedia::SetScrollRange(const std::vector<int>& kUnits)
@@ -221,20 +218,26 @@ int cEncyclopedia::Update_ForMouse()
         return nResult;
     cListBoxItem* pRow = m_pList->HitTest(m_pList->ScreenToLocal(kPos.x, kPos.y));
     const auto* pID = pRow != nullptr ? dynamic_cast<const sPELKO_ID*>(pRow->GetUserData()) : nullptr;
-    if (pID == nullptr || !IsGroupTab(m_nLastTab))
+    if (pID == nullptr)
         return nResult;
-    // Only the hovered row's button: a button of a row scrolled away keeps its last drawn place.
-    if (cString* pLine = pRow->GetItem()) {
-        if (auto* pElement = static_cast<cString::sBUTTON*>(pLine->FindElementByType(cString::BUTTON))) {
-            if (pElement->m_pButton != nullptr && pElement->m_pButton->Update_ForMouse() == 4) {
-                const auto* pButtonID = dynamic_cast<const sPELKO_ID*>(pElement->m_pButton->GetUserData());
-                if (pButtonID != nullptr)
-                    OnNameButton(pButtonID->nID);
-            }
-        }
+    if (!IsGroupTab(m_nLastTab)) {
+        UpdateDeckRowMouse(*pRow, *pID);
+        return nResult;
     }
+    if (const sPELKO_ID* pButtonID = ClickedRowButton(*pRow))
+        OnNameButton(pButtonID->nID);
     RequestDetail(pID->nID);
     return nResult;
+}
+
+const cEncyclopedia::sPELKO_ID* cEncyclopedia::ClickedRowButton(cListBoxItem& kRow)
+{
+    cString* pLine = kRow.GetItem();
+    auto* pElement =
+        pLine != nullptr ? static_cast<cString::sBUTTON*>(pLine->FindElementByType(cString::BUTTON)) : nullptr;
+    if (pElement == nullptr || pElement->m_pButton == nullptr || pElement->m_pButton->Update_ForMouse() != 4)
+        return nullptr;
+    return dynamic_cast<const sPELKO_ID*>(pElement->m_pButton->GetUserData());
 }
 
 void cEncyclopedia::OnNameButton(int32_t nFamilyID)

@@ -3,21 +3,28 @@
 // group lists the creature families whose display name falls in that group, as rows of their evolution
 // forms (opened or not), their best-progress stars and a name button that claims the completion reward
 // (box 30670, whose OK sends packet 3235 with GetClaimFamily). A last tab shows the decks. Hovering a
-// family row shows a detail panel at the cursor once 0.4 s have passed. A button opens and closes the
-// statistics window (142). It observes EncyclopediaContents (content 28): notification 0 rebuilds the
-// shown tab, 1 the last built tab with the scroll position kept.
-// Files: cEncyclopedia.cpp (frame, tabs, mouse, notifications), cEncyclopedia_rows.cpp (family rows),
-// cEncyclopedia_detail.cpp (detail panel).
+// family row shows a detail panel at the cursor once 0.4 s have passed. The deck tab lists the decks:
+// their distinct member creatures (obtained or not), a name button that switches the deck on or off after
+// box 30672 or 30673 (whose OK sends 3236 with GetDeckChoice), the member tooltip and the deck's effect
+// tooltip. A button opens and closes the statistics window (cEncyclopedia_Statistics, 142), which a
+// refresh recomputes. It observes EncyclopediaContents (content 28): notification 0 rebuilds the shown
+// tab, 1 the last built tab with the scroll position kept.
+// Files: cEncyclopedia.cpp (frame, tabs, mouse, notifications), cEncyclopedia_rows.cpp (family rows and
+// the row parts the deck rows share), cEncyclopedia_deck.cpp (deck tab), cEncyclopedia_detail.cpp
+// (detail panel).
 
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/CUSTOMDATA.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cListBox.h"
+#include "client/ui/cString.h"
 #include "client/windows/character/EncyclopediaContents.h"
 
 #include <array>
 #include <list>
 #include <map>
+#include <string>
+#include <vector>
 
 class cButton;
 class cRadioButton;
@@ -35,6 +42,11 @@ public:
     static constexpr int kMsgWait = 10019;
     static constexpr int kMsgInventoryFull = 11015;
     static constexpr int kMsgClaim = 30670;
+    static constexpr int kMsgDeckOn = 30672;
+    static constexpr int kMsgDeckOff = 30673;
+    static constexpr int kIconFrameSize = 44;         // a form's icon frame in a row
+    static constexpr int kTooltipOffset = 20;         // the deck tooltips stand off the cursor by this
+    static constexpr int kMemberTooltipLength = 127;  // characters of a member tooltip at most
     static constexpr float kDetailDelay = 0.4f;
 
     // The user data of a row and of its name button.
@@ -45,8 +57,21 @@ public:
         int32_t nRow = 0;  // row index (deck rows), 0 on family rows
     };
 
+    // A distinct member's icon on a deck row (rebuilt with the rows).
+    struct sMEMBER_ICON
+    {
+        int32_t nRow = 0;
+        cString::sSPRITE* pFrame = nullptr;  // the icon's frame, owned by its row
+        int32_t nDeckID = 0;
+        int32_t nFamilyID = 0;
+        int32_t nCreatureID = 0;
+    };
+
     cEncyclopedia() = default;
     ~cEncyclopedia() override;  // leaves the model's observers
+
+    // Where the window opens: centred on the screen.
+    static CsPoint OpeningPosition();
 
     // --- cBaseWindow ---
     bool BindContents() override;  // notifications 0 and 1
@@ -67,8 +92,15 @@ public:
     void BuildTab(int nTab);
     // The family rows of the shown entries.
     void BuildPelkoRows();
-    // The deck tab's rows: the list emptied here; the deck view fills it.
+    // The decks' complete flags and their members' obtained flags, from the entries.
+    void BuildDeckStates();
+    // The deck rows: shade, background, distinct members, name button.
     void BuildDeckRows();
+    // A deck's name button was clicked: box 30673 switches the deck in use off, 30672 another on.
+    void OnDeckButton(int32_t nDeckID);
+    // The member tooltip of a deck's member: its family, the other families of its creature in the deck,
+    // the creature's name and evolution type; at most kMemberTooltipLength characters.
+    std::wstring MemberTooltipText(int32_t nDeckID, int32_t nFamilyID, int32_t nCreatureID) const;
     // The detail panel of a family (0: the shown family, rebuilt).
     void RequestDetail(int32_t nFamilyID);
     // A name button was clicked: the reward of its family is asked for (11015 with a full inventory).
@@ -86,6 +118,8 @@ public:
     cButton* GetCloseButton() const { return m_pCloseButton; }
     cButton* GetStatisticsButton() const { return m_pStatisticsButton; }
     const std::list<cButton*>& GetRowButtons() const { return m_kRowButtons; }
+    const std::vector<sMEMBER_ICON>& GetMemberIcons() const { return m_kMemberIcons; }
+    bool IsMemberHit() const { return m_bMemberHit; }
     const std::map<uint32_t, sBOOK_INFO>& GetShownEntries() const { return m_mapShown; }
     int GetLastTab() const { return m_nLastTab; }
     int GetGroupCount() const { return m_nGroupCount; }
@@ -106,8 +140,26 @@ private:
     // The visible-row count of the scroll bar from the height units of the shown rows, last first.
     void SetScrollRange(const std::vector<int>& kUnits);
     bool IsGroupTab(int nTab) const { return nTab >= 0 && nTab < m_nGroupCount; }
-    bool IsExcepted(int32_t nFamilyID) const;
     void ToggleStatistics();
+    // The hovered row's name button (only that row's: a button of a row scrolled away keeps its last
+    // drawn place) takes the mouse; its user data when it reports a click, else null.
+    const sPELKO_ID* ClickedRowButton(cListBoxItem& kRow);
+    // The mouse over a deck row: its button, then the member tooltip or the deck's effect tooltip.
+    void UpdateDeckRowMouse(cListBoxItem& kRow, const sPELKO_ID& kID);
+
+    // --- the parts of a row (cEncyclopedia_rows.cpp); every element keeps no width of its own ---
+    // The row background of a form count (1, 2 or 3 height units), the "_Close" form unless complete.
+    static void AddRowBackground(cString& kLine, int nForms, bool bComplete);
+    static int HeightUnitsOf(int nForms);
+    // A sprite placed in the row; its element.
+    static cString::sSPRITE* AddRowSprite(cString& kLine, int x, int y, int nWidth, int nHeight, const char* pcTexture);
+    // A form's icon at the place (x, y) of its row: the frame and the icon's cell 0 (opened) or 2; the
+    // frame's element.
+    static cString::sSPRITE* AddFormIcon(cString& kLine, int x, int y, const std::string& strIcon, int nCell);
+    // The name button of a row (user data (id, 0)), appended to the row buttons.
+    cButton* AddNameButton(cString& kLine, int32_t nID, const std::wstring& strName, bool bEnable);
+    // Appends a built row with its user data.
+    void AddRow(cString* pLine, int32_t nID, int32_t nRow);
 
     EncyclopediaContents* m_pContents = nullptr;  // the registry's
     cButton* m_pCloseButton = nullptr;
@@ -118,6 +170,8 @@ private:
     int m_nLastTab = -1;
     int m_nGroupCount = 0;
     std::list<cButton*> m_kRowButtons;               // owned by their rows
+    std::vector<sMEMBER_ICON> m_kMemberIcons;        // the deck rows' distinct members
+    bool m_bMemberHit = false;                       // the last deck-row pass found a member under the cursor
     std::map<uint32_t, sBOOK_INFO> m_mapShown;       // name rank -> copy of the entry
 
     // The detail panel.

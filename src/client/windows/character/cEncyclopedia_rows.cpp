@@ -1,5 +1,6 @@
 // The encyclopedia window's family rows: background by slot count, the forms' icons, the name button and
-// the best-progress stars. Every element keeps no width of its own, so its offset is its place in the row.
+// the best-progress stars; and the parts the deck rows are made of too. Every element keeps no width of
+// its own, so its offset is its place in the row.
 #include "client/windows/character/cEncyclopedia.h"
 
 #include "client/ui/cButton.h"
@@ -15,35 +16,73 @@ namespace {
 constexpr int kBackWidth = 272;
 constexpr int kSmallHeight = 59;
 constexpr int kLargeHeight = 118;
-constexpr int kFrameSize = 44;
 constexpr int kIconSize = 32;
 constexpr int kButtonStyle = 29;
 constexpr int kButtonWidth = 181;
 constexpr int kButtonHeight = 21;
 constexpr int kStarHeight = 14;
 
-// The row background of a slot count (1, 2 or 3 height units), plain when complete.
-const char* BackgroundOf(int nSlots, bool bComplete)
+} // namespace
+
+void cEncyclopedia::AddRowBackground(cString& kLine, int nForms, bool bComplete)
 {
-    if (nSlots < 6)
-        return bComplete ? "Encyclopedia\\Encyclopedia_PelkoBG_S.tga" : "Encyclopedia\\Encyclopedia_PelkoBG_S_Close.tga";
-    if (nSlots <= 10)
-        return bComplete ? "Encyclopedia\\Encyclopedia_PelkoBG_L.tga" : "Encyclopedia\\Encyclopedia_PelkoBG_L_Close.tga";
-    return bComplete ? "Encyclopedia\\Encyclopedia_PelkoBG_XL.tga" : "Encyclopedia\\Encyclopedia_PelkoBG_XL_Close.tga";
+    const char* pcTexture = nullptr;
+    if (nForms < 6)
+        pcTexture = bComplete ? "Encyclopedia\\Encyclopedia_PelkoBG_S.tga"
+                              : "Encyclopedia\\Encyclopedia_PelkoBG_S_Close.tga";
+    else if (nForms <= 10)
+        pcTexture = bComplete ? "Encyclopedia\\Encyclopedia_PelkoBG_L.tga"
+                              : "Encyclopedia\\Encyclopedia_PelkoBG_L_Close.tga";
+    else
+        pcTexture = bComplete ? "Encyclopedia\\Encyclopedia_PelkoBG_XL.tga"
+                              : "Encyclopedia\\Encyclopedia_PelkoBG_XL_Close.tga";
+    AddRowSprite(kLine, 10, 29, kBackWidth, nForms < 6 ? kSmallHeight : kLargeHeight, pcTexture);
 }
 
-int HeightUnitsOf(int nSlots) { return nSlots <= 5 ? 1 : nSlots <= 10 ? 2 : 3; }
+int cEncyclopedia::HeightUnitsOf(int nForms) { return nForms <= 5 ? 1 : nForms <= 10 ? 2 : 3; }
 
-void AddPlacedSprite(cString& kLine, int x, int y, int nWidth, int nHeight, const char* pcTexture)
+cString::sSPRITE* cEncyclopedia::AddRowSprite(cString& kLine, int x, int y, int nWidth, int nHeight,
+                                              const char* pcTexture)
 {
     auto* pSprite = new cSprite;
     pSprite->Init(nullptr, 0, 0, nWidth, nHeight, pcTexture, false, 1.0f, 1.0f, 1.0f);
     cString::sSPRITE* pElement = kLine.AddSprite(pSprite, x, y);
     pElement->SetDeleteControl(1);
     pElement->m_nWidth = 0;
+    return pElement;
 }
 
-} // namespace
+cString::sSPRITE* cEncyclopedia::AddFormIcon(cString& kLine, int x, int y, const std::string& strIcon, int nCell)
+{
+    cString::sSPRITE* pFrame =
+        AddRowSprite(kLine, x + 10, y + 29, kIconFrameSize, kIconFrameSize, "PelkoStatus\\Evol\\IconBG.tga");
+    auto* pIcon = new cImage;
+    pIcon->Init(nullptr, 0, 0, kIconSize, kIconSize, strIcon.c_str(), false, 1.0f, 1.0f, 1.0f);
+    pIcon->SetTexToken(kIconSize, 0);
+    cString::sIMAGE* pImage = kLine.InsertImage(pIcon, nCell, x + 16, y + 35);
+    pImage->SetDeleteControl(1);
+    pImage->m_nWidth = 0;
+    return pFrame;
+}
+
+cButton* cEncyclopedia::AddNameButton(cString& kLine, int32_t nID, const std::wstring& strName, bool bEnable)
+{
+    auto* pButton = new cButton;
+    pButton->InitTypeString(nullptr, 0, 0, kButtonWidth, kButtonHeight, kButtonStyle, strName.c_str(), false);
+    pButton->SetEnable(bEnable);
+    pButton->SetUserData(new sPELKO_ID(nID, 0));
+    kLine.AddButton(pButton, nID, 100, 10, kButtonWidth, kButtonHeight)->m_nWidth = 0;
+    m_kRowButtons.push_back(pButton);
+    return pButton;
+}
+
+void cEncyclopedia::AddRow(cString* pLine, int32_t nID, int32_t nRow)
+{
+    auto* pItem = new cListBoxItem;
+    pItem->SetItem(pLine);
+    pItem->SetUserData(new sPELKO_ID(nID, nRow));
+    m_pList->AddItemNoResize(pItem, 0);
+}
 
 void cEncyclopedia::BuildPelkoRows()
 {
@@ -51,51 +90,35 @@ void cEncyclopedia::BuildPelkoRows()
         return;
     m_pList->RemoveAllItem();
     m_kRowButtons.clear();
+    m_kMemberIcons.clear();
     std::vector<int> kUnits;
     for (const auto& [nRank, kEntry] : m_mapShown) {
         auto* pLine = new cString;
         const int nSlots = kEntry.nSlotCount;
-        AddPlacedSprite(*pLine, 10, 29, kBackWidth, nSlots < 6 ? kSmallHeight : kLargeHeight,
-                        BackgroundOf(nSlots, kEntry.bComplete != 0));
+        AddRowBackground(*pLine, nSlots, kEntry.bComplete != 0);
 
         for (int j = 0; j < sBOOK_INFO::kSlotCount; ++j) {
             const sBOOK_SLOT& kSlot = kEntry.aSlot[static_cast<size_t>(j)];
             if (!kSlot.Exists())
                 continue;
-            const int x = kSlot.nIconLeft;
             int y = kSlot.nIconTop;
             // Rows of two lines: the slots numbered below 6 move down, the others up.
             if (nSlots > 5)
                 y += j < 6 ? 4 : -3;
-            AddPlacedSprite(*pLine, x + 10, y + 29, kFrameSize, kFrameSize, "PelkoStatus\\Evol\\IconBG.tga");
-            auto* pIcon = new cImage;
-            pIcon->Init(nullptr, 0, 0, kIconSize, kIconSize, kSlot.strIcon.c_str(), false, 1.0f, 1.0f, 1.0f);
-            pIcon->SetTexToken(kIconSize, 0);
-            cString::sIMAGE* pImage = pLine->InsertImage(pIcon, kSlot.nState, x + 16, y + 35);
-            pImage->SetDeleteControl(1);
-            pImage->m_nWidth = 0;
+            AddFormIcon(*pLine, kSlot.nIconLeft, y, kSlot.strIcon, kSlot.nState);
         }
 
-        auto* pButton = new cButton;
-        pButton->InitTypeString(nullptr, 0, 0, kButtonWidth, kButtonHeight, kButtonStyle, kEntry.strName.c_str(),
-                                false);
-        pButton->SetEnable(kEntry.bComplete != 0 && kEntry.bRewarded == 0);
-        pButton->SetUserData(new sPELKO_ID(kEntry.nFamilyID, 0));
-        pLine->AddButton(pButton, kEntry.nFamilyID, 100, 10, kButtonWidth, kButtonHeight)->m_nWidth = 0;
-        m_kRowButtons.push_back(pButton);
+        AddNameButton(*pLine, kEntry.nFamilyID, kEntry.strName, kEntry.bComplete != 0 && kEntry.bRewarded == 0);
 
         if (kEntry.nLevel != 0) {
             const int nGrade = kEntry.nGrade;
             const int nStar = EncyclopediaContents::GetSizeGrade(kEntry.nSize) + 5 * nGrade + 1;
             char szStar[64] = {};
             std::snprintf(szStar, std::size(szStar), "Encyclopedia\\Star\\Star%02d.tga", nStar);
-            AddPlacedSprite(*pLine, 16, 13, 8 * nGrade + 13, kStarHeight, szStar);
+            AddRowSprite(*pLine, 16, 13, 8 * nGrade + 13, kStarHeight, szStar);
         }
 
-        auto* pItem = new cListBoxItem;
-        pItem->SetItem(pLine);
-        pItem->SetUserData(new sPELKO_ID(kEntry.nFamilyID, 0));
-        m_pList->AddItemNoResize(pItem, 0);
+        AddRow(pLine, kEntry.nFamilyID, 0);
         kUnits.push_back(HeightUnitsOf(nSlots));
     }
     SetScrollRange(kUnits);

@@ -568,6 +568,22 @@ void ClaimEncyclopediaReward(cMessageBox&)
         pGame->SendMsgBoxAnswer_3235(static_cast<uint32_t>(pEncyclopedia->GetClaimFamily()));
 }
 
+// The encyclopedia's deck switch: box 30672 switches the deck the window remembered on, 30673 switches the
+// deck in use off; the server hears the deck (0 for off) and the model the deck with the flag.
+template <bool bOn> void SwitchEncyclopediaDeck(cMessageBox& kBox)
+{
+    cBaseWindow* pWindow = g_pGameIF != nullptr ? g_pGameIF->GetWindow(cEncyclopedia::kWindowType) : nullptr;
+    auto* pEncyclopedia = dynamic_cast<cEncyclopedia*>(pWindow);
+    cCliGame* pGame = Game();
+    if (pEncyclopedia == nullptr || pGame == nullptr)  // offline the server switches nothing
+        return;
+    const auto nDeck = static_cast<uint32_t>(pEncyclopedia->GetDeckChoice());
+    pGame->SendMsgBoxAnswer_3236(bOn ? nDeck : 0u);
+    sBOOK_DECK_USE kUse{nDeck, bOn ? 1u : 0u};
+    Fire(EncyclopediaContents::EVENT_USE_DECK, &kUse);
+    kBox.FinishAction();
+}
+
 void CloseGotchaMachine(cMessageBox&)
 {
     cBaseWindow* pWindow = g_pGameIF != nullptr ? g_pGameIF->GetWindow(kGotchaWindow) : nullptr;
@@ -654,6 +670,8 @@ constexpr sROW kOkRows[] = {
     {{30621}, &OpenNpcEventBags},
     {{30687}, &AnswerValue1119},
     {{30670}, &ClaimEncyclopediaReward},
+    {{30672}, &SwitchEncyclopediaDeck<true>},
+    {{30673}, &SwitchEncyclopediaDeck<false>},
     // player data
     {{11011}, &DropHeldItem},
     {{11028}, &SellItem},

@@ -229,6 +229,8 @@ public:
     int GetRequestValue(int i) const { return i >= 0 && i < 6 ? m_anValue[i] : 0; }  // value1 is 0
     const wchar_t* GetRequestText() const { return m_szText; }  // a plain text's
     bool IsRequested() const { return m_bRequested; }
+    CsPoint GetAnchor() const { return m_ptAnchor; }  // the last request's control rectangle
+    CsPoint GetAnchorSize() const { return m_ptAnchorSize; }
     // Forgets this frame's request: the tooltip is not drawn until the next one.
     void ClearRequest() { m_bRequested = false; }
     CsPoint GetDrawnPos() const { return m_ptDrawn; }

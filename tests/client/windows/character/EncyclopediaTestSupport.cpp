@@ -37,6 +37,15 @@ bool Contains(const std::vector<int>& kList, int n) { return std::find(kList.beg
 
 std::string ModelPath(int32_t nForm) { return "Data\\Pelko\\" + std::to_string(nForm) + ".nif"; }
 
+int32_t CreatureOf(const BookFamily& kFamily, int nSlot)
+{
+    for (const auto& [nNumber, nCreature] : kFamily.kForms) {
+        if (nNumber == nSlot)
+            return nCreature;
+    }
+    return FormOf(kFamily.nID, nSlot);
+}
+
 } // namespace
 
 void FireBookEntry(uint32_t nFamily, uint16_t nLevel, std::vector<uint8_t> kFlags, std::array<uint16_t, 4> anATBLCTEV,
@@ -69,12 +78,18 @@ EncyclopediaTables::EncyclopediaTables(const std::vector<BookFamily>& kFamilies,
         kEvolution.I32(kFamily.nID).I32(0).Count(static_cast<int32_t>(kFamily.kSlotNumbers.size()));
         for (int nSlot : kFamily.kSlotNumbers) {
             CsEvolutionMng::sEVO_SLOT kSlot{};
-            kSlot.nCreatureID = FormOf(kFamily.nID, nSlot);
+            kSlot.nCreatureID = CreatureOf(kFamily, nSlot);
             const uint32_t nEnabled = Contains(kFamily.kDisabled, nSlot) ? 0u : 1u;
             kSlot.nSlotNumber = static_cast<int32_t>((nEnabled << 16) | static_cast<uint32_t>(nSlot));
             kEvolution.Record(kSlot);
+            const auto nForm = static_cast<uint32_t>(kSlot.nCreatureID);
+            if (std::any_of(kCreatures.begin(), kCreatures.end(),
+                            [nForm](const CsPelkoMng::sINFO& k) { return k.nId == nForm; }))
+                continue;  // families sharing a form
             CsPelkoMng::sINFO kCreature{};
             kCreature.nId = static_cast<uint32_t>(kSlot.nCreatureID);
+            SetText(kCreature.szName, L"Form " + std::to_wstring(kSlot.nCreatureID));
+            kCreature.nEvoType = kFormEvolutionType;
             const bool bModel = std::find(kNoModel.begin(), kNoModel.end(), kSlot.nCreatureID) == kNoModel.end();
             kCreature.nModelId = static_cast<uint32_t>(kSlot.nCreatureID) + (bModel ? 0u : 900000u);
             kCreatures.push_back(kCreature);

@@ -32,6 +32,7 @@ struct BookFamily
     std::vector<int> kSlotNumbers;   // slots of the tree (creature id = id * 100 + number; slot 1 = id)
     std::vector<int> kDisabled;      // slot numbers written with a zero enabled word
     std::wstring strDesc;
+    std::vector<std::pair<int, int32_t>> kForms;  // slot number -> creature, in place of FormOf
 };
 
 struct BookDeck
@@ -60,11 +61,15 @@ void FireBookEntry(uint32_t nFamily, uint16_t nLevel, std::vector<uint8_t> kFlag
 // The creature of slot n of a family.
 inline int32_t FormOf(int32_t nFamily, int nSlot) { return nSlot == 1 ? nFamily : nFamily * 100 + nSlot; }
 
+// Every creature the tables write is named "Form <id>" and has this evolution type.
+constexpr int32_t kFormEvolutionType = 9;
+
 class EncyclopediaTables
 {
 public:
-    // Every form gets a creature record; a form's model is "Data\\Pelko\\<form>.nif" unless listed in
-    // kNoModel (the creature then names a model the model table lacks).
+    // Every form gets a creature record (once, when families share a form); a form's model is
+    // "Data\\Pelko\\<form>.nif" unless listed in kNoModel (the creature then names a model the model table
+    // lacks).
     EncyclopediaTables(const std::vector<BookFamily>& kFamilies, const std::vector<BookDeck>& kDecks = {},
                        const std::vector<int32_t>& kExceptions = {}, const std::vector<int32_t>& kNoModel = {});
     ~EncyclopediaTables();

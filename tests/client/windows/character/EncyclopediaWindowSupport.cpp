@@ -32,6 +32,7 @@ void EncyclopediaWindowFixture::Start()
     m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     m_pfnSavedCreator = UI::GetWindowCreator(cEncyclopedia::kWindowType);
+    m_pfnSavedStatistics = UI::GetWindowCreator(cEncyclopedia::kStatisticsWindow);
     RegisterCharacterWindows();
     m_pFlows = std::make_unique<CFlowMgr>();
     m_pFlows->Init();
@@ -57,6 +58,7 @@ void EncyclopediaWindowFixture::Stop()
     m_pContents = nullptr;
     m_pFlows.reset();
     UI::RegisterWindowCreator(cEncyclopedia::kWindowType, m_pfnSavedCreator);
+    UI::RegisterWindowCreator(cEncyclopedia::kStatisticsWindow, m_pfnSavedStatistics);
     m_pCursor.reset();
     UI::SetCursorHooks(m_pSavedCursorHooks);
     m_pTables.reset();

@@ -56,6 +56,7 @@ private:
     cEncyclopedia* m_pWindow = nullptr;
     UI::CursorHooks* m_pSavedCursorHooks = nullptr;
     UI::WindowCreator m_pfnSavedCreator = nullptr;
+    UI::WindowCreator m_pfnSavedStatistics = nullptr;
     CDataMng* m_pSavedData = nullptr;
 };
 
