@@ -10,7 +10,10 @@
 #include "client/windows/character/CharacterWindows.h"
 #include "support/TableFileWriter.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <cwchar>
 #include <gtest/gtest.h>
 
@@ -72,6 +75,35 @@ CsBaseMng::sLEVEL_BASE LevelBase(int32_t nKind, uint16_t nLevel, int64_t nExp)
     return kBase;
 }
 
+// "New_Element.bin": the attribute layouts, then the natural-element layouts.
+std::string ElementLayouts()
+{
+    std::vector<CsPelkoMng::sATTRIBUTE_TYPE> kAttributes;
+    for (int t = 1; t <= 5; ++t) {
+        CsPelkoMng::sATTRIBUTE_TYPE kType{};
+        kType.nId = t;
+        std::snprintf(kType.szName, sizeof(kType.szName), "PelkoStatus\\Element\\attribute%d.tga", t);
+        kType.nCol3 = AttributeSlotAt(t).x;
+        kType.nCol4 = AttributeSlotAt(t).y;
+        kType.nCol5 = AttributeGaugeAt(t).x;
+        kType.nCol6 = AttributeGaugeAt(t).y;
+        kAttributes.push_back(kType);
+    }
+    std::vector<CsPelkoMng::sNATURE_TYPE> kNatures;
+    for (int j = 0; j <= 10; ++j) {
+        CsPelkoMng::sNATURE_TYPE kType{};
+        kType.nId = 16 + j;
+        std::snprintf(kType.szName, sizeof(kType.szName), "PelkoStatus\\Element\\element%d.tga", 16 + j);
+        kType.nCol3 = ElementSlotAt(j).x;
+        kType.nCol4 = ElementSlotAt(j).y;
+        kType.nCol5 = ElementGaugeAt(j).x;
+        kType.nCol6 = ElementGaugeAt(j).y;
+        kType.fCol7 = 15.0f * static_cast<float>(j);
+        kNatures.push_back(kType);
+    }
+    return TableFileWriter().PlainSection(kAttributes).PlainSection(kNatures).Str();
+}
+
 std::string Sections(int nCount)
 {
     TableFileWriter kFile;
@@ -81,6 +113,11 @@ std::string Sections(int nCount)
 }
 
 } // namespace
+
+CsPoint AttributeSlotAt(int t) { return {20 + 70 * (t - 1), 40}; }
+CsPoint AttributeGaugeAt(int t) { return {31 + 70 * (t - 1), 110}; }
+CsPoint ElementSlotAt(int j) { return {10 + 60 * (j % 6), 130 + 80 * (j / 6)}; }
+CsPoint ElementGaugeAt(int j) { return {ElementSlotAt(j).x + 10, ElementSlotAt(j).y + 10}; }
 
 PelkoTables::PelkoTables()
     : m_pSavedCreatures(g_pPelkoMng), m_pSavedEvolution(g_pEvolutionMng), m_pSavedSkills(g_pSkillMng),
@@ -93,14 +130,27 @@ PelkoTables::PelkoTables()
     kBaseForm.nStatusMark = 3;
     for (int i = 0; i < 4; ++i)
         kBaseForm.aCol48[i].nFirst = static_cast<uint32_t>(kSkillFirst + i);
-    const std::vector<CsPelkoMng::sINFO> kCreatures = {
+    std::vector<CsPelkoMng::sINFO> kCreatures = {
         kBaseForm, Creature(kRider, 5, L"Greymon"), Creature(kSpecial, 12, L"Omegamon"), Creature(kLoner, 1, L"Loner"),
         Creature(kLonerForm, 1, L"LonerForm"),
     };
+    CsPelkoMng::sINFO kChip = Creature(kChipForm, 1, L"Chipmon");
+    kChip.nAttribute = 3;
+    kChip.aNature[0] = 20;
+    kChip.aNature[1] = 26;
+    // HP, DS, defence, evasion, move speed, critical, attack, attack speed (ms), range, hit rate.
+    const int16_t anStats[10] = {1000, 500, 40, 3000, 0, 2000, 700, 1500, 0, 100};
+    std::copy(std::begin(anStats), std::end(anStats), kChip.aCol29);
+    kCreatures.push_back(kChip);
+    for (const sUNKNOWN_FORM& kForm : kUnknownForms) {
+        CsPelkoMng::sINFO kUnknown = Creature(kForm.nId, kForm.nEvoType, L"Unknown");
+        kUnknown.nAttribute = 5;
+        kCreatures.push_back(kUnknown);
+    }
     TableFileSet kFiles;
     kFiles.Add("Bin\\Pelko_List.bin", TableFileWriter().PlainSection(kCreatures).Str());
     kFiles.Add("Bin\\Ride.bin", TableFileWriter().PlainSection(std::vector<CsPelkoMng::sRIDE>{Ride(kRider)}).Str());
-    kFiles.Add("Bin\\New_Element.bin", Sections(2));
+    kFiles.Add("Bin\\New_Element.bin", ElementLayouts());
     kFiles.Add("Bin\\Pelko_Book.bin", Sections(4));
     kFiles.Add("Bin\\Data_Exchange.bin", Sections(1));
 

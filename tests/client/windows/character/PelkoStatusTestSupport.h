@@ -29,6 +29,7 @@ enum : uint32_t {
     kSpecial = 32003,    // slot 7, evolution type 12 (special)
     kLoner = 32010,      // a base of a tree without any form that can be ridden
     kLonerForm = 32011,
+    kChipForm = 32004,   // attribute 3, natural elements 20 and 26 (slots 4 and 10); the stats below
     kFamilyExplain = kBase,
 };
 enum : int32_t {
@@ -39,6 +40,29 @@ enum : int32_t {
     kSkillFifth = 5005,  // learn level 1, cost 1, maximum 5 (added from the server)
     kSkillSixth = 5006,  // learn level 1, cost 1, maximum 5 (added from the server)
 };
+
+// The stats of kChipForm at level 10, size 1 (the rows' bases): max HP 1000, max DS 500, attack 700,
+// defence 40, critical 2000, evasion 3000, hit rate 100, attack speed 1500 ms.
+
+// Forms of the unknown attribute (5) by evolution type, and the value that attribute then holds.
+struct sUNKNOWN_FORM
+{
+    uint32_t nId;
+    int32_t nEvoType;
+    int32_t nValue;
+};
+inline constexpr sUNKNOWN_FORM kUnknownForms[] = {
+    {32031, 1, 1500}, {32032, 8, 10000}, {32033, 9, 0}, {32034, 11, 3500},
+    {32035, 16, 10000}, {32036, 17, 7500}, {32037, 20, 0},
+};
+
+// The element tab's layout records: attribute t (1-5) at slot (20 + 70 (t - 1), 40) with its gauge at
+// (31 + 70 (t - 1), 110); natural element j (0-10, element 16 + j) at slot (10 + 60 (j % 6), 130 + 80 (j / 6))
+// with its gauge 10 right and 10 below, turned by 15 j degrees.
+CsPoint AttributeSlotAt(int t);
+CsPoint AttributeGaugeAt(int t);
+CsPoint ElementSlotAt(int j);
+CsPoint ElementGaugeAt(int j);
 
 class PelkoTables
 {
