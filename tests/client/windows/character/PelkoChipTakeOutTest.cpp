@@ -2,12 +2,8 @@
 // confirmation with the chip's name and the box's OK sending 1603, and every case that takes nothing out.
 #include "PelkoChipTestSupport.h"
 
-#include "client/network/cCliGame.h"
-#include "client/network/cNetwork.h"
 #include "client/windows/hud/cMessageBox.h"
-#include "net/WireProtocol.h"
 #include "support/ByteWriter.h"
-#include "support/net/LoopbackGameServer.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +13,6 @@
 namespace test {
 namespace {
 
-constexpr uint32_t kWaitMs = 5000;
-
 CsPoint SlotCentre(CsPoint kSlot) { return {kSlot.x + 32, kSlot.y + 32}; }
 
 class PelkoChipTakeOut : public PelkoChipTest {
@@ -26,20 +20,20 @@ protected:
     void SetUp() override
     {
         PelkoChipTest::SetUp();
-        m_pPeer = std::make_unique<LoopbackGameServer>(wire::CipherSeed);
-        m_pPeer->SetPump([] { net::update(); });
-        m_pPeer->Serve();
-        ASSERT_TRUE(net::start(net::KIND_GAME, m_pPeer->Address(), m_pPeer->Port()));
-        PeerFrame kAccess;
-        ASSERT_TRUE(m_pPeer->WaitForFrameOfType(1706, kAccess, kWaitMs));
+        m_pLink = std::make_unique<PelkoGameLink>();
+        ASSERT_TRUE(m_pLink->IsConnected());
     }
     void TearDown() override
     {
         m_pChips.reset();
-        net::release();
-        m_pPeer.reset();
-        net::g_nKind = net::KIND_NONE;
+        m_pLink.reset();
         PelkoChipTest::TearDown();
+    }
+    PeerFrame Sent(uint16_t nType)
+    {
+        PeerFrame kFrame;
+        EXPECT_TRUE(m_pLink->Peer().WaitForFrameOfType(nType, kFrame, PelkoGameLink::kWaitMs)) << nType;
+        return kFrame;
     }
     // The box the window asked for, answered with OK.
     void Confirm()
@@ -61,7 +55,7 @@ protected:
         m_kMessages.kBoxValues.clear();
     }
 
-    std::unique_ptr<LoopbackGameServer> m_pPeer;
+    std::unique_ptr<PelkoGameLink> m_pLink;
 };
 
 TEST_F(PelkoChipTakeOut, AFullBagRefusesBeforeAnyConfirmation)
@@ -88,9 +82,7 @@ TEST_F(PelkoChipTakeOut, ACompleteAttributeChipIsConfirmedByNameAndSent)
     EXPECT_EQ(strName, ChipItemTable::NameOf(kAttributeChipFirst + 1)) << "the chip of attribute index 1";
     EXPECT_EQ(m_kMessages.kBoxValues, (std::vector<int32_t>{0, 1}));
     Confirm();
-    PeerFrame kFrame;
-    ASSERT_TRUE(m_pPeer->WaitForFrameOfType(1603, kFrame, kWaitMs));
-    EXPECT_EQ(kFrame.payload, ByteWriter().U8(0).U8(1).Data());
+    EXPECT_EQ(Sent(1603).payload, ByteWriter().U8(0).U8(1).Data());
 }
 
 TEST_F(PelkoChipTakeOut, ACompleteElementChipIsAskedForWithItsSlot)
@@ -101,9 +93,7 @@ TEST_F(PelkoChipTakeOut, ACompleteElementChipIsAskedForWithItsSlot)
     EXPECT_EQ(m_kMessages.kPrinted, std::vector<int>{cPelkoStatus::kMsgTakeOutChip});
     EXPECT_EQ(m_kMessages.kBoxValues, (std::vector<int32_t>{1, 4}));
     Confirm();
-    PeerFrame kFrame;
-    ASSERT_TRUE(m_pPeer->WaitForFrameOfType(1603, kFrame, kWaitMs));
-    EXPECT_EQ(kFrame.payload, ByteWriter().U8(1).U8(4).Data());
+    EXPECT_EQ(Sent(1603).payload, ByteWriter().U8(1).U8(4).Data());
 }
 
 TEST_F(PelkoChipTakeOut, AChipTheItemTableLacksIsNotOffered)

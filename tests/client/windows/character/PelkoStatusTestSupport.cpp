@@ -1,5 +1,6 @@
 #include "PelkoStatusTestSupport.h"
 
+#include "client/network/cNetwork.h"
 #include "client/table/CsBuffMng.h"
 #include "client/table/CsEvolutionMng_records.h"
 #include "client/table/CsPelkoMng_records.h"
@@ -8,6 +9,7 @@
 #include "client/world/cBuffList.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/CharacterWindows.h"
+#include "net/WireProtocol.h"
 #include "support/TableFileWriter.h"
 
 #include <algorithm>
@@ -252,6 +254,22 @@ WindowPartner::~WindowPartner()
 {
     PreDelete();
     ResetObject();
+}
+
+PelkoGameLink::PelkoGameLink() : m_pPeer(std::make_unique<LoopbackGameServer>(wire::CipherSeed))
+{
+    m_pPeer->SetPump([] { net::update(); });
+    m_pPeer->Serve();
+    PeerFrame kAccess;
+    m_bConnected = net::start(net::KIND_GAME, m_pPeer->Address(), m_pPeer->Port()) &&
+                   m_pPeer->WaitForFrameOfType(1706, kAccess, kWaitMs);
+}
+
+PelkoGameLink::~PelkoGameLink()
+{
+    net::release();
+    m_pPeer.reset();
+    net::g_nKind = net::KIND_NONE;
 }
 
 void PelkoStatusTest::SetUp()

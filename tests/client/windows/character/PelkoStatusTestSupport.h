@@ -15,6 +15,7 @@
 #include "client/world/CPelkoUser.h"
 
 #include "support/TempDir.h"
+#include "support/net/LoopbackGameServer.h"
 #include "support/net/game/GameTables.h"
 
 #include <memory>
@@ -104,6 +105,26 @@ public:
 
     // The model and its parts stand loaded (load state 63), as after the loader.
     void StandLoaded() { m_nLoadState = kLoadedState; }
+};
+
+// The loopback game server the window's requests reach, connected as the game server (its access frame
+// seen) for the object's lifetime.
+class PelkoGameLink
+{
+public:
+    static constexpr uint32_t kWaitMs = 5000;
+
+    PelkoGameLink();
+    ~PelkoGameLink();
+    PelkoGameLink(const PelkoGameLink&) = delete;
+    PelkoGameLink& operator=(const PelkoGameLink&) = delete;
+
+    bool IsConnected() const { return m_bConnected; }
+    LoopbackGameServer& Peer() { return *m_pPeer; }
+
+private:
+    std::unique_ptr<LoopbackGameServer> m_pPeer;
+    bool m_bConnected = false;
 };
 
 class PelkoStatusTest : public TamerStatusTest {
