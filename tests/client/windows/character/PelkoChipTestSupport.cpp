@@ -43,6 +43,14 @@ ChipItemTable::ChipItemTable(const std::vector<int32_t>& kAttributeChips, const 
     : m_pSaved(g_pItemMng)
 {
     std::vector<CsItemMng::sINFO> kItems;
+    for (const auto& [nId, nSkill] : {std::pair{kChipsetAny, kChipSkillAny}, std::pair{kChipsetFamily, kChipSkillFamily},
+                                      std::pair{kChipsetHighLevel, kChipSkillAny}}) {
+        CsItemMng::sINFO kChipset = ChipItem(static_cast<int32_t>(nId));
+        kChipset.nSkillCode = nSkill;
+        if (nId == kChipsetHighLevel)
+            kChipset.nRequiredLevel = 99;
+        kItems.push_back(kChipset);
+    }
     for (const std::vector<int32_t>* pMap : {&kAttributeChips, &kElementChips})
         for (const int32_t nId : *pMap)
             if (nId != 0)

@@ -19,6 +19,12 @@ namespace test {
 
 // The chip items: the attribute chips of indexes 0-2 and the natural-element chips of indexes 0-9.
 enum : int32_t { kAttributeChipFirst = 7001, kElementChipFirst = 7101 };
+// Chipsets for the device's chip slots, always in the table.
+enum : uint32_t {
+    kChipsetAny = 7201,        // kChipSkillAny
+    kChipsetFamily = 7202,     // kChipSkillFamily
+    kChipsetHighLevel = 7203,  // kChipSkillAny, for a tamer of level 99
+};
 
 class ChipItemTable
 {

@@ -68,6 +68,18 @@ CsSkillMng::sINFO Skill(int32_t nCode, const wchar_t* szName, uint16_t nLearn, u
     return kSkill;
 }
 
+// A chipset's skill: the family it suits (17: every one) and an attack bonus (operation 101 adds it).
+CsSkillMng::sINFO ChipSkill(int32_t nCode, int32_t nFamily, int32_t nAttack)
+{
+    CsSkillMng::sINFO kSkill{};
+    kSkill.nCode = nCode;
+    kSkill.nCol37 = static_cast<uint16_t>(nFamily);
+    kSkill.aApply[0].nType = 5;
+    kSkill.aApply[0].nValue = nAttack;
+    kSkill.aApply[0].nSubType = 101;
+    return kSkill;
+}
+
 CsBaseMng::sLEVEL_BASE LevelBase(int32_t nKind, uint16_t nLevel, int64_t nExp)
 {
     CsBaseMng::sLEVEL_BASE kBase{};
@@ -138,6 +150,7 @@ PelkoTables::PelkoTables()
     };
     CsPelkoMng::sINFO kChip = Creature(kChipForm, 1, L"Chipmon");
     kChip.nAttribute = 3;
+    kChip.nCol15 = 7;  // family
     kChip.aNature[0] = 20;
     kChip.aNature[1] = 26;
     // HP, DS, defence, evasion, move speed, critical, attack, attack speed (ms), range, hit rate.
@@ -165,11 +178,13 @@ PelkoTables::PelkoTables()
     kEvolution.I32(0);
     kFiles.Add("Bin\\PelkoEvo.bin", kEvolution.Str());
 
-    const std::vector<CsSkillMng::sINFO> kSkillRecords = {
+    std::vector<CsSkillMng::sINFO> kSkillRecords = {
         Skill(kSkillFirst, L"Pepper", 1, 3, 5, false), Skill(kSkillSecond, L"Claw", 30, 1, 5, false),
         Skill(kSkillThird, L"Memory", 1, 1, 5, true),  Skill(kSkillFourth, L"Horn", 1, 3, 5, false),
         Skill(kSkillFifth, L"Fifth", 1, 1, 5, false),  Skill(kSkillSixth, L"Sixth", 1, 1, 5, false),
     };
+    kSkillRecords.push_back(ChipSkill(kChipSkillAny, 17, 100));
+    kSkillRecords.push_back(ChipSkill(kChipSkillFamily, 7, 50));
     kFiles.Add("Bin\\Skill.bin", TableFileWriter().PlainSection(kSkillRecords).Count(0).Count(0).Str());
 
     TableFileWriter kBaseFile;

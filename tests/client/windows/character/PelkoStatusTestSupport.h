@@ -30,7 +30,7 @@ enum : uint32_t {
     kSpecial = 32003,    // slot 7, evolution type 12 (special)
     kLoner = 32010,      // a base of a tree without any form that can be ridden
     kLonerForm = 32011,
-    kChipForm = 32004,   // attribute 3, natural elements 20 and 26 (slots 4 and 10); the stats below
+    kChipForm = 32004,   // family 7, attribute 3, natural elements 20 and 26 (slots 4 and 10); the stats below
     kFamilyExplain = kBase,
 };
 enum : int32_t {
@@ -40,6 +40,8 @@ enum : int32_t {
     kSkillFourth = 5004, // learn level 1, cost 3, maximum 5
     kSkillFifth = 5005,  // learn level 1, cost 1, maximum 5 (added from the server)
     kSkillSixth = 5006,  // learn level 1, cost 1, maximum 5 (added from the server)
+    kChipSkillAny = 5101,     // a chipset's skill for every family: attack + 100
+    kChipSkillFamily = 5102,  // a chipset's skill for family 7 (kChipForm's): attack + 50
 };
 
 // The stats of kChipForm at level 10, size 1 (the rows' bases): max HP 1000, max DS 500, attack 700,

@@ -6,7 +6,9 @@
 #include "client/ui/cText.h"
 #include "client/windows/character/EncyclopediaContents.h"
 #include "client/windows/hud/cTooltip.h"
+#include "client/world/CDataMng.h"
 #include "client/world/cBuffList.h"
+#include "client/world/cData_Vokar.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +239,31 @@ TEST_F(PelkoStatsTest, HoveringShowsTheStatsPartsAndTheAxesExplanation)
         EXPECT_EQ(MainTooltip().GetMinWidth(), 310);
         EXPECT_EQ(MainTooltip().GetMainId(), a);
     }
+}
+
+TEST_F(PelkoStatsTest, TheChipsetBonusSumsTheDeviceChipsThatSuitThePartner)
+{
+    m_pTamer->GetUserStat()->m_nLevel = 20;
+    const auto Chip = [](uint32_t nId) {
+        cItemData kItem{};
+        kItem.m_nType = cItemData::PackType(nId, 1);
+        kItem.m_nRate = 80;
+        return kItem;
+    };
+    cData_Vokar& kDevice = m_pData->GetVokar();
+    *kDevice.GetChip(0) = Chip(kChipsetFamily);     // family 7: truncate(50 x 80 x 0.01 + 0.0001) = 40
+    *kDevice.GetChip(3) = Chip(kChipsetAny);        // family 17: 80
+    *kDevice.GetChip(11) = Chip(kChipsetHighLevel); // asks for a tamer of level 99
+    OpenStatsTab();
+    PelkoMouse(RowPoint(ROW_AT), CCursor::NONE);
+    EXPECT_EQ(MainTooltip().GetMainId(), 5);
+    EXPECT_EQ(MainTooltip().GetRequestValue(2), 120);
+    EXPECT_EQ(MainTooltip().GetRequestValue(3), 0);
+    PelkoMouse(RowPoint(ROW_HP), CCursor::NONE);
+    EXPECT_EQ(MainTooltip().GetRequestValue(2), 0) << "no chip touches HP";
+    m_pTamer->GetUserStat()->m_nLevel = 99;
+    PelkoMouse(RowPoint(ROW_AT), CCursor::NONE);
+    EXPECT_EQ(MainTooltip().GetRequestValue(2), 200) << "the third chip's level is met";
 }
 
 TEST_F(PelkoStatsTest, TheDeckRaisesHPAndQuickensTheAttackByItsPercent)
