@@ -188,7 +188,10 @@ PelkoTables::PelkoTables()
     kFiles.Add("Bin\\Skill.bin", TableFileWriter().PlainSection(kSkillRecords).Count(0).Count(0).Str());
 
     TableFileWriter kBaseFile;
-    kBaseFile.Count(0);
+    CsBaseMng::sLEVEL_BASE kTamerBase = LevelBase(kTamerKind, 20, 0);
+    kTamerBase.nMaxHP = 2000;
+    kTamerBase.nAttack = 1000;
+    kBaseFile.PlainSection(std::vector<CsBaseMng::sLEVEL_BASE>{kTamerBase});
     kBaseFile.PlainSection(std::vector<CsBaseMng::sLEVEL_BASE>{LevelBase(1, 10, 20000), LevelBase(1, 19, 150000),
                                                                LevelBase(1, 20, 900000000000LL)});
     kBaseFile.Count(0).Count(0);

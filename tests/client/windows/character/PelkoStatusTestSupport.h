@@ -47,6 +47,9 @@ enum : int32_t {
 // The stats of kChipForm at level 10, size 1 (the rows' bases): max HP 1000, max DS 500, attack 700,
 // defence 40, critical 2000, evasion 3000, hit rate 100, attack speed 1500 ms.
 
+// The tamer base of kind 3 at level 20 (the tamers' base section): max HP 2000, attack 1000.
+constexpr uint8_t kTamerKind = 3;
+
 // Forms of the unknown attribute (5) by evolution type, and the value that attribute then holds.
 struct sUNKNOWN_FORM
 {

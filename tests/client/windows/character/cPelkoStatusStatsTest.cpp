@@ -3,6 +3,7 @@
 #include "PelkoChipTestSupport.h"
 
 #include "client/shell/event/GameEventMng.h"
+#include "client/table/CsTamerMng.h"
 #include "client/ui/cText.h"
 #include "client/windows/character/EncyclopediaContents.h"
 #include "client/windows/hud/cTooltip.h"
@@ -264,6 +265,27 @@ TEST_F(PelkoStatsTest, TheChipsetBonusSumsTheDeviceChipsThatSuitThePartner)
     m_pTamer->GetUserStat()->m_nLevel = 99;
     PelkoMouse(RowPoint(ROW_AT), CCursor::NONE);
     EXPECT_EQ(MainTooltip().GetRequestValue(2), 200) << "the third chip's level is met";
+}
+
+TEST_F(PelkoStatsTest, TheTamersShareIsTheFriendshipsPercentOfTheTamersStat)
+{
+    CsTamerMng::sTAMER kRecord{};
+    kRecord.nTamerID = static_cast<int32_t>(m_pTamer->GetModelID());
+    kRecord.nType = kTamerKind;
+    TamerTable kTamers({kRecord});
+    ASSERT_TRUE(kTamers.Loaded());
+    m_pTamer->GetUserStat()->m_nLevel = 20;
+    m_pPartner->GetUserStat()->SetLastValue(50);  // the friendship
+    OpenStatsTab();
+    PelkoMouse(RowPoint(ROW_AT), CCursor::NONE);
+    EXPECT_EQ(MainTooltip().GetRequestValue(4), 500) << "half of the tamer's 1000";
+    PelkoMouse(RowPoint(ROW_HP), CCursor::NONE);
+    EXPECT_EQ(MainTooltip().GetRequestValue(4), 1000);
+    PelkoMouse(RowPoint(ROW_CR), CCursor::NONE);
+    EXPECT_EQ(MainTooltip().GetRequestValue(4), 0) << "critical takes no share";
+    m_pTamer->GetUserStat()->m_nLevel = 21;
+    PelkoMouse(RowPoint(ROW_AT), CCursor::NONE);
+    EXPECT_EQ(MainTooltip().GetRequestValue(4), 0) << "no base record for level 21";
 }
 
 TEST_F(PelkoStatsTest, TheDeckRaisesHPAndQuickensTheAttackByItsPercent)
