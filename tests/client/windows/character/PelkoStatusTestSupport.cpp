@@ -8,6 +8,8 @@
 #include "client/table/CsTableBase.h"
 #include "client/world/cBuffList.h"
 #include "client/ui/cGameInterface.h"
+#include "client/ui/cString.h"
+#include "client/ui/cStringParser.h"
 #include "client/windows/character/CharacterWindows.h"
 #include "net/WireProtocol.h"
 #include "support/TableFileWriter.h"
@@ -272,6 +274,38 @@ WindowPartner::~WindowPartner()
 {
     PreDelete();
     ResetObject();
+}
+
+PelkoDeviceWorld::PelkoDeviceWorld(uint32_t nCreature)
+{
+    cString::CreateElementPools();
+    cStringParser::Create();
+    m_pEvents = std::make_unique<GameEventMng>();
+    m_pTables = std::make_unique<PelkoTables>();
+    m_kChars.InitTables();
+    m_pSavedChars = std::exchange(g_pCharMng, &m_kChars);
+    m_pPartner = std::make_unique<WindowPartner>(nCreature);
+    m_pPartner->GetBaseStat()->m_nLevel = 10;
+    m_kChars.SetMyPelko(0, m_pPartner.get());
+}
+
+PelkoDeviceWorld::~PelkoDeviceWorld()
+{
+    m_pWindow.reset();
+    m_kChars.SetMyPelko(0, nullptr);
+    m_pPartner.reset();
+    g_pCharMng = m_pSavedChars;
+    m_pTables.reset();
+    m_pEvents.reset();
+    cStringParser::Destroy();
+    cString::DestroyElementPools();
+}
+
+cPelkoStatus& PelkoDeviceWorld::MakeWindow()
+{
+    m_pWindow = std::make_unique<cPelkoStatus>();
+    m_pWindow->Create(0);
+    return *m_pWindow;
 }
 
 PelkoGameLink::PelkoGameLink() : m_pPeer(std::make_unique<LoopbackGameServer>(wire::CipherSeed))

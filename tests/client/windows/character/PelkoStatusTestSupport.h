@@ -112,6 +112,29 @@ public:
     void StandLoaded() { m_nLoadState = kLoadedState; }
 };
 
+// What the window's device tests stand on besides the device: the rich-text pools, the game events, the
+// tables, the character manager with the player's partner of the creature at level 10, and the window,
+// made on request; everything goes in reverse order (the window's textures before the device's end).
+class PelkoDeviceWorld
+{
+public:
+    explicit PelkoDeviceWorld(uint32_t nCreature);
+    ~PelkoDeviceWorld();
+    PelkoDeviceWorld(const PelkoDeviceWorld&) = delete;
+    PelkoDeviceWorld& operator=(const PelkoDeviceWorld&) = delete;
+
+    WindowPartner& Partner() { return *m_pPartner; }
+    cPelkoStatus& MakeWindow();  // created at its design place
+
+private:
+    std::unique_ptr<GameEventMng> m_pEvents;
+    std::unique_ptr<PelkoTables> m_pTables;
+    CCharMng m_kChars;
+    CCharMng* m_pSavedChars = nullptr;
+    std::unique_ptr<WindowPartner> m_pPartner;
+    std::unique_ptr<cPelkoStatus> m_pWindow;
+};
+
 // The loopback game server the window's requests reach, connected as the game server (its access frame
 // seen) for the object's lifetime.
 class PelkoGameLink

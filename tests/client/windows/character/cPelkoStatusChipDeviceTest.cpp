@@ -3,10 +3,6 @@
 // white one.
 #include "PelkoStatusTestSupport.h"
 
-#include "client/shell/event/GameEventMng.h"
-#include "client/ui/cString.h"
-#include "client/ui/cStringParser.h"
-#include "client/world/CCharMng.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/main/image/NiPixelFormat.h"
 #include "engine/main/render/NiRenderTargetGroup.h"
@@ -47,30 +43,14 @@ protected:
         WriteTgaOf(m_kFolder, "PelkoStatus\\Element\\chip_lens.tga", 16, 16, [](uint32_t, uint32_t) { return 0u; });
         WriteTgaOf(m_kFolder, "PelkoStatus\\Nimb_Ability.tga", 16, 16,
                    [](uint32_t, uint32_t) { return 0xFF000000u | kStatsBack; });
-        cString::CreateElementPools();
-        cStringParser::Create();
-        m_pEvents = std::make_unique<GameEventMng>();
-        m_pTables = std::make_unique<PelkoTables>();
-        m_kChars.InitTables();
-        m_pSavedChars = std::exchange(g_pCharMng, &m_kChars);
-        m_pPartner = std::make_unique<WindowPartner>(kChipForm);
-        m_pPartner->GetBaseStat()->m_nLevel = 10;
-        m_kChars.SetMyPelko(0, m_pPartner.get());
-        m_pWindow = std::make_unique<cPelkoStatus>();
+        m_pWorld = std::make_unique<PelkoDeviceWorld>(kChipForm);
         ScopedCurrentDirectory kCwd(m_kFolder.Path());
-        m_pWindow->Create(0);
+        m_pWindow = &m_pWorld->MakeWindow();
     }
     void TearDown() override
     {
         // The window's textures go before the device does.
-        m_pWindow.reset();
-        m_kChars.SetMyPelko(0, nullptr);
-        m_pPartner.reset();
-        g_pCharMng = m_pSavedChars;
-        m_pTables.reset();
-        m_pEvents.reset();
-        cStringParser::Destroy();
-        cString::DestroyElementPools();
+        m_pWorld.reset();
         DeviceTest<FontTest, 1024, 768>::TearDown();
     }
     NiPixelDataPtr Draw(int nTab)
@@ -80,13 +60,10 @@ protected:
         m_pWindow->Update(&fElapsed);
         return DrawFrame(NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f), [this] { m_pWindow->Render(); });
     }
+    CPelkoUser& Partner() { return m_pWorld->Partner(); }
 
-    std::unique_ptr<GameEventMng> m_pEvents;
-    std::unique_ptr<PelkoTables> m_pTables;
-    CCharMng m_kChars;
-    CCharMng* m_pSavedChars = nullptr;
-    std::unique_ptr<WindowPartner> m_pPartner;
-    std::unique_ptr<cPelkoStatus> m_pWindow;
+    std::unique_ptr<PelkoDeviceWorld> m_pWorld;
+    cPelkoStatus* m_pWindow = nullptr;
 };
 
 TEST_F(cPelkoStatusChipDeviceTest, AHalfGaugeShowsItsLeftHalf)
@@ -94,7 +71,7 @@ TEST_F(cPelkoStatusChipDeviceTest, AHalfGaugeShowsItsLeftHalf)
     const uint16_t anWords[3] = {5000, 0, 0};  // attribute 2 at half; the partner's own is 3
     uint8_t abBytes[6];
     std::memcpy(abBytes, anWords, sizeof(abBytes));
-    m_pPartner->SetStartValues(abBytes);
+    Partner().SetStartValues(abBytes);
     NiPixelDataPtr spPixels = Draw(cPelkoStatus::TAB_ELEMENT);
     ASSERT_NE(spPixels, nullptr);
     const CsPoint kRoot = m_pWindow->GetRootClient();
@@ -116,7 +93,7 @@ TEST_F(cPelkoStatusChipDeviceTest, TheRedPolygonBlendsOverTheWhiteOne)
 {
     // The form's bases: attack 700, critical 2000 and evasion 3000 reach their axes' ends, defence 40 half
     // of its axis. The current defence and evasion stand at the centre, the rest at their bases.
-    CPelkoUser::sUSER_STAT& kStat = *m_pPartner->GetUserStat();
+    CPelkoUser::sUSER_STAT& kStat = *Partner().GetUserStat();
     kStat.SetValue(1, 700);
     kStat.SetValue(2, 40 - 50);
     kStat.SetValue(3, 2000);
