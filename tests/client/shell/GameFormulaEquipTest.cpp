@@ -164,6 +164,27 @@ TEST_F(GameFormulaEquipTest, PartnerEquipmentCountsItemsWhoseLevelsAndFamilyFit)
     EXPECT_EQ(GameFormula::GetPelkoEquipBonusMaxHP(&m_kKey), 0) << "no player data";
 }
 
+TEST_F(GameFormulaEquipTest, PartnerChipSlotsTheCallerHandsInFollowTheSameRule)
+{
+    CsItemMng::sINFO kTooHighPartner = Item(102, 500);
+    kTooHighPartner.nCol29 = 11;
+    m_vecItem.push_back(kTooHighPartner);
+    LoadTables();
+    m_kPlayer.mapSlots = { { 0, Slot(101, 100) } };  // the installed player's equipment plays no part
+
+    // Family 8: truncate(100 × 80 × 0.01 + 0.0001) = 80; family 17: truncate(20 × 80 × 0.01 + 0.0001) = 16;
+    // item 102 asks for partner level 11.
+    const sEQUIP_SLOT akChips[] = { Slot(101, 80), Slot(105, 80), Slot(102, 80) };
+    EXPECT_EQ(GameFormula::GetPelkoEquipBonus(&m_kKey, 3, 20, akChips, 3), 96);
+    EXPECT_EQ(GameFormula::GetPelkoEquipBonus(&m_kKey, 3, 4, akChips, 3), 16) << "item 101 asks for tamer level 5";
+    EXPECT_EQ(GameFormula::GetPelkoEquipBonus(&m_kKey, 5, 20, akChips, 3), 0) << "no chip touches attack";
+    EXPECT_EQ(GameFormula::GetPelkoEquipBonus(&m_kKey, 3, 20, akChips, 0), 0);
+    EXPECT_EQ(GameFormula::GetPelkoEquipBonus(&m_kKey, 3, 20, nullptr, 3), 0);
+    EXPECT_EQ(GameFormula::GetPelkoEquipBonus(nullptr, 3, 20, akChips, 3), 0);
+    SetGameFormulaPlayer(nullptr);
+    EXPECT_EQ(GameFormula::GetPelkoEquipBonus(&m_kKey, 3, 20, akChips, 3), 96) << "no installed player needed";
+}
+
 TEST_F(GameFormulaEquipTest, ASlotsSkillBonusAddsEachSocketItemsOwnSkill)
 {
     ItemRecord(106).nCol32 = 0;

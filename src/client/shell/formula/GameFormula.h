@@ -13,6 +13,7 @@
 // Stat codes: 3 max HP, 4 max Kvessa, 5 attack, 6 critical, 7 defence, 8 evasion, 10 attack speed,
 // 12 hit rate, 17 (option mapping only), 20 all of 3, 4, 5 and 7.
 
+#include "client/shell/formula/IGameFormulaPlayer.h"
 #include "client/table/CsSkillMng.h"
 
 #include <cstdint>
@@ -89,6 +90,9 @@ float GetAttackSpeed(uint32_t nPelkoId);
 int32_t ApplySkillBonus(const sPELKO_KEY* pKey, const sAPPLY* pEntries, int nCode);
 // The bonus of the twelve equipment slots (levels met, skill of one of the creature's families or 17).
 int32_t GetPelkoEquipBonus(const sPELKO_KEY* pKey, int nCode);
+// The same rule over slots the caller hands in (the device's twelve chip slots) for a tamer of the level.
+int32_t GetPelkoEquipBonus(const sPELKO_KEY* pKey, int nCode, int32_t nTamerLevel,
+                           const IGameFormulaPlayer::sEQUIP_SLOT* pSlots, int nSlotCount);
 inline int32_t GetPelkoEquipBonusMaxHP(const sPELKO_KEY* pKey) { return GetPelkoEquipBonus(pKey, 3); }
 inline int32_t GetPelkoEquipBonusMaxKvessa(const sPELKO_KEY* pKey) { return GetPelkoEquipBonus(pKey, 4); }
 inline int32_t GetPelkoEquipBonusAttack(const sPELKO_KEY* pKey) { return GetPelkoEquipBonus(pKey, 5); }

@@ -88,14 +88,27 @@ int32_t GetPelkoEquipBonus(const sPELKO_KEY* pKey, int nCode)
     int32_t nTamerLevel = 0;
     if (pKey == nullptr || !kPlayer.GetTamerLevel(nTamerLevel))
         return 0;
+    IGameFormulaPlayer::sEQUIP_SLOT akSlots[IGameFormulaPlayer::kEquipSlotCount];
+    int nCount = 0;
+    for (int nSlot = 0; nSlot < IGameFormulaPlayer::kEquipSlotCount; ++nSlot)
+        if (kPlayer.GetEquipSlot(nSlot, akSlots[nCount]))
+            ++nCount;
+    return GetPelkoEquipBonus(pKey, nCode, nTamerLevel, akSlots, nCount);
+}
+
+int32_t GetPelkoEquipBonus(const sPELKO_KEY* pKey, int nCode, int32_t nTamerLevel,
+                           const IGameFormulaPlayer::sEQUIP_SLOT* pSlots, int nSlotCount)
+{
+    if (pKey == nullptr || pSlots == nullptr)
+        return 0;
     const CsPelkoMng::sINFO* pPelko = FindPelko(pKey->nPelkoId);
     if (pPelko == nullptr)
         return 0;
 
     int64_t nTotal = 0;
-    for (int nSlot = 0; nSlot < IGameFormulaPlayer::kEquipSlotCount; ++nSlot) {
-        IGameFormulaPlayer::sEQUIP_SLOT kSlot;
-        const CsItemMng::sINFO* pItem = SlotItem(kPlayer, nSlot, kSlot);
+    for (int i = 0; i < nSlotCount; ++i) {
+        const IGameFormulaPlayer::sEQUIP_SLOT& kSlot = pSlots[i];
+        const CsItemMng::sINFO* pItem = FindItem(kSlot.nItemCode);
         if (pItem == nullptr || !LevelsMet(*pItem, pKey->nLevel, nTamerLevel))
             continue;
         const CsSkillMng::sINFO* pSkill = FindSkill(SkillCode(*pItem));

@@ -1,12 +1,14 @@
 #pragma once
 // What the character windows read out of records whose fields carry no name of their own: the tamer stat
-// block's status values, the item record's kind, a skill list entry's delete mark, a stored partner's
-// model, the player's quest progress and the creature table's deck sheets (a skill record's meanings are
-// the tooltips', hud/HudRecords.h). One place, so a reading is written once.
+// block's status values, the partner's stats, the element tab's layout records, the item record's kind, a
+// skill list entry's delete mark, a stored partner's model, the player's quest progress and the creature
+// table's deck sheets (a skill record's meanings are the tooltips', hud/HudRecords.h). One place, so a
+// reading is written once.
 
 #include "client/object/CsC_ModelTable.h"
 #include "client/table/CsItemMng_records.h"
 #include "client/table/CsPelkoMng.h"
+#include "client/ui/UITypes.h"
 #include "client/world/CPelkoUser.h"
 #include "client/world/CTamerUser.h"
 #include "client/world/cSkillList.h"
@@ -14,6 +16,8 @@
 #include "client/world/sCHAR_INFO.h"
 
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 namespace CharacterRecords {
 
@@ -24,6 +28,27 @@ inline int32_t TamerDefence(const CTamerUser::sUSER_STAT& kStat) { return kStat.
 
 // The partner's friendship: the last value of its stat block (value 18 of the character record).
 inline int32_t PartnerFriendship(const CPelkoUser::sUSER_STAT& kStat) { return kStat.GetLastValue(); }
+
+// The partner's stats among the six further values of its stat block (filled from the character record's
+// values 7, 4, 3, 10, 9 and 14): block, attack, defence, critical, evasion and hit rate. Block is the one
+// value the record's layout leaves unnamed besides the range and the last value.
+inline int32_t PartnerBlock(const CPelkoUser::sUSER_STAT& kStat) { return kStat.GetValue(0); }
+inline int32_t PartnerAttack(const CPelkoUser::sUSER_STAT& kStat) { return kStat.GetValue(1); }
+inline int32_t PartnerDefence(const CPelkoUser::sUSER_STAT& kStat) { return kStat.GetValue(2); }
+inline int32_t PartnerCritical(const CPelkoUser::sUSER_STAT& kStat) { return kStat.GetValue(3); }
+inline int32_t PartnerEvasion(const CPelkoUser::sUSER_STAT& kStat) { return kStat.GetValue(4); }
+inline int32_t PartnerHitRate(const CPelkoUser::sUSER_STAT& kStat) { return kStat.GetValue(5); }
+
+// The element tab's layout records (the attribute types 1-5 and the natural-element types 16-26 of
+// "New_Element.bin"), in column order: the icon texture's path (column 2), the slot's place (columns 3
+// and 4), the gauge's place (columns 5 and 6) and, for a natural element, its turn in degrees (column 7).
+template <class T> std::string LayoutIcon(const T& kType)
+{
+    return std::string(kType.szName, strnlen(kType.szName, sizeof(kType.szName)));
+}
+template <class T> CsPoint LayoutSlot(const T& kType) { return {kType.nCol3, kType.nCol4}; }
+template <class T> CsPoint LayoutGauge(const T& kType) { return {kType.nCol5, kType.nCol6}; }
+inline float LayoutDegrees(const CsPelkoMng::sNATURE_TYPE& kType) { return kType.fCol7; }
 
 // The item kind the equipment and chip slots test: the item type's class (type / 100).
 inline int32_t ItemKind(const CsItemMng::sINFO& kItem) { return kItem.nClass; }

@@ -66,6 +66,7 @@ void cPelkoStatus::Create(int /*nValue*/)
     m_bExpanded = false;
     if (!BeginCreate())
         return;
+    CreateRadar();
     InitScript(nullptr, kDesignPos.x, kDesignPos.y, kWidth, kHeight, true, ANCHOR_NONE, ANCHOR_NONE, true);
     m_pClose = AddButton(kCloseRect.left, kCloseRect.top, Width(kCloseRect), Height(kCloseRect), 0, Height(kCloseRect),
                          kCloseTexture, kCloseSound);
@@ -108,13 +109,17 @@ void cPelkoStatus::Create(int /*nValue*/)
     if (m_pName != nullptr && m_pPartner != nullptr)
         m_pName->SetText(m_pPartner->GetName());
     CreateInfoTab();
+    CreateElementTab();
     CreateSkillTab();
+    CreateStatsTab();
     m_pToggle = m_pExpand;
 }
 
 void cPelkoStatus::Destroy()
 {
     DestroyInfoTab();
+    DestroyElementTab();
+    DestroyStatsTab();
     m_pView.reset();
     m_pSpecialView.reset();
     DeleteOwnedControls();
@@ -182,6 +187,8 @@ void cPelkoStatus::Update(float* pfElapsed)
     switch (GetTab()) {
     case TAB_PARTNER: UpdateInfoTab(); break;
     case TAB_SKILL: UpdateSkillTab(); break;
+    case TAB_ELEMENT: UpdateElementTab(); break;
+    case TAB_STATS: UpdateStatsTab(); break;
     default: break;
     }
     UpdateMoveWindow();
@@ -222,6 +229,8 @@ int cPelkoStatus::WindowMouse()
     switch (GetTab()) {
     case TAB_PARTNER: bTaken = MouseInfoTab(); break;
     case TAB_SKILL: bTaken = MouseSkillTab(nCursor); break;
+    case TAB_ELEMENT: bTaken = MouseElementTab(); break;
+    case TAB_STATS: bTaken = MouseStatsTab(); break;
     default: break;
     }
     if (bTaken)
@@ -279,6 +288,8 @@ void cPelkoStatus::Render()
     switch (GetTab()) {
     case TAB_PARTNER: RenderInfoTab(); break;
     case TAB_SKILL: RenderSkillTab(); break;
+    case TAB_ELEMENT: RenderElementTab(); break;
+    case TAB_STATS: RenderStatsTab(); break;
     default: break;
     }
     RenderScript();
@@ -341,6 +352,7 @@ void cPelkoStatus::OnPartnerEvolved(uint32_t nCreatureId)
     m_nCreatureId = nCreatureId;
     RefreshPartnerName();
     RefreshInfoContent();
+    UpdateElementTab();
     m_pSkills = m_pPartner != nullptr ? m_pPartner->GetSkillList() : nullptr;
     RefreshRank();
 }

@@ -9,7 +9,6 @@
 #include "client/windows/hud/cMessageBox.h"
 #include "client/world/CDataMng.h"
 #include "client/world/cSkillList.h"
-#include "net/WireProtocol.h"
 #include "support/ByteWriter.h"
 #include "support/net/LoopbackGameServer.h"
 
@@ -27,21 +26,15 @@ protected:
     void SetUp() override
     {
         PelkoStatusTest::SetUp();
-        m_pPeer = std::make_unique<LoopbackGameServer>(wire::CipherSeed);
-        m_pPeer->SetPump([] { net::update(); });
-        m_pPeer->Serve();
-        ASSERT_TRUE(net::start(net::KIND_GAME, m_pPeer->Address(), m_pPeer->Port()));
-        PeerFrame kAccess;
-        ASSERT_TRUE(m_pPeer->WaitForFrameOfType(1706, kAccess, kWaitMs));
+        m_pLink = std::make_unique<PelkoGameLink>();
+        ASSERT_TRUE(m_pLink->IsConnected());
         SetSlot(3, 0, 5, {2, 0, 1, 5});
         OpenPelko();
         m_pPelko->SelectTab(cPelkoStatus::TAB_SKILL);
     }
     void TearDown() override
     {
-        net::release();
-        m_pPeer.reset();
-        net::g_nKind = net::KIND_NONE;
+        m_pLink.reset();
         PelkoStatusTest::TearDown();
     }
     void ClickPlus(int i)
@@ -54,7 +47,7 @@ protected:
         PelkoMouse(kAt, CCursor::PRIMARY_UP);
     }
 
-    std::unique_ptr<LoopbackGameServer> m_pPeer;
+    std::unique_ptr<PelkoGameLink> m_pLink;
 };
 
 TEST_F(PelkoSkillSend, APlusClickSpendsThePointsAtOnceAndTellsTheServer)
@@ -64,7 +57,7 @@ TEST_F(PelkoSkillSend, APlusClickSpendsThePointsAtOnceAndTellsTheServer)
     EXPECT_EQ(Slot().GetSkillPoints(), 2) << "5 - 3";
     EXPECT_EQ(m_kMessages.kPrinted, std::vector<int>{cPelkoStatus::kMsgSkillUp});
     PeerFrame kFrame;
-    ASSERT_TRUE(m_pPeer->WaitForFrameOfType(1104, kFrame, kWaitMs));
+    ASSERT_TRUE(m_pLink->Peer().WaitForFrameOfType(1104, kFrame, kWaitMs));
     EXPECT_EQ(kFrame.payload, ByteWriter().U16(static_cast<uint16_t>(m_pPartner->GetID())).U8(1).U8(0).Data())
         << "object id, evolution slot 1, skill index 0";
 }
@@ -83,7 +76,7 @@ TEST_F(PelkoSkillSend, ASixthSkillLevelsIntoItsOwnByte)
         EXPECT_EQ(Slot().aBytes[1 + i], kBefore.aBytes[1 + i]) << "level byte " << i;
     EXPECT_EQ(Slot().GetSkillPoints(), 4);
     PeerFrame kFrame;
-    ASSERT_TRUE(m_pPeer->WaitForFrameOfType(1104, kFrame, kWaitMs));
+    ASSERT_TRUE(m_pLink->Peer().WaitForFrameOfType(1104, kFrame, kWaitMs));
     EXPECT_EQ(kFrame.payload, ByteWriter().U16(static_cast<uint16_t>(m_pPartner->GetID())).U8(1).U8(5).Data());
 }
 
@@ -115,7 +108,7 @@ TEST_F(PelkoSkillSend, TheMemorySkillBoxCancelsFreeAndConfirmsWithTheSkillsId)
     EXPECT_EQ(m_kMessages.kPrinted.size(), 2u) << "asked again";
     Answer(true);
     PeerFrame kFrame;
-    ASSERT_TRUE(m_pPeer->WaitForFrameOfType(1119, kFrame, kWaitMs));
+    ASSERT_TRUE(m_pLink->Peer().WaitForFrameOfType(1119, kFrame, kWaitMs));
     EXPECT_EQ(kFrame.payload, ByteWriter().U32(kSkillThird).Data());
 }
 

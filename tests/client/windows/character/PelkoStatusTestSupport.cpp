@@ -1,5 +1,6 @@
 #include "PelkoStatusTestSupport.h"
 
+#include "client/network/cNetwork.h"
 #include "client/table/CsBuffMng.h"
 #include "client/table/CsEvolutionMng_records.h"
 #include "client/table/CsPelkoMng_records.h"
@@ -7,10 +8,16 @@
 #include "client/table/CsTableBase.h"
 #include "client/world/cBuffList.h"
 #include "client/ui/cGameInterface.h"
+#include "client/ui/cString.h"
+#include "client/ui/cStringParser.h"
 #include "client/windows/character/CharacterWindows.h"
+#include "net/WireProtocol.h"
 #include "support/TableFileWriter.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <cwchar>
 #include <gtest/gtest.h>
 
@@ -63,6 +70,18 @@ CsSkillMng::sINFO Skill(int32_t nCode, const wchar_t* szName, uint16_t nLearn, u
     return kSkill;
 }
 
+// A chipset's skill: the family it suits (17: every one) and an attack bonus (operation 101 adds it).
+CsSkillMng::sINFO ChipSkill(int32_t nCode, int32_t nFamily, int32_t nAttack)
+{
+    CsSkillMng::sINFO kSkill{};
+    kSkill.nCode = nCode;
+    kSkill.nCol37 = static_cast<uint16_t>(nFamily);
+    kSkill.aApply[0].nType = 5;
+    kSkill.aApply[0].nValue = nAttack;
+    kSkill.aApply[0].nSubType = 101;
+    return kSkill;
+}
+
 CsBaseMng::sLEVEL_BASE LevelBase(int32_t nKind, uint16_t nLevel, int64_t nExp)
 {
     CsBaseMng::sLEVEL_BASE kBase{};
@@ -70,6 +89,35 @@ CsBaseMng::sLEVEL_BASE LevelBase(int32_t nKind, uint16_t nLevel, int64_t nExp)
     kBase.nLevel = nLevel;
     kBase.nExp = nExp;
     return kBase;
+}
+
+// "New_Element.bin": the attribute layouts, then the natural-element layouts.
+std::string ElementLayouts()
+{
+    std::vector<CsPelkoMng::sATTRIBUTE_TYPE> kAttributes;
+    for (int t = 1; t <= 5; ++t) {
+        CsPelkoMng::sATTRIBUTE_TYPE kType{};
+        kType.nId = t;
+        std::snprintf(kType.szName, sizeof(kType.szName), "PelkoStatus\\Element\\attribute%d.tga", t);
+        kType.nCol3 = AttributeSlotAt(t).x;
+        kType.nCol4 = AttributeSlotAt(t).y;
+        kType.nCol5 = AttributeGaugeAt(t).x;
+        kType.nCol6 = AttributeGaugeAt(t).y;
+        kAttributes.push_back(kType);
+    }
+    std::vector<CsPelkoMng::sNATURE_TYPE> kNatures;
+    for (int j = 0; j <= 10; ++j) {
+        CsPelkoMng::sNATURE_TYPE kType{};
+        kType.nId = 16 + j;
+        std::snprintf(kType.szName, sizeof(kType.szName), "PelkoStatus\\Element\\element%d.tga", 16 + j);
+        kType.nCol3 = ElementSlotAt(j).x;
+        kType.nCol4 = ElementSlotAt(j).y;
+        kType.nCol5 = ElementGaugeAt(j).x;
+        kType.nCol6 = ElementGaugeAt(j).y;
+        kType.fCol7 = 15.0f * static_cast<float>(j);
+        kNatures.push_back(kType);
+    }
+    return TableFileWriter().PlainSection(kAttributes).PlainSection(kNatures).Str();
 }
 
 std::string Sections(int nCount)
@@ -82,6 +130,11 @@ std::string Sections(int nCount)
 
 } // namespace
 
+CsPoint AttributeSlotAt(int t) { return {20 + 70 * (t - 1), 40}; }
+CsPoint AttributeGaugeAt(int t) { return {31 + 70 * (t - 1), 110}; }
+CsPoint ElementSlotAt(int j) { return {10 + 60 * (j % 6), 130 + 80 * (j / 6)}; }
+CsPoint ElementGaugeAt(int j) { return {ElementSlotAt(j).x + 10, ElementSlotAt(j).y + 10}; }
+
 PelkoTables::PelkoTables()
     : m_pSavedCreatures(g_pPelkoMng), m_pSavedEvolution(g_pEvolutionMng), m_pSavedSkills(g_pSkillMng),
       m_pSavedBase(g_pBaseMng), m_pSavedTactics(g_pTacticsMng)
@@ -93,14 +146,28 @@ PelkoTables::PelkoTables()
     kBaseForm.nStatusMark = 3;
     for (int i = 0; i < 4; ++i)
         kBaseForm.aCol48[i].nFirst = static_cast<uint32_t>(kSkillFirst + i);
-    const std::vector<CsPelkoMng::sINFO> kCreatures = {
+    std::vector<CsPelkoMng::sINFO> kCreatures = {
         kBaseForm, Creature(kRider, 5, L"Greymon"), Creature(kSpecial, 12, L"Omegamon"), Creature(kLoner, 1, L"Loner"),
         Creature(kLonerForm, 1, L"LonerForm"),
     };
+    CsPelkoMng::sINFO kChip = Creature(kChipForm, 1, L"Chipmon");
+    kChip.nAttribute = 3;
+    kChip.nCol15 = 7;  // family
+    kChip.aNature[0] = 20;
+    kChip.aNature[1] = 26;
+    // HP, DS, defence, evasion, move speed, critical, attack, attack speed (ms), range, hit rate.
+    const int16_t anStats[10] = {1000, 500, 40, 3000, 0, 2000, 700, 1500, 0, 100};
+    std::copy(std::begin(anStats), std::end(anStats), kChip.aCol29);
+    kCreatures.push_back(kChip);
+    for (const sUNKNOWN_FORM& kForm : kUnknownForms) {
+        CsPelkoMng::sINFO kUnknown = Creature(kForm.nId, kForm.nEvoType, L"Unknown");
+        kUnknown.nAttribute = 5;
+        kCreatures.push_back(kUnknown);
+    }
     TableFileSet kFiles;
     kFiles.Add("Bin\\Pelko_List.bin", TableFileWriter().PlainSection(kCreatures).Str());
     kFiles.Add("Bin\\Ride.bin", TableFileWriter().PlainSection(std::vector<CsPelkoMng::sRIDE>{Ride(kRider)}).Str());
-    kFiles.Add("Bin\\New_Element.bin", Sections(2));
+    kFiles.Add("Bin\\New_Element.bin", ElementLayouts());
     kFiles.Add("Bin\\Pelko_Book.bin", Sections(4));
     kFiles.Add("Bin\\Data_Exchange.bin", Sections(1));
 
@@ -113,15 +180,20 @@ PelkoTables::PelkoTables()
     kEvolution.I32(0);
     kFiles.Add("Bin\\PelkoEvo.bin", kEvolution.Str());
 
-    const std::vector<CsSkillMng::sINFO> kSkillRecords = {
+    std::vector<CsSkillMng::sINFO> kSkillRecords = {
         Skill(kSkillFirst, L"Pepper", 1, 3, 5, false), Skill(kSkillSecond, L"Claw", 30, 1, 5, false),
         Skill(kSkillThird, L"Memory", 1, 1, 5, true),  Skill(kSkillFourth, L"Horn", 1, 3, 5, false),
         Skill(kSkillFifth, L"Fifth", 1, 1, 5, false),  Skill(kSkillSixth, L"Sixth", 1, 1, 5, false),
     };
+    kSkillRecords.push_back(ChipSkill(kChipSkillAny, 17, 100));
+    kSkillRecords.push_back(ChipSkill(kChipSkillFamily, 7, 50));
     kFiles.Add("Bin\\Skill.bin", TableFileWriter().PlainSection(kSkillRecords).Count(0).Count(0).Str());
 
     TableFileWriter kBaseFile;
-    kBaseFile.Count(0);
+    CsBaseMng::sLEVEL_BASE kTamerBase = LevelBase(kTamerKind, 20, 0);
+    kTamerBase.nMaxHP = 2000;
+    kTamerBase.nAttack = 1000;
+    kBaseFile.PlainSection(std::vector<CsBaseMng::sLEVEL_BASE>{kTamerBase});
     kBaseFile.PlainSection(std::vector<CsBaseMng::sLEVEL_BASE>{LevelBase(1, 10, 20000), LevelBase(1, 19, 150000),
                                                                LevelBase(1, 20, 900000000000LL)});
     kBaseFile.Count(0).Count(0);
@@ -202,6 +274,54 @@ WindowPartner::~WindowPartner()
 {
     PreDelete();
     ResetObject();
+}
+
+PelkoDeviceWorld::PelkoDeviceWorld(uint32_t nCreature)
+{
+    cString::CreateElementPools();
+    cStringParser::Create();
+    m_pEvents = std::make_unique<GameEventMng>();
+    m_pTables = std::make_unique<PelkoTables>();
+    m_kChars.InitTables();
+    m_pSavedChars = std::exchange(g_pCharMng, &m_kChars);
+    m_pPartner = std::make_unique<WindowPartner>(nCreature);
+    m_pPartner->GetBaseStat()->m_nLevel = 10;
+    m_kChars.SetMyPelko(0, m_pPartner.get());
+}
+
+PelkoDeviceWorld::~PelkoDeviceWorld()
+{
+    m_pWindow.reset();
+    m_kChars.SetMyPelko(0, nullptr);
+    m_pPartner.reset();
+    g_pCharMng = m_pSavedChars;
+    m_pTables.reset();
+    m_pEvents.reset();
+    cStringParser::Destroy();
+    cString::DestroyElementPools();
+}
+
+cPelkoStatus& PelkoDeviceWorld::MakeWindow()
+{
+    m_pWindow = std::make_unique<cPelkoStatus>();
+    m_pWindow->Create(0);
+    return *m_pWindow;
+}
+
+PelkoGameLink::PelkoGameLink() : m_pPeer(std::make_unique<LoopbackGameServer>(wire::CipherSeed))
+{
+    m_pPeer->SetPump([] { net::update(); });
+    m_pPeer->Serve();
+    PeerFrame kAccess;
+    m_bConnected = net::start(net::KIND_GAME, m_pPeer->Address(), m_pPeer->Port()) &&
+                   m_pPeer->WaitForFrameOfType(1706, kAccess, kWaitMs);
+}
+
+PelkoGameLink::~PelkoGameLink()
+{
+    net::release();
+    m_pPeer.reset();
+    net::g_nKind = net::KIND_NONE;
 }
 
 void PelkoStatusTest::SetUp()

@@ -15,6 +15,7 @@
 #include "client/world/CPelkoUser.h"
 
 #include "support/TempDir.h"
+#include "support/net/LoopbackGameServer.h"
 #include "support/net/game/GameTables.h"
 
 #include <memory>
@@ -29,6 +30,7 @@ enum : uint32_t {
     kSpecial = 32003,    // slot 7, evolution type 12 (special)
     kLoner = 32010,      // a base of a tree without any form that can be ridden
     kLonerForm = 32011,
+    kChipForm = 32004,   // family 7, attribute 3, natural elements 20 and 26 (slots 4 and 10); the stats below
     kFamilyExplain = kBase,
 };
 enum : int32_t {
@@ -38,7 +40,35 @@ enum : int32_t {
     kSkillFourth = 5004, // learn level 1, cost 3, maximum 5
     kSkillFifth = 5005,  // learn level 1, cost 1, maximum 5 (added from the server)
     kSkillSixth = 5006,  // learn level 1, cost 1, maximum 5 (added from the server)
+    kChipSkillAny = 5101,     // a chipset's skill for every family: attack + 100
+    kChipSkillFamily = 5102,  // a chipset's skill for family 7 (kChipForm's): attack + 50
 };
+
+// The stats of kChipForm at level 10, size 1 (the rows' bases): max HP 1000, max DS 500, attack 700,
+// defence 40, critical 2000, evasion 3000, hit rate 100, attack speed 1500 ms.
+
+// The tamer base of kind 3 at level 20 (the tamers' base section): max HP 2000, attack 1000.
+constexpr uint8_t kTamerKind = 3;
+
+// Forms of the unknown attribute (5) by evolution type, and the value that attribute then holds.
+struct sUNKNOWN_FORM
+{
+    uint32_t nId;
+    int32_t nEvoType;
+    int32_t nValue;
+};
+inline constexpr sUNKNOWN_FORM kUnknownForms[] = {
+    {32031, 1, 1500}, {32032, 8, 10000}, {32033, 9, 0}, {32034, 11, 3500},
+    {32035, 16, 10000}, {32036, 17, 7500}, {32037, 20, 0},
+};
+
+// The element tab's layout records: attribute t (1-5) at slot (20 + 70 (t - 1), 40) with its gauge at
+// (31 + 70 (t - 1), 110); natural element j (0-10, element 16 + j) at slot (10 + 60 (j % 6), 130 + 80 (j / 6))
+// with its gauge 10 right and 10 below, turned by 15 j degrees.
+CsPoint AttributeSlotAt(int t);
+CsPoint AttributeGaugeAt(int t);
+CsPoint ElementSlotAt(int j);
+CsPoint ElementGaugeAt(int j);
 
 class PelkoTables
 {
@@ -80,6 +110,49 @@ public:
 
     // The model and its parts stand loaded (load state 63), as after the loader.
     void StandLoaded() { m_nLoadState = kLoadedState; }
+};
+
+// What the window's device tests stand on besides the device: the rich-text pools, the game events, the
+// tables, the character manager with the player's partner of the creature at level 10, and the window,
+// made on request; everything goes in reverse order (the window's textures before the device's end).
+class PelkoDeviceWorld
+{
+public:
+    explicit PelkoDeviceWorld(uint32_t nCreature);
+    ~PelkoDeviceWorld();
+    PelkoDeviceWorld(const PelkoDeviceWorld&) = delete;
+    PelkoDeviceWorld& operator=(const PelkoDeviceWorld&) = delete;
+
+    WindowPartner& Partner() { return *m_pPartner; }
+    cPelkoStatus& MakeWindow();  // created at its design place
+
+private:
+    std::unique_ptr<GameEventMng> m_pEvents;
+    std::unique_ptr<PelkoTables> m_pTables;
+    CCharMng m_kChars;
+    CCharMng* m_pSavedChars = nullptr;
+    std::unique_ptr<WindowPartner> m_pPartner;
+    std::unique_ptr<cPelkoStatus> m_pWindow;
+};
+
+// The loopback game server the window's requests reach, connected as the game server (its access frame
+// seen) for the object's lifetime.
+class PelkoGameLink
+{
+public:
+    static constexpr uint32_t kWaitMs = 5000;
+
+    PelkoGameLink();
+    ~PelkoGameLink();
+    PelkoGameLink(const PelkoGameLink&) = delete;
+    PelkoGameLink& operator=(const PelkoGameLink&) = delete;
+
+    bool IsConnected() const { return m_bConnected; }
+    LoopbackGameServer& Peer() { return *m_pPeer; }
+
+private:
+    std::unique_ptr<LoopbackGameServer> m_pPeer;
+    bool m_bConnected = false;
 };
 
 class PelkoStatusTest : public TamerStatusTest {

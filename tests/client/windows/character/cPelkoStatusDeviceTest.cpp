@@ -2,10 +2,6 @@
 // design place and the experience bar filled in proportion to the experience the level needs.
 #include "PelkoStatusTestSupport.h"
 
-#include "client/shell/event/GameEventMng.h"
-#include "client/ui/cString.h"
-#include "client/ui/cStringParser.h"
-#include "client/world/CCharMng.h"
 #include "support/ui/DeviceTestSupport.h"
 #include "support/ui/FontTestSupport.h"
 
@@ -26,39 +22,19 @@ protected:
             return;
         WriteTgaOf(m_kFolder, "PelkoStatus\\Pelko_Win.tga", 16, 16, [](uint32_t, uint32_t) { return 0xFF000000u | kPartnerBack; });
         WriteTgaOf(m_kFolder, "PelkoStatus\\Nimb_ExpBar.tga", 16, 16, [](uint32_t, uint32_t) { return 0xFF000000u | kBarColour; });
-        cString::CreateElementPools();
-        cStringParser::Create();
-        m_pEvents = std::make_unique<GameEventMng>();
-        m_pTables = std::make_unique<PelkoTables>();
-        m_kChars.InitTables();
-        m_pSavedChars = std::exchange(g_pCharMng, &m_kChars);
-        m_pPartner = std::make_unique<WindowPartner>();
-        m_pPartner->GetBaseStat()->m_nLevel = 10;  // needs 200
-        m_pPartner->GetUserStat()->SetExp(100);
-        m_kChars.SetMyPelko(0, m_pPartner.get());
-        m_pWindow = std::make_unique<cPelkoStatus>();
-        m_pWindow->Create(0);
+        m_pWorld = std::make_unique<PelkoDeviceWorld>(kBase);
+        m_pWorld->Partner().GetUserStat()->SetExp(100);  // level 10 needs 200
+        m_pWindow = &m_pWorld->MakeWindow();
     }
     void TearDown() override
     {
         // The window's textures go before the device does.
-        m_pWindow.reset();
-        m_kChars.SetMyPelko(0, nullptr);
-        m_pPartner.reset();
-        g_pCharMng = m_pSavedChars;
-        m_pTables.reset();
-        m_pEvents.reset();
-        cStringParser::Destroy();
-        cString::DestroyElementPools();
+        m_pWorld.reset();
         DeviceTest<FontTest, 1024, 768>::TearDown();
     }
 
-    std::unique_ptr<GameEventMng> m_pEvents;
-    std::unique_ptr<PelkoTables> m_pTables;
-    CCharMng m_kChars;
-    CCharMng* m_pSavedChars = nullptr;
-    std::unique_ptr<WindowPartner> m_pPartner;
-    std::unique_ptr<cPelkoStatus> m_pWindow;
+    std::unique_ptr<PelkoDeviceWorld> m_pWorld;
+    cPelkoStatus* m_pWindow = nullptr;
 };
 
 TEST_F(cPelkoStatusDeviceTest, TheWindowStandsAtItsDesignPlaceWithItsBarHalfFilled)
