@@ -17,6 +17,7 @@
 #include "client/windows/hud/CNeonDisplayContents.h"
 #include "client/windows/hud/ChannelContents.h"
 #include "client/windows/hud/DamageMeterContents.h"
+#include "client/windows/quest/tutorial/CTutorialContents.h"
 #include "client/world/CKestCenterContents.h"
 
 IUIContentBase* CreateClientContents(int nContentsID)
@@ -54,6 +55,8 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new EventContents;
     case CONTENTS_PELKO_ARCHIVE:
         return new CPelkoArchiveContents;
+    case CONTENTS_TUTORIAL:
+        return new CTutorialContents;
     default:
         return nullptr;
     }
