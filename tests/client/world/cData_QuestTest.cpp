@@ -8,6 +8,7 @@
 #include "client/world/cQuestProcess.h"
 
 #include "client/network/GameProtocol.h"
+#include "client/shell/event/ContentsStream.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/table/CsItemMng_records.h"
 

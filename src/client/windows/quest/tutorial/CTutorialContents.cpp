@@ -4,6 +4,7 @@
 #include "client/network/cNetwork.h"
 #include "client/shell/MessageHooks.h"
 #include "client/shell/cResist.h"
+#include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/cGameInterface.h"
@@ -35,6 +36,12 @@ bool ReadQuestID(const void* pPayload, int32_t& nQuestID)
 }
 
 } // namespace
+
+CTutorialContents* CTutorialContents::FromRegistry()
+{
+    IUIContentBase* pContents = g_pContentsSystem != nullptr ? g_pContentsSystem->GetContents(kContentsID) : nullptr;
+    return dynamic_cast<CTutorialContents*>(pContents);
+}
 
 CTutorialContents::CTutorialContents()
 {

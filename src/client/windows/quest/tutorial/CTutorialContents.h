@@ -75,6 +75,9 @@ public:
         NOTIFY_QUEST_OFFERABLE = 9,
     };
 
+    // The model of the contents registry (g_pContentsSystem); null without either.
+    static CTutorialContents* FromRegistry();
+
     CTutorialContents();           // stopped and paused; answers 346 and 347
     ~CTutorialContents() override; // the tracker, the indicator set and every subscription go
 

@@ -1,6 +1,5 @@
 #include "client/windows/quest/tutorial/cIndicatorInfos.h"
 
-#include "client/shell/contents/ContentsSystem.h"
 #include "client/windows/quest/tutorial/CTutorialContents.h"
 #include "client/windows/quest/tutorial/TraceXml.h"
 
@@ -53,9 +52,7 @@ void cIndicatorInfos::Notify(const int& /*nNotifyID*/, ContentsStream& /*kStream
 
 bool cIndicatorInfos::BindContents()
 {
-    IUIContentBase* pContents =
-        g_pContentsSystem != nullptr ? g_pContentsSystem->GetContents(CONTENTS_TUTORIAL) : nullptr;
-    m_pContents = dynamic_cast<CTutorialContents*>(pContents);
+    m_pContents = CTutorialContents::FromRegistry();
     if (m_pContents == nullptr)
         return false;
     for (const int nNotifyID : kObserved)

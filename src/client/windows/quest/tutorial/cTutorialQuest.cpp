@@ -1,6 +1,5 @@
 #include "client/windows/quest/tutorial/cTutorialQuest.h"
 
-#include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/table/CsQuestMng_records.h"
 #include "client/windows/quest/tutorial/CTC_Conditions.h"
@@ -50,9 +49,7 @@ cTutorialQuest::~cTutorialQuest()
 
 bool cTutorialQuest::BindContents()
 {
-    IUIContentBase* pContents =
-        g_pContentsSystem != nullptr ? g_pContentsSystem->GetContents(CONTENTS_TUTORIAL) : nullptr;
-    m_pContents = dynamic_cast<CTutorialContents*>(pContents);
+    m_pContents = CTutorialContents::FromRegistry();
     if (m_pContents == nullptr)
         return false;
     for (const int nNotifyID : kObserved)
