@@ -1,11 +1,10 @@
 // What the tutorial sends to the loopback game server: the progress of a condition the client tested
 // (11001 {16-bit quest id, 8-bit condition index, 8-bit count}), once, and the cleared tutorial flag of
 // a skip (1076 with the 32-bit word), once.
+#include "QuestGameConnection.h"
 #include "TutorialTestSupport.h"
 
 #include "client/windows/quest/tutorial/CTutorialContents.h"
-
-#include "support/net/game/GameConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +13,6 @@ namespace {
 
 constexpr uint16_t kProgressPacket = 11001;
 constexpr uint16_t kTutorialPacket = 1076;
-
-// A live game connection that the fixture below drives (the connection fixture's own steps).
-class Connection final : public ReadyGameConnectionTest
-{
-public:
-    void Start() { SetUp(); }
-    void Stop() { TearDown(); }
-    using GameConnectionTest::ExpectNext;
-    using GameConnectionTest::ExpectNothingBeforeMarker;
-
-private:
-    void TestBody() override {}
-};
 
 class TutorialServer : public TutorialModelTest
 {
@@ -42,7 +28,7 @@ protected:
         m_kNet.Stop();
     }
 
-    Connection m_kNet;
+    QuestGameConnection m_kNet;
 };
 
 TEST_F(TutorialServer, AFinishedConditionIsSentOnce)

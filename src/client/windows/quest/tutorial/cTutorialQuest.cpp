@@ -49,12 +49,8 @@ cTutorialQuest::~cTutorialQuest()
 
 bool cTutorialQuest::BindContents()
 {
-    m_pContents = CTutorialContents::FromRegistry();
-    if (m_pContents == nullptr)
-        return false;
-    for (const int nNotifyID : kObserved)
-        m_pContents->AddObserver(nNotifyID, this);
-    return true;
+    m_pContents = CTutorialContents::Observe(this, kObserved);
+    return m_pContents != nullptr;
 }
 
 void cTutorialQuest::Notify(const int& nNotifyID, ContentsStream& kStream)
