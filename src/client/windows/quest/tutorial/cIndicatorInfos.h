@@ -3,7 +3,8 @@
 // ("Data\Interface\Tutorial\TutorialIndicator.xml", read once when the tutorial starts) by quest id,
 // quest state (0 before acceptance "Befor", 1 accepted "Accept", 2 ready to complete "Complete") and step
 // index, every level in ascending key order. It observes the model's quest notifications (3, 4, 7, 8, 6,
-// 2, 5); which step shows is chosen from them and from the checks of the steps' conditions.
+// 2, 5) and is updated every frame the tutorial runs; the choice of the step to show from them and from
+// the checks of the steps' conditions is not made yet, so the set shows nothing.
 //
 // Document: an XML declaration, then the root "QUESTINDICATOR" holding "Quest" (ID) elements, each with
 // "Befor", "Accept" and "Complete" elements of "Trace" steps (cIndicatorBase.h). Element names are
@@ -39,7 +40,7 @@ public:
     cIndicatorInfos(const cIndicatorInfos&) = delete;
     cIndicatorInfos& operator=(const cIndicatorInfos&) = delete;
 
-    void Notify(const int& nNotifyID, ContentsStream& kStream) override;
+    void Notify(const int& nNotifyID, ContentsStream& kStream) override; // nothing yet
     // Binds content 36 of the contents registry and observes its notifications; false without it.
     bool BindContents();
     CTutorialContents* GetContents() const { return m_pContents; }
@@ -49,7 +50,7 @@ public:
     void LoadIndicatorFile();
     // Adds one "Quest" element; false for null, another element, a missing ID or an id already read.
     bool LoadQuest(const TiXmlElement* pElement);
-    // The per-frame choice of the step to show.
+    // The per-frame choice of the step to show (nothing yet).
     void Update(float fFrameTime);
 
     const QuestMap& GetSteps() const { return m_kSteps; }
