@@ -18,6 +18,7 @@
 #include "client/windows/hud/CNeonDisplayContents.h"
 #include "client/windows/hud/ChannelContents.h"
 #include "client/windows/hud/DamageMeterContents.h"
+#include "client/windows/quest/tutorial/CTutorialContents.h"
 #include "client/world/CKestCenterContents.h"
 
 IUIContentBase* CreateClientContents(int nContentsID)
@@ -57,6 +58,8 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new CPelkoArchiveContents;
     case CONTENTS_DATA_TRADE:
         return new DataTradeContents;
+    case CONTENTS_TUTORIAL:
+        return new CTutorialContents;
     default:
         return nullptr;
     }

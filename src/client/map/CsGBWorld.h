@@ -33,6 +33,8 @@ public:
     bool FindDoorNear(float fX, float fY, NiPoint3& kPos) override;
     void SetDoorState(int32_t nObjectID, bool bOpen) override;
     void SetAllDoors(bool bOpen) override;
+    bool GetMapObjectPlacement(int32_t nObjectID, float& fX, float& fY, float& fSize) override;
+    void SetMapObjectAnimation(int32_t nObjectID, int32_t nSequence) override;
     // The loaded map's open portal that a sphere touches (CsGBWorld_places.cpp).
     const void* PickPortal(const NiPoint3& kCenter, float fRadius) override;
     // The loaded map's region changes, with the map-list and region records and their music.

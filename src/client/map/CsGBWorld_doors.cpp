@@ -1,10 +1,12 @@
-// CsGBWorld's doors and the camera turns the build of the player's characters asks for.
+// CsGBWorld's doors, the map objects' places and sequences, and the camera turns the build of the player's characters asks for.
 #include "client/map/CsGBWorld.h"
 
 #include "client/map/CsGBCamera.h"
 #include "client/map/CsGBObject.h"
 #include "client/map/CsGBTerrainRoot.h"
 #include "client/map/MapDoors.h"
+
+#include <cmath>
 
 bool CsGBWorld::FindDoorNear(float fX, float fY, NiPoint3& kPos)
 {
@@ -26,6 +28,23 @@ void CsGBWorld::SetDoorState(int32_t nObjectID, bool bOpen)
 void CsGBWorld::SetAllDoors(bool bOpen)
 {
     MapDoors::SetAllDoors(bOpen);
+}
+
+bool CsGBWorld::GetMapObjectPlacement(int32_t nObjectID, float& fX, float& fY, float& fSize)
+{
+    const CsGBObject* pObject = g_pTerrainRoot != nullptr ? g_pTerrainRoot->FindObject(nObjectID) : nullptr;
+    if (pObject == nullptr)
+        return false;
+    const CsGBObject::sINFO& kInfo = pObject->GetInfo();
+    fX = kInfo.afTranslate[0];
+    fY = kInfo.afTranslate[1];
+    fSize = std::fabs(kInfo.fScale);
+    return true;
+}
+
+void CsGBWorld::SetMapObjectAnimation(int32_t nObjectID, int32_t nSequence)
+{
+    MapDoors::SetMapObjectAnimation(nObjectID, nSequence);
 }
 
 void CsGBWorld::TurnCameraAlong(const NiPoint3& kDirection)

@@ -53,6 +53,13 @@ public:
     // table lists for the map; nothing without a map.
     virtual void SetDoorState(int32_t /*nObjectID*/, bool /*bOpen*/) {}
     virtual void SetAllDoors(bool /*bOpen*/) {}
+    // A map object of the loaded map: its place (x, y) and its size value (the placement's scale, as
+    // applied); false without the map or the object. Its actor aims at a sequence (nothing without them).
+    virtual bool GetMapObjectPlacement(int32_t /*nObjectID*/, float& /*fX*/, float& /*fY*/, float& /*fSize*/)
+    {
+        return false;
+    }
+    virtual void SetMapObjectAnimation(int32_t /*nObjectID*/, int32_t /*nSequence*/) {}
     // The map region at a point, reported when it changed since the last query: its index in the map's
     // region list (-1 outside every region); -2 when it did not change, or without a map. The records
     // are the world engine's (callers only compare them); the music is the region's, else the map's

@@ -59,5 +59,12 @@ inline int32_t Target(const CsQuestMng::sCONDITION& kCondition) { return kCondit
 inline int32_t Needed(const CsQuestMng::sCONDITION& kCondition) { return kCondition.nTarget; }
 inline int32_t Extra(const CsQuestMng::sCONDITION& kCondition) { return kCondition.nD; }
 inline int32_t Reached(const CsQuestMng::sCONDITION& kCondition) { return kCondition.nProgress; }
+// A tutorial quest's condition of kind 2, tested by the client: its tutorial condition type (1 to 9) and
+// three parameters.
+constexpr int32_t kClientTestedKind = 2;
+inline int32_t TutorialType(const CsQuestMng::sCONDITION& kCondition) { return kCondition.nB; }
+inline int32_t Parameter1(const CsQuestMng::sCONDITION& kCondition) { return kCondition.nD; }
+inline int32_t Parameter2(const CsQuestMng::sCONDITION& kCondition) { return kCondition.nE; }
+inline int32_t Parameter3(const CsQuestMng::sCONDITION& kCondition) { return kCondition.nF; }
 
 } // namespace nQuestField

@@ -6,6 +6,7 @@
 #include "client/network/cNetwork.h"
 #include "client/shell/MessageHooks.h"
 #include "client/shell/cResist.h"
+#include "client/shell/event/ContentsStream.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/table/CsItemMng_records.h"
@@ -216,8 +217,11 @@ void cData_Quest::SetCounter(uint32_t nQuestID, int32_t nIndex, int32_t nValue)
         int32_t nID = static_cast<int32_t>(nQuestID);
         g_pGameEventMng->FireEvent(GE_QUEST_GOALS_DONE, &nID);
     } else {
-        int32_t aCounter[3] = { static_cast<int32_t>(nQuestID), nIndex, nValue };
-        g_pGameEventMng->FireEvent(GE_QUEST_COUNTER, aCounter);
+        ContentsStream kCounter;
+        kCounter.WriteInt(static_cast<int32_t>(nQuestID));
+        kCounter.WriteInt(nIndex);
+        kCounter.WriteInt(nValue);
+        g_pGameEventMng->FireEvent(GE_QUEST_COUNTER, &kCounter);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "client/lobby/ServerSelectContents.h"
 
 #include "client/shell/contents/AdaptPelkoArchiveSystem.h"
+#include "client/shell/contents/AdaptTutorialQuest.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/contents/IUIContentBase.h"
@@ -19,6 +20,7 @@
 #include "client/shell/integrity/SettingsScrambler.h"
 #include "client/shell/integrity/cResourectIntegrityChecker.h"
 #include "client/windows/character/CPelkoArchiveContents.h"
+#include "client/windows/quest/tutorial/CTutorialContents.h"
 #include "client/world/CKestCenter.h"
 #include "client/world/CKestCenterContents.h"
 
@@ -96,6 +98,20 @@ TEST(CreateClientContents, ContentThirtyNineIsThePartnerArchiveThatTheAdapterRea
         EXPECT_FALSE(static_cast<CPelkoArchiveContents*>(pContents)->IsListLoaded());
     }
     SetContentsObjectFactory(pfnSaved);
+}
+
+TEST(CreateClientContents, ContentThirtySixIsTheTutorialThatItsAdapterBinds)
+{
+    GameEventMng kEvents;
+    std::unique_ptr<IUIContentBase> pContents(CreateClientContents(CONTENTS_TUTORIAL));
+    ASSERT_NE(nullptr, dynamic_cast<CTutorialContents*>(pContents.get()));
+    EXPECT_EQ(CONTENTS_TUTORIAL, pContents->GetContentsID());
+    AdaptTutorialQuest kAdapter;
+    EXPECT_TRUE(kAdapter.SetContents(pContents.get()));
+    EXPECT_FALSE(kAdapter.IsTutorialRunning()) << "nothing runs before the game starts";
+    bool bRunning = true;
+    kEvents.FireEvent(CTutorialContents::EVENT_QUERY, &bRunning);
+    EXPECT_FALSE(bRunning);
 }
 
 TEST(CreateClientContents, ContentsOneAndTwoAreTheLogoAndTheLogin)

@@ -39,6 +39,7 @@ protected:
         test::TestMapBuilder kMap(1);
         kMap.Leaf(0, 0).objects = { Object(kBox, strBox, 100), Object(kDoorA, strDoor, 200),
                                     Object(kDoorB, strUpper, 300), Object(kGate, strGate, 400) };
+        kMap.Leaf(0, 0).objects[0].scale = -4.0f;
         m_kRoot.GetInfo() = kMap.Info();
         m_kRoot.GetInfo().dwMapID = kMapID;
         m_spMapRoot = kMap.Build();
@@ -133,6 +134,20 @@ TEST_F(DoorControl, AllDoorsOfTheListedMapCloseAndOpenTogether)
     EXPECT_EQ(Target(kDoorB), kClosedSeq);
     CsGBWorld().SetDoorState(kDoorB, true);
     EXPECT_EQ(Target(kDoorB), kOpenSeq) << "one door through the object layer's world";
+}
+
+TEST_F(DoorControl, AnObjectsPlaceSizeAndSequenceReachTheObjectLayer)
+{
+    float fX = 0.0f;
+    float fY = 0.0f;
+    float fSize = 0.0f;
+    ASSERT_TRUE(CsGBWorld().GetMapObjectPlacement(kBox, fX, fY, fSize));
+    EXPECT_FLOAT_EQ(fX, 100.0f);
+    EXPECT_FLOAT_EQ(fY, 100.0f);
+    EXPECT_FLOAT_EQ(fSize, 4.0f) << "the scale as it is applied";
+    EXPECT_FALSE(CsGBWorld().GetMapObjectPlacement(kBox + 100, fX, fY, fSize));
+    CsGBWorld().SetMapObjectAnimation(kGate, kOpeningSeq);
+    EXPECT_EQ(Target(kGate), kOpeningSeq) << "any actor, not only doors";
 }
 
 TEST_F(DoorControl, AMapTheTableDoesNotListKeepsItsDoors)

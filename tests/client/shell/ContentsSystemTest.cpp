@@ -217,6 +217,30 @@ TEST_F(ContentsSystemTest, RouterObserversAreNotifiedOnceInAddressOrderAndEachRe
         c.SetID(-1); // their destructors write nothing the test reads
 }
 
+TEST_F(ContentsSystemTest, ChosenObserversAreNotifiedFirstInTheirOrderAndTheRestInAddressOrder)
+{
+    std::array<StubContents, 4> contents; // consecutive: ascending addresses
+    for (size_t i = 0; i < contents.size(); ++i)
+        contents[i].SetID(static_cast<int>(i));
+    StubContents outsider(9);
+    UIContentsEventRounter router;
+    for (StubContents& c : contents)
+        router.AddObserver(6, &c);
+
+    ContentsStream stream;
+    stream.WriteInt(77);
+    g_calls.clear();
+    router.NotifyFirst(6, stream, &IUIContentBase::OnRouterStreamEvent, {&contents[3], nullptr, &outsider, &contents[1]});
+    EXPECT_EQ((std::vector<std::string>{"3 OnRouterStreamEvent 6 read 77", "1 OnRouterStreamEvent 6 read 77",
+                                        "0 OnRouterStreamEvent 6 read 77", "2 OnRouterStreamEvent 6 read 77"}),
+              g_calls)
+        << "an entry that is null or not registered for the id is skipped";
+    EXPECT_EQ(0u, stream.GetReadPos());
+    outsider.SetID(-1);
+    for (StubContents& c : contents)
+        c.SetID(-1);
+}
+
 TEST_F(ContentsSystemTest, OneRemoveObserverLeavesEveryIdAndDropsTheEmptiedIds)
 {
     StubContents both(1);

@@ -8,6 +8,7 @@
 #include "client/world/cQuestProcess.h"
 
 #include "client/network/GameProtocol.h"
+#include "client/shell/event/ContentsStream.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/table/CsItemMng_records.h"
 
@@ -290,7 +291,20 @@ TEST_F(QuestDataTest, ServerCountersKeepToTheFiveSlotBytesOfAnActiveQuest)
     EXPECT_FALSE(m_kQuest.IsProcessing(Q_ITEMS)) << "a quest without a slot is ignored";
 
     test::GameEventLog kTutorial({ GE_QUEST_COUNTER, GE_QUEST_GOALS_DONE });
+    std::vector<int32_t> kCounter;
+    kTutorial.inspectors.push_back([&kCounter](int nID, void* pPayload) {
+        if (nID != GE_QUEST_COUNTER)
+            return;
+        auto& kStream = *static_cast<ContentsStream*>(pPayload);
+        for (int i = 0; i < 3; ++i) {
+            int32_t nValue = -1;
+            kStream.ReadInt(nValue);
+            kCounter.push_back(nValue);
+        }
+    });
     m_kQuest.SetCounter(Q_COUNTED, 1, 300);
+    EXPECT_EQ(kCounter, (std::vector<int32_t>{ static_cast<int32_t>(Q_COUNTED), 1, 300 }))
+        << "a stream of the quest id, the index and the value";
     EXPECT_EQ(Counter(Q_COUNTED, 1), 44) << "kept as a byte";
     EXPECT_EQ(Process(Q_COUNTED)->listCondition[1].nProgress, 2) << "capped at the need";
     EXPECT_EQ(kTutorial.Fired(), std::vector<int>{ GE_QUEST_COUNTER });

@@ -1,6 +1,7 @@
 #pragma once
 // The one fake of the object layer's CsC_World: installed for its lifetime (the world it replaced is put
-// back when it goes), it answers a sloped terrain and a settable visibility, and makes node holders that
+// back when it goes), it answers a sloped terrain, a settable visibility and map objects the test places (recording their
+// sequences), and makes node holders that
 // record every call into one shared log.
 
 #include "client/object/CsC_NodeHolder.h"
@@ -9,7 +10,9 @@
 #include "engine/main/scene/NiNode.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +68,20 @@ public:
     void PlayCameraEffect(const char* szFile) override { kCameraEffects.emplace_back(szFile); }
     bool IsVisible(NiAVObject*) override { ++nVisibleTests; return bVisible; }
     std::unique_ptr<CsC_NodeHolder> CreateNodeHolder() override { return std::make_unique<RecordingNodeHolder>(pLog); }
+    bool GetMapObjectPlacement(int32_t nObjectID, float& fX, float& fY, float& fSize) override
+    {
+        const auto it = kMapObjects.find(nObjectID);
+        if (it == kMapObjects.end())
+            return false;
+        fX = it->second[0];
+        fY = it->second[1];
+        fSize = it->second[2];
+        return true;
+    }
+    void SetMapObjectAnimation(int32_t nObjectID, int32_t nSequence) override
+    {
+        kObjectAnimations.emplace_back(nObjectID, nSequence);
+    }
 
     std::shared_ptr<HolderLog> pLog = std::make_shared<HolderLog>();
     uint32_t nMapID = 0; // no map loaded
@@ -73,6 +90,8 @@ public:
     bool bVisible = true;
     int32_t nVisibleTests = 0;
     std::vector<std::string> kCameraEffects;
+    std::map<int32_t, std::array<float, 3>> kMapObjects; // id -> x, y, size
+    std::vector<std::pair<int32_t, int32_t>> kObjectAnimations; // object id, sequence
 
 private:
     CsC_World* m_pPrevious;

@@ -89,7 +89,7 @@ std::vector<uint8_t> ObjectRecordBytes(const TestMapObject& object)
     info.fAniSpeed = 1.0f;
     info.afRotate[0] = info.afRotate[4] = info.afRotate[8] = 1.0f;
     std::copy(object.position.begin(), object.position.end(), info.afTranslate);
-    info.fScale = 1.0f;
+    info.fScale = object.scale;
     std::copy(object.bound.begin(), object.bound.end(), info.rcBound);
     info.nSaveFlags = object.flags;
     record.m_bVisit = object.reference ? 0 : 1;

@@ -56,6 +56,7 @@ struct TestMapObject {
     uint32_t flags = 0;                       // the stored flag word
     std::array<float, 4> bound = {0, 0, 0, 0}; // min x, min y, max x, max y
     std::array<float, 3> position = {0, 0, 0};
+    float scale = 1.0f;                       // the placement's scale
     bool reference = false;
     std::vector<uint8_t> tail;                // bytes after the body (the record's size counts them)
 };

@@ -10,7 +10,9 @@
 
 #include "client/shell/event/ContentsStream.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <map>
 #include <set>
 
@@ -53,6 +55,28 @@ public:
         if (it == m_kObservers.end())
             return;
         for (Observer* const pObserver : it->second) {
+            (pObserver->*pfnMember)(kID, kStream);
+            kStream.SetReadPos(0);
+        }
+    }
+
+    // As Notify, but the listed observers that are registered for the id are called first, in the list's
+    // order (null entries are skipped); the others follow in address order.
+    void NotifyFirst(const Key& kID, ContentsStream& kStream, StreamMember pfnMember,
+                     std::initializer_list<Observer*> kFirst)
+    {
+        const auto it = m_kObservers.find(kID);
+        if (it == m_kObservers.end())
+            return;
+        for (Observer* const pObserver : kFirst) {
+            if (pObserver == nullptr || it->second.count(pObserver) == 0)
+                continue;
+            (pObserver->*pfnMember)(kID, kStream);
+            kStream.SetReadPos(0);
+        }
+        for (Observer* const pObserver : it->second) {
+            if (std::find(kFirst.begin(), kFirst.end(), pObserver) != kFirst.end())
+                continue;
             (pObserver->*pfnMember)(kID, kStream);
             kStream.SetReadPos(0);
         }

@@ -78,7 +78,8 @@ enum eGameEvent : int {
     GE_RELOCATE_NAME_RESULT = 335, // the relocation's name check answered; payload: int*, the code
     GE_RELOCATE_RESULT = 336,      // the relocation request answered; payload: int*, the code
     GE_RELOCATE_QUERY = 337,       // asks whether a relocation is open; payload: uint8_t* for the answer
-    // Quests of type 7 (the tutorial's): payload the quest id (int32_t); 344 {quest id, index, value}.
+    // Quests of type 7 (the tutorial's): payload the quest id (int32_t); 344 a ContentsStream {quest id,
+    // index, value}.
     GE_QUEST_ACCEPTED = 340,
     GE_QUEST_DROPPED = 341,
     GE_QUEST_COMPLETED = 342,

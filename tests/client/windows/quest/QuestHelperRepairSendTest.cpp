@@ -1,10 +1,9 @@
 // The helper panel's repair of a slot quest without progress, against the loopback game server: the
 // give-up request (packet 11003 with the 16-bit quest id) reaches the server.
+#include "QuestGameConnection.h"
 #include "QuestWindowsTestSupport.h"
 
 #include "client/windows/quest/cQuestHelper.h"
-
-#include "support/net/game/GameConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -12,19 +11,6 @@ namespace test {
 namespace {
 
 constexpr uint16_t kGiveUpPacket = 11003;
-
-// A live game connection that the fixture below drives (the connection fixture's own steps).
-class Connection final : public ReadyGameConnectionTest
-{
-public:
-    void Start() { SetUp(); }
-    void Stop() { TearDown(); }
-    using GameConnectionTest::ExpectNext;
-    using GameConnectionTest::ExpectNothingBeforeMarker;
-
-private:
-    void TestBody() override {}
-};
 
 class QuestHelperRepairSend : public QuestWindowsTest {
 protected:
@@ -42,7 +28,7 @@ protected:
         QuestWindowsTest::TearDown();
     }
 
-    Connection m_kNet;
+    QuestGameConnection m_kNet;
 };
 
 TEST_F(QuestHelperRepairSend, ASlotQuestWithoutProgressIsGivenUpAtTheServerOnce)

@@ -1,0 +1,38 @@
+#include "client/windows/quest/tutorial/CTC_Conditions.h"
+
+#include "client/object/CsC_AvObject.h"
+#include "client/shell/formula/GameFormula.h"
+#include "client/ui/cQuestArrow.h"
+#include "client/world/CCharMng.h"
+#include "client/world/CNpc.h"
+#include "client/world/CNpcMng.h"
+
+CTC_TargetTrace::~CTC_TargetTrace()
+{
+    if (g_pQuestArrow != nullptr)
+        g_pQuestArrow->ReleaseArrow();
+}
+
+void CTC_TargetTrace::Init(const int32_t* pFirst, const int32_t* pSecond)
+{
+    if (pFirst != nullptr)
+        m_nTargetKind = *pFirst;
+    if (pSecond != nullptr)
+        m_nTargetID = *pSecond;
+}
+
+void CTC_TargetTrace::Update(float /*fFrameTime*/) { UpdateWithTest(); }
+
+void CTC_TargetTrace::Test()
+{
+    CsC_AvObject* pTamer = g_pCharMng != nullptr ? g_pCharMng->GetMyTamer() : nullptr;
+    if (pTamer == nullptr)
+        return;
+    CsC_AvObject* pTarget = nullptr;
+    if (m_nTargetKind == kKindNpc)
+        pTarget = g_pNpcObjMng != nullptr ? g_pNpcObjMng->GetNpc(static_cast<uint32_t>(m_nTargetID)) : nullptr;
+    else if (m_nTargetKind == kKindMonster)
+        pTarget = g_pCharMng->GetNearestMonsterOfType(static_cast<uint32_t>(m_nTargetID));
+    if (pTarget != nullptr && GameFormula::GetDistance2D(pTarget, pTamer) < kNearDistance)
+        Advance();
+}

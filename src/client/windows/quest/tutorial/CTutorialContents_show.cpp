@@ -1,0 +1,110 @@
+// The tutorial model's display of a step (the guide and pointer windows and the highlights) and what the
+// quest tracker tells it: the quest the guide shows next and the conditions the client finished.
+#include "client/windows/quest/tutorial/CTutorialContents.h"
+
+#include "client/network/cCliGame.h"
+#include "client/network/cNetwork.h"
+#include "client/shell/event/ContentsStream.h"
+#include "client/ui/cBaseWindow.h"
+#include "client/ui/cGameInterface.h"
+#include "client/windows/quest/tutorial/cIndicatorInfos.h"
+#include "client/windows/quest/tutorial/cTutorialQuest.h"
+#include "client/windows/quest/tutorial/sTraceData.h"
+#include "client/world/CCharMng.h"
+#include "client/world/CDataMng.h"
+#include "client/world/CNpcMng.h"
+#include "client/world/cData_Quest.h"
+
+#include <string>
+
+namespace {
+
+// A text of the notifications: its byte count, then the bytes.
+void WriteText(ContentsStream& kStream, const std::string& strText)
+{
+    kStream.WriteFixedArray(static_cast<uint32_t>(strText.size()), strText.data(), strText.size());
+}
+
+void ApplyHighlight(const sTraceEffect& kEffect)
+{
+    const bool bShow = kEffect.bShow != 0;
+    if (kEffect.nKind == sTraceEffect::kNpc) {
+        const uint32_t nNpcID = static_cast<uint32_t>(kEffect.nTargetID);
+        if (g_pNpcObjMng != nullptr)
+            g_pNpcObjMng->SetHighlight(&nNpcID, bShow);
+    } else if (kEffect.nKind == sTraceEffect::kMonster) {
+        if (g_pCharMng != nullptr)
+            g_pCharMng->SetMonsterTypeHighlight(static_cast<uint32_t>(kEffect.nTargetID), bShow);
+    }
+}
+
+} // namespace
+
+void CTutorialContents::ShowTraceData(const sTraceData* pData)
+{
+    if (g_pGameIF == nullptr)
+        return;
+    if (pData == nullptr) {
+        g_pGameIF->CloseWindow(kTraceWindow, 0, false);
+        g_pGameIF->CloseWindow(kGuideWindow, 0, false);
+        return;
+    }
+    const sTraceData kData = *pData; // the windows' answers may replace the shown record
+    if (!kData.strTooltipImage.empty()) {
+        g_pGameIF->OpenWindow(kGuideWindow, 0, 0, true);
+        ContentsStream kStream;
+        WriteText(kStream, kData.strTooltipImage);
+        Notify(NOTIFY_GUIDE_IMAGE, kStream, &IUIContentObserver<CTutorialContents>::Notify);
+    } else {
+        g_pGameIF->CloseWindow(kGuideWindow, 0, false);
+    }
+    for (const sTraceEffect& kEffect : kData.kEffects)
+        ApplyHighlight(kEffect);
+    // The pointer never takes the mouse and stays above windows raised after it.
+    if (cBaseWindow* pPointer = g_pGameIF->OpenWindow(kTraceWindow, 0, 0, true)) {
+        pPointer->SetPassive(true);
+        pPointer->SetStayOnTop(true);
+    }
+    ContentsStream kStream;
+    WriteText(kStream, kData.strWindowName);
+    kStream.WriteInt(kData.nTargetKind);
+    WriteText(kStream, kData.strControlName);
+    kStream.WriteInt(kData.nTargetValue);
+    kStream.WriteInt(kData.nTargetValueSub);
+    Notify(NOTIFY_TRACE, kStream, &IUIContentObserver<CTutorialContents>::Notify);
+}
+
+void CTutorialContents::NotifyQuestInProgress(int32_t nQuestID) { NotifyQuest(NOTIFY_QUEST_IN_PROGRESS, nQuestID); }
+
+void CTutorialContents::NotifyQuestOffered(int32_t nQuestID) { NotifyQuest(NOTIFY_QUEST_OFFERED, nQuestID); }
+
+void CTutorialContents::NotifyQuestReady(int32_t nQuestID) { NotifyQuest(NOTIFY_QUEST_READY, nQuestID); }
+
+bool CTutorialContents::ReportConditionProgress(int32_t nQuestID, int32_t nIndex, int32_t nValue)
+{
+    if (g_pDataMng == nullptr)
+        return false;
+    g_pDataMng->GetQuest().SetCounter(static_cast<uint32_t>(nQuestID), nIndex, nValue);
+    if (net::g_pGame != nullptr)
+        net::g_pGame->SendAchieve_11001(static_cast<uint16_t>(nQuestID), static_cast<uint8_t>(nIndex),
+                                        static_cast<uint8_t>(nValue));
+    return true;
+}
+
+void CTutorialContents::NotifyQuest(int nNotifyID, int32_t nQuestID)
+{
+    ContentsStream kStream;
+    kStream.WriteInt(nQuestID);
+    Notify(nNotifyID, kStream, &IUIContentObserver<CTutorialContents>::Notify);
+}
+
+void CTutorialContents::NotifyOwnedFirst(int nNotifyID, int32_t nQuestID)
+{
+    // After a give-up the indicator set clears its display before the tracker offers the next quest, so
+    // the guide shown afterwards never depends on where the two objects lie in memory.
+    ContentsStream kStream;
+    kStream.WriteInt(nQuestID);
+    NotifyFirst(nNotifyID, kStream, &IUIContentObserver<CTutorialContents>::Notify,
+                { static_cast<IUIContentObserver<CTutorialContents>*>(m_pIndicator.get()),
+                  static_cast<IUIContentObserver<CTutorialContents>*>(m_pTracker.get()) });
+}
