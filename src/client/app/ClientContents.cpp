@@ -13,6 +13,7 @@
 #include "client/shell/integrity/cResourectIntegrityChecker.h"
 #include "client/windows/character/CPelkoArchiveContents.h"
 #include "client/windows/character/EncyclopediaContents.h"
+#include "client/windows/character/cZavoViruziContents.h"
 #include "client/windows/event/EventContents.h"
 #include "client/windows/hud/CNeonDisplayContents.h"
 #include "client/windows/hud/ChannelContents.h"
@@ -54,6 +55,8 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new EventContents;
     case CONTENTS_PELKO_ARCHIVE:
         return new CPelkoArchiveContents;
+    case CONTENTS_ZAVO_VIRUZI:
+        return new cZavoViruziContents;
     default:
         return nullptr;
     }
