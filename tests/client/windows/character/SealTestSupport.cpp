@@ -57,10 +57,14 @@ std::string SealFile(const std::vector<SealKind>& kSeals, const std::vector<Seal
     kFile.Count(0);  // leader abilities
     kFile.Count(static_cast<int32_t>(kSeals.size()));
     for (const SealKind& kSeal : kSeals)
-        kFile.U32(static_cast<uint32_t>(kSeal.nModelID)).Text("Pelko" + std::to_string(kSeal.nModelID) + ".tga");
+        kFile.U32(static_cast<uint32_t>(kSeal.nModelID))
+            .Text("ZavoViruzi\\Pelko" + std::to_string(kSeal.nModelID) + ".tga");
     kFile.Count(kGrades);
     for (int g = 0; g < kGrades; ++g)
-        kFile.I32(g).WideText(L"Plate").Text("Card" + std::to_string(g) + ".nif").Text("Plate" + std::to_string(g) + ".tga");
+        kFile.I32(g)
+            .WideText(L"Plate")
+            .Text("ZavoViruzi\\Card" + std::to_string(g) + ".nif")
+            .Text("ZavoViruzi\\Plate" + std::to_string(g) + ".tga");
     kFile.Count(0).Count(0);  // nature and attribute names
     std::vector<CsZavoViruziMng::sSEAL_FILTER> kFilters;
     for (const SealGrouping& kEntry : kGrouping)

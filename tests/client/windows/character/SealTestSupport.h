@@ -50,8 +50,8 @@ struct SealPlace
 class SealTables
 {
 public:
-    // Plate g (grade) gets the model "Card<g>.nif" and the texture "Plate<g>.tga"; a seal's model gets the
-    // picture "Pelko<model>.tga".
+    // Plate g (grade) gets the model "ZavoViruzi\\Card<g>.nif" and the texture "ZavoViruzi\\Plate<g>.tga"; a
+    // seal's model gets the picture "ZavoViruzi\\Pelko<model>.tga".
     SealTables(const std::vector<SealKind>& kSeals, const std::vector<SealGrouping>& kGrouping,
                const std::vector<SealLeader>& kLeaders = {}, const std::vector<SealPlace>& kWorlds = {},
                const std::vector<SealPlace>& kAreas = {});

@@ -239,9 +239,9 @@ TEST_F(ZavoViruziContentsTest, ASealUnderTwoMapsIsNamedInBothAndHeldOnce)
     EXPECT_EQ(Info(kWolf).nGrade, -1);
     EXPECT_EQ(Info(kWolf).nStatKind, 1) << "grade 0's kind";
     EXPECT_EQ(Info(kWolf).nCardID, kWolfCard);
-    EXPECT_EQ(m_pContents->GetPlateTexturePath(kWolf), "Plate0.tga") << "no grade reads plate 0";
-    EXPECT_EQ(m_pContents->GetCardModelPath(kWolf), "Card0.nif");
-    EXPECT_EQ(m_pContents->GetCreaturePicturePath(kWolf), "Pelko9101.tga");
+    EXPECT_EQ(m_pContents->GetPlateTexturePath(kWolf), "ZavoViruzi\\Plate0.tga") << "no grade reads plate 0";
+    EXPECT_EQ(m_pContents->GetCardModelPath(kWolf), "ZavoViruzi\\Card0.nif");
+    EXPECT_EQ(m_pContents->GetCreaturePicturePath(kWolf), "ZavoViruzi\\Pelko9101.tga");
     EXPECT_EQ(m_pContents->GetPlateTexturePath(4242), "");
 
     FireSealData({{kWolf, 100}}, {});

@@ -56,7 +56,7 @@ protected:
         m_kNet.Start();
         m_kFixture.Start();
         m_kFixture.Tables({Seal(kWolf, kWolfCard, L"Wolf"), Seal(kBear, kBearCard, L"Bear")},
-                          {{1, 101, kWolf}, {1, 101, kBear}});
+                          {{1, 101, kWolf}, {1, 101, kBear}}, {{kWolfCard, kWolf + 100}});
         m_kNet.ports->world.AddObject(kOwnTamer, "Me", net::IGameCharacter::KIND_TAMER_USER);
         // The log-in data: leader none, Wolf 3000 (master), Bear 40, Bear a favourite.
         m_kNet.Deliver(1333, test::PayloadBuilder()

@@ -48,7 +48,8 @@ protected:
             return;
         WriteTgaOf(m_kFolder, "ZavoViruzi\\zavoviruzi_window.tga", 16, 16,
                    [](uint32_t, uint32_t) { return 0xFF000000u | kFrameBack; });
-        WriteTgaOf(m_kFolder, "Plate0.tga", 16, 16, [](uint32_t, uint32_t) { return 0xFF000000u | kPlate; });
+        WriteTgaOf(m_kFolder, "ZavoViruzi\\Zavoviruzi_bg_00.tga", 16, 16, [](uint32_t, uint32_t) { return 0xFF102030u; });
+        WriteTgaOf(m_kFolder, "ZavoViruzi\\Plate0.tga", 16, 16, [](uint32_t, uint32_t) { return 0xFF000000u | kPlate; });
         cString::CreateElementPools();
         cStringParser::Create();
         m_pEvents = std::make_unique<GameEventRecorder>();
@@ -92,14 +93,15 @@ TEST_F(cZavoViruziDeviceTest, TheFrameSitsAt102x64AndACardWithoutSealsIsDimmed)
     EXPECT_TRUE(PixelNear(*spPixels, 100, 64 + 300, 0x000000)) << "nothing left of (102, 64)";
     EXPECT_TRUE(PixelNear(*spPixels, 102 + 300, 62, 0x000000)) << "nothing above it";
 
-    // The grid starts at (248, 94) in the window; the plate at (0, 22) in a card, cards 102 apart.
+    // The grid starts at (248, 94) in the window; the plate at (0, 22) in a card, cards 102 apart. The plate
+    // shows between the favourite mark (to x 27) and the picture (from y 26).
     const auto& kCells = m_pWindow->GetCells();
     const CsPoint kLit = kCells.at(501).pItem->GetDrawnPos();
     const CsPoint kDim = kCells.at(502).pItem->GetDrawnPos();
     EXPECT_EQ(kLit, (CsPoint{102 + 248, 64 + 94}));
     EXPECT_EQ(kDim.x, kLit.x + 102);
-    EXPECT_TRUE(PixelNear(*spPixels, kLit.x + 1, kLit.y + 23, kPlate, 3)) << "an owned card's plate";
-    EXPECT_TRUE(PixelNear(*spPixels, kDim.x + 1, kDim.y + 23, kDimmedPlate, 3)) << "the same plate at 0.2";
+    EXPECT_TRUE(PixelNear(*spPixels, kLit.x + 50, kLit.y + 23, kPlate, 3)) << "an owned card's plate";
+    EXPECT_TRUE(PixelNear(*spPixels, kDim.x + 50, kDim.y + 23, kDimmedPlate, 3)) << "the same plate at 0.2";
 }
 
 } // namespace
