@@ -49,7 +49,8 @@ cString::sSPRITE* AddPlacedSprite(cString& kLine, int x, int y, int nWidth, int 
 {
     auto* pSprite = new cSprite;
     pSprite->Init(nullptr, 0, 0, nWidth, nHeight, strTexture.c_str(), false, fColour, fColour, fColour);
-    cString::sSPRITE* pElement = kLine.AddSprite(pSprite, x, y, nWidth, nHeight);
+    // Unsized: the sprite draws at its own size; the element's width only steps the line on.
+    cString::sSPRITE* pElement = kLine.AddSprite(pSprite, x, y);
     pElement->SetDeleteControl(1);
     pElement->m_nWidth = 0;
     return pElement;

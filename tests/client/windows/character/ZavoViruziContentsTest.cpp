@@ -336,6 +336,7 @@ TEST_F(ZavoViruziContentsTest, TheLeaderIsStoredAndItsCompanionFollowsTheTamer)
 
     kTamer.DeletePet();
     kManager.SetMyTamer(nullptr);
+    kManager.Clear();  // the pets' pool and load queue
     g_pCharMng = pSavedManager;
 }
 
