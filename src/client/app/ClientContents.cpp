@@ -13,6 +13,7 @@
 #include "client/shell/integrity/cResourectIntegrityChecker.h"
 #include "client/windows/character/CPelkoArchiveContents.h"
 #include "client/windows/character/EncyclopediaContents.h"
+#include "client/windows/character/cZavoViruziContents.h"
 #include "client/windows/event/EventContents.h"
 #include "client/windows/event/datatrade/DataTradeContents.h"
 #include "client/windows/hud/CNeonDisplayContents.h"
@@ -60,6 +61,8 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new DataTradeContents;
     case CONTENTS_TUTORIAL:
         return new CTutorialContents;
+    case CONTENTS_ZAVO_VIRUZI:
+        return new cZavoViruziContents;
     default:
         return nullptr;
     }

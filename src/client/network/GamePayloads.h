@@ -53,7 +53,7 @@ enum eTamerEvent : int {
     GE_TACTICS_GRADE = 211,      // int32_t: the grade, or -1
     GE_CARD = 228,               // sCARD_VALUE
     GE_RIDE_LISTS = 227,         // sRIDE_LISTS
-    GE_RIDE_VALUE = 229,         // uint16_t
+    GE_RIDE_VALUE = 229,         // sSEAL_CHANGED {0, the seal leader's card id}
     GE_COMMAND_TEXT = 283,       // sMAIL_NOTICE (text a, b, text c, 1)
     GE_CONDITION_TEXT = 295,     // std::wstring
     GE_ACHIEVE_CHECK = 311,      // uint32_t[3]

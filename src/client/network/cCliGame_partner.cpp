@@ -2,6 +2,7 @@
 // the interface, server texts, the quest end, tamer skills, ride lists and raid ranks.
 #include "client/network/cCliGame.h"
 
+#include "client/network/CarePayloads.h"
 #include "client/network/FrameReads.h"
 #include "client/network/GameEvents.h"
 #include "client/network/GamePayloads.h"
@@ -520,7 +521,10 @@ void cCliGame::RecvRideList_1333()
     uint16_t nValue = 0;
     if (!net::ReadFields(kPacket, kFunction, nValue))
         return;
-    net::FireGameEvent(net::GE_RIDE_VALUE, &nValue);
+    // The seal leader's card id, in the record the leader answers (3232, 3233) fire too.
+    sSEAL_CHANGED kLeader;
+    kLeader.nSecond = nValue;
+    net::FireGameEvent(net::GE_RIDE_VALUE, &kLeader);
     sRIDE_LISTS kLists;
     uint16_t nCount = 0;
     if (!net::ReadFields(kPacket, kFunction, nCount) || !CountFits(kPacket, nCount, kRideFirstSize, kFunction))

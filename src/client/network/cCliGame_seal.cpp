@@ -214,7 +214,9 @@ void cCliGame::RecvZavoViruzi_3232()
     pTamer->RemoveSealCompanion();
     pTamer->CreateSealCompanion(nModelID, net::SealCompanionSize(nModelID));
     if (pTamer->GetKind() == IGameCharacter::KIND_TAMER_USER) {
+        // The seal collection keeps the new leader's card id.
         sSEAL_CHANGED kChanged;
+        kChanged.nSecond = nLeaderID;
         net::FireGameEvent(net::GE_SEAL_CHANGED, &kChanged);
         PrintMessageByCode(kMsgSealShown);
     }

@@ -79,7 +79,7 @@ struct sCHAR_INFO
     int32_t anTimedEnd[kTimedEntries];       // 543
     uint8_t nTamerFlag;                  // 563
     sEVOLUTION_SKILL_SLOT aEvoSkill[sEVOLUTION_SKILL_SLOT::kCount]; // 564
-    uint16_t nLastValue;                 // 853: carried as received
+    uint16_t nLastValue;                 // 853: carried as received; the player's tamer: its seal leader
 
     // Empties what a new character's record must not keep: the name, the base creature id, the
     // evolution slots, the five-entry arrays, the tamer flag, the evolution skill records and the last
@@ -96,6 +96,9 @@ struct sCHAR_INFO
 
     // The record holds a partner (or a character): its model is not 0.
     bool IsUsed() const { return kType.GetTypeID() != 0; }
+    // The player's tamer record: the card id of its seal leader (0: none), which the seal collection keeps.
+    uint16_t GetSealLeader() const { return nLastValue; }
+    void SetSealLeader(uint16_t nCardID) { nLastValue = nCardID; }
     // The level of enchant kind 0-3.
     uint16_t GetEnchantLevel(int nKind) const { return anEnchant[kEnchantLevelIndex[nKind]]; }
 };

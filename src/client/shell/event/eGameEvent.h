@@ -67,6 +67,17 @@ enum eGameEvent : int {
     GE_PARTY_NAME_COLOR = 202,    // asks whether a label's owner is a party member; payload: cCharLabel::sPARTY_QUERY
     GE_PARTNER_NAME_COLOR = 203,  // asks whether a partner belongs to a party member; payload: CPelko::sNAME_COLOR_QUERY
     GE_TARGET_CHANGED = 224,      // the world marks' target changed
+    GE_SEAL_MASTER_WINDOW = 226,  // the seal master window: mode 0 closes, 1 opens, others toggle; payload: int32_t*
+    GE_SEAL_MASTER_DATA = 227,    // the seal collection at log-in; payload: the protocol's sRIDE_LISTS
+    GE_SEAL_FAVORITE_RESULT = 228, // a seal favourite answered; payload: the protocol's sCARD_VALUE
+    GE_SEAL_LEADER_CHANGED = 229, // the own seal leader; payload: the protocol's sSEAL_CHANGED (card id 0: none)
+    GE_SEAL_UNSEALED = 230,       // seals registered; payload: {int32_t seal id, int32_t count}
+    GE_SEAL_RESEALED = 231,       // seals taken back out as cards; the same payload
+    GE_SEAL_SET_LEADER = 232,     // the seal menu's leader entry; no payload
+    GE_SEAL_UNSEAL_CHECK = 233,   // may the cards be registered; payload: {int32_t seal id, int32_t count}
+    GE_SEAL_RESEAL_MENU = 234,    // the seal menu's reseal entry; no payload
+    GE_SEAL_GET_SELECTED = 235,   // asks the selected seal; payload: int32_t* for the answer
+    GE_SEAL_GET_STAT_BONUS = 236, // asks a stat type's seal bonus; payload: {int32_t stat type, int32_t answer}
     GE_PARTNER_BATTLE_START = 286, // a partner entered battle; payload: the CPelko
     GE_PARTNER_BATTLE_END = 287,   // a partner left battle; payload: the CPelko
     GE_PERSON_STORE_ADD_ITEM = 288, // the store dialog registers an item; payload: sPERSON_STORE_ADD_ITEM

@@ -3,6 +3,7 @@
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/CPelkoArchiveViewer.h"
+#include "client/windows/character/SealWindows.h"
 #include "client/windows/character/cEncyclopedia.h"
 #include "client/windows/character/cEncyclopedia_Statistics.h"
 #include "client/windows/character/cPelkoStatus.h"
@@ -56,6 +57,7 @@ void RegisterCharacterWindows()
     UI::RegisterWindowCreator(cPelkoStatus::kWindowType, &MakePelkoStatus);
     UI::RegisterWindowCreator(CPelkoArchiveViewer::kWindowType, &MakePelkoArchiveViewer);
     UI::RegisterWindowCreator(cEncyclopedia_Statistics::kWindowType, &MakeEncyclopediaStatistics);
+    RegisterSealWindows();
 }
 
 void CloseTamerDeleteDialog()

@@ -349,6 +349,8 @@ const wchar_t* GetTimeLeftText(uint32_t nEndTime, uint32_t nNow, int nFormat);
 // The dictionary text of a natural element type 16-26 ("암흑" for 23, "무속성" for 26) copied into dst, cut
 // to the buffer (always terminated); other types, or no room, leave dst as it was.
 void GetNatureNameByType(wchar_t* pDst, int nSize, int nType);
+// A value in hundredths of a percent as the seal texts show it: two places, cut rather than rounded ("12.34").
+std::wstring SealPercentText(int nHundredths);
 
 // The attribute damage bonus of an equipment slot: for an item whose partner and tamer level requirements
 // the player's own partner and tamer meet, the sum of its option values of option kind 6 times the slot's

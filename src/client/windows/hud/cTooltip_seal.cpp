@@ -58,11 +58,7 @@ std::wstring ValueText(int nKind, int nValue)
         FormatW(kText, L"%d", nValue);
         return kText;
     }
-    FloatToWString(kText, static_cast<float>(nValue) * 0.01f);
-    const size_t nPoint = kText.find(L'.');
-    if (nPoint != std::wstring::npos && kText.size() > nPoint + 3)
-        kText.resize(nPoint + 3);
-    return kText;
+    return SealPercentText(nValue);
 }
 
 // A UI text with the stat's name and value put in, "%" at its end for the percent kinds.
@@ -134,6 +130,16 @@ void AddSealNoGradeText(cTooltip& kTooltip, const sSEAL& kSeal)
 }
 
 } // namespace
+
+std::wstring SealPercentText(int nHundredths)
+{
+    std::wstring kText;
+    FloatToWString(kText, static_cast<float>(nHundredths) * 0.01f);
+    const size_t nPoint = kText.find(L'.');
+    if (nPoint != std::wstring::npos && kText.size() > nPoint + 3)
+        kText.resize(nPoint + 3);
+    return kText;
+}
 
 void cTooltip::BuildSealCardTooltip()
 {
