@@ -6,6 +6,7 @@
 
 #include "client/table/CsItemMng_records.h"
 #include "client/table/CsPelkoMng.h"
+#include "client/table/CsTacticsMng.h"
 #include "client/world/CPelkoUser.h"
 #include "client/world/CTamerUser.h"
 #include "client/world/cSkillList.h"
@@ -54,6 +55,17 @@ inline int32_t MemberCreature(const CsPelkoMng::sCOMPOSITION& kMember) { return 
 // The experience an incubation item gives, in percent (column 36, between the item use's confirmation
 // kind and the scan fee).
 inline int32_t IncubationExpRate(const CsItemMng::sINFO& kItem) { return kItem.nCol36; }
+
+// The partner's enchant record: word 0 the total of the four enchant levels.
+inline int32_t TotalLevel(const CPelko::sENCHANT_STAT& kEnchant) { return kEnchant.anWord[0]; }
+
+// An enchant setting of the tactics table: after its range of target levels (both bounds included) come
+// the money it costs, then for AT, BL, CT and EV (stat 0-3) the lower and the upper gain.
+inline int32_t LeastLevel(const CsTacticsMng::sSTRENGTHEN& kSetting) { return kSetting.nLow; }
+inline int32_t GreatestLevel(const CsTacticsMng::sSTRENGTHEN& kSetting) { return kSetting.nHigh; }
+inline int32_t MoneyCost(const CsTacticsMng::sSTRENGTHEN& kSetting) { return kSetting.aValue[0]; }
+inline int32_t LowerGain(const CsTacticsMng::sSTRENGTHEN& kSetting, int nStat) { return kSetting.aValue[1 + 2 * nStat]; }
+inline int32_t UpperGain(const CsTacticsMng::sSTRENGTHEN& kSetting, int nStat) { return kSetting.aValue[2 + 2 * nStat]; }
 
 } // namespace CharacterRecords
 

@@ -2,6 +2,7 @@
 
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInterface.h"
+#include "client/windows/character/EnchantWindows.h"
 #include "client/windows/character/cEncyclopedia.h"
 #include "client/windows/character/cPelkoStatus.h"
 #include "client/windows/character/cTamerStatus.h"
@@ -42,6 +43,7 @@ void RegisterCharacterWindows()
     UI::RegisterWindowCreator(cTamerStatus::kWindowType, &MakeTamerStatus);
     UI::RegisterWindowCreator(cEncyclopedia::kWindowType, &MakeEncyclopedia);
     UI::RegisterWindowCreator(cPelkoStatus::kWindowType, &MakePelkoStatus);
+    RegisterEnchantWindows();
 }
 
 void CloseTamerDeleteDialog()
