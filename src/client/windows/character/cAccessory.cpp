@@ -55,7 +55,8 @@ cText* MakeText(cWindow* pParent, int x, int y, const wchar_t* pText, int nPoint
     return pTextObject;
 }
 
-template <class T> void DeleteControl(T*& pControl)
+// Deletes an owned control (the script's own DeleteControl only takes controls out of its list).
+template <class T> void FreeControl(T*& pControl)
 {
     if (pControl == nullptr)
         return;
@@ -64,7 +65,7 @@ template <class T> void DeleteControl(T*& pControl)
     pControl = nullptr;
 }
 
-template <class T> void DeleteText(T*& pText)
+template <class T> void FreeText(T*& pText)
 {
     delete pText;
     pText = nullptr;
@@ -161,18 +162,18 @@ void cAccessory::Destroy()
     m_kStone = cItemData{};
     m_kAccessory = cItemData{};
     m_nStoneType = STONE_NONE;
-    DeleteControl(m_pBarBack);
-    DeleteControl(m_pBar);
-    DeleteControl(m_pBarMask);
+    FreeControl(m_pBarBack);
+    FreeControl(m_pBar);
+    FreeControl(m_pBarMask);
     m_pPreview.reset();
-    DeleteText(m_pEnchantLabel);
-    DeleteText(m_pStoneLabel);
-    DeleteText(m_pAccessoryLabel);
-    DeleteText(m_pOptionLine);
-    DeleteControl(m_pOptionBack);
-    DeleteControl(m_pStoneFrame);
-    DeleteControl(m_pAccessoryFrame);
-    DeleteControl(m_pOption);
+    FreeText(m_pEnchantLabel);
+    FreeText(m_pStoneLabel);
+    FreeText(m_pAccessoryLabel);
+    FreeText(m_pOptionLine);
+    FreeControl(m_pOptionBack);
+    FreeControl(m_pStoneFrame);
+    FreeControl(m_pAccessoryFrame);
+    FreeControl(m_pOption);
     DeleteScript();
     m_pClose = m_pEnchant = nullptr;
     m_pEffect = nullptr;

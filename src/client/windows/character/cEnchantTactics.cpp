@@ -60,13 +60,20 @@ cText* MakeText(cWindow* pParent, int x, int y, const wchar_t* pText, int nPoint
     return pTextObject;
 }
 
-template <class T> void DeleteControl(T*& pControl)
+// Deletes an owned control (the script's own DeleteControl only takes controls out of its list).
+template <class T> void FreeControl(T*& pControl)
 {
     if (pControl == nullptr)
         return;
     pControl->Delete();
     delete pControl;
     pControl = nullptr;
+}
+
+void FreeText(cText*& pText)
+{
+    delete pText;
+    pText = nullptr;
 }
 
 } // namespace
@@ -128,18 +135,16 @@ void cEnchantTactics::Destroy()
 {
     ForgetClone();
     ForgetSecond();
-    DeleteControl(m_pRemoveClone);
-    DeleteControl(m_pRemoveSecond);
-    DeleteControl(m_pHoverMask);
-    DeleteControl(m_pDimMask);
-    DeleteControl(m_pSelectedMask);
-    DeleteControl(m_pEnchantPanel);
-    DeleteControl(m_pResetPanel);
-    DeleteControl(m_pMoney);
-    delete m_pCaption;
-    m_pCaption = nullptr;
-    delete m_pGain;
-    m_pGain = nullptr;
+    FreeControl(m_pRemoveClone);
+    FreeControl(m_pRemoveSecond);
+    FreeControl(m_pHoverMask);
+    FreeControl(m_pDimMask);
+    FreeControl(m_pSelectedMask);
+    FreeControl(m_pEnchantPanel);
+    FreeControl(m_pResetPanel);
+    FreeControl(m_pMoney);
+    FreeText(m_pCaption);
+    FreeText(m_pGain);
     DeleteScript();
     m_pClose = m_pFind = m_pStart = nullptr;
     m_pTabs = nullptr;
@@ -392,7 +397,7 @@ void cEnchantTactics::Render()
     const bool bEnchantTab = GetTab() != TAB_RESET;
     cSprite* pPanel = bEnchantTab ? m_pEnchantPanel : m_pResetPanel;
     if (pPanel != nullptr)
-        pPanel->RenderAt(kPanelAt.x, kPanelAt.y);
+        pPanel->Render();
     const CsPoint kRoot = GetRootClient();
     if (m_pMoney != nullptr)
         m_pMoney->Render(kRoot.x + kMoneyAt.x, kRoot.y + kMoneyAt.y);

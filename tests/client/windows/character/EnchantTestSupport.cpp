@@ -140,6 +140,9 @@ EnchantTables::~EnchantTables()
     g_pTacticsMng = m_pSavedTactics;
     g_pPelkoMng = m_pSavedCreatures;
     g_nCountryCode = m_nSavedCountry;
+    m_kItems.Delete();
+    m_kTactics.Delete();
+    m_kCreatures.Delete();
 }
 
 void EnchantTest::SetUp()

@@ -8,6 +8,8 @@
 #include "client/ui/cRadioButton.h"
 #include "client/world/CDataMng.h"
 
+#include "base/StringFormat.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -260,10 +262,8 @@ TEST_F(cEnchantTacticsTest, TheResetAsksByCapsuleAndReportsTheLevels)
     m_pEnchant->ApplyResetResult();
     EXPECT_EQ(m_kMessages.kPrinted.back(), cEnchantTactics::kMsgResetOneDone);
     std::wstring strExpected;
-    strExpected = TranslateKorToEng(L"%s (%d단계 -> %d단계)");
-    wchar_t szExpected[64] = {};
-    std::swprintf(szExpected, 64, strExpected.c_str(), L"BL", 3, 2);
-    EXPECT_EQ(strArgument, szExpected);
+    FormatW(strExpected, TranslateKorToEng(L"%s (%d단계 -> %d단계)"), L"BL", 3, 2);
+    EXPECT_EQ(strArgument, strExpected);
     EXPECT_EQ(Slot(4).m_nType, 0u) << "the capsule is used";
     EXPECT_TRUE(m_pEnchant->IsEnableWindow());
 
