@@ -1,6 +1,7 @@
 #include "client/app/GameWindowsPort.h"
 
 #include "client/network/GamePayloads.h"
+#include "client/network/ItemPayloads.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cBaseWindow.h"
