@@ -13,6 +13,7 @@
 #include "client/ui/cRenderTex.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
+#include "client/windows/character/OwnedControls.h"
 #include "client/world/CDataMng.h"
 
 #include "net/NetLog.h"
@@ -35,41 +36,6 @@ constexpr CsPoint kAccessoryFrameAt{80, 99};
 constexpr int kFrameSize = 42;
 constexpr const char* kSlotTexture = "Accessory\\Enchant\\Enchant_Slot.tga";
 constexpr const char* kAppraisalSound = "System\\System_return_01.wav";
-
-cSprite* MakeSprite(cWindow* pParent, int x, int y, int nWidth, int nHeight, const char* pcTexture)
-{
-    auto* pSprite = new cSprite;
-    pSprite->Init(pParent, x, y, nWidth, nHeight, pcTexture, false, 1.0f, 1.0f, 1.0f);
-    return pSprite;
-}
-
-cText* MakeText(cWindow* pParent, int x, int y, const wchar_t* pText, int nPointSize, float r, float g, float b,
-                uint32_t uAlign)
-{
-    cText::sTEXTINFO kInfo;
-    kInfo.InitDefaultFont(nPointSize, r, g, b);
-    kInfo.uAlign = uAlign;
-    kInfo.SetText(pText);
-    auto* pTextObject = new cText;
-    pTextObject->Init(pParent, x, y, kInfo, false);
-    return pTextObject;
-}
-
-// Deletes an owned control (the script's own DeleteControl only takes controls out of its list).
-template <class T> void FreeControl(T*& pControl)
-{
-    if (pControl == nullptr)
-        return;
-    pControl->Delete();
-    delete pControl;
-    pControl = nullptr;
-}
-
-template <class T> void FreeText(T*& pText)
-{
-    delete pText;
-    pText = nullptr;
-}
 
 } // namespace
 
@@ -96,14 +62,14 @@ void cAccessory::CreateAppraisal()
     m_nMode = MODE_APPRAISAL;
     InitScript(nullptr, g_nScreenWidth / 2 - kAppraisalWidth / 2, g_nScreenHeight / 2 + 100, kAppraisalWidth,
                kAppraisalHeight, false);
-    m_pBarBack = MakeSprite(GetRoot(), 0, 20, 192, 42, "Accessory\\Identify\\Identify_BarBG.tga");
+    m_pBarBack = MakeOwnedSprite(GetRoot(), 0, 20, 192, 42, "Accessory\\Identify\\Identify_BarBG.tga");
     m_pBar = new cProgressBar;
     m_pBar->Init(GetRoot(), cProgressBar::DRAW_STRETCH, 5, 25, 182, 32, 182, 0, "Accessory\\Identify\\Identify_Bar.tga",
                  false);
     m_pBar->m_nRangeMin = 0;
     m_pBar->m_nRangeMax = kBarRange;
     m_pBar->SetBarPos(0);
-    m_pBarMask = MakeSprite(GetRoot(), 5, 25, 182, 32, "Accessory\\Identify\\Identify_BarMask.tga");
+    m_pBarMask = MakeOwnedSprite(GetRoot(), 5, 25, 182, 32, "Accessory\\Identify\\Identify_BarMask.tga");
     cText::sTEXTINFO kInfo;
     kInfo.InitDefaultFont(12, kGrey, 0.1f, 0.1f);
     kInfo.uAlign = cText::ALIGN_CENTER;
@@ -124,21 +90,21 @@ void cAccessory::CreateEnchant(int nIndex)
     InitScript("Accessory\\Enchant\\Enchant_BG.tga", g_nScreenWidth / 2 - 158, g_nScreenHeight / 2 - 123,
                kEnchantWidth, kEnchantHeight, true, ANCHOR_NONE, ANCHOR_NONE);
     AddTitle(TranslateKorToEng(L"악세서리 인챈트"), 0, 0, 11, kGrey, kGrey, kGrey);
-    m_pStoneLabel = MakeText(GetRoot(), 217, 70, TranslateKorToEng(L"스톤"), 11, kGrey, kGrey, kGrey, cText::ALIGN_CENTER);
+    m_pStoneLabel = MakeOwnedText(GetRoot(), 217, 70, TranslateKorToEng(L"스톤"), 11, kGrey, kGrey, kGrey, cText::ALIGN_CENTER);
     m_pAccessoryLabel =
-        MakeText(GetRoot(), 101, 70, TranslateKorToEng(L"악세서리"), 11, kGrey, kGrey, kGrey, cText::ALIGN_CENTER);
-    m_pOptionLine = MakeText(GetRoot(), 93, 148, L" ", 9, kGrey, kGrey, kGrey, cText::ALIGN_CENTER);
+        MakeOwnedText(GetRoot(), 101, 70, TranslateKorToEng(L"악세서리"), 11, kGrey, kGrey, kGrey, cText::ALIGN_CENTER);
+    m_pOptionLine = MakeOwnedText(GetRoot(), 93, 148, L" ", 9, kGrey, kGrey, kGrey, cText::ALIGN_CENTER);
     m_strOptionLine = L" ";
-    m_pStoneFrame = MakeSprite(GetRoot(), 0, 0, kFrameSize, kFrameSize, kSlotTexture);
-    m_pAccessoryFrame = MakeSprite(GetRoot(), 0, 0, kFrameSize, kFrameSize, kSlotTexture);
+    m_pStoneFrame = MakeOwnedSprite(GetRoot(), 0, 0, kFrameSize, kFrameSize, kSlotTexture);
+    m_pAccessoryFrame = MakeOwnedSprite(GetRoot(), 0, 0, kFrameSize, kFrameSize, kSlotTexture);
     m_pClose = AddButton(290, 12, 16, 16, 0, 16, "System\\Ch_Close.tga", UI_SOUND_NONE);
     m_pEnchant = AddButton(192, 190, 86, 26, 0, 26, "Accessory\\Enchant\\Enchant_EnchantBtn.tga", UI_SOUND_NONE);
     m_pEnchantLabel =
-        MakeText(GetRoot(), 192 + 43, 190 + 7, TranslateKorToEng(L"인챈트"), 9, kGrey, kGrey, kGrey, cText::ALIGN_CENTER);
+        MakeOwnedText(GetRoot(), 192 + 43, 190 + 7, TranslateKorToEng(L"인챈트"), 9, kGrey, kGrey, kGrey, cText::ALIGN_CENTER);
     m_pOption = new cButton;
     m_pOption->Init(GetRoot(), 167, 145, 18, 18, "Accessory\\Enchant\\Enchant_SelectOptBtn.tga", false);
     m_pOption->SetTexToken(0, 16);
-    m_pOptionBack = MakeSprite(GetRoot(), 19, 145, 164, 18, "Accessory\\Enchant\\Enchant_SelectBG.tga");
+    m_pOptionBack = MakeOwnedSprite(GetRoot(), 19, 145, 164, 18, "Accessory\\Enchant\\Enchant_SelectBG.tga");
     m_pPreview = std::make_unique<cRenderTex>();
     if (!m_pPreview->Init(kPreviewSize, kPreviewSize, nullptr))
         m_pPreview.reset();
@@ -162,18 +128,18 @@ void cAccessory::Destroy()
     m_kStone = cItemData{};
     m_kAccessory = cItemData{};
     m_nStoneType = STONE_NONE;
-    FreeControl(m_pBarBack);
-    FreeControl(m_pBar);
-    FreeControl(m_pBarMask);
+    FreeOwnedControl(m_pBarBack);
+    FreeOwnedControl(m_pBar);
+    FreeOwnedControl(m_pBarMask);
     m_pPreview.reset();
-    FreeText(m_pEnchantLabel);
-    FreeText(m_pStoneLabel);
-    FreeText(m_pAccessoryLabel);
-    FreeText(m_pOptionLine);
-    FreeControl(m_pOptionBack);
-    FreeControl(m_pStoneFrame);
-    FreeControl(m_pAccessoryFrame);
-    FreeControl(m_pOption);
+    FreeOwnedText(m_pEnchantLabel);
+    FreeOwnedText(m_pStoneLabel);
+    FreeOwnedText(m_pAccessoryLabel);
+    FreeOwnedText(m_pOptionLine);
+    FreeOwnedControl(m_pOptionBack);
+    FreeOwnedControl(m_pStoneFrame);
+    FreeOwnedControl(m_pAccessoryFrame);
+    FreeOwnedControl(m_pOption);
     DeleteScript();
     m_pClose = m_pEnchant = nullptr;
     m_pEffect = nullptr;

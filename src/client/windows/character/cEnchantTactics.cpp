@@ -9,6 +9,7 @@
 #include "client/ui/cRadioButton.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
+#include "client/windows/character/OwnedControls.h"
 #include "client/windows/hud/cTooltip.h"
 #include "client/windows/hud/cTooltipMng.h"
 #include "client/windows/system/cMoneyIF.h"
@@ -43,39 +44,6 @@ constexpr int kButtonStyle = 0;
 constexpr const char* kCloseTexture = "System\\Ch_Close.tga";
 constexpr const char* kSelectedMaskName = "State_Selected_AT";
 
-cSprite* MakeSprite(cWindow* pParent, int x, int y, int nWidth, int nHeight, const char* pcTexture)
-{
-    auto* pSprite = new cSprite;
-    pSprite->Init(pParent, x, y, nWidth, nHeight, pcTexture, false, 1.0f, 1.0f, 1.0f);
-    return pSprite;
-}
-
-cText* MakeText(cWindow* pParent, int x, int y, const wchar_t* pText, int nPointSize, float r, float g, float b)
-{
-    cText::sTEXTINFO kInfo;
-    kInfo.InitDefaultFont(nPointSize, r, g, b);
-    kInfo.SetText(pText);
-    auto* pTextObject = new cText;
-    pTextObject->Init(pParent, x, y, kInfo, false);
-    return pTextObject;
-}
-
-// Deletes an owned control (the script's own DeleteControl only takes controls out of its list).
-template <class T> void FreeControl(T*& pControl)
-{
-    if (pControl == nullptr)
-        return;
-    pControl->Delete();
-    delete pControl;
-    pControl = nullptr;
-}
-
-void FreeText(cText*& pText)
-{
-    delete pText;
-    pText = nullptr;
-}
-
 } // namespace
 
 cEnchantTactics::~cEnchantTactics()
@@ -90,9 +58,9 @@ void cEnchantTactics::Create(int)
         return;
     InitScript("EnchantTactics\\Win.tga", kWindowX, kWindowY, kWidth, kHeight, true, ANCHOR_NONE, ANCHOR_NONE);
     AddTitle(TranslateKorToEng(L"펠코 강화"), 0, 7, 11, kGrey, kGrey, kGrey);
-    m_pEnchantPanel = MakeSprite(GetRoot(), kPanelAt.x, kPanelAt.y, kPanelWidth, kPanelHeight,
+    m_pEnchantPanel = MakeOwnedSprite(GetRoot(), kPanelAt.x, kPanelAt.y, kPanelWidth, kPanelHeight,
                                  "EnchantTactics\\Enchant_Win.tga");
-    m_pResetPanel = MakeSprite(GetRoot(), kPanelAt.x, kPanelAt.y, kPanelWidth, kPanelHeight,
+    m_pResetPanel = MakeOwnedSprite(GetRoot(), kPanelAt.x, kPanelAt.y, kPanelWidth, kPanelHeight,
                                "EnchantTactics\\Weak_Win.tga");
     m_pClose = AddButton(433, 8, 16, 16, 0, 16, kCloseTexture, UI_SOUND_NONE);
 
@@ -105,13 +73,14 @@ void cEnchantTactics::Create(int)
 
     m_pMoney = new cMoneyIF;
     m_pMoney->Init(cMoneyIF::DISPLAY_UNITS, sMONEY{}, false, kGrey, kGrey, kGrey, cText::ALIGN_LEFT, 9);
-    m_pHoverMask = MakeSprite(GetRoot(), 0, 0, kMaskWidth, kMaskHeight, "EnchantTactics\\Power_Mask_02.tga");
-    m_pDimMask = MakeSprite(GetRoot(), 0, 0, kMaskWidth, kMaskHeight, "EnchantTactics\\Power_Mask_01.tga");
-    m_pSelectedMask = MakeSprite(GetRoot(), 0, 0, kMaskWidth, kMaskHeight, "EnchantTactics\\Power_Mask_03.tga");
+    m_pHoverMask = MakeOwnedSprite(GetRoot(), 0, 0, kMaskWidth, kMaskHeight, "EnchantTactics\\Power_Mask_02.tga");
+    m_pDimMask = MakeOwnedSprite(GetRoot(), 0, 0, kMaskWidth, kMaskHeight, "EnchantTactics\\Power_Mask_01.tga");
+    m_pSelectedMask = MakeOwnedSprite(GetRoot(), 0, 0, kMaskWidth, kMaskHeight, "EnchantTactics\\Power_Mask_03.tga");
     m_pStart = AddButtonType(355, 195, 75, 32, kButtonStyle, TranslateKorToEng(L"강화"), UI_SOUND_NONE);
     m_pFind = AddButtonType(250, 195, 85, 32, kButtonStyle, TranslateKorToEng(L"플렉손 장착"), UI_SOUND_NONE);
-    m_pCaption = MakeText(GetRoot(), 240, 160, TranslateKorToEng(L"성공시 강화 능력치 :"), 9, kGrey, kGrey, kGrey);
-    m_pGain = MakeText(GetRoot(), 343, 160, L" ", 9, kGrey, kGrey, 0.0f);
+    m_pCaption = MakeOwnedText(GetRoot(), 240, 160, TranslateKorToEng(L"성공시 강화 능력치 :"), 9, kGrey, kGrey, kGrey,
+                               cText::ALIGN_LEFT);
+    m_pGain = MakeOwnedText(GetRoot(), 343, 160, L" ", 9, kGrey, kGrey, 0.0f, cText::ALIGN_LEFT);
 
     m_pTabs = AddRadioButtonString(25, 50, 75, 21, kButtonStyle, TranslateKorToEng(L"강화"));
     m_pTabs->AddNodeText(101, 50, 75, 21, kButtonStyle, TranslateKorToEng(L"초기화"));
@@ -135,16 +104,16 @@ void cEnchantTactics::Destroy()
 {
     ForgetClone();
     ForgetSecond();
-    FreeControl(m_pRemoveClone);
-    FreeControl(m_pRemoveSecond);
-    FreeControl(m_pHoverMask);
-    FreeControl(m_pDimMask);
-    FreeControl(m_pSelectedMask);
-    FreeControl(m_pEnchantPanel);
-    FreeControl(m_pResetPanel);
-    FreeControl(m_pMoney);
-    FreeText(m_pCaption);
-    FreeText(m_pGain);
+    FreeOwnedControl(m_pRemoveClone);
+    FreeOwnedControl(m_pRemoveSecond);
+    FreeOwnedControl(m_pHoverMask);
+    FreeOwnedControl(m_pDimMask);
+    FreeOwnedControl(m_pSelectedMask);
+    FreeOwnedControl(m_pEnchantPanel);
+    FreeOwnedControl(m_pResetPanel);
+    FreeOwnedControl(m_pMoney);
+    FreeOwnedText(m_pCaption);
+    FreeOwnedText(m_pGain);
     DeleteScript();
     m_pClose = m_pFind = m_pStart = nullptr;
     m_pTabs = nullptr;
