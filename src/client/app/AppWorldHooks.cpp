@@ -3,6 +3,7 @@
 #include "client/app/cWorldMarks.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/CharacterWindows.h"
+#include "client/windows/character/EnchantWindows.h"
 #include "client/windows/hud/cBGSprite.h"
 #include "client/windows/hud/cBossScene.h"
 #include "client/windows/hud/cBuffInfo.h"
@@ -190,9 +191,19 @@ public:
     void SetPartnerStatusCreature(uint32_t nCreatureID) override { ::SetPartnerStatusCreature(nCreatureID); }
     void SetPartnerStatusLevel(int32_t nLevel) override { ::SetPartnerStatusLevel(nLevel); }
     void ShowPartnerEvolutionPage() override { ShowPartnerStatusEvolutionPage(); }
-    // The teleport list an item of type 157 opened keeps the item's position.
+    // The enchant card scene: the enchant window sends its request for the picked card and tells whether a
+    // clone is registered. The accessory window holds item moves and uses while it runs or holds a result.
+    bool SendEnchantCard(int32_t) override { return SendEnchantCardRequest(); }
+    bool IsEnchantPartnerSelected() override { return HasEnchantClone(); }
+    bool IsAccessoryBusy() override { return ::IsAccessoryBusy(); }
+    // The accessory and enchant windows place the item; the teleport list an item of type 157 opened keeps
+    // the item's position.
     bool HandItemPos(int32_t nWindowType, int32_t, int32_t nPos) override
     {
+        if (nWindowType == kAccessoryWindow)
+            return HandAccessoryItem(nPos);
+        if (nWindowType == kEnchantWindow)
+            return HandEnchantItem(nPos);
         if (nWindowType != cJumpBuster::kWindowType || g_pGameIF == nullptr)
             return false;
         auto* pList = dynamic_cast<cJumpBuster*>(g_pGameIF->GetWindow(nWindowType));
@@ -204,6 +215,8 @@ public:
 
 private:
     static constexpr int kPartnerStatusWindow = 53;
+    static constexpr int kEnchantWindow = 66;
+    static constexpr int kAccessoryWindow = 136;
 };
 
 CAppWorldHooks s_kHooks;

@@ -1,6 +1,7 @@
 #include "client/app/GameWindowsPort.h"
 
 #include "client/network/GamePayloads.h"
+#include "client/network/ItemPayloads.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cBaseWindow.h"
@@ -8,6 +9,7 @@
 #include "client/windows/hud/MessageBoxValues.h"
 #include "client/windows/hud/cBGSprite.h"
 #include "client/windows/character/CharacterWindows.h"
+#include "client/windows/character/EnchantWindows.h"
 #include "client/windows/character/cEncyclopedia.h"
 #include "client/windows/hud/cBossScene.h"
 #include "client/windows/hud/cGlobalMessage.h"
@@ -129,6 +131,17 @@ public:
     {
         if (g_pTacticsAni != nullptr)
             g_pTacticsAni->Start(static_cast<int32_t>(nModelID), GetCharacterSeam().GetPlayerTamer());
+    }
+    // The enchant window (66): the stat its answers turn the cards for, the enchant answer's bookkeeping, the
+    // gain shown again once the new record is stored, and the reset answer's report.
+    uint32_t GetEnchantItem() override { return static_cast<uint32_t>(GetEnchantStat()); }
+    void EndEnchantWait() override { ApplyEnchantAnswer(); }
+    void RefreshEnchant() override { ShowEnchantGain(); }
+    void NotifyEnchantStats() override { ApplyEnchantResetAnswer(); }
+    // The accessory window (136) takes the appraisal's or the enchant's result.
+    void SetAccessoryValues(const sACCESSORY_VALUES& kValues, bool) override
+    {
+        SetAccessoryResult(kValues.nPosition, kValues.nRate, kValues.nFlag, kValues.aOptionKinds, kValues.aOptionValues);
     }
     // The enchant answers turn the card scene's cards (the item value is the enchanted stat kind); the
     // stats answer plays its fail effect alone.

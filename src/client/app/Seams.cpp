@@ -6,6 +6,7 @@
 #include "client/app/AppGameInterfaceHooks.h"
 #include "client/app/AppHostHooks.h"
 #include "client/app/AppLobbyHooks.h"
+#include "client/app/AppPopUpLinks.h"
 #include "client/app/AppResistHooks.h"
 #include "client/app/AppRichTextHooks.h"
 #include "client/app/AppTableMessageHooks.h"
@@ -33,10 +34,12 @@ void InstallSeams()
     InstallCursorHooks();
     InstallWindowsHooks();
     InstallGameServices();
+    InstallPopUpLinks();
 }
 
 void RemoveSeams()
 {
+    RemovePopUpLinks();
     RemoveGameServices();
     RemoveWindowsHooks();
     RemoveCursorHooks();

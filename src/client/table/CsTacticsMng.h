@@ -49,6 +49,8 @@ public:
     const sSTRENGTHEN* FindStrengthen(int32_t nID) const;
     // The first setting (in id order) whose range holds the value, or null.
     const sSTRENGTHEN* FindStrengthenByValue(int32_t nValue) const;
+    // Setting id to setting, walked in id order.
+    const CsRecordMap<sSTRENGTHEN>& GetStrengthenMap() const { return m_mapStrengthen; }
     // Egg id to egg, for FindRecord.
     const CsRecordMap<sOVREL_EVO>& GetEggMap() const { return m_mapEgg; }
 

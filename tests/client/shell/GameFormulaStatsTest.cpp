@@ -128,6 +128,13 @@ TEST_F(GameFormulaStatsTest, MasteryExperienceIsOnePercentOfTheBaseRowOfTheCreat
         EXPECT_EQ(GameFormula::GetSkillMasteryExp(kCase.nPelko, kCase.nMastery), kCase.nExpected) << kCase.szWhy;
 }
 
+TEST_F(GameFormulaStatsTest, AttackGrowthIsZeroWhileNoTableNamesTheGrowthOrItsFactor)
+{
+    LoadTables();
+    EXPECT_EQ(GameFormula::GetAttackGrowth(1001, 10), 0) << "a creature with its base row";
+    EXPECT_EQ(GameFormula::GetAttackGrowth(4242, 10), 0) << "no creature";
+}
+
 TEST_F(GameFormulaStatsTest, PartnerStatsAddTheCreatureToItsBaseAndScaleFourOfThem)
 {
     LoadTables();

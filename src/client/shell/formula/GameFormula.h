@@ -70,6 +70,9 @@ int32_t GetStatBonusA(const sPELKO_KEY* pKey);          // 8 evasion
 int32_t GetStatBonusB(const sPELKO_KEY* pKey);          // 6 critical, scaled
 int32_t GetStatBonusC(const sPELKO_KEY* pKey);          // 5 attack, scaled
 int32_t GetStatBonusHitRate(const sPELKO_KEY* pKey);    // 12
+// The creature's attack growth times the level's factor, truncated; 0 when a record is missing. No table
+// names the growth value or the factor yet, so it answers 0 for every creature until one does.
+int32_t GetAttackGrowth(uint32_t nPelkoId, int32_t nLevel);
 // The evolution type's share of the base stat: truncate(GetEvoTypeRate × base).
 int32_t GetEvoStatMaxHP(const sPELKO_KEY* pKey);
 int32_t GetEvoStatMaxKvessa(const sPELKO_KEY* pKey);

@@ -161,6 +161,11 @@ int32_t GetStatBonusC(const sPELKO_KEY* pKey)
                      [](const sLEVEL_BASE& b) { return int32_t{ b.nAttack }; });
 }
 
+int32_t GetAttackGrowth(uint32_t /*nPelkoId*/, int32_t /*nLevel*/)
+{
+    return 0;
+}
+
 int32_t GetStatBonusHitRate(const sPELKO_KEY* pKey)
 {
     return PelkoStat(pKey, [](const sPELKO& c) { return HitRate(c); },

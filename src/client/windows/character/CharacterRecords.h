@@ -9,6 +9,7 @@
 #include "client/table/CsItemMng_records.h"
 #include "client/table/CsPelkoMng.h"
 #include "client/ui/UITypes.h"
+#include "client/table/CsTacticsMng.h"
 #include "client/world/CPelkoUser.h"
 #include "client/world/CTamerUser.h"
 #include "client/world/cSkillList.h"
@@ -89,6 +90,17 @@ inline int EnchantLevel(const sCHAR_INFO& kRecord) { return kRecord.nEnchantGrad
 // The two size factors of a model record whose product, times a partner's size scale and 100, is its
 // shown height in centimetres: the model's scale and its height.
 inline float ModelHeightFactor(const CsC_ModelTable::sMODEL_INFO& kModel) { return kModel.fScale * kModel.fHeight; }
+
+// The partner's enchant record: word 0 the total of the four enchant levels.
+inline int32_t TotalLevel(const CPelko::sENCHANT_STAT& kEnchant) { return kEnchant.anWord[0]; }
+
+// An enchant setting of the tactics table: after its range of target levels (both bounds included) come
+// the money it costs, then for AT, BL, CT and EV (stat 0-3) the lower and the upper gain.
+inline int32_t LeastLevel(const CsTacticsMng::sSTRENGTHEN& kSetting) { return kSetting.nLow; }
+inline int32_t GreatestLevel(const CsTacticsMng::sSTRENGTHEN& kSetting) { return kSetting.nHigh; }
+inline int32_t MoneyCost(const CsTacticsMng::sSTRENGTHEN& kSetting) { return kSetting.aValue[0]; }
+inline int32_t LowerGain(const CsTacticsMng::sSTRENGTHEN& kSetting, int nStat) { return kSetting.aValue[1 + 2 * nStat]; }
+inline int32_t UpperGain(const CsTacticsMng::sSTRENGTHEN& kSetting, int nStat) { return kSetting.aValue[2 + 2 * nStat]; }
 
 } // namespace CharacterRecords
 

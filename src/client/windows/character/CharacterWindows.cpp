@@ -4,6 +4,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/CPelkoArchiveViewer.h"
 #include "client/windows/character/SealWindows.h"
+#include "client/windows/character/EnchantWindows.h"
 #include "client/windows/character/cEncyclopedia.h"
 #include "client/windows/character/cEncyclopedia_Statistics.h"
 #include "client/windows/character/cPelkoStatus.h"
@@ -58,6 +59,7 @@ void RegisterCharacterWindows()
     UI::RegisterWindowCreator(CPelkoArchiveViewer::kWindowType, &MakePelkoArchiveViewer);
     UI::RegisterWindowCreator(cEncyclopedia_Statistics::kWindowType, &MakeEncyclopediaStatistics);
     RegisterSealWindows();
+    RegisterEnchantWindows();
 }
 
 void CloseTamerDeleteDialog()

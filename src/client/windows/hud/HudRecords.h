@@ -132,6 +132,11 @@ inline int32_t SealStatValue(const CsZavoViruziMng::sMASTER_SEAL& kSeal, int g) 
 inline int32_t GroupSize(const CsItemMng::sACCESSORY_OPTION& kOption) { return kOption.nCol1; }
 // 1 power, 2 renewal count, 3 option change, 4 value change (column 1).
 inline int32_t EnchantKind(const CsItemMng::sACCESSORY_ENCHANT& kEnchant) { return kEnchant.nCol1; }
+// The amount a stone of that kind adds (column 4, the record's second value).
+inline int32_t StoneValue(const CsItemMng::sACCESSORY_ENCHANT& kEnchant) { return kEnchant.nCol4; }
+// The most renewals (an accessory's second rating) the accessory may reach: the accessory's option record's
+// first value (column 1, the one GroupSize reads).
+inline int32_t RenewalMaximum(const CsItemMng::sACCESSORY_OPTION& kOption) { return kOption.nCol1; }
 
 // --- item slot ---
 constexpr int kSocketCount = 3;

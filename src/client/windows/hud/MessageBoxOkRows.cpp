@@ -11,6 +11,8 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cQuestArrow.h"
 #include "client/windows/hud/cMessageBox.h"
+#include "client/windows/character/cAccessory.h"
+#include "client/windows/character/cEnchantTactics.h"
 #include "client/windows/character/cEncyclopedia.h"
 #include "client/windows/character/cTamerStatus.h"
 #include "client/world/CDataMng.h"
@@ -584,6 +586,22 @@ template <bool bOn> void SwitchEncyclopediaDeck(cMessageBox& kBox)
     kBox.FinishAction();
 }
 
+// The partner enchant window's reset confirmations (one level or every level): the reset is sent.
+void SendEnchantReset(cMessageBox&)
+{
+    cBaseWindow* pWindow = g_pGameIF != nullptr ? g_pGameIF->GetWindow(cEnchantTactics::kWindowType) : nullptr;
+    if (auto* pEnchant = dynamic_cast<cEnchantTactics*>(pWindow))
+        pEnchant->SendResetRequest();
+}
+
+// The accessory window's enchant confirmations (by stone type): the enchant starts.
+void StartAccessoryEnchant(cMessageBox&)
+{
+    cBaseWindow* pWindow = g_pGameIF != nullptr ? g_pGameIF->GetWindow(cAccessory::kWindowType) : nullptr;
+    if (auto* pAccessory = dynamic_cast<cAccessory*>(pWindow))
+        pAccessory->StartEnchant();
+}
+
 void CloseGotchaMachine(cMessageBox&)
 {
     cBaseWindow* pWindow = g_pGameIF != nullptr ? g_pGameIF->GetWindow(kGotchaWindow) : nullptr;
@@ -672,6 +690,8 @@ constexpr sROW kOkRows[] = {
     {{30670}, &ClaimEncyclopediaReward},
     {{30672}, &SwitchEncyclopediaDeck<true>},
     {{30673}, &SwitchEncyclopediaDeck<false>},
+    {{30426, 30429}, &SendEnchantReset},
+    {{30602, 30605, 30608, 30611}, &StartAccessoryEnchant},
     // player data
     {{11011}, &DropHeldItem},
     {{11028}, &SellItem},
