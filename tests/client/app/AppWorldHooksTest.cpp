@@ -2,9 +2,12 @@
 #include "client/app/AppWorldHooks.h"
 #include "client/app/cWorldMarks.h"
 #include "client/object/CsC_AvObject.h"
+#include "client/shell/ShellGlobals.h"
+#include "client/shell/formula/IGameFormulaPlayer.h"
 #include "client/windows/hud/HudWindows.h"
 #include "client/windows/hud/cJumpBuster.h"
 #include "client/world/CDataMng.h"
+#include "client/world/WorldFormulaPlayer.h"
 #include "client/world/WorldHooks.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
@@ -48,6 +51,19 @@ TEST_F(AppWorldHooksTest, TheMovePointIsShownAndHiddenByTheWorldMarks)
     EXPECT_EQ(m_kMarks.GetMovePoint(), NiPoint3(10.0f, 20.0f, 30.0f));
     GetWorldHooks().HideMovePoint();
     EXPECT_FALSE(m_kMarks.IsMovePointShown());
+}
+
+TEST_F(AppWorldHooksTest, TheFormulasReadThePlayersDataFromTheWorldUntilShutDown)
+{
+    EXPECT_NE(dynamic_cast<cWorldFormulaPlayer*>(&GetGameFormulaPlayer()), nullptr);
+    const int32_t nSavedMode = g_nPlayMode;
+    g_nPlayMode = 2;
+    EXPECT_EQ(GetGameFormulaPlayer().GetPlayMode(), 2);
+    RemoveWorldHooks();
+    EXPECT_EQ(dynamic_cast<cWorldFormulaPlayer*>(&GetGameFormulaPlayer()), nullptr);
+    EXPECT_EQ(GetGameFormulaPlayer().GetPlayMode(), 0) << "no player after shut-down";
+    g_nPlayMode = nSavedMode;
+    InstallWorldHooks(); // the fixture removes it again
 }
 
 TEST_F(AppWorldHooksTest, ThePartnerWindowsNeedAWindowManager)

@@ -16,6 +16,7 @@
 #include "client/world/CDataMng.h"
 #include "client/world/CPelkoUser.h"
 #include "client/world/CTamerUser.h"
+#include "client/world/WorldFormulaPlayer.h"
 #include "client/world/cBuffList.h"
 #include "client/world/cData_Vokar.h"
 #include "engine/main/geometry/NiScreenElements.h"
@@ -100,19 +101,6 @@ bool TamerCarriesDeckEffect(int nEffect)
 int32_t Raised(int32_t n, int nPercent) { return n + n * nPercent / 100; }
 int32_t Lowered(int32_t n, int nPercent) { return n - n * nPercent / 100; }
 
-// The formula's record of a device chip slot: the item and its rate (what the chip bonus reads).
-IGameFormulaPlayer::sEQUIP_SLOT ChipSlot(const cItemData& kItem)
-{
-    IGameFormulaPlayer::sEQUIP_SLOT kSlot;
-    kSlot.nItemCode = kItem.m_nType;
-    kSlot.nRate = kItem.m_nRate;
-    for (int i = 0; i < IGameFormulaPlayer::kOptionCount; ++i) {
-        kSlot.aOptionCode[i] = kItem.m_nOptionKind[i];
-        kSlot.aOptionValue[i] = kItem.m_nOptionValue[i];
-    }
-    return kSlot;
-}
-
 } // namespace
 
 // --- the rules ---
@@ -125,7 +113,7 @@ int32_t cPelkoStatus::ChipsetBonus(const GameFormula::sPELKO_KEY& kKey, int nApp
     cData_Vokar& kDevice = g_pDataMng->GetVokar();
     IGameFormulaPlayer::sEQUIP_SLOT akSlots[cData_Vokar::kChipCount];
     for (int i = 0; i < cData_Vokar::kChipCount; ++i)
-        akSlots[i] = ChipSlot(*kDevice.GetChip(i));
+        akSlots[i] = MakeFormulaEquipSlot(*kDevice.GetChip(i));
     return GameFormula::GetPelkoEquipBonus(&kKey, nApply, pTamer->GetUserStat()->m_nLevel, akSlots,
                                            cData_Vokar::kChipCount);
 }
