@@ -1,6 +1,6 @@
 #pragma once
 // Controls a window owns outside its script (it draws, places and deletes them itself), made on a parent
-// control of the window. The enchant and accessory windows use them.
+// control of the window. The status tabs, the enchant window and the accessory window use them.
 
 #include <cstdint>
 

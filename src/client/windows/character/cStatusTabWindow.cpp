@@ -9,6 +9,7 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
 #include "client/ui/sSLOT_RECT.h"
+#include "client/windows/character/OwnedControls.h"
 #include "client/windows/character/SlotMouseState.h"
 
 int cStatusTabWindow::GetTab() const
@@ -33,8 +34,7 @@ void cStatusTabWindow::RenderSlotState(sSLOT_RECT& kSlot, CsPoint kAt)
 
 cSprite* cStatusTabWindow::NewSprite(int x, int y, int nWidth, int nHeight, const char* pcTexture)
 {
-    auto* pSprite = new cSprite;
-    pSprite->Init(GetRoot(), x, y, nWidth, nHeight, pcTexture, false, 1.0f, 1.0f, 1.0f);
+    cSprite* pSprite = MakeOwnedSprite(GetRoot(), x, y, nWidth, nHeight, pcTexture);
     m_kOwnedControls.push_back(pSprite);
     return pSprite;
 }
@@ -42,12 +42,7 @@ cSprite* cStatusTabWindow::NewSprite(int x, int y, int nWidth, int nHeight, cons
 cText* cStatusTabWindow::NewText(int x, int y, const wchar_t* pText, int nPointSize, uint32_t uAlign)
 {
     constexpr float kGrey = 0.98f;
-    cText::sTEXTINFO kInfo;
-    kInfo.InitDefaultFont(nPointSize, kGrey, kGrey, kGrey);
-    kInfo.uAlign = uAlign;
-    kInfo.SetText(pText);
-    auto* pTextObject = new cText;
-    pTextObject->Init(GetRoot(), x, y, kInfo, false);
+    cText* pTextObject = MakeOwnedText(GetRoot(), x, y, pText, nPointSize, kGrey, kGrey, kGrey, uAlign);
     m_kOwnedTexts.push_back(pTextObject);
     return pTextObject;
 }
@@ -64,13 +59,11 @@ cButton* cStatusTabWindow::NewButton(int x, int y, int nWidth, int nHeight, cons
 
 void cStatusTabWindow::DeleteOwnedControls()
 {
-    for (cWindow* pControl : m_kOwnedControls) {
-        pControl->Delete();
-        delete pControl;
-    }
+    for (cWindow*& pControl : m_kOwnedControls)
+        FreeOwnedControl(pControl);
     m_kOwnedControls.clear();
-    for (cText* pText : m_kOwnedTexts)
-        delete pText;
+    for (cText*& pText : m_kOwnedTexts)
+        FreeOwnedText(pText);
     m_kOwnedTexts.clear();
 }
 
