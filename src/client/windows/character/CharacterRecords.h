@@ -6,6 +6,7 @@
 
 #include "client/table/CsItemMng_records.h"
 #include "client/table/CsPelkoMng.h"
+#include "client/table/CsTamerMng.h"
 #include "client/world/CPelkoUser.h"
 #include "client/world/CTamerUser.h"
 #include "client/world/cSkillList.h"
@@ -54,6 +55,10 @@ inline int32_t MemberCreature(const CsPelkoMng::sCOMPOSITION& kMember) { return 
 // The experience an incubation item gives, in percent (column 36, between the item use's confirmation
 // kind and the scan fee).
 inline int32_t IncubationExpRate(const CsItemMng::sINFO& kItem) { return kItem.nCol36; }
+
+// A tamer's affiliation, shown under its name by the tamer change windows (the text right after the
+// description, column 28).
+inline const wchar_t* TamerAffiliation(const CsTamerMng::sTAMER& kTamer) { return kTamer.szText28; }
 
 } // namespace CharacterRecords
 
