@@ -5,6 +5,7 @@
 #include "client/shell/ime/CIMEContext.h"
 #include "client/table/CsCuidMng.h"
 #include "client/ui/CFont.h"
+#include "client/ui/cBaseWindow.h"
 #include "client/ui/cEditBox.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/hud/cMessageBox.h"
@@ -52,9 +53,28 @@ void ReleaseNameBox(std::unique_ptr<cEditBox>& pBox)
     g_IMEContext.m_bCloseCandidateWindow = 0;
 }
 
-bool LostFocus(const cEditBox* pBox)
+void Update(cBaseWindow& kWindow, const cEditBox* pBox)
 {
-    return pBox == nullptr || g_pFocusEditBox != pBox;
+    if (kWindow.IsShowWindow() && (pBox == nullptr || g_pFocusEditBox != pBox))
+        kWindow.Close(true);
+}
+
+void Render(cBaseWindow& kWindow, cEditBox* pBox)
+{
+    if (!kWindow.IsShowWindow())
+        return;
+    kWindow.RenderScript();
+    if (pBox != nullptr)
+        pBox->Render();
+}
+
+void ResetDevice(cBaseWindow& kWindow, cEditBox* pBox)
+{
+    if (!kWindow.IsShowWindow())
+        return;
+    kWindow.ResetDeviceScript();
+    if (pBox != nullptr)
+        pBox->ResetDevice();
 }
 
 std::wstring TypedName()
@@ -81,14 +101,31 @@ bool IsForbidden(const std::wstring& strName)
     return g_pCuidMng != nullptr && !g_pCuidMng->IsAllowedText(strName);
 }
 
-bool CheckNameText(const std::wstring& strName)
+bool SpeakTextRule(int nResult)
 {
-    const int nResult = CheckTextRule(strName.c_str(), kMinLength, kMaxLength, kNameClasses, kCodePage);
     if (nResult >= INPUT_TEXT_EMPTY && nResult <= INPUT_TEXT_TOO_LONG)
         PrintMessageByCode(kMsgLength);
     else if (nResult == INPUT_TEXT_BAD_CHARACTER)
         PrintMessageByCode(kMsgForbidden);
     return nResult == INPUT_TEXT_OK;
+}
+
+bool CheckNameText(const std::wstring& strName)
+{
+    return SpeakTextRule(CheckTextRule(strName.c_str(), kMinLength, kMaxLength, kNameClasses, kCodePage));
+}
+
+bool RefuseOwnOrForbidden(const std::wstring& strName, int nOwnNameCode)
+{
+    if (IsSameName(strName, OwnTamerName().c_str())) {
+        PrintMessageByCode(nOwnNameCode);
+        return false;
+    }
+    if (IsForbidden(strName)) {
+        PrintMessageByCode(kMsgForbidden);
+        return false;
+    }
+    return true;
 }
 
 bool IsBusy(bool bNpcWindows)

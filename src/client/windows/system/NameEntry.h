@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+class cBaseWindow;
 class cEditBox;
 class cWindow;
 
@@ -24,8 +25,11 @@ constexpr int kMaxLength = 12;
 std::unique_ptr<cEditBox> MakeNameBox(cWindow* pBackground, int nLimit);
 // Releases the box's focus (its text cleared when it had it) and ends the candidate-list rule.
 void ReleaseNameBox(std::unique_ptr<cEditBox>& pBox);
-// Another box (or none) holds the focus.
-bool LostFocus(const cEditBox* pBox);
+// The operations the naming dialog and the summon window share: a shown window closes (with its sound)
+// once another box took the focus; drawing and the device reset take the script, then the box.
+void Update(cBaseWindow& kWindow, const cEditBox* pBox);
+void Render(cBaseWindow& kWindow, cEditBox* pBox);
+void ResetDevice(cBaseWindow& kWindow, cEditBox* pBox);
 
 // The text the input method holds for the focused box.
 std::wstring TypedName();
@@ -35,9 +39,13 @@ bool IsSameName(const std::wstring& strName, const wchar_t* szOther);
 std::wstring OwnTamerName();
 // The forbidden-word table refuses the text (nothing is refused without the table).
 bool IsForbidden(const std::wstring& strName);
-// The 3-12 character rule over ASCII letters, numerals and the underscore, spoken: 10021 for a length
-// outside it, 10029 for another character; true when accepted (another result refuses silently).
+// A text rule's result (eINPUT_TEXT_RESULT) spoken: 10021 for a length outside the rule, 10029 for a
+// character of another class; true when accepted (another result refuses silently).
+bool SpeakTextRule(int nResult);
+// The 3-12 character rule over ASCII letters, numerals and the underscore, spoken.
 bool CheckNameText(const std::wstring& strName);
+// Refuses, spoken, the player's own tamer name (nOwnNameCode) and a forbidden word (10029).
+bool RefuseOwnOrForbidden(const std::wstring& strName, int nOwnNameCode);
 
 // Refused (30024) while an NPC window is shown (only when bNpcWindows), the player's partner fights, a
 // partner skill request waits for the server or a message box is open.

@@ -146,8 +146,7 @@ void cCreateName::Destroy()
 
 void cCreateName::Update(float*)
 {
-    if (IsShowWindow() && NameEntry::LostFocus(m_pEditBox.get()))
-        Close(true);
+    NameEntry::Update(*this, m_pEditBox.get());
 }
 
 int cCreateName::Update_ForMouse()
@@ -168,18 +167,10 @@ int cCreateName::Update_ForMouse()
 
 void cCreateName::Render()
 {
-    if (!IsShowWindow())
-        return;
-    RenderScript();
-    if (m_pEditBox != nullptr)
-        m_pEditBox->Render();
+    NameEntry::Render(*this, m_pEditBox.get());
 }
 
 void cCreateName::ResetDevice()
 {
-    if (!IsShowWindow())
-        return;
-    ResetDeviceScript();
-    if (m_pEditBox != nullptr)
-        m_pEditBox->ResetDevice();
+    NameEntry::ResetDevice(*this, m_pEditBox.get());
 }

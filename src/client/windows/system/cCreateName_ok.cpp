@@ -6,7 +6,6 @@
 #include "client/network/cNetwork.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/MessageHooks.h"
-#include "client/shell/ValidateInputText.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cButton.h"
@@ -51,16 +50,6 @@ wchar_t* Argument(const std::wstring& strText)
     return const_cast<wchar_t*>(strText.c_str());
 }
 
-// The length result of a rule, spoken as the partner, tamer and guild rules speak it.
-bool SpeakLength(int nResult)
-{
-    if (nResult >= INPUT_TEXT_EMPTY && nResult <= INPUT_TEXT_TOO_LONG)
-        PrintMessageByCode(NameEntry::kMsgLength);
-    else if (nResult == INPUT_TEXT_BAD_CHARACTER)
-        PrintMessageByCode(NameEntry::kMsgForbidden);
-    return nResult == INPUT_TEXT_OK;
-}
-
 template <class T> T* FindWindow(int nType)
 {
     return g_pGameIF != nullptr ? dynamic_cast<T*>(g_pGameIF->GetWindow(nType)) : nullptr;
@@ -96,14 +85,8 @@ bool cCreateName::CheckPelkoName(const std::wstring& strName)
 
 bool cCreateName::CheckTamerName(const std::wstring& strName)
 {
-    if (NameEntry::IsSameName(strName, NameEntry::OwnTamerName().c_str())) {
-        PrintMessageByCode(kMsgOwnTamerName);
+    if (!NameEntry::RefuseOwnOrForbidden(strName, kMsgOwnTamerName))
         return false;
-    }
-    if (NameEntry::IsForbidden(strName)) {
-        PrintMessageByCode(NameEntry::kMsgForbidden);
-        return false;
-    }
     if (strName.size() < static_cast<size_t>(NameEntry::kMinLength))
         return false;
     return NameEntry::CheckNameText(strName);
@@ -123,20 +106,12 @@ bool cCreateName::CheckGuildName(const std::wstring& strName)
     }
     // Any letters: the list of classes is empty.
     constexpr int32_t kAnyClass[8] = {};
-    return SpeakLength(CheckTextRuleEx(strName.c_str(), NameEntry::kMinLength, kGuildMaxLength, kAnyClass, kCodePage));
+    return NameEntry::SpeakTextRule(CheckTextRuleEx(strName.c_str(), NameEntry::kMinLength, kGuildMaxLength, kAnyClass, kCodePage));
 }
 
 bool cCreateName::CheckInviteName(const std::wstring& strName)
 {
-    if (NameEntry::IsSameName(strName, NameEntry::OwnTamerName().c_str())) {
-        PrintMessageByCode(kMsgInviteSelf);
-        return false;
-    }
-    if (NameEntry::IsForbidden(strName)) {
-        PrintMessageByCode(NameEntry::kMsgForbidden);
-        return false;
-    }
-    return true;
+    return NameEntry::RefuseOwnOrForbidden(strName, kMsgInviteSelf);
 }
 
 void cCreateName::OnOk()

@@ -73,15 +73,7 @@ void cTamerSummon::Destroy()
 
 bool cTamerSummon::CheckSummonName(const std::wstring& strName)
 {
-    if (NameEntry::IsSameName(strName, NameEntry::OwnTamerName().c_str())) {
-        PrintMessageByCode(kMsgOwnTamer);
-        return false;
-    }
-    if (NameEntry::IsForbidden(strName)) {
-        PrintMessageByCode(NameEntry::kMsgForbidden);
-        return false;
-    }
-    return true;
+    return NameEntry::RefuseOwnOrForbidden(strName, kMsgOwnTamer);
 }
 
 void cTamerSummon::OnOk()
@@ -112,8 +104,7 @@ void cTamerSummon::OnOk()
 
 void cTamerSummon::Update(float*)
 {
-    if (IsShowWindow() && NameEntry::LostFocus(m_pEditBox.get()))
-        Close(true);
+    NameEntry::Update(*this, m_pEditBox.get());
 }
 
 int cTamerSummon::Update_ForMouse()
@@ -130,18 +121,10 @@ int cTamerSummon::Update_ForMouse()
 
 void cTamerSummon::Render()
 {
-    if (!IsShowWindow())
-        return;
-    RenderScript();
-    if (m_pEditBox != nullptr)
-        m_pEditBox->Render();
+    NameEntry::Render(*this, m_pEditBox.get());
 }
 
 void cTamerSummon::ResetDevice()
 {
-    if (!IsShowWindow())
-        return;
-    ResetDeviceScript();
-    if (m_pEditBox != nullptr)
-        m_pEditBox->ResetDevice();
+    NameEntry::ResetDevice(*this, m_pEditBox.get());
 }
