@@ -2,7 +2,10 @@
 // that need no server, the owner key's lifecycle and the slot it keeps locked.
 #include "NamingTestSupport.h"
 
+#include "support/TableFileWriter.h"
 #include "support/net/game/GameTables.h"
+
+#include "client/table/CsCuidMng.h"
 
 #include "client/shell/ime/CIMEContext.h"
 #include "client/ui/GameInterfaceHooks.h"
@@ -17,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test {
@@ -59,9 +64,22 @@ protected:
         m_pData->GetTactics().SetRecord(2, kMercenary);
         m_pData->GetInven().SetOpenSlotCount(20);
         m_pData->GetInven().SetSlot(kSlot, Item(kRenameItem, 3));
+
+        // The forbidden words: any name holding "evil".
+        CsCuidMng::sNAME_PATTERN kEvil{};
+        std::wcscpy(kEvil.szText, L"evil");
+        kEvil.nMode = CsCuidMng::MATCH_CONTAINS;
+        TableFileSet kFiles;
+        kFiles.Add("Cuid\\Cuid.bin",
+                   TableFileWriter().PlainSection(std::vector<CsCuidMng::sNAME_PATTERN>{kEvil}).Count(0).Str());
+        kFiles.WriteLoose(m_kFolder.Path());
+        ASSERT_TRUE(m_kCuid.Load((m_kFolder.Narrow() + "\\Cuid").c_str(), FT_FILE));
+        m_pSavedCuid = std::exchange(g_pCuidMng, &m_kCuid);
     }
     void TearDown() override
     {
+        g_pCuidMng = m_pSavedCuid;
+        m_kCuid.Delete();
         UI::RegisterWindowCreator(64, m_pfnSavedHatching);
         NamingTest::TearDown();
     }
@@ -97,6 +115,8 @@ protected:
     bool SlotLocked() const { return m_pData->IsLockedPos(kSlot); }
 
     UI::WindowCreator m_pfnSavedHatching = nullptr;
+    CsCuidMng m_kCuid;
+    CsCuidMng* m_pSavedCuid = nullptr;
 };
 
 TEST_F(CreateNameTest, TheDialogStandsAboveThePointOrBelowItAndInsideTheScreen)
@@ -182,6 +202,10 @@ TEST_F(CreateNameTest, EachPurposeRefusesTheNamesItsRuleRefuses)
         {117, L"가나다", {30154}, false},       // Hangul only passes the guild rule
         {118, L"Taichi", {11101}, true},
         {118, L"Yamato", {}, false},            // without a game connection nothing is sent
+        {115, L"evilone", {10029}, true},       // a forbidden word
+        {116, L"Evil1", {10029}, true},
+        {117, L"devils", {10029, 10024}, true},
+        {118, L"devil", {10029}, true},
     };
     for (const sCASE& kCase : kCases) {
         SCOPED_TRACE(testing::Message() << kCase.nPurpose << " " << testing::PrintToString(std::wstring(kCase.szName)));
