@@ -18,6 +18,7 @@
 #include "client/windows/hud/cRaidRank.h"
 #include "client/windows/hud/cTamerWindow.h"
 #include "client/windows/hud/cTargetWindow.h"
+#include "client/windows/system/cCreateName.h"
 #include "client/windows/system/cSeparate.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CKestCenter.h"
@@ -77,6 +78,8 @@ public:
         if (g_pSeparate != nullptr && g_pSeparate->IsShowWindow() && g_pSeparate->GetOwnerType() == nOwnerType)
             g_pSeparate->Close(true);
     }
+    // The tamer rename's answer and a trade's start end the naming dialog.
+    void DeleteNameDialog() override { cCreateName::DeleteInstance(); }
     // The extra quick-slot bar drops the skills the server took away.
     void NotifyWindow(int32_t nType, int32_t nSubType, int32_t nEvent) override
     {

@@ -12,7 +12,9 @@
 #include "client/ui/GameInterfaceHooks.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
+#include "client/windows/system/SystemWindows.h"
 #include "client/windows/system/cAlime.h"
+#include "client/windows/system/cCreateName.h"
 #include "client/windows/system/cMoneyIF.h"
 #include "client/windows/system/cItemSeparate.h"
 #include "client/windows/system/cMoneySeparate.h"
@@ -48,6 +50,7 @@ protected:
     ~SystemWindowsWiring() override
     {
         cMoneySeparate::DeleteInstance();
+        cCreateName::DeleteInstance();
         cItemSeparate::DeleteInstance();
         cSeparate::DeleteInstance();
         g_hAppWindow = m_pSavedWindow;
@@ -191,6 +194,27 @@ TEST_F(SystemWindowsWiring, TheGameWindowColoursTheStoreDialogsFields)
     EXPECT_EQ(GetTextColor(hDC), 0xFFFFFFu);
     EXPECT_EQ(GetBkColor(hDC), 0x241000u);
     ReleaseDC(hField, hDC);
+}
+
+// Esc closes the naming dialog, Enter runs its OK, and the tamer rename's answer (through the windows
+// port) deletes it.
+TEST_F(SystemWindowsWiring, TheManagerAndTheRenameAnswerReachTheNamingDialog)
+{
+    RegisterSystemWindows();
+    UI::GameInterfaceHooks& kSeam = UI::GetGameInterfaceHooks();
+    EXPECT_FALSE(kSeam.DialogExists(UI::DIALOG_NAMING));
+    ASSERT_NE(cCreateName::NewInstance(cCreateName::PURPOSE_RECOMMEND, 1, -1, -1), nullptr);
+    EXPECT_TRUE(kSeam.DialogExists(UI::DIALOG_NAMING));
+    kSeam.CloseDialog(UI::DIALOG_NAMING);
+    EXPECT_FALSE(kSeam.DialogExists(UI::DIALOG_NAMING)) << "Esc closed it";
+    ASSERT_NE(g_pCreateName, nullptr);
+
+    ASSERT_NE(cCreateName::NewInstance(cCreateName::PURPOSE_TAMER, 0, -1, -1), nullptr);
+    InstallGameWindowsPort();
+    net::GetGameWindows().DeleteNameDialog();
+    EXPECT_EQ(g_pCreateName, nullptr);
+    net::GetGameWindows().DeleteNameDialog();  // none left: nothing happens
+    RemoveGameWindowsPort();
 }
 
 } // namespace

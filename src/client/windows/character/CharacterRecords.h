@@ -8,8 +8,9 @@
 #include "client/object/CsC_ModelTable.h"
 #include "client/table/CsItemMng_records.h"
 #include "client/table/CsPelkoMng.h"
-#include "client/ui/UITypes.h"
 #include "client/table/CsTacticsMng.h"
+#include "client/table/CsTamerMng.h"
+#include "client/ui/UITypes.h"
 #include "client/world/CPelkoUser.h"
 #include "client/world/CTamerUser.h"
 #include "client/world/cSkillList.h"
@@ -101,6 +102,10 @@ inline int32_t GreatestLevel(const CsTacticsMng::sSTRENGTHEN& kSetting) { return
 inline int32_t MoneyCost(const CsTacticsMng::sSTRENGTHEN& kSetting) { return kSetting.aValue[0]; }
 inline int32_t LowerGain(const CsTacticsMng::sSTRENGTHEN& kSetting, int nStat) { return kSetting.aValue[1 + 2 * nStat]; }
 inline int32_t UpperGain(const CsTacticsMng::sSTRENGTHEN& kSetting, int nStat) { return kSetting.aValue[2 + 2 * nStat]; }
+
+// A tamer's affiliation, shown under its name by the tamer change windows (the text right after the
+// description, column 28).
+inline const wchar_t* TamerAffiliation(const CsTamerMng::sTAMER& kTamer) { return kTamer.szText28; }
 
 } // namespace CharacterRecords
 

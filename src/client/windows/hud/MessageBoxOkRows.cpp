@@ -15,6 +15,11 @@
 #include "client/windows/character/cEnchantTactics.h"
 #include "client/windows/character/cEncyclopedia.h"
 #include "client/windows/character/cTamerStatus.h"
+#include "client/windows/system/cChangeTamer.h"
+#include "client/windows/system/cCreateName.h"
+#include "client/windows/system/cSeparate.h"
+#include "client/table/CsItemMng.h"
+#include "client/world/ItemUseFields.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CNpcMng.h"
 #include "client/world/WorldHooks.h"
@@ -54,6 +59,7 @@ constexpr int kMsgNoEmptySlot = 30501;
 constexpr int kMsgRefusedNow = 40013;
 constexpr int kMsgTutorialRefused = 30412;
 constexpr int kMsgNoSkill = 30586;
+constexpr int kMsgNoMercenaryPlace = 30535;
 
 constexpr uint16_t kTeleportSkillCode = 9801;
 constexpr int32_t kAniItemTaken = 901112;  // the NPC hands the item over
@@ -67,6 +73,7 @@ constexpr char kTamerChangeEffect[] = "System/levelup.nif";
 constexpr float kTamerChangeEffectScale = 0.02f;
 constexpr uint32_t kEffectAttach = 16;  // follows the character
 constexpr int64_t kHatchCostPerItem = 5000;
+constexpr int kTamerModelBase = 80004;  // + an adventure item's sub type: the tamer it grants
 
 // --- quits and web pages ---
 
@@ -558,6 +565,51 @@ void OpenPartnerDeleteDialog(cMessageBox& kBox)
         pStatus->OpenDeleteDialog(kBox.m_nValue1);
 }
 
+// An item that gives a partner: the partner is named first, in a free mercenary place (30535 without
+// one). The dialog sends the name with the item (its confirmation flag).
+void NameGivenPartner(cMessageBox& kBox)
+{
+    if (g_pDataMng == nullptr || g_pDataMng->GetTactics().FindFreeRecord() == nullptr) {
+        Print(kMsgNoMercenaryPlace);
+        kBox.FinishAction();
+        return;
+    }
+    if (g_pSeparate != nullptr && g_pSeparate->GetOwnerType() == 0)
+        cSeparate::DeleteInstance();
+    cCreateName::DeleteInstanceOf(cCreateName::PURPOSE_TAMER, 0);
+    if (cCreateName* pDialog = cCreateName::NewInstance(cCreateName::PURPOSE_PARTNER, 0, -1, -1)) {
+        pDialog->SetTarget(kBox.m_nValue1);
+        pDialog->SetFromConfirmation(true);
+    }
+    kBox.FinishAction();
+}
+
+// A tamer change item opens its window with the item's position, which stays locked while it is open; an
+// adventure tamer's item (sub type n) opens the adventure window for tamer 80004 + n.
+void OpenTamerChange(cMessageBox& kBox, int nWindowType, int nOpenValue, int nAdventureIndex)
+{
+    if (IsShown(nWindowType) || g_pGameIF == nullptr)
+        return;
+    cBaseWindow* pWindow = g_pGameIF->OpenWindow(nWindowType, 0, nOpenValue);
+    if (auto* pChange = dynamic_cast<cChangeTamerBase*>(pWindow))
+        pChange->SetItem(kBox.m_nValue1, nAdventureIndex);
+    Lock(kBox.m_nValue1);
+}
+
+void ChangeToAdventureTamer(cMessageBox& kBox)
+{
+    const cItemData* pSlot = g_pDataMng != nullptr ? g_pDataMng->GetInven().GetSlot(kBox.m_nValue1) : nullptr;
+    const CsItemMng::sINFO* pItem =
+        pSlot != nullptr && g_pItemMng != nullptr ? FindRecord(g_pItemMng->GetItemMap(), pSlot->GetId()) : nullptr;
+    const int nAdventure = pItem != nullptr ? ItemUse::SubType(*pItem) : 0;
+    OpenTamerChange(kBox, kAdventureTamerChangeWindow, kTamerModelBase + nAdventure, nAdventure - 1);
+}
+
+void ChangeToBasicTamer(cMessageBox& kBox)
+{
+    OpenTamerChange(kBox, kTamerChangeWindow, 0, 0);
+}
+
 // The encyclopedia's reward claim: the waiting box, then the claim of the family the window remembered.
 void ClaimEncyclopediaReward(cMessageBox&)
 {
@@ -696,6 +748,9 @@ constexpr sROW kOkRows[] = {
     {{11011}, &DropHeldItem},
     {{11028}, &SellItem},
     {{20017}, &OpenPartnerDeleteDialog},
+    {{30534}, &NameGivenPartner},
+    {{30538}, &ChangeToAdventureTamer},
+    {{30539}, &ChangeToBasicTamer},
     {{20029}, &RemoveOrMarkItem},
     {{30001}, &GiveUpShownQuest},
     {{30026}, &MoveToFoundNpc},

@@ -3,6 +3,7 @@
 #include "client/ui/GameInterfaceHooks.h"
 #include "client/windows/InterfaceParts.h"
 #include "client/windows/system/InterfaceDialogs.h"
+#include "client/windows/system/NamingWindows.h"
 #include "client/windows/system/cAlime.h"
 #include "client/windows/system/cMoneyIF.h"
 #include "client/windows/system/cMoneySeparate.h"
@@ -74,4 +75,5 @@ void RegisterSystemWindows()
     RegisterAlarms();
     RegisterOwnerBoundDialog<cMoneySeparate>(UI::DIALOG_MONEY);
     RegisterOwnerBoundDialog<cSeparate>(UI::DIALOG_QUANTITY);
+    RegisterNamingWindows();
 }
