@@ -146,10 +146,17 @@ void cGameInterface::Destroy()
         for (int nPart : kInitParts)
             DestroyPart(nPart);
     }
-    for (int i = 0; i < m_kFixedWindows.GetSize(); ++i)
-        DeleteWindow(Fixed(i));
-    for (int i = 0; i < m_kShownWindows.GetSize(); ++i)
-        DeleteWindow(Shown(i));
+    // DeleteWindow takes each window out of its list.
+    while (m_kFixedWindows.GetSize() > 0) {
+        cBaseWindow* pWindow = Fixed(0);
+        RemoveFromList(m_kFixedWindows, pWindow);
+        DeleteWindow(pWindow);
+    }
+    while (m_kShownWindows.GetSize() > 0) {
+        cBaseWindow* pWindow = Shown(0);
+        RemoveFromList(m_kShownWindows, pWindow);
+        DeleteWindow(pWindow);
+    }
     // Whatever is still in the map is owned too.
     while (!m_kWindows.empty())
         DeleteWindow(m_kWindows.begin()->second);
@@ -270,6 +277,13 @@ void cGameInterface::DeleteWindow(cBaseWindow* pWindow)
     if (it == m_kWindows.end() || it->second != pWindow)
         return;
     m_kWindows.erase(it);
+    // A deleted window leaves no pointer behind: the draw lists and the raise queue are walked later.
+    RemoveFromList(m_kShownWindows, pWindow);
+    RemoveFromList(m_kFixedWindows, pWindow);
+    for (int q = 0; q < m_kRaiseQueue.GetSize(); ++q) {
+        if (m_kRaiseQueue[q] == pWindow)
+            m_kRaiseQueue[q] = nullptr;
+    }
     if (m_pFocusedFixed == pWindow)
         m_pFocusedFixed = nullptr;
     pWindow->CloseInternal();

@@ -113,9 +113,7 @@ void cGameInterface::CollectClosedWindows(float* pfElapsed)
 void cGameInterface::DeleteCollectedWindows()
 {
     for (int i = 0; i < m_kDeleteList.GetSize(); ++i) {
-        cBaseWindow* pWindow = m_kDeleteList.GetAt<cBaseWindow>(i);
-        RemoveFromList(pWindow->IsFixed() ? m_kFixedWindows : m_kShownWindows, pWindow);
-        DeleteWindow(pWindow);
+        DeleteWindow(m_kDeleteList.GetAt<cBaseWindow>(i));
     }
     m_kDeleteList.RemoveAll();
 }

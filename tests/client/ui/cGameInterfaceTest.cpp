@@ -439,6 +439,23 @@ TEST_F(cGameInterfaceTest, DeletingAFixedWindowClearsOnlyItsOwnFocus)
     EXPECT_EQ(g_pGameIF->GetFocusedFixedWindow(), nullptr);
 }
 
+TEST_F(cGameInterfaceTest, ADeletedWindowLeavesNoPointerInTheListsOrTheRaiseQueue)
+{
+    cBaseWindow* pOption = g_pGameIF->OpenWindow(12, 0, 4, true);
+    ASSERT_NE(pOption, nullptr);
+    const int nShown = g_pGameIF->GetShownWindows().GetSize();
+    g_pGameIF->DeleteWindow(pOption);
+    EXPECT_EQ(g_pGameIF->GetWindow(12), nullptr);
+    EXPECT_EQ(g_pGameIF->GetShownWindows().GetSize(), nShown - 1);
+    for (int i = 0; i < g_pGameIF->GetShownWindows().GetSize(); ++i)
+        EXPECT_NE(g_pGameIF->GetShownWindows().GetAt<cBaseWindow>(i), pOption);
+    g_pGameIF->ProcessFocus();  // the queued raise of the deleted window is skipped
+
+    const int nFixed = g_pGameIF->GetFixedWindows().GetSize();
+    g_pGameIF->DeleteWindow(Stub(6, 0));
+    EXPECT_EQ(g_pGameIF->GetFixedWindows().GetSize(), nFixed - 1);
+}
+
 TEST_F(cGameInterfaceTest, TheCursorReachesTheManager)
 {
     g_pGameIF->OpenWindow(12);
