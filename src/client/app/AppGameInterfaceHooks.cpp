@@ -6,6 +6,7 @@
 #include "client/windows/InterfaceParts.h"
 #include "client/windows/character/CharacterWindows.h"
 #include "client/windows/character/cStatusTabWindow.h"
+#include "client/windows/commerce/CommerceWindows.h"
 #include "client/windows/event/EventWindows.h"
 #include "client/windows/hud/HudWindows.h"
 #include "client/windows/hud/cMessageBox.h"
@@ -103,6 +104,7 @@ void InstallGameInterfaceHooks()
     s_pReplaced = UI::SetGameInterfaceHooks(&s_kHooks);
     RegisterHudWindows();
     RegisterCharacterWindows();
+    RegisterCommerceWindows();
     RegisterEventWindows();
     RegisterQuestWindows();
 }
