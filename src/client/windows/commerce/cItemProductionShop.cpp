@@ -91,8 +91,7 @@ void cItemProductionShop::Create(int)
 
     m_pClose = AddButton(675, 7, 16, 16, 0, 16, "System\\Ch_Close.tga", UI_SOUND_NONE);
     m_pStart = AddButton(618, 466, 70, 26, 0, 26, "Item_Make\\Make_BTn.tga", UI_SOUND_NONE);
-    kInfo = HeadingInfo(9, "ITEMPRODUCTION_PRODUCTION_START");
-    kInfo.uAlign = cText::ALIGN_CENTER | cText::ALIGN_VCENTER;
+    kInfo = HeadingInfo(9, "ITEMPRODUCTION_PRODUCTION_START"); // centred; the button centres it vertically
     m_pStart->SetTextInfo(&kInfo);
     EnableStart(false);
 

@@ -58,14 +58,14 @@ cText::sTEXTINFO TextInfo(float r, float g, float b, const std::wstring& kText)
     return kInfo;
 }
 
-// A tree node: its button with the name as its label.
-cString* MakeNodeLine(const char* pcTexture, const std::wstring& kName, int nLabelX)
+// A tree node: its button, and the name on it.
+cString* MakeNodeLine(const char* pcTexture, const std::wstring& kName, int nNameX)
 {
-    cButton* pButton = MakeRowButton(pcTexture, cItemProductionShop::kRowWidth, kNodeHeight);
-    cText::sTEXTINFO kLabel = TextInfo(1.0f, 1.0f, 1.0f, kName);
-    pButton->SetTextInfo(&kLabel);
     auto* pLine = new cString;
-    pLine->AddButton(pButton, 0, 0, 0, cItemProductionShop::kRowWidth, kNodeHeight, nLabelX, 5);
+    cButton* pButton = MakeRowButton(pcTexture, cItemProductionShop::kRowWidth, kNodeHeight);
+    pLine->AddButton(pButton, 0, 0, 0, cItemProductionShop::kRowWidth, kNodeHeight)->m_nWidth = 0;
+    cText::sTEXTINFO kName9 = TextInfo(1.0f, 1.0f, 1.0f, kName);
+    pLine->AddText(&kName9, nNameX, 5)->m_nWidth = 0;
     return pLine;
 }
 

@@ -151,6 +151,7 @@ void ItemProductionTest::SetUp()
 {
     FontTest::SetUp();
     SetScreen(1024, 768);
+    m_kHost.pSecondFont = &m_kFont; // the money widgets draw their numbers in the engine's second font
     cString::CreateElementPools();
     cStringParser::Create();
     m_kNet.Start();

@@ -20,6 +20,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/windows/commerce/CItemProductionContents.h"
 #include "client/windows/hud/cTooltipMng.h"
+#include "client/world/CDataMng.h"
 #include "client/world/CNpc.h"
 #include "client/world/cCharacterSeam.h"
 #include "support/TempDir.h"
@@ -33,7 +34,7 @@
 #include <memory>
 #include <vector>
 
-class CDataMng;
+
 class cItemProductionShop;
 
 namespace test {
