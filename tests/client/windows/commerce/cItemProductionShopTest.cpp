@@ -99,10 +99,10 @@ protected:
         g_IMEContext.SetInputMode(true, Shop::kCountLength, pText);
         cEditBox::UpdateFocusEditBox();
     }
-    static void Key(cEditBox& kField, wchar_t ch)
+    // One key typed into the focused field.
+    static void Key(wchar_t ch)
     {
         g_IMEContext.OnChar(nullptr, ch, 0);
-        (void)kField;
         cEditBox::UpdateFocusEditBox();
     }
 };
@@ -195,7 +195,7 @@ TEST_F(cItemProductionShopTest, TheCountStaysWithinItsLimits)
     kField.SetFocus();
     g_IMEContext.SetInputMode(true, Shop::kCountLength, L"");
     for (const wchar_t ch : std::wstring(L"1500"))
-        Key(kField, ch);
+        Key(ch);
     EXPECT_EQ(kShop.GetCount(), 150);
     EXPECT_EQ(kField.GetText(), std::wstring(L"150"));
     kField.ReleaseFocus(false);
