@@ -334,6 +334,31 @@ TEST_F(cItemProductionShopTest, EnterOnTheCountFieldReleasesItAndGoesToTheGameWi
     EXPECT_EQ(EnterCountingWindow::Enters(), 1);
 }
 
+TEST_F(cItemProductionShopTest, TheButtonsActOnAClickThroughTheMousePass)
+{
+    Shop& kShop = OpenSword();
+    const auto Click = [&](const cWindow* pControl) {
+        const CsPoint kClient = pControl->GetClient();
+        const CsPoint kAt{kClient.x + pControl->GetSize().x / 2, kClient.y + pControl->GetSize().y / 2};
+        for (const int nState : {CCursor::NONE, CCursor::PRIMARY_DOWN, CCursor::PRIMARY_UP}) {
+            Mouse(kAt, nState);
+            kShop.Update_ForMouse();
+        }
+    };
+    Click(kShop.GetStepButton(Shop::STEP_PLUS));
+    Click(kShop.GetStepButton(Shop::STEP_PLUS));
+    EXPECT_EQ(kShop.GetCount(), 3);
+    Click(kShop.GetStepButton(Shop::STEP_MINUS));
+    EXPECT_EQ(kShop.GetCount(), 2);
+    Printed().clear();
+    Click(kShop.GetStartButton());
+    EXPECT_EQ(Printed(), std::vector<int>{Model::MSG_CONFIRM});
+    EXPECT_EQ(m_pModel->GetCount(), 2);
+    Click(kShop.GetCloseButton()); // the window goes with the visit
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(m_pModel->GetNpcID(), 0u);
+}
+
 TEST_F(cItemProductionShopTest, TheCloseButtonAndEscapeEndTheVisit)
 {
     Shop& kShop = OpenSword();
