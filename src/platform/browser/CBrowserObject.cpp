@@ -227,30 +227,31 @@ STDMETHODIMP CBrowserObject::CEventPoint::GetConnectionPointContainer(IConnectio
     return S_OK;
 }
 
-STDMETHODIMP CBrowserObject::CEventPoint::Advise(IUnknown* pNewSink, DWORD* pdwCookie)
+HRESULT CBrowserObject::AdviseEvents(IUnknown* pSink, DWORD* pdwCookie)
 {
-    if (pNewSink == nullptr || pdwCookie == nullptr)
+    if (pSink == nullptr || pdwCookie == nullptr)
         return E_POINTER;
     *pdwCookie = 0;
-    if (pSink != nullptr)
+    if (m_kEvents.pSink != nullptr)
         return CONNECT_E_ADVISELIMIT;
-    pNewSink->AddRef();
-    pSink = pNewSink;
+    pSink->AddRef();
+    m_kEvents.pSink = pSink;
     // Cookies are never 0 and not reused, so a stale cookie cannot end a later connection.
-    dwCookie = ++m_dwLastCookie;
+    DWORD dwCookie = ++m_kEvents.dwLastCookie;
     if (dwCookie == 0)
-        dwCookie = ++m_dwLastCookie;
+        dwCookie = ++m_kEvents.dwLastCookie;
+    m_kEvents.dwCookie = dwCookie;
     *pdwCookie = dwCookie;
     return S_OK;
 }
 
-STDMETHODIMP CBrowserObject::CEventPoint::Unadvise(DWORD dwGivenCookie)
+HRESULT CBrowserObject::UnadviseEvents(DWORD dwCookie)
 {
-    if (pSink == nullptr || dwGivenCookie == 0 || dwGivenCookie != dwCookie)
+    if (m_kEvents.pSink == nullptr || dwCookie == 0 || dwCookie != m_kEvents.dwCookie)
         return CONNECT_E_NOCONNECTION;
-    IUnknown* pOld = pSink;
-    pSink = nullptr;
-    dwCookie = 0;
+    IUnknown* pOld = m_kEvents.pSink;
+    m_kEvents.pSink = nullptr;
+    m_kEvents.dwCookie = 0;
     pOld->Release();
     return S_OK;
 }

@@ -48,6 +48,12 @@ public:
     bool IsMenuBarOn() const { return m_bMenuBar; }
     bool IsStatusBarOn() const { return m_bStatusBar; }
 
+    // --- the event connection point's two operations (its IConnectionPoint forwards them here) ---
+    // Connects the sink (one at a time; referenced) and gives it a cookie that is never 0 or reused.
+    virtual HRESULT AdviseEvents(IUnknown* pSink, DWORD* pdwCookie);
+    // Ends the connection of the cookie.
+    virtual HRESULT UnadviseEvents(DWORD dwCookie);
+
     // --- IUnknown: IUnknown, IOleObject, IOleWindow, IOleInPlaceObject, IPersist, IPersistStreamInit,
     // IConnectionPointContainer, IDispatch, IWebBrowser, IWebBrowserApp, IWebBrowser2 ---
     STDMETHODIMP QueryInterface(REFIID iid, void** ppObject) override;
@@ -194,16 +200,19 @@ private:
         STDMETHODIMP_(ULONG) Release() override { return m_kOwner.Release(); }
         STDMETHODIMP GetConnectionInterface(IID* pIID) override;
         STDMETHODIMP GetConnectionPointContainer(IConnectionPointContainer** ppContainer) override;
-        STDMETHODIMP Advise(IUnknown* pSink, DWORD* pdwCookie) override;
-        STDMETHODIMP Unadvise(DWORD dwCookie) override;
+        STDMETHODIMP Advise(IUnknown* pSink, DWORD* pdwCookie) override
+        {
+            return m_kOwner.AdviseEvents(pSink, pdwCookie);
+        }
+        STDMETHODIMP Unadvise(DWORD dwCookie) override { return m_kOwner.UnadviseEvents(dwCookie); }
         STDMETHODIMP EnumConnections(IEnumConnections** ppEnum) override;
 
         IUnknown* pSink = nullptr; // referenced
         DWORD dwCookie = 0;
+        DWORD dwLastCookie = 0;
 
     private:
         CBrowserObject& m_kOwner;
-        DWORD m_dwLastCookie = 0;
     };
 
     void SetAddress(const wchar_t* szAddress);
