@@ -7,6 +7,7 @@
 #include "net/NetLog.h"
 
 #include <exdisp.h>
+#include <olectl.h>
 
 #include <initializer_list>
 
@@ -104,64 +105,88 @@ bool CWebContainer::EmbedSteps()
                 static_cast<unsigned long>(hCreated));
         return false;
     }
-    const char* szFailed = nullptr;
+    struct sSTEP
+    {
+        const char* szName;
+        HRESULT (CWebContainer::*pfnStep)();
+    };
+    static constexpr sSTEP kSteps[] = {
+        {"SetClientSite", &CWebContainer::SetSiteStep},
+        {"InitNew", &CWebContainer::InitNewStep},
+        {"Advise", &CWebContainer::AdviseStep},
+        {"DoVerb", &CWebContainer::ActivateStep},
+    };
+    for (const sSTEP& kStep : kSteps) {
+        const HRESULT hResult = (this->*kStep.pfnStep)();
+        if (FAILED(hResult)) {
+            LogLine("CWebContainer: embedding the web browser failed at %s (0x%08lX); the page stays blank",
+                    kStep.szName, static_cast<unsigned long>(hResult));
+            return false;
+        }
+    }
+    return true;
+}
+
+HRESULT CWebContainer::SetSiteStep()
+{
+    IOleObject* pObject = Query<IOleObject>(IID_IOleObject);
+    if (pObject == nullptr)
+        return E_NOINTERFACE;
+    const HRESULT hResult = pObject->SetClientSite(static_cast<IOleClientSite*>(this));
+    pObject->Release();
+    m_bSiteSet = SUCCEEDED(hResult);
+    return hResult;
+}
+
+HRESULT CWebContainer::InitNewStep()
+{
+    IPersistStreamInit* pPersist = Query<IPersistStreamInit>(IID_IPersistStreamInit);
+    if (pPersist == nullptr)
+        return E_NOINTERFACE;
+    const HRESULT hResult = pPersist->InitNew();
+    pPersist->Release();
+    return hResult;
+}
+
+HRESULT CWebContainer::AdviseStep()
+{
+    IConnectionPoint* pPoint = EventPoint();
+    if (pPoint == nullptr)
+        return CONNECT_E_NOCONNECTION;
+    DWORD dwCookie = 0;
+    const HRESULT hResult = pPoint->Advise(static_cast<IDispatch*>(m_pSink), &dwCookie);
+    pPoint->Release();
+    if (SUCCEEDED(hResult))
+        m_dwCookie = dwCookie;
+    return hResult;
+}
+
+HRESULT CWebContainer::ActivateStep()
+{
+    IOleObject* pObject = Query<IOleObject>(IID_IOleObject);
+    if (pObject == nullptr)
+        return E_NOINTERFACE;
     HRESULT hResult = S_OK;
-    if (IOleObject* pObject = Query<IOleObject>(IID_IOleObject)) {
-        hResult = pObject->SetClientSite(static_cast<IOleClientSite*>(this));
-        m_bSiteSet = SUCCEEDED(hResult);
-        pObject->Release();
-        if (!m_bSiteSet)
-            szFailed = "SetClientSite";
-    } else {
-        szFailed = "IOleObject";
-        hResult = E_NOINTERFACE;
-    }
-    if (szFailed == nullptr) {
-        IPersistStreamInit* pPersist = Query<IPersistStreamInit>(IID_IPersistStreamInit);
-        hResult = pPersist != nullptr ? pPersist->InitNew() : E_NOINTERFACE;
-        if (pPersist != nullptr)
-            pPersist->Release();
+    for (const LONG nVerb : {LONG{OLEIVERB_INPLACEACTIVATE}, LONG{OLEIVERB_SHOW}, LONG{OLEIVERB_UIACTIVATE}}) {
+        hResult = pObject->DoVerb(nVerb, nullptr, static_cast<IOleClientSite*>(this), 0, m_hWindow, &m_kRect);
         if (FAILED(hResult))
-            szFailed = "InitNew";
+            break;
+        m_bActivated = true;
     }
-    if (szFailed == nullptr) {
-        IConnectionPoint* pPoint = nullptr;
-        IConnectionPointContainer* pPoints = Query<IConnectionPointContainer>(IID_IConnectionPointContainer);
-        hResult = pPoints != nullptr ? pPoints->FindConnectionPoint(DIID_DWebBrowserEvents2, &pPoint) : E_NOINTERFACE;
-        if (pPoints != nullptr)
-            pPoints->Release();
-        if (SUCCEEDED(hResult) && pPoint != nullptr) {
-            DWORD dwCookie = 0;
-            hResult = pPoint->Advise(static_cast<IDispatch*>(m_pSink), &dwCookie);
-            if (SUCCEEDED(hResult))
-                m_dwCookie = dwCookie;
-            pPoint->Release();
-        } else if (SUCCEEDED(hResult)) {
-            hResult = E_POINTER;
-        }
-        if (FAILED(hResult))
-            szFailed = "Advise";
-    }
-    if (szFailed == nullptr) {
-        IOleObject* pObject = Query<IOleObject>(IID_IOleObject);
-        for (const LONG nVerb : {LONG{OLEIVERB_INPLACEACTIVATE}, LONG{OLEIVERB_SHOW}, LONG{OLEIVERB_UIACTIVATE}}) {
-            hResult = pObject != nullptr ? pObject->DoVerb(nVerb, nullptr, static_cast<IOleClientSite*>(this), 0,
-                                                           m_hWindow, &m_kRect)
-                                         : E_NOINTERFACE;
-            if (FAILED(hResult)) {
-                szFailed = "DoVerb";
-                break;
-            }
-            m_bActivated = true;
-        }
-        if (pObject != nullptr)
-            pObject->Release();
-    }
-    if (szFailed == nullptr)
-        return true;
-    LogLine("CWebContainer: embedding the web browser failed at %s (0x%08lX); the page stays blank", szFailed,
-            static_cast<unsigned long>(hResult));
-    return false;
+    pObject->Release();
+    return hResult;
+}
+
+IConnectionPoint* CWebContainer::EventPoint() const
+{
+    IConnectionPointContainer* pPoints = Query<IConnectionPointContainer>(IID_IConnectionPointContainer);
+    if (pPoints == nullptr)
+        return nullptr;
+    IConnectionPoint* pPoint = nullptr;
+    if (FAILED(pPoints->FindConnectionPoint(DIID_DWebBrowserEvents2, &pPoint)))
+        pPoint = nullptr;
+    pPoints->Release();
+    return pPoint;
 }
 
 void CWebContainer::TearDown()
@@ -185,13 +210,9 @@ void CWebContainer::TearDown()
         m_bActivated = false;
     }
     if (m_dwCookie != 0) {
-        IConnectionPoint* pPoint = nullptr;
-        if (IConnectionPointContainer* pPoints = Query<IConnectionPointContainer>(IID_IConnectionPointContainer)) {
-            if (SUCCEEDED(pPoints->FindConnectionPoint(DIID_DWebBrowserEvents2, &pPoint)) && pPoint != nullptr) {
-                pPoint->Unadvise(m_dwCookie);
-                pPoint->Release();
-            }
-            pPoints->Release();
+        if (IConnectionPoint* pPoint = EventPoint()) {
+            pPoint->Unadvise(m_dwCookie);
+            pPoint->Release();
         }
         m_dwCookie = 0;
     }

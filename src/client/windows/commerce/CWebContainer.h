@@ -103,6 +103,13 @@ private:
     ~CWebContainer(); // drops the browser object and the sink
 
     bool EmbedSteps();
+    // The embedding steps after the creation, in order; each records what it set up.
+    HRESULT SetSiteStep();
+    HRESULT InitNewStep();
+    HRESULT AdviseStep();
+    HRESULT ActivateStep(); // in-place activation, show, UI activation
+    // The browser object's DWebBrowserEvents2 point, or null (one reference, the caller's).
+    IConnectionPoint* EventPoint() const;
     // The browser object's interface, or null (one reference, the caller's).
     template <class T> T* Query(REFIID iid) const;
 
