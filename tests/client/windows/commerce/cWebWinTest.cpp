@@ -3,10 +3,13 @@
 // ranking request through the window manager.
 #include "WebWinTestSupport.h"
 
+#include "client/shell/ShellLaunch.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cPopUp.h"
 #include "client/windows/commerce/WebCtrl.h"
+#include "client/windows/commerce/WebWindows.h"
 #include "client/windows/commerce/cWebWin.h"
+#include "platform/browser/CBrowserStandIn.h"
 #include "support/windows/CursorClick.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +233,58 @@ TEST_F(cWebWinTest, ANewRankingRequestReplacesTheOpenPage)
     EXPECT_EQ(FindWindowExW(m_pGame->Get(), hSecond, L"WebCtrl32", nullptr), nullptr) << "one page";
     ASSERT_EQ(m_kBrowser.kAddresses.size(), 2u);
     EXPECT_EQ(m_kBrowser.kAddresses[1], L"http://rank.orvanta.example/ranking/game_pop.aspx?v=ORV100&o=b");
+}
+
+std::vector<std::wstring> g_kLaunched;
+
+bool RecordLaunch(const wchar_t* szFile, const wchar_t*)
+{
+    g_kLaunched.emplace_back(szFile);
+    return true;
+}
+
+// For its lifetime: the default creation seam (our stand-in), its pages through the launch routine, and the
+// shell's last step recording instead of opening.
+class StandInPages
+{
+public:
+    StandInPages() : m_pRecording(SetWebBrowserFactory(nullptr)), m_pfnSaved(SetShellOpen(&RecordLaunch))
+    {
+        g_kLaunched.clear();
+        InstallWebPageOpener();
+    }
+    ~StandInPages()
+    {
+        RemoveWebPageOpener();
+        SetShellOpen(m_pfnSaved);
+        SetWebBrowserFactory(m_pRecording);
+    }
+    StandInPages(const StandInPages&) = delete;
+    StandInPages& operator=(const StandInPages&) = delete;
+
+private:
+    WebBrowserFactory* m_pRecording;
+    ShellOpenFn m_pfnSaved;
+};
+
+TEST_F(cWebWinTest, WithTheStandInThePageShowsItsAddressAndItsLinkOpensTheSystemBrowser)
+{
+    StandInPages kPages;
+    cWebWin* pWindow = Open(L"a b");
+    ASSERT_NE(pWindow, nullptr);
+    const auto hControl = static_cast<HWND>(pWindow->GetBrowserWindow());
+    ASSERT_NE(hControl, nullptr);
+    const HWND hPane = FindWindowExW(hControl, nullptr, kBrowserStandInPaneClass, nullptr);
+    ASSERT_NE(hPane, nullptr) << "the stand-in shows itself inside the web control";
+    wchar_t szLabel[256] = {};
+    GetDlgItemTextW(hPane, kBrowserStandInAddressId, szLabel, 256);
+    const std::wstring kAddress = L"http://rank.orvanta.example/ranking/game_pop.aspx?v=ORV100&o=a%20b";
+    EXPECT_EQ(szLabel, kAddress);
+    EXPECT_TRUE(g_kLaunched.empty());
+    SendMessageW(GetDlgItem(hPane, kBrowserStandInLinkId), BM_CLICK, 0, 0);
+    EXPECT_EQ(g_kLaunched, (std::vector<std::wstring>{kAddress}));
+    pWindow->Close(false);
+    EXPECT_FALSE(IsWindow(hPane));
 }
 
 TEST_F(cWebWinTest, WithoutAWindowManagerThereIsNoRequest)
