@@ -16,6 +16,7 @@
 #include "client/app/GameWindowsPort.h"
 #include "client/app/GameWorldPort.h"
 #include "client/app/PlayerDataPort.h"
+#include "client/windows/commerce/WebWindows.h"
 
 void InstallSeams()
 {
@@ -35,10 +36,12 @@ void InstallSeams()
     InstallWindowsHooks();
     InstallGameServices();
     InstallPopUpLinks();
+    InstallWebPageOpener();
 }
 
 void RemoveSeams()
 {
+    RemoveWebPageOpener();
     RemovePopUpLinks();
     RemoveGameServices();
     RemoveWindowsHooks();

@@ -31,6 +31,13 @@ const std::array<sSERVICE_PAGE_ROW, 14> kServicePages = {{
     {7, SERVICE_PAGE_CHARGE, "https", 7, "/Login.aspx?ReturnUrl=%2fWA_billing%2ftopup%2ftopup.aspx"},
 }};
 
+const std::array<sRANKING_SERVER_ROW, 4> kRankingServers = {{
+    {100, "ORV100"},
+    {200, "ORV200"},
+    {300, "ORV300"},
+    {400, "ORV400"},
+}};
+
 const std::array<sSERVICE_CHANNEL, 4> kServiceChannels = {{
     {"ch1.orvanta.example", {"ORV", "ORK", "ORM"}, "/"},
     {"ch2.orvanta.example", {"PNB", "PNM", ""},    "/"},

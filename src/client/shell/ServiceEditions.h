@@ -39,6 +39,17 @@ struct sSERVICE_PAGE_ROW
 };
 extern const std::array<sSERVICE_PAGE_ROW, 14> kServicePages;
 
+// The game ranking page of a character (plain http: it carries no secret): the ranking host and each
+// game server's own ranking key (the page's "v").
+constexpr const char* kRankingWebHost = "rank.orvanta.example";
+constexpr const char* kRankingPagePath = "/ranking/game_pop.aspx";
+struct sRANKING_SERVER_ROW
+{
+    int32_t nServerID;
+    const char* szKey;
+};
+extern const std::array<sRANKING_SERVER_ROW, 4> kRankingServers;
+
 // A publisher channel of service type 1: its web host and the codes that name it ("" unused).
 struct sSERVICE_CHANNEL
 {

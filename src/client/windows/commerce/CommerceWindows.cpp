@@ -1,9 +1,11 @@
 #include "client/windows/commerce/CommerceWindows.h"
 
 #include "client/ui/WindowFactory.h"
+#include "client/windows/commerce/WebWindows.h"
 #include "client/windows/commerce/cItemProductionShop.h"
 
 void RegisterCommerceWindows()
 {
     RegisterItemProductionWindows();
+    RegisterWebWindows();
 }

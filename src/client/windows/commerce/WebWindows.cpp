@@ -1,0 +1,39 @@
+#include "client/windows/commerce/WebWindows.h"
+
+#include "client/shell/ShellLaunch.h"
+#include "client/ui/WindowFactory.h"
+#include "client/windows/commerce/WebCtrl.h"
+#include "client/windows/commerce/cWebWin.h"
+#include "platform/browser/BrowserPageOpener.h"
+
+namespace {
+
+// The stand-in's pages go to the system's browser through the launch routine, which refuses anything but
+// an absolute http or https address and hands it over as a document, never as a program's arguments.
+class LaunchPageOpener final : public IBrowserPageOpener
+{
+public:
+    bool OpenPage(const wchar_t* szAddress) override { return LaunchProgram(L"iexplore", szAddress); }
+};
+
+LaunchPageOpener s_kOpener;
+IBrowserPageOpener* s_pReplaced = nullptr;
+
+} // namespace
+
+void RegisterWebWindows()
+{
+    RegisterWebCtrlClass();
+    UI::RegisterWindowCreator(cWebWin::kWindowType, []() -> cBaseWindow* { return new cWebWin; });
+}
+
+void InstallWebPageOpener()
+{
+    s_pReplaced = SetBrowserPageOpener(&s_kOpener);
+}
+
+void RemoveWebPageOpener()
+{
+    SetBrowserPageOpener(s_pReplaced);
+    s_pReplaced = nullptr;
+}
