@@ -202,7 +202,6 @@ void cInventory::Render()
     const CsPoint kRoot = GetRootClient();
     if (m_pMoney != nullptr)
         m_pMoney->Render(kRoot.x + kMoneyAt.x, kRoot.y + kMoneyAt.y);
-    const bool bBattle = IsPlayerPartnerInBattle();
     for (int i = 0; i < kSlotCount; ++i) {
         sSLOT_RECT& kSlot = m_aSlot[static_cast<size_t>(i)];
         const int x = kRoot.x + kSlot.left;
@@ -221,7 +220,7 @@ void cInventory::Render()
             g_pIcon->RenderCoolTimeObj(x, y, static_cast<float>(kCoolRadius), pInfo);
             if (g_pDataMng->IsLockedPos(CDataMng::kPosInven + m_nFirstSlot + i))
                 g_pIcon->RenderMaskIndex(kMaskWaiting, x, y, kSlotSize, kSlotSize);
-            else if (pInfo != nullptr && ItemUse::BattleRule(*pInfo) == ItemUse::kRuleNotInBattle && bBattle)
+            else if (!bClosed && IsItemBlockedInBattle(pItem->GetId()))
                 g_pIcon->RenderMaskIndex(kMaskBattle, x, y, kSlotSize, kSlotSize);
             if (bClosed && m_pVeil != nullptr)
                 m_pVeil->RenderAt(x, y);

@@ -154,6 +154,25 @@ TEST_F(InventoryLayoutTest, ARenameDialogTakesThePlaceOfTheBagsPicker)
     EXPECT_TRUE(cCreateName::IsInstanceOf(cInventory::kPartnerNaming, 0));
 }
 
+TEST_F(InventoryLayoutTest, AFlowChangeTakesTheBagsDialogsAway)
+{
+    Put(3, kPotion, 5);
+    cInventory* pBag = OpenBag(1);
+    ASSERT_NE(pBag, nullptr);
+    cSeparate::NewInstance(cInventory::kWindowType, 1, 100, 100, 1, 5, pBag->GetSlot(3), 3);
+    ASSERT_NE(g_pSeparate, nullptr);
+    cInventory* pMain = OpenBag(0);
+    ASSERT_NE(pMain, nullptr);
+    pMain->OnFlowChange();
+    EXPECT_NE(g_pSeparate, nullptr) << "another bag's picker stays";
+    pBag->OnFlowChange();
+    EXPECT_EQ(g_pSeparate, nullptr);
+    pBag->OpenTamerNameDialog(3);
+    ASSERT_NE(g_pCreateName, nullptr);
+    pBag->OnFlowChange();
+    EXPECT_EQ(g_pCreateName, nullptr);
+}
+
 TEST_F(InventoryLayoutTest, ANewBagOpensWithItsIndexAsOpenValue)
 {
     m_pData->GetInven().SetOpenSlotCount(43);
