@@ -163,6 +163,7 @@ void InventoryTest::SetUp()
 void InventoryTest::TearDown()
 {
     g_dGameTime = 0.0;
+    m_pCursor->ReleaseIcon();  // a held icon's slot lives in its bag
     cCreateName::DeleteInstance();
     cSeparate::DeleteInstance();
     cGameInterface::DestroyGameIF();
