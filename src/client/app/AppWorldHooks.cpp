@@ -4,6 +4,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/CharacterWindows.h"
 #include "client/windows/character/EnchantWindows.h"
+#include "client/windows/commerce/InventoryWindows.h"
 #include "client/windows/hud/cBGSprite.h"
 #include "client/windows/hud/cBossScene.h"
 #include "client/windows/hud/cBuffInfo.h"
@@ -197,10 +198,15 @@ public:
     bool SendEnchantCard(int32_t) override { return SendEnchantCardRequest(); }
     bool IsEnchantPartnerSelected() override { return HasEnchantClone(); }
     bool IsAccessoryBusy() override { return ::IsAccessoryBusy(); }
-    // The accessory and enchant windows place the item; the teleport list an item of type 157 opened keeps
-    // the item's position.
-    bool HandItemPos(int32_t nWindowType, int32_t, int32_t nPos) override
+    // The bags: the sort asks for the main bag and holds them all while it runs.
+    bool IsInventoryShown() override { return ::IsInventoryShown(); }
+    void SetInventoryWindowsEnabled(bool bEnable) override { ::SetInventoryWindowsEnabled(bEnable); }
+    // The bag that shows a rename item opens its naming dialog; the accessory and enchant windows place
+    // the item; the teleport list an item of type 157 opened keeps the item's position.
+    bool HandItemPos(int32_t nWindowType, int32_t nOperation, int32_t nPos) override
     {
+        if (nWindowType == kBagWindow)
+            return HandBagItem(nOperation, nPos);
         if (nWindowType == kAccessoryWindow)
             return HandAccessoryItem(nPos);
         if (nWindowType == kEnchantWindow)
@@ -218,6 +224,7 @@ private:
     static constexpr int kPartnerStatusWindow = 53;
     static constexpr int kEnchantWindow = 66;
     static constexpr int kAccessoryWindow = 136;
+    static constexpr int kBagWindow = 50;
 };
 
 CAppWorldHooks s_kHooks;

@@ -11,6 +11,7 @@
 #include "client/windows/character/CharacterWindows.h"
 #include "client/windows/character/EnchantWindows.h"
 #include "client/windows/character/cEncyclopedia.h"
+#include "client/windows/commerce/InventoryWindows.h"
 #include "client/windows/hud/cBossScene.h"
 #include "client/windows/hud/cGlobalMessage.h"
 #include "client/windows/hud/cMessageBox.h"
@@ -58,6 +59,12 @@ public:
     {
         if (g_pGameIF != nullptr)
             g_pGameIF->OpenWindow(nType);
+    }
+    // The server opened more inventory slots: the new bag opens beside the shown main bag.
+    void ReopenWindow(int32_t nType, int32_t nSubID) override
+    {
+        if (nType == kBagWindow)
+            OpenBag(nSubID);
     }
     void OpenWindowValue(int32_t nType, int32_t nValue) override
     {
@@ -244,6 +251,7 @@ public:
     }
 
 private:
+    static constexpr int32_t kBagWindow = 50;
     static constexpr unsigned int kRaidNameCodePage = 949;
     static constexpr float kRaidWhite[3] = {1.0f, 1.0f, 1.0f};
 

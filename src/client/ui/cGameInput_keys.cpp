@@ -176,8 +176,8 @@ void cGameInput::ToggleBags()
     for (int nBag = 0; nBag < nBags && nBag <= cGameInterface::MAX_SUB_ID; ++nBag) {
         if (bClose)
             Close(WT_INVENTORY, nBag);
-        else
-            Open(WT_INVENTORY, nBag);
+        else if (g_pGameIF != nullptr)
+            g_pGameIF->OpenWindow(WT_INVENTORY, nBag, nBag);  // a bag's open value is its index too
     }
     if (bClose && UI::GetWorldViewHooks().IsPcRoom())
         Close(WT_PCROOM_INVENTORY);

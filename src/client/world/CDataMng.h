@@ -251,6 +251,8 @@ public:
     int32_t GetPendingMoveCount() const { return m_nPendingMoveCount; }
     const std::list<int32_t>& GetSortQueue() const { return m_kSortQueue; }
     const CsItemMng::sCOOLDOWN& GetSortCooldown() const { return m_kSortCooldown; }
+    // The sort button was used at a time of the game clock: its cooldown runs from there.
+    void SetSortTime(double dTime) { m_kSortCooldown.dLastStart = dTime; }
     int32_t GetSortDestination() const { return m_nSortDest; }
     const sSHARED& GetShared() const { return m_kShared; }
 

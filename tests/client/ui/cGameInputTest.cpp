@@ -203,8 +203,12 @@ TEST_F(GameInputTest, InventoryKeyOpensAndClosesOneWindowPerBag)
 {
     m_kWorld.nBagCount = 3;
     Press('I');
-    for (int nBag = 0; nBag < 3; ++nBag)
+    for (int nBag = 0; nBag < 3; ++nBag) {
         EXPECT_TRUE(Shown(cGameInput::WT_INVENTORY, nBag)) << nBag;
+        auto* pBag = dynamic_cast<StubWindow*>(g_pGameIF->GetWindow(cGameInput::WT_INVENTORY, nBag));
+        ASSERT_NE(pBag, nullptr);
+        EXPECT_EQ(pBag->m_nOpenValue, nBag) << "a bag opens with its index as open value";
+    }
     EXPECT_FALSE(Shown(cGameInput::WT_INVENTORY, 3));
     Press('I');
     for (int nBag = 0; nBag < 3; ++nBag)

@@ -149,6 +149,17 @@ TEST(CDataMng, TheSortCooldownStartsLongAgoAndAfterAWorldResetLastsTwentySeconds
     EXPECT_TRUE(kData.GetSortCooldown().IsReady(120.0));
 }
 
+TEST(CDataMng, TheSortButtonsTimeStartsTheCooldownFromThere)
+{
+    FakeContentsRegistry kRegistry(false);
+    CDataMng kData;
+    kData.Init();
+    kData.SetSortTime(300.0);
+    EXPECT_EQ(kData.GetSortCooldown().dLastStart, 300.0);
+    EXPECT_FALSE(kData.GetSortCooldown().IsReady(319.9));
+    EXPECT_TRUE(kData.GetSortCooldown().IsReady(320.0));
+}
+
 TEST(CDataMng, ClearAllLocksEmptiesTheListAndClearsThePartnersPendingActions)
 {
     RecordingCharacterSeam kSeam;

@@ -1,0 +1,102 @@
+#include "client/windows/commerce/InventoryItemRoute.h"
+
+#include "client/shell/MessageHooks.h"
+#include "client/shell/event/GameEventMng.h"
+#include "client/ui/cGameInterface.h"
+#include "client/windows/character/cAccessory.h"
+#include "client/world/CNpcMng.h"
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+
+namespace InventoryItemRoute {
+namespace {
+
+constexpr int kMsgPositionBusy = 10004;
+
+std::map<int, cInventoryItemTaker*>& Takers()
+{
+    static std::map<int, cInventoryItemTaker*> s_kTakers;
+    return s_kTakers;
+}
+
+bool IsShown(int nType) { return cGameInterface::IsShowWindowSafe(nType); }
+
+// The shown window's taker gets the item (a window without one takes nothing).
+void Offer(int nWindowType, int32_t nIndex)
+{
+    if (cInventoryItemTaker* pTaker = FindTaker(nWindowType))
+        pTaker->TakeItem(nIndex);
+}
+
+void Fire(int nEvent, int32_t nIndex)
+{
+    if (g_pGameEventMng != nullptr)
+        g_pGameEventMng->FireEvent(nEvent, &nIndex);
+}
+
+int InteractionKind() { return g_pNpcObjMng != nullptr ? g_pNpcObjMng->GetWindowType() : CNpcMng::kNoWindow; }
+
+} // namespace
+
+cInventoryItemTaker* RegisterTaker(int nWindowType, cInventoryItemTaker* pTaker)
+{
+    auto& kTakers = Takers();
+    const auto it = kTakers.find(nWindowType);
+    cInventoryItemTaker* pReplaced = it != kTakers.end() ? it->second : nullptr;
+    if (pTaker != nullptr)
+        kTakers[nWindowType] = pTaker;
+    else if (it != kTakers.end())
+        kTakers.erase(it);
+    return pReplaced;
+}
+
+cInventoryItemTaker* FindTaker(int nWindowType)
+{
+    const auto& kTakers = Takers();
+    const auto it = kTakers.find(nWindowType);
+    return it != kTakers.end() ? it->second : nullptr;
+}
+
+eSTEP Route(int32_t nIndex, uint16_t nItemType)
+{
+    if (IsShown(kPersonalStore)) {
+        Offer(kPersonalStore, nIndex);
+        return DONE;
+    }
+    for (int nWindow : {kEggScan, kEggSale, kTeamMatch}) {
+        if (IsShown(nWindow)) {
+            Offer(nWindow, nIndex);
+            return DONE;
+        }
+    }
+    if (IsShown(kAccessory) && !cAccessory::CanOffer(nItemType)) {
+        PrintMessageByCode(kMsgPositionBusy);
+        return DONE;
+    }
+    const int nKind = InteractionKind();
+    if (std::find(std::begin(kUseKinds), std::end(kUseKinds), nKind) != std::end(kUseKinds))
+        return USE;
+    switch (nKind) {
+    case kNpcStore:
+        Fire(kEventSellToStore, nIndex);
+        break;
+    case kTrade:
+        if (IsShown(kTrade))
+            Fire(kEventOfferToTrade, nIndex);
+        break;
+    case kHatching:
+    case kElementCheck:
+    case kElementAttach:
+    case kWarehouse:
+        if (IsShown(nKind))
+            Offer(nKind, nIndex);
+        break;
+    default:
+        break;
+    }
+    return DONE;
+}
+
+} // namespace InventoryItemRoute

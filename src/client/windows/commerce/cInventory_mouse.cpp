@@ -1,0 +1,208 @@
+// The bag window's mouse: the dialogs first, the sort and close buttons, the slot states with the
+// tooltips, the drags, the title strip; and the sort button's rule.
+#include "client/windows/commerce/cInventory.h"
+
+#include "client/shell/MessageHooks.h"
+#include "client/shell/ShellGlobals.h"
+#include "client/table/cItemData.h"
+#include "client/ui/CCursor.h"
+#include "client/ui/cButton.h"
+#include "client/ui/cGameInput.h"
+#include "client/ui/cGameInterface.h"
+#include "client/windows/hud/PartnerBattle.h"
+#include "client/windows/hud/cTooltip.h"
+#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/system/cCreateName.h"
+#include "client/windows/system/cSeparate.h"
+#include "client/world/CDataMng.h"
+#include "client/world/ItemUseFields.h"
+
+namespace {
+
+constexpr int kClicked = 4;
+constexpr int kTooltipWidth = 310;
+constexpr int kEquipSlots = 12;
+
+} // namespace
+
+int cInventory::Update_ForMouse()
+{
+    for (int nPurpose : {kPartnerNaming, kTamerNaming}) {
+        if (const int nDialog = cCreateName::UpdateInstanceMouse(nPurpose, m_nBag); nDialog != 0)
+            return nDialog;
+    }
+    if (const int nPicker = cSeparate::UpdateInstanceMouse(kWindowType, m_nBag); nPicker != 0)
+        return nPicker;
+
+    const int nResult = cBaseWindow::Update_ForMouse();
+    if (nResult == 0)
+        return 0;
+    if (m_pSort != nullptr) {
+        const int nSort = m_pSort->Update_ForMouse();
+        if (nSort == kClicked && g_pDataMng != nullptr) {
+            g_pDataMng->StartSort();
+            g_pDataMng->SetSortTime(g_dGameTime);
+        }
+        if (nSort != 0)
+            return nResult;
+    }
+    if (m_pClose != nullptr) {
+        const int nClose = m_pClose->Update_ForMouse();
+        if (nClose == kClicked)
+            Close(true);
+        if (nClose != 0)
+            return nResult;
+    }
+    if (!UpdateSlots() && g_pCursor != nullptr) {
+        const CsPoint kRoot = GetRootClient();
+        if (g_pCursor->CheckClickBox(kRoot.x, kRoot.y, kWidth, kTitleStripHeight) != CCursor::OUTSIDE)
+            BeginMoveWindow();
+    }
+    return nResult;
+}
+
+void cInventory::OnMouseOutWindow()
+{
+    cBaseWindow::OnMouseOutWindow();
+    StartDrag();
+}
+
+CsPoint cInventory::WindowPoint() const
+{
+    const CsPoint kPos = g_pCursor != nullptr ? g_pCursor->GetPos() : CsPoint{};
+    return MousePosToWindowPos(kPos.x, kPos.y);
+}
+
+bool cInventory::UpdateSlots()
+{
+    if (g_pCursor == nullptr)
+        return false;
+    const CsPoint kPoint = WindowPoint();
+    const int nState = g_pCursor->GetButtonState();
+    if (nState == CCursor::PRIMARY_HELD)
+        StartDrag();
+    // The state a press leaves on the slot under the pointer, and the one the hover passes over.
+    const bool bPress = nState == CCursor::PRIMARY_DOWN || nState == CCursor::SECONDARY_DOWN;
+    const int nPressed = nState == CCursor::PRIMARY_DOWN || nState == CCursor::PRIMARY_HELD ? 3 : 4;
+    const bool bKeepPressed = nState == CCursor::PRIMARY_HELD || nState == CCursor::SECONDARY_HELD;
+
+    bool bHit = false;
+    for (int i = 0; i < kSlotCount; ++i) {
+        sSLOT_RECT& kSlot = m_aSlot[static_cast<size_t>(i)];
+        // A held button leaves the pressed slot as it is.
+        if (bKeepPressed && kSlot.nState == nPressed)
+            continue;
+        if (bHit) {
+            ResetSlot(i);
+            continue;
+        }
+        if (bPress) {
+            if (kSlot.nState == sSLOT_RECT::HELD)
+                bHit = true;
+            else if (kSlot.PtInRect(kPoint.x, kPoint.y)) {
+                kSlot.nState = nPressed;
+                bHit = true;
+            } else {
+                ResetSlot(i);
+            }
+            continue;
+        }
+        bHit = kSlot.CheckMouseOver(kPoint.x, kPoint.y);
+    }
+
+    const int nHovered = SlotAt(kPoint);
+    if (nHovered >= 0 && ItemIn(nHovered) != nullptr)
+        ShowTooltips(nHovered);
+    return bHit;
+}
+
+void cInventory::ShowTooltips(int nSlot)
+{
+    if (g_pTooltipMng == nullptr || g_pTooltipMng->GetTooltip() == nullptr || g_pDataMng == nullptr)
+        return;
+    cItemData* pItem = ItemIn(nSlot);
+    const CsItemMng::sINFO* pInfo = cData_Inven::FindItemInfo(pItem->GetId());
+    const CsPoint kAt = GetSlotScreenPos(nSlot);
+    const int nClosed = IsClosedSlot(nSlot) ? 1 : 0;
+    g_pTooltipMng->GetTooltip()->SetTooltip(kAt.x, kAt.y, kSlotSize, kSlotSize, kTooltipWidth, cTooltip::KIND_ITEM,
+                                            static_cast<int>(pItem->GetId()), 0, kWindowType, 0, nClosed, 0, 0, 0,
+                                            pItem);
+    cTooltip* pCompare = g_pTooltipMng->GetCompareTooltip();
+    if (pInfo == nullptr || pCompare == nullptr)
+        return;
+    // The worn item of the same type beside it; of several, the last one.
+    cData_Equip& kEquip = g_pDataMng->GetEquip();
+    for (int e = 0; e < kEquipSlots; ++e) {
+        cItemData* pWorn = kEquip.GetSlot(e);
+        const CsItemMng::sINFO* pWornInfo = pWorn != nullptr ? cData_Inven::FindItemInfo(pWorn->GetId()) : nullptr;
+        if (pWornInfo == nullptr || ItemUse::Type(*pWornInfo) != ItemUse::Type(*pInfo))
+            continue;
+        pCompare->SetTooltipCompare(kAt.x, kAt.y, kSlotSize, kSlotSize, kTooltipWidth, cTooltip::KIND_ITEM,
+                                    static_cast<int>(pWorn->GetId()), 0, kWindowType, 0, nClosed, 0, 0, 0, pWorn);
+    }
+}
+
+void cInventory::StartDrag()
+{
+    if (g_pCursor == nullptr || g_pCursor->GetButtonState() != CCursor::PRIMARY_HELD ||
+        g_pCursor->GetIconKind() != CCursor::ICON_NONE)
+        return;
+    for (int i = 0; i < kSlotCount; ++i) {
+        const sSLOT_RECT& kSlot = m_aSlot[static_cast<size_t>(i)];
+        if (kSlot.nState != 3 || ItemIn(i) == nullptr)
+            continue;
+        const CsPoint kPoint = WindowPoint();
+        if (!kSlot.PtInRect(kPoint.x, kPoint.y))
+            PickUp(i);
+        return;
+    }
+}
+
+void cInventory::PickUp(int nSlot)
+{
+    cItemData* pItem = ItemIn(nSlot);
+    if (pItem == nullptr || g_pDataMng == nullptr || g_pCursor == nullptr)
+        return;
+    const int nPos = CDataMng::kPosInven + m_nFirstSlot + nSlot;
+    if (g_pDataMng->IsLockedPos(nPos)) {
+        PrintMessageByCode(kMsgPositionBusy);
+        return;
+    }
+    sSLOT_RECT* pSlot = GetSlot(nSlot);
+    const int nCount = static_cast<int>(pItem->GetCount());
+    const bool bShiftAlone = g_pGameInput != nullptr && g_pGameInput->IsShiftDown();
+    if (bShiftAlone && nCount > 1 && !pItem->IsTimeLimited()) {
+        DeleteNamingDialogs();
+        const CsPoint kAt = GetSlotScreenPos(nSlot);
+        cSeparate::NewInstance(kWindowType, m_nBag, kAt.x, kAt.y, 1, nCount, pSlot, nPos);
+        return;
+    }
+    g_pCursor->SetIcon(CCursor::ICON_INVENTORY, nPos, nCount, pSlot);
+    cSeparate::DeleteInstanceOf(kWindowType, m_nBag);
+}
+
+bool cInventory::OnLButtonUp(CsPoint kPos)
+{
+    const CsPoint kPoint = MousePosToWindowPos(kPos.x, kPos.y);
+    bool bUsed = false;
+    for (int i = 0; i < kSlotCount; ++i) {
+        const sSLOT_RECT& kSlot = m_aSlot[static_cast<size_t>(i)];
+        if (kSlot.nState == 3 && kSlot.PtInRect(kPoint.x, kPoint.y) && ItemIn(i) != nullptr) {
+            PickUp(i);
+            bUsed = true;
+        }
+        ResetSlot(i);
+    }
+    return bUsed;
+}
+
+void cInventory::UpdateSortButton()
+{
+    if (m_pSort == nullptr || g_pDataMng == nullptr)
+        return;
+    const bool bCooled = g_pDataMng->GetSortCooldown().IsReady(g_dGameTime);
+    const bool bNpcWindow = g_pGameIF != nullptr && g_pGameIF->IsOpenNpcWindow(true);
+    const bool bWaiting = g_pDataMng->GetLockList().GetSize() > 0;
+    const bool bSorting = !g_pDataMng->GetSortQueue().empty();
+    m_pSort->SetEnable(bCooled && !bNpcWindow && !bWaiting && !IsPlayerPartnerInBattle() && !bSorting);
+}
