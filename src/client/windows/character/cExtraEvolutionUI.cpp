@@ -44,10 +44,7 @@ cExtraEvolutionUI::~cExtraEvolutionUI()
 {
     if (m_pContents != nullptr)
         m_pContents->RemoveObserver(this);
-    if (m_pMoney != nullptr) {
-        m_pMoney->Delete();
-        delete m_pMoney;
-    }
+    Destroy();
 }
 
 bool cExtraEvolutionUI::BindContents()

@@ -79,7 +79,7 @@ public:
     };
 
     cExtraEvolutionUI() = default;
-    ~cExtraEvolutionUI() override;  // leaves the model's observers
+    ~cExtraEvolutionUI() override;  // leaves the model's observers, then Destroy
 
     // --- cBaseWindow ---
     bool BindContents() override;  // notification 0
@@ -99,9 +99,10 @@ public:
     void Notify(const int& nNotifyID, ContentsStream& kStream) override;
 
     // --- the list and the cells (cExtraEvolutionUI_slots.cpp) ---
+    // The slot records stay; their cells and elements change.
     static void MakeMaterialSlots(cGridListBox* pGrid, std::vector<sMaterialSlot>& kSlots, int nCount);
-    static void ClearMaterialSlots(std::vector<sMaterialSlot>& kSlots);
-    static void ShowMaterials(std::vector<sMaterialSlot>& kSlots,
+    static void ClearMaterialSlots(const std::vector<sMaterialSlot>& kSlots);
+    static void ShowMaterials(const std::vector<sMaterialSlot>& kSlots,
                               const std::vector<cEvolutionStoreContents::sMaterialData>& kMaterials);
     void SetExchangeList(uint16_t nTab);
     void OnTabChanged(cRadioButton* pNode);

@@ -78,9 +78,9 @@ void cExtraEvolutionUI::MakeMaterialSlots(cGridListBox* pGrid, std::vector<sMate
     }
 }
 
-void cExtraEvolutionUI::ClearMaterialSlots(std::vector<sMaterialSlot>& kSlots)
+void cExtraEvolutionUI::ClearMaterialSlots(const std::vector<sMaterialSlot>& kSlots)
 {
-    for (sMaterialSlot& kSlot : kSlots) {
+    for (const sMaterialSlot& kSlot : kSlots) {
         kSlot.pItem->m_bEnable = false;
         SetInfo(*kSlot.pItem, 0, 0, 0);
         kSlot.pIcon->SetVisible(false);
@@ -89,12 +89,12 @@ void cExtraEvolutionUI::ClearMaterialSlots(std::vector<sMaterialSlot>& kSlots)
     }
 }
 
-void cExtraEvolutionUI::ShowMaterials(std::vector<sMaterialSlot>& kSlots,
+void cExtraEvolutionUI::ShowMaterials(const std::vector<sMaterialSlot>& kSlots,
                                       const std::vector<cEvolutionStoreContents::sMaterialData>& kMaterials)
 {
     const size_t nCount = std::min(kSlots.size(), kMaterials.size());
     for (size_t i = 0; i < nCount; ++i) {
-        sMaterialSlot& kSlot = kSlots[i];
+        const sMaterialSlot& kSlot = kSlots[i];
         const cEvolutionStoreContents::sMaterialData& kMaterial = kMaterials[i];
         if (kMaterial.nKind == cEvolutionStoreContents::kKindItem) {
             kSlot.pItem->m_bEnable = true;

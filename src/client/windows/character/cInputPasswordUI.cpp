@@ -57,7 +57,7 @@ void cInputPasswordUI::Create()
     kMessage.InitDefaultFont(11, kWhite, kWhite, kWhite);
     kMessage.uAlign = cText::ALIGN_CENTER;
     kMessage.SetText(kPrompt.strMessage);
-    AddText(&kMessage, kWidth / 2, 90);
+    m_pMessage = AddText(&kMessage, kWidth / 2, 90);
     AddSprite(62, 160, 358, 48, "Lobby\\CharacterSelect\\lobby_Password_glow.tga");
 
     cText::sTEXTINFO kInput;
@@ -92,6 +92,7 @@ void cInputPasswordUI::Destroy()
         m_pEditBox->SetText(L"");
     }
     DeleteScript();
+    m_pMessage = nullptr;
     m_pEditBox = nullptr;
     m_pCancel = nullptr;
     m_pOk = nullptr;
@@ -124,11 +125,12 @@ void cInputPasswordUI::OnTextChanged(const std::wstring& strText)
         m_pOk->SetEnable(strText.size() >= kMinimumLength);
 }
 
-void cInputPasswordUI::OnEditChanged(UI::UIEventMng*, void*)
+void cInputPasswordUI::OnEditChanged(UI::UIEventMng*, void* pArgument)
 {
-    // The event carries the shown part; the rule reads the whole text.
-    if (m_pEditBox != nullptr)
-        OnTextChanged(m_pEditBox->GetFullText());
+    // The box tells the shown text before it keeps the new one as its own.
+    std::wstring strText = pArgument != nullptr ? static_cast<const wchar_t*>(pArgument) : L"";
+    OnTextChanged(strText);
+    Lobby::WipeText(strText);
 }
 
 void cInputPasswordUI::OnOk()

@@ -15,6 +15,7 @@
 class cButton;
 class cEditBox;
 class cEvolutionStoreContents;
+class cText;
 namespace UI {
 class UIEventMng;
 }
@@ -44,6 +45,7 @@ public:
     // False while hidden; true while shown.
     bool Update_ForMouse();
 
+    cText* GetMessageText() const { return m_pMessage; }
     cEditBox* GetEditBox() const { return m_pEditBox; }
     cButton* GetOkButton() const { return m_pOk; }
     cButton* GetCancelButton() const { return m_pCancel; }
@@ -54,6 +56,7 @@ private:
     void OnCancelClick(UI::UIEventMng*, void*);
 
     cEvolutionStoreContents* m_pContents = nullptr;  // the registry's
+    cText* m_pMessage = nullptr;  // in the script's list
     cEditBox* m_pEditBox = nullptr;
     cButton* m_pCancel = nullptr;
     cButton* m_pOk = nullptr;
