@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kButtonClick = 1;
+constexpr int kClicked = 4;  // a button's answer to a completed click
 constexpr int kTabChanged = 0;
 constexpr int kButtonStyle = 0;
 constexpr int kTabStyle = 0;
@@ -57,15 +57,16 @@ void cExtraEvolutionUI::Create(int)
 {
     if (!BeginCreate())
         return;
+    // Closing left the model; a window opened again before the manager deleted it binds anew.
+    if (m_pContents == nullptr)
+        BindContents();
     InitScript("SpiritEvo\\Spirit_Main.tga", g_nScreenWidth / 2 - 239, g_nScreenHeight / 2 - 163, kWidth, kHeight,
                true);
     const std::wstring strTitle = m_pContents != nullptr ? m_pContents->GetTitle() : std::wstring();
     AddTitle(strTitle.c_str(), 0, 5, 11, kWhite, kWhite, kWhite);
     m_pCloseButton = AddButton(450, 9, 16, 16, 0, 16, "System\\Ch_Close.tga", UI_SOUND_NONE);
-    m_pCloseButton->AddEvent(kButtonClick, this, &cExtraEvolutionUI::OnCloseClick);
     m_pGetButton = AddButtonType(380, 290, 88, 30, kButtonStyle,
                                  GetUIText("EVOLUTION_STORE_ITEM_GET_BUTTON").c_str(), UI_SOUND_NONE);
-    m_pGetButton->AddEvent(kButtonClick, this, &cExtraEvolutionUI::OnGetClick);
 
     m_pTab = AddRadioButtonString(18, 50, 92, 25, kTabStyle, GetUIText("EVOLUTION_STORE_PELKO_TAB").c_str());
     m_pTab->SetUserData(new sExchangeType(cEvolutionStoreContents::kTabPartner));
@@ -196,9 +197,19 @@ int cExtraEvolutionUI::Update_ForMouse()
     const int nResult = cBaseWindow::Update_ForMouse();
     if (nResult == 0)
         return 0;
-    if (m_pCloseButton != nullptr && m_pCloseButton->Update_ForMouse() != 0)
+    // The buttons act once their input pass returned: closing deletes them.
+    const int nClose = m_pCloseButton != nullptr ? m_pCloseButton->Update_ForMouse() : 0;
+    if (nClose == kClicked) {
+        if (m_pContents != nullptr)
+            m_pContents->CloseStore();
         return nResult;
-    if (m_pGetButton != nullptr && m_pGetButton->Update_ForMouse() != 0)
+    }
+    if (nClose != 0)
+        return nResult;
+    const int nGet = m_pGetButton != nullptr ? m_pGetButton->Update_ForMouse() : 0;
+    if (nGet == kClicked)
+        OnGetButton();
+    if (nGet != 0)
         return nResult;
     if (m_pTab != nullptr && m_pTab->Update_ForMouse() != -1)
         return nResult;
@@ -254,17 +265,6 @@ bool cExtraEvolutionUI::OnEscape()
 }
 
 // --- the controls' events ---
-
-void cExtraEvolutionUI::OnCloseClick(UI::UIEventMng*, void*)
-{
-    if (m_pContents != nullptr)
-        m_pContents->CloseStore();
-}
-
-void cExtraEvolutionUI::OnGetClick(UI::UIEventMng*, void*)
-{
-    OnGetButton();
-}
 
 void cExtraEvolutionUI::OnTabEvent(UI::UIEventMng*, void* pArgument)
 {

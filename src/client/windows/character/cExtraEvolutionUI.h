@@ -126,8 +126,6 @@ public:
     const std::vector<sMaterialSlot>& GetSubSlots() const { return m_kSubSlots; }
 
 private:
-    void OnCloseClick(UI::UIEventMng*, void*);
-    void OnGetClick(UI::UIEventMng*, void*);
     void OnTabEvent(UI::UIEventMng*, void* pArgument);
     void OnListEvent(UI::UIEventMng*, void* pArgument);
     void SetMoney(uint32_t nMoney);

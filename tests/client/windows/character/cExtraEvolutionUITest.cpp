@@ -203,6 +203,18 @@ TEST_F(cExtraEvolutionUITest, WalkingAwayOrTheServersBusyEventClosesTheStore)
     ASSERT_NE(Open(m_kExtraNpc), nullptr);
     Fire(GE_EVOLUTION_STORE_CLOSE);
     EXPECT_FALSE(IsShown(cExtraEvolutionUI::kWindowType));
+
+    // Opened again before the manager deleted the closed window: it shows the store again, whose close
+    // button closes it.
+    pWindow = Open(m_kExtraNpc);
+    ASSERT_NE(pWindow, nullptr);
+    EXPECT_EQ(pWindow->GetContents(), m_pStore);
+    EXPECT_EQ(pWindow->GetExchangeList()->GetItemCount(), 1);
+    Draw();
+    const CsPoint kClose = pWindow->GetCloseButton()->GetClient();
+    Click({kClose.x + 8, kClose.y + 8});
+    EXPECT_FALSE(IsShown(cExtraEvolutionUI::kWindowType));
+    EXPECT_EQ(m_pStore->GetNpcID(), 0);
 }
 
 TEST_F(cExtraEvolutionUITest, TheConfirmationTakesMoreThanThreeCharactersAndOpensEmptyAgain)
