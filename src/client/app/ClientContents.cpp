@@ -13,6 +13,7 @@
 #include "client/shell/integrity/cResourectIntegrityChecker.h"
 #include "client/windows/character/CPelkoArchiveContents.h"
 #include "client/windows/character/EncyclopediaContents.h"
+#include "client/windows/character/cEvolutionStoreContents.h"
 #include "client/windows/character/cZavoViruziContents.h"
 #include "client/windows/commerce/CItemProductionContents.h"
 #include "client/windows/event/EventContents.h"
@@ -66,6 +67,8 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new cZavoViruziContents;
     case CONTENTS_ITEM_PRODUCTION:
         return new CItemProductionContents;
+    case CONTENTS_EVOLUTION_STORE:
+        return new cEvolutionStoreContents;
     default:
         return nullptr;
     }

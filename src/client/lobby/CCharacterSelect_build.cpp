@@ -5,7 +5,6 @@
 #include "client/lobby/LobbyCamera.h"
 #include "client/lobby/LobbyText.h"
 
-#include "base/StringReplace.h"
 #include "client/shell/CServiceConfig.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/CFont.h"
@@ -15,7 +14,6 @@
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cSprite.h"
 
-#include <array>
 #include <string>
 
 namespace {
@@ -50,22 +48,6 @@ public:
             GetItem()->RenderStack(x, y, 0);
     }
 };
-
-// The popup's title and message keys by password kind (1 e-mail, 2 password, 3 second password, 4 word).
-struct sPOPUP_TEXT
-{
-    const char* szTitle;
-    const char* szMessage;
-    bool bMasked;
-};
-constexpr std::array<sPOPUP_TEXT, 5> kPopupTexts = {{
-    {nullptr, nullptr, false},
-    {"CHARACTER_SELECT_EMAIL_INPUT_TITLE", "CHARACTER_SELECT_EMAIL_MSG", false},
-    {"CHARACTER_SELECT_PASSWORD_INPUT_TITLE", "CHARACTER_SELECT_PASSWORD_MSG", true},
-    {"CHARACTER_SELECT_2nd_PASSWORD_INPUT_TITLE", "CHARACTER_SELECT_2nd_PASSWORD_MSG", true},
-    {"CHARACTER_SELECT_WORD_INPUT_TITLE", "CHARACTER_SELECT_WORD_MSG", false},
-}};
-static_assert(kPopupTexts.size() == 5, "no kind, then kinds 1 to 4");
 
 } // namespace
 
@@ -207,15 +189,11 @@ void CCharacterSelect::CreatePopup()
     m_kPopup.InitScript("Lobby\\Popup_Notification.tga", (g_nScreenWidth - kPopupWidth) / 2, kPopupY, kPopupWidth,
                         kPopupHeight, false);
     const int nKind = g_pServiceConfig != nullptr ? g_pServiceConfig->GetPasswordKind() : 0;
-    const sPOPUP_TEXT& kText = nKind >= 1 && nKind <= 4 ? kPopupTexts[static_cast<size_t>(nKind)] : kPopupTexts[0];
-    const std::wstring strTitle = kText.szTitle != nullptr ? Lobby::UIText(kText.szTitle) : std::wstring();
-    std::wstring strMessage = kText.szMessage != nullptr ? Lobby::UIText(kText.szMessage) : std::wstring();
-    if (nKind == 4)
-        ReplaceAllW(strMessage, L"#Value#", L"Delete");
+    const Lobby::sPASSWORD_PROMPT kText = Lobby::PasswordPrompt(nKind);
 
-    m_pPopupTitle = m_kPopup.AddTitle(strTitle.c_str(), 0, 20, 15, 1.0f, 0.17f, 0.17f);
+    m_pPopupTitle = m_kPopup.AddTitle(kText.strTitle.c_str(), 0, 20, 15, 1.0f, 0.17f, 0.17f);
     cText::sTEXTINFO kMessage = MakeInfo(11, kGrey, kGrey, kGrey, cText::ALIGN_CENTER);
-    kMessage.SetText(strMessage);
+    kMessage.SetText(kText.strMessage);
     m_pPopupMessage = m_kPopup.AddText(&kMessage, kPopupWidth / 2, 90);
     m_kPopup.AddSprite(62, 160, 358, 48, "Lobby\\CharacterSelect\\lobby_Password_glow.tga");
 

@@ -101,4 +101,12 @@ enum eGameEvent : int {
     GE_FADE_OUT_DONE = 363,       // the screen fade finished darkening the screen; no payload
     GE_EXTRA_QUICKSLOT_CHANGED = 393, // the extra quick-slot bar was shown or hidden (cResist); payload:
                                       // the stored flag byte, 0 or 1
+    // The evolution exchange store (cEvolutionStoreContents).
+    GE_EVOLUTION_STORE_OPEN = 409,             // talk to a store NPC; payload: the NPC character object
+    GE_EVOLUTION_STORE_CLOSE = 410,            // no payload
+    GE_EVOLUTION_STORE_PARTNER_CHOSEN = 411,   // payload: int32_t*, the stored partner's index
+    GE_EVOLUTION_STORE_NAME_REQUEST = 412,     // payload: int32_t*, the creature to receive
+    GE_EVOLUTION_STORE_NAME_ENTERED = 413,     // payload: cCreateName::sSTORE_NAME
+    GE_EVOLUTION_STORE_PARTNER_RECEIVED = 414, // the answer to 3239 was applied; no payload
+    GE_EVOLUTION_STORE_SPIRIT_RECEIVED = 415,  // the answer to 3240 was applied; no payload
 };
