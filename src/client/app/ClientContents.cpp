@@ -20,6 +20,7 @@
 #include "client/windows/hud/ChannelContents.h"
 #include "client/windows/hud/DamageMeterContents.h"
 #include "client/windows/quest/tutorial/CTutorialContents.h"
+#include "client/windows/social/cFriendListContents.h"
 #include "client/world/CKestCenterContents.h"
 
 IUIContentBase* CreateClientContents(int nContentsID)
@@ -63,6 +64,8 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new CTutorialContents;
     case CONTENTS_ZAVO_VIRUZI:
         return new cZavoViruziContents;
+    case CONTENTS_FRIEND_LIST:
+        return new cFriendListContents;
     default:
         return nullptr;
     }
