@@ -18,8 +18,6 @@ IUIContentBase* MakeContents(int nContentsID)
     return nContentsID == CONTENTS_FRIEND_LIST ? new cFriendListContents : nullptr;
 }
 
-constexpr uint32_t kOwnTamerIDX = 5;
-
 } // namespace
 
 // --- the helpers ---
@@ -94,7 +92,7 @@ void FriendListTest::SetUp()
     m_pSavedCharacters = g_pCharMng;
     m_kCharacters.InitTables();
     g_pCharMng = &m_kCharacters;
-    m_kCharacters.AddTamer(kOwnTamerIDX, &m_kOwnTamer);
+    m_kCharacters.SetMyTamer(&m_kOwnTamer);
 
     const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();
@@ -109,7 +107,7 @@ void FriendListTest::TearDown()
 {
     cGameInterface::DestroyGameIF(); // the windows leave the model first
     m_pRegistry.reset();
-    m_kCharacters.Tamers().Remove(kOwnTamerIDX);
+    m_kCharacters.SetMyTamer(nullptr);
     g_pCharMng = m_pSavedCharacters;
     g_pDataMng = m_pSavedData;
     m_pData.reset();

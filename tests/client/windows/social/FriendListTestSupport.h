@@ -16,6 +16,7 @@
 #include "client/windows/hud/cPopUpWindow.h"
 #include "client/windows/social/cFriendListContents.h"
 #include "client/world/CCharMng.h"
+#include "client/world/CDataMng.h"
 #include "client/object/CsC_AvObject.h"
 #include "support/client/FakeMessageHooks.h"
 #include "support/net/game/GameConnection.h"
@@ -28,7 +29,6 @@
 #include <string>
 #include <vector>
 
-class CDataMng;
 class cFriendList;
 
 namespace test {

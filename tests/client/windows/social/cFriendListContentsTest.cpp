@@ -6,6 +6,7 @@
 #include "client/network/GamePayloads.h"
 #include "client/network/GameProtocol.h"
 #include "client/network/cNetwork.h"
+#include "client/ui/cRadioButton.h"
 #include "client/windows/hud/MessageBoxActions.h"
 #include "client/windows/social/cFriendList.h"
 #include "client/windows/system/cCreateName.h"
@@ -39,15 +40,15 @@ private:
 class FriendContentsTest : public FriendListTest
 {
 protected:
-    // The lists of the given sizes: friends "F0".."Fn" (online), blocked names "B0".."Bn".
+    // The lists of the given sizes: friends "Fri0".."Frin" (online), blocked names "Blo0".."Blon".
     static void FillLists(int nFriends, int nBlocked)
     {
         std::vector<std::pair<uint8_t, std::wstring>> kFriends;
         for (int i = 0; i < nFriends; ++i)
-            kFriends.emplace_back(1, L"F" + std::to_wstring(i));
+            kFriends.emplace_back(1, L"Fri" + std::to_wstring(i));
         Names kBlocked;
         for (int i = 0; i < nBlocked; ++i)
-            kBlocked.push_back(L"B" + std::to_wstring(i));
+            kBlocked.push_back(L"Blo" + std::to_wstring(i));
         GiveFriends(kFriends);
         GiveBlocked(kBlocked);
     }
@@ -90,14 +91,14 @@ TEST_F(FriendContentsTest, AddRequestsAreCheckedBeforeAnythingIsSent)
     const Names kFull;  // the full lists are not compared again
     const sCASE kCases[] = {
         {"a full friend list", 100, 0, true, L"Newcomer", 30035, 0, kFull, kFull},
-        {"the own name", 1, 0, true, kOwnName, 11101, 0, {L"F0"}, {}},
-        {"an existing friend", 2, 0, true, L"F1", 30036, 0, {L"F0", L"F1"}, {}},
+        {"the own name", 1, 0, true, kOwnName, 11101, 0, {L"Fri0"}, {}},
+        {"an existing friend", 2, 0, true, L"Fri1", 30036, 0, {L"Fri0", L"Fri1"}, {}},
         {"a full block list", 0, 100, false, L"Newcomer", 30038, 0, kFull, kFull},
-        {"an existing blocked name", 0, 1, false, L"B0", 30036, 0, {}, {L"B0"}},
+        {"an existing blocked name", 0, 1, false, L"Blo0", 30036, 0, {}, {L"Blo0"}},
         {"the own name blocked", 0, 0, false, kOwnName, 11101, 0, {}, {}},
         {"a name with a blank", 0, 0, false, L"Two words", 10021, 0, {}, {}},
-        {"a valid friend leaves the block list", 1, 2, true, L"B1", 0, protocol::TypeFriend2401, {L"F0"}, {L"B0"}},
-        {"a valid block leaves the friend list", 2, 0, false, L"F0", 0, protocol::TypeFriend2403, {L"F1"}, {}},
+        {"a valid friend leaves the block list", 1, 2, true, L"Blo1", 0, protocol::TypeFriend2401, {L"Fri0"}, {L"Blo0"}},
+        {"a valid block leaves the friend list", 2, 0, false, L"Fri0", 0, protocol::TypeFriend2403, {L"Fri1"}, {}},
     };
     for (const sCASE& kCase : kCases) {
         SCOPED_TRACE(kCase.szWhat);
@@ -143,20 +144,20 @@ TEST_F(FriendContentsTest, AFriendRequestWaitsWhileTheOwnShopIsBeingSetUp)
         EXPECT_EQ(BlockedNames(), Names{L"Rival"}) << "nothing sent, nothing removed";
 
         Add(false, L"Pest");
-        m_kNet.ExpectNext(protocol::TypeFriend2403, Wire(L"Pest")) << "blocking does not ask the shop";
+        m_kNet.ExpectNext(protocol::TypeFriend2403, Wire(L"Pest")); // blocking does not ask the shop
     }
     {
         FriendTestShopMode kMode(4);
         Add(true, L"Friendly");
-        m_kNet.ExpectNext(protocol::TypeFriend2401, Wire(L"Friendly")) << "mode 4 is no own shop";
+        m_kNet.ExpectNext(protocol::TypeFriend2401, Wire(L"Friendly")); // mode 4 is no own shop
     }
     Add(true, L"Quiet");
-    m_kNet.ExpectNext(protocol::TypeFriend2401, Wire(L"Quiet")) << "an unanswered query means no own shop";
+    m_kNet.ExpectNext(protocol::TypeFriend2401, Wire(L"Quiet")); // an unanswered query means no own shop
 
     g_pGameIF->CloseWindow(cFriendListContents::kPersonStoreWindow);
     FriendTestShopMode kMode(0);
     Add(true, L"Another");
-    m_kNet.ExpectNext(protocol::TypeFriend2401, Wire(L"Another")) << "the shop's window is closed";
+    m_kNet.ExpectNext(protocol::TypeFriend2401, Wire(L"Another")); // the shop's window is closed
     EXPECT_EQ(Printed(), std::vector<int>{30357});
 }
 
@@ -164,10 +165,10 @@ TEST_F(FriendContentsTest, OfflineAnAddSendsNothingAndRemovesNothing)
 {
     FillLists(1, 1);
     Offline kOffline;
-    Add(true, L"B0");
-    Add(false, L"F0");
-    EXPECT_EQ(FriendNames(), Names{L"F0"});
-    EXPECT_EQ(BlockedNames(), Names{L"B0"});
+    Add(true, L"Blo0");
+    Add(false, L"Fri0");
+    EXPECT_EQ(FriendNames(), Names{L"Fri0"});
+    EXPECT_EQ(BlockedNames(), Names{L"Blo0"});
     EXPECT_TRUE(Printed().empty());
 }
 
