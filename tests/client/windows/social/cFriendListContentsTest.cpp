@@ -11,9 +11,12 @@
 #include "client/windows/social/cFriendList.h"
 #include "client/windows/system/cCreateName.h"
 #include "client/world/CDataMng.h"
+#include "client/world/cCharLabel.h"
+#include "client/world/cCharacterSeam.h"
 
 #include <functional>
 #include <list>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +38,26 @@ public:
 
 private:
     cCliGame* m_pSaved;
+};
+
+// The labels of the characters in view, as the character classes would give them.
+class LabelSeam : public cCharacterSeam
+{
+public:
+    LabelSeam() : m_pReplaced(SetCharacterSeam(this)) {}
+    ~LabelSeam() override { SetCharacterSeam(m_pReplaced); }
+    LabelSeam(const LabelSeam&) = delete;
+    LabelSeam& operator=(const LabelSeam&) = delete;
+    cCharLabel* GetLabel(CsC_AvObject* pObject) override
+    {
+        const auto it = kLabels.find(pObject);
+        return it != kLabels.end() ? it->second : nullptr;
+    }
+
+    std::map<CsC_AvObject*, cCharLabel*> kLabels;
+
+private:
+    cCharacterSeam* m_pReplaced;
 };
 
 class FriendContentsTest : public FriendListTest
@@ -298,6 +321,24 @@ TEST_F(FriendContentsTest, ARenameChangesTheFirstEntryOfEachListThatHasIt)
     Fire(cFriendListContents::EVENT_LIST_RENAME, &kBlocked);
     EXPECT_EQ(BlockedNames(), Names{L"Renamed"});
     EXPECT_EQ(kObserver.kSeen, (Seen{{1, -1}}));
+}
+
+TEST_F(FriendContentsTest, ARenamedTamerInViewShowsItsNewNameOverItsHead)
+{
+    FriendTestTamer kTamer(L"Oldname");
+    ASSERT_TRUE(g_pCharMng->AddTamer(7, &kTamer));
+    cCharLabel kLabel;
+    kLabel.SetName(L"Oldname");
+    LabelSeam kSeam;
+    kSeam.kLabels[&kTamer] = &kLabel;
+    sTEXT_PAIR kElsewhere{L"Stranger", L"Other"};
+    Fire(cFriendListContents::EVENT_LABEL_RENAME, &kElsewhere);
+    EXPECT_EQ(std::wstring(kLabel.GetName()), L"Oldname") << "a name not in view changes nothing";
+    sTEXT_PAIR kRename{L"Oldname", L"Newname"};
+    Fire(cFriendListContents::EVENT_LABEL_RENAME, &kRename);
+    EXPECT_EQ(std::wstring(kLabel.GetName()), L"Newname");
+    kLabel.Delete();
+    g_pCharMng->Tamers().Remove(7);
 }
 
 // --- the lists per in-game entry ---
