@@ -92,7 +92,6 @@ void cFriendList::Create(int)
     InitScript("FriendList\\FriendWin.tga", g_nScreenWidth / 2 - 206, g_nScreenHeight / 2 - 141, kWidth, kHeight,
                true, ANCHOR_NONE, ANCHOR_NONE, false);
     m_pClose = AddButton(390, 8, 16, 16, 0, 16, "System\\Ch_Close.tga", UI_SOUND_NONE);
-    m_pClose->AddEvent(1, this, &cFriendList::OnCloseClick);
 
     cText::sTEXTINFO kTab = TextInfo(kGrey, kGrey, kGrey);
     kTab.uAlign = cText::ALIGN_CENTER;
@@ -271,11 +270,6 @@ void cFriendList::Notify(const int& nNotifyID, ContentsStream& kStream)
 
 // --- the controls ---
 
-void cFriendList::OnCloseClick(UI::UIEventMng*, void*)
-{
-    Close(true);
-}
-
 void cFriendList::OnTabClick(UI::UIEventMng* pSender, void*)
 {
     PlayInterfaceSound(kTabSound);
@@ -339,8 +333,13 @@ int cFriendList::Update_ForMouse()
     const int nResult = cBaseWindow::Update_ForMouse();
     if (nResult == 0)
         return nResult;
-    // A click may close the window: nothing of it is touched afterwards.
-    if (m_pClose->Update_ForMouse() != 0 || m_pOffline->Update_ForMouse() != 0)
+    // The close button's click is taken after its own pass: closing deletes the button.
+    if (const int nClose = m_pClose->Update_ForMouse(); nClose != 0) {
+        if (nClose == 4)
+            Close(true);
+        return nResult;
+    }
+    if (m_pOffline->Update_ForMouse() != 0)
         return nResult;
     if (g_pCursor == nullptr)
         return nResult;

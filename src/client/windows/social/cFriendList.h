@@ -79,7 +79,6 @@ public:
     cText* GetCountText() const { return m_pCount; }
 
 private:
-    void OnCloseClick(UI::UIEventMng* pSender, void* pArgument);
     void OnTabClick(UI::UIEventMng* pSender, void* pArgument);
     void OnOfflineClick(UI::UIEventMng* pSender, void* pArgument);
     void OnItemChosen(UI::UIEventMng* pSender, void* pArgument);
