@@ -9,7 +9,9 @@
 #include "client/ui/cListBox.h"
 #include "client/ui/cRadioButton.h"
 #include "client/ui/cString.h"
+#include "client/ui/cStringList.h"
 #include "client/ui/cText.h"
+#include "client/windows/hud/MessageBoxActions.h"
 #include "client/windows/social/cFriendList.h"
 #include "client/windows/system/cCreateName.h"
 #include "client/world/CDataMng.h"
@@ -206,6 +208,34 @@ TEST_F(FriendWindowTest, ARightClickedRowOpensItsListsMenuWithTheEntrysPosition)
     ASSERT_TRUE(m_pPopUp->IsShown());
     EXPECT_EQ(m_pPopUp->GetKind(), cPopUpWindow::KIND_BLOCK);
     EXPECT_EQ(m_pModel->GetSelected(), 1);
+}
+
+TEST_F(FriendWindowTest, TheBlockMenusDeleteAsksForTheChosenEntryAndItsAnswerSendsIt)
+{
+    Window()->GetTabs()->SetCheckIndex(cFriendList::TAB_BLOCKED, false);
+    Window()->Update(nullptr);
+    LeftClick(RowPoint(1));
+    RightClick(RowPoint(1));
+    ASSERT_EQ(m_pPopUp->GetKind(), cPopUpWindow::KIND_BLOCK);
+    m_pPopUp->Render();
+    // The menu's first item, "목록 삭제", below its title and divider.
+    const CsPoint kDrawn = m_pPopUp->GetDrawnPos();
+    int y = kDrawn.y + 7;
+    for (const cString* pLine : m_pPopUp->GetLines().GetList()) {
+        if (pLine->m_anTag[0] == 0)
+            break;
+        y += pLine->GetMaxSize().y + cPopUpWindow::LINE_GAP;
+    }
+    Mouse({kDrawn.x + 20, y + 2}, CCursor::PRIMARY_DOWN);
+    m_pPopUp->Update_ForMouse();
+    EXPECT_EQ(Printed(), std::vector<int>{30046}) << "the block list's delete question";
+    EXPECT_EQ(m_pPrinted->kBoxValues, std::vector<int32_t>{1}) << "the entry the model has selected";
+
+    MessageBoxActions::sFLAG_VALUE kConfirmed{0, m_pPrinted->kBoxValues.at(0)};
+    Fire(cFriendListContents::EVENT_DELETE, &kConfirmed);
+    m_kNet.ExpectNext(protocol::TypeFriend2402, Wire(L"Troll"));
+    EXPECT_EQ(Rows().size(), 1u);
+    EXPECT_EQ(Rows()[0].strName, L"Pest");
 }
 
 TEST_F(FriendWindowTest, ClosingHidesTheListMenusAndResetsTheWindow)
