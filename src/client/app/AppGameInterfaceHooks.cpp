@@ -14,6 +14,7 @@
 #include "client/windows/hud/cPopUpWindow.h"
 #include "client/windows/hud/cTacticsWindow.h"
 #include "client/windows/quest/QuestWindows.h"
+#include "client/windows/social/SocialWindows.h"
 #include "client/windows/system/InterfaceDialogs.h"
 #include "client/windows/system/SystemWindows.h"
 #include "client/world/CDataMng.h"
@@ -105,6 +106,7 @@ void InstallGameInterfaceHooks()
     RegisterHudWindows();
     RegisterCharacterWindows();
     RegisterCommerceWindows();
+    RegisterSocialWindows();
     RegisterEventWindows();
     RegisterQuestWindows();
 }

@@ -2,11 +2,12 @@
 
 #include "client/windows/character/EnchantWindows.h"
 #include "client/windows/hud/cPopUpWindow.h"
+#include "client/windows/system/cCreateName.h"
 
 namespace {
 
-// The menus' links to the character group's accessory window; the other links answer "absent" until
-// their windows land.
+// The menus' links to the character group's accessory window and the system group's naming dialog (the
+// list menus' memo dialogs); the other links answer "absent" until their windows land.
 class cAppPopUpLinks final : public cPopUpLinks
 {
 public:
@@ -16,6 +17,11 @@ public:
         return ::GetAccessoryOptions(kTypes, kValues);
     }
     void ShowAccessoryOption(int nLine) override { ::ShowAccessoryOption(nLine); }
+    // The values are the dialog's point ((-1, -1): centred).
+    void OpenNamingDialog(int nOwnerType, int nOwnerSubId, int nValue1, int nValue2) override
+    {
+        cCreateName::NewInstance(nOwnerType, nOwnerSubId, nValue1, nValue2);
+    }
 };
 
 cAppPopUpLinks s_kLinks;

@@ -22,6 +22,7 @@
 #include "client/windows/hud/ChannelContents.h"
 #include "client/windows/hud/DamageMeterContents.h"
 #include "client/windows/quest/tutorial/CTutorialContents.h"
+#include "client/windows/social/cFriendListContents.h"
 #include "client/world/CKestCenterContents.h"
 
 IUIContentBase* CreateClientContents(int nContentsID)
@@ -69,6 +70,8 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new CItemProductionContents;
     case CONTENTS_EVOLUTION_STORE:
         return new cEvolutionStoreContents;
+    case CONTENTS_FRIEND_LIST:
+        return new cFriendListContents;
     default:
         return nullptr;
     }

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 
 class cData_ServerSync
 {
@@ -76,6 +77,13 @@ public:
     {
         int32_t nZero = 0;
         std::map<int32_t, cItemData> kRecords;
+    };
+    // Event 134's payload (an add to the friend or block list, kinds 27 and 28): 1 a friend, 0 a
+    // blocked name; the name.
+    struct sFRIEND_ADD
+    {
+        int32_t nFriend = 0;
+        std::wstring strName;
     };
     // Event 250's payload (a guild founding answered): the answer's first byte and the inventory index
     // of the founding item (INT_MAX without one).

@@ -136,7 +136,7 @@ void cData_ServerSync::RunSendStep(int32_t nKind, int32_t nKey, void* pA, void* 
         const auto* szText = static_cast<const wchar_t*>(pA);
         if (szText == nullptr || szText[0] == L'\0')
             break;
-        struct { int32_t nOwn; std::wstring kText; } kPayload{nKind == 27 ? 1 : 0, szText};
+        sFRIEND_ADD kPayload{nKind == 27 ? 1 : 0, szText};
         Fire(kEventShopFinder, &kPayload);
         break;
     }
