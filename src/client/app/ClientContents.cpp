@@ -14,6 +14,7 @@
 #include "client/windows/character/CPelkoArchiveContents.h"
 #include "client/windows/character/EncyclopediaContents.h"
 #include "client/windows/character/cZavoViruziContents.h"
+#include "client/windows/commerce/CStoreContents.h"
 #include "client/windows/event/EventContents.h"
 #include "client/windows/event/datatrade/DataTradeContents.h"
 #include "client/windows/hud/CNeonDisplayContents.h"
@@ -63,6 +64,8 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new CTutorialContents;
     case CONTENTS_ZAVO_VIRUZI:
         return new cZavoViruziContents;
+    case CONTENTS_STORE:
+        return new CStoreContents;
     default:
         return nullptr;
     }
