@@ -231,14 +231,9 @@ std::unique_ptr<CStoreContents::sStoreEntry> CStoreContents::MakeEntry(const CsI
 
 // ---------------------------------------------------------------- buy-back
 
-void CStoreContents::AddBuyBack(uint32_t nItemID, uint32_t nCount)
+// A buy-back entry: the common part only, its name, sale price and grade from the item table.
+std::unique_ptr<CStoreContents::sStoreEntry> CStoreContents::MakeBuyBackEntry(uint32_t nItemID, uint32_t nCount)
 {
-    if (m_kBuyBack.size() > kBuyBackKept) {
-        const uint32_t nOldID = m_kBuyBack.front()->nItemID;
-        const uint32_t nOldCount = m_kBuyBack.front()->nCount;
-        m_kBuyBack.erase(m_kBuyBack.begin());
-        NotifyItem(NOTIFY_BUY_BACK_REMOVED, nOldID, nOldCount);
-    }
     auto pEntry = std::make_unique<sStoreEntry>();
     pEntry->nItemID = nItemID;
     pEntry->nCount = nCount;
@@ -248,7 +243,18 @@ void CStoreContents::AddBuyBack(uint32_t nItemID, uint32_t nCount)
         pEntry->nSalePrice = CommerceRecords::SalePrice(*pItem);
         pEntry->nGrade = pItem->GetGrade();
     }
-    m_kBuyBack.push_back(std::move(pEntry));
+    return pEntry;
+}
+
+void CStoreContents::AddBuyBack(uint32_t nItemID, uint32_t nCount)
+{
+    if (m_kBuyBack.size() > kBuyBackKept) {
+        const uint32_t nOldID = m_kBuyBack.front()->nItemID;
+        const uint32_t nOldCount = m_kBuyBack.front()->nCount;
+        m_kBuyBack.erase(m_kBuyBack.begin());
+        NotifyItem(NOTIFY_BUY_BACK_REMOVED, nOldID, nOldCount);
+    }
+    m_kBuyBack.push_back(MakeBuyBackEntry(nItemID, nCount));
     NotifyItem(NOTIFY_BUY_BACK_ADDED, nItemID, nCount);
 }
 
@@ -264,18 +270,8 @@ void CStoreContents::OnBuyBackList(void* pPayload)
 {
     const auto* pItems = static_cast<const std::vector<cItemData>*>(pPayload);
     if (pItems != nullptr) {
-        for (const cItemData& kItem : *pItems) {
-            auto pEntry = std::make_unique<sStoreEntry>();
-            pEntry->nItemID = kItem.GetId();
-            pEntry->nCount = kItem.GetCount();
-            pEntry->nTab = kBuyBackTab;
-            if (const CsItemMng::sINFO* pItem = ItemRecord(kItem.GetId())) {
-                pEntry->kName = pItem->szName;
-                pEntry->nSalePrice = CommerceRecords::SalePrice(*pItem);
-                pEntry->nGrade = pItem->GetGrade();
-            }
-            m_kBuyBack.push_back(std::move(pEntry));
-        }
+        for (const cItemData& kItem : *pItems)
+            m_kBuyBack.push_back(MakeBuyBackEntry(kItem.GetId(), kItem.GetCount()));
     }
     CloseMessageBoxByCode(MSG_WAITING, false);
 }

@@ -167,6 +167,7 @@ private:
     bool BuildGoods(CNpc& kNpc, int nKind);
     std::unique_ptr<sStoreEntry> MakeEntry(const CsItemMng::sINFO& kItem, int nKind, uint32_t nNpcID) const;
     const CsItemMng::sEXCHANGE* FindExchange(uint32_t nItemID) const;
+    static std::unique_ptr<sStoreEntry> MakeBuyBackEntry(uint32_t nItemID, uint32_t nCount);
     void AddBuyBack(uint32_t nItemID, uint32_t nCount);
     void RemoveBuyBack(uint32_t nItemID, uint32_t nCount);
     void NotifyEmpty(int nNotifyID);

@@ -398,6 +398,9 @@ void cStore::Render()
     const CsPoint kRoot = GetRootClient();
     if (m_pMoney != nullptr)
         m_pMoney->Render(kRoot.x + kMoneyAt.x, kRoot.y + kMoneyAt.y);
+    // While a request or the count dialog waits, the frame is drawn once more over the rows: they read dimmed.
+    if (!IsEnableWindow() && GetRoot() != nullptr)
+        GetRoot()->Render();
     cItemSeparate::RenderInstance(kWindowType, 0);
 }
 
