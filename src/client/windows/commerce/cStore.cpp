@@ -5,6 +5,7 @@
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/event/ContentsStream.h"
+#include "client/table/RecordLookup.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/WindowFactory.h"
@@ -388,6 +389,20 @@ void cStore::ShowRowTooltip(cListBoxItem& kRow)
         return;
     g_pTooltipMng->GetTooltip()->SetTooltip(kIcon.x, kIcon.y, kIconSize, kIconSize, kTooltipWidth, cTooltip::KIND_ITEM,
                                             pInfo->nItemID, 0, kWindowType);
+    // Beside it, what the player wears of the same item type.
+    const CsItemMng::sINFO* pHovered =
+        g_pItemMng != nullptr ? FindRecord(g_pItemMng->GetItemMap(), static_cast<uint32_t>(pInfo->nItemID)) : nullptr;
+    cTooltip* pCompare = g_pTooltipMng->GetCompareTooltip();
+    if (pHovered == nullptr || pCompare == nullptr || g_pDataMng == nullptr)
+        return;
+    for (int i = 0; i < cData_Equip::kSlotCount; ++i) {
+        cItemData* pWorn = g_pDataMng->GetEquip().GetSlot(i);
+        const CsItemMng::sINFO* pWornInfo =
+            pWorn != nullptr && pWorn->GetId() != 0 ? FindRecord(g_pItemMng->GetItemMap(), pWorn->GetId()) : nullptr;
+        if (pWornInfo != nullptr && pWornInfo->nClass == pHovered->nClass)
+            pCompare->SetTooltipCompare(kIcon.x, kIcon.y, kIconSize, kIconSize, kTooltipWidth, cTooltip::KIND_ITEM,
+                                        static_cast<int>(pWorn->GetId()), 0, kWindowType, 0, 0, 0, 0, 0, pWorn);
+    }
 }
 
 // ---------------------------------------------------------------- drawing

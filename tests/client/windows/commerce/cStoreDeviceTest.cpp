@@ -2,7 +2,9 @@
 // place, a goods row's selection mask and the close button.
 #include "StoreTestSupport.h"
 
+#include "client/ui/cListBox.h"
 #include "client/windows/commerce/cStore.h"
+#include "client/windows/hud/cTooltip.h"
 #include "support/ui/DeviceTestSupport.h"
 
 namespace test {
@@ -47,6 +49,25 @@ TEST_F(cStoreDeviceTest, TheWindowIsDrawnWithItsGoodsRowAndCloseButton)
     EXPECT_TRUE(PixelNear(*spPixels, kRoot.x + 9 + 11 + 250, kRoot.y + 77 + 11 + 5, kRowColour, 2)) << "the row mask";
     EXPECT_TRUE(PixelNear(*spPixels, kRoot.x + 311 + 8, kRoot.y + 8 + 8, kCloseColour, 2)) << "the close button";
     EXPECT_TRUE(PixelNear(*spPixels, kRoot.x - 5, kRoot.y + 200, 0x000000)) << "nothing left of the window";
+}
+
+// The rows are placed by their drawing, so the hover follows a drawn frame.
+TEST_F(cStoreDeviceTest, TheRowIconShowsTheItemAndWhatIsWornOfItsType)
+{
+    cItemData kWorn{};
+    kWorn.m_nType = cItemData::PackType(kShield, 1);
+    Item(kShield).nClass = Item(kSword).nClass;
+    *m_pData->GetEquip().GetSlot(2) = kWorn;
+    OpenAt(kMoneyNpc, CStoreContents::KIND_MONEY);
+    cStore* pStore = Window();
+    ASSERT_NE(pStore, nullptr);
+    ASSERT_NE(DrawFrame(NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f), [pStore] { pStore->Render(); }), nullptr);
+    const CsPoint kRow = pStore->GetList()->GetItemFormIndex(0)->GetFirstElementPos();
+    m_pCursor->SetPos({kRow.x + 14 + 5, kRow.y + 16 + 5});
+    m_pCursor->SetButtonState(CCursor::NONE);
+    pStore->Update_ForMouse();
+    EXPECT_EQ(m_pTooltips->GetTooltip()->GetMainId(), kSword);
+    EXPECT_EQ(m_pTooltips->GetCompareTooltip()->GetMainId(), kShield);
 }
 
 } // namespace
