@@ -16,6 +16,7 @@
 #include "client/windows/character/cEvolutionStoreContents.h"
 #include "client/windows/character/cZavoViruziContents.h"
 #include "client/windows/commerce/CItemProductionContents.h"
+#include "client/windows/commerce/CStoreContents.h"
 #include "client/windows/event/EventContents.h"
 #include "client/windows/event/datatrade/DataTradeContents.h"
 #include "client/windows/hud/CNeonDisplayContents.h"
@@ -72,6 +73,8 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new cEvolutionStoreContents;
     case CONTENTS_FRIEND_LIST:
         return new cFriendListContents;
+    case CONTENTS_STORE:
+        return new CStoreContents;
     default:
         return nullptr;
     }

@@ -4,10 +4,12 @@
 #include "client/windows/commerce/InventoryWindows.h"
 #include "client/windows/commerce/WebWindows.h"
 #include "client/windows/commerce/cItemProductionShop.h"
+#include "client/windows/commerce/cStore.h"
 
 void RegisterCommerceWindows()
 {
     RegisterItemProductionWindows();
     RegisterWebWindows();
     RegisterInventoryWindows();
+    RegisterStoreWindows();
 }
