@@ -11,6 +11,7 @@
 
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/integrity/cResourectIntegrityChecker.h"
+#include "client/windows/character/AchieveContents.h"
 #include "client/windows/character/CPelkoArchiveContents.h"
 #include "client/windows/character/EncyclopediaContents.h"
 #include "client/windows/character/cZavoViruziContents.h"
@@ -63,6 +64,8 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new CTutorialContents;
     case CONTENTS_ZAVO_VIRUZI:
         return new cZavoViruziContents;
+    case CONTENTS_ACHIEVE:
+        return new AchieveContents;
     default:
         return nullptr;
     }
