@@ -76,7 +76,8 @@ protected:
         m_kNet.Start();
         m_pData = std::make_unique<CDataMng>();
         m_pSavedData = std::exchange(g_pDataMng, m_pData.get());
-        m_pSavedBanners = std::exchange(g_pAchieveBannerList, &m_kBanners);
+        m_pBanners = std::make_unique<cAchieveBannerList>();
+        m_pSavedBanners = std::exchange(g_pAchieveBannerList, m_pBanners.get());
         m_pSavedChars = std::exchange(g_pCharMng, &m_kChars);
     }
     void TearDown() override
@@ -85,6 +86,7 @@ protected:
         m_kChars.SetMyTamer(nullptr);
         g_pCharMng = m_pSavedChars;
         g_pAchieveBannerList = m_pSavedBanners;
+        m_pBanners.reset();
         g_pDataMng = m_pSavedData;
         m_pData.reset();
         m_pTables.reset();
@@ -123,7 +125,7 @@ protected:
     Connection m_kNet;
     test::FixedServerClock m_kServerClock{kNow};
     std::unique_ptr<CDataMng> m_pData;
-    cAchieveBannerList m_kBanners;
+    std::unique_ptr<cAchieveBannerList> m_pBanners;
     CCharMng m_kChars;
     std::unique_ptr<test::AchieveTables> m_pTables;
     std::unique_ptr<AchieveContents> m_pContents;
@@ -147,9 +149,9 @@ TEST_F(AchieveContentsTest, OneReportCompletesEveryOpenAchievementItSatisfiesInT
     EXPECT_EQ(nQuest::STATE_COMPLETED, nQuest::TestCompletedBit(Progress(), 10));
     EXPECT_EQ(nQuest::STATE_COMPLETED, nQuest::TestCompletedBit(Progress(), 11));
     EXPECT_EQ((std::vector<int>{30345, 30345}), m_kNet.printed->kPrinted);
-    ASSERT_EQ(2u, m_kBanners.GetBanners().size());
-    EXPECT_NE(std::wstring::npos, BannerText(*m_kBanners.GetBanners().front()).find(L"Feat 10"));
-    EXPECT_NE(std::wstring::npos, BannerText(*m_kBanners.GetBanners().back()).find(L"Feat 11"));
+    ASSERT_EQ(2u, m_pBanners->GetBanners().size());
+    EXPECT_NE(std::wstring::npos, BannerText(*m_pBanners->GetBanners().front()).find(L"Feat 10"));
+    EXPECT_NE(std::wstring::npos, BannerText(*m_pBanners->GetBanners().back()).find(L"Feat 11"));
 }
 
 TEST_F(AchieveContentsTest, EachConditionTypeFollowsItsRule)
@@ -258,7 +260,7 @@ TEST_F(AchieveContentsTest, TheFlagWordDecidesTheFourFlagAchievements)
     ExpectChosen(1503);
     ExpectChosen(1500);
     m_kNet.ExpectNothingBeforeMarker();
-    EXPECT_TRUE(m_kBanners.GetBanners().empty()) << "nothing is announced";
+    EXPECT_TRUE(m_pBanners->GetBanners().empty()) << "nothing is announced";
 }
 
 TEST_F(AchieveContentsTest, ALostFlagDropsItsShownTitle)
@@ -288,7 +290,7 @@ TEST_F(AchieveContentsTest, WithoutAGameClientNothingIsCompleted)
     net::g_pGame = pSaved;
     EXPECT_TRUE(m_pContents->m_mapComplete.empty());
     EXPECT_EQ(nQuest::STATE_AVAILABLE, nQuest::TestCompletedBit(Progress(), 60));
-    EXPECT_TRUE(m_kBanners.GetBanners().empty());
+    EXPECT_TRUE(m_pBanners->GetBanners().empty());
     EXPECT_TRUE(m_kNet.printed->kPrinted.empty());
 }
 

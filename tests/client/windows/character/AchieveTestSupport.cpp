@@ -1,15 +1,37 @@
 #include "AchieveTestSupport.h"
 
+#include "client/shell/contents/ContentsSystem.h"
+#include "client/shell/contents/CreateContentsObject.h"
+#include "client/shell/flow/CFlowMgr.h"
+#include "client/ui/CCursor.h"
+#include "client/ui/CursorHooks.h"
+#include "client/ui/WindowFactory.h"
+#include "client/ui/cGameInterface.h"
+#include "client/ui/cString.h"
+#include "client/ui/cStringParser.h"
+#include "client/windows/character/AchieveContents.h"
+#include "client/windows/character/CharacterWindows.h"
+#include "client/windows/character/cAchieve.h"
+#include "client/windows/hud/cTooltipMng.h"
+#include "client/world/CCharMng.h"
+#include "client/world/CDataMng.h"
+
 #include "support/TableFileWriter.h"
 #include "support/client/QuestTableFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <utility>
 
 namespace test {
 
 namespace {
+
+IUIContentBase* MakeContents(int nID)
+{
+    return nID == CONTENTS_ACHIEVE ? new AchieveContents : nullptr;
+}
 
 template <size_t N> void SetText(wchar_t (&szTarget)[N], const std::wstring& strText)
 {
@@ -116,6 +138,67 @@ AchieveTables::~AchieveTables()
     m_kAchieves.Delete();
     m_kQuests.Delete();
     m_kMaps.Delete();
+}
+
+AchieveWindowFixture::AchieveWindowFixture() = default;
+AchieveWindowFixture::~AchieveWindowFixture() = default;
+
+void AchieveWindowFixture::Start()
+{
+    cString::CreateElementPools();
+    cStringParser::Create();
+    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pCursor = std::make_unique<CCursor>();
+    m_pfnSavedCreator = UI::GetWindowCreator(cAchieve::kWindowType);
+    RegisterCharacterWindows();
+    m_pFlows = std::make_unique<CFlowMgr>();
+    m_pFlows->Init();
+    ASSERT_NE(cGameInterface::Create(), nullptr);
+    m_pTooltips = std::make_unique<cTooltipMng>();
+    m_pTooltips->Create();
+    m_pData = std::make_unique<CDataMng>();
+    m_pSavedData = std::exchange(g_pDataMng, m_pData.get());
+    m_pChars = std::make_unique<CCharMng>();
+    m_pSavedChars = std::exchange(g_pCharMng, m_pChars.get());
+}
+
+void AchieveWindowFixture::Stop()
+{
+    cGameInterface::DestroyGameIF();
+    m_pChars->SetMyTamer(nullptr);
+    g_pCharMng = m_pSavedChars;
+    m_pChars.reset();
+    m_pRegistry.reset();
+    m_pContents = nullptr;
+    g_pDataMng = m_pSavedData;
+    m_pData.reset();
+    m_pTooltips.reset();
+    m_pFlows.reset();
+    UI::RegisterWindowCreator(cAchieve::kWindowType, m_pfnSavedCreator);
+    m_pCursor.reset();
+    UI::SetCursorHooks(m_pSavedCursorHooks);
+    cStringParser::Destroy();
+    cString::DestroyElementPools();
+    m_pTables.reset();
+}
+
+void AchieveWindowFixture::Tables(const std::vector<AchieveRow>& kRows, const std::vector<uint32_t>& kCompleted)
+{
+    m_pTables = std::make_unique<AchieveTables>(kRows);
+    for (const uint32_t nID : kCompleted)
+        EXPECT_TRUE(m_pData->GetQuest().GetInfo().MarkCompleted(static_cast<int32_t>(nID)));
+    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+    m_pRegistry = std::make_unique<ContentsSystem>();
+    m_pRegistry->CreateContents(CONTENTS_ACHIEVE);
+    SetContentsObjectFactory(pfnSaved);
+    m_pContents = dynamic_cast<AchieveContents*>(m_pRegistry->GetContents(CONTENTS_ACHIEVE));
+    ASSERT_NE(m_pContents, nullptr);
+    m_pContents->OnGameEnter();
+}
+
+cAchieve* AchieveWindowFixture::Open()
+{
+    return dynamic_cast<cAchieve*>(g_pGameIF->OpenWindow(cAchieve::kWindowType));
 }
 
 } // namespace test

@@ -6,13 +6,25 @@
 #include "support/TempDir.h"
 
 #include "client/shell/ClientTick.h"
+#include "client/ui/WindowFactory.h"
 #include "client/table/CsAchieveMng.h"
 #include "client/table/CsMapListMng.h"
 #include "client/table/CsQuestMng.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class AchieveContents;
+class CCharMng;
+class CCursor;
+class CDataMng;
+class CFlowMgr;
+class ContentsSystem;
+class cAchieve;
+class cTooltipMng;
+namespace UI { class CursorHooks; }
 
 namespace test {
 
@@ -83,6 +95,46 @@ private:
     CsQuestMng* m_pSavedQuests = nullptr;
     CsAchieveMng* m_pSavedAchieves = nullptr;
     CsMapListMng* m_pSavedMaps = nullptr;
+};
+
+// What the achievement window's tests share: the rich-text pools and parser, the cursor, the flows, the
+// window manager with the character group registered, the tooltip holder, the player data, the character
+// manager (no tamer until the test sets one) and the contents registry with the achievement model. The
+// game-event bus and the font come from the test.
+class AchieveWindowFixture
+{
+public:
+    AchieveWindowFixture();
+    ~AchieveWindowFixture();
+    AchieveWindowFixture(const AchieveWindowFixture&) = delete;
+    AchieveWindowFixture& operator=(const AchieveWindowFixture&) = delete;
+
+    // Builds everything but the tables; call after the bus exists.
+    void Start();
+    void Stop();
+    // The tables (one main category with two sub categories), the listed quests completed, then the
+    // model's sets built as on entering the game.
+    void Tables(const std::vector<AchieveRow>& kRows, const std::vector<uint32_t>& kCompleted);
+    // Window 106 through the window manager, or null.
+    cAchieve* Open();
+
+    AchieveContents* Contents() const { return m_pContents; }
+    CDataMng& Data() { return *m_pData; }
+    CCharMng& Chars() { return *m_pChars; }
+
+private:
+    std::unique_ptr<CCursor> m_pCursor;
+    std::unique_ptr<CFlowMgr> m_pFlows;
+    std::unique_ptr<cTooltipMng> m_pTooltips;
+    std::unique_ptr<CDataMng> m_pData;
+    std::unique_ptr<CCharMng> m_pChars;
+    std::unique_ptr<ContentsSystem> m_pRegistry;
+    std::unique_ptr<AchieveTables> m_pTables;
+    AchieveContents* m_pContents = nullptr;
+    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::WindowCreator m_pfnSavedCreator = nullptr;
+    CDataMng* m_pSavedData = nullptr;
+    CCharMng* m_pSavedChars = nullptr;
 };
 
 } // namespace test
