@@ -29,18 +29,6 @@ namespace {
 
 constexpr int32_t kNow = 500000;
 
-class Connection final : public test::ReadyGameConnectionTest
-{
-public:
-    void Start() { SetUp(); }
-    void Stop() { TearDown(); }
-    using GameConnectionTest::ExpectNext;
-    using GameConnectionTest::ExpectNothingBeforeMarker;
-    using GameConnectionTest::printed;
-
-private:
-    void TestBody() override {}
-};
 
 // The player's tamer of a model.
 class ModelTamer final : public CTamerUser
@@ -122,7 +110,7 @@ protected:
     }
     nQuest::cInfo& Progress() { return m_pData->GetQuest().GetInfo(); }
 
-    Connection m_kNet;
+    test::AchieveConnection m_kNet;
     test::FixedServerClock m_kServerClock{kNow};
     std::unique_ptr<CDataMng> m_pData;
     std::unique_ptr<cAchieveBannerList> m_pBanners;

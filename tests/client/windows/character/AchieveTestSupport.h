@@ -4,6 +4,7 @@
 // condition), the achievement table with its category tree and the map list.
 
 #include "support/TempDir.h"
+#include "support/net/game/GameConnection.h"
 
 #include "client/shell/ClientTick.h"
 #include "client/ui/WindowFactory.h"
@@ -50,6 +51,20 @@ struct PlainQuest
 {
     uint32_t nID = 0;
     int32_t nKind = 0;
+};
+
+// The live game connection the achievement tests start and stop themselves, with the server-side checks.
+class AchieveConnection final : public ReadyGameConnectionTest
+{
+public:
+    void Start() { SetUp(); }
+    void Stop() { TearDown(); }
+    using GameConnectionTest::ExpectNext;
+    using GameConnectionTest::ExpectNothingBeforeMarker;
+    using GameConnectionTest::printed;
+
+private:
+    void TestBody() override {}
 };
 
 // The shell's millisecond clock moving on by a step each time it is read, installed while it lives: a

@@ -8,12 +8,15 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cListBox.h"
 #include "client/ui/cSprite.h"
+#include "client/ui/cTreeBox.h"
 #include "client/ui/cString.h"
 #include "client/windows/character/AchieveContents.h"
 #include "client/windows/character/cAchieve.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CTamerUser.h"
+#include "client/windows/hud/cTooltip.h"
+#include "client/windows/hud/cTooltipMng.h"
 
 #include "support/net/game/FixedServerClock.h"
 #include "support/net/game/GameConnection.h"
@@ -21,24 +24,13 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace {
 
-class Connection final : public test::ReadyGameConnectionTest
-{
-public:
-    void Start() { SetUp(); }
-    void Stop() { TearDown(); }
-    using GameConnectionTest::ExpectNext;
-    using GameConnectionTest::ExpectNothingBeforeMarker;
-    using GameConnectionTest::printed;
-
-private:
-    void TestBody() override {}
-};
 
 test::AchieveRow Row(uint32_t nID, int32_t nSub, std::wstring strTitle = L"", bool bShownOpen = true)
 {
@@ -90,7 +82,7 @@ protected:
         return kIDs;
     }
 
-    Connection m_kNet;
+    test::AchieveConnection m_kNet;
     test::FixedServerClock m_kServerClock{100};
     test::AchieveWindowFixture m_kFixture;
     AchieveContents* m_pContents = nullptr;
@@ -210,6 +202,95 @@ TEST_F(cAchieveTest, TheCheckRunsAfterTheWindowsStepAndItsCompletionClosesTheWin
     EXPECT_FALSE(cGameInterface::IsShowWindowSafe(cAchieve::kWindowType)) << "the completion closed the window";
     EXPECT_FALSE(m_pContents->CanRecheck());
     g_dGameTime = fSaved;
+}
+
+// The icon elements of a list row's line: {kind, index} each.
+std::vector<std::pair<int, int>> RowIcons(const cListBoxItem& kRow)
+{
+    std::vector<std::pair<int, int>> kIcons;
+    const cString* pLine = kRow.GetItem();
+    for (int i = 0; pLine != nullptr && pLine->GetElement(i) != nullptr; ++i) {
+        if (const auto* pIcon = dynamic_cast<const cString::sICON*>(pLine->GetElement(i)))
+            kIcons.emplace_back(pIcon->m_nKind, pIcon->m_nIndex);
+    }
+    return kIcons;
+}
+
+TEST_F(cAchieveTest, ATooltipNeedsATitleOrAShownOpenAchievementAndABuffMakesItTheBuffTooltip)
+{
+    test::AchieveRow kBuffed = Row(7, 1, L"Sage");
+    kBuffed.nBuff = 4001;
+    Start({Row(5, 1), Row(6, 1, L"Hero"), kBuffed, Row(8, 1, L"", false), Row(9, 1)}, {5, 6, 7});
+    cAchieve* pWindow = Open();
+    ASSERT_NE(pWindow, nullptr);
+    cTooltip& kTooltip = *g_pTooltipMng->GetTooltip();
+    const auto Info = [](uint32_t nID) -> const CsAchieveMng::sINFO& { return *g_pAchieveMng->FindAchieve(nID); };
+
+    kTooltip.ClearRequest();
+    pWindow->ShowAchieveTooltip(Info(5), true);
+    EXPECT_FALSE(kTooltip.IsRequested()) << "completed without a title";
+    pWindow->ShowAchieveTooltip(Info(8), false);
+    EXPECT_FALSE(kTooltip.IsRequested()) << "open and not listed while open";
+
+    pWindow->ShowAchieveTooltip(Info(6), true);
+    ASSERT_TRUE(kTooltip.IsRequested());
+    EXPECT_STREQ(L"Feat 6", kTooltip.GetRequestText());
+    kTooltip.ClearRequest();
+    pWindow->ShowAchieveTooltip(Info(9), false);
+    ASSERT_TRUE(kTooltip.IsRequested()) << "open and listed";
+    EXPECT_STREQ(L"Feat 9", kTooltip.GetRequestText());
+
+    kTooltip.ClearRequest();
+    pWindow->ShowAchieveTooltip(Info(7), true);
+    ASSERT_TRUE(kTooltip.IsRequested());
+    EXPECT_EQ(15, kTooltip.GetKind());
+    EXPECT_EQ(999, kTooltip.GetMainId());
+    EXPECT_EQ(0, kTooltip.GetSubId());
+    EXPECT_EQ(300, kTooltip.GetMinWidth());
+    EXPECT_EQ(g_pAchieveMng->FindAchieve(7), kTooltip.GetRequestData());
+}
+
+TEST_F(cAchieveTest, TitleIconsComeFromTheFirstSheetUpTo255AndFromTheSecondFrom300)
+{
+    test::AchieveRow kFirst = Row(5, 1, L"Hero");
+    kFirst.nTitleIcon = 255;
+    test::AchieveRow kSecond = Row(6, 1, L"Sage");
+    kSecond.nTitleIcon = 300;
+    test::AchieveRow kNone = Row(7, 1, L"Plain");
+    Start({kFirst, kSecond, kNone}, {5, 6, 7});
+    cAchieve* pWindow = Open();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->SelectCategory(cAchieve::kTitleView, 0);
+    const std::vector<cListBoxItem*> kRows(pWindow->GetList()->GetItems().begin(), pWindow->GetList()->GetItems().end());
+    ASSERT_EQ(4u, kRows.size());
+    EXPECT_TRUE(RowIcons(*kRows[0]).empty()) << "no title, no icon";
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{201, 255}}), RowIcons(*kRows[1]));
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{202, 0}}), RowIcons(*kRows[2]));
+    EXPECT_TRUE(RowIcons(*kRows[3]).empty()) << "icon 0 is none";
+}
+
+TEST_F(cAchieveTest, TheTreeHoldsTheCategoriesAndTheTitleItemLast)
+{
+    Start({Row(5, 1)}, {});
+    cAchieve* pWindow = Open();
+    ASSERT_NE(pWindow, nullptr);
+    const std::list<cTreeBoxItem*>& kRoots = pWindow->GetTree()->GetRoots();
+    ASSERT_EQ(2u, kRoots.size()) << "one main category, then the titles";
+    EXPECT_EQ(nullptr, kRoots.front()->GetUserData()) << "a main item opens nothing";
+    const std::vector<cTreeBoxItem*> kSubs(kRoots.front()->GetChildren().begin(), kRoots.front()->GetChildren().end());
+    ASSERT_EQ(2u, kSubs.size());
+    const auto* pSecond = dynamic_cast<const cAchieve::sCategotyType*>(kSubs[1]->GetUserData());
+    ASSERT_NE(nullptr, pSecond);
+    EXPECT_EQ(1, pSecond->nMain);
+    EXPECT_EQ(2, pSecond->nSub);
+    EXPECT_EQ(L"Sub 1.2", kSubs[1]->GetText());
+    const auto* pTitles = dynamic_cast<const cAchieve::sCategotyType*>(kRoots.back()->GetUserData());
+    ASSERT_NE(nullptr, pTitles);
+    EXPECT_EQ(cAchieve::kTitleView, pTitles->nMain);
+    EXPECT_EQ(0, pTitles->nSub);
+    EXPECT_TRUE(pWindow->GetTree()->Click(kRoots.back()));
+    EXPECT_EQ(cAchieve::kTitleView, pWindow->GetSelectedView()) << "choosing the title item opens the title view";
+    EXPECT_TRUE(pWindow->GetApplyButton()->IsVisible());
 }
 
 } // namespace
