@@ -11,6 +11,7 @@
 
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/integrity/cResourectIntegrityChecker.h"
+#include "client/windows/character/AchieveContents.h"
 #include "client/windows/character/CPelkoArchiveContents.h"
 #include "client/windows/character/EncyclopediaContents.h"
 #include "client/windows/character/cEvolutionStoreContents.h"
@@ -75,6 +76,8 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new cFriendListContents;
     case CONTENTS_STORE:
         return new CStoreContents;
+    case CONTENTS_ACHIEVE:
+        return new AchieveContents;
     default:
         return nullptr;
     }

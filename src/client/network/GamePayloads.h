@@ -32,7 +32,7 @@ enum eEnterEvent : int {
     GE_MAIL_NOTICE = 283,        // sMAIL_NOTICE
     GE_UNION_STORE = 300,        // sUNION_STORE_INFO
     GE_NO_UNION_STORE = 302,     // none
-    GE_TITLE = 308,              // the title id: uint32_t from 1003, uint16_t from 15
+    GE_TITLE = 308,              // the title id: uint32_t from 1003, int32_t from 15
     GE_ACHIEVE_VALUE = 310,      // uint32_t
     GE_QUEST_INFO = 338,         // none
     GE_PCBANG_END = 396,         // none

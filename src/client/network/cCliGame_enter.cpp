@@ -326,8 +326,10 @@ void cCliGame::RecvAchieve_15()
     if (pTamer == nullptr)
         return;
     pTamer->SetTitle(nTitleID);
+    // The achievements read the title as a 32-bit word, as the log-in data post it.
+    int32_t nTitle = nTitleID;
     if (pTamer->GetKind() == net::IGameCharacter::KIND_TAMER_USER)
-        FireEvent(net::GE_TITLE, &nTitleID);
+        FireEvent(net::GE_TITLE, &nTitle);
 }
 
 void cCliGame::RecvHp_1007()

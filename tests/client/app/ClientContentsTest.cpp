@@ -19,6 +19,7 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/integrity/SettingsScrambler.h"
 #include "client/shell/integrity/cResourectIntegrityChecker.h"
+#include "client/windows/character/AchieveContents.h"
 #include "client/windows/character/CPelkoArchiveContents.h"
 #include "client/windows/quest/tutorial/CTutorialContents.h"
 #include "client/world/CKestCenter.h"
@@ -96,6 +97,29 @@ TEST(CreateClientContents, ContentThirtyNineIsThePartnerArchiveThatTheAdapterRea
         kRegistry.OnGameLeave(); // no longer listening
         kEvents.FireEvent(CPelkoArchiveContents::EVENT_OPEN_BY_ITEM, aPos);
         EXPECT_FALSE(static_cast<CPelkoArchiveContents*>(pContents)->IsListLoaded());
+    }
+    SetContentsObjectFactory(pfnSaved);
+}
+
+TEST(CreateClientContents, ContentTwentyNineIsTheAchievementsWhoseAdapterTheRegistryBindsToTheArchive)
+{
+    GameEventMng kEvents;
+    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&CreateClientContents);
+    {
+        ContentsSystem kRegistry;
+        kRegistry.CreateContents(CONTENTS_PELKO_ARCHIVE);
+        kRegistry.CreateContents(CONTENTS_ACHIEVE);
+        auto* pAchieve = dynamic_cast<AchieveContents*>(kRegistry.GetContents(CONTENTS_ACHIEVE));
+        ASSERT_NE(nullptr, pAchieve);
+        kRegistry.ConnectAll();
+        ASSERT_NE(nullptr, pAchieve->GetArchive());
+        EXPECT_EQ(dynamic_cast<IPelkoArchiveQuery*>(kRegistry.GetContents(CONTENTS_PELKO_ARCHIVE)),
+                  pAchieve->GetArchive()->GetContents());
+        int32_t nTitle = 1501;
+        kEvents.FireEvent(GE_ACHIEVE_SET_DISP_TITLE, &nTitle);
+        int32_t nAsked = 0;
+        kEvents.FireEvent(GE_ACHIEVE_GET_DISP_TITLE, &nAsked);
+        EXPECT_EQ(1501, nAsked);
     }
     SetContentsObjectFactory(pfnSaved);
 }

@@ -93,10 +93,10 @@ TEST_F(EnterMessagesTest, ATitleReachesItsTamerAndTheOwnOneTellsTheAchievements)
 {
     ports->world.AddTamer(3, "own", net::IGameCharacter::KIND_TAMER_USER);
     ports->world.AddTamer(4, "other", net::IGameCharacter::KIND_TAMER);
-    uint16_t title = 0;
+    int32_t title = 0;
     fired->inspectors.push_back([&](int id, void* payload) {
         if (id == net::GE_TITLE)
-            title = *static_cast<uint16_t*>(payload);
+            title = *static_cast<int32_t*>(payload); // a 32-bit word, as the log-in data's
     });
     Send(protocol::TypeTitle, PayloadBuilder().U16(4).U16(20));
     Send(protocol::TypeTitle, PayloadBuilder().U16(9).U16(21));

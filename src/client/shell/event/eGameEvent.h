@@ -83,6 +83,9 @@ enum eGameEvent : int {
     GE_PERSON_STORE_ADD_ITEM = 288, // the store dialog registers an item; payload: sPERSON_STORE_ADD_ITEM
     GE_PERSON_STORE_BUY_ITEM = 291, // the store dialog buys from a personal store; payload: the cItemData copy
     GE_PERSON_STORE_TITLE = 296,  // asks the personal shop's title; payload: a std::wstring to fill
+    GE_ACHIEVE_SET_DISP_TITLE = 308, // the title the player shows; payload: int32_t, the achievement id (0 none)
+    GE_ACHIEVE_GET_DISP_TITLE = 309, // asks the title the player shows; payload: int32_t* for the answer
+    GE_ACHIEVE_SET_FLAGS = 310,   // the server's achievement flag word; payload: uint32_t
     GE_ACHIEVE_CHECK = 311,       // something an achievement may count happened
     GE_TEAM_QUERY = 331,          // asks whether a team number is the player's; payload: CPelko::sTEAM_QUERY
     GE_RELOCATE_OPEN = 334,        // the relocation item was used; payload: int*, its inventory position

@@ -8,6 +8,7 @@
 #include "client/object/CsC_ModelTable.h"
 #include "client/table/CsItemMng_records.h"
 #include "client/table/CsPelkoMng.h"
+#include "client/table/CsQuestMng.h"
 #include "client/table/CsTacticsMng.h"
 #include "client/table/CsTamerMng.h"
 #include "client/ui/UITypes.h"
@@ -61,6 +62,15 @@ inline bool IsDeletableSkill(const cSkillList::sSKILL& kSkill) { return kSkill.n
 
 // A stored partner's model (its creature), 0 for an empty record.
 inline uint32_t PartnerModel(const sCHAR_INFO& kRecord) { return kRecord.kType.GetTypeID(); }
+
+// An achievement's condition values: the first completion condition of the quest of the same id carries
+// the condition type (b, which the achievement table copies), the target and, right after the target in
+// the quest file's entry, the second target (d).
+inline int32_t AchieveTarget(const CsQuestMng::sCONDITION& kCondition) { return kCondition.nTarget; }
+inline int32_t AchieveSecondTarget(const CsQuestMng::sCONDITION& kCondition) { return kCondition.nD; }
+// A partner's evolution slot flag word: bit 0 opened, bit 3 the second mark the achievements count.
+constexpr uint32_t kSlotOpened = 0x01;
+constexpr uint32_t kSlotSecondMark = 0x08;
 
 // A deck sheet's three conditions, each six values in column order: how the effect activates (1 always,
 // 2 at once when triggered, 3 for a time), its trigger (1 normal attack, 2 skill attack), the effect kind,

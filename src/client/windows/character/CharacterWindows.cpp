@@ -3,6 +3,7 @@
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/CPelkoArchiveViewer.h"
+#include "client/windows/character/cAchieve.h"
 #include "client/windows/character/SealWindows.h"
 #include "client/windows/character/EnchantWindows.h"
 #include "client/windows/character/EvolutionStoreWindows.h"
@@ -33,6 +34,11 @@ cBaseWindow* MakePelkoStatus()
     return new cPelkoStatus;
 }
 
+cBaseWindow* MakeAchieve()
+{
+    return new cAchieve;
+}
+
 cBaseWindow* MakePelkoArchiveViewer()
 {
     return new CPelkoArchiveViewer;
@@ -59,6 +65,7 @@ void RegisterCharacterWindows()
     UI::RegisterWindowCreator(cPelkoStatus::kWindowType, &MakePelkoStatus);
     UI::RegisterWindowCreator(CPelkoArchiveViewer::kWindowType, &MakePelkoArchiveViewer);
     UI::RegisterWindowCreator(cEncyclopedia_Statistics::kWindowType, &MakeEncyclopediaStatistics);
+    UI::RegisterWindowCreator(cAchieve::kWindowType, &MakeAchieve);
     RegisterSealWindows();
     RegisterEnchantWindows();
     RegisterEvolutionStoreWindows();

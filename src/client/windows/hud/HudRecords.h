@@ -97,6 +97,16 @@ inline int32_t StatCode(const CsSkillMng::sAPPLY& kApply) { return kApply.nCol32
 // --- achievement record: the title it grants and the buff that comes with it ---
 inline std::wstring AchieveTitle(const CsAchieveMng::sINFO& kAchieve) { return FieldText(kAchieve.szText3); }
 inline uint32_t AchieveBuff(const CsAchieveMng::sINFO& kAchieve) { return static_cast<uint32_t>(kAchieve.nCol22); }
+// Its name and description, the points it gives (column 10, 16 bits), whether it is listed while still
+// open (column 11), its main and sub category (columns 12 and 14, counted from 1) and its condition type
+// (the quest value: the first completion condition's type).
+inline std::wstring AchieveName(const CsAchieveMng::sINFO& kAchieve) { return FieldText(kAchieve.szName); }
+inline std::wstring AchieveDescription(const CsAchieveMng::sINFO& kAchieve) { return FieldText(kAchieve.szDesc); }
+inline int32_t AchievePoints(const CsAchieveMng::sINFO& kAchieve) { return static_cast<uint16_t>(kAchieve.nCol10); }
+inline bool IsShownOpen(const CsAchieveMng::sINFO& kAchieve) { return kAchieve.nCol11Flag != 0; }
+inline int32_t AchieveMainCategory(const CsAchieveMng::sINFO& kAchieve) { return kAchieve.nCol12; }
+inline int32_t AchieveSubCategory(const CsAchieveMng::sINFO& kAchieve) { return kAchieve.nCol14; }
+inline int32_t AchieveConditionType(const CsAchieveMng::sINFO& kAchieve) { return kAchieve.nQuestValue; }
 
 // --- creature table ---
 // The deck-effect record of an effect kind is the book element of that id: its icon number (column 3).

@@ -228,6 +228,7 @@ public:
     int GetSubId() const { return m_nSubId; }
     int GetRequestValue(int i) const { return i >= 0 && i < 6 ? m_anValue[i] : 0; }  // value1 is 0
     const wchar_t* GetRequestText() const { return m_szText; }  // a plain text's
+    const void* GetRequestData() const { return m_pData; }      // the last request's data record
     bool IsRequested() const { return m_bRequested; }
     CsPoint GetAnchor() const { return m_ptAnchor; }  // the last request's control rectangle
     CsPoint GetAnchorSize() const { return m_ptAnchorSize; }
