@@ -1,7 +1,6 @@
 #include "client/network/GameEvents.h"
 
 #include "client/shell/event/GameEventMng.h"
-#include "client/shell/event/eGameEvent.h"
 #include "client/shell/event/sCHAT_MSG.h"
 
 namespace net {
@@ -14,8 +13,7 @@ void FireGameEvent(int nEventID, void* pPayload)
 
 void ShowChatLine(const std::wstring& kText, int32_t nLineKind)
 {
-    sCHAT_MSG kLine(0, nLineKind, kText);
-    FireGameEvent(GE_SYSTEM_MESSAGE, &kLine);
+    FireChatLine(0, nLineKind, kText);
 }
 
 } // namespace net

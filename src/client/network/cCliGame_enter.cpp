@@ -209,8 +209,7 @@ void cCliGame::RecvPortal_1710()
         FireEvent(net::GE_CHANNEL_CHANGED, nullptr);
         net::GetGameWindows().ClearPopUpTarget();
     } else {
-        sCHAT_MSG kLine(0, kChatCodeServerText, L"portal failure");
-        FireEvent(GE_SYSTEM_MESSAGE, &kLine);
+        FireChatLine(0, kChatCodeServerText, L"portal failure");
     }
     OpenPortalGate();
     g_bChannelChange = 0;

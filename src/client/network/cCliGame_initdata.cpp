@@ -86,8 +86,7 @@ void FireNotice(const char* szFormat, uint32_t nValue)
 {
     char szLine[kLineSize];
     snprintf(szLine, sizeof(szLine), szFormat, nValue);
-    sCHAT_MSG kLine(0, kChatCodeNotice, std::wstring(szLine, szLine + std::strlen(szLine)));
-    FireEvent(GE_SYSTEM_MESSAGE, &kLine);
+    FireChatLine(0, kChatCodeNotice, std::wstring(szLine, szLine + std::strlen(szLine)));
 }
 
 // The reading of one message: field pops over the frame, and the message's end (a read past the frame,

@@ -11,7 +11,6 @@
 #include "client/network/port/IGameWorld.h"
 
 #include "client/shell/MessageHooks.h"
-#include "client/shell/event/eGameEvent.h"
 #include "client/shell/event/sCHAT_MSG.h"
 #include "client/table/CsItemMng.h"
 #include "client/table/CsItemMng_records.h"
@@ -82,9 +81,7 @@ int32_t ClassOf(uint16_t nUID)
 
 void FireLine(int32_t nCode, const std::wstring& kText, int32_t nKind = 0, int32_t nFlag = 0)
 {
-    sCHAT_MSG kLine(nKind, nCode, kText);
-    kLine.nFlag = nFlag;
-    net::FireGameEvent(GE_SYSTEM_MESSAGE, &kLine);
+    FireChatLine(nKind, nCode, kText, nFlag);
 }
 
 std::wstring Format(const wchar_t* szFormat, const std::wstring& kFirst, const std::wstring& kSecond)

@@ -5,7 +5,6 @@
 #include "client/shell/ClientTick.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
-#include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/sCHAT_MSG.h"
 #include "client/table/CsTalkMng.h"
 #include "client/ui/WorldViewHooks.h"
@@ -18,7 +17,6 @@ namespace {
 
 constexpr int kTipBuffer = 200;  // characters, with the terminator
 constexpr int kPartnerTipCode = 3335;
-constexpr int kChatLineEvent = 35;
 constexpr int kHelpBalloonType = 1;
 constexpr float kHelpLife = 5.0f;
 
@@ -81,7 +79,5 @@ void PelkoHelpTick()
     if (g_pTalkBalloon != nullptr)
         g_pTalkBalloon->SetBalloon(kHelpBalloonType, kOwn.nPartnerID, kTip.c_str(), false, UI::OBJECT_CHARACTER,
                                    kHelpLife);
-    sCHAT_MSG kLine(static_cast<int32_t>(kOwn.nPartnerID), kPartnerTipCode, kTip);
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(kChatLineEvent, &kLine);
+    FireChatLine(static_cast<int32_t>(kOwn.nPartnerID), kPartnerTipCode, kTip);
 }

@@ -194,6 +194,16 @@ bool cGameInterface::IsShowWindowSafe(int nType, int nSubID)
     return g_pGameIF != nullptr && g_pGameIF->IsShowWindow(nType, nSubID);
 }
 
+cBaseWindow* cGameInterface::OpenWindowSafe(int nType, int nSubID, int nValue, bool bSound)
+{
+    return g_pGameIF != nullptr ? g_pGameIF->OpenWindow(nType, nSubID, nValue, bSound) : nullptr;
+}
+
+bool cGameInterface::CloseWindowSafe(int nType, int nSubID, bool bForce)
+{
+    return g_pGameIF != nullptr && g_pGameIF->CloseWindow(nType, nSubID, bForce);
+}
+
 cBaseWindow* cGameInterface::GetWindowByName(const char* pcName) const
 {
     for (const auto& kEntry : m_kWindows) {

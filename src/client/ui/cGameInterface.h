@@ -71,6 +71,9 @@ public:
     // Null for a refused type, an unknown one and a sub id outside 0-99.
     cBaseWindow* OpenWindow(int nType, int nSubID = 0, int nValue = 0, bool bSound = true);
     bool CloseWindow(int nType, int nSubID = 0, bool bForce = false);
+    // Open and close for code that may run without a manager (models, handlers): nothing then.
+    static cBaseWindow* OpenWindowSafe(int nType, int nSubID = 0, int nValue = 0, bool bSound = true);
+    static bool CloseWindowSafe(int nType, int nSubID = 0, bool bForce = false);
     // Takes the window out of the map and deletes it (the manager owns every window it made).
     void DeleteWindow(cBaseWindow* pWindow);
     void RequestRaise(cBaseWindow* pWindow, bool bFocus);

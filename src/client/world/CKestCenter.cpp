@@ -36,7 +36,6 @@ constexpr const char* kTerminalLightFile = "Data/etcobject/KestCenter/C_Gradatio
 constexpr const char* kExitLightFile = "Data/etcobject/KestCenter/D_Gradation_0001.nif";
 constexpr const wchar_t kMissingModel[] = L"%s 경로\n에서 오브젝트를 찾지 못했습니다.";
 constexpr const char* kRoomMusic = "Enchant_Room.mp3";
-constexpr float kMusicFade = 1.5f;
 constexpr const char* kPedestalNodes[2] = {"Pelko_Box01", "Pelko_Box02"};
 constexpr float kPedestalDrop = 100000.0f + 150.0f;
 // The windows the room closes when they are shown: zone map, target, tamer status, channel bar.
@@ -65,12 +64,6 @@ constexpr float kWorldPitchMin = -0.6108652f;
 constexpr float kWorldPitchMax = 1.2217305f;
 constexpr float kWorldTurnSpeed = 1.5f;
 constexpr float kWorldZoomFactor = 1.5f;
-
-void PlayMusic(const char* szMusic)
-{
-    if (g_pSoundMgr != nullptr && szMusic != nullptr)
-        g_pSoundMgr->PlayMusic(szMusic, kMusicFade);
-}
 
 // The file's first object as a node, its controllers running, placed at the room's depth and updated, in
 // a node holder of the world; null after the message box when it does not open.
@@ -135,7 +128,7 @@ void CKestCenter::SetupScene()
         g_pSoundMgr->StopAllSounds();
     g_nSceneMode = kSceneMode;
     g_bCharSound = 0;
-    PlayMusic(kRoomMusic);
+    FadeToMusic(kRoomMusic);
 
     sWORLD_HOOKS& kHooks = GetWorldHooks();
     kHooks.SetMiniMapArrow(false);
@@ -259,7 +252,7 @@ void CKestCenter::Exit()
         g_pResist->m_Global.bAmbient = m_bSavedAmbient;
         g_bCharSound = g_pResist->m_Global.bVoice;
     }
-    PlayMusic(kSeam.GetRegionMusic());
+    FadeToMusic(kSeam.GetRegionMusic());
 
     kSeam.ShowPartnerLevelEffect();
     for (CsC_AvObject*& pPedestal : m_apPedestal) {
@@ -269,7 +262,7 @@ void CKestCenter::Exit()
 
     sWORLD_HOOKS& kHooks = GetWorldHooks();
     kHooks.SetMiniMapArrow(true);
-    PlayMusic(kSeam.GetPositionMusic());
+    FadeToMusic(kSeam.GetPositionMusic());
     kHooks.RefreshSmallMap();
 }
 

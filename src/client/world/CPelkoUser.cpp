@@ -314,10 +314,7 @@ void CPelkoUser::SetDieStat()
         return;
     CPelko::SetDieStat();
     GetWorldHooks().SetPartnerDown(true);
-    if (g_pGameEventMng != nullptr) {
-        sCHAT_MSG kLine(0, kChatDeveloperNotice, L"SetDie");
-        g_pGameEventMng->FireEvent(GE_SYSTEM_MESSAGE, &kLine);
-    }
+    FireChatLine(0, kChatDeveloperNotice, L"SetDie");
     GetWorldHooks().CloseWindowsForDeath();
     Talk(kMsgDead);
     if (IsPlayMode13())

@@ -26,7 +26,6 @@ constexpr int32_t kEffectRain = 1;
 constexpr int32_t kWeatherOff = -1;
 constexpr int32_t kBannerMap = 0;
 constexpr int32_t kBannerRegion = 1;
-constexpr float kRegionMusicFade = 1.5f; // seconds
 
 // A table's name, which a record read from a file need not end.
 template <size_t N> std::wstring TableName(const wchar_t (&szName)[N])
@@ -80,7 +79,7 @@ void CTamerUser::UpdateRegion()
         const char* szBossMusic = GetWorldHooks().GetBossMusic();
         const char* szMusic = szBossMusic != nullptr ? szBossMusic : kFound.szMusic;
         if (szMusic != nullptr)
-            g_pSoundMgr->PlayMusic(szMusic, m_bFirstRegion != 0 ? 0.0f : kRegionMusicFade);
+            g_pSoundMgr->PlayMusic(szMusic, m_bFirstRegion != 0 ? 0.0f : CSoundMgr::kMusicFadeTime);
     }
     AnnounceRegion(nMapID, nRegion, m_bFirstRegion != 0);
     m_bFirstRegion = 0;

@@ -2,8 +2,6 @@
 #include "client/world/cSkillList.h"
 
 #include "client/shell/ShellGlobals.h"
-#include "client/shell/event/GameEventMng.h"
-#include "client/shell/event/eGameEvent.h"
 #include "client/shell/event/sCHAT_MSG.h"
 #include "client/ui/cIcon.h"
 #include "client/world/CCharMng.h"
@@ -46,8 +44,5 @@ void EndRunningCooldowns(cSkillList& kList)
 void ResetRunningCooldowns(cSkillList& kList)
 {
     EndRunningCooldowns(kList);
-    if (g_pGameEventMng == nullptr)
-        return;
-    sCHAT_MSG kLine(0, kChatDeveloperNotice, L"스킬 쿨타임 초기화 효과 발동");
-    g_pGameEventMng->FireEvent(GE_SYSTEM_MESSAGE, &kLine);
+    FireChatLine(0, kChatDeveloperNotice, L"스킬 쿨타임 초기화 효과 발동");
 }

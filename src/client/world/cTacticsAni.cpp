@@ -20,7 +20,6 @@ cTacticsAni* g_pTacticsAni = nullptr;
 namespace {
 
 constexpr float kDegreeToRadian = 0.017453293f;
-constexpr float kMusicFade = 1.5f;
 constexpr int32_t kStartDistanceLevel = 4;
 constexpr float kSlotHeightOffset = 200.0f;
 constexpr float kSlotDistance = 30.0f;
@@ -223,9 +222,7 @@ void cTacticsAni::End()
     SetInterfaceShown(true);
     Clear();
     CsC_GetWorld().SetCameraHeightOffset(0.0f);
-    const char* szMusic = GetCharacterSeam().GetRegionMusic();
-    if (g_pSoundMgr != nullptr && szMusic != nullptr)
-        g_pSoundMgr->PlayMusic(szMusic, kMusicFade);
+    FadeToMusic(GetCharacterSeam().GetRegionMusic());
     g_nSceneMode = 0;
     if (g_pSoundMgr != nullptr && m_pMovieSound != nullptr && g_pSoundMgr->IsOwnSound(m_pMovieSound))
         g_pSoundMgr->StopSound(m_pMovieSound);

@@ -8,7 +8,6 @@
 #include "client/object/sTCUnit.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
-#include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/shell/event/sCHAT_MSG.h"
 #include "client/shell/sound/CSoundMgr.h"
@@ -29,7 +28,6 @@ cTalkScene* g_pTalkScene = nullptr;
 
 namespace {
 
-constexpr float kMusicFade = 1.5f;
 // Models of this id / 10000 are tamer models: their actors are dressed part objects.
 constexpr uint32_t kTamerModelGroup = 8;
 constexpr uint32_t kModelGroupSize = 10000;
@@ -41,12 +39,6 @@ bool IsActorID(int32_t nActorID)
 {
     // 0, 1 and 2 mark a portrait slot without an actor.
     return nActorID > 2;
-}
-
-void PlayMusic(const char* szFile)
-{
-    if (g_pSoundMgr != nullptr && szFile != nullptr)
-        g_pSoundMgr->PlayMusic(szFile, kMusicFade);
 }
 
 void SetInterfaceShown(bool bShown)
@@ -174,10 +166,7 @@ void cTalkScene::Start(int32_t nSceneID)
         return;
 
     StopPlayerCharacters();
-    if (g_pGameEventMng != nullptr) {
-        sCHAT_MSG kLine(0, kStartChatCode);
-        g_pGameEventMng->FireEvent(GE_SYSTEM_MESSAGE, &kLine);
-    }
+    FireChatLine(0, kStartChatCode);
     GetCharacterSeam().StopClickMove();
 
     m_bReady = 0;
@@ -199,7 +188,7 @@ void cTalkScene::Start(int32_t nSceneID)
     }
 
     if (pScene->kInfo.szText[0] != '\0')
-        PlayMusic(pScene->kInfo.szText);
+        FadeToMusic(pScene->kInfo.szText);
 
     g_bCharSound = 0;
     if (g_pResist != nullptr) {
@@ -275,8 +264,8 @@ void cTalkScene::End()
         g_bCharSound = g_pResist->m_Global.bVoice;
     }
     cCharacterSeam& kSeam = GetCharacterSeam();
-    PlayMusic(kSeam.GetRegionMusic());
-    PlayMusic(kSeam.GetPositionMusic());
+    FadeToMusic(kSeam.GetRegionMusic());
+    FadeToMusic(kSeam.GetPositionMusic());
 
     m_kLines.Delete();
     m_nDialogueFade = FADE_NONE;

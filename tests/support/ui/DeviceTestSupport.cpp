@@ -3,6 +3,8 @@
 #include "support/ImageFileWriters.h"
 
 #include "engine/dx9/NiDX9Renderer.h"
+#include "engine/main/image/NiPixelFormat.h"
+#include "engine/main/render/NiRenderTargetGroup.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +33,13 @@ void UIDevice::Stop()
 {
     m_pReal.reset();
     m_pRegistry.reset();
+}
+
+bool UIDevice::HasStencilBits() const
+{
+    NiRenderTargetGroup* pGroup = Renderer() != nullptr ? Renderer()->GetDefaultRenderTargetGroup() : nullptr;
+    const NiPixelFormat* pFormat = pGroup != nullptr ? pGroup->GetDepthStencilPixelFormat() : nullptr;
+    return pFormat != nullptr && pFormat->GetBits(NiPixelFormat::COMP_STENCIL) != 0;
 }
 
 NiPixelDataPtr UIDevice::DrawFrame(const NiColorRGBA& background, const std::function<void()>& draw)

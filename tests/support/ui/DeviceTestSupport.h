@@ -31,6 +31,8 @@ public:
     // with Error() set when this display has no device.
     bool Start(int nWidth = kSize, int nHeight = kSize, bool bStencil = false);
     void Stop();
+    // True when the started device's depth buffer has stencil bits.
+    bool HasStencilBits() const;
     const std::string& Error() const { return m_kError; }
     NiDX9Renderer* Renderer() const { return m_pReal ? m_pReal->Renderer() : nullptr; }
 
@@ -44,7 +46,9 @@ private:
     std::string m_kError;
 };
 
-template <class Base, int nWidth = UIDevice::kSize, int nHeight = UIDevice::kSize>
+// With bStencil, the device's depth buffer has stencil bits, as the game's has (a test that needs them
+// is skipped on a display that cannot give them).
+template <class Base, int nWidth = UIDevice::kSize, int nHeight = UIDevice::kSize, bool bStencil = false>
 class DeviceTest : public Base {
 protected:
     static constexpr int kSize = UIDevice::kSize;
@@ -57,8 +61,10 @@ protected:
         if (this->HasFatalFailure() || this->IsSkipped())
             return;
         this->m_spRenderer = nullptr;  // the device renderer becomes the current one
-        if (!m_kDevice.Start(kWidth, kHeight))
+        if (!m_kDevice.Start(kWidth, kHeight, bStencil))
             GTEST_SKIP() << m_kDevice.Error();
+        if (bStencil && !m_kDevice.HasStencilBits())
+            GTEST_SKIP() << "the device's depth buffer has no stencil bits";
         this->SetScreen(kWidth, kHeight);
     }
     void TearDown() override

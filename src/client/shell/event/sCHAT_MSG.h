@@ -20,3 +20,6 @@ struct sCHAT_MSG
     std::wstring strText;
     int32_t nFlag = 0;
 };
+
+// Fires one chat line (game event 35) when the bus exists; nothing before it is made or after it goes.
+void FireChatLine(int32_t nKind, int32_t nCode, const std::wstring& kText = std::wstring(), int32_t nFlag = 0);

@@ -47,6 +47,8 @@ public:
     void ApplyVolumeSettings();
 
     // --- music ---
+    // The cross-fade of a music change in the world (a region, a scene, a room, a boss), in seconds.
+    static constexpr float kMusicFadeTime = 1.5f;
     void PlayMusic(const char* szFileName, float fFadeTime);
     void StopMusic(bool bImmediately);
     void SetMusicVolume(float fVolume);
@@ -121,3 +123,6 @@ private:
 };
 
 extern CSoundMgr* g_pSoundMgr;
+
+// Cross-fades to szFile over kMusicFadeTime; nothing without a sound manager or a file.
+void FadeToMusic(const char* szFile);

@@ -34,6 +34,12 @@ void CSoundMgr::PlayMusic(const char* szFileName, float fFadeTime)
     m_pMusic->Play();
 }
 
+void FadeToMusic(const char* szFile)
+{
+    if (g_pSoundMgr != nullptr && szFile != nullptr)
+        g_pSoundMgr->PlayMusic(szFile, CSoundMgr::kMusicFadeTime);
+}
+
 void CSoundMgr::StopMusic(bool bImmediately)
 {
     if (bImmediately) {

@@ -3,7 +3,6 @@
 #include "client/windows/character/EncyclopediaContents.h"
 
 #include "client/shell/event/GameEventMng.h"
-#include "client/shell/event/eGameEvent.h"
 #include "client/shell/event/sCHAT_MSG.h"
 #include "client/ui/cGameInterface.h"
 
@@ -29,9 +28,7 @@ template <class T> void Answer(void* pPayload, T nValue)
 
 void PostSystemLine(const wchar_t* szLine)
 {
-    sCHAT_MSG kLine(0, EncyclopediaContents::kSystemLineCode, szLine);
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(GE_SYSTEM_MESSAGE, &kLine);
+    FireChatLine(0, EncyclopediaContents::kSystemLineCode, szLine);
 }
 
 // The slots a progress record covers (1-16; slot 0 is never reported).

@@ -46,9 +46,7 @@ constexpr wchar_t kLineReleaseFirst[] = L"먼저 리더를 해제한 뒤 다시 
 
 void PostSystemLine(const wchar_t* szKorean)
 {
-    sCHAT_MSG kLine(0, kSystemLineCode, TranslateKorToEng(szKorean));
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(GE_SYSTEM_MESSAGE, &kLine);
+    FireChatLine(0, kSystemLineCode, TranslateKorToEng(szKorean));
 }
 
 bool IsWindowShown()

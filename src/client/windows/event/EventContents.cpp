@@ -24,18 +24,6 @@ constexpr int kExpWords = 5;
 
 bool IsShown(int nType) { return cGameInterface::IsShowWindowSafe(nType); }
 
-void OpenWindow(int nType)
-{
-    if (g_pGameIF != nullptr)
-        g_pGameIF->OpenWindow(nType, 0, 0, true);
-}
-
-void CloseWindow(int nType)
-{
-    if (g_pGameIF != nullptr)
-        g_pGameIF->CloseWindow(nType, 0, false);
-}
-
 } // namespace
 
 EventContents::EventContents()
@@ -155,14 +143,14 @@ void EventContents::OnExpInfo(void* pPayload)
     if (IsShown(kExpWindow))
         NotifyObservers(NOTIFY_EXP);
     else
-        OpenWindow(kExpWindow);
+        cGameInterface::OpenWindowSafe(kExpWindow);
 }
 
 void EventContents::OnExpEnd(void*)
 {
     ClearExp();
     if (IsShown(kExpWindow)) {
-        CloseWindow(kExpWindow);
+        cGameInterface::CloseWindowSafe(kExpWindow);
     } else if (cBaseWindow* pHidden = g_pGameIF != nullptr ? g_pGameIF->GetWindow(kExpWindow) : nullptr) {
         // The icon the trade centre hid goes too: the next announcement builds it afresh.
         pHidden->Close(false);
@@ -216,14 +204,14 @@ void EventContents::OnDailyInfo(void* pPayload)
     std::memcpy(static_cast<void*>(&kInfo), pPayload, sizeof(kInfo));
     if (kInfo.nEventID < 0) {
         ResetDaily();
-        CloseWindow(kDailyWindow);
+        cGameInterface::CloseWindowSafe(kDailyWindow);
     }
     const CsEventTableMng::sEVENT* pStage =
         g_pEventTableMng != nullptr ? g_pEventTableMng->GetEvent(CsEventTableMng::BASE_DAILY, kInfo.nEventID)
                                     : nullptr;
     if (pStage == nullptr && kInfo.nEventID != kNoDailyEvent) {
         ResetDaily();
-        CloseWindow(kDailyWindow);
+        cGameInterface::CloseWindowSafe(kDailyWindow);
     } else {
         m_nDailyID = kInfo.nEventID;
         m_nRemainSeconds = static_cast<int32_t>(kInfo.nValue1);
@@ -236,7 +224,7 @@ void EventContents::OnDailyInfo(void* pPayload)
             if (IsShown(kDailyWindow))
                 NotifyObservers(NOTIFY_DAILY_STAGE);
             else
-                OpenWindow(kDailyWindow);
+                cGameInterface::OpenWindowSafe(kDailyWindow);
         }
     }
     if (IsShown(kRewardWindow))
@@ -279,14 +267,14 @@ void EventContents::SetMonthlyTitleText(cText* pText) const
 
 // --- the reward board ---
 
-void EventContents::CloseRewardWindow() { CloseWindow(kRewardWindow); }
+void EventContents::CloseRewardWindow() { cGameInterface::CloseWindowSafe(kRewardWindow); }
 
 void EventContents::ToggleRewardWindow()
 {
     if (IsShown(kRewardWindow))
-        CloseWindow(kRewardWindow);
+        cGameInterface::CloseWindowSafe(kRewardWindow);
     else
-        OpenWindow(kRewardWindow);
+        cGameInterface::OpenWindowSafe(kRewardWindow);
 }
 
 void EventContents::OnRewardToggle(void*) { ToggleRewardWindow(); }

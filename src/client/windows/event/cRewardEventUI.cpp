@@ -26,7 +26,7 @@ constexpr int kTabHeight = 31;
 void InitButtonLabel(cText::sTEXTINFO& kInfo, const char* pcKey)
 {
     kInfo.Init(CFont::GetSecondFont(), 11, 1.0f, 1.0f, 1.0f);
-    kInfo.uAlign = cText::ALIGN_CENTER | cText::ALIGN_VCENTER;
+    kInfo.uAlign = cText::ALIGN_CENTER;  // a button label takes one alignment; the button centres it vertically
     kInfo.SetText(GetUIText(pcKey));
 }
 

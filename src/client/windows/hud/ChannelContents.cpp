@@ -42,9 +42,7 @@ void PostSystemLine(const wchar_t* szFormat, int nValue)
 {
     wchar_t szLine[128] = {};
     std::swprintf(szLine, std::size(szLine), TranslateKorToEng(szFormat), nValue);
-    sCHAT_MSG kLine(0, ChannelContents::kSystemLineCode, szLine);
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(GE_SYSTEM_MESSAGE, &kLine);
+    FireChatLine(0, ChannelContents::kSystemLineCode, szLine);
 }
 
 } // namespace

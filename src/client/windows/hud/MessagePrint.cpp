@@ -82,10 +82,8 @@ int PrintMessageEntry(int nCode, void* P1, void* P2, void* P3, void* P4, void* P
     wchar_t szText[MESSAGE_TEXT_LENGTH];
     FormatMessageText(pEntry->szText, apArgs, szText);
 
-    if (nCode == SYSTEM_MESSAGE_CODE && IsWindowManagerCreated() && std::wcslen(szText) > 1) {
-        sCHAT_MSG kLine(0, SYSTEM_MESSAGE_LINE_KIND, szText);
-        FireEvent(GE_SYSTEM_MESSAGE, &kLine);
-    }
+    if (nCode == SYSTEM_MESSAGE_CODE && IsWindowManagerCreated() && std::wcslen(szText) > 1)
+        FireChatLine(0, SYSTEM_MESSAGE_LINE_KIND, szText);
 
     switch (static_cast<eMESSAGE_TYPE>(pEntry->nType)) {
     case eMESSAGE_TYPE::Notice: AddNoticeLine(0, szText); break;

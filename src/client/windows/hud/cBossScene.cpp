@@ -132,9 +132,7 @@ void cBossScene::RemoveBossEntry(uint32_t nMonsterID)
         ReleaseEntry(it->second);
         m_kEntries.erase(it);
     }
-    const char* szMusic = GetCharacterSeam().GetRegionMusic();
-    if (g_pSoundMgr != nullptr && szMusic != nullptr)
-        g_pSoundMgr->PlayMusic(szMusic, kMusicFade);
+    FadeToMusic(GetCharacterSeam().GetRegionMusic());
 }
 
 bool cBossScene::HasAppearedBoss() const
@@ -183,8 +181,7 @@ void cBossScene::BossGate(uint32_t nMonsterID, int /*nCount*/)
     if (pEntry == nullptr || !pEntry->bBoss)
         return;
     DuckMusic();
-    if (g_pSoundMgr != nullptr)
-        g_pSoundMgr->PlayMusic(kBossMusic, kMusicFade);
+    FadeToMusic(kBossMusic);
     ReleaseBossModel();
     if (IsWarningOptionOn())
         m_nWarningState = WARNING_EMERGENCY;

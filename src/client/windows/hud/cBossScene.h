@@ -35,7 +35,6 @@ public:
     static constexpr float kWarningTime = 6.0f;
     static constexpr float kPulseSpeed = 1.2f;
     static constexpr float kDuckedVolume = 0.1f;
-    static constexpr float kMusicFade = 1.5f;
     static constexpr const char* kWarningSound = "System\\Warning.wav";
     static constexpr const char* kBossMusic = "Duza_Duduvuv_ezerera_rozivi.ra3";
     static constexpr const char* kGateEffect = "system\\Boss_Pelko_gate.nif";

@@ -1,8 +1,6 @@
 #include "client/windows/system/cOwnerBoundDialog.h"
 
 #include "client/shell/ShellGlobals.h"
-#include "client/shell/event/GameEventMng.h"
-#include "client/shell/event/eGameEvent.h"
 #include "client/shell/event/sCHAT_MSG.h"
 #include "client/ui/HostHooks.h"
 #include "client/ui/cButton.h"
@@ -37,11 +35,8 @@ bool IsClicked(cButton* pButton)
 void CloseChatInput()
 {
     constexpr int kChatInputCode = 3345;
-    if (g_pGameEventMng == nullptr)
-        return;
-    sCHAT_MSG kClose(0, kChatInputCode);
-    kClose.nFlag = 0;  // 0 closes the line
-    g_pGameEventMng->FireEvent(GE_SYSTEM_MESSAGE, &kClose);
+    constexpr int kCloseLine = 0;
+    FireChatLine(0, kChatInputCode, std::wstring(), kCloseLine);
 }
 
 } // namespace OwnerBoundDialog

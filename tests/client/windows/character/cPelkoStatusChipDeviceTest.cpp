@@ -3,9 +3,6 @@
 // white one.
 #include "PelkoStatusTestSupport.h"
 
-#include "engine/dx9/NiDX9Renderer.h"
-#include "engine/main/image/NiPixelFormat.h"
-#include "engine/main/render/NiRenderTargetGroup.h"
 #include "support/TempDir.h"
 #include "support/ui/DeviceTestSupport.h"
 #include "support/ui/FontTestSupport.h"
@@ -20,21 +17,13 @@ constexpr uint32_t kElementBack = 0x2050A0;
 constexpr uint32_t kGaugeColour = 0xE0C020;
 constexpr uint32_t kStatsBack = 0x204060;
 
-class cPelkoStatusChipDeviceTest : public DeviceTest<FontTest, 1024, 768> {
+class cPelkoStatusChipDeviceTest : public DeviceTest<FontTest, 1024, 768, true> {
 protected:
     void SetUp() override
     {
-        DeviceTest<FontTest, 1024, 768>::SetUp();
+        DeviceTest<FontTest, 1024, 768, true>::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        // The game's device has stencil bits; this test's asks for them too.
-        m_kDevice.Stop();
-        if (!m_kDevice.Start(kWidth, kHeight, true))
-            GTEST_SKIP() << m_kDevice.Error();
-        NiRenderTargetGroup* pGroup = m_kDevice.Renderer()->GetDefaultRenderTargetGroup();
-        const NiPixelFormat* pFormat = pGroup != nullptr ? pGroup->GetDepthStencilPixelFormat() : nullptr;
-        if (pFormat == nullptr || pFormat->GetBits(NiPixelFormat::COMP_STENCIL) == 0)
-            GTEST_SKIP() << "the device's depth buffer has no stencil bits: the gauges cannot be masked";
         WriteTgaOf(m_kFolder, "PelkoStatus\\Element\\NimbEle_Window.tga", 16, 16,
                    [](uint32_t, uint32_t) { return 0xFF000000u | kElementBack; });
         // The gauges are stencil sprites, read from the game's own interface folder below the current one.
@@ -51,7 +40,7 @@ protected:
     {
         // The window's textures go before the device does.
         m_pWorld.reset();
-        DeviceTest<FontTest, 1024, 768>::TearDown();
+        DeviceTest<FontTest, 1024, 768, true>::TearDown();
     }
     NiPixelDataPtr Draw(int nTab)
     {

@@ -124,6 +124,7 @@ TEST_F(DataTradeSelectTest, APictureOpensItsPageAndTheCloseAndExitButtonsLeave)
     for (const bool bExit : {false, true}) {
         DataTradeSelect* pPage = OpenSelect();
         ASSERT_NE(pPage, nullptr);
+        ASSERT_NE(pPage->GetExitButton()->GetLabel(), nullptr) << "the exit button is labelled";
         const CsPoint kAt = Centre(bExit ? static_cast<cWindow*>(pPage->GetExitButton()) : pPage->GetCloseButton());
         for (const int nState : {CCursor::NONE, CCursor::PRIMARY_DOWN, CCursor::PRIMARY_UP}) {
             Mouse(kAt, nState);
@@ -214,6 +215,8 @@ TEST_F(DataTradeBaseTest, TheListShowsTheFirstThreePartnersAndTheSidesStartEmpty
     EXPECT_EQ(pPage->GetEntry(5)->pIcon, nullptr);
     // The page added its title after the base: the buttons stay where they were made.
     EXPECT_EQ(pPage->GetExchangeButton()->GetClient(), (CsPoint{1024 / 2 + 60 + 310, 768 - 318 + 244}));
+    EXPECT_NE(pPage->GetExchangeButton()->GetLabel(), nullptr) << "both buttons are labelled";
+    EXPECT_NE(pPage->GetSelectButton()->GetLabel(), nullptr);
     pPage->ResetDevice();
     EXPECT_EQ(pPage->GetExchangeButton()->GetClient(), (CsPoint{1024 / 2 - 60, 768 - 54}));
     EXPECT_EQ(pPage->GetSelectButton()->GetClient(), (CsPoint{1024 / 2 - 60, 768 - 318}));

@@ -191,6 +191,7 @@ TEST_F(RewardBoardTest, DayThreeAtStageNineChecksTheFirstStageOnly)
     Daily(9, 300, 600, 3);
     cRewardEventUI* pBoard = OpenBoard();
     ASSERT_NE(pBoard, nullptr);
+    EXPECT_NE(pBoard->GetAcceptButton()->GetLabel(), nullptr) << "the accept button is labelled";
     cRewardDailyUI* pPage = pBoard->GetDailyPage();
     ASSERT_TRUE(pPage->IsVisible());
     EXPECT_FALSE(pBoard->GetMonthlyPage()->IsVisible());

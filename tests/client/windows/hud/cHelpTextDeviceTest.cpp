@@ -5,9 +5,6 @@
 
 #include "client/ui/cGameInterface.h"
 #include "client/windows/hud/cHelpText.h"
-#include "engine/dx9/NiDX9Renderer.h"
-#include "engine/main/image/NiPixelFormat.h"
-#include "engine/main/render/NiRenderTargetGroup.h"
 
 #include "support/ui/DeviceTestSupport.h"
 
@@ -19,21 +16,13 @@ namespace {
 constexpr uint32_t kBackground = 0x2040A0;
 constexpr uint32_t kPicture = 0xC02020;
 
-class cHelpTextDeviceTest : public DeviceTest<HelpEventTest, 1024, 768> {
+class cHelpTextDeviceTest : public DeviceTest<HelpEventTest, 1024, 768, true> {
 protected:
     void SetUp() override
     {
-        DeviceTest<HelpEventTest, 1024, 768>::SetUp();
+        DeviceTest<HelpEventTest, 1024, 768, true>::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        // The game's device has stencil bits; this test's asks for them too.
-        m_kDevice.Stop();
-        if (!m_kDevice.Start(kWidth, kHeight, true))
-            GTEST_SKIP() << m_kDevice.Error();
-        NiRenderTargetGroup* pGroup = m_kDevice.Renderer()->GetDefaultRenderTargetGroup();
-        const NiPixelFormat* pFormat = pGroup != nullptr ? pGroup->GetDepthStencilPixelFormat() : nullptr;
-        if (pFormat == nullptr || pFormat->GetBits(NiPixelFormat::COMP_STENCIL) == 0)
-            GTEST_SKIP() << "the device's depth buffer has no stencil bits: the body cannot be clipped";
         WriteTgaOf(m_kFolder, "Help\\Win.tga", 64, 64, [](uint32_t, uint32_t) { return 0xFF000000u | kBackground; });
         // Pictures of the body come from the game's own interface folder, below the current directory.
         WriteTgaOf(m_kFolder, "Data\\Interface\\Help\\Picture.tga", 16, 16,

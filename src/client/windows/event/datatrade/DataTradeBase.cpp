@@ -136,7 +136,7 @@ void DataTradeBase::Create(int)
     m_pRightPicture = AddSprite(L.nRightX, L.nPanelY, kPanelWidth, kPanelHeight, pcInfo);
 
     cText::sTEXTINFO kLabel = Description();
-    kLabel.uAlign = cText::ALIGN_CENTER | cText::ALIGN_VCENTER;
+    kLabel.uAlign = cText::ALIGN_CENTER;  // a button label takes one alignment; the button centres it vertically
     m_pExchange = AddButton(L.nRightX + 310, L.nPanelY + 244, kButtonWidth, kButtonHeight, 0, kButtonHeight,
                             kButtonTexture, UI_SOUND_NONE);
     kLabel.SetText(GetUIText("DATA_TRADE_BUTTON_EXCHANGE"));

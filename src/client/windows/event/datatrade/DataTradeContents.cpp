@@ -13,18 +13,6 @@
 
 namespace {
 
-void OpenWindow(int nType)
-{
-    if (g_pGameIF != nullptr)
-        g_pGameIF->OpenWindow(nType, 0, 0, true);
-}
-
-void CloseWindow(int nType)
-{
-    if (g_pGameIF != nullptr)
-        g_pGameIF->CloseWindow(nType, 0, false);
-}
-
 bool IsExchangeType(int nType)
 {
     return nType >= DataTradeContents::DT_TYPE_SCALE && nType <= DataTradeContents::DT_TYPE_EVOLUTION;
@@ -94,7 +82,7 @@ void DataTradeContents::NotifyObservers(int nNotifyID, ContentsStream& kStream)
 void DataTradeContents::ClosePageOfType() const
 {
     if (const int nWindow = WindowOfType(m_nTradeType); nWindow != 0)
-        CloseWindow(nWindow);
+        cGameInterface::CloseWindowSafe(nWindow);
 }
 
 void DataTradeContents::OnOpenSelect(void*)
@@ -105,18 +93,18 @@ void DataTradeContents::OnOpenSelect(void*)
     ClosePageOfType();
     m_nTradeType = DT_TYPE_SELECT;
     if (cGameInterface::IsShowWindowSafe(kSelectWindow))
-        CloseWindow(kSelectWindow);
-    OpenWindow(kSelectWindow);
+        cGameInterface::CloseWindowSafe(kSelectWindow);
+    cGameInterface::OpenWindowSafe(kSelectWindow);
     NotifyObservers(DT_NOTIFY_RESET);
 }
 
 void DataTradeContents::SelectTradeType(int nType)
 {
     m_nTradeType = IsExchangeType(nType) ? nType : DT_TYPE_NONE;
-    CloseWindow(kSelectWindow);
+    cGameInterface::CloseWindowSafe(kSelectWindow);
     if (m_nTradeType == DT_TYPE_NONE)
         return;
-    OpenWindow(kFirstExchangeWindow + m_nTradeType);
+    cGameInterface::OpenWindowSafe(kFirstExchangeWindow + m_nTradeType);
     NotifyObservers(DT_NOTIFY_RESET);
 }
 

@@ -106,7 +106,7 @@ void DataTradeSelect::Create(int)
 
     m_pExit = AddButton(339, 507, 120, 54, 0, 54, "DataExchange\\Data_Exchange_Button.tga", UI_SOUND_NONE);
     kInfo = TextInfo(9, GetUIText("DATA_TRADE_BUTTON_EXIT"));
-    kInfo.uAlign = cText::ALIGN_CENTER | cText::ALIGN_VCENTER;
+    kInfo.uAlign = cText::ALIGN_CENTER;  // a button label takes one alignment; the button centres it vertically
     m_pExit->SetTextInfo(&kInfo);
 }
 
