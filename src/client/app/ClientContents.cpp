@@ -13,6 +13,7 @@
 #include "client/shell/integrity/cResourectIntegrityChecker.h"
 #include "client/windows/character/CPelkoArchiveContents.h"
 #include "client/windows/character/EncyclopediaContents.h"
+#include "client/windows/character/MakeTacticsContents.h"
 #include "client/windows/character/cZavoViruziContents.h"
 #include "client/windows/event/EventContents.h"
 #include "client/windows/event/datatrade/DataTradeContents.h"
@@ -63,6 +64,8 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new CTutorialContents;
     case CONTENTS_ZAVO_VIRUZI:
         return new cZavoViruziContents;
+    case CONTENTS_MAKE_TACTICS:
+        return new MakeTacticsContents;
     default:
         return nullptr;
     }

@@ -5,6 +5,7 @@
 #include "client/windows/character/CPelkoArchiveViewer.h"
 #include "client/windows/character/SealWindows.h"
 #include "client/windows/character/EnchantWindows.h"
+#include "client/windows/character/HatchingWindows.h"
 #include "client/windows/character/cEncyclopedia.h"
 #include "client/windows/character/cEncyclopedia_Statistics.h"
 #include "client/windows/character/cPelkoStatus.h"
@@ -60,6 +61,7 @@ void RegisterCharacterWindows()
     UI::RegisterWindowCreator(cEncyclopedia_Statistics::kWindowType, &MakeEncyclopediaStatistics);
     RegisterSealWindows();
     RegisterEnchantWindows();
+    RegisterHatchingWindows();
 }
 
 void CloseTamerDeleteDialog()
