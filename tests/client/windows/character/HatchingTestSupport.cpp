@@ -7,10 +7,12 @@
 #include "client/shell/sound/CSoundMgr.h"
 #include "client/table/CsItemMng_records.h"
 #include "client/table/CsTableBase.h"
+#include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
 
 #include "support/TableFileWriter.h"
 
+#include <array>
 #include <cwchar>
 #include <gtest/gtest.h>
 #include <vector>
@@ -107,6 +109,7 @@ HatchingTables::~HatchingTables()
 void HatchingTest::SetUp()
 {
     TamerStatusTest::SetUp();
+    cButton::InitSharedTextInfo();  // the buttons' labels take the test font (the fixture puts it back)
     g_bTutorialRunning = false;
     m_pHatchingTables = std::make_unique<HatchingTables>();
     const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
@@ -178,6 +181,17 @@ void HatchingTest::Click(const cWindow* pButton)
     IncubatorMouse(kAt, CCursor::NONE);
     IncubatorMouse(kAt, CCursor::PRIMARY_DOWN);
     IncubatorMouse(kAt, CCursor::PRIMARY_UP);
+}
+
+void HatchingTest::RecordIntArguments(int nCount)
+{
+    m_kMessages.kOnPrintAll = [this, nCount](int, const std::array<void*, 5>& kArguments) {
+        m_kIntArguments.clear();
+        for (int i = 0; i < nCount; ++i) {
+            const void* pArgument = kArguments[static_cast<size_t>(i)];
+            m_kIntArguments.push_back(pArgument != nullptr ? *static_cast<const int32_t*>(pArgument) : -999);
+        }
+    };
 }
 
 void HatchingTest::SetTutorialRunning(bool bRunning)

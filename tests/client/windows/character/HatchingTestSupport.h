@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace test {
 
@@ -65,6 +66,8 @@ protected:
     int IncubatorMouse(CsPoint kWindowPoint, int nState);
     // A click (press and release) on a button of the incubator window.
     void Click(const cWindow* pButton);
+    // From now on the integer arguments of each printed code, read while they live.
+    void RecordIntArguments(int nCount);
     // The tutorial model's answer.
     static void SetTutorialRunning(bool bRunning);
 
@@ -72,6 +75,7 @@ protected:
     std::unique_ptr<ContentsSystem> m_pRegistry;
     MakeTacticsContents* m_pContents = nullptr;
     cMakeTactics* m_pIncubator = nullptr;
+    std::vector<int32_t> m_kIntArguments;  // of the last printed code (RecordIntArguments)
 };
 
 } // namespace test

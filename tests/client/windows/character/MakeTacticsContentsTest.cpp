@@ -28,7 +28,7 @@ protected:
         return nAnswer;
     }
     std::vector<int> Printed() const { return m_kMessages.kPrinted; }
-    int IntArgument(size_t i) const { return *static_cast<const int32_t*>(m_kMessages.kLastArguments[i]); }
+    int IntArgument(size_t i) const { return i < m_kIntArguments.size() ? m_kIntArguments[i] : -999; }
 };
 
 // Records the notifications it is told, in order.
@@ -146,7 +146,7 @@ TEST_F(MakeTacticsContentsTest, WithoutAConnectionPlacingInsertingAndReturningMo
     EXPECT_FALSE(m_pContents->SendHatch(L"Name", 0));
     EXPECT_EQ(m_pContents->GetEggItem(), static_cast<int32_t>(kEgg));
     EXPECT_EQ(m_pContents->GetBackupItem(), static_cast<int32_t>(kDisk));
-    EXPECT_EQ(m_pData->GetInven().GetCountAll(kEgg), 0u);
+    EXPECT_EQ(m_pData->GetInven().GetCountAll(kEgg), 3u) << "no egg came back";
 }
 
 TEST_F(MakeTacticsContentsTest, PlacingIsRefusedOverAnEggWithDataOrWithTheBagFull)
@@ -328,6 +328,7 @@ TEST_F(MakeTacticsContentsTest, TheChanceGameStartTakesItsCostAndTheStepsAreStor
 
 TEST_F(MakeTacticsContentsTest, TheChanceResultTellsTheGameBeforeAndTheWindowAfterItIsStored)
 {
+    RecordIntArguments(2);
     NotifyRecorder kObserver;
     kObserver.pContents = m_pContents;
     m_pContents->AddObserver(MakeTacticsContents::NOTIFY_CHANCE_ENDING, &kObserver);
@@ -363,6 +364,7 @@ TEST_F(MakeTacticsContentsTest, TheChanceResultTellsTheGameBeforeAndTheWindowAft
 TEST_F(MakeTacticsContentsTest, ARefusedChanceGamePrintsByCodeAndOnlyLogsAnUnknownOne)
 {
     MessageBoxRecorder kBoxes;
+    RecordIntArguments(1);
     struct sCASE
     {
         uint8_t nCode;

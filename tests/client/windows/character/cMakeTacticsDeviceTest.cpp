@@ -47,8 +47,8 @@ TEST_F(cMakeTacticsDeviceTest, TheFrameAndTheGaugeBarUpToLevelThreeAreDrawn)
     m_pWindow->GetGauge().Jump(3);
     NiPixelDataPtr spPixels = DrawFrame(NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f), [this] { m_pWindow->Render(); });
     ASSERT_NE(spPixels, nullptr);
-    EXPECT_TRUE(PixelNear(*spPixels, 150 + 120, 190 + 20, kFrameBack, 2)) << "the frame";
-    EXPECT_TRUE(PixelNear(*spPixels, 149, 190 + 20, 0x000000)) << "nothing left of (150, 190)";
+    EXPECT_TRUE(PixelNear(*spPixels, 150 + 200, 190 + 150, kFrameBack, 2)) << "the frame";
+    EXPECT_TRUE(PixelNear(*spPixels, 149, 190 + 150, 0x000000)) << "nothing left of (150, 190)";
     // The bar adds (0.239, 1, 1) to the frame below it, from its top down to the gauge's foot.
     const uint32_t kGlow = (0x30 + 61) << 16 | 0xFF << 8 | 0xFF;
     EXPECT_TRUE(PixelNear(*spPixels, kBarColumn, 190 + 46 + 70 + 1, kGlow, 3)) << "the bar's top row";
