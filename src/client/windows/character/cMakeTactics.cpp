@@ -175,13 +175,12 @@ void cMakeTactics::CloseInternal()
 {
     if (m_pContents != nullptr)
         m_pContents->RemoveObserver(this);
+    // The reset destroys the controls and forgets the models (Destroy); the portable one then leaves.
     ResetWindow();
+    m_pPortableModel = nullptr;
     if (g_pNpcObjMng != nullptr) {
         g_pNpcObjMng->SetWindowType(CNpcMng::kNoWindow);
-        if (m_pPortableModel != nullptr) {
-            g_pNpcObjMng->DeleteNpc(kPortableNpcID);
-            m_pPortableModel = nullptr;
-        }
+        g_pNpcObjMng->DeleteNpc(kPortableNpcID);
     }
 }
 

@@ -262,6 +262,11 @@ TEST_F(MakeTacticsContentsTest, TheRestoreOverwritesOnlyIdsLevelAndExpiryAndIgno
     g_pGameEventMng->FireEvent(net::GE_HATCH_VALUES, &kValues);
     EXPECT_EQ(m_pContents->GetEggItem(), static_cast<int32_t>(kEgg)) << "a level the gauge has no top for";
 
+    // The insertion failure's restore while the window is closed: the egg broke.
+    g_pGameEventMng->FireEvent(net::GE_HATCH_VALUES, std::vector<uint32_t>(5, 0).data());
+    EXPECT_EQ(m_pContents->GetEggItem(), 0);
+    EXPECT_EQ(m_pContents->GetBackupItem(), 0);
+
     int32_t nFlag = 3;
     g_pGameEventMng->FireEvent(net::GE_HATCH_RESULT, &nFlag);
     EXPECT_EQ(m_pContents->GetFlagByte(), 3);

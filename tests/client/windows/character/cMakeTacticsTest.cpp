@@ -12,13 +12,19 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/windows/system/cCreateName.h"
+#include "client/world/CNpc.h"
+#include "client/world/CNpcMng.h"
 #include "client/world/sMONEY.h"
+
+#include "support/client/NpcTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test {
@@ -358,6 +364,78 @@ TEST_F(cMakeTacticsTest, DropsTakeOnlyInventoryIconsAndWithoutAConnectionPlaceNo
     EXPECT_EQ(m_pContents->GetEggItem(), 0);
     EXPECT_EQ(Slot(3).GetCount(), 1u);
     EXPECT_EQ(m_pIncubator->GetGauge().nState, Gauge::IDLE) << "no gauge move";
+}
+
+// The incubator at an NPC of the NPC manager and the portable one it makes, with the tamer where the test
+// puts it.
+class cMakeTacticsRangeTest : public cMakeTacticsTest {
+protected:
+    void SetUp() override
+    {
+        cMakeTacticsTest::SetUp();
+        m_pTable = std::make_unique<npc_test::ScopedNpcTable>(
+            std::vector<npc_test::sNPC_ROW>{npc_test::NpcRow(90126, CNpc::kTypeHatching), npc_test::NpcRow(90005, CNpc::kTypeHatching)});
+        ASSERT_TRUE(m_pTable->bLoaded);
+        m_kManager.Init();
+        m_pSavedManager = std::exchange(g_pNpcObjMng, &m_kManager);
+        m_kSeam.bTamer = true;
+        m_kSeam.pTamer = m_pTamer.get();
+    }
+    void TearDown() override
+    {
+        // The window goes while the NPCs it holds still live.
+        if (g_pGameIF != nullptr && g_pGameIF->GetWindow(cMakeTactics::kWindowType) != nullptr) {
+            m_pContents->SetWaiting(0);
+            g_pGameIF->CloseWindow(cMakeTactics::kWindowType, 0, true);
+        }
+        m_pIncubator = nullptr;
+        cGameInterface::DestroyGameIF();
+        m_kManager.Destroy();
+        g_pNpcObjMng = m_pSavedManager;
+        m_pTable.reset();
+        cMakeTacticsTest::TearDown();
+    }
+
+    npc_test::NpcWorldHooks m_kHooks;
+    npc_test::NpcCharacterSeam m_kSeam;
+    npc_test::ScopedMapNpcs m_kPlacements;
+    CNpcMng m_kManager;
+    std::unique_ptr<npc_test::ScopedNpcTable> m_pTable;
+    CNpcMng* m_pSavedManager = nullptr;
+};
+
+TEST_F(cMakeTacticsRangeTest, AtAnNpcTheWindowClosesOnce500Away)
+{
+    m_kManager.CreateNpc(5, 90005);
+    CNpc* pNpc = m_kManager.GetNpc(90005);
+    ASSERT_NE(pNpc, nullptr);
+    OpenIncubator();
+    m_pIncubator->SetTarget(pNpc, false);
+    EXPECT_EQ(m_pIncubator->GetNpcID(), 90005u);
+    m_kSeam.kTamerPos = {499.0f, 0.0f, 0.0f};
+    Frames(1);
+    EXPECT_TRUE(m_pIncubator->IsShowWindow());
+    EXPECT_EQ(m_kManager.GetWindowType(), cMakeTactics::kWindowType) << "the open-NPC-window mark";
+    m_kSeam.kTamerPos = {500.0f, 0.0f, 0.0f};
+    Frames(1);
+    EXPECT_FALSE(m_pIncubator->IsShowWindow());
+    EXPECT_EQ(m_kManager.GetWindowType(), CNpcMng::kNoWindow);
+}
+
+TEST_F(cMakeTacticsRangeTest, ThePortableIncubatorStandsAtTheTamerAndClosesTheWindowOnce5000Away)
+{
+    OpenIncubator();
+    m_pIncubator->SetTarget(nullptr, true);
+    ASSERT_NE(m_pIncubator->GetPortableModel(), nullptr);
+    EXPECT_EQ(m_pIncubator->GetPortableModel(), m_kManager.GetNpc(cMakeTactics::kPortableSlot));
+    EXPECT_EQ(m_pIncubator->GetNpcID(), 0u) << "the requests name no NPC";
+    m_kSeam.kTamerPos = {4999.0f, 0.0f, 0.0f};
+    Frames(1);
+    EXPECT_TRUE(m_pIncubator->IsShowWindow());
+    m_kSeam.kTamerPos = {5000.0f, 0.0f, 0.0f};
+    Frames(1);
+    EXPECT_FALSE(m_pIncubator->IsShowWindow());
+    EXPECT_EQ(m_kManager.GetNpc(cMakeTactics::kPortableSlot), nullptr) << "the portable incubator is taken away";
 }
 
 } // namespace
