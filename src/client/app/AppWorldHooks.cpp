@@ -4,6 +4,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/CharacterWindows.h"
 #include "client/windows/character/EnchantWindows.h"
+#include "client/windows/character/HatchingWindows.h"
 #include "client/windows/commerce/InventoryWindows.h"
 #include "client/windows/hud/cBGSprite.h"
 #include "client/windows/hud/cBossScene.h"
@@ -219,9 +220,18 @@ public:
         pList->SetItemPos(nPos);
         return true;
     }
+    // The incubator model's result animation ended: the hatching window applies the result.
+    void OnHatchAniEnd() override { ApplyHatchingResult(); }
+    // The portable incubator item opened the hatching window: it serves the incubator it places.
+    void OpenedByItem(int32_t nWindowType, bool, const NiPoint3*) override
+    {
+        if (nWindowType == kHatchingWindow)
+            UsePortableIncubator();
+    }
 
 private:
     static constexpr int kPartnerStatusWindow = 53;
+    static constexpr int kHatchingWindow = 64;
     static constexpr int kEnchantWindow = 66;
     static constexpr int kAccessoryWindow = 136;
     static constexpr int kBagWindow = 50;

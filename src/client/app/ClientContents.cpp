@@ -14,6 +14,7 @@
 #include "client/windows/character/AchieveContents.h"
 #include "client/windows/character/CPelkoArchiveContents.h"
 #include "client/windows/character/EncyclopediaContents.h"
+#include "client/windows/character/MakeTacticsContents.h"
 #include "client/windows/character/cEvolutionStoreContents.h"
 #include "client/windows/character/cZavoViruziContents.h"
 #include "client/windows/commerce/CItemProductionContents.h"
@@ -78,6 +79,8 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new CStoreContents;
     case CONTENTS_ACHIEVE:
         return new AchieveContents;
+    case CONTENTS_MAKE_TACTICS:
+        return new MakeTacticsContents;
     default:
         return nullptr;
     }

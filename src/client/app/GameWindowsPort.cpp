@@ -10,6 +10,7 @@
 #include "client/windows/hud/cBGSprite.h"
 #include "client/windows/character/CharacterWindows.h"
 #include "client/windows/character/EnchantWindows.h"
+#include "client/windows/character/HatchingWindows.h"
 #include "client/windows/character/cEncyclopedia.h"
 #include "client/windows/commerce/InventoryWindows.h"
 #include "client/windows/hud/cBossScene.h"
@@ -142,6 +143,10 @@ public:
         if (g_pTacticsAni != nullptr)
             g_pTacticsAni->Start(static_cast<int32_t>(nModelID), GetCharacterSeam().GetPlayerTamer());
     }
+    // The hatching window (64): the insertion answers play their result and end the wait; the server's
+    // opening binds it to the portable incubator.
+    void SetHatchStep(int32_t nStep) override { SetHatchingResult(nStep); }
+    void UnbindHatchWindow() override { UsePortableIncubator(); }
     // The enchant window (66): the stat its answers turn the cards for, the enchant answer's bookkeeping, the
     // gain shown again once the new record is stored, and the reset answer's report.
     uint32_t GetEnchantItem() override { return static_cast<uint32_t>(GetEnchantStat()); }

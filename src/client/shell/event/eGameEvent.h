@@ -63,7 +63,9 @@ enum eGameEvent : int {
     GE_STORE_BUY_ITEM = 84,       // the store dialog buys from the NPC store; payload: the cItemData copy
     GE_EXP_EVENT_QUERY = 99,      // asks the experience-event state
     GE_PARTY_ID_QUERY = 199,      // asks the player's party id; payload: uint32_t* (left 0 without a party)
+    GE_HATCH_LEVEL_QUERY = 212,   // asks the incubator egg's data level; payload: int32_t*
     GE_HATCH_CONTENT_QUERY = 213, // asks whether the hatching holds content; payload: uint8_t*
+    GE_HATCH_EGG_QUERY = 214,     // asks the incubator egg's item id; payload: int32_t*
     GE_PARTY_NAME_COLOR = 202,    // asks whether a label's owner is a party member; payload: cCharLabel::sPARTY_QUERY
     GE_PARTNER_NAME_COLOR = 203,  // asks whether a partner belongs to a party member; payload: CPelko::sNAME_COLOR_QUERY
     GE_TARGET_CHANGED = 224,      // the world marks' target changed

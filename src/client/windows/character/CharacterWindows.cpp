@@ -3,10 +3,11 @@
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/CPelkoArchiveViewer.h"
-#include "client/windows/character/cAchieve.h"
-#include "client/windows/character/SealWindows.h"
 #include "client/windows/character/EnchantWindows.h"
 #include "client/windows/character/EvolutionStoreWindows.h"
+#include "client/windows/character/HatchingWindows.h"
+#include "client/windows/character/SealWindows.h"
+#include "client/windows/character/cAchieve.h"
 #include "client/windows/character/cEncyclopedia.h"
 #include "client/windows/character/cEncyclopedia_Statistics.h"
 #include "client/windows/character/cPelkoStatus.h"
@@ -69,6 +70,7 @@ void RegisterCharacterWindows()
     RegisterSealWindows();
     RegisterEnchantWindows();
     RegisterEvolutionStoreWindows();
+    RegisterHatchingWindows();
 }
 
 void CloseTamerDeleteDialog()

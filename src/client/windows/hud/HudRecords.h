@@ -164,6 +164,17 @@ inline int32_t StageCount(const CsTacticsMng::sOVREL_EVO& kEgg, int nStage)
 {
     return nStage == 0 ? kEgg.nCount1 : kEgg.nCount2;
 }
+// The level below which the stage's data may be inserted (0: the egg has no such stage) and the level
+// from which an insertion asks first (0: never; stage 0's is also the least level for the chance game):
+// the two byte pairs after the counts.
+inline int32_t StageMaxLevel(const CsTacticsMng::sOVREL_EVO& kEgg, int nStage)
+{
+    return nStage == 0 ? kEgg.nSlotValue1 : kEgg.nSlotValue2;
+}
+inline int32_t StageConfirmLevel(const CsTacticsMng::sOVREL_EVO& kEgg, int nStage)
+{
+    return nStage == 0 ? kEgg.nSlotLimit1 : kEgg.nSlotLimit2;
+}
 
 // --- NPC record ---
 // The NPC finder lists an NPC only with the flag of value 2.

@@ -13,6 +13,7 @@
 #include "client/windows/hud/cMessageBox.h"
 #include "client/windows/character/cAccessory.h"
 #include "client/windows/character/cEnchantTactics.h"
+#include "client/windows/character/cMakeTactics.h"
 #include "client/windows/character/cEncyclopedia.h"
 #include "client/windows/character/cTamerStatus.h"
 #include "client/windows/system/cChangeTamer.h"
@@ -646,6 +647,26 @@ void SendEnchantReset(cMessageBox&)
         pEnchant->SendResetRequest();
 }
 
+// The incubator window's confirmations: the egg with data leaves it (20004); the insertion at the
+// confirmation level goes out and uses the backup disk (30054).
+cMakeTactics* IncubatorWindow()
+{
+    return g_pGameIF != nullptr ? dynamic_cast<cMakeTactics*>(g_pGameIF->GetWindow(cMakeTactics::kWindowType)) : nullptr;
+}
+
+void DiscardIncubatorEgg(cMessageBox&)
+{
+    if (cMakeTactics* pIncubator = IncubatorWindow())
+        pIncubator->DiscardEgg(true);
+}
+
+void InsertIncubatorData(cMessageBox&)
+{
+    cMakeTactics* pIncubator = IncubatorWindow();
+    if (pIncubator != nullptr && pIncubator->SendInsertData())
+        pIncubator->ConsumeBackupDisk();
+}
+
 // The accessory window's enchant confirmations (by stone type): the enchant starts.
 void StartAccessoryEnchant(cMessageBox&)
 {
@@ -744,6 +765,8 @@ constexpr sROW kOkRows[] = {
     {{30673}, &SwitchEncyclopediaDeck<false>},
     {{30426, 30429}, &SendEnchantReset},
     {{30602, 30605, 30608, 30611}, &StartAccessoryEnchant},
+    {{20004}, &DiscardIncubatorEgg},
+    {{30054}, &InsertIncubatorData},
     // player data
     {{11011}, &DropHeldItem},
     {{11028}, &SellItem},

@@ -1,0 +1,135 @@
+// The incubator window as the running game wires it: the contents factory makes the hatching model
+// (content 25), the character group's registration makes window 64, the windows port hands it the
+// insertion answers and the server's opening, and the world hooks the incubator's animation end and the
+// portable incubator item.
+#include "client/app/AppGameInterfaceHooks.h"
+#include "client/app/AppWorldHooks.h"
+#include "client/app/ClientContents.h"
+#include "client/app/GameWindowsPort.h"
+#include "client/network/GamePayloads.h"
+#include "client/network/port/IGameWindows.h"
+#include "client/shell/contents/ContentsSystem.h"
+#include "client/shell/contents/CreateContentsObject.h"
+#include "client/shell/contents/eContentsID.h"
+#include "client/shell/event/GameEventMng.h"
+#include "client/ui/cGameInterface.h"
+#include "client/ui/cSprite.h"
+#include "client/ui/cString.h"
+#include "client/windows/character/MakeTacticsContents.h"
+#include "client/windows/character/cMakeTactics.h"
+#include "client/world/CDataMng.h"
+#include "client/world/WorldHooks.h"
+#include "engine/system/EngineStartup.h"
+#include "engine/system/NiAllocatorHolder.h"
+#include "engine/system/NiStandardAllocator.h"
+
+#include "support/client/FakeMessageHooks.h"
+#include "support/engine/TestRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+class HatchingWiring : public testing::Test
+{
+protected:
+    HatchingWiring() : m_pHolder(std::make_unique<NiAllocatorHolder>(new NiStandardAllocator, true))
+    {
+        EngineStartup(m_pHolder.get());
+        m_spRenderer = new test::TestRenderer();
+        cSprite::CreateSharedProperties();
+        cString::CreateElementPools();
+        m_pEvents = std::make_unique<GameEventMng>();
+        InstallGameInterfaceHooks();  // registers the game windows
+        InstallGameWindowsPort();
+        InstallWorldHooks();
+        const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&CreateClientContents);
+        m_pRegistry = std::make_unique<ContentsSystem>();
+        m_pRegistry->CreateContents(CONTENTS_MAKE_TACTICS);
+        SetContentsObjectFactory(pfnSaved);
+        m_pData = std::make_unique<CDataMng>();
+        m_pData->GetInven().SetOpenSlotCount(84);
+        m_pSavedData = std::exchange(g_pDataMng, m_pData.get());
+        m_pSavedManager = std::exchange(g_pGameIF, &m_kManager);
+    }
+    ~HatchingWiring() override
+    {
+        m_kManager.Destroy();
+        g_pGameIF = m_pSavedManager;
+        g_pDataMng = m_pSavedData;
+        m_pData.reset();
+        m_pRegistry.reset();
+        RemoveWorldHooks();
+        RemoveGameWindowsPort();
+        RemoveGameInterfaceHooks();
+        m_pEvents.reset();
+        cString::DestroyElementPools();
+        cSprite::DeleteSharedProperties();
+        m_spRenderer = nullptr;
+        EngineShutdown();
+    }
+
+    std::unique_ptr<NiAllocatorHolder> m_pHolder;
+    NiPointer<test::TestRenderer> m_spRenderer;
+    std::unique_ptr<GameEventMng> m_pEvents;
+    std::unique_ptr<ContentsSystem> m_pRegistry;
+    cGameInterface m_kManager;
+    cGameInterface* m_pSavedManager = nullptr;
+    test::FakeMessageHooks m_kMessages;
+    std::unique_ptr<CDataMng> m_pData;
+    CDataMng* m_pSavedData = nullptr;
+};
+
+TEST_F(HatchingWiring, TheFactoryMakesTheHatchingModelAndTheRegistrationItsWindow)
+{
+    auto* pContents = dynamic_cast<MakeTacticsContents*>(m_pRegistry->GetContents(CONTENTS_MAKE_TACTICS));
+    ASSERT_NE(pContents, nullptr);
+    auto* pWindow = dynamic_cast<cMakeTactics*>(g_pGameIF->OpenWindow(cMakeTactics::kWindowType));
+    ASSERT_NE(pWindow, nullptr);
+    EXPECT_EQ(pWindow->GetContents(), pContents);
+}
+
+TEST_F(HatchingWiring, ThePortPlaysTheInsertionAnswerAndTheAnimationEndAppliesIt)
+{
+    auto* pContents = dynamic_cast<MakeTacticsContents*>(m_pRegistry->GetContents(CONTENTS_MAKE_TACTICS));
+    ASSERT_NE(pContents, nullptr);
+    sHATCH_VALUES kValues;
+    kValues.aValue[0] = 9301;
+    kValues.aValue[2] = 1;
+    g_pGameEventMng->FireEvent(net::GE_HATCH_VALUES, &kValues);
+    net::GetGameWindows().SetHatchStep(3);  // no window: nothing happens
+    auto* pWindow = dynamic_cast<cMakeTactics*>(g_pGameIF->OpenWindow(cMakeTactics::kWindowType));
+    ASSERT_NE(pWindow, nullptr);
+    pContents->SetWaiting(1);
+    int32_t nLevel = 2;
+    g_pGameEventMng->FireEvent(net::GE_TACTICS_GRADE, &nLevel);
+
+    net::GetGameWindows().SetHatchStep(3);
+    EXPECT_EQ(pWindow->GetPendingResult(), cMakeTactics::RESULT_SUCCESS);
+    EXPECT_EQ(pContents->IsWaiting(), 0) << "the answer ends the wait";
+    GetWorldHooks().OnHatchAniEnd();
+    EXPECT_EQ(pWindow->GetPendingResult(), cMakeTactics::RESULT_NONE);
+    EXPECT_EQ(pContents->GetEggLevel(), 2u);
+    EXPECT_EQ(m_kMessages.kPrinted.back(), 20009);
+}
+
+TEST_F(HatchingWiring, TheServersOpeningAndTheItemUseServeThePortableIncubator)
+{
+    auto* pWindow = dynamic_cast<cMakeTactics*>(g_pGameIF->OpenWindow(cMakeTactics::kWindowType));
+    ASSERT_NE(pWindow, nullptr);
+    ASSERT_FALSE(pWindow->IsPortable());
+    net::GetGameWindows().UnbindHatchWindow();
+    EXPECT_TRUE(pWindow->IsPortable());
+
+    pWindow->SetTarget(nullptr, false);
+    ASSERT_FALSE(pWindow->IsPortable());
+    GetWorldHooks().OpenedByItem(75, true, nullptr);
+    EXPECT_FALSE(pWindow->IsPortable()) << "another window's item";
+    GetWorldHooks().OpenedByItem(cMakeTactics::kWindowType, true, nullptr);
+    EXPECT_TRUE(pWindow->IsPortable());
+}
+
+} // namespace
