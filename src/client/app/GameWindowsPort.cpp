@@ -10,6 +10,7 @@
 #include "client/windows/hud/cBGSprite.h"
 #include "client/windows/character/CharacterWindows.h"
 #include "client/windows/character/EnchantWindows.h"
+#include "client/windows/commerce/ElementItemWindows.h"
 #include "client/windows/character/cEncyclopedia.h"
 #include "client/windows/hud/cBossScene.h"
 #include "client/windows/hud/cGlobalMessage.h"
@@ -142,6 +143,8 @@ public:
     void RefreshEnchant() override { ShowEnchantGain(); }
     void NotifyEnchantStats() override { ApplyEnchantResetAnswer(); }
     // The accessory window (136) takes the appraisal's or the enchant's result.
+    // The element answers carry nothing the attach window reads: the frame is left as it came.
+    void ReadElementResult(int32_t nResult, cPacket&) override { ApplyElementResult(nResult); }
     void SetAccessoryValues(const sACCESSORY_VALUES& kValues, bool) override
     {
         SetAccessoryResult(kValues.nPosition, kValues.nRate, kValues.nFlag, kValues.aOptionKinds, kValues.aOptionValues);

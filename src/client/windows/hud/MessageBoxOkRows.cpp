@@ -15,6 +15,7 @@
 #include "client/windows/character/cEnchantTactics.h"
 #include "client/windows/character/cEncyclopedia.h"
 #include "client/windows/character/cTamerStatus.h"
+#include "client/windows/commerce/ElementItemWindows.h"
 #include "client/windows/system/cChangeTamer.h"
 #include "client/windows/system/cCreateName.h"
 #include "client/windows/system/cSeparate.h"
@@ -646,6 +647,12 @@ void SendEnchantReset(cMessageBox&)
         pEnchant->SendResetRequest();
 }
 
+// The element attach window's removal confirmation: the selected socket's element is destroyed.
+void RemoveSocketElement(cMessageBox& kBox)
+{
+    RequestElementRemove(kBox.m_nValue1);
+}
+
 // The accessory window's enchant confirmations (by stone type): the enchant starts.
 void StartAccessoryEnchant(cMessageBox&)
 {
@@ -743,6 +750,7 @@ constexpr sROW kOkRows[] = {
     {{30672}, &SwitchEncyclopediaDeck<true>},
     {{30673}, &SwitchEncyclopediaDeck<false>},
     {{30426, 30429}, &SendEnchantReset},
+    {{11038}, &RemoveSocketElement},
     {{30602, 30605, 30608, 30611}, &StartAccessoryEnchant},
     // player data
     {{11011}, &DropHeldItem},
