@@ -23,6 +23,7 @@
 #include "client/world/cData_ServerSync.h"
 
 #include <initializer_list>
+#include <tuple>
 
 namespace {
 

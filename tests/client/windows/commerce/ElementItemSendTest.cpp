@@ -106,6 +106,7 @@ TEST_F(ElementSend, AttachSendsOneRequestPerSocketAndOnlyTheLastAnswerActs)
     EXPECT_FALSE(m_pAttach->CanAcceptItem(20));
     EXPECT_EQ(LastMessage(), cElementItem_Attach::kMsgBusy);
 
+    m_nMoneyEvents = 0;
     ApplyElementResult(0);
     EXPECT_EQ(Money(), 1000);
     EXPECT_EQ(Slot(0).m_nSocket[0], 0);

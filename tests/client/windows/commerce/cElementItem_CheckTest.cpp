@@ -150,8 +150,7 @@ TEST_F(Check, TheToolItemsStayLockedWhileTheWindowExists)
     EXPECT_TRUE(m_pData->IsLockedPos(10));
     EXPECT_FALSE(m_pData->IsLockedPos(11));
     Frames(*m_pCheck, 0.5f);
-    EXPECT_EQ(g_pNpcObjMng != nullptr ? g_pNpcObjMng->GetWindowType() : cElementItem_Check::kWindowType,
-              cElementItem_Check::kWindowType);
+    EXPECT_TRUE(m_pData->IsLockedPos(10));
     EXPECT_TRUE(m_pCheck->Close(false));
     EXPECT_FALSE(m_pData->IsLockedPos(10));
 }
