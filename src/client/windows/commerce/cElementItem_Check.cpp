@@ -46,8 +46,8 @@ cButton* OwnedButton(cElementItem_Check& kWindow, const wchar_t* pLabel)
 {
     cButton* pButton = kWindow.AddButtonType(kButtonAt.x, kButtonAt.y, kButtonWidth, kButtonHeight, 0,
                                              TranslateKorToEng(pLabel), UI_SOUND_NONE);
-    // Only the current one of the three draws and takes the mouse: the script does not list them.
-    kWindow.DeleteControl(pButton);
+    // Only the current one of the three is shown (SetCurrent).
+    pButton->SetVisible(false);
     return pButton;
 }
 
@@ -114,7 +114,7 @@ void cElementItem_Check::Reset()
     m_bScanning = false;
     ReleaseItems();
     m_nItemIndex = 0;
-    m_pCurrent = m_pAnalyse;
+    SetCurrent(m_pAnalyse);
     if (m_pAnalyse != nullptr)
         m_pAnalyse->SetEnable(false);
     SetProgress(0);
@@ -123,6 +123,15 @@ void cElementItem_Check::Reset()
     if (m_pCost != nullptr) {
         m_pCost->ChangeColor(kGrey, kGrey, kGrey);
         m_pCost->SetMoney(sMONEY{});
+    }
+}
+
+void cElementItem_Check::SetCurrent(cButton* pButton)
+{
+    m_pCurrent = pButton;
+    for (cButton* pEach : {m_pDone, m_pAnalyse, m_pCancel}) {
+        if (pEach != nullptr)
+            pEach->SetVisible(pEach == pButton);
     }
 }
 
@@ -144,14 +153,11 @@ void cElementItem_Check::Destroy()
     ReleaseItems();
     if (g_pDataMng != nullptr)
         g_pDataMng->GetInven().UnlockItemByType(kToolType, kToolSubType);
-    FreeOwnedControl(m_pDone);
-    FreeOwnedControl(m_pAnalyse);
-    FreeOwnedControl(m_pCancel);
     FreeOwnedControl(m_pCost);
     FreeOwnedControl(m_pBarFill);
     FreeOwnedControl(m_pBar);
     DeleteScript();
-    m_pClose = m_pCurrent = nullptr;
+    m_pClose = m_pCurrent = m_pDone = m_pAnalyse = m_pCancel = nullptr;
     m_pNpc = nullptr;
     m_bScanning = false;
 }
@@ -217,7 +223,7 @@ void cElementItem_Check::SetItem(int nIndex)
     m_nItemIndex = nIndex;
     g_pDataMng->LockPos(nIndex);
     m_kItem = *pSlot;
-    m_pCurrent = m_pAnalyse;
+    SetCurrent(m_pAnalyse);
     if (m_pAnalyse != nullptr)
         m_pAnalyse->SetEnable(true);
     SetProgress(0);
@@ -254,7 +260,7 @@ void cElementItem_Check::StartScan()
 {
     PlayInterfaceSoundFile(kScanSound);
     m_fElapsed = 0.0f;
-    m_pCurrent = m_pCancel;
+    SetCurrent(m_pCancel);
     m_bScanning = true;
 }
 
@@ -265,7 +271,7 @@ void cElementItem_Check::CancelScan()
         return;
     }
     m_bScanning = false;
-    m_pCurrent = m_pAnalyse;
+    SetCurrent(m_pAnalyse);
     SetProgress(0);
 }
 
@@ -317,7 +323,7 @@ void cElementItem_Check::OnCheckResult()
     }
     if (const cItemData* pSlot = kInven.GetSlot(m_nItemIndex); pSlot != nullptr && HasItem())
         m_kItem = *pSlot;
-    m_pCurrent = m_pDone;
+    SetCurrent(m_pDone);
     ElementItem::Celebrate("_Quest\\Quest_Mission.wav", "system\\TradeEnd.nif");
 }
 
@@ -382,8 +388,6 @@ void cElementItem_Check::Render()
         if (m_kItem.m_nRate != 0 && m_pBarFill != nullptr)
             m_pBarFill->Render();
     }
-    if (m_pCurrent != nullptr)
-        m_pCurrent->Render();
 }
 
 void cElementItem_Check::ResetDevice()
@@ -395,8 +399,7 @@ void cElementItem_Check::ResetDevice()
 void cElementItem_Check::ResetChildPosition()
 {
     cBaseWindow::ResetChildPosition();
-    for (cWindow* pControl : std::initializer_list<cWindow*>{m_pBar, m_pDone, m_pAnalyse, m_pCancel, m_pCost,
-                                                            m_pBarFill}) {
+    for (cWindow* pControl : std::initializer_list<cWindow*>{m_pBar, m_pCost, m_pBarFill}) {
         if (pControl != nullptr)
             pControl->ResetDevice();
     }

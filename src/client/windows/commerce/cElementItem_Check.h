@@ -96,10 +96,11 @@ private:
     void ReleaseItems();  // unlocks the examined item and the supplements and clears them
     void SendRequest();
     void SetProgress(int nValue);
+    void SetCurrent(cButton* pButton);
 
-    cButton* m_pDone = nullptr;     // owned
-    cButton* m_pAnalyse = nullptr;  // owned
-    cButton* m_pCancel = nullptr;   // owned
+    cButton* m_pDone = nullptr;     // the three share a place; only the current one is shown
+    cButton* m_pAnalyse = nullptr;
+    cButton* m_pCancel = nullptr;
     cMoneyIF* m_pCost = nullptr;    // owned
     cSprite* m_pBarFill = nullptr;  // owned
     cProgressBar* m_pBar = nullptr; // owned

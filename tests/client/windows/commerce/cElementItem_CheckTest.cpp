@@ -4,6 +4,7 @@
 
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
+#include "client/ui/cProgressBar.h"
 #include "client/windows/commerce/ElementItemWindows.h"
 #include "client/windows/system/cMoneyIF.h"
 #include "client/world/CNpc.h"
