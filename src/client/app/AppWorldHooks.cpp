@@ -5,6 +5,7 @@
 #include "client/windows/character/CharacterWindows.h"
 #include "client/windows/character/EnchantWindows.h"
 #include "client/windows/character/HatchingWindows.h"
+#include "client/windows/commerce/ElementItemWindows.h"
 #include "client/windows/commerce/InventoryWindows.h"
 #include "client/windows/hud/cBGSprite.h"
 #include "client/windows/hud/cBossScene.h"
@@ -97,6 +98,7 @@ public:
         return g_pBossScene != nullptr && g_pBossScene->HasAppearedBoss() ? cBossScene::kBossMusic : nullptr;
     }
     bool IsTradeShown() override { return cGameInterface::IsShowWindowSafe(cGameInterface::WT_TRADE); }
+    void RefreshElementScan() override { RefreshElementCheck(); }
     // The reward box's capsule pop-up (window 84 in its capsule mode) shows the item.
     void ShowRewardSpriteItem(uint32_t nItemID) override
     {

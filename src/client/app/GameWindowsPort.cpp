@@ -6,13 +6,14 @@
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cGameInterface.h"
-#include "client/windows/hud/MessageBoxValues.h"
-#include "client/windows/hud/cBGSprite.h"
 #include "client/windows/character/CharacterWindows.h"
 #include "client/windows/character/EnchantWindows.h"
 #include "client/windows/character/HatchingWindows.h"
 #include "client/windows/character/cEncyclopedia.h"
+#include "client/windows/commerce/ElementItemWindows.h"
 #include "client/windows/commerce/InventoryWindows.h"
+#include "client/windows/hud/MessageBoxValues.h"
+#include "client/windows/hud/cBGSprite.h"
 #include "client/windows/hud/cBossScene.h"
 #include "client/windows/hud/cGlobalMessage.h"
 #include "client/windows/hud/cMessageBox.h"
@@ -154,6 +155,8 @@ public:
     void RefreshEnchant() override { ShowEnchantGain(); }
     void NotifyEnchantStats() override { ApplyEnchantResetAnswer(); }
     // The accessory window (136) takes the appraisal's or the enchant's result.
+    // The element answers carry nothing the attach window reads: the frame is left as it came.
+    void ReadElementResult(int32_t nResult, cPacket&) override { ApplyElementResult(nResult); }
     void SetAccessoryValues(const sACCESSORY_VALUES& kValues, bool) override
     {
         SetAccessoryResult(kValues.nPosition, kValues.nRate, kValues.nFlag, kValues.aOptionKinds, kValues.aOptionValues);

@@ -89,8 +89,9 @@ void cData_ServerSync::RunSendStep(int32_t nKind, int32_t nKey, void* pA, void* 
     case ELEMENT_SCAN:
         kSlot.nValueA = Int(pB);
         kSlot.nValueB = Int(pC);
-        kGame.SendItem_3929(static_cast<uint32_t>(Int(pA)), static_cast<uint16_t>(kSlot.nValueA),
-                            static_cast<int16_t>(Int(pD)));
+        // The check goes out as the open value (*D), the NPC id (*A) and the 16-bit inventory index.
+        kGame.SendItem_3929(static_cast<uint32_t>(Int(pD)), static_cast<uint32_t>(Int(pA)),
+                            static_cast<int16_t>(kSlot.nValueA));
         break;
     case CARE_SLOTS:
         // The list's second word is always 0 on the wire.

@@ -79,7 +79,7 @@ TEST_F(ServerSyncTest, AnElementScanSendsItsValuesAndItsAnswerChargesTheFeeAndMa
     m_kInven.SetSlot(2, Record(501, 1));
     int32_t nA = 11, nIndex = 2, nFee = 300, nD = -5;
     m_kSync.AddWait(cData_ServerSync::ELEMENT_SCAN, 0, &nA, &nIndex, &nFee, &nD);
-    ExpectNext(protocol::TypeCashResult, PayloadBuilder().U32(11).U32(2).I16(-5).Data());
+    ExpectNext(protocol::TypeCashResult, PayloadBuilder().U32(static_cast<uint32_t>(-5)).U32(11).I16(2).Data());
 
     const uint8_t nAnswer = 4;
     m_kSync.RecvServer(cData_ServerSync::ELEMENT_SCAN, 0, &nAnswer);

@@ -1,6 +1,7 @@
 #include "client/windows/commerce/CommerceWindows.h"
 
 #include "client/ui/WindowFactory.h"
+#include "client/windows/commerce/ElementItemWindows.h"
 #include "client/windows/commerce/InventoryWindows.h"
 #include "client/windows/commerce/WebWindows.h"
 #include "client/windows/commerce/cItemProductionShop.h"
@@ -12,4 +13,5 @@ void RegisterCommerceWindows()
     RegisterWebWindows();
     RegisterInventoryWindows();
     RegisterStoreWindows();
+    RegisterElementItemWindows();
 }

@@ -52,6 +52,9 @@ inline int32_t OptionLevel(const CsItemMng::sINFO& kItem) { return kItem.nCol36;
 // What scanning an egg costs (column 38) and the item's price: sale, withdrawal and money value
 // (column 39).
 inline int32_t ScanCost(const CsItemMng::sINFO& kItem) { return kItem.nCol38; }
+// An element item's value (the same column): half of it the element check and attach cost, one and a
+// half times it the detach cost.
+inline int32_t ElementValue(const CsItemMng::sINFO& kItem) { return ScanCost(kItem); }
 inline uint32_t Price(const CsItemMng::sINFO& kItem) { return static_cast<uint32_t>(ItemUse::MoneyValue(kItem)); }
 inline uint8_t MinRate(const CsItemMng::sINFO& kItem) { return kItem.nRateMin; }
 inline uint8_t MaxRate(const CsItemMng::sINFO& kItem) { return kItem.nRateMax; }

@@ -16,6 +16,7 @@
 #include "client/windows/character/cMakeTactics.h"
 #include "client/windows/character/cEncyclopedia.h"
 #include "client/windows/character/cTamerStatus.h"
+#include "client/windows/commerce/ElementItemWindows.h"
 #include "client/windows/system/cChangeTamer.h"
 #include "client/windows/system/cCreateName.h"
 #include "client/windows/system/cSeparate.h"
@@ -667,6 +668,12 @@ void InsertIncubatorData(cMessageBox&)
         pIncubator->ConsumeBackupDisk();
 }
 
+// The element attach window's removal confirmation: the selected socket's element is destroyed.
+void RemoveSocketElement(cMessageBox& kBox)
+{
+    RequestElementRemove(kBox.m_nValue1);
+}
+
 // The accessory window's enchant confirmations (by stone type): the enchant starts.
 void StartAccessoryEnchant(cMessageBox&)
 {
@@ -764,6 +771,7 @@ constexpr sROW kOkRows[] = {
     {{30672}, &SwitchEncyclopediaDeck<true>},
     {{30673}, &SwitchEncyclopediaDeck<false>},
     {{30426, 30429}, &SendEnchantReset},
+    {{11038}, &RemoveSocketElement},
     {{30602, 30605, 30608, 30611}, &StartAccessoryEnchant},
     {{20004}, &DiscardIncubatorEgg},
     {{30054}, &InsertIncubatorData},
