@@ -3,6 +3,7 @@
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/commerce/cElementItem_Attach.h"
+#include "client/windows/commerce/InventoryItemRoute.h"
 #include "client/windows/commerce/cElementItem_Check.h"
 
 namespace {
@@ -23,12 +24,28 @@ template <class T> T* Shown()
     return pWindow != nullptr && pWindow->IsShowWindow() ? pWindow : nullptr;
 }
 
+// A bag item right-clicked while window 73 or 74 is the NPC window in use goes to that window.
+class ElementItemTaker final : public cInventoryItemTaker
+{
+public:
+    explicit ElementItemTaker(int32_t nWindowType) : m_nWindowType(nWindowType) {}
+    void TakeItem(int32_t nIndex) override { HandElementItem(m_nWindowType, nIndex); }
+
+private:
+    int32_t m_nWindowType;
+};
+
+ElementItemTaker s_kCheckTaker(cElementItem_Check::kWindowType);
+ElementItemTaker s_kAttachTaker(cElementItem_Attach::kWindowType);
+
 } // namespace
 
 void RegisterElementItemWindows()
 {
     UI::RegisterWindowCreator(cElementItem_Check::kWindowType, &MakeCheck);
     UI::RegisterWindowCreator(cElementItem_Attach::kWindowType, &MakeAttach);
+    InventoryItemRoute::RegisterTaker(cElementItem_Check::kWindowType, &s_kCheckTaker);
+    InventoryItemRoute::RegisterTaker(cElementItem_Attach::kWindowType, &s_kAttachTaker);
 }
 
 void RefreshElementCheck()

@@ -6,6 +6,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cProgressBar.h"
 #include "client/windows/commerce/ElementItemWindows.h"
+#include "client/windows/commerce/InventoryItemRoute.h"
 #include "client/windows/system/cMoneyIF.h"
 #include "client/world/CNpc.h"
 #include "client/world/CNpcMng.h"
@@ -178,6 +179,14 @@ TEST_F(Check, TheBagsRightClickHandsTheItemToTheShownWindow)
     OpenCheck();
     EXPECT_TRUE(HandElementItem(cElementItem_Check::kWindowType, 5));
     EXPECT_EQ(m_pCheck->GetItemIndex(), 5);
+    // The bag's route reaches it too while the NPC window in use is the check.
+    PutItem(6, kElement122);
+    CNpcMng kNpcs;
+    kNpcs.SetWindowType(cElementItem_Check::kWindowType);
+    CNpcMng* pSaved = std::exchange(g_pNpcObjMng, &kNpcs);
+    EXPECT_EQ(InventoryItemRoute::Route(6, 0), InventoryItemRoute::DONE);
+    g_pNpcObjMng = pSaved;
+    EXPECT_EQ(m_pCheck->GetItemIndex(), 6);
 }
 
 TEST_F(Check, LeavingTheNpcsRangeClosesExceptWhileTheCheckWaits)
