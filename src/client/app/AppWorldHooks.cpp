@@ -4,6 +4,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/CharacterWindows.h"
 #include "client/windows/character/EnchantWindows.h"
+#include "client/windows/character/SealWindows.h"
 #include "client/windows/hud/cBGSprite.h"
 #include "client/windows/hud/cBossScene.h"
 #include "client/windows/hud/cBuffInfo.h"
@@ -197,6 +198,15 @@ public:
     bool SendEnchantCard(int32_t) override { return SendEnchantCardRequest(); }
     bool IsEnchantPartnerSelected() override { return HasEnchantClone(); }
     bool IsAccessoryBusy() override { return ::IsAccessoryBusy(); }
+    // The seal requests complete at once: the shown unsealing or resealing popup completes and closes.
+    void AnswerUnseal(int32_t nCardIndex, int32_t nCount, int32_t nNeeded) override
+    {
+        CompleteUnsealRequest(nCardIndex, nCount, nNeeded);
+    }
+    void AnswerReseal(int32_t nSealID, int32_t nCount, int32_t nNeeded) override
+    {
+        CompleteResealRequest(nSealID, nCount, nNeeded);
+    }
     // The accessory and enchant windows place the item; the teleport list an item of type 157 opened keeps
     // the item's position.
     bool HandItemPos(int32_t nWindowType, int32_t, int32_t nPos) override

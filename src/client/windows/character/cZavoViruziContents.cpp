@@ -46,9 +46,7 @@ constexpr wchar_t kLineReleaseFirst[] = L"먼저 리더를 해제한 뒤 다시 
 
 void PostSystemLine(const wchar_t* szKorean)
 {
-    sCHAT_MSG kLine(0, kSystemLineCode, TranslateKorToEng(szKorean));
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(GE_SYSTEM_MESSAGE, &kLine);
+    cZavoViruziContents::PostChatLine(TranslateKorToEng(szKorean));
 }
 
 bool IsWindowShown()
@@ -95,6 +93,13 @@ cZavoViruziContents::~cZavoViruziContents()
     if (g_pGameEventMng != nullptr)
         g_pGameEventMng->RemoveOwnerEvents(this);
     RemoveAllObservers();
+}
+
+void cZavoViruziContents::PostChatLine(const std::wstring& strText)
+{
+    sCHAT_MSG kLine(0, kSystemLineCode, strText);
+    if (g_pGameEventMng != nullptr)
+        g_pGameEventMng->FireEvent(GE_SYSTEM_MESSAGE, &kLine);
 }
 
 const cZavoViruziContents::sSealInfo* cZavoViruziContents::FindSeal(int32_t nSealID) const

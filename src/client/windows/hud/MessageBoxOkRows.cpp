@@ -12,6 +12,8 @@
 #include "client/ui/cQuestArrow.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "client/windows/character/cAccessory.h"
+#include "client/windows/character/cCardIdentify.h"
+#include "client/windows/character/cCardReSeal.h"
 #include "client/windows/character/cEnchantTactics.h"
 #include "client/windows/character/cEncyclopedia.h"
 #include "client/windows/character/cTamerStatus.h"
@@ -654,6 +656,14 @@ void StartAccessoryEnchant(cMessageBox&)
         pAccessory->StartEnchant();
 }
 
+// The seal popups' confirmations (unsealing 30656, resealing 30657): the shown popup sends its request.
+template <class T> void ConfirmSealPopup(cMessageBox&)
+{
+    auto* pPopup = g_pGameIF != nullptr ? dynamic_cast<T*>(g_pGameIF->GetWindow(T::kWindowType)) : nullptr;
+    if (pPopup != nullptr && pPopup->IsShowWindow())
+        pPopup->Confirm();
+}
+
 void CloseGotchaMachine(cMessageBox&)
 {
     cBaseWindow* pWindow = g_pGameIF != nullptr ? g_pGameIF->GetWindow(kGotchaWindow) : nullptr;
@@ -744,6 +754,8 @@ constexpr sROW kOkRows[] = {
     {{30673}, &SwitchEncyclopediaDeck<false>},
     {{30426, 30429}, &SendEnchantReset},
     {{30602, 30605, 30608, 30611}, &StartAccessoryEnchant},
+    {{30656}, &ConfirmSealPopup<cCardIdentify>},
+    {{30657}, &ConfirmSealPopup<cCardReSeal>},
     // player data
     {{11011}, &DropHeldItem},
     {{11028}, &SellItem},
