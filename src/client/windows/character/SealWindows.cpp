@@ -62,20 +62,21 @@ void RegisterSealWindows()
     cSeparate::RegisterOwner(cZavoViruzi::kWindowType, &s_kResealPicker);
 }
 
+// The shown popup of the request's kind completes and closes.
+template <class T> void CompleteShown(int32_t nFirst, int32_t nCount, int32_t nNeeded)
+{
+    if (T* pPopup = ShownWindow<T>()) {
+        pPopup->Complete(nFirst, nCount, nNeeded);
+        g_pGameIF->CloseWindow(T::kWindowType);
+    }
+}
+
 void CompleteUnsealRequest(int32_t nCardIndex, int32_t nCount, int32_t nNeeded)
 {
-    cCardIdentify* pPopup = ShownWindow<cCardIdentify>();
-    if (pPopup == nullptr)
-        return;
-    pPopup->Complete(nCardIndex, nCount, nNeeded);
-    g_pGameIF->CloseWindow(cCardIdentify::kWindowType);
+    CompleteShown<cCardIdentify>(nCardIndex, nCount, nNeeded);
 }
 
 void CompleteResealRequest(int32_t nSealID, int32_t nCount, int32_t nNeeded)
 {
-    cCardReSeal* pPopup = ShownWindow<cCardReSeal>();
-    if (pPopup == nullptr)
-        return;
-    pPopup->Complete(nSealID, nCount, nNeeded);
-    g_pGameIF->CloseWindow(cCardReSeal::kWindowType);
+    CompleteShown<cCardReSeal>(nSealID, nCount, nNeeded);
 }

@@ -15,28 +15,12 @@
 
 namespace {
 
-constexpr const char* kPlaceSound = "System\\interface_person_01.wav";
 constexpr wchar_t kTitle[] = L"%s 봉인 해제";
-constexpr wchar_t kCountLabel[] = L"%d개";
-constexpr wchar_t kNeededLabel[] = L"필요 개수 %d개";
 constexpr wchar_t kLineShortOnPlace[] = L"봉인 해제 아이템 수량이 부족합니다.";
 constexpr wchar_t kLineShortOnOk[] = L"아이템이 부족합니다.";
 constexpr wchar_t kLineApplied[] = L"%s이 적용되었습니다.";
 
-std::wstring Formatted(const wchar_t* szKorean, int nValue)
-{
-    std::wstring strText;
-    FormatW(strText, TranslateKorToEng(szKorean), nValue);
-    return strText;
-}
-
 } // namespace
-
-cCardIdentify::~cCardIdentify()
-{
-    if (IsCreated())
-        Destroy();
-}
 
 void cCardIdentify::Create(int nInvenIndex)
 {
@@ -51,7 +35,7 @@ void cCardIdentify::Create(int nInvenIndex)
     const cItemData* pCards = g_pDataMng != nullptr ? g_pDataMng->GetInven().GetSlot(nInvenIndex) : nullptr;
     const cItemData kCards = pCards != nullptr ? *pCards : cItemData{};
     SetTitleWithName(kTitle, kCards.GetId());
-    SetSlotLabel(SLOT_CARDS, Formatted(kCountLabel, static_cast<int>(kCards.GetCount())));
+    SetCardCountLabel(static_cast<int>(kCards.GetCount()));
     m_nNeeded = NeededItems(static_cast<int32_t>(kCards.GetCount()));
 
     const int32_t nFound =
@@ -62,7 +46,7 @@ void cCardIdentify::Create(int nInvenIndex)
     } else {
         ShowPlaceholder(kUnsealType, kUnsealSubType);
         m_bHasItem = 0;
-        SetSlotLabel(SLOT_ITEM, Formatted(kNeededLabel, m_nNeeded));
+        SetNeededLabel(m_nNeeded);
     }
 }
 
@@ -82,7 +66,7 @@ void cCardIdentify::PlaceItem(int32_t nInvenIndex)
             CheckCount(pItem->nClass);
         }
     }
-    PlayInterfaceSoundFile(kPlaceSound);
+    PlayPlaceSound();
 }
 
 void cCardIdentify::CheckCount(uint16_t nItemType)
@@ -95,28 +79,7 @@ void cCardIdentify::CheckCount(uint16_t nItemType)
         m_nNeeded = -1;
         cZavoViruziContents::PostChatLine(TranslateKorToEng(kLineShortOnPlace));
     }
-    SetSlotLabel(SLOT_ITEM, Formatted(kNeededLabel, nNeeded));
-}
-
-void cCardIdentify::Destroy()
-{
-    DeleteScript();
-    m_pClose = m_pOk = nullptr;
-    ReleaseAndClear();
-}
-
-int cCardIdentify::Update_ForMouse()
-{
-    bool bOk = false;
-    bool bHandled = false;
-    const int nResult = PassButtons(bOk, bHandled);
-    if (nResult == 0)
-        return 0;
-    if (bOk)
-        OnOk();
-    else if (!bHandled)
-        HoverOrMove();
-    return nResult;
+    SetNeededLabel(nNeeded);
 }
 
 void cCardIdentify::OnOk()

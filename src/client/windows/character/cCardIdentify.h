@@ -17,13 +17,10 @@ public:
     static constexpr int kMsgApplied = 30652;
 
     cCardIdentify() = default;
-    ~cCardIdentify() override;  // a popup still open releases its locks
 
     // --- cBaseWindow ---
     int GetWindowType() const override { return kWindowType; }
     void Create(int nInvenIndex) override;
-    void Destroy() override;
-    int Update_ForMouse() override;
     bool OnDropIcon(int nKind, int nId, int nCount) override;
 
     // The OK of box 30656: the unseal request (card index, the stack's count, needed items).
@@ -34,12 +31,14 @@ public:
 
     int32_t GetCardIndex() const { return m_nCardIndex; }
 
+protected:
+    void OnOk() override;
+
 private:
     // Shows the item of the inventory slot in its slot by its type, locking its kind.
     void PlaceItem(int32_t nInvenIndex);
     // The unseal items owned over the whole item type against the needed count.
     void CheckCount(uint16_t nItemType);
-    void OnOk();
 
     int32_t m_nCardIndex = 0;
 };

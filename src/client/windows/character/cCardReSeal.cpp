@@ -13,29 +13,13 @@
 
 namespace {
 
-constexpr const char* kPlaceSound = "System\\interface_person_01.wav";
 constexpr wchar_t kTitle[] = L"%s 밀봉";
-constexpr wchar_t kCountLabel[] = L"%d개";
-constexpr wchar_t kNeededLabel[] = L"필요 개수 %d개";
 constexpr wchar_t kLineShort[] = L"밀봉 아이템의 수량이 부족합니다.";
 constexpr wchar_t kLineResealed[] = L"%s이 밀봉되었습니다.";
 constexpr uint8_t kCardRate = 100;
 constexpr uint8_t kCardFlag = 1;
 
-std::wstring Formatted(const wchar_t* szKorean, int nValue)
-{
-    std::wstring strText;
-    FormatW(strText, TranslateKorToEng(szKorean), nValue);
-    return strText;
-}
-
 } // namespace
-
-cCardReSeal::~cCardReSeal()
-{
-    if (IsCreated())
-        Destroy();
-}
 
 void cCardReSeal::Create(int)
 {
@@ -49,7 +33,7 @@ void cCardReSeal::Create(int)
 void cCardReSeal::Setup(int32_t nSealID, int32_t nCount)
 {
     SetTitleWithName(kTitle, static_cast<uint32_t>(nSealID));
-    SetSlotLabel(SLOT_CARDS, Formatted(kCountLabel, nCount));
+    SetCardCountLabel(nCount);
     cItemData& kCards = m_akSlot[SLOT_CARDS].kItem;
     kCards = cItemData{};
     kCards.m_nType = cItemData::PackType(static_cast<uint32_t>(nSealID), static_cast<uint32_t>(nCount));
@@ -74,30 +58,8 @@ void cCardReSeal::Setup(int32_t nSealID, int32_t nCount)
         if (m_nOwned < m_nNeeded)
             SetSlotLabelColour(SLOT_ITEM, kRed);
     }
-    SetSlotLabel(SLOT_ITEM, Formatted(kNeededLabel, m_nNeeded));
-    PlayInterfaceSoundFile(kPlaceSound);
-}
-
-void cCardReSeal::Destroy()
-{
-    DeleteScript();
-    m_pClose = m_pOk = nullptr;
-    ReleaseAndClear();
-    m_bHasItem = 0;
-}
-
-int cCardReSeal::Update_ForMouse()
-{
-    bool bOk = false;
-    bool bHandled = false;
-    const int nResult = PassButtons(bOk, bHandled);
-    if (nResult == 0)
-        return 0;
-    if (bOk)
-        OnOk();
-    else if (!bHandled)
-        HoverOrMove();
-    return nResult;
+    SetNeededLabel(m_nNeeded);
+    PlayPlaceSound();
 }
 
 void cCardReSeal::OnOk()

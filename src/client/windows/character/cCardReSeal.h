@@ -19,13 +19,10 @@ public:
     static constexpr int kMsgNoRoom = 30501;
 
     cCardReSeal() = default;
-    ~cCardReSeal() override;  // a popup still open releases its locks
 
     // --- cBaseWindow ---
     int GetWindowType() const override { return kWindowType; }
     void Create(int nValue) override;  // the frame only; Setup fills it
-    void Destroy() override;
-    int Update_ForMouse() override;
     bool OnDropIcon(int, int, int) override { return false; }
 
     // The seals to reseal: the card stack, the reseal items and the counts shown.
@@ -37,6 +34,8 @@ public:
     // cards of the seal made in the inventory.
     void Complete(int32_t nSealID, int32_t nCount, int32_t nNeeded);
 
+protected:
+    void OnOk() override;
+
 private:
-    void OnOk();
 };

@@ -8,6 +8,7 @@
 #include "client/table/CsItemMng_records.h"
 #include "client/table/RecordLookup.h"
 #include "client/ui/CCursor.h"
+#include "client/ui/InterfaceResources.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cIcon.h"
 #include "client/ui/cText.h"
@@ -54,6 +55,12 @@ const CsItemMng::sINFO* ItemRecord(uint32_t nItemID)
 
 } // namespace
 
+cSealCardPopup::~cSealCardPopup()
+{
+    if (IsCreated())
+        cSealCardPopup::Destroy();
+}
+
 int32_t cSealCardPopup::NeededItems(int32_t nCards)
 {
     return nCards > 0 ? (nCards + kCardsPerItem - 1) / kCardsPerItem : 0;
@@ -85,6 +92,25 @@ void cSealCardPopup::SetTitleWithName(const wchar_t* szFormat, uint32_t nItemID)
     if (strTitle.size() > kTitleLength)
         strTitle.resize(kTitleLength);
     AddTitle(strTitle.c_str(), 0, kTitleY, kTitleSize, kWhite, kWhite, kWhite);
+}
+
+void cSealCardPopup::SetCardCountLabel(int32_t nCount)
+{
+    std::wstring strText;
+    FormatW(strText, TranslateKorToEng(L"%d개"), static_cast<int>(nCount));
+    SetSlotLabel(SLOT_CARDS, strText);
+}
+
+void cSealCardPopup::SetNeededLabel(int32_t nNeeded)
+{
+    std::wstring strText;
+    FormatW(strText, TranslateKorToEng(L"필요 개수 %d개"), static_cast<int>(nNeeded));
+    SetSlotLabel(SLOT_ITEM, strText);
+}
+
+void cSealCardPopup::PlayPlaceSound()
+{
+    PlayInterfaceSoundFile("System\\interface_person_01.wav");
 }
 
 void cSealCardPopup::SetSlotLabel(int nSlot, const std::wstring& strText)
@@ -133,6 +159,14 @@ void cSealCardPopup::LockKind(int32_t nType, int32_t nSubType)
         m_kLockedKinds.push_back(nKey);
 }
 
+void cSealCardPopup::Destroy()
+{
+    DeleteScript();
+    m_pClose = m_pOk = nullptr;
+    ReleaseAndClear();
+    m_bHasItem = 0;
+}
+
 void cSealCardPopup::ReleaseAndClear()
 {
     // Only the kinds this popup locked: the positions other windows hold stay locked.
@@ -152,22 +186,17 @@ void cSealCardPopup::ReleaseAndClear()
 
 // --- the mouse ---
 
-int cSealCardPopup::PassButtons(bool& bOkClicked, bool& bHandled)
+int cSealCardPopup::Update_ForMouse()
 {
-    bOkClicked = false;
-    bHandled = false;
     const int nResult = cBaseWindow::Update_ForMouse();
     if (nResult == 0)
         return 0;
-    if (m_pClose != nullptr && m_pClose->Update_ForMouse() == kButtonClicked) {
-        bHandled = true;
+    if (m_pClose != nullptr && m_pClose->Update_ForMouse() == kButtonClicked)
         Close(true);
-        return nResult;
-    }
-    if (m_pOk != nullptr && m_pOk->Update_ForMouse() == kButtonClicked) {
-        bHandled = true;
-        bOkClicked = true;
-    }
+    else if (m_pOk != nullptr && m_pOk->Update_ForMouse() == kButtonClicked)
+        OnOk();
+    else
+        HoverOrMove();
     return nResult;
 }
 

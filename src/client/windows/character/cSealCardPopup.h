@@ -45,13 +45,18 @@ public:
     };
 
 
+    ~cSealCardPopup() override;  // a popup still open releases its locks
+
     // The items a number of cards needs: one per started 50 (0 for none).
     static int32_t NeededItems(int32_t nCards);
 
     // --- cBaseWindow ---
     bool BindContents() override { return true; }
     void CloseInternal() override { ResetWindow(); }
+    void Destroy() override;  // the script controls, the locks, the slots and counts
     void Update(float* pfElapsed) override;
+    // The base pass; the close button closes with sound, OK runs OnOk, otherwise the hover test.
+    int Update_ForMouse() override;
     int Update_ForMouse_Disable() override { return Update_ForMouse(); }
     void Render() override;
     void ResetDevice() override;
@@ -73,8 +78,15 @@ protected:
 
     // The background, title band, buttons and slot places; after BeginCreate.
     void CreateFrame();
+    // OK was clicked.
+    virtual void OnOk() = 0;
     // The title: the dictionary's text of the Korean format with the item's name.
     void SetTitleWithName(const wchar_t* szFormat, uint32_t nItemID);
+    // Slot 0's label: the card count; slot 1's: the needed count.
+    void SetCardCountLabel(int32_t nCount);
+    void SetNeededLabel(int32_t nNeeded);
+    // The sound of an item placed in a slot.
+    static void PlayPlaceSound();
     // The slot's label replaced by a new one of the text, in the slot's label colour.
     void SetSlotLabel(int nSlot, const std::wstring& strText);
     void SetSlotLabelColour(int nSlot, const float (&afColour)[3]);
@@ -85,12 +97,6 @@ protected:
     // The kinds this popup locked, released; the slots emptied, their labels deleted, the counts 0.
     void ReleaseAndClear();
 
-    // The base mouse pass first (0: not over the window); the close button closes with sound. Answers
-    // the base result, and in bClicked whether OK was clicked; bHandled when a button took the mouse.
-    int PassButtons(bool& bOkClicked, bool& bHandled);
-    // The hover test over both slots (tooltip kind 1, value1 = the window type); without a hovered slot a
-    // press in the top band of 30 pixels starts moving the window.
-    void HoverOrMove();
 
     // The item name of an id, of a slot's item (empty without a record).
     static std::wstring ItemName(uint32_t nItemID);
@@ -106,6 +112,9 @@ protected:
     uint8_t m_bHasItem = 0;  // the inventory holds a consumed item
 
 private:
+    // The hover test over both slots (tooltip kind 1, value1 = the window type); without a hovered slot a
+    // press in the top band of 30 pixels starts moving the window.
+    void HoverOrMove();
     void RenderSlot(sItemSlot& kSlot);
     std::vector<int32_t> m_kLockedKinds;  // type x 100 + subtype
 };
