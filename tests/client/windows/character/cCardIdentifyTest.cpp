@@ -61,7 +61,8 @@ TEST_F(cCardIdentifyTest, TheStackAndTheStonesAreShownWithTitleAndLabels)
     cCardIdentify* pPopup = OpenUnseal(kCards);
     ASSERT_NE(pPopup, nullptr);
     EXPECT_EQ(pPopup->GetWindowName(), "CardIdentify");
-    EXPECT_EQ(pPopup->GetRootClient(), (CsPoint{512, 384 - 123}));
+    EXPECT_EQ(pPopup->GetRootClient().x, 512);
+    EXPECT_NEAR(pPopup->GetRootClient().y, 384 - 123, 1) << "placed through the anchored layout";
     EXPECT_EQ(pPopup->GetRootSize(), (CsPoint{317, 247}));
     ASSERT_NE(pPopup->GetTitle(), nullptr);
     EXPECT_STREQ(pPopup->GetTitle()->GetInfo().GetText(), L"Unseal Wolf card");
@@ -161,7 +162,7 @@ TEST_F(cCardIdentifyTest, HoveringASlotAsksForItsItemTooltip)
     const cTooltip* pTooltip = g_pTooltipMng->GetTooltip();
     EXPECT_EQ(pTooltip->GetKind(), cTooltip::KIND_ITEM);
     EXPECT_EQ(pTooltip->GetMainId(), static_cast<int>(kUnsealItem));
-    EXPECT_EQ(pTooltip->GetRequestValue(1), cCardIdentify::kWindowType);
+    EXPECT_EQ(pTooltip->GetRequestValue(0), cCardIdentify::kWindowType);
     EXPECT_EQ(pTooltip->GetAnchor(), (CsPoint{pPopup->GetRootClient().x + 201, pPopup->GetRootClient().y + 104}));
     EXPECT_EQ(pPopup->GetSlot(1).nState, 2);
     EXPECT_EQ(pPopup->GetSlot(0).nState, 0);

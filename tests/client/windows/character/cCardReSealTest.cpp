@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace test {
 namespace {
 
@@ -40,8 +42,13 @@ protected:
         m_kFixture.Contents()->SetSelectedSeal(nSealID);
         g_pGameEventMng->FireEvent(GE_SEAL_RESEAL_MENU, nullptr);
         ASSERT_NE(g_pSeparate, nullptr);
-        g_IMEContext.SetInputMode(true, 64, szCount);
-        cSeparate::UpdateInstance(g_pSeparate->GetOwnerType(), g_pSeparate->GetOwnerSubID());
+        // The box shows the minimum "1": the first numeral typed behind it replaces it, the rest follow.
+        const std::wstring strCount = szCount;
+        for (const std::wstring& strTyped : {L"1" + strCount.substr(0, 1), strCount}) {
+            g_IMEContext.SetInputMode(true, 64, strTyped.c_str());
+            cSeparate::UpdateInstance(g_pSeparate->GetOwnerType(), g_pSeparate->GetOwnerSubID());
+        }
+        ASSERT_EQ(g_pSeparate->GetCount(), std::stoi(strCount));
         g_pSeparate->Confirm();
     }
 };

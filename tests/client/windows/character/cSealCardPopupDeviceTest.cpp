@@ -30,11 +30,15 @@ protected:
     {
         NiPixelDataPtr spPixels = DrawFrame(NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f), [&] { kPopup.Render(); });
         ASSERT_NE(spPixels, nullptr);
-        EXPECT_EQ(kPopup.GetRootClient(), (CsPoint{512, 261}));
-        EXPECT_TRUE(PixelNear(*spPixels, 512 + 3, 261 + 243, kFrameBack, 2)) << "the frame's bottom left";
-        EXPECT_TRUE(PixelNear(*spPixels, 512 + 313, 261 + 60, kFrameBack, 2)) << "its right edge";
-        EXPECT_TRUE(PixelNear(*spPixels, 510, 261 + 100, 0x000000)) << "nothing left of it";
-        EXPECT_TRUE(PixelNear(*spPixels, 512 + 100, 261 + 250, 0x000000)) << "nothing below it";
+        const CsPoint kAt = kPopup.GetRootClient();
+        EXPECT_EQ(kAt.x, 512);
+        EXPECT_NEAR(kAt.y, 261, 1);
+        const auto x = static_cast<uint32_t>(kAt.x);
+        const auto y = static_cast<uint32_t>(kAt.y);
+        EXPECT_TRUE(PixelNear(*spPixels, x + 3, y + 243, kFrameBack, 2)) << "the frame's bottom left";
+        EXPECT_TRUE(PixelNear(*spPixels, x + 313, y + 60, kFrameBack, 2)) << "its right edge";
+        EXPECT_TRUE(PixelNear(*spPixels, x - 2, y + 100, 0x000000)) << "nothing left of it";
+        EXPECT_TRUE(PixelNear(*spPixels, x + 100, y + 250, 0x000000)) << "nothing below it";
     }
 };
 

@@ -60,12 +60,14 @@ public:
     }
     NiCamera* PlaceSubCamera(CsGBSubCamera*, const UI::sSUB_CAMERA_PLACEMENT& kPlacement) override
     {
+        kPlaced = kPlacement;
         m_spCamera->SetTranslate(kPlacement.kTarget - NiPoint3(0.0f, kPlacement.fDistance, 0.0f));
         m_spCamera->Update(0.0f);
         return m_spCamera;
     }
 
     int32_t nAskedSlot = -1;
+    UI::sSUB_CAMERA_PLACEMENT kPlaced;
 
 private:
     NiPointer<NiCamera> m_spCamera = new NiCamera;
@@ -137,6 +139,13 @@ TEST_F(cZavoViruziCardViewDeviceTest, TheCardsFaceShowsThePlateAtTheScreensCentr
         DrawFrame(NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f), [this] { m_pWindow->RenderCardView(); });
     ASSERT_NE(spPixels, nullptr);
     EXPECT_EQ(m_kCamera.nAskedSlot, 9);
+    EXPECT_EQ(m_kCamera.kPlaced.kTarget, NiPoint3(0.0f, 0.0f, 0.0f)) << "slot camera 9 looks at the origin";
+    EXPECT_FALSE(m_kCamera.kPlaced.bLookAlong);
+    EXPECT_FLOAT_EQ(m_kCamera.kPlaced.fYaw, 3.14f);
+    EXPECT_FLOAT_EQ(m_kCamera.kPlaced.fPitch, 0.0f);
+    EXPECT_FLOAT_EQ(m_kCamera.kPlaced.fDistance, 1000.0f);
+    EXPECT_FLOAT_EQ(m_kCamera.kPlaced.fAspectWidth / m_kCamera.kPlaced.fAspectHeight, 1.0f);
+    EXPECT_EQ(m_pWindow->GetCardTarget()->GetTexture()->GetWidth(), 256u) << "a target of the screen's size";
     EXPECT_TRUE(PixelNear(*spPixels, 128, 128, kPlate, 8)) << "the plate picture, not the model's own";
     EXPECT_TRUE(PixelNear(*spPixels, 2, 2, 0x000000, 2)) << "the target is clear beside the card";
 }

@@ -1,8 +1,8 @@
 // The seal master window's card view on the recording renderer: a left click on an owned card reads the
 // grade's card model, gives three of its parts the seal's pictures, animates it from time 0 and plays its
 // sound; a card without seals, or a model that cannot be read, shows nothing; while shown it takes every
-// input and the next left release closes it and releases the NPC target; slot camera 9 is placed at the
-// origin; a target the renderer cannot make leaves a view that draws nothing but still closes on a click.
+// input and the next left release closes it and releases the NPC target; a target the renderer cannot make
+// leaves a view that draws nothing but still closes on a click.
 #include "SealCardViewTestSupport.h"
 #include "SealWindowSupport.h"
 
@@ -137,9 +137,6 @@ TEST_F(cZavoViruziCardViewTest, AnOwnedCardShowsItsModelWithTheSealsPictures)
     ASSERT_TRUE(W().IsCardViewShown());
     ASSERT_NE(W().GetCardModel(), nullptr);
     EXPECT_EQ(Sounds(), 1u);
-    EXPECT_NE(W().GetCardTarget(), nullptr);
-    EXPECT_EQ(W().GetCardTarget()->GetTexture()->GetWidth(), 1024u) << "a target of the screen's size";
-    EXPECT_EQ(W().GetCardTarget()->GetTexture()->GetHeight(), 768u);
     EXPECT_EQ(PictureOf("zavoviruzi_bg"), "Plate0.tga");
     EXPECT_EQ(PictureOf("zavoviruzi_elemental"), "Nature16.tga");
     EXPECT_EQ(PictureOf("zavoviruzi_monster"), "Pelko9101.tga");
@@ -197,28 +194,6 @@ TEST_F(cZavoViruziCardViewTest, AnUnreadableModelShowsNothingAndPlaysNoSound)
     EXPECT_FALSE(W().IsCardViewShown());
     EXPECT_EQ(W().GetCardModel(), nullptr);
     EXPECT_EQ(Sounds(), 0u);
-}
-
-TEST_F(cZavoViruziCardViewTest, TheViewIsDrawnThroughSlotCameraNineAtTheOrigin)
-{
-    LeftClickCard(kWolf);
-    ASSERT_TRUE(W().IsCardViewShown());
-    ASSERT_TRUE(m_spRenderer->BeginFrame());
-    m_kFixture.Draw();
-    m_spRenderer->EndFrame();
-    m_spRenderer->DisplayFrame();
-    EXPECT_NE(std::find(m_kView.kSubCameraSlots.begin(), m_kView.kSubCameraSlots.end(), 9),
-              m_kView.kSubCameraSlots.end());
-    ASSERT_FALSE(m_kView.kPlacements.empty());
-    const UI::sSUB_CAMERA_PLACEMENT& kPlaced = m_kView.kPlacements.back().kPlacement;
-    EXPECT_EQ(m_kView.kPlacements.back().pCamera, m_pSlot);
-    EXPECT_EQ(kPlaced.kTarget, NiPoint3(0.0f, 0.0f, 0.0f));
-    EXPECT_FALSE(kPlaced.bLookAlong);
-    EXPECT_FLOAT_EQ(kPlaced.fYaw, 3.14f);
-    EXPECT_FLOAT_EQ(kPlaced.fPitch, 0.0f);
-    EXPECT_FLOAT_EQ(kPlaced.fDistance, 1000.0f);
-    EXPECT_FLOAT_EQ(kPlaced.fAspectWidth / kPlaced.fAspectHeight, 1024.0f / 768.0f);
-    EXPECT_EQ(m_kView.kSortLists, std::vector<CsGBSubCamera*>{m_pSlot});
 }
 
 TEST_F(cZavoViruziCardViewTest, WithoutATargetTheViewDrawsNothingButAClickClosesIt)
