@@ -5,6 +5,7 @@
 #include "client/windows/character/CharacterWindows.h"
 #include "client/windows/character/EnchantWindows.h"
 #include "client/windows/character/HatchingWindows.h"
+#include "client/windows/character/SealWindows.h"
 #include "client/windows/commerce/ElementItemWindows.h"
 #include "client/windows/commerce/InventoryWindows.h"
 #include "client/windows/hud/cBGSprite.h"
@@ -201,6 +202,15 @@ public:
     bool SendEnchantCard(int32_t) override { return SendEnchantCardRequest(); }
     bool IsEnchantPartnerSelected() override { return HasEnchantClone(); }
     bool IsAccessoryBusy() override { return ::IsAccessoryBusy(); }
+    // The seal requests complete at once: the shown unsealing or resealing popup completes and closes.
+    void AnswerUnseal(int32_t nCardIndex, int32_t nCount, int32_t nNeeded) override
+    {
+        CompleteUnsealRequest(nCardIndex, nCount, nNeeded);
+    }
+    void AnswerReseal(int32_t nSealID, int32_t nCount, int32_t nNeeded) override
+    {
+        CompleteResealRequest(nSealID, nCount, nNeeded);
+    }
     // The bags: the sort asks for the main bag and holds them all while it runs.
     bool IsInventoryShown() override { return ::IsInventoryShown(); }
     void SetInventoryWindowsEnabled(bool bEnable) override { ::SetInventoryWindowsEnabled(bEnable); }

@@ -10,6 +10,14 @@ bool CsItemMng::HasItem(int32_t nItemId) const
     return MapHasKey(m_mapItem, static_cast<uint32_t>(nItemId));
 }
 
+const CsItemMng::sINFO* CsItemMng::FindFirstOfType(int32_t nType, int32_t nSubType) const
+{
+    for (const auto& [nId, pItem] : m_mapItem)
+        if (pItem != nullptr && pItem->nClass == nType && pItem->nSubClass == nSubType)
+            return pItem.get();
+    return nullptr;
+}
+
 const wchar_t* CsItemMng::GetTypeName(uint32_t nTypeId) const
 {
     const sTYPE_NAME* pType = FindRecord(m_mapTypeName, nTypeId);

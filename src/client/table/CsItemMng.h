@@ -84,6 +84,8 @@ public:
     const CsRecordMap<sINFO>& GetItemMap() const { return m_mapItem; }
     // True when the id is an item of the table.
     bool HasItem(int32_t nItemId) const;
+    // The first item in id order of the type and subtype; null when the table has none.
+    const sINFO* FindFirstOfType(int32_t nType, int32_t nSubType) const;
 
     // The display name of an item type; null when the type has none.
     const wchar_t* GetTypeName(uint32_t nTypeId) const;

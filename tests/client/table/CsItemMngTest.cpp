@@ -134,6 +134,24 @@ TEST_F(ItemTableTest, AFileWithEverySectionFillsEveryMap)
     EXPECT_EQ(m_kTable.FindXaiInfo(15000), nullptr) << "an item of the main list only is not an XAI item";
 }
 
+TEST_F(ItemTableTest, TheFirstItemOfATypeIsTheLowestIdOfThatTypeAndSubtype)
+{
+    ItemListFile f;
+    const auto Typed = [](int32_t nId, uint16_t nClass, uint16_t nSubClass) {
+        CsItemMng::sINFO kItem = Item(nId, L"Item");
+        kItem.nClass = nClass;
+        kItem.nSubClass = nSubClass;
+        return kItem;
+    };
+    f.vItems = {Typed(900, 191, 1), Typed(700, 191, 2), Typed(800, 191, 1), Typed(600, 192, 1)};
+    ASSERT_TRUE(LoadLoose(f.Str()));
+    ASSERT_NE(m_kTable.FindFirstOfType(191, 1), nullptr);
+    EXPECT_EQ(m_kTable.FindFirstOfType(191, 1)->nID, 800) << "id order, not file order; subtype 2 is another kind";
+    EXPECT_EQ(m_kTable.FindFirstOfType(191, 2)->nID, 700);
+    EXPECT_EQ(m_kTable.FindFirstOfType(192, 2), nullptr);
+    EXPECT_EQ(m_kTable.FindFirstOfType(190, 1), nullptr);
+}
+
 TEST_F(ItemTableTest, TimeGroupsCarryTheirCooldownAndLookupsNeverAddEntries)
 {
     test::MessageBoxRecorder kBoxes;

@@ -1,7 +1,12 @@
 #include "client/windows/character/SealWindows.h"
 
+#include "client/shell/event/GameEventMng.h"
 #include "client/ui/WindowFactory.h"
+#include "client/ui/cGameInterface.h"
+#include "client/windows/character/cCardIdentify.h"
+#include "client/windows/character/cCardReSeal.h"
 #include "client/windows/character/cZavoViruzi.h"
+#include "client/windows/system/cSeparate.h"
 
 namespace {
 
@@ -10,9 +15,68 @@ cBaseWindow* MakeZavoViruzi()
     return new cZavoViruzi;
 }
 
+cBaseWindow* MakeCardIdentify()
+{
+    return new cCardIdentify;
+}
+
+cBaseWindow* MakeCardReSeal()
+{
+    return new cCardReSeal;
+}
+
+template <class T> T* ShownWindow()
+{
+    auto* pWindow = g_pGameIF != nullptr ? dynamic_cast<T*>(g_pGameIF->GetWindow(T::kWindowType)) : nullptr;
+    return pWindow != nullptr && pWindow->IsShowWindow() ? pWindow : nullptr;
+}
+
+// The picker's OK for the seal master window: the selected seal's resealing popup with the chosen count;
+// the picker then closes as by default.
+class cResealPicker final : public cSeparate::cOwner
+{
+public:
+    bool Confirm(cSeparate& kPicker) override
+    {
+        if (!cGameInterface::IsShowWindowSafe(cZavoViruzi::kWindowType) || g_pGameIF == nullptr)
+            return false;
+        int32_t nSealID = 0;
+        if (g_pGameEventMng != nullptr)
+            g_pGameEventMng->FireEvent(GE_SEAL_GET_SELECTED, &nSealID);
+        g_pGameIF->CloseWindow(cCardIdentify::kWindowType, 0, false);
+        if (auto* pPopup = dynamic_cast<cCardReSeal*>(g_pGameIF->OpenWindow(cCardReSeal::kWindowType, 0, nSealID, true)))
+            pPopup->Setup(nSealID, kPicker.GetCount());
+        return false;
+    }
+};
+
+cResealPicker s_kResealPicker;
+
 } // namespace
 
 void RegisterSealWindows()
 {
     UI::RegisterWindowCreator(cZavoViruzi::kWindowType, &MakeZavoViruzi);
+    UI::RegisterWindowCreator(cCardIdentify::kWindowType, &MakeCardIdentify);
+    UI::RegisterWindowCreator(cCardReSeal::kWindowType, &MakeCardReSeal);
+    cSeparate::RegisterOwner(cZavoViruzi::kWindowType, &s_kResealPicker);
+}
+
+// The shown popup of the request's kind completes and closes.
+template <class T> void CompleteShown(int32_t nFirst, int32_t nCount, int32_t nNeeded)
+{
+    if (T* pPopup = ShownWindow<T>()) {
+        pPopup->Complete(nFirst, nCount, nNeeded);
+        g_pGameIF->CloseWindow(T::kWindowType);
+    }
+}
+
+void CompleteUnsealRequest(int32_t nCardIndex, int32_t nCount, int32_t nNeeded)
+{
+    CompleteShown<cCardIdentify>(nCardIndex, nCount, nNeeded);
+}
+
+void CompleteResealRequest(int32_t nSealID, int32_t nCount, int32_t nNeeded)
+{
+    CompleteShown<cCardReSeal>(nSealID, nCount, nNeeded);
 }

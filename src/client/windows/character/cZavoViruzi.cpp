@@ -3,6 +3,7 @@
 #include "client/windows/character/cZavoViruzi.h"
 
 #include "client/lobby/BindContents.h"
+#include "client/map/CsNodeObj.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/table/CsUITextMng.h"
 #include "client/ui/CCursor.h"
@@ -11,6 +12,7 @@
 #include "client/ui/cComboBox.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cGridListBox.h"
+#include "client/ui/cRenderTex.h"
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cString.h"
 #include "client/ui/cStringList.h"
@@ -91,7 +93,7 @@ cString* MakeTreeLine(const char* pcTexture, int nCell, const std::wstring& strL
 
 } // namespace
 
-cZavoViruzi::cZavoViruzi() : m_pCountText(new cStringList) {}
+cZavoViruzi::cZavoViruzi() : m_pCountText(new cStringList), m_pCardNode(std::make_unique<CsNodeObj>()) {}
 
 cZavoViruzi::~cZavoViruzi()
 {
@@ -100,6 +102,8 @@ cZavoViruzi::~cZavoViruzi()
     m_mapCell.clear();
     delete m_pCountText;
     DeleteScript();
+    m_pCardTarget.reset();
+    m_pCardNode->Release();
 }
 
 bool cZavoViruzi::BindContents()
@@ -148,6 +152,9 @@ void cZavoViruzi::CloseInternal()
 {
     ResetWindow();
     cSeparate::DeleteInstanceOf(kWindowType, 0);
+    // A card view still shown ends with the window; the model goes with the window object.
+    m_pCardTarget.reset();
+    m_bCardView = 0;
     delete m_pCountText;
     m_pCountText = nullptr;
 }
@@ -346,12 +353,14 @@ void cZavoViruzi::RefreshCountText()
 void cZavoViruzi::Update(float* pfElapsed)
 {
     UpdateMoveWindow();
+    UpdateCardView(pfElapsed != nullptr ? *pfElapsed : 0.0f);
     cSeparate::UpdateInstance(kWindowType, 0);
-    (void)pfElapsed;
 }
 
 int cZavoViruzi::Update_ForMouse()
 {
+    if (m_bCardView != 0)
+        return UpdateCardViewMouse();
     const int nResult = cBaseWindow::Update_ForMouse();
     if (nResult == 0 || g_pCursor == nullptr)
         return nResult;
@@ -404,6 +413,8 @@ void cZavoViruzi::Render()
     const CsPoint kRoot = GetRootClient();
     if (m_pCountText != nullptr)
         m_pCountText->Render(kRoot.x + kCountTextX, kRoot.y + kCountTextY);
+    if (m_bCardView != 0)
+        RenderCardView();
     cSeparate::RenderInstance(kWindowType, 0);
 }
 

@@ -6,8 +6,11 @@
 // changes when the answer comes, a right click on an owned card opens the seal menu (popup kind 16).
 // It observes cZavoViruziContents (content 32): notification 0 a favourite, 1 a count (and grade), 2 the
 // totals. While the reseal popup (140) or its own quantity picker is open it takes no input.
+// A left click on an owned card shows the seal as a large animated 3D card over the screen (the card view:
+// the grade's card model with the seal's four textures, drawn through slot camera 9 into a screen-sized
+// target); while it is shown it takes every input, and the next left release closes it.
 // Files: cZavoViruzi.cpp (frame, tree, stat panel, mouse, notifications), cZavoViruzi_cards.cpp (cards,
-// filtering, sorting).
+// filtering, sorting), cZavoViruzi_cardview.cpp (the card view).
 
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/CUSTOMDATA.h"
@@ -19,10 +22,14 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 
+class CsNodeObj;
+class NiNode;
 class cButton;
 class cComboBox;
+class cRenderTex;
 class cStringList;
 class cText;
 class cTreeBox;
@@ -124,6 +131,21 @@ public:
     // A total as the stat panel shows it ("+1234", "+12.34%").
     static std::wstring TotalText(int nIndex, int32_t nTotal);
 
+    // --- the card view (cZavoViruzi_cardview.cpp) ---
+    // The seal's card model read, textured, animated from time 0 and shown with its sound; nothing when
+    // the model cannot be read. A target that cannot be made leaves the view shown but drawing nothing.
+    void ShowCardView(int32_t nSealID);
+    void UpdateCardView(float fElapsed);
+    void RenderCardView();
+    // While shown: every mouse state but the left release answers 1 and does nothing; the release closes.
+    int UpdateCardViewMouse();
+    // Frees the model and the target, releases the NPC target, hides the view.
+    void CloseCardView();
+    bool IsCardViewShown() const { return m_bCardView != 0; }
+    NiNode* GetCardModel() const;
+    cRenderTex* GetCardTarget() const { return m_pCardTarget.get(); }
+    float GetCardTime() const { return m_fCardTime; }
+
     // --- queries for the tests ---
     cZavoViruziContents* GetContents() const { return m_pContents; }
     cTreeBox* GetTree() const { return m_pTree; }
@@ -161,6 +183,7 @@ private:
     void OnStatSelect(UI::UIEventMng*, void* pArgument);
     void OnFavoriteClick(UI::UIEventMng*, void* pArgument);
     void OnCardRightClick(UI::UIEventMng*, void* pArgument);
+    void OnCardClick(UI::UIEventMng*, void* pArgument);
 
     cZavoViruziContents* m_pContents = nullptr;  // the registry's
     cTreeBox* m_pTree = nullptr;
@@ -179,6 +202,9 @@ private:
     uint8_t m_bOwned = 0;
     int m_nVisible = 0;
     int m_nVisibleOwned = 0;
+    std::unique_ptr<cRenderTex> m_pCardTarget;
+    std::unique_ptr<CsNodeObj> m_pCardNode;  // holds the card model's root
+    float m_fCardTime = 0.0f;
     std::map<int32_t, sCell> m_mapCell;
     CsZavoViruziMng::sMASTER_SEAL m_kTooltipSeal{};  // the hovered card's record, handed to the tooltip
 };

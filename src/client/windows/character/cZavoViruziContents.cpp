@@ -46,7 +46,7 @@ constexpr wchar_t kLineReleaseFirst[] = L"먼저 리더를 해제한 뒤 다시 
 
 void PostSystemLine(const wchar_t* szKorean)
 {
-    FireChatLine(0, kSystemLineCode, TranslateKorToEng(szKorean));
+    cZavoViruziContents::PostChatLine(TranslateKorToEng(szKorean));
 }
 
 bool IsWindowShown()
@@ -93,6 +93,11 @@ cZavoViruziContents::~cZavoViruziContents()
     if (g_pGameEventMng != nullptr)
         g_pGameEventMng->RemoveOwnerEvents(this);
     RemoveAllObservers();
+}
+
+void cZavoViruziContents::PostChatLine(const std::wstring& strText)
+{
+    FireChatLine(0, kSystemLineCode, strText);
 }
 
 const cZavoViruziContents::sSealInfo* cZavoViruziContents::FindSeal(int32_t nSealID) const

@@ -136,6 +136,9 @@ public:
     int32_t GetSelectedSeal() const { return m_nSelectedSeal; }
     void SetSelectedSeal(int32_t nSealID) { m_nSelectedSeal = nSealID; }
 
+    // A line of the seal collection in the chat (event 35, kind 3339); the text as shown.
+    static void PostChatLine(const std::wstring& strText);
+
 private:
     void OnWindowRequest(void* pPayload);   // 226
     void OnMasterData(void* pPayload);      // 227

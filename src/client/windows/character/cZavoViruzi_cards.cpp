@@ -111,6 +111,7 @@ void cZavoViruzi::BuildCards()
     }
     m_pGrid->AddEvent(cGridListBox::EVENT_BUTTON, this, &cZavoViruzi::OnFavoriteClick);
     m_pGrid->AddEvent(cGridListBox::EVENT_SECONDARY_UP, this, &cZavoViruzi::OnCardRightClick);
+    m_pGrid->AddEvent(cGridListBox::EVENT_SELECT_TRY, this, &cZavoViruzi::OnCardClick);
 }
 
 void cZavoViruzi::AddCard(int nIndex, const cZavoViruziContents::sSealInfo& kSeal)

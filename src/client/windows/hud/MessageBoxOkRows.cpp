@@ -12,6 +12,8 @@
 #include "client/ui/cQuestArrow.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "client/windows/character/cAccessory.h"
+#include "client/windows/character/cCardIdentify.h"
+#include "client/windows/character/cCardReSeal.h"
 #include "client/windows/character/cEnchantTactics.h"
 #include "client/windows/character/cMakeTactics.h"
 #include "client/windows/character/cEncyclopedia.h"
@@ -682,6 +684,14 @@ void StartAccessoryEnchant(cMessageBox&)
         pAccessory->StartEnchant();
 }
 
+// The seal popups' confirmations (unsealing 30656, resealing 30657): the shown popup sends its request.
+template <class T> void ConfirmSealPopup(cMessageBox&)
+{
+    auto* pPopup = g_pGameIF != nullptr ? dynamic_cast<T*>(g_pGameIF->GetWindow(T::kWindowType)) : nullptr;
+    if (pPopup != nullptr && pPopup->IsShowWindow())
+        pPopup->Confirm();
+}
+
 void CloseGotchaMachine(cMessageBox&)
 {
     cBaseWindow* pWindow = g_pGameIF != nullptr ? g_pGameIF->GetWindow(kGotchaWindow) : nullptr;
@@ -775,6 +785,8 @@ constexpr sROW kOkRows[] = {
     {{30602, 30605, 30608, 30611}, &StartAccessoryEnchant},
     {{20004}, &DiscardIncubatorEgg},
     {{30054}, &InsertIncubatorData},
+    {{30656}, &ConfirmSealPopup<cCardIdentify>},
+    {{30657}, &ConfirmSealPopup<cCardReSeal>},
     // player data
     {{11011}, &DropHeldItem},
     {{11028}, &SellItem},

@@ -1,8 +1,9 @@
 // The engine the UI needs, started once for every test of the character windows. The player's tamer the
 // windows read comes from the engine's memory: before shutdown the pooled parts are emptied, as the
-// loader's shutdown does in the program; the rich text's element pools go too.
+// loader's shutdown does in the program; the rich text's element pools and the model entries' pools go too.
 #include "support/ui/UIEngineEnvironment.h"
 
+#include "client/map/CGeometry.h"
 #include "client/object/CsC_AttackProp.h"
 #include "client/ui/cString.h"
 #include "client/object/CsC_ObjectPools.h"
@@ -18,5 +19,6 @@ namespace {
     DestroyCharacterPools();
     CsC_AttackProp::DestroyPools();
     cString::DestroyElementPools();
+    DestroyGeometryPools();  // the seal card view's model entries
 });
 }

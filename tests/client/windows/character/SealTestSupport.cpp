@@ -25,9 +25,18 @@ template <size_t N> void SetText(wchar_t (&szTarget)[N], const std::wstring& str
     szTarget[N - 1] = L'\0';
 }
 
-std::string SealFile(const std::vector<SealKind>& kSeals, const std::vector<SealGrouping>& kGrouping,
-                     const std::vector<SealLeader>& kLeaders)
+void TypeNames(TableFileWriter& kFile, const std::string& strFolder,
+               const std::vector<std::pair<int32_t, std::string>>& kNames)
 {
+    kFile.Count(static_cast<int32_t>(kNames.size()));
+    for (const auto& [nID, strPath] : kNames)
+        kFile.I32(nID).Text(strFolder + strPath);
+}
+
+std::string SealFile(const std::vector<SealKind>& kSeals, const std::vector<SealGrouping>& kGrouping,
+                     const std::vector<SealLeader>& kLeaders, const SealArt& kArt)
+{
+    const std::string& strFolder = kArt.strFolder;
     TableFileWriter kFile;
     std::vector<CsZavoViruziMng::sMASTER_SEAL> kRecords;
     for (const SealKind& kSeal : kSeals) {
@@ -58,14 +67,15 @@ std::string SealFile(const std::vector<SealKind>& kSeals, const std::vector<Seal
     kFile.Count(static_cast<int32_t>(kSeals.size()));
     for (const SealKind& kSeal : kSeals)
         kFile.U32(static_cast<uint32_t>(kSeal.nModelID))
-            .Text("ZavoViruzi\\Pelko" + std::to_string(kSeal.nModelID) + ".tga");
+            .Text(strFolder + "ZavoViruzi\\Pelko" + std::to_string(kSeal.nModelID) + ".tga");
     kFile.Count(kGrades);
     for (int g = 0; g < kGrades; ++g)
         kFile.I32(g)
             .WideText(L"Plate")
-            .Text("ZavoViruzi\\Card" + std::to_string(g) + ".nif")
-            .Text("ZavoViruzi\\Plate" + std::to_string(g) + ".tga");
-    kFile.Count(0).Count(0);  // nature and attribute names
+            .Text(strFolder + "ZavoViruzi\\Card" + std::to_string(g) + ".nif")
+            .Text(strFolder + "ZavoViruzi\\Plate" + std::to_string(g) + ".tga");
+    TypeNames(kFile, strFolder, kArt.kNatures);
+    TypeNames(kFile, strFolder, kArt.kAttributes);
     std::vector<CsZavoViruziMng::sSEAL_FILTER> kFilters;
     for (const SealGrouping& kEntry : kGrouping)
         kFilters.push_back({kEntry.nGroupID, kEntry.nMapID, kEntry.nSealID});
@@ -98,11 +108,11 @@ std::string WorldFile(const std::vector<SealPlace>& kWorlds, const std::vector<S
 
 SealTables::SealTables(const std::vector<SealKind>& kSeals, const std::vector<SealGrouping>& kGrouping,
                        const std::vector<SealLeader>& kLeaders, const std::vector<SealPlace>& kWorlds,
-                       const std::vector<SealPlace>& kAreas)
+                       const std::vector<SealPlace>& kAreas, const SealArt& kArt)
     : m_pSavedSeals(g_pZavoViruziMng), m_pSavedWorldMap(g_pWorldMapMng)
 {
     TableFileSet kFiles;
-    kFiles.Add("MasterCard.bin", SealFile(kSeals, kGrouping, kLeaders));
+    kFiles.Add("MasterCard.bin", SealFile(kSeals, kGrouping, kLeaders, kArt));
     kFiles.Add("WorldMap.bin", WorldFile(kWorlds, kAreas));
     kFiles.WriteLoose(m_kDir.Path());
     const std::string strFolder = m_kDir.Narrow();

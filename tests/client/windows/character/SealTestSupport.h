@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test {
@@ -47,6 +48,15 @@ struct SealPlace
     std::wstring strName;
 };
 
+// Where the seal table puts the card's art: a folder written before every path (empty: the names below as
+// they are), and the natural-element and attribute icons by value.
+struct SealArt
+{
+    std::string strFolder;
+    std::vector<std::pair<int32_t, std::string>> kNatures;
+    std::vector<std::pair<int32_t, std::string>> kAttributes;
+};
+
 class SealTables
 {
 public:
@@ -54,7 +64,7 @@ public:
     // seal's model gets the picture "ZavoViruzi\\Pelko<model>.tga".
     SealTables(const std::vector<SealKind>& kSeals, const std::vector<SealGrouping>& kGrouping,
                const std::vector<SealLeader>& kLeaders = {}, const std::vector<SealPlace>& kWorlds = {},
-               const std::vector<SealPlace>& kAreas = {});
+               const std::vector<SealPlace>& kAreas = {}, const SealArt& kArt = {});
     ~SealTables();
     SealTables(const SealTables&) = delete;
     SealTables& operator=(const SealTables&) = delete;

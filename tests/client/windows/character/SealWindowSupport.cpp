@@ -70,11 +70,12 @@ void SealWindowFixture::Stop()
 }
 
 void SealWindowFixture::Tables(const std::vector<SealKind>& kSeals, const std::vector<SealGrouping>& kGrouping,
-                               const std::vector<SealLeader>& kLeaders)
+                               const std::vector<SealLeader>& kLeaders, const SealArt& kArt)
 {
     m_pTables = std::make_unique<SealTables>(kSeals, kGrouping, kLeaders,
                                              std::vector<SealPlace>{{1, L"North"}, {2, L"South"}},
-                                             std::vector<SealPlace>{{101, L"Forest"}, {102, L"Lake"}, {201, L"Dune"}});
+                                             std::vector<SealPlace>{{101, L"Forest"}, {102, L"Lake"}, {201, L"Dune"}},
+                                             kArt);
     m_pContents->OnGameEnter();
 }
 

@@ -31,7 +31,7 @@ public:
 
     // The tables, then the grouping built as on entering the game.
     void Tables(const std::vector<SealKind>& kSeals, const std::vector<SealGrouping>& kGrouping,
-                const std::vector<SealLeader>& kLeaders = {});
+                const std::vector<SealLeader>& kLeaders = {}, const SealArt& kArt = {});
     // Asks the model to open the window (event 226, mode 1); the window, or null.
     cZavoViruzi* Open();
     // The cursor at a screen point in a button state, then the window's mouse pass; its answer.
