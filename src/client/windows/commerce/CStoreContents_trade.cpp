@@ -379,6 +379,9 @@ void CStoreContents::OnBoughtBack(void* pPayload)
     for (const net::sCONSIGN_RESULT::sENTRY& kEntry : pResult->kEntries) {
         cItemData kSlot = net::MakeItemSlot(kEntry.nItemID, static_cast<uint16_t>(kEntry.nCount), kEntry.aBytes[0],
                                             kEntry.aBytes[1], kEntry.nLast, true);
+        // A bought-back item comes back with the options it was sold with.
+        std::copy(kEntry.aOptionKinds.begin(), kEntry.aOptionKinds.end(), kSlot.m_nOptionKind);
+        std::copy(kEntry.aOptionValues.begin(), kEntry.aOptionValues.end(), kSlot.m_nOptionValue);
         kChanges.Store(kInven, kEntry.nFirst, kSlot);
     }
     kInven.SetMoney(pResult->nMoney, false);
