@@ -1,5 +1,7 @@
 #include "client/app/AppCursorHooks.h"
 
+#include "client/shell/contents/AdaptWareHouse.h"
+#include "client/shell/contents/ContentsSystem.h"
 #include "client/ui/CursorHooks.h"
 #include "client/ui/cIcon.h"
 #include "client/windows/hud/cMessageBox.h"
@@ -9,6 +11,22 @@
 #include "client/world/cSkillList.h"
 
 namespace {
+
+// The cursor's view of the warehouse: the warehouse content's slots through its adapter, bound when the
+// cursor loads its shapes (no warehouse content yet: its slots read empty).
+class CWarehouseView final : public UI::ICursorWarehouse
+{
+public:
+    CWarehouseView()
+    {
+        if (g_pContentsSystem != nullptr)
+            m_kAdapter.SetContents(g_pContentsSystem->GetContents(CONTENTS_WAREHOUSE));
+    }
+    const cItemData* GetItem(int nIndex) const override { return m_kAdapter.GetWarehouseItem(nIndex); }
+
+private:
+    AdaptWareHouse m_kAdapter;
+};
 
 class CAppCursorHooks : public UI::CursorHooks
 {
@@ -31,6 +49,7 @@ public:
     {
         return g_pDataMng != nullptr ? g_pDataMng->GetItemPtr(nHeldId) : nullptr;
     }
+    UI::ICursorWarehouse* CreateWarehouseView() override { return new CWarehouseView; }
     bool UseItem(int nPosition) override { return g_pDataMng != nullptr && g_pDataMng->UseItem(nPosition); }
     void MoveToEmptySlot(int nPosition) override
     {

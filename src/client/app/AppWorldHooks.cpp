@@ -8,6 +8,7 @@
 #include "client/windows/character/SealWindows.h"
 #include "client/windows/commerce/ElementItemWindows.h"
 #include "client/windows/commerce/InventoryWindows.h"
+#include "client/windows/commerce/WarehouseWindows.h"
 #include "client/windows/hud/cBGSprite.h"
 #include "client/windows/hud/cBossScene.h"
 #include "client/windows/hud/cBuffInfo.h"
@@ -234,16 +235,20 @@ public:
     }
     // The incubator model's result animation ended: the hatching window applies the result.
     void OnHatchAniEnd() override { ApplyHatchingResult(); }
-    // The portable incubator item opened the hatching window: it serves the incubator it places.
-    void OpenedByItem(int32_t nWindowType, bool, const NiPoint3*) override
+    // The portable incubator item opened the hatching window: it serves the incubator it places. The
+    // portable warehouse keeps the tamer's position it closes itself away from.
+    void OpenedByItem(int32_t nWindowType, bool, const NiPoint3* pTamerPos) override
     {
         if (nWindowType == kHatchingWindow)
             UsePortableIncubator();
+        else if (nWindowType == kWarehouseWindow && pTamerPos != nullptr)
+            SetWarehouseOpenPos(pTamerPos->x, pTamerPos->y);
     }
 
 private:
     static constexpr int kPartnerStatusWindow = 53;
     static constexpr int kHatchingWindow = 64;
+    static constexpr int kWarehouseWindow = 75;
     static constexpr int kEnchantWindow = 66;
     static constexpr int kAccessoryWindow = 136;
     static constexpr int kBagWindow = 50;

@@ -82,7 +82,7 @@ void CDataMng::ApplyByContainers(int32_t nSrc, int32_t nDst, int32_t nCount)
         nSound = kSoundEquip;
         break;
     case Pair(kPosInven, kPosShare):
-        kWareHouse.MoveInvenToShare(nFrom, nTo, nCount);
+        kWareHouse.MoveInvenToShareWarehouse(nFrom, nTo, nCount);
         bWarehouseFollowUp = true;
         break;
     case Pair(kPosEquip, kPosInven):
@@ -94,10 +94,10 @@ void CDataMng::ApplyByContainers(int32_t nSrc, int32_t nDst, int32_t nCount)
         bWarehouseFollowUp = true;
         break;
     case Pair(kPosWarehouse, kPosWarehouse):
-        kWareHouse.MoveInWarehouse(nFrom, nTo, nCount);
+        kWareHouse.MoveWarehouseToWarehouse(nFrom, nTo, nCount);
         break;
     case Pair(kPosWarehouse, kPosShare):
-        kWareHouse.MoveWarehouseToShare(nFrom, nTo, nCount);
+        kWareHouse.MoveWarehouseToShareWarehouse(nFrom, nTo, nCount);
         break;
     case Pair(kPosChip, kPosInven):
         m_kVokar.SwapWithInventory(m_kInven, nFrom, nTo);
@@ -112,14 +112,14 @@ void CDataMng::ApplyByContainers(int32_t nSrc, int32_t nDst, int32_t nCount)
         nSound = kSoundUnequip;
         break;
     case Pair(kPosShare, kPosInven):
-        kWareHouse.MoveShareToInven(nFrom, nTo, nCount);
+        kWareHouse.MoveShareWarehouseToInven(nFrom, nTo, nCount);
         bWarehouseFollowUp = true;
         break;
     case Pair(kPosShare, kPosWarehouse):
-        kWareHouse.MoveShareToWarehouse(nFrom, nTo, nCount);
+        kWareHouse.MoveShareWarehouseToWarehouse(nFrom, nTo, nCount);
         break;
     case Pair(kPosShare, kPosShare):
-        kWareHouse.MoveInShare(nFrom, nTo, nCount);
+        kWareHouse.MoveShareWarehouseToShareWarehouse(nFrom, nTo, nCount);
         break;
     default:
         return; // no such move: only the locks and the pending count are released
@@ -135,6 +135,6 @@ void CDataMng::CancelItemMove(int32_t nSrc, int32_t nDst)
     UnlockPos(nSrc);
     UnlockPos(nDst);
     ClearSort();
-    GetWareHouse().ClearSort();
-    GetWareHouse().ClearShareSort();
+    GetWareHouse().EndWarehouseSort(0);
+    GetWareHouse().EndShareWarehouseSort(0);
 }

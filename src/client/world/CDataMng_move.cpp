@@ -132,9 +132,9 @@ uint32_t CDataMng::SplitCount(int32_t nSrc, int32_t nDst, uint32_t n)
     case kPosInven:
         return m_kInven.GetMergeableCount(IndexOf(nSrc), nDst, n);
     case kPosWarehouse:
-        return GetWareHouse().GetSplitCount(IndexOf(nSrc), nDst, n);
+        return GetWareHouse().GetMergeCountFromWarehouse(IndexOf(nSrc), nDst, n);
     case kPosShare:
-        return GetWareHouse().GetShareSplitCount(IndexOf(nSrc), nDst, n);
+        return GetWareHouse().GetMergeCountFromShareWarehouse(IndexOf(nSrc), nDst, n);
     default:
         return 0;
     }
@@ -146,9 +146,9 @@ int32_t CDataMng::UsableSlotCount(int32_t nContainer)
     case kPosInven:
         return static_cast<int32_t>(m_kInven.GetOpenSlotCount());
     case kPosWarehouse:
-        return GetWareHouse().GetWarehouseSlotCount();
+        return GetWareHouse().GetWarehouseSize();
     case kPosShare:
-        return GetWareHouse().GetShareSlotCount();
+        return GetWareHouse().GetShareWarehouseSize();
     default:
         return -1;
     }
@@ -267,8 +267,10 @@ const cItemData* CDataMng::GetItemPtr(int32_t nPos)
         pItem = m_kEquip.GetSlot(nIndex);
         break;
     case kPosWarehouse:
+        pItem = GetWareHouse().GetWarehouseItem(nIndex);
+        break;
     case kPosShare:
-        pItem = GetWareHouse().GetWarehouseItem(nPos);
+        pItem = GetWareHouse().GetShareWarehouseItem(nIndex);
         break;
     case kPosChip:
         pItem = m_kVokar.GetChip(nIndex);

@@ -281,7 +281,7 @@ void ExpandInventory(const sUSE& u)
 void ExpandWarehouse(const sUSE& u)
 {
     const AdaptWareHouse* pWareHouse = u.kData.GetShared().pWareHouse.get();
-    Expand(u, kKindWarehouseExpand, pWareHouse != nullptr ? pWareHouse->GetWarehouseSlotCount() : 0,
+    Expand(u, kKindWarehouseExpand, pWareHouse != nullptr ? pWareHouse->GetWarehouseSize() : 0,
            g_pBaseMng != nullptr ? g_pBaseMng->GetLimit().nWarehouseSlots : -1);
 }
 

@@ -23,7 +23,11 @@ const cItemData* TargetSlot(const cData_Inven& kInven, int32_t nPosition)
     if (nContainer != kContainerWarehouse && nContainer != kContainerShared)
         return nullptr;
     const AdaptWareHouse* pWareHouse = g_pDataMng != nullptr ? g_pDataMng->GetShared().pWareHouse.get() : nullptr;
-    return pWareHouse != nullptr ? pWareHouse->GetWarehouseItem(nPosition) : nullptr;
+    if (pWareHouse == nullptr)
+        return nullptr;
+    const int32_t nIndex = nPosition % 1000;
+    return nContainer == kContainerWarehouse ? pWareHouse->GetWarehouseItem(nIndex)
+                                             : pWareHouse->GetShareWarehouseItem(nIndex);
 }
 
 } // namespace

@@ -302,7 +302,7 @@ TEST_F(OfflineItemMoveTest, ACancelledMoveEndsTheWarehouseSortsAndFreesItsPositi
     m_kData.LockPos(2001);
     m_kData.CancelItemMove(4, 2001);
     EXPECT_EQ(m_kData.GetLockList().GetSize(), 0);
-    EXPECT_EQ(m_kWareHouse.kMoves, (std::vector<std::string>{ "ClearSort", "ClearShareSort" }));
+    EXPECT_EQ(m_kWareHouse.kMoves, (std::vector<std::string>{ "EndWarehouseSort 0", "EndShareWarehouseSort 0" }));
 }
 
 TEST_F(OfflineItemMoveTest, MovingToAnEmptySlotOfAFullBagSaysThereIsNone)

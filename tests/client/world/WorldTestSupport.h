@@ -105,40 +105,40 @@ public:
         return 28;
     }
     // The slots the test placed, by position.
-    const cItemData* GetWarehouseItem(int32_t nPosition) const override
+    const cItemData* GetWarehouseItem(int nIndex) const override { return Find(2000 + nIndex); }
+    const cItemData* GetShareWarehouseItem(int nIndex) const override { return Find(9000 + nIndex); }
+    uint32_t GetMergeCountFromWarehouse(int32_t, int32_t, uint32_t n) const override
     {
-        ++nQuestions;
-        const auto it = kSlots.find(nPosition);
-        return it != kSlots.end() ? &it->second : nullptr;
+        return n < nSplitLimit ? n : nSplitLimit;
     }
-
-    int32_t GetWarehouseSlotCount() const override { return nSlotCount; }
-    int32_t GetShareSlotCount() const override { return nShareSlotCount; }
-    uint32_t GetSplitCount(int32_t, int32_t, uint32_t n) const override { return n < nSplitLimit ? n : nSplitLimit; }
-    uint32_t GetShareSplitCount(int32_t, int32_t, uint32_t n) const override
+    uint32_t GetMergeCountFromShareWarehouse(int32_t, int32_t, uint32_t n) const override
     {
         return n < nSplitLimit ? n : nSplitLimit;
     }
     // Each confirmed move as "<kind> from to count".
     void MoveInvenToWarehouse(int32_t f, int32_t t, int32_t n) override { Note("InvenToWarehouse", f, t, n); }
-    void MoveInvenToShare(int32_t f, int32_t t, int32_t n) override { Note("InvenToShare", f, t, n); }
+    void MoveInvenToShareWarehouse(int32_t f, int32_t t, int32_t n) override { Note("InvenToShare", f, t, n); }
     void MoveWarehouseToInven(int32_t f, int32_t t, int32_t n) override { Note("WarehouseToInven", f, t, n); }
-    void MoveInWarehouse(int32_t f, int32_t t, int32_t n) override { Note("InWarehouse", f, t, n); }
-    void MoveWarehouseToShare(int32_t f, int32_t t, int32_t n) override { Note("WarehouseToShare", f, t, n); }
-    void MoveShareToInven(int32_t f, int32_t t, int32_t n) override { Note("ShareToInven", f, t, n); }
-    void MoveShareToWarehouse(int32_t f, int32_t t, int32_t n) override { Note("ShareToWarehouse", f, t, n); }
-    void MoveInShare(int32_t f, int32_t t, int32_t n) override { Note("InShare", f, t, n); }
-    void ClearSort() override { kMoves.emplace_back("ClearSort"); }
-    void ClearShareSort() override { kMoves.emplace_back("ClearShareSort"); }
+    void MoveWarehouseToWarehouse(int32_t f, int32_t t, int32_t n) override { Note("InWarehouse", f, t, n); }
+    void MoveWarehouseToShareWarehouse(int32_t f, int32_t t, int32_t n) override { Note("WarehouseToShare", f, t, n); }
+    void MoveShareWarehouseToInven(int32_t f, int32_t t, int32_t n) override { Note("ShareToInven", f, t, n); }
+    void MoveShareWarehouseToWarehouse(int32_t f, int32_t t, int32_t n) override { Note("ShareToWarehouse", f, t, n); }
+    void MoveShareWarehouseToShareWarehouse(int32_t f, int32_t t, int32_t n) override { Note("InShare", f, t, n); }
+    void EndWarehouseSort(int nFlag) override { kMoves.push_back("EndWarehouseSort " + std::to_string(nFlag)); }
+    void EndShareWarehouseSort(int nFlag) override { kMoves.push_back("EndShareWarehouseSort " + std::to_string(nFlag)); }
 
     mutable int nQuestions = 0;
     std::map<int32_t, cItemData> kSlots;
-    int32_t nSlotCount = 70;
-    int32_t nShareSlotCount = 28;
     uint32_t nSplitLimit = 99;
     std::vector<std::string> kMoves;
 
 private:
+    const cItemData* Find(int32_t nPosition) const
+    {
+        ++nQuestions;
+        const auto it = kSlots.find(nPosition);
+        return it != kSlots.end() ? &it->second : nullptr;
+    }
     void Note(const char* pcKind, int32_t nFrom, int32_t nTo, int32_t nCount)
     {
         kMoves.push_back(std::string(pcKind) + " " + std::to_string(nFrom) + " " + std::to_string(nTo) + " " +

@@ -10,29 +10,24 @@ int AdaptWareHouse::GetShareWarehouseSize() const
     return GetContents() != nullptr ? GetContents()->GetShareWarehouseSize() : 0;
 }
 
-const cItemData* AdaptWareHouse::GetWarehouseItem(int32_t nPosition) const
+const cItemData* AdaptWareHouse::GetWarehouseItem(int nIndex) const
 {
-    return GetContents() != nullptr ? GetContents()->GetWarehouseItem(nPosition) : nullptr;
+    return GetContents() != nullptr ? GetContents()->GetWarehouseItem(nIndex) : nullptr;
 }
 
-int32_t AdaptWareHouse::GetWarehouseSlotCount() const
+const cItemData* AdaptWareHouse::GetShareWarehouseItem(int nIndex) const
 {
-    return GetContents() != nullptr ? GetContents()->GetWarehouseSlotCount() : 0;
+    return GetContents() != nullptr ? GetContents()->GetShareWarehouseItem(nIndex) : nullptr;
 }
 
-int32_t AdaptWareHouse::GetShareSlotCount() const
+uint32_t AdaptWareHouse::GetMergeCountFromWarehouse(int32_t nIndex, int32_t nTargetPos, uint32_t n) const
 {
-    return GetContents() != nullptr ? GetContents()->GetShareSlotCount() : 0;
+    return GetContents() != nullptr ? GetContents()->GetMergeCountFromWarehouse(nIndex, nTargetPos, n) : 0;
 }
 
-uint32_t AdaptWareHouse::GetSplitCount(int32_t nIndex, int32_t nTargetPos, uint32_t n) const
+uint32_t AdaptWareHouse::GetMergeCountFromShareWarehouse(int32_t nIndex, int32_t nTargetPos, uint32_t n) const
 {
-    return GetContents() != nullptr ? GetContents()->GetSplitCount(nIndex, nTargetPos, n) : 0;
-}
-
-uint32_t AdaptWareHouse::GetShareSplitCount(int32_t nIndex, int32_t nTargetPos, uint32_t n) const
-{
-    return GetContents() != nullptr ? GetContents()->GetShareSplitCount(nIndex, nTargetPos, n) : 0;
+    return GetContents() != nullptr ? GetContents()->GetMergeCountFromShareWarehouse(nIndex, nTargetPos, n) : 0;
 }
 
 void AdaptWareHouse::Move(MoveFn pfnMove, int32_t nFrom, int32_t nTo, int32_t nCount)
@@ -46,9 +41,14 @@ void AdaptWareHouse::MoveInvenToWarehouse(int32_t nFrom, int32_t nTo, int32_t nC
     Move(&IWareHouseQuery::MoveInvenToWarehouse, nFrom, nTo, nCount);
 }
 
-void AdaptWareHouse::MoveInvenToShare(int32_t nFrom, int32_t nTo, int32_t nCount)
+void AdaptWareHouse::MoveInvenToShareWarehouse(int32_t nFrom, int32_t nTo, int32_t nCount)
 {
-    Move(&IWareHouseQuery::MoveInvenToShare, nFrom, nTo, nCount);
+    Move(&IWareHouseQuery::MoveInvenToShareWarehouse, nFrom, nTo, nCount);
+}
+
+void AdaptWareHouse::MoveWarehouseToWarehouse(int32_t nFrom, int32_t nTo, int32_t nCount)
+{
+    Move(&IWareHouseQuery::MoveWarehouseToWarehouse, nFrom, nTo, nCount);
 }
 
 void AdaptWareHouse::MoveWarehouseToInven(int32_t nFrom, int32_t nTo, int32_t nCount)
@@ -56,39 +56,34 @@ void AdaptWareHouse::MoveWarehouseToInven(int32_t nFrom, int32_t nTo, int32_t nC
     Move(&IWareHouseQuery::MoveWarehouseToInven, nFrom, nTo, nCount);
 }
 
-void AdaptWareHouse::MoveInWarehouse(int32_t nFrom, int32_t nTo, int32_t nCount)
+void AdaptWareHouse::MoveWarehouseToShareWarehouse(int32_t nFrom, int32_t nTo, int32_t nCount)
 {
-    Move(&IWareHouseQuery::MoveInWarehouse, nFrom, nTo, nCount);
+    Move(&IWareHouseQuery::MoveWarehouseToShareWarehouse, nFrom, nTo, nCount);
 }
 
-void AdaptWareHouse::MoveWarehouseToShare(int32_t nFrom, int32_t nTo, int32_t nCount)
+void AdaptWareHouse::MoveShareWarehouseToShareWarehouse(int32_t nFrom, int32_t nTo, int32_t nCount)
 {
-    Move(&IWareHouseQuery::MoveWarehouseToShare, nFrom, nTo, nCount);
+    Move(&IWareHouseQuery::MoveShareWarehouseToShareWarehouse, nFrom, nTo, nCount);
 }
 
-void AdaptWareHouse::MoveShareToInven(int32_t nFrom, int32_t nTo, int32_t nCount)
+void AdaptWareHouse::MoveShareWarehouseToInven(int32_t nFrom, int32_t nTo, int32_t nCount)
 {
-    Move(&IWareHouseQuery::MoveShareToInven, nFrom, nTo, nCount);
+    Move(&IWareHouseQuery::MoveShareWarehouseToInven, nFrom, nTo, nCount);
 }
 
-void AdaptWareHouse::MoveShareToWarehouse(int32_t nFrom, int32_t nTo, int32_t nCount)
+void AdaptWareHouse::MoveShareWarehouseToWarehouse(int32_t nFrom, int32_t nTo, int32_t nCount)
 {
-    Move(&IWareHouseQuery::MoveShareToWarehouse, nFrom, nTo, nCount);
+    Move(&IWareHouseQuery::MoveShareWarehouseToWarehouse, nFrom, nTo, nCount);
 }
 
-void AdaptWareHouse::MoveInShare(int32_t nFrom, int32_t nTo, int32_t nCount)
-{
-    Move(&IWareHouseQuery::MoveInShare, nFrom, nTo, nCount);
-}
-
-void AdaptWareHouse::ClearSort()
+void AdaptWareHouse::EndWarehouseSort(int nFlag)
 {
     if (GetContents() != nullptr)
-        GetContents()->ClearSort();
+        GetContents()->EndWarehouseSort(nFlag);
 }
 
-void AdaptWareHouse::ClearShareSort()
+void AdaptWareHouse::EndShareWarehouseSort(int nFlag)
 {
     if (GetContents() != nullptr)
-        GetContents()->ClearShareSort();
+        GetContents()->EndShareWarehouseSort(nFlag);
 }

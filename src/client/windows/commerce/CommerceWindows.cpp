@@ -3,6 +3,7 @@
 #include "client/ui/WindowFactory.h"
 #include "client/windows/commerce/ElementItemWindows.h"
 #include "client/windows/commerce/InventoryWindows.h"
+#include "client/windows/commerce/WarehouseWindows.h"
 #include "client/windows/commerce/WebWindows.h"
 #include "client/windows/commerce/cItemProductionShop.h"
 #include "client/windows/commerce/cStore.h"
@@ -14,4 +15,5 @@ void RegisterCommerceWindows()
     RegisterInventoryWindows();
     RegisterStoreWindows();
     RegisterElementItemWindows();
+    RegisterWarehouseWindows();
 }

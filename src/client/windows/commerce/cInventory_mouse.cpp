@@ -9,19 +9,15 @@
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInput.h"
 #include "client/ui/cGameInterface.h"
+#include "client/windows/commerce/ItemSlotPass.h"
 #include "client/windows/hud/PartnerBattle.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
 #include "client/windows/system/cCreateName.h"
 #include "client/windows/system/cSeparate.h"
 #include "client/world/CDataMng.h"
-#include "client/world/ItemUseFields.h"
 
 namespace {
 
 constexpr int kClicked = 4;
-constexpr int kTooltipWidth = 310;
-constexpr int kEquipSlots = 12;
 
 } // namespace
 
@@ -81,34 +77,10 @@ bool cInventory::UpdateSlots()
     const int nState = g_pCursor->GetButtonState();
     if (nState == CCursor::PRIMARY_HELD)
         StartDrag();
-    // The state a press leaves on the slot under the pointer, and the one the hover passes over.
-    const bool bPress = nState == CCursor::PRIMARY_DOWN || nState == CCursor::SECONDARY_DOWN;
-    const int nPressed = nState == CCursor::PRIMARY_DOWN || nState == CCursor::PRIMARY_HELD ? 3 : 4;
-    const bool bKeepPressed = nState == CCursor::PRIMARY_HELD || nState == CCursor::SECONDARY_HELD;
-
-    bool bHit = false;
-    for (int i = 0; i < kSlotCount; ++i) {
-        sSLOT_RECT& kSlot = m_aSlot[static_cast<size_t>(i)];
-        // A held button leaves the pressed slot as it is.
-        if (bKeepPressed && kSlot.nState == nPressed)
-            continue;
-        if (bHit) {
-            ResetSlot(i);
-            continue;
-        }
-        if (bPress) {
-            if (kSlot.nState == sSLOT_RECT::HELD)
-                bHit = true;
-            else if (kSlot.PtInRect(kPoint.x, kPoint.y)) {
-                kSlot.nState = nPressed;
-                bHit = true;
-            } else {
-                ResetSlot(i);
-            }
-            continue;
-        }
-        bHit = kSlot.CheckMouseOver(kPoint.x, kPoint.y);
-    }
+    std::array<sSLOT_RECT*, kSlotCount> apSlots{};
+    for (int i = 0; i < kSlotCount; ++i)
+        apSlots[static_cast<size_t>(i)] = &m_aSlot[static_cast<size_t>(i)];
+    const bool bHit = ItemSlotPass::Update(apSlots, kPoint, nState);
 
     const int nHovered = SlotAt(kPoint);
     if (nHovered >= 0 && ItemIn(nHovered) != nullptr)
@@ -118,28 +90,10 @@ bool cInventory::UpdateSlots()
 
 void cInventory::ShowTooltips(int nSlot)
 {
-    if (g_pTooltipMng == nullptr || g_pTooltipMng->GetTooltip() == nullptr || g_pDataMng == nullptr)
+    if (g_pDataMng == nullptr)
         return;
-    cItemData* pItem = ItemIn(nSlot);
-    const CsItemMng::sINFO* pInfo = cData_Inven::FindItemInfo(pItem->GetId());
-    const CsPoint kAt = GetSlotScreenPos(nSlot);
-    const int nClosed = IsClosedSlot(nSlot) ? 1 : 0;
-    g_pTooltipMng->GetTooltip()->SetTooltip(kAt.x, kAt.y, kSlotSize, kSlotSize, kTooltipWidth, cTooltip::KIND_ITEM,
-                                            static_cast<int>(pItem->GetId()), 0, kWindowType, 0, nClosed, 0, 0, 0,
-                                            pItem);
-    cTooltip* pCompare = g_pTooltipMng->GetCompareTooltip();
-    if (pInfo == nullptr || pCompare == nullptr)
-        return;
-    // The worn item of the same type beside it; of several, the last one.
-    cData_Equip& kEquip = g_pDataMng->GetEquip();
-    for (int e = 0; e < kEquipSlots; ++e) {
-        cItemData* pWorn = kEquip.GetSlot(e);
-        const CsItemMng::sINFO* pWornInfo = pWorn != nullptr ? cData_Inven::FindItemInfo(pWorn->GetId()) : nullptr;
-        if (pWornInfo == nullptr || ItemUse::Type(*pWornInfo) != ItemUse::Type(*pInfo))
-            continue;
-        pCompare->SetTooltipCompare(kAt.x, kAt.y, kSlotSize, kSlotSize, kTooltipWidth, cTooltip::KIND_ITEM,
-                                    static_cast<int>(pWorn->GetId()), 0, kWindowType, 0, nClosed, 0, 0, 0, pWorn);
-    }
+    ItemSlotPass::ShowItemTooltips(GetSlotScreenPos(nSlot), kSlotSize, *ItemIn(nSlot), kWindowType,
+                                   IsClosedSlot(nSlot), true);
 }
 
 void cInventory::StartDrag()

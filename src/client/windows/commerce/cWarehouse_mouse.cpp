@@ -1,0 +1,197 @@
+// The warehouse window's mouse: the pickers first, the scroll bar, the close and sort buttons, the slot
+// states of both grids with the tooltips, the drags, the pick-up and the take-out.
+#include "client/windows/commerce/cWarehouse.h"
+
+#include "client/shell/MessageHooks.h"
+#include "client/shell/ShellGlobals.h"
+#include "client/table/cItemData.h"
+#include "client/ui/CCursor.h"
+#include "client/ui/cButton.h"
+#include "client/ui/cGameInput.h"
+#include "client/ui/cScrollBar.h"
+#include "client/windows/commerce/ItemSlotPass.h"
+#include "client/windows/commerce/WareHouseContents.h"
+#include "client/windows/system/cSeparate.h"
+#include "client/world/CDataMng.h"
+
+#include <array>
+
+namespace {
+
+constexpr int kClicked = 4;
+constexpr int kSequence = cWarehouse::kVisibleSlots + cWarehouse::kShareSlots;
+
+} // namespace
+
+int cWarehouse::Update_ForMouse()
+{
+    for (int nPicker : {kWarehousePicker, kSharePicker}) {
+        if (const int nResult = cSeparate::UpdateInstanceMouse(kWindowType, nPicker); nResult != 0)
+            return nResult;
+    }
+    const int nResult = cBaseWindow::Update_ForMouse();
+    if (nResult == 0)
+        return 0;
+    if (m_pScroll != nullptr && m_pScroll->Update_ForMouse() != 0)
+        return nResult;
+    if (m_pClose != nullptr) {
+        const int nClose = m_pClose->Update_ForMouse();
+        if (nClose == kClicked)
+            Close(true);
+        if (nClose != 0)
+            return nResult;
+    }
+    for (cButton* pButton : {m_pSort, m_pShareSort}) {
+        const int nButton = pButton != nullptr ? pButton->Update_ForMouse() : 0;
+        if (nButton == kClicked && m_pContents != nullptr) {
+            if (pButton == m_pSort)
+                m_pContents->SortWarehouse();
+            else
+                m_pContents->SortShareWarehouse();
+            m_pContents->SetSortTime(g_dGameTime);
+        }
+        if (nButton != 0)
+            return nResult;
+    }
+    if (!UpdateSlots())
+        BeginMoveWindow();
+    return nResult;
+}
+
+void cWarehouse::OnMouseOutWindow()
+{
+    cBaseWindow::OnMouseOutWindow();
+    StartDrag();
+}
+
+CsPoint cWarehouse::WindowPoint() const
+{
+    const CsPoint kPos = g_pCursor != nullptr ? g_pCursor->GetPos() : CsPoint{};
+    return MousePosToWindowPos(kPos.x, kPos.y);
+}
+
+cWarehouse::sHIT cWarehouse::SlotOfSequence(int n)
+{
+    if (n < kVisibleSlots)
+        return {WareHouseContents::STORE_WAREHOUSE, WarehouseIndexOf(n), &m_aSlot[static_cast<size_t>(n)]};
+    const int j = n - kVisibleSlots;
+    return {WareHouseContents::STORE_SHARE, j, &m_aShareSlot[static_cast<size_t>(j)]};
+}
+
+bool cWarehouse::UpdateSlots()
+{
+    if (g_pCursor == nullptr)
+        return false;
+    const CsPoint kPoint = WindowPoint();
+    const int nState = g_pCursor->GetButtonState();
+    if (nState == CCursor::PRIMARY_HELD)
+        StartDrag();
+    std::array<sSLOT_RECT*, kSequence> apSlots{};
+    for (int n = 0; n < kSequence; ++n)
+        apSlots[static_cast<size_t>(n)] = SlotOfSequence(n).pSlot;
+    const bool bHit = ItemSlotPass::Update(apSlots, kPoint, nState);
+
+    // The first slot under the pointer holding an item shows it; only warehouse items are compared.
+    const int nSizes[] = {m_pContents != nullptr ? m_pContents->GetWarehouseSize() : 0,
+                          m_pContents != nullptr ? m_pContents->GetShareWarehouseSize() : 0};
+    const CsPoint kRoot = GetRootClient();
+    for (int n = 0; n < kSequence; ++n) {
+        const sHIT kHit = SlotOfSequence(n);
+        const cItemData* pItem = ItemAt(kHit.nStore, kHit.nIndex);
+        if (pItem == nullptr || !kHit.pSlot->PtInRect(kPoint.x, kPoint.y))
+            continue;
+        const bool bWarehouse = kHit.nStore == WareHouseContents::STORE_WAREHOUSE;
+        ItemSlotPass::ShowItemTooltips({kRoot.x + kHit.pSlot->left, kRoot.y + kHit.pSlot->top}, kSlotSize, *pItem,
+                                       kWindowType, kHit.nIndex >= nSizes[kHit.nStore], bWarehouse);
+        break;
+    }
+    return bHit;
+}
+
+void cWarehouse::StartDrag()
+{
+    if (g_pCursor == nullptr || g_pCursor->GetButtonState() != CCursor::PRIMARY_HELD ||
+        g_pCursor->GetIconKind() != CCursor::ICON_NONE)
+        return;
+    const CsPoint kPoint = WindowPoint();
+    int nStore = -1;
+    for (int n = 0; n < kSequence; ++n) {
+        const sHIT kHit = SlotOfSequence(n);
+        // The first pressed item of each grid; a pointer still inside leaves that grid alone.
+        if (kHit.nStore == nStore || kHit.pSlot->nState != ItemSlotPass::kPrimaryPressed ||
+            ItemAt(kHit.nStore, kHit.nIndex) == nullptr)
+            continue;
+        nStore = kHit.nStore;
+        if (kHit.pSlot->PtInRect(kPoint.x, kPoint.y))
+            continue;
+        PickUp(kHit);
+        return;
+    }
+}
+
+void cWarehouse::PickUp(const sHIT& kHit)
+{
+    const cItemData* pItem = ItemAt(kHit.nStore, kHit.nIndex);
+    if (pItem == nullptr || g_pDataMng == nullptr || g_pCursor == nullptr)
+        return;
+    if (g_pDataMng->IsLockedPos(Position(kHit.nStore, kHit.nIndex))) {
+        PrintMessageByCode(kMsgPositionBusy);
+        return;
+    }
+    const int nCount = static_cast<int>(pItem->GetCount());
+    const bool bShiftAlone = g_pGameInput != nullptr && g_pGameInput->IsShiftDown();
+    if (bShiftAlone && nCount > 1 && !pItem->IsTimeLimited()) {
+        const CsPoint kRoot = GetRootClient();
+        cSeparate::NewInstance(kWindowType, kHit.nStore, kRoot.x + kHit.pSlot->left, kRoot.y + kHit.pSlot->top, 1,
+                               nCount, kHit.pSlot, kHit.nIndex);
+        return;
+    }
+    const int nKind =
+        kHit.nStore == WareHouseContents::STORE_WAREHOUSE ? CCursor::ICON_WAREHOUSE : CCursor::ICON_SHARED_WAREHOUSE;
+    g_pCursor->SetIcon(nKind, kHit.nIndex, nCount, kHit.pSlot);
+    cSeparate::DeleteInstanceOf(kWindowType, kHit.nStore);
+}
+
+bool cWarehouse::OnLButtonUp(CsPoint kPos)
+{
+    const CsPoint kPoint = MousePosToWindowPos(kPos.x, kPos.y);
+    bool bUsed = false;
+    for (int n = 0; n < kSequence; ++n) {
+        const sHIT kHit = SlotOfSequence(n);
+        if (kHit.pSlot->nState == ItemSlotPass::kPrimaryPressed && kHit.pSlot->PtInRect(kPoint.x, kPoint.y) &&
+            ItemAt(kHit.nStore, kHit.nIndex) != nullptr) {
+            bUsed = true;
+            if (g_pDataMng != nullptr && g_pDataMng->IsLockedPos(Position(kHit.nStore, kHit.nIndex))) {
+                PrintMessageByCode(kMsgPositionBusy);
+                ItemSlotPass::Reset(*kHit.pSlot);
+                return true;
+            }
+            PickUp(kHit);
+        }
+        ItemSlotPass::Reset(*kHit.pSlot);
+    }
+    return bUsed;
+}
+
+bool cWarehouse::OnRButtonUp(CsPoint kPos)
+{
+    const CsPoint kPoint = MousePosToWindowPos(kPos.x, kPos.y);
+    bool bUsed = false;
+    for (int n = 0; n < kSequence; ++n) {
+        const sHIT kHit = SlotOfSequence(n);
+        if (kHit.pSlot->nState == ItemSlotPass::kSecondaryPressed && kHit.pSlot->PtInRect(kPoint.x, kPoint.y) &&
+            ItemAt(kHit.nStore, kHit.nIndex) != nullptr && g_pDataMng != nullptr) {
+            bUsed = true;
+            const int32_t nPos = Position(kHit.nStore, kHit.nIndex);
+            if (g_pDataMng->IsLockedPos(nPos)) {
+                PrintMessageByCode(kMsgPositionBusy);
+                ItemSlotPass::Reset(*kHit.pSlot);
+                return true;
+            }
+            cSeparate::DeleteInstanceOf(kWindowType, kHit.nStore);
+            g_pDataMng->MoveToEmptySlot(nPos);
+        }
+        ItemSlotPass::Reset(*kHit.pSlot);
+    }
+    return bUsed;
+}
