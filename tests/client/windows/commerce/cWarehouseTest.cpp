@@ -178,6 +178,28 @@ TEST_F(cWarehouseTest, ALeftClickPutsTheStackOnTheCursor)
     EXPECT_EQ(m_pCursor->GetIconId(), 9001);
 }
 
+TEST_F(cWarehouseTest, AStackDraggedOutOfItsSlotGoesOnTheCursor)
+{
+    PutStore(0, 5, kOre, 3);
+    PointAt(SlotCentre(5), CCursor::PRIMARY_DOWN);
+    m_pWindow->Update_ForMouse();
+    PointAt(SlotCentre(5), CCursor::PRIMARY_HELD);
+    m_pWindow->Update_ForMouse();
+    EXPECT_EQ(m_pCursor->GetIconKind(), CCursor::ICON_NONE) << "still inside the slot";
+
+    m_pData->LockPos(2005);
+    PointAt(SlotCentre(6), CCursor::PRIMARY_HELD);
+    m_pWindow->Update_ForMouse();
+    EXPECT_EQ(m_pCursor->GetIconKind(), CCursor::ICON_NONE);
+    EXPECT_EQ(PrintedCount(10004), 1u) << "a waiting slot stays";
+
+    m_pData->UnlockPos(2005);
+    m_pWindow->Update_ForMouse();
+    EXPECT_EQ(m_pCursor->GetIconKind(), CCursor::ICON_WAREHOUSE);
+    EXPECT_EQ(m_pCursor->GetIconId(), 2005);
+    EXPECT_EQ(m_pWindow->GetSlot(5)->nState, sSLOT_RECT::HELD);
+}
+
 TEST_F(cWarehouseTest, WalkingAwayOrAFightClosesTheWindow)
 {
     float fElapsed = 0.0f;
