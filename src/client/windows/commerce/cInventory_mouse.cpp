@@ -1,6 +1,7 @@
 // The bag window's mouse: the dialogs first, the sort and close buttons, the slot states with the
 // tooltips, the drags, the title strip; and the sort button's rule.
 #include "client/windows/commerce/cInventory.h"
+#include "client/windows/commerce/ItemTooltips.h"
 
 #include "client/shell/MessageHooks.h"
 #include "client/shell/ShellGlobals.h"
@@ -10,18 +11,13 @@
 #include "client/ui/cGameInput.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/hud/PartnerBattle.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
 #include "client/windows/system/cCreateName.h"
 #include "client/windows/system/cSeparate.h"
 #include "client/world/CDataMng.h"
-#include "client/world/ItemUseFields.h"
 
 namespace {
 
 constexpr int kClicked = 4;
-constexpr int kTooltipWidth = 310;
-constexpr int kEquipSlots = 12;
 
 } // namespace
 
@@ -118,28 +114,8 @@ bool cInventory::UpdateSlots()
 
 void cInventory::ShowTooltips(int nSlot)
 {
-    if (g_pTooltipMng == nullptr || g_pTooltipMng->GetTooltip() == nullptr || g_pDataMng == nullptr)
-        return;
-    cItemData* pItem = ItemIn(nSlot);
-    const CsItemMng::sINFO* pInfo = cData_Inven::FindItemInfo(pItem->GetId());
-    const CsPoint kAt = GetSlotScreenPos(nSlot);
-    const int nClosed = IsClosedSlot(nSlot) ? 1 : 0;
-    g_pTooltipMng->GetTooltip()->SetTooltip(kAt.x, kAt.y, kSlotSize, kSlotSize, kTooltipWidth, cTooltip::KIND_ITEM,
-                                            static_cast<int>(pItem->GetId()), 0, kWindowType, 0, nClosed, 0, 0, 0,
-                                            pItem);
-    cTooltip* pCompare = g_pTooltipMng->GetCompareTooltip();
-    if (pInfo == nullptr || pCompare == nullptr)
-        return;
-    // The worn item of the same type beside it; of several, the last one.
-    cData_Equip& kEquip = g_pDataMng->GetEquip();
-    for (int e = 0; e < kEquipSlots; ++e) {
-        cItemData* pWorn = kEquip.GetSlot(e);
-        const CsItemMng::sINFO* pWornInfo = pWorn != nullptr ? cData_Inven::FindItemInfo(pWorn->GetId()) : nullptr;
-        if (pWornInfo == nullptr || ItemUse::Type(*pWornInfo) != ItemUse::Type(*pInfo))
-            continue;
-        pCompare->SetTooltipCompare(kAt.x, kAt.y, kSlotSize, kSlotSize, kTooltipWidth, cTooltip::KIND_ITEM,
-                                    static_cast<int>(pWorn->GetId()), 0, kWindowType, 0, nClosed, 0, 0, 0, pWorn);
-    }
+    ItemTooltips::ShowWithWorn(GetSlotScreenPos(nSlot), kSlotSize, kWindowType, IsClosedSlot(nSlot) ? 1 : 0,
+                               ItemIn(nSlot));
 }
 
 void cInventory::StartDrag()
