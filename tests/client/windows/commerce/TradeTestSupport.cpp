@@ -29,29 +29,6 @@ IUIContentBase* MakeContents(int nContentsID)
     return nullptr;
 }
 
-// The windows the trade looks at, as plain windows of their type.
-class TradeStubWindow : public cBaseWindow
-{
-public:
-    explicit TradeStubWindow(int nType) : m_nType(nType) {}
-    ~TradeStubWindow() override { DeleteScript(); }
-    int GetWindowType() const override { return m_nType; }
-    void Destroy() override { DeleteScript(); }
-    void Create(int) override
-    {
-        if (BeginCreate())
-            InitScript(nullptr, 0, 0, 10, 10, false);
-    }
-    void Update(float*) override {}
-    void Render() override {}
-    void ResetDevice() override {}
-
-private:
-    int m_nType;
-};
-
-template <int N> cBaseWindow* MakeStub() { return new TradeStubWindow(N); }
-
 } // namespace
 
 // --- the helpers ---
