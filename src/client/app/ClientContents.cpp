@@ -19,6 +19,7 @@
 #include "client/windows/character/cZavoViruziContents.h"
 #include "client/windows/commerce/CItemProductionContents.h"
 #include "client/windows/commerce/CStoreContents.h"
+#include "client/windows/commerce/CTradeContents.h"
 #include "client/windows/commerce/WareHouseContents.h"
 #include "client/windows/event/EventContents.h"
 #include "client/windows/event/datatrade/DataTradeContents.h"
@@ -84,6 +85,8 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new MakeTacticsContents;
     case CONTENTS_WAREHOUSE:
         return new WareHouseContents;
+    case CONTENTS_TRADE:
+        return new CTradeContents;
     default:
         return nullptr;
     }

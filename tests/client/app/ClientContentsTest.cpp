@@ -11,6 +11,7 @@
 #include "client/lobby/ServerSelectContents.h"
 
 #include "client/shell/contents/AdaptPelkoArchiveSystem.h"
+#include "client/shell/contents/AdaptTradeContents.h"
 #include "client/shell/contents/AdaptTutorialQuest.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/CreateContentsObject.h"
@@ -21,6 +22,7 @@
 #include "client/shell/integrity/cResourectIntegrityChecker.h"
 #include "client/windows/character/AchieveContents.h"
 #include "client/windows/character/CPelkoArchiveContents.h"
+#include "client/windows/commerce/CTradeContents.h"
 #include "client/windows/quest/tutorial/CTutorialContents.h"
 #include "client/world/CKestCenter.h"
 #include "client/world/CKestCenterContents.h"
@@ -136,6 +138,17 @@ TEST(CreateClientContents, ContentThirtySixIsTheTutorialThatItsAdapterBinds)
     bool bRunning = true;
     kEvents.FireEvent(CTutorialContents::EVENT_QUERY, &bRunning);
     EXPECT_FALSE(bRunning);
+}
+
+TEST(CreateClientContents, ContentTwentyTwoIsTheTradeThatItsAdapterBinds)
+{
+    GameEventMng kEvents;
+    std::unique_ptr<IUIContentBase> pContents(CreateClientContents(CONTENTS_TRADE));
+    ASSERT_NE(nullptr, dynamic_cast<CTradeContents*>(pContents.get()));
+    EXPECT_EQ(CONTENTS_TRADE, pContents->GetContentsID());
+    AdaptTradeContents kAdapter;
+    EXPECT_TRUE(kAdapter.SetContents(pContents.get()));
+    EXPECT_FALSE(kAdapter.IsTrading()) << "no trade before the game starts";
 }
 
 TEST(CreateClientContents, ContentsOneAndTwoAreTheLogoAndTheLogin)

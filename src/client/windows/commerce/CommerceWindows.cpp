@@ -7,6 +7,7 @@
 #include "client/windows/commerce/WebWindows.h"
 #include "client/windows/commerce/cItemProductionShop.h"
 #include "client/windows/commerce/cStore.h"
+#include "client/windows/commerce/cTrade.h"
 
 void RegisterCommerceWindows()
 {
@@ -16,4 +17,5 @@ void RegisterCommerceWindows()
     RegisterStoreWindows();
     RegisterElementItemWindows();
     RegisterWarehouseWindows();
+    RegisterTradeWindows();
 }

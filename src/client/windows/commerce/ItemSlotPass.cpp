@@ -1,18 +1,6 @@
 #include "client/windows/commerce/ItemSlotPass.h"
 
-#include "client/table/cItemData.h"
 #include "client/ui/CCursor.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/ItemUseFields.h"
-
-namespace {
-
-constexpr int kTooltipWidth = 310;
-constexpr int kEquipSlots = 12;
-
-} // namespace
 
 namespace ItemSlotPass {
 
@@ -56,6 +44,10 @@ bool Update(std::span<sSLOT_RECT* const> kSlots, CsPoint kPoint, int nButtonStat
     }
     return bHit;
 }
+
+} // namespace ItemSlotPass
+
+namespace ItemSlotPass {
 
 } // namespace ItemSlotPass
 

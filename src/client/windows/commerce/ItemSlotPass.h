@@ -11,7 +11,6 @@
 
 #include <span>
 
-struct cItemData;
 
 namespace ItemSlotPass {
 
@@ -22,11 +21,5 @@ constexpr int32_t kSecondaryPressed = 4;
 bool Update(std::span<sSLOT_RECT* const> kSlots, CsPoint kPoint, int nButtonState);
 // State 0, except a held slot.
 void Reset(sSLOT_RECT& kSlot);
-
-// The item tooltip of a slot's item (kAt: the slot's top-left screen corner) for a source window, with
-// the closed flag for a slot beyond its container's usable ones; with bCompare, the comparison tooltip
-// of each worn item of the same item type beside it (of several, the last one stays).
-void ShowItemTooltips(CsPoint kAt, int nSlotSize, const cItemData& kItem, int nWindowType, bool bClosed,
-                      bool bCompare);
 
 } // namespace ItemSlotPass

@@ -10,6 +10,7 @@
 #include "client/ui/cGameInput.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/commerce/ItemSlotPass.h"
+#include "client/windows/commerce/ItemTooltips.h"
 #include "client/windows/hud/PartnerBattle.h"
 #include "client/windows/system/cCreateName.h"
 #include "client/windows/system/cSeparate.h"
@@ -90,10 +91,8 @@ bool cInventory::UpdateSlots()
 
 void cInventory::ShowTooltips(int nSlot)
 {
-    if (g_pDataMng == nullptr)
-        return;
-    ItemSlotPass::ShowItemTooltips(GetSlotScreenPos(nSlot), kSlotSize, *ItemIn(nSlot), kWindowType,
-                                   IsClosedSlot(nSlot), true);
+    ItemTooltips::ShowWithWorn(GetSlotScreenPos(nSlot), kSlotSize, kWindowType, IsClosedSlot(nSlot) ? 1 : 0,
+                               ItemIn(nSlot));
 }
 
 void cInventory::StartDrag()

@@ -10,6 +10,7 @@
 #include "client/ui/cGameInput.h"
 #include "client/ui/cScrollBar.h"
 #include "client/windows/commerce/ItemSlotPass.h"
+#include "client/windows/commerce/ItemTooltips.h"
 #include "client/windows/commerce/WareHouseContents.h"
 #include "client/windows/system/cSeparate.h"
 #include "client/world/CDataMng.h"
@@ -101,8 +102,13 @@ bool cWarehouse::UpdateSlots()
         if (pItem == nullptr || !kHit.pSlot->PtInRect(kPoint.x, kPoint.y))
             continue;
         const bool bWarehouse = kHit.nStore == WareHouseContents::STORE_WAREHOUSE;
-        ItemSlotPass::ShowItemTooltips({kRoot.x + kHit.pSlot->left, kRoot.y + kHit.pSlot->top}, kSlotSize, *pItem,
-                                       kWindowType, kHit.nIndex >= nSizes[kHit.nStore], bWarehouse);
+        const CsPoint kAt{kRoot.x + kHit.pSlot->left, kRoot.y + kHit.pSlot->top};
+        const int nClosed = kHit.nIndex >= nSizes[kHit.nStore] ? 1 : 0;
+        auto* pShown = const_cast<cItemData*>(pItem);
+        if (bWarehouse)
+            ItemTooltips::ShowWithWorn(kAt, kSlotSize, kWindowType, nClosed, pShown);
+        else
+            ItemTooltips::Show(kAt, kSlotSize, kWindowType, nClosed, pShown);
         break;
     }
     return bHit;

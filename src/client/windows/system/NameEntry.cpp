@@ -128,14 +128,19 @@ bool RefuseOwnOrForbidden(const std::wstring& strName, int nOwnNameCode)
     return true;
 }
 
-bool IsBusy(bool bNpcWindows)
+bool IsPlayerBusy(bool bNpcWindows)
 {
     cCharacterSeam& kSeam = GetCharacterSeam();
     CsC_AvObject* pPartner = kSeam.GetPlayerPartner();
-    const bool bBusy = (bNpcWindows && g_pGameIF != nullptr && g_pGameIF->IsOpenNpcWindow(true)) ||
-                       (pPartner != nullptr && kSeam.IsInBattle(pPartner)) ||
-                       (g_pDataMng != nullptr && g_pDataMng->GetServerSync().IsSkillPending()) ||
-                       g_MessageBoxList.GetCount() != 0;
+    return (bNpcWindows && g_pGameIF != nullptr && g_pGameIF->IsOpenNpcWindow(true)) ||
+           (pPartner != nullptr && kSeam.IsInBattle(pPartner)) ||
+           (g_pDataMng != nullptr && g_pDataMng->GetServerSync().IsSkillPending()) ||
+           g_MessageBoxList.GetCount() != 0;
+}
+
+bool IsBusy(bool bNpcWindows)
+{
+    const bool bBusy = IsPlayerBusy(bNpcWindows);
     if (bBusy)
         PrintMessageByCode(kMsgBusy);
     return bBusy;

@@ -50,6 +50,8 @@ bool RefuseOwnOrForbidden(const std::wstring& strName, int nOwnNameCode);
 // Refused (30024) while an NPC window is shown (only when bNpcWindows), the player's partner fights, a
 // partner skill request waits for the server or a message box is open.
 bool IsBusy(bool bNpcWindows);
+// The same test without a word to the player.
+bool IsPlayerBusy(bool bNpcWindows);
 // The tamer forgets its target, and the tamer and its partner stop where they stand.
 void StopPlayer();
 

@@ -25,32 +25,6 @@ namespace test {
 
 namespace {
 
-// The windows the bags look at, as plain windows of their type.
-class StubWindow : public cBaseWindow
-{
-public:
-    explicit StubWindow(int nType) : m_nType(nType) {}
-    ~StubWindow() override { DeleteScript(); }
-    int GetWindowType() const override { return m_nType; }
-    void Destroy() override { DeleteScript(); }
-    void Create(int) override
-    {
-        if (BeginCreate())
-            InitScript(nullptr, 0, 0, 10, 10, false);
-    }
-    void Update(float*) override {}
-    void Render() override {}
-    void ResetDevice() override {}
-
-private:
-    int m_nType;
-};
-
-template <int N> cBaseWindow* MakeStub()
-{
-    return new StubWindow(N);
-}
-
 const std::pair<int, UI::WindowCreator> kStubCreators[] = {
     {54, &MakeStub<54>}, {55, &MakeStub<55>}, {56, &MakeStub<56>},   {57, &MakeStub<57>},
     {58, &MakeStub<58>}, {60, &MakeStub<60>}, {64, &MakeStub<64>},   {73, &MakeStub<73>},

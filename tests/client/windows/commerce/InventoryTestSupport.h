@@ -51,6 +51,32 @@ enum : uint32_t {
     kBattleItem = 5102,    // type 51, not usable in battle
 };
 
+// A window the bags or the trade look at, as a plain window of its type (the creator of type N: MakeStub<N>).
+class StubWindow : public cBaseWindow
+{
+public:
+    explicit StubWindow(int nType) : m_nType(nType) {}
+    ~StubWindow() override { DeleteScript(); }
+    int GetWindowType() const override { return m_nType; }
+    void Destroy() override { DeleteScript(); }
+    void Create(int) override
+    {
+        if (BeginCreate())
+            InitScript(nullptr, 0, 0, 10, 10, false);
+    }
+    void Update(float*) override {}
+    void Render() override {}
+    void ResetDevice() override {}
+
+private:
+    int m_nType;
+};
+
+template <int N> cBaseWindow* MakeStub()
+{
+    return new StubWindow(N);
+}
+
 class InventoryTables
 {
 public:
