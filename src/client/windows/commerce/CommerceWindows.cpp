@@ -4,6 +4,8 @@
 #include "client/windows/commerce/ElementItemWindows.h"
 #include "client/windows/commerce/InventoryWindows.h"
 #include "client/windows/commerce/WebWindows.h"
+#include "client/windows/commerce/cPcbangInven.h"
+#include "client/windows/commerce/cServer_Reward.h"
 #include "client/windows/commerce/cItemProductionShop.h"
 #include "client/windows/commerce/cStore.h"
 
@@ -14,4 +16,6 @@ void RegisterCommerceWindows()
     RegisterInventoryWindows();
     RegisterStoreWindows();
     RegisterElementItemWindows();
+    RegisterPcbangWindows();
+    RegisterGiftStorageWindows();
 }

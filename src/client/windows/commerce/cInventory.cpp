@@ -10,6 +10,7 @@
 #include "client/ui/cIcon.h"
 #include "client/ui/cSprite.h"
 #include "client/windows/character/OwnedControls.h"
+#include "client/windows/commerce/ItemSlotPass.h"
 #include "client/windows/hud/PartnerBattle.h"
 #include "client/windows/system/cCreateName.h"
 #include "client/windows/system/cMoneyIF.h"
@@ -284,7 +285,5 @@ int cInventory::SlotAt(CsPoint kWindowPoint) const
 
 void cInventory::ResetSlot(int nSlot)
 {
-    sSLOT_RECT& kSlot = m_aSlot[static_cast<size_t>(nSlot)];
-    if (kSlot.nState != sSLOT_RECT::HELD)
-        kSlot.nState = sSLOT_RECT::NORMAL;
+    ItemSlotPass::Reset(m_aSlot[static_cast<size_t>(nSlot)]);
 }

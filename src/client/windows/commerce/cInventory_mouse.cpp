@@ -9,6 +9,7 @@
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInput.h"
 #include "client/ui/cGameInterface.h"
+#include "client/windows/commerce/ItemSlotPass.h"
 #include "client/windows/hud/PartnerBattle.h"
 #include "client/windows/hud/cTooltip.h"
 #include "client/windows/hud/cTooltipMng.h"
@@ -81,34 +82,7 @@ bool cInventory::UpdateSlots()
     const int nState = g_pCursor->GetButtonState();
     if (nState == CCursor::PRIMARY_HELD)
         StartDrag();
-    // The state a press leaves on the slot under the pointer, and the one the hover passes over.
-    const bool bPress = nState == CCursor::PRIMARY_DOWN || nState == CCursor::SECONDARY_DOWN;
-    const int nPressed = nState == CCursor::PRIMARY_DOWN || nState == CCursor::PRIMARY_HELD ? 3 : 4;
-    const bool bKeepPressed = nState == CCursor::PRIMARY_HELD || nState == CCursor::SECONDARY_HELD;
-
-    bool bHit = false;
-    for (int i = 0; i < kSlotCount; ++i) {
-        sSLOT_RECT& kSlot = m_aSlot[static_cast<size_t>(i)];
-        // A held button leaves the pressed slot as it is.
-        if (bKeepPressed && kSlot.nState == nPressed)
-            continue;
-        if (bHit) {
-            ResetSlot(i);
-            continue;
-        }
-        if (bPress) {
-            if (kSlot.nState == sSLOT_RECT::HELD)
-                bHit = true;
-            else if (kSlot.PtInRect(kPoint.x, kPoint.y)) {
-                kSlot.nState = nPressed;
-                bHit = true;
-            } else {
-                ResetSlot(i);
-            }
-            continue;
-        }
-        bHit = kSlot.CheckMouseOver(kPoint.x, kPoint.y);
-    }
+    const bool bHit = ItemSlotPass::Apply(m_aSlot, kPoint, nState);
 
     const int nHovered = SlotAt(kPoint);
     if (nHovered >= 0 && ItemIn(nHovered) != nullptr)
