@@ -175,6 +175,9 @@ TEST_F(cServer_RewardTest, AGiftsReceiveButtonWithoutRoomPlaysTheRefusalAndShows
     FillInventory(0);
     GiveGifts({{0, Item(kGiftA)}});
     Window& kWindow = Open();
+    const std::string strPath = GetInterfacePath();
+    InitInterfaceResources();  // the sound table
+    SetInterfacePath(strPath.c_str());
     m_kHost.kPlayed.clear();
     kWindow.ReceiveRow(0);
     EXPECT_EQ(Printed().back(), Window::kMsgNoRoom);
