@@ -20,6 +20,7 @@
 #include "client/windows/commerce/CItemProductionContents.h"
 #include "client/windows/commerce/CStoreContents.h"
 #include "client/windows/commerce/CTradeContents.h"
+#include "client/windows/commerce/ItemRewardContents.h"
 #include "client/windows/commerce/WareHouseContents.h"
 #include "client/windows/event/EventContents.h"
 #include "client/windows/event/datatrade/DataTradeContents.h"
@@ -87,6 +88,8 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new WareHouseContents;
     case CONTENTS_TRADE:
         return new CTradeContents;
+    case CONTENTS_ITEM_REWARD:
+        return new ItemRewardContents;
     default:
         return nullptr;
     }

@@ -23,6 +23,7 @@
 #include "client/windows/character/AchieveContents.h"
 #include "client/windows/character/CPelkoArchiveContents.h"
 #include "client/windows/commerce/CTradeContents.h"
+#include "client/windows/commerce/ItemRewardContents.h"
 #include "client/windows/quest/tutorial/CTutorialContents.h"
 #include "client/world/CKestCenter.h"
 #include "client/world/CKestCenterContents.h"
@@ -201,6 +202,22 @@ TEST(CreateClientContents, IdsWithoutAClassHereGiveNothing)
 {
     for (int nID : {-1, int{CONTENTS_WITHOUT_CLASS}, CONTENTS_LAST + 1})
         EXPECT_EQ(nullptr, CreateClientContents(nID)) << nID;
+}
+
+TEST(CreateClientContents, ContentFifteenIsTheGiftStorageWhichBindsTheTutorial)
+{
+    GameEventMng kEvents;
+    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&CreateClientContents);
+    {
+        ContentsSystem kRegistry;
+        kRegistry.CreateContents(CONTENTS_TUTORIAL);
+        kRegistry.CreateContents(CONTENTS_ITEM_REWARD);
+        auto* pGifts = dynamic_cast<ItemRewardContents*>(kRegistry.GetContents(CONTENTS_ITEM_REWARD));
+        ASSERT_NE(nullptr, pGifts);
+        EXPECT_TRUE(pGifts->ConnectContents(&kRegistry));
+        EXPECT_FALSE(pGifts->IsTutorialRunning());
+    }
+    SetContentsObjectFactory(pfnSaved);
 }
 
 TEST(ShippedSettingsFile, HoldsAValidScramblingKey)

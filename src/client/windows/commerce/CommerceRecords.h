@@ -39,6 +39,12 @@ inline uint32_t RequiredCount(const CsItemMng::sEXCHANGE& kExchange, int i)
     return i < kExchangeRequirements - 1 ? kExchange.aValue[i] : kExchange.nCol10;
 }
 
+// Items of type 12 are for PC-room players only: they are not handed over outside a PC room.
+constexpr uint16_t kPcRoomOnlyType = 12;
+inline bool IsPcRoomOnly(const CsItemMng::sINFO& kItem) { return ItemUse::Type(kItem) == kPcRoomOnlyType; }
+// Not 0: receiving the item from the gift storage asks with the warning confirmation (column 50).
+inline int32_t ReceiptWarning(const CsItemMng::sINFO& kItem) { return kItem.nCol50; }
+
 // The Tollix currency is the item of type 161, subtype 0.
 constexpr int32_t kTollixType = 161;
 constexpr int32_t kTollixSubType = 0;

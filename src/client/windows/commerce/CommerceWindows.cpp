@@ -5,6 +5,8 @@
 #include "client/windows/commerce/InventoryWindows.h"
 #include "client/windows/commerce/WarehouseWindows.h"
 #include "client/windows/commerce/WebWindows.h"
+#include "client/windows/commerce/cPcbangInven.h"
+#include "client/windows/commerce/cServer_Reward.h"
 #include "client/windows/commerce/cItemProductionShop.h"
 #include "client/windows/commerce/cStore.h"
 #include "client/windows/commerce/cTrade.h"
@@ -18,4 +20,6 @@ void RegisterCommerceWindows()
     RegisterElementItemWindows();
     RegisterWarehouseWindows();
     RegisterTradeWindows();
+    RegisterPcbangWindows();
+    RegisterGiftStorageWindows();
 }

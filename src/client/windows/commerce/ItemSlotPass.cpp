@@ -2,41 +2,37 @@
 
 #include "client/ui/CCursor.h"
 
-namespace ItemSlotPass {
+namespace {
 
-void Reset(sSLOT_RECT& kSlot)
-{
-    if (kSlot.nState != sSLOT_RECT::HELD)
-        kSlot.nState = sSLOT_RECT::NORMAL;
-}
+sSLOT_RECT& SlotOf(sSLOT_RECT& kSlot) { return kSlot; }
+sSLOT_RECT& SlotOf(sSLOT_RECT* pSlot) { return *pSlot; }
 
-bool Update(std::span<sSLOT_RECT* const> kSlots, CsPoint kPoint, int nButtonState)
+template <class Range> bool UpdateSlots(Range& kSlots, CsPoint kPoint, int nButtonState)
 {
-    // The state a press leaves on the slot under the pointer, and the one the hover passes over.
+    // The state a press leaves on the slot under the pointer, and the one a held button keeps.
     const bool bPress = nButtonState == CCursor::PRIMARY_DOWN || nButtonState == CCursor::SECONDARY_DOWN;
     const int nPressed = nButtonState == CCursor::PRIMARY_DOWN || nButtonState == CCursor::PRIMARY_HELD
-                             ? kPrimaryPressed
-                             : kSecondaryPressed;
+                             ? ItemSlotPass::kPrimaryPressed
+                             : ItemSlotPass::kSecondaryPressed;
     const bool bKeepPressed = nButtonState == CCursor::PRIMARY_HELD || nButtonState == CCursor::SECONDARY_HELD;
 
     bool bHit = false;
-    for (sSLOT_RECT* pSlot : kSlots) {
-        sSLOT_RECT& kSlot = *pSlot;
-        // A held button leaves the pressed slot as it is.
+    for (auto&& kEntry : kSlots) {
+        sSLOT_RECT& kSlot = SlotOf(kEntry);
         if (bKeepPressed && kSlot.nState == nPressed)
             continue;
         if (bHit) {
-            Reset(kSlot);
+            ItemSlotPass::Reset(kSlot);
             continue;
         }
         if (bPress) {
-            if (kSlot.nState == sSLOT_RECT::HELD)
+            if (kSlot.nState == sSLOT_RECT::HELD) {
                 bHit = true;
-            else if (kSlot.PtInRect(kPoint.x, kPoint.y)) {
+            } else if (kSlot.PtInRect(kPoint.x, kPoint.y)) {
                 kSlot.nState = nPressed;
                 bHit = true;
             } else {
-                Reset(kSlot);
+                ItemSlotPass::Reset(kSlot);
             }
             continue;
         }
@@ -45,37 +41,24 @@ bool Update(std::span<sSLOT_RECT* const> kSlots, CsPoint kPoint, int nButtonStat
     return bHit;
 }
 
-} // namespace ItemSlotPass
+} // namespace
 
 namespace ItemSlotPass {
 
-} // namespace ItemSlotPass
-
-namespace ItemSlotPass {
-
-void ShowItemTooltips(CsPoint kAt, int nSlotSize, const cItemData& kItem, int nWindowType, bool bClosed,
-                      bool bCompare)
+void Reset(sSLOT_RECT& kSlot)
 {
-    if (g_pTooltipMng == nullptr || g_pTooltipMng->GetTooltip() == nullptr)
-        return;
-    const int nClosed = bClosed ? 1 : 0;
-    auto* pItem = const_cast<cItemData*>(&kItem);
-    g_pTooltipMng->GetTooltip()->SetTooltip(kAt.x, kAt.y, nSlotSize, nSlotSize, kTooltipWidth, cTooltip::KIND_ITEM,
-                                            static_cast<int>(kItem.GetId()), 0, nWindowType, 0, nClosed, 0, 0, 0,
-                                            pItem);
-    const CsItemMng::sINFO* pInfo = cData_Inven::FindItemInfo(kItem.GetId());
-    cTooltip* pCompare = g_pTooltipMng->GetCompareTooltip();
-    if (!bCompare || pInfo == nullptr || pCompare == nullptr || g_pDataMng == nullptr)
-        return;
-    cData_Equip& kEquip = g_pDataMng->GetEquip();
-    for (int e = 0; e < kEquipSlots; ++e) {
-        cItemData* pWorn = kEquip.GetSlot(e);
-        const CsItemMng::sINFO* pWornInfo = pWorn != nullptr ? cData_Inven::FindItemInfo(pWorn->GetId()) : nullptr;
-        if (pWornInfo == nullptr || ItemUse::Type(*pWornInfo) != ItemUse::Type(*pInfo))
-            continue;
-        pCompare->SetTooltipCompare(kAt.x, kAt.y, nSlotSize, nSlotSize, kTooltipWidth, cTooltip::KIND_ITEM,
-                                    static_cast<int>(pWorn->GetId()), 0, nWindowType, 0, nClosed, 0, 0, 0, pWorn);
-    }
+    if (kSlot.nState != sSLOT_RECT::HELD)
+        kSlot.nState = sSLOT_RECT::NORMAL;
+}
+
+bool Update(std::span<sSLOT_RECT> kSlots, CsPoint kPoint, int nButtonState)
+{
+    return UpdateSlots(kSlots, kPoint, nButtonState);
+}
+
+bool Update(std::span<sSLOT_RECT* const> kSlots, CsPoint kPoint, int nButtonState)
+{
+    return UpdateSlots(kSlots, kPoint, nButtonState);
 }
 
 } // namespace ItemSlotPass

@@ -78,10 +78,7 @@ bool cInventory::UpdateSlots()
     const int nState = g_pCursor->GetButtonState();
     if (nState == CCursor::PRIMARY_HELD)
         StartDrag();
-    std::array<sSLOT_RECT*, kSlotCount> apSlots{};
-    for (int i = 0; i < kSlotCount; ++i)
-        apSlots[static_cast<size_t>(i)] = &m_aSlot[static_cast<size_t>(i)];
-    const bool bHit = ItemSlotPass::Update(apSlots, kPoint, nState);
+    const bool bHit = ItemSlotPass::Update(m_aSlot, kPoint, nState);
 
     const int nHovered = SlotAt(kPoint);
     if (nHovered >= 0 && ItemIn(nHovered) != nullptr)

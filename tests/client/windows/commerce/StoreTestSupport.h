@@ -47,6 +47,9 @@ public:
     using GameConnectionTest::Deliver;
     using GameConnectionTest::ExpectNext;
     using GameConnectionTest::ExpectNothingBeforeMarker;
+    using GameConnectionTest::Game;
+    using GameConnectionTest::printed;
+    using GameConnectionTest::resist;
 
 private:
     void TestBody() override {}
