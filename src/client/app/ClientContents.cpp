@@ -21,6 +21,7 @@
 #include "client/windows/commerce/CStoreContents.h"
 #include "client/windows/commerce/CTradeContents.h"
 #include "client/windows/commerce/ItemRewardContents.h"
+#include "client/windows/commerce/NewCashshopContents.h"
 #include "client/windows/commerce/WareHouseContents.h"
 #include "client/windows/event/EventContents.h"
 #include "client/windows/event/datatrade/DataTradeContents.h"
@@ -90,6 +91,8 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new CTradeContents;
     case CONTENTS_ITEM_REWARD:
         return new ItemRewardContents;
+    case CONTENTS_NEW_CASHSHOP:
+        return new NewCashshopContents;
     default:
         return nullptr;
     }

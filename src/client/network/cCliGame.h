@@ -757,6 +757,10 @@ public:
     // 3403 (direct): the value, the first entry of the list (0 for an empty list), the text and the
     // type number again.
     void SendCashShopRelayA(uint32_t nFirst, std::span<const uint32_t> kList, const wchar_t* szText);
+    // 3413 (direct, cCliGame_cashshop.cpp): the purchase of a product list: 8-bit count, the total
+    // price, the two extra values, then the product ids in order. Nothing for an empty list or one the
+    // count cannot hold (more than 255, logged).
+    void SendCashShopRelayB(uint32_t nTotal, uint32_t nExtra1, uint32_t nExtra2, std::span<const uint32_t> kIds);
     // 1074 (cCliGame_chat.cpp): a shout with the shout item's inventory slot. The text goes through the
     // forbidden-word table's chat mask first. Afterwards the slot's item of kinds 165 and 166 loses one;
     // kinds 167 to 169 restart their time group's cooldown from the frame time.

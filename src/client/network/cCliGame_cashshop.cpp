@@ -1,5 +1,5 @@
-// The game client's new cash shop answers, the rename request, the item reward window's notices and the
-// card event.
+// The game client's new cash shop requests and answers, the rename request, the item reward window's
+// notices and the card event.
 #include "client/network/cCliGame.h"
 
 #include "client/network/CarePayloads.h"
@@ -8,8 +8,10 @@
 #include "client/network/MessageFields.h"
 #include "client/network/port/IPlayerData.h"
 
+#include "net/NetLog.h"
 #include "net/packet/cPacket.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -47,6 +49,24 @@ void cCliGame::SendCashshop_3412()
     pPacket->Begin(protocol::TypeCashshop3412);
     pPacket->Finish();
     Send(pPacket.get());
+}
+
+void cCliGame::SendCashShopRelayB(uint32_t nTotal, uint32_t nExtra1, uint32_t nExtra2, std::span<const uint32_t> kIds)
+{
+    if (kIds.empty())
+        return;
+    if (kIds.size() > UINT8_MAX) {
+        NET_LOG_ERROR("cCliGame::SendCashShopRelayB", "%u products do not fit the count", static_cast<unsigned>(kIds.size()));
+        return;
+    }
+    SendDirect(protocol::TypeCashshop3413, [&](cPacket& kPacket) {
+        kPacket.push(static_cast<uint8_t>(kIds.size()));
+        kPacket.push(nTotal);
+        kPacket.push(nExtra1);
+        kPacket.push(nExtra2);
+        for (const uint32_t nID : kIds)
+            kPacket.push(nID);
+    });
 }
 
 void cCliGame::SendMisc_3206(uint32_t nTarget, const wchar_t* szName)

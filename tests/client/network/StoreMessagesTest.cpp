@@ -364,6 +364,12 @@ TEST_F(CareSendersTest, SendersWriteTheirFieldsInWireOrder)
         {"trade", [](cCliGame& g) { g.SendDataTrade_3242(2, 8, 1, 3); }, protocol::TypeDataTrade, W().U32(2).U32(8).U8(1).U8(3).Data()},
         {"cash shop 3404", [](cCliGame& g) { g.SendCashshop_3404(); }, protocol::TypeCashshop3404, {}},
         {"cash shop 3412", [](cCliGame& g) { g.SendCashshop_3412(); }, protocol::TypeCashshop3412, {}},
+        {"cash shop 3413",
+         [](cCliGame& g) {
+             const uint32_t ids[] = {20530001, 30110002};
+             g.SendCashShopRelayB(700, 5, 6, ids);
+         },
+         protocol::TypeCashshop3413, W().U8(2).U32(700).U32(5).U32(6).U32(20530001).U32(30110002).Data()},
         {"rename", [](cCliGame& g) { g.SendMisc_3206(5, L"Nemo"); }, protocol::TypeRename3206, W().U32(5).ShortText("Nemo").Data()},
         {"card 5001", [](cCliGame& g) { g.SendCardEvent_5001(); }, protocol::TypeCardEvent, {}},
         {"card 5002", [](cCliGame& g) { g.SendCardEvent_5002(); }, protocol::TypeCardEventResult, {}},
@@ -388,6 +394,14 @@ TEST_F(CareSendersTest, ASwapBelowTheCarePositionsAndSpiritCallerErrorsSendNothi
     Game().SendSpirit_PelkoToSpirit(2, nullptr, 1);
     ExpectNothingBeforeMarker();
     EXPECT_EQ(2u, boxes->Count()) << "each slot error is reported";
+}
+
+TEST_F(CareSendersTest, ACashShopPurchaseOfNoProductOrMoreThanTheCountHoldsSendsNothing)
+{
+    Game().SendCashShopRelayB(100, 0, 0, {});
+    const std::vector<uint32_t> tooMany(256, 20530001);
+    Game().SendCashShopRelayB(100, 0, 0, tooMany);
+    ExpectNothingBeforeMarker();
 }
 
 TEST_F(CareSendersTest, TheSpiritPasswordTravelsAsDigestOrTextAsTheEditionAsks)

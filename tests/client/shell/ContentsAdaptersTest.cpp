@@ -1,6 +1,8 @@
-// The adapters through which code below the windows asks the trade, consignment-store, community and
-// party contents: unbound they answer "no"; bound they pass the content's answer on; they bind only the
-// content of their own identity that answers their question.
+// The adapters through which code below the windows asks the trade, consignment-store, community,
+// party and battle contents: unbound they answer "no"; bound they pass the content's answer on; they
+// bind only the content of their own identity that answers their question.
+#include "client/shell/ShellGlobals.h"
+#include "client/shell/contents/AdaptBattleSystem.h"
 #include "client/shell/contents/AdaptCommunityContesnt.h"
 #include "client/shell/contents/AdaptPartySystem.h"
 #include "client/shell/contents/AdaptTradeContents.h"
@@ -115,3 +117,29 @@ TEST(ContentsAdapters, PartyAsksContent31)
 }
 
 } // namespace
+
+namespace {
+
+class BattleContent final : public QuietContent, public IBattleSystemQuery
+{
+public:
+    BattleContent() : QuietContent(CONTENTS_BATTLE_SYSTEM) {}
+    bool IsBattlePlaying() const override { return false; }
+    sBATTLE_SETUP GetBattleSetup() const override { return {}; }
+};
+
+} // namespace
+
+TEST(ContentsAdapters, BattleModeNeedsTheBoundBattleContentAndPlayModeTwo)
+{
+    const int32_t nSavedMode = g_nPlayMode;
+    AdaptBattleSystem kAdapter;
+    g_nPlayMode = 2;
+    EXPECT_FALSE(kAdapter.IsBattleMode()) << "unbound";
+    BattleContent kBattle;
+    ASSERT_TRUE(kAdapter.SetContents(&kBattle));
+    EXPECT_TRUE(kAdapter.IsBattleMode());
+    g_nPlayMode = 1;
+    EXPECT_FALSE(kAdapter.IsBattleMode());
+    g_nPlayMode = nSavedMode;
+}

@@ -1,5 +1,7 @@
 #include "client/shell/contents/AdaptBattleSystem.h"
 
+#include "client/shell/ShellGlobals.h"
+
 bool AdaptBattleSystem::IsBattlePlaying() const
 {
     return GetContents() != nullptr && GetContents()->IsBattlePlaying();
@@ -8,4 +10,10 @@ bool AdaptBattleSystem::IsBattlePlaying() const
 sBATTLE_SETUP AdaptBattleSystem::GetBattleSetup() const
 {
     return GetContents() != nullptr ? GetContents()->GetBattleSetup() : sBATTLE_SETUP{};
+}
+
+bool AdaptBattleSystem::IsBattleMode() const
+{
+    constexpr int32_t kBattlePlayMode = 2;
+    return GetContents() != nullptr && g_nPlayMode == kBattlePlayMode;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The read view of the battle system content (content id 30) for the loading screen: whether a battle
-// runs and the set-up of the battle it announced. The content implements IBattleSystemQuery.
+// The read view of the battle system content (content id 30) for the loading screen (whether a battle
+// runs and the set-up of the battle it announced) and for the contents that refuse to open in battle
+// mode (the cash shop). The content implements IBattleSystemQuery.
 
 #include "client/shell/contents/TContentsAdapter.h"
 #include "client/shell/contents/eContentsID.h"
@@ -41,4 +42,6 @@ class AdaptBattleSystem : public TContentsAdapter<IBattleSystemQuery, CONTENTS_B
 public:
     bool IsBattlePlaying() const;         // false while unbound
     sBATTLE_SETUP GetBattleSetup() const; // the empty set-up while unbound
+    // Bound, and the play mode (g_nPlayMode) is 2, the battle mode.
+    bool IsBattleMode() const;
 };
