@@ -6,6 +6,7 @@
 #include "client/windows/commerce/WebWindows.h"
 #include "client/windows/commerce/cItemProductionShop.h"
 #include "client/windows/commerce/cStore.h"
+#include "client/windows/commerce/cUnionStore.h"
 
 void RegisterCommerceWindows()
 {
@@ -14,4 +15,5 @@ void RegisterCommerceWindows()
     RegisterInventoryWindows();
     RegisterStoreWindows();
     RegisterElementItemWindows();
+    RegisterUnionStoreWindows();
 }
