@@ -2,6 +2,7 @@
 
 #include "client/network/GamePayloads.h"
 #include "client/network/GameProtocol.h"
+#include "client/network/ItemPayloads.h"
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/table/CsItemMng_records.h"
@@ -168,9 +169,7 @@ void UnionStoreTest::Fire(int nEvent, void* pPayload) { g_pGameEventMng->FireEve
 
 void UnionStoreTest::Store(int32_t nItem, uint32_t nCount)
 {
-    cItemData kItem{};
-    if (nCount != 0)
-        kItem.m_nType = cItemData::PackType(static_cast<uint32_t>(nItem), nCount);
+    cItemData kItem = net::MakeItemSlot(static_cast<uint32_t>(nItem), nCount, 0, 0, 0, false);
     Fire(UnionStoreContents::EVENT_ITEM, &kItem);
 }
 
@@ -187,18 +186,14 @@ void UnionStoreTest::Place(int32_t nMap, float fX, float fY, int32_t nChannel, i
 
 void UnionStoreTest::Give(int nSlot, int32_t nItem, uint32_t nCount)
 {
-    cItemData kItem{};
-    if (nCount != 0)
-        kItem.m_nType = cItemData::PackType(static_cast<uint32_t>(nItem), nCount);
-    m_pData->GetInven().SetSlot(nSlot, kItem);
+    m_pData->GetInven().SetSlot(nSlot, net::MakeItemSlot(static_cast<uint32_t>(nItem), nCount, 0, 0, 0, false));
 }
 
 void UnionStoreTest::FillInventory()
 {
-    for (int i = 0; i < cData_Inven::kSlotCount; ++i) {
-        if (m_pData->GetInven().GetSlot(i)->GetId() == 0)
-            Give(i, kFiller, 999);
-    }
+    cData_Inven& kInven = m_pData->GetInven();
+    for (int32_t n = kInven.FindEmptySlot(-1); n != cData_Inven::kNotFound; n = kInven.FindEmptySlot(n))
+        Give(n, kFiller, 999);
 }
 
 uint32_t UnionStoreTest::Owned(int32_t nItem) const

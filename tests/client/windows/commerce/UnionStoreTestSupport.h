@@ -37,11 +37,11 @@ protected:
     void TearDown() override;
 
     static void Fire(int nEvent, void* pPayload = nullptr);
-    // Event 298 with a record of the item and count (0: an empty record).
+    // Event 298 with a record of the item and count (item and count 0: an empty record).
     static void Store(int32_t nItem, uint32_t nCount);
     // Event 300 for a shop on the map.
     static void Place(int32_t nMap, float fX, float fY, int32_t nChannel, int32_t nShopKind);
-    void Give(int nSlot, int32_t nItem, uint32_t nCount);
+    void Give(int nSlot, int32_t nItem, uint32_t nCount); // count 0 empties the slot
     void FillInventory();
     uint32_t Owned(int32_t nItem) const;
     uint64_t PlayerMoney() const;
