@@ -22,6 +22,7 @@
 #include "client/windows/commerce/CTradeContents.h"
 #include "client/windows/commerce/ItemRewardContents.h"
 #include "client/windows/commerce/NewCashshopContents.h"
+#include "client/windows/commerce/UnionStoreContents.h"
 #include "client/windows/commerce/WareHouseContents.h"
 #include "client/windows/event/EventContents.h"
 #include "client/windows/event/datatrade/DataTradeContents.h"
@@ -93,6 +94,8 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new ItemRewardContents;
     case CONTENTS_NEW_CASHSHOP:
         return new NewCashshopContents;
+    case CONTENTS_UNION_STORE:
+        return new UnionStoreContents;
     default:
         return nullptr;
     }

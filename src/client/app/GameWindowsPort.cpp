@@ -12,6 +12,7 @@
 #include "client/windows/character/cEncyclopedia.h"
 #include "client/windows/commerce/ElementItemWindows.h"
 #include "client/windows/commerce/InventoryWindows.h"
+#include "client/windows/commerce/cUnionStore.h"
 #include "client/windows/hud/MessageBoxValues.h"
 #include "client/windows/hud/cBGSprite.h"
 #include "client/windows/hud/cBossScene.h"
@@ -81,6 +82,22 @@ public:
             pWindow->SetEnableWindow(bEnable);
     }
     void PlayInterfaceSoundFile(const char* szFile) override { ::PlayInterfaceSoundFile(szFile); }
+    // The consignment storage window's answers.
+    void OnListAnswer(uint32_t nResult) override
+    {
+        if (cUnionStore* pStore = cUnionStore::FindShown())
+            pStore->OnListAnswer(nResult);
+    }
+    void OnCollectAnswer(uint32_t nResult) override
+    {
+        if (cUnionStore* pStore = cUnionStore::FindShown())
+            pStore->OnCollectAnswer(nResult);
+    }
+    void OnWithdrawAnswer() override
+    {
+        if (cUnionStore* pStore = cUnionStore::FindShown())
+            pStore->OnWithdrawAnswer();
+    }
     // The card-vote answer ends the count picker its window opened.
     void CloseSeparate(int32_t nOwnerType) override
     {

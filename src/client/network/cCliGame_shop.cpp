@@ -323,10 +323,8 @@ void cCliGame::RecvUnionStoreEnded_1517()
         IGameWindows& kWindows = net::GetGameWindows();
         if (kWindows.IsShowWindow(kPersonStore))
             EndWindow(kPersonStore);
-        if (kWindows.IsShowWindow(kUnionStore)) {
-            kWindows.SetEnableWindow(kUnionStore, false);
-            SendUnionStore_1523();
-        }
+        if (kWindows.IsShowWindow(kUnionStore))
+            kWindows.OnWithdrawAnswer(); // disabled until the list, asked again, answers
         kWindows.ReleaseQuestArrow(kArrowTargetShop);
     }
     net::FireGameEvent(net::GE_UNION_ENDED, nullptr);
@@ -398,9 +396,7 @@ void cCliGame::RecvUnionStoreRefresh_1521()
     uint32_t nResult = 0;
     if (!net::ReadFields(*GetPacket(), "cCliGame::RecvUnionStoreRefresh_1521", nResult))
         return;
-    kWindows.SetEnableWindow(kUnionStore, true);
-    if (nResult == 100)
-        kWindows.RestartUnionStoreRefresh();
+    kWindows.OnCollectAnswer(nResult);
 }
 
 void cCliGame::RecvUnionStoreList_1523()
@@ -427,11 +423,9 @@ void cCliGame::RecvUnionStoreList_1523()
                 kPacket.pop(kItem);
         }
     }
-    if (bShown && kWindows.GetUnionStoreWait() == 0)
-        kWindows.SetEnableWindow(kUnionStore, true);
+    if (bShown)
+        kWindows.OnListAnswer(nResult);
     net::FireGameEvent(net::GE_UNION_REFRESH, nullptr);
-    if (bShown && (nResult == 0 || nResult == 100))
-        kWindows.SetUnionStoreListed(nResult == 100 ? 1 : 0);
     if (bEndsHere)
         return;
     net::FireGameEvent(net::GE_UNION_MONEY, aMoney);

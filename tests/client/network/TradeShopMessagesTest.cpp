@@ -215,12 +215,11 @@ TEST_F(TradeShopMessagesTest, AnEndedConsignmentShopOnlyFiresItsEventForOtherRes
     ExpectNothingBeforeMarker();
 }
 
-TEST_F(TradeShopMessagesTest, AnEndedConsignmentShopDisablesItsShownWindowAndAsksForTheList)
+TEST_F(TradeShopMessagesTest, AnEndedConsignmentShopHandsItsShownStorageWindowTheWithdrawal)
 {
     ports->windows.shown = {76};
     Deliver(protocol::TypeUnionStoreEnd, PayloadBuilder().U32(100));
-    EXPECT_EQ((std::vector<std::string>{"SetEnableWindow 76 0", "ReleaseQuestArrow 4"}), ports->log.Lines());
-    ExpectNext(protocol::TypeUnionStoreList, {});
+    EXPECT_EQ((std::vector<std::string>{"OnWithdrawAnswer", "ReleaseQuestArrow 4"}), ports->log.Lines());
     EXPECT_EQ((std::vector<int>{net::GE_UNION_ENDED}), shop->Fired());
 }
 
@@ -250,7 +249,7 @@ TEST_F(TradeShopMessagesTest, ARefreshIsLeftUnreadWhileTheConsignmentWindowIsClo
 
     ports->windows.shown = {76};
     Deliver(protocol::TypeUnionStoreRefresh, PayloadBuilder().U32(100));
-    EXPECT_EQ((std::vector<std::string>{"SetEnableWindow 76 1", "RestartUnionStoreRefresh"}), ports->log.Lines());
+    EXPECT_EQ((std::vector<std::string>{"OnCollectAnswer 100"}), ports->log.Lines());
 }
 
 TEST_F(TradeShopMessagesTest, TheOwnConsignmentListIsReadWholeWithTheWindowClosed)
@@ -270,7 +269,7 @@ TEST_F(TradeShopMessagesTest, AnEmptyOwnConsignmentListEndsAtItsResultWhileTheWi
     ports->windows.shown = {76};
     Deliver(protocol::TypeUnionStoreList, PayloadBuilder().U32(0));
     EXPECT_EQ((std::vector<int>{net::GE_UNION_REFRESH}), shop->Fired());
-    EXPECT_EQ((std::vector<std::string>{"SetEnableWindow 76 1", "SetUnionStoreListed 0"}), ports->log.Lines());
+    EXPECT_EQ((std::vector<std::string>{"OnListAnswer 0"}), ports->log.Lines());
 }
 
 // ---------------------------------------------------------------- shop senders

@@ -81,9 +81,9 @@ void IGameWindows::RefreshStoreMainButton() {}
 void IGameWindows::SetStoreTitleEditable(bool) {}
 void IGameWindows::OnStoreSellingStopped() {}
 void IGameWindows::OnOwnStoreListed() {}
-uint8_t IGameWindows::GetUnionStoreWait() { return 0; }
-void IGameWindows::SetUnionStoreListed(uint8_t) {}
-void IGameWindows::RestartUnionStoreRefresh() {}
+void IGameWindows::OnListAnswer(uint32_t) {}
+void IGameWindows::OnCollectAnswer(uint32_t) {}
+void IGameWindows::OnWithdrawAnswer() {}
 void IGameWindows::ReleaseQuestArrow(int32_t) {}
 void IGameWindows::ClearBossList() {}
 void IGameWindows::AddBoss(const sBOSS_ENTRY&) {}

@@ -164,9 +164,11 @@ public:
     virtual void SetStoreTitleEditable(bool bEditable); // cPersonStore::SetTitleEditable
     virtual void OnStoreSellingStopped();         // cPersonStore::OnSellingStopped
     virtual void OnOwnStoreListed();              // cPersonStore::OnOwnShopListed
-    virtual uint8_t GetUnionStoreWait();          // the consignment window's wait byte
-    virtual void SetUnionStoreListed(uint8_t nListed); // the consignment window's list byte
-    virtual void RestartUnionStoreRefresh();      // cUnionStore::RestartRefresh
+    // The shown consignment storage window's answers: the storage list (1523) and the collection (1521)
+    // with their results, the withdrawal of the shop (1517, results 99 and 100).
+    virtual void OnListAnswer(uint32_t nResult);
+    virtual void OnCollectAnswer(uint32_t nResult);
+    virtual void OnWithdrawAnswer();
     // cQuestArrow::ReleaseArrow, when the arrow is active and points at a target of the kind.
     virtual void ReleaseQuestArrow(int32_t nTargetKind);
 

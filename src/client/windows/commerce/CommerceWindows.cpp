@@ -5,11 +5,12 @@
 #include "client/windows/commerce/InventoryWindows.h"
 #include "client/windows/commerce/WarehouseWindows.h"
 #include "client/windows/commerce/WebWindows.h"
+#include "client/windows/commerce/cItemProductionShop.h"
 #include "client/windows/commerce/cPcbangInven.h"
 #include "client/windows/commerce/cServer_Reward.h"
-#include "client/windows/commerce/cItemProductionShop.h"
 #include "client/windows/commerce/cStore.h"
 #include "client/windows/commerce/cTrade.h"
+#include "client/windows/commerce/cUnionStore.h"
 
 void RegisterCommerceWindows()
 {
@@ -22,4 +23,5 @@ void RegisterCommerceWindows()
     RegisterTradeWindows();
     RegisterPcbangWindows();
     RegisterGiftStorageWindows();
+    RegisterUnionStoreWindows();
 }

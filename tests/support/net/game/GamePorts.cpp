@@ -727,8 +727,9 @@ void FakeGameWindows::RefreshStoreMainButton() { m_log.Add("RefreshStoreMainButt
 void FakeGameWindows::SetStoreTitleEditable(bool bEditable) { m_log.Add("SetStoreTitleEditable " + Num(bEditable ? 1 : 0)); }
 void FakeGameWindows::OnStoreSellingStopped() { m_log.Add("OnStoreSellingStopped"); }
 void FakeGameWindows::OnOwnStoreListed() { m_log.Add("OnOwnStoreListed"); }
-void FakeGameWindows::SetUnionStoreListed(uint8_t nListed) { m_log.Add("SetUnionStoreListed " + Num(nListed)); }
-void FakeGameWindows::RestartUnionStoreRefresh() { m_log.Add("RestartUnionStoreRefresh"); }
+void FakeGameWindows::OnListAnswer(uint32_t nResult) { m_log.Add("OnListAnswer " + Num(nResult)); }
+void FakeGameWindows::OnCollectAnswer(uint32_t nResult) { m_log.Add("OnCollectAnswer " + Num(nResult)); }
+void FakeGameWindows::OnWithdrawAnswer() { m_log.Add("OnWithdrawAnswer"); }
 void FakeGameWindows::ReleaseQuestArrow(int32_t nTargetKind) { m_log.Add("ReleaseQuestArrow " + Num(nTargetKind)); }
 void FakePlayerData::UnlockItemByType(int32_t nClass, int32_t nSubClass)
 {

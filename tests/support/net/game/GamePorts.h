@@ -550,11 +550,10 @@ public:
     void SetStoreTitleEditable(bool bEditable) override;
     void OnStoreSellingStopped() override;
     void OnOwnStoreListed() override;
-    uint8_t GetUnionStoreWait() override { return unionStoreWait; }
-    void SetUnionStoreListed(uint8_t nListed) override;
-    void RestartUnionStoreRefresh() override;
+    void OnListAnswer(uint32_t nResult) override;
+    void OnCollectAnswer(uint32_t nResult) override;
+    void OnWithdrawAnswer() override;
     void ReleaseQuestArrow(int32_t nTargetKind) override;
-    uint8_t unionStoreWait = 0;
     uint32_t keptValue = 0;  // what KeepInLastBox gave
     std::wstring keptText;
     // Each announcement, its texts as received (code page 949 bytes).
