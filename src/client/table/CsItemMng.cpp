@@ -24,6 +24,11 @@ const wchar_t* CsItemMng::GetTypeName(uint32_t nTypeId) const
     return pType != nullptr ? pType->szName : nullptr;
 }
 
+std::wstring CsItemMng::GetTabName(uint32_t nTab) const
+{
+    return std::to_wstring(nTab);
+}
+
 int32_t CsItemMng::GetSubCategoryInfo(int32_t nSubCategoryId) const
 {
     const int32_t* pValue = FindEntry(m_mapSubCategoryInfo, nSubCategoryId);

@@ -89,6 +89,9 @@ public:
 
     // The display name of an item type; null when the type has none.
     const wchar_t* GetTypeName(uint32_t nTypeId) const;
+    // The label of an NPC store tab (the items' store tab number, 999 the buy-back tab). No table names
+    // the tabs, so a tab reads as its number; stores label their tabs only through here.
+    std::wstring GetTabName(uint32_t nTab) const;
 
     // The value of a sub-category; 0 when it has none.
     int32_t GetSubCategoryInfo(int32_t nSubCategoryId) const;

@@ -25,6 +25,7 @@ struct sMONEY_DISPLAY
     int nPointSize = 0;
     uint8_t bBox = 0;       // 1: the background box
     CUSTOMDATA* pUserData = nullptr;  // handed to the display, which owns it from then on
+    int nIconItem = 0;      // kind 3: the item whose icon follows the total; 0 the event icon
     // --- the currency form ---
     // The display takes its four counters from the first four parts; every position i (of both lists)
     // whose part or item is not 0 sets display part i + 1 with kItems[i].

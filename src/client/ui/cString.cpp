@@ -251,7 +251,7 @@ cString::sCHECKBOX* cString::AddCheckBox(const char* pcTexture, bool bChecked, i
 
 cString::sMONEYIF* cString::AddMoneyIF(int nKind, int64_t nAmount, float r, float g, float b, int nAlign,
                                        int nPointSize, int nOffsetX, int nOffsetY, uint8_t bBox,
-                                       CUSTOMDATA* pUserData)
+                                       CUSTOMDATA* pUserData, int nIconItem)
 {
     UI::sMONEY_DISPLAY kDisplay;
     kDisplay.nKind = nKind;
@@ -263,6 +263,7 @@ cString::sMONEYIF* cString::AddMoneyIF(int nKind, int64_t nAmount, float r, floa
     kDisplay.nPointSize = nPointSize;
     kDisplay.bBox = bBox;
     kDisplay.pUserData = pUserData;
+    kDisplay.nIconItem = nIconItem;
     return AppendMoney(kDisplay, nOffsetX, nOffsetY, false);
 }
 

@@ -324,10 +324,11 @@ public:
     sCHECKBOX* AddCheckBox(const char* pcTexture, bool bChecked, int nCellWidth, int nCellHeight, int nWidth,
                            int nHeight, int nOffsetX = 0, int nOffsetY = 0);
     // A money element showing the amount (in bits) in display kind 0-3 with the colour, alignment, point
-    // size and box flag; the display takes the user data. The line widens by the display's width plus the
-    // offset. Null (nothing appended) when no money display can be made.
+    // size and box flag; the display takes the user data. Kind 3 shows the icon of nIconItem after the
+    // total (the event icon for 0). The line widens by the display's width plus the offset. Null (nothing
+    // appended) when no money display can be made.
     sMONEYIF* AddMoneyIF(int nKind, int64_t nAmount, float r, float g, float b, int nAlign, int nPointSize,
-                         int nOffsetX, int nOffsetY, uint8_t bBox, CUSTOMDATA* pUserData);
+                         int nOffsetX, int nOffsetY, uint8_t bBox, CUSTOMDATA* pUserData, int nIconItem = 0);
     // A currency display under the exchange key at offset (115, 35) holding the first four parts as its
     // counters; every position whose part or item is not 0 sets display part position + 1 with that item
     // and widens the line by the display's width at that point plus 115. Null when either list is empty

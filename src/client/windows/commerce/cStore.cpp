@@ -53,8 +53,11 @@ const wchar_t* TitleOf(int nKind)
     }
 }
 
-// A tab's label: its number (the buy-back tab's too).
-std::wstring TabLabel(int nTab) { return std::to_wstring(nTab); }
+// A tab's label (the buy-back tab's too) is the item table's name of its number.
+std::wstring TabLabel(int nTab)
+{
+    return g_pItemMng != nullptr ? g_pItemMng->GetTabName(static_cast<uint32_t>(nTab)) : std::wstring();
+}
 
 } // namespace
 
@@ -188,6 +191,15 @@ cListBoxItem* MakeRow(cString* pLine, CUSTOMDATA* pData)
     return pRow;
 }
 
+// The money widget of a row's price element; null when the row has none.
+const cMoneyIF* PriceOf(const cListBoxItem& kRow)
+{
+    const cString::sELEMENT* pPrice = kRow.GetItem() != nullptr ? kRow.GetItem()->FindElementByType(cString::MONEYIF)
+                                                                : nullptr;
+    return pPrice != nullptr ? dynamic_cast<const cMoneyIF*>(static_cast<const cString::sMONEYIF*>(pPrice)->m_pDisplay)
+                             : nullptr;
+}
+
 } // namespace
 
 void cStore::AddGoodsRow(int nIndex, const CStoreContents::sStoreEntry& kEntry)
@@ -198,7 +210,8 @@ void cStore::AddGoodsRow(int nIndex, const CStoreContents::sStoreEntry& kEntry)
         pLine->AddMoneyIF(2, kEntry.nPrice, kGrey, kGrey, kGrey, 0, 8, 115, 35, 0, nullptr);
         break;
     case CStoreContents::KIND_CURRENCY:
-        pLine->AddMoneyIF(3, kEntry.nPrice, kGrey, kGrey, kGrey, 0, 8, 115, 35, 0, nullptr);
+        pLine->AddMoneyIF(3, kEntry.nPrice, kGrey, kGrey, kGrey, 0, 8, 115, 35, 0, nullptr,
+                          static_cast<int>(kEntry.nCurrencyItem));
         break;
     case CStoreContents::KIND_EXCHANGE: {
         std::vector<int32_t> kCounts;
@@ -384,9 +397,11 @@ void cStore::ShowRowTooltip(cListBoxItem& kRow)
         return;
     const CsPoint kRowAt = kRow.GetFirstElementPos();
     const CsPoint kIcon{kRowAt.x + 14, kRowAt.y + 16};
-    const CsPoint kCursor = g_pCursor->GetPos();
-    if (kCursor.x < kIcon.x || kCursor.x >= kIcon.x + kIconSize || kCursor.y < kIcon.y || kCursor.y >= kIcon.y + kIconSize)
+    const CsRect kIconRect{kIcon.x, kIcon.y, kIcon.x + kIconSize, kIcon.y + kIconSize};
+    if (!kIconRect.PtInRect(g_pCursor->GetPos())) {
+        ShowPriceTooltip(kRow, *pInfo);
         return;
+    }
     g_pTooltipMng->GetTooltip()->SetTooltip(kIcon.x, kIcon.y, kIconSize, kIconSize, kTooltipWidth, cTooltip::KIND_ITEM,
                                             pInfo->nItemID, 0, kWindowType);
     // Beside it, what the player wears of the same item type.
@@ -403,6 +418,28 @@ void cStore::ShowRowTooltip(cListBoxItem& kRow)
             pCompare->SetTooltipCompare(kIcon.x, kIcon.y, kIconSize, kIconSize, kTooltipWidth, cTooltip::KIND_ITEM,
                                         static_cast<int>(pWorn->GetId()), 0, kWindowType, 0, 0, 0, 0, 0, pWorn);
     }
+}
+
+void cStore::ShowPriceTooltip(const cListBoxItem& kRow, const sStoreItemInfo& kInfo)
+{
+    if (m_nKind != CStoreContents::KIND_TOLLIX && m_nKind != CStoreContents::KIND_CURRENCY &&
+        m_nKind != CStoreContents::KIND_EXCHANGE)
+        return;
+    const cMoneyIF* pPrice = PriceOf(kRow);
+    const cString::sICON* pIcon = pPrice != nullptr ? pPrice->FindItemIconAt(g_pCursor->GetPos()) : nullptr;
+    if (pIcon == nullptr)
+        return;
+    // A Tollix price shows the total with a stock picture; the tooltip is the Tollix currency item's.
+    int nItemID = pIcon->m_nIndex;
+    if (m_nKind == CStoreContents::KIND_TOLLIX) {
+        const CStoreContents::sStoreEntry* pEntry = m_pModel != nullptr ? m_pModel->GetEntryAt(kInfo.nIndex) : nullptr;
+        nItemID = pEntry != nullptr ? static_cast<int>(pEntry->nCurrencyItem) : 0;
+    }
+    if (nItemID == 0)
+        return;
+    const CsRect kRect = pIcon->GetRect();
+    g_pTooltipMng->GetTooltip()->SetTooltip(kRect.left, kRect.top, kRect.right - kRect.left, kRect.bottom - kRect.top,
+                                            kTooltipWidth, cTooltip::KIND_ITEM, nItemID, 0, kWindowType);
 }
 
 // ---------------------------------------------------------------- drawing

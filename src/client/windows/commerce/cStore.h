@@ -97,7 +97,12 @@ private:
     void AddGoodsRow(int nIndex, const CStoreContents::sStoreEntry& kEntry);
     cListBoxItem* MakeBuyBackRow(const CStoreContents::sStoreEntry& kEntry) const;
     void RebuildMoney();
+    // The hovered row's item icon: the item's tooltip and what is worn of its type; elsewhere on the row
+    // the price's icons (ShowPriceTooltip).
     void ShowRowTooltip(cListBoxItem& kRow);
+    // A price icon under the cursor: the Tollix item's tooltip in a Tollix store, the icon's item's in
+    // currency and exchange stores.
+    void ShowPriceTooltip(const cListBoxItem& kRow, const sStoreItemInfo& kInfo);
 
     CStoreContents* m_pModel = nullptr;
     cButton* m_pClose = nullptr;

@@ -23,8 +23,8 @@ cMoneyIF* MakeMoneyDisplay(UI::sMONEY_DISPLAY& kDisplay)
     } else {
         sMONEY kAmount;
         kAmount.Set(static_cast<uint64_t>(kDisplay.nAmount));
-        pMoney->Init(kDisplay.nKind, kAmount, kDisplay.bBox != 0, kDisplay.afColor[0], kDisplay.afColor[1],
-                     kDisplay.afColor[2], kDisplay.nAlign, kDisplay.nPointSize);
+        pMoney->InitWithItem(kDisplay.nIconItem, kDisplay.nKind, kAmount, kDisplay.bBox != 0, kDisplay.afColor[0],
+                             kDisplay.afColor[1], kDisplay.afColor[2], kDisplay.nAlign, kDisplay.nPointSize);
         pMoney->SetUserData(kDisplay.pUserData);
     }
     kDisplay.nWidth = pMoney->GetWidth();

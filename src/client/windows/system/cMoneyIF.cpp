@@ -322,6 +322,19 @@ void cMoneyIF::Render(int x, int y)
         m_pLine->Render(x, y);
 }
 
+const cString::sICON* cMoneyIF::FindItemIconAt(const CsPoint& kPoint) const
+{
+    if (m_pLine == nullptr)
+        return nullptr;
+    for (const cString::sELEMENT* pElement : m_pLine->GetElements()) {
+        const auto* pIcon = pElement->GetType() == cString::ICON ? static_cast<const cString::sICON*>(pElement)
+                                                                   : nullptr;
+        if (pIcon != nullptr && pIcon->m_nKind == kItemIconKind && pIcon->GetRect().PtInRect(kPoint))
+            return pIcon;
+    }
+    return nullptr;
+}
+
 void cMoneyIF::SetColor(float r, float g, float b)
 {
     m_afColor[0] = r;

@@ -16,12 +16,12 @@
 // manager's creation to its destruction (the manager's money-sprite part), and widgets must not draw
 // outside that span. Each widget sizes the shared icons before its line draws.
 
+#include "client/ui/cString.h"
 #include "client/ui/cWindow.h"
 #include "client/world/sMONEY.h"
 
 class cItemData;
 class cSprite;
-class cString;
 
 class cMoneyIF : public cWindow
 {
@@ -77,6 +77,9 @@ public:
     void ChangeColor(float r, float g, float b);  // the same, skipped when unchanged
     void SetIconItem(int nItemId) { m_nIconItem = nItemId; }  // for the next kind-3 build
     cString* GetText() const { return m_pLine; }
+    // The item icon of the line under the screen point (the total's icon in kinds 2 and 3, a currency's
+    // in kind 4), or null. Icons are placed by the line's last drawing: ask after the widget was drawn.
+    const cString::sICON* FindItemIconAt(const CsPoint& kPoint) const;
 
     int GetWidth() const { return m_nWidth; }
     int GetHeight() const { return m_nHeight; }

@@ -1,12 +1,18 @@
-// The NPC store window: its tabs and rows, the drop area, the distance rule, the buy-back notifications
-// and the row clicks.
+// The NPC store window: its tabs, their labels and rows, the prices' icons, the drop area, the distance
+// rule, the buy-back notifications and the row clicks.
 #include "StoreTestSupport.h"
 
+#include "client/ui/cButton.h"
 #include "client/ui/cListBox.h"
 #include "client/ui/cRadioButton.h"
+#include "client/ui/cString.h"
 #include "client/windows/commerce/cStore.h"
+#include "client/windows/system/MoneyDisplay.h"
 #include "client/windows/system/cItemSeparate.h"
+#include "client/windows/system/cMoneyIF.h"
+#include "support/client/FakeRichTextHooks.h"
 
+#include <string>
 #include <vector>
 
 namespace test {
@@ -91,6 +97,43 @@ TEST_F(cStoreTest, TabsAreTheAscendingTabNumbersAndTheBuyBackTab)
     cStore& kEmpty = Open(kEmptyNpc, Model::KIND_MONEY);
     EXPECT_EQ(TabNumbers(kEmpty), std::vector<int>{999});
     EXPECT_EQ(TabAt(kEmpty, 0), (CsPoint{19, 40})) << "the buy-back tab alone opens the row";
+}
+
+TEST_F(cStoreTest, TabsAreLabelledWithTheItemTablesTabNames)
+{
+    cButton::InitSharedTextInfo(); // the labels take the test font (the fixture puts it back)
+    cStore& kWindow = Open(kMoneyNpc, Model::KIND_MONEY);
+    std::vector<std::wstring> kLabels;
+    std::vector<std::wstring> kNames;
+    for (int i = 0; i < kWindow.GetTabs()->GetNodeCount(); ++i) {
+        const cRadioButton* pNode = kWindow.GetTabs()->GetNode(i);
+        ASSERT_NE(pNode->GetLabel(), nullptr);
+        kLabels.emplace_back(pNode->GetLabel()->GetInfo().GetText());
+        const auto* pType = dynamic_cast<const cStore::sStoreSellType*>(pNode->GetUserData());
+        kNames.push_back(g_pItemMng->GetTabName(static_cast<uint32_t>(pType->nTabNumber)));
+    }
+    EXPECT_EQ(kLabels, kNames);
+    EXPECT_EQ(kLabels, (std::vector<std::wstring>{L"1", L"2", L"999"})) << "no table names tabs: they read as numbers";
+}
+
+TEST_F(cStoreTest, AnEventStorePriceShowsItsCurrencyItemsIcon)
+{
+    FakeRichTextHooks kRich;
+    kRich.kMakeMoneyDisplay = [](UI::sMONEY_DISPLAY& kDisplay) -> cWindow* { return MakeMoneyDisplay(kDisplay); };
+    cStore& kWindow = Open(kEventNpc, Model::KIND_CURRENCY);
+    const std::vector<UI::sMONEY_DISPLAY>& kAsked = kRich.kMoneyRequests;
+    ASSERT_FALSE(kAsked.empty());
+    EXPECT_EQ(kAsked.back().nKind, cMoneyIF::DISPLAY_TOTAL_ICON);
+    EXPECT_EQ(kAsked.back().nAmount, 3);
+    EXPECT_EQ(kAsked.back().nIconItem, kCoin);
+    const cString* pRow = kWindow.GetList()->GetItemFormIndex(0)->GetItem();
+    const cString::sELEMENT* pPrice = pRow->FindElementByType(cString::MONEYIF);
+    ASSERT_NE(pPrice, nullptr);
+    const auto* pMoney = dynamic_cast<const cMoneyIF*>(static_cast<const cString::sMONEYIF*>(pPrice)->m_pDisplay);
+    ASSERT_NE(pMoney, nullptr);
+    const auto* pIcon = static_cast<const cString::sICON*>(pMoney->GetText()->FindElementByType(cString::ICON));
+    ASSERT_NE(pIcon, nullptr) << "the coin's picture, not the event icon";
+    EXPECT_EQ(pIcon->m_nIndex, kCoin);
 }
 
 TEST_F(cStoreTest, OnlyADropInsideTheAreaIsTaken)
