@@ -41,8 +41,7 @@ public:
         if (!cGameInterface::IsShowWindowSafe(cZavoViruzi::kWindowType) || g_pGameIF == nullptr)
             return false;
         int32_t nSealID = 0;
-        if (g_pGameEventMng != nullptr)
-            g_pGameEventMng->FireEvent(GE_SEAL_GET_SELECTED, &nSealID);
+        FireGameEvent(GE_SEAL_GET_SELECTED, &nSealID);
         g_pGameIF->CloseWindow(cCardIdentify::kWindowType, 0, false);
         if (auto* pPopup = dynamic_cast<cCardReSeal*>(g_pGameIF->OpenWindow(cCardReSeal::kWindowType, 0, nSealID, true)))
             pPopup->Setup(nSealID, kPicker.GetCount());

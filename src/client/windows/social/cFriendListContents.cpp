@@ -124,8 +124,7 @@ void cFriendListContents::NotifyPosition(int nNotifyID, int nIndex)
 void cFriendListContents::FireAchieveCheck() const
 {
     uint32_t aCheck[3] = {kAchieveFriends, static_cast<uint32_t>(m_kFriends.size()), 0};
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(kEventAchieveCheck, aCheck);
+    FireGameEvent(kEventAchieveCheck, aCheck);
 }
 
 void cFriendListContents::AnswerAdded(int nMessage, const std::wstring& strName)
