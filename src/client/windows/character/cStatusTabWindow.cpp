@@ -93,9 +93,8 @@ bool ShowStatusWindowTab(int nType, int nTab)
     if ((nType != cStatusTabWindow::kTamerStatusType && nType != cStatusTabWindow::kPartnerStatusType) ||
         g_pGameIF == nullptr)
         return false;
-    auto* pWindow = dynamic_cast<cStatusTabWindow*>(g_pGameIF->GetWindow(nType));
-    if (pWindow == nullptr || !pWindow->IsShowWindow() || pWindow->GetTabRadio() == nullptr ||
-        pWindow->GetTab() == nTab)
+    auto* pWindow = g_pGameIF->GetShownWindow<cStatusTabWindow>(nType);
+    if (pWindow == nullptr || pWindow->GetTabRadio() == nullptr || pWindow->GetTab() == nTab)
         return false;
     pWindow->SelectTab(nTab);
     PlayInterfaceSound(cStatusTabWindow::kTabSound);

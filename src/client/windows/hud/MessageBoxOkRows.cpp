@@ -688,8 +688,7 @@ void StartAccessoryEnchant(cMessageBox&)
 // The seal popups' confirmations (unsealing 30656, resealing 30657): the shown popup sends its request.
 template <class T> void ConfirmSealPopup(cMessageBox&)
 {
-    auto* pPopup = g_pGameIF != nullptr ? dynamic_cast<T*>(g_pGameIF->GetWindow(T::kWindowType)) : nullptr;
-    if (pPopup != nullptr && pPopup->IsShowWindow())
+    if (T* pPopup = cGameInterface::GetShownWindowSafe<T>(T::kWindowType))
         pPopup->Confirm();
 }
 

@@ -293,8 +293,8 @@ void cFriendListContents::ToggleWindow(int nMode)
 {
     if (g_pGameIF == nullptr)
         return;
-    auto* pWindow = dynamic_cast<cFriendList*>(g_pGameIF->GetWindow(kWindowType));
-    if (pWindow == nullptr || !pWindow->IsShowWindow()) {
+    auto* pWindow = g_pGameIF->GetShownWindow<cFriendList>(kWindowType);
+    if (pWindow == nullptr) {
         g_pGameIF->OpenWindow(kWindowType, 0, 0, true);
         NotifyWhole(NOTIFY_FRIENDS);
         return;
