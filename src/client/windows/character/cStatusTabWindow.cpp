@@ -9,7 +9,7 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
 #include "client/ui/sSLOT_RECT.h"
-#include "client/windows/character/OwnedControls.h"
+#include "client/windows/OwnedControls.h"
 #include "client/windows/character/SlotMouseState.h"
 
 int cStatusTabWindow::GetTab() const
