@@ -227,8 +227,8 @@ public:
             return HandEnchantItem(nPos);
         if (nWindowType != cJumpBuster::kWindowType || g_pGameIF == nullptr)
             return false;
-        auto* pList = dynamic_cast<cJumpBuster*>(g_pGameIF->GetWindow(nWindowType));
-        if (pList == nullptr || !pList->IsShowWindow())
+        auto* pList = g_pGameIF->GetShownWindow<cJumpBuster>(nWindowType);
+        if (pList == nullptr)
             return false;
         pList->SetItemPos(nPos);
         return true;

@@ -17,8 +17,7 @@ namespace {
 // The loading screen's progress before each enter step.
 void FireMapLoadProgress(int32_t nProgress)
 {
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(CInGameMng::kMapLoadEvent, &nProgress);
+    FireGameEvent(CInGameMng::kMapLoadEvent, &nProgress);
 }
 
 // The settings' view-distance ratio (1 without settings).

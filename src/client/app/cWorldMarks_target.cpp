@@ -56,8 +56,8 @@ cWorldMarks::eRING cWorldMarks::RingKindFor(int32_t nObjectKind, int32_t nPlayMo
 void cWorldMarks::SetTarget(CsC_AvObject* pObject, bool bNotify)
 {
     m_pTarget = pObject;
-    if (pObject != nullptr && bNotify && g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(kTargetChangedEvent, &pObject->m_nIDX);
+    if (pObject != nullptr && bNotify)
+        FireGameEvent(kTargetChangedEvent, &pObject->m_nIDX);
     const int32_t nKind = pObject != nullptr ? pObject->GetKind() : 0;
     // Team play compares partner teams, which the partner manager knows; until then a partner in team
     // play counts as of another team.
@@ -76,8 +76,7 @@ void cWorldMarks::SetTarget(CsC_AvObject* pObject, bool bNotify)
 void cWorldMarks::ClearTarget()
 {
     if (m_pTarget != nullptr) {
-        if (g_pGameEventMng != nullptr)
-            g_pGameEventMng->FireEvent(kTargetClearedEvent, &m_pTarget->m_nIDX);
+        FireGameEvent(kTargetClearedEvent, &m_pTarget->m_nIDX);
         if (g_pGameInput != nullptr)
             g_pGameInput->ForgetTarget(m_pTarget->m_nIDX);
     }

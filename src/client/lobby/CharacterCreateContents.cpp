@@ -11,6 +11,7 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/ValidateInputText.h"
 #include "client/shell/event/ContentsStream.h"
+#include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/shell/flow/eFlowID.h"
@@ -222,8 +223,7 @@ bool CharacterCreateContents::CreateCharacter(const wchar_t* szPartnerName)
     if (!CheckNameRules(szPartnerName))
         return false;
     int nSlot = 0;
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(GE_FIRST_EMPTY_SLOT, &nSlot);
+    FireGameEvent(GE_FIRST_EMPTY_SLOT, &nSlot);
     if (nSlot == -1) {
         PrintMessageByCode(kMsgNoFreeSlot);
         return false;

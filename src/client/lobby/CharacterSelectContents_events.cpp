@@ -8,6 +8,7 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
 #include "client/shell/event/ContentsStream.h"
+#include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/shell/flow/eFlowID.h"
@@ -156,8 +157,7 @@ void CharacterSelectContents::OnSelectSuccess(void* /*pPayload*/)
     }
     if (g_pOptionMng != nullptr)
         g_pOptionMng->Load(kOptionFile);
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(GE_GAME_SERVER_ENTER, nullptr);
+    FireGameEvent(GE_GAME_SERVER_ENTER, nullptr);
 }
 
 void CharacterSelectContents::OnDeleteConfirm(void* /*pPayload*/)

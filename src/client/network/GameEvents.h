@@ -2,6 +2,8 @@
 // What the game handlers share to reach the interface above them without a window: game events on the
 // shell's bus and chat lines (game event 35).
 
+#include "client/shell/event/GameEventMng.h"
+
 #include <cstdint>
 #include <cwchar>
 #include <iterator>
@@ -9,8 +11,8 @@
 
 namespace net {
 
-// Fires a game event when the bus exists; the payload lives on the caller's stack.
-void FireGameEvent(int nEventID, void* pPayload);
+// The shell's null-safe firing, also reachable as net::FireGameEvent for the handlers here.
+using ::FireGameEvent;
 // A chat line (event 35) of a line kind: 3334 plain server texts, 3339 buff and state notices.
 void ShowChatLine(const std::wstring& kText, int32_t nLineKind);
 

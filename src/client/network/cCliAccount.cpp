@@ -51,8 +51,7 @@ bool cCliAccount::start()
         return false;
     if (!Connect(GetHost(), GetPort())) {
         NET_LOG_ERROR("cCliAccount::start", "connect(%s:%d) failure...", GetHost(), GetPort());
-        if (g_pGameEventMng != nullptr)
-            g_pGameEventMng->FireEvent(GE_ACCOUNT_CONNECT_RESULT, nullptr);
+        FireGameEvent(GE_ACCOUNT_CONNECT_RESULT, nullptr);
         return false;
     }
     return Run(0);
@@ -158,8 +157,7 @@ void cCliAccount::RecvLoginResult()
     if (IsShortFrame(kPacket, "cCliAccount::RecvLoginResult"))
         return;
     kResult.nResult = static_cast<int32_t>(nResult);
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(GE_LOGIN_RESULT, &kResult);
+    FireGameEvent(GE_LOGIN_RESULT, &kResult);
 }
 
 void cCliAccount::OnDisconnected(const char* szReason)

@@ -32,12 +32,6 @@ constexpr int kVersionsBack = 2; // the launcher then applies the last two patch
 constexpr wchar_t kAccessLimitTitle[] = L"orvanta...";
 constexpr size_t kBoxTextSize = 512; // the format and a reason of at most 255 characters fit
 
-void FireEvent(int nEventID, void* pPayload)
-{
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(nEventID, pPayload);
-}
-
 } // namespace
 
 void cCliAccount::RecvLogin_3305()
@@ -47,7 +41,7 @@ void cCliAccount::RecvLogin_3305()
     kPacket.pop(nValue);
     if (IsShortFrame(kPacket, "cCliAccount::RecvLogin_3305"))
         return;
-    FireEvent(GE_LOGIN_VALUE, &nValue);
+    FireGameEvent(GE_LOGIN_VALUE, &nValue);
 }
 
 void cCliAccount::RecvAccessLimit()
@@ -76,7 +70,7 @@ void cCliAccount::RecvAccountText()
     cPacket& kPacket = *GetPacket();
     sACCOUNT_TEXT kText{protocol::TypeAccountText, std::string()};
     kPacket.pop(kText.strText);
-    FireEvent(GE_ACCOUNT_TEXT, &kText);
+    FireGameEvent(GE_ACCOUNT_TEXT, &kText);
 }
 
 void cCliAccount::RecvVersionError()
@@ -100,7 +94,7 @@ void cCliAccount::RecvAccount_9851()
     kPacket.pop(kData);
     if (IsShortFrame(kPacket, "cCliAccount::RecvAccount_9851"))
         return;
-    FireEvent(GE_ACCOUNT_DATA, &kData);
+    FireGameEvent(GE_ACCOUNT_DATA, &kData);
 }
 
 void cCliAccount::RecvResourceCheckSettings()
@@ -113,5 +107,5 @@ void cCliAccount::RecvResourceCheckSettings()
     std::vector<char> kBuffer(static_cast<size_t>(nSize) + 1, '\0');
     kPacket.PopBlock(kBuffer.data(), nSize);
     sRESOURCE_CHECK_SETTINGS kSettings{protocol::TypeResourceCheckSettings, std::string(kBuffer.data())};
-    FireEvent(GE_RESOURCE_CHECK_SETTINGS, &kSettings);
+    FireGameEvent(GE_RESOURCE_CHECK_SETTINGS, &kSettings);
 }

@@ -110,8 +110,7 @@ void cCliAccount::RecvSecondPassResult(uint16_t nType, int nEventID, const char*
     kPacket.pop(kResult.nResult);
     if (IsShortFrame(kPacket, szFunction))
         return;
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(nEventID, &kResult);
+    FireGameEvent(nEventID, &kResult);
 }
 
 void cCliAccount::RecvRegister2ndPass()

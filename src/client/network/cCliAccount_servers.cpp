@@ -105,8 +105,7 @@ void cCliAccount::RecvServerList()
     }
     IsShortFrame(kPacket, "cCliAccount::RecvServerList");
 
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(GE_SERVER_LIST, &kServers);
+    FireGameEvent(GE_SERVER_LIST, &kServers);
 }
 
 void cCliAccount::RecvSelectServer()
@@ -116,8 +115,7 @@ void cCliAccount::RecvSelectServer()
     kPacket.pop(nResult);
     if (IsShortFrame(kPacket, "cCliAccount::RecvSelectServer"))
         return;
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(GE_SERVER_SELECT_RESULT, &nResult);
+    FireGameEvent(GE_SERVER_SELECT_RESULT, &nResult);
 }
 
 void cCliAccount::RecvGateServerInfo()

@@ -100,7 +100,7 @@ void cCliGame::OnDisconnected(const char* szReason)
     if (IsClosingOnPurpose())
         return;
     PrintMessageByCode(net::MSG_CONNECTION_LOST);
-    if (szReason[0] == '\0' || !IsWindowManagerCreated() || g_pGameEventMng == nullptr)
+    if (szReason[0] == '\0' || !IsWindowManagerCreated())
         return;
     // The reason as a notice line: the text, then the bytes 1 and 0.
     std::wstring kReason;
@@ -109,5 +109,5 @@ void cCliGame::OnDisconnected(const char* szReason)
     kStream.WriteWString(kReason);
     kStream.WriteByte(1);
     kStream.WriteByte(0);
-    g_pGameEventMng->FireEvent(GE_CHAT_NOTICE, &kStream);
+    FireGameEvent(GE_CHAT_NOTICE, &kStream);
 }

@@ -711,7 +711,8 @@ public:
     // element items and accessories (cCliGame_element.cpp)
     void SendElementItem_3926(uint32_t nA, uint32_t nB, int16_t nC, int16_t nD, uint8_t nE);
     void SendElementItem_3927(uint32_t nA, uint32_t nB, int16_t nC, int16_t nD, uint8_t nE);
-    void SendElementItem_3928(uint8_t nValue);
+    // The removal of the element in a socket of an equipment item, at the NPC.
+    void SendElementItem_3928(uint32_t nNpcID, uint16_t nEquipIndex, uint8_t nSocket);
     void RecvElementItem_3926(); // the element-attach window reads the rest of the frame
     void RecvElementItem_3927();
     void RecvElementItem_3928();

@@ -33,7 +33,10 @@ void cCliGame::SendElementItem_3927(uint32_t nA, uint32_t nB, int16_t nC, int16_
     SendValues(protocol::TypeElementSecond, nA, nB, nC, nD, nE);
 }
 
-void cCliGame::SendElementItem_3928(uint8_t nValue) { SendValues(protocol::TypeElementThird, nValue); }
+void cCliGame::SendElementItem_3928(uint32_t nNpcID, uint16_t nEquipIndex, uint8_t nSocket)
+{
+    SendValues(protocol::TypeElementThird, nNpcID, nEquipIndex, nSocket);
+}
 
 void cCliGame::RecvElementItem_3926() { net::GetGameWindows().ReadElementResult(ELEMENT_ATTACH, *GetPacket()); }
 void cCliGame::RecvElementItem_3927() { net::GetGameWindows().ReadElementResult(ELEMENT_SECOND, *GetPacket()); }

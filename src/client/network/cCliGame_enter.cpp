@@ -49,12 +49,6 @@ constexpr size_t kErrorTextUnits = 127;
 constexpr size_t kHostTextSize = 256;
 constexpr uint8_t kChannelListEnd = 255;
 
-void FireEvent(int nEventID, void* pPayload)
-{
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(nEventID, pPayload);
-}
-
 // The first arrival through a portal remembers where the player came from; later arrivals say they did
 // not come by a portal (they show the closing scene instead).
 bool NoteFirstMove()
@@ -198,15 +192,15 @@ void cCliGame::RecvSelectPortalSuccess()
     NET_LOG_ERROR("cCliGame::RecvSelectPortalSuccess", "(%s:%u-%d,%d)", GetServerName(), nMapID, nX, nY);
 
     m_bMoving = 1;
-    FireEvent(net::GE_MAP_CHANGED, &net::g_nMapID);
-    FireEvent(net::GE_PORTAL_LOADING, nullptr);
+    FireGameEvent(net::GE_MAP_CHANGED, &net::g_nMapID);
+    FireGameEvent(net::GE_PORTAL_LOADING, nullptr);
 }
 
 void cCliGame::RecvPortal_1710()
 {
     if (g_bChannelChange != 0) {
         PrintMessageByCode(kMsgChannelChanged);
-        FireEvent(net::GE_CHANNEL_CHANGED, nullptr);
+        FireGameEvent(net::GE_CHANNEL_CHANGED, nullptr);
         net::GetGameWindows().ClearPopUpTarget();
     } else {
         FireChatLine(0, kChatCodeServerText, L"portal failure");
@@ -234,7 +228,7 @@ void cCliGame::RecvPortal_1711()
     EndPortalWait();
     g_bChannelChange = 0;
     NoteFirstMove();
-    FireEvent(net::GE_MAP_CHANGED, &net::g_nMapID);
+    FireGameEvent(net::GE_MAP_CHANGED, &net::g_nMapID);
 
     net::IGameWorld& kWorld = net::GetGameWorld();
     net::IGameCharacter* apMoved[] = {kWorld.FindObjectByUID16(nTamerID), kWorld.FindObjectByUID16(nPelkoID)};
@@ -271,7 +265,7 @@ void cCliGame::RecvChannel_1713()
         if (nIndex < sCHANNEL_STATES::kCount)
             kStates.aState[nIndex] = nState;
     }
-    FireEvent(net::GE_CHANNEL_STATES, &kStates);
+    FireGameEvent(net::GE_CHANNEL_STATES, &kStates);
 }
 
 void cCliGame::RecvPcbang_1716()
@@ -287,7 +281,7 @@ void cCliGame::RecvPcbang_1718()
     kData.SetPcRoomStatus(0);
     if (kWindows.IsShowWindow(kPcbangWindow))
         kWindows.CloseWindow(kPcbangWindow);
-    FireEvent(net::GE_PCBANG_END, nullptr);
+    FireGameEvent(net::GE_PCBANG_END, nullptr);
 
     const cItemData kEmpty{};
     for (int32_t i = 0; i < kInvenSlots; ++i) {
@@ -328,7 +322,7 @@ void cCliGame::RecvAchieve_15()
     // The achievements read the title as a 32-bit word, as the log-in data post it.
     int32_t nTitle = nTitleID;
     if (pTamer->GetKind() == net::IGameCharacter::KIND_TAMER_USER)
-        FireEvent(net::GE_TITLE, &nTitle);
+        FireGameEvent(net::GE_TITLE, &nTitle);
 }
 
 void cCliGame::RecvHp_1007()
@@ -353,7 +347,7 @@ void cCliGame::RecvMail_75()
     kPacket.pop(kMail.strText);
     if (IsShortFrame(kPacket, "cCliGame::RecvMail_75"))
         return;
-    FireEvent(net::GE_MAIL_NOTICE, &kMail);
+    FireGameEvent(net::GE_MAIL_NOTICE, &kMail);
 }
 
 void cCliGame::RecvErrorMessage_1904()

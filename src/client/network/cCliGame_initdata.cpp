@@ -76,12 +76,6 @@ constexpr const wchar_t* kWarehouseUnknown = L"창고에 존재하지 않는 아
 constexpr const wchar_t* kShareStashUnknown =
     L"공유 창고에 존재하지 않는 아이템을 가지고 있습니다.\nShareStashIndex = %d, ID = %d";
 
-void FireEvent(int nEventID, void* pPayload)
-{
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(nEventID, pPayload);
-}
-
 void FireNotice(const char* szFormat, uint32_t nValue)
 {
     char szLine[kLineSize];
@@ -201,7 +195,7 @@ bool ReadWarehouse(cInitReader& kReader, int16_t nCount, const wchar_t* szText, 
         CheckItem(kSlots[i], static_cast<int32_t>(i), szText);
         kMap[static_cast<int32_t>(i)] = kSlots[i];
     }
-    FireEvent(nEventID, &kMap);
+    FireGameEvent(nEventID, &kMap);
     return true;
 }
 
@@ -304,8 +298,8 @@ bool ReadHeaderAndTamer(cInitReader& kReader, Entry& kTamer)
     kData.SetStartCharInfo(IPlayerData::START_TAMER, kTamer);
     kData.SetMoney(nMoney);
     kData.SetInvenSlotCount(nOpenSlots);
-    FireEvent(net::GE_WAREHOUSE_VALUE, &nWarehouseValue);
-    FireEvent(net::GE_SHARE_STASH_VALUE, &nShareStashValue);
+    FireGameEvent(net::GE_WAREHOUSE_VALUE, &nWarehouseValue);
+    FireGameEvent(net::GE_SHARE_STASH_VALUE, &nShareStashValue);
     return true;
 }
 
@@ -347,7 +341,7 @@ bool ReadQuestsAndLists(cInitReader& kReader)
     if (!kReader.Ok())
         return false;
     net::GetPlayerData().SetQuestInfo(aQuest);
-    FireEvent(net::GE_QUEST_INFO, nullptr);
+    FireGameEvent(net::GE_QUEST_INFO, nullptr);
 
     uint32_t aValue[5];
     for (uint32_t& nValue : aValue)
@@ -355,7 +349,7 @@ bool ReadQuestsAndLists(cInitReader& kReader)
     if (!kReader.Ok())
         return false;
     sHATCH_VALUES kHatch{{aValue[0], aValue[2], aValue[1], aValue[3], aValue[4]}};
-    FireEvent(net::GE_HATCH_VALUES, &kHatch);
+    FireGameEvent(net::GE_HATCH_VALUES, &kHatch);
 
     if (!ReadStartList(kReader, 1))
         return false;
@@ -411,7 +405,7 @@ bool ReadChannelRegionsParty(cInitReader& kReader, const std::wstring& kTamerNam
     kParty.nValue4 = kReader.Pop<uint8_t>();
     if (!kReader.Ok())
         return false;
-    FireEvent(net::GE_CHANNEL, &nChannel);
+    FireGameEvent(net::GE_CHANNEL, &nChannel);
     net::GetPlayerData().SetMapRegion(aRegion);
 
     for (;;) {
@@ -442,8 +436,8 @@ bool ReadChannelRegionsParty(cInitReader& kReader, const std::wstring& kTamerNam
     if (!kReader.Ok())
         return false;
     nPartyID = kParty.nPartyID;
-    FireEvent(net::GE_PARTY_INFO, &kParty);
-    FireEvent(net::GE_TITLE, &nTitle);
+    FireGameEvent(net::GE_PARTY_INFO, &kParty);
+    FireGameEvent(net::GE_TITLE, &nTitle);
     return true;
 }
 
@@ -513,12 +507,12 @@ bool ReadStoreAndValues(cInitReader& kReader, uint32_t nPartyID)
     kData.SetPcRoomStatus(nPcRoom);
     kData.SetPcRoomValue(nPcRoomValue);
     if (kStore.nPresent != 0)
-        FireEvent(net::GE_UNION_STORE, &kStore);
+        FireGameEvent(net::GE_UNION_STORE, &kStore);
     else
-        FireEvent(net::GE_NO_UNION_STORE, nullptr);
+        FireGameEvent(net::GE_NO_UNION_STORE, nullptr);
     kData.SetTamerWord(nTamerWord);
-    FireEvent(net::GE_ACHIEVE_VALUE, &nAchieveValue);
-    FireEvent(net::GE_TACTICS_FLAG, &kTactics);
+    FireGameEvent(net::GE_ACHIEVE_VALUE, &nAchieveValue);
+    FireGameEvent(net::GE_TACTICS_FLAG, &kTactics);
     return true;
 }
 
@@ -568,7 +562,7 @@ bool ReadSkillsAndDoors(cInitReader& kReader)
         kWindows.CloseWindow(kWindowClosedOnEntry);
     if (kWindows.IsShowWindow(kWindowRefreshedOnEntry))
         kWindows.RefreshWindow(kWindowRefreshedOnEntry, 1, 1);
-    FireEvent(net::GE_ENCYCLOPEDIA_VALUE, &kEncyclopedia);
+    FireGameEvent(net::GE_ENCYCLOPEDIA_VALUE, &kEncyclopedia);
     kData.SetPostLoadFlag(nPostLoadFlag != 0);
 
     net::IGameWorld& kWorld = net::GetGameWorld();
@@ -602,5 +596,5 @@ void cCliGame::RecvInitGameData()
         return;
     }
     net::g_bFirstEntry = 0;
-    FireEvent(GE_INIT_GAME_DATA, nullptr);
+    FireGameEvent(GE_INIT_GAME_DATA, nullptr);
 }

@@ -65,12 +65,6 @@ void CopyName(char (&szTarget)[sCREATE_TAMER_INFO::kNameSize], const char (&szSo
     std::memcpy(szTarget, szSource, strnlen(szSource, sizeof(szSource)));
 }
 
-void FireEvent(int nEventID, void* pPayload)
-{
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(nEventID, pPayload);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- senders
@@ -181,7 +175,7 @@ void cCliGate::RecvCharacterList()
         }
         kCharacters.push_back(std::move(kEntry));
     }
-    FireEvent(GE_CHARACTER_LIST, &kCharacters);
+    FireGameEvent(GE_CHARACTER_LIST, &kCharacters);
 }
 
 void cCliGate::RecvNameCheck()
@@ -191,7 +185,7 @@ void cCliGate::RecvNameCheck()
     kPacket.pop(nResult);
     if (IsShortFrame(kPacket, "cCliGate::RecvNameCheck"))
         return;
-    FireEvent(GE_NAME_CHECK_RESULT, &nResult);
+    FireGameEvent(GE_NAME_CHECK_RESULT, &nResult);
 }
 
 void cCliGate::RecvCreateSuccess()
@@ -207,9 +201,9 @@ void cCliGate::RecvCreateSuccess()
         IsShortFrame(kPacket, "cCliGate::RecvCreateSuccess");
         return;
     }
-    FireEvent(GE_CHARACTER_ADDED, &kAdded);
+    FireGameEvent(GE_CHARACTER_ADDED, &kAdded);
     uint32_t nSuccess = 0;
-    FireEvent(GE_CHARACTER_CREATE_RESULT, &nSuccess);
+    FireGameEvent(GE_CHARACTER_CREATE_RESULT, &nSuccess);
 }
 
 void cCliGate::RecvCreateFailure()
@@ -219,7 +213,7 @@ void cCliGate::RecvCreateFailure()
     kPacket.pop(nResult);
     if (IsShortFrame(kPacket, "cCliGate::RecvCreateFailure"))
         return;
-    FireEvent(GE_CHARACTER_CREATE_RESULT, &nResult);
+    FireGameEvent(GE_CHARACTER_CREATE_RESULT, &nResult);
 }
 
 void cCliGate::RecvSlotRequest1304()
@@ -234,7 +228,7 @@ void cCliGate::RecvSlotRequest1304()
         PopNarrowText(kPacket, szText);
         kResult.strText = szText;
     }
-    FireEvent(GE_CHARACTER_DELETE_RESULT, &kResult);
+    FireGameEvent(GE_CHARACTER_DELETE_RESULT, &kResult);
 }
 
 void cCliGate::RecvTamerSelectSuccess()
@@ -256,7 +250,7 @@ void cCliGate::RecvTamerSelectSuccess()
     PopNarrowText(kPacket, szName);
     net::g_nMapID = nMapID;
     net::SetGameServerName(szName);
-    FireEvent(GE_TAMER_SELECT_SUCCESS, nullptr);
+    FireGameEvent(GE_TAMER_SELECT_SUCCESS, nullptr);
 }
 
 void cCliGate::RecvTamerSelectFailure()

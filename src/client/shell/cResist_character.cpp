@@ -136,8 +136,7 @@ void cResist::SetCenterBarDefaults()
 void cResist::SetExtraQuickSlot(bool bShown)
 {
     m_CenterBar.bExtraQuickSlot = bShown ? 1 : 0;
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(GE_EXTRA_QUICKSLOT_CHANGED, &m_CenterBar.bExtraQuickSlot);
+    FireGameEvent(GE_EXTRA_QUICKSLOT_CHANGED, &m_CenterBar.bExtraQuickSlot);
 }
 
 void cResist::LoadGameEvents()

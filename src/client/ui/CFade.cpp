@@ -23,8 +23,7 @@ void ResumeFlows()
 
 void Announce(int nEvent)
 {
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(nEvent, nullptr);
+    FireGameEvent(nEvent, nullptr);
 }
 
 } // namespace

@@ -70,12 +70,6 @@ void Toggle(int nType)
         Open(nType);
 }
 
-void Fire(int nEvent, void* pPayload)
-{
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(nEvent, pPayload);
-}
-
 } // namespace
 
 bool cGameInput::HandleHotKey(const sKEY_MESSAGE& kMessage)
@@ -138,19 +132,19 @@ void cGameInput::RunHotKey(int nEntry)
         break;
     case KEY_SEAL: {
         int nValue = 3;
-        Fire(EVENT_SEAL, &nValue);
+        FireGameEvent(EVENT_SEAL, &nValue);
         break;
     }
     case KEY_FRIENDS: {
         void* pNone = nullptr;
-        Fire(EVENT_FRIENDS, &pNone);
+        FireGameEvent(EVENT_FRIENDS, &pNone);
         break;
     }
     case KEY_DAMAGE_METER:
-        Fire(EVENT_DAMAGE_METER, nullptr);
+        FireGameEvent(EVENT_DAMAGE_METER, nullptr);
         break;
     case KEY_CASH_SHOP:
-        Fire(EVENT_CASH_SHOP, nullptr);
+        FireGameEvent(EVENT_CASH_SHOP, nullptr);
         break;
     default:
         break;

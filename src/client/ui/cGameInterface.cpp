@@ -222,8 +222,7 @@ cBaseWindow* cGameInterface::OpenWindow(int nType, int nSubID, int nValue, bool 
     switch (nType) {
     case WT_TALK: {
         int nPayload = 0;
-        if (g_pGameEventMng != nullptr)
-            g_pGameEventMng->FireEvent(EVENT_TALK_REQUESTED, &nPayload);
+        FireGameEvent(EVENT_TALK_REQUESTED, &nPayload);
         if (IsOpenNpcWindow(false))
             return nullptr;
         break;

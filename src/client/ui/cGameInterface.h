@@ -67,6 +67,10 @@ public:
     cBaseWindow* GetWindow(int nType, int nSubID = 0) const;
     bool IsShowWindow(int nType, int nSubID = 0) const;
     static bool IsShowWindowSafe(int nType, int nSubID = 0);  // false without a manager
+    // The window of the key while it exists and shows, as T; null when it is absent, hidden or of another
+    // class. The Safe form is also null without a manager.
+    template <class T> T* GetShownWindow(int nType, int nSubID = 0) const;
+    template <class T> static T* GetShownWindowSafe(int nType, int nSubID = 0);
     cBaseWindow* GetWindowByName(const char* pcName) const;
     // Null for a refused type, an unknown one and a sub id outside 0-99.
     cBaseWindow* OpenWindow(int nType, int nSubID = 0, int nValue = 0, bool bSound = true);
@@ -163,3 +167,14 @@ private:
 };
 
 extern cGameInterface* g_pGameIF;
+
+template <class T> T* cGameInterface::GetShownWindow(int nType, int nSubID) const
+{
+    auto* pWindow = dynamic_cast<T*>(GetWindow(nType, nSubID));
+    return pWindow != nullptr && pWindow->IsShowWindow() ? pWindow : nullptr;
+}
+
+template <class T> T* cGameInterface::GetShownWindowSafe(int nType, int nSubID)
+{
+    return g_pGameIF != nullptr ? g_pGameIF->GetShownWindow<T>(nType, nSubID) : nullptr;
+}

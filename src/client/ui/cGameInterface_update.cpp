@@ -27,12 +27,6 @@ void UpdatePart(int nPart, float fElapsed)
     UI::GetGameInterfaceHooks().UpdatePart(nPart, fElapsed);
 }
 
-void FireEvent(int nEvent, void* pPayload)
-{
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(nEvent, pPayload);
-}
-
 } // namespace
 
 int cGameInterface::Update(float* pfElapsed)
@@ -44,10 +38,10 @@ int cGameInterface::Update(float* pfElapsed)
         if (IsShowWindow(WT_PELKO_ARCHIVE)) {
             CloseMessageBoxByCode(MSG_PELKO_STORAGE_WAIT, false);
             int nPayload = 0;
-            FireEvent(EVENT_STORAGE_GIVE_UP, &nPayload);
+            FireGameEvent(EVENT_STORAGE_GIVE_UP, &nPayload);
         }
         if (IsShowWindow(WT_EXTRA_EVOLUTION))
-            FireEvent(EVENT_EVOLUTION_STORE_GIVE_UP, nullptr);
+            FireGameEvent(EVENT_EVOLUTION_STORE_GIVE_UP, nullptr);
     }
     if (kHooks.IsPartnerInBattle()) {
         if (cBaseWindow* pTeleport = GetWindow(WT_JUMP_BUSTER))

@@ -63,8 +63,7 @@ float Flat(const NiPoint3& a, const NiPoint3& b)
 NiPoint3 cQuestArrow::AskTargetPoint()
 {
     float afPoint[2] = {0.0f, 0.0f};  // the default point
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(EVENT_TARGET_POINT, afPoint);
+    FireGameEvent(EVENT_TARGET_POINT, afPoint);
     return {afPoint[0], afPoint[1], 0.0f};
 }
 

@@ -22,12 +22,6 @@ constexpr int kEventUnionStoreClear = 304;
 // The encyclopedia content resets its entries on this event.
 constexpr int kEventEncyclopediaReset = 160;
 
-void FireEvent(int nEventID)
-{
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(nEventID, nullptr);
-}
-
 IUIContentBase* FindContents(int nContentsID)
 {
     return g_pContentsSystem != nullptr ? g_pContentsSystem->GetContents(nContentsID) : nullptr;
@@ -75,7 +69,7 @@ void CDataMng::Release()
     m_kQuestList.Clear();
     m_kQuestTrack.Release();
     m_kTactics.Release();
-    FireEvent(kEventUnionStoreClear);
+    FireGameEvent(kEventUnionStoreClear, nullptr);
     m_kShared.spTeamIcon = nullptr;
 }
 
@@ -97,8 +91,8 @@ void CDataMng::ResetForWorld()
 void CDataMng::RefreshMapOpen()
 {
     m_kMapOpen.SetFirstUpdate();
-    FireEvent(kEventUnionStoreClear);
-    FireEvent(kEventEncyclopediaReset);
+    FireGameEvent(kEventUnionStoreClear, nullptr);
+    FireGameEvent(kEventEncyclopediaReset, nullptr);
 }
 
 void CDataMng::ClearAllLocks()

@@ -51,12 +51,6 @@ int32_t ExpansionKind(uint16_t nType)
     }
 }
 
-void Fire(int nEvent, void* pPayload)
-{
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(nEvent, pPayload);
-}
-
 } // namespace
 
 void CDataMng::OnItemUsed(int32_t nUserUID, int32_t nPos)
@@ -120,7 +114,7 @@ void CDataMng::OnItemUsed(int32_t nUserUID, int32_t nPos)
         }
         if (ItemUse::SubType(*pItem) == 30) {
             uint32_t aAchieve[3] = { kAchievePartnerItem, static_cast<uint32_t>(pItem->nID), 0 };
-            Fire(GE_ACHIEVE_CHECK, aAchieve);
+            FireGameEvent(GE_ACHIEVE_CHECK, aAchieve);
         }
         pSlot->DecreaseCount(1);
         fRefresh();
@@ -135,7 +129,7 @@ void CDataMng::OnItemUsed(int32_t nUserUID, int32_t nPos)
     }
     case 90: {
         auto nUsed = static_cast<int32_t>(nCount);
-        Fire(kEventMoneyItem, &nUsed);
+        FireGameEvent(kEventMoneyItem, &nUsed);
         *pSlot = cItemData{};
         fRefresh();
         break;
@@ -155,7 +149,7 @@ void CDataMng::OnItemUsed(int32_t nUserUID, int32_t nPos)
             m_kTactics.SetOpenSlotCount(nOpen);
             if (cSkillList* pSkills = GetCharacterSeam().GetSkillList(GetCharacterSeam().GetPlayerTamer()))
                 pSkills->AddThirdMercenaryAction();
-            Fire(kEventMercenarySlot, &nOpen);
+            FireGameEvent(kEventMercenarySlot, &nOpen);
         }
         break;
     case 194:

@@ -138,8 +138,7 @@ bool CDataMng::UseItem(int32_t nPos)
         return false;
     }
     uint8_t nRefused = 0;
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(kEventAskItemUse, &nRefused);
+    FireGameEvent(kEventAskItemUse, &nRefused);
     if (nRefused != 0) {
         PrintMessageByCode(kMsgEventRefused);
         return false;

@@ -108,8 +108,7 @@ void ShopItem(const sUSE& u)
         return;
     if (nSub == kSubConsignment) {
         int32_t nRefused = 0;
-        if (g_pGameEventMng != nullptr)
-            g_pGameEventMng->FireEvent(kEventAskConsignment, &nRefused);
+        FireGameEvent(kEventAskConsignment, &nRefused);
         if (nRefused != 0) {
             PrintMessageByCode(kMsgStoreRefused);
             return;

@@ -133,8 +133,7 @@ void PartnerItem(const sUSE& u)
             int32_t nValue;
             uint8_t nKeep;
         } kAsk{ ItemUse::EffectValue(u.kItem), 0 };
-        if (g_pGameEventMng != nullptr)
-            g_pGameEventMng->FireEvent(kEventAskPartnerItem, &kAsk);
+        FireGameEvent(kEventAskPartnerItem, &kAsk);
         if (kAsk.nKeep == 0)
             UseRequest(u);
         return;
@@ -146,8 +145,7 @@ void PartnerItem(const sUSE& u)
         return;
     }
     case 20:
-        if (g_pGameEventMng != nullptr)
-            g_pGameEventMng->FireEvent(kEventPartnerItem, nullptr);
+        FireGameEvent(kEventPartnerItem, nullptr);
         return;
     default:
         UseRequest(u);
@@ -210,8 +208,7 @@ void PartnerParcel(const sUSE& u)
 void WorldReadyItem(const sUSE& u)
 {
     uint8_t nRegistered = 0;
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(kEventAskBattleRegistered, &nRegistered);
+    FireGameEvent(kEventAskBattleRegistered, &nRegistered);
     if (nRegistered != 0) {
         PrintMessageByCode(kMsgBattleRegistered);
         return;
@@ -377,8 +374,7 @@ void ConfirmUse(const sUSE& u) { AskWithValues(kMsgConfirmUse, u.Name(), { u.nPo
 void RelocateServer(const sUSE& u)
 {
     int32_t nPos = u.nPos;
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(kEventRelocateItem, &nPos);
+    FireGameEvent(kEventRelocateItem, &nPos);
 }
 
 struct sHANDLER

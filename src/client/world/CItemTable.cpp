@@ -23,8 +23,7 @@ namespace {
 uint32_t AskPartyID()
 {
     uint32_t nPartyID = 0;
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(GE_PARTY_ID_QUERY, &nPartyID);
+    FireGameEvent(GE_PARTY_ID_QUERY, &nPartyID);
     return nPartyID;
 }
 

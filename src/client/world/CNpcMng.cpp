@@ -22,8 +22,7 @@ namespace {
 
 void FireLoadProgress(int32_t nPercent)
 {
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(GE_MAP_LOAD, &nPercent);
+    FireGameEvent(GE_MAP_LOAD, &nPercent);
 }
 
 } // namespace

@@ -126,8 +126,7 @@ void CNpc::PlayOpenAni()
         return;
     }
     uint8_t bHasContent = 0;
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(GE_HATCH_CONTENT_QUERY, &bHasContent);
+    FireGameEvent(GE_HATCH_CONTENT_QUERY, &bHasContent);
     PlayIfPresent(bHasContent != 0 ? ANI_OPEN : ANI_OPEN_EMPTY);
 }
 

@@ -93,7 +93,7 @@ void CPelko::SetTableRecord(uint32_t nCreatureID)
 void CPelko::LeaveBattleTo(int32_t nState)
 {
     if (m_nBattleState == BS_BATTLE) {
-        FireEvent(GE_PARTNER_BATTLE_END);
+        FireGameEvent(GE_PARTNER_BATTLE_END, this);
         m_nBattleState = nState;
     } else if (m_nBattleState < BS_EVOLUTION || m_nBattleState > BS_CHANGE_END) {
         m_nBattleState = nState;
@@ -232,8 +232,7 @@ NiColor CPelko::GetNameColor()
 {
     sNAME_COLOR_QUERY kQuery;
     kQuery.nObjectID = static_cast<uint32_t>(GetID());
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(GE_PARTNER_NAME_COLOR, &kQuery);
+    FireGameEvent(GE_PARTNER_NAME_COLOR, &kQuery);
     return kQuery.nResult != 0 ? kPartyPartnerColor : kPartnerColor;
 }
 
@@ -264,12 +263,6 @@ void CPelko::SetLevel(int32_t nLevel)
 float CPelko::EffectScale(float fFactor) const
 {
     return std::sqrt(m_fModelSize * m_fScale * fFactor);
-}
-
-void CPelko::FireEvent(int nEventID)
-{
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(nEventID, this);
 }
 
 void CPelko::ClearAttackIntent()

@@ -260,7 +260,6 @@ protected:
     static int32_t LoadedMapID();
     void PlayStandOrMove();
     bool IsPathMoving() const;
-    void FireEvent(int nEventID);
     sPELKO_REQUEST* PushRequest(int32_t nKind, uint32_t nModelID);
     void FreeRequests();
     // The effect that a transition plays at the partner's position through the world effect holder.

@@ -294,8 +294,7 @@ void CPelkoUser::SetBattle()
     CPelko::SetBattle();
     GetWorldHooks().SetPartnerBattleMark(true);
     CloseMessageBoxByCode(kMsgBattleBox, false);
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(kEventBattle, nullptr);
+    FireGameEvent(kEventBattle, nullptr);
     GetWorldHooks().SetMainBarBattleLayout(true);
 }
 

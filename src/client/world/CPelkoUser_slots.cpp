@@ -31,10 +31,8 @@ constexpr int32_t kQuickEvolButtons = 9;
 
 void FirePartnerCheck(uint32_t nKind, uint32_t nValue1, uint32_t nValue2)
 {
-    if (g_pGameEventMng == nullptr)
-        return;
     uint32_t aValues[3] = { nKind, nValue1, nValue2 };
-    g_pGameEventMng->FireEvent(kEventPartnerCheck, aValues);
+    FireGameEvent(kEventPartnerCheck, aValues);
 }
 
 const CsPelkoMng::sINFO* Creature(uint32_t nID)
@@ -215,10 +213,8 @@ void CPelkoUser::OpenJointSlots(uint32_t nCreatureID)
         if (pEntry == nullptr || !pEntry->IsJoint() || pEntry->GetJointPartnerId() != nCreatureID)
             continue;
         m_aSlot[n].nFlags = (m_aSlot[n].nFlags & ~0xEu) | sEVOLUTION_SLOT::FLAG_OPENED;
-        if (g_pGameEventMng != nullptr) {
-            uint32_t aValues[2] = { m_nBaseID, static_cast<uint32_t>(n) };
-            g_pGameEventMng->FireEvent(kEventJointOpened, aValues);
-        }
+        uint32_t aValues[2] = { m_nBaseID, static_cast<uint32_t>(n) };
+        FireGameEvent(kEventJointOpened, aValues);
     }
 }
 

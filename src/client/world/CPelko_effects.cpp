@@ -218,8 +218,7 @@ void CPelko::ShowTeamMark()
         return;
     sTEAM_QUERY kQuery;
     kQuery.nTeam = m_nTeam;
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(GE_TEAM_QUERY, &kQuery);
+    FireGameEvent(GE_TEAM_QUERY, &kQuery);
     ShowInSlot(this, SLOT_TEAM, kQuery.nResult != 0 ? kOwnTeamMark : kOtherTeamMark);
 }
 

@@ -3,6 +3,7 @@
 
 #include "client/object/CsC_AlphaProp.h"
 #include "client/object/CsC_AniProp.h"
+#include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/table/CsPelkoMng_records.h"
 #include "client/world/CCharMng.h"
@@ -44,7 +45,7 @@ void CPelko::SetBattle()
     if (m_nBattleState != BS_BATTLE) {
         if (!IsTransition(m_nBattleState))
             m_nBattleState = BS_BATTLE;
-        FireEvent(GE_PARTNER_BATTLE_START);
+        FireGameEvent(GE_PARTNER_BATTLE_START, this);
         m_nRestoreState = BS_BATTLE;
     }
     SetDefaultAni();
@@ -73,7 +74,7 @@ void CPelko::SetDieStat()
 void CPelko::EnterTransition(int32_t nTransition)
 {
     if (m_nBattleState == BS_BATTLE)
-        FireEvent(GE_PARTNER_BATTLE_END);
+        FireGameEvent(GE_PARTNER_BATTLE_END, this);
     if (!IsTransition(m_nBattleState))
         m_nBattleState = nTransition;
     m_fStepTimer = 0.0f;

@@ -129,8 +129,7 @@ NiColor CTamer::GetNameColor()
 {
     cCharLabel::sPARTY_QUERY kQuery;
     kQuery.nObjectID = static_cast<uint32_t>(GetID());
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(GE_PARTY_NAME_COLOR, &kQuery);
+    FireGameEvent(GE_PARTY_NAME_COLOR, &kQuery);
     return kQuery.bPartyMember ? kPartyColor : kTamerColor;
 }
 

@@ -256,11 +256,9 @@ void CTamerUser::SetLevel(int32_t nLevel)
     CTamer::SetLevel(nLevel);
     PrintMessageByCode(kMsgLevelUp, &nLevel);
     net::GetGameWindows().ShowPelkoTalk(kMsgLevelUp, nullptr);
-    if (g_pGameEventMng == nullptr)
-        return;
-    g_pGameEventMng->FireEvent(kEventLevelUp, &nLevel);
+    FireGameEvent(kEventLevelUp, &nLevel);
     uint32_t aAchieve[3] = { kAchieveLevel, static_cast<uint32_t>(nLevel), 0 };
-    g_pGameEventMng->FireEvent(GE_ACHIEVE_CHECK, aAchieve);
+    FireGameEvent(GE_ACHIEVE_CHECK, aAchieve);
 }
 
 bool CTamerUser::IsPlayVoice()

@@ -261,8 +261,7 @@ void CTamerUser::InteractWith(CsC_AvObject* pTarget)
         if (cGameInterface::IsShowWindowSafe(cGameInterface::WT_PERSON_STORE))
             return;
         GetWorldHooks().OpenPersonalShop(kShopModeTamer, pOwner);
-        if (g_pGameEventMng != nullptr)
-            g_pGameEventMng->FireEvent(kEventShopOwner, const_cast<wchar_t*>(pOwner->GetName()));
+        FireGameEvent(kEventShopOwner, const_cast<wchar_t*>(pOwner->GetName()));
         return;
     }
     case 3:

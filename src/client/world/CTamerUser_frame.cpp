@@ -198,8 +198,7 @@ void CTamerUser::CheckPortal()
     if (m_pPortal != nullptr)
         return;
     m_pPortal = pFound;
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(GE_PORTAL_MOVE, const_cast<void*>(pFound));
+    FireGameEvent(GE_PORTAL_MOVE, const_cast<void*>(pFound));
 }
 
 bool CTamerUser::IsInventoryLocked()

@@ -114,8 +114,7 @@ void PortableService(const sUSE& u)
         AskWithValues(kMsgConfirmStart, u.Name(), { u.nPos });
     } else if (nSub == kSubPartnerStorage) {
         float aPos[2] = { kTamerPos.x, kTamerPos.y };
-        if (g_pGameEventMng != nullptr)
-            g_pGameEventMng->FireEvent(kEventStorageByItem, aPos);
+        FireGameEvent(kEventStorageByItem, aPos);
     } else {
         Open(pService->nWindow, pService->bOpenWithPos ? u.nPos : 0);
         GetWorldHooks().OpenedByItem(pService->nWindow, pService->bBesideInventory,
@@ -209,8 +208,7 @@ void StorageItem(const sUSE& u)
     if (!IsShown(kWinPartnerStorage))
         return;
     int32_t nPos = u.nPos;
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(kEventStorageItem, &nPos);
+    FireGameEvent(kEventStorageItem, &nPos);
 }
 
 void Unseal(const sUSE& u)

@@ -74,8 +74,7 @@ void cCharLabel::Refresh()
     }
     sPARTY_QUERY kQuery;
     kQuery.nObjectID = m_pOwner != nullptr ? static_cast<uint32_t>(m_pOwner->GetID()) : 0;
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(GE_PARTY_NAME_COLOR, &kQuery);
+    FireGameEvent(GE_PARTY_NAME_COLOR, &kQuery);
     if (kQuery.bPartyMember)
         kName = kPartyColor;
     if (m_pNameText != nullptr)

@@ -99,10 +99,10 @@ void cData_Equip::SetSlot(int32_t nIndex, const cItemData* pItem, bool bFromServ
         return;
     *pSlot = pItem != nullptr ? *pItem : cItemData{};
 
-    if (nIndex == kAchieveSlot && pItem != nullptr && g_pGameEventMng != nullptr) {
+    if (nIndex == kAchieveSlot && pItem != nullptr) {
         for (uint32_t nCondition = kAchieveFirst; nCondition <= kAchieveLast; ++nCondition) {
             uint32_t aCheck[3] = { nCondition, pItem->GetId(), 0 };
-            g_pGameEventMng->FireEvent(GE_ACHIEVE_CHECK, aCheck);
+            FireGameEvent(GE_ACHIEVE_CHECK, aCheck);
         }
     }
 

@@ -12,12 +12,6 @@ namespace {
 constexpr uint32_t kAchieveMoney = 105;
 constexpr int32_t kUnit = 1000;
 
-void Fire(int nEventID, void* pPayload)
-{
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(nEventID, pPayload);
-}
-
 // One step of the money arithmetic: the part changes by n and carries (or borrows) once into the next.
 void Carry(int32_t& nPart, int32_t& nNext)
 {
@@ -45,9 +39,9 @@ void cData_Inven::AfterMoneyChange(bool bAchieve)
 {
     if (bAchieve) {
         uint32_t aAchieve[3] = {kAchieveMoney, 0, 0};
-        Fire(GE_ACHIEVE_CHECK, aAchieve);
+        FireGameEvent(GE_ACHIEVE_CHECK, aAchieve);
     }
-    Fire(kEventMoneyChanged, nullptr);
+    FireGameEvent(kEventMoneyChanged, nullptr);
 }
 
 void cData_Inven::SetMoney(uint64_t nTotal, bool bAchieve)

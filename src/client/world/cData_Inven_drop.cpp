@@ -76,6 +76,5 @@ void cData_Inven::DropItem(int32_t nIndex, uint32_t n)
     pSlot->DecreaseCount(n);
     if (g_pDataMng != nullptr)
         g_pDataMng->RefreshAfterItemChange(true);
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(kEventItemChanged, &nChanged);
+    FireGameEvent(kEventItemChanged, &nChanged);
 }

@@ -109,8 +109,7 @@ uint32_t cData_Inven::InitItem(const cItemData* pItem, uint32_t nCount)
     if (g_pDataMng != nullptr)
         g_pDataMng->RefreshAfterItemChange(true);
     uint32_t nChanged = nItemID;
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(kEventItemChanged, &nChanged);
+    FireGameEvent(kEventItemChanged, &nChanged);
     return nCount;
 }
 

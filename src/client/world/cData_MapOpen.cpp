@@ -46,10 +46,10 @@ void cData_MapOpen::TakeServerUpdate(const uint8_t* pBytes)
 void cData_MapOpen::OpenRegion(int32_t nRegion)
 {
     const int32_t nIndex = MapIndex(static_cast<int32_t>(CsC_GetWorld().GetMapID()));
-    if ((nIndex < 0 || !m_kPrevious.IsOpened(nIndex)) && g_pGameEventMng != nullptr) {
+    if ((nIndex < 0 || !m_kPrevious.IsOpened(nIndex))) {
         for (uint32_t nCheck = kAchieveFirst; nCheck <= kAchieveLast; ++nCheck) {
             uint32_t aPayload[3] = {nCheck, 0, 0};
-            g_pGameEventMng->FireEvent(GE_ACHIEVE_CHECK, aPayload);
+            FireGameEvent(GE_ACHIEVE_CHECK, aPayload);
         }
     }
     if (nIndex < 0 || nRegion < 0 || nRegion >= nLimit::Region)

@@ -41,12 +41,6 @@ constexpr float kGateY = 16500.0f;
 constexpr float kTurnedMapPitch = -400.0f;
 const NiPoint3 kTurnedMapView(419.0f, 1598.0f, -400.0f);
 
-void FireEvent(int nEventID, void* pPayload)
-{
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(nEventID, pPayload);
-}
-
 void AddEffect(CsC_AvObject& kCharacter, const char* szFile)
 {
     if (CsC_EffectProp* pEffects = kCharacter.GetEffectProp())
@@ -128,7 +122,7 @@ CTamerUser* cData_PostLoad::BuildTamer()
     pTamer->SetStartWord(static_cast<uint32_t>(m_nSecondSpawnValue));
     pTamer->SetExpireTime(static_cast<uint32_t>(m_nExpireTime));
     int32_t nTitle = 0;
-    FireEvent(kEventAchieveTitle, &nTitle);
+    FireGameEvent(kEventAchieveTitle, &nTitle);
     pTamer->GetLabel()->SetAchievement(nTitle);
     pTamer->SetPartnerIndex(static_cast<int32_t>(m_kPartner.kType.GetIDX()));
     AddEffect(*pTamer, kCreateEffect);
@@ -283,7 +277,7 @@ void cData_PostLoad::PlaceCamera(CTamerUser& kTamer, CPelkoUser& kPartner, uint3
     }
     kWorld.UpdateCameraNode();
     g_bFirstBuild = false;
-    FireEvent(kEventWorldBuilt, nullptr);
+    FireGameEvent(kEventWorldBuilt, nullptr);
 }
 
 void cData_PostLoad::BindMoveControl(CTamerUser& kTamer, CPelkoUser& kPartner)

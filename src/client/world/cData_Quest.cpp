@@ -211,17 +211,17 @@ void cData_Quest::SetCounter(uint32_t nQuestID, int32_t nIndex, int32_t nValue)
         return;
     *pCounter = static_cast<uint8_t>(nValue);
     CheckConditions(kAllKinds);
-    if (nQuestField::Type(*pQuest) != nQuestField::kTutorialType || g_pGameEventMng == nullptr)
+    if (nQuestField::Type(*pQuest) != nQuestField::kTutorialType)
         return;
     if (IsProcessDone(nQuestID)) {
         int32_t nID = static_cast<int32_t>(nQuestID);
-        g_pGameEventMng->FireEvent(GE_QUEST_GOALS_DONE, &nID);
+        FireGameEvent(GE_QUEST_GOALS_DONE, &nID);
     } else {
         ContentsStream kCounter;
         kCounter.WriteInt(static_cast<int32_t>(nQuestID));
         kCounter.WriteInt(nIndex);
         kCounter.WriteInt(nValue);
-        g_pGameEventMng->FireEvent(GE_QUEST_COUNTER, &kCounter);
+        FireGameEvent(GE_QUEST_COUNTER, &kCounter);
     }
 }
 

@@ -36,9 +36,9 @@ void cData_QuestList::cList::Add(const CsQuestMng::sINFO& kQuest, cQuestProcess*
     if (!m_bNotify)
         return;
     ShowQuestButton();
-    if (nQuestField::Type(kQuest) == nQuestField::kTutorialType && g_pGameEventMng != nullptr) {
+    if (nQuestField::Type(kQuest) == nQuestField::kTutorialType) {
         int32_t nQuestID = static_cast<int32_t>(kQuest.nQuestID);
-        g_pGameEventMng->FireEvent(GE_QUEST_AVAILABLE, &nQuestID);
+        FireGameEvent(GE_QUEST_AVAILABLE, &nQuestID);
     }
 }
 

@@ -44,18 +44,12 @@ enum eREWARD : int32_t { REWARD_MONEY = 0, REWARD_EXPERIENCE = 1, REWARD_ITEM = 
 
 bool IsRepeatable(int32_t nType) { return nType == 3 || nType == 4 || nType == 6 || nType == 8; }
 
-void Fire(int32_t nEventID, void* pPayload)
-{
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(nEventID, pPayload);
-}
-
 void FireTutorial(const CsQuestMng::sINFO& kQuest, int32_t nEventID)
 {
     if (nQuestField::Type(kQuest) != nQuestField::kTutorialType)
         return;
     int32_t nQuestID = static_cast<int32_t>(kQuest.nQuestID);
-    Fire(nEventID, &nQuestID);
+    FireGameEvent(nEventID, &nQuestID);
 }
 
 } // namespace
@@ -112,7 +106,7 @@ void cData_Quest::DropQuest(uint32_t nQuestID)
             GetWorldHooks().PlayTamerEmotion(kEmotionDespair);
             for (uint32_t nItemID : kAskedItems) {
                 m_kInven.RemoveAllOfItem(nItemID, false);
-                Fire(kEventItemTaken, &nItemID);
+                FireGameEvent(kEventItemTaken, &nItemID);
             }
             nQuestWindow::Close(nQuestWindow::BACKGROUND_SPRITE, nQuestWindow::kCountdownSub);
         }
@@ -198,7 +192,7 @@ bool cData_Quest::CompleteQuest(const CsQuestMng::sINFO& kQuest, cNpcQuestList* 
             if (bCountdown) {
                 nQuestWindow::Close(nQuestWindow::BACKGROUND_SPRITE, nQuestWindow::kCountdownSub);
                 m_kInven.RemoveAllOfItem(nItemID, false);
-                Fire(kEventItemTaken, &nItemID);
+                FireGameEvent(kEventItemTaken, &nItemID);
             }
             m_kInven.RemoveItem(nItemID, static_cast<uint32_t>(std::max(kCondition.nProgress, 0)), false);
         }
@@ -232,9 +226,9 @@ bool cData_Quest::CompleteQuest(const CsQuestMng::sINFO& kQuest, cNpcQuestList* 
     CsC_GetWorld().OnQuestCompleted(nQuestID);
     m_kLists.RefreshMarks(*this);
     int32_t aDone[3] = { kAchieveQuestDone, 0, 0 };
-    Fire(GE_ACHIEVE_CHECK, aDone);
+    FireGameEvent(GE_ACHIEVE_CHECK, aDone);
     int32_t aQuest[3] = { kAchieveQuestID, static_cast<int32_t>(nQuestID), 0 };
-    Fire(GE_ACHIEVE_CHECK, aQuest);
+    FireGameEvent(GE_ACHIEVE_CHECK, aQuest);
     PrintWithTitle(kMsgQuestCompleted, kQuest);
     if (nQuestID == kMentorQuest)
         net::GetGameWindows().ShowPelkoTalk(kTalkMentorDone, nullptr);

@@ -34,12 +34,6 @@ int32_t RecordCount(const void* p)
     return std::max<int32_t>(nCount, 0);
 }
 
-void Fire(int nEvent, void* pPayload)
-{
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(nEvent, pPayload);
-}
-
 } // namespace
 
 void cData_ServerSync::RunAnswerStep(int32_t nKind, const void* pAnswer, const void* pP, const void* pQ)
@@ -87,12 +81,12 @@ void cData_ServerSync::RunAnswerStep(int32_t nKind, const void* pAnswer, const v
         const int32_t nCount = pP != nullptr ? RecordCount(pAnswer) : 0;
         for (int32_t i = 0; i < nCount; ++i)
             kList.kRecords.emplace(i, static_cast<const cItemData*>(pP)[i]);
-        Fire(kEventGiftList, &kList);
+        FireGameEvent(kEventGiftList, &kList);
         break;
     }
     case GUILD_CREATE: {
         sGUILD_FOUNDED kFounded{Byte(pAnswer), kSlot.nValueA};
-        Fire(kEventGuildFounded, &kFounded);
+        FireGameEvent(kEventGuildFounded, &kFounded);
         break;
     }
     case EVOLUTION:

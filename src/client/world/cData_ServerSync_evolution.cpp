@@ -114,6 +114,5 @@ void cData_ServerSync::AnswerEvolutionSlot(int32_t nKind, int32_t nSlot)
         pTamer->PlaySound(kItemSound);
     }
     int32_t aSlotOpened[2] = {static_cast<int32_t>(kSeam.GetTableID(pPartner)), nSlot};
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(kEventSlotOpened, aSlotOpened);
+    FireGameEvent(kEventSlotOpened, aSlotOpened);
 }

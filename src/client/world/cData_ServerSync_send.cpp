@@ -41,12 +41,6 @@ int32_t Int(const void* p)
     return p != nullptr ? *static_cast<const int32_t*>(p) : 0;
 }
 
-void Fire(int nEvent, void* pPayload)
-{
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(nEvent, pPayload);
-}
-
 // The cash data's request time: the storage windows wait a while before they ask again.
 void StampCashRequest()
 {
@@ -107,7 +101,7 @@ void cData_ServerSync::RunSendStep(int32_t nKind, int32_t nKey, void* pA, void* 
         break;
     case 14: {
         int32_t nValue = Int(pB);
-        Fire(kEventSummon, &nValue);
+        FireGameEvent(kEventSummon, &nValue);
         break;
     }
     case GIFT_LIST:
@@ -122,14 +116,14 @@ void cData_ServerSync::RunSendStep(int32_t nKind, int32_t nKey, void* pA, void* 
         break;
     case 19:
     case 20:
-        Fire(kGuildEvents[nKind - 19], nullptr);
+        FireGameEvent(kGuildEvents[nKind - 19], nullptr);
         break;
     case 21:
-        Fire(kGuildEvents[2], pA);
+        FireGameEvent(kGuildEvents[2], pA);
         break;
     case 22: case 23: case 24: case 25: case 26: {
         struct { int32_t nKind; void* pA; } kPayload{nKind, pA};
-        Fire(kEventGuildRequest, &kPayload);
+        FireGameEvent(kEventGuildRequest, &kPayload);
         break;
     }
     case 27:
@@ -138,7 +132,7 @@ void cData_ServerSync::RunSendStep(int32_t nKind, int32_t nKey, void* pA, void* 
         if (szText == nullptr || szText[0] == L'\0')
             break;
         sFRIEND_ADD kPayload{nKind == 27 ? 1 : 0, szText};
-        Fire(kEventShopFinder, &kPayload);
+        FireGameEvent(kEventShopFinder, &kPayload);
         break;
     }
     case EVOLUTION:
@@ -218,9 +212,9 @@ void cData_ServerSync::SendPartnerChange(int32_t nKey, void* pA)
     if (RefuseWhileTrading(PARTNER_CHANGE, nKey))
         return;
     uint8_t nFirst = 0;
-    Fire(kEventAskChangeFirst, &nFirst);
+    FireGameEvent(kEventAskChangeFirst, &nFirst);
     uint8_t nSecond = 0;
-    Fire(kEventAskChangeSecond, &nSecond);
+    FireGameEvent(kEventAskChangeSecond, &nSecond);
     if (nFirst != 0 || nSecond != 0) {
         PrintMessageByCode(kMsgChangeRefused);
         Uncount(PARTNER_CHANGE, nKey);

@@ -137,8 +137,7 @@ uint8_t UsePartySkill(const sUSE& kUse)
     }
     CPelko::sNAME_COLOR_QUERY kQuery;
     kQuery.nObjectID = static_cast<uint32_t>(pTarget->GetID());
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(GE_PARTNER_NAME_COLOR, &kQuery);
+    FireGameEvent(GE_PARTNER_NAME_COLOR, &kQuery);
     if (kQuery.nResult == 0 && pTarget != GetCharacterSeam().GetPlayerPartner()) {
         PrintMessageByCode(MSG_NOT_PARTY);
         return 0;

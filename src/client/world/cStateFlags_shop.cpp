@@ -98,8 +98,7 @@ void cStateFlags::ShowOpenSign()
 
     // The personal shop contents write the shop's title into the text.
     std::wstring strTitle;
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(GE_PERSON_STORE_TITLE, &strTitle);
+    FireGameEvent(GE_PERSON_STORE_TITLE, &strTitle);
 
     const uint32_t nID = ObjectID(m_pOwner);
     SetSign(OpenSignType(nID), nID, strTitle.c_str());

@@ -28,8 +28,8 @@ TEST_F(ElementMessagesTest, TheElementRequestsCarryTheirFields)
     ExpectNext(protocol::TypeElementAttach, ByteWriter().U32(1).U32(2).I16(-3).I16(4).U8(5).Data());
     Game().SendElementItem_3927(6, 7, 8, -9, 10);
     ExpectNext(protocol::TypeElementSecond, ByteWriter().U32(6).U32(7).I16(8).I16(-9).U8(10).Data());
-    Game().SendElementItem_3928(11);
-    ExpectNext(protocol::TypeElementThird, ByteWriter().U8(11).Data());
+    Game().SendElementItem_3928(0x01020304, 0xFFFE, 11);
+    ExpectNext(protocol::TypeElementThird, ByteWriter().U32(0x01020304).U16(0xFFFE).U8(11).Data());
 }
 
 TEST_F(ElementMessagesTest, EachElementResultIsReadByTheAttachWindowFromTheFrameStart)

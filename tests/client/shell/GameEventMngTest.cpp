@@ -175,6 +175,22 @@ TEST(GameEventMngGlobal, TheGlobalPointerLivesWithTheBus)
     EXPECT_EQ(nullptr, g_pGameEventMng);
 }
 
+TEST(GameEventMngGlobal, FireGameEventReachesTheLiveBusAndIsHarmlessWithoutOne)
+{
+    g_calls.clear();
+    Subscriber owner("owner");
+    int payload = 7;
+    {
+        GameEventMng bus;
+        bus.AddEvent(GE_LOGIN_RESULT, &owner, &Subscriber::OnEvent);
+        FireGameEvent(GE_LOGIN_RESULT, &payload);
+        FireGameEvent(GE_SERVER_LIST, &payload); // no handler
+        FireGameEvent(GE_LOGIN_RESULT, nullptr);
+    }
+    FireGameEvent(GE_LOGIN_RESULT, &payload); // the bus is gone
+    EXPECT_EQ((std::vector<std::string>{"owner.OnEvent(7)", "owner.OnEvent(-1)"}), g_calls);
+}
+
 // A control of a window: its UI event table.
 class Control : public UI::UIEventMng
 {

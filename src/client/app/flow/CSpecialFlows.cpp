@@ -96,8 +96,7 @@ bool CDataTradeCenterFlow::Initialize()
     LoadScreen();
     CreateFade();
     uint8_t byEntered = 1;
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(kDataTradeEnterEvent, &byEntered);
+    FireGameEvent(kDataTradeEnterEvent, &byEntered);
     return true;
 }
 

@@ -70,3 +70,9 @@ size_t GameEventMng::GetHandlerCount(int nEventID) const
     const auto it = m_kHandlers.find(nEventID);
     return it != m_kHandlers.end() ? it->second.size() : 0;
 }
+
+void FireGameEvent(int nEventID, void* pPayload)
+{
+    if (g_pGameEventMng != nullptr)
+        g_pGameEventMng->FireEvent(nEventID, pPayload);
+}

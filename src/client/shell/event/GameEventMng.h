@@ -59,6 +59,12 @@ private:
 
 inline GameEventMng*& g_pGameEventMng = CSingleton<GameEventMng>::Slot();
 
+// Fires the event on the bus when the bus exists, and does nothing otherwise (before the application's
+// initialisation, after its shutdown, in tests without a bus). The payload stays the caller's. There is
+// deliberately no overload taking the payload by reference: a typed pointer variable passed to it would
+// fire the pointer's own address instead of the object it points at.
+void FireGameEvent(int nEventID, void* pPayload);
+
 template <class T> void GameEventMng::AddEvent(int nEventID, T* pOwner, void (T::*pfnMember)(void* pPayload))
 {
     const auto it = m_kHandlers.find(nEventID);

@@ -5,9 +5,7 @@
 
 void FireChatLine(int32_t nKind, int32_t nCode, const std::wstring& kText, int32_t nFlag)
 {
-    if (g_pGameEventMng == nullptr)
-        return;
     sCHAT_MSG kLine(nKind, nCode, kText);
     kLine.nFlag = nFlag;
-    g_pGameEventMng->FireEvent(GE_SYSTEM_MESSAGE, &kLine);
+    FireGameEvent(GE_SYSTEM_MESSAGE, &kLine);
 }

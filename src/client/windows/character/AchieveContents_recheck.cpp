@@ -82,12 +82,6 @@ const CsEvolutionMng::sEVO_INFO* TreeOf(const sCHAR_INFO& kRecord)
                                       : nullptr;
 }
 
-void Fire(int nEvent, void* pPayload)
-{
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(nEvent, pPayload);
-}
-
 bool IsGameConnected()
 {
     return net::g_pGame != nullptr && net::g_pGame->IsRunning();
@@ -167,10 +161,10 @@ void AchieveContents::EvaluateAll()
 {
     CheckAchieve(100, cData_Quest::TamerLevel(), 0);
 
-    Fire(QUERY_FRIEND_COUNT, nullptr);
+    FireGameEvent(QUERY_FRIEND_COUNT, nullptr);
 
     sGUILD_INFO kGuild;
-    Fire(QUERY_GUILD_INFO, &kGuild);
+    FireGameEvent(QUERY_GUILD_INFO, &kGuild);
     if (!kGuild.strName.empty())
         CheckAchieve(102, 0, 0);
 
@@ -178,7 +172,7 @@ void AchieveContents::EvaluateAll()
     CheckAchieve(103, nInvenSlots, 0);
 
     int32_t nWarehouseSlots = 0;
-    Fire(QUERY_WAREHOUSE_SLOTS, &nWarehouseSlots);
+    FireGameEvent(QUERY_WAREHOUSE_SLOTS, &nWarehouseSlots);
     CheckAchieve(104, nWarehouseSlots, 0);
 
     CheckAchieve(105, 0, 0);

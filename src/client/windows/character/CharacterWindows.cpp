@@ -45,13 +45,6 @@ cBaseWindow* MakePelkoArchiveViewer()
     return new CPelkoArchiveViewer;
 }
 
-// The partner status window while it is shown, or null.
-cPelkoStatus* ShownPelkoStatus()
-{
-    auto* pWindow = g_pGameIF != nullptr ? dynamic_cast<cPelkoStatus*>(g_pGameIF->GetWindow(cPelkoStatus::kWindowType)) : nullptr;
-    return pWindow != nullptr && pWindow->IsShowWindow() ? pWindow : nullptr;
-}
-
 cTamerStatus* FindTamerStatus()
 {
     return g_pGameIF != nullptr ? dynamic_cast<cTamerStatus*>(g_pGameIF->GetWindow(cTamerStatus::kWindowType)) : nullptr;
@@ -87,31 +80,31 @@ void RefreshTamerNameAndGuild()
 
 void RefreshPartnerStatusWindow()
 {
-    if (cPelkoStatus* pWindow = ShownPelkoStatus())
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cPelkoStatus>(cPelkoStatus::kWindowType))
         pWindow->OnPartnerChanged();
 }
 
 void SetPartnerStatusCreature(uint32_t nCreatureId)
 {
-    if (cPelkoStatus* pWindow = ShownPelkoStatus())
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cPelkoStatus>(cPelkoStatus::kWindowType))
         pWindow->OnPartnerEvolved(nCreatureId);
 }
 
 void SetPartnerStatusLevel(int32_t /*nLevel*/)
 {
     // The level is read from the partner, which holds the new one already.
-    if (cPelkoStatus* pWindow = ShownPelkoStatus())
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cPelkoStatus>(cPelkoStatus::kWindowType))
         pWindow->RefreshPartnerLevel();
 }
 
 void RefreshPartnerStatusHeight()
 {
-    if (cPelkoStatus* pWindow = ShownPelkoStatus())
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cPelkoStatus>(cPelkoStatus::kWindowType))
         pWindow->RefreshPartnerHeight();
 }
 
 void ShowPartnerStatusEvolutionPage()
 {
-    if (cPelkoStatus* pWindow = ShownPelkoStatus())
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cPelkoStatus>(cPelkoStatus::kWindowType))
         pWindow->ShowEvolutionPanel();
 }

@@ -17,12 +17,6 @@ cBaseWindow* MakeAccessory()
     return new cAccessory;
 }
 
-template <class T> T* Shown()
-{
-    auto* pWindow = g_pGameIF != nullptr ? dynamic_cast<T*>(g_pGameIF->GetWindow(T::kWindowType)) : nullptr;
-    return pWindow != nullptr && pWindow->IsShowWindow() ? pWindow : nullptr;
-}
-
 } // namespace
 
 void RegisterEnchantWindows()
@@ -33,43 +27,43 @@ void RegisterEnchantWindows()
 
 int32_t GetEnchantStat()
 {
-    const cEnchantTactics* pWindow = Shown<cEnchantTactics>();
+    const auto* pWindow = cGameInterface::GetShownWindowSafe<cEnchantTactics>(cEnchantTactics::kWindowType);
     return pWindow != nullptr && pWindow->GetSelectedStat() >= 0 ? pWindow->GetSelectedStat() : 0;
 }
 
 bool SendEnchantCardRequest()
 {
-    cEnchantTactics* pWindow = Shown<cEnchantTactics>();
+    auto* pWindow = cGameInterface::GetShownWindowSafe<cEnchantTactics>(cEnchantTactics::kWindowType);
     return pWindow != nullptr && pWindow->SendEnchantRequest();
 }
 
 bool HasEnchantClone()
 {
-    const cEnchantTactics* pWindow = Shown<cEnchantTactics>();
+    const auto* pWindow = cGameInterface::GetShownWindowSafe<cEnchantTactics>(cEnchantTactics::kWindowType);
     return pWindow != nullptr && pWindow->HasClone();
 }
 
 void ApplyEnchantAnswer()
 {
-    if (cEnchantTactics* pWindow = Shown<cEnchantTactics>())
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cEnchantTactics>(cEnchantTactics::kWindowType))
         pWindow->ApplyEnchantResult();
 }
 
 void ShowEnchantGain()
 {
-    if (cEnchantTactics* pWindow = Shown<cEnchantTactics>())
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cEnchantTactics>(cEnchantTactics::kWindowType))
         pWindow->ShowGain();
 }
 
 void ApplyEnchantResetAnswer()
 {
-    if (cEnchantTactics* pWindow = Shown<cEnchantTactics>())
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cEnchantTactics>(cEnchantTactics::kWindowType))
         pWindow->ApplyResetResult();
 }
 
 bool HandEnchantItem(int32_t nPos)
 {
-    cEnchantTactics* pWindow = Shown<cEnchantTactics>();
+    auto* pWindow = cGameInterface::GetShownWindowSafe<cEnchantTactics>(cEnchantTactics::kWindowType);
     if (pWindow == nullptr)
         return false;
     pWindow->RegisterItem(nPos);
@@ -78,13 +72,13 @@ bool HandEnchantItem(int32_t nPos)
 
 bool IsAccessoryBusy()
 {
-    const cAccessory* pWindow = Shown<cAccessory>();
+    const auto* pWindow = cGameInterface::GetShownWindowSafe<cAccessory>(cAccessory::kWindowType);
     return pWindow != nullptr && pWindow->IsBusy();
 }
 
 bool HandAccessoryItem(int32_t nPos)
 {
-    cAccessory* pWindow = Shown<cAccessory>();
+    auto* pWindow = cGameInterface::GetShownWindowSafe<cAccessory>(cAccessory::kWindowType);
     if (pWindow == nullptr)
         return false;
     pWindow->Register(nPos, 1);
@@ -94,13 +88,13 @@ bool HandAccessoryItem(int32_t nPos)
 void SetAccessoryResult(uint16_t nPosition, uint8_t nFirst, uint8_t nSecond, const std::array<uint16_t, 8>& kKinds,
                         const std::array<uint16_t, 8>& kValues)
 {
-    if (cAccessory* pWindow = Shown<cAccessory>())
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cAccessory>(cAccessory::kWindowType))
         pWindow->SetResult(nPosition, nFirst, nSecond, kKinds, kValues);
 }
 
 bool GetAccessoryOptions(std::array<uint16_t, 8>& kKinds, std::array<uint16_t, 8>& kValues)
 {
-    const cAccessory* pWindow = Shown<cAccessory>();
+    const auto* pWindow = cGameInterface::GetShownWindowSafe<cAccessory>(cAccessory::kWindowType);
     if (pWindow == nullptr)
         return false;
     const cItemData kRecord = pWindow->GetOptionData();
@@ -113,6 +107,6 @@ bool GetAccessoryOptions(std::array<uint16_t, 8>& kKinds, std::array<uint16_t, 8
 
 void ShowAccessoryOption(int nLine)
 {
-    if (cAccessory* pWindow = Shown<cAccessory>())
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cAccessory>(cAccessory::kWindowType))
         pWindow->ShowOption(nLine);
 }

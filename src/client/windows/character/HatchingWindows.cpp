@@ -12,20 +12,13 @@ cBaseWindow* MakeIncubator()
     return new cMakeTactics;
 }
 
-cMakeTactics* ShownIncubator()
-{
-    auto* pWindow = g_pGameIF != nullptr ? dynamic_cast<cMakeTactics*>(g_pGameIF->GetWindow(cMakeTactics::kWindowType))
-                                         : nullptr;
-    return pWindow != nullptr && pWindow->IsShowWindow() ? pWindow : nullptr;
-}
-
 // A bag item right-clicked while the incubator is the window in use goes into it.
 class IncubatorItemTaker final : public cInventoryItemTaker
 {
 public:
     void TakeItem(int32_t nIndex) override
     {
-        if (cMakeTactics* pWindow = ShownIncubator())
+        if (auto* pWindow = cGameInterface::GetShownWindowSafe<cMakeTactics>(cMakeTactics::kWindowType))
             pWindow->RegisterItem(nIndex);
     }
 };
@@ -42,7 +35,7 @@ void RegisterHatchingWindows()
 
 void SetHatchingResult(int32_t nResult)
 {
-    if (cMakeTactics* pWindow = ShownIncubator()) {
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cMakeTactics>(cMakeTactics::kWindowType)) {
         pWindow->OnInsertResult(nResult);
         pWindow->ClearWaiting();
     }
@@ -50,12 +43,12 @@ void SetHatchingResult(int32_t nResult)
 
 void ApplyHatchingResult()
 {
-    if (cMakeTactics* pWindow = ShownIncubator())
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cMakeTactics>(cMakeTactics::kWindowType))
         pWindow->ApplyInsertResult();
 }
 
 void UsePortableIncubator()
 {
-    if (cMakeTactics* pWindow = ShownIncubator())
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cMakeTactics>(cMakeTactics::kWindowType))
         pWindow->SetTarget(nullptr, true);
 }

@@ -230,8 +230,7 @@ void MakeTacticsContents::OnChanceState(void* pPayload)
 void MakeTacticsContents::PayChanceCost()
 {
     int32_t nLevel = 0;
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(GE_HATCH_LEVEL_QUERY, &nLevel);
+    FireGameEvent(GE_HATCH_LEVEL_QUERY, &nLevel);
     if (g_pDataMng == nullptr)
         return;
     cData_Inven& kInven = g_pDataMng->GetInven();

@@ -25,12 +25,6 @@ cBaseWindow* MakeCardReSeal()
     return new cCardReSeal;
 }
 
-template <class T> T* ShownWindow()
-{
-    auto* pWindow = g_pGameIF != nullptr ? dynamic_cast<T*>(g_pGameIF->GetWindow(T::kWindowType)) : nullptr;
-    return pWindow != nullptr && pWindow->IsShowWindow() ? pWindow : nullptr;
-}
-
 // The picker's OK for the seal master window: the selected seal's resealing popup with the chosen count;
 // the picker then closes as by default.
 class cResealPicker final : public cSeparate::cOwner
@@ -41,8 +35,7 @@ public:
         if (!cGameInterface::IsShowWindowSafe(cZavoViruzi::kWindowType) || g_pGameIF == nullptr)
             return false;
         int32_t nSealID = 0;
-        if (g_pGameEventMng != nullptr)
-            g_pGameEventMng->FireEvent(GE_SEAL_GET_SELECTED, &nSealID);
+        FireGameEvent(GE_SEAL_GET_SELECTED, &nSealID);
         g_pGameIF->CloseWindow(cCardIdentify::kWindowType, 0, false);
         if (auto* pPopup = dynamic_cast<cCardReSeal*>(g_pGameIF->OpenWindow(cCardReSeal::kWindowType, 0, nSealID, true)))
             pPopup->Setup(nSealID, kPicker.GetCount());
@@ -65,7 +58,7 @@ void RegisterSealWindows()
 // The shown popup of the request's kind completes and closes.
 template <class T> void CompleteShown(int32_t nFirst, int32_t nCount, int32_t nNeeded)
 {
-    if (T* pPopup = ShownWindow<T>()) {
+    if (T* pPopup = cGameInterface::GetShownWindowSafe<T>(T::kWindowType)) {
         pPopup->Complete(nFirst, nCount, nNeeded);
         g_pGameIF->CloseWindow(T::kWindowType);
     }

@@ -13,7 +13,7 @@
 #include "client/ui/cRenderTex.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
-#include "client/windows/character/OwnedControls.h"
+#include "client/windows/OwnedControls.h"
 #include "client/world/CDataMng.h"
 
 #include "net/NetLog.h"

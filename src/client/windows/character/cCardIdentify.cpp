@@ -103,8 +103,7 @@ void cCardIdentify::OnOk()
     }
     const cItemData& kCards = m_akSlot[SLOT_CARDS].kItem;
     cZavoViruziContents::sSEAL_COUNT kCheck{static_cast<int32_t>(kCards.GetId()), static_cast<int32_t>(kCards.GetCount())};
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(GE_SEAL_UNSEAL_CHECK, &kCheck);
+    FireGameEvent(GE_SEAL_UNSEAL_CHECK, &kCheck);
 }
 
 bool cCardIdentify::OnDropIcon(int nKind, int, int)
@@ -145,6 +144,5 @@ void cCardIdentify::Complete(int32_t nCardIndex, int32_t nCount, int32_t nNeeded
     }
 
     cZavoViruziContents::sSEAL_COUNT kAdded{static_cast<int32_t>(m_akSlot[SLOT_CARDS].kItem.GetId()), nCount};
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(GE_SEAL_UNSEALED, &kAdded);
+    FireGameEvent(GE_SEAL_UNSEALED, &kAdded);
 }

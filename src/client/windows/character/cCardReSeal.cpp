@@ -102,8 +102,7 @@ void cCardReSeal::Complete(int32_t nSealID, int32_t nCount, int32_t nNeeded)
         kInven.RemoveItemByType(kResealType, kResealSubType, static_cast<uint32_t>(nNeeded), false);
 
     cZavoViruziContents::sSEAL_COUNT kRemoved{nSealID, nCount};
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(GE_SEAL_RESEALED, &kRemoved);
+    FireGameEvent(GE_SEAL_RESEALED, &kRemoved);
 
     std::wstring strName = ItemName(static_cast<uint32_t>(nSealID));
     PrintMessageByCode(kMsgResealed, strName.data());

@@ -9,7 +9,7 @@
 #include "client/ui/cRadioButton.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
-#include "client/windows/character/OwnedControls.h"
+#include "client/windows/OwnedControls.h"
 #include "client/windows/hud/cTooltip.h"
 #include "client/windows/hud/cTooltipMng.h"
 #include "client/windows/system/cMoneyIF.h"

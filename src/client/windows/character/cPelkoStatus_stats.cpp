@@ -81,8 +81,7 @@ int AskDeck(int nEvent, int nEffect)
         int32_t nIndex;
         int32_t nAnswer;
     } kQuery{nEffect, 0};
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(nEvent, &kQuery);
+    FireGameEvent(nEvent, &kQuery);
     return kQuery.nAnswer & 0xFFFF;
 }
 
@@ -226,8 +225,7 @@ std::wstring cPelkoStatus::StatText(const sSTAT_ROW& kRow)
 void cPelkoStatus::ApplyDeckEffects(sSTAT_ROW& kRow)
 {
     int32_t nDeck = EncyclopediaContents::kNoDeck;
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(EncyclopediaContents::EVENT_ASK_USE_DECK, &nDeck);
+    FireGameEvent(EncyclopediaContents::EVENT_ASK_USE_DECK, &nDeck);
     if (nDeck == EncyclopediaContents::kNoDeck)
         return;
     for (int n = 0; n < kDeckEffects; ++n) {

@@ -12,7 +12,7 @@
 #include "client/ui/cButton.h"
 #include "client/ui/cIcon.h"
 #include "client/ui/cText.h"
-#include "client/windows/character/OwnedControls.h"
+#include "client/windows/OwnedControls.h"
 #include "client/windows/hud/HudRecords.h"
 #include "client/windows/hud/cTooltip.h"
 #include "client/windows/hud/cTooltipMng.h"

@@ -9,7 +9,7 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
 #include "client/ui/sSLOT_RECT.h"
-#include "client/windows/character/OwnedControls.h"
+#include "client/windows/OwnedControls.h"
 #include "client/windows/character/SlotMouseState.h"
 
 int cStatusTabWindow::GetTab() const
@@ -93,9 +93,8 @@ bool ShowStatusWindowTab(int nType, int nTab)
     if ((nType != cStatusTabWindow::kTamerStatusType && nType != cStatusTabWindow::kPartnerStatusType) ||
         g_pGameIF == nullptr)
         return false;
-    auto* pWindow = dynamic_cast<cStatusTabWindow*>(g_pGameIF->GetWindow(nType));
-    if (pWindow == nullptr || !pWindow->IsShowWindow() || pWindow->GetTabRadio() == nullptr ||
-        pWindow->GetTab() == nTab)
+    auto* pWindow = g_pGameIF->GetShownWindow<cStatusTabWindow>(nType);
+    if (pWindow == nullptr || pWindow->GetTabRadio() == nullptr || pWindow->GetTab() == nTab)
         return false;
     pWindow->SelectTab(nTab);
     PlayInterfaceSound(cStatusTabWindow::kTabSound);

@@ -111,8 +111,7 @@ std::wstring CutGuildLine(std::wstring strLine)
 std::wstring AskGuildName()
 {
     sGUILD_INFO kGuild;
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(popup_event::GUILD_INFO_QUERY, &kGuild);
+    FireGameEvent(popup_event::GUILD_INFO_QUERY, &kGuild);
     return kGuild.strName;
 }
 

@@ -237,8 +237,7 @@ void CItemProductionContents::OnResult(void* pPayload)
     for (const auto& [nMaterialID, nSpent] : pResult->kPairs) {
         pInven->RemoveItem(nMaterialID, nSpent, false);
         uint32_t nChanged = nMaterialID;
-        if (g_pGameEventMng != nullptr)
-            g_pGameEventMng->FireEvent(EVENT_ITEM_CHANGED, &nChanged);
+        FireGameEvent(EVENT_ITEM_CHANGED, &nChanged);
     }
     pInven->SetMoney(pResult->nD, false);
 

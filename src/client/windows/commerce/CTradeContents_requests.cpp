@@ -100,8 +100,7 @@ void CTradeContents::RequestTrade(CsC_AvObject* pTarget)
 bool CTradeContents::IsBusyForRequest()
 {
     uint8_t nRelocating = 0;
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(EVENT_RELOCATION_QUERY, &nRelocating);
+    FireGameEvent(EVENT_RELOCATION_QUERY, &nRelocating);
     return NameEntry::IsPlayerBusy(true) || cGameInterface::IsShowWindowSafe(kEvolutionExchangeWindow) ||
            IsSorting() || nRelocating == 1;
 }

@@ -18,12 +18,6 @@ cBaseWindow* MakeAttach()
     return new cElementItem_Attach;
 }
 
-template <class T> T* Shown()
-{
-    auto* pWindow = g_pGameIF != nullptr ? dynamic_cast<T*>(g_pGameIF->GetWindow(T::kWindowType)) : nullptr;
-    return pWindow != nullptr && pWindow->IsShowWindow() ? pWindow : nullptr;
-}
-
 // A bag item right-clicked while window 73 or 74 is the NPC window in use goes to that window.
 class ElementItemTaker final : public cInventoryItemTaker
 {
@@ -50,13 +44,13 @@ void RegisterElementItemWindows()
 
 void RefreshElementCheck()
 {
-    if (cElementItem_Check* pWindow = Shown<cElementItem_Check>())
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cElementItem_Check>(cElementItem_Check::kWindowType))
         pWindow->OnCheckResult();
 }
 
 void ApplyElementResult(int32_t nResult)
 {
-    cElementItem_Attach* pWindow = Shown<cElementItem_Attach>();
+    auto* pWindow = cGameInterface::GetShownWindowSafe<cElementItem_Attach>(cElementItem_Attach::kWindowType);
     if (pWindow == nullptr)
         return;
     switch (nResult) {
@@ -76,14 +70,14 @@ void ApplyElementResult(int32_t nResult)
 
 void RequestElementRemove(int32_t nValue)
 {
-    if (cElementItem_Attach* pWindow = Shown<cElementItem_Attach>())
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cElementItem_Attach>(cElementItem_Attach::kWindowType))
         pWindow->RequestRemove(nValue);
 }
 
 bool HandElementItem(int32_t nWindowType, int32_t nIndex)
 {
     if (nWindowType == cElementItem_Check::kWindowType) {
-        cElementItem_Check* pWindow = Shown<cElementItem_Check>();
+        auto* pWindow = cGameInterface::GetShownWindowSafe<cElementItem_Check>(cElementItem_Check::kWindowType);
         if (pWindow == nullptr)
             return false;
         if (pWindow->CanAcceptItem(nIndex))
@@ -91,7 +85,7 @@ bool HandElementItem(int32_t nWindowType, int32_t nIndex)
         return true;
     }
     if (nWindowType == cElementItem_Attach::kWindowType) {
-        cElementItem_Attach* pWindow = Shown<cElementItem_Attach>();
+        auto* pWindow = cGameInterface::GetShownWindowSafe<cElementItem_Attach>(cElementItem_Attach::kWindowType);
         if (pWindow == nullptr)
             return false;
         if (pWindow->CanAcceptItem(nIndex))

@@ -30,12 +30,6 @@ void Offer(int nWindowType, int32_t nIndex)
         pTaker->TakeItem(nIndex);
 }
 
-void Fire(int nEvent, int32_t nIndex)
-{
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(nEvent, &nIndex);
-}
-
 int InteractionKind() { return g_pNpcObjMng != nullptr ? g_pNpcObjMng->GetWindowType() : CNpcMng::kNoWindow; }
 
 } // namespace
@@ -80,11 +74,11 @@ eSTEP Route(int32_t nIndex, uint16_t nItemType)
         return USE;
     switch (nKind) {
     case kNpcStore:
-        Fire(kEventSellToStore, nIndex);
+        FireGameEvent(kEventSellToStore, &nIndex);
         break;
     case kTrade:
         if (IsShown(kTrade))
-            Fire(kEventOfferToTrade, nIndex);
+            FireGameEvent(kEventOfferToTrade, &nIndex);
         break;
     case kHatching:
     case kElementCheck:

@@ -14,13 +14,6 @@ cBaseWindow* MakeInventory()
     return new cInventory;
 }
 
-cInventory* ShownBag(int nBag)
-{
-    auto* pBag = g_pGameIF != nullptr ? dynamic_cast<cInventory*>(g_pGameIF->GetWindow(cInventory::kWindowType, nBag))
-                                      : nullptr;
-    return pBag != nullptr && pBag->IsShowWindow() ? pBag : nullptr;
-}
-
 int BagCount()
 {
     return g_pDataMng != nullptr ? static_cast<int>(g_pDataMng->GetInven().GetPageCount()) : 0;
@@ -35,7 +28,7 @@ void RegisterInventoryWindows()
 
 bool IsInventoryShown()
 {
-    return ShownBag(0) != nullptr;
+    return cGameInterface::GetShownWindowSafe<cInventory>(cInventory::kWindowType, 0) != nullptr;
 }
 
 void SetInventoryWindowsEnabled(bool bEnable)
@@ -43,7 +36,7 @@ void SetInventoryWindowsEnabled(bool bEnable)
     if (g_pGameIF == nullptr)
         return;
     for (int nBag = 0; nBag < BagCount() && nBag <= cGameInterface::MAX_SUB_ID; ++nBag) {
-        cBaseWindow* pBag = ShownBag(nBag);
+        cBaseWindow* pBag = g_pGameIF->GetShownWindow<cInventory>(cInventory::kWindowType, nBag);
         if (pBag == nullptr && !bEnable)
             pBag = g_pGameIF->OpenWindow(cInventory::kWindowType, nBag, nBag, false);
         if (pBag != nullptr)
@@ -53,7 +46,9 @@ void SetInventoryWindowsEnabled(bool bEnable)
 
 bool HandBagItem(int32_t nOperation, int32_t nPos)
 {
-    cInventory* pBag = nPos >= 0 ? ShownBag(nPos / cInventory::kSlotCount) : nullptr;
+    if (nPos < 0)
+        return false;
+    auto* pBag = cGameInterface::GetShownWindowSafe<cInventory>(cInventory::kWindowType, nPos / cInventory::kSlotCount);
     if (pBag == nullptr)
         return false;
     switch (nOperation) {

@@ -14,9 +14,7 @@ cBaseWindow* MakeWarehouse()
 
 cWarehouse* ShownWarehouse()
 {
-    auto* pWindow = g_pGameIF != nullptr ? dynamic_cast<cWarehouse*>(g_pGameIF->GetWindow(cWarehouse::kWindowType))
-                                         : nullptr;
-    return pWindow != nullptr && pWindow->IsShowWindow() ? pWindow : nullptr;
+    return cGameInterface::GetShownWindowSafe<cWarehouse>(cWarehouse::kWindowType);
 }
 
 // A bag item right-clicked while the warehouse is the window in use goes into it.

@@ -2,7 +2,6 @@
 // and their answers, the costs and the buttons.
 #include "client/windows/commerce/cElementItem_Attach.h"
 
-#include "client/network/GameProtocol.h"
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 #include "client/shell/MessageHooks.h"
@@ -397,9 +396,8 @@ void cElementItem_Attach::RequestRemove(int)
     if (net::g_pGame == nullptr || !HasEquip() || m_nSelected < 0)
         return;
     m_nPending = 1;
-    // The removal names the NPC, the equipment and the socket (the one-byte sender serves another caller).
-    net::g_pGame->SendValues(protocol::TypeElementThird, NpcID(m_pNpc), static_cast<int16_t>(m_nEquipIndex),
-                             static_cast<uint8_t>(m_nSelected));
+    net::g_pGame->SendElementItem_3928(NpcID(m_pNpc), static_cast<uint16_t>(m_nEquipIndex),
+                                       static_cast<uint8_t>(m_nSelected));
 }
 
 void cElementItem_Attach::OnRemoveResult()

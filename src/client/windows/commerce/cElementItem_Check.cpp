@@ -12,7 +12,7 @@
 #include "client/ui/cProgressBar.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
-#include "client/windows/character/OwnedControls.h"
+#include "client/windows/OwnedControls.h"
 #include "client/windows/commerce/ElementItemRules.h"
 #include "client/windows/hud/cTooltip.h"
 #include "client/windows/hud/cTooltipMng.h"

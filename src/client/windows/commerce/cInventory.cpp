@@ -9,7 +9,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cIcon.h"
 #include "client/ui/cSprite.h"
-#include "client/windows/character/OwnedControls.h"
+#include "client/windows/OwnedControls.h"
 #include "client/windows/commerce/ItemSlotPass.h"
 #include "client/windows/hud/PartnerBattle.h"
 #include "client/windows/system/cCreateName.h"

@@ -13,7 +13,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cIcon.h"
 #include "client/ui/cText.h"
-#include "client/windows/character/OwnedControls.h"
+#include "client/windows/OwnedControls.h"
 #include "client/windows/hud/cTooltip.h"
 #include "client/windows/hud/cTooltipMng.h"
 #include "client/windows/system/cMoneyIF.h"
@@ -96,9 +96,7 @@ void cUnionStore::Create(int)
 
 cUnionStore* cUnionStore::FindShown()
 {
-    if (!cGameInterface::IsShowWindowSafe(kWindowType))
-        return nullptr;
-    return dynamic_cast<cUnionStore*>(g_pGameIF->GetWindow(kWindowType));
+    return cGameInterface::GetShownWindowSafe<cUnionStore>(kWindowType);
 }
 
 // ---------------------------------------------------------------- requests and answers

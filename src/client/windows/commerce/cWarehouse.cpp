@@ -12,7 +12,7 @@
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
-#include "client/windows/character/OwnedControls.h"
+#include "client/windows/OwnedControls.h"
 #include "client/windows/commerce/WareHouseContents.h"
 #include "client/windows/hud/PartnerBattle.h"
 #include "client/windows/system/cSeparate.h"

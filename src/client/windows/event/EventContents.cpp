@@ -281,10 +281,8 @@ void EventContents::OnRewardToggle(void*) { ToggleRewardWindow(); }
 
 void EventContents::AcceptReward(int nTab)
 {
-    if (g_pGameEventMng == nullptr)
-        return;
     if (nTab == 0)
-        g_pGameEventMng->FireEvent(kServerRewardToggle, nullptr);
+        FireGameEvent(kServerRewardToggle, nullptr);
     else if (nTab == 1)
-        g_pGameEventMng->FireEvent(kCashStorageToggle, nullptr);
+        FireGameEvent(kCashStorageToggle, nullptr);
 }

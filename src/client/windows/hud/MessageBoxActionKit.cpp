@@ -5,7 +5,6 @@
 #include "client/shell/CServiceConfig.h"
 #include "client/shell/MessageHooks.h"
 #include "client/shell/ShellLaunch.h"
-#include "client/shell/event/GameEventMng.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/WindowsHooks.h"
 #include "client/windows/hud/cMessageBox.h"
@@ -30,12 +29,6 @@ const sROW* FindRow(std::span<const sROW> kRows, int nCode)
 void Quit()
 {
     GetWindowsHooks().PostQuit();
-}
-
-void Fire(int nEvent, void* pPayload)
-{
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(nEvent, pPayload);
 }
 
 cMessageBox* Print(int nCode, void* pArgument)

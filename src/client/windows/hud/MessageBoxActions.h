@@ -59,7 +59,6 @@ void RemoveOrMarkItem(cMessageBox& kBox);
 // --- the steps the rows share ---
 // Posts the quit message (the main loop then ends the program).
 void Quit();
-void Fire(int nEvent, void* pPayload = nullptr);
 // Prints the code; the new box when the printing opened one, else null.
 cMessageBox* Print(int nCode, void* pArgument = nullptr);
 // The game-server client, or null without a connection.

@@ -4,6 +4,7 @@
 
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
+#include "client/shell/event/GameEventMng.h"
 #include "client/ui/CCursor.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "client/world/CDataMng.h"
@@ -37,13 +38,13 @@ void ReleaseHeldIcon(cMessageBox&)
 
 template <int EVENT> void FireBare(cMessageBox&)
 {
-    Fire(EVENT);
+    FireGameEvent(EVENT, nullptr);
 }
 
 void RefuseInvitation(cMessageBox& kBox)
 {
     sFLAG_VALUE kRecord{0, kBox.m_nValue1};
-    Fire(103, &kRecord);
+    FireGameEvent(103, &kRecord);
 }
 
 void RefuseGuild(cMessageBox& kBox)
@@ -64,7 +65,7 @@ void GiveUpItemMove(cMessageBox& kBox)
 void RefuseArchive(cMessageBox& kBox)
 {
     int32_t nValue = 0;
-    Fire(364, &nValue);
+    FireGameEvent(364, &nValue);
     kBox.FinishAction();
 }
 
@@ -99,7 +100,7 @@ constexpr sROW kCancelRows[] = {
     {{30126}, &RefuseGuild},
     {{30175, 30176, 30177, 32000}, &GiveUpItemMove},
     {{30312, 30314}, &FireBare<402>},
-    {{30485}, [](cMessageBox&) { int32_t nValue = 0; Fire(206, &nValue); }},
+    {{30485}, [](cMessageBox&) { int32_t nValue = 0; FireGameEvent(206, &nValue); }},
     {{30492}, &FireBare<76>},
     {{30549}, &RefuseTutorial<2>},
     {{30550}, &RefuseTutorial<3>},

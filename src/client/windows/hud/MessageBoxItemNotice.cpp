@@ -1,6 +1,7 @@
 // The answer to an item notice (20029): the item the server named is removed or its time marked as over.
 #include "client/windows/hud/MessageBoxActions.h"
 
+#include "client/shell/event/GameEventMng.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "client/world/CDataMng.h"
 #include "client/world/cCharacterSeam.h"
@@ -34,7 +35,7 @@ cItemData* FindSlot(int nContainer, int nIndex)
 void HandOn(int nWhat, int nContainer, int nIndex)
 {
     int32_t aRecord[2] = {nContainer == SHARED_WAREHOUSE ? 1 : 0, nIndex};
-    Fire(nWhat == REMOVE ? kRemovedEvent : kMarkedEvent, aRecord);
+    FireGameEvent(nWhat == REMOVE ? kRemovedEvent : kMarkedEvent, aRecord);
 }
 
 } // namespace

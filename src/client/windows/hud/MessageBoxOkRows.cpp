@@ -4,6 +4,7 @@
 #include "client/network/CarePayloads.h"
 #include "client/network/cCliGame.h"
 #include "client/shell/MessageHooks.h"
+#include "client/shell/event/GameEventMng.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/sSUNEUNG_EVENT_INFO.h"
@@ -140,38 +141,38 @@ void DoNothing(cMessageBox&) {}
 
 template <int EVENT> void FireBare(cMessageBox&)
 {
-    Fire(EVENT);
+    FireGameEvent(EVENT, nullptr);
 }
 
 template <int EVENT> void FireBareAndFinish(cMessageBox& kBox)
 {
-    Fire(EVENT);
+    FireGameEvent(EVENT, nullptr);
     kBox.FinishAction();
 }
 
 template <int EVENT> void FireValue1(cMessageBox& kBox)
 {
     int32_t nValue = kBox.m_nValue1;
-    Fire(EVENT, &nValue);
+    FireGameEvent(EVENT, &nValue);
 }
 
 template <int EVENT> void FireValue4(cMessageBox& kBox)
 {
     int32_t nValue = kBox.m_nValue4;
-    Fire(EVENT, &nValue);
+    FireGameEvent(EVENT, &nValue);
 }
 
 template <int EVENT> void FireZeroAndFinish(cMessageBox& kBox)
 {
     int32_t nValue = 0;
-    Fire(EVENT, &nValue);
+    FireGameEvent(EVENT, &nValue);
     kBox.FinishAction();
 }
 
 void PortalMoveValue2(cMessageBox& kBox)
 {
     int32_t nValue = kBox.m_nValue2;
-    Fire(22, &nValue);
+    FireGameEvent(22, &nValue);
     kBox.FinishAction();
 }
 
@@ -180,7 +181,7 @@ void SellToNpcStore(cMessageBox& kBox)
     if (!IsShown(kNpcStoreWindow))
         return;
     int32_t aValues[2] = {kBox.m_nValue1, kBox.m_nValue2};
-    Fire(85, aValues);
+    FireGameEvent(85, aValues);
 }
 
 void ItemRewardChoice(cMessageBox& kBox)
@@ -195,36 +196,36 @@ void ItemRewardChoice(cMessageBox& kBox)
     } else {
         return;
     }
-    Fire(145, &kNote);
+    FireGameEvent(145, &kNote);
 }
 
 template <int EVENT, uint8_t FLAG> void FireFlagValue1(cMessageBox& kBox)
 {
     sFLAG_VALUE kRecord{FLAG, kBox.m_nValue1};
-    Fire(EVENT, &kRecord);
+    FireGameEvent(EVENT, &kRecord);
 }
 
 void FireThreeValues(cMessageBox& kBox)
 {
     int32_t aValues[3] = {kBox.m_nValue1, kBox.m_nValue2, kBox.m_nValue3};
-    Fire(373, aValues);
+    FireGameEvent(373, aValues);
 }
 
 void StoreProductName(cMessageBox& kBox)
 {
     sTEXT_VALUE kRecord{kBox.m_szCallerText, kBox.m_nValue4};
-    Fire(400, &kRecord);
+    FireGameEvent(400, &kRecord);
 }
 
 void ArchiveEvent(cMessageBox& kBox)
 {
     int32_t nValue = 0;
     switch (kBox.GetCode()) {
-    case 30625: Fire(365, &nValue); break;
-    case 30626: Fire(366, &nValue); break;
-    case 30628: Fire(369, &nValue); break;
-    case 30629: Fire(367, &nValue); break;
-    case 30630: Fire(368, &nValue); break;
+    case 30625: FireGameEvent(365, &nValue); break;
+    case 30626: FireGameEvent(366, &nValue); break;
+    case 30628: FireGameEvent(369, &nValue); break;
+    case 30629: FireGameEvent(367, &nValue); break;
+    case 30630: FireGameEvent(368, &nValue); break;
     default: break;
     }
     kBox.FinishAction();
@@ -234,9 +235,9 @@ void EvolutionStoreEvent(cMessageBox& kBox)
 {
     int32_t nValue = kBox.m_nValue2;
     if (kBox.m_nValue1 == 1)
-        Fire(412, &nValue);
+        FireGameEvent(412, &nValue);
     else if (kBox.m_nValue1 == 3)
-        Fire(411, &nValue);
+        FireGameEvent(411, &nValue);
 }
 
 // --- waits, locks and item use ---
@@ -320,7 +321,7 @@ void TakeNpcItem(cMessageBox& kBox)
 void MoveRefusedNow(cMessageBox& kBox)
 {
     uint8_t bRefused = 0;
-    Fire(330, &bRefused);
+    FireGameEvent(330, &bRefused);
     if (bRefused != 0) {
         Print(kMsgRefusedNow);
         return;
@@ -417,7 +418,7 @@ void AnswerBytes1603(cMessageBox& kBox)
 void StartHatchGame(cMessageBox&)
 {
     int32_t nCount = 0;
-    Fire(212, &nCount);
+    FireGameEvent(212, &nCount);
     if (g_pDataMng == nullptr)
         return;
     const int64_t nMoney = g_pDataMng->GetInven().GetMoney().GetTotal();
@@ -446,7 +447,7 @@ void TeleportBySkill(cMessageBox& kBox)
         return;
     }
     uint8_t bRefused = 0;
-    Fire(330, &bRefused);
+    FireGameEvent(330, &bRefused);
     if (bRefused != 0) {
         Print(kMsgRefusedNow);
         return;
@@ -474,7 +475,7 @@ void SummonBySkill(cMessageBox& kBox)
 void AnswerTutorial(cMessageBox&)
 {
     uint8_t bSet = 0;
-    Fire(347, &bSet);
+    FireGameEvent(347, &bSet);
     cCliGame* pGame = Game();
     if (bSet != 0) {
         if (pGame != nullptr)
@@ -534,7 +535,7 @@ void SellItem(cMessageBox& kBox)
     const bool bConfirm = pItem != nullptr && (pItem->GetGrade() == kConfirmedGrades[0] || pItem->GetGrade() == kConfirmedGrades[1]);
     if (!bConfirm) {
         int32_t aValues[2] = {kBox.m_nValue1, kBox.m_nValue2};
-        Fire(85, aValues);
+        FireGameEvent(85, aValues);
         return;
     }
     std::wstring strName = pItem->szName;
@@ -638,7 +639,7 @@ template <bool bOn> void SwitchEncyclopediaDeck(cMessageBox& kBox)
     const auto nDeck = static_cast<uint32_t>(pEncyclopedia->GetDeckChoice());
     pGame->SendMsgBoxAnswer_3236(bOn ? nDeck : 0u);
     sBOOK_DECK_USE kUse{nDeck, bOn ? 1u : 0u};
-    Fire(EncyclopediaContents::EVENT_USE_DECK, &kUse);
+    FireGameEvent(EncyclopediaContents::EVENT_USE_DECK, &kUse);
     kBox.FinishAction();
 }
 
@@ -687,8 +688,7 @@ void StartAccessoryEnchant(cMessageBox&)
 // The seal popups' confirmations (unsealing 30656, resealing 30657): the shown popup sends its request.
 template <class T> void ConfirmSealPopup(cMessageBox&)
 {
-    auto* pPopup = g_pGameIF != nullptr ? dynamic_cast<T*>(g_pGameIF->GetWindow(T::kWindowType)) : nullptr;
-    if (pPopup != nullptr && pPopup->IsShowWindow())
+    if (T* pPopup = cGameInterface::GetShownWindowSafe<T>(T::kWindowType))
         pPopup->Confirm();
 }
 
@@ -741,7 +741,7 @@ constexpr sROW kOkRows[] = {
     {{30314}, &StoreProductName},
     {{30326}, &FireValue4<314>},
     {{30410}, &FireBareAndFinish<346>},
-    {{30485}, [](cMessageBox&) { int32_t nValue = 1; Fire(206, &nValue); }},
+    {{30485}, [](cMessageBox&) { int32_t nValue = 1; FireGameEvent(206, &nValue); }},
     {{30492}, &FireBare<76>},
     {{30625, 30626, 30628, 30629, 30630}, &ArchiveEvent},
     {{30701}, &FireValue1<411>},

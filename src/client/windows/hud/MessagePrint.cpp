@@ -24,12 +24,6 @@ struct sDATA_CODE
 };
 constexpr sDATA_CODE DATA_CODES[] = {{11023, 2}, {11047, 3}};
 
-void FireEvent(int nEventID, void* pPayload)
-{
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(nEventID, pPayload);
-}
-
 void AddNoticeLine(int nPanel, const wchar_t* szText)
 {
     if (g_pNoticeLines[nPanel] != nullptr)
@@ -54,10 +48,10 @@ bool ShowChatLine(int nCode, int nSubKind, const wchar_t* szText, void* const ap
             return false;
         for (int i = 0; i < 3; ++i)
             kStream.WriteInt(pValues[i]);
-        FireEvent(GE_CHAT_NOTICE_DATA, &kStream);
+        FireGameEvent(GE_CHAT_NOTICE_DATA, &kStream);
         return true;
     }
-    FireEvent(GE_CHAT_NOTICE, &kStream);
+    FireGameEvent(GE_CHAT_NOTICE, &kStream);
     return true;
 }
 

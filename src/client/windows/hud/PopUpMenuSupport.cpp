@@ -24,12 +24,6 @@ bool IsRelease(int nState)
     return nState == CCursor::PRIMARY_UP || nState == CCursor::SECONDARY_UP;
 }
 
-void Fire(int nEvent, void* pPayload)
-{
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(nEvent, pPayload);
-}
-
 std::wstring UIText(const char* szKey)
 {
     if (g_pUITextMng != nullptr)
@@ -47,7 +41,7 @@ std::wstring OwnName()
 void Whisper(const std::wstring& strName)
 {
     sCHAT_MSG kLine(kWhisperLine, 0, strName);
-    Fire(popup_event::CHAT_LINE, &kLine);
+    FireGameEvent(popup_event::CHAT_LINE, &kLine);
 }
 
 } // namespace popup_menu

@@ -1,6 +1,6 @@
 #pragma once
-// The small steps every pop-up menu file shares: the cursor states the handlers wait for, firing a menu
-// event, UI texts by key, the player's own name and a whisper through the chat.
+// The small steps every pop-up menu file shares: the cursor states the handlers wait for, UI texts by
+// key, the player's own name and a whisper through the chat.
 
 #include <string>
 
@@ -8,8 +8,6 @@ namespace popup_menu {
 
 bool IsPress(int nState);    // a left or right press
 bool IsRelease(int nState);  // a left or right release
-// Fires the game event (nothing without the event bus).
-void Fire(int nEvent, void* pPayload = nullptr);
 // The UI text of the key; the key itself without the text table.
 std::wstring UIText(const char* szKey);
 // The player's own tamer's name; empty without one.

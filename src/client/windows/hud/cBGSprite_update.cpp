@@ -124,9 +124,9 @@ void cBGSprite::UpdateAttendance()
 void cBGSprite::UpdateTimedItem()
 {
     m_fValue = g_pDataMng != nullptr ? g_pDataMng->GetInven().GetCountdownItemRemainTime() : -1.0f;
-    if (m_fValue == -1.0f && g_pGameEventMng != nullptr) {
+    if (m_fValue == -1.0f) {
         float fValue = m_fValue;
-        g_pGameEventMng->FireEvent(kTimedItemGoneEvent, &fValue);
+        FireGameEvent(kTimedItemGoneEvent, &fValue);
     }
     if (m_fValue < 0.0f)
         m_fValue = 0.0f;

@@ -4,6 +4,7 @@
 #include "client/shell/MessageHooks.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/cResist.h"
+#include "client/shell/event/GameEventMng.h"
 #include "client/table/CsSkillMng.h"
 #include "client/table/RecordLookup.h"
 #include "client/ui/CCursor.h"
@@ -14,7 +15,6 @@
 #include "client/windows/hud/HudFrameRecords.h"
 #include "client/windows/hud/HudFrameSupport.h"
 #include "client/windows/hud/MessageBoxValues.h"
-#include "client/windows/hud/PopUpMenuSupport.h"
 #include "client/windows/hud/cQuickSlot.h"
 #include "client/windows/hud/cTooltip.h"
 #include "client/world/CDataMng.h"
@@ -160,7 +160,7 @@ const cBuffList::BuffList* cBuffInfo::BuffRow() const
 uint32_t cBuffInfo::SelectedDeck()
 {
     uint32_t nDeck = kNoDeck;
-    popup_menu::Fire(kEventDeck, &nDeck);
+    FireGameEvent(kEventDeck, &nDeck);
     return nDeck;
 }
 
@@ -286,7 +286,7 @@ bool cBuffInfo::ShowDeckEffectTooltip(int nPos, int nIndex, int nOffsetX, int nO
     if (m_nKind != SUB_TAMER || g_pCursor == nullptr || SelectedDeck() == kNoDeck)
         return false;
     int anQuery[2] = {nIndex, 0};
-    popup_menu::Fire(167, anQuery);
+    FireGameEvent(167, anQuery);
     if (anQuery[1] == 0)
         return false;
     const int x = nOffsetX + nPos * m_nPitch;

@@ -3,6 +3,7 @@
 
 #include "client/network/GameRules.h"
 #include "client/object/CsC_AvObject.h"
+#include "client/shell/event/GameEventMng.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cIcon.h"
 #include "client/ui/cImage.h"
@@ -10,7 +11,6 @@
 #include "client/ui/cText.h"
 #include "client/windows/hud/HudFrameRecords.h"
 #include "client/windows/hud/HudFrameSupport.h"
-#include "client/windows/hud/PopUpMenuSupport.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -159,7 +159,7 @@ int cBuffInfo::ActiveDeckEffects() const
     int nCount = 0;
     for (int i = 0; i < kDeckEffectCount; ++i) {
         int anQuery[2] = {i, 0};
-        popup_menu::Fire(164, anQuery);
+        FireGameEvent(164, anQuery);
         if (anQuery[1] != 0)
             ++nCount;
     }
@@ -173,12 +173,12 @@ void cBuffInfo::RenderDeckEffects(int nFirst, int nIconWidth, int nIconHeight, i
     uint32_t nDeck = SelectedDeck();
     if (nDeck == kNoDeck)
         return;
-    popup_menu::Fire(151, &nDeck);
+    FireGameEvent(151, &nDeck);
     const uint32_t nNow = static_cast<uint32_t>(net::GetGameServerTime());
     int nPos = nFirst;
     for (int i = 0; i < kDeckEffectCount; ++i) {
         int anEffect[2] = {i, 0};
-        popup_menu::Fire(167, anEffect);
+        FireGameEvent(167, anEffect);
         if (anEffect[1] == 0)
             continue;
         const int x = nOffsetX + nPos * m_nPitch;
@@ -194,7 +194,7 @@ void cBuffInfo::RenderDeckEffects(int nFirst, int nIconWidth, int nIconHeight, i
             if (kKey.first != i || kKey.second < nNow)
                 continue;
             int anDuration[2] = {i, 0};
-            popup_menu::Fire(169, anDuration);
+            FireGameEvent(169, anDuration);
             if (anDuration[1] == 0)
                 return;
             if (g_pIcon != nullptr)

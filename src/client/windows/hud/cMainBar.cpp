@@ -4,6 +4,7 @@
 #include "client/network/cNetwork.h"
 #include "client/shell/MessageHooks.h"
 #include "client/shell/TranslateKorToEng.h"
+#include "client/shell/event/GameEventMng.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInput.h"
 #include "client/ui/cGameInterface.h"
@@ -152,14 +153,14 @@ void cMainBar::OnClick(int nIndex)
 {
     switch (nIndex) {
     case BUTTON_EVENT:
-        popup_menu::Fire(kEventGameEvent);
+        FireGameEvent(kEventGameEvent, nullptr);
         break;
     case BUTTON_ENCYCLOPEDIA:
         ToggleEncyclopedia();
         break;
     case BUTTON_SEAL_MASTER: {
         int nTalk = kSealMasterTalk;
-        popup_menu::Fire(kEventTalkRequest, &nTalk);
+        FireGameEvent(kEventTalkRequest, &nTalk);
         break;
     }
     case BUTTON_BAG:
@@ -198,7 +199,7 @@ void cMainBar::ToggleEncyclopedia()
         return;
     }
     uint8_t bKnown = 0;
-    popup_menu::Fire(kEventEncyclopediaKnown, &bKnown);
+    FireGameEvent(kEventEncyclopediaKnown, &bKnown);
     if (bKnown != 0) {
         g_pGameIF->OpenWindow(kWindowEncyclopedia, 0, 0, true);
         return;

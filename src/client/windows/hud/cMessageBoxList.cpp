@@ -35,8 +35,8 @@ cMessageBox* cMessageBoxList::ShowBox(const wchar_t* szTitle, const wchar_t* szT
         CloseAll(true);
         GetWindowsHooks().ClosePartnerDeletePrompt();
     }
-    if (nCode == ANNOUNCED_CODE && g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(ANNOUNCE_EVENT, nullptr);
+    if (nCode == ANNOUNCED_CODE)
+        FireGameEvent(ANNOUNCE_EVENT, nullptr);
 
     auto* pBox = new cMessageBox(szTitle, szText, nCode, nButtonSet, GetCount());
     m_kBoxes.push_back(pBox);

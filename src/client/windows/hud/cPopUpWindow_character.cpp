@@ -131,7 +131,7 @@ void cPopUpWindow::MakeTamerMenu()
 
     sGUILD_MEMBER kOwn;
     kOwn.nModel = sGUILD_MEMBER::kOwnQueryModel;
-    Fire(popup_event::GUILD_OWN_MEMBER, &kOwn);
+    FireGameEvent(popup_event::GUILD_OWN_MEMBER, &kOwn);
     if (kOwn.nRank == 1 || kOwn.nRank == 2)
         AddIconItem(7, 11, 3, TranslateKorToEng(L"길드 초대"));
 
@@ -153,14 +153,14 @@ bool cPopUpWindow::MouseTamerMenu(int nState, int nValue)
     CsC_AvObject* pObject = nullptr;
     switch (nValue) {
     case 1:
-        Fire(popup_event::TRADE_REQUEST, &nTarget);
+        FireGameEvent(popup_event::TRADE_REQUEST, &nTarget);
         break;
     case 2:
         if ((pObject = FindObject(m_nTarget)) != nullptr)
             Whisper(NameOf(pObject));
         break;
     case 3:
-        Fire(popup_event::PARTY_INVITE_ID, &nTarget);
+        FireGameEvent(popup_event::PARTY_INVITE_ID, &nTarget);
         break;
     case 4:
     case 5:
@@ -172,11 +172,11 @@ bool cPopUpWindow::MouseTamerMenu(int nState, int nValue)
     case 7:
         if ((pObject = FindObject(m_nTarget)) != nullptr) {
             std::wstring strName = NameOf(pObject);
-            Fire(popup_event::GUILD_INVITE, &strName);
+            FireGameEvent(popup_event::GUILD_INVITE, &strName);
         }
         break;
     case 8:
-        Fire(popup_event::REPORT_TAMER, &nTarget);
+        FireGameEvent(popup_event::REPORT_TAMER, &nTarget);
         break;
     default:
         break;
@@ -241,7 +241,7 @@ void cPopUpWindow::MakePartyMenu()
 void cPopUpWindow::AddLootRuleLines(bool bLeader)
 {
     sPARTY_LOOT_QUERY kLoot;
-    Fire(popup_event::PARTY_LOOT_QUERY, &kLoot);
+    FireGameEvent(popup_event::PARTY_LOOT_QUERY, &kLoot);
 
     int nIcon = 14;
     const char* szRule = nullptr;  // a rule outside 0-2 shows no text
@@ -283,19 +283,19 @@ bool cPopUpWindow::MousePartyMenu(int nState, int nValue)
         return bKnown;
     int32_t nMember = m_nExtra;
     switch (nValue) {
-    case 1: Fire(popup_event::PARTY_LEAVE); break;
-    case 2: Fire(popup_event::PARTY_LEADER, &nMember); break;
+    case 1: FireGameEvent(popup_event::PARTY_LEAVE, nullptr); break;
+    case 2: FireGameEvent(popup_event::PARTY_LEADER, &nMember); break;
     case 3: {
         sPARTY_NAME_QUERY kName;
         kName.nMember = m_nExtra;
-        Fire(popup_event::PARTY_MEMBER_NAME, &kName);
+        FireGameEvent(popup_event::PARTY_MEMBER_NAME, &kName);
         if (!kName.strName.empty())
             Whisper(kName.strName);
         break;
     }
-    case 4: Fire(popup_event::PARTY_KICK, &nMember); break;
-    case 5: Fire(popup_event::PARTY_LOOT_RULE); break;
-    case 6: Fire(popup_event::PARTY_LOOT_RARITY); break;
+    case 4: FireGameEvent(popup_event::PARTY_KICK, &nMember); break;
+    case 5: FireGameEvent(popup_event::PARTY_LOOT_RULE, nullptr); break;
+    case 6: FireGameEvent(popup_event::PARTY_LOOT_RARITY, nullptr); break;
     default: break;
     }
     Close();

@@ -98,7 +98,7 @@ std::wstring OptionText(int nType, int nValue)
 void cPopUpWindow::MakeChannelMenu()
 {
     sSTATE_QUERY kQuery = sSTATE_QUERY::AllUnset();
-    Fire(popup_event::CHANNEL_QUERY, &kQuery);
+    FireGameEvent(popup_event::CHANNEL_QUERY, &kQuery);
     const std::wstring strFormat = TranslateKorToEng(L"채널 %d");
     for (int i = 0; i < sSTATE_QUERY::kStateCount; ++i) {
         const int nState = kQuery.aState[i];
@@ -127,7 +127,7 @@ bool cPopUpWindow::MouseChannelMenu(int nState, int nValue)
         return false;
     if (IsPress(nState)) {
         int32_t nChannel = nValue;
-        Fire(popup_event::CHANNEL_CHANGE, &nChannel);
+        FireGameEvent(popup_event::CHANNEL_CHANGE, &nChannel);
         Close();
     }
     return true;
@@ -168,7 +168,7 @@ bool cPopUpWindow::MouseActionMenu(int nState, int nValue)
     if (nState == CCursor::PRIMARY_DOWN) {
         Close();
         sCHAT_MSG kLine(kActionLine, nValue);
-        Fire(popup_event::CHAT_LINE, &kLine);
+        FireGameEvent(popup_event::CHAT_LINE, &kLine);
     } else if (nState == CCursor::SECONDARY_DOWN) {
         Close();
         if (net::g_pGame != nullptr)
@@ -212,7 +212,7 @@ bool cPopUpWindow::MouseMainBarQuestMenu(int nState, int nValue)
         return bKnown;
     Close();
     if (nValue == 147)
-        Fire(popup_event::BATTLE_STATISTICS);
+        FireGameEvent(popup_event::BATTLE_STATISTICS, nullptr);
     else
         ToggleWindow(nValue);
     return true;
@@ -235,7 +235,7 @@ bool cPopUpWindow::MouseMainBarCommunityMenu(int nState, int nValue)
             GetPopUpLinks().SelectCommunityTab();
     } else {
         int32_t nOpen = 1;
-        Fire(popup_event::FRIEND_WINDOW, &nOpen);
+        FireGameEvent(popup_event::FRIEND_WINDOW, &nOpen);
     }
     return true;
 }
@@ -259,7 +259,7 @@ bool cPopUpWindow::MouseMainBarStorageMenu(int nState, int nValue)
         else if (g_pGameIF != nullptr)
             g_pGameIF->OpenWindow(nValue, 0, 0, true);
     } else {
-        Fire(nValue == 133 ? popup_event::GIFT_STORAGE : popup_event::CASH_STORAGE);
+        FireGameEvent(nValue == 133 ? popup_event::GIFT_STORAGE : popup_event::CASH_STORAGE, nullptr);
     }
     return true;
 }
@@ -328,7 +328,7 @@ bool cPopUpWindow::MouseSealMenu(int nState, int nValue)
     const bool bKnown = nValue == 1 || nValue == 2;
     if (nState != CCursor::PRIMARY_DOWN || !bKnown)
         return bKnown;
-    Fire(nValue == 1 ? popup_event::SEAL_LEADER : popup_event::SEAL_SEAL);
+    FireGameEvent(nValue == 1 ? popup_event::SEAL_LEADER : popup_event::SEAL_SEAL, nullptr);
     Close();
     return true;
 }

@@ -56,7 +56,7 @@ sGUILD_MEMBER SelectedGuildMember()
         return {};
     sGUILD_MEMBER_QUERY kQuery;
     kQuery.nIndex = nIndex;
-    Fire(popup_event::GUILD_MEMBER_QUERY, &kQuery);
+    FireGameEvent(popup_event::GUILD_MEMBER_QUERY, &kQuery);
     return kQuery.pMember != nullptr ? *kQuery.pMember : sGUILD_MEMBER{};
 }
 
@@ -65,7 +65,7 @@ std::wstring RankName(int nRank)
 {
     sGUILD_RANK_QUERY kQuery;
     kQuery.nRank = nRank;
-    Fire(popup_event::GUILD_RANK_NAME, &kQuery);
+    FireGameEvent(popup_event::GUILD_RANK_NAME, &kQuery);
     return kQuery.pTitle != nullptr ? *kQuery.pTitle : std::wstring();
 }
 
@@ -106,9 +106,9 @@ void OpenMemoDialog(int nOwner)
 template <class T> bool SelectedEntry(int nListEvent, T& kEntry, int32_t& nIndex)
 {
     nIndex = -1;
-    Fire(popup_event::FRIEND_SELECTED, &nIndex);
+    FireGameEvent(popup_event::FRIEND_SELECTED, &nIndex);
     std::list<T> kList;
-    Fire(nListEvent, &kList);
+    FireGameEvent(nListEvent, &kList);
     if (nIndex < 0 || nIndex >= static_cast<int32_t>(kList.size()))
         return false;
     kEntry = *std::next(kList.begin(), nIndex);
@@ -162,7 +162,7 @@ bool cPopUpWindow::MouseGuildMenu(int nState, int nValue)
         break;
     case 2: {
         sGUILD_INFO kGuild;
-        Fire(popup_event::GUILD_INFO_QUERY, &kGuild);
+        FireGameEvent(popup_event::GUILD_INFO_QUERY, &kGuild);
         const CsBaseMng::sGUILD* pSetting = g_pBaseMng != nullptr ? g_pBaseMng->FindSetting(static_cast<int32_t>(kGuild.nLevel)) : nullptr;
         int32_t nLimit = pSetting != nullptr ? pSetting->nCol9 : 0;
         if (kGuild.nSubMasterCount < nLimit) {
@@ -187,7 +187,7 @@ bool cPopUpWindow::MouseGuildMenu(int nState, int nValue)
         }
         break;
     case 8:
-        Fire(popup_event::PARTY_INVITE_NAME, &strName);
+        FireGameEvent(popup_event::PARTY_INVITE_NAME, &strName);
         break;
     case 9:
         if (strName != OwnName() && IsWindowShown(kGuildWindow))
@@ -227,7 +227,7 @@ bool cPopUpWindow::MouseFriendMenu(int nState, int nValue)
             Whisper(kEntry.strName);
         break;
     case 1:
-        Fire(popup_event::PARTY_INVITE_NAME, &kEntry.strName);
+        FireGameEvent(popup_event::PARTY_INVITE_NAME, &kEntry.strName);
         break;
     case 2:
         PrintMessageByCode(kMsgFriendDelete, Arg(kEntry.strName));

@@ -419,11 +419,10 @@ int cTargetWindow::Update_ForMouse()
         return nResult;
     }
     if (kAttribute.PtInRect(kLocal)) {
-        const auto* pBuffs = g_pGameIF != nullptr ? dynamic_cast<cBuffInfo*>(g_pGameIF->GetWindow(
-                                                        cBuffInfo::WINDOW_TYPE, cBuffInfo::SUB_TAMER))
-                                                  : nullptr;
+        const auto* pBuffs =
+            cGameInterface::GetShownWindowSafe<const cBuffInfo>(cBuffInfo::WINDOW_TYPE, cBuffInfo::SUB_TAMER);
         // The tamer's overflow panel lies over the icon while open.
-        if (pBuffs == nullptr || !pBuffs->IsShowWindow() || !pBuffs->IsPanelOpen(0))
+        if (pBuffs == nullptr || !pBuffs->IsPanelOpen(0))
             pTooltip->SetTooltip(kRoot.x + 40, kRoot.y + 54, 0, 0, kTooltipWidth, cTooltip::KIND_TARGET_ATTRIBUTE,
                                  m_nAttribute, 0);
         return nResult;

@@ -4,6 +4,7 @@
 #include "client/windows/hud/cTooltip.h"
 
 #include "client/shell/TranslateKorToEng.h"
+#include "client/shell/event/GameEventMng.h"
 #include "client/shell/formula/GameFormula.h"
 #include "client/shell/formula/StatTexts.h"
 #include "client/table/CsAchieveMng.h"
@@ -15,7 +16,6 @@
 #include "client/windows/hud/HudFrameRecords.h"
 #include "client/windows/hud/HudRecords.h"
 #include "client/windows/hud/TooltipFormat.h"
-#include "client/windows/hud/PopUpMenuSupport.h"
 #include "client/world/cBuffList.h"
 
 #include "base/StringFormat.h"
@@ -55,7 +55,7 @@ std::wstring Cut(const std::wstring& kText, size_t nChars) { return kText.substr
 int Ask(int nEvent, int nEffect)
 {
     int anQuery[2] = {nEffect, 0};
-    popup_menu::Fire(nEvent, anQuery);
+    FireGameEvent(nEvent, anQuery);
     return anQuery[1];
 }
 
@@ -257,7 +257,7 @@ void cTooltip::BuildDeckTooltip()
     AddParsedLines(FieldText(pDeck->szDesc).c_str(), kDeckWrap, 9, kBody);
 
     int nDeck = m_nMainId;
-    popup_menu::Fire(QUERY_DECK, &nDeck);
+    FireGameEvent(QUERY_DECK, &nDeck);
     for (int n = kDeckEffectFirst; n < kDeckEffectFirst + 3; ++n) {
         sDECK_EFFECT kEffect;
         kEffect.nKind = Ask(QUERY_KIND, n);

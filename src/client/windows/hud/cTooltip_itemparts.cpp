@@ -5,6 +5,7 @@
 
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
+#include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/shell/formula/FormulaSupport.h"
 #include "client/table/CsPelkoMng.h"
@@ -16,7 +17,6 @@
 #include "client/ui/cStringParser.h"
 #include "client/windows/hud/HudRecords.h"
 #include "client/windows/hud/ItemEffectText.h"
-#include "client/windows/hud/PopUpMenuSupport.h"
 #include "client/world/CDataMng.h"
 #include "client/world/GetItemEffectValue.h"
 
@@ -46,7 +46,6 @@ enum eHATCH_QUERY : int {
 
 using GameFormula::FindItem;
 using GameFormula::FindSkill;
-using popup_menu::Fire;
 
 std::wstring Number(int64_t n) { return std::to_wstring(n); }
 
@@ -178,12 +177,12 @@ void cTooltip::AddItemLowerSections(const sITEM_VIEW& kView)
     // An egg waiting to hatch.
     if (kView.nType == 93) {
         uint8_t nHolds = 0;
-        Fire(HATCH_HOLDS, &nHolds);
+        FireGameEvent(HATCH_HOLDS, &nHolds);
         if (nHolds == 1) {
             int32_t nStage = 0;
             int32_t nEggId = 0;
-            Fire(HATCH_STAGE, &nStage);
-            Fire(HATCH_ITEM, &nEggId);
+            FireGameEvent(HATCH_STAGE, &nStage);
+            FireGameEvent(HATCH_ITEM, &nEggId);
             AddDividerLine(true);
             AddTextLine(L"부화 대기중인 펠코", 9, kTitle);
             const CsItemMng::sINFO* pEgg = FindItem(static_cast<uint32_t>(nEggId));

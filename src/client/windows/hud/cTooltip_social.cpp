@@ -4,6 +4,7 @@
 
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/contents/AdaptPartySystem.h"
+#include "client/shell/event/GameEventMng.h"
 #include "client/shell/formula/FormulaSupport.h"
 #include "client/table/CsBaseMng.h"
 #include "client/table/CsItemMng.h"
@@ -11,7 +12,6 @@
 #include "client/table/CsWorldMapMng.h"
 #include "client/windows/hud/HudRecords.h"
 #include "client/windows/hud/PopUpEvents.h"
-#include "client/windows/hud/PopUpMenuSupport.h"
 #include "client/world/CDataMng.h"
 #include "client/world/cData_Tactics.h"
 
@@ -30,7 +30,6 @@ constexpr int kNameMargin = 30;    // beyond the wider name
 constexpr int kWorldWrap = 280;
 constexpr size_t kWorldTextChars = 90;  // the fixed worlds' texts are cut here
 
-using popup_menu::Fire;
 
 int TextWidth(const std::wstring& kText, int nPointSize)
 {
@@ -159,10 +158,10 @@ void cTooltip::BuildGuildPromotionTooltip()
 
     // The guild contents answer both queries; unanswered, the presets (level 0, no members) stand.
     sGUILD_INFO kGuild;
-    Fire(popup_event::GUILD_INFO_QUERY, &kGuild);
+    FireGameEvent(popup_event::GUILD_INFO_QUERY, &kGuild);
     sGUILD_MEMBER kMaster;
     kMaster.nModel = sGUILD_MEMBER::kOwnQueryModel;
-    Fire(popup_event::GUILD_OWN_MEMBER, &kMaster);
+    FireGameEvent(popup_event::GUILD_OWN_MEMBER, &kMaster);
 
     auto AddCondition = [this](const wchar_t* pLabel, const std::wstring& kValue, bool bMet) {
         cString* pLine = MakeLabelLine(pLabel, kLabelColumn);

@@ -3,9 +3,9 @@
 #include "client/windows/hud/cTooltip.h"
 
 #include "client/shell/TranslateKorToEng.h"
+#include "client/shell/event/GameEventMng.h"
 #include "client/shell/formula/GameFormula.h"
 #include "client/table/CsPelkoMng_records.h"
-#include "client/windows/hud/PopUpMenuSupport.h"
 #include "client/world/CPelko.h"
 #include "client/world/CharacterPools.h"
 
@@ -225,7 +225,7 @@ void cTooltip::BuildStatTooltip()
     }
 
     int32_t anSeal[2] = {nStat, 0};
-    popup_menu::Fire(kSealBonusEvent, anSeal);
+    FireGameEvent(kSealBonusEvent, anSeal);
     if (anSeal[1] > 0) {
         AddStatLine(nStat, ICON_SEAL, anSeal[1], kGreen);
         nTotal += anSeal[1];

@@ -182,8 +182,7 @@ void cQuestDiscript::GiveUp()
         return;
     if (nQuestField::Type(*m_pQuest) == nQuestField::kTutorialType) {
         int32_t nQuestID = static_cast<int32_t>(m_pQuest->nQuestID);
-        if (g_pGameEventMng != nullptr)
-            g_pGameEventMng->FireEvent(kTutorialGiveUpEvent, &nQuestID);
+        FireGameEvent(kTutorialGiveUpEvent, &nQuestID);
         return;
     }
     PrintMessageByCode(kGiveUpCode);

@@ -10,7 +10,6 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cStringParser.h"
 #include "client/windows/quest/QuestLines.h"
-#include "client/windows/quest/QuestWindow.h"
 #include "client/windows/quest/cQuestList.h"
 #include "client/world/CDataMng.h"
 #include "client/world/QuestFields.h"
@@ -225,8 +224,7 @@ void cQuestHelper::OnHelperButtonClick(UI::UIEventMng* pSender, void*)
     if (pInfo == nullptr || g_pGameIF == nullptr)
         return;
     const uint32_t nQuestID = pInfo->nQuestID;
-    auto* pList = QuestWindow<cQuestList>();
-    if (pList != nullptr && pList->IsShowWindow()) {
+    if (auto* pList = g_pGameIF->GetShownWindow<cQuestList>(cQuestList::kWindowType)) {
         if (pList->GetSelectedQuestID() == nQuestID)
             g_pGameIF->CloseWindow(cQuestList::kWindowType);
         else

@@ -124,8 +124,7 @@ void cFriendListContents::NotifyPosition(int nNotifyID, int nIndex)
 void cFriendListContents::FireAchieveCheck() const
 {
     uint32_t aCheck[3] = {kAchieveFriends, static_cast<uint32_t>(m_kFriends.size()), 0};
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(kEventAchieveCheck, aCheck);
+    FireGameEvent(kEventAchieveCheck, aCheck);
 }
 
 void cFriendListContents::AnswerAdded(int nMessage, const std::wstring& strName)
@@ -294,8 +293,8 @@ void cFriendListContents::ToggleWindow(int nMode)
 {
     if (g_pGameIF == nullptr)
         return;
-    auto* pWindow = dynamic_cast<cFriendList*>(g_pGameIF->GetWindow(kWindowType));
-    if (pWindow == nullptr || !pWindow->IsShowWindow()) {
+    auto* pWindow = g_pGameIF->GetShownWindow<cFriendList>(kWindowType);
+    if (pWindow == nullptr) {
         g_pGameIF->OpenWindow(kWindowType, 0, 0, true);
         NotifyWhole(NOTIFY_FRIENDS);
         return;

@@ -27,8 +27,7 @@ bool IsOwnShopOpen()
     if (g_pGameIF == nullptr || !g_pGameIF->IsShowWindow(cFriendListContents::kPersonStoreWindow))
         return false;
     int32_t nMode = -1;
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(cFriendListContents::kEventPersonStoreMode, &nMode);
+    FireGameEvent(cFriendListContents::kEventPersonStoreMode, &nMode);
     return nMode >= 0 && nMode <= 3;
 }
 

@@ -39,12 +39,6 @@ constexpr char kRenamedEffect[] = "system\\Skillup.nif";
 constexpr int kRenamedSound = 18;
 constexpr int kHatchingWindow = 64;
 
-void Fire(int nEvent, void* pPayload)
-{
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(nEvent, pPayload);
-}
-
 wchar_t* Argument(const std::wstring& strText)
 {
     return const_cast<wchar_t*>(strText.c_str());
@@ -136,7 +130,7 @@ void cCreateName::OnOk()
         if (!CheckInviteName(strName))
             return;
         if (net::g_pGame != nullptr)
-            Fire(kEventGuildInvite, Argument(strName));
+            FireGameEvent(kEventGuildInvite, Argument(strName));
         Close(true);
         break;
     case PURPOSE_FRIEND_MEMO:
@@ -144,7 +138,7 @@ void cCreateName::OnOk()
         sMEMO kMemo;
         kMemo.bFriendList = GetPurpose() == PURPOSE_FRIEND_MEMO ? 1 : 0;
         kMemo.szText = strName.c_str();
-        Fire(kEventFriendMemo, &kMemo);
+        FireGameEvent(kEventFriendMemo, &kMemo);
         Close(true);
         break;
     }
@@ -154,7 +148,7 @@ void cCreateName::OnOk()
         kRank.nRank = m_nTarget;
         kRank.szText = strName.c_str();
         kRank.nPurpose = GetPurpose();
-        Fire(kEventRankText, &kRank);
+        FireGameEvent(kEventRankText, &kRank);
         Close(true);
         break;
     }
@@ -167,7 +161,7 @@ void cCreateName::OnOk()
         sSTORE_NAME kName;
         kName.nTarget = m_nTarget;
         kName.szName = strName.c_str();
-        Fire(kEventStorePartnerName, &kName);
+        FireGameEvent(kEventStorePartnerName, &kName);
         Close(true);
         break;
     }

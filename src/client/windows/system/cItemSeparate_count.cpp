@@ -51,12 +51,6 @@ void WriteBox(cEditBox* pBox, int nValue)
     pBox->SetText(szText);
 }
 
-void Fire(int nEvent, void* pPayload)
-{
-    if (g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(nEvent, pPayload);
-}
-
 } // namespace
 
 void cItemSeparate::SetMaxForSale(int nLimit)
@@ -173,7 +167,7 @@ void cItemSeparate::Confirm()
     }
     m_kItem.m_nType = cItemData::PackType(m_kItem.GetId(), static_cast<uint32_t>(nCount));
     if (GetOwnerType() == kNpcStore && m_nMode == MODE_BUY)
-        Fire(GE_STORE_BUY_ITEM, &m_kItem);
+        FireGameEvent(GE_STORE_BUY_ITEM, &m_kItem);
     else if (GetOwnerType() == kPersonStore)
         NotifyPersonStore();
     Close(true);
@@ -183,9 +177,9 @@ void cItemSeparate::NotifyPersonStore()
 {
     if (m_nMode == MODE_REGISTER_SALE) {
         sPERSON_STORE_ADD_ITEM kAdd{m_kItem, static_cast<uint64_t>(ReadPrice().GetTotal())};
-        Fire(GE_PERSON_STORE_ADD_ITEM, &kAdd);
+        FireGameEvent(GE_PERSON_STORE_ADD_ITEM, &kAdd);
     } else if (m_nMode == MODE_BUY) {
-        Fire(GE_PERSON_STORE_BUY_ITEM, &m_kItem);
+        FireGameEvent(GE_PERSON_STORE_BUY_ITEM, &m_kItem);
     }
 }
 

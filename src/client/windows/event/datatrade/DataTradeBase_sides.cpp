@@ -389,7 +389,7 @@ int DataTradeBase::Update_ForMouse()
     }
     // The select button leads back to the selection page, which closes this one: nothing of it is touched
     // afterwards.
-    if (m_pSelect != nullptr && m_pSelect->Update_ForMouse() == kClicked && g_pGameEventMng != nullptr)
-        g_pGameEventMng->FireEvent(DataTradeContents::GE_DATA_TRADE_OPEN_SELECT, nullptr);
+    if (m_pSelect != nullptr && m_pSelect->Update_ForMouse() == kClicked)
+        FireGameEvent(DataTradeContents::GE_DATA_TRADE_OPEN_SELECT, nullptr);
     return nResult;
 }

@@ -1,4 +1,4 @@
-#include "client/windows/character/OwnedControls.h"
+#include "client/windows/OwnedControls.h"
 
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"

@@ -1,6 +1,7 @@
 #pragma once
 // Controls a window owns outside its script (it draws, places and deletes them itself), made on a parent
-// control of the window. The status tabs, the enchant window and the accessory window use them.
+// control of the window. Windows of several groups use them (the status tabs, the enchant and accessory
+// windows, the bags, the element windows, the seal card popups).
 
 #include <cstdint>
 
