@@ -19,6 +19,7 @@
 #include "client/windows/character/cZavoViruziContents.h"
 #include "client/windows/commerce/CItemProductionContents.h"
 #include "client/windows/commerce/CStoreContents.h"
+#include "client/windows/commerce/PersonStoreContents.h"
 #include "client/windows/event/EventContents.h"
 #include "client/windows/event/datatrade/DataTradeContents.h"
 #include "client/windows/hud/CNeonDisplayContents.h"
@@ -81,6 +82,8 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new AchieveContents;
     case CONTENTS_MAKE_TACTICS:
         return new MakeTacticsContents;
+    case CONTENTS_PERSON_STORE:
+        return new PersonStoreContents;
     default:
         return nullptr;
     }

@@ -18,13 +18,14 @@
 #include "client/world/cCharacterSeam.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
 constexpr int32_t kMsgShopOwnerBusy = 30361;
 constexpr int32_t kMsgInBattle = 16002;
 constexpr int32_t kMsgInventoryLocked = 30490;
-constexpr int32_t kEventShopOwner = 293;
+constexpr int32_t kEventShopOwner = 293; // the shop owner's name (std::wstring)
 constexpr int32_t kShopModeTamer = 4;
 constexpr int32_t kShopModeEmployee = 5;
 constexpr uint32_t kStateBusyShopOwner = 8;
@@ -261,8 +262,10 @@ void CTamerUser::InteractWith(CsC_AvObject* pTarget)
         if (cGameInterface::IsShowWindowSafe(cGameInterface::WT_PERSON_STORE))
             return;
         GetWorldHooks().OpenPersonalShop(kShopModeTamer, pOwner);
-        if (g_pGameEventMng != nullptr)
-            g_pGameEventMng->FireEvent(kEventShopOwner, const_cast<wchar_t*>(pOwner->GetName()));
+        if (g_pGameEventMng != nullptr) {
+            std::wstring strOwner = pOwner->GetName() != nullptr ? pOwner->GetName() : L"";
+            g_pGameEventMng->FireEvent(kEventShopOwner, &strOwner);
+        }
         return;
     }
     case 3:

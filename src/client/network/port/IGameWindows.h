@@ -159,11 +159,11 @@ public:
     // cGameInterface::OpenWindow with a sub id and an open value.
     virtual void OpenWindowSub(int32_t nType, int32_t nSubID, int32_t nValue);
     virtual void SetEnableWindow(int32_t nType, bool bEnable); // cScriptUI::SetEnableWindow
-    virtual void RefreshStoreCaption();           // cPersonStore::RefreshCaption
-    virtual void RefreshStoreMainButton();        // cPersonStore::RefreshMainButton
-    virtual void SetStoreTitleEditable(bool bEditable); // cPersonStore::SetTitleEditable
-    virtual void OnStoreSellingStopped();         // cPersonStore::OnSellingStopped
-    virtual void OnOwnStoreListed();              // cPersonStore::OnOwnShopListed
+    virtual void RefreshCaption();                 // cPersonStore::RefreshCaption
+    virtual void RefreshMainButton();              // cPersonStore::RefreshMainButton
+    virtual void SetTitleEditable(bool bEditable); // cPersonStore::SetTitleEditable
+    virtual void OnSellingStopped();               // cPersonStore::OnSellingStopped
+    virtual void OnOwnShopListed();                // cPersonStore::OnOwnShopListed
     virtual uint8_t GetUnionStoreWait();          // the consignment window's wait byte
     virtual void SetUnionStoreListed(uint8_t nListed); // the consignment window's list byte
     virtual void RestartUnionStoreRefresh();      // cUnionStore::RestartRefresh

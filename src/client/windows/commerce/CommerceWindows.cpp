@@ -5,6 +5,7 @@
 #include "client/windows/commerce/InventoryWindows.h"
 #include "client/windows/commerce/WebWindows.h"
 #include "client/windows/commerce/cItemProductionShop.h"
+#include "client/windows/commerce/cPersonStore.h"
 #include "client/windows/commerce/cStore.h"
 
 void RegisterCommerceWindows()
@@ -14,4 +15,5 @@ void RegisterCommerceWindows()
     RegisterInventoryWindows();
     RegisterStoreWindows();
     RegisterElementItemWindows();
+    RegisterPersonStoreWindows();
 }

@@ -47,6 +47,7 @@ public:
     using GameConnectionTest::Deliver;
     using GameConnectionTest::ExpectNext;
     using GameConnectionTest::ExpectNothingBeforeMarker;
+    using GameConnectionTest::ports;
 
 private:
     void TestBody() override {}
