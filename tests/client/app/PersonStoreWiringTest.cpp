@@ -6,6 +6,7 @@
 #include "client/app/ClientContents.h"
 #include "client/app/GameWindowsPort.h"
 #include "client/network/port/IGameWindows.h"
+#include "client/object/CsC_AvObject.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/contents/eContentsID.h"

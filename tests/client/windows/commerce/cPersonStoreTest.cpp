@@ -118,6 +118,43 @@ TEST_F(cPersonStoreTest, AnEighteenthCharacterCannotBeTyped)
     EXPECT_EQ(std::wstring(kWindow.GetTitleEdit()->GetText()), L"abcdefghijklmnopq");
 }
 
+TEST_F(cPersonStoreTest, TheFeeLineShowsTheRateOfTheSetUpsShop)
+{
+    struct sCASE
+    {
+        int nMode;
+        const wchar_t* szPercent;
+        bool bShown;
+    };
+    for (const sCASE kCase : {sCASE{Model::MODE_PERSONAL_SETUP, L" 5 %", true},
+                              sCASE{Model::MODE_UNION_SETUP, L" 10 %", true},
+                              sCASE{Model::MODE_PERSONAL_OPEN, L" 0 %", true},
+                              sCASE{Model::MODE_BROWSE_UNION, L" 0 %", false}}) {
+        cPersonStore& kWindow = Open(kCase.nMode);
+        ASSERT_NE(kWindow.GetFeeText(), nullptr);
+        const std::wstring kLine = kWindow.GetFeeText()->GetInfo().GetText();
+        EXPECT_NE(kLine.find(kCase.szPercent), std::wstring::npos) << kCase.nMode;
+        EXPECT_EQ(kLine.find(L"%%"), std::wstring::npos);
+        EXPECT_EQ(kWindow.GetFeeText()->IsVisible(), kCase.bShown) << kCase.nMode;
+        g_pGameIF->CloseWindow(cPersonStore::kWindowType, 0, true);
+        ManagerPass();
+    }
+}
+
+TEST_F(cPersonStoreTest, TheOwnerNameAndANewListsTitleAreShown)
+{
+    PlaceOwner(m_kTamer, 10.0f);
+    cPersonStore& kWindow = Browse(Model::MODE_BROWSE_PERSONAL, m_kTamer);
+    EXPECT_EQ(kWindow.GetOwnerText(), nullptr) << "made on first use";
+    std::wstring kOwner = L"Matt";
+    Fire(Model::EVENT_OWNER_NAME, &kOwner);
+    ASSERT_NE(kWindow.GetOwnerText(), nullptr);
+    EXPECT_EQ(std::wstring(kWindow.GetOwnerText()->GetInfo().GetText()), L"< Matt >");
+    std::wstring kTitle = L"Bargains";
+    Fire(Model::EVENT_NEW_LIST, &kTitle);
+    EXPECT_EQ(std::wstring(kWindow.GetTitleEdit()->GetText()), L"Bargains");
+}
+
 // ---------------------------------------------------------------- main button and rows
 
 TEST_F(cPersonStoreTest, TheSetUpButtonWaitsForAnEntryAndBrowsingHasNone)
