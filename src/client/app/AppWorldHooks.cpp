@@ -9,6 +9,7 @@
 #include "client/windows/commerce/ElementItemWindows.h"
 #include "client/windows/commerce/InventoryWindows.h"
 #include "client/windows/commerce/WarehouseWindows.h"
+#include "client/windows/commerce/cPersonStore.h"
 #include "client/windows/hud/cBGSprite.h"
 #include "client/windows/hud/cBossScene.h"
 #include "client/windows/hud/cBuffInfo.h"
@@ -99,6 +100,8 @@ public:
     {
         return g_pBossScene != nullptr && g_pBossScene->HasAppearedBoss() ? cBossScene::kBossMusic : nullptr;
     }
+    // A customer's click on a shop owner opens window 56 at that shop.
+    void OpenPersonalShop(int32_t nMode, CsC_AvObject* pOwner) override { OpenPersonStoreAt(nMode, pOwner); }
     bool IsTradeShown() override { return cGameInterface::IsShowWindowSafe(cGameInterface::WT_TRADE); }
     void RefreshElementScan() override { RefreshElementCheck(); }
     // The reward box's capsule pop-up (window 84 in its capsule mode) shows the item.

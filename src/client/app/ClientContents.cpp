@@ -22,6 +22,7 @@
 #include "client/windows/commerce/CTradeContents.h"
 #include "client/windows/commerce/ItemRewardContents.h"
 #include "client/windows/commerce/NewCashshopContents.h"
+#include "client/windows/commerce/PersonStoreContents.h"
 #include "client/windows/commerce/UnionStoreContents.h"
 #include "client/windows/commerce/WareHouseContents.h"
 #include "client/windows/event/EventContents.h"
@@ -96,6 +97,8 @@ IUIContentBase* CreateClientContents(int nContentsID)
         return new NewCashshopContents;
     case CONTENTS_UNION_STORE:
         return new UnionStoreContents;
+    case CONTENTS_PERSON_STORE:
+        return new PersonStoreContents;
     default:
         return nullptr;
     }

@@ -12,6 +12,7 @@
 #include "client/windows/character/cEncyclopedia.h"
 #include "client/windows/commerce/ElementItemWindows.h"
 #include "client/windows/commerce/InventoryWindows.h"
+#include "client/windows/commerce/cPersonStore.h"
 #include "client/windows/commerce/cUnionStore.h"
 #include "client/windows/hud/MessageBoxValues.h"
 #include "client/windows/hud/cBGSprite.h"
@@ -273,6 +274,38 @@ public:
         for (int i = 0; i < 4; ++i)
             ConvertCStrToWide(akTexts[i], apTexts[i]);
         g_pGlobalMessage->AddMessage(nKind, akTexts[0], akTexts[1], akTexts[2], akTexts[3]);
+    }
+
+    // --- the personal store window (56), when it exists: the started sale (the title locked, then the
+    // caption and the main button), the stopped sale and the consignment shop found to be the player's
+    // own ---
+    void RefreshCaption() override
+    {
+        if (cPersonStore* pWindow = FindPersonStore())
+            pWindow->RefreshCaption();
+    }
+    void RefreshMainButton() override
+    {
+        if (cPersonStore* pWindow = FindPersonStore())
+            pWindow->RefreshMainButton();
+    }
+    void SetTitleEditable(bool bEditable) override
+    {
+        cPersonStore* pWindow = FindPersonStore();
+        if (pWindow != nullptr && bEditable)
+            pWindow->SetTitleEditable(true);
+        else if (pWindow != nullptr)
+            pWindow->StartSelling();
+    }
+    void OnSellingStopped() override
+    {
+        if (cPersonStore* pWindow = FindPersonStore())
+            pWindow->OnSellingStopped();
+    }
+    void OnOwnShopListed() override
+    {
+        if (cPersonStore* pWindow = FindPersonStore())
+            pWindow->OnOwnShopListed();
     }
 
 private:

@@ -222,7 +222,7 @@ void cCliGame::RecvPersonStore_1510()
         return;
     }
     if (nResult == kStopped) {
-        kWindows.OnStoreSellingStopped();
+        kWindows.OnSellingStopped();
         return;
     }
     if (nResult == kEnded || nResult == kEndedToo) {
@@ -251,9 +251,9 @@ void cCliGame::RecvPersonStoreOpened_1511()
     if (!net::ReadFields(*GetPacket(), "cCliGame::RecvPersonStoreOpened_1511", nResult) || nResult != 100)
         return;
     IGameWindows& kWindows = net::GetGameWindows();
-    kWindows.SetStoreTitleEditable(false);
-    kWindows.RefreshStoreCaption();
-    kWindows.RefreshStoreMainButton();
+    kWindows.SetTitleEditable(false);
+    kWindows.RefreshCaption();
+    kWindows.RefreshMainButton();
 }
 
 void cCliGame::RecvPersonStoreClosed_1512()
@@ -383,7 +383,7 @@ void cCliGame::RecvUnionStoreInfo_1520()
     FireListed(kList);
     IGameWindows& kWindows = net::GetGameWindows();
     if (nState == 1)
-        kWindows.OnOwnStoreListed();
+        kWindows.OnOwnShopListed();
     kWindows.SetEnableWindow(kPersonStore, true);
 }
 

@@ -18,13 +18,14 @@
 #include "client/world/cCharacterSeam.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
 constexpr int32_t kMsgShopOwnerBusy = 30361;
 constexpr int32_t kMsgInBattle = 16002;
 constexpr int32_t kMsgInventoryLocked = 30490;
-constexpr int32_t kEventShopOwner = 293;
+constexpr int32_t kEventShopOwner = 293; // the shop owner's name (std::wstring)
 constexpr int32_t kShopModeTamer = 4;
 constexpr int32_t kShopModeEmployee = 5;
 constexpr uint32_t kStateBusyShopOwner = 8;
@@ -261,7 +262,8 @@ void CTamerUser::InteractWith(CsC_AvObject* pTarget)
         if (cGameInterface::IsShowWindowSafe(cGameInterface::WT_PERSON_STORE))
             return;
         GetWorldHooks().OpenPersonalShop(kShopModeTamer, pOwner);
-        FireGameEvent(kEventShopOwner, const_cast<wchar_t*>(pOwner->GetName()));
+        std::wstring strOwner = pOwner->GetName() != nullptr ? pOwner->GetName() : L"";
+        FireGameEvent(kEventShopOwner, &strOwner);
         return;
     }
     case 3:

@@ -236,7 +236,7 @@ TEST_F(TradeShopMessagesTest, ConsignmentInformationPassesOverItsFirstList)
     ASSERT_EQ(1u, listed.size());
     EXPECT_EQ(21u, listed[0].kItem.GetId());
     EXPECT_EQ(1234, listed[0].nPrice);
-    EXPECT_EQ((std::vector<std::string>{"OnOwnStoreListed", "SetEnableWindow 56 1"}), ports->log.Lines());
+    EXPECT_EQ((std::vector<std::string>{"OnOwnShopListed", "SetEnableWindow 56 1"}), ports->log.Lines());
 }
 
 TEST_F(TradeShopMessagesTest, ARefreshIsLeftUnreadWhileTheConsignmentWindowIsClosed)

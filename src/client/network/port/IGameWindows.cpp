@@ -76,11 +76,11 @@ bool IGameWindows::HasParty() { return false; }
 void IGameWindows::OpenWindowValue(int32_t, int32_t) {}
 void IGameWindows::OpenWindowSub(int32_t, int32_t, int32_t) {}
 void IGameWindows::SetEnableWindow(int32_t, bool) {}
-void IGameWindows::RefreshStoreCaption() {}
-void IGameWindows::RefreshStoreMainButton() {}
-void IGameWindows::SetStoreTitleEditable(bool) {}
-void IGameWindows::OnStoreSellingStopped() {}
-void IGameWindows::OnOwnStoreListed() {}
+void IGameWindows::RefreshCaption() {}
+void IGameWindows::RefreshMainButton() {}
+void IGameWindows::SetTitleEditable(bool) {}
+void IGameWindows::OnSellingStopped() {}
+void IGameWindows::OnOwnShopListed() {}
 void IGameWindows::OnListAnswer(uint32_t) {}
 void IGameWindows::OnCollectAnswer(uint32_t) {}
 void IGameWindows::OnWithdrawAnswer() {}

@@ -159,11 +159,11 @@ public:
     // cGameInterface::OpenWindow with a sub id and an open value.
     virtual void OpenWindowSub(int32_t nType, int32_t nSubID, int32_t nValue);
     virtual void SetEnableWindow(int32_t nType, bool bEnable); // cScriptUI::SetEnableWindow
-    virtual void RefreshStoreCaption();           // cPersonStore::RefreshCaption
-    virtual void RefreshStoreMainButton();        // cPersonStore::RefreshMainButton
-    virtual void SetStoreTitleEditable(bool bEditable); // cPersonStore::SetTitleEditable
-    virtual void OnStoreSellingStopped();         // cPersonStore::OnSellingStopped
-    virtual void OnOwnStoreListed();              // cPersonStore::OnOwnShopListed
+    virtual void RefreshCaption();                 // cPersonStore::RefreshCaption
+    virtual void RefreshMainButton();              // cPersonStore::RefreshMainButton
+    virtual void SetTitleEditable(bool bEditable); // cPersonStore::SetTitleEditable
+    virtual void OnSellingStopped();               // cPersonStore::OnSellingStopped
+    virtual void OnOwnShopListed();                // cPersonStore::OnOwnShopListed
     // The shown consignment storage window's answers: the storage list (1523) and the collection (1521)
     // with their results, the withdrawal of the shop (1517, results 99 and 100).
     virtual void OnListAnswer(uint32_t nResult);

@@ -2,6 +2,7 @@
 // What the commerce windows read of a table record, by meaning, in one place. The item record keeps the
 // names of the workbook columns that fill it; each meaning here names the column that holds it.
 
+#include "client/table/CsBaseMng.h"
 #include "client/table/CsItemMng.h"
 #include "client/world/ItemUseFields.h"
 
@@ -48,5 +49,9 @@ inline int32_t ReceiptWarning(const CsItemMng::sINFO& kItem) { return kItem.nCol
 // The Tollix currency is the item of type 161, subtype 0.
 constexpr int32_t kTollixType = 161;
 constexpr int32_t kTollixSubType = 0;
+
+// A shop kind's record (the base settings' hired-shop table, keyed by shop kind): the most entries a
+// shop of that kind lists (column 5).
+inline int ShopEntryLimit(const CsBaseMng::sEMPLOYMENT& kKind) { return kKind.nCol5; }
 
 } // namespace CommerceRecords

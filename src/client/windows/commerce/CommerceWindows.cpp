@@ -7,6 +7,7 @@
 #include "client/windows/commerce/WebWindows.h"
 #include "client/windows/commerce/cItemProductionShop.h"
 #include "client/windows/commerce/cPcbangInven.h"
+#include "client/windows/commerce/cPersonStore.h"
 #include "client/windows/commerce/cServer_Reward.h"
 #include "client/windows/commerce/cStore.h"
 #include "client/windows/commerce/cTrade.h"
@@ -24,4 +25,5 @@ void RegisterCommerceWindows()
     RegisterPcbangWindows();
     RegisterGiftStorageWindows();
     RegisterUnionStoreWindows();
+    RegisterPersonStoreWindows();
 }

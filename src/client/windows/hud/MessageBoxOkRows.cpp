@@ -20,6 +20,7 @@
 #include "client/windows/character/cEncyclopedia.h"
 #include "client/windows/character/cTamerStatus.h"
 #include "client/windows/commerce/ElementItemWindows.h"
+#include "client/windows/commerce/cPersonStore.h"
 #include "client/windows/system/cChangeTamer.h"
 #include "client/windows/system/cCreateName.h"
 #include "client/windows/system/cSeparate.h"
@@ -782,6 +783,7 @@ constexpr sROW kOkRows[] = {
     {{30673}, &SwitchEncyclopediaDeck<false>},
     {{30426, 30429}, &SendEnchantReset},
     {{11038}, &RemoveSocketElement},
+    {{30375}, [](cMessageBox&) { ConfirmPersonStoreClose(); }},
     {{30602, 30605, 30608, 30611}, &StartAccessoryEnchant},
     {{20004}, &DiscardIncubatorEgg},
     {{30054}, &InsertIncubatorData},

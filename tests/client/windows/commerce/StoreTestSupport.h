@@ -50,6 +50,7 @@ public:
     using GameConnectionTest::Game;
     using GameConnectionTest::printed;
     using GameConnectionTest::resist;
+    using GameConnectionTest::ports;
 
 private:
     void TestBody() override {}

@@ -722,11 +722,11 @@ void FakeGameWindows::SetEnableWindow(int32_t nType, bool bEnable)
 {
     m_log.Add("SetEnableWindow " + Num(nType) + " " + Num(bEnable ? 1 : 0));
 }
-void FakeGameWindows::RefreshStoreCaption() { m_log.Add("RefreshStoreCaption"); }
-void FakeGameWindows::RefreshStoreMainButton() { m_log.Add("RefreshStoreMainButton"); }
-void FakeGameWindows::SetStoreTitleEditable(bool bEditable) { m_log.Add("SetStoreTitleEditable " + Num(bEditable ? 1 : 0)); }
-void FakeGameWindows::OnStoreSellingStopped() { m_log.Add("OnStoreSellingStopped"); }
-void FakeGameWindows::OnOwnStoreListed() { m_log.Add("OnOwnStoreListed"); }
+void FakeGameWindows::RefreshCaption() { m_log.Add("RefreshCaption"); }
+void FakeGameWindows::RefreshMainButton() { m_log.Add("RefreshMainButton"); }
+void FakeGameWindows::SetTitleEditable(bool bEditable) { m_log.Add("SetTitleEditable " + Num(bEditable ? 1 : 0)); }
+void FakeGameWindows::OnSellingStopped() { m_log.Add("OnSellingStopped"); }
+void FakeGameWindows::OnOwnShopListed() { m_log.Add("OnOwnShopListed"); }
 void FakeGameWindows::OnListAnswer(uint32_t nResult) { m_log.Add("OnListAnswer " + Num(nResult)); }
 void FakeGameWindows::OnCollectAnswer(uint32_t nResult) { m_log.Add("OnCollectAnswer " + Num(nResult)); }
 void FakeGameWindows::OnWithdrawAnswer() { m_log.Add("OnWithdrawAnswer"); }

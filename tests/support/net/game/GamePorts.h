@@ -545,11 +545,11 @@ public:
     bool hasParty = false;
     void OpenWindowValue(int32_t nType, int32_t nValue) override;
     void SetEnableWindow(int32_t nType, bool bEnable) override;
-    void RefreshStoreCaption() override;
-    void RefreshStoreMainButton() override;
-    void SetStoreTitleEditable(bool bEditable) override;
-    void OnStoreSellingStopped() override;
-    void OnOwnStoreListed() override;
+    void RefreshCaption() override;
+    void RefreshMainButton() override;
+    void SetTitleEditable(bool bEditable) override;
+    void OnSellingStopped() override;
+    void OnOwnShopListed() override;
     void OnListAnswer(uint32_t nResult) override;
     void OnCollectAnswer(uint32_t nResult) override;
     void OnWithdrawAnswer() override;

@@ -1,0 +1,181 @@
+// The personal store window's frame: the shop's owner, the checks of every update and the drawing.
+#include "client/windows/commerce/cPersonStore.h"
+
+#include "client/network/cCliGame.h"
+#include "client/network/cNetwork.h"
+#include "client/object/CsC_AvObject.h"
+#include "client/shell/MessageHooks.h"
+#include "client/ui/cButton.h"
+#include "client/ui/cEditBox.h"
+#include "client/ui/cSprite.h"
+#include "client/windows/system/cItemSeparate.h"
+#include "client/world/CObjSlotTable.h"
+#include "client/world/cCharacterSeam.h"
+#include "client/world/cStateFlags.h"
+#include "client/world/cType.h"
+
+#include <cmath>
+
+namespace {
+
+bool IsBrowsing(int nMode)
+{
+    return nMode == PersonStoreContents::MODE_BROWSE_PERSONAL || nMode == PersonStoreContents::MODE_BROWSE_UNION;
+}
+
+bool IsAtKeeper(int nMode)
+{
+    return nMode == PersonStoreContents::MODE_UNION_OWN || nMode == PersonStoreContents::MODE_BROWSE_UNION;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the owner
+
+void cPersonStore::SetOwner(CsC_AvObject* pOwner)
+{
+    if (pOwner == nullptr || m_pModel == nullptr)
+        return;
+    m_pOwner = pOwner;
+    m_nOwnerClass = static_cast<uint32_t>(pOwner->GetKind()) & 7u;
+    m_nOwnerIndex = pOwner->m_nIDX & 0x0FFFu;
+    m_pModel->SetOwnerUID(GetObjectUID(pOwner));
+    const int nMode = m_pModel->GetMode();
+    if (!IsBrowsing(nMode))
+        return;
+    SetEnableWindow(false);
+    if (net::g_pGame != nullptr)
+        net::g_pGame->SendPersonStore_1515(nMode == PersonStoreContents::MODE_BROWSE_UNION ? 1u : 0u,
+                                           m_pModel->GetOwnerUID());
+}
+
+// The owner may have left the world since it was remembered: its table must still hold it.
+bool cPersonStore::OwnerStillThere() const
+{
+    if (m_pOwner == nullptr)
+        return false;
+    cCharacterSeam& kSeam = GetCharacterSeam();
+    if (m_pOwner == kSeam.GetPlayerTamer())
+        return true;
+    return kSeam.FindCharacter(m_nOwnerClass, m_nOwnerIndex) == m_pOwner;
+}
+
+bool cPersonStore::OwnerOutOfRange() const
+{
+    NiPoint3 kOwn;
+    if (!OwnerStillThere() || !GetCharacterSeam().GetMyTamerPos(kOwn))
+        return false;
+    const NiPoint3& kOwner = m_pOwner->GetPos();
+    const float fDx = kOwn.x - kOwner.x;
+    const float fDy = kOwn.y - kOwner.y;
+    return std::sqrt(fDx * fDx + fDy * fDy) > kShopRange;
+}
+
+bool cPersonStore::BrowsedShopGone() const
+{
+    cCharacterSeam& kSeam = GetCharacterSeam();
+    const int nMode = m_pModel->GetMode();
+    if (IsAtKeeper(nMode))
+        return kSeam.FindCharacter(cType::EMPLOYMENT, m_nOwnerIndex) == nullptr;
+    if (nMode == PersonStoreContents::MODE_BROWSE_PERSONAL) {
+        CsC_AvObject* pTamer = kSeam.FindCharacter(cType::TAMER, m_nOwnerIndex);
+        const cStateFlags* pFlags = pTamer != nullptr ? kSeam.GetStateFlags(pTamer) : nullptr;
+        return pFlags == nullptr || !pFlags->Has(cStateFlags::SHOP_OPEN);
+    }
+    return false;
+}
+
+void cPersonStore::ShopGone()
+{
+    cItemSeparate::DeleteInstanceOf(kWindowType, 0);
+    PrintMessageByCode(MSG_SHOP_GONE);
+    SetEnableWindow(true);
+    Close(true);
+}
+
+// ---------------------------------------------------------------- every frame
+
+void cPersonStore::Update(float*)
+{
+    if (m_pModel == nullptr)
+        return;
+    if (OwnerOutOfRange()) {
+        SetEnableWindow(true);
+        Close(true);
+        return;
+    }
+    if (BrowsedShopGone()) {
+        ShopGone();
+        return;
+    }
+    if (IsBrowsing(m_pModel->GetMode())) {
+        cCharacterSeam& kSeam = GetCharacterSeam();
+        CsC_AvObject* pTamer = kSeam.GetPlayerTamer();
+        if (pTamer != nullptr && kSeam.IsInBattle(pTamer)) {
+            SetEnableWindow(true);
+            Close(true);
+            return;
+        }
+    }
+    cItemSeparate::UpdateInstance(kWindowType, 0);
+    UpdateMoveWindow();
+}
+
+// ---------------------------------------------------------------- drawing
+
+int cPersonStore::GetRowLimit() const
+{
+    if (m_pModel == nullptr)
+        return 0;
+    return IsBrowsing(m_pModel->GetMode()) ? kBrowseLimit : m_pModel->GetEntryLimit();
+}
+
+bool cPersonStore::IsRowBlocked(int nRow) const { return GetFirstRow() + nRow >= GetRowLimit(); }
+
+void cPersonStore::Render()
+{
+    RenderScript();
+    if (m_pTitleEdit != nullptr)
+        m_pTitleEdit->Render();
+    if (m_pModel != nullptr) {
+        const CsPoint kRoot = GetRootClient();
+        for (int i = 0; i < kRows; ++i) {
+            const CsRect kIcon = RowIconRect(i);
+            if (PersonStoreContents::sINFO* pEntry = m_pModel->GetEntry(GetFirstRow() + i)) {
+                if (cButton* pRow = GetRowButton(i))
+                    pRow->Render();
+                pEntry->Render(kRoot.x + kIcon.left - 11, kRoot.y + kIcon.top - 9);
+            }
+            if (IsRowBlocked(i) && m_pBlockMark != nullptr)
+                m_pBlockMark->RenderAt(kIcon.left, kIcon.top);
+        }
+    }
+    cItemSeparate::RenderInstance(kWindowType, 0);
+}
+
+void cPersonStore::ResetDevice()
+{
+    ResetDeviceScript();
+    if (m_pTitleEdit != nullptr)
+        m_pTitleEdit->ResetDevice();
+    for (cButton* pRow : m_apRowButton)
+        if (pRow != nullptr)
+            pRow->ResetDevice();
+    if (m_pBlockMark != nullptr)
+        m_pBlockMark->ResetDevice();
+    if (m_pModel != nullptr)
+        for (const auto& pEntry : m_pModel->GetEntries())
+            pEntry->ResetDevice();
+}
+
+void cPersonStore::ResetChildPosition()
+{
+    cBaseWindow::ResetChildPosition();
+    if (m_pTitleEdit != nullptr)
+        m_pTitleEdit->ResetDevice();
+    for (cButton* pRow : m_apRowButton)
+        if (pRow != nullptr)
+            pRow->ResetDevice();
+    if (m_pBlockMark != nullptr)
+        m_pBlockMark->ResetDevice();
+}
