@@ -307,6 +307,8 @@ public:
         if (cPersonStore* pWindow = FindPersonStore())
             pWindow->OnOwnShopListed();
     }
+    // The friend summon ends the shop: the window goes without asking the server (no 1510, no box).
+    void ClosePersonStore() override { cGameInterface::CloseWindowSafe(cPersonStore::kWindowType); }
 
 private:
     static constexpr int32_t kBagWindow = 50;

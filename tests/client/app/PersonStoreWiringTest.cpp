@@ -134,4 +134,12 @@ TEST_F(PersonStoreWiring, TheWindowsPortHandsTheShopAnswersToTheWindow)
     m_kManager.CloseWindow(cPersonStore::kWindowType, 0, true);
 }
 
+TEST_F(PersonStoreWiring, TheFriendSummonClosesTheShopWindowThroughThePort)
+{
+    net::GetGameWindows().ClosePersonStore(); // no window: nothing
+    ASSERT_NE(m_kManager.OpenWindow(cPersonStore::kWindowType, 0, PersonStoreContents::MODE_PERSONAL_SETUP), nullptr);
+    net::GetGameWindows().ClosePersonStore();
+    EXPECT_FALSE(m_kManager.IsShowWindow(cPersonStore::kWindowType));
+}
+
 } // namespace
