@@ -9,6 +9,10 @@
 //                                               it shows and answers OK. Exits with the client's exit code.
 //   ClientDemo quit                             ends a running client as its main loop expects (a quit
 //                                               message), or answers the box it shows; 1 when none runs
+//   ClientDemo await                            for a client started by another program: waits for its "QVN"
+//                                               window to draw a screen of its own (its start-up is over),
+//                                               then ends it with a quit message (0); or prints the text of
+//                                               the box it shows and answers OK (2); 1 when neither comes
 #include "client/app/ClientProgram.h"
 
 #include "shared/GameHandOver.h"
@@ -27,6 +31,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kWaitMs = 60000;
+// The client window's class background: what it shows until the client draws.
+constexpr COLORREF kClassBackground = RGB(30, 44, 81);
 
 int Install(const fs::path& folder)
 {
@@ -54,7 +60,6 @@ test::ScreenCapture CaptureClientArea(HWND window)
 // a second apart that agree in the middle, off the window class's own background, are taken as steady.
 test::ScreenCapture WaitForSteadyScreen(HWND window, HANDLE process)
 {
-    constexpr COLORREF kClassBackground = RGB(30, 44, 81);
     test::ScreenCapture capture = CaptureClientArea(window);
     COLORREF before = CLR_INVALID;
     for (int waited = 0; waited < kWaitMs; waited += 100) {
@@ -135,6 +140,57 @@ int Quit()
     return 1;
 }
 
+// The window of a client that another program started, or the box it shows, whichever comes first.
+int Await()
+{
+    constexpr int kWindowWaitMs = 120000;
+    HWND window = nullptr;
+    for (int waited = 0; waited < kWindowWaitMs && window == nullptr; waited += 100) {
+        if (const HWND box = FindWindowW(L"#32770", L"CsMessage")) {
+            std::wprintf(L"The client shows a box: %ls\nAnswered OK.\n", test::MessageBoxText(box).c_str());
+            test::PressMessageBoxButton(box, IDOK);
+            return 2;
+        }
+        window = FindWindowW(L"QVN", L"QVN");
+        if (window == nullptr)
+            Sleep(100);
+    }
+    if (window == nullptr) {
+        std::fwprintf(stderr, L"no client window within %d s\n", kWindowWaitMs / 1000);
+        return 1;
+    }
+    DWORD processId = 0;
+    const DWORD threadId = GetWindowThreadProcessId(window, &processId);
+    const HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (process == nullptr) {
+        std::fwprintf(stderr, L"the client's process could not be opened\n");
+        return 1;
+    }
+    // A box shown during the rest of the start-up (the device, the tables) holds the window at its class's
+    // background, so the screen never turns steady: the box is looked for after the wait.
+    WaitForInputIdle(process, kWaitMs);
+    const test::ScreenCapture capture = WaitForSteadyScreen(window, process);
+    const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    if (const HWND box = test::FindProcessWindow(processId, L"#32770", L"CsMessage")) {
+        std::wprintf(L"The client shows a box: %ls\nAnswered OK.\n", test::MessageBoxText(box).c_str());
+        test::PressMessageBoxButton(box, IDOK);
+        return 2;
+    }
+    if (ended || capture.Width() == 0) {
+        std::fwprintf(stderr, L"the client ended before its window drew a screen\n");
+        return 1;
+    }
+    const COLORREF middle = capture.Pixel(capture.Width() / 2, capture.Height() / 2);
+    if (middle == kClassBackground) {
+        std::fwprintf(stderr, L"the client's window still shows its class background after %d s\n", kWaitMs / 1000);
+        return 1;
+    }
+    std::wprintf(L"The \"QVN\" window drew its screen; quit message sent.\n");
+    PostThreadMessageW(threadId, WM_QUIT, 0, 0);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -148,8 +204,10 @@ int wmain(int argc, wchar_t** argv)
     }
     if (command == L"quit" && argc == 2)
         return Quit();
+    if (command == L"await" && argc == 2)
+        return Await();
     if (command == L"watch" && (argc == 4 || argc == 5))
         return Watch(argv[2], argv[3], argc == 5 ? argv[4] : L"");
-    std::fwprintf(stderr, L"usage: ClientDemo install <folder> | word | watch <folder> <shot.bmp> [word] | quit\n");
+    std::fwprintf(stderr, L"usage: ClientDemo install <folder> | word | watch <folder> <shot.bmp> [word] | quit | await\n");
     return 2;
 }
