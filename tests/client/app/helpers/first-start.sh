@@ -20,7 +20,9 @@ fresh_prefix="$work/prefix"
 client=""
 finish() {
   [ -n "$client" ] && kill "$client" 2>/dev/null
+  # Ended and waited for: a server still saving the registry would write into the removed folder.
   WINEPREFIX="$fresh_prefix" wineserver -k >/dev/null 2>&1 || true
+  WINEPREFIX="$fresh_prefix" wineserver -w >/dev/null 2>&1 || true
   rm -rf "$work"
 }
 trap finish EXIT
