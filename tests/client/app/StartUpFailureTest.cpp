@@ -1,6 +1,7 @@
 // A start-up that cannot make its window ends without a box of its own: the critical log must say which
 // step failed and why, or the user's report reads "it ends silently".
-#include "client/app/CWin32App.h"
+#include "WindowProbe.h"
+
 #include "client/app/StartUpFailure.h"
 #include "client/shell/ShellGlobals.h"
 #include "platform/dxsetup/DirectXSetup.h"
@@ -17,26 +18,8 @@
 
 namespace {
 
-constexpr wchar_t kClassName[] = L"OrvantaStartUpFailureTest";
-
-// The window part alone, with an application that does nothing.
-class StartUpProbe : public App::CWin32App
-{
-public:
-    bool Init() override { return true; }
-    void OnIdle() override {}
-    void Shutdown() override {}
-    LRESULT MsgProc(const App::sAPP_MESSAGE&) override { return 0; }
-
-    ~StartUpProbe() override
-    {
-        if (m_hWnd != nullptr)
-            DestroyWindow(m_hWnd);
-        UnregisterClassW(kClassName, GetModuleHandleW(nullptr));
-        MSG quit;
-        PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-    }
-};
+using test::WindowProbe;
+constexpr const wchar_t* kClassName = WindowProbe::kClassName;
 
 // Refuses every window this thread tries to create, as a display that is not ready yet would.
 LRESULT CALLBACK RefuseWindows(int nCode, WPARAM wParam, LPARAM lParam)
@@ -73,12 +56,12 @@ TEST(StartUpFailure, AWindowClassThatCannotBeRegisteredIsLoggedWithItsError)
     taken.lpszClassName = kClassName;
     ASSERT_NE(0, RegisterClassW(&taken));
     {
-        StartUpProbe app;
+        WindowProbe app;
         EXPECT_FALSE(app.CreateMainWindow(kClassName, L"Title", 0, 0, 640, 480, false));
         EXPECT_EQ(nullptr, app.GetHwnd());
     }
     EXPECT_EQ(0u, boxes.Count()) << "the step has no box of its own";
-    EXPECT_EQ("Start-up failed: the window class OrvantaStartUpFailureTest could not be registered (error 1410)\r\n",
+    EXPECT_EQ("Start-up failed: the window class OrvantaWindowTest could not be registered (error 1410)\r\n",
               log.Text());
 }
 
@@ -89,7 +72,7 @@ TEST(StartUpFailure, AWindowThatCannotBeCreatedIsLoggedAndLeavesNoWindowBehind)
     const HHOOK hook = SetWindowsHookExW(WH_CBT, &RefuseWindows, nullptr, GetCurrentThreadId());
     ASSERT_NE(nullptr, hook);
     {
-        StartUpProbe app;
+        WindowProbe app;
         EXPECT_FALSE(app.CreateMainWindow(kClassName, L"Title", 0, 0, 640, 480, false));
         EXPECT_EQ(nullptr, app.GetHwnd());
         EXPECT_EQ(nullptr, g_hAppWindow);
@@ -107,7 +90,7 @@ TEST(StartUpFailure, ADirectXThatCannotBeAskedLogsTheBoxAndTheStep)
     test::CriticalLogCapture log;
     {
         test::MessageBoxRecorder boxes(IDCANCEL);
-        StartUpProbe app;
+        WindowProbe app;
         EXPECT_FALSE(app.CreateMainWindow(kClassName, L"Title", 0, 0, 640, 480, false));
         EXPECT_EQ(1u, boxes.Count());
     }

@@ -1,3 +1,4 @@
+#include "WindowProbe.h"
 
 #include "client/app/CGameApp.h"
 #include "client/app/CWin32App.h"
@@ -20,33 +21,7 @@
 
 namespace {
 
-// The window part alone, with an application that handles nothing.
-class WindowProbe : public App::CWin32App
-{
-public:
-    bool Init() override { return true; }
-    void OnIdle() override {}
-    void Shutdown() override {}
-    LRESULT MsgProc(const App::sAPP_MESSAGE& message) override
-    {
-        ++messages;
-        return message.uMessage == handledMessage ? 1 : 0;
-    }
-
-    ~WindowProbe() override
-    {
-        if (m_hWnd != nullptr)
-            DestroyWindow(m_hWnd);
-        UnregisterClassW(kClassName, GetModuleHandleW(nullptr));
-        // Destroying the window posted a quit message to this thread: take it away again.
-        MSG quit;
-        PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-    }
-
-    static constexpr wchar_t kClassName[] = L"OrvantaWindowTest";
-    UINT handledMessage = 0;
-    int messages = 0;
-};
+using test::WindowProbe;
 
 int CentredOn(LONG from, LONG to, int length)
 {
