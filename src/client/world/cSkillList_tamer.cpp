@@ -96,11 +96,12 @@ void OpenJumpBooster(const sUSE& kUse, const CsSkillMng::sTAMER_SKILL& kTamerSki
         return;
     if (g_pGameIF == nullptr || IsWindowShown(kWindowJumpBooster))
         return;
-    g_pGameIF->OpenWindow(kWindowJumpBooster, 0, kJumpBoosterEffect);
+    const cBaseWindow* pList = g_pGameIF->OpenWindow(kWindowJumpBooster, 0, kJumpBoosterEffect);
     kUse.kList.SetLastOpened(kTamerSkill.nIndex);
     // The teleport list reads the skill that opened it under this kind and tells the server when it
     // closes (SendKeyedTamerSkill); opened by an item, it finds nothing there and says nothing.
-    kUse.kList.SetKeyedSkill(kKeyedSkillTeleport, kUse.kSkill.nCode);
+    if (pList != nullptr)
+        kUse.kList.SetKeyedSkill(kKeyedSkillTeleport, kUse.kSkill.nCode);
 }
 
 void OpenSummonWindow(const sUSE& kUse, const CsSkillMng::sTAMER_SKILL& kTamerSkill)

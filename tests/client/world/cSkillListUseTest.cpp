@@ -455,6 +455,15 @@ TEST_F(SkillUseTest, TheJumpBoosterSkillOpensItsWindow)
 
 TEST_F(SkillUseTest, TheJumpBoosterSkillKeepsNothingWhenItOpensNoList)
 {
+    int32_t nKept = 0;
+    {
+        test::PlainWindowManager<131> kNoList; // a manager that cannot make the list
+        EXPECT_EQ(UseTamer(kBooster), 1);
+        EXPECT_EQ(kNoList.Manager().GetWindow(85), nullptr);
+        EXPECT_FALSE(m_kTamerList.FindKeyedSkill(kKeyedSkillTeleport, nKept)) << "no list to tell the server";
+        m_kTamerList.SetLastOpened(-1);
+    }
+
     PlainWindowManager kWindows;
     m_kWorld.nMapID = kOtherMap;
     EXPECT_EQ(UseTamer(kBooster), 0) << "area rule 2 off its maps";
@@ -465,7 +474,6 @@ TEST_F(SkillUseTest, TheJumpBoosterSkillKeepsNothingWhenItOpensNoList)
     ASSERT_NE(kWindows.Manager().OpenWindow(85), nullptr);
     EXPECT_EQ(UseTamer(kBooster), 1);
     EXPECT_EQ(kWindows.Window(85)->nOpenValue, 0) << "the list already shown is not opened again";
-    int32_t nKept = 0;
     EXPECT_FALSE(m_kTamerList.FindKeyedSkill(kKeyedSkillTeleport, nKept));
     EXPECT_EQ(m_kTamerList.GetLastOpened(), -1);
     ExpectNothingBeforeMarker();
