@@ -178,6 +178,13 @@ public:
         auto* pWindow = HudWindow<cTargetWindow>();
         return pWindow != nullptr ? pWindow->GetTargetObject() : nullptr;
     }
+    // The summon window a tamer skill just opened is the manager's current window: on top, with the
+    // focus, so the name typed next goes to it.
+    void SetSummonWindow(cBaseWindow* pWindow) override
+    {
+        if (g_pGameIF != nullptr && pWindow != nullptr && pWindow->IsShowWindow())
+            g_pGameIF->RequestRaise(pWindow, true);
+    }
 
     // --- the player's partner ---
     void CloseTargetWindow() override

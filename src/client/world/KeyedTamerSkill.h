@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// The kind the teleport list keeps: the tamer skill that opened it fills it (cSkillList::UseSkill).
+constexpr int32_t kKeyedSkillTeleport = 2;
+
 // Sends the skill kept under the kind (nothing without a game connection or a tamer-skill record) and
 // forgets it; nothing at all without a tamer, its skill list or a skill under the kind.
 void SendKeyedTamerSkill(int32_t nKind);

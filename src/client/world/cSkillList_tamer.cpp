@@ -13,6 +13,7 @@
 #include "client/ui/GameInterfaceHooks.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cGameInterface.h"
+#include "client/world/KeyedTamerSkill.h"
 #include "client/world/WorldHooks.h"
 #include "client/world/cCharacterSeam.h"
 
@@ -95,8 +96,12 @@ void OpenJumpBooster(const sUSE& kUse, const CsSkillMng::sTAMER_SKILL& kTamerSki
         return;
     if (g_pGameIF == nullptr || IsWindowShown(kWindowJumpBooster))
         return;
-    g_pGameIF->OpenWindow(kWindowJumpBooster, 0, kJumpBoosterEffect);
+    const cBaseWindow* pList = g_pGameIF->OpenWindow(kWindowJumpBooster, 0, kJumpBoosterEffect);
     kUse.kList.SetLastOpened(kTamerSkill.nIndex);
+    // The teleport list reads the skill that opened it under this kind and tells the server when it
+    // closes (SendKeyedTamerSkill); opened by an item, it finds nothing there and says nothing.
+    if (pList != nullptr)
+        kUse.kList.SetKeyedSkill(kKeyedSkillTeleport, kUse.kSkill.nCode);
 }
 
 void OpenSummonWindow(const sUSE& kUse, const CsSkillMng::sTAMER_SKILL& kTamerSkill)

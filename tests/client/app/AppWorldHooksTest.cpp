@@ -18,6 +18,14 @@
 
 namespace {
 
+// The engine while it lives: the windows come from its memory.
+struct WindowEngine
+{
+    NiAllocatorHolder kHolder{new NiStandardAllocator, true};
+    WindowEngine() { EngineStartup(&kHolder); }
+    ~WindowEngine() { EngineShutdown(); }
+};
+
 class AppWorldHooksTest : public testing::Test
 {
 protected:
@@ -75,13 +83,8 @@ TEST_F(AppWorldHooksTest, ThePartnerWindowsNeedAWindowManager)
 
 TEST_F(AppWorldHooksTest, TheUsedItemsPositionGoesToTheTeleportListItOpened)
 {
-    // The window comes from the engine's memory; everything goes in reverse order of its making.
-    struct sEngine
-    {
-        NiAllocatorHolder kHolder{new NiStandardAllocator, true};
-        sEngine() { EngineStartup(&kHolder); }
-        ~sEngine() { EngineShutdown(); }
-    } kEngine;
+    // Everything goes in reverse order of its making.
+    WindowEngine kEngine;
     struct sData
     {
         CDataMng kData;
@@ -103,6 +106,25 @@ TEST_F(AppWorldHooksTest, TheUsedItemsPositionGoesToTheTeleportListItOpened)
     EXPECT_FALSE(kData.IsLockedPos(8));
     pList->Close(false);
     EXPECT_FALSE(kData.IsLockedPos(7)) << "closing the list releases it";
+}
+
+// The summon window a tamer skill opened becomes the manager's current window, over one opened after it.
+TEST_F(AppWorldHooksTest, TheSummonWindowATamerSkillOpenedIsRaisedWithTheFocus)
+{
+    WindowEngine kEngine;
+    constexpr int kSummon = 131;
+    constexpr int kOther = 85;
+    test::PlainWindowManager<kOther, kSummon> kWindows;
+    GetWorldHooks().SetSummonWindow(nullptr); // nothing to raise
+    cBaseWindow* pSummon = kWindows.Manager().OpenWindow(kSummon, 0, 0, false);
+    ASSERT_NE(pSummon, nullptr);
+    ASSERT_NE(kWindows.Manager().OpenWindow(kOther, 0, 0, false), nullptr);
+    kWindows.Manager().ProcessFocus();
+    EXPECT_FALSE(kWindows.Manager().IsTopWindow(pSummon));
+
+    GetWorldHooks().SetSummonWindow(pSummon);
+    kWindows.Manager().ProcessFocus();
+    EXPECT_TRUE(kWindows.Manager().IsTopWindow(pSummon));
 }
 
 } // namespace

@@ -196,8 +196,8 @@ TEST_F(SystemWindowsWiring, TheGameWindowColoursTheStoreDialogsFields)
     ReleaseDC(hField, hDC);
 }
 
-// Esc closes the naming dialog, Enter runs its OK, and the tamer rename's answer (through the windows
-// port) deletes it.
+// Esc closes the naming dialog, Enter runs its OK, the manager's delete operation and the tamer rename's
+// answer (through the windows port) delete it.
 TEST_F(SystemWindowsWiring, TheManagerAndTheRenameAnswerReachTheNamingDialog)
 {
     RegisterSystemWindows();
@@ -208,6 +208,9 @@ TEST_F(SystemWindowsWiring, TheManagerAndTheRenameAnswerReachTheNamingDialog)
     kSeam.CloseDialog(UI::DIALOG_NAMING);
     EXPECT_FALSE(kSeam.DialogExists(UI::DIALOG_NAMING)) << "Esc closed it";
     ASSERT_NE(g_pCreateName, nullptr);
+    kSeam.DeleteDialog(UI::DIALOG_NAMING);
+    EXPECT_EQ(g_pCreateName, nullptr) << "the delete operation (the tamer summon skill's) removed it";
+    kSeam.DeleteDialog(UI::DIALOG_NAMING); // none left: nothing happens
 
     ASSERT_NE(cCreateName::NewInstance(cCreateName::PURPOSE_TAMER, 0, -1, -1), nullptr);
     InstallGameWindowsPort();

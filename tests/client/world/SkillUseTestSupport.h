@@ -50,6 +50,7 @@ public:
     UseSeam& operator=(const UseSeam&) = delete;
 
     CsC_AvObject* GetPlayerTamer() override { return pTamer; }
+    cSkillList* GetSkillList(CsC_AvObject* pObject) override { return pObject == pTamer ? pTamerList : nullptr; }
     CsC_AvObject* GetPlayerPartner() override { return apPartners[0]; }
     CsC_AvObject* GetPlayerPartnerAt(int32_t nSlot) override
     {
@@ -128,6 +129,7 @@ public:
     CsC_AvObject* pMoveTarget = nullptr;
     CsC_AvObject* pWalking = nullptr;
     cStateFlags* pFlags = nullptr;
+    cSkillList* pTamerList = nullptr;
     std::map<CsC_AvObject*, int32_t> kTeams;
     bool bRiding = false;
     bool bChangingForm = false;

@@ -10,6 +10,7 @@
 #include "client/world/CItem.h"
 #include "client/world/CItemTable.h"
 #include "client/world/CPelko.h"
+#include "client/world/KeyedTamerSkill.h"
 #include "client/world/SkillUse.h"
 #include "client/world/SkillUseSteps.h"
 
@@ -33,6 +34,7 @@ constexpr uint16_t kTypeTamerAction = 1327;
 constexpr uint16_t kTypeRest = 1069;
 constexpr uint16_t kTypeRideOff = 1326;
 constexpr uint16_t kTypeChangePartner = 1041;
+constexpr uint16_t kTypeJump = 1329;
 
 constexpr uint16_t kHereMap = 100;
 constexpr uint16_t kOtherMap = 200;
@@ -49,6 +51,7 @@ constexpr int32_t kRequest = 5001;        // kind 12, tamer skill 31, use type 2
 constexpr int32_t kBooster = 5002;        // kind 24, tamer skill 32, use type 3/1, effect 9801
 constexpr int32_t kSummon = 5003;         // kind 55, tamer skill 33, use type 3/3
 constexpr int32_t kSelfRequest = 5004;    // kind 13, tamer skill 34, use type 2
+constexpr int32_t kNoTamerRecord = 5009;  // kind 12 without a tamer-skill record
 
 CsSkillMng::sINFO KindSkill(int32_t nCode, uint16_t nKind, float fRange = 0.0f, uint16_t nRangeKind = 2)
 {
@@ -82,6 +85,7 @@ std::vector<CsSkillMng::sINFO> Skills()
     kSkills.push_back(KindSkill(kBooster, 24));
     kSkills.push_back(KindSkill(kSummon, 55));
     kSkills.push_back(KindSkill(kSelfRequest, 13));
+    kSkills.push_back(KindSkill(kNoTamerRecord, 12));
     return kSkills;
 }
 
@@ -400,6 +404,36 @@ TEST_F(SkillUseTest, ATamerSkillRequestWaitsForNpcWindowsToClose)
     EXPECT_TRUE(printed->kPrinted.empty());
 }
 
+TEST_F(SkillUseTest, ATamerSkillWithoutItsTamerSkillRecordDoesNothing)
+{
+    m_kTamerList.AddSkill(kNoTamerRecord, 0);
+    EXPECT_EQ(UseTamer(kNoTamerRecord), 0);
+    ExpectNothing();
+}
+
+TEST_F(SkillUseTest, SkillAnimationsPlayOnTheTamerAndItsPartner)
+{
+    struct sCASE
+    {
+        int32_t nTamerAni;
+        int32_t nPartnerAni;
+        bool bPartner;
+        std::vector<std::string> kPlayed;
+    };
+    const sCASE kCases[] = {
+        { 901401, 901402, true, { "Tamer play 901401", "Partner play 901402" } },
+        { 0, 901402, true, { "Partner play 901402" } },
+        { 901401, 0, true, { "Tamer play 901401" } },
+        { 901401, 901402, false, { "Tamer play 901401" } }, // no partner: its animation is skipped
+    };
+    for (const sCASE& kCase : kCases) {
+        m_kLog.clear();
+        m_kSeam.apPartners[0] = kCase.bPartner ? &m_kPartner : nullptr;
+        PlaySkillAnis(kCase.nTamerAni, kCase.nPartnerAni);
+        EXPECT_EQ(m_kLog, kCase.kPlayed) << kCase.nTamerAni << " " << kCase.nPartnerAni << " " << kCase.bPartner;
+    }
+}
+
 TEST_F(SkillUseTest, TheJumpBoosterSkillOpensItsWindow)
 {
     PlainWindowManager kWindows;
@@ -407,6 +441,41 @@ TEST_F(SkillUseTest, TheJumpBoosterSkillOpensItsWindow)
     ASSERT_NE(kWindows.Window(85), nullptr);
     EXPECT_EQ(kWindows.Window(85)->nOpenValue, 9801);
     EXPECT_EQ(m_kTamerList.GetLastOpened(), 32) << "the tamer skill index";
+    int32_t nKept = 0;
+    ASSERT_TRUE(m_kTamerList.FindKeyedSkill(kKeyedSkillTeleport, nKept));
+    EXPECT_EQ(nKept, kBooster) << "the teleport list's kind holds the skill that opened it";
+    ExpectNothingBeforeMarker();
+
+    // Closing the list tells the server the skill's tamer-skill index and forgets the kind.
+    m_kSeam.pTamerList = &m_kTamerList;
+    SendKeyedTamerSkill(kKeyedSkillTeleport);
+    ExpectNext(kTypeJump, PayloadBuilder().U32(32).Data());
+    EXPECT_FALSE(m_kTamerList.FindKeyedSkill(kKeyedSkillTeleport, nKept));
+}
+
+TEST_F(SkillUseTest, TheJumpBoosterSkillKeepsNothingWhenItOpensNoList)
+{
+    int32_t nKept = 0;
+    {
+        test::PlainWindowManager<131> kNoList; // a manager that cannot make the list
+        EXPECT_EQ(UseTamer(kBooster), 1);
+        EXPECT_EQ(kNoList.Manager().GetWindow(85), nullptr);
+        EXPECT_FALSE(m_kTamerList.FindKeyedSkill(kKeyedSkillTeleport, nKept)) << "no list to tell the server";
+        m_kTamerList.SetLastOpened(-1);
+    }
+
+    PlainWindowManager kWindows;
+    m_kWorld.nMapID = kOtherMap;
+    EXPECT_EQ(UseTamer(kBooster), 0) << "area rule 2 off its maps";
+    EXPECT_EQ(printed->kPrinted, std::vector<int>{ 30555 });
+    EXPECT_EQ(kWindows.Window(85), nullptr);
+
+    m_kWorld.nMapID = kHereMap;
+    ASSERT_NE(kWindows.Manager().OpenWindow(85), nullptr);
+    EXPECT_EQ(UseTamer(kBooster), 1);
+    EXPECT_EQ(kWindows.Window(85)->nOpenValue, 0) << "the list already shown is not opened again";
+    EXPECT_FALSE(m_kTamerList.FindKeyedSkill(kKeyedSkillTeleport, nKept));
+    EXPECT_EQ(m_kTamerList.GetLastOpened(), -1);
     ExpectNothingBeforeMarker();
 }
 

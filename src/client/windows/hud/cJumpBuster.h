@@ -17,6 +17,7 @@
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cStringList.h"
 #include "client/windows/hud/LineBars.h"
+#include "client/world/KeyedTamerSkill.h"
 
 #include <cstdint>
 
@@ -30,7 +31,7 @@ public:
     static constexpr int kWindowType = 85;
     static constexpr const char* kWindowName = "JumpBuster";
     static constexpr int kSkillKey = 9801;  // the teleport tamer skill's key
-    static constexpr int32_t kSkillKind = 2;  // the tamer's keyed skill the closing sends
+    static constexpr int32_t kSkillKind = kKeyedSkillTeleport;  // the tamer's keyed skill the closing sends
     static constexpr int kItemBox = 30055;
     static constexpr int kSkillBox = 30544;
     static constexpr int kItemHereMessage = 30056;

@@ -77,13 +77,8 @@ void cPopUpWindow::MakeMercenaryReleaseMenu()
 
 bool cPopUpWindow::IsPartnerBusy()
 {
-    // The own partner's busy flag and its special evolution stage are not kept by the partner object
-    // yet; the creature's evolution type is.
-    const CsC_AvObject* pPartner = g_pCharMng != nullptr ? g_pCharMng->GetMyPelko(0) : nullptr;
-    if (pPartner == nullptr || pPartner->GetClassID() != CHAR_CLASS_PELKO_USER)
-        return false;
-    const CsPelkoMng::sINFO* pInfo = static_cast<const CPelko*>(pPartner)->GetTableInfo();
-    return pInfo != nullptr && pInfo->IsEvoType16();
+    // The same partner-state tests that refuse the tamer's partner-change actions.
+    return cData_Tactics::IsPartnerFormLocked();
 }
 
 bool cPopUpWindow::MouseMercenaryMenu(int nState, int nValue)
