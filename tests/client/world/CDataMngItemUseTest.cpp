@@ -926,6 +926,12 @@ TEST_F(ItemUseRequestTest, AUseRequestSendsTheUserAndThePositionAndLocksIt)
     m_kData.UseItemByPos(8);
     ExpectNext(protocol::TypeItemUse3901, { static_cast<uint8_t>(nUID & 0xFF), static_cast<uint8_t>(nUID >> 8), 8, 0 });
     EXPECT_FALSE(m_kData.IsLockedPos(8));
+
+    // An unappraised accessory goes for appraisal with its position and the user's id, and waits.
+    m_kData.GetInven().SetSlot(10, tamer_test::ItemStack(kAccessory, 1));
+    m_kData.UseItemByPos(10);
+    ExpectNext(protocol::TypeItem3968, { 10, 0, static_cast<uint8_t>(nUID & 0xFF), static_cast<uint8_t>(nUID >> 8) });
+    EXPECT_TRUE(m_kData.IsLockedPos(10));
 }
 
 } // namespace
