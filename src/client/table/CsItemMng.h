@@ -132,6 +132,10 @@ public:
     // The XAI entry of an item code; null when the item does not fit the XAI slot.
     const sXAI_INFO* FindXaiInfo(uint32_t nItemCode) const;
 
+    // How many items a box item gives. Neither the item file nor its workbook keeps a box's contents,
+    // so every box reads as giving none; the item use's free-slot check asks here and nowhere else.
+    int32_t GetBoxItemCount(int32_t /*nItemId*/) const { return 0; }
+
     void Delete() override;
 
 protected:

@@ -170,6 +170,11 @@ public:
     bool CheckShopSpace();
     // Whom an item serves: the player's partner for user kind 2, the tamer for 0, 1 and 3; null otherwise.
     CsC_AvObject* GetItemUser(const CsItemMng::sINFO& kItem);
+    // A partner skill item (types 67-69, CDataMng_useskill.cpp): refused while the partner is between
+    // battle states (13006), holds two slotted skills (30681), knows the skill (30682), has the item's slot
+    // taken (30683), is barred by the item's partner restriction (30684 with the bar's base text) or is
+    // below the item's partner level (30683); otherwise asks with 30680, box {pos}, and answers true.
+    bool CheckSkillItem(const CsItemMng::sINFO& kItem, int32_t nPos);
     // The server confirmed a use (CDataMng_useanswer.cpp): the cooldown starts, the user plays the use
     // sound and the skill's effect, the type's local effect applies and the position is unlocked. A
     // position outside the usable inventory, or an empty one, only unlocks.

@@ -7,6 +7,8 @@
 #include "client/shell/MessageHooks.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
+#include "client/table/CsSkillMng.h"
+#include "client/table/CsSkillMng_records.h"
 #include "client/table/RecordLookup.h"
 #include "client/world/FindObjectByUID16.h"
 #include "client/world/ItemUseFields.h"
@@ -39,6 +41,51 @@ const char* const kUseSounds[] = {
     "System\\Item_drink_01.wav", "System\\Item_swallow_01.wav", "System\\Item_food.wav",
     "System\\Item_Disc_01.wav",  "System\\Item_portal_01.wav",
 };
+
+// The look an item's skill gives its user, by the skill's effect kind.
+constexpr int32_t kEffectFood = 1;
+constexpr int32_t kEffectRecovery = 2;
+constexpr int32_t kEffectLevelUp = 15;
+constexpr const char* kFoodEffect = "System/Food.nif";
+constexpr const char* kRecoveryEffect = "System/DG.nif";
+constexpr const char* kLevelUpEffect = "System/levelup.nif";
+constexpr const char* kLevelUpSound = "Game\\Character_levelup_01.wav";
+constexpr float kLevelUpScale = 0.02f; // times the user's model size and scale
+constexpr uint32_t kEffectAttached = 16;
+constexpr uint16_t kTypeTamerSkillItem = 180;
+
+// The skill an item applies: a tamer skill item names its tamer skill, whose skill record is looked up.
+const CsSkillMng::sINFO* ItemSkill(const CsItemMng::sINFO& kItem)
+{
+    if (g_pSkillMng == nullptr || kItem.nSkillCode == 0)
+        return nullptr;
+    int32_t nCode = kItem.nSkillCode;
+    if (ItemUse::Type(kItem) == kTypeTamerSkillItem) {
+        const CsSkillMng::sTAMER_SKILL* pTamerSkill = g_pSkillMng->FindTamerSkill(-1, nCode);
+        if (pTamerSkill == nullptr)
+            return nullptr;
+        nCode = pTamerSkill->nSkillCode;
+    }
+    return FindRecord(g_pSkillMng->GetSkillMap(), nCode);
+}
+
+void ShowSkillLook(CsC_AvObject& kUser, const CsSkillMng::sINFO& kSkill)
+{
+    switch (ItemUse::SkillEffectKind(kSkill)) {
+    case kEffectFood:
+        kUser.AddEffect(kFoodEffect, 1.0f, kEffectAttached, false);
+        break;
+    case kEffectRecovery:
+        kUser.AddEffect(kRecoveryEffect, 1.0f, kEffectAttached, false);
+        break;
+    case kEffectLevelUp:
+        kUser.PlaySound(kLevelUpSound);
+        kUser.AddEffect(kLevelUpEffect, kLevelUpScale * kUser.m_fModelSize * kUser.GetScale(), kEffectAttached, false);
+        break;
+    default:
+        break;
+    }
+}
 
 // The pending request an expansion item's answer completes, by type.
 int32_t ExpansionKind(uint16_t nType)
@@ -75,6 +122,8 @@ void CDataMng::OnItemUsed(int32_t nUserUID, int32_t nPos)
         const uint8_t nSound = ItemUse::UseSound(*pItem);
         if (nSound >= 1 && static_cast<size_t>(nSound) <= std::size(kUseSounds))
             pUser->PlaySound(kUseSounds[nSound - 1]);
+        if (const CsSkillMng::sINFO* pSkill = ItemSkill(*pItem))
+            ShowSkillLook(*pUser, *pSkill);
     }
 
     const auto fRefresh = [this] {

@@ -18,6 +18,7 @@
 #include "client/table/RecordLookup.h"
 #include "client/table/CsSkillMng_records.h"
 #include "client/ui/cGameInterface.h"
+#include "client/world/CMonster.h"
 #include "client/world/ItemUseFields.h"
 #include "client/world/ItemUseHandlers.h"
 #include "client/world/QuestItemEffect.h"
@@ -55,6 +56,7 @@ constexpr int kMsgWrongTarget = 11101;
 constexpr int kMsgBattleRule = 16002;
 constexpr int kMsgTamerFlagSet = 30675;
 constexpr int kMsgConfirmTamerFlag = 30676;
+constexpr int kMsgBagTooFull = 30501;
 
 constexpr int kEventAskPartnerItem = 270; // {effect value, answer byte}: a set byte keeps the request back
 constexpr int kEventPartnerItem = 312;
@@ -320,9 +322,12 @@ bool AcceptsTarget(const CsItemMng::sINFO& kItem, CsC_AvObject& kTarget)
     const int32_t nCode = ItemUse::EffectCode(kItem);
     if (nCode == kTargetByModel)
         return static_cast<int32_t>(kTarget.GetModelID()) == ItemUse::EffectValue(kItem);
-    // The monster record's class value has no placed column: no monster is of the asked class.
-    if (nCode >= kTargetByClassFirst && nCode <= kTargetByClassLast)
-        return false;
+    if (nCode >= kTargetByClassFirst && nCode <= kTargetByClassLast) {
+        // A monster whose record is not known is of no class.
+        const CMonster* pMonster = AsMonster(&kTarget);
+        const CsMonsterMng::sINFO* pRecord = pMonster != nullptr ? pMonster->GetMonsterRecord() : nullptr;
+        return pRecord != nullptr && ItemUse::MonsterClass(*pRecord) == nCode - kTargetByModel;
+    }
     return true;
 }
 
@@ -369,6 +374,24 @@ void MoneyValueItem(const sUSE& u)
     u.kData.LockPos(u.nPos);
 }
 
+// A buff item: the skill record names no buffs of its own, so no held buff is compared with the item's
+// (the tamer and partner buff checks have nothing to test) and the request goes at once.
+void BuffItem(const sUSE& u) { UseRequest(u); }
+
+// A partner skill item asks first; the box's answer sends the use.
+void SkillItem(const sUSE& u) { u.kData.CheckSkillItem(u.kItem, u.nPos); }
+
+// A box needs as many empty bag slots as it gives items.
+void BoxItem(const sUSE& u)
+{
+    const int32_t nGives = g_pItemMng->GetBoxItemCount(u.kItem.nID);
+    if (u.kData.GetInven().CountEmptySlots() < nGives) {
+        PrintMessageByCode(kMsgBagTooFull);
+        return;
+    }
+    UseRequest(u);
+}
+
 void ConfirmUse(const sUSE& u) { AskWithValues(kMsgConfirmUse, u.Name(), { u.nPos }); }
 
 void RelocateServer(const sUSE& u)
@@ -394,7 +417,9 @@ const sHANDLER kHandlers[] = {
     { 60, 60, PartnerFood },
     { 61, 61, UseRequest },
     { 62, 62, PartnerItem },
+    { 63, 64, BuffItem },
     { 65, 65, UseRequest },
+    { 67, 69, SkillItem },
     { 71, 71, UseRequest },
     { 72, 72, WorldReadyItem },
     { 76, 76, ShopItem },
@@ -415,6 +440,7 @@ const sHANDLER kHandlers[] = {
     { 160, 160, ExpandPartnerStorage },
     { 163, 163, TamerChange },
     { 165, 169, Shout },
+    { 170, 170, BoxItem },
     { 172, 172, MoneyValueItem },
     { 177, 177, ConfirmUse },
     { 180, 180, PartnerChangeSkill },

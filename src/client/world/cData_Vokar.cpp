@@ -3,6 +3,7 @@
 #include "client/table/CsItemMng.h"
 #include "client/table/CsItemMng_records.h"
 #include "client/world/CDataMng.h"
+#include "client/world/ItemUseFields.h"
 #include "client/world/cData_Inven.h"
 
 #include <algorithm>
@@ -95,7 +96,7 @@ bool cData_Vokar::SwapWithInventory(cData_Inven& kInven, int32_t nChip, int32_t 
     }
     std::swap(*pInven, kChip);
     const CsItemMng::sINFO* pInfo = FindItemInfo(kChip);
-    if (pInfo != nullptr && pInfo->nBindKind == kBindOnEquip)
+    if (pInfo != nullptr && ItemUse::ChipBinding(*pInfo) == kBindOnEquip)
         kChip.m_nBound = 1;
     return true;
 }

@@ -77,7 +77,7 @@ constexpr uint32_t kFightPotion = 6104;    // type 61, only in battle
 constexpr uint32_t kArenaPotion = 6105;    // type 61, usable in play mode 2
 constexpr uint32_t kQuestPotion = 6106;    // type 61, needs quest 77 completed
 constexpr uint32_t kPartnerPotion = 6107;  // type 61, used by the partner
-constexpr uint32_t kTargetItem = 18600;    // type 186
+constexpr uint32_t kTargetItem = 18600;    // type 186 sub 10: a code that asks nothing of the monster
 constexpr uint32_t kSkillReset = 6202;     // type 62 sub 2
 constexpr uint32_t kEvolutionPage = 15001; // type 150
 
@@ -114,7 +114,7 @@ std::vector<CsItemMng::sINFO> Items()
              Item(kTamerBuff, 6301), Item(kHatching, 7701), Item(kWarehouseAway, 7702), Item(kStorageAway, 7703),
              Item(kEggScan, 7704), Item(kChangeSkill, 18001), Item(kCharacterSlot, 19901),
              Item(kPersonalShop, 7601), Item(kConsignment, 7603), Item(kTamerFlagItem, 19401),
-             Item(kTargetItem, 18601), Item(kSkillReset, 6202), Item(kEvolutionPage, 15001), kCalm, kFight,
+             Item(kTargetItem, 18610), Item(kSkillReset, 6202), Item(kEvolutionPage, 15001), kCalm, kFight,
              kArena, kQuest, kForPartner };
 }
 
@@ -926,6 +926,12 @@ TEST_F(ItemUseRequestTest, AUseRequestSendsTheUserAndThePositionAndLocksIt)
     m_kData.UseItemByPos(8);
     ExpectNext(protocol::TypeItemUse3901, { static_cast<uint8_t>(nUID & 0xFF), static_cast<uint8_t>(nUID >> 8), 8, 0 });
     EXPECT_FALSE(m_kData.IsLockedPos(8));
+
+    // An unappraised accessory goes for appraisal with its position and the user's id, and waits.
+    m_kData.GetInven().SetSlot(10, tamer_test::ItemStack(kAccessory, 1));
+    m_kData.UseItemByPos(10);
+    ExpectNext(protocol::TypeItem3968, { 10, 0, static_cast<uint8_t>(nUID & 0xFF), static_cast<uint8_t>(nUID >> 8) });
+    EXPECT_TRUE(m_kData.IsLockedPos(10));
 }
 
 } // namespace

@@ -324,7 +324,7 @@ TEST_F(QuickSlotSetsTest, AScrollWaitsWhileASkillRequestWaitsAndAnEntryOutsideTh
     m_kInven.SetSlot(1, tamer_test::ItemStack(kPotion, 1));
 
     EXPECT_EQ(QuickSlot::UseQuickSlot(&m_kTamer, kPage, 0), 1) << "the slot's use is asked for";
-    EXPECT_TRUE(m_kMessages.kPrinted.empty()) << "no skill request waits";
+    EXPECT_EQ(m_kMessages.kPrinted, std::vector<int>{ 30680 }) << "no skill request waits: the scroll asks to be learned";
 
     m_kData.GetServerSync().AddWait(cData_ServerSync::EVOLUTION, 0);
     ASSERT_TRUE(m_kData.GetServerSync().IsSkillPending());

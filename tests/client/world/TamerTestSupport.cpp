@@ -29,10 +29,11 @@ std::vector<CsItemMng::sINFO> Records(const std::vector<ItemTable::sITEM>& kItem
 
 // The items, no type names, no time groups, then the ten empty sections.
 std::string ItemFile(const std::vector<CsItemMng::sINFO>& kRecords,
-                     const std::vector<CsItemMng::sXAI_RECORD>& kXai = {})
+                     const std::vector<CsItemMng::sXAI_RECORD>& kXai = {},
+                     const std::vector<CsItemMng::sTIME_GROUP_RECORD>& kTimeGroups = {})
 {
     test::TableFileWriter kFile;
-    kFile.PlainSection(kRecords).Count(0).Count(0);
+    kFile.PlainSection(kRecords).Count(0).PlainSection(kTimeGroups);
     for (int i = 0; i < 9; ++i)
         kFile.Count(0);
     kFile.PlainSection(kXai); // the last section
@@ -66,7 +67,7 @@ ItemTable::ItemTable(const sRECORDS& kRecords)
 {
     g_nCountryCode = 100;
     test::TableFileSet kFiles;
-    kFiles.Add("ItemList.bin", ItemFile(kRecords.kItems, kRecords.kXai));
+    kFiles.Add("ItemList.bin", ItemFile(kRecords.kItems, kRecords.kXai, kRecords.kTimeGroups));
     kFiles.WriteLoose(m_kDir.Path());
     EXPECT_TRUE(m_kItems.Load(m_kDir.Narrow().c_str(), FT_FILE));
     g_pItemMng = &m_kItems;

@@ -32,6 +32,7 @@ public:
     {
         std::vector<CsItemMng::sINFO> kItems;
         std::vector<CsItemMng::sXAI_RECORD> kXai = {}; // the per-item requirements
+        std::vector<CsItemMng::sTIME_GROUP_RECORD> kTimeGroups = {};
     };
     explicit ItemTable(const sRECORDS& kRecords);
     ~ItemTable();
