@@ -73,7 +73,7 @@ void* NiSmallBlockPool::Allocate(size_t sizeClass)
         return nullptr;
     }
     SizeClass& sc = m_akClasses[sizeClass - 1];
-    NiCriticalSectionLock lock(sc.m_kLock);
+    NiSpinLockGuard lock(sc.m_kLock);
 
     if (sc.m_iAllocChunk >= 0 && sc.m_pkChunks[sc.m_iAllocChunk].m_ucFreeCount == 0) {
         sc.m_iAllocChunk = -1;
@@ -159,7 +159,7 @@ void NiSmallBlockPool::Free(void* memory, size_t sizeClass)
         return;
     }
     SizeClass& sc = m_akClasses[sizeClass - 1];
-    NiCriticalSectionLock lock(sc.m_kLock);
+    NiSpinLockGuard lock(sc.m_kLock);
 
     auto* block = static_cast<unsigned char*>(memory);
     int found = FindChunk(sc, block);
@@ -187,7 +187,7 @@ unsigned int NiSmallBlockPool::GetChunkCount(size_t sizeClass)
         return 0;
     }
     SizeClass& sc = m_akClasses[sizeClass - 1];
-    NiCriticalSectionLock lock(sc.m_kLock);
+    NiSpinLockGuard lock(sc.m_kLock);
     return sc.m_uiChunkCount;
 }
 
@@ -197,7 +197,7 @@ unsigned int NiSmallBlockPool::GetFreeBlockCount(size_t sizeClass)
         return 0;
     }
     SizeClass& sc = m_akClasses[sizeClass - 1];
-    NiCriticalSectionLock lock(sc.m_kLock);
+    NiSpinLockGuard lock(sc.m_kLock);
     unsigned int total = 0;
     for (uint32_t i = 0; i < sc.m_uiChunkCount; ++i) {
         total += sc.m_pkChunks[i].m_ucFreeCount;
@@ -211,7 +211,7 @@ bool NiSmallBlockPool::Contains(const void* block, size_t sizeClass)
         return false;
     }
     SizeClass& sc = m_akClasses[sizeClass - 1];
-    NiCriticalSectionLock lock(sc.m_kLock);
+    NiSpinLockGuard lock(sc.m_kLock);
     for (uint32_t i = 0; i < sc.m_uiChunkCount; ++i) {
         if (ChunkHolds(sc, sc.m_pkChunks[i], static_cast<const unsigned char*>(block))) {
             return true;

@@ -4,9 +4,9 @@
 // block holds the index of the next free block, so a free block is found in constant time; the
 // search for the chunk of a freed block starts where the previous free happened. At most one wholly
 // free chunk is kept per class; a second one is released at once.
-// Each class has its own lock. Internal to NiStandardAllocator.
+// Each class has its own (spin) lock. Internal to NiStandardAllocator.
 
-#include "engine/system/NiCriticalSection.h"
+#include "engine/system/NiSpinLock.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -48,7 +48,7 @@ private:
         // No chunk before this index has a free block: the search for the first chunk with one starts
         // here instead of at the front, which a class of thousands of full chunks would pay on every fill.
         uint32_t m_uiSearchStart = 0;
-        NiCriticalSection m_kLock;
+        NiSpinLock m_kLock;  // held only for a few steps, never nested
     };
 
     static bool ChunkHolds(const SizeClass& sc, const Chunk& chunk, const unsigned char* block);

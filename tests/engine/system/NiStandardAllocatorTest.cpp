@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -194,6 +195,45 @@ TEST_F(NiStandardAllocatorTest, AlignedBlocksAreNeverKept)
     ASSERT_NE(aligned, nullptr);
     NiMemAlignedFree(aligned);
     EXPECT_EQ(NiStandardAllocator::GetKeptLargeBlockCount(), 0u);
+}
+
+TEST_F(NiStandardAllocatorTest, ThreadsSharingOnePoolClassNeverShareABlock)
+{
+    // Loader threads and the main thread allocate and free the same small sizes at once.
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 300;
+    constexpr int kBlocks = 64;
+    constexpr size_t kSize = 40;
+    const size_t cls = NiStandardAllocator::PoolClassFor(kSize + NI_MEM_PREFIX_SIZE);
+    std::vector<int> damaged(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &damaged] {
+            const auto fill = static_cast<unsigned char>(0x10 + t);
+            for (int round = 0; round < kRounds; ++round) {
+                unsigned char* blocks[kBlocks];
+                for (unsigned char*& block : blocks) {
+                    block = static_cast<unsigned char*>(NiMemAlloc(kSize));
+                    std::memset(block, fill, kSize);
+                }
+                for (unsigned char* block : blocks) {
+                    for (size_t i = 0; i < kSize; ++i) {
+                        damaged[t] += block[i] != fill ? 1 : 0;
+                    }
+                    NiMemFree(block);
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_EQ(damaged[t], 0) << "thread " << t;
+    }
+    EXPECT_EQ(NiStandardAllocator::GetFreeBlockCount(cls),
+              NiStandardAllocator::GetChunkCount(cls) * NiStandardAllocator::GetBlocksPerChunk(cls))
+        << "every block came back";
 }
 
 TEST(NiStandardAllocator, EngineWithoutHolderOwnsItsDefaultAllocator)

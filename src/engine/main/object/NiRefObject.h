@@ -13,16 +13,24 @@
 
 class NiRefObject : public NiMemObject {
 public:
-    NiRefObject();
-    virtual ~NiRefObject();
+    // Inline, as the counting below: a model load makes, holds and lets go of objects by the
+    // hundred thousand.
+    NiRefObject() { ms_uiObjects.fetch_add(1, std::memory_order_relaxed); }
+    virtual ~NiRefObject() { ms_uiObjects.fetch_sub(1, std::memory_order_relaxed); }
     NiRefObject(const NiRefObject&) = delete;
     NiRefObject& operator=(const NiRefObject&) = delete;
 
     // Destroys and frees the object through its deleting destructor.
     virtual void DeleteThis();
 
-    void IncRefCount();
-    void DecRefCount();  // deletes the object when the count reaches 0
+    void IncRefCount() { m_uiRefCount.fetch_add(1, std::memory_order_relaxed); }
+    void DecRefCount()  // deletes the object when the count reaches 0
+    {
+        // acq_rel: the deleting thread must see every write made by threads that released earlier.
+        if (m_uiRefCount.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            DeleteThis();
+        }
+    }
     uint32_t GetRefCount() const { return m_uiRefCount.load(std::memory_order_relaxed); }
 
     // Live reference-counted objects in the process (diagnostics and leak checks in tests).

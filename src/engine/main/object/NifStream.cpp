@@ -138,7 +138,43 @@ uint32_t NifStream::ParseVersionString(const char* text)
 
 // --- reading ---------------------------------------------------------------------------------------
 
+// A load from memory copies a read in place when neither its block nor the input cuts it short: every
+// check of the general path then holds.
+bool NifStream::CanReadDirect(uint64_t size) const
+{
+    return m_pucDirectRead && !m_bReadError && size <= m_ullBlockLeft && size <= m_ullInputLeft;
+}
+
+void NifStream::CopyDirect(void* data, uint32_t size)
+{
+    std::memcpy(data, m_pucDirectRead, size);
+    m_pucDirectRead += size;
+    m_ullInputLeft -= size;
+    if (m_ullBlockLeft != UNKNOWN_SIZE) {
+        m_ullBlockLeft -= size;
+    }
+}
+
+template <class T>
+void NifStream::ReadValue(T& value)
+{
+    if (CanReadDirect(sizeof(T))) {
+        CopyDirect(&value, sizeof(T));
+        return;
+    }
+    ReadThroughStream(&value, sizeof(T), sizeof(T));
+}
+
 bool NifStream::ReadRaw(void* data, uint32_t size, uint32_t elementSize)
+{
+    if (size != 0 && CanReadDirect(size)) {
+        CopyDirect(data, size);
+        return true;
+    }
+    return ReadThroughStream(data, size, elementSize);
+}
+
+bool NifStream::ReadThroughStream(void* data, uint32_t size, uint32_t elementSize)
 {
     if (size == 0) {
         return !m_bReadError;
@@ -196,38 +232,38 @@ void NifStream::ReadBytes(void* data, uint32_t size)
 void NifStream::Read(bool& value)
 {
     uint8_t byte = 0;
-    ReadRaw(&byte, 1, 1);
+    ReadValue(byte);
     value = byte != 0;
 }
 
 void NifStream::Read(uint8_t& value)
 {
-    ReadRaw(&value, 1, 1);
+    ReadValue(value);
 }
 
 void NifStream::Read(uint16_t& value)
 {
-    ReadRaw(&value, 2, 2);
+    ReadValue(value);
 }
 
 void NifStream::Read(int16_t& value)
 {
-    ReadRaw(&value, 2, 2);
+    ReadValue(value);
 }
 
 void NifStream::Read(uint32_t& value)
 {
-    ReadRaw(&value, 4, 4);
+    ReadValue(value);
 }
 
 void NifStream::Read(int32_t& value)
 {
-    ReadRaw(&value, 4, 4);
+    ReadValue(value);
 }
 
 void NifStream::Read(float& value)
 {
-    ReadRaw(&value, 4, 4);
+    ReadValue(value);
 }
 
 void NifStream::ReadArray(uint16_t* values, uint32_t count)

@@ -12,6 +12,9 @@
 // less is re-synchronised to the next block (with a warning in the error text). Reads after the
 // first failure return zeros; the load then fails with NIF_ERROR_MALFORMED and releases what it made.
 //
+// LoadFile reads the whole file in one transfer and, like LoadBuffer, parses the bytes in memory,
+// copying each field in place; LoadStream reads through the stream it is given, field by field.
+//
 // Typical use: construct on the stack, LoadFile, take GetTopObjectAt(0) into a NiPointer, let the
 // stream go. One stream is used by one thread; different streams load at the same time on loader
 // threads. The class registry and the post-load callbacks are process-wide and locked for that.
@@ -30,6 +33,7 @@
 
 class NiByteStream;
 class NiFileLocator;
+class NiMemoryByteStream;
 class NiGeometryDataGroup;
 class NiTexture;
 class NiTexturePalette;
@@ -215,6 +219,9 @@ private:
     static constexpr uint64_t MAX_UNKNOWN_SIZE_READ = 256u << 20;
 
     bool LoadFromStream(NiByteStream* stream, uint64_t knownSize, const char* displayName);
+    // A load of bytes held in memory: reads copy them in place (see m_pucDirectRead).
+    bool LoadFromMemory(NiMemoryByteStream& stream, const char* displayName);
+    void StopDirectReads();  // back to reading through the input stream, at the same position
     static std::vector<PostLoadCallback> CopyPostLoadCallbacks();
     bool ReadTypeTable(std::vector<CreateFunction>& creators, std::vector<std::string>& names);
     bool ReadClassName(std::string& name);  // u32 length below 256 and the bytes; false on a read error
@@ -234,6 +241,11 @@ private:
     void ReleaseLoadState();  // objects, link lists, groups: what only lives during a load
     void FailLoad();          // a load that got past the header: nothing it made survives
     bool ReadRaw(void* data, uint32_t size, uint32_t elementSize);
+    bool ReadThroughStream(void* data, uint32_t size, uint32_t elementSize);  // ReadRaw's general path
+    bool CanReadDirect(uint64_t size) const;
+    void CopyDirect(void* data, uint32_t size);
+    template <class T>
+    void ReadValue(T& value);
     void SkipBytes(uint64_t size);
     void WriteRaw(const void* data, uint32_t size, uint32_t elementSize);
     void SetError(uint32_t code, const char* text);
@@ -258,11 +270,18 @@ private:
     NiPointer<NiTexturePalette> m_spTexturePalette;
     LoadTable<NiObjectPtr> m_kObjects;  // load: block order (null: skipped); save: registration order
     std::vector<bool> m_kReplaced;        // load: positions whose object was replaced while read
+    NiObjectPtr m_spReplacedReader;       // read pass: a replaced object, alive until its read is done
     LoadTable<uint32_t> m_kBlockSizes;
     LoadTable<NiObjectPtr> m_kTopObjects;
     std::vector<NiSharedString> m_kStrings;
     std::unordered_map<const char*, uint32_t> m_kStringIndex;  // save: handle -> table position
     NiByteStream* m_pkInput = nullptr;
+    // A load from memory (LoadBuffer, and LoadFile, which reads the whole file first) copies what it
+    // reads straight from the bytes instead of making a stream call per field: the next byte to read,
+    // null when reads go through the input stream (any other stream, or a file to be byte-swapped).
+    // The input's own position is not advanced meanwhile.
+    const unsigned char* m_pucDirectRead = nullptr;
+    NiMemoryByteStream* m_pkDirectInput = nullptr;  // the input those bytes belong to
     NiByteStream* m_pkOutput = nullptr;
     LoadTable<uint32_t> m_kLinkIds;
     LoadTable<uint32_t> m_kLinkCounts;

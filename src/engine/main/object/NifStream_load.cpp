@@ -33,15 +33,50 @@ bool NifStream::LoadFile(const char* path)
         SetError(NIF_ERROR_CANNOT_OPEN, "Cannot open file.");
         return false;
     }
-    const bool loaded = LoadFromStream(file, file->GetFileSize(), m_acFileName);
+    // The whole file in one read, then a load from memory: one transfer instead of one per field. A
+    // file too large for one allocation is read through the file as it goes.
+    const uint32_t size = file->GetFileSize();
+    void* bytes = size > 0 ? NiMemAlloc(size) : nullptr;
+    if (!bytes) {
+        const bool loaded = LoadFromStream(file, size, m_acFileName);
+        delete file;
+        return loaded;
+    }
+    // A read cut short ends the bytes where the file ended for the reader, as the stream would.
+    const uint32_t read = file->Read(bytes, size);
     delete file;
+    NiMemoryByteStream stream(bytes, read);
+    const bool loaded = LoadFromMemory(stream, m_acFileName);
+    NiMemFree(bytes);
     return loaded;
 }
 
 bool NifStream::LoadBuffer(const void* bytes, uint32_t size)
 {
     NiMemoryByteStream stream(bytes, size);
-    return LoadFromStream(&stream, stream.GetEnd(), "");
+    return LoadFromMemory(stream, "");
+}
+
+bool NifStream::LoadFromMemory(NiMemoryByteStream& stream, const char* displayName)
+{
+    m_pkDirectInput = &stream;
+    m_pucDirectRead = reinterpret_cast<const unsigned char*>(stream.GetBuffer());
+    const bool loaded = LoadFromStream(&stream, stream.GetEnd(), displayName);
+    m_pkDirectInput = nullptr;
+    m_pucDirectRead = nullptr;
+    return loaded;
+}
+
+void NifStream::StopDirectReads()
+{
+    if (!m_pucDirectRead || !m_pkDirectInput) {
+        return;
+    }
+    const auto* start = reinterpret_cast<const unsigned char*>(m_pkDirectInput->GetBuffer());
+    const int64_t offset = (m_pucDirectRead - start) - static_cast<int64_t>(m_pkDirectInput->GetBufferPosition());
+    // A position at the very end cannot be sought to; nothing is left to read there anyway.
+    m_pkDirectInput->SeekRelative(static_cast<int>(offset));
+    m_pucDirectRead = nullptr;
 }
 
 bool NifStream::LoadStream(NiByteStream* stream)
@@ -150,6 +185,9 @@ bool NifStream::ReadHeader()
     m_uiUserVersion = userVersion;
     m_ucReadEndian = endian;
     m_kObjects.assign(objectCount, NiObjectPtr());
+    if (endian != 1) {
+        StopDirectReads();  // swapped values go through the stream's swapping reads
+    }
     m_pkInput->SetEndianSwap(endian != 1);
     return true;
 }
@@ -168,6 +206,7 @@ void NifStream::ReleaseLoadState()
     NiCriticalSectionLock lock(NifStreamLock());
     m_kObjects.clear();
     m_kReplaced.clear();
+    m_spReplacedReader = nullptr;
     m_kLinkIds.clear();
     m_kLinkCounts.clear();
     m_kObjectLinkIdStart.clear();
@@ -349,6 +388,7 @@ NiObject* NifStream::ReadObjectByName()
     m_kObjects.emplace_back(object);  // the load's reference keeps it alive
     m_ullBlockLeft = UNKNOWN_SIZE;    // such files have no block sizes
     object->LoadFromStream(*this);
+    m_spReplacedReader = nullptr;
     if (m_bReadError) {
         m_kObjects.pop_back();
         return nullptr;
@@ -498,8 +538,9 @@ bool NifStream::ReadPass()
         const uint32_t i = m_uiCurrentObject;
         m_kObjectLinkIdStart[i] = static_cast<uint32_t>(m_kLinkIds.size());
         m_kObjectLinkCountStart[i] = static_cast<uint32_t>(m_kLinkCounts.size());
-        // Held here: an object that replaces itself (ReplaceCurrentObject) lives until its read is done.
-        const NiObjectPtr object = m_kObjects[i];
+        // The load's slot holds it; one that replaces itself (ReplaceCurrentObject) is held by
+        // m_spReplacedReader until its read is done.
+        NiObject* const object = m_kObjects[i];
         if (!object) {
             // Only files with block sizes can carry skippable objects.
             if (!sized) {
@@ -530,6 +571,7 @@ bool NifStream::ReadPass()
             EngineStrcpy(m_acLastErrorText, sizeof(m_acLastErrorText), text);
         }
         m_ullBlockLeft = UNKNOWN_SIZE;
+        m_spReplacedReader = nullptr;
     }
     m_kObjectLinkIdStart[m_kObjects.size()] = static_cast<uint32_t>(m_kLinkIds.size());
     m_kObjectLinkCountStart[m_kObjects.size()] = static_cast<uint32_t>(m_kLinkCounts.size());
@@ -698,6 +740,9 @@ uint32_t NifStream::GetGroupId(const NiGeometryDataGroup* group) const
 void NifStream::ReplaceCurrentObject(NiObject* object)
 {
     if (m_uiCurrentObject < m_kObjects.size() && m_uiCurrentObject < m_kReplaced.size()) {
+        if (!m_spReplacedReader) {
+            m_spReplacedReader = m_kObjects[m_uiCurrentObject];  // the reader, until its read ends
+        }
         m_kObjects[m_uiCurrentObject] = object;
         m_kReplaced[m_uiCurrentObject] = true;
     }
