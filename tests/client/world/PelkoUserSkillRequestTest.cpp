@@ -117,4 +117,17 @@ TEST_F(PelkoUserSkillRequestTest, ASuccessTakesTheCostsUnlessTheSkillFlagMeetsAn
     g_dGameTime = dSavedTime;
 }
 
+TEST_F(PelkoUserSkillRequestTest, AFallenPartnerHoldsTheConnectionsSendsOnlyInOrdinaryPlay)
+{
+    for (const int32_t nMode : { 1, 2, 3 }) {
+        SCOPED_TRACE(nMode);
+        world_test::ScopedPlayMode kMode(nMode);
+        Game().SetCloseFlag(false);
+        Partner kPartner;
+        kPartner.SetDie(1);
+        EXPECT_EQ(Game().GetCloseFlag(), nMode != 2);
+    }
+    Game().SetCloseFlag(false);
+}
+
 } // namespace

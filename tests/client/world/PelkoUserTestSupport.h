@@ -70,6 +70,7 @@ public:
     void SetPartnerStatusLevel(int32_t nLevel) override { kStatusLevels.push_back(nLevel); }
     void DeleteObject(CsC_AvObject* pObject) override { kDeleted.push_back(pObject); }
     void SetPartnerDown(bool bDown) override { kDown.push_back(bDown); }
+    void CloseWindowsForDeath() override { ++nDeathCloses; }
     void SetTactics(int32_t nSlot, uint32_t nCreatureID) override { kTactics.emplace_back(nSlot, nCreatureID); }
 
     // The talk codes in order.
@@ -84,6 +85,7 @@ public:
     int nQuickEvolBinds = 0;
     int nStatusRefreshes = 0;
     int nTargetCloses = 0;
+    int nDeathCloses = 0;
 
 private:
     sWORLD_HOOKS* m_pReplaced;
