@@ -192,6 +192,12 @@ public:
         if (g_pGameIF != nullptr)
             g_pGameIF->CloseWindow(cGameInterface::WT_TARGET);
     }
+    // The partner fell: the interface closes what it closes for a death.
+    void CloseWindowsForDeath() override
+    {
+        if (g_pGameIF != nullptr)
+            g_pGameIF->OnDieAll();
+    }
     // A partner change was answered: the tamer status window drops its deletion dialog.
     void RefreshTamerStatus() override { CloseTamerDeleteDialog(); }
     // --- the quest windows ---

@@ -164,6 +164,9 @@ public:
     const CsGBObj_Portal* FindPortalAt(const sPORTAL_TEST& kTest) const;
     // The same for a world-space volume at (x, y) (a character's bounding sphere); null without one.
     const CsGBObj_Portal* FindPortalTouching(float fX, float fY, NiBoundingVolume* pMover, float fTime) const;
+    // The map object a character stands in: the first fading ("ca") object of the leaf under the point
+    // whose collision volume the character's world-space volume touches; null when none.
+    CsGBObject* FindFloorObject(float fX, float fY, NiBoundingVolume* pMover) const;
 
     // --- rays (CsGBTerrainRoot_pick.cpp); the records belong to the shared picker ---
     // The nearest hit of the terrain, pickables and camera caps of the near leaves; null when none.
@@ -290,6 +293,11 @@ private:
     bool RemoveFirstWithKey(uint32_t dwKey, int32_t nUddKind, bool bObstacle);
     // The named objects of that name with a node whose actor plays animation 1 (closed), in load order.
     std::vector<CsGBObject*> ClosedNamedObjects(const char* szName) const;
+    // The first object of one of the leaf's object maps (under the point) with a collision volume that the
+    // volume touches and that the test accepts; null when none.
+    template <class tAccept>
+    CsGBObject* FirstTouching(float fX, float fY, int nMap, NiBoundingVolume* pMover, float fTime,
+                              tAccept fnAccept) const;
     // The nearest hit of the quadtree's ground pick (shown leaves with content), or null.
     NiPickRecord* PickLeavesForGround(const NiPoint3& kOrigin, const NiPoint3& kDir);
     // The terrain height of the grid at (X, Y), clamped into the map.

@@ -219,23 +219,42 @@ const CsGBObj_Portal* CsGBTerrainRoot::FindPortalAt(const sPORTAL_TEST& kTest) c
     return FindPortalTouching(kTest.fX, kTest.fY, CsGBObjProp_ABV::WorldVolume(kTest.pObject), kTest.fTime);
 }
 
-const CsGBObj_Portal* CsGBTerrainRoot::FindPortalTouching(float fX, float fY, NiBoundingVolume* pMover,
-                                                          float fTime) const
+template <class tAccept>
+CsGBObject* CsGBTerrainRoot::FirstTouching(float fX, float fY, int nMap, NiBoundingVolume* pMover, float fTime,
+                                           tAccept fnAccept) const
 {
     const CsGBTerrainLeaf* pLeaf = GetLeafAt(fX, fY);
     if (!pLeaf || !pMover)
         return nullptr;
     const NiPoint3 kStill(0.0f, 0.0f, 0.0f);
-    for (const auto& kEntry : pLeaf->GetObjectMap(CsGBTerrainLeaf::MAP_PORTAL))
+    for (const auto& kEntry : pLeaf->GetObjectMap(static_cast<CsGBTerrainLeaf::eOBJECT_MAP>(nMap)))
     {
         CsGBObject* pObject = kEntry.second;
-        if (!pObject || pObject->GetType() != CsGBObject::PORTAL || !pObject->FindProperty(CsGBObjProp::ABV))
+        if (!pObject || !pObject->FindProperty(CsGBObjProp::ABV))
             continue;
         NiBoundingVolume* pVolume = CsGBObjProp_ABV::VolumeOf(*pObject);
         if (!pVolume || !NiBoundingVolume::PairOverlaps(fTime, pVolume, kStill, pMover, kStill))
             continue;
-        if (!pObject->FindProperty(CsGBObjProp::ACTOR) || CsGBObjProp_Actor::Plays(*pObject, kOpenAnimation))
-            return static_cast<const CsGBObj_Portal*>(pObject);
+        if (fnAccept(*pObject))
+            return pObject;
     }
     return nullptr;
+}
+
+const CsGBObj_Portal* CsGBTerrainRoot::FindPortalTouching(float fX, float fY, NiBoundingVolume* pMover,
+                                                          float fTime) const
+{
+    const CsGBObject* pFound =
+        FirstTouching(fX, fY, CsGBTerrainLeaf::MAP_PORTAL, pMover, fTime, [](const CsGBObject& kObject) {
+            return kObject.GetType() == CsGBObject::PORTAL &&
+                   (!kObject.FindProperty(CsGBObjProp::ACTOR) || CsGBObjProp_Actor::Plays(kObject, kOpenAnimation));
+        });
+    return static_cast<const CsGBObj_Portal*>(pFound);
+}
+
+CsGBObject* CsGBTerrainRoot::FindFloorObject(float fX, float fY, NiBoundingVolume* pMover) const
+{
+    return FirstTouching(fX, fY, CsGBTerrainLeaf::MAP_CAMERA_FADE, pMover, 0.0f, [](const CsGBObject& kObject) {
+        return kObject.GetType() != CsGBObject::PORTAL;
+    });
 }

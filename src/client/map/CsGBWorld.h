@@ -37,6 +37,8 @@ public:
     void SetMapObjectAnimation(int32_t nObjectID, int32_t nSequence) override;
     // The loaded map's open portal that a sphere touches (CsGBWorld_places.cpp).
     const void* PickPortal(const NiPoint3& kCenter, float fRadius) override;
+    // The loaded map's fading object that a sphere stands in (CsGBWorld_places.cpp).
+    const void* PickFloorObject(const NiPoint3& kCenter, float fRadius) override;
     // The loaded map's region changes, with the map-list and region records and their music.
     int32_t GetMapRegion(float fX, float fY, sMAP_REGION& kOut) override;
     // The world engine's weather: the kind (0 snow, 1 rain) stepping toward the intensity; negative:

@@ -1,5 +1,5 @@
-// The places of the loaded map the player's characters ask about: the portal they step into, the
-// region they stand in and its weather.
+// The places of the loaded map the player's characters ask about: the portal they step into, the map
+// object they stand in, the region they stand in and its weather.
 #include "client/map/CsGBWorld.h"
 
 #include "client/map/CsGBObj_Portal.h"
@@ -33,6 +33,14 @@ const void* CsGBWorld::PickPortal(const NiPoint3& kCenter, float fRadius)
     const CsGBObj_Portal* pPortal = g_pTerrainRoot->FindPortalTouching(kCenter.x, kCenter.y, &kSphere, 0.0f);
     // The portal event carries the portal's id.
     return pPortal != nullptr ? &pPortal->m_nPortalID : nullptr;
+}
+
+const void* CsGBWorld::PickFloorObject(const NiPoint3& kCenter, float fRadius)
+{
+    if (g_pTerrainRoot == nullptr)
+        return CsC_World::PickFloorObject(kCenter, fRadius);
+    NiSphereBV kSphere(kCenter, fRadius);
+    return g_pTerrainRoot->FindFloorObject(kCenter.x, kCenter.y, &kSphere);
 }
 
 int32_t CsGBWorld::GetMapRegion(float fX, float fY, sMAP_REGION& kOut)

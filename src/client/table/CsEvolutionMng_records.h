@@ -77,6 +77,12 @@ struct CsEvolutionMng::sEVO_SLOT {
     uint16_t GetJointPartnerId() const { return nCol33; }
     uint16_t GetEvolutionKind() const { return nCol36; }
     int32_t GetCapsuleItemId() const { return nCol81; }
+    // What evolving into this form uses up: an item (id, 0 none) and its count; and, for a joint
+    // evolution, the fusion chips of an item type (0 none) and their count.
+    uint32_t GetConsumedItemId() const { return nCol43; }
+    int32_t GetConsumedItemCount() const { return nCol45; }
+    int32_t GetFusionChipType() const { return nCol47; }
+    int32_t GetFusionChipCount() const { return nCol48; }
     const char* GetLevelBone() const { return szCol71; }
     const char* GetEnchantBone() const { return szCol72; }
     const char* GetSizeBone() const { return szCol73; }

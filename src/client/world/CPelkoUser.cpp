@@ -16,6 +16,7 @@
 #include "client/shell/event/eGameEvent.h"
 #include "client/shell/event/sCHAT_MSG.h"
 #include "client/world/CCharMng.h"
+#include "client/world/CDataMng.h"
 #include "client/world/CTamerUser.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/WorldHooks.h"
@@ -155,8 +156,8 @@ void CPelkoUser::OnPartnerBound(int32_t /*nBind*/)
     if (m_nJointSlot != 0 || IsJointModel()) {
         const CsEvolutionMng::sEVO_SLOT* pEntry =
             m_nJointSlot != 0 && m_pEvolTree != nullptr ? m_pEvolTree->FindSlotByTarget(m_nJointSlot) : GetCurEvolEntry();
-        if (pEntry != nullptr)
-            GetWorldHooks().SetJointTactics(pEntry->GetJointPartnerId(), static_cast<uint32_t>(pEntry->nCreatureID));
+        if (pEntry != nullptr && g_pDataMng != nullptr)
+            g_pDataMng->GetTactics().ShowJointForm(pEntry->GetJointPartnerId(), static_cast<uint32_t>(pEntry->nCreatureID));
     }
     GetWorldHooks().SetQuickSlotPartner(this);
     m_bLowHPWarned = 0;
@@ -412,7 +413,7 @@ void CPelkoUser::Update(float fDeltaTime, int32_t nUnused)
     }
     if (g_nPlayMode == 2)
         DrainGauge(fDeltaTime);
-    if (GetWorldHooks().IsControllerHold() || TamerHoldsPartner())
+    if (g_bInGameMoveBlock || TamerHoldsPartner())
         if (CsC_PathProp* pPath = CsC_GetPathProp(this))
             if (pPath->HasPath())
                 DeletePath();

@@ -307,6 +307,9 @@ protected:
     bool IsPlayMode13() const;
     bool IsRestricted() const;
     void StartSkillWait();
+    // Evolving into the model (flag 0) takes the tree entry's item from the inventory and, while a joint
+    // evolution is pending, its fusion chip from the device.
+    void ConsumeEvolutionCost(uint32_t nModelID);
     int32_t FindSlotOfCreature(uint32_t nCreatureID) const;
 
     const void* m_pFloorObject = nullptr;

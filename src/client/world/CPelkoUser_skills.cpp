@@ -165,11 +165,29 @@ bool CPelkoUser::StartEvolution(uint32_t nModelID, int32_t nFlag)
     DeletePath();
     Talk(kTalkEvolution, net::sPELKO_TALK_CONTEXT::Species(static_cast<int32_t>(nModelID)));
     GetWorldHooks().StartQuickEvolCooldown();
+    if (nFlag == 0)
+        ConsumeEvolutionCost(nModelID);
     if (cData_ServerSync* pSync = ServerSync()) {
         const int32_t nStarted = 1;
         pSync->RecvServer(cData_ServerSync::EVOLUTION, 0, &nStarted);
     }
     return true;
+}
+
+void CPelkoUser::ConsumeEvolutionCost(uint32_t nModelID)
+{
+    const CsEvolutionMng::sEVO_SLOT* pEntry =
+        m_pEvolTree != nullptr ? m_pEvolTree->FindSlot(static_cast<int32_t>(nModelID)) : nullptr;
+    if (pEntry == nullptr || g_pDataMng == nullptr)
+        return;
+    if (pEntry->GetConsumedItemId() != 0 && pEntry->GetConsumedItemCount() > 0)
+        g_pDataMng->GetInven().DecreaseItem(pEntry->GetConsumedItemId(),
+                                            static_cast<uint32_t>(pEntry->GetConsumedItemCount()), false, false);
+    // A joint evolution uses up the device chip of the entry's fusion chip type.
+    if (m_nJointSlot != 0 && pEntry->GetFusionChipType() != 0) {
+        cData_Vokar& kVokar = g_pDataMng->GetVokar();
+        kVokar.ClearChip(kVokar.FindChipOfType(pEntry->GetFusionChipType()), false);
+    }
 }
 
 bool CPelkoUser::StartDegeneration(uint32_t nModelID)

@@ -153,8 +153,6 @@ public:
     virtual void SetQuickSlotPartner(CsC_AvObject* /*pPartner*/) {}
     // The buff-info window shows the partner's buff list (null: it forgets it).
     virtual void SetPartnerBuffList(cBuffList* /*pList*/) {}
-    // The mercenary tactics windows of a joint partner's creature show the joint form.
-    virtual void SetJointTactics(uint32_t /*nJointPartnerID*/, uint32_t /*nCreatureID*/) {}
     // The quick evolution bar highlights button j, and starts its cooldown.
     virtual void HighlightQuickEvol(int32_t /*nButton*/) {}
     virtual void StartQuickEvolCooldown() {}
@@ -169,8 +167,6 @@ public:
     // The partner fell (true) or came back (false): while it is down its frame blinks and the seal
     // master cannot be called from the main bar.
     virtual void SetPartnerDown(bool /*bDown*/) {}
-    // The in-game controller holds the characters still.
-    virtual bool IsControllerHold() { return false; }
     // The extra bar of the quick-slot window (type 8, sub id 2) shows page 17 of this record.
     virtual void SetExtraSlotData(cResist::sCHAR_QUICKSLOT* /*pRecord*/) {}
 

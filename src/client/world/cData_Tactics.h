@@ -72,6 +72,9 @@ public:
     // The player's partner changes form, its current form is flagged or its evolution type (16) never
     // changes: no partner may take its place nor leave the party now. False without a partner.
     static bool IsPartnerFormLocked();
+    // A joint form of the player's partner: the frames of the mercenaries of the joint partner (their
+    // base evolution unit) show the joint form's creature.
+    void ShowJointForm(uint32_t nJointPartnerID, uint32_t nCreatureID) const;
 
     // --- fusion evolutions (cData_Tactics_fusion.cpp) ---
     // In the evolution tree of the record's base unit, one of the 17 slots holds an entry of the model

@@ -126,3 +126,12 @@ bool cData_Tactics::CanChangePartner() const
         return Refuse(kMsgBusy);
     return true;
 }
+
+void cData_Tactics::ShowJointForm(uint32_t nJointPartnerID, uint32_t nCreatureID) const
+{
+    if (nJointPartnerID == 0)
+        return;
+    for (int32_t i = 0; i < m_nFrameCount && i < kRecordCount; ++i)
+        if (m_aRecord[i].IsUsed() && m_aRecord[i].nBaseEvoUnit == nJointPartnerID)
+            ShowFrame(i, nCreatureID);
+}

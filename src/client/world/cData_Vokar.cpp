@@ -63,14 +63,26 @@ int32_t cData_Vokar::GetCountByType(int32_t nType) const
     return nCount;
 }
 
-int32_t cData_Vokar::FindChip(int32_t nTypeKey) const
+template <class tPred> int32_t cData_Vokar::FindChipWhere(tPred fnMatches) const
 {
     for (int32_t i = 0; i < kChipCount; ++i) {
         const CsItemMng::sINFO* pInfo = FindItemInfo(m_aChip[i]);
-        if (pInfo != nullptr && pInfo->nClass * 100 + pInfo->nSubClass == nTypeKey)
+        if (pInfo != nullptr && fnMatches(*pInfo))
             return i;
     }
     return kNotFound;
+}
+
+int32_t cData_Vokar::FindChip(int32_t nTypeKey) const
+{
+    return FindChipWhere([nTypeKey](const CsItemMng::sINFO& kInfo) {
+        return kInfo.nClass * 100 + kInfo.nSubClass == nTypeKey;
+    });
+}
+
+int32_t cData_Vokar::FindChipOfType(int32_t nType) const
+{
+    return FindChipWhere([nType](const CsItemMng::sINFO& kInfo) { return kInfo.nClass == nType; });
 }
 
 bool cData_Vokar::ClearChip(int32_t nIndex, bool bRefreshQuests)

@@ -30,6 +30,7 @@ public:
     bool HasSubtypeChip() const;
     int32_t GetCountByType(int32_t nType) const; // units over the twelve chip slots
     int32_t FindChip(int32_t nTypeKey) const;     // type × 100 + subtype; kNotFound when none
+    int32_t FindChipOfType(int32_t nType) const;  // any subtype of the type; kNotFound when none
     // Zeroes a chip slot and runs the item refresh (its quest steps only with bRefreshQuests); false for
     // an index outside 0-11.
     bool ClearChip(int32_t nIndex, bool bRefreshQuests);
@@ -41,6 +42,9 @@ public:
     int32_t FindEmptyChip() const; // among the usable chip slots; -1 when none
 
 private:
+    // The first of the twelve chip slots whose item record matches; kNotFound when none.
+    template <class tPred> int32_t FindChipWhere(tPred fnMatches) const;
+
     int32_t m_nChipSlots = 0;
     int32_t m_nGroupSlots = 0;
     cItemData m_aChip[kChipCount] = {};

@@ -175,4 +175,32 @@ TEST_F(HudFramesWiring, AMercenaryIconDrawsThePortraitOfItsSlotOnlyWhenTheSlotHa
     RemoveGameInterfaceHooks();
 }
 
+// A shown window (in the partner status window's place) that counts the deaths the interface tells it of.
+class DeathCountingWindow : public cBaseWindow
+{
+public:
+    static constexpr int WINDOW_TYPE = 53;
+    static int s_nDeaths;
+    int GetWindowType() const override { return WINDOW_TYPE; }
+    void Destroy() override {}
+    void Create(int) override { SetShowWindow(true); }
+    void Update(float*) override {}
+    void Render() override {}
+    void ResetDevice() override {}
+    void OnDie() override { ++s_nDeaths; }
+};
+int DeathCountingWindow::s_nDeaths = 0;
+
+TEST_F(HudFramesWiring, ThePartnersFallReachesTheShownWindows)
+{
+    const UI::WindowCreator pfnSaved =
+        UI::RegisterWindowCreator(DeathCountingWindow::WINDOW_TYPE, []() -> cBaseWindow* { return new DeathCountingWindow; });
+    DeathCountingWindow::s_nDeaths = 0;
+    ASSERT_NE(Open<DeathCountingWindow>(), nullptr);
+    GetWorldHooks().CloseWindowsForDeath();
+    EXPECT_EQ(DeathCountingWindow::s_nDeaths, 1);
+    g_pGameIF->CloseWindow(DeathCountingWindow::WINDOW_TYPE);
+    UI::RegisterWindowCreator(DeathCountingWindow::WINDOW_TYPE, pfnSaved);
+}
+
 } // namespace

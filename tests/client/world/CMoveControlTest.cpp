@@ -10,6 +10,7 @@
 #include "client/world/cType.h"
 
 #include "CharMngTestSupport.h"
+#include "CharacterFakes.h"
 #include "MoveControlTestSupport.h"
 #include "PelkoTestSupport.h"
 #include "support/client/FakeClientClock.h"
@@ -533,6 +534,30 @@ TEST_F(MoveControlTest, APartnerClickedInPartnerBattleIsJoinedWhenOnTheOwnTeamAn
     kOther.SetTeam(2);
     Control().OnClickObject(kType, &kOther);
     EXPECT_EQ(m_kSeam.kCalls, std::vector<std::string>{ "SetBehaviourByMode 2 object" });
+}
+
+TEST_F(MoveControlTest, AttackingAnotherTeamsPartnerStampsTheStartOfTheTamersThirdSkill)
+{
+    const world_test::GameTables kTables({ world_test::Skill(501), world_test::Skill(502), world_test::Skill(503) },
+                                         {}, {});
+    for (int32_t nCode : { 501, 502, 503 })
+        m_pTamer->GetSkillList()->AddSkill(nCode, 0);
+    ASSERT_NE(m_pTamer->GetSkillList()->GetSkill(2), nullptr);
+    const double dSavedTime = g_dGameTime;
+    g_dGameTime = 42.5;
+    g_nPlayMode = 2;
+    MakePartner(400.0f, 150.0f);
+    m_pPartner->SetTeam(1);
+    pelko_test::TestPelko kOther(pelko_test::kPlain, 6);
+    kOther.SetTeam(2);
+    cType kType;
+    kType.Clear();
+    kType.Set(6, cType::PELKO);
+
+    Control().OnClickObject(kType, &kOther);
+    EXPECT_DOUBLE_EQ(m_pTamer->GetSkillList()->GetSkill(2)->dCoolStart, 42.5);
+    EXPECT_NE(m_pTamer->GetSkillList()->GetSkill(1)->dCoolStart, 42.5) << "only the third entry";
+    g_dGameTime = dSavedTime;
 }
 
 // ---------------------------------------------------------------- the steered character

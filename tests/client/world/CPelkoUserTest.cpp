@@ -7,6 +7,7 @@
 #include "client/object/CsC_AttackProp.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/event/GameEventMng.h"
+#include "client/shell/event/eGameEvent.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "support/client/FakeClientClock.h"
@@ -517,4 +518,48 @@ TEST_F(PelkoUserTest, AFallenPartnerIsToldToTheWindowsUntilItComesBack)
     EXPECT_EQ(m_kHooks.kDown, (std::vector<bool>{ true, false }));
     kPartner.SetDie(0);
     EXPECT_EQ(m_kHooks.kDown.size(), 2u) << "a living partner does not come back again";
+}
+
+TEST_F(PelkoUserTest, AFallClosesTheWindowsForDeathSpeaksAndInOrdinaryPlayPrintsTheBox)
+{
+    constexpr int32_t kDead = 12001;
+    struct sCASE
+    {
+        const char* szWhat;
+        int32_t nPlayMode;
+        bool bBoxOpen;
+        int nCloses;
+        std::vector<int32_t> kTalks;
+        std::vector<int> kPrinted;
+    };
+    const sCASE aCases[] = {
+        { "ordinary play", 1, false, 1, { kDead }, { kDead } },
+        { "partner battle play: no box", 2, false, 1, { kDead }, {} },
+        { "the box is already open: nothing", 1, true, 0, {}, {} },
+    };
+    struct sLINES
+    {
+        size_t nCount = 0;
+        void OnEvent(void*) { ++nCount; }
+    } kChat;
+    g_pGameEventMng->AddEvent(GE_SYSTEM_MESSAGE, &kChat, &sLINES::OnEvent);
+    for (const sCASE& kCase : aCases) {
+        SCOPED_TRACE(kCase.szWhat);
+        ScopedPlayMode kMode(kCase.nPlayMode);
+        Partner kPartner;
+        m_kHooks.nDeathCloses = 0;
+        m_kHooks.kSpeech.kTalks.clear();
+        m_kMessages.kPrinted.clear();
+        m_kMessages.kOpenBoxes.clear();
+        if (kCase.bBoxOpen)
+            m_kMessages.kOpenBoxes.push_back(kDead);
+        kChat.nCount = 0;
+
+        kPartner.SetDieStat();
+        EXPECT_EQ(m_kHooks.nDeathCloses, kCase.nCloses);
+        EXPECT_EQ(m_kHooks.TalkCodes(), kCase.kTalks);
+        EXPECT_EQ(m_kMessages.kPrinted, kCase.kPrinted);
+        EXPECT_EQ(kChat.nCount, static_cast<size_t>(kCase.nCloses)) << "the \"SetDie\" system line";
+    }
+    g_pGameEventMng->DeleteEventHandler(GE_SYSTEM_MESSAGE, &kChat);
 }

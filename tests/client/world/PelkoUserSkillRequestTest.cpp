@@ -1,9 +1,11 @@
 // The player's partner's skill requests as the loopback game server receives them: a plain skill goes
-// as the skill request (1015), a skill that takes items as the partner action request (1120).
+// as the skill request (1015), a skill that takes items as the partner action request (1120); and what a
+// successful answer takes from the partner.
 #include "CharMngTestSupport.h"
 #include "PelkoUserTestSupport.h"
 
 #include "client/network/GameProtocol.h"
+#include "client/shell/ShellGlobals.h"
 #include "client/world/cSkillList.h"
 #include "support/client/FakeClientClock.h"
 #include "support/client/FakeMessageHooks.h"
@@ -63,6 +65,69 @@ TEST_F(PelkoUserSkillRequestTest, APlainSkillIsTheSkillRequestAndAnItemSkillTheP
     ExpectNext(protocol::TypePartnerSkillAction,
                PayloadBuilder().U16(nOwnID).U8(1).I32(kItemSkill).U16(kTargetID).Data());
     ExpectNothingBeforeMarker();
+}
+
+TEST_F(PelkoUserSkillRequestTest, ASuccessTakesTheCostsUnlessTheSkillFlagMeetsAnEffectOfKindTwo)
+{
+    CsSkillMng::sINFO kPlain = Skill(kPlainSkill, 0);
+    kPlain.nRequiredValue = 30; // HP
+    kPlain.nUseRequire2 = 20;   // KV
+    CsSkillMng::sINFO kFree = Skill(kItemSkill, 0);
+    kFree.nRequiredValue = 30;
+    kFree.nUseRequire2 = 20;
+    kFree.aApply[1].nType = 2;
+    const test::SkillTable kSkills{ { kPlain, kFree }, {} };
+    ASSERT_TRUE(kSkills.Loaded());
+    const double dSavedTime = g_dGameTime;
+    g_dGameTime = 77.0;
+
+    struct sCASE
+    {
+        const char* szWhat;
+        int32_t nIndex;
+        uint8_t bFlag;
+        int32_t nKVLeft;
+        uint8_t bFlagAfter;
+    };
+    const sCASE aCases[] = {
+        { "no flag: both costs", 1, 0, 480, 0 },
+        { "the flag without an effect of kind 2: both costs", 0, 1, 480, 1 },
+        { "the flag with an effect of kind 2: no KV, the flag used up", 1, 1, 500, 0 },
+    };
+    for (const sCASE& kCase : aCases) {
+        SCOPED_TRACE(kCase.szWhat);
+        Partner kPartner;
+        CPelkoUser::sUSER_STAT* pStat = kPartner.GetUserStat();
+        ASSERT_NE(pStat, nullptr);
+        pStat->SetMaxHP(1000);
+        pStat->SetHP(1000);
+        pStat->SetMaxKV(500);
+        pStat->SetKV(500);
+        cSkillList& kList = *kPartner.GetSkillList();
+        kList.AddSkill(kPlainSkill, 0);
+        kList.AddSkill(kItemSkill, 0);
+        kPartner.SetSkillFlag(kCase.bFlag);
+
+        EXPECT_TRUE(kPartner.OnSkillResult(1, kCase.nIndex));
+        EXPECT_EQ(pStat->GetHP(), 970);
+        EXPECT_EQ(pStat->GetKV(), kCase.nKVLeft);
+        EXPECT_EQ(kPartner.GetSkillFlag(), kCase.bFlagAfter);
+        EXPECT_DOUBLE_EQ(kList.GetSkill(kCase.nIndex)->dCoolStart, 77.0) << "the cooldown starts";
+    }
+    g_dGameTime = dSavedTime;
+}
+
+TEST_F(PelkoUserSkillRequestTest, AFallenPartnerHoldsTheConnectionsSendsOnlyInOrdinaryPlay)
+{
+    for (const int32_t nMode : { 1, 2, 3 }) {
+        SCOPED_TRACE(nMode);
+        world_test::ScopedPlayMode kMode(nMode);
+        Game().SetCloseFlag(false);
+        Partner kPartner;
+        kPartner.SetDie(1);
+        EXPECT_EQ(Game().GetCloseFlag(), nMode != 2);
+    }
+    Game().SetCloseFlag(false);
 }
 
 } // namespace

@@ -62,12 +62,17 @@ std::string EvolutionFile()
     kJointSlot.nCol33 = static_cast<uint16_t>(kBase);
     CsEvolutionMng::sEVO_SLOT kQuestSlot = Entry(kQuest, 5, 0);
     kQuestSlot.nCol33 = kQuestID;
+    CsEvolutionMng::sEVO_SLOT kLevelSlot = Entry(kLevel10, 2, 10);
+    kLevelSlot.nCol43 = kEvolutionItem;
+    kLevelSlot.nCol45 = kEvolutionItemCount;
+    kJointSlot.nCol47 = kFusionChipType;
+    kJointSlot.nCol48 = 1;
     CsEvolutionMng::sEVO_SLOT kItemSlot = Entry(kItem, 6, 0);
     kItemSlot.nCol36 = 3;
     CsEvolutionMng::sEVO_SLOT kOff = Entry(kDisabled, 9, 0);
     kOff.nSlotNumber = 9;
     const std::vector<CsEvolutionMng::sEVO_SLOT> kSlots = {
-        kRoot, Entry(kLevel10, 2, 10), kOpen, kJointSlot, kQuestSlot, kItemSlot, Entry(kType7, 7, 20),
+        kRoot, kLevelSlot, kOpen, kJointSlot, kQuestSlot, kItemSlot, Entry(kType7, 7, 20),
         Entry(kLevel20, 8, 20), kOff,
     };
     test::TableFileWriter kFile;

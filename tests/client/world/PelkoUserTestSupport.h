@@ -33,6 +33,9 @@ enum : uint32_t {
     kDisabled = 32009,  // slot 9: not enabled
     kMonster = 32050,   // a monster's creature
     kQuestID = 777,
+    kEvolutionItem = 9100, // evolving into kLevel10 uses up kEvolutionItemCount of it
+    kEvolutionItemCount = 2,
+    kFusionChipType = 61,  // a joint evolution into kJoint uses up a device chip of this item type
 };
 
 class PartnerTables
@@ -67,6 +70,8 @@ public:
     void SetPartnerStatusLevel(int32_t nLevel) override { kStatusLevels.push_back(nLevel); }
     void DeleteObject(CsC_AvObject* pObject) override { kDeleted.push_back(pObject); }
     void SetPartnerDown(bool bDown) override { kDown.push_back(bDown); }
+    void CloseWindowsForDeath() override { ++nDeathCloses; }
+    void SetTactics(int32_t nSlot, uint32_t nCreatureID) override { kTactics.emplace_back(nSlot, nCreatureID); }
 
     // The talk codes in order.
     std::vector<int32_t> TalkCodes() const { return kSpeech.TalkIDs(); }
@@ -76,9 +81,11 @@ public:
     std::vector<int32_t> kStatusLevels;
     std::vector<CsC_AvObject*> kDeleted;
     std::vector<bool> kDown; // every fall (true) and return (false) told to the windows
+    std::vector<std::pair<int32_t, uint32_t>> kTactics; // the mercenary frames told what to show
     int nQuickEvolBinds = 0;
     int nStatusRefreshes = 0;
     int nTargetCloses = 0;
+    int nDeathCloses = 0;
 
 private:
     sWORLD_HOOKS* m_pReplaced;
@@ -123,6 +130,8 @@ public:
     ~Partner() override;
 
     void SetAnimation(int32_t nAniID, float) override { kAnimations.push_back(nAniID); }
+    // The model arrived: transitions start at once.
+    void MarkLoaded() { m_nLoadState = kLoadedState; }
     void* PlaySound(const char*) override { return nullptr; }
 
     std::vector<int32_t> kAnimations;

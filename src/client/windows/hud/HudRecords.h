@@ -129,11 +129,11 @@ inline uint32_t ItemQuest(const CsEvolutionMng::sEVO_SLOT& kSlot) { return kSlot
 // The item category (type x 100 + sub type) the slot asks for, and how many.
 inline int32_t RequiredItemCode(const CsEvolutionMng::sEVO_SLOT& kSlot) { return kSlot.nCol41; }
 inline int32_t RequiredItemCount(const CsEvolutionMng::sEVO_SLOT& kSlot) { return kSlot.nCol42; }
-inline uint32_t ConsumedItem(const CsEvolutionMng::sEVO_SLOT& kSlot) { return kSlot.nCol43; }
-inline int32_t ConsumedCount(const CsEvolutionMng::sEVO_SLOT& kSlot) { return kSlot.nCol45; }
+inline uint32_t ConsumedItem(const CsEvolutionMng::sEVO_SLOT& kSlot) { return kSlot.GetConsumedItemId(); }
+inline int32_t ConsumedCount(const CsEvolutionMng::sEVO_SLOT& kSlot) { return kSlot.GetConsumedItemCount(); }
 inline int32_t Intimacy(const CsEvolutionMng::sEVO_SLOT& kSlot) { return kSlot.nCol46; }
-inline int32_t FusionChipType(const CsEvolutionMng::sEVO_SLOT& kSlot) { return kSlot.nCol47; }
-inline int32_t FusionChipCount(const CsEvolutionMng::sEVO_SLOT& kSlot) { return kSlot.nCol48; }
+inline int32_t FusionChipType(const CsEvolutionMng::sEVO_SLOT& kSlot) { return kSlot.GetFusionChipType(); }
+inline int32_t FusionChipCount(const CsEvolutionMng::sEVO_SLOT& kSlot) { return kSlot.GetFusionChipCount(); }
 
 // --- seal record: per grade the cards it needs and the bonus it gives (stat kind and value) ---
 inline int32_t SealNeeded(const CsZavoViruziMng::sMASTER_SEAL& kSeal, int g) { return kSeal.aGrade[g].nSealCount; }
