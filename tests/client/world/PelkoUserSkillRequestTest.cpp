@@ -5,6 +5,7 @@
 #include "PelkoUserTestSupport.h"
 
 #include "client/network/GameProtocol.h"
+#include "client/network/cCliGame.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/world/cSkillList.h"
 #include "support/client/FakeClientClock.h"
