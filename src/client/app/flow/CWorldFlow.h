@@ -4,7 +4,7 @@
 // they update and draw the world objects, the window manager and the game input every frame; the steps
 // they share are here, each flow puts them together as its own screen needs.
 //
-// Files: CWorldFlow.cpp (frame steps), CInGameFlow.cpp, CSpecialFlows.cpp (organisation centre, data
+// Files: CWorldFlow.cpp (frame steps), CInGameFlow.cpp, CSideScreenFlows.cpp (organisation centre, data
 // trade centre, battle), CBattleScreenFlow.cpp (registration, result, relocation).
 
 #include "client/app/flow/CScreenFlow.h"

@@ -4,7 +4,7 @@
 #include "client/app/flow/CLoadingFlow.h"
 #include "client/app/flow/CLobbyFlow.h"
 #include "client/app/flow/CLogoFlow.h"
-#include "client/app/flow/CSpecialFlows.h"
+#include "client/app/flow/CSideScreenFlows.h"
 
 #include "client/shell/flow/eFlowID.h"
 

@@ -3,7 +3,7 @@
 #include "FlowTestSupport.h"
 
 #include "client/app/CInGameMng.h"
-#include "client/app/flow/CSpecialFlows.h"
+#include "client/app/flow/CSideScreenFlows.h"
 #include "client/map/MapGlobals.h"
 #include "client/network/GameRules.h"
 #include "client/network/cCliGame.h"

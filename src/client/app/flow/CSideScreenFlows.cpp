@@ -1,4 +1,4 @@
-#include "client/app/flow/CSpecialFlows.h"
+#include "client/app/flow/CSideScreenFlows.h"
 
 #include "client/app/GameServices.h"
 #include "client/app/flow/FlowSteps.h"
