@@ -4,7 +4,6 @@
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/ui/CursorHooks.h"
 #include "client/ui/cIcon.h"
-#include "client/windows/hud/cMessageBox.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CTamer.h"
 #include "client/world/CharacterPools.h"
@@ -43,7 +42,6 @@ public:
         g_pIcon->RenderSkillCursor(pEntry->pSkill, x, y);
         return true;
     }
-    int GetMessageBoxCount() override { return g_MessageBoxList.GetCount(); }
     // The held id is the slot's position (container x 1000 + index) for every kind that asks.
     const cItemData* GetSlotItem(int /*nKind*/, int nHeldId) override
     {

@@ -9,7 +9,6 @@
 #include "client/windows/commerce/CommerceWindows.h"
 #include "client/windows/event/EventWindows.h"
 #include "client/windows/hud/HudWindows.h"
-#include "client/windows/hud/cMessageBox.h"
 #include "client/windows/hud/cNoticeLines.h"
 #include "client/windows/hud/cPopUpWindow.h"
 #include "client/windows/hud/cTacticsWindow.h"
@@ -38,20 +37,6 @@ public:
     {
         return g_pDataMng != nullptr ? static_cast<int>(g_pDataMng->GetInven().GetPageCount()) : 0;
     }
-
-    // The message boxes: the newest takes every button the manager hands to windows, a release outside
-    // it may answer it.
-    int MessageBoxCount() override { return g_MessageBoxList.GetCount(); }
-    void UpdateMessageBox(float fElapsed) override { g_MessageBoxList.CloseLastBox(fElapsed); }
-    bool MessageBoxMouse(int nButton, int x, int y) override
-    {
-        if (nButton == UI::BUTTON_LEFT_DOWN)
-            return g_MessageBoxList.GetCount() > 0;
-        return g_MessageBoxList.OnMouseInput({x, y});
-    }
-    bool MessageBoxEscape() override { return g_MessageBoxList.OnEscapeKey(); }
-    bool MessageBoxEnter() override { return g_MessageBoxList.OnEnterKey(); }
-    void DeleteAllMessageBoxes() override { g_MessageBoxList.CloseAll(false); }
 
     // The pop-up menu (a part of the manager, made through the part table) takes the mouse first.
     bool PopUpMenuMouse() override { return g_pPopUpWindow != nullptr && g_pPopUpWindow->Update_ForMouse() == 1; }

@@ -16,7 +16,9 @@
 #include "client/app/GameWindowsPort.h"
 #include "client/app/GameWorldPort.h"
 #include "client/app/PlayerDataPort.h"
+#include "client/ui/WindowsGameInterface.h"
 #include "client/windows/commerce/WebWindows.h"
+#include "client/windows/hud/MessageBoxesHud.h"
 
 void InstallSeams()
 {
@@ -33,6 +35,8 @@ void InstallSeams()
     InstallWorldViewHooks();
     InstallLobbyHooks();
     InstallCursorHooks();
+    InstallWindows();
+    InstallMessageBoxes();
     InstallWindowsHooks();
     InstallGameServices();
     InstallPopUpLinks();
@@ -45,6 +49,8 @@ void RemoveSeams()
     RemovePopUpLinks();
     RemoveGameServices();
     RemoveWindowsHooks();
+    RemoveMessageBoxes();
+    RemoveWindows();
     RemoveCursorHooks();
     RemoveLobbyHooks();
     RemoveWorldViewHooks();

@@ -5,7 +5,7 @@
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 #include "client/shell/CServiceConfig.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ValidateInputText.h"
 #include "client/shell/contents/AdaptCommunityContesnt.h"
 #include "client/shell/contents/AdaptTradeContents.h"

@@ -4,7 +4,7 @@
 #include "client/network/port/IGameWindows.h"
 #include "client/network/port/IPlayerData.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/table/CsItemMng.h"
 #include "client/table/CsItemMng_records.h"

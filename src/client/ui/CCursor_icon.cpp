@@ -2,10 +2,11 @@
 #include "client/ui/CCursor.h"
 
 #include "client/network/port/IGameWindows.h"
-#include "client/shell/MessageHooks.h"
 #include "client/table/cItemData.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cIcon.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ bool CCursor::CancelIconBySecondary()
 {
     if (m_nIconKind == ICON_NONE)
         return false;
-    if (UI::GetCursorHooks().GetMessageBoxCount() == 0)
+    if (!HasMessageBox())
         ReleaseIcon();
     return true;
 }

@@ -11,12 +11,6 @@ void CursorHooks::PlaceSystemCursor(int x, int y)
     SetCursorPos(x, y);
 }
 
-int CursorHooks::GetMessageBoxCount()
-{
-    return 0;
-}
-
-
 const cItemData* CursorHooks::GetSlotItem(int /*nKind*/, int /*nHeldId*/)
 {
     return nullptr;

@@ -1,9 +1,9 @@
 #pragma once
 // What the mouse cursor needs of the layers above the UI library (the system cursor's placement, the
-// message boxes, the player data, the world objects and the skill and portrait pictures). Those layers install an
+// player data, the world objects and the skill and portrait pictures). Those layers install an
 // implementation (SetCursorHooks); tests install the recording fake. Every operation has a default that
-// answers "nothing there". The window manager and the game input are in this library: the cursor calls them directly. Main
-// thread only.
+// answers "nothing there". The window manager and the game input are in this library: the cursor calls
+// them directly; the message boxes it asks through the shell's message-box service. Main thread only.
 
 #include <cstdint>
 
@@ -37,10 +37,6 @@ public:
     // Puts the system cursor at a screen point (the camera drag keeps it in place). Default: the
     // system's SetCursorPos.
     virtual void PlaceSystemCursor(int x, int y);
-
-    // --- message boxes ---
-    // How many message boxes are open. Default: none.
-    virtual int GetMessageBoxCount();
 
     // --- the player data ---
     // The item slot record a held icon of kind 1, 3, 4 or 5 came from, by held id; null (or a record whose

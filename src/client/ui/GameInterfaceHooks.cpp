@@ -29,30 +29,6 @@ bool GameInterfaceHooks::IsPopUpMenuOpen()
 
 void GameInterfaceHooks::ClosePopUpMenu() {}
 
-int GameInterfaceHooks::MessageBoxCount()
-{
-    return 0;
-}
-
-void GameInterfaceHooks::UpdateMessageBox(float /*fElapsed*/) {}
-
-bool GameInterfaceHooks::MessageBoxMouse(int /*nButton*/, int /*x*/, int /*y*/)
-{
-    return false;
-}
-
-bool GameInterfaceHooks::MessageBoxEscape()
-{
-    return false;
-}
-
-bool GameInterfaceHooks::MessageBoxEnter()
-{
-    return false;
-}
-
-void GameInterfaceHooks::DeleteAllMessageBoxes() {}
-
 bool GameInterfaceHooks::DialogExists(int /*nDialog*/)
 {
     return false;

@@ -1,10 +1,10 @@
 #pragma once
 // What the window manager needs of the window libraries above it and of the game: the screen-wide
 // objects it owns but others build (alarm icons, pop-up menu, banner scene and banners, global message,
-// money-box sprites, map-window records), the message boxes
-// and the money, quantity and naming dialogs, the scenes, the game mode and the player data. Their owners
-// install an implementation (SetGameInterfaceHooks); tests install the recording fake. Every operation has
-// a default that answers "absent". Main thread only.
+// money-box sprites, map-window records), the money, quantity and naming dialogs, the scenes, the game
+// mode and the player data (the message boxes are the shell's message-box service, IMessageBoxes). Their
+// owners install an implementation (SetGameInterfaceHooks); tests install the recording fake. Every
+// operation has a default that answers "absent". Main thread only.
 
 namespace UI {
 
@@ -26,9 +26,6 @@ enum eINTERFACE_LAYER : int { LAYER_MAIN = 0, LAYER_BACK = 0, LAYER_FRONT = 1 };
 // The single-instance dialogs.
 enum eINTERFACE_DIALOG : int { DIALOG_MONEY = 0, DIALOG_QUANTITY, DIALOG_NAMING };
 
-// The manager's button hooks, as the message boxes are asked them.
-enum eINTERFACE_BUTTON : int { BUTTON_LEFT_UP = 0, BUTTON_RIGHT_UP, BUTTON_LEFT_DOWN };
-
 class GameInterfaceHooks
 {
 public:
@@ -46,17 +43,6 @@ public:
     virtual bool PopUpMenuMouse();
     virtual bool IsPopUpMenuOpen();  // default: closed
     virtual void ClosePopUpMenu();
-
-    // --- message boxes ---
-    virtual int MessageBoxCount();  // default: none open
-    // The newest box's per-frame step (update, mouse pass, settled when answered).
-    virtual void UpdateMessageBox(float fElapsed);
-    // The newest box's own mouse handling for a button hook (eINTERFACE_BUTTON); true when it used it.
-    virtual bool MessageBoxMouse(int nButton, int x, int y);
-    virtual bool MessageBoxEscape();  // true when the Esc key was used
-    virtual bool MessageBoxEnter();   // true when the Enter key was used
-    // Deletes every open box without running its action.
-    virtual void DeleteAllMessageBoxes();
 
     // --- dialogs (eINTERFACE_DIALOG) ---
     virtual bool DialogExists(int nDialog);  // default: none exists

@@ -1,7 +1,7 @@
 // cGameInput: clicks in the world and the camera's mouse handling, once a frame.
 #include "client/ui/cGameInput.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
 #include "client/ui/CCursor.h"

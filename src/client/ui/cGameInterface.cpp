@@ -2,7 +2,7 @@
 
 #include "client/ui/cGameInterface.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/GameInterfaceHooks.h"
 #include "client/ui/WindowFactory.h"
@@ -85,8 +85,8 @@ void cGameInterface::DestroyGameIF()
         delete pManager;
         g_pGameIF = nullptr;
     }
+    GetMessageBoxes().DeleteAllMessageBoxes();
     UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
-    kHooks.DeleteAllMessageBoxes();
     kHooks.DeleteDialog(UI::DIALOG_QUANTITY);
     kHooks.DeleteDialog(UI::DIALOG_MONEY);
     kHooks.DeleteDialog(UI::DIALOG_NAMING);
@@ -96,9 +96,9 @@ void cGameInterface::DestroyGameIF()
 
 bool cGameInterface::IsModalOpen()
 {
-    UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
-    if (kHooks.MessageBoxCount() > 0)
+    if (HasMessageBox())
         return true;
+    UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
     return kHooks.DialogExists(UI::DIALOG_MONEY) || kHooks.DialogExists(UI::DIALOG_QUANTITY) ||
            kHooks.DialogExists(UI::DIALOG_NAMING);
 }

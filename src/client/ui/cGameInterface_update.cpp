@@ -3,7 +3,7 @@
 
 #include "client/ui/cGameInterface.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/GameInterfaceHooks.h"
 #include "client/ui/cBaseWindow.h"
@@ -61,8 +61,8 @@ int cGameInterface::Update(float* pfElapsed)
     UpdatePart(UI::PART_BOSS_SCENE, fElapsed);
     UpdatePart(UI::PART_GLOBAL_MESSAGE, fElapsed);
 
-    if (kHooks.MessageBoxCount() > 0) {
-        kHooks.UpdateMessageBox(fElapsed);
+    if (IMessageBoxes& kBoxes = GetMessageBoxes(); kBoxes.GetMessageBoxCount() > 0) {
+        kBoxes.UpdateMessageBox(fElapsed);
         return MOUSE_USED;
     }
     const int nMode = GameMode();

@@ -3,7 +3,7 @@
 #include "client/ui/cQuestArrow.h"
 
 #include "base/CsMessage.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/cResist.h"

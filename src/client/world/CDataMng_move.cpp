@@ -5,7 +5,7 @@
 
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/contents/AdaptWareHouse.h"
 #include "client/world/WorldHooks.h"
 #include "client/world/cCharacterSeam.h"
@@ -201,7 +201,7 @@ bool CDataMng::CheckEquipRequirement(int32_t nDst, int32_t nSrc)
     // The box's confirmation repeats the move; until it is answered no other move starts.
     PrintMessageByCode(kMsgConfirmEquip);
     const int32_t anValues[] = { nSrc, nDst };
-    GetMessageHooks().SetMessageBoxValues(anValues, 2);
+    GetMessageBoxes().KeepValuesInLastBox(anValues, 2);
     m_nPendingMoveCount = 1;
     LockPos(nSrc);
     LockPos(nDst);

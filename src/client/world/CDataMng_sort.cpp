@@ -3,10 +3,11 @@
 #include "client/world/CDataMng.h"
 
 #include "base/CsLogFile.h"
-#include "client/shell/MessageHooks.h"
 #include "client/table/CsItemMng_records.h"
 #include "client/ui/CCursor.h"
 #include "client/world/WorldHooks.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,9 +1,10 @@
 // CDataMng's item use: what may be handed over to another player or a shop.
 #include "client/world/CDataMng.h"
 
-#include "client/shell/MessageHooks.h"
 #include "client/table/RecordLookup.h"
 #include "client/world/cCharacterSeam.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 namespace {
 

@@ -4,9 +4,8 @@
 
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
-#include "client/network/port/IGameWindows.h"
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/table/CsBaseMng.h"
@@ -73,7 +72,7 @@ bool CDataMng::CheckShopSpace()
     }
     const bool bNpcWindow = g_pGameIF != nullptr && g_pGameIF->IsOpenNpcWindow(true);
     if (bNpcWindow || (pPartner != nullptr && kSeam.IsInBattle(pPartner)) || m_kServerSync.IsSkillPending() ||
-        net::GetGameWindows().HasMessageBox()) {
+        HasMessageBox()) {
         PrintMessageByCode(kMsgBusy);
         return false;
     }

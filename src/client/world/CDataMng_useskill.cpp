@@ -3,12 +3,13 @@
 #include "client/world/CDataMng.h"
 
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
 #include "client/table/CsBaseMng.h"
 #include "client/world/ItemUseFields.h"
 #include "client/world/ItemUseHandlers.h"
 #include "client/world/cCharacterSeam.h"
 #include "client/world/cSkillList.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "client/network/cNetwork.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/CServiceConfig.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
 #include "client/shell/contents/AdaptPelkoArchiveSystem.h"
@@ -100,7 +100,7 @@ int32_t sUSE::UserUID() const
 void AskWithValues(int nCode, void* pText, std::initializer_list<int32_t> kValues)
 {
     PrintMessageByCode(nCode, pText);
-    GetMessageHooks().SetMessageBoxValues(std::data(kValues), static_cast<int>(kValues.size()));
+    GetMessageBoxes().KeepValuesInLastBox(std::data(kValues), static_cast<int>(kValues.size()));
 }
 
 void UseRequest(const sUSE& u) { u.kData.RequestItemUse(u.nPos, u.kItem); }

@@ -3,12 +3,12 @@
 
 #include "client/world/CMoveControl_internal.h"
 
-#include "client/network/port/IGameWindows.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_PathFinder.h"
 #include "client/object/CsC_PathProp.h"
 #include "client/object/CsC_World.h"
 #include "client/shell/ClientTick.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
 #include "client/world/CCharMng.h"
@@ -112,7 +112,7 @@ void CMoveControl::ReapplyKeys()
 {
     if (m_nKeyFlags == 0)
         return;
-    if (net::GetGameWindows().HasMessageBox()) {
+    if (HasMessageBox()) {
         m_nKeyFlags = 0;
         return;
     }

@@ -2,7 +2,7 @@
 // element values of the start data.
 #include "client/world/CPelkoUser.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/table/CsEvolutionMng_records.h"
 #include "client/table/CsPelkoMng_records.h"

@@ -2,12 +2,13 @@
 #include "client/world/QuickSlot.h"
 
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
 #include "client/table/cItemData.h"
 #include "client/ui/CCursor.h"
 #include "client/world/CDataMng.h"
 #include "client/world/cCharacterSeam.h"
 #include "client/world/cSkillList.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 #include <algorithm>
 #include <array>

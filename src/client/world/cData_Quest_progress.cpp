@@ -4,7 +4,6 @@
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 #include "client/network/port/IGameWindows.h"
-#include "client/shell/MessageHooks.h"
 #include "client/table/CsQuestMng_records.h"
 #include "client/table/CsSceneDataMng.h"
 #include "client/ui/InterfaceResources.h"
@@ -16,6 +15,8 @@
 #include "client/world/cCharacterSeam.h"
 #include "client/world/cData_QuestList.h"
 #include "client/world/cQuestProcess.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 #include "client/object/CsC_AvObject.h"
 

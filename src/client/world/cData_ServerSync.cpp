@@ -2,7 +2,7 @@
 #include "client/world/cData_ServerSync.h"
 
 #include "client/network/cNetwork.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/cGameInterface.h"
 #include "client/world/CCharMng.h"

@@ -2,7 +2,7 @@
 // before a partner-change request.
 #include "client/world/cData_Tactics.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/world/CDataMng.h"
 #include "client/world/cBuffList.h"

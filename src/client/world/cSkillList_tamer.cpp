@@ -4,11 +4,12 @@
 #include "client/world/SkillUse.h"
 #include "client/world/SkillUseSteps.h"
 
+#include "client/shell/IMessageBoxes.h"
+
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_World.h"
-#include "client/shell/MessageHooks.h"
 #include "client/table/CsSkillMng.h"
 #include "client/ui/GameInterfaceHooks.h"
 #include "client/ui/cBaseWindow.h"

@@ -6,7 +6,7 @@
 #include "client/network/cNetwork.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CharacterPools.h"

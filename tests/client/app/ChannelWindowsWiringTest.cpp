@@ -10,6 +10,7 @@
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/contents/eContentsID.h"
 #include "client/ui/WindowFactory.h"
+#include "client/ui/WindowsGameInterface.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/hud/ChannelContents.h"
@@ -21,7 +22,7 @@
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -38,18 +39,20 @@ protected:
         EngineStartup(m_pHolder.get());
         InstallGameInterfaceHooks(); // registers the HUD windows
         InstallGameWindowsPort();
+        InstallWindows();
     }
     ~ChannelWindowsWiring() override
     {
         delete g_pGameIF;
         g_pGameIF = nullptr;
+        RemoveWindows();
         RemoveGameWindowsPort();
         RemoveGameInterfaceHooks();
         EngineShutdown();
     }
 
     std::unique_ptr<NiAllocatorHolder> m_pHolder;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
 };
 
 TEST_F(ChannelWindowsWiring, ContentsEighteenAndTwentyAreTheChannelAndTheMeterAndTheirWindowsBindThem)
@@ -78,7 +81,7 @@ TEST_F(ChannelWindowsWiring, TheRaidLinesReachTheRankingWindowThroughThePort)
     kPort.AddRaidRankRow(sRAID_RANK_ROW());
 
     g_pGameIF = new cGameInterface;
-    kPort.OpenWindow(cRaidRank::kWindowType);
+    GetWindows().OpenWindow(cRaidRank::kWindowType);
     auto* pWindow = dynamic_cast<cRaidRank*>(g_pGameIF->GetWindow(cRaidRank::kWindowType));
     ASSERT_NE(pWindow, nullptr);
     kPort.ClearRaidRank();

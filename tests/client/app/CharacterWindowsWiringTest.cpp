@@ -7,12 +7,14 @@
 #include "client/shell/CServiceConfig.h"
 #include "client/ui/GameInterfaceHooks.h"
 #include "client/ui/WindowFactory.h"
+#include "client/ui/WindowsGameInterface.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
 #include "client/windows/WindowsHooks.h"
 #include "client/windows/character/cPelkoStatus.h"
 #include "client/windows/character/cTamerStatus.h"
+#include "client/windows/hud/MessageBoxesHud.h"
 #include "client/world/WorldHooks.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
@@ -39,6 +41,8 @@ protected:
         m_pfnSavedPartner = UI::GetWindowCreator(cPelkoStatus::kWindowType);
         InstallGameInterfaceHooks();
         InstallWindowsHooks();
+        InstallWindows();
+        InstallMessageBoxes();
         InstallWorldHooks();
         m_pSavedManager = std::exchange(g_pGameIF, &m_kManager);
     }
@@ -47,6 +51,8 @@ protected:
         m_kManager.Destroy();
         g_pGameIF = m_pSavedManager;
         RemoveWorldHooks();
+        RemoveMessageBoxes();
+        RemoveWindows();
         RemoveWindowsHooks();
         RemoveGameInterfaceHooks();
         UI::RegisterWindowCreator(cTamerStatus::kWindowType, m_pfnSaved);

@@ -8,6 +8,7 @@
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/contents/eContentsID.h"
+#include "client/ui/WindowsGameInterface.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/EncyclopediaContents.h"
 #include "client/windows/character/cEncyclopedia.h"
@@ -16,7 +17,7 @@
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -33,18 +34,20 @@ protected:
         EngineStartup(m_pHolder.get());
         InstallGameInterfaceHooks(); // registers the game windows
         InstallGameWindowsPort();
+        InstallWindows();
     }
     ~EncyclopediaWiring() override
     {
         delete g_pGameIF;
         g_pGameIF = nullptr;
+        RemoveWindows();
         RemoveGameWindowsPort();
         RemoveGameInterfaceHooks();
         EngineShutdown();
     }
 
     std::unique_ptr<NiAllocatorHolder> m_pHolder;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
 };
 
 TEST_F(EncyclopediaWiring, ContentTwentyEightIsTheEncyclopediaModel)
@@ -73,7 +76,7 @@ TEST_F(EncyclopediaWiring, ThePortAnswersTheFamilyTheWindowsClaimKept)
         CDataMng* pSavedData = std::exchange(g_pDataMng, &kData);
 
         g_pGameIF = new cGameInterface;
-        kPort.OpenWindow(cEncyclopedia::kWindowType);
+        GetWindows().OpenWindow(cEncyclopedia::kWindowType);
         auto* pWindow = dynamic_cast<cEncyclopedia*>(g_pGameIF->GetWindow(cEncyclopedia::kWindowType));
         ASSERT_NE(pWindow, nullptr);
         EXPECT_EQ(pWindow->GetContents(), pContents);

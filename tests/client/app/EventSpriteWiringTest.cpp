@@ -7,11 +7,13 @@
 #include "client/network/port/IGameWindows.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/ui/WindowFactory.h"
+#include "client/ui/WindowsGameInterface.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
 #include "client/windows/WindowsHooks.h"
 #include "client/windows/hud/HudWindows.h"
+#include "client/windows/hud/MessageBoxesHud.h"
 #include "client/windows/hud/cBGSprite.h"
 #include "client/world/WorldHooks.h"
 #include "engine/system/EngineStartup.h"
@@ -44,9 +46,13 @@ protected:
         InstallGameWindowsPort();
         InstallWorldHooks();
         InstallWindowsHooks();
+        InstallWindows();
+        InstallMessageBoxes();
     }
     ~EventSpriteWiring() override
     {
+        RemoveMessageBoxes();
+        RemoveWindows();
         RemoveWindowsHooks();
         RemoveWorldHooks();
         RemoveGameWindowsPort();
@@ -86,7 +92,7 @@ TEST_F(EventSpriteWiring, ReceivedItemsJoinTheItemsSpritesIcons)
 {
     net::IGameWindows& kPort = net::GetGameWindows();
     kPort.AddItemShowEntry(4000);  // no sprite yet: nothing to append to
-    kPort.OpenWindowSub(cBGSprite::kType, cBGSprite::MODE_ITEMS, cBGSprite::MODE_ITEMS);
+    GetWindows().OpenWindowSub(cBGSprite::kType, cBGSprite::MODE_ITEMS, cBGSprite::MODE_ITEMS);
     kPort.AddItemShowEntry(5001);
     kPort.AddItemShowEntry(5002);
     cBGSprite* pSprite = cBGSprite::Find(cBGSprite::MODE_ITEMS);

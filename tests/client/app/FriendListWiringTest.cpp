@@ -19,7 +19,7 @@
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/engine/TestRenderer.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ protected:
     }
 
     std::unique_ptr<NiAllocatorHolder> m_pHolder;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
 };
 
 TEST_F(FriendListWiring, ContentTwentyThreeIsTheFriendModelAndItsWindowIsRegistered)

@@ -1,11 +1,11 @@
 // The bag windows as the running game wires them: the commerce group's registration makes window 50;
 // the world hooks tell the inventory sort whether the main bag is shown, hold the bags while it runs and
-// hand the rename items to the bag that shows them; the windows port opens a new bag when the server
+// hand the rename items to the bag that shows them; the window service opens a new bag when the server
 // opens more slots.
 #include "client/app/AppGameInterfaceHooks.h"
 #include "client/app/AppWorldHooks.h"
 #include "client/app/GameWindowsPort.h"
-#include "client/network/port/IGameWindows.h"
+#include "client/ui/WindowsGameInterface.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
@@ -17,7 +17,7 @@
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/engine/TestRenderer.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +38,7 @@ protected:
         cString::CreateElementPools();
         InstallGameInterfaceHooks();  // registers the game windows
         InstallGameWindowsPort();
+        InstallWindows();
         InstallWorldHooks();
         m_pData = std::make_unique<CDataMng>();
         m_pData->GetInven().SetOpenSlotCount(43);
@@ -52,6 +53,7 @@ protected:
         g_pDataMng = m_pSavedData;
         m_pData.reset();
         RemoveWorldHooks();
+        RemoveWindows();
         RemoveGameWindowsPort();
         RemoveGameInterfaceHooks();
         cString::DestroyElementPools();
@@ -68,7 +70,7 @@ protected:
     NiPointer<test::TestRenderer> m_spRenderer;
     cGameInterface m_kManager;
     cGameInterface* m_pSavedManager = nullptr;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
     std::unique_ptr<CDataMng> m_pData;
     CDataMng* m_pSavedData = nullptr;
 };
@@ -99,9 +101,9 @@ TEST_F(InventoryWiring, TheWorldHooksAnswerForTheBags)
     EXPECT_EQ(g_pCreateName->GetTarget(), 2);
 }
 
-TEST_F(InventoryWiring, TheWindowsPortOpensTheNewBag)
+TEST_F(InventoryWiring, TheWindowServiceOpensTheNewBag)
 {
-    net::GetGameWindows().ReopenWindow(cInventory::kWindowType, 2);
+    GetWindows().ReopenWindow(cInventory::kWindowType, 2);
     ASSERT_NE(Bag(2), nullptr);
     EXPECT_TRUE(Bag(2)->IsShowWindow());
     EXPECT_EQ(Bag(2)->GetFirstSlot(), 42) << "the bag's index is its open value";

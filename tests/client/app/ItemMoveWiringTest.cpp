@@ -11,7 +11,7 @@
 #include "client/ui/GameInterfaceHooks.h"
 #include "client/world/CDataMng.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameTables.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +58,7 @@ protected:
         return kLocks;
     }
 
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
     cResist m_kResist;
     CDataMng m_kData;
     cData_Inven& m_kInven = m_kData.GetInven();

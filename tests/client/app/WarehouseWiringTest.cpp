@@ -23,7 +23,7 @@
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/engine/TestRenderer.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +72,7 @@ protected:
     std::unique_ptr<NiAllocatorHolder> m_pHolder;
     NiPointer<test::TestRenderer> m_spRenderer;
     GameEventMng m_kEvents;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
     ContentsObjectFactoryFn m_pSavedFactory = nullptr;
     std::unique_ptr<ContentsSystem> m_pRegistry;
     WareHouseContents* m_pModel = nullptr;

@@ -11,7 +11,7 @@
 #include "engine/system/NiStandardAllocator.h"
 #include "platform/browser/BrowserPageOpener.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ protected:
     }
 
     std::unique_ptr<NiAllocatorHolder> m_pHolder;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
     ShellOpenFn m_pfnSaved = nullptr;
 };
 

@@ -21,7 +21,7 @@
 
 #include "support/TempDir.h"
 #include "support/client/FakeClientClock.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/LoopbackGameServer.h"
 #include "support/ui/UITestSupport.h"
 
@@ -92,7 +92,7 @@ protected:
     std::unique_ptr<cResist> m_pResist;
     std::unique_ptr<ContentsSystem> m_pContents;
     std::unique_ptr<test::FakeClientClock> m_pClock;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
 
 private:
     ContentsObjectFactoryFn m_pfnSavedFactory = nullptr;

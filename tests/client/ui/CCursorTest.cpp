@@ -212,11 +212,11 @@ TEST_F(CCursorTest, SecondaryClickCancelsUnlessAMessageBoxIsOpen)
     EXPECT_FALSE(m_pCursor->CancelIconBySecondary()) << "nothing held";
     m_pCursor->SetIcon(CCursor::ICON_TAMER_SKILL, 2, 1, nullptr);
     m_pCursor->SetButtonState(State::NONE);
-    m_kWorld.nMessageBoxes = 1;
+    m_kMessages.nMessageBoxes = 1;
     Send(WM_RBUTTONDOWN);
     EXPECT_EQ(m_pCursor->GetIconKind(), CCursor::ICON_TAMER_SKILL) << "a box is open: the icon stays";
     EXPECT_EQ(m_pCursor->GetButtonState(), 0) << "and the click is used up";
-    m_kWorld.nMessageBoxes = 0;
+    m_kMessages.nMessageBoxes = 0;
     Send(WM_RBUTTONDOWN);
     EXPECT_EQ(m_pCursor->GetIconKind(), 0);
     EXPECT_EQ(m_pCursor->GetButtonState(), 0);

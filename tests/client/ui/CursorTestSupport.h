@@ -9,7 +9,7 @@
 #include "client/ui/CCursor.h"
 #include "client/ui/cGameInput.h"
 #include "support/client/FakeCursorHooks.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ protected:
 
 private:
     void* m_pSavedAppWindow = nullptr;
-    FakeMessageHooks m_kMessages;
+    FakeMessageBoxes m_kMessages;
 };
 
 } // namespace test

@@ -14,7 +14,7 @@
 #include "client/ui/cGameInput.h"
 #include "client/ui/cGameInterface.h"
 #include "support/client/FakeGameInterfaceHooks.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 
 #include <map>
 #include <memory>
@@ -39,7 +39,7 @@ protected:
 
     cGameInput m_kGameInput;          // the game input (camera drag, keys)
     FakeGameInterfaceHooks m_kWorld;  // the manager's neighbours: answers and the ordered trail
-    FakeMessageHooks m_kMessages;     // the message boxes (closes also go to m_kWorld's trail)
+    FakeMessageBoxes m_kMessages;     // the message boxes (closes and their trail also go to m_kWorld's)
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<cResist> m_pResist;
     std::unique_ptr<GameEventMng> m_pEvents;

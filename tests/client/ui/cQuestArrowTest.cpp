@@ -12,7 +12,7 @@
 #include "support/TableFileWriter.h"
 #include "support/TempDir.h"
 #include "support/animation/AnimatedModel.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakeWorldViewHooks.h"
 
 #include "engine/main/scene/NiNode.h"
@@ -121,7 +121,7 @@ protected:
         ASSERT_TRUE(m_kPortals.Load(BinFolder().c_str(), FT_FILE));
     }
     FakeWorldViewHooks m_kWorld;
-    FakeMessageHooks m_kMessages;
+    FakeMessageBoxes m_kMessages;
     CsMapNpcMng m_kNpcs;
     CsMapMonsterMng m_kMonsters;
     CsMapPortalMng m_kPortals;

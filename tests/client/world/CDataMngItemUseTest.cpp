@@ -15,7 +15,7 @@
 #include "PlayerDataTestSupport.h"
 #include "SkillUseTestSupport.h"
 #include "TamerTestSupport.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/TableFileWriter.h"
 #include "support/TempDir.h"
 #include "support/net/game/GameConnection.h"
@@ -238,7 +238,7 @@ protected:
     test::GameEventLog m_kFired{ { 270, 311, 312, 330, 333, 334, 347, 386 } };
     UseSeam m_kSeam;
     UseHooks m_kHooks;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
     tamer_test::ItemTable m_kItems{ tamer_test::ItemTable::sRECORDS{ Items() } };
     FakeCharacter m_kTamer{ kTamerUserRTTI, 2, 5, L"Tamer", m_kSeam.kLog };
     FakeCharacter m_kPartner{ kPartnerUserRTTI, 1, 6, L"Partner", m_kSeam.kLog };

@@ -14,7 +14,7 @@
 #include "TamerTestSupport.h"
 #include "WorldTestSupport.h"
 #include "support/client/FakeHostHooks.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameConnection.h"
 
 #include <gtest/gtest.h>
@@ -246,7 +246,7 @@ protected:
 
     std::string m_kSavedPath;
 
-    test::FakeMessageHooks m_kPrinted;
+    test::FakeMessageBoxes m_kPrinted;
     test::FakeHostHooks m_kHost;
 };
 

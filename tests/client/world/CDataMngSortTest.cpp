@@ -5,7 +5,7 @@
 #include "TamerTestSupport.h"
 #include "WorldTestSupport.h"
 #include "support/CriticalLogCapture.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ protected:
     tamer_test::ItemTable m_kItems{ tamer_test::ItemTable::sRECORDS{
         { tamer_test::ItemRecord(kHerb, 99, 9001), tamer_test::ItemRecord(kStone, 99, 9002) } } };
     world_test::PlayerDataHooks m_kHooks;
-    test::FakeMessageHooks m_kPrinted;
+    test::FakeMessageBoxes m_kPrinted;
     CDataMng m_kData;
     cData_Inven& m_kInven = m_kData.GetInven();
     CDataMng* m_pSaved = nullptr;

@@ -5,7 +5,7 @@
 #include "client/world/CDataMng.h"
 #include "client/world/cCharacterSeam.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ TEST(CDataMngHandOver, ItemsThatMayNotChangeHandsAreRefusedWithTheirReason)
     RidingSeam kSeam;
     CDataMng kData;
     for (const Case& c : kCases) {
-        test::FakeMessageHooks kPrinted;
+        test::FakeMessageBoxes kPrinted;
         kSeam.bRiding = c.bRiding;
         cItemData kSlot = tamer_test::ItemStack(c.nItemID, 1);
         kSlot.m_nBound = c.nBound;
@@ -76,7 +76,7 @@ TEST(CDataMngHandOver, WithoutASlotOrATamerNothingIsShown)
     RidingSeam kSeam;
     kSeam.bTamer = false;
     CDataMng kData;
-    test::FakeMessageHooks kPrinted;
+    test::FakeMessageBoxes kPrinted;
     EXPECT_FALSE(kData.CanHandOverItem(nullptr));
     cItemData kSlot = tamer_test::ItemStack(1, 1);
     EXPECT_TRUE(kData.CanHandOverItem(&kSlot)) << "no tamer: nobody rides";

@@ -413,7 +413,7 @@ TEST_F(MoveControlTest, AnOpenMessageBoxDropsHeldKeysAtTheNextReplan)
     Control().CopyCameraAxes();
     Control().UpdateKeyVectors();
     Control().SetKeys(CMoveControl::KEY_FORWARD);
-    ports->windows.messageBoxOpen = true;
+    printed->nMessageBoxes = 1;
     Tick(199);
     Control().PostUpdate();
     EXPECT_EQ(Control().GetKeyFlags(), CMoveControl::KEY_FORWARD) << "before the re-plan interval";

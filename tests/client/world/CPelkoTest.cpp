@@ -12,7 +12,7 @@
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/cCharacterSeam.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakeWorld.h"
 
 #include "engine/main/object/NiSharedString.h"
@@ -461,7 +461,7 @@ TEST_F(PelkoTest, ARideModelIsShownAndItsChangeQueuedWhileLoading)
 
 TEST_F(PelkoTest, InsideALimitAreaThePartnerHoldsTheBuffOnceAndLosesItOutside)
 {
-    test::FakeMessageHooks kMessages;
+    test::FakeMessageBoxes kMessages;
     TestPelko kPelko;
     kPelko.SetPos(10.0f, 10.0f, 0.0f);
     kPelko.CheckEvolutionLimitArea(kLimitMap);
@@ -483,7 +483,7 @@ TEST_F(PelkoTest, InsideALimitAreaThePartnerHoldsTheBuffOnceAndLosesItOutside)
 
 TEST_F(PelkoTest, ThePlayersRidingPartnerIsToldOnceInALimitArea)
 {
-    test::FakeMessageHooks kMessages;
+    test::FakeMessageBoxes kMessages;
     CDataMng kData;
     CDataMng* pSaved = std::exchange(g_pDataMng, &kData);
     TestPelkoUser kPelko(kTiltRide);

@@ -8,7 +8,7 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/world/CCharMng.h"
 #include "support/client/FakeClientClock.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ protected:
     PartnerTables m_kTables;
     PartnerWorld m_kWorld;
     test::FakeClientClock m_kClock{ 1000 };
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
     ScopedPlayMode m_kMode{ 1 };
     ScopedCharMng m_kScope;
     PartnerHooks m_kHooks; // after the manager's, so these answer

@@ -11,7 +11,7 @@
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "support/client/FakeClientClock.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ protected:
     PartnerTables m_kTables;
     test::FakeWorld m_kWorld;
     test::FakeClientClock m_kClock{ 1000 };
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
     PartnerHooks m_kHooks;
     BareSeam m_kSeam;
     EventRecorder m_kEvents{ { kEventPartnerCheck } };

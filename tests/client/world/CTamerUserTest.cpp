@@ -27,7 +27,7 @@
 #include "client/world/cGameCharacter.h"
 #include "support/client/FakeClientClock.h"
 #include "support/client/FakeCursorHooks.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakePelkoTalk.h"
 #include "support/client/FakeWorld.h"
 #include "support/TableFileWriter.h"
@@ -460,7 +460,7 @@ TEST(CTamerUser, UnansweredSkillRequestEndsAfterFiveSeconds)
 {
     test::FakeWorld kWorld;
     test::FakeClientClock kClock(1000);
-    test::FakeMessageHooks kMessages;
+    test::FakeMessageBoxes kMessages;
     TestTamerUser kTamer;
     ASSERT_TRUE(kTamer.UseSkill(2, 0x4005));
     EXPECT_TRUE(kTamer.IsSkillInUse());
@@ -572,7 +572,7 @@ TEST(CTamerUser, CameraTurnsBehindOnlyInFixedViewAndOnALongEnoughPath)
 TEST(CTamerUser, ReachedItemWithTheInventoryLockedKeepsTheTarget)
 {
     test::FakeWorld kWorld;
-    test::FakeMessageHooks kMessages;
+    test::FakeMessageBoxes kMessages;
     ScopedCharMng kScope;
     CDataMng* pSaved = g_pDataMng;
     CDataMng kData;
@@ -967,7 +967,7 @@ TEST(CTamerUser, UsingAnItemTakesOneFromItsSlot)
 TEST(CTamerUser, CostumePutOnWhileHiddenIsAnnounced)
 {
     test::FakeWorld kWorld;
-    test::FakeMessageHooks kMessages;
+    test::FakeMessageBoxes kMessages;
     TestTamerUser kTamer;
     kTamer.ChangePart(CTamer::sPART_RECORD{ 11033, CsC_PartObject::PART_COSTUME, 0 }, false);
     EXPECT_TRUE(kMessages.kPrinted.empty()) << "the costume is shown";
@@ -1165,7 +1165,7 @@ TEST(CTamerUser, TheWeatherFollowsTheMapsTableAtMostOncePerCheckInterval)
 TEST(CTamerUser, TheApproachStepTurnsToATargetInReachAndSaysWhenTheViewIsBlocked)
 {
     TamerWorld kWorld;
-    test::FakeMessageHooks kMessages;
+    test::FakeMessageBoxes kMessages;
     ScopedCharMng kScope;
     TestTamerUser kTamer;
     world_test::TestCharacter* pTarget = kScope.Make(CHAR_CLASS_MONSTER, 4, 3);

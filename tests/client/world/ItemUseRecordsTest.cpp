@@ -19,7 +19,7 @@
 #include "TamerTestSupport.h"
 #include "support/TableFileWriter.h"
 #include "support/TempDir.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameConnection.h"
 #include "support/net/game/GamePorts.h"
 
@@ -254,7 +254,7 @@ protected:
     test::GameEventLog m_kFired{ { 270 } };
     RecordsSeam m_kSeam;
     RecordsHooks m_kHooks;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
     tamer_test::ItemTable m_kItems{ tamer_test::ItemTable::sRECORDS{ Items(), {}, { { 5, 0, 10.0 } } } };
     GameTables m_kTables{ Skills(), { TamerSkill(40, kExpSkill) }, { Buff(kHoldDebuff, 2, kHoldSkill, 2) } };
     LookCharacter m_kTamer{ kTamerUserRTTI, 2, 5, L"Tamer", m_kSeam.kLog };

@@ -19,7 +19,7 @@
 
 #include "support/client/FakeClientClock.h"
 #include "support/client/FakeGameInterfaceHooks.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakeWorld.h"
 #include "support/ui/UITestSupport.h"
 
@@ -176,7 +176,7 @@ protected:
     KestSeam m_kSeam{&m_kTamer, &m_kPartner};
     KestHooks m_kHooks;
     test::FakeGameInterfaceHooks m_kInterface;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
     cGameInterface m_kManager;
     cGameInterface* m_pSavedManager = nullptr;
     std::map<int, UI::WindowCreator> m_kSavedCreators;

@@ -7,7 +7,7 @@
 
 #include "client/world/CDataMng.h"
 #include "support/client/FakeClientClock.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ protected:
     tamer_test::ItemTable m_kItems{ tamer_test::ItemTable::sRECORDS{ Items() } };
     test::FakeWorld m_kWorld;
     test::FakeClientClock m_kClock{ 1000 };
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
     PartnerHooks m_kHooks;
     CDataMng m_kData;
     CDataMng* m_pSavedData = nullptr;

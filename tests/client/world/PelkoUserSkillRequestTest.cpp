@@ -9,7 +9,7 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/world/cSkillList.h"
 #include "support/client/FakeClientClock.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameConnection.h"
 #include "support/net/game/GameTables.h"
 
@@ -40,7 +40,7 @@ protected:
     PartnerTables m_kTables;
     test::FakeWorld m_kWorld;
     test::FakeClientClock m_kClock{ 1000 };
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
     PartnerHooks m_kHooks;
     world_test::ScopedPlayMode m_kMode{ 1 };
     test::SkillTable m_kSkills{ { Skill(kPlainSkill, 0), Skill(kItemSkill, 1) }, {} };

@@ -12,7 +12,7 @@
 #include "client/world/cData_ServerSync.h"
 #include "client/world/cQuestProcess.h"
 #include "support/client/FakeClientClock.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +111,7 @@ protected:
     PartnerTables m_kTables;
     test::FakeWorld m_kWorld;
     test::FakeClientClock m_kClock{ 1000 };
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
     PartnerHooks m_kHooks;
     world_test::ScopedPlayMode m_kMode{ 1 };
     quest_test::ScopedQuestTable m_kQuests{ {

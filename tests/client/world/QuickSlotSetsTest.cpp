@@ -8,7 +8,7 @@
 #include "CharacterFakes.h"
 #include "PlayerDataTestSupport.h"
 #include "TamerTestSupport.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/FixedServerClock.h"
 
 #include <gtest/gtest.h>
@@ -103,7 +103,7 @@ protected:
     QuickSlotSeam m_kSeam;
     QuickSlotWindowHooks m_kHooks;
     test::FixedServerClock m_kClock{ 0 };
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
     GameTables m_kTables{ Skills(), {}, {} };
     tamer_test::ItemTable m_kItems{ tamer_test::ItemTable::sRECORDS{
         { tamer_test::ItemRecord(kPotion, 99, 5101), tamer_test::ItemRecord(kScroll, 99, 6701) } } };

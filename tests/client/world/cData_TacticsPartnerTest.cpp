@@ -11,7 +11,7 @@
 #include "PelkoTestSupport.h"
 #include "PlayerDataTestSupport.h"
 #include "TamerTestSupport.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/FixedServerClock.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +49,7 @@ public:
     world_test::TestCharacter m_kPartner{ 11, 1, 1 };
     world_test::TestCharacter m_kUnloaded{ 11, 1, 2 };
     PlayerDataSeam m_kSeam{ nullptr, &m_kPartner };
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
 };
 
 // A buff list holding its owner at level 1 (hold flags 0x11).
@@ -228,7 +228,7 @@ protected:
 
     pelko_test::PelkoTables m_kTables;
     cData_Tactics m_kTactics;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
 };
 
 constexpr uint32_t kFusion = pelko_test::kJointByKind;

@@ -32,7 +32,6 @@ public:
     }
 
     void PlaceSystemCursor(int x, int y) override { kCursorPlaced.push_back({x, y}); }
-    int GetMessageBoxCount() override { return nMessageBoxes; }
     const cItemData* GetSlotItem(int nKind, int nHeldId) override
     {
         const auto it = kSlotItems.find({nKind, nHeldId});
@@ -77,7 +76,6 @@ public:
     void DrawPicture(int nPicture, int x, int y) override { kDrawn.push_back(Say("picture %d %d %d", nPicture, x, y)); }
 
     // --- answers ---
-    int nMessageBoxes = 0;
     std::map<std::pair<int, int>, cItemData> kSlotItems;      // (kind, held id) -> slot record
     std::map<uint32_t, std::pair<std::wstring, int>> kItems;  // table id -> (name, grade)
     bool bUseAccepted = false;

@@ -1,10 +1,9 @@
 #pragma once
 // The one recording fake of UI::GameInterfaceHooks: installed for its lifetime (the implementation it
-// replaced is put back when it goes), it answers from what the test puts in it and writes the parts, boxes,
+// replaced is put back when it goes), it answers from what the test puts in it and writes the parts,
 // dialogs and scenes the manager drives into one ordered trail (kCalls): "create N", "destroy N",
-// "render N L", "reset N", "box update", "boxes deleted", "close dialog N", "confirm dialog N",
-// "reset dialog N", "delete dialog N", "talk scene", "notice lines". The other operations keep the base's
-// answers.
+// "render N L", "reset N", "close dialog N", "confirm dialog N", "reset dialog N", "delete dialog N",
+// "talk scene", "notice lines". The other operations keep the base's answers.
 
 #include "client/ui/GameInterfaceHooks.h"
 
@@ -31,12 +30,6 @@ public:
     }
     void ResetDevicePart(int nPart) override { Note("reset", nPart); }
     bool PopUpMenuMouse() override { return bPopUpMenuUsesMouse; }
-
-    int MessageBoxCount() override { return nMessageBoxes; }
-    void UpdateMessageBox(float /*fElapsed*/) override { kCalls.push_back("box update"); }
-    bool MessageBoxEscape() override { return bBoxUsesKeys; }
-    bool MessageBoxEnter() override { return bBoxUsesKeys; }
-    void DeleteAllMessageBoxes() override { kCalls.push_back("boxes deleted"); }
 
     bool DialogExists(int nDialog) override { return kDialogs[nDialog]; }
     void CloseDialog(int nDialog) override { Note("close dialog", nDialog); }
@@ -67,8 +60,6 @@ public:
     bool IsPartnerInBattle() override { return bPartnerInBattle; }
 
     // --- answers ---
-    int nMessageBoxes = 0;
-    bool bBoxUsesKeys = false;
     std::map<int, bool> kDialogs;
     int nGameMode = 0;
     int nCardState = 0;

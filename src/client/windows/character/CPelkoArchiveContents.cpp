@@ -2,7 +2,7 @@
 #include "client/windows/character/CPelkoArchiveContents.h"
 
 #include "client/network/CarePayloads.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/table/CsBaseMng.h"

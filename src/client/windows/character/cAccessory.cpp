@@ -2,7 +2,7 @@
 #include "client/windows/character/cAccessory.h"
 
 #include "client/object/CsC_EffectObject.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/ui/InterfaceResources.h"

@@ -3,7 +3,7 @@
 
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_EffectProp.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/ui/cText.h"
 #include "client/world/CDataMng.h"

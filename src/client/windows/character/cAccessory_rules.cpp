@@ -6,7 +6,7 @@
 #include "client/network/cNetwork.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_EffectProp.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/formula/FormulaRecords.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/InterfaceResources.h"

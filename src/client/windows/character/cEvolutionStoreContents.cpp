@@ -4,7 +4,7 @@
 #include "client/lobby/LobbyText.h"
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/table/CsNpcMng.h"
@@ -29,7 +29,7 @@ constexpr int32_t kBoxPartnerChosen = 3; // event 411 with the stored index
 
 void SetBoxValues(std::initializer_list<int32_t> kValues)
 {
-    GetMessageHooks().SetMessageBoxValues(kValues.begin(), static_cast<int>(kValues.size()));
+    GetMessageBoxes().KeepValuesInLastBox(kValues.begin(), static_cast<int>(kValues.size()));
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "client/windows/character/cMakeTactics.h"
 
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/ui/CFont.h"
 #include "client/ui/cButton.h"

@@ -3,12 +3,13 @@
 #include "client/windows/character/cMakeTactics.h"
 
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cButton.h"
 #include "client/windows/character/MakeTacticsContents.h"
 #include "client/world/cCharacterSeam.h"
 #include "client/world/cTacticsAni.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The tamer tab: model, name, guild, equipment and device slots, the four stats and the friendship.
 #include "client/windows/character/cTamerStatus.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/formula/GameFormula.h"

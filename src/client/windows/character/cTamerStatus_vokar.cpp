@@ -2,7 +2,7 @@
 #include "client/windows/character/cTamerStatus.h"
 
 #include "client/object/CsC_AlphaProp.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/WorldViewHooks.h"

@@ -1,6 +1,6 @@
 #include "client/windows/commerce/InventoryItemRoute.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/cAccessory.h"

@@ -4,7 +4,6 @@
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cEditBox.h"
 #include "client/ui/cSprite.h"
@@ -13,6 +12,8 @@
 #include "client/world/cCharacterSeam.h"
 #include "client/world/cStateFlags.h"
 #include "client/world/cType.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 #include <cmath>
 

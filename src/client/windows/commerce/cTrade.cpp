@@ -1,7 +1,7 @@
 #include "client/windows/commerce/cTrade.h"
 
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/event/ContentsStream.h"

@@ -3,7 +3,7 @@
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 #include "client/shell/CServiceConfig.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellLaunch.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/WindowsHooks.h"

@@ -3,7 +3,7 @@
 
 #include "client/network/CarePayloads.h"
 #include "client/network/cCliGame.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/object/CsC_AvObject.h"

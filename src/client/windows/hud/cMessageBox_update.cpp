@@ -1,11 +1,12 @@
 #include "client/windows/hud/cMessageBox.h"
 
-#include "client/shell/MessageHooks.h"
 #include "client/table/CsUITextMng.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cProgressBar.h"
 #include "client/windows/WindowsHooks.h"
 #include "client/windows/hud/MessageBoxLayout.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "client/windows/hud/cPopUpWindow.h"
 
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/sCHAT_MSG.h"
@@ -106,7 +106,7 @@ bool cPopUpWindow::MouseMercenaryMenu(int nState, int nValue)
             GetWindowsHooks().ClosePartnerDeletePrompt();
             PrintMessageByCode(kMsgReleaseQuestion);
             const int32_t nSlot = m_nTarget;
-            GetMessageHooks().SetMessageBoxValues(&nSlot, 1);
+            GetMessageBoxes().KeepValuesInLastBox(&nSlot, 1);
         }
     }
     return nValue == 1 || nValue == 2;

@@ -3,7 +3,7 @@
 #include "client/windows/hud/cPopUpWindow.h"
 
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/sCHAT_MSG.h"
@@ -231,7 +231,7 @@ bool cPopUpWindow::MouseFriendMenu(int nState, int nValue)
         break;
     case 2:
         PrintMessageByCode(kMsgFriendDelete, Arg(kEntry.strName));
-        GetMessageHooks().SetMessageBoxValues(&nIndex, 1);
+        GetMessageBoxes().KeepValuesInLastBox(&nIndex, 1);
         break;
     case 3:
         OpenMemoDialog(kMemoOwnerFriend);
@@ -262,7 +262,7 @@ bool cPopUpWindow::MouseBlockMenu(int nState, int nValue)
         return true;
     if (nValue == 0) {
         PrintMessageByCode(kMsgBlockDelete, Arg(kEntry.strName));
-        GetMessageHooks().SetMessageBoxValues(&nIndex, 1);
+        GetMessageBoxes().KeepValuesInLastBox(&nIndex, 1);
     } else {
         OpenMemoDialog(kMemoOwnerBlock);
     }

@@ -2,7 +2,7 @@
 #include "client/windows/hud/cQuickSlot.h"
 
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/table/CsSkillMng.h"
 #include "client/ui/CCursor.h"

@@ -1,7 +1,6 @@
 #include "client/windows/hud/cTargetWindow.h"
 
 #include "client/network/GameRules.h"
-#include "client/shell/MessageHooks.h"
 #include "client/table/CsNatureMng.h"
 #include "client/table/CsNpcMng_records.h"
 #include "client/ui/CCursor.h"
@@ -22,6 +21,8 @@
 #include "client/world/CTamer.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/WorldHooks.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 #include <climits>
 #include <cmath>

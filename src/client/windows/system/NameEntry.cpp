@@ -1,6 +1,7 @@
 #include "client/windows/system/NameEntry.h"
 
 #include "client/network/TextRules.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ValidateInputText.h"
 #include "client/shell/ime/CIMEContext.h"
 #include "client/table/CsCuidMng.h"
@@ -10,7 +11,6 @@
 #include "client/ui/cGameInterface.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "client/windows/system/cOwnerBoundDialog.h"
-#include "client/shell/MessageHooks.h"
 #include "client/world/CDataMng.h"
 #include "client/world/cCharacterSeam.h"
 

@@ -2,7 +2,7 @@
 // What the encyclopedia window's tests share: the 1024 x 768 screen, the rich-text pools and parser, the
 // cursor, the flows, the window manager with the character group registered, the contents registry with
 // the encyclopedia model (content 28), the player data (its inventory) and the tables. The game-event bus
-// and the message hooks come from the test (a plain bus or a live game connection's).
+// and the message boxes come from the test (a plain bus or a live game connection's).
 
 #include "EncyclopediaTestSupport.h"
 

@@ -2,7 +2,7 @@
 // What the seal master window's tests share: the rich-text pools and parser, the cursor, the flows, the
 // window manager with the character group registered, the tooltip holder and the pop-up menu, the
 // contents registry with the seal model (content 32) and the player data. The game-event bus, the font
-// and the message hooks come from the test.
+// and the message boxes come from the test.
 
 #include "SealTestSupport.h"
 

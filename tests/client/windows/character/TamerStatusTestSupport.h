@@ -16,7 +16,7 @@
 #include "client/world/CDataMng.h"
 #include "client/world/CTamerUser.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakeWindowsHooks.h"
 #include "support/client/FakeWorld.h"
 #include "support/ui/FontTestSupport.h"
@@ -56,7 +56,7 @@ protected:
     // An item record in an item slot.
     static cItemData Item(uint32_t nId, uint32_t nCount = 1);
 
-    FakeMessageHooks m_kMessages;
+    FakeMessageBoxes m_kMessages;
     FakeWindowsHooks m_kWindows;
     FakeWorld m_kWorld;
     std::unique_ptr<CCursor> m_pCursor;

@@ -13,7 +13,7 @@
 #include "client/object/CsC_AvObject.h"
 #include "client/world/CNpcMng.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakeWorldViewHooks.h"
 #include "support/ui/DeviceTestSupport.h"
 #include "support/ui/FontTestSupport.h"
@@ -112,7 +112,7 @@ protected:
     float SwingHeight() { return W().GetCardModel()->FindByName(NiSharedString("card_swing"))->GetTranslate().z; }
 
     GameEventRecorder m_kEvents;
-    FakeMessageHooks m_kMessages;
+    FakeMessageBoxes m_kMessages;
     FakeWorldViewHooks m_kView;
     SealWindowFixture m_kFixture;
     std::unique_ptr<SealCreatureTable> m_pCreatures;

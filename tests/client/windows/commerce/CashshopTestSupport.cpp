@@ -215,7 +215,7 @@ void CashshopTest::SetUp()
     m_kNet.Start();
     m_pServerTime = std::make_unique<FixedServerClock>(static_cast<int32_t>(ParseDateTimeUTC(kServerNow)));
     m_pWindows = std::make_unique<PlainWindowManager<Model::kShopWindow, Model::kStorageWindow>>();
-    m_pPrinted = std::make_unique<FakeMessageHooks>();
+    m_pPrinted = std::make_unique<FakeMessageBoxes>();
     m_pPrinted->kOnPrintAll = [this](int nCode, const std::array<void*, 5>& kArguments) {
         std::vector<std::wstring> kTexts;
         int32_t nNumber = -1;

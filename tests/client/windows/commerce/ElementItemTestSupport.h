@@ -18,7 +18,7 @@
 #include "client/world/cCharacterSeam.h"
 
 #include "support/TempDir.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakeWindowsHooks.h"
 #include "support/ui/FontTestSupport.h"
 
@@ -106,7 +106,7 @@ protected:
     // Every slot in the inventory is taken (by the item of the given id).
     void FillInventory(uint32_t nId);
 
-    FakeMessageHooks m_kMessages;
+    FakeMessageBoxes m_kMessages;
     FakeWindowsHooks m_kWindows;
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<GameEventMng> m_pEvents;

@@ -24,7 +24,7 @@
 #include "client/world/cCharacterSeam.h"
 
 #include "support/TempDir.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakeWindowsHooks.h"
 #include "support/ui/FontTestSupport.h"
 
@@ -140,7 +140,7 @@ protected:
     // How often a code was printed.
     size_t Printed(int nCode) const;
 
-    FakeMessageHooks m_kMessages;
+    FakeMessageBoxes m_kMessages;
     FakeWindowsHooks m_kWindows;
     InventorySeam m_kSeam;
     InventoryWorldHooks m_kWorldHooks;

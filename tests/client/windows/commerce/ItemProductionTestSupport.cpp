@@ -155,7 +155,7 @@ void ItemProductionTest::SetUp()
     cString::CreateElementPools();
     cStringParser::Create();
     m_kNet.Start();
-    m_pPrinted = std::make_unique<FakeMessageHooks>();
+    m_pPrinted = std::make_unique<FakeMessageBoxes>();
     m_pTexts = std::make_unique<UITextTable>(std::vector<UITextTable::sROW>{
         {"ITEMPRODUCTION_TITLE_NAME", L"Crafting"},
         {"ITEMPRODUCTION_PRODUCTION_LIST", L"Production"},

@@ -24,7 +24,7 @@
 #include "client/world/CNpc.h"
 #include "client/world/cCharacterSeam.h"
 #include "support/TempDir.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameConnection.h"
 #include "support/ui/FontTestSupport.h"
 #include "support/windows/WindowsTestSupport.h"
@@ -133,7 +133,7 @@ protected:
     std::unique_ptr<cTooltipMng> m_pTooltips;
     std::unique_ptr<UITextTable> m_pTexts;
     std::unique_ptr<CDataMng> m_pData;
-    std::unique_ptr<FakeMessageHooks> m_pPrinted; // the codes printed, over the connection's recorder
+    std::unique_ptr<FakeMessageBoxes> m_pPrinted; // the codes printed, over the connection's recorder
 
 private:
     std::unique_ptr<ContentsSystem> m_pRegistry;

@@ -87,7 +87,7 @@ void StoreTest::SetUp()
     cString::CreateElementPools();
     cStringParser::Create();
     m_kNet.Start();
-    m_pPrinted = std::make_unique<FakeMessageHooks>();
+    m_pPrinted = std::make_unique<FakeMessageBoxes>();
     m_pPrinted->kOnPrint = [this](int, void* P1) {
         m_kTexts.emplace_back(P1 != nullptr ? static_cast<const wchar_t*>(P1) : L"");
     };

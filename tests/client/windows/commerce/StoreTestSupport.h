@@ -24,7 +24,7 @@
 #include "client/world/CNpcMng.h"
 #include "client/world/cCharacterSeam.h"
 #include "support/TempDir.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameConnection.h"
 #include "support/ui/FontTestSupport.h"
 #include "support/windows/WindowsTestSupport.h"
@@ -137,7 +137,7 @@ protected:
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<cTooltipMng> m_pTooltips;
     std::unique_ptr<CDataMng> m_pData;
-    std::unique_ptr<FakeMessageHooks> m_pPrinted;
+    std::unique_ptr<FakeMessageBoxes> m_pPrinted;
     CNpcMng m_kNpcObjects;
     std::vector<std::wstring> m_kTexts; // the first text argument of each print
 

@@ -90,7 +90,7 @@ void TradeTest::SetUp()
     cString::CreateElementPools();
     cStringParser::Create();
     m_kNet.Start();
-    m_pPrinted = std::make_unique<FakeMessageHooks>();
+    m_pPrinted = std::make_unique<FakeMessageBoxes>();
     m_pPrinted->kOnPrint = [this](int nCode, void* P1) {
         m_kPrints.emplace_back(nCode, P1 != nullptr ? static_cast<const wchar_t*>(P1) : L"");
     };

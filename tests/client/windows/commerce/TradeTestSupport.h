@@ -24,7 +24,7 @@
 #include "client/world/CDataMng.h"
 #include "client/world/CNpcMng.h"
 #include "client/world/cCharacterSeam.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameConnection.h"
 #include "support/ui/FontTestSupport.h"
 
@@ -175,7 +175,7 @@ protected:
     CTradeContents* m_pModel = nullptr; // the registry's
     TradeTutorial* m_pTutorial = nullptr; // the registry's
     std::unique_ptr<TradeObserver> m_pObserver;
-    std::unique_ptr<FakeMessageHooks> m_pPrinted;
+    std::unique_ptr<FakeMessageBoxes> m_pPrinted;
     std::vector<std::pair<int, std::wstring>> m_kPrints;
     std::unique_ptr<InventoryTables> m_pTables;
     std::unique_ptr<CCursor> m_pCursor;

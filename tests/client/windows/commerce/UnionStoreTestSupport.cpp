@@ -95,7 +95,7 @@ void UnionStoreTest::SetUp()
     cString::CreateElementPools();
     cStringParser::Create();
     m_kNet.Start();
-    m_pPrinted = std::make_unique<FakeMessageHooks>();
+    m_pPrinted = std::make_unique<FakeMessageBoxes>();
     m_pClock = std::make_unique<FakeClientClock>(50000);
     m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
     m_pCursor = std::make_unique<CCursor>();

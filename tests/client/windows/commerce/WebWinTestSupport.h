@@ -9,7 +9,7 @@
 #include "client/ui/WindowFactory.h"
 #include "client/windows/commerce/WebBrowserFactory.h"
 #include "platform/browser/CBrowserObject.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/ui/PlainWindows.h"
 #include "support/ui/UITestSupport.h"
 #include "support/windows/TestGameWindow.h"
@@ -124,7 +124,7 @@ protected:
     RECT ChildRect(HWND hChild) const;
 
     std::unique_ptr<TestGameWindow> m_pGame;
-    FakeMessageHooks m_kMessages;
+    FakeMessageBoxes m_kMessages;
     RecordingBrowser m_kBrowser;
     RecordingBrowserFactory m_kFactory{&m_kBrowser};
     std::unique_ptr<CServiceConfig> m_pConfig;

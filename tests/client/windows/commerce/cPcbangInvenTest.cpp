@@ -5,8 +5,8 @@
 #include "client/network/GameProtocol.h"
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
-#include "client/network/port/IGameWindows.h"
 #include "client/network/port/IPlayerData.h"
+#include "client/ui/WindowsGameInterface.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/commerce/cPcbangInven.h"
 #include "client/windows/hud/cTooltip.h"
@@ -151,15 +151,16 @@ TEST_F(cPcbangInvenTest, EscapeClosesIt)
     EXPECT_FALSE(g_pGameIF->IsShowWindow(cPcbangInven::kWindowType));
 }
 
-// The protocol handler's two calls as the application's ports make them.
-class PcbangPorts final : public net::IPlayerData, public net::IGameWindows
+// The protocol handler's two calls as the program answers them: the item list as the application's
+// player-data port keeps it, the bag opened by the window manager's window service.
+class PcbangPorts final : public net::IPlayerData
 {
 public:
-    PcbangPorts() : m_pData(net::SetPlayerData(this)), m_pWindows(net::SetGameWindows(this)) {}
+    PcbangPorts() : m_pData(net::SetPlayerData(this)), m_pWindows(SetWindows(&m_kWindows)) {}
     ~PcbangPorts() override
     {
         net::SetPlayerData(m_pData);
-        net::SetGameWindows(m_pWindows);
+        SetWindows(m_pWindows);
     }
     PcbangPorts(const PcbangPorts&) = delete;
     PcbangPorts& operator=(const PcbangPorts&) = delete;
@@ -168,11 +169,11 @@ public:
     {
         std::copy_n(pItems, std::min(nCount, cData_PcRoom::kItemCount), g_pDataMng->GetPcRoom().aItem);
     }
-    void OpenWindow(int32_t nType) override { g_pGameIF->OpenWindow(nType); }
 
 private:
+    WindowsGameInterface m_kWindows;
     net::IPlayerData* m_pData;
-    net::IGameWindows* m_pWindows;
+    IWindows* m_pWindows;
 };
 
 TEST_F(cPcbangInvenTest, TheServersListFillsTheSlotsAndOpensTheBagWhoseClickAsksForTheItem)

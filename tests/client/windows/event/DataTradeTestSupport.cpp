@@ -78,7 +78,7 @@ void DataTradeTest::SetUp()
     cString::CreateElementPools();
     cStringParser::Create();
     m_kNet.Start();
-    m_pPrinted = std::make_unique<FakeMessageHooks>();
+    m_pPrinted = std::make_unique<FakeMessageBoxes>();
     m_pTexts = std::make_unique<UITextTable>(std::vector<UITextTable::sROW>{
         {"DATA_TRADE_TITLE_SELECT", L"Data trade"},
         {"DATA_TRADE_TITLE_SCALE", L"Size"},

@@ -15,7 +15,7 @@
 #include "client/world/cCharImage.h"
 #include "client/world/cSkillList.h"
 #include "support/TempDir.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakeWorld.h"
 #include "support/client/NpcTestSupport.h"
 #include "support/ui/FontTestSupport.h"
@@ -132,7 +132,7 @@ protected:
     // Codes printed since the set-up.
     std::vector<int>& Printed() { return m_kMessages.kPrinted; }
 
-    FakeMessageHooks m_kMessages;
+    FakeMessageBoxes m_kMessages;
     FakeWorld m_kWorld;
     PortraitHooks m_kHooks;
     FinderSeam m_kSeam;

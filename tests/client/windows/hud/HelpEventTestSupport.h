@@ -15,7 +15,7 @@
 #include "client/windows/hud/cTooltipMng.h"
 #include "client/world/CDataMng.h"
 #include "support/client/FakeClientClock.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakeWindowsHooks.h"
 #include "support/client/ScriptedRandom.h"
 #include "support/net/game/FixedServerClock.h"
@@ -83,7 +83,7 @@ protected:
     std::unique_ptr<cTooltipMng> m_pTooltips;
     std::unique_ptr<CDataMng> m_pData;
     FakeWindowsHooks m_kWindows;
-    FakeMessageHooks m_kMessages;
+    FakeMessageBoxes m_kMessages;
     FakeClientClock m_kClock{1000};
     ScriptedRandom m_kRandom{{0}};
     FixedServerClock m_kServer{100000};

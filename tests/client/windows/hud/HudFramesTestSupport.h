@@ -16,7 +16,7 @@
 #include "client/windows/hud/cTooltipMng.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameConnection.h"
 #include "support/ui/FontTestSupport.h"
 
@@ -49,7 +49,7 @@ protected:
     std::vector<std::wstring> TooltipLines() const;
     static std::wstring TextOf(const cString& kLine);
 
-    FakeMessageHooks m_kMessages;
+    FakeMessageBoxes m_kMessages;
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<GameEventMng> m_pEvents;
     std::unique_ptr<GameEventLog> m_pLog;

@@ -5,7 +5,7 @@
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
 #include "client/windows/hud/cMessageBox.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakeWindowsHooks.h"
 #include "support/ui/FontTestSupport.h"
 
@@ -38,7 +38,7 @@ protected:
         return *pBox;
     }
 
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
     test::FakeWindowsHooks m_kWindows;
 };
 

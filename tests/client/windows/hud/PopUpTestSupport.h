@@ -12,7 +12,7 @@
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/windows/hud/cPopUpWindow.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakeWindowsHooks.h"
 #include "support/net/game/GameConnection.h"
 #include "support/ui/FontTestSupport.h"
@@ -111,7 +111,7 @@ protected:
 
     std::unique_ptr<cPopUpWindow> m_kMenu;
     ScriptedPopUpLinks m_kLinks;  // installed for the test
-    FakeMessageHooks m_kMessages;
+    FakeMessageBoxes m_kMessages;
     FakeWindowsHooks m_kWindows;
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<GameEventMng> m_pEvents;

@@ -10,7 +10,7 @@
 #include "client/ui/cStringParser.h"
 #include "client/ui/cText.h"
 #include "client/windows/hud/MessagePrint.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakeWindowsHooks.h"
 #include "support/ui/FontTestSupport.h"
 #include "support/windows/WindowsTestSupport.h"
@@ -76,7 +76,7 @@ protected:
     static bool Step(float fElapsed) { return g_MessageBoxList.CloseLastBox(fElapsed); }
 
     test::GameEventRecorder m_kEvents;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
     test::FakeWindowsHooks m_kWindows;
     int m_nAnnounced = 0;
 };

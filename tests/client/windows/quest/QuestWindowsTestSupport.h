@@ -17,7 +17,7 @@
 
 #include "support/TempDir.h"
 #include "support/client/QuestTableFile.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakeWindowsHooks.h"
 #include "support/client/FakeWorld.h"
 #include "support/ui/FontTestSupport.h"
@@ -81,7 +81,7 @@ protected:
     void Click(cBaseWindow& kWindow, CsPoint kPoint);
     std::vector<int>& Printed() { return m_kMessages.kPrinted; }
 
-    FakeMessageHooks m_kMessages;
+    FakeMessageBoxes m_kMessages;
     FakeWindowsHooks m_kWindows;
     FakeWorld m_kWorld;
     std::unique_ptr<CCursor> m_pCursor;

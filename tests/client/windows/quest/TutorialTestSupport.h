@@ -17,7 +17,7 @@
 #include "client/world/cQuestProcess.h"
 
 #include "support/TempDir.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakeWorld.h"
 #include "support/client/NpcTestSupport.h"
 #include "support/client/QuestTableFile.h"
@@ -105,7 +105,7 @@ protected:
     std::unique_ptr<TutorialCharacters> m_pCharacters;
     std::unique_ptr<ContentsSystem> m_pRegistry;
     std::unique_ptr<PlainWindowManager<54, 59, 60, 87, 88>> m_pWindows;
-    FakeMessageHooks m_kMessages;
+    FakeMessageBoxes m_kMessages;
     FakeWorld m_kWorld;
 
 private:

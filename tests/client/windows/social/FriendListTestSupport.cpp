@@ -71,7 +71,7 @@ void FriendListTest::SetUp()
     cString::CreateElementPools();
     cStringParser::Create();
     m_kNet.Start();
-    m_pPrinted = std::make_unique<FakeMessageHooks>();
+    m_pPrinted = std::make_unique<FakeMessageBoxes>();
     m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     for (const int nType : {cFriendListContents::kWindowType, cFriendListContents::kPersonStoreWindow})

@@ -18,7 +18,7 @@
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "client/object/CsC_AvObject.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameConnection.h"
 #include "support/ui/FontTestSupport.h"
 #include "support/windows/WindowsTestSupport.h"
@@ -132,7 +132,7 @@ protected:
     std::unique_ptr<cPopUpWindow> m_pPopUp;
     std::unique_ptr<CFlowMgr> m_pFlows;
     std::unique_ptr<CDataMng> m_pData;
-    std::unique_ptr<FakeMessageHooks> m_pPrinted; // the codes printed, over the connection's recorder
+    std::unique_ptr<FakeMessageBoxes> m_pPrinted; // the codes printed, over the connection's recorder
 
 private:
     std::unique_ptr<ContentsSystem> m_pRegistry;

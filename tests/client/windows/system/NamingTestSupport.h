@@ -6,7 +6,7 @@
 // ("Koromon") record what is done to them. The codes printed are recorded; a printed code may open a
 // message box (m_kOpensBox) so that a caller can fill the newest box.
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameConnection.h"
 #include "support/ui/FontTestSupport.h"
 #include "support/windows/CursorClick.h"
@@ -97,7 +97,7 @@ protected:
     // Codes printed since the last call.
     std::vector<int> TakePrinted();
 
-    FakeMessageHooks m_kMessages;
+    FakeMessageBoxes m_kMessages;
     std::set<int> m_kOpensBox;  // printing these codes opens a box of the code
     std::vector<std::wstring> m_kTextArguments;  // the text argument of each code printed with one
     std::unique_ptr<GameEventRecorder> m_pRecorder;

@@ -653,16 +653,6 @@ void FakePlayerData::SetMapRegion(const uint8_t* pRegions) { m_log.Add("SetMapRe
 
 // ---------------------------------------------------------------- FakeGameWindows
 
-void FakeGameWindows::ReopenWindow(int32_t nType, int32_t nSubID)
-{
-    m_log.Add("ReopenWindow " + Num(nType) + " " + Num(nSubID));
-}
-void FakeGameWindows::ClearWindow(int32_t nType) { m_log.Add("ClearWindow " + Num(nType)); }
-void FakeGameWindows::EndWindowWait(int32_t nType) { m_log.Add("EndWindowWait " + Num(nType)); }
-void FakeGameWindows::OpenWindowAt(int32_t nType, float fX, float fY)
-{
-    m_log.Add("OpenWindowAt " + Num(nType) + " " + Num(fX) + " " + Num(fY));
-}
 void FakeGameWindows::UnbindHatchWindow() { m_log.Add("UnbindHatchWindow"); }
 bool FakeGameWindows::ShowPelkoTalk(int32_t nTalkID, const net::sPELKO_TALK_CONTEXT* pContext)
 {
@@ -682,10 +672,6 @@ void FakeGameWindows::ApplyGotchaResult(const sGOTCHA_RESULT& kResult)
 }
 void FakeGameWindows::OpenInventoryWindows() { m_log.Add("OpenInventoryWindows"); }
 void FakeGameWindows::AddItemShowEntry(uint32_t nItemID) { m_log.Add("AddItemShowEntry " + Num(nItemID)); }
-void FakeGameWindows::OpenWindowSub(int32_t nType, int32_t nSubID, int32_t nValue)
-{
-    m_log.Add("OpenWindowSub " + Num(nType) + " " + Num(nSubID) + " " + Num(nValue));
-}
 void FakeGameWindows::ReadElementResult(int32_t nResult, cPacket& kPacket)
 {
     uint32_t nWord = 0;
@@ -698,30 +684,8 @@ void FakeGameWindows::SetAccessoryValues(const sACCESSORY_VALUES& kValues, bool 
     m_log.Add(std::string("SetAccessoryValues") + (bRefresh ? " refresh" : ""));
     accessories.push_back(kValues);
 }
-void FakeGameWindows::CloseWindow(int32_t nType)
-{
-    m_log.Add("CloseWindow " + Num(nType));
-    shown.erase(nType);
-}
-void FakeGameWindows::RefreshWindow(int32_t nType, int32_t nArg1, int32_t nArg2)
-{
-    m_log.Add("RefreshWindow " + Num(nType) + " " + Num(nArg1) + " " + Num(nArg2));
-}
-void FakeGameWindows::ShowMessageBox(int32_t nKind, const wchar_t*, const wchar_t* szText)
-{
-    m_log.Add("ShowMessageBox " + Num(nKind));
-    lastBoxText = szText != nullptr ? szText : L"";
-}
 void FakeGameWindows::SetLabelMark(uint8_t nMark) { m_log.Add("SetLabelMark " + Num(nMark)); }
 void FakeGameWindows::ClearPopUpTarget() { m_log.Add("ClearPopUpTarget"); }
-void FakeGameWindows::OpenWindowValue(int32_t nType, int32_t nValue)
-{
-    m_log.Add("OpenWindowValue " + Num(nType) + " " + Num(nValue));
-}
-void FakeGameWindows::SetEnableWindow(int32_t nType, bool bEnable)
-{
-    m_log.Add("SetEnableWindow " + Num(nType) + " " + Num(bEnable ? 1 : 0));
-}
 void FakeGameWindows::RefreshCaption() { m_log.Add("RefreshCaption"); }
 void FakeGameWindows::RefreshMainButton() { m_log.Add("RefreshMainButton"); }
 void FakeGameWindows::SetTitleEditable(bool bEditable) { m_log.Add("SetTitleEditable " + Num(bEditable ? 1 : 0)); }
@@ -785,21 +749,7 @@ bool FakeGameWindows::GetVantorMatchHandIn(int32_t& nInvenSlot, uint32_t& nCount
 }
 void FakeGameWindows::ResetVantorMatchCount() { m_log.Add("ResetVantorMatchCount"); }
 void FakeGameWindows::RefreshVantorMatch() { m_log.Add("RefreshVantorMatch"); }
-void FakeGameWindows::CloseMessageBox(int32_t nCode) { m_log.Add("CloseMessageBox " + Num(nCode)); }
 void FakeGameWindows::ClosePersonStore() { m_log.Add("ClosePersonStore"); }
-void FakeGameWindows::KeepInLastBox(uint32_t nValue, const wchar_t* szText)
-{
-    keptValue = nValue;
-    keptText = szText;
-    m_log.Add("KeepInLastBox " + Num(nValue) + " " + Narrow(szText));
-}
-void FakeGameWindows::KeepValuesInLastBox(const uint32_t* pValues, int32_t nCount)
-{
-    std::string line = "KeepValuesInLastBox";
-    for (int32_t i = 0; i < nCount; ++i)
-        line += " " + Num(pValues[i]);
-    m_log.Add(line);
-}
 void FakeGameWindows::ClearBossList() { m_log.Add("ClearBossList"); }
 void FakeGameWindows::AddBoss(const sBOSS_ENTRY& kEntry)
 {
@@ -807,11 +757,6 @@ void FakeGameWindows::AddBoss(const sBOSS_ENTRY& kEntry)
               Num(kEntry.nCount));
 }
 
-void FakeGameWindows::OpenWindow(int32_t nType)
-{
-    m_log.Add("OpenWindow " + Num(nType));
-    shown.insert(nType);
-}
 void FakeGameWindows::NotifyWindow(int32_t nType, int32_t nSubType, int32_t nEvent)
 {
     m_log.Add("NotifyWindow " + Num(nType) + " " + Num(nSubType) + " " + Num(nEvent));
@@ -866,6 +811,7 @@ FakeGamePorts::FakeGamePorts()
     : m_previousWorld(net::SetGameWorld(&world)), m_previousData(net::SetPlayerData(&data)),
       m_previousWindows(net::SetGameWindows(&windows))
 {
+    byType.kOnCall = [this](const std::string& line) { log.Add(line); };
 }
 
 FakeGamePorts::~FakeGamePorts()

@@ -1,6 +1,6 @@
 #pragma once
 // Recording fakes of the game protocol's four ports (client/network/port). Every call a handler makes
-// is written to one shared call log as a line such as "SetHP 40" or "AddTableEffect system\ClosedScene.nif"
+// (and every window it asks for by type id) is written to one shared call log as a line such as "SetHP 40" or "AddTableEffect system\ClosedScene.nif"
 // (a character's lines begin with its name and a colon), so a test reads what happened, and in which
 // order, as text. The fakes answer from what the test placed in them (characters, shown windows, item
 // slots).
@@ -12,6 +12,7 @@
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
 #include "support/client/FakePelkoTalk.h"
+#include "support/client/FakeWindows.h"
 
 #include <array>
 #include <deque>
@@ -508,15 +509,10 @@ class FakeGameWindows : public net::IGameWindows
 public:
     explicit FakeGameWindows(CallLog& log) : m_log(log) {}
 
-    std::set<int32_t> shown; // the window types that count as shown
-
-    bool IsShowWindow(int32_t nType) override { return shown.count(nType) != 0; }
     void StartWarning(float fMilliseconds) override;
     void RebuildQuestWindows() override;
-    bool HasWindow(int32_t nType) override { return existing.count(nType) != 0 || shown.count(nType) != 0; }
     void ShowDamageNumber(int32_t nValue, float fX, float fY, float fZ, float fAngle, int32_t nStyle,
                           int32_t nFlag) override;
-    std::set<int32_t> existing; // window types that exist without being shown
     net::IGameCharacter* GetTargetWindowObject() override { return targetWindowObject; }
     net::IGameCharacter* targetWindowObject = nullptr;
     struct Number
@@ -526,25 +522,15 @@ public:
         int32_t style, flag;
     };
     std::vector<Number> numbers;
-    void CloseWindow(int32_t nType) override;
-    void RefreshWindow(int32_t nType, int32_t nArg1, int32_t nArg2) override;
-    void ShowMessageBox(int32_t nKind, const wchar_t* szTitle, const wchar_t* szText) override;
     void SetLabelMark(uint8_t nMark) override;
     void ClearPopUpTarget() override;
-    bool HasMessageBox() override { return messageBoxOpen; }
-    void KeepInLastBox(uint32_t nValue, const wchar_t* szText) override;
-    void CloseMessageBox(int32_t nCode) override;
     void ClosePersonStore() override;
     std::wstring GetNameWindowText() override { return nameWindowText; }
     std::wstring nameWindowText;
-    void KeepValuesInLastBox(const uint32_t* pValues, int32_t nCount) override;
     bool IsOpenNpcWindow(int32_t) override { return npcWindowOpen; }
     bool HasParty() override { return hasParty; }
-    bool messageBoxOpen = false;
     bool npcWindowOpen = false;
     bool hasParty = false;
-    void OpenWindowValue(int32_t nType, int32_t nValue) override;
-    void SetEnableWindow(int32_t nType, bool bEnable) override;
     void RefreshCaption() override;
     void RefreshMainButton() override;
     void SetTitleEditable(bool bEditable) override;
@@ -554,8 +540,6 @@ public:
     void OnCollectAnswer(uint32_t nResult) override;
     void OnWithdrawAnswer() override;
     void ReleaseQuestArrow(int32_t nTargetKind) override;
-    uint32_t keptValue = 0;  // what KeepInLastBox gave
-    std::wstring keptText;
     // Each announcement, its texts as received (code page 949 bytes).
     struct Announcement
     {
@@ -601,11 +585,6 @@ public:
                           const char* szText4) override;
     void ClearBossList() override;
     void AddBoss(const sBOSS_ENTRY& kEntry) override;
-    void OpenWindow(int32_t nType) override;
-    void ReopenWindow(int32_t nType, int32_t nSubID) override;
-    void ClearWindow(int32_t nType) override;
-    void EndWindowWait(int32_t nType) override;
-    void OpenWindowAt(int32_t nType, float fX, float fY) override;
     void UnbindHatchWindow() override;
     bool ShowPelkoTalk(int32_t nTalkID, const net::sPELKO_TALK_CONTEXT* pContext) override;
     std::vector<FakePelkoTalk::sTALK> talks; // every partner line with the context it came with
@@ -615,7 +594,6 @@ public:
     void ApplyGotchaResult(const sGOTCHA_RESULT& kResult) override;
     void OpenInventoryWindows() override;
     void AddItemShowEntry(uint32_t nItemID) override;
-    void OpenWindowSub(int32_t nType, int32_t nSubID, int32_t nValue) override;
     std::vector<sGOTCHA_RESULT> gotchaResults;
     uint32_t talkNpcID = 0;
     void ReadElementResult(int32_t nResult, cPacket& kPacket) override;
@@ -650,7 +628,6 @@ public:
     std::set<int32_t> shownSprites; // the sprite sub ids that count as shown
     void StartTacticsAni(uint32_t nModelID) override;
 
-    std::wstring lastBoxText;
     uint32_t enchantItem = 0;
     uint32_t encyclopediaEntryID = 0;
     std::vector<sRAID_RANK_ROW> raidRows;
@@ -659,7 +636,8 @@ private:
     CallLog& m_log;
 };
 
-// Installs the four fakes for its lifetime and restores what was installed before.
+// Installs the four fakes, and the shell's window service's fake (windows by type id, writing its lines
+// to the same call log), for its lifetime and restores what was installed before.
 class FakeGamePorts
 {
 public:
@@ -672,6 +650,7 @@ public:
     FakeGameWorld world{log};
     FakePlayerData data{log};
     FakeGameWindows windows{log};
+    FakeWindows byType;
 
 private:
     net::IGameWorld* m_previousWorld;
