@@ -33,13 +33,13 @@ protected:
     void SetLeftPrimary(bool bLeft) { m_kResist.m_Global.bRightHanded = bLeft ? 1 : 0; }
 
     cResist m_kResist;
-    FakeCursorHooks m_kWorld;  // what the layers above the cursor answer and saw
+    FakeCursorHooks m_kWorld;       // what the layers above the cursor answer and saw
+    FakeMessageBoxes m_kMessages;  // the message boxes: the codes printed, the open-box count
     cGameInput m_kInput;       // the game input the cursor ends camera drags and clears the modifier of
     std::unique_ptr<CCursor> m_pCursor;
 
 private:
     void* m_pSavedAppWindow = nullptr;
-    FakeMessageBoxes m_kMessages;
 };
 
 } // namespace test

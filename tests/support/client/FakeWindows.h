@@ -31,28 +31,28 @@ public:
     bool HasWindow(int32_t nType) override { return kExisting.count(nType) != 0 || kShown.count(nType) != 0; }
     void OpenWindow(int32_t nType) override
     {
-        Note("OpenWindow", {nType});
+        Note("OpenWindow", nType);
         kShown.insert(nType);
     }
-    void OpenWindowValue(int32_t nType, int32_t nValue) override { Note("OpenWindowValue", {nType, nValue}); }
+    void OpenWindowValue(int32_t nType, int32_t nValue) override { Note("OpenWindowValue", nType, nValue); }
     void OpenWindowSub(int32_t nType, int32_t nSubID, int32_t nValue) override
     {
-        Note("OpenWindowSub", {nType, nSubID, nValue});
+        Note("OpenWindowSub", nType, nSubID, nValue);
     }
-    void OpenWindowAt(int32_t nType, float fX, float fY) override { Note("OpenWindowAt", {nType, fX, fY}); }
-    void ReopenWindow(int32_t nType, int32_t nSubID) override { Note("ReopenWindow", {nType, nSubID}); }
+    void OpenWindowAt(int32_t nType, float fX, float fY) override { Note("OpenWindowAt", nType, fX, fY); }
+    void ReopenWindow(int32_t nType, int32_t nSubID) override { Note("ReopenWindow", nType, nSubID); }
     void CloseWindow(int32_t nType) override
     {
-        Note("CloseWindow", {nType});
+        Note("CloseWindow", nType);
         kShown.erase(nType);
     }
     void RefreshWindow(int32_t nType, int32_t nArg1, int32_t nArg2) override
     {
-        Note("RefreshWindow", {nType, nArg1, nArg2});
+        Note("RefreshWindow", nType, nArg1, nArg2);
     }
-    void ClearWindow(int32_t nType) override { Note("ClearWindow", {nType}); }
-    void EndWindowWait(int32_t nType) override { Note("EndWindowWait", {nType}); }
-    void SetEnableWindow(int32_t nType, bool bEnable) override { Note("SetEnableWindow", {nType, bEnable ? 1 : 0}); }
+    void ClearWindow(int32_t nType) override { Note("ClearWindow", nType); }
+    void EndWindowWait(int32_t nType) override { Note("EndWindowWait", nType); }
+    void SetEnableWindow(int32_t nType, bool bEnable) override { Note("SetEnableWindow", nType, bEnable ? 1 : 0); }
 
     // --- answers ---
     bool bWindowManagerUp = false;
@@ -65,10 +65,10 @@ public:
 
 private:
     // The operation's name and its arguments, each in the shortest form ("%g").
-    void Note(const char* pcName, std::initializer_list<double> kArguments)
+    template <class... ARGS> void Note(const char* pcName, ARGS... arguments)
     {
         std::string kLine = pcName;
-        for (double fValue : kArguments) {
+        for (double fValue : {static_cast<double>(arguments)...}) {
             char acText[32];
             std::snprintf(acText, sizeof(acText), " %g", fValue);
             kLine += acText;
