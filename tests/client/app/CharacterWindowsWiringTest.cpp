@@ -1,9 +1,7 @@
 // The character windows as the running game wires them: the tamer status window made by the window
 // factory, its tabs reached through the window manager's "show window tab" operation, and its deletion
 // dialog closed by the message boxes' prompt hook and by a partner change's answer.
-#include "client/app/AppGameInterfaceHooks.h"
 #include "client/app/AppWindowsHooks.h"
-#include "client/app/AppWorldHooks.h"
 #include "client/shell/CServiceConfig.h"
 #include "client/ui/GameInterfaceHooks.h"
 #include "client/ui/WindowFactory.h"
@@ -19,6 +17,7 @@
 #include "engine/system/NiStandardAllocator.h"
 
 #include "support/engine/TestRenderer.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -37,18 +36,18 @@ protected:
         cString::CreateElementPools();
         m_pfnSaved = UI::GetWindowCreator(cTamerStatus::kWindowType);
         m_pfnSavedPartner = UI::GetWindowCreator(cPelkoStatus::kWindowType);
-        InstallGameInterfaceHooks();
+        app_test::InstallGameWindows();
         InstallWindowsHooks();
-        InstallWorldHooks();
+        app_test::InstallWorldHooks();
         m_pSavedManager = std::exchange(g_pGameIF, &m_kManager);
     }
     ~CharacterWindowsWiring() override
     {
         m_kManager.Destroy();
         g_pGameIF = m_pSavedManager;
-        RemoveWorldHooks();
+        app_test::RemoveWorldHooks();
         RemoveWindowsHooks();
-        RemoveGameInterfaceHooks();
+        app_test::RemoveGameWindows();
         UI::RegisterWindowCreator(cTamerStatus::kWindowType, m_pfnSaved);
         UI::RegisterWindowCreator(cPelkoStatus::kWindowType, m_pfnSavedPartner);
         cString::DestroyElementPools();

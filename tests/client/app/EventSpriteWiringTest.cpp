@@ -2,8 +2,6 @@
 // handlers reach them through the windows port, the reward box's item through the world seam, and the
 // help window's media player questions through the windows' seam.
 #include "client/app/AppWindowsHooks.h"
-#include "client/app/AppWorldHooks.h"
-#include "client/app/GameWindowsPort.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/ui/WindowFactory.h"
@@ -19,6 +17,7 @@
 #include "engine/system/NiStandardAllocator.h"
 
 #include "support/engine/TestRenderer.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -41,15 +40,15 @@ protected:
         m_pFlows = std::make_unique<CFlowMgr>();
         m_pFlows->Init();
         cGameInterface::Create();
-        InstallGameWindowsPort();
-        InstallWorldHooks();
+        app_test::InstallGameWindowsPort();
+        app_test::InstallWorldHooks();
         InstallWindowsHooks();
     }
     ~EventSpriteWiring() override
     {
         RemoveWindowsHooks();
-        RemoveWorldHooks();
-        RemoveGameWindowsPort();
+        app_test::RemoveWorldHooks();
+        app_test::RemoveGameWindowsPort();
         cGameInterface::DestroyGameIF();
         m_pFlows.reset();
         UI::RegisterWindowCreator(cBGSprite::kType, m_pSavedCreator);
