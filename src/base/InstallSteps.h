@@ -35,7 +35,8 @@ public:
     template <class V>
     void Keep(Registry<V>& kRegistry)
     {
-        m_kUndo.emplace_back([&kRegistry, kSaved = kRegistry.Save()]() mutable { kRegistry.Restore(std::move(kSaved)); });
+        m_kUndo.emplace_back(
+            [&kRegistry, kSaved = kRegistry.Save()]() mutable { kRegistry.Restore(std::move(kSaved)); });
     }
     // Undoes every step, newest first, and forgets them.
     void UndoAll()

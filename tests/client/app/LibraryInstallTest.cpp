@@ -139,12 +139,51 @@ const sLIBRARY kLibraries[] = {
     {"app's text", &InstallAppText, &RemoveAppText, {"IStringConverter"}, {}},
 };
 
-TEST(LibraryInstall, EachInstallationChangesItsOwnPartsAndItsRemovalPutsEverythingBack)
+// Every registry emptied for the test (what another test registered is kept aside and put back after).
+class LibraryInstall : public testing::Test
+{
+protected:
+    LibraryInstall()
+    {
+        Empty(UI::WindowCreators(), m_kCreators);
+        Empty(InterfaceParts(), m_kParts);
+        Empty(InterfaceDialogs(), m_kDialogs);
+        Empty(InventoryItemRoute::Takers(), m_kTakers);
+        Empty(cSeparate::Owners(), m_kOwners);
+        Empty(ContentsCreators(), m_kContents);
+        Empty(FlowCreators(), m_kFlows);
+    }
+    ~LibraryInstall() override
+    {
+        UI::WindowCreators().Restore(m_kCreators);
+        InterfaceParts().Restore(m_kParts);
+        InterfaceDialogs().Restore(m_kDialogs);
+        InventoryItemRoute::Takers().Restore(m_kTakers);
+        cSeparate::Owners().Restore(m_kOwners);
+        ContentsCreators().Restore(m_kContents);
+        FlowCreators().Restore(m_kFlows);
+    }
+
+private:
+    template <class V> static void Empty(Registry<V>& kRegistry, typename Registry<V>::Table& kSaved)
+    {
+        kSaved = kRegistry.Save();
+        kRegistry.Restore({});
+    }
+
+    Registry<UI::WindowCreator>::Table m_kCreators;
+    Registry<sINTERFACE_PART_HANDLERS>::Table m_kParts;
+    Registry<sINTERFACE_DIALOG_HANDLERS>::Table m_kDialogs;
+    Registry<cInventoryItemTaker*>::Table m_kTakers;
+    Registry<cSeparate::cOwner*>::Table m_kOwners;
+    Registry<ContentsCreator>::Table m_kContents;
+    Registry<FlowCreator>::Table m_kFlows;
+};
+
+TEST_F(LibraryInstall, EachInstallationChangesItsOwnPartsAndItsRemovalPutsEverythingBack)
 {
     const SeamState kSeamsBefore = Seams();
     const RegistryState kRegistriesBefore = Registries();
-    for (const auto& kEntry : kRegistriesBefore)
-        ASSERT_TRUE(kEntry.second.empty()) << kEntry.first << ": filled before any installation";
 
     for (const sLIBRARY& kLibrary : kLibraries) {
         SCOPED_TRACE(kLibrary.pcName);
@@ -169,7 +208,7 @@ TEST(LibraryInstall, EachInstallationChangesItsOwnPartsAndItsRemovalPutsEverythi
     }
 }
 
-TEST(LibraryInstall, TheProgramsOrderPutsBackEveryPieceInReverse)
+TEST_F(LibraryInstall, TheProgramsOrderPutsBackEveryPieceInReverse)
 {
     const SeamState kSeamsBefore = Seams();
     const RegistryState kRegistriesBefore = Registries();
@@ -185,7 +224,7 @@ TEST(LibraryInstall, TheProgramsOrderPutsBackEveryPieceInReverse)
     EXPECT_EQ(Registries(), kRegistriesBefore);
 }
 
-TEST(LibraryInstall, ARemovalLeavesWhatATestInstalledBeforeIt)
+TEST_F(LibraryInstall, ARemovalLeavesWhatATestInstalledBeforeIt)
 {
     // A registration and a seam of the test's own, made before the windows library's installation.
     const UI::WindowCreator pfnOwn = [] () -> cBaseWindow* { return nullptr; };

@@ -50,7 +50,9 @@ TEST_P(BindingTest, AWindowThatCannotBindStaysEmptyAndIgnoresInput)
     m_pContents.reset();
     std::unique_ptr<test::FakeContentsFactory> pFakeContents;
     if (GetParam().registry != Registry::None) {
-        pFakeContents = std::make_unique<test::FakeContentsFactory>(GetParam().registry == Registry::Empty ? &MakeNothing : &MakeStrangers);
+        pFakeContents = std::make_unique<test::FakeContentsFactory>(GetParam().registry == Registry::Empty
+                                                                        ? &MakeNothing
+                                                                        : &MakeStrangers);
         m_pContents = std::make_unique<ContentsSystem>();
         m_pContents->CreateAll();
     }
