@@ -103,7 +103,6 @@ protected:
     void PlaceTarget(float fX, float fY)
     {
         m_kTarget.Init(2, 7, fX, fY, 0.0f, 0.0f, &m_kPlain);
-        m_kTarget.m_pProp[CsC_Property::EFFECT] = &m_kTargetEffects;
         DeliverRoot(m_kTarget, BuildEffectModel(1.0f));
         m_kTarget.Update(0.0f);
         ASSERT_TRUE(m_kTarget.IsLoaded());
@@ -194,6 +193,7 @@ TEST_F(EffectObjectTest, ALoopingEffectWithADelayEndsWhenTheDelayRunsOut)
 TEST_F(EffectObjectTest, AProjectileArrivesAfterHalfItsFlightClockAndFiresItsDueEvents)
 {
     PlaceTarget(500.0f, 0.0f);
+    m_kTarget.m_pProp[CsC_Property::EFFECT] = &m_kTargetEffects; // taken away again before the target's reset
     CsC_EffectObject* pEffect = LaunchProjectile();
     ASSERT_NEAR(pEffect->GetFlightLength(), 500.0f, 1e-3f);
     EXPECT_EQ(pEffect->GetAttach() & CsC_EffectObject::AT_MODE_MASK, CsC_EffectObject::AT_FLIGHT);
