@@ -83,17 +83,10 @@ public:
 };
 
 CAppCursorHooks s_kHooks;
-UI::CursorHooks* s_pReplaced = nullptr;
 
 } // namespace
 
-void InstallCursorHooks()
+UI::CursorHooks& GetAppCursorHooks()
 {
-    s_pReplaced = UI::SetCursorHooks(&s_kHooks);
-}
-
-void RemoveCursorHooks()
-{
-    UI::SetCursorHooks(s_pReplaced);
-    s_pReplaced = nullptr;
+    return s_kHooks;
 }

@@ -3,5 +3,9 @@
 // skill lists, and the kind of the world object under the mouse (tamers with their state flags, monsters
 // and hired-shop employees). Installed with the other seams at start-up and removed at shutdown.
 
-void InstallCursorHooks();
-void RemoveCursorHooks();
+namespace UI {
+class CursorHooks;
+}
+
+// The one implementation, installed by the application's install file (AppInstall.cpp).
+UI::CursorHooks& GetAppCursorHooks();

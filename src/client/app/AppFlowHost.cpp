@@ -106,19 +106,4 @@ AppFlowHost& GetAppFlowHost()
     return s_kHost;
 }
 
-namespace {
-Flow::IFlowHost* s_pReplacedHost = nullptr;
-}
-
-void InstallFlowHost()
-{
-    s_pReplacedHost = Flow::SetFlowHost(&GetAppFlowHost());
-}
-
-void RemoveFlowHost()
-{
-    Flow::SetFlowHost(s_pReplacedHost);
-    s_pReplacedHost = nullptr;
-}
-
 } // namespace App

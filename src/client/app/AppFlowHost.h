@@ -33,10 +33,7 @@ public:
     void CursorReset() override;
 };
 
-// The one host, installed by the application's initialisation.
+// The one host, installed by the application's install file (AppInstall.cpp).
 AppFlowHost& GetAppFlowHost();
-// Installs the host; the removal puts back the one the installation replaced.
-void InstallFlowHost();
-void RemoveFlowHost();
 
 } // namespace App

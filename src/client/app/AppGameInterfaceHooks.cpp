@@ -6,16 +6,10 @@
 #include "client/windows/InterfaceParts.h"
 #include "client/windows/character/CharacterWindows.h"
 #include "client/windows/character/cStatusTabWindow.h"
-#include "client/windows/commerce/CommerceWindows.h"
-#include "client/windows/event/EventWindows.h"
-#include "client/windows/hud/HudWindows.h"
 #include "client/windows/hud/cNoticeLines.h"
 #include "client/windows/hud/cPopUpWindow.h"
 #include "client/windows/hud/cTacticsWindow.h"
-#include "client/windows/quest/QuestWindows.h"
-#include "client/windows/social/SocialWindows.h"
 #include "client/windows/system/InterfaceDialogs.h"
-#include "client/windows/system/SystemWindows.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CKestCenter.h"
 #include "client/world/CNpcMng.h"
@@ -80,25 +74,10 @@ public:
 };
 
 CAppGameInterfaceHooks s_kHooks;
-UI::GameInterfaceHooks* s_pReplaced = nullptr;
 
 } // namespace
 
-void InstallGameInterfaceHooks()
+UI::GameInterfaceHooks& GetAppGameInterfaceHooks()
 {
-    RegisterSystemWindows();
-    s_pReplaced = UI::SetGameInterfaceHooks(&s_kHooks);
-    RegisterHudWindows();
-    RegisterCharacterWindows();
-    RegisterCommerceWindows();
-    RegisterSocialWindows();
-    RegisterEventWindows();
-    RegisterQuestWindows();
-}
-
-void RemoveGameInterfaceHooks()
-{
-    UI::SetGameInterfaceHooks(s_pReplaced);
-    s_pReplaced = nullptr;
-    UnregisterInterfacePart(UI::PART_POPUP_MENU);
+    return s_kHooks;
 }

@@ -1,7 +1,11 @@
 #pragma once
 // What the window manager asks of the game that the application answers (UI::GameInterfaceHooks),
-// installed with the other seams at start-up and removed at shutdown. Installing also registers the
-// system windows' parts and dialogs with the windows library's tables (RegisterSystemWindows).
+// installed with the other seams at start-up and removed at shutdown. The screen-wide parts and the
+// dialogs it answers from the windows library's tables, which that library's install file fills.
 
-void InstallGameInterfaceHooks();
-void RemoveGameInterfaceHooks();
+namespace UI {
+class GameInterfaceHooks;
+}
+
+// The one implementation, installed by the application's install file (AppInstall.cpp).
+UI::GameInterfaceHooks& GetAppGameInterfaceHooks();

@@ -61,17 +61,10 @@ public:
 };
 
 AppHostHooks s_kHostHooks;
-UI::HostHooks* s_pReplaced = nullptr;
 
 } // namespace
 
-void InstallHostHooks()
+UI::HostHooks& GetAppHostHooks()
 {
-    s_pReplaced = UI::SetHostHooks(&s_kHostHooks);
-}
-
-void RemoveHostHooks()
-{
-    UI::SetHostHooks(s_pReplaced);
-    s_pReplaced = nullptr;
+    return s_kHostHooks;
 }

@@ -3,5 +3,9 @@
 // facade's two interface fonts, its Direct3D text, the reference size the layout scales from and ending
 // the open render target. Each answers as if the service were missing while its owner does not exist.
 
-void InstallHostHooks();
-void RemoveHostHooks();
+namespace UI {
+class HostHooks;
+}
+
+// The one implementation, installed by the application's install file (AppInstall.cpp).
+UI::HostHooks& GetAppHostHooks();

@@ -39,17 +39,10 @@ public:
 };
 
 CAppLobbyHooks s_kHooks;
-sLOBBY_HOOKS* s_pReplaced = nullptr;
 
 } // namespace
 
-void InstallLobbyHooks()
+sLOBBY_HOOKS& GetAppLobbyHooks()
 {
-    s_pReplaced = SetLobbyHooks(&s_kHooks);
-}
-
-void RemoveLobbyHooks()
-{
-    SetLobbyHooks(s_pReplaced);
-    s_pReplaced = nullptr;
+    return s_kHooks;
 }

@@ -21,17 +21,10 @@ public:
 };
 
 CAppResistHooks s_kHooks;
-ResistHooks* s_pReplaced = nullptr;
 
 } // namespace
 
-void InstallResistHooks()
+ResistHooks& GetAppResistHooks()
 {
-    s_pReplaced = SetResistHooks(&s_kHooks);
-}
-
-void RemoveResistHooks()
-{
-    SetResistHooks(s_pReplaced);
-    s_pReplaced = nullptr;
+    return s_kHooks;
 }

@@ -13,17 +13,10 @@ public:
 };
 
 CAppRichTextHooks s_kHooks;
-UI::RichTextHooks* s_pReplaced = nullptr;
 
 } // namespace
 
-void InstallRichTextHooks()
+UI::RichTextHooks& GetAppRichTextHooks()
 {
-    s_pReplaced = UI::SetRichTextHooks(&s_kHooks);
-}
-
-void RemoveRichTextHooks()
-{
-    UI::SetRichTextHooks(s_pReplaced);
-    s_pReplaced = nullptr;
+    return s_kHooks;
 }

@@ -17,17 +17,10 @@ public:
 };
 
 CAppTableMessageHooks s_kHooks;
-TableMessageHooks* s_pReplaced = nullptr;
 
 } // namespace
 
-void InstallTableMessageHooks()
+TableMessageHooks& GetAppTableMessageHooks()
 {
-    s_pReplaced = SetTableMessageHooks(&s_kHooks);
-}
-
-void RemoveTableMessageHooks()
-{
-    SetTableMessageHooks(s_pReplaced);
-    s_pReplaced = nullptr;
+    return s_kHooks;
 }

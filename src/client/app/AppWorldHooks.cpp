@@ -22,7 +22,6 @@
 #include "client/windows/hud/cTamerWindow.h"
 #include "client/windows/hud/cTargetWindow.h"
 #include "client/windows/quest/QuestWindows.h"
-#include "client/world/WorldFormulaPlayer.h"
 #include "client/world/WorldHooks.h"
 #include "client/world/cTalkScene.h"
 
@@ -271,23 +270,10 @@ private:
 };
 
 CAppWorldHooks s_kHooks;
-sWORLD_HOOKS* s_pReplaced = nullptr;
-// The game-rule formulas read the player's tamer, partner, equipment and buffs through this one.
-cWorldFormulaPlayer s_kFormulaPlayer;
-IGameFormulaPlayer* s_pReplacedFormulaPlayer = nullptr;
 
 } // namespace
 
-void InstallWorldHooks()
+sWORLD_HOOKS& GetAppWorldHooks()
 {
-    s_pReplaced = SetWorldHooks(&s_kHooks);
-    s_pReplacedFormulaPlayer = SetGameFormulaPlayer(&s_kFormulaPlayer);
-}
-
-void RemoveWorldHooks()
-{
-    SetWorldHooks(s_pReplaced);
-    s_pReplaced = nullptr;
-    SetGameFormulaPlayer(s_pReplacedFormulaPlayer);
-    s_pReplacedFormulaPlayer = nullptr;
+    return s_kHooks;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What the world library asks of the application and the windows (sWORLD_HOOKS), installed by the
-// application's initialisation and removed by its shutdown; with them the player's data that the
-// game-rule formulas read (cWorldFormulaPlayer).
+// application's initialisation and removed by its shutdown.
 
-void InstallWorldHooks();
-void RemoveWorldHooks();
+struct sWORLD_HOOKS;
+
+// The one implementation, installed by the application's install file (AppInstall.cpp).
+sWORLD_HOOKS& GetAppWorldHooks();

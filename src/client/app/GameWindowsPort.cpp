@@ -271,17 +271,10 @@ private:
 };
 
 cGameWindowsPort g_kGameWindowsPort;
-net::IGameWindows* s_pReplaced = nullptr;
 
 } // namespace
 
-void InstallGameWindowsPort()
+net::IGameWindows& GetGameWindowsPort()
 {
-    s_pReplaced = net::SetGameWindows(&g_kGameWindowsPort);
-}
-
-void RemoveGameWindowsPort()
-{
-    net::SetGameWindows(s_pReplaced);
-    s_pReplaced = nullptr;
+    return g_kGameWindowsPort;
 }

@@ -3,5 +3,9 @@
 // and scenes the handlers reach, through g_pGameIF and their own objects. Installed by the application's
 // initialisation, removed at its shutdown.
 
-void InstallGameWindowsPort();
-void RemoveGameWindowsPort();
+namespace net {
+class IGameWindows;
+}
+
+// The one implementation, installed by the application's install file (AppInstall.cpp).
+net::IGameWindows& GetGameWindowsPort();

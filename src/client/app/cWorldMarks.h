@@ -80,8 +80,8 @@ public:
     cWorldMarks& operator=(const cWorldMarks&) = delete;
 
     // --- life cycle ---
-    // Takes over the character loader (started when it is not yet) with RecycleObject on its delete
-    // thread, makes the world's effect holder, the character light and the mark pool, loads the mark
+    // Starts the character loader when it is not yet (its host recycles game objects through
+    // RecycleObject), makes the world's effect holder, the character light and the mark pool, loads the mark
     // files and sets the portrait sweep period.
     void Init();
     // Drops every mark, the target, the light and every portrait, destroys the effect holder and last

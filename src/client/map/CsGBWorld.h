@@ -2,8 +2,7 @@
 // The world engine as the object layer sees it (CsC_World): the scene walks over loaded models, ray picks
 // through the shared picker, the outline and character-shader switches, node holders over node objects,
 // the game camera's visibility, eye and heading, and the game clock. Operations the world engine does not
-// answer yet keep the base's "no world" answer. Start-up installs one (CsC_SetWorld) before the character
-// loader starts.
+// answer yet keep the base's "no world" answer. The map's install file installs one (InstallMap).
 
 #include "client/object/CsC_World.h"
 

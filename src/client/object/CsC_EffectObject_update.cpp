@@ -18,9 +18,6 @@ constexpr float kLinkScale = 3.5f;
 constexpr float kLinkRaise = 50.0f;
 constexpr double kFadeRamp = 0.4;
 
-CsC_EffectObject::EventHandlerFn s_pfnHitHandler = nullptr;
-CsC_EffectObject::EventHandlerFn s_pfnOtherHandler = nullptr;
-
 // The current animation of the owner's animation property, -1 when it has none.
 int32_t OwnerAniID(CsC_AvObject* pOwner)
 {
@@ -47,12 +44,6 @@ NiPoint3 CsC_CatmullRomPoint(const NiPoint3& p0, const NiPoint3& p1, const NiPoi
     return (p1 * 2.0f + (p2 - p0) * r + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * r2 +
             (p1 * 3.0f - p0 - p2 * 3.0f + p3) * r3) *
            0.5f;
-}
-
-void CsC_EffectObject::SetEventHandlers(EventHandlerFn pfnHit, EventHandlerFn pfnOther)
-{
-    s_pfnHitHandler = pfnHit;
-    s_pfnOtherHandler = pfnOther;
 }
 
 void CsC_EffectObject::Update(float fDeltaTime, int32_t)
@@ -218,11 +209,11 @@ void CsC_EffectObject::ImpactStep(float fDeltaTime)
     } else if (m_eState == STATE_ENDING && dNow - m_dStartTime >= m_dFadeTime) {
         m_eState = bPending ? STATE_ENDING : STATE_FINISHED;
     }
-    FireDue(m_HitEvents, s_pfnHitHandler, true);
-    FireDue(m_OtherEvents, s_pfnOtherHandler, false);
+    FireDue(m_HitEvents, true);
+    FireDue(m_OtherEvents, false);
 }
 
-void CsC_EffectObject::FireDue(std::deque<const sEVENT*>& kQueue, EventHandlerFn pfnHandler, bool bHits)
+void CsC_EffectObject::FireDue(std::deque<const sEVENT*>& kQueue, bool bHits)
 {
     while (!kQueue.empty()) {
         const sEVENT* pEvent = kQueue.front();
@@ -230,9 +221,12 @@ void CsC_EffectObject::FireDue(std::deque<const sEVENT*>& kQueue, EventHandlerFn
             return;
         kQueue.pop_front();
         CsC_AvObject* pOwner = m_pOwner.Get();
-        if (pfnHandler == nullptr || pOwner == nullptr || (bHits && pEvent->nValue > 2))
+        if (pOwner == nullptr || (bHits && pEvent->nValue > 2))
             continue;
-        pfnHandler(pOwner, pEvent, m_Flight, m_pTarget.Get());
+        if (bHits)
+            CsC_OnProjectileHit(pOwner, pEvent, m_Flight, m_pTarget.Get());
+        else
+            CsC_OnProjectileEvent(pOwner, pEvent, m_Flight, m_pTarget.Get());
     }
 }
 

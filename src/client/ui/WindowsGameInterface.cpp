@@ -46,18 +46,8 @@ void WindowsGameInterface::SetEnableWindow(int32_t nType, bool bEnable)
         pWindow->SetEnableWindow(bEnable);
 }
 
-namespace {
-WindowsGameInterface s_kWindows;
-IWindows* s_pReplaced = nullptr;
-} // namespace
-
-void InstallWindows()
+WindowsGameInterface& GetWindowsGameInterface()
 {
-    s_pReplaced = SetWindows(&s_kWindows);
-}
-
-void RemoveWindows()
-{
-    SetWindows(s_pReplaced);
-    s_pReplaced = nullptr;
+    static WindowsGameInterface s_kWindows;
+    return s_kWindows;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The window service as the window manager answers it: every window of a type through the live manager
 // (g_pGameIF), and "no window, nothing happens" while there is none. The operations it does not answer
-// keep the service's absent answers. Installed at start-up with InstallWindows; RemoveWindows puts back
-// what it replaced. Main thread only.
+// keep the service's absent answers. Installed at start-up by the ui
+// library's install file. Main thread only.
 
 #include "client/shell/IWindows.h"
 
@@ -20,5 +20,5 @@ public:
     void SetEnableWindow(int32_t nType, bool bEnable) override;
 };
 
-void InstallWindows();
-void RemoveWindows();
+// The one instance the ui library installs (UiInstall.cpp).
+WindowsGameInterface& GetWindowsGameInterface();

@@ -32,6 +32,9 @@ int32_t& CharMngDummyCounter()
 
 namespace {
 
+// The managers alive, newest first (one in the program; tests may make more).
+CCharMng* s_pNewest = nullptr;
+
 // The next index from a free stack (last released first), else counter + 1; -1 when that would not
 // fit the table (the caller then makes nothing).
 int32_t NextIndex(std::deque<int32_t>& kFreeIDs, int32_t& nCounter, int32_t nCapacity)
@@ -50,14 +53,23 @@ int32_t NextIndex(std::deque<int32_t>& kFreeIDs, int32_t& nCounter, int32_t nCap
 
 // --- life ---
 
-CCharMng::CCharMng() : m_pSeam(MakeCharacterSeam(*this))
+CCharMng::CCharMng() : m_pSeam(MakeCharacterSeam(*this)), m_pOlder(s_pNewest)
 {
-    m_pReplacedSeam = SetCharacterSeam(m_pSeam.get());
+    s_pNewest = this;
 }
 
 CCharMng::~CCharMng()
 {
-    SetCharacterSeam(m_pReplacedSeam);
+    CCharMng** ppLink = &s_pNewest;
+    while (*ppLink != nullptr && *ppLink != this)
+        ppLink = &(*ppLink)->m_pOlder;
+    if (*ppLink == this)
+        *ppLink = m_pOlder;
+}
+
+cCharacterSeam* CCharMng::GetNewestSeam()
+{
+    return s_pNewest != nullptr ? s_pNewest->m_pSeam.get() : nullptr;
 }
 
 void CCharMng::InitTables()

@@ -48,12 +48,13 @@ public:
     // Which table FindNearestTarget walks (the class ids of its objects).
     enum eTARGET_KIND : int32_t { TARGET_PARTNERS = 12, TARGET_MONSTERS = 15 };
 
-    // Empty tables without storage; installs the character seam.
+    // Empty tables without storage; the newest manager alive answers the character seam.
     CCharMng();
-    // Removes the character seam.
     ~CCharMng();
     CCharMng(const CCharMng&) = delete;
     CCharMng& operator=(const CCharMng&) = delete;
+    // The newest manager's character seam, or null while none exists (GetCharacterSeam).
+    static cCharacterSeam* GetNewestSeam();
 
     // --- life ---
     void InitTables();
@@ -259,7 +260,7 @@ private:
     std::deque<int32_t> m_kDummyFreeIDs;
     std::list<uint32_t> m_kHighlightTypes;
     std::unique_ptr<cCharacterSeam> m_pSeam;
-    cCharacterSeam* m_pReplacedSeam = nullptr;
+    CCharMng* m_pOlder = nullptr; // the manager that was newest before this one
 };
 
 extern CCharMng* g_pCharMng;

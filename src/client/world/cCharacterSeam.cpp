@@ -1,6 +1,6 @@
 #include "client/world/cCharacterSeam.h"
 
-#include "base/InstalledSeam.h"
+#include "client/world/CCharMng.h"
 
 CsC_AvObject* cCharacterSeam::FindCharacter(uint32_t, uint32_t) { return nullptr; }
 void cCharacterSeam::ClearPartnerPendingActions() {}
@@ -53,17 +53,24 @@ uint32_t cCharacterSeam::GetEvolutionSlotModel(CsC_AvObject*, int32_t) { return 
 uint32_t cCharacterSeam::GetTableID(CsC_AvObject*) { return 0; }
 
 namespace {
-InstalledSeam<cCharacterSeam> s_kCharacterSeam;
+cCharacterSeam s_kNoCharacter;
+cCharacterSeam* s_pInstalled = nullptr;
 }
 
 cCharacterSeam& GetCharacterSeam()
 {
-    return s_kCharacterSeam.Get();
+    if (s_pInstalled != nullptr)
+        return *s_pInstalled;
+    if (cCharacterSeam* pManagers = CCharMng::GetNewestSeam())
+        return *pManagers;
+    return s_kNoCharacter;
 }
 
 cCharacterSeam* SetCharacterSeam(cCharacterSeam* pSeam)
 {
-    return s_kCharacterSeam.Set(pSeam);
+    cCharacterSeam* pReplaced = s_pInstalled;
+    s_pInstalled = pSeam;
+    return pReplaced;
 }
 
 void StopPlayerCharacters()

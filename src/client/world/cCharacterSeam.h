@@ -1,9 +1,10 @@
 #pragma once
 // What the player data and the object look-up ask of the character classes (the character manager,
 // the player's tamer and partners), which are built on this library's records and so stand beside it
-// rather than below. The character manager installs its implementation when it is created and removes
-// it when it goes; tests install fakes. Every operation has a default that answers as if no character
-// existed. Main thread only.
+// rather than below. The newest character manager answers while it exists (its own implementation,
+// found by GetCharacterSeam, nothing installed); a test's installed fake answers before it. Every
+// operation has a default that answers as if no character existed, which is the answer while neither
+// exists. Main thread only.
 
 #include "client/world/sCHAR_INFO.h"
 #include "engine/main/math/NiPoint3.h"
@@ -229,10 +230,10 @@ public:
     virtual void ShowPartnerLevelEffect() {}
 };
 
-// The installed seam, or the one that knows no character.
+// The installed seam, else the newest character manager's, else the one that knows no character.
 cCharacterSeam& GetCharacterSeam();
-// Installs a seam (null restores the default) and returns the one it replaces (or null). The seam must
-// outlive its installation.
+// Installs a seam in front of the character manager's (null takes it away again) and returns the one it
+// replaces (or null). The seam must outlive its installation. For tests' fakes.
 cCharacterSeam* SetCharacterSeam(cCharacterSeam* pSeam);
 
 // What a full-screen scene does first through the installed seam: the player's tamer forgets its attack

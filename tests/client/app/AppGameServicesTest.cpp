@@ -28,8 +28,6 @@
 #include "client/world/cTacticsAni.h"
 #include "client/world/cTalkScene.h"
 #include "client/world/cType.h"
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/GameWindowsPort.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/GameInterfaceHooks.h"
 #include "client/network/port/IGameWindows.h"
@@ -47,6 +45,7 @@
 #include "support/client/FakeClientClock.h"
 #include "support/install/WorldMarkModels.h"
 #include "support/map/TestMapBuilder.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -144,10 +143,10 @@ TEST_F(AppGameServicesTest, TheTalkSceneAndTheHatchRevealAreMadeOnceAndTakeTheHa
     EXPECT_EQ(g_pTacticsAni, pReveal);
 
     // The server's hatch handlers set the skip-camera flag through the windows port.
-    InstallGameWindowsPort();
+    app_test::InstallGameWindowsPort();
     net::GetGameWindows().SetTacticsAniMode(1);
     EXPECT_EQ(pReveal->m_bSkipCamera, 1);
-    RemoveGameWindowsPort();
+    app_test::RemoveGameWindowsPort();
 
     // Neither plays: their frame parts change nothing.
     kServices.UpdatePart(CGameServices::TALK, 0.1f, 0);
@@ -167,7 +166,7 @@ TEST_F(AppGameServicesTest, TheTalkSceneAndTheHatchRevealAreMadeOnceAndTakeTheHa
 TEST_F(AppGameServicesTest, TheEnchantCardSceneIsMadeOnceAnsweredThroughTheAppAndEndedByItsRelease)
 {
     CGameServices& kServices = GetGameServices();
-    InstallGameInterfaceHooks();
+    app_test::InstallGameWindows();
     EXPECT_EQ(UI::GetGameInterfaceHooks().GetCardSceneState(), 0) << "no scene";
     ASSERT_TRUE(kServices.Create(CGameServices::KEST_CENTER));
     CKestCenter* pScene = g_pKestCenter;
@@ -179,7 +178,7 @@ TEST_F(AppGameServicesTest, TheEnchantCardSceneIsMadeOnceAnsweredThroughTheAppAn
     EXPECT_EQ(UI::GetGameInterfaceHooks().GetCardSceneState(), CKestCenter::STATE_ROOM);
 
     // The protocol's enchant answers turn its cards; the stats answer only plays the fail effect.
-    InstallGameWindowsPort();
+    app_test::InstallGameWindowsPort();
     net::GetGameWindows().PlayEnchant(net::IGameWindows::ENCHANT_SUCCESS, 2);
     EXPECT_EQ(pScene->GetState(), CKestCenter::STATE_RESULT);
     EXPECT_EQ(pScene->GetResult(), 1);
@@ -189,7 +188,7 @@ TEST_F(AppGameServicesTest, TheEnchantCardSceneIsMadeOnceAnsweredThroughTheAppAn
     pScene->ReturnToRoom();
     net::GetGameWindows().PlayEnchant(net::IGameWindows::ENCHANT_CANCEL, 0);
     EXPECT_EQ(pScene->GetState(), CKestCenter::STATE_ROOM);
-    RemoveGameWindowsPort();
+    app_test::RemoveGameWindowsPort();
 
     // Its frame parts run it (the room view without a room changes nothing).
     kServices.UpdatePart(CGameServices::KEST, 0.1f, 3);
@@ -200,7 +199,7 @@ TEST_F(AppGameServicesTest, TheEnchantCardSceneIsMadeOnceAnsweredThroughTheAppAn
     EXPECT_FALSE(kServices.IsPresent(CGameServices::KEST_CENTER));
     EXPECT_EQ(g_pKestCenter, nullptr);
     EXPECT_EQ(g_nSceneMode, 0) << "its exit ran";
-    RemoveGameInterfaceHooks();
+    app_test::RemoveGameWindows();
 }
 
 TEST_F(AppGameServicesTest, TheNpcAndDroppedItemTablesAreMadeOnceServeTheMapStepsAndGoWithTheirRelease)

@@ -1,9 +1,9 @@
 // The lobby screens' questions as the application answers them.
-#include "client/app/AppLobbyHooks.h"
 #include "client/lobby/LobbyHooks.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CTamerUser.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@ namespace {
 class AppLobbyHooksTest : public testing::Test
 {
 protected:
-    AppLobbyHooksTest() : m_pPreviousManager(g_pCharMng) { InstallLobbyHooks(); }
+    AppLobbyHooksTest() : m_pPreviousManager(g_pCharMng) { app_test::InstallLobbyHooks(); }
     ~AppLobbyHooksTest() override
     {
         g_pCharMng = m_pPreviousManager;
-        RemoveLobbyHooks();
+        app_test::RemoveLobbyHooks();
     }
 
     CCharMng* m_pPreviousManager;

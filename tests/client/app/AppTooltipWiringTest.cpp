@@ -2,7 +2,6 @@
 // shared-element step advances the icon blink, the lobby screens' tooltip requests reach the main tooltip,
 // and the world mouse-over fills the right-hand panel while the player's setting shows it.
 #include "client/app/AppGameServices.h"
-#include "client/app/AppLobbyHooks.h"
 #include "client/app/GameServices.h"
 #include "client/app/cWorldMarks.h"
 #include "client/lobby/LobbyHooks.h"
@@ -20,6 +19,7 @@
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ protected:
         EngineStartup(m_pEngine.get());
         test::UITest::SetUp();
         InstallGameServices();
-        InstallLobbyHooks();
+        app_test::InstallLobbyHooks();
         m_dSavedTime = g_dGameTime;
         g_dGameTime = 50.0;
         m_pHolder = std::make_unique<cTooltipMng>();
@@ -56,7 +56,7 @@ protected:
     {
         m_pHolder.reset();
         g_dGameTime = m_dSavedTime;
-        RemoveLobbyHooks();
+        app_test::RemoveLobbyHooks();
         RemoveGameServices();
         test::UITest::TearDown();
         EngineShutdown();

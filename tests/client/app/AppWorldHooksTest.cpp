@@ -1,5 +1,4 @@
 // The world library's hooks as the application answers them: through the world marks while they exist.
-#include "client/app/AppWorldHooks.h"
 #include "client/app/cWorldMarks.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/ShellGlobals.h"
@@ -13,6 +12,7 @@
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 #include "support/ui/PlainWindows.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +29,10 @@ struct WindowEngine
 class AppWorldHooksTest : public testing::Test
 {
 protected:
-    void SetUp() override { InstallWorldHooks(); }
+    void SetUp() override { app_test::InstallWorldHooks(); }
     void TearDown() override
     {
-        RemoveWorldHooks();
+        app_test::RemoveWorldHooks();
         g_pWorldMarks = nullptr;
     }
     cWorldMarks m_kMarks;
@@ -67,11 +67,11 @@ TEST_F(AppWorldHooksTest, TheFormulasReadThePlayersDataFromTheWorldUntilShutDown
     const int32_t nSavedMode = g_nPlayMode;
     g_nPlayMode = 2;
     EXPECT_EQ(GetGameFormulaPlayer().GetPlayMode(), 2);
-    RemoveWorldHooks();
+    app_test::RemoveWorldHooks();
     EXPECT_EQ(dynamic_cast<cWorldFormulaPlayer*>(&GetGameFormulaPlayer()), nullptr);
     EXPECT_EQ(GetGameFormulaPlayer().GetPlayMode(), 0) << "no player after shut-down";
     g_nPlayMode = nSavedMode;
-    InstallWorldHooks(); // the fixture removes it again
+    app_test::InstallWorldHooks(); // the fixture removes it again
 }
 
 TEST_F(AppWorldHooksTest, ThePartnerWindowsNeedAWindowManager)

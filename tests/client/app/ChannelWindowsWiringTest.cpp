@@ -1,16 +1,12 @@
 // The channel bar, the damage meter and the raid ranking as the running game wires them: the contents
 // factory makes their models, the HUD registration their windows, and the game protocol's raid lines
 // reach the ranking window through the windows port.
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/ClientContents.h"
-#include "client/app/GameWindowsPort.h"
 #include "client/network/GamePayloads.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/contents/eContentsID.h"
 #include "client/ui/WindowFactory.h"
-#include "client/ui/WindowsGameInterface.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/hud/ChannelContents.h"
@@ -23,6 +19,9 @@
 #include "engine/system/NiStandardAllocator.h"
 
 #include "support/client/FakeMessageBoxes.h"
+#include "support/client/ProgramWindowService.h"
+#include "ProgramRegistries.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -37,17 +36,17 @@ protected:
     ChannelWindowsWiring() : m_pHolder(std::make_unique<NiAllocatorHolder>(new NiStandardAllocator, true))
     {
         EngineStartup(m_pHolder.get());
-        InstallGameInterfaceHooks(); // registers the HUD windows
-        InstallGameWindowsPort();
-        InstallWindows();
+        app_test::InstallGameWindows(); // registers the HUD windows
+        app_test::InstallGameWindowsPort();
+        test::InstallWindowService();
     }
     ~ChannelWindowsWiring() override
     {
         delete g_pGameIF;
         g_pGameIF = nullptr;
-        RemoveWindows();
-        RemoveGameWindowsPort();
-        RemoveGameInterfaceHooks();
+        test::RemoveWindowService();
+        app_test::RemoveGameWindowsPort();
+        app_test::RemoveGameWindows();
         EngineShutdown();
     }
 
@@ -57,7 +56,7 @@ protected:
 
 TEST_F(ChannelWindowsWiring, ContentsEighteenAndTwentyAreTheChannelAndTheMeterAndTheirWindowsBindThem)
 {
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&CreateClientContents);
+    auto pProgramContents = std::make_unique<app_test::ProgramContents>();
     {
         ContentsSystem kRegistry;
         kRegistry.CreateContents(CONTENTS_CHANNEL);
@@ -71,7 +70,7 @@ TEST_F(ChannelWindowsWiring, ContentsEighteenAndTwentyAreTheChannelAndTheMeterAn
         EXPECT_EQ(static_cast<cChannel&>(*pBar).GetContents(), kRegistry.GetContents(CONTENTS_CHANNEL));
         EXPECT_EQ(pMeter->GetWindowName(), "DamageMeter");
     }
-    SetContentsObjectFactory(pfnSaved);
+    pProgramContents.reset();
 }
 
 TEST_F(ChannelWindowsWiring, TheRaidLinesReachTheRankingWindowThroughThePort)

@@ -1,26 +1,24 @@
 // The character windows as the running game wires them: the tamer status window made by the window
 // factory, its tabs reached through the window manager's "show window tab" operation, and its deletion
 // dialog closed by the message boxes' prompt hook and by a partner change's answer.
-#include "client/app/AppGameInterfaceHooks.h"
 #include "client/app/AppWindowsHooks.h"
-#include "client/app/AppWorldHooks.h"
 #include "client/shell/CServiceConfig.h"
 #include "client/ui/GameInterfaceHooks.h"
 #include "client/ui/WindowFactory.h"
-#include "client/ui/WindowsGameInterface.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
 #include "client/windows/WindowsHooks.h"
 #include "client/windows/character/cPelkoStatus.h"
 #include "client/windows/character/cTamerStatus.h"
-#include "client/windows/hud/MessageBoxesHud.h"
 #include "client/world/WorldHooks.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 
 #include "support/engine/TestRenderer.h"
+#include "support/client/ProgramWindowService.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -39,22 +37,20 @@ protected:
         cString::CreateElementPools();
         m_pfnSaved = UI::GetWindowCreator(cTamerStatus::kWindowType);
         m_pfnSavedPartner = UI::GetWindowCreator(cPelkoStatus::kWindowType);
-        InstallGameInterfaceHooks();
+        app_test::InstallGameWindows();
         InstallWindowsHooks();
-        InstallWindows();
-        InstallMessageBoxes();
-        InstallWorldHooks();
+        app_test::InstallWorldHooks();
+        test::InstallWindowService();
         m_pSavedManager = std::exchange(g_pGameIF, &m_kManager);
     }
     ~CharacterWindowsWiring() override
     {
         m_kManager.Destroy();
         g_pGameIF = m_pSavedManager;
-        RemoveWorldHooks();
-        RemoveMessageBoxes();
-        RemoveWindows();
+        test::RemoveWindowService();
+        app_test::RemoveWorldHooks();
         RemoveWindowsHooks();
-        RemoveGameInterfaceHooks();
+        app_test::RemoveGameWindows();
         UI::RegisterWindowCreator(cTamerStatus::kWindowType, m_pfnSaved);
         UI::RegisterWindowCreator(cPelkoStatus::kWindowType, m_pfnSavedPartner);
         cString::DestroyElementPools();

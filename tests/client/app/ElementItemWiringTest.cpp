@@ -1,9 +1,6 @@
 // The element windows as the running game wires them: the commerce group's registration makes windows 73
 // and 74; the world hook of the element check's answer refreshes the shown check window; the windows
 // port hands the element answers to the attach window.
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/AppWorldHooks.h"
-#include "client/app/GameWindowsPort.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
@@ -18,6 +15,7 @@
 #include "net/packet/cPacket.h"
 #include "support/client/FakeMessageBoxes.h"
 #include "support/engine/TestRenderer.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +33,9 @@ protected:
         m_spRenderer = new test::TestRenderer();
         cSprite::CreateSharedProperties();
         cString::CreateElementPools();
-        InstallGameInterfaceHooks();  // registers the game windows
-        InstallGameWindowsPort();
-        InstallWorldHooks();
+        app_test::InstallGameWindows();  // registers the game windows
+        app_test::InstallGameWindowsPort();
+        app_test::InstallWorldHooks();
         m_pData = std::make_unique<CDataMng>();
         m_pData->GetInven().SetOpenSlotCount(84);
         m_pSavedData = std::exchange(g_pDataMng, m_pData.get());
@@ -49,9 +47,9 @@ protected:
         g_pGameIF = m_pSavedManager;
         g_pDataMng = m_pSavedData;
         m_pData.reset();
-        RemoveWorldHooks();
-        RemoveGameWindowsPort();
-        RemoveGameInterfaceHooks();
+        app_test::RemoveWorldHooks();
+        app_test::RemoveGameWindowsPort();
+        app_test::RemoveGameWindows();
         cString::DestroyElementPools();
         cSprite::DeleteSharedProperties();
         m_spRenderer = nullptr;

@@ -2,10 +2,7 @@
 // makes windows 66 and 136; the windows port hands them the protocol's answers; the world hooks give the
 // card scene and the item use their operations; the pop-up links give the option menu the accessory's
 // options.
-#include "client/app/AppGameInterfaceHooks.h"
 #include "client/app/AppPopUpLinks.h"
-#include "client/app/AppWorldHooks.h"
-#include "client/app/GameWindowsPort.h"
 #include "client/network/ItemPayloads.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/ui/cGameInterface.h"
@@ -22,6 +19,7 @@
 
 #include "support/client/FakeMessageBoxes.h"
 #include "support/engine/TestRenderer.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -40,9 +38,9 @@ protected:
         m_spRenderer = new test::TestRenderer();
         cSprite::CreateSharedProperties();
         cString::CreateElementPools();
-        InstallGameInterfaceHooks();  // registers the game windows
-        InstallGameWindowsPort();
-        InstallWorldHooks();
+        app_test::InstallGameWindows();  // registers the game windows
+        app_test::InstallGameWindowsPort();
+        app_test::InstallWorldHooks();
         InstallPopUpLinks();
         m_pData = std::make_unique<CDataMng>();
         m_pData->GetInven().SetOpenSlotCount(84);
@@ -56,9 +54,9 @@ protected:
         g_pDataMng = m_pSavedData;
         m_pData.reset();
         RemovePopUpLinks();
-        RemoveWorldHooks();
-        RemoveGameWindowsPort();
-        RemoveGameInterfaceHooks();
+        app_test::RemoveWorldHooks();
+        app_test::RemoveGameWindowsPort();
+        app_test::RemoveGameWindows();
         cString::DestroyElementPools();
         cSprite::DeleteSharedProperties();
         m_spRenderer = nullptr;

@@ -1,14 +1,10 @@
 // The encyclopedia as the running game wires it: the contents factory makes its model (content 28), the
 // character group's registration its window (141), and the windows port answers the reward packet's
 // family with the one the window's claim kept.
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/ClientContents.h"
-#include "client/app/GameWindowsPort.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/contents/eContentsID.h"
-#include "client/ui/WindowsGameInterface.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/EncyclopediaContents.h"
 #include "client/windows/character/cEncyclopedia.h"
@@ -18,6 +14,9 @@
 #include "engine/system/NiStandardAllocator.h"
 
 #include "support/client/FakeMessageBoxes.h"
+#include "support/client/ProgramWindowService.h"
+#include "ProgramRegistries.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -32,17 +31,17 @@ protected:
     EncyclopediaWiring() : m_pHolder(std::make_unique<NiAllocatorHolder>(new NiStandardAllocator, true))
     {
         EngineStartup(m_pHolder.get());
-        InstallGameInterfaceHooks(); // registers the game windows
-        InstallGameWindowsPort();
-        InstallWindows();
+        app_test::InstallGameWindows(); // registers the game windows
+        app_test::InstallGameWindowsPort();
+        test::InstallWindowService();
     }
     ~EncyclopediaWiring() override
     {
         delete g_pGameIF;
         g_pGameIF = nullptr;
-        RemoveWindows();
-        RemoveGameWindowsPort();
-        RemoveGameInterfaceHooks();
+        test::RemoveWindowService();
+        app_test::RemoveGameWindowsPort();
+        app_test::RemoveGameWindows();
         EngineShutdown();
     }
 
@@ -52,7 +51,8 @@ protected:
 
 TEST_F(EncyclopediaWiring, ContentTwentyEightIsTheEncyclopediaModel)
 {
-    std::unique_ptr<IUIContentBase> pContents(CreateClientContents(CONTENTS_ENCYCLOPEDIA));
+    const app_test::ProgramContents kProgramContents;
+    std::unique_ptr<IUIContentBase> pContents(CreateContentsObject(CONTENTS_ENCYCLOPEDIA));
     ASSERT_NE(dynamic_cast<EncyclopediaContents*>(pContents.get()), nullptr);
     EXPECT_EQ(pContents->GetContentsID(), 28);
 }
@@ -62,7 +62,7 @@ TEST_F(EncyclopediaWiring, ThePortAnswersTheFamilyTheWindowsClaimKept)
     net::IGameWindows& kPort = net::GetGameWindows();
     EXPECT_EQ(kPort.GetEncyclopediaEntryID(), 0u) << "no manager";
 
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&CreateClientContents);
+    auto pProgramContents = std::make_unique<app_test::ProgramContents>();
     {
         ContentsSystem kRegistry;
         kRegistry.CreateContents(CONTENTS_ENCYCLOPEDIA);
@@ -89,7 +89,7 @@ TEST_F(EncyclopediaWiring, ThePortAnswersTheFamilyTheWindowsClaimKept)
         g_pGameIF = nullptr;
         g_pDataMng = pSavedData;
     }
-    SetContentsObjectFactory(pfnSaved);
+    pProgramContents.reset();
 }
 
 } // namespace

@@ -2,18 +2,14 @@
 // handlers reach them through the windows port, the reward box's item through the world seam, and the
 // help window's media player questions through the windows' seam.
 #include "client/app/AppWindowsHooks.h"
-#include "client/app/AppWorldHooks.h"
-#include "client/app/GameWindowsPort.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/ui/WindowFactory.h"
-#include "client/ui/WindowsGameInterface.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
 #include "client/windows/WindowsHooks.h"
 #include "client/windows/hud/HudWindows.h"
-#include "client/windows/hud/MessageBoxesHud.h"
 #include "client/windows/hud/cBGSprite.h"
 #include "client/world/WorldHooks.h"
 #include "engine/system/EngineStartup.h"
@@ -21,6 +17,9 @@
 #include "engine/system/NiStandardAllocator.h"
 
 #include "support/engine/TestRenderer.h"
+#include "support/client/ProgramWindowService.h"
+#include "support/client/ProgramMessageBoxes.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -43,19 +42,19 @@ protected:
         m_pFlows = std::make_unique<CFlowMgr>();
         m_pFlows->Init();
         cGameInterface::Create();
-        InstallGameWindowsPort();
-        InstallWorldHooks();
+        app_test::InstallGameWindowsPort();
+        app_test::InstallWorldHooks();
         InstallWindowsHooks();
-        InstallWindows();
-        InstallMessageBoxes();
+        test::InstallWindowService();
+        test::InstallMessageBoxes();
     }
     ~EventSpriteWiring() override
     {
-        RemoveMessageBoxes();
-        RemoveWindows();
+        test::RemoveMessageBoxes();
+        test::RemoveWindowService();
         RemoveWindowsHooks();
-        RemoveWorldHooks();
-        RemoveGameWindowsPort();
+        app_test::RemoveWorldHooks();
+        app_test::RemoveGameWindowsPort();
         cGameInterface::DestroyGameIF();
         m_pFlows.reset();
         UI::RegisterWindowCreator(cBGSprite::kType, m_pSavedCreator);

@@ -1,9 +1,7 @@
 // The friend model and its window as the running game wires them: the contents factory makes the model
 // (content 23), the start-up registration the friend window (144), and the pop-up links open the list
 // menus' memo dialogs (naming purposes 119 and 120).
-#include "client/app/AppGameInterfaceHooks.h"
 #include "client/app/AppPopUpLinks.h"
-#include "client/app/ClientContents.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/contents/eContentsID.h"
@@ -21,6 +19,8 @@
 
 #include "support/client/FakeMessageBoxes.h"
 #include "support/engine/TestRenderer.h"
+#include "ProgramRegistries.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -35,11 +35,11 @@ protected:
     FriendListWiring() : m_pHolder(std::make_unique<NiAllocatorHolder>(new NiStandardAllocator, true))
     {
         EngineStartup(m_pHolder.get());
-        InstallGameInterfaceHooks(); // registers the social windows
+        app_test::InstallGameWindows(); // registers the social windows
     }
     ~FriendListWiring() override
     {
-        RemoveGameInterfaceHooks();
+        app_test::RemoveGameWindows();
         EngineShutdown();
     }
 
@@ -50,7 +50,7 @@ protected:
 TEST_F(FriendListWiring, ContentTwentyThreeIsTheFriendModelAndItsWindowIsRegistered)
 {
     GameEventMng kEvents;
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&CreateClientContents);
+    auto pProgramContents = std::make_unique<app_test::ProgramContents>();
     {
         ContentsSystem kRegistry;
         kRegistry.CreateContents(CONTENTS_FRIEND_LIST);
@@ -66,7 +66,7 @@ TEST_F(FriendListWiring, ContentTwentyThreeIsTheFriendModelAndItsWindowIsRegiste
         EXPECT_EQ(pWindow->GetWindowType(), 144);
         EXPECT_EQ(pWindow->GetWindowName(), "FriendList");
     }
-    SetContentsObjectFactory(pfnSaved);
+    pProgramContents.reset();
 }
 
 } // namespace

@@ -26,6 +26,8 @@
 #include "client/ui/cGameInput.h"
 
 #include "support/MessageBoxRecorder.h"
+#include "support/client/FakeContentsFactory.h"
+#include "support/client/FakeFlowFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -187,8 +189,8 @@ protected:
 
 TEST_F(GameAppManagersTest, InitCreatesTheManagersTheLoopRunsTheFlowsAndShutdownFreesThemInOrder)
 {
-    const FlowObjectFactoryFn previousFlows = SetFlowObjectFactory(&MakeFlow);
-    const ContentsObjectFactoryFn previousContents = SetContentsObjectFactory(&MakeContents);
+    auto pFakeFlows = std::make_unique<test::FakeFlowFactory>(&MakeFlow);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     g_calls.clear();
     test::GameArchives archives{test::GameArchives::InCurrentFolder{}};
     ASSERT_TRUE(archives.Opened());
@@ -200,8 +202,8 @@ TEST_F(GameAppManagersTest, InitCreatesTheManagersTheLoopRunsTheFlowsAndShutdown
         MSG quit{};
         PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     }
-    SetFlowObjectFactory(previousFlows);
-    SetContentsObjectFactory(previousContents);
+    pFakeFlows.reset();
+    pFakeContents.reset();
 
     EXPECT_EQ((std::vector<std::string>{
                   "contents Initialize", "contents ConnectContents", // step 4
@@ -235,8 +237,8 @@ TEST_F(GameAppManagersTest, InitCreatesTheManagersTheLoopRunsTheFlowsAndShutdown
 
 TEST_F(GameAppManagersTest, ATableLoadThatFailsShowsTheFileTableBoxAndInitFails)
 {
-    const FlowObjectFactoryFn previousFlows = SetFlowObjectFactory(&MakeFlow);
-    const ContentsObjectFactoryFn previousContents = SetContentsObjectFactory(&MakeContents);
+    auto pFakeFlows = std::make_unique<test::FakeFlowFactory>(&MakeFlow);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     g_calls.clear();
     test::GameArchives archives{test::GameArchives::InCurrentFolder{false}};
     ASSERT_TRUE(archives.Opened());
@@ -251,8 +253,8 @@ TEST_F(GameAppManagersTest, ATableLoadThatFailsShowsTheFileTableBoxAndInitFails)
         MSG quit{};
         PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     }
-    SetFlowObjectFactory(previousFlows);
-    SetContentsObjectFactory(previousContents);
+    pFakeFlows.reset();
+    pFakeContents.reset();
 
     const std::vector<test::RecordedBox> shown = boxes.Boxes();
     ASSERT_FALSE(shown.empty());

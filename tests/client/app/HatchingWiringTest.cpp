@@ -2,10 +2,6 @@
 // (content 25), the character group's registration makes window 64, the windows port hands it the
 // insertion answers and the server's opening, and the world hooks the incubator's animation end and the
 // portable incubator item.
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/AppWorldHooks.h"
-#include "client/app/ClientContents.h"
-#include "client/app/GameWindowsPort.h"
 #include "client/network/GamePayloads.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/shell/contents/ContentsSystem.h"
@@ -25,6 +21,8 @@
 
 #include "support/client/FakeMessageBoxes.h"
 #include "support/engine/TestRenderer.h"
+#include "ProgramRegistries.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -43,13 +41,13 @@ protected:
         cSprite::CreateSharedProperties();
         cString::CreateElementPools();
         m_pEvents = std::make_unique<GameEventMng>();
-        InstallGameInterfaceHooks();  // registers the game windows
-        InstallGameWindowsPort();
-        InstallWorldHooks();
-        const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&CreateClientContents);
+        app_test::InstallGameWindows();  // registers the game windows
+        app_test::InstallGameWindowsPort();
+        app_test::InstallWorldHooks();
+        auto pProgramContents = std::make_unique<app_test::ProgramContents>();
         m_pRegistry = std::make_unique<ContentsSystem>();
         m_pRegistry->CreateContents(CONTENTS_MAKE_TACTICS);
-        SetContentsObjectFactory(pfnSaved);
+        pProgramContents.reset();
         m_pData = std::make_unique<CDataMng>();
         m_pData->GetInven().SetOpenSlotCount(84);
         m_pSavedData = std::exchange(g_pDataMng, m_pData.get());
@@ -62,9 +60,9 @@ protected:
         g_pDataMng = m_pSavedData;
         m_pData.reset();
         m_pRegistry.reset();
-        RemoveWorldHooks();
-        RemoveGameWindowsPort();
-        RemoveGameInterfaceHooks();
+        app_test::RemoveWorldHooks();
+        app_test::RemoveGameWindowsPort();
+        app_test::RemoveGameWindows();
         m_pEvents.reset();
         cString::DestroyElementPools();
         cSprite::DeleteSharedProperties();

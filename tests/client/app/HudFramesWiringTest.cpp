@@ -2,9 +2,6 @@
 // hooks reach the tamer and partner frames, the buff rows, the main bar and the mercenary slots, the
 // world marks hand every target to the target window, and the protocol's windows port reaches the tamer
 // frame and reads the target window's object.
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/AppWorldHooks.h"
-#include "client/app/GameWindowsPort.h"
 #include "client/app/cWorldMarks.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/object/CsC_AvObject.h"
@@ -29,6 +26,7 @@
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 #include "support/ui/FontTestSupport.h"
+#include "AppSeams.h"
 
 #include <map>
 #include <memory>
@@ -51,7 +49,7 @@ protected:
         EngineStartup(m_pEngine.get());
         FontTest::SetUp();
         SetScreen(1024, 768);
-        InstallWorldHooks();
+        app_test::InstallWorldHooks();
         for (int nType : {1, 3, 4, 5, 6, 17})
             m_kSaved[nType] = UI::GetWindowCreator(nType);
         RegisterHudFrameWindows();
@@ -68,7 +66,7 @@ protected:
         m_pResist.reset();
         for (const auto& kEntry : m_kSaved)
             UI::RegisterWindowCreator(kEntry.first, kEntry.second);
-        RemoveWorldHooks();
+        app_test::RemoveWorldHooks();
         FontTest::TearDown();
         EngineShutdown();
     }
@@ -141,7 +139,7 @@ TEST_F(HudFramesWiring, TheWorldMarksHandTheTargetToTheTargetWindow)
 
 TEST_F(HudFramesWiring, TheProtocolReachesTheTamerFrameAndReadsTheTargetWindowsObject)
 {
-    InstallGameWindowsPort();
+    app_test::InstallGameWindowsPort();
     auto* pFrame = Open<cTamerWindow>();
     auto* pTarget = Open<cTargetWindow>();
     ASSERT_TRUE(pFrame != nullptr && pTarget != nullptr);
@@ -161,18 +159,18 @@ TEST_F(HudFramesWiring, TheProtocolReachesTheTamerFrameAndReadsTheTargetWindowsO
 
     kCharacters.SetMyTamer(nullptr);
     g_pCharMng = pSavedCharacters;
-    RemoveGameWindowsPort();
+    app_test::RemoveGameWindowsPort();
 }
 
 
 TEST_F(HudFramesWiring, AMercenaryIconDrawsThePortraitOfItsSlotOnlyWhenTheSlotHasOne)
 {
-    InstallGameInterfaceHooks();
+    app_test::InstallGameWindows();
     EXPECT_FALSE(UI::GetGameInterfaceHooks().RenderMercenaryPortrait(0, 10, 10, 32, 32)) << "no slot window";
     auto* pSlot = Open<cTacticsWindow>(0);
     ASSERT_NE(pSlot, nullptr);
     EXPECT_FALSE(UI::GetGameInterfaceHooks().RenderMercenaryPortrait(0, 10, 10, 32, 32)) << "no creature";
-    RemoveGameInterfaceHooks();
+    app_test::RemoveGameWindows();
 }
 
 // A shown window (in the partner status window's place) that counts the deaths the interface tells it of.

@@ -2,10 +2,7 @@
 // the world hooks tell the inventory sort whether the main bag is shown, hold the bags while it runs and
 // hand the rename items to the bag that shows them; the window service opens a new bag when the server
 // opens more slots.
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/AppWorldHooks.h"
-#include "client/app/GameWindowsPort.h"
-#include "client/ui/WindowsGameInterface.h"
+#include "client/network/port/IGameWindows.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
@@ -19,6 +16,8 @@
 
 #include "support/client/FakeMessageBoxes.h"
 #include "support/engine/TestRenderer.h"
+#include "support/client/ProgramWindowService.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -36,10 +35,10 @@ protected:
         m_spRenderer = new test::TestRenderer();
         cSprite::CreateSharedProperties();
         cString::CreateElementPools();
-        InstallGameInterfaceHooks();  // registers the game windows
-        InstallGameWindowsPort();
-        InstallWindows();
-        InstallWorldHooks();
+        app_test::InstallGameWindows();  // registers the game windows
+        app_test::InstallGameWindowsPort();
+        app_test::InstallWorldHooks();
+        test::InstallWindowService();
         m_pData = std::make_unique<CDataMng>();
         m_pData->GetInven().SetOpenSlotCount(43);
         m_pSavedData = std::exchange(g_pDataMng, m_pData.get());
@@ -52,10 +51,10 @@ protected:
         g_pGameIF = m_pSavedManager;
         g_pDataMng = m_pSavedData;
         m_pData.reset();
-        RemoveWorldHooks();
-        RemoveWindows();
-        RemoveGameWindowsPort();
-        RemoveGameInterfaceHooks();
+        test::RemoveWindowService();
+        app_test::RemoveWorldHooks();
+        app_test::RemoveGameWindowsPort();
+        app_test::RemoveGameWindows();
         cString::DestroyElementPools();
         cSprite::DeleteSharedProperties();
         m_spRenderer = nullptr;

@@ -2,9 +2,6 @@
 // the game handlers' move answers, locks and quick-slot refresh through the player-data port, the held
 // icon's slot record, its move to an empty bag slot and its drop through the cursor hooks, and the bag
 // count for the window manager.
-#include "client/app/AppCursorHooks.h"
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/PlayerDataPort.h"
 #include "client/network/port/IPlayerData.h"
 #include "client/shell/cResist.h"
 #include "client/ui/CursorHooks.h"
@@ -13,6 +10,7 @@
 
 #include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameTables.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -38,15 +36,15 @@ protected:
     {
         g_pDataMng = &m_kData;
         m_kData.GetInven().SetOpenSlotCount(21);
-        InstallPlayerDataPort();
-        InstallCursorHooks();
-        InstallGameInterfaceHooks();
+        app_test::InstallPlayerDataPort();
+        app_test::InstallCursorHooks();
+        app_test::InstallGameWindows();
     }
     ~ItemMoveWiring() override
     {
-        RemoveGameInterfaceHooks();
-        RemoveCursorHooks();
-        RemovePlayerDataPort();
+        app_test::RemoveGameWindows();
+        app_test::RemoveCursorHooks();
+        app_test::RemovePlayerDataPort();
         g_pDataMng = m_pSaved;
     }
 

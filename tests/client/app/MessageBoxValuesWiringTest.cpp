@@ -4,12 +4,12 @@
 #include "client/shell/IMessageBoxes.h"
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
-#include "client/windows/hud/MessageBoxesHud.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 #include "support/ui/FontTestSupport.h"
+#include "support/client/ProgramMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +30,12 @@ protected:
         FontTest::SetUp();
         cString::CreateElementPools();
         cStringParser::Create();
-        InstallMessageBoxes();
+        test::InstallMessageBoxes();
     }
     void TearDown() override
     {
         g_MessageBoxList.CloseAll(false);
-        RemoveMessageBoxes();
+        test::RemoveMessageBoxes();
         cStringParser::Destroy();
         cString::DestroyElementPools();
         FontTest::TearDown();

@@ -1,6 +1,5 @@
 // The window manager's pop-up operations as the running game installs them: the menu is drawn and
 // deleted through the manager's part, and the manager's mouse, open and close questions reach it.
-#include "client/app/AppGameInterfaceHooks.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/CursorHooks.h"
 #include "client/ui/GameInterfaceHooks.h"
@@ -8,6 +7,7 @@
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +21,12 @@ protected:
     PopUpMenuWiring() : m_pSavedCursorHooks(UI::SetCursorHooks(nullptr)), m_pCursor(std::make_unique<CCursor>())
     {
         EngineStartup(m_pHolder.get());
-        InstallGameInterfaceHooks();
+        app_test::InstallGameWindows();
     }
     ~PopUpMenuWiring() override
     {
         UI::GetGameInterfaceHooks().DestroyPart(UI::PART_POPUP_MENU);
-        RemoveGameInterfaceHooks();
+        app_test::RemoveGameWindows();
         m_pCursor.reset();
         UI::SetCursorHooks(m_pSavedCursorHooks);
         EngineShutdown();

@@ -19,6 +19,7 @@
 #include "support/d3d9/ComRef.h"
 #include "support/d3d9/FakeDirect3D9.h"
 #include "support/d3d9/RecordingDevice.h"
+#include "SortListProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +135,6 @@ protected:
         if (m_bGlobalsAdded)
             for (const sGLOBAL& kGlobal : kGlobals)
                 NiShaderRegistry::ReleaseGlobalConstant(NiSharedString(kGlobal.pcName));
-        CEngine::SetSortListRenderer(nullptr);
         g_pDevice = nullptr;
         delete g_pEngine; // the renderer goes before its Direct3D object
         g_pEngine = nullptr;
@@ -295,7 +295,8 @@ TEST_F(PostEffectTest, BloomDrawsSceneQuarterAndScreenInOrderAndLeavesTheDefault
     EXPECT_EQ(256u, kEngine.GetBloomTarget()->GetWidth(0)) << "a quarter of the screen";
     EXPECT_EQ(192u, kEngine.GetBloomTarget()->GetHeight(0));
     EXPECT_EQ(kEngine.GetSceneTarget(), kEngine.GetRenderTarget());
-    CEngine::SetSortListRenderer(&CountSortListDraw);
+    app_test::SortListProbe kProbe(&CountSortListDraw);
+    kProbe.Queue();
 
     EXPECT_TRUE(NearColour(kComposeColour, DrawPostEffectFrame())) << "the composing pass draws last";
     EXPECT_EQ(1, g_nSortListDraws);

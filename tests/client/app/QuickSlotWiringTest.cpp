@@ -1,8 +1,6 @@
 // The quick-slot bars as the running game wires them: the player data's owners and the extra record reach
 // the bars through the application's world hooks, and the protocol's windows port lets the extra bar drop
 // the skills the server took away.
-#include "client/app/AppWorldHooks.h"
-#include "client/app/GameWindowsPort.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/cResist.h"
@@ -17,6 +15,7 @@
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 #include "support/ui/FontTestSupport.h"
+#include "AppSeams.h"
 
 #include <map>
 #include <memory>
@@ -32,8 +31,8 @@ protected:
         EngineStartup(m_pEngine.get());
         FontTest::SetUp();
         SetScreen(1024, 768);
-        InstallWorldHooks();
-        InstallGameWindowsPort();
+        app_test::InstallWorldHooks();
+        app_test::InstallGameWindowsPort();
         for (int nType : {cQuickSlot::WINDOW_TYPE, cCenterbar::WINDOW_TYPE})
             m_kSaved[nType] = UI::GetWindowCreator(nType);
         RegisterQuickSlotWindows();
@@ -49,8 +48,8 @@ protected:
         m_pResist.reset();
         for (const auto& kEntry : m_kSaved)
             UI::RegisterWindowCreator(kEntry.first, kEntry.second);
-        RemoveGameWindowsPort();
-        RemoveWorldHooks();
+        app_test::RemoveGameWindowsPort();
+        app_test::RemoveWorldHooks();
         FontTest::TearDown();
         EngineShutdown();
     }

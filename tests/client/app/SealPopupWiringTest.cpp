@@ -1,8 +1,6 @@
 // The seal popups as the running game wires them: the character group's registration makes windows 139
 // and 140, and the world hooks hand the request table's completions (kinds 42 and 43) to the shown popup,
 // which completes and closes.
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/AppWorldHooks.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
@@ -17,6 +15,7 @@
 
 #include "support/client/FakeMessageBoxes.h"
 #include "support/engine/TestRenderer.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +35,8 @@ protected:
         m_spRenderer = new test::TestRenderer();
         cSprite::CreateSharedProperties();
         cString::CreateElementPools();
-        InstallGameInterfaceHooks();  // registers the game windows
-        InstallWorldHooks();
+        app_test::InstallGameWindows();  // registers the game windows
+        app_test::InstallWorldHooks();
         m_pData = std::make_unique<CDataMng>();
         m_pData->GetInven().SetOpenSlotCount(84);
         m_pSavedData = std::exchange(g_pDataMng, m_pData.get());
@@ -49,8 +48,8 @@ protected:
         g_pGameIF = m_pSavedManager;
         g_pDataMng = m_pSavedData;
         m_pData.reset();
-        RemoveWorldHooks();
-        RemoveGameInterfaceHooks();
+        app_test::RemoveWorldHooks();
+        app_test::RemoveGameWindows();
         cString::DestroyElementPools();
         cSprite::DeleteSharedProperties();
         m_spRenderer = nullptr;

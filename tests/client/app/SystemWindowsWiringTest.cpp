@@ -1,11 +1,8 @@
 // The system windows as the running game wires them: the window manager's money dialog operations and
 // parts answered through the application's seam, the money element's display made by the money widget,
 // and the game window's edit-colour answer for the money dialog's fields.
-#include "client/app/AppGameInterfaceHooks.h"
 #include "client/app/AppGameServices.h"
 #include "client/app/GameServices.h"
-#include "client/app/AppRichTextHooks.h"
-#include "client/app/GameWindowsPort.h"
 #include "client/app/WndProc.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/shell/ShellGlobals.h"
@@ -25,6 +22,7 @@
 
 #include "support/client/FakeMessageBoxes.h"
 #include "support/engine/TestRenderer.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +41,8 @@ protected:
         EngineStartup(m_pHolder.get());
         m_spRenderer = new test::TestRenderer();
         cSprite::CreateSharedProperties();
-        InstallGameInterfaceHooks();
-        InstallRichTextHooks();
+        app_test::InstallGameWindows();
+        app_test::InstallRichTextHooks();
         m_pSavedWindow = g_hAppWindow;
     }
     ~SystemWindowsWiring() override
@@ -56,8 +54,8 @@ protected:
         g_hAppWindow = m_pSavedWindow;
         if (m_hWindow != nullptr)
             DestroyWindow(m_hWindow);
-        RemoveRichTextHooks();
-        RemoveGameInterfaceHooks();
+        app_test::RemoveRichTextHooks();
+        app_test::RemoveGameWindows();
         cString::DestroyElementPools();
         cSprite::DeleteSharedProperties();
         m_spRenderer = nullptr;
@@ -169,13 +167,13 @@ TEST_F(SystemWindowsWiring, TheManagersPickerOperationsReachThePicker)
 
 TEST_F(SystemWindowsWiring, TheCardVoteAnswerClosesOnlyTheCardVotePicker)
 {
-    InstallGameWindowsPort();
+    app_test::InstallGameWindowsPort();
     cSeparate::NewInstance(cSeparate::kCardVoteOwner, 0, 100, 100, 1, 10, nullptr, 1);
     net::GetGameWindows().CloseSeparate(cSeparate::kInventoryOwner);
     EXPECT_TRUE(g_pSeparate->IsShowWindow()) << "another owner's picker is not this one";
     net::GetGameWindows().CloseSeparate(cSeparate::kCardVoteOwner);
     EXPECT_FALSE(g_pSeparate->IsShowWindow());
-    RemoveGameWindowsPort();
+    app_test::RemoveGameWindowsPort();
 }
 
 TEST_F(SystemWindowsWiring, TheGameWindowColoursTheStoreDialogsFields)
@@ -213,11 +211,11 @@ TEST_F(SystemWindowsWiring, TheManagerAndTheRenameAnswerReachTheNamingDialog)
     kSeam.DeleteDialog(UI::DIALOG_NAMING); // none left: nothing happens
 
     ASSERT_NE(cCreateName::NewInstance(cCreateName::PURPOSE_TAMER, 0, -1, -1), nullptr);
-    InstallGameWindowsPort();
+    app_test::InstallGameWindowsPort();
     net::GetGameWindows().DeleteNameDialog();
     EXPECT_EQ(g_pCreateName, nullptr);
     net::GetGameWindows().DeleteNameDialog();  // none left: nothing happens
-    RemoveGameWindowsPort();
+    app_test::RemoveGameWindowsPort();
 }
 
 } // namespace

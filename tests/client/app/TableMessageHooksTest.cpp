@@ -1,8 +1,8 @@
 // The table system's boxes as the client shows them: through the dictionary, in English.
-#include "client/app/AppTableMessageHooks.h"
 #include "client/table/TableMessage.h"
 
 #include "support/MessageBoxRecorder.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@ namespace {
 class AppTableMessages : public testing::Test
 {
 protected:
-    AppTableMessages() { InstallTableMessageHooks(); }
-    ~AppTableMessages() override { RemoveTableMessageHooks(); }
+    AppTableMessages() { app_test::InstallTableMessageHooks(); }
+    ~AppTableMessages() override { app_test::RemoveTableMessageHooks(); }
 };
 
 struct Case
@@ -59,12 +59,12 @@ TEST_F(AppTableMessages, EveryTableBoxShowsItsEnglishText)
 
 TEST_F(AppTableMessages, RemovedTheBoxesShowTheTablesOwnTexts)
 {
-    RemoveTableMessageHooks();
+    app_test::RemoveTableMessageHooks();
     test::MessageBoxRecorder kShown;
     ShowMissingTableFile("Data\\Bin\\English\\Ride.bin");
     ASSERT_EQ(1u, kShown.Count());
     EXPECT_EQ(L"Data\\Bin\\English\\Ride.bin 파일이 존재 하지 않습니다.", kShown.Boxes()[0].text);
-    InstallTableMessageHooks();
+    app_test::InstallTableMessageHooks();
 }
 
 } // namespace

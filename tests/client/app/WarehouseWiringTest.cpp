@@ -2,10 +2,6 @@
 // start-up registration the window (75), which binds it; the cursor's warehouse view reads the model's
 // slots through the adapter; the world hook of a portable warehouse item gives the shown window the
 // tamer's position.
-#include "client/app/AppCursorHooks.h"
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/AppWorldHooks.h"
-#include "client/app/ClientContents.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/contents/eContentsID.h"
@@ -25,6 +21,8 @@
 
 #include "support/client/FakeMessageBoxes.h"
 #include "support/engine/TestRenderer.h"
+#include "ProgramRegistries.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -41,10 +39,10 @@ protected:
         m_spRenderer = new test::TestRenderer();
         cSprite::CreateSharedProperties();
         cString::CreateElementPools();
-        InstallGameInterfaceHooks();  // registers the game windows
-        InstallCursorHooks();
-        InstallWorldHooks();
-        m_pSavedFactory = SetContentsObjectFactory(&CreateClientContents);
+        app_test::InstallGameWindows();  // registers the game windows
+        app_test::InstallCursorHooks();
+        app_test::InstallWorldHooks();
+        m_pProgramContents = std::make_unique<app_test::ProgramContents>();
         m_pRegistry = std::make_unique<ContentsSystem>();
         m_pRegistry->CreateContents(CONTENTS_WAREHOUSE);
         m_pModel = dynamic_cast<WareHouseContents*>(m_pRegistry->GetContents(CONTENTS_WAREHOUSE));
@@ -53,10 +51,10 @@ protected:
     {
         m_kManager.Destroy();
         m_pRegistry.reset();
-        SetContentsObjectFactory(m_pSavedFactory);
-        RemoveWorldHooks();
-        RemoveCursorHooks();
-        RemoveGameInterfaceHooks();
+        m_pProgramContents.reset();
+        app_test::RemoveWorldHooks();
+        app_test::RemoveCursorHooks();
+        app_test::RemoveGameWindows();
         cString::DestroyElementPools();
         cSprite::DeleteSharedProperties();
         m_spRenderer = nullptr;
@@ -73,7 +71,7 @@ protected:
     NiPointer<test::TestRenderer> m_spRenderer;
     GameEventMng m_kEvents;
     test::FakeMessageBoxes m_kMessages;
-    ContentsObjectFactoryFn m_pSavedFactory = nullptr;
+    std::unique_ptr<app_test::ProgramContents> m_pProgramContents;
     std::unique_ptr<ContentsSystem> m_pRegistry;
     WareHouseContents* m_pModel = nullptr;
     cGameInterface m_kManager;

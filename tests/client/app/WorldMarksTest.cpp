@@ -1,8 +1,8 @@
+#include "client/app/AppLoaderHost.h"
 #include "client/app/cWorldMarks.h"
 
 #include "support/install/WorldMarkModels.h"
 
-#include "client/app/AppWorldHooks.h"
 #include "client/app/CInGameMng.h"
 #include "client/app/GlobalGame.h"
 
@@ -31,6 +31,7 @@
 #include "support/TempDir.h"
 #include "support/client/FakeClientClock.h"
 #include "support/client/FakeWorld.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -451,12 +452,19 @@ TEST_F(WorldMarksTest, AMissingFileLeavesOnlyTheEarlierMarksOfItsGroup)
     EXPECT_NE(m_kMarks.GetMarkNode(cWorldMarks::MARK_MOVE_POINT), nullptr) << "other groups still load";
 }
 
-TEST_F(WorldMarksTest, TheMarksTakeOverTheLoaderAndReleaseStopsIt)
+TEST_F(WorldMarksTest, TheMarksStartTheLoaderWhoseHostRecyclesThroughThemAndReleaseStopsIt)
 {
     ASSERT_NE(g_pCsCLoadMng, nullptr);
     ASSERT_NE(g_pCsCLoadMng->GetDeleteProc(), nullptr);
-    EXPECT_NE(g_pCsCLoadMng->GetDeleteProc()->m_pfnGameObject.load(), nullptr);
-    EXPECT_NE(g_pCsCLoadMng->GetDeleteProc()->m_pfnGameObject.load(), &RecycleCharacter);
+    ClassObject kMonster(CHAR_CLASS_MONSTER);
+    ClassObject kPlain(2);
+    sTCUnit kUnit;
+    kUnit.pOwner = &kMonster;
+    GetAppLoaderHost().ReleaseGameObject(&kUnit);
+    EXPECT_EQ(CharacterPool(CHAR_CLASS_MONSTER).TakeReleased(), &kMonster)
+        << "the program's loader host recycles the game's objects through the marks";
+    kUnit.pOwner = &kPlain;
+    GetAppLoaderHost().ReleaseGameObject(&kUnit); // no class of the game: left alone
     EXPECT_NE(g_pEffectMng, nullptr);
     m_kMarks.Release();
     EXPECT_EQ(g_pCsCLoadMng, nullptr);
@@ -689,7 +697,7 @@ TEST_F(WorldMarksTest, TheSecondPassDrawsTheOutlineThenTheNpcMarksThenTheRing)
 
 TEST_F(WorldMarksTest, TheWorldLibraryReachesTheMarksThroughItsHooks)
 {
-    InstallWorldHooks();
+    app_test::InstallWorldHooks();
     g_pWorldMarks = &m_kMarks;
     ClassObject kMonster(CHAR_CLASS_MONSTER);
     GetWorldHooks().AddDeadMonster(&kMonster);
@@ -697,7 +705,7 @@ TEST_F(WorldMarksTest, TheWorldLibraryReachesTheMarksThroughItsHooks)
     EXPECT_EQ(m_kMarks.GetDeadMonsterCount(), 1u);
     EXPECT_EQ(m_kMarks.GetGateEffectCount(), 1u);
     g_pWorldMarks = nullptr;
-    RemoveWorldHooks();
+    app_test::RemoveWorldHooks();
     m_kMarks.Update(0.0f);
 }
 

@@ -24,6 +24,7 @@
 #include "support/client/FakeMessageBoxes.h"
 #include "support/net/LoopbackGameServer.h"
 #include "support/ui/UITestSupport.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <cstdint>
 #include <functional>
@@ -95,7 +96,7 @@ protected:
     test::FakeMessageBoxes m_kMessages;
 
 private:
-    ContentsObjectFactoryFn m_pfnSavedFactory = nullptr;
+    std::unique_ptr<test::FakeContentsFactory> m_pFakeContents;
     int32_t m_nSavedVersion = 0;
 };
 

@@ -25,6 +25,7 @@
 #include "support/client/FakeLobbyHooks.h"
 #include "support/client/FakeRichTextHooks.h"
 #include "support/net/lobby/NetworkTestSupport.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <algorithm>
 #include <array>
@@ -100,7 +101,7 @@ protected:
     void SetUp() override
     {
         LobbyTest::SetUp();
-        m_pfnFactory = SetContentsObjectFactory(&MakeRelocateContents);
+        m_pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeRelocateContents);
         for (int nID : {CONTENTS_TRADE, CONTENTS_UNION_STORE, CONTENTS_COMMUNITY, CONTENTS_SERVER_RELOCATE})
             m_pContents->CreateContents(nID);
         ASSERT_NE(nullptr, Relocate());
@@ -128,7 +129,7 @@ protected:
     {
         g_pCuidMng = m_pSavedCuid;
         Relocate()->RemoveObserver(&m_kNotes);
-        SetContentsObjectFactory(m_pfnFactory);
+        m_pFakeContents.reset();
         LobbyTest::TearDown();
     }
 
@@ -166,7 +167,7 @@ protected:
     CsCuidMng m_kCuid;
 
 private:
-    ContentsObjectFactoryFn m_pfnFactory = nullptr;
+    std::unique_ptr<test::FakeContentsFactory> m_pFakeContents;
     CsCuidMng* m_pSavedCuid = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "client/shell/flow/IFlowHost.h"
 #include "client/shell/flow/eFlowID.h"
 #include "support/client/FakeFlowHost.h"
+#include "support/client/FakeFlowFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include <memory>
 
 namespace {
 
@@ -62,7 +64,7 @@ protected:
     void SetUp() override
     {
         g_steps.clear();
-        m_pfnPrevious = SetFlowObjectFactory(&MakeStepFlow);
+        m_pFakeFlows = std::make_unique<test::FakeFlowFactory>(&MakeStepFlow);
         m_kHost.kOnCall = &NoteCursorStep;
         m_pPreviousHost = Flow::SetFlowHost(&m_kHost);
         ASSERT_TRUE(m_kFlows.Init());
@@ -71,12 +73,12 @@ protected:
     {
         m_kFlows.Release();
         Flow::SetFlowHost(m_pPreviousHost);
-        SetFlowObjectFactory(m_pfnPrevious);
+        m_pFakeFlows.reset();
     }
 
     test::FakeFlowHost m_kHost;
     CFlowMgr m_kFlows;
-    FlowObjectFactoryFn m_pfnPrevious = nullptr;
+    std::unique_ptr<test::FakeFlowFactory> m_pFakeFlows;
     Flow::IFlowHost* m_pPreviousHost = nullptr;
 };
 

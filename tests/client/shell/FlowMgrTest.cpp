@@ -5,12 +5,14 @@
 #include "client/shell/flow/IFlowHost.h"
 #include "client/shell/flow/eFlowID.h"
 #include "support/client/FakeFlowHost.h"
+#include "support/client/FakeFlowFactory.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
+#include <memory>
 
 namespace {
 
@@ -124,13 +126,13 @@ protected:
         g_logFrames = false;
         g_onInitialize = nullptr;
         g_initializeSucceeds = true;
-        previousFactory = SetFlowObjectFactory(&MakeRecordingFlow);
+        pFakeFlows = std::make_unique<test::FakeFlowFactory>(&MakeRecordingFlow);
         ASSERT_TRUE(flows.Init());
     }
     void TearDown() override
     {
         flows.Release();
-        SetFlowObjectFactory(previousFactory);
+        pFakeFlows.reset();
         Flow::SetFlowHost(nullptr);
         g_onInitialize = nullptr;
     }
@@ -164,7 +166,7 @@ protected:
         return ids;
     }
 
-    FlowObjectFactoryFn previousFactory = nullptr;
+    std::unique_ptr<test::FakeFlowFactory> pFakeFlows;
     // The tests' host; it outlives the flows, whose leaving (in TearDown) still reaches the host. Its frame
     // services go into g_log (the cursor's are not looked at here).
     test::FakeFlowHost host = LoggingHost();

@@ -9,6 +9,7 @@
 #include "client/shell/option/CFileUIContents.h"
 #include "client/shell/option/COptionMng.h"
 #include "support/client/FakeOptionHooks.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -193,7 +194,7 @@ public:
 
 TEST_F(OptionMngTest, SavingWritesTheChatFilterOfThatMoment)
 {
-    const ContentsObjectFactoryFn pfnPreviousFactory = SetContentsObjectFactory(
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(
         [](int nID) -> IUIContentBase* { return nID == CONTENTS_CHAT ? new FakeChatContents : nullptr; });
     test::FakeOptionHooks kHooks;
     kHooks.bHasReader = true;
@@ -204,7 +205,7 @@ TEST_F(OptionMngTest, SavingWritesTheChatFilterOfThatMoment)
         m_kOptions.Load(L"OPTION.info");
         m_kOptions.Save(L"OPTION.info");
     }
-    SetContentsObjectFactory(pfnPreviousFactory);
+    pFakeContents.reset();
 
     m_kOptions.Load(L"OPTION.info");
     for (int i = 0; i < CFileUIContents::CHANNEL_COUNT; ++i)

@@ -1,9 +1,9 @@
 // The window service as the window manager answers it: windows by type through the live manager, the bag
 // pages reopened as the bag hot key opens them, and nothing without a manager.
-#include "client/ui/WindowsGameInterface.h"
 
 #include "GameInterfaceTestSupport.h"
 
+#include "support/client/ProgramWindowService.h"
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -17,11 +17,11 @@ protected:
     void SetUp() override
     {
         GameInterfaceTest::SetUp();
-        InstallWindows();
+        test::InstallWindowService();
     }
     void TearDown() override
     {
-        RemoveWindows();
+        test::RemoveWindowService();
         GameInterfaceTest::TearDown();
     }
 };
@@ -84,9 +84,9 @@ TEST_F(WindowsGameInterfaceTest, WithoutAManagerNothingIsShownAndNothingHappens)
 
 TEST_F(WindowsGameInterfaceTest, RemovingPutsBackTheReplacedService)
 {
-    RemoveWindows();
+    test::RemoveWindowService();
     EXPECT_FALSE(IsWindowManagerCreated()) << "the service's absent answer";
-    InstallWindows();
+    test::InstallWindowService();
     EXPECT_TRUE(IsWindowManagerCreated());
 }
 

@@ -1,5 +1,7 @@
 // The world library's two upward seams: installing one hands back the one it replaces, and null
-// restores the default that answers "absent".
+// restores the default that answers "absent"; the character seam is the newest character manager's while
+// one lives.
+#include "client/world/CCharMng.h"
 #include "client/world/WorldHooks.h"
 #include "client/world/cCharacterSeam.h"
 
@@ -40,4 +42,24 @@ TEST(WorldSeams, WithoutTheEnchantWindowNothingIsSentAndNoPartnerIsSelected)
     cCharacterSeam& kSeam = GetCharacterSeam();
     EXPECT_EQ(kSeam.AddTempPartner(NiPoint3(0.0f, 0.0f, 0.0f)), nullptr);
     EXPECT_EQ(kSeam.GetPartnerEnchantLevel(1), 0);
+}
+
+TEST(WorldSeams, TheNewestCharacterManagerAnswersTheCharacterSeamWhileItLives)
+{
+    cCharacterSeam& kDefault = GetCharacterSeam();
+    {
+        CCharMng kFirst;
+        cCharacterSeam& kFirstSeam = GetCharacterSeam();
+        EXPECT_NE(&kFirstSeam, &kDefault) << "the manager's own answers";
+        {
+            CCharMng kSecond;
+            EXPECT_NE(&GetCharacterSeam(), &kFirstSeam) << "the newest manager's";
+            cCharacterSeam kFake;
+            EXPECT_EQ(SetCharacterSeam(&kFake), nullptr);
+            EXPECT_EQ(&GetCharacterSeam(), &kFake) << "a test's fake stands in front of the managers";
+            EXPECT_EQ(SetCharacterSeam(nullptr), &kFake);
+        }
+        EXPECT_EQ(&GetCharacterSeam(), &kFirstSeam) << "the older manager's again";
+    }
+    EXPECT_EQ(&GetCharacterSeam(), &kDefault) << "absent again without a manager";
 }

@@ -5,6 +5,7 @@
 #include "client/shell/event/GameEventMng.h"
 
 #include "net/NetLog.h"
+#include "support/client/FakeContentsFactory.h"
 
 namespace world_test {
 
@@ -15,6 +16,11 @@ std::vector<std::pair<std::string, std::string>> s_kTraces;
 void RecordTrace(const char* szFunction, const char* szText)
 {
     s_kTraces.emplace_back(szFunction, szText);
+}
+
+IUIContentBase* MakeNoContents(int)
+{
+    return nullptr;
 }
 
 IUIContentBase* MakeFakeContents(int nContentsID)
@@ -85,7 +91,7 @@ EventRecorder::~EventRecorder()
 
 FakeContentsRegistry::FakeContentsRegistry(bool bWithFakes)
 {
-    SetContentsObjectFactory(bWithFakes ? &MakeFakeContents : nullptr);
+    const test::FakeContentsFactory kFactory(bWithFakes ? &MakeFakeContents : &MakeNoContents);
     new ContentsSystem;
     g_pContentsSystem->CreateAll();
 }
@@ -93,7 +99,6 @@ FakeContentsRegistry::FakeContentsRegistry(bool bWithFakes)
 FakeContentsRegistry::~FakeContentsRegistry()
 {
     delete g_pContentsSystem;
-    SetContentsObjectFactory(nullptr);
 }
 
 FakeWareHouse* FakeContentsRegistry::GetWareHouse() const

@@ -58,18 +58,8 @@ void MessageBoxesHud::DeleteAllMessageBoxes()
     g_MessageBoxList.CloseAll(false);
 }
 
-namespace {
-MessageBoxesHud s_kMessageBoxes;
-IMessageBoxes* s_pReplaced = nullptr;
-} // namespace
-
-void InstallMessageBoxes()
+MessageBoxesHud& GetMessageBoxesHud()
 {
-    s_pReplaced = SetMessageBoxes(&s_kMessageBoxes);
-}
-
-void RemoveMessageBoxes()
-{
-    SetMessageBoxes(s_pReplaced);
-    s_pReplaced = nullptr;
+    static MessageBoxesHud s_kMessageBoxes;
+    return s_kMessageBoxes;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The message-box service as the HUD answers it: printing by code (MessagePrint.h), the open boxes of
 // g_MessageBoxList (cMessageBox.h) with the values their answers use (MessageBoxValues.h), and what the
-// window manager hands them each frame. Installed at start-up with InstallMessageBoxes; RemoveMessageBoxes
-// puts back what it replaced. Main thread only.
+// window manager hands them each frame. Installed at start-up by the windows
+// library's install file. Main thread only.
 
 #include "client/shell/IMessageBoxes.h"
 
@@ -21,5 +21,5 @@ public:
     void DeleteAllMessageBoxes() override;
 };
 
-void InstallMessageBoxes();
-void RemoveMessageBoxes();
+// The one instance the windows library installs (WindowsInstall.cpp).
+MessageBoxesHud& GetMessageBoxesHud();

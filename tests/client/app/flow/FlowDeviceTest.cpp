@@ -5,7 +5,6 @@
 #include "client/app/AppFlowHost.h"
 #include "client/app/CEngine.h"
 #include "client/app/CInGameMng.h"
-#include "client/app/flow/CreateClientFlow.h"
 #include "client/app/flow/IFlowScreen.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/flow/CFlowMgr.h"
@@ -14,6 +13,7 @@
 
 #include "support/client/FakeClientClock.h"
 #include "support/client/FakeGameServices.h"
+#include "../ProgramRegistries.h"
 
 #include <algorithm>
 #include <string>
@@ -70,7 +70,7 @@ TEST_F(FlowDeviceTest, TheLoginDrawsBlackInItsFirstFrameAndItsScreenAfterHalfASe
     test::FakeClientClock kClock{1000};
     ReadBackHost kHost;
     Flow::IFlowHost* pReplacedHost = Flow::SetFlowHost(&kHost);
-    const FlowObjectFactoryFn pfnFlows = SetFlowObjectFactory(&CreateClientFlow);
+    auto pProgramFlows = std::make_unique<app_test::ProgramFlows>();
     const Flow::FlowScreenFactoryFn pfnScreens = Flow::SetFlowScreenFactory(&MakeGreenScreen);
     GameEventMng kBus;
     std::vector<int64_t> kPixels;
@@ -87,7 +87,7 @@ TEST_F(FlowDeviceTest, TheLoginDrawsBlackInItsFirstFrameAndItsScreenAfterHalfASe
         kFlows.Release();
     }
     Flow::SetFlowScreenFactory(pfnScreens);
-    SetFlowObjectFactory(pfnFlows);
+    pProgramFlows.reset();
     Flow::SetFlowHost(pReplacedHost);
     CEngine::SetClock(pfnClock);
 
@@ -113,7 +113,7 @@ TEST_F(WorldDeviceTest, TheWorldIsNotDrawnWhileTheDepthOfFieldIsOn)
     CInGameMng kController;
     g_pInGameMng = &kController;
     Flow::IFlowHost* pReplacedHost = Flow::SetFlowHost(&App::GetAppFlowHost());
-    const FlowObjectFactoryFn pfnFlows = SetFlowObjectFactory(&CreateClientFlow);
+    auto pProgramFlows = std::make_unique<app_test::ProgramFlows>();
     GameEventMng kBus;
     size_t nDrawnWithout = 0;
     size_t nDrawnWith = 0;
@@ -132,7 +132,7 @@ TEST_F(WorldDeviceTest, TheWorldIsNotDrawnWhileTheDepthOfFieldIsOn)
         nDrawnWith = std::count(kServices.kLog.begin(), kServices.kLog.end(), std::string("Render Terrain"));
         kFlows.Release();
     }
-    SetFlowObjectFactory(pfnFlows);
+    pProgramFlows.reset();
     Flow::SetFlowHost(pReplacedHost);
     g_pInGameMng = nullptr;
     EXPECT_EQ(1u, nDrawnWithout) << "the controller draws the world without a post effect";

@@ -11,6 +11,7 @@
 #include "engine/audio/NiAudioSystem.h"
 
 #include "support/client/RecordingAudioSystem.h"
+#include "../SortListProbe.h"
 
 #include <memory>
 
@@ -40,12 +41,10 @@ protected:
         m_pEngine = std::make_unique<CEngine>();
         g_pEngine = m_pEngine.get();
         s_pPasses = &Log();
-        m_pfnReplacedSortList = CEngine::SetSortListRenderer(&NoteSortList);
     }
     ~FlowEngineSoundTest() override
     {
         m_kFlows.Release();
-        CEngine::SetSortListRenderer(m_pfnReplacedSortList);
         s_pPasses = nullptr;
         g_pEngine = nullptr;
         m_pEngine.reset();
@@ -58,7 +57,7 @@ protected:
     NiAudioSystem* m_pRealSystem = nullptr;
     NiPointer<test::FakeAudioSystem> m_spAudio;
     std::unique_ptr<CEngine> m_pEngine;
-    CEngine::SortListRenderer m_pfnReplacedSortList = nullptr;
+    app_test::SortListProbe m_kSortList{&NoteSortList}; // the world's sorted list, drawn by the post effect
 };
 
 TEST_F(FlowEngineSoundTest, TheLoginPlaysTheOpeningMusicAndSetsTheLobbyBlur)
@@ -75,6 +74,7 @@ TEST_F(FlowEngineSoundTest, TheLoginPlaysTheOpeningMusicAndSetsTheLobbyBlur)
 TEST_F(FlowEngineSoundTest, TheLobbyScreensDrawTheir3DPartBeforeThePostEffectPass)
 {
     EnterFlow(FLOW_CHARACTER_SELECT);
+    m_kSortList.Queue();
     Frame();
     EXPECT_TRUE(InOrder({"SetCameraOnRenderer", "screen 5 Render3D", "SortList", "screen 5 RenderScreenUI"}));
 }
@@ -82,6 +82,7 @@ TEST_F(FlowEngineSoundTest, TheLobbyScreensDrawTheir3DPartBeforeThePostEffectPas
 TEST_F(FlowEngineSoundTest, TheWorldDrawsItsPostEffectPassOnceAFrameWithoutAPostEffect)
 {
     EnterFlow(FLOW_INGAME);
+    m_kSortList.Queue();
     Frame();
     EXPECT_EQ(1u, Count("SortList"));
 }

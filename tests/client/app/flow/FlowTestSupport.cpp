@@ -1,11 +1,12 @@
 #include "FlowTestSupport.h"
 
 #include "client/app/CEngine.h"
-#include "client/app/flow/CreateClientFlow.h"
 #include "client/shell/AppMessage.h"
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/contents/IUIContentBase.h"
 #include "client/shell/flow/CFlow.h"
+#include "support/client/FakeContentsFactory.h"
+#include "../ProgramRegistries.h"
 
 #include <algorithm>
 
@@ -107,14 +108,14 @@ FlowTest::FlowTest()
     s_pLog = &m_kServices.kLog;
     m_kHost.kOnCall = [](const std::string& kCall) { Note("host " + kCall); };
     m_pReplacedHost = Flow::SetFlowHost(&m_kHost);
-    m_pfnReplacedFlows = SetFlowObjectFactory(&CreateClientFlow);
+    m_pProgramFlows = std::make_unique<app_test::ProgramFlows>();
     m_pfnReplacedScreens = Flow::SetFlowScreenFactory(&MakeStubScreen);
     m_kFlows.Init();
-    const ContentsObjectFactoryFn pfnContents = SetContentsObjectFactory(&MakeRecordingContent);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeRecordingContent);
     m_pContents = std::make_unique<ContentsSystem>();
     for (const int nID : kContents)
         m_pContents->CreateContents(nID);
-    SetContentsObjectFactory(pfnContents);
+    pFakeContents.reset();
     Log().clear();
 }
 
@@ -123,7 +124,7 @@ FlowTest::~FlowTest()
     m_kFlows.Release();
     m_pContents.reset();
     Flow::SetFlowScreenFactory(m_pfnReplacedScreens);
-    SetFlowObjectFactory(m_pfnReplacedFlows);
+    m_pProgramFlows.reset();
     Flow::SetFlowHost(m_pReplacedHost);
     s_pLog = nullptr;
 }

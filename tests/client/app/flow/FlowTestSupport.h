@@ -14,6 +14,7 @@
 #include "support/client/FakeClientClock.h"
 #include "support/client/FakeFlowHost.h"
 #include "support/client/FakeGameServices.h"
+#include "../ProgramRegistries.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ protected:
 
 private:
     Flow::IFlowHost* m_pReplacedHost = nullptr;
-    FlowObjectFactoryFn m_pfnReplacedFlows = nullptr;
+    std::unique_ptr<app_test::ProgramFlows> m_pProgramFlows;
     Flow::FlowScreenFactoryFn m_pfnReplacedScreens = nullptr;
 };
 

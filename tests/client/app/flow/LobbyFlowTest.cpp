@@ -7,9 +7,9 @@
 #include "client/app/flow/CLobbyFlow.h"
 #include "client/app/flow/CLogoFlow.h"
 #include "client/app/flow/CSideScreenFlows.h"
-#include "client/app/flow/CreateClientFlow.h"
 #include "client/shell/CServiceConfig.h"
 #include "client/shell/flow/CFlow.h"
+#include "client/shell/flow/CreateFlowObject.h"
 #include "client/shell/flow/eFlowID.h"
 
 #include <windows.h>
@@ -50,14 +50,15 @@ TEST(ClientFlowFactory, EveryIdFrom0To15GivesItsClassAndOthersNone)
         {FLOW_CHARACTER_SERVER_RELOCATE, &Is<Flow::CCharacterServerRelocateFlow>},
     };
     static_assert(std::size(akCases) == FLOW_COUNT);
+    const app_test::ProgramFlows kFlows; // as the application's install file registers them
     for (const sCASE& kCase : akCases) {
-        const std::unique_ptr<Flow::CFlow> pFlow(CreateClientFlow(kCase.nFlowID));
+        const std::unique_ptr<Flow::CFlow> pFlow(CreateFlowObject(kCase.nFlowID));
         ASSERT_NE(nullptr, pFlow) << "flow " << kCase.nFlowID;
         EXPECT_TRUE(kCase.pfnIs(pFlow.get())) << "flow " << kCase.nFlowID << " is of its own class";
         EXPECT_EQ(kCase.nFlowID, pFlow->GetFlowID());
     }
-    EXPECT_EQ(nullptr, CreateClientFlow(FLOW_COUNT));
-    EXPECT_EQ(nullptr, CreateClientFlow(-1));
+    EXPECT_EQ(nullptr, CreateFlowObject(FLOW_COUNT));
+    EXPECT_EQ(nullptr, CreateFlowObject(-1));
 }
 
 class LobbyFlowTest : public FlowTest

@@ -18,6 +18,7 @@
 
 #include "support/TableFileWriter.h"
 #include "support/client/QuestTableFile.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -187,10 +188,10 @@ void AchieveWindowFixture::Tables(const std::vector<AchieveRow>& kRows, const st
     m_pTables = std::make_unique<AchieveTables>(kRows);
     for (const uint32_t nID : kCompleted)
         EXPECT_TRUE(m_pData->GetQuest().GetInfo().MarkCompleted(static_cast<int32_t>(nID)));
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();
     m_pRegistry->CreateContents(CONTENTS_ACHIEVE);
-    SetContentsObjectFactory(pfnSaved);
+    pFakeContents.reset();
     m_pContents = dynamic_cast<AchieveContents*>(m_pRegistry->GetContents(CONTENTS_ACHIEVE));
     ASSERT_NE(m_pContents, nullptr);
     m_pContents->OnGameEnter();

@@ -12,6 +12,7 @@
 
 #include "support/ByteWriter.h"
 #include "support/TestFont.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -95,9 +96,9 @@ void ArchiveViewerTest::SetUp()
     RegisterCharacterWindows();
     m_pRegistry = std::make_unique<ContentsSystem>();
     s_pHandOver = m_pArchive.release();
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&HandOver);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&HandOver);
     m_pRegistry->CreateContents(CONTENTS_PELKO_ARCHIVE);
-    SetContentsObjectFactory(pfnSaved);
+    pFakeContents.reset();
     m_pContents = dynamic_cast<CPelkoArchiveContents*>(m_pRegistry->GetContents(CONTENTS_PELKO_ARCHIVE));
     ASSERT_NE(m_pContents, nullptr);
 }

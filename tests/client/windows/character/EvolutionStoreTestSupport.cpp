@@ -19,6 +19,7 @@
 
 #include "support/TableFileWriter.h"
 #include "support/ui/PlainWindows.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <cstring>
 #include <cwchar>
@@ -213,10 +214,10 @@ void EvolutionStoreTest::SetUp()
     m_pTooltips = std::make_unique<cTooltipMng>();
     m_pTooltips->Create();
 
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();
     m_pRegistry->CreateContents(CONTENTS_EVOLUTION_STORE);
-    SetContentsObjectFactory(pfnSaved);
+    pFakeContents.reset();
     m_pStore = dynamic_cast<cEvolutionStoreContents*>(m_pRegistry->GetContents(CONTENTS_EVOLUTION_STORE));
     ASSERT_NE(m_pStore, nullptr);
 

@@ -17,6 +17,7 @@
 #include "support/windows/WindowsTestSupport.h"
 
 #include "engine/main/scene/NiCamera.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -89,10 +90,10 @@ protected:
         cString::CreateElementPools();
         cStringParser::Create();
         m_pEvents = std::make_unique<GameEventRecorder>();
-        const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+        auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
         m_pRegistry = std::make_unique<ContentsSystem>();
         m_pRegistry->CreateContents(CONTENTS_ZAVO_VIRUZI);
-        SetContentsObjectFactory(pfnSaved);
+        pFakeContents.reset();
         SealKind kSeal;
         kSeal.nSealID = kWolf;
         kSeal.nCardID = 1;

@@ -16,6 +16,7 @@
 #include "client/world/cData_ServerSync.h"
 #include "support/TableFileWriter.h"
 #include "support/ui/PlainWindows.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <cstring>
 #include <cwchar>
@@ -121,12 +122,12 @@ void GiftStorageTest::SetUp()
     m_pSavedItems = std::exchange(g_pItemMng, &m_kItems);
     m_pSavedRewards = std::exchange(g_pRewardMng, &m_kRewards);
 
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();
     m_pRegistry->CreateContents(CONTENTS_TUTORIAL);
     m_pRegistry->CreateContents(CONTENTS_ITEM_REWARD);
     m_pRegistry->ConnectAll();
-    SetContentsObjectFactory(pfnSaved);
+    pFakeContents.reset();
     m_pModel = dynamic_cast<ItemRewardContents*>(m_pRegistry->GetContents(CONTENTS_ITEM_REWARD));
     m_pTutorial = dynamic_cast<FakeTutorial*>(m_pRegistry->GetContents(CONTENTS_TUTORIAL));
     ASSERT_NE(m_pModel, nullptr);

@@ -12,9 +12,11 @@
 #include "client/windows/commerce/cItemProductionShop.h"
 #include "client/world/CDataMng.h"
 #include "support/TableFileWriter.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <cwchar>
 #include <string>
+#include <memory>
 
 namespace test {
 namespace {
@@ -199,11 +201,11 @@ void ItemProductionTest::SetUp()
     m_pSavedNpcs = std::exchange(g_pNpcMng, &m_kNpcTable);
     m_pTamer = std::make_unique<TamerPlace>();
 
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();
     m_pRegistry->CreateContents(CONTENTS_ITEM_PRODUCTION);
     m_pRegistry->ConnectAll();
-    SetContentsObjectFactory(pfnSaved);
+    pFakeContents.reset();
     m_pModel = dynamic_cast<CItemProductionContents*>(m_pRegistry->GetContents(CONTENTS_ITEM_PRODUCTION));
     ASSERT_NE(m_pModel, nullptr);
     m_pObserver = std::make_unique<ItemProductionObserver>(*m_pModel);

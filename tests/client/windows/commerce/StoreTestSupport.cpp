@@ -12,8 +12,10 @@
 #include "client/windows/commerce/CommerceWindows.h"
 #include "client/windows/commerce/cStore.h"
 #include "support/TableFileWriter.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <cwchar>
+#include <memory>
 
 namespace test {
 namespace {
@@ -164,11 +166,11 @@ void StoreTest::SetUp()
     m_pSavedNpcs = std::exchange(g_pNpcMng, &m_kNpcTable);
     m_pTamer = std::make_unique<StoreTamerPlace>();
 
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();
     m_pRegistry->CreateContents(CONTENTS_STORE);
     m_pRegistry->ConnectAll();
-    SetContentsObjectFactory(pfnSaved);
+    pFakeContents.reset();
     m_pModel = dynamic_cast<CStoreContents*>(m_pRegistry->GetContents(CONTENTS_STORE));
     ASSERT_NE(m_pModel, nullptr);
     m_pObserver = std::make_unique<StoreObserver>(*m_pModel);

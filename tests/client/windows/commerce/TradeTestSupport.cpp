@@ -12,6 +12,7 @@
 #include "client/windows/commerce/cTrade.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "client/windows/system/cMoneySeparate.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <algorithm>
 #include <bit>
@@ -128,12 +129,12 @@ void TradeTest::SetUp()
     m_pSeam->pPartner = &m_kPartner;
     g_pResist->m_Global.nTradeRequests = 1;
 
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();
     m_pRegistry->CreateContents(CONTENTS_TUTORIAL);
     m_pRegistry->CreateContents(CONTENTS_TRADE);
     m_pRegistry->ConnectAll();
-    SetContentsObjectFactory(pfnSaved);
+    pFakeContents.reset();
     m_pModel = dynamic_cast<CTradeContents*>(m_pRegistry->GetContents(CONTENTS_TRADE));
     m_pTutorial = dynamic_cast<TradeTutorial*>(m_pRegistry->GetContents(CONTENTS_TUTORIAL));
     ASSERT_NE(m_pModel, nullptr);

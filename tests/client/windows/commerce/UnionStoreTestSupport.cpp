@@ -13,6 +13,7 @@
 #include "client/windows/commerce/CommerceWindows.h"
 #include "client/windows/commerce/cUnionStore.h"
 #include "support/TableFileWriter.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <cwchar>
 #include <iterator>
@@ -132,11 +133,11 @@ void UnionStoreTest::SetUp()
     m_pSavedBase = std::exchange(g_pBaseMng, &m_kBase);
     m_pSavedCreatures = std::exchange(g_pPelkoMng, &m_kCreatures);
 
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();
     m_pRegistry->CreateContents(CONTENTS_UNION_STORE);
     m_pRegistry->ConnectAll();
-    SetContentsObjectFactory(pfnSaved);
+    pFakeContents.reset();
     m_pModel = dynamic_cast<UnionStoreContents*>(m_pRegistry->GetContents(CONTENTS_UNION_STORE));
     ASSERT_NE(m_pModel, nullptr);
 }

@@ -12,6 +12,7 @@
 #include "client/windows/system/cSeparate.h"
 
 #include "support/ByteWriter.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -82,11 +83,11 @@ void WarehouseTest::SetUp()
     m_pTooltips->Create();
     ASSERT_NE(cGameInterface::Create(), nullptr);
 
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();
     m_pRegistry->CreateContents(CONTENTS_WAREHOUSE);
     m_pRegistry->ConnectAll();
-    SetContentsObjectFactory(pfnSaved);
+    pFakeContents.reset();
     m_pModel = dynamic_cast<WareHouseContents*>(m_pRegistry->GetContents(CONTENTS_WAREHOUSE));
     ASSERT_NE(m_pModel, nullptr);
 

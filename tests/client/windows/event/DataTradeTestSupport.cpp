@@ -9,6 +9,7 @@
 #include "client/windows/event/datatrade/DataTradeContents.h"
 #include "client/world/CDataMng.h"
 #include "support/TableFileWriter.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <cstring>
 #include <cwchar>
@@ -121,11 +122,11 @@ void DataTradeTest::SetUp()
     m_pSavedTactics = g_pTacticsMng;
     m_pSavedModels = g_pModelTable;
 
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();
     m_pRegistry->CreateContents(CONTENTS_DATA_TRADE);
     m_pRegistry->ConnectAll();
-    SetContentsObjectFactory(pfnSaved);
+    pFakeContents.reset();
     m_pModel = dynamic_cast<DataTradeContents*>(m_pRegistry->GetContents(CONTENTS_DATA_TRADE));
     ASSERT_NE(m_pModel, nullptr);
 }

@@ -9,6 +9,7 @@
 #include "client/windows/event/EventWindows.h"
 #include "client/network/EventPayloads.h"
 #include "support/TableFileWriter.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <cwchar>
 
@@ -58,11 +59,11 @@ void EventWindowsTest::SetUp()
     m_pFlows->Init();
     ASSERT_NE(cGameInterface::Create(), nullptr);
 
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();
     m_pRegistry->CreateContents(CONTENTS_EVENT);
     m_pRegistry->ConnectAll();
-    SetContentsObjectFactory(pfnSaved);
+    pFakeContents.reset();
     m_pModel = dynamic_cast<EventContents*>(m_pRegistry->GetContents(CONTENTS_EVENT));
     ASSERT_NE(m_pModel, nullptr);
 }

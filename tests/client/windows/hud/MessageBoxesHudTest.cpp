@@ -1,6 +1,5 @@
 // The message-box service as the HUD answers it: every operation the libraries below call reaches the
 // open boxes of g_MessageBoxList, and removing the HUD's service puts back the one it replaced.
-#include "client/windows/hud/MessageBoxesHud.h"
 
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
@@ -9,6 +8,7 @@
 #include "support/client/FakeWindowsHooks.h"
 #include "support/ui/FontTestSupport.h"
 #include "support/windows/WindowsTestSupport.h"
+#include "support/client/ProgramMessageBoxes.h"
 
 #include <cstdint>
 #include <vector>
@@ -32,12 +32,12 @@ protected:
         FontTest::SetUp();
         cString::CreateElementPools();
         cStringParser::Create();
-        InstallMessageBoxes();
+        test::InstallMessageBoxes();
     }
     void TearDown() override
     {
         g_MessageBoxList.CloseAll(false);
-        RemoveMessageBoxes();
+        test::RemoveMessageBoxes();
         cStringParser::Destroy();
         cString::DestroyElementPools();
         FontTest::TearDown();
@@ -111,12 +111,12 @@ TEST_F(MessageBoxesHudTest, TheManagersFrameKeysAndButtonsGoToTheNewestBox)
 
 TEST_F(MessageBoxesHudTest, RemovingPutsBackTheReplacedService)
 {
-    RemoveMessageBoxes();
+    test::RemoveMessageBoxes();
     m_kOuter.nMessageBoxes = 3;
     EXPECT_EQ(&GetMessageBoxes(), &m_kOuter);
     EXPECT_EQ(PrintMessageByCode(ORDINARY), m_kOuter.nPrintAnswer);
     EXPECT_EQ(m_kOuter.kPrinted, std::vector<int>{ORDINARY});
     EXPECT_EQ(g_MessageBoxList.GetCount(), 0);
-    InstallMessageBoxes();
+    test::InstallMessageBoxes();
     EXPECT_NE(&GetMessageBoxes(), &m_kOuter);
 }

@@ -22,6 +22,7 @@
 #include "support/client/NpcTestSupport.h"
 #include "support/client/QuestTableFile.h"
 #include "support/ui/PlainWindows.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,7 @@ protected:
 
 private:
     TempDir m_kDir;
-    ContentsObjectFactoryFn m_pfnSavedFactory = nullptr;
+    std::unique_ptr<test::FakeContentsFactory> m_pFakeContents;
     CDataMng* m_pSavedData = nullptr;
     CsQuestMng* m_pSavedQuests = nullptr;
     cResist* m_pSavedResist = nullptr;

@@ -9,6 +9,7 @@
 #include "client/windows/social/SocialWindows.h"
 #include "client/windows/social/cFriendList.h"
 #include "client/world/CDataMng.h"
+#include "support/client/FakeContentsFactory.h"
 
 namespace test {
 namespace {
@@ -94,11 +95,11 @@ void FriendListTest::SetUp()
     g_pCharMng = &m_kCharacters;
     m_kCharacters.SetMyTamer(&m_kOwnTamer);
 
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();
     m_pRegistry->CreateContents(CONTENTS_FRIEND_LIST);
     m_pRegistry->ConnectAll();
-    SetContentsObjectFactory(pfnSaved);
+    pFakeContents.reset();
     m_pModel = dynamic_cast<cFriendListContents*>(m_pRegistry->GetContents(CONTENTS_FRIEND_LIST));
     ASSERT_NE(m_pModel, nullptr);
 }
