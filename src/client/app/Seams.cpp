@@ -2,11 +2,9 @@
 
 #include "client/app/AppCursorHooks.h"
 #include "client/app/AppFlowHost.h"
-#include "client/app/AppGameServices.h"
 #include "client/app/AppGameInterfaceHooks.h"
 #include "client/app/AppHostHooks.h"
 #include "client/app/AppLobbyHooks.h"
-#include "client/app/AppPopUpLinks.h"
 #include "client/app/AppResistHooks.h"
 #include "client/app/AppRichTextHooks.h"
 #include "client/app/AppTableMessageHooks.h"
@@ -34,16 +32,12 @@ void InstallSeams()
     InstallLobbyHooks();
     InstallCursorHooks();
     InstallWindowsHooks();
-    InstallGameServices();
-    InstallPopUpLinks();
     InstallWebPageOpener();
 }
 
 void RemoveSeams()
 {
     RemoveWebPageOpener();
-    RemovePopUpLinks();
-    RemoveGameServices();
     RemoveWindowsHooks();
     RemoveCursorHooks();
     RemoveLobbyHooks();

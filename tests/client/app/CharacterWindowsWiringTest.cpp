@@ -1,6 +1,6 @@
 // The character windows as the running game wires them: the tamer status window made by the window
 // factory, its tabs reached through the window manager's "show window tab" operation, and its deletion
-// dialog closed by the message boxes' prompt hook and by a partner change's answer.
+// dialog closed where the message boxes close it and by a partner change's answer.
 #include "client/app/AppGameInterfaceHooks.h"
 #include "client/app/AppWindowsHooks.h"
 #include "client/app/AppWorldHooks.h"
@@ -10,7 +10,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
-#include "client/windows/WindowsHooks.h"
+#include "client/windows/character/CharacterWindows.h"
 #include "client/windows/character/cPelkoStatus.h"
 #include "client/windows/character/cTamerStatus.h"
 #include "client/world/WorldHooks.h"
@@ -81,14 +81,14 @@ TEST_F(CharacterWindowsWiring, TheTamerStatusWindowsTabsFollowTheManagersTabOper
     EXPECT_EQ(pWindow->GetTab(), 2);
 }
 
-TEST_F(CharacterWindowsWiring, ThePromptHookAndAPartnerChangeCloseTheDeletionDialog)
+TEST_F(CharacterWindowsWiring, TheMessageBoxesCloseAndAPartnerChangeCloseTheDeletionDialog)
 {
     m_kConfig.SetCountry(2);
     cTamerStatus* pWindow = OpenTamerStatus();
     ASSERT_NE(pWindow, nullptr);
     pWindow->OpenDeleteDialog(1);
     ASSERT_TRUE(pWindow->IsModal());
-    GetWindowsHooks().ClosePartnerDeletePrompt();
+    CloseTamerDeleteDialog();  // what the message boxes ask before certain boxes
     EXPECT_FALSE(pWindow->IsModal());
 
     pWindow->OpenDeleteDialog(1);

@@ -1,9 +1,7 @@
 // The enchant and accessory windows as the running game wires them: the character group's registration
 // makes windows 66 and 136; the windows port hands them the protocol's answers; the world hooks give the
-// card scene and the item use their operations; the pop-up links give the option menu the accessory's
-// options.
+// card scene and the item use their operations; the option menu reads the accessory's options from it.
 #include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/AppPopUpLinks.h"
 #include "client/app/AppWorldHooks.h"
 #include "client/app/GameWindowsPort.h"
 #include "client/network/ItemPayloads.h"
@@ -11,6 +9,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
+#include "client/windows/character/EnchantWindows.h"
 #include "client/windows/character/cAccessory.h"
 #include "client/windows/character/cEnchantTactics.h"
 #include "client/windows/hud/cPopUpWindow.h"
@@ -43,7 +42,6 @@ protected:
         InstallGameInterfaceHooks();  // registers the game windows
         InstallGameWindowsPort();
         InstallWorldHooks();
-        InstallPopUpLinks();
         m_pData = std::make_unique<CDataMng>();
         m_pData->GetInven().SetOpenSlotCount(84);
         m_pSavedData = std::exchange(g_pDataMng, m_pData.get());
@@ -55,7 +53,6 @@ protected:
         g_pGameIF = m_pSavedManager;
         g_pDataMng = m_pSavedData;
         m_pData.reset();
-        RemovePopUpLinks();
         RemoveWorldHooks();
         RemoveGameWindowsPort();
         RemoveGameInterfaceHooks();
@@ -112,7 +109,7 @@ TEST_F(EnchantWiring, TheAccessoryWindowTakesTheAnswerAndBusiesTheItemUse)
 
     std::array<uint16_t, cPopUpWindow::ACCESSORY_OPTION_COUNT> kKinds{};
     std::array<uint16_t, cPopUpWindow::ACCESSORY_OPTION_COUNT> kOptionValues{};
-    ASSERT_TRUE(GetPopUpLinks().GetAccessoryOptions(kKinds, kOptionValues));
+    ASSERT_TRUE(GetAccessoryOptions(kKinds, kOptionValues));
     EXPECT_EQ(kKinds[1], 8);
     EXPECT_EQ(kOptionValues[1], 1234);
     EXPECT_TRUE(GetWorldHooks().HandItemPos(cAccessory::kWindowType, 0, 5));

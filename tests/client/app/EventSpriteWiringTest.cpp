@@ -1,6 +1,5 @@
 // The event sprite pop-ups (window 84) as the running game wires them: the quiz and received-items
-// handlers reach them through the windows port, the reward box's item through the world seam, and the
-// help window's media player questions through the windows' seam.
+// handlers reach them through the windows port, and the reward box's item through the world seam.
 #include "client/app/AppWindowsHooks.h"
 #include "client/app/AppWorldHooks.h"
 #include "client/app/GameWindowsPort.h"
@@ -10,7 +9,6 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
-#include "client/windows/WindowsHooks.h"
 #include "client/windows/hud/HudWindows.h"
 #include "client/windows/hud/cBGSprite.h"
 #include "client/world/WorldHooks.h"
@@ -102,11 +100,4 @@ TEST_F(EventSpriteWiring, TheRewardBoxsItemReachesTheCapsuleSprite)
     GetWorldHooks().ShowRewardSpriteItem(77);
     ASSERT_NE(cBGSprite::Find(cBGSprite::MODE_CAPSULE), nullptr);
     EXPECT_EQ(cBGSprite::Find(cBGSprite::MODE_CAPSULE)->GetItemID(), 77u);
-}
-
-TEST_F(EventSpriteWiring, TheMediaPlayerQuestionsAnswerThatNoVideoPlays)
-{
-    EXPECT_FALSE(GetWindowsHooks().PumpMediaEvents());
-    GetWindowsHooks().StopMediaPlayback();
-    EXPECT_FALSE(GetWindowsHooks().PumpMediaEvents());
 }
