@@ -14,6 +14,7 @@
 #include "client/object/CEventScene.h"
 #include "client/object/CEventSceneMng.h"
 #include "client/object/CsC_AvObject.h"
+#include "client/object/CsC_ObjectPools.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
 #include "client/shell/event/GameEventMng.h"
@@ -21,6 +22,7 @@
 #include "client/table/CsSceneDataMng.h"
 #include "client/table/CsWorldMapMng.h"
 #include "client/world/CCharMng.h"
+#include "client/world/CharacterPools.h"
 #include "client/world/CItem.h"
 #include "client/world/CItemTable.h"
 #include "client/world/CNpc.h"
@@ -98,6 +100,9 @@ protected:
         ReleaseCharMng();
         g_nSceneMode = 0;
         s_pLog = nullptr;
+        // The tables' removals recycled the probes into the object pools: they go with this engine.
+        DestroyCharacterPools();
+        CsC_DestroyObjectPools();
         EngineShutdown();
     }
 

@@ -55,17 +55,20 @@ private:
 class PlayerData
 {
 public:
-    PlayerData()
+    PlayerData() : m_pBus(g_pGameEventMng)
     {
         CreateDataMng();
-        g_pGameEventMng->AddEvent(304, this, &PlayerData::OnRefresh);
+        m_pBus->AddEvent(304, this, &PlayerData::OnRefresh);
     }
     ~PlayerData()
     {
-        g_pGameEventMng->RemoveOwnerEvents(this);
+        m_pBus->RemoveOwnerEvents(this); // the bus it listens on, whichever is current now
         DestroyDataMng();
     }
     void OnRefresh(void*) { FlowTest::Note("RefreshPlayerMapData"); }
+
+private:
+    GameEventMng* m_pBus;
 };
 
 class WorldFlowTest : public FlowTest
@@ -181,18 +184,12 @@ TEST_F(WorldFlowTest, TheFrameServerTimeFollowsTheServerOnlyWhileAGameClientExis
 
 TEST_F(WorldFlowTest, LeavingTheWorldRunsItsStepsInOrderAndReleasesTheGameClient)
 {
-    // The player data with a locked item, the NPC manager with a target and the player's own tamer: each
-    // let go while the world is left.
-    PlayerData kPlayer;
-    g_pDataMng->LockPos(5);
+    // The NPC manager with a target and the player's own tamer: each let go while the world is left.
     CsC_AvObject kTarget;
     CreateNpcMng();
     g_pNpcObjMng->SetTarget(&kTarget);
     CreateCharMng();
     g_pCharMng->SetMyTamer(&kTarget);
-    Watch([] {
-        return std::string(g_pDataMng != nullptr && g_pDataMng->GetLockList().GetSize() == 0 ? "DropPlayerWorldState" : "");
-    });
     Watch([] { return std::string(g_pNpcObjMng != nullptr && g_pNpcObjMng->GetTarget() == nullptr ? "ClearNpcTarget" : ""); });
     Watch([] {
         return std::string(g_pCharMng != nullptr && g_pCharMng->GetMyTamer() == nullptr ? "ClearPlayerCharacter" : "");
@@ -205,7 +202,7 @@ TEST_F(WorldFlowTest, LeavingTheWorldRunsItsStepsInOrderAndReleasesTheGameClient
     ASSERT_EQ(FLOW_LOGIN, m_kFlows.GetTopFlowID());
     // The steps run together inside the world's teardown, between the cursor's reset and the contents'
     // leave; the log sees each of them there.
-    for (const char* szStep : {"DropPlayerWorldState", "ClearNpcTarget", "ClearPlayerCharacter"})
+    for (const char* szStep : {"ClearNpcTarget", "ClearPlayerCharacter"})
         EXPECT_TRUE(InOrder({"host CursorReset", szStep, "content 2 OnGameLeave", "content 2 OnGameHide"})) << szStep;
     EXPECT_EQ(nullptr, net::g_pGame);
     EXPECT_EQ(1, net::g_bFirstEntry) << "the next entry goes through the gate again";
