@@ -3,15 +3,12 @@
 #include "client/app/AppCursorHooks.h"
 #include "client/app/AppFlowHost.h"
 #include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/AppGameServices.h"
 #include "client/app/AppHostHooks.h"
 #include "client/app/AppLoaderHost.h"
 #include "client/app/AppLobbyHooks.h"
-#include "client/app/AppPopUpLinks.h"
 #include "client/app/AppResistHooks.h"
 #include "client/app/AppRichTextHooks.h"
 #include "client/app/AppTableMessageHooks.h"
-#include "client/app/AppWindowsHooks.h"
 #include "client/app/AppWorldHooks.h"
 #include "client/app/AppWorldViewHooks.h"
 #include "client/app/GameWindowsPort.h"
@@ -96,9 +93,6 @@ void InstallApp()
     s_kInstalled.Pair(&InstallWorldViewHooks, &RemoveWorldViewHooks);
     s_kInstalled.Seam(&SetLobbyHooks, GetAppLobbyHooks());
     s_kInstalled.Seam(&UI::SetCursorHooks, GetAppCursorHooks());
-    s_kInstalled.Pair(&InstallWindowsHooks, &RemoveWindowsHooks);
-    s_kInstalled.Pair(&InstallGameServices, &RemoveGameServices);
-    s_kInstalled.Pair(&InstallPopUpLinks, &RemovePopUpLinks);
     s_kInstalled.Seam(&SetLoaderHost, GetAppLoaderHost());
 }
 

@@ -1,14 +1,13 @@
 // The character windows as the running game wires them: the tamer status window made by the window
 // factory, its tabs reached through the window manager's "show window tab" operation, and its deletion
-// dialog closed by the message boxes' prompt hook and by a partner change's answer.
-#include "client/app/AppWindowsHooks.h"
+// dialog closed where the message boxes close it and by a partner change's answer.
 #include "client/shell/CServiceConfig.h"
 #include "client/ui/GameInterfaceHooks.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
-#include "client/windows/WindowsHooks.h"
+#include "client/windows/character/CharacterWindows.h"
 #include "client/windows/character/cPelkoStatus.h"
 #include "client/windows/character/cTamerStatus.h"
 #include "client/world/WorldHooks.h"
@@ -83,14 +82,14 @@ TEST_F(CharacterWindowsWiring, TheTamerStatusWindowsTabsFollowTheManagersTabOper
     EXPECT_EQ(pWindow->GetTab(), 2);
 }
 
-TEST_F(CharacterWindowsWiring, ThePromptHookAndAPartnerChangeCloseTheDeletionDialog)
+TEST_F(CharacterWindowsWiring, TheMessageBoxesCloseAndAPartnerChangeCloseTheDeletionDialog)
 {
     m_kConfig.SetCountry(2);
     cTamerStatus* pWindow = OpenTamerStatus();
     ASSERT_NE(pWindow, nullptr);
     pWindow->OpenDeleteDialog(1);
     ASSERT_TRUE(pWindow->IsModal());
-    GetWindowsHooks().ClosePartnerDeletePrompt();
+    CloseTamerDeleteDialog();  // what the message boxes ask before certain boxes
     EXPECT_FALSE(pWindow->IsModal());
 
     pWindow->OpenDeleteDialog(1);

@@ -1,13 +1,12 @@
 // The enchant and accessory windows as the running game wires them: the character group's registration
 // makes windows 66 and 136; the windows port hands them the protocol's answers; the world hooks give the
-// card scene and the item use their operations; the pop-up links give the option menu the accessory's
-// options.
-#include "client/app/AppPopUpLinks.h"
+// card scene and the item use their operations; the option menu reads the accessory's options from it.
 #include "client/network/ItemPayloads.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
+#include "client/windows/character/EnchantWindows.h"
 #include "client/windows/character/cAccessory.h"
 #include "client/windows/character/cEnchantTactics.h"
 #include "client/windows/hud/cPopUpWindow.h"
@@ -41,7 +40,6 @@ protected:
         app_test::InstallGameWindows();  // registers the game windows
         app_test::InstallGameWindowsPort();
         app_test::InstallWorldHooks();
-        InstallPopUpLinks();
         m_pData = std::make_unique<CDataMng>();
         m_pData->GetInven().SetOpenSlotCount(84);
         m_pSavedData = std::exchange(g_pDataMng, m_pData.get());
@@ -53,7 +51,6 @@ protected:
         g_pGameIF = m_pSavedManager;
         g_pDataMng = m_pSavedData;
         m_pData.reset();
-        RemovePopUpLinks();
         app_test::RemoveWorldHooks();
         app_test::RemoveGameWindowsPort();
         app_test::RemoveGameWindows();
@@ -110,7 +107,7 @@ TEST_F(EnchantWiring, TheAccessoryWindowTakesTheAnswerAndBusiesTheItemUse)
 
     std::array<uint16_t, cPopUpWindow::ACCESSORY_OPTION_COUNT> kKinds{};
     std::array<uint16_t, cPopUpWindow::ACCESSORY_OPTION_COUNT> kOptionValues{};
-    ASSERT_TRUE(GetPopUpLinks().GetAccessoryOptions(kKinds, kOptionValues));
+    ASSERT_TRUE(GetAccessoryOptions(kKinds, kOptionValues));
     EXPECT_EQ(kKinds[1], 8);
     EXPECT_EQ(kOptionValues[1], 1234);
     EXPECT_TRUE(GetWorldHooks().HandItemPos(cAccessory::kWindowType, 0, 5));

@@ -1,14 +1,11 @@
 // The event sprite pop-ups (window 84) as the running game wires them: the quiz and received-items
-// handlers reach them through the windows port, the reward box's item through the world seam, and the
-// help window's media player questions through the windows' seam.
-#include "client/app/AppWindowsHooks.h"
+// handlers reach them through the windows port, and the reward box's item through the world seam.
 #include "client/network/port/IGameWindows.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
-#include "client/windows/WindowsHooks.h"
 #include "client/windows/hud/HudWindows.h"
 #include "client/windows/hud/cBGSprite.h"
 #include "client/world/WorldHooks.h"
@@ -107,11 +104,4 @@ TEST_F(EventSpriteWiring, TheRewardBoxsItemReachesTheCapsuleSprite)
     GetWorldHooks().ShowRewardSpriteItem(77);
     ASSERT_NE(cBGSprite::Find(cBGSprite::MODE_CAPSULE), nullptr);
     EXPECT_EQ(cBGSprite::Find(cBGSprite::MODE_CAPSULE)->GetItemID(), 77u);
-}
-
-TEST_F(EventSpriteWiring, TheMediaPlayerQuestionsAnswerThatNoVideoPlays)
-{
-    EXPECT_FALSE(GetWindowsHooks().PumpMediaEvents());
-    GetWindowsHooks().StopMediaPlayback();
-    EXPECT_FALSE(GetWindowsHooks().PumpMediaEvents());
 }

@@ -1,18 +1,12 @@
 // The friend model and its window as the running game wires them: the contents factory makes the model
-// (content 23), the start-up registration the friend window (144), and the pop-up links open the list
-// menus' memo dialogs (naming purposes 119 and 120).
-#include "client/app/AppPopUpLinks.h"
+// (content 23) and the start-up registration the friend window (144).
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cBaseWindow.h"
-#include "client/ui/cSprite.h"
-#include "client/ui/cString.h"
-#include "client/windows/hud/cPopUpWindow.h"
 #include "client/windows/social/cFriendListContents.h"
-#include "client/windows/system/cCreateName.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
@@ -24,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <list>
 #include <memory>
 
 namespace {
@@ -67,31 +60,6 @@ TEST_F(FriendListWiring, ContentTwentyThreeIsTheFriendModelAndItsWindowIsRegiste
         EXPECT_EQ(pWindow->GetWindowName(), "FriendList");
     }
     pProgramContents.reset();
-}
-
-} // namespace
-
-namespace {
-
-TEST(FriendMemoWiring, TheListMenusMemoLinkOpensTheNamingDialogForItsPurpose)
-{
-    auto pHolder = std::make_unique<NiAllocatorHolder>(new NiStandardAllocator, true);
-    EngineStartup(pHolder.get());
-    {
-        NiPointer<test::TestRenderer> spRenderer = new test::TestRenderer();
-        cSprite::CreateSharedProperties();
-        cString::CreateElementPools();
-        InstallPopUpLinks();
-        for (const int nPurpose : {cCreateName::PURPOSE_FRIEND_MEMO, cCreateName::PURPOSE_BLOCK_MEMO}) {
-            GetPopUpLinks().OpenNamingDialog(nPurpose, 0, -1, -1);
-            EXPECT_TRUE(cCreateName::IsInstanceOf(nPurpose, 0)) << nPurpose;
-        }
-        EXPECT_TRUE(cCreateName::DeleteInstance());
-        RemovePopUpLinks();
-        cString::DestroyElementPools();
-        cSprite::DeleteSharedProperties();
-    }
-    EngineShutdown();
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 // implementations, its registrations and factories) and Remove<Lib> puts every seam and registry back
 // as it found them. A seam or registry no library should touch stays as it was throughout.
 #include "client/app/AppInstall.h"
-#include "client/app/GameServices.h"
 #include "client/lobby/LobbyHooks.h"
 #include "client/map/MapInstall.h"
 #include "client/network/GameRules.h"
@@ -12,7 +11,8 @@
 #include "client/object/CsC_World.h"
 #include "client/object/ILoaderHost.h"
 #include "client/shell/ClientTick.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
+#include "client/shell/IWindows.h"
 #include "client/shell/RandomGenerator.h"
 #include "client/shell/ResistHooks.h"
 #include "client/shell/contents/CreateContentsObject.h"
@@ -26,10 +26,10 @@
 #include "client/ui/GameInterfaceHooks.h"
 #include "client/ui/HostHooks.h"
 #include "client/ui/RichTextHooks.h"
+#include "client/ui/UiInstall.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/WorldViewHooks.h"
 #include "client/windows/InterfaceParts.h"
-#include "client/windows/WindowsHooks.h"
 #include "client/windows/WindowsInstall.h"
 #include "client/windows/commerce/InventoryItemRoute.h"
 #include "client/windows/commerce/WebBrowserFactory.h"
@@ -58,7 +58,8 @@ using SeamState = std::map<std::string, const void*>;
 SeamState Seams()
 {
     return {
-        {"MessageHooks", &GetMessageHooks()},
+        {"IMessageBoxes", &GetMessageBoxes()},
+        {"IWindows", &GetWindows()},
         {"ResistHooks", &GetResistHooks()},
         {"TableMessageHooks", &GetTableMessageHooks()},
         {"SoundHooks", &GetSoundHooks()},
@@ -75,15 +76,12 @@ SeamState Seams()
         {"sWORLD_HOOKS", &GetWorldHooks()},
         {"cCharacterSeam", &GetCharacterSeam()},
         {"sLOBBY_HOOKS", &GetLobbyHooks()},
-        {"sWINDOWS_HOOKS", &GetWindowsHooks()},
-        {"cPopUpLinks", &GetPopUpLinks()},
         {"WebBrowserFactory", &GetWebBrowserFactory()},
         {"IBrowserPageOpener", &GetBrowserPageOpener()},
         {"IGameWorld", &net::GetGameWorld()},
         {"IPlayerData", &net::GetPlayerData()},
         {"IGameWindows", &net::GetGameWindows()},
         {"GameServerClock", &net::GetGameServerClock()},
-        {"CGameServices", &GetGameServices()},
         {"ClientClock", &GetClientClock()},
         {"RandomGenerator", &GetRandomGenerator()},
         {"IStringConverter", &GetStringConverter()},
@@ -124,14 +122,14 @@ struct sLIBRARY
 };
 
 const sLIBRARY kLibraries[] = {
+    {"ui", &InstallUi, &RemoveUi, {"IWindows"}, {}},
     {"world", &InstallWorld, &RemoveWorld, {"IGameFormulaPlayer"}, {}},
     {"map", &InstallMap, &RemoveMap, {"CsC_World"}, {}},
-    {"windows", &InstallWindows, &RemoveWindows, {"IBrowserPageOpener"},
+    {"windows", &InstallWindows, &RemoveWindows, {"IMessageBoxes", "IBrowserPageOpener"},
      {"window creators", "interface parts", "interface dialogs", "item takers", "separate owners"}},
     {"app", &InstallApp, &RemoveApp,
      {"IFlowHost", "HostHooks", "GameInterfaceHooks", "RichTextHooks", "ResistHooks", "TableMessageHooks",
-      "sWORLD_HOOKS", "IGameWorld", "IPlayerData", "IGameWindows", "WorldViewHooks", "sLOBBY_HOOKS", "CursorHooks",
-      "MessageHooks", "sWINDOWS_HOOKS", "CGameServices", "cPopUpLinks", "ILoaderHost"},
+      "sWORLD_HOOKS", "IGameWorld", "IPlayerData", "IGameWindows", "WorldViewHooks", "sLOBBY_HOOKS", "CursorHooks", "ILoaderHost"},
      {}},
     // The start-up's earlier steps: the factories (every library's contents, the application's flows)
     // and the text converter.

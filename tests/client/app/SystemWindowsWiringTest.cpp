@@ -1,8 +1,7 @@
 // The system windows as the running game wires them: the window manager's money dialog operations and
 // parts answered through the application's seam, the money element's display made by the money widget,
 // and the game window's edit-colour answer for the money dialog's fields.
-#include "client/app/AppGameServices.h"
-#include "client/app/GameServices.h"
+#include "client/app/GameWorldSteps.h"
 #include "client/app/WndProc.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/shell/ShellGlobals.h"
@@ -102,9 +101,7 @@ TEST_F(SystemWindowsWiring, TheManagersPartsMakeTheMoneySpritesAndTheAlarms)
     EXPECT_FALSE(kSeam.RenderPart(UI::PART_ALARM, UI::LAYER_MAIN)) << "an empty queue draws nothing";
     g_pAlime->AddAlarm(310, cAlime::ALARM_MAIL);
     EXPECT_TRUE(kSeam.RenderPart(UI::PART_ALARM, UI::LAYER_MAIN));
-    InstallGameServices();
-    GetGameServices().ShowAlarm(cAlime::ALARM_PC_ROOM, 310);  // the map entry's PC-room alarm
-    RemoveGameServices();
+    ShowAlarm(cAlime::ALARM_PC_ROOM, 310);  // the map entry's PC-room alarm
     EXPECT_EQ(g_pAlime->GetCount(), 2);
     kSeam.DestroyPart(UI::PART_ALARM);
     kSeam.DestroyPart(UI::PART_MONEY_SPRITES);

@@ -6,11 +6,12 @@
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellLaunch.h"
 #include "client/ui/cGameInterface.h"
-#include "client/windows/WindowsHooks.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "client/world/CDataMng.h"
 #include "client/world/cCharacterSeam.h"
 #include "client/object/CsC_AvObject.h"
+
+#include <windows.h>
 
 #include <algorithm>
 
@@ -28,7 +29,7 @@ const sROW* FindRow(std::span<const sROW> kRows, int nCode)
 
 void Quit()
 {
-    GetWindowsHooks().PostQuit();
+    PostQuitMessage(0);
 }
 
 cMessageBox* Print(int nCode, void* pArgument)

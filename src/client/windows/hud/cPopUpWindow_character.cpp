@@ -11,7 +11,8 @@
 #include "client/table/CsUITextMng.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/cString.h"
-#include "client/windows/WindowsHooks.h"
+#include "client/windows/character/CharacterWindows.h"
+#include "client/windows/hud/PlayerChecks.h"
 #include "client/windows/hud/PopUpEvents.h"
 #include "client/windows/hud/PopUpMenuSupport.h"
 #include "client/windows/hud/cTooltip.h"
@@ -96,14 +97,14 @@ bool cPopUpWindow::MouseMercenaryMenu(int nState, int nValue)
     } else if (IsPress(nState) && nValue == 2) {
         Close();
         const sCHAR_INFO* pRecord = g_pDataMng != nullptr ? g_pDataMng->GetTactics().GetRecord(m_nTarget) : nullptr;
-        if (GetWindowsHooks().IsPlayerBusy()) {
+        if (IsPlayerDataBusy()) {
             PrintMessageByCode(kMsgBusy);
         } else if (pRecord != nullptr && CsPelkoMng::IsReservedPartnerId(pRecord->kType.GetTypeID())) {
             PrintMessageByCode(kMsgReservedPartner);
         } else if (IsPartnerBusy()) {
             PrintMessageByCode(kMsgReleaseWhileBusy);
         } else {
-            GetWindowsHooks().ClosePartnerDeletePrompt();
+            CloseTamerDeleteDialog();
             PrintMessageByCode(kMsgReleaseQuestion);
             const int32_t nSlot = m_nTarget;
             GetMessageBoxes().KeepValuesInLastBox(&nSlot, 1);

@@ -15,6 +15,8 @@
 #include "client/windows/hud/PopUpEvents.h"
 #include "client/windows/hud/PopUpMenuSupport.h"
 #include "client/windows/hud/cMessageBox.h"
+#include "client/windows/social/GuildWindowAnswers.h"
+#include "client/windows/system/cCreateName.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 
@@ -52,7 +54,7 @@ bool IsWindowShown(int nType)
 sGUILD_MEMBER SelectedGuildMember()
 {
     int nIndex = 0;
-    if (!GetPopUpLinks().GetSelectedGuildMember(nIndex))
+    if (!GetSelectedGuildMember(nIndex))
         return {};
     sGUILD_MEMBER_QUERY kQuery;
     kQuery.nIndex = nIndex;
@@ -98,7 +100,8 @@ void StoreNameInBox(int nCode, const std::wstring& strName)
 void OpenMemoDialog(int nOwner)
 {
     UI::GetGameInterfaceHooks().DeleteDialog(UI::DIALOG_NAMING);
-    GetPopUpLinks().OpenNamingDialog(nOwner, 0, -1, -1);
+    // The dialog stands centred ((-1, -1)).
+    cCreateName::NewInstance(nOwner, 0, -1, -1);
 }
 
 // The entry at the list position the friend window has selected (events 137 and 135 or 136); false

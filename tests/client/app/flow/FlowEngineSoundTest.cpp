@@ -3,6 +3,7 @@
 #include "FlowTestSupport.h"
 
 #include "client/app/CEngine.h"
+#include "client/map/CsGBCamera.h"
 #include "client/shell/cResist.h"
 #include "client/shell/flow/eFlowID.h"
 #include "client/shell/sound/CSound.h"
@@ -12,6 +13,7 @@
 
 #include "support/client/RecordingAudioSystem.h"
 #include "../SortListProbe.h"
+#include "support/engine/TestRenderer.h"
 
 #include <memory>
 
@@ -73,10 +75,20 @@ TEST_F(FlowEngineSoundTest, TheLoginPlaysTheOpeningMusicAndSetsTheLobbyBlur)
 
 TEST_F(FlowEngineSoundTest, TheLobbyScreensDrawTheir3DPartBeforeThePostEffectPass)
 {
+    // The world camera, whose active camera the pass hands to the current renderer inside the frame.
+    NiPointer<test::TestRenderer> spRenderer = new test::TestRenderer;
+    spRenderer->SetFrameState(NiRenderer::FRAMESTATE_INTERNAL_FRAME);
+    CsGBCamera kCamera; // g_pCamera
+    kCamera.Init(nullptr, nullptr);
+    kCamera.SetCurrentDistance(500.0f);
+    kCamera.Update(0.0f);
+    WatchGrowth("SetCameraOnRenderer", [&] { return spRenderer->CallCount("Do_SetCameraData"); });
     EnterFlow(FLOW_CHARACTER_SELECT);
     m_kSortList.Queue();
     Frame();
     EXPECT_TRUE(InOrder({"SetCameraOnRenderer", "screen 5 Render3D", "SortList", "screen 5 RenderScreenUI"}));
+    m_kFlows.Release();
+    spRenderer->SetFrameState(NiRenderer::FRAMESTATE_OUTSIDE_FRAME);
 }
 
 TEST_F(FlowEngineSoundTest, TheWorldDrawsItsPostEffectPassOnceAFrameWithoutAPostEffect)

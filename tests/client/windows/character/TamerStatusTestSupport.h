@@ -17,7 +17,6 @@
 #include "client/world/CTamerUser.h"
 
 #include "support/client/FakeMessageBoxes.h"
-#include "support/client/FakeWindowsHooks.h"
 #include "support/client/FakeWorld.h"
 #include "support/ui/FontTestSupport.h"
 
@@ -57,7 +56,6 @@ protected:
     static cItemData Item(uint32_t nId, uint32_t nCount = 1);
 
     FakeMessageBoxes m_kMessages;
-    FakeWindowsHooks m_kWindows;
     FakeWorld m_kWorld;
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<GameEventMng> m_pEvents;

@@ -19,7 +19,6 @@
 
 #include "support/TempDir.h"
 #include "support/client/FakeMessageBoxes.h"
-#include "support/client/FakeWindowsHooks.h"
 #include "support/ui/FontTestSupport.h"
 
 #include <cstdint>
@@ -107,7 +106,6 @@ protected:
     void FillInventory(uint32_t nId);
 
     FakeMessageBoxes m_kMessages;
-    FakeWindowsHooks m_kWindows;
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<GameEventMng> m_pEvents;
     std::unique_ptr<cResist> m_pResist;

@@ -25,7 +25,6 @@
 
 #include "support/TempDir.h"
 #include "support/client/FakeMessageBoxes.h"
-#include "support/client/FakeWindowsHooks.h"
 #include "support/ui/FontTestSupport.h"
 
 #include <map>
@@ -141,7 +140,6 @@ protected:
     size_t Printed(int nCode) const;
 
     FakeMessageBoxes m_kMessages;
-    FakeWindowsHooks m_kWindows;
     InventorySeam m_kSeam;
     InventoryWorldHooks m_kWorldHooks;
     std::unique_ptr<InventoryTables> m_pTables;

@@ -16,7 +16,6 @@
 #include "client/world/CDataMng.h"
 #include "support/client/FakeClientClock.h"
 #include "support/client/FakeMessageBoxes.h"
-#include "support/client/FakeWindowsHooks.h"
 #include "support/client/ScriptedRandom.h"
 #include "support/net/game/FixedServerClock.h"
 #include "support/net/game/GameConnection.h"
@@ -82,7 +81,6 @@ protected:
     std::unique_ptr<CFlowMgr> m_pFlows;
     std::unique_ptr<cTooltipMng> m_pTooltips;
     std::unique_ptr<CDataMng> m_pData;
-    FakeWindowsHooks m_kWindows;
     FakeMessageBoxes m_kMessages;
     FakeClientClock m_kClock{1000};
     ScriptedRandom m_kRandom{{0}};

@@ -21,11 +21,11 @@
 #include "client/world/cBuffList.h"
 #include "client/world/cSkillList.h"
 
-#include "support/client/FakeWindowsHooks.h"
 #include "support/net/game/GameConnection.h"
 #include "support/net/game/GameTables.h"
 #include "support/ui/FontTestSupport.h"
 #include "support/ui/PlainWindows.h"
+#include "support/windows/QuitMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -179,10 +179,12 @@ protected:
         m_kEvents = std::make_unique<test::GameEventLog>(
             std::vector<int>{3, 22, 58, 59, 76, 85, 103, 116, 139, 176, 177, 212, 330, 347, 398, 400, 402});
         m_kEvents->inspectors.push_back([this](int nId, void* pPayload) { OnEvent(nId, pPayload); });
+        test::TakeQuitMessage();
     }
     void TearDown() override
     {
         g_MessageBoxList.CloseAll(false);
+        test::TakeQuitMessage();
         m_kEvents.reset();
         SetShellOpen(m_pfnSavedOpen);
         g_pDataMng = m_pSavedData;
@@ -190,6 +192,8 @@ protected:
         FontTest::TearDown();
     }
 
+    // Whether an answer posted the quit message since the last look (taken from the thread's queue).
+    static bool Quit() { return test::TakeQuitMessage(); }
     // Opens a Yes/No box of the code with the values; the caller answers it.
     static cMessageBox& Open(int nCode, int nV1 = 0, int nV2 = 0, int nV3 = 0)
     {
@@ -246,7 +250,6 @@ protected:
 
     Connection m_kNet;
     CDataMng m_kData;
-    test::FakeWindowsHooks m_kQuits;
     std::unique_ptr<test::GameEventLog> m_kEvents;
     std::vector<std::vector<int>> m_kSeen;  // {id, payload values...}
     bool m_bAnswerSet = false;              // what events 330 and 347 answer
@@ -638,19 +641,20 @@ TEST_F(MessageBoxActionsTest, FinishActionQuitsConfirmsTheDeathAndOpensTheUnionS
 {
     StubWindowManager kWindows;
     Ok(10013);
-    EXPECT_EQ(m_kQuits.nQuits, 1);
+    EXPECT_TRUE(Quit());
     Cancel(10014);
-    EXPECT_EQ(m_kQuits.nQuits, 2);
+    EXPECT_TRUE(Quit());
     Ok(30371);
     EXPECT_TRUE(kWindows.Manager().IsShowWindow(76));
     Ok(12001);
     m_kNet.ExpectNext(1022, Join({U32(protocol::DieConfirmCheck(net::g_nAccessValue1, net::g_nAccessValue2)),
                                   U32(net::g_nAccessValue1), U32(net::g_nAccessValue2), U32(protocol::FixedClientWord)}));
+    EXPECT_FALSE(Quit());
     // A code with a row finishes only where its row says so.
     Ok(1);
-    EXPECT_EQ(m_kQuits.nQuits, 3);
+    EXPECT_TRUE(Quit());
     Ok(19999);
-    EXPECT_EQ(m_kQuits.nQuits, 4);
+    EXPECT_TRUE(Quit());
 }
 
 TEST_F(MessageBoxActionsTest, LoggingOutLeavesForTheServerSelectionWithTheQuizForgotten)
@@ -678,10 +682,10 @@ TEST_F(MessageBoxActionsTest, CancellingTheAccountWaitDropsTheConnectionAndQuits
     Cancel(10020);
     EXPECT_EQ(net::g_pActive, nullptr);
     EXPECT_EQ(net::g_pAccount, nullptr);
-    EXPECT_EQ(m_kQuits.nQuits, 0);
+    EXPECT_FALSE(Quit());
     kConfig.SetServiceType(3);
     Cancel(10020);
-    EXPECT_EQ(m_kQuits.nQuits, 1);
+    EXPECT_TRUE(Quit());
 }
 
 TEST_F(MessageBoxActionsTest, WebRowsHandTheShellOnlyTheirAddresses)
@@ -692,13 +696,13 @@ TEST_F(MessageBoxActionsTest, WebRowsHandTheShellOnlyTheirAddresses)
     std::wcscpy(kBox.m_szCallerText, L"https://example.test/a");
     Answer(kBox, true);
     EXPECT_EQ(g_kOpened, std::vector<std::wstring>{L"https://example.test/a"});
-    EXPECT_EQ(m_kQuits.nQuits, 0);
+    EXPECT_FALSE(Quit());
 
     kConfig.SetServiceType(3);
     cMessageBox& kOwnLogin = Open(2);
     std::wcscpy(kOwnLogin.m_szCallerText, L"https://example.test/a");
     Answer(kOwnLogin, true);
-    EXPECT_EQ(m_kQuits.nQuits, 1);
+    EXPECT_TRUE(Quit());
 
     // A text that is no web address is refused by the launch routine.
     kConfig.SetServiceType(2);
@@ -707,14 +711,16 @@ TEST_F(MessageBoxActionsTest, WebRowsHandTheShellOnlyTheirAddresses)
     std::wcscpy(kBad.m_szCallerText, L"calc.exe");
     Answer(kBad, true);
     EXPECT_TRUE(g_kOpened.empty());
+    EXPECT_FALSE(Quit());
 
     // The edition's pages: 10051 its second address, then quit; 20061 its home page.
     Ok(10051);
+    EXPECT_TRUE(Quit());
     Ok(20061);
     ASSERT_EQ(g_kOpened.size(), 2u);
     EXPECT_EQ(g_kOpened[0], std::wstring(kConfig.GetNewsPage()));
     EXPECT_EQ(g_kOpened[1], std::wstring(kConfig.GetHomePage()));
-    EXPECT_EQ(m_kQuits.nQuits, 2);
+    EXPECT_FALSE(Quit()) << "the home page does not quit";
 
     // Type 2 has no shop page: 20090 opens nothing.
     g_kOpened.clear();
@@ -739,7 +745,7 @@ TEST_F(MessageBoxActionsTest, ARowLeftToALaterWindowIssueDoesNothingButClose)
     Ok(20004);
     EXPECT_EQ(g_MessageBoxList.GetCount(), 0);
     EXPECT_TRUE(m_kSeen.empty());
-    EXPECT_EQ(m_kQuits.nQuits, 0);
+    EXPECT_FALSE(Quit());
     m_kNet.ExpectNothingBeforeMarker();
 }
 

@@ -6,7 +6,6 @@
 #include "client/ui/cStringParser.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "support/client/FakeMessageBoxes.h"
-#include "support/client/FakeWindowsHooks.h"
 #include "support/ui/FontTestSupport.h"
 
 #include <cstdint>
@@ -39,7 +38,6 @@ protected:
     }
 
     test::FakeMessageBoxes m_kMessages;
-    test::FakeWindowsHooks m_kWindows;
 };
 
 } // namespace

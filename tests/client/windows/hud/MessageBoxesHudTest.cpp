@@ -5,10 +5,10 @@
 #include "client/ui/cStringParser.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "support/client/FakeMessageBoxes.h"
-#include "support/client/FakeWindowsHooks.h"
 #include "support/ui/FontTestSupport.h"
 #include "support/windows/WindowsTestSupport.h"
 #include "support/client/ProgramMessageBoxes.h"
+#include "support/windows/QuitMessage.h"
 
 #include <cstdint>
 #include <vector>
@@ -33,11 +33,13 @@ protected:
         cString::CreateElementPools();
         cStringParser::Create();
         test::InstallMessageBoxes();
+        test::TakeQuitMessage();
     }
     void TearDown() override
     {
         g_MessageBoxList.CloseAll(false);
         test::RemoveMessageBoxes();
+        test::TakeQuitMessage();
         cStringParser::Destroy();
         cString::DestroyElementPools();
         FontTest::TearDown();
@@ -46,7 +48,6 @@ protected:
     static cMessageBox* Newest() { return g_MessageBoxList.GetLastBox(); }
 
     test::FakeMessageBoxes m_kOuter;  // what the HUD's service replaces
-    test::FakeWindowsHooks m_kWindows;
     test::MessageTable m_kTable{kRows};
 };
 
@@ -87,26 +88,27 @@ TEST_F(MessageBoxesHudTest, TheManagersFrameKeysAndButtonsGoToTheNewestBox)
     EXPECT_EQ(kBoxes.GetMessageBoxCount(), 1) << "and answers nothing";
     EXPECT_TRUE(kBoxes.MessageBoxMouse(IMessageBoxes::BUTTON_RIGHT_UP, 2, 2)) << "a release outside answers";
     EXPECT_EQ(kBoxes.GetMessageBoxCount(), 0);
-    EXPECT_EQ(m_kWindows.nQuits, 0) << "Yes and No: the release outside is No";
+    EXPECT_FALSE(test::TakeQuitMessage()) << "Yes and No: the release outside is No";
 
     g_MessageBoxList.ShowBox(L"title", L"text", QUIT_BOX, 2);
     EXPECT_TRUE(kBoxes.MessageBoxEscape());
     EXPECT_EQ(kBoxes.GetMessageBoxCount(), 0);
+    EXPECT_FALSE(test::TakeQuitMessage()) << "Escape answers No";
     g_MessageBoxList.ShowBox(L"title", L"text", QUIT_BOX, 2);
     EXPECT_TRUE(kBoxes.MessageBoxEnter());
     EXPECT_EQ(kBoxes.GetMessageBoxCount(), 0);
-    EXPECT_EQ(m_kWindows.nQuits, 1) << "Enter answers Yes";
+    EXPECT_TRUE(test::TakeQuitMessage()) << "Enter answers Yes";
 
     g_MessageBoxList.ShowBox(L"title", L"text", QUIT_BOX, 2)->SetResult(cMessageBox::RESULT_OK);
     kBoxes.UpdateMessageBox(0.0f);
     EXPECT_EQ(kBoxes.GetMessageBoxCount(), 0) << "the frame step settles the answered box";
-    EXPECT_EQ(m_kWindows.nQuits, 2);
+    EXPECT_TRUE(test::TakeQuitMessage());
 
     g_MessageBoxList.ShowBox(L"title", L"text", QUIT_BOX, 2);
     g_MessageBoxList.ShowBox(L"title", L"text", ORDINARY, 2);
     kBoxes.DeleteAllMessageBoxes();
     EXPECT_EQ(kBoxes.GetMessageBoxCount(), 0);
-    EXPECT_EQ(m_kWindows.nQuits, 2) << "deleted without their actions";
+    EXPECT_FALSE(test::TakeQuitMessage()) << "deleted without their actions";
 }
 
 TEST_F(MessageBoxesHudTest, RemovingPutsBackTheReplacedService)

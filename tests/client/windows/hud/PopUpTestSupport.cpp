@@ -5,6 +5,7 @@
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
 #include "client/ui/cText.h"
+#include "client/windows/social/GuildWindowAnswers.h"
 
 #include <climits>
 
@@ -47,7 +48,6 @@ void PopUpTest::SetUp()
     cString::CreateElementPools();
     cStringParser::Create();
     m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
-    m_pSavedLinks = SetPopUpLinks(&m_kLinks);
     m_pCursor = std::make_unique<CCursor>();
     m_pResist = std::make_unique<cResist>();
     m_pEvents = std::make_unique<GameEventMng>();
@@ -86,7 +86,7 @@ void PopUpTest::TearDown()
     m_pResist.reset();
     m_pCursor.reset();
     UI::SetCursorHooks(m_pSavedCursorHooks);
-    SetPopUpLinks(m_pSavedLinks);
+    SetSelectedGuildMember(-1);
     cStringParser::Destroy();
     cString::DestroyElementPools();
     FontTest::TearDown();

@@ -18,7 +18,6 @@
 #include "support/TempDir.h"
 #include "support/client/QuestTableFile.h"
 #include "support/client/FakeMessageBoxes.h"
-#include "support/client/FakeWindowsHooks.h"
 #include "support/client/FakeWorld.h"
 #include "support/ui/FontTestSupport.h"
 
@@ -82,7 +81,6 @@ protected:
     std::vector<int>& Printed() { return m_kMessages.kPrinted; }
 
     FakeMessageBoxes m_kMessages;
-    FakeWindowsHooks m_kWindows;
     FakeWorld m_kWorld;
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<GameEventMng> m_pEvents;

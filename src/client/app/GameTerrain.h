@@ -1,16 +1,17 @@
 #pragma once
-// The world engine's terrain as the game services reach it: the terrain manager made and started with
-// the engine facade's renderer and device facts (the shader-effects setting as the set-up leaves it) and
-// torn down again, the map loaded by its map-list id with the fog scaled to the view range, and the
-// loaded map's per-frame update and draw. Each does nothing while its manager or map is missing.
+// The world engine's terrain as the set-up and the in-game controller drive it: the terrain manager made
+// and started with the engine facade's renderer and device facts (the shader-effects setting as the
+// set-up leaves it) and torn down again, the map loaded by its map-list id with the fog scaled to the view
+// range, and the loaded map's per-frame update and draw. Each does nothing while its manager or map is
+// missing.
 
 #include <cstdint>
 
 class NiPoint3;
 
+// Made only while missing; released only while present.
 void CreateTerrainMng();
 void ReleaseTerrainMng();
-bool IsTerrainMngPresent();
 
 void LoadTerrainMap(uint32_t nMapID);
 // The loaded map's terrain unloaded and deleted when the world is left; the manager stays, and the next

@@ -1,9 +1,12 @@
-// The windows' question how far an object stands from the player's tamer, answered from the character
-// manager's tables: a box tied to an object closes itself once that object is out of reach.
-#include "client/app/AppWindowsHooks.h"
+// What the message boxes and the menus ask about the player: whether the player data has a request under
+// way (its four busy flags: a request box that cannot go on meanwhile cancels itself), and how far an
+// object stands from the player's tamer, read from the character manager's tables (a box tied to an
+// object closes itself once that object is out of reach).
+#include "client/windows/hud/PlayerChecks.h"
+
 #include "client/object/CsC_AvObject.h"
-#include "client/windows/WindowsHooks.h"
 #include "client/world/CCharMng.h"
+#include "client/world/CDataMng.h"
 #include "client/world/cType.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +14,38 @@
 #include <cstdint>
 
 namespace {
+
+class PlayerBusy : public testing::Test
+{
+protected:
+    PlayerBusy() : m_pPreviousData(g_pDataMng) { g_pDataMng = &m_kData; }
+    ~PlayerBusy() override { g_pDataMng = m_pPreviousData; }
+
+    CDataMng* m_pPreviousData;
+    CDataMng m_kData;
+};
+
+TEST_F(PlayerBusy, FollowsEachOfTheFourFlags)
+{
+    EXPECT_FALSE(IsPlayerDataBusy());
+    for (int32_t nFlag = 0; nFlag < CDataMng::kBusyFlagCount; ++nFlag) {
+        m_kData.SetBusy(nFlag, true);
+        EXPECT_TRUE(IsPlayerDataBusy()) << "flag " << nFlag;
+        m_kData.SetBusy(nFlag, false);
+        EXPECT_FALSE(IsPlayerDataBusy()) << "flag " << nFlag;
+    }
+}
+
+TEST_F(PlayerBusy, IgnoresFlagsOutsideTheFourAndAnswersNotBusyWithoutPlayerData)
+{
+    m_kData.SetBusy(-1, true);
+    m_kData.SetBusy(CDataMng::kBusyFlagCount, true);
+    EXPECT_FALSE(IsPlayerDataBusy());
+
+    m_kData.SetBusy(2, true);
+    g_pDataMng = nullptr;
+    EXPECT_FALSE(IsPlayerDataBusy());
+}
 
 class Standing : public CsC_AvObject
 {
@@ -26,7 +61,6 @@ class TamerDistance : public testing::Test
 protected:
     TamerDistance() : m_pPreviousManager(g_pCharMng)
     {
-        InstallWindowsHooks();
         m_kManager.InitTables();
         g_pCharMng = &m_kManager;
         m_kManager.AddTamer(1, &m_kTamer);
@@ -39,7 +73,6 @@ protected:
         m_kManager.Tamers().Remove(1);
         m_kManager.Monsters().Remove(kMonsterIDX);
         g_pCharMng = m_pPreviousManager;
-        RemoveWindowsHooks();
     }
 
     CCharMng* m_pPreviousManager;
@@ -48,16 +81,14 @@ protected:
     Standing m_kMonster{ 400.0f, 600.0f, 900.0f };
 };
 
-} // namespace
-
 TEST_F(TamerDistance, IsMeasuredOnTheGroundPlaneFromThePlayersTamerToTheObjectOfTheId)
 {
     float fDistance = -1.0f;
-    ASSERT_TRUE(GetWindowsHooks().GetTamerDistanceTo(kMonsterId, fDistance));
+    ASSERT_TRUE(GetTamerDistanceTo(kMonsterId, fDistance));
     EXPECT_FLOAT_EQ(fDistance, 500.0f) << "the 900 of height between them does not count";
 
     m_kMonster.SetPos(100.0f, 260.0f, -50.0f);
-    ASSERT_TRUE(GetWindowsHooks().GetTamerDistanceTo(kMonsterId, fDistance));
+    ASSERT_TRUE(GetTamerDistanceTo(kMonsterId, fDistance));
     EXPECT_FLOAT_EQ(fDistance, 60.0f) << "the object is read where it stands now";
 }
 
@@ -79,7 +110,7 @@ TEST_F(TamerDistance, IsUnknownWhenTheTamerOrTheObjectIsMissing)
     for (const sCASE& kCase : kCases) {
         m_kManager.SetMyTamer(kCase.bMyTamer ? &m_kTamer : nullptr);
         float fDistance = 0.0f;
-        EXPECT_FALSE(GetWindowsHooks().GetTamerDistanceTo(kCase.nObjectId, fDistance)) << kCase.szWhat;
+        EXPECT_FALSE(GetTamerDistanceTo(kCase.nObjectId, fDistance)) << kCase.szWhat;
     }
 }
 
@@ -87,5 +118,7 @@ TEST_F(TamerDistance, IsUnknownWithoutACharacterManager)
 {
     g_pCharMng = nullptr;
     float fDistance = 0.0f;
-    EXPECT_FALSE(GetWindowsHooks().GetTamerDistanceTo(kMonsterId, fDistance));
+    EXPECT_FALSE(GetTamerDistanceTo(kMonsterId, fDistance));
 }
+
+} // namespace

@@ -1,11 +1,16 @@
-// The game services' set-up of the billboards and the quest arrow, from the files an installation holds;
-// the world engine started once through the terrain manager and torn down without a trace, and the loaded
-// map's fog scaled to the view range and its terrain released on leaving the world; the camera handed to
-// the renderer; the player data's map refresh; the weather emptied, stepped on the client clock and drawn.
-#include "client/app/AppGameServices.h"
+// The world's objects as the set-up, the in-game controller and the flows make and drive them: the
+// billboards and the quest arrow from the files an installation holds; the talk scene, the capture
+// animation, the enchant-card scene and the NPC and dropped-item managers made once and freed; the world
+// engine started once through the terrain manager and torn down without a trace, and the loaded map's fog
+// scaled to the view range and its terrain released on leaving the world; the camera handed to the
+// renderer; the player data's map refresh; the weather emptied, stepped on the client clock and drawn.
 #include "client/app/AppWorldViewHooks.h"
-
-#include "client/app/GameServices.h"
+#include "client/app/CInGameMng.h"
+#include "client/app/GameManagers.h"
+#include "client/app/GameTerrain.h"
+#include "client/app/GameWorldSteps.h"
+#include "client/app/flow/FlowSteps.h"
+#include "client/app/flow/WorldFlowSteps.h"
 #include "client/map/CsGBCamera.h"
 #include "client/map/CsGBShadowMap.h"
 #include "client/map/CsGBSortList.h"
@@ -56,31 +61,28 @@
 
 namespace {
 
-class AppGameServicesTest : public testing::Test
+class GameWorldStepsTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
         m_pHolder = std::make_unique<NiAllocatorHolder>(new NiStandardAllocator, true);
         EngineStartup(m_pHolder.get());
-        InstallGameServices();
     }
     void TearDown() override
     {
-        GetGameServices().Release(CGameServices::BILLBOARDS);
-        GetGameServices().Release(CGameServices::QUEST_ARROW);
-        if (GetGameServices().IsPresent(CGameServices::TERRAIN_MNG))
-            GetGameServices().Release(CGameServices::TERRAIN_MNG);
-        RemoveGameServices();
+        CDamageNumberMng::Destroy();
+        DestroyQuestArrow();
+        ReleaseTerrainMng();
         EngineShutdown();
     }
 
     // Creates both and answers whether both are present.
-    bool CreateBoth()
+    static bool CreateBoth()
     {
-        const bool bBillboards = GetGameServices().Create(CGameServices::BILLBOARDS);
-        const bool bArrow = GetGameServices().Create(CGameServices::QUEST_ARROW);
-        return bBillboards && bArrow;
+        CDamageNumberMng::Create();
+        CreateQuestArrow();
+        return g_pDamageNumberMng != nullptr && g_pQuestArrow != nullptr;
     }
 
     std::unique_ptr<NiAllocatorHolder> m_pHolder;
@@ -89,7 +91,7 @@ protected:
     test::MessageBoxRecorder m_kBoxes;
 };
 
-TEST_F(AppGameServicesTest, TheInstalledFilesMakeTheBillboardsAndTheArrowWithoutABox)
+TEST_F(GameWorldStepsTest, TheInstalledFilesMakeTheBillboardsAndTheArrowWithoutABox)
 {
     ASSERT_TRUE(test::WriteBillboardFiles(m_kDir.Path()));
 
@@ -107,7 +109,7 @@ TEST_F(AppGameServicesTest, TheInstalledFilesMakeTheBillboardsAndTheArrowWithout
     EXPECT_NE(nullptr, g_pQuestArrow->GetNode());
 }
 
-TEST_F(AppGameServicesTest, WithoutTheFilesBothAreMadeAfterABoxEach)
+TEST_F(GameWorldStepsTest, WithoutTheFilesBothAreMadeAfterABoxEach)
 {
     ASSERT_TRUE(CreateBoth());
 
@@ -115,30 +117,29 @@ TEST_F(AppGameServicesTest, WithoutTheFilesBothAreMadeAfterABoxEach)
     EXPECT_EQ(nullptr, g_pQuestArrow->GetNode());
 }
 
-TEST_F(AppGameServicesTest, ReleaseTakesBothAway)
+TEST_F(GameWorldStepsTest, ReleaseTakesBothAway)
 {
     ASSERT_TRUE(test::WriteBillboardFiles(m_kDir.Path()));
     ASSERT_TRUE(CreateBoth());
 
-    GetGameServices().Release(CGameServices::BILLBOARDS);
-    GetGameServices().Release(CGameServices::QUEST_ARROW);
+    CDamageNumberMng::Destroy();
+    DestroyQuestArrow();
 
-    EXPECT_FALSE(GetGameServices().IsPresent(CGameServices::BILLBOARDS));
-    EXPECT_FALSE(GetGameServices().IsPresent(CGameServices::QUEST_ARROW));
+    EXPECT_EQ(nullptr, g_pDamageNumberMng);
+    EXPECT_EQ(nullptr, g_pQuestArrow);
     EXPECT_EQ(nullptr, g_pDamageNumberPool);
 }
 
-TEST_F(AppGameServicesTest, TheTalkSceneAndTheHatchRevealAreMadeOnceAndTakeTheHatchFlagFromTheWindowsPort)
+TEST_F(GameWorldStepsTest, TheTalkSceneAndTheHatchRevealAreMadeOnceAndTakeTheHatchFlagFromTheWindowsPort)
 {
-    CGameServices& kServices = GetGameServices();
-    ASSERT_TRUE(kServices.Create(CGameServices::TALK_SCENE));
-    ASSERT_TRUE(kServices.Create(CGameServices::TACTICS_ANI));
+    CreateTalkScene();
+    cTacticsAni::Create();
     cTalkScene* pScene = g_pTalkScene;
     cTacticsAni* pReveal = g_pTacticsAni;
     ASSERT_NE(pScene, nullptr);
     ASSERT_NE(pReveal, nullptr);
-    EXPECT_TRUE(kServices.Create(CGameServices::TALK_SCENE));
-    EXPECT_TRUE(kServices.Create(CGameServices::TACTICS_ANI));
+    CreateTalkScene();
+    cTacticsAni::Create();
     EXPECT_EQ(g_pTalkScene, pScene) << "a second request makes nothing again";
     EXPECT_EQ(g_pTacticsAni, pReveal);
 
@@ -149,31 +150,29 @@ TEST_F(AppGameServicesTest, TheTalkSceneAndTheHatchRevealAreMadeOnceAndTakeTheHa
     app_test::RemoveGameWindowsPort();
 
     // Neither plays: their frame parts change nothing.
-    kServices.UpdatePart(CGameServices::TALK, 0.1f, 0);
-    kServices.UpdatePart(CGameServices::CAPTURE, 0.1f, 0);
-    kServices.RenderPart(CGameServices::CAPTURE, 0);
+    UpdateTalkScene(0.1f);
+    UpdateCapture(0.1f);
+    RenderCapture();
     EXPECT_FALSE(pScene->IsPlaying());
     EXPECT_FALSE(pReveal->IsPlaying());
 
-    kServices.Release(CGameServices::TALK_SCENE);
-    kServices.Release(CGameServices::TACTICS_ANI);
-    EXPECT_FALSE(kServices.IsPresent(CGameServices::TALK_SCENE));
-    EXPECT_FALSE(kServices.IsPresent(CGameServices::TACTICS_ANI));
+    ReleaseTalkScene();
+    cTacticsAni::Destroy();
+    ReleaseTalkScene();  // gone: nothing
     EXPECT_EQ(g_pTalkScene, nullptr);
     EXPECT_EQ(g_pTacticsAni, nullptr);
 }
 
-TEST_F(AppGameServicesTest, TheEnchantCardSceneIsMadeOnceAnsweredThroughTheAppAndEndedByItsRelease)
+TEST_F(GameWorldStepsTest, TheEnchantCardSceneIsMadeOnceAnsweredThroughTheAppAndEndedByItsRelease)
 {
-    CGameServices& kServices = GetGameServices();
     app_test::InstallGameWindows();
     EXPECT_EQ(UI::GetGameInterfaceHooks().GetCardSceneState(), 0) << "no scene";
-    ASSERT_TRUE(kServices.Create(CGameServices::KEST_CENTER));
+    CreateKestCenter();
     CKestCenter* pScene = g_pKestCenter;
     ASSERT_NE(pScene, nullptr);
     EXPECT_EQ(g_nSceneMode, CKestCenter::kSceneMode) << "its set-up ran";
     EXPECT_EQ(m_kBoxes.Count(), 1u) << "this folder holds no room model";
-    EXPECT_TRUE(kServices.Create(CGameServices::KEST_CENTER));
+    CreateKestCenter();
     EXPECT_EQ(g_pKestCenter, pScene) << "a second request makes nothing again";
     EXPECT_EQ(UI::GetGameInterfaceHooks().GetCardSceneState(), CKestCenter::STATE_ROOM);
 
@@ -191,53 +190,52 @@ TEST_F(AppGameServicesTest, TheEnchantCardSceneIsMadeOnceAnsweredThroughTheAppAn
     app_test::RemoveGameWindowsPort();
 
     // Its frame parts run it (the room view without a room changes nothing).
-    kServices.UpdatePart(CGameServices::KEST, 0.1f, 3);
-    kServices.RenderPart(CGameServices::KEST, 0);
+    UpdateKestCenter(0.1f, 3);
+    RenderKestCenter();
     EXPECT_EQ(pScene->GetState(), CKestCenter::STATE_ROOM);
 
-    kServices.Release(CGameServices::KEST_CENTER);
-    EXPECT_FALSE(kServices.IsPresent(CGameServices::KEST_CENTER));
+    ReleaseKestCenter();
     EXPECT_EQ(g_pKestCenter, nullptr);
     EXPECT_EQ(g_nSceneMode, 0) << "its exit ran";
     app_test::RemoveGameWindows();
 }
 
-TEST_F(AppGameServicesTest, TheNpcAndDroppedItemTablesAreMadeOnceServeTheMapStepsAndGoWithTheirRelease)
+TEST_F(GameWorldStepsTest, TheNpcAndDroppedItemTablesAreMadeOnceServeTheMapStepsAndGoWithTheirRelease)
 {
-    ASSERT_TRUE(GetGameServices().Create(CGameServices::NPC_MNG));
-    ASSERT_TRUE(GetGameServices().Create(CGameServices::DROP_ITEM_MNG));
+    CreateNpcMng();
+    CreateDropItemMng();
     CNpcMng* pNpcs = g_pNpcObjMng;
     ASSERT_NE(pNpcs, nullptr);
     ASSERT_NE(g_pDropItemMng, nullptr);
     EXPECT_EQ(pNpcs->GetCapacity(), 4096);
     EXPECT_EQ(g_pDropItemMng->GetCapacity(), 4096);
-    EXPECT_TRUE(GetGameServices().Create(CGameServices::NPC_MNG));
+    CreateNpcMng();
     EXPECT_EQ(g_pNpcObjMng, pNpcs) << "a second request makes nothing again";
 
-    GetGameServices().LoadMapNpcs(7);
+    test::FakeClientClock kClock(1000);
+    CInGameMng kController;
+    kController.LoadMapNpcs(7);
     EXPECT_EQ(pNpcs->GetMapID(), 7);
     pNpcs->SetWindowType(132);
-    GetGameServices().ReleaseNpcObjects();
+    ReleaseNpcObjects();
     EXPECT_EQ(pNpcs->GetWindowType(), CNpcMng::kNoWindow);
-    GetGameServices().UpdatePart(CGameServices::NPCS, 0.1f, 0);
-    GetGameServices().RenderPart(CGameServices::DROP_ITEMS, 0);
+    UpdateNpcs(0.1f);
+    RenderDropItems();
     cType kType;
     float fNearest = 50.0f;
-    for (CGameServices::ePICK_LIST eList : {CGameServices::PICK_NPCS, CGameServices::PICK_ITEMS})
-        EXPECT_EQ(GetGameServices().PickIn(eList, NiPoint3(0, 0, 0), NiPoint3(1, 0, 0), kType, fNearest, false), nullptr);
+    EXPECT_EQ(pNpcs->Pick(NiPoint3(0, 0, 0), NiPoint3(1, 0, 0), kType, fNearest), nullptr);
+    EXPECT_EQ(g_pDropItemMng->Pick(NiPoint3(0, 0, 0), NiPoint3(1, 0, 0), kType, fNearest), nullptr);
     EXPECT_FLOAT_EQ(fNearest, 50.0f);
 
-    GetGameServices().Release(CGameServices::DROP_ITEM_MNG);
-    GetGameServices().Release(CGameServices::NPC_MNG);
-    EXPECT_FALSE(GetGameServices().IsPresent(CGameServices::NPC_MNG));
-    EXPECT_FALSE(GetGameServices().IsPresent(CGameServices::DROP_ITEM_MNG));
+    ReleaseDropItemMng();
+    ReleaseNpcMng();
     EXPECT_EQ(g_pNpcObjMng, nullptr);
     EXPECT_EQ(g_pDropItemMng, nullptr);
 }
 
-TEST_F(AppGameServicesTest, TheWorldViewFindsAnNpcByItsIdThroughTheNpcTable)
+TEST_F(GameWorldStepsTest, TheWorldViewFindsAnNpcByItsIdThroughTheNpcTable)
 {
-    ASSERT_TRUE(GetGameServices().Create(CGameServices::NPC_MNG));
+    CreateNpcMng();
     CNpc* pNpc = new CNpc; // the table's removal hands it to its free list
     pNpc->m_vPos = NiPoint3(1.0f, 2.0f, 3.0f);
     ASSERT_TRUE(g_pNpcObjMng->Insert(5, pNpc));
@@ -248,7 +246,7 @@ TEST_F(AppGameServicesTest, TheWorldViewFindsAnNpcByItsIdThroughTheNpcTable)
     UI::sWORLD_OBJECT kNone;
     const bool bEmpty = UI::GetWorldViewHooks().FindObject(UI::OBJECT_NPC, 90006, kNone);
     RemoveWorldViewHooks();
-    GetGameServices().Release(CGameServices::NPC_MNG);
+    ReleaseNpcMng();
 
     ASSERT_TRUE(bFound);
     EXPECT_EQ(kFound.nClassID, 16);
@@ -256,10 +254,10 @@ TEST_F(AppGameServicesTest, TheWorldViewFindsAnNpcByItsIdThroughTheNpcTable)
     EXPECT_FALSE(bEmpty) << "an empty slot";
 }
 
-TEST_F(AppGameServicesTest, TheTerrainManagerStartsTheWorldEngineOnceAndLeavesNothingBehind)
+TEST_F(GameWorldStepsTest, TheTerrainManagerStartsTheWorldEngineOnceAndLeavesNothingBehind)
 {
-    ASSERT_FALSE(GetGameServices().IsPresent(CGameServices::TERRAIN_MNG));
-    ASSERT_TRUE(GetGameServices().Create(CGameServices::TERRAIN_MNG));
+    ASSERT_EQ(g_pTerrainMng, nullptr);
+    CreateTerrainMng();
     CsGBTerrainMng* pMng = g_pTerrainMng;
     CsPathEngine* pPaths = g_pPathEngine;
     ASSERT_NE(pMng, nullptr);
@@ -268,12 +266,11 @@ TEST_F(AppGameServicesTest, TheTerrainManagerStartsTheWorldEngineOnceAndLeavesNo
     EXPECT_EQ(g_SortList.GetKeyCapacity(), 100) << "the sort list is initialised";
     EXPECT_NE(NifStream::FindCreateFunction("CsNiNode"), nullptr);
 
-    EXPECT_TRUE(GetGameServices().Create(CGameServices::TERRAIN_MNG));
+    CreateTerrainMng();
     EXPECT_EQ(g_pTerrainMng, pMng) << "a second request starts nothing again";
     EXPECT_EQ(g_pPathEngine, pPaths);
 
-    GetGameServices().Release(CGameServices::TERRAIN_MNG);
-    EXPECT_FALSE(GetGameServices().IsPresent(CGameServices::TERRAIN_MNG));
+    ReleaseTerrainMng();
     EXPECT_EQ(g_pTerrainMng, nullptr);
     EXPECT_EQ(g_pPathEngine, nullptr);
     EXPECT_EQ(g_pShadowMap, nullptr);
@@ -281,23 +278,25 @@ TEST_F(AppGameServicesTest, TheTerrainManagerStartsTheWorldEngineOnceAndLeavesNo
     EXPECT_EQ(m_kBoxes.Count(), 0u) << "the path finder's library beside the program loaded without a box";
 }
 
-TEST_F(AppGameServicesTest, WithoutAMapTheTerrainStepsDoNothing)
+TEST_F(GameWorldStepsTest, WithoutAMapTheTerrainStepsDoNothing)
 {
-    ASSERT_TRUE(GetGameServices().Create(CGameServices::TERRAIN_MNG));
-    GetGameServices().LoadMap(7); // no map list: nothing loads
-    GetGameServices().ScaleFog(0.5f);
-    GetGameServices().UpdatePart(CGameServices::TERRAIN, 0.1f, 0);
-    GetGameServices().RenderPart(CGameServices::TERRAIN, 1);
+    CreateTerrainMng();
+    ASSERT_NE(g_pTerrainMng, nullptr);
+    LoadTerrainMap(7); // no map list: nothing loads
+    ScaleTerrainFog(0.5f);
+    UpdateTerrain(0.1f);
+    RenderTerrain(1);
     float fNearest = 7.0f;
-    GetGameServices().PickObstacles(NiPoint3(0, 0, 100), NiPoint3(0, 0, -1), fNearest);
+    PickTerrainObstacles(NiPoint3(0, 0, 100), NiPoint3(0, 0, -1), fNearest);
     EXPECT_FLOAT_EQ(fNearest, 7.0f);
     EXPECT_EQ(g_pTerrainRoot, nullptr);
     EXPECT_EQ(m_kBoxes.Count(), 0u);
 }
 
-TEST_F(AppGameServicesTest, ScaleFogScalesTheLoadedDistancesAndRecomputesTheFog)
+TEST_F(GameWorldStepsTest, ScaleFogScalesTheLoadedDistancesAndRecomputesTheFog)
 {
-    ASSERT_TRUE(GetGameServices().Create(CGameServices::TERRAIN_MNG));
+    CreateTerrainMng();
+    ASSERT_NE(g_pTerrainMng, nullptr);
     auto* pRoot = new CsGBTerrainRoot; // g_pTerrainRoot; the manager's shutdown deletes it
     pRoot->Reset();
     test::TestMapBuilder kMap(1);
@@ -317,7 +316,7 @@ TEST_F(AppGameServicesTest, ScaleFogScalesTheLoadedDistancesAndRecomputesTheFog)
                   {1.0f, 8000.0f, 1000.0f, 3000.0f},
                   {0.25f, 2000.0f, 250.0f, 750.0f}};
     for (const auto& kCase : kCases) {
-        GetGameServices().ScaleFog(kCase.fRatio);
+        ScaleTerrainFog(kCase.fRatio);
         const CsGBTerrainRoot::sINFO& kInfo = pRoot->GetInfo();
         EXPECT_FLOAT_EQ(kInfo.fObjectViewDistance, kCase.fObjectView) << kCase.fRatio;
         EXPECT_FLOAT_EQ(kInfo.fFogStart, kCase.fStart) << kCase.fRatio;
@@ -327,16 +326,16 @@ TEST_F(AppGameServicesTest, ScaleFogScalesTheLoadedDistancesAndRecomputesTheFog)
     }
 }
 
-TEST_F(AppGameServicesTest, TheWeatherIsEmptiedSteppedOnTheClientClockAndDrawn)
+TEST_F(GameWorldStepsTest, TheWeatherIsEmptiedSteppedOnTheClientClockAndDrawn)
 {
-    GetGameServices().ResetWeather(); // no weather yet: nothing
-    GetGameServices().UpdateSkyAndWeather(0.1f);
-    GetGameServices().RenderPart(CGameServices::WEATHER, 0);
+    ResetTerrainWeather(); // no weather yet: nothing
+    Flow::UpdateSkyAndWeather(0.1f);
+    RenderTerrainWeather();
 
     test::FakeClientClock kClock(1000);
     NiPointer<test::TestRenderer> spRenderer = new test::TestRenderer; // current
     spRenderer->SetDefaultMaterial(spRenderer->GetInitialDefaultMaterial());
-    ASSERT_TRUE(GetGameServices().Create(CGameServices::TERRAIN_MNG));
+    CreateTerrainMng();
     ASSERT_NE(g_pWeather, nullptr) << "made with the world engine";
     CsGBWeather::Create(); // again, its step clock on the fake one
     // The rain's first model: its near layer, a triangle.
@@ -358,43 +357,44 @@ TEST_F(AppGameServicesTest, TheWeatherIsEmptiedSteppedOnTheClientClockAndDrawn)
     g_pWeather->SetKind(CsGBWeather::RAIN);
     g_pWeather->SetLevel(2);
     kClock.uNow += 7000;
-    GetGameServices().UpdateSkyAndWeather(0.1f);
+    Flow::UpdateSkyAndWeather(0.1f);
     EXPECT_EQ(g_pWeather->GetLevel(), 1) << "one step";
     spRenderer->m_kDrawn.clear();
-    GetGameServices().RenderPart(CGameServices::WEATHER, 0);
+    RenderTerrainWeather();
     EXPECT_EQ(spRenderer->m_kDrawn.size(), 1u) << "the near layer";
 
-    GetGameServices().ResetWeather();
+    ResetTerrainWeather();
     EXPECT_EQ(g_pWeather->GetLevel(), 0);
     EXPECT_FALSE(g_pWeather->IsActive());
     spRenderer->m_kDrawn.clear();
-    GetGameServices().RenderPart(CGameServices::WEATHER, 0);
+    RenderTerrainWeather();
     EXPECT_TRUE(spRenderer->m_kDrawn.empty());
-    GetGameServices().Release(CGameServices::TERRAIN_MNG);
+    ReleaseTerrainMng();
     EXPECT_EQ(g_pWeather, nullptr) << "gone with the world engine";
 }
 
-TEST_F(AppGameServicesTest, ReleasingTheTerrainDropsTheLoadedMapAndKeepsTheManager)
+TEST_F(GameWorldStepsTest, ReleasingTheTerrainDropsTheLoadedMapAndKeepsTheManager)
 {
-    GetGameServices().ReleaseTerrain(); // no manager: nothing to release
-    ASSERT_TRUE(GetGameServices().Create(CGameServices::TERRAIN_MNG));
+    ReleaseTerrainMap(); // no manager: nothing to release
+    CreateTerrainMng();
+    ASSERT_NE(g_pTerrainMng, nullptr);
     auto* pRoot = new CsGBTerrainRoot; // g_pTerrainRoot
     pRoot->Reset();
     ASSERT_EQ(g_pTerrainRoot, pRoot);
 
-    GetGameServices().ReleaseTerrain();
+    ReleaseTerrainMap();
     EXPECT_EQ(g_pTerrainRoot, nullptr);
-    EXPECT_TRUE(GetGameServices().IsPresent(CGameServices::TERRAIN_MNG));
-    GetGameServices().ReleaseTerrain(); // without a map: nothing
+    EXPECT_NE(g_pTerrainMng, nullptr);
+    ReleaseTerrainMap(); // without a map: nothing
     EXPECT_EQ(g_pTerrainRoot, nullptr);
     EXPECT_EQ(m_kBoxes.Count(), 0u);
 }
 
-TEST_F(AppGameServicesTest, TheCameraGoesOnTheCurrentRendererWhenBothExist)
+TEST_F(GameWorldStepsTest, TheCameraGoesOnTheCurrentRendererWhenBothExist)
 {
     NiPointer<test::TestRenderer> spRenderer = new test::TestRenderer;
     spRenderer->SetFrameState(NiRenderer::FRAMESTATE_INTERNAL_FRAME);
-    GetGameServices().SetCameraOnRenderer(); // no camera yet
+    Flow::SetCameraOnRenderer(); // no camera yet
     EXPECT_FALSE(spRenderer->WasCalled("Do_SetCameraData"));
 
     CsGBCamera kCamera; // g_pCamera
@@ -403,7 +403,7 @@ TEST_F(AppGameServicesTest, TheCameraGoesOnTheCurrentRendererWhenBothExist)
     kCamera.Update(0.0f);
     NiCamera* pActive = kCamera.GetActiveNiCamera();
     ASSERT_NE(pActive, nullptr);
-    GetGameServices().SetCameraOnRenderer();
+    Flow::SetCameraOnRenderer();
     EXPECT_EQ(spRenderer->CallCount("Do_SetCameraData"), 1u);
     EXPECT_EQ(spRenderer->m_kCamera.location, pActive->GetWorldLocation());
     EXPECT_EQ(spRenderer->m_kCamera.direction, pActive->GetWorldDirection());
@@ -413,7 +413,7 @@ TEST_F(AppGameServicesTest, TheCameraGoesOnTheCurrentRendererWhenBothExist)
 
 // The map refresh marks the next opened-maps update as the first and tells the two contents that show the
 // opened maps, through the game-event bus.
-TEST_F(AppGameServicesTest, ThePlayerDataRefreshesItsMapDataWhenItExists)
+TEST_F(GameWorldStepsTest, ThePlayerDataRefreshesItsMapDataWhenItExists)
 {
     struct sPROBE
     {
@@ -427,28 +427,27 @@ TEST_F(AppGameServicesTest, ThePlayerDataRefreshesItsMapDataWhenItExists)
     for (sPROBE& kProbe : akProbes)
         kBus.AddEvent(kProbe.nID, &kProbe, &sPROBE::OnEvent);
 
-    GetGameServices().RefreshPlayerMapData(); // no player data: nothing
+    Flow::RefreshPlayerMapData(); // no player data: nothing
     EXPECT_TRUE(kFired.empty());
     CreateDataMng();
     kFired.clear();
-    GetGameServices().RefreshPlayerMapData();
+    Flow::RefreshPlayerMapData();
     EXPECT_EQ(kFired, (std::vector<int>{304, 160}));
     DestroyDataMng();
 }
 
 // Leaving the world: the player data drops its world state, the character manager lets the player's own
 // characters go and the NPC manager its target; each only while it exists.
-TEST_F(AppGameServicesTest, LeavingTheWorldDropsThePlayersWorldStateCharactersAndNpcTarget)
+TEST_F(GameWorldStepsTest, LeavingTheWorldDropsThePlayersWorldStateCharactersAndNpcTarget)
 {
-    CGameServices& kServices = GetGameServices();
-    kServices.DropPlayerWorldState(); // nothing exists yet: nothing happens
-    kServices.ClearPlayerCharacter();
-    kServices.ClearNpcTarget();
-    kServices.ClearLoaderQueues();
+    Flow::DropPlayerWorldState(); // nothing exists yet: nothing happens
+    Flow::ClearPlayerCharacter();
+    Flow::ClearNpcTarget();
+    Flow::ClearLoaderQueues();
 
     CreateDataMng();
     g_pDataMng->LockPos(5);
-    kServices.DropPlayerWorldState();
+    Flow::DropPlayerWorldState();
     EXPECT_EQ(g_pDataMng->GetLockList().GetSize(), 0);
     DestroyDataMng();
 
@@ -459,7 +458,7 @@ TEST_F(AppGameServicesTest, LeavingTheWorldDropsThePlayersWorldStateCharactersAn
     pCharMng->SetMyTamer(&kTamer);
     pCharMng->SetMyPelko(0, &kPelko);
     pCharMng->SetMyPelko(CCharMng::kMyPelkoSlots - 1, &kPelko);
-    kServices.ClearPlayerCharacter();
+    Flow::ClearPlayerCharacter();
     EXPECT_EQ(pCharMng->GetMyTamer(), nullptr);
     for (int32_t nSlot = 0; nSlot < CCharMng::kMyPelkoSlots; ++nSlot)
         EXPECT_EQ(pCharMng->GetMyPelko(nSlot), nullptr) << nSlot;
@@ -469,7 +468,7 @@ TEST_F(AppGameServicesTest, LeavingTheWorldDropsThePlayersWorldStateCharactersAn
     g_pNpcObjMng = &kNpcs;
     kNpcs.SetTarget(&kTamer);
     ASSERT_EQ(kNpcs.GetTarget(), &kTamer);
-    kServices.ClearNpcTarget();
+    Flow::ClearNpcTarget();
     EXPECT_EQ(kNpcs.GetTarget(), nullptr);
     g_pNpcObjMng = nullptr;
 }

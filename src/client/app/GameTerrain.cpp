@@ -1,4 +1,4 @@
-#include "client/app/AppTerrainServices.h"
+#include "client/app/GameTerrain.h"
 
 #include "client/app/CEngine.h"
 #include "client/map/CsGBTerrainMng.h"
@@ -34,11 +34,6 @@ void ReleaseTerrainMng()
     pMng->Shutdown();
     delete pMng;
     g_pTerrainMng = nullptr;
-}
-
-bool IsTerrainMngPresent()
-{
-    return g_pTerrainMng != nullptr;
 }
 
 void LoadTerrainMap(uint32_t nMapID)
