@@ -1,6 +1,7 @@
 #include "client/app/WorldEngineSeam.h"
 
 #include "client/app/CEngine.h"
+#include "client/map/CameraViewMap.h"
 #include "client/map/CGeometry.h"
 #include "client/map/CsGBCamera.h"
 #include "client/map/CsGBSortList.h"
@@ -28,6 +29,7 @@ void InstallWorldEngine()
     // The sort list is initialised with the rest of the world engine by the terrain manager's start-up.
     CEngine::SetSortListRenderer(&RenderSortList);
     CsC_SetWorld(&s_kWorld);
+    InstallCameraView();
     // The map's quest objects show by the player's completed quests.
     CsGBSetQuestCheck(&IsQuestCompleted);
 }
@@ -36,6 +38,7 @@ void RemoveWorldEngine()
 {
     if (CsGBGetQuestCheck() == &IsQuestCompleted)
         CsGBSetQuestCheck(nullptr);
+    RemoveCameraView();
     if (&CsC_GetWorld() == &s_kWorld)
         CsC_SetWorld(nullptr);
     CEngine::SetSortListRenderer(nullptr);
