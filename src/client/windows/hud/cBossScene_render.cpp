@@ -7,6 +7,7 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/sound/CSoundMgr.h"
 #include "client/ui/ICameraView.h"
+#include "client/ui/WorldViewHooks.h"
 #include "client/world/CloseUpView.h"
 #include "client/world/cCharImage.h"
 
