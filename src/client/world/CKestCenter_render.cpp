@@ -7,10 +7,10 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/sound/CSoundMgr.h"
 #include "client/ui/HostHooks.h"
+#include "client/ui/ICameraView.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cSpriteAni.h"
-#include "client/ui/ICameraView.h"
 #include "client/world/WorldHooks.h"
 
 namespace {

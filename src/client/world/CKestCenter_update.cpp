@@ -14,9 +14,9 @@
 #include "client/shell/sound/CSoundMgr.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/ICameraView.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSpriteAni.h"
-#include "client/ui/ICameraView.h"
 #include "client/world/WorldHooks.h"
 #include "client/world/cCharacterSeam.h"
 

@@ -1,7 +1,6 @@
 // The click-to-move control's life, the movement keys and the camera follow.
 #include "client/world/CMoveControl.h"
 
-#include "client/ui/ICameraView.h"
 #include "client/world/CMoveControl_internal.h"
 
 #include "client/network/port/IGameWindows.h"
@@ -12,6 +11,7 @@
 #include "client/shell/ClientTick.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
+#include "client/ui/ICameraView.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CTamer.h"
 #include "client/world/CharacterPools.h"

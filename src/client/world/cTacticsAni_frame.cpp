@@ -6,11 +6,11 @@
 #include "client/object/CsC_EffectProp.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/table/CsTacticsMng.h"
+#include "client/ui/ICameraView.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInput.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cStringParser.h"
-#include "client/ui/ICameraView.h"
 #include "client/world/cCharacterSeam.h"
 #include "client/world/cTacticsObject.h"
 

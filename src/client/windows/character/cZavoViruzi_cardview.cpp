@@ -6,8 +6,8 @@
 #include "client/map/CsNodeObj.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/InterfaceResources.h"
 #include "client/ui/ICameraView.h"
+#include "client/ui/InterfaceResources.h"
 #include "client/ui/cRenderTex.h"
 #include "client/world/CNpcMng.h"
 
