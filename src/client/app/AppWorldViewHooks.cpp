@@ -2,10 +2,6 @@
 
 #include "client/app/CEngine.h"
 #include "client/app/CInGameMng.h"
-#include "client/map/CsGBCamera.h"
-#include "client/map/CsGBSortList.h"
-#include "client/map/CsGBSubCamera.h"
-#include "client/map/nsCSGBFUNC.h"
 #include "client/object/CEventSceneMng.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_EffectProp.h"
@@ -22,8 +18,6 @@
 #include "client/world/cCharLabel.h"
 #include "client/world/cTacticsAni.h"
 #include "client/world/cTalkScene.h"
-
-#include <cmath>
 
 namespace {
 
@@ -75,23 +69,6 @@ public:
         ::ShowDamageNumber(nMotion, nSet, nValue, fX, fY, fZ, fAngle);
     }
 
-    NiCamera* GetWorldCamera() override
-    {
-        return g_pCamera != nullptr ? g_pCamera->GetActiveNiCamera() : nullptr;
-    }
-
-    // World quads lie in the plane of the camera's up and right axes: first column up, second right.
-    bool GetCameraRotation(NiMat3& kRotation) override
-    {
-        NiCamera* pCamera = GetWorldCamera();
-        if (pCamera == nullptr)
-            return false;
-        kRotation.SetCol(0, pCamera->GetWorldUpVector());
-        kRotation.SetCol(1, pCamera->GetWorldRightVector());
-        kRotation.SetCol(2, pCamera->GetWorldDirection());
-        return true;
-    }
-
     // The in-game controller's pick at the cursor, the player's own characters left out.
     bool PickObject(UI::sWORLD_PICK& kHit) override
     {
@@ -105,40 +82,6 @@ public:
         kHit.pObject = pObject;
         kHit.uTypeKey = uTypeWord;
         return true;
-    }
-
-    bool IsVisible(NiAVObject* pObject) override
-    {
-        if (g_pCamera == nullptr)
-            return UI::WorldViewHooks::IsVisible(pObject);
-        return g_pCamera->IsVisible(pObject);
-    }
-
-    CsGBSubCamera* GetSubCamera(int32_t nSlot) override
-    {
-        return g_pCamera != nullptr ? g_pCamera->GetSubCamera(nSlot) : nullptr;
-    }
-
-    NiCamera* PlaceSubCamera(CsGBSubCamera* pCamera, const UI::sSUB_CAMERA_PLACEMENT& kPlace) override
-    {
-        if (pCamera == nullptr)
-            return nullptr;
-        pCamera->SetTargetPos(kPlace.kTarget.x, kPlace.kTarget.y, kPlace.kTarget.z);
-        if (kPlace.bLookAlong)
-            pCamera->LookAlong(kPlace.kLookDir);
-        else
-            pCamera->SetRotation(kPlace.fYaw, kPlace.fPitch);
-        pCamera->SetDistance(kPlace.fDistance);
-        pCamera->SetAspect(kPlace.fAspectWidth, kPlace.fAspectHeight);
-        pCamera->UpdateNode();
-        return pCamera->GetCamera();
-    }
-
-    void RenderSortList(CsGBSubCamera* pCamera) override
-    {
-        NiCamera* pNiCamera = pCamera != nullptr ? pCamera->GetCamera() : GetWorldCamera();
-        if (pNiCamera != nullptr)
-            g_SortList.Render(pNiCamera);
     }
 
     UI::sPREVIEW_OBJECT DescribePreviewObject(const CsC_AvObject* pConstObject) override
@@ -220,32 +163,6 @@ public:
             kOwn.bPartnerInBattle = pPartner->IsBattle();
         }
         return kOwn;
-    }
-
-    NiPoint3 GetCameraPos() override
-    {
-        NiCamera* pCamera = GetWorldCamera();
-        return pCamera != nullptr ? pCamera->GetWorldLocation() : UI::WorldViewHooks::GetCameraPos();
-    }
-
-    // The vertical field of view of a perspective camera (its frustum's top edge at depth 1).
-    float GetCameraFov() override
-    {
-        NiCamera* pCamera = GetWorldCamera();
-        if (pCamera == nullptr || pCamera->GetViewFrustum().m_bOrtho)
-            return UI::WorldViewHooks::GetCameraFov();
-        const NiFrustum& kFrustum = pCamera->GetViewFrustum();
-        return std::atan(kFrustum.m_fTop) - std::atan(kFrustum.m_fBottom);
-    }
-
-    void SetMaterialColor(NiAVObject* pNode, float r, float g, float b) override
-    {
-        nsCSGBFUNC::SetMaterialColor(pNode, r, g, b);
-    }
-    void SetMaterialAlpha(NiAVObject* pNode, float fAlpha) override { nsCSGBFUNC::SetMaterialAlpha(pNode, fAlpha); }
-    void SetTimeControllers(NiAVObject* pNode, int32_t nAppInit, int32_t nCycleType) override
-    {
-        nsCSGBFUNC::SetTimeControllers(pNode, nAppInit, nCycleType);
     }
 
     // --- the movement input: the click-to-move control in use ---

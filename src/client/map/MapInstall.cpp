@@ -1,5 +1,6 @@
 #include "client/map/MapInstall.h"
 
+#include "client/map/CameraViewMap.h"
 #include "client/map/CsGBWorld.h"
 
 #include "base/InstallSteps.h"
@@ -14,6 +15,7 @@ InstallSteps s_kInstalled;
 void InstallMap()
 {
     s_kInstalled.Seam(&CsC_SetWorld, s_kWorld);
+    s_kInstalled.Seam(&UI::SetCameraView, GetCameraViewMap());
 }
 
 void RemoveMap()

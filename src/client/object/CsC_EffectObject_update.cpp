@@ -4,6 +4,7 @@
 
 #include "client/object/CsC_AniProp.h"
 #include "client/object/CsC_World.h"
+#include "client/ui/ICameraView.h"
 
 #include "engine/main/math/NiMat3.h"
 #include "engine/main/math/NiQuaternion.h"
@@ -65,7 +66,7 @@ void CsC_EffectObject::Update(float fDeltaTime, int32_t)
             return;
         }
         NiNode* pRoot = GetRoot();
-        m_bVisible = CsC_GetWorld().IsVisible(pRoot) ? 1 : 0;
+        m_bVisible = UI::GetCameraView().IsVisible(pRoot) ? 1 : 0;
         UpdateTurn(fDeltaTime);
         if (pRoot != nullptr) {
             pRoot->Update(fClock);
@@ -75,7 +76,7 @@ void CsC_EffectObject::Update(float fDeltaTime, int32_t)
         UpdateEffectLoadState();
         AdvanceAnimation(fDeltaTime);
         NiNode* pRoot = GetRoot();
-        m_bVisible = CsC_GetWorld().IsVisible(pRoot) ? 1 : 0;
+        m_bVisible = UI::GetCameraView().IsVisible(pRoot) ? 1 : 0;
         FadeStep();
         if (pRoot != nullptr) {
             const float fClock = GetEffectClock();
@@ -120,7 +121,7 @@ void CsC_EffectObject::ApplyHeading(CsC_AvObject* pOwner)
         SetRotation(pOwner->GetRotation(), true);
         break;
     case AT_FACE_CAMERA: {
-        const NiPoint3 kCamera = CsC_GetWorld().GetCameraPos();
+        const NiPoint3 kCamera = UI::GetCameraView().GetCameraPos();
         SetRotationToward(kCamera.x, kCamera.y, kCamera.z, true);
         break;
     }
@@ -238,5 +239,5 @@ void CsC_EffectObject::FadeStep()
     const double dElapsed = CsC_GetWorld().GetGameTime() - m_dStartTime;
     const double dAlpha = dElapsed < m_dFadeTime ? (m_dFadeTime - dElapsed) / kFadeRamp : 0.0;
     // Opaque until the last 0.4 s; a material alpha above 1 means nothing to the renderer.
-    CsC_GetWorld().SetMaterialAlpha(pRoot, static_cast<float>(std::clamp(dAlpha, 0.0, 1.0)));
+    UI::GetCameraView().SetMaterialAlpha(pRoot, static_cast<float>(std::clamp(dAlpha, 0.0, 1.0)));
 }

@@ -1,49 +1,28 @@
 #pragma once
-// What the UI library reaches of the world's on-screen view, which the layers above it own: the floating
-// damage numbers (called by the character objects), the world camera that world quads face and are culled
-// against, the slot cameras, sorted list and map colour of the model previews, what a preview needs of a
-// character object, and what the game input moves and asks of the world (the characters, the movement
-// control, the camera, the object under the cursor, the talk scene). The top installs its implementation
-// (SetWorldViewHooks); tests install the recording fake. By default there is no world: no camera (world
-// quads draw nothing), visibility is the object's bound against the camera's view volume, no slot camera is
-// placed (a preview shows only its backgrounds), nothing is drawn, the background colour is kept, no object
-// is loaded and nothing is under the cursor. The overlays over characters (HP bars, talk balloons, the
-// quest arrow) read world objects as snapshots by kind and id, the player's own characters, the camera's
-// place and field of view and the current map, project points to the screen and draw and colour the
-// arrow's node through it; absent: no object, no own characters, the camera at the origin with a 45
-// degree field of view, nothing on screen, no colour change, nothing drawn, no player data, no window
-// told. Main thread only.
+// What the UI library reaches of the world's on-screen view that is not the camera's (the camera and view
+// are ICameraView): the floating damage numbers (called by the character objects), the loaded map's
+// background colour and what a preview needs of a character object, and what the game input moves and asks of the
+// world (the characters, the movement control, the object under the cursor, the talk scene). The top
+// installs its implementation (SetWorldViewHooks); tests install the recording fake. By default there is
+// no world: the background colour is kept, no object is loaded and nothing is under the cursor. The
+// overlays over characters (HP bars, talk balloons, the quest arrow) read world objects as snapshots by
+// kind and id, the player's own characters and the current map, project points to the screen and draw
+// the arrow's node through it; absent: no object, no own characters, nothing on screen, nothing drawn, no
+// player data, no window told. Main thread only.
 //
-// Character objects and slot cameras are incomplete types here: the UI hands them on, never opens them.
+// Character objects are incomplete types here: the UI hands them on, never opens them.
 
 #include "engine/main/math/NiColor.h"
 #include "engine/main/math/NiColorRGBA.h"
-#include "engine/main/math/NiMat3.h"
 #include "engine/main/math/NiPoint3.h"
 
 #include <cstdint>
 #include <string>
 
 class CsC_AvObject;
-class CsGBSubCamera;
 class NiAVObject;
-class NiCamera;
 
 namespace UI {
-
-// Where a preview puts a slot camera: its target, either a rotation (yaw, pitch) or a direction to look
-// along, its distance and the aspect of the picture it fills (width, height).
-struct sSUB_CAMERA_PLACEMENT
-{
-    NiPoint3 kTarget{0.0f, 0.0f, 0.0f};
-    bool bLookAlong = false;  // true: kLookDir; false: fYaw and fPitch
-    float fYaw = 0.0f;
-    float fPitch = 0.0f;
-    NiPoint3 kLookDir{0.0f, -1.0f, 0.0f};
-    float fDistance = 0.0f;
-    float fAspectWidth = 1.0f;
-    float fAspectHeight = 1.0f;
-};
 
 // What a preview reads of a character object.
 struct sPREVIEW_OBJECT
@@ -120,24 +99,7 @@ public:
     virtual void ShowDamageNumber(int32_t nMotion, int32_t nSet, int32_t nValue, float fX, float fY, float fZ,
                                   float fAngle);
 
-    // --- the world camera ---
-    // The camera in use; null without a world.
-    virtual NiCamera* GetWorldCamera();
-    // The world camera's rotation as the world engine keeps it: column 1 points to the camera's right,
-    // column 0 up. False (the matrix untouched) without a world.
-    virtual bool GetCameraRotation(NiMat3& kRotation);
-    // The world camera's visibility test of an object. Default: its world bound against the view volume
-    // of GetWorldCamera (false without a camera).
-    virtual bool IsVisible(NiAVObject* pObject);
-
     // --- model previews ---
-    // Slot camera nSlot of the world camera (the talk scene's portraits take slot 11); null by default.
-    virtual CsGBSubCamera* GetSubCamera(int32_t nSlot);
-    // Places the slot camera and answers the camera to hand the renderer; null (nothing placed) by default.
-    virtual NiCamera* PlaceSubCamera(CsGBSubCamera* pCamera, const sSUB_CAMERA_PLACEMENT& kPlacement);
-    // Draws and empties the world's sorted render list with the slot camera's view (null: the main
-    // camera's). Nothing by default.
-    virtual void RenderSortList(CsGBSubCamera* pCamera);
     // The loaded map's background colour into kColor; kColor is kept without a map.
     virtual void GetMapBackground(NiColorRGBA& kColor);
     // The object's place, size and load state; not loaded by default.
@@ -179,10 +141,8 @@ public:
     virtual void ActOnObject(void* pObject);
     // Takes the camera's direction, clears the action target and moves to the ground under the cursor.
     virtual void MoveToCursorGround();
-    // The camera: turn behind the character, rotate by a mouse difference, zoom by a wheel amount.
+    // The movement control turns the camera behind the character it steers.
     virtual void TurnCameraBehind();
-    virtual void RotateCamera(int nDeltaX, int nDeltaY);
-    virtual void ZoomCamera(int nDelta);
 
     // --- the overlays over characters ---
     // The engine's world-to-screen transform: (screen x, screen y, depth); only a depth from 0 to 1 is in
@@ -193,17 +153,9 @@ public:
     // The overhead label of that object (a partner or tamer) is drawn with the alpha.
     virtual void SetLabelAlpha(int32_t nKind, uint32_t nID, float fAlpha);
     virtual sOWN_CHARACTERS GetOwnCharacters();
-    // The world camera's position (default the origin) and vertical field of view in radians (default
-    // a quarter turn's half: 45 degrees).
-    virtual NiPoint3 GetCameraPos();
-    virtual float GetCameraFov();
     // The map the player is on. Default: the network's current map id.
     virtual uint32_t GetCurrentMapID();
-    // The arrow's node: material colour and alpha of every material below it, its time controllers
-    // (application time when nAppInit is 1, cycle type), and drawing it in the world pass.
-    virtual void SetMaterialColor(NiAVObject* pNode, float r, float g, float b);
-    virtual void SetMaterialAlpha(NiAVObject* pNode, float fAlpha);
-    virtual void SetTimeControllers(NiAVObject* pNode, int32_t nAppInit, int32_t nCycleType);
+    // The arrow's node is drawn in the world pass (its materials and controllers: ICameraView).
     virtual void RenderNode(NiAVObject* pNode);
     // The player data manager exists. Default: no.
     virtual bool HasPlayerData();
@@ -216,9 +168,5 @@ public:
 WorldViewHooks& GetWorldViewHooks();
 // Installs an implementation (null restores the base one) and returns the one it replaces (or null).
 WorldViewHooks* SetWorldViewHooks(WorldViewHooks* pHooks);
-
-// Whether a world bound (centre, radius) reaches into the camera's view volume (perspective or
-// orthographic; the bound may touch a plane from outside by its radius).
-bool IsBoundInViewVolume(const NiCamera& kCamera, const NiPoint3& kCentre, float fRadius);
 
 } // namespace UI

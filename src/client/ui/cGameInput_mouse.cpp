@@ -6,6 +6,7 @@
 #include "client/shell/cResist.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/CursorHooks.h"
+#include "client/ui/ICameraView.h"
 #include "client/ui/WorldViewHooks.h"
 
 #include <windows.h>
@@ -78,7 +79,7 @@ void cGameInput::ClickWorld()
 
 void cGameInput::HandleCamera()
 {
-    UI::WorldViewHooks& kWorld = UI::GetWorldViewHooks();
+    UI::ICameraView& kCamera = UI::GetCameraView();
     const CsPoint ptPos = g_pCursor->GetPos();
     switch (g_pCursor->GetButtonState()) {
     case CCursor::SECONDARY_DOWN: {
@@ -93,7 +94,7 @@ void cGameInput::HandleCamera()
     }
     case CCursor::SECONDARY_HELD:
         if (m_bRotating && !(ptPos == m_ptRotateStart)) {
-            kWorld.RotateCamera(ptPos.x - m_ptRotateStart.x, ptPos.y - m_ptRotateStart.y);
+            kCamera.RotateCamera(ptPos.x - m_ptRotateStart.x, ptPos.y - m_ptRotateStart.y);
             UI::GetCursorHooks().PlaceSystemCursor(m_ptRotateAnchor.x, m_ptRotateAnchor.y);
         }
         break;
@@ -102,13 +103,13 @@ void cGameInput::HandleCamera()
         g_pCursor->ShowSystemCursor();
         break;
     case CCursor::MIDDLE_DOWN:
-        kWorld.TurnCameraBehind();
+        UI::GetWorldViewHooks().TurnCameraBehind();
         break;
     default:
         break;
     }
     if (const int nWheel = g_pCursor->GetWheel(); nWheel != 0) {
-        kWorld.ZoomCamera(-nWheel);
+        kCamera.ZoomCamera(static_cast<float>(-nWheel));
         g_pCursor->ClearWheel();
     }
 }

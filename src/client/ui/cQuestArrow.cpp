@@ -8,6 +8,7 @@
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/cResist.h"
 #include "client/ui/HostHooks.h"
+#include "client/ui/ICameraView.h"
 #include "client/ui/WorldViewHooks.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cText3D.h"
@@ -72,7 +73,7 @@ void cQuestArrow::LoadModel()
     }
     m_spNode = NiTypeCastTo<NiAVObject>(kStream.GetTopObjectAt(0));
     if (m_spNode != nullptr)
-        UI::GetWorldViewHooks().SetTimeControllers(m_spNode, 1, 0);
+        UI::GetCameraView().SetTimeControllers(m_spNode, true, 0);
 }
 
 bool cQuestArrow::SetArrow(int32_t nTargetID, int32_t nMapID, int32_t nType, const wchar_t* pcName)
@@ -166,9 +167,10 @@ void cQuestArrow::Update()
     if (IsTargetOnCurrentMap() && static_cast<float>(m_pTarget->nRadius) > m_fWaypointDistance) {
         Reach();
     } else if (m_spNode != nullptr) {
-        kWorld.SetMaterialAlpha(m_spNode, kAlpha);
+        UI::ICameraView& kView = UI::GetCameraView();
+        kView.SetMaterialAlpha(m_spNode, kAlpha);
         const NiColor kColor = IsTargetOnCurrentMap() ? ColorAt(m_fWaypointDistance) : NiColor(1.0f, 0.0f, 0.0f);
-        kWorld.SetMaterialColor(m_spNode, kColor.r, kColor.g, kColor.b);
+        kView.SetMaterialColor(m_spNode, kColor.r, kColor.g, kColor.b);
     }
 
     if (m_spNode == nullptr)
@@ -206,7 +208,7 @@ void cQuestArrow::RenderDistance()
     } else {
         m_pDistanceText->SetText3D(kText.c_str());
     }
-    const float d = (m_kAnchor - UI::GetWorldViewHooks().GetCameraPos()).Length();
+    const float d = (m_kAnchor - UI::GetCameraView().GetActiveCameraPos()).Length();
     const float fScale = std::max(d / 1500.0f * 0.8f, 1.0f);
     m_pDistanceText->Render(m_kAnchor.x, m_kAnchor.y, m_kAnchor.z + d / 30.0f + 325.0f, 0.0f, 0.0f, fScale);
 }

@@ -128,7 +128,7 @@ bool cRenderTex::PlaceCamera(CsGBSubCamera* pCamera, const UI::sPREVIEW_OBJECT& 
         return false;
     kPlacement.fAspectWidth = static_cast<float>(m_pDisplay->GetSize().x);
     kPlacement.fAspectHeight = static_cast<float>(m_pDisplay->GetSize().y);
-    NiCamera* pPlaced = UI::GetWorldViewHooks().PlaceSubCamera(pCamera, kPlacement);
+    NiCamera* pPlaced = UI::GetCameraView().PlaceSubCamera(pCamera, kPlacement);
     if (pPlaced == nullptr)
         return false;
     HandCameraToRenderer(*pRenderer, *pPlaced);
@@ -205,8 +205,7 @@ void cRenderTex::EndRender(CsGBSubCamera* pCamera, int x, int y)
     NiRenderer* pRenderer = NiRenderer::GetCurrent();
     if (!m_spTarget || pRenderer == nullptr)
         return;
-    UI::WorldViewHooks& kView = UI::GetWorldViewHooks();
-    kView.RenderSortList(pCamera);
+    UI::GetCameraView().RenderSortList(pCamera);
     if (pRenderer->IsRenderTargetGroupActive())
         pRenderer->EndRenderTargetGroup();
     if (IsInsideFrame(*pRenderer)) {
@@ -216,7 +215,7 @@ void cRenderTex::EndRender(CsGBSubCamera* pCamera, int x, int y)
         m_kLines.RenderStack(x, y, 0);
     }
     NiColorRGBA kBackground = m_kSavedBackground;
-    kView.GetMapBackground(kBackground);
+    UI::GetWorldViewHooks().GetMapBackground(kBackground);
     pRenderer->SetBackgroundColor(kBackground);
 }
 

@@ -2,6 +2,7 @@
 
 #include "client/ui/cTalkBalloon.h"
 
+#include "client/ui/ICameraView.h"
 #include "client/ui/OverlayDepthSort.h"
 #include "client/ui/WorldViewHooks.h"
 #include "client/ui/cSprite.h"
@@ -50,8 +51,9 @@ void cTalkBalloon::Render()
 void cTalkBalloon::PlaceBalloons()
 {
     UI::WorldViewHooks& kWorld = UI::GetWorldViewHooks();
-    const NiPoint3 kCamera = kWorld.GetCameraPos();
-    const float fFov = kWorld.GetCameraFov();
+    UI::ICameraView& kView = UI::GetCameraView();
+    const NiPoint3 kCamera = kView.GetActiveCameraPos();
+    const float fFov = kView.GetCameraFov();
     for (sBALLOON* pBalloon : m_kBalloons) {
         UI::sWORLD_OBJECT kTarget;
         if (!kWorld.FindObject(pBalloon->nKind, pBalloon->nTargetID, kTarget))

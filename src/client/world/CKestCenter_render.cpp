@@ -4,10 +4,10 @@
 
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_NodeHolder.h"
-#include "client/object/CsC_World.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/sound/CSoundMgr.h"
 #include "client/ui/HostHooks.h"
+#include "client/ui/ICameraView.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cSpriteAni.h"
@@ -139,7 +139,7 @@ void CKestCenter::Render()
     default:
         break;
     }
-    CsC_GetWorld().RenderSortList();
+    UI::GetCameraView().RenderSortList(nullptr);
 }
 
 void CKestCenter::RenderCountdown()

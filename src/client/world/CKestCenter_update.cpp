@@ -14,6 +14,7 @@
 #include "client/shell/sound/CSoundMgr.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/ICameraView.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSpriteAni.h"
 #include "client/world/WorldHooks.h"
@@ -177,22 +178,23 @@ bool CKestCenter::UpdateRoom(float fDeltaTime, int nMouseResult)
             m_nHover = HOVER_NONE;
         }
     }
-    if (m_fTargetDistance > kWorld.GetCameraDistance()) {
+    UI::ICameraView& kCamera = UI::GetCameraView();
+    if (m_fTargetDistance > kCamera.GetCameraDistance()) {
         const float fStep = fDeltaTime * kTurnFactor;
-        kWorld.SetCameraRotation(std::min(kWorld.GetCameraHeading() + m_fYawSpeed * fStep, kRoomYaw),
-                                 std::min(kWorld.GetCameraPitch() + m_fPitchSpeed * fStep, kRoomPitch));
+        kCamera.SetCameraRotation(std::min(kCamera.GetCameraHeading() + m_fYawSpeed * fStep, kRoomYaw),
+                                  std::min(kCamera.GetCameraPitch() + m_fPitchSpeed * fStep, kRoomPitch));
     }
     return true;
 }
 
 void CKestCenter::UpdateTerminal(float fDeltaTime)
 {
-    CsC_World& kWorld = CsC_GetWorld();
-    const float fDistance = kWorld.GetCameraDistance();
+    UI::ICameraView& kCamera = UI::GetCameraView();
+    const float fDistance = kCamera.GetCameraDistance();
     if (m_fTargetDistance < fDistance) {
         const float fStep = fDeltaTime * kTurnFactor;
-        kWorld.SetCameraRotation(std::max(kWorld.GetCameraHeading() - m_fYawSpeed * fStep, kTerminalYaw),
-                                 std::max(kWorld.GetCameraPitch() - m_fPitchSpeed * fStep, kTerminalPitch));
+        kCamera.SetCameraRotation(std::max(kCamera.GetCameraHeading() - m_fYawSpeed * fStep, kTerminalYaw),
+                                 std::max(kCamera.GetCameraPitch() - m_fPitchSpeed * fStep, kTerminalPitch));
     }
     if (m_bWindowsOpened != 0 ||
         static_cast<int>(fDistance) >= static_cast<int>(m_fTargetDistance + kWindowsDistance))
@@ -370,10 +372,9 @@ void CKestCenter::UpdateResult(float fDeltaTime)
 
 void CKestCenter::UpdateObjects(float fDeltaTime)
 {
-    CsC_World& kWorld = CsC_GetWorld();
-    kWorld.UpdateCameraNode();
+    UI::GetCameraView().UpdateCameraNode();
     if (NiNode* pRoot = m_pRoom != nullptr ? m_pRoom->GetRoot() : nullptr)
-        pRoot->Update(static_cast<float>(kWorld.GetGameTime()));
+        pRoot->Update(static_cast<float>(CsC_GetWorld().GetGameTime()));
     if (m_apPedestal[0] != nullptr)
         m_apPedestal[0]->Update(fDeltaTime);
     if (m_apPedestal[1] != nullptr && IsSecondPedestalShown())

@@ -5,8 +5,8 @@
 #include "client/object/CsC_AniProp.h"
 #include "client/object/CsC_EffectProp.h"
 #include "client/object/CsC_PathProp.h"
-#include "client/object/CsC_World.h"
 #include "client/shell/cResist.h"
+#include "client/ui/ICameraView.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/WorldHooks.h"
@@ -205,7 +205,7 @@ void CMonster::OnCriticalHit(CsC_AvObject* pTarget)
         return;
     if (g_pResist == nullptr || g_pResist->m_Global.nEnemyCriticalEffect == 0)
         return;
-    CsC_GetWorld().PlayCameraEffect("Critical.nif");
+    UI::GetCameraView().PlayCameraEffect("Critical.nif");
 }
 
 // --- frame ---

@@ -11,6 +11,7 @@
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
+#include "client/ui/ICameraView.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CTamer.h"
 #include "client/world/CharacterPools.h"
@@ -197,7 +198,7 @@ void CMoveControl::SetKeys(int32_t nFlags)
 
 void CMoveControl::CopyCameraAxes()
 {
-    const NiMat3 kRotation = CsC_GetWorld().GetCameraRotation();
+    const NiMat3 kRotation = UI::GetCameraView().GetCameraRotation();
     m_vCamDir = kRotation.GetCol(0);
     m_vCamRight = kRotation.GetCol(2);
 }
@@ -221,25 +222,25 @@ void CMoveControl::CameraTurnBehind()
         return;
     constexpr float kPi = 3.1415927f;
     const float fTarget = m_pOwner->GetRotation() + kPi;
-    float fDelta = fTarget - CsC_GetWorld().GetCameraHeading();
+    float fDelta = fTarget - UI::GetCameraView().GetCameraHeading();
     while (fDelta > 3.141592f)
         fDelta -= 6.283184f;
     while (fDelta < -3.141592f)
         fDelta += 6.283184f;
     const float fSpeed = g_pResist != nullptr ? g_pResist->m_AccountC.fCameraRotationSpeed : 0.0f;
-    CsC_GetWorld().StartTurn(fTarget, fSpeed + std::fabs(fDelta) * 0.5f);
+    UI::GetCameraView().StartTurn(fTarget, fSpeed + std::fabs(fDelta) * 0.5f);
 }
 
 void CMoveControl::UpdateCamera()
 {
     if (m_pOwner == nullptr)
         return;
-    CsC_World& kWorld = CsC_GetWorld();
+    UI::ICameraView& kCamera = UI::GetCameraView();
     NiPoint3 kFocus = m_pOwner->GetPos();
     kFocus.z += m_pOwner->GetToolHeight() * 0.8f;
 
     if (IsCameraGliding()) {
-        const NiPoint3 kCurrent = kWorld.GetCameraTarget();
+        const NiPoint3 kCurrent = kCamera.GetCameraTarget();
         NiPoint3 kStep = kFocus - kCurrent;
         if (kStep.Length() < kCameraGlideStep) {
             m_bShownMode = m_bPartnerMode;
@@ -252,6 +253,6 @@ void CMoveControl::UpdateCamera()
 
     CopyCameraAxes();
     UpdateKeyVectors();
-    kWorld.SetViewCenter(kFocus);
-    kWorld.SetCameraTarget(kFocus);
+    CsC_GetWorld().SetViewCenter(kFocus);
+    kCamera.SetCameraTarget(kFocus);
 }

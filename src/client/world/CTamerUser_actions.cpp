@@ -11,6 +11,7 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/network/cNetwork.h"
 #include "client/ui/CursorHooks.h"
+#include "client/ui/ICameraView.h"
 #include "client/ui/cGameInterface.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CPelko.h"
@@ -428,8 +429,8 @@ void CTamerUser::AutoTurnCamera(float fHeading)
 {
     if (g_pResist == nullptr || g_pResist->m_AccountC.nCameraFixed != 1)
         return;
-    CsC_World& kWorld = CsC_GetWorld();
-    float fAngle = fHeading + kPi - kWorld.GetCameraHeading();
+    UI::ICameraView& kCamera = UI::GetCameraView();
+    float fAngle = fHeading + kPi - kCamera.GetCameraHeading();
     while (fAngle > kWrapPi)
         fAngle -= 2.0f * kPi;
     while (fAngle < -kWrapPi)
@@ -440,5 +441,5 @@ void CTamerUser::AutoTurnCamera(float fHeading)
         return;
     if (fLeft <= (kPi - fTurn) * 800.0f / kPi + 500.0f)
         return;
-    kWorld.StartTurn(fHeading + kPi, g_pResist->m_AccountC.fCameraRotationSpeed + fTurn * 0.5f);
+    kCamera.StartTurn(fHeading + kPi, g_pResist->m_AccountC.fCameraRotationSpeed + fTurn * 0.5f);
 }

@@ -4,12 +4,12 @@
 
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_ModelTable.h"
-#include "client/object/CsC_World.h"
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/table/CsItemMng_records.h"
 #include "client/table/CsPelkoMng.h"
 #include "client/table/CsPelkoMng_records.h"
+#include "client/ui/ICameraView.h"
 #include "client/world/CDataMng.h"
 #include "client/world/WorldHooks.h"
 #include "client/world/cCharacterSeam.h"
@@ -108,7 +108,7 @@ void cData_ServerSync::AnswerEvolutionSlot(int32_t nKind, int32_t nSlot)
                 pPartner->AddEffect(kOwnEffect.c_str(), kEffectScale, kOwnEffectFlags, false);
             pPartner->PlaySound(kBurstSound);
         }
-        CsC_GetWorld().PlayCameraEffect(kBurstCamera);
+        UI::GetCameraView().PlayCameraEffect(kBurstCamera);
     } else if (pTamer != nullptr) {
         pTamer->AddEffect(kItemEffect, kEffectScale, kTamerEffectFlags, false);
         pTamer->PlaySound(kItemSound);

@@ -23,6 +23,7 @@
 #include "client/shell/sound/SoundHooks.h"
 #include "client/table/TableMessageHooks.h"
 #include "client/ui/CursorHooks.h"
+#include "client/ui/ICameraView.h"
 #include "client/ui/GameInterfaceHooks.h"
 #include "client/ui/HostHooks.h"
 #include "client/ui/RichTextHooks.h"
@@ -72,6 +73,7 @@ SeamState Seams()
         {"RichTextHooks", &UI::GetRichTextHooks()},
         {"WorldViewHooks", &UI::GetWorldViewHooks()},
         {"CsC_World", &CsC_GetWorld()},
+        {"ICameraView", &UI::GetCameraView()},
         {"ILoaderHost", &GetLoaderHost()},
         {"sWORLD_HOOKS", &GetWorldHooks()},
         {"cCharacterSeam", &GetCharacterSeam()},
@@ -124,7 +126,7 @@ struct sLIBRARY
 const sLIBRARY kLibraries[] = {
     {"ui", &InstallUi, &RemoveUi, {"IWindows"}, {}},
     {"world", &InstallWorld, &RemoveWorld, {"IGameFormulaPlayer"}, {}},
-    {"map", &InstallMap, &RemoveMap, {"CsC_World"}, {}},
+    {"map", &InstallMap, &RemoveMap, {"CsC_World", "ICameraView"}, {}},
     {"windows", &InstallWindows, &RemoveWindows, {"IMessageBoxes", "IBrowserPageOpener"},
      {"window creators", "interface parts", "interface dialogs", "item takers", "separate owners"}},
     {"app", &InstallApp, &RemoveApp,

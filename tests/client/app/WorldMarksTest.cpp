@@ -30,6 +30,7 @@
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
 #include "support/client/FakeClientClock.h"
+#include "support/client/FakeCameraView.h"
 #include "support/client/FakeWorld.h"
 #include "AppSeams.h"
 
@@ -55,34 +56,21 @@ private:
     int32_t m_nKind;
 };
 
-// The fake world with the scene-graph answers the marks ask for: every controller switch is logged, a
-// model's longest controller time is kGateLength, the camera stands where the test puts it and the map
-// has the test's lights.
+// The fake world with the scene-graph answers the marks ask for: a model's longest controller time is
+// kGateLength and the map has the test's lights (the controller switches and the camera are the camera
+// view fake's).
 class MarksWorld : public test::FakeWorld
 {
 public:
     static constexpr float kGateLength = 1.25f;
 
-    void SetTimeControllers(NiAVObject* pRoot, bool bActive, int32_t nCycleType) override
-    {
-        kControllers.push_back({pRoot, bActive, nCycleType});
-    }
     float GetLongestEndTime(NiAVObject*) override { return kGateLength; }
-    NiPoint3 GetCameraPos() override { return kCamera; }
     void GetMapLights(std::vector<NiLight*>& kOut) override
     {
         for (const NiPointer<NiLight>& spLight : kLights)
             kOut.push_back(spLight);
     }
 
-    struct sCONTROLLERS
-    {
-        NiAVObject* pRoot;
-        bool bActive;
-        int32_t nCycleType;
-    };
-    std::vector<sCONTROLLERS> kControllers;
-    NiPoint3 kCamera{0.0f, 0.0f, 0.0f};
     std::vector<NiPointer<NiLight>> kLights;
 };
 
@@ -113,7 +101,7 @@ protected:
     {
         m_kMarks.Release();
         m_kWorld.pLog->kCalls.clear();
-        m_kWorld.kControllers.clear();
+        m_kCamera.kTimeControllers.clear();
         m_kMarks.Init();
     }
     // The calls the mark holders received since the log was last cleared.
@@ -123,6 +111,7 @@ protected:
     test::TempDir m_kDir;
     test::ScopedCurrentDirectory m_kCwd{m_kDir.Path()};
     MarksWorld m_kWorld;
+    test::FakeCameraView m_kCamera;
     test::FakeClientClock m_kClock{1000};
     cWorldMarks m_kMarks;
 };
@@ -391,12 +380,12 @@ TEST_F(WorldMarksTest, InitLoadsEveryMarkWithItsControllersAndNoBox)
     // The gate keeps its controllers and gives its animation length; the move point's run (flag 1),
     // every other mark's are set with flag 0. Each with cycle type 0.
     EXPECT_FLOAT_EQ(m_kMarks.GetGateEffectLength(), MarksWorld::kGateLength);
-    ASSERT_EQ(m_kWorld.kControllers.size(), 18u); // move point, 3 rings, 10 NPC marks, 4 figures
-    EXPECT_EQ(m_kWorld.kControllers[0].pRoot, m_kMarks.GetMarkNode(cWorldMarks::MARK_MOVE_POINT)->GetRoot());
-    EXPECT_TRUE(m_kWorld.kControllers[0].bActive);
-    for (size_t i = 1; i < m_kWorld.kControllers.size(); ++i)
-        EXPECT_FALSE(m_kWorld.kControllers[i].bActive) << i;
-    for (const MarksWorld::sCONTROLLERS& kCall : m_kWorld.kControllers)
+    ASSERT_EQ(m_kCamera.kTimeControllers.size(), 18u); // move point, 3 rings, 10 NPC marks, 4 figures
+    EXPECT_EQ(m_kCamera.kTimeControllers[0].pNode, m_kMarks.GetMarkNode(cWorldMarks::MARK_MOVE_POINT)->GetRoot());
+    EXPECT_TRUE(m_kCamera.kTimeControllers[0].bAppInit);
+    for (size_t i = 1; i < m_kCamera.kTimeControllers.size(); ++i)
+        EXPECT_FALSE(m_kCamera.kTimeControllers[i].bAppInit) << i;
+    for (const test::FakeCameraView::sTIME_CONTROLLERS& kCall : m_kCamera.kTimeControllers)
         EXPECT_EQ(kCall.nCycleType, 0);
     EXPECT_FLOAT_EQ(m_kMarks.GetFigureNode(2)->GetRoot()->GetScale(), 0.7f);
     EXPECT_FLOAT_EQ(m_kMarks.GetFigureNode(0)->GetRoot()->GetScale(), 1.0f);
@@ -537,7 +526,7 @@ TEST_F(WorldMarksTest, NpcMarksAreScaledAndRaisedByTheCameraDistance)
 {
     const float fPerspective = std::tan(0.5f) * 0.0135f;
     cCharLabel::SetLabelScale(fPerspective);
-    m_kWorld.kCamera = NiPoint3(0.0f, 0.0f, 50.0f);
+    m_kCamera.kCameraPos = NiPoint3(0.0f, 0.0f, 50.0f);
     const NiNode* pTrain = m_kMarks.GetNpcMarkNode(0x10000000u)->GetRoot();
     for (float d : {100.0f, 1000.0f, 10000.0f}) {
         m_kMarks.AddNpcMark(7, NiPoint3(d, 0.0f, 50.0f), 0x10000000u);
@@ -552,7 +541,7 @@ TEST_F(WorldMarksTest, NpcMarksAreScaledAndRaisedByTheCameraDistance)
         EXPECT_EQ(HolderCalls("ApplyOptionFlags"), 1) << d;
         EXPECT_EQ(HolderCalls("Render"), 1) << d;
     }
-    m_kWorld.bVisible = false;
+    m_kCamera.bVisible = false;
     m_kMarks.AddNpcMark(7, NiPoint3(1.0f, 0.0f, 50.0f), 1u);
     m_kWorld.pLog->kCalls.clear();
     m_kMarks.RenderNpcMarks();

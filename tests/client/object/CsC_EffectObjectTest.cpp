@@ -131,6 +131,7 @@ protected:
     }
 
     EffectWorld m_kWorld;
+    FakeCameraView m_kCamera;
     CsC_AvObject::sCREATE_INFO m_kPlain;
     CsC_AvObject::sCREATE_INFO m_kEffectCreate{ CsC_AvObject::PF_ANIMATION, 0, 0 };
     SoundObject m_kOwner;
@@ -249,15 +250,15 @@ TEST_F(EffectObjectTest, TheEndingFadeIsOpaqueUntilItsLastPartAndClamped)
     m_kWorld.dGameTime = 10.0;
     pEffect->Update(0.1f); // flown 200 of 100: the impact at engine time 10
     ASSERT_EQ(pEffect->GetState(), 1);
-    m_kWorld.kAlphas.clear();
+    m_kCamera.kAlphas.clear();
     for (double dTime : { 10.0, 10.6, 11.0 }) {
         m_kWorld.dGameTime = dTime;
         pEffect->Update(0.0f);
     }
-    ASSERT_EQ(m_kWorld.kAlphas.size(), 3u);
-    EXPECT_FLOAT_EQ(m_kWorld.kAlphas[0], 1.0f) << "2.5 by the ramp, clamped";
-    EXPECT_NEAR(m_kWorld.kAlphas[1], 1.0f, 1e-5f);
-    EXPECT_FLOAT_EQ(m_kWorld.kAlphas[2], 0.0f);
+    ASSERT_EQ(m_kCamera.kAlphas.size(), 3u);
+    EXPECT_FLOAT_EQ(m_kCamera.kAlphas[0], 1.0f) << "2.5 by the ramp, clamped";
+    EXPECT_NEAR(m_kCamera.kAlphas[1], 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(m_kCamera.kAlphas[2], 0.0f);
 }
 
 TEST_F(EffectObjectTest, ALinkInAPooledEffectTakesItsLengthFromThePresentDistance)

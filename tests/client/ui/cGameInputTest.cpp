@@ -6,6 +6,7 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/cGameInput.h"
 #include "support/client/FakeCursorHooks.h"
+#include "support/client/FakeCameraView.h"
 #include "support/client/FakeWorldViewHooks.h"
 
 #include <windows.h>
@@ -89,6 +90,7 @@ protected:
     cGameInput& m_kInput = m_kGameInput;
     sMACRO_KEY m_kBindings{};
     FakeWorldViewHooks m_kView;
+    FakeCameraView m_kCamera;
     FakeCursorHooks m_kCursorHooks;
     std::vector<int> m_kFired;
     bool m_bIntPayload = true;
@@ -345,7 +347,7 @@ protected:
         int n = 0;
         for (const std::string& kCall : m_kView.kCalls)
             n += kCall == pcCall ? 1 : 0;
-        return n;
+        return n + m_kCamera.Count(pcCall);
     }
 
     static constexpr uint32_t kMonsterKey = (4u << 12) | 7u;

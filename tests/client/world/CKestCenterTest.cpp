@@ -68,15 +68,15 @@ TEST_F(KestCenterTest, SetUpSavesAndSilencesTheWorldAndClosesItsWindows)
 TEST_F(KestCenterTest, SetUpPlacesTheCameraInTheRoom)
 {
     m_kScene.Init();
-    ExpectValues(m_kWorld.Last("target"), {-200.0f, -1400.0f, -99700.0f, 0.0f}, "target, before the offset");
-    ExpectValues(m_kWorld.Last("rotation"), {0.27f, -0.02f}, "yaw and pitch");
-    ExpectValues(m_kWorld.Last("range"), {300.0f, 2000.01f}, "distance range");
-    ExpectValues(m_kWorld.Last("offset"), {120.0f}, "height offset");
-    ExpectValues(m_kWorld.Last("current distance"), {2000.0f}, "at once");
-    ExpectValues(m_kWorld.Last("distance"), {2000.0f}, "the room view");
-    EXPECT_GE(m_kWorld.nNodeUpdates, 1);
-    EXPECT_EQ(m_kWorld.Count("material colour"), 2) << "both highlights";
-    ExpectValues(m_kWorld.Last("material colour"), {1.0f, 1.0f, 1.0f}, "white");
+    ExpectValues(m_kCamera.Last("target"), {-200.0f, -1400.0f, -99700.0f, 0.0f}, "target, before the offset");
+    ExpectValues(m_kCamera.Last("rotation"), {0.27f, -0.02f}, "yaw and pitch");
+    ExpectValues(m_kCamera.Last("range"), {300.0f, 2000.01f}, "distance range");
+    ExpectValues(m_kCamera.Last("offset"), {120.0f}, "height offset");
+    ExpectValues(m_kCamera.Last("current distance"), {2000.0f}, "at once");
+    ExpectValues(m_kCamera.Last("distance"), {2000.0f}, "the room view");
+    EXPECT_GE(m_kCamera.nNodeUpdates, 1);
+    EXPECT_EQ(m_kCamera.Count("material colour"), 2) << "both highlights";
+    ExpectValues(m_kCamera.Last("material colour"), {1.0f, 1.0f, 1.0f}, "white");
     ASSERT_NE(m_kScene.GetRoom(), nullptr);
     EXPECT_FLOAT_EQ(m_kScene.GetRoom()->GetRoot()->GetTranslate().z, -100000.0f);
 }
@@ -112,7 +112,7 @@ TEST_F(KestCenterBareRoomTest, ARoomWithoutPedestalsHasNoPartnersButItsCamera)
     m_kScene.Init();
     EXPECT_TRUE(m_kSeam.kCopies.empty());
     EXPECT_EQ(m_kScene.GetPedestal(0), nullptr);
-    EXPECT_EQ(m_kWorld.Count("target"), 1);
+    EXPECT_EQ(m_kCamera.Count("target"), 1);
 }
 
 TEST_F(KestCenterTest, AMissingRoomModelIsToldAndLeavesNoCameraAndNothingToPick)
@@ -124,7 +124,7 @@ TEST_F(KestCenterTest, AMissingRoomModelIsToldAndLeavesNoCameraAndNothingToPick)
     EXPECT_NE(kBoxes.Boxes()[0].text.find(L"Data/etcobject/KestCenter/F_KEST_base.nif"), std::wstring::npos);
     EXPECT_EQ(kBoxes.Boxes()[0].text.find(L"경로"), std::wstring::npos) << "the text is translated";
     EXPECT_EQ(m_kScene.GetRoom(), nullptr);
-    EXPECT_EQ(m_kWorld.Count("target"), 0);
+    EXPECT_EQ(m_kCamera.Count("target"), 0);
     EXPECT_TRUE(m_kSeam.kCopies.empty());
     EXPECT_EQ(g_nSceneMode, CKestCenter::kSceneMode);
 
@@ -148,7 +148,7 @@ TEST_F(KestCenterTest, ReleasingOverTheTerminalTurnsToIt)
     EXPECT_EQ(m_kScene.GetState(), CKestCenter::STATE_TERMINAL);
     EXPECT_EQ(m_kScene.GetHover(), CKestCenter::HOVER_NONE);
     EXPECT_FALSE(m_kScene.AreWindowsOpened());
-    ExpectValues(m_kWorld.Last("distance"), {300.0f}, "the terminal view");
+    ExpectValues(m_kCamera.Last("distance"), {300.0f}, "the terminal view");
 }
 
 TEST_F(KestCenterTest, OnlyTheMouseOverNoWindowPicks)
@@ -190,17 +190,17 @@ TEST_F(KestCenterTest, ReleasingOverTheExitClosesTheWindowsAndPopsTheFlowAtOnce)
 TEST_F(KestCenterTest, TheRoomViewTurnsUpWhileTheCameraComesCloser)
 {
     m_kScene.Init();
-    m_kWorld.SetCameraRotation(0.0f, -0.5f);
-    m_kWorld.fDistance = 1000.0f; // closer than the room view's 2000
+    m_kCamera.SetCameraRotation(0.0f, -0.5f);
+    m_kCamera.fDistance = 1000.0f; // closer than the room view's 2000
     Frame(0.5f);
-    ExpectValues(m_kWorld.Last("rotation"), {0.22f * 0.5f * 1.8f, -0.5f + 0.02f * 0.5f * 1.8f}, "one step");
-    m_kWorld.SetCameraRotation(0.26f, -0.03f);
+    ExpectValues(m_kCamera.Last("rotation"), {0.22f * 0.5f * 1.8f, -0.5f + 0.02f * 0.5f * 1.8f}, "one step");
+    m_kCamera.SetCameraRotation(0.26f, -0.03f);
     Frame(0.5f);
-    ExpectValues(m_kWorld.Last("rotation"), {0.27f, -0.02f}, "held at the room's angles");
-    const int nTurns = m_kWorld.Count("rotation");
-    m_kWorld.fDistance = 2000.0f;
+    ExpectValues(m_kCamera.Last("rotation"), {0.27f, -0.02f}, "held at the room's angles");
+    const int nTurns = m_kCamera.Count("rotation");
+    m_kCamera.fDistance = 2000.0f;
     Frame(0.5f);
-    EXPECT_EQ(m_kWorld.Count("rotation"), nTurns) << "there: no turn";
+    EXPECT_EQ(m_kCamera.Count("rotation"), nTurns) << "there: no turn";
 }
 
 TEST_F(KestCenterTest, TheTerminalViewOpensTheEnchantAndBagWindowsOnceWhenClose)
@@ -209,16 +209,16 @@ TEST_F(KestCenterTest, TheTerminalViewOpensTheEnchantAndBagWindowsOnceWhenClose)
     m_kWorld.kHits = {"ehchant_terminal"};
     Frame(0.1f, {500, 400}, CCursor::PRIMARY_UP);
     ASSERT_EQ(m_kScene.GetState(), CKestCenter::STATE_TERMINAL);
-    m_kWorld.fDistance = 1000.0f;
-    m_kWorld.SetCameraRotation(0.27f, -0.02f);
+    m_kCamera.fDistance = 1000.0f;
+    m_kCamera.SetCameraRotation(0.27f, -0.02f);
     Frame(0.1f);
-    ExpectValues(m_kWorld.Last("rotation"), {0.27f - 0.22f * 0.18f, 0.02f}, "turning down, pitch held at 0.02");
+    ExpectValues(m_kCamera.Last("rotation"), {0.27f - 0.22f * 0.18f, 0.02f}, "turning down, pitch held at 0.02");
     EXPECT_FALSE(Shown(CKestCenter::kEnchantWindow));
 
-    m_kWorld.fDistance = 400.9f; // 400 is not below 300 + 100
+    m_kCamera.fDistance = 400.9f; // 400 is not below 300 + 100
     Frame(0.1f);
     EXPECT_FALSE(m_kScene.AreWindowsOpened());
-    m_kWorld.fDistance = 399.9f;
+    m_kCamera.fDistance = 399.9f;
     Frame(0.1f);
     EXPECT_TRUE(m_kScene.AreWindowsOpened());
     ASSERT_TRUE(Shown(CKestCenter::kEnchantWindow));
@@ -290,7 +290,7 @@ TEST_F(KestCenterTest, TheCountdownCountsEachSecondAndShrinksItsNumeral)
     EXPECT_EQ(m_kScene.GetTimerRemaining(), 500u);
     EXPECT_EQ(m_pSound->Plays("Card_Count.mp3"), 6) << "9 to 4";
     EXPECT_EQ(m_pSound->Plays("Card_Count_B.mp3"), 4) << "3 to 0";
-    EXPECT_EQ(m_kWorld.nSortListDraws, 11);
+    EXPECT_EQ(m_kCamera.nSortListDraws, 11);
 }
 
 TEST_F(KestCenterTest, AClickOnACardSendsItThroughTheEnchantWindow)
@@ -486,7 +486,7 @@ TEST_F(KestCenterTest, ReturningToTheRoomClosesTheBags)
     EXPECT_EQ(m_kScene.GetState(), CKestCenter::STATE_ROOM);
     EXPECT_FALSE(Shown(CKestCenter::kBagWindow, 0));
     EXPECT_FALSE(Shown(CKestCenter::kBagWindow, 1));
-    ExpectValues(m_kWorld.Last("distance"), {2000.0f}, "the room view");
+    ExpectValues(m_kCamera.Last("distance"), {2000.0f}, "the room view");
 }
 
 TEST_F(KestCenterTest, ExitPutsTheWorldBack)
@@ -498,11 +498,11 @@ TEST_F(KestCenterTest, ExitPutsTheWorldBack)
     m_kScene.Exit();
 
     EXPECT_EQ(g_nSceneMode, 0);
-    ExpectValues(m_kWorld.Last("reset"),
+    ExpectValues(m_kCamera.Last("reset"),
                  {1000.0f, 1.0f, 200000.0f, 45.0f, 0.0f, 0.0f, 0.0f, kPi, -kPi / 2.0f + 1.2566371f}, "reset");
-    ExpectValues(m_kWorld.Last("range"), {250.0f, 1500.0f}, "the saved range");
-    ExpectValues(m_kWorld.Last("pitch limit"), {-0.6108652f, 1.2217305f}, "pitch limits");
-    ExpectValues(m_kWorld.Last("speeds"), {1.5f, 1.5f}, "speeds");
+    ExpectValues(m_kCamera.Last("range"), {250.0f, 1500.0f}, "the saved range");
+    ExpectValues(m_kCamera.Last("pitch limit"), {-0.6108652f, 1.2217305f}, "pitch limits");
+    ExpectValues(m_kCamera.Last("speeds"), {1.5f, 1.5f}, "speeds");
     EXPECT_EQ(g_pResist->m_Global.bAmbient, 1);
     EXPECT_EQ(g_bCharSound, 1) << "the voice option";
     EXPECT_EQ(m_pSound->Plays("Region.mp3"), 1);

@@ -11,6 +11,7 @@
 #include "client/world/CCharMng.h"
 #include "client/world/CMonster.h"
 #include "client/world/WorldHooks.h"
+#include "support/client/FakeCameraView.h"
 #include "support/client/FakeWorld.h"
 
 #include "engine/main/scene/NiNode.h"
@@ -217,6 +218,7 @@ TEST_F(MonsterTest, TimeOverStaysWhileFadingAndTheDeathAnimationQueuesTheMonster
 TEST_F(MonsterTest, ACriticalHitOnThePlayersPartnerShakesTheCameraWhenTheOptionIsOn)
 {
     test::FakeWorld kWorld;
+    test::FakeCameraView kCamera;
     cResist kResist;
     cResist* pSaved = g_pResist;
     g_pResist = &kResist;
@@ -230,11 +232,11 @@ TEST_F(MonsterTest, ACriticalHitOnThePlayersPartnerShakesTheCameraWhenTheOptionI
     kResist.m_Global.nEnemyCriticalEffect = 1;
     kMonster.OnCriticalHit(&kPartner);
     kMonster.OnCriticalHit(&kOther);
-    ASSERT_EQ(kWorld.kCameraEffects.size(), 1u);
-    EXPECT_EQ(kWorld.kCameraEffects[0], "Critical.nif");
+    ASSERT_EQ(kCamera.kCameraEffects.size(), 1u);
+    EXPECT_EQ(kCamera.kCameraEffects[0], "Critical.nif");
     kResist.m_Global.nEnemyCriticalEffect = 0;
     kMonster.OnCriticalHit(&kPartner);
-    EXPECT_EQ(kWorld.kCameraEffects.size(), 1u);
+    EXPECT_EQ(kCamera.kCameraEffects.size(), 1u);
     g_pResist = pSaved;
 }
 

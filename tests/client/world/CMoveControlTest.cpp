@@ -27,6 +27,7 @@
 
 namespace {
 
+using move_test::LookAlong;
 using move_test::MoveSeam;
 using move_test::MoveWorld;
 using move_test::OwnTamer;
@@ -130,6 +131,7 @@ protected:
     }
 
     MoveWorld m_kWorld;
+    test::FakeCameraView m_kCamera;
     test::FakeClientClock m_kClock{ 10000 };
     world_test::ScopedCharMng m_kChars; // its own character seam first, so the test's replaces it
     MoveSeam m_kSeam;
@@ -338,7 +340,7 @@ class MoveControlKeyTest : public MoveControlTest, public testing::WithParamInte
 TEST_P(MoveControlKeyTest, ForwardWithTheCameraLookingNorthEastWalksAheadAlongTheDiagonal)
 {
     m_pTamer->GetBaseStat()->SetMoveSpeed(GetParam().fSpeed);
-    m_kWorld.LookAlong(1.0f, 1.0f);
+    LookAlong(m_kCamera, 1.0f, 1.0f);
     Control().CopyCameraAxes();
     Control().UpdateKeyVectors();
     Control().SetKeys(CMoveControl::KEY_FORWARD);
@@ -356,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(Speeds, MoveControlKeyTest,
 
 TEST_F(MoveControlTest, AWallOnTheKeyWayShortensTheWalkToTheCollision)
 {
-    m_kWorld.LookAlong(1.0f, 0.0f);
+    LookAlong(m_kCamera, 1.0f, 0.0f);
     m_kWorld.kFinder.bCanMoveStraight = false;
     m_kWorld.kFinder.kCollision = std::make_pair(450, 150);
     Control().CopyCameraAxes();
@@ -367,7 +369,7 @@ TEST_F(MoveControlTest, AWallOnTheKeyWayShortensTheWalkToTheCollision)
 
 TEST_F(MoveControlTest, ReleasingEveryKeyDropsThePath)
 {
-    m_kWorld.LookAlong(1.0f, 0.0f);
+    LookAlong(m_kCamera, 1.0f, 0.0f);
     Control().CopyCameraAxes();
     Control().UpdateKeyVectors();
     Control().SetKeys(CMoveControl::KEY_FORWARD);
@@ -409,7 +411,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, MoveControlBlockingStateTest, testing::Values(0x
 
 TEST_F(MoveControlTest, AnOpenMessageBoxDropsHeldKeysAtTheNextReplan)
 {
-    m_kWorld.LookAlong(1.0f, 0.0f);
+    LookAlong(m_kCamera, 1.0f, 0.0f);
     Control().CopyCameraAxes();
     Control().UpdateKeyVectors();
     Control().SetKeys(CMoveControl::KEY_FORWARD);
@@ -425,7 +427,7 @@ TEST_F(MoveControlTest, AnOpenMessageBoxDropsHeldKeysAtTheNextReplan)
 
 TEST_F(MoveControlTest, HeldKeysArePlannedAgainEveryKeyInterval)
 {
-    m_kWorld.LookAlong(1.0f, 0.0f);
+    LookAlong(m_kCamera, 1.0f, 0.0f);
     Control().CopyCameraAxes();
     Control().UpdateKeyVectors();
     Control().SetKeys(CMoveControl::KEY_FORWARD);
@@ -584,13 +586,13 @@ TEST_F(MoveControlTest, AfterASwitchTheCameraGlidesFiftyUnitsAFrameUntilItIsWith
 {
     CsC_AvObject* pPartner = MakePartner(200.0f, 0.0f);
     const float fFocusZ = pPartner->GetToolHeight() * 0.8f;
-    m_kWorld.kCameraTarget = NiPoint3(0.0f, 0.0f, fFocusZ);
+    m_kCamera.kCameraTarget = NiPoint3(0.0f, 0.0f, fFocusZ);
     SetMoveControlTarget(true);
 
     std::vector<float> kSeen;
     for (int i = 0; i < 4; ++i) {
         m_kSeam.kPartnerControl.UpdateCamera();
-        kSeen.push_back(m_kWorld.kCameraTarget.x);
+        kSeen.push_back(m_kCamera.kCameraTarget.x);
     }
     EXPECT_EQ(kSeen, (std::vector<float>{ 50.0f, 100.0f, 150.0f, 200.0f }));
     EXPECT_TRUE(m_kSeam.kPartnerControl.IsCameraGliding());
@@ -602,11 +604,11 @@ TEST_F(MoveControlTest, AfterASwitchTheCameraGlidesFiftyUnitsAFrameUntilItIsWith
 TEST_F(MoveControlTest, TurningBehindTakesTheShortWayAtTheAutoTurnSpeed)
 {
     g_pResist->m_AccountC.fCameraRotationSpeed = 1.0f;
-    m_kWorld.fCameraYaw = 0.0f;
+    m_kCamera.fCameraHeading = 0.0f;
     Control().CameraTurnBehind(); // heading 0: behind is pi, pi away
-    ASSERT_EQ(m_kWorld.kTurns.size(), 1u);
-    EXPECT_NEAR(m_kWorld.kTurns[0].first, 3.1415927f, 1e-5f);
-    EXPECT_NEAR(m_kWorld.kTurns[0].second, 1.0f + 3.1415927f * 0.5f, 1e-4f);
+    ASSERT_EQ(m_kCamera.kTurns.size(), 1u);
+    EXPECT_NEAR(m_kCamera.kTurns[0].fYaw, 3.1415927f, 1e-5f);
+    EXPECT_NEAR(m_kCamera.kTurns[0].fSpeed, 1.0f + 3.1415927f * 0.5f, 1e-4f);
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "client/world/QuickSlot.h"
 #include "client/world/WorldHooks.h"
 #include "client/world/cGameCharacter.h"
+#include "support/client/FakeCameraView.h"
 #include "support/client/FakeClientClock.h"
 #include "support/client/FakeCursorHooks.h"
 #include "support/client/FakeMessageBoxes.h"
@@ -69,23 +70,16 @@ public:
     float fRemaining = 0.0f;
 };
 
-// The fake world with a portal the tamer stands in (or not), a camera heading and the camera turns asked.
+// The fake world with a portal the tamer stands in (or not), the regions, weather and a path finder.
 class TamerWorld : public test::FakeWorld
 {
 public:
-    struct sTURN
-    {
-        float fYaw, fSpeed;
-    };
     const void* PickPortal(const NiPoint3&, float fRadius) override
     {
         fLastRadius = fRadius;
         return pPortal;
     }
-    float GetCameraHeading() override { return fCameraHeading; }
-    void StartTurn(float fYaw, float fSpeed) override { kTurns.push_back({ fYaw, fSpeed }); }
     CsC_PathFinder& GetPathFinder() override { return kFinder; }
-    void SetCameraTarget(const NiPoint3& kTarget) override { kCameraTargets.push_back(kTarget); }
     // The scripted region answers, one per query, then "no change".
     int32_t GetMapRegion(float, float, sMAP_REGION& kOut) override
     {
@@ -104,9 +98,6 @@ public:
     std::vector<std::pair<int32_t, int32_t>> kWeather;
     bool bLineFree = true;
     float fLastRadius = -1.0f;
-    float fCameraHeading = 0.0f;
-    std::vector<sTURN> kTurns;
-    std::vector<NiPoint3> kCameraTargets;
     LengthPathFinder kFinder;
 };
 
@@ -547,6 +538,7 @@ TEST(CTamerUser, CameraTurnsBehindOnlyInFixedViewAndOnALongEnoughPath)
     };
     for (const sCase& kCase : kCases) {
         TamerWorld kWorld;
+        test::FakeCameraView kCamera;
         cResist kResist;
         kResist.m_AccountC.nCameraFixed = kCase.nFixed;
         kResist.m_AccountC.fCameraRotationSpeed = 1.0f;
@@ -555,15 +547,15 @@ TEST(CTamerUser, CameraTurnsBehindOnlyInFixedViewAndOnALongEnoughPath)
         kWorld.kFinder.fRemaining = kCase.fRemaining;
         kTamer.SetDestRotByDir(1.0f, 0.0f, 0.0f);
         const float fHeading = kTamer.GetDestRot();
-        kWorld.kTurns.clear();
-        kWorld.fCameraHeading = fHeading + kCase.fCameraOffset;
+        kCamera.kTurns.clear();
+        kCamera.fCameraHeading = fHeading + kCase.fCameraOffset;
         kTamer.SetDestRotByDir(1.0f, 0.0f, 0.0f);
-        ASSERT_EQ(kWorld.kTurns.size(), kCase.bTurns ? 1u : 0u) << kCase.szWhat;
+        ASSERT_EQ(kCamera.kTurns.size(), kCase.bTurns ? 1u : 0u) << kCase.szWhat;
         if (!kCase.bTurns)
             continue;
         const float fTurn = std::fabs(kCase.fCameraOffset - kPi);
-        EXPECT_NEAR(kWorld.kTurns[0].fYaw, fHeading + kPi, 1e-5f) << kCase.szWhat;
-        EXPECT_NEAR(kWorld.kTurns[0].fSpeed, 1.0f + fTurn * 0.5f, 1e-5f) << kCase.szWhat;
+        EXPECT_NEAR(kCamera.kTurns[0].fYaw, fHeading + kPi, 1e-5f) << kCase.szWhat;
+        EXPECT_NEAR(kCamera.kTurns[0].fSpeed, 1.0f + fTurn * 0.5f, 1e-5f) << kCase.szWhat;
     }
 }
 
@@ -771,18 +763,19 @@ TEST(CTamerUser, DeletingTheTamerLetsGoOfItsControl)
 TEST(CTamerUser, ManagerUpdatesTheCameraOfTheControlInUseLast)
 {
     TamerWorld kWorld;
+    test::FakeCameraView kCamera;
     ScopedCharMng kScope;
     TestTamerUser kTamer;
     kTamer.SetPos(100.0f, 200.0f, 0.0f);
     ScopedMoveControl kInUse(nullptr);
     kScope.kManager.UpdateAll(0.1f);
-    EXPECT_TRUE(kWorld.kCameraTargets.empty()) << "no control in use";
+    EXPECT_TRUE(kCamera.kCameraTargets.empty()) << "no control in use";
 
     g_pMoveControl = &kTamer.GetMoveControl();
     kScope.kManager.UpdateAll(0.1f);
-    ASSERT_EQ(kWorld.kCameraTargets.size(), 1u);
-    EXPECT_FLOAT_EQ(kWorld.kCameraTargets[0].x, 100.0f);
-    EXPECT_FLOAT_EQ(kWorld.kCameraTargets[0].y, 200.0f);
+    ASSERT_EQ(kCamera.kCameraTargets.size(), 1u);
+    EXPECT_FLOAT_EQ(kCamera.kCameraTargets[0].x, 100.0f);
+    EXPECT_FLOAT_EQ(kCamera.kCameraTargets[0].y, 200.0f);
 }
 
 TEST(CTamerUser, ProtocolPortEndsThePickUpOfThePlayersTamer)

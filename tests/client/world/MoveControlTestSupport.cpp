@@ -76,14 +76,14 @@ bool MoveWorld::PickGroundFromScreen(int32_t, int32_t, NiPoint3& kHit)
     return true;
 }
 
-void MoveWorld::LookAlong(float fX, float fY)
+void LookAlong(test::FakeCameraView& kCamera, float fX, float fY)
 {
     NiPoint3 kDir(fX, fY, 0.0f);
     kDir.Normalize();
     const NiPoint3 kRight(kDir.y, -kDir.x, 0.0f);
-    kCameraRotation.SetCol(0, kDir);
-    kCameraRotation.SetCol(1, NiPoint3(0.0f, 0.0f, 1.0f));
-    kCameraRotation.SetCol(2, kRight);
+    kCamera.kCameraRotation.SetCol(0, kDir);
+    kCamera.kCameraRotation.SetCol(1, NiPoint3(0.0f, 0.0f, 1.0f));
+    kCamera.kCameraRotation.SetCol(2, kRight);
 }
 
 // ---------------------------------------------------------------- seam

@@ -1,6 +1,6 @@
 #pragma once
 // Doubles of the click-to-move control's tests: a world with a 20 x 20 walkability grid of 100-unit
-// cells, a scripted path finder, camera and ground pick; a character seam that records what the control
+// cells, a scripted path finder and ground pick, and the camera's look along a direction; a character seam that records what the control
 // asks of the player's tamer and partner and hands out their controls; and the player's own tamer
 // (class id 13) as the control sees it.
 
@@ -9,6 +9,7 @@
 #include "client/world/cCharacterSeam.h"
 
 #include "TamerTestSupport.h"
+#include "support/client/FakeCameraView.h"
 #include "support/client/FakeWorld.h"
 
 #include <cstdint>
@@ -55,31 +56,23 @@ public:
     bool GetWalkGrid(sWALK_GRID& kGrid) override;
     bool IsWalkableArea(uint32_t nX, uint32_t nY) override;
     CsC_PathFinder& GetPathFinder() override { return kFinder; }
-    float GetCameraHeading() override { return fCameraYaw; }
-    NiMat3 GetCameraRotation() override { return kCameraRotation; }
-    NiPoint3 GetCameraTarget() override { return kCameraTarget; }
-    void SetCameraTarget(const NiPoint3& kTarget) override { kCameraTarget = kTarget; }
-    void StartTurn(float fYaw, float fSpeed) override { kTurns.emplace_back(fYaw, fSpeed); }
     void SetViewCenter(const NiPoint3& kCenter) override { kViewCenters.push_back(kCenter); }
     bool PickGroundFromScreen(int32_t, int32_t, NiPoint3& kHit) override;
 
     // Marks the cell blocked.
     void Block(int32_t nColumn, int32_t nRow) { m_kCells[static_cast<size_t>(nRow * kCells + nColumn)] = 1; }
-    // The camera looks along the direction (flattened by the control), its right-hand side to the right.
-    void LookAlong(float fX, float fY);
 
     MoveFinder kFinder;
     float fGround = 7.0f;
-    float fCameraYaw = 0.0f;
-    NiMat3 kCameraRotation = NiMat3::IDENTITY;
-    NiPoint3 kCameraTarget{ 0.0f, 0.0f, 0.0f };
-    std::vector<std::pair<float, float>> kTurns;
     std::vector<NiPoint3> kViewCenters;
     std::optional<NiPoint3> kGroundHit; // what every ground pick finds
 
 private:
     std::vector<uint8_t> m_kCells;
 };
+
+// The camera looks along the direction (flattened by the control), its right-hand side to the right.
+void LookAlong(test::FakeCameraView& kCamera, float fX, float fY);
 
 // The player's own tamer as the control sees it.
 class OwnTamer : public tamer_test::TestTamer {

@@ -11,6 +11,7 @@
 #include "client/world/sCHAR_INFO.h"
 
 #include "CharMngTestSupport.h"
+#include "support/client/FakeCameraView.h"
 #include "support/client/FakeWorld.h"
 #include "support/net/game/GameConnection.h"
 
@@ -203,6 +204,7 @@ protected:
     RecordingSeam m_kSeam;
     RecordingHooks m_kHooks;
     test::FakeWorld m_kWorld;
+    test::FakeCameraView m_kCamera;
     int32_t m_nSavedPlayMode = 0;
 };
 

@@ -19,7 +19,7 @@
 
 #include "support/TableFileWriter.h"
 #include "support/TempDir.h"
-#include "support/client/FakeWorldViewHooks.h"
+#include "support/client/FakeCameraView.h"
 #include "support/ui/IconTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -310,16 +310,16 @@ TEST_F(CharLabelTest, TheTextSizeKeepsANearConstantScreenSize)
 
 TEST_F(CharLabelTest, TheSizeFactorKeepsItsValueWithoutACameraAndFollowsTheFieldOfView)
 {
-    test::FakeWorldViewHooks kView;
+    test::FakeCameraView kCamera;
     cCharLabel::SetLabelScale(0.5f);
     cCharLabel::UpdateLabelScale();
     EXPECT_FLOAT_EQ(cCharLabel::GetLabelScale(), 0.5f);
 
     NiCameraPtr spCamera = new NiCamera();
-    kView.pCamera = spCamera;
+    kCamera.pCamera = spCamera;
     cCharLabel::UpdateLabelScale();
-    EXPECT_NEAR(cCharLabel::GetLabelScale(), std::tan(kView.GetCameraFov() * 0.5f) * 0.0135f, 1e-7f);
-    kView.pCamera = nullptr;
+    EXPECT_NEAR(cCharLabel::GetLabelScale(), std::tan(kCamera.GetCameraFov() * 0.5f) * 0.0135f, 1e-7f);
+    kCamera.pCamera = nullptr;
 }
 
 TEST_F(CharLabelTest, LinesStackGuildNameAchievementMarkTitleByRisingHeight)

@@ -25,6 +25,7 @@
 #include "support/ByteWriter.h"
 #include "support/TableFileWriter.h"
 #include "support/TempDir.h"
+#include "support/client/FakeCameraView.h"
 #include "support/net/game/FixedServerClock.h"
 #include "support/net/game/GameConnection.h"
 #include "support/net/game/GameTables.h"
@@ -66,23 +67,18 @@ std::vector<CsSkillMng::sINFO> Skills()
     return kSkills;
 }
 
-// The world's camera and door answers, recorded.
+// The world's door answers, recorded (the camera's turns, targets and resets are the camera view fake's:
+// a reset is the rig brought up to date at once, UpdateCameraNode).
 class BuildWorld : public user_test::PartnerWorld
 {
 public:
-    void TurnCameraAlong(const NiPoint3& kDirection) override { kTurns.push_back(kDirection); }
-    void UpdateCameraNode() override { ++nResets; } // the reset: the rig brought up to date at once
     bool IsWalkableArea(uint32_t, uint32_t) override { return true; }
-    void SetCameraTarget(const NiPoint3& kTarget) override { kTargets.push_back(kTarget); }
     bool FindDoorNear(float, float, NiPoint3& kPos) override
     {
         kPos = kDoor;
         return bDoor;
     }
 
-    std::vector<NiPoint3> kTurns;
-    std::vector<NiPoint3> kTargets;
-    int nResets = 0;
     bool bDoor = false;
     NiPoint3 kDoor{ 0.0f, 0.0f, 0.0f };
 };
@@ -336,6 +332,7 @@ protected:
     GameTables m_kTables{ Skills(), { TamerSkill(1, kTimedSkill) }, { Buff(kBuffA, 1), Buff(kBuffB, 1) } };
     user_test::PartnerTables m_kPartnerTables;
     BuildWorld m_kWorld;
+    test::FakeCameraView m_kCamera;
     ScopedCharMng m_kChars;
     BuildHooks m_kHooks;
     CDataMng m_kData;
@@ -401,7 +398,7 @@ TEST_F(PostLoadTest, AScriptedEntryBuildsTheTamerAndPartnerWithTheirLinksSkillsA
 
     EXPECT_EQ(m_kHooks.kQuestRefreshes, std::vector<bool>{ false }) << "rebuilt progress: the description closes";
     EXPECT_EQ(m_kHooks.nMapRefreshes, 1);
-    EXPECT_EQ(m_kWorld.nResets, 1);
+    EXPECT_EQ(m_kCamera.nNodeUpdates, 1);
     EXPECT_FALSE(g_bFirstBuild);
     EXPECT_EQ(kBuilt.Fired(), std::vector<int>{ kEventWorldBuilt });
     EXPECT_EQ(g_pMoveControl, &m_pTamer->GetMoveControl());
@@ -609,9 +606,9 @@ TEST_F(PostLoadTest, TheControlInUseFollowsThePlayModeAndTheMoveTargetOption)
     Rebuild();
     ASSERT_NE(m_pPartner, nullptr);
     EXPECT_EQ(g_pMoveControl, &m_pPartner->GetMoveControl());
-    ASSERT_FALSE(m_kWorld.kTargets.empty());
+    ASSERT_FALSE(m_kCamera.kCameraTargets.empty());
     const NiPoint3 kPartner = m_pPartner->GetPos();
-    EXPECT_FLOAT_EQ(m_kWorld.kTargets.back().z, m_kWorld.GetHeight(kPartner.x, kPartner.y) + 500.0f);
+    EXPECT_FLOAT_EQ(m_kCamera.kCameraTargets.back().z, m_kWorld.GetHeight(kPartner.x, kPartner.y) + 500.0f);
 
     g_nPlayMode = 2;
     resist->m_Global.nMoveTarget = 0;
@@ -655,16 +652,16 @@ TEST_F(PostLoadTest, TheCameraTurnsByPlayModePortalAndMap)
         g_nPortalValue = c.nPortalValue;
         m_kWorld.nMapID = c.nMap;
         m_kWorld.bDoor = c.bDoor;
-        m_kWorld.kTurns.clear();
-        const int nResets = m_kWorld.nResets;
+        m_kCamera.kLookAlong.clear();
+        const int nResets = m_kCamera.nNodeUpdates;
         Rebuild();
-        ASSERT_EQ(m_kWorld.kTurns.size(), c.kTurns.size()) << c.pcWhat;
+        ASSERT_EQ(m_kCamera.kLookAlong.size(), c.kTurns.size()) << c.pcWhat;
         for (size_t i = 0; i < c.kTurns.size(); ++i) {
-            EXPECT_FLOAT_EQ(m_kWorld.kTurns[i].x, c.kTurns[i].x) << c.pcWhat;
-            EXPECT_FLOAT_EQ(m_kWorld.kTurns[i].y, c.kTurns[i].y) << c.pcWhat;
-            EXPECT_FLOAT_EQ(m_kWorld.kTurns[i].z, c.kTurns[i].z) << c.pcWhat;
+            EXPECT_FLOAT_EQ(m_kCamera.kLookAlong[i].x, c.kTurns[i].x) << c.pcWhat;
+            EXPECT_FLOAT_EQ(m_kCamera.kLookAlong[i].y, c.kTurns[i].y) << c.pcWhat;
+            EXPECT_FLOAT_EQ(m_kCamera.kLookAlong[i].z, c.kTurns[i].z) << c.pcWhat;
         }
-        EXPECT_EQ(m_kWorld.nResets, nResets + 1) << c.pcWhat << ": reset in every mode";
+        EXPECT_EQ(m_kCamera.nNodeUpdates, nResets + 1) << c.pcWhat << ": reset in every mode";
         EXPECT_FALSE(g_bFirstBuild) << c.pcWhat;
     }
 }
@@ -677,10 +674,10 @@ TEST_F(PostLoadTest, PlayModeTwoTurnsTheCameraToTheDoorNearThePartner)
     Build();
     ASSERT_NE(m_pPartner, nullptr);
     const NiPoint3 kPos = m_pPartner->GetPos();
-    ASSERT_EQ(m_kWorld.kTurns.size(), 1u);
-    EXPECT_FLOAT_EQ(m_kWorld.kTurns[0].x, 800.0f - kPos.x);
-    EXPECT_FLOAT_EQ(m_kWorld.kTurns[0].y, 900.0f - kPos.y);
-    EXPECT_FLOAT_EQ(m_kWorld.kTurns[0].z, 100.0f - kPos.z - 500.0f);
+    ASSERT_EQ(m_kCamera.kLookAlong.size(), 1u);
+    EXPECT_FLOAT_EQ(m_kCamera.kLookAlong[0].x, 800.0f - kPos.x);
+    EXPECT_FLOAT_EQ(m_kCamera.kLookAlong[0].y, 900.0f - kPos.y);
+    EXPECT_FLOAT_EQ(m_kCamera.kLookAlong[0].z, 100.0f - kPos.z - 500.0f);
 }
 
 TEST_F(PostLoadTest, TheLoadedMapIsMarkedOpenedAndAPendingPcRoomNoticeOpensTheBackgroundSpriteWindow)

@@ -112,7 +112,7 @@ TEST_F(EvolutionSlotTest, AnItemOfAnotherSubTypeShowsTheEffectOnTheTamer)
     EXPECT_EQ(m_kTamer.kEffects[0].nFlags, 528u);
     EXPECT_EQ(m_kTamer.kSounds, std::vector<std::string>{"game\\Evo_Item.wav"});
     EXPECT_TRUE(m_kPartner.kEffects.empty());
-    EXPECT_TRUE(m_kWorld.kCameraEffects.empty());
+    EXPECT_TRUE(m_kCamera.kCameraEffects.empty());
 }
 
 TEST_F(EvolutionSlotTest, ABurstItemShowsTheModelsOwnEffectOnThePartnerWithTheCamera)
@@ -126,7 +126,7 @@ TEST_F(EvolutionSlotTest, ABurstItemShowsTheModelsOwnEffectOnThePartnerWithTheCa
     EXPECT_EQ(m_kPartner.kEffects[0].nFlags, 66064u);
     EXPECT_FLOAT_EQ(m_kPartner.kEffects[0].fScale, 1.0f);
     EXPECT_EQ(m_kPartner.kSounds, std::vector<std::string>{"game\\bust_evo.wav"});
-    EXPECT_EQ(m_kWorld.kCameraEffects, std::vector<std::string>{"Bustcamera.nif"});
+    EXPECT_EQ(m_kCamera.kCameraEffects, std::vector<std::string>{"Bustcamera.nif"});
     EXPECT_TRUE(m_kTamer.kEffects.empty());
     EXPECT_EQ(m_kInven.GetSlot(0)->GetCount(), 3u);
 }
@@ -138,7 +138,7 @@ TEST_F(EvolutionSlotTest, ABurstItemForAnotherModelPlaysOnlyTheSoundAndTheCamera
 
     EXPECT_TRUE(m_kPartner.kEffects.empty());
     EXPECT_EQ(m_kPartner.kSounds, std::vector<std::string>{"game\\bust_evo.wav"});
-    EXPECT_EQ(m_kWorld.kCameraEffects, std::vector<std::string>{"Bustcamera.nif"});
+    EXPECT_EQ(m_kCamera.kCameraEffects, std::vector<std::string>{"Bustcamera.nif"});
 }
 
 TEST_F(EvolutionSlotTest, TheSecondMethodMarksTheSlotAndCelebratesOnTheTamer)

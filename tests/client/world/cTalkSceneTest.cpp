@@ -19,6 +19,7 @@
 #include "client/world/cTalkScene.h"
 
 #include "support/client/FakeWorld.h"
+#include "support/client/FakeCameraView.h"
 #include "support/client/FakeWorldViewHooks.h"
 #include "support/net/game/GameConnection.h"
 #include "support/ui/FontTestSupport.h"
@@ -157,6 +158,7 @@ protected:
 
     test::FakeWorld m_kWorld;
     test::FakeWorldViewHooks m_kView;
+    test::FakeCameraView m_kCamera;
     StandingCharacter m_kTamer{L"Hero", 80001, NiPoint3(100.0f, 200.0f, 5.0f)};
     StandingCharacter m_kPartner{L"Agu", 31001, NiPoint3(120.0f, 200.0f, 5.0f)};
     SceneCharacterSeam m_kSeam{&m_kTamer, &m_kPartner};
@@ -297,7 +299,7 @@ TEST_F(TalkSceneTest, PortraitsTakeTheActorRecordsAndThePartnerItsOwnDistance)
     for (int i = 0; i < cTalkScene::kPortraitCount; ++i)
         EXPECT_EQ(m_kScene.GetPortraitTarget(i), nullptr);
     m_kScene.Render();
-    EXPECT_TRUE(m_kView.kPlacements.empty());
+    EXPECT_TRUE(m_kCamera.kPlacements.empty());
 }
 
 TEST_F(TalkSceneTest, APrimaryPressAdvancesAndThePassedLastStepEndsTheScene)

@@ -1,17 +1,15 @@
 #pragma once
 // The one recording fake of UI::WorldViewHooks: installed for its lifetime (the implementation it replaced
-// is put back when it goes), it records every damage number shown, every visibility test (with the
-// object's world bound at that moment), slot camera asked for, slot-camera placement, sorted-list draw and
-// preview draw, and what the game input asks of the world; it answers with the camera, rotation,
-// visibility, slot camera, placed camera, map colour and object the test gives it, and with the game
+// is put back when it goes), it records every damage number shown and preview draw, and what the game
+// input asks of the world; it answers with the map colour and object the test gives it, and with the game
 // input's answers the test sets (the object under the cursor, riders, the tamer's state, the movement
-// bits). An answer the test leaves unset is the base's (no camera, the view-volume test, no slot camera,
-// nothing placed, the colour kept, no object).
+// bits). An answer the test leaves unset is the base's (the colour kept, no object). The camera and view
+// are FakeCameraView's.
 //
 // For the overlays over characters it is a small world: objects by (kind, id) that the test puts in
-// kObjects, the own characters, the camera and the current map it sets, a projection that is the test's
-// function of the point (default: x, y as given, depth 0.5) and records every projected point, and the
-// recorded label alphas, material changes, time-controller set-ups, node draws and map-window calls.
+// kObjects, the own characters and the current map it sets, a projection that is the test's function of
+// the point (default: x, y as given, depth 0.5) and records every projected point, and the recorded label
+// alphas, node draws and map-window calls.
 
 #include "client/ui/WorldViewHooks.h"
 
@@ -34,18 +32,6 @@ public:
         int32_t nMotion, nSet, nValue;
         float fX, fY, fZ, fAngle;
     };
-    struct sVISIBILITY
-    {
-        NiAVObject* pObject;
-        NiPoint3 kCentre;  // the world bound's
-        float fRadius;
-        float fScale;      // the world scale
-    };
-    struct sPLACEMENT
-    {
-        CsGBSubCamera* pCamera;
-        UI::sSUB_CAMERA_PLACEMENT kPlacement;
-    };
     struct sPREVIEW_DRAW
     {
         CsC_AvObject* pObject;
@@ -65,32 +51,6 @@ public:
         kNumbers.push_back({nMotion, nSet, nValue, fX, fY, fZ, fAngle});
     }
 
-    NiCamera* GetWorldCamera() override { return pCamera; }
-    bool GetCameraRotation(NiMat3& kOut) override
-    {
-        if (!kRotation)
-            return UI::WorldViewHooks::GetCameraRotation(kOut);
-        kOut = *kRotation;
-        return true;
-    }
-    bool IsVisible(NiAVObject* pObject) override
-    {
-        kVisibility.push_back({pObject, pObject->GetWorldBound().GetCenter(), pObject->GetWorldBound().GetRadius(),
-                               pObject->GetWorldScale()});
-        return bVisible ? *bVisible : UI::WorldViewHooks::IsVisible(pObject);
-    }
-
-    CsGBSubCamera* GetSubCamera(int32_t nSlot) override
-    {
-        kSubCameraSlots.push_back(nSlot);
-        return pSubCamera;
-    }
-    NiCamera* PlaceSubCamera(CsGBSubCamera* pSubCamera, const UI::sSUB_CAMERA_PLACEMENT& kPlacement) override
-    {
-        kPlacements.push_back({pSubCamera, kPlacement});
-        return pPlacedCamera;
-    }
-    void RenderSortList(CsGBSubCamera* pSubCamera) override { kSortLists.push_back(pSubCamera); }
     void GetMapBackground(NiColorRGBA& kColor) override
     {
         if (kMapBackground)
@@ -107,20 +67,11 @@ public:
     }
 
     // --- answers ---
-    NiCamera* pCamera = nullptr;
-    std::optional<NiMat3> kRotation;
-    std::optional<bool> bVisible;  // unset: the base's view-volume test
-    CsGBSubCamera* pSubCamera = nullptr;  // a slot camera is opaque here: any address the test names
-    NiCamera* pPlacedCamera = nullptr;
     std::optional<NiColorRGBA> kMapBackground;
     UI::sPREVIEW_OBJECT kObject;
 
     // --- records ---
     std::vector<sNUMBER> kNumbers;
-    std::vector<sVISIBILITY> kVisibility;
-    std::vector<int32_t> kSubCameraSlots;  // every slot asked for
-    std::vector<sPLACEMENT> kPlacements;
-    std::vector<CsGBSubCamera*> kSortLists;
     std::vector<sPREVIEW_DRAW> kPreviewDraws;
     int nDescribes = 0;
 
@@ -166,11 +117,6 @@ public:
     void ActOnObject(void* pObject) override { Note("act on", pObject); }
     void MoveToCursorGround() override { kCalls.push_back("move to ground"); }
     void TurnCameraBehind() override { kCalls.push_back("camera behind"); }
-    void RotateCamera(int nDeltaX, int nDeltaY) override
-    {
-        kCalls.push_back("rotate " + std::to_string(nDeltaX) + " " + std::to_string(nDeltaY));
-    }
-    void ZoomCamera(int nDelta) override { kCalls.push_back("zoom " + std::to_string(nDelta)); }
 
     // --- answers ---
     bool bHit = false;
@@ -207,15 +153,7 @@ public:
     }
     void SetLabelAlpha(int32_t nKind, uint32_t nID, float fAlpha) override { kLabelAlphas.push_back({nKind, nID, fAlpha}); }
     UI::sOWN_CHARACTERS GetOwnCharacters() override { return kOwn; }
-    NiPoint3 GetCameraPos() override { return kCameraPos; }
-    float GetCameraFov() override { return fCameraFov; }
     uint32_t GetCurrentMapID() override { return nMapID; }
-    void SetMaterialColor(NiAVObject* /*pNode*/, float r, float g, float b) override { kColors.push_back({r, g, b}); }
-    void SetMaterialAlpha(NiAVObject* /*pNode*/, float fAlpha) override { kAlphas.push_back(fAlpha); }
-    void SetTimeControllers(NiAVObject* pNode, int32_t nAppInit, int32_t nCycleType) override
-    {
-        kTimeControllers.push_back({pNode, nAppInit, nCycleType});
-    }
     void RenderNode(NiAVObject* pNode) override { kRenderedNodes.push_back(pNode); }
     bool HasPlayerData() override { return bPlayerData; }
     void ArrowTargetSet() override { kCalls.push_back("arrow target set"); }
@@ -227,19 +165,12 @@ public:
         uint32_t nID;
         float fAlpha;
     };
-    struct sTIME_CONTROLLERS
-    {
-        NiAVObject* pNode;
-        int32_t nAppInit, nCycleType;
-    };
     // Puts an object into the world (kind 3 finds kind 0's objects).
     UI::sWORLD_OBJECT& Object(int32_t nKind, uint32_t nID) { return kObjects[{nKind, nID}]; }
 
     // --- answers ---
     std::map<std::pair<int32_t, uint32_t>, UI::sWORLD_OBJECT> kObjects;
     UI::sOWN_CHARACTERS kOwn;
-    NiPoint3 kCameraPos{0.0f, 0.0f, 0.0f};
-    float fCameraFov = 3.14159265358979f / 4.0f;
     uint32_t nMapID = 0;
     std::function<NiPoint3(const NiPoint3&)> fnProject;
     bool bPlayerData = false;
@@ -247,9 +178,6 @@ public:
     // --- records ---
     std::vector<NiPoint3> kProjected;
     std::vector<sLABEL_ALPHA> kLabelAlphas;
-    std::vector<NiColor> kColors;
-    std::vector<float> kAlphas;
-    std::vector<sTIME_CONTROLLERS> kTimeControllers;
     std::vector<NiAVObject*> kRenderedNodes;
 
 private:

@@ -9,8 +9,8 @@
 #include "client/shell/cResist.h"
 #include "client/shell/sound/CSoundMgr.h"
 #include "client/ui/CCursor.h"
+#include "client/ui/ICameraView.h"
 #include "client/ui/InterfaceResources.h"
-#include "client/ui/WorldViewHooks.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cIcon.h"
@@ -115,7 +115,7 @@ void cMakeTactics::SetTarget(CsC_AvObject* pNpc, bool bPortable)
     m_pPortableModel = pModel;
     // At the tamer's feet, facing the camera.
     const NiPoint3 kTamer = pTamer->GetPos();
-    const NiPoint3 kCamera = UI::GetWorldViewHooks().GetCameraPos();
+    const NiPoint3 kCamera = UI::GetCameraView().GetActiveCameraPos();
     pModel->SetPos(kTamer);
     pModel->SetRotationToward(kCamera.x, kCamera.y, kCamera.z, true);
 }
@@ -355,7 +355,7 @@ void cMakeTactics::Render()
         m_pPreview->m_fHeightScale = kPreviewHeightScale;
         m_pPreview->m_fZoom = kPreviewZoom;
         m_pPreview->BeginRender();
-        CsGBSubCamera* pCamera = UI::GetWorldViewHooks().GetSubCamera(kPreviewCamera);
+        CsGBSubCamera* pCamera = UI::GetCameraView().GetSubCamera(kPreviewCamera);
         m_pPreview->RenderCharacter(pCamera, pModel, false);
         m_pPreview->EndRender(pCamera, kRoot.x + kPreviewAt.x, kRoot.y + kPreviewAt.y);
     }

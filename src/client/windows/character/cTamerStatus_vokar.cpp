@@ -5,7 +5,7 @@
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/ICameraView.h"
 #include "client/ui/cIcon.h"
 #include "client/ui/cRenderTex.h"
 #include "client/ui/cSprite.h"
@@ -129,7 +129,7 @@ void cTamerStatus::RenderVokarTab()
     const cItemData* pDevice = EquipItem(kEquipCount);
     CsC_AvObject* pNpc = g_pNpcObjMng != nullptr ? g_pNpcObjMng->GetEventNpc() : nullptr;
     if (pDevice != nullptr && m_pDeviceView != nullptr && pNpc != nullptr) {
-        CsGBSubCamera* pCamera = UI::GetWorldViewHooks().GetSubCamera(kDeviceCamera);
+        CsGBSubCamera* pCamera = UI::GetCameraView().GetSubCamera(kDeviceCamera);
         m_pDeviceView->m_fHeightScale = kViewHeightFactor;
         m_pDeviceView->m_fZoom = kViewZoom;
         // The event NPC stands in the view fully drawn and moving, wherever it stands in the world.

@@ -5,13 +5,14 @@
 
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/CreateContentsObject.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/ICameraView.h"
 #include "client/ui/cRenderTex.h"
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
 #include "client/windows/character/cZavoViruzi.h"
 #include "client/windows/character/cZavoViruziContents.h"
 
+#include "support/client/FakeCameraView.h"
 #include "support/ui/DeviceTestSupport.h"
 #include "support/ui/FontTestSupport.h"
 #include "support/windows/WindowsTestSupport.h"
@@ -38,10 +39,10 @@ IUIContentBase* MakeContents(int nID)
 }
 
 // Slot camera 9 of the world: it looks along +y at the origin from the distance it is placed at.
-class CardCamera final : public UI::WorldViewHooks
+class CardCamera final : public FakeCameraView
 {
 public:
-    CardCamera() : m_pReplaced(UI::SetWorldViewHooks(this))
+    CardCamera()
     {
         NiMat3 kRotate;
         kRotate.SetCol(0, NiPoint3(0.0f, 1.0f, 0.0f));   // direction
@@ -50,10 +51,6 @@ public:
         m_spCamera->SetRotate(kRotate);
         m_spCamera->SetViewFrustum(NiFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 3000.0f, false));
     }
-    ~CardCamera() override { UI::SetWorldViewHooks(m_pReplaced); }
-    CardCamera(const CardCamera&) = delete;
-    CardCamera& operator=(const CardCamera&) = delete;
-
     CsGBSubCamera* GetSubCamera(int32_t nSlot) override
     {
         nAskedSlot = nSlot;
@@ -72,7 +69,6 @@ public:
 
 private:
     NiPointer<NiCamera> m_spCamera = new NiCamera;
-    UI::WorldViewHooks* m_pReplaced;
 };
 
 class cZavoViruziCardViewDeviceTest : public DeviceTest<FontTest, 256, 256> {

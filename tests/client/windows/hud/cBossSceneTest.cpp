@@ -9,6 +9,7 @@
 #include "client/shell/TranslateKorToEng.h"
 #include "client/ui/WorldViewHooks.h"
 #include "engine/main/scene/NiCamera.h"
+#include "support/client/FakeCameraView.h"
 #include "support/client/FakeWorldViewHooks.h"
 #include "support/ui/FontTestSupport.h"
 
@@ -208,7 +209,7 @@ protected:
     void SetUp() override
     {
         cBossSceneTest::SetUp();
-        m_kView.pSubCamera = m_pSlot;
+        m_kCamera.pSubCamera = m_pSlot;
         // The turned camera looks along (0.6, 0.8, 0).
         NiMat3 kRotate;
         kRotate.SetCol(0, NiPoint3(0.6f, 0.8f, 0.0f));  // direction
@@ -217,7 +218,7 @@ protected:
         m_spCamera->SetRotate(kRotate);
         m_spCamera->SetTranslate(NiPoint3(5.0f, 6.0f, 7.0f));
         m_spCamera->Update(0.0f);
-        m_kView.pPlacedCamera = m_spCamera;
+        m_kCamera.pPlacedCamera = m_spCamera;
         ASSERT_TRUE(m_spRenderer->BeginFrame());
         ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(0));
         m_spRenderer->SetCameraData(kScreenEye, NiPoint3(0.0f, 0.0f, 1.0f), NiPoint3(0.0f, 1.0f, 0.0f),
@@ -249,6 +250,7 @@ protected:
 
     const NiPoint3 kScreenEye{1.0f, 2.0f, 3.0f};
     test::FakeWorldViewHooks m_kView;
+    test::FakeCameraView m_kCamera;
     CsGBSubCamera* const m_pSlot = reinterpret_cast<CsGBSubCamera*>(0x2000);
     NiPointer<NiCamera> m_spCamera = new NiCamera;
 };
@@ -261,9 +263,9 @@ TEST_F(cBossSceneCloseUpTest, SlotCameraTwelveStandsBesideTheModelAndTheRenderer
     m_spRenderer->m_kCalls.clear();
     m_kScene.Render();
 
-    EXPECT_EQ(m_kView.kSubCameraSlots, std::vector<int32_t>{12});
-    ASSERT_EQ(m_kView.kPlacements.size(), 2u) << "turned to learn its direction, then placed";
-    for (const auto& kPlaced : m_kView.kPlacements) {
+    EXPECT_EQ(m_kCamera.kSubCameraSlots, std::vector<int32_t>{12});
+    ASSERT_EQ(m_kCamera.kPlacements.size(), 2u) << "turned to learn its direction, then placed";
+    for (const auto& kPlaced : m_kCamera.kPlacements) {
         EXPECT_EQ(kPlaced.pCamera, m_pSlot);
         EXPECT_FLOAT_EQ(kPlaced.kPlacement.fYaw, 1.2f - 0.7f);
         EXPECT_FLOAT_EQ(kPlaced.kPlacement.fPitch, -0.05f);
@@ -273,7 +275,7 @@ TEST_F(cBossSceneCloseUpTest, SlotCameraTwelveStandsBesideTheModelAndTheRenderer
         EXPECT_FLOAT_EQ(kPlaced.kPlacement.fAspectHeight, 768.0f);
     }
     // Shift (tan(0.27) x 800 + 240 x 0.55) x (1024 / 768 x 0.625) = 294.505 along (0.6, 0.8, 0).
-    const NiPoint3& kTarget = m_kView.kPlacements[1].kPlacement.kTarget;
+    const NiPoint3& kTarget = m_kCamera.kPlacements[1].kPlacement.kTarget;
     EXPECT_NEAR(kTarget.x, 300.0f - 0.6f * 294.505f, 0.01f);
     EXPECT_NEAR(kTarget.y, -200.0f - 0.8f * 294.505f, 0.01f);
     EXPECT_NEAR(kTarget.z, 40.0f + 150.0f + 10.0f, 0.01f);
@@ -293,15 +295,15 @@ TEST_F(cBossSceneCloseUpTest, NothingIsDrawnBeforeTheModelLoadsOrWithoutTheSlotC
 {
     OpenGateWithModel(false);
     m_kScene.Render();
-    EXPECT_TRUE(m_kView.kPlacements.empty()) << "a model still loading";
+    EXPECT_TRUE(m_kCamera.kPlacements.empty()) << "a model still loading";
     EXPECT_TRUE(m_kView.kPreviewDraws.empty());
 
     m_kScene.ClearBossEntries();
-    m_kView.pSubCamera = nullptr;
+    m_kCamera.pSubCamera = nullptr;
     OpenGateWithModel(true);
     m_spRenderer->m_kCalls.clear();
     m_kScene.Render();
-    EXPECT_TRUE(m_kView.kPlacements.empty()) << "no game camera";
+    EXPECT_TRUE(m_kCamera.kPlacements.empty()) << "no game camera";
     EXPECT_TRUE(m_kView.kPreviewDraws.empty());
     EXPECT_EQ(m_spRenderer->CallCount("Do_ClearBuffer"), 0u);
     EXPECT_EQ(m_spRenderer->m_kCamera.location, kScreenEye);
