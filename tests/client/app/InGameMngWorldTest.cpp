@@ -6,7 +6,6 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
 #include "client/shell/event/GameEventMng.h"
-#include "client/world/cCharacterSeam.h"
 #include "client/world/cType.h"
 
 #include "engine/main/object/NiSharedString.h"
@@ -18,6 +17,7 @@
 
 #include "support/TempDir.h"
 #include "support/d3d9/RendererTestSupport.h"
+#include "support/client/FakeCharacterSeam.h"
 #include "support/client/FakeClientClock.h"
 #include "support/client/FakeGameServices.h"
 
@@ -280,29 +280,12 @@ TEST_F(PickTest, NoHitKeepsTheTypeIdAndClearsKindAndIndex)
     EXPECT_EQ(uWord, 0x00018000u) << "without a camera nothing is hit";
 }
 
-// The character tables as the seam answers them: one object per (class, index) the test puts in.
-class TableSeam final : public cCharacterSeam
-{
-public:
-    TableSeam() : m_pPrevious(SetCharacterSeam(this)) {}
-    ~TableSeam() override { SetCharacterSeam(m_pPrevious); }
-    CsC_AvObject* FindCharacter(uint32_t uClass, uint32_t uIDX) override
-    {
-        const auto it = kObjects.find({uClass, uIDX});
-        return it != kObjects.end() ? it->second : nullptr;
-    }
-    std::map<std::pair<uint32_t, uint32_t>, CsC_AvObject*> kObjects;
-
-private:
-    cCharacterSeam* m_pPrevious;
-};
-
 TEST_F(InGameMngWorldTest, ThePackedKeyFindsTheObjectOfItsClassAndIndex)
 {
-    TableSeam kSeam;
+    test::FakeCharacterSeam kSeam; // the character tables: one object per (class, index) put in
     CsC_AvObject akObjects[8];
     for (uint32_t uClass = 0; uClass < 8; ++uClass)
-        kSeam.kObjects[{uClass, 5}] = &akObjects[uClass];
+        kSeam.kTable[{uClass, 5}] = &akObjects[uClass];
     struct sCASE
     {
         uint32_t uClass;

@@ -3,7 +3,6 @@
 #include "client/shell/flow/CFlow.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/shell/flow/CreateFlowObject.h"
-#include "client/shell/flow/IFlowHost.h"
 #include "client/shell/flow/eFlowID.h"
 #include "support/client/FakeFlowHost.h"
 
@@ -64,20 +63,17 @@ protected:
         g_steps.clear();
         m_pfnPrevious = SetFlowObjectFactory(&MakeStepFlow);
         m_kHost.kOnCall = &NoteCursorStep;
-        m_pPreviousHost = Flow::SetFlowHost(&m_kHost);
         ASSERT_TRUE(m_kFlows.Init());
     }
     void TearDown() override
     {
         m_kFlows.Release();
-        Flow::SetFlowHost(m_pPreviousHost);
         SetFlowObjectFactory(m_pfnPrevious);
     }
 
     test::FakeFlowHost m_kHost;
     CFlowMgr m_kFlows;
     FlowObjectFactoryFn m_pfnPrevious = nullptr;
-    Flow::IFlowHost* m_pPreviousHost = nullptr;
 };
 
 TEST_F(FlowCursorTest, TheCursorSeesMessagesFirstEndsTheFrameAfterTheUpdateAndDrawsLast)

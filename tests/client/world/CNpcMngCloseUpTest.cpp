@@ -122,8 +122,8 @@ protected:
     }
 
     CameraWorld kWorld;
-    NpcWorldHooks kHooks;
-    NpcCharacterSeam kSeam;
+    test::FakeWorldHooks kHooks{ npc_test::QueuesNpcsAndItems };
+    test::FakeCharacterSeam kSeam;
     ProgressRecorder kEvents;
     ScopedMapNpcs kPlacements;
     CDataMng kData;
@@ -161,7 +161,7 @@ TEST_F(NpcCloseUpTest, AnObjectIsDrawnThroughSlotCameraNineTurnedAsideAndBackedO
     kManager.SetWindowType(CNpcMng::kOwnTamerWindow);
     LoadedObject kTamer;
     kSeam.pTamer = &kTamer;
-    kSeam.nTamerAni = 901801;
+    kSeam.kAnimation[&kTamer] = 901801;
 
     kManager.RenderCloseUp(kFrame);
 
@@ -200,7 +200,7 @@ TEST_F(NpcCloseUpTest, TheCloseUpEndsWhenItsReasonEndsAndFadesOutBeforeTheTarget
         LoadedObject kTarget;
         kManager.SetTarget(&kTarget);
         kManager.SetWindowType(c.nWindow);
-        kSeam.nTamerAni = c.nTamerAni;
+        kSeam.kAnimation[&kTamer] = c.nTamerAni;
         kData.GetServerSync().ResetAll();
         if (c.bRewardPopUp)
             kData.GetServerSync().SimulateRequest(cData_ServerSync::REWARD_POPUP, 0);
@@ -296,7 +296,7 @@ TEST_F(NpcCloseUpTest, TheEventNpcFollowsTheTamerTypeIsMadeOnceAndGoesWithTheInt
     ScopedNpcTable kTable({ kRow });
     EXPECT_EQ(kManager.GetEventNpc(), nullptr) << "no tamer: NPC 94000 has no record";
 
-    kSeam.nTamerType = 80001;
+    kSeam.nMyTamerTypeID = 80001;
     CNpc* pEvent = kManager.GetEventNpc();
     ASSERT_NE(pEvent, nullptr);
     EXPECT_EQ(pEvent->GetNpcID(), 94001u);

@@ -106,7 +106,6 @@ FlowTest::FlowTest()
 {
     s_pLog = &m_kServices.kLog;
     m_kHost.kOnCall = [](const std::string& kCall) { Note("host " + kCall); };
-    m_pReplacedHost = Flow::SetFlowHost(&m_kHost);
     m_pfnReplacedFlows = SetFlowObjectFactory(&CreateClientFlow);
     m_pfnReplacedScreens = Flow::SetFlowScreenFactory(&MakeStubScreen);
     m_kFlows.Init();
@@ -124,7 +123,6 @@ FlowTest::~FlowTest()
     m_pContents.reset();
     Flow::SetFlowScreenFactory(m_pfnReplacedScreens);
     SetFlowObjectFactory(m_pfnReplacedFlows);
-    Flow::SetFlowHost(m_pReplacedHost);
     s_pLog = nullptr;
 }
 

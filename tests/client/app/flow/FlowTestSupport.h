@@ -63,7 +63,6 @@ protected:
     std::unique_ptr<ContentsSystem> m_pContents;
 
 private:
-    Flow::IFlowHost* m_pReplacedHost = nullptr;
     FlowObjectFactoryFn m_pfnReplacedFlows = nullptr;
     Flow::FlowScreenFactoryFn m_pfnReplacedScreens = nullptr;
 };
