@@ -13,6 +13,7 @@
 #include "client/world/CPat.h"
 #include "client/world/CPelko.h"
 #include "client/world/CTamer.h"
+
 #include "support/client/FakeWorldHooks.h"
 
 #include <cstdint>

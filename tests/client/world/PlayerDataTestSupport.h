@@ -4,6 +4,7 @@
 // window shown: bInventoryShown.)
 
 #include "client/world/sCHAR_INFO.h"
+
 #include "support/client/FakeCharacterSeam.h"
 #include "support/client/FakeWorldHooks.h"
 

@@ -7,6 +7,7 @@
 #include "client/shell/contents/AdaptWareHouse.h"
 #include "client/shell/contents/IUIContentBase.h"
 #include "client/table/cItemData.h"
+
 #include "support/client/FakeCharacterSeam.h"
 
 #include <cstdint>

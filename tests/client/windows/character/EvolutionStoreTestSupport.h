@@ -28,9 +28,9 @@
 #include "client/windows/system/InterfaceDialogs.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CNpc.h"
-#include "support/client/FakeCharacterSeam.h"
 
 #include "support/TempDir.h"
+#include "support/client/FakeCharacterSeam.h"
 #include "support/net/game/GameConnection.h"
 #include "support/net/game/GameTables.h"
 #include "support/ui/FontTestSupport.h"

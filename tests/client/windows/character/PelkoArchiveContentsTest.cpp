@@ -4,14 +4,14 @@
 
 #include "client/network/CarePayloads.h"
 #include "client/network/GamePayloads.h"
+#include "client/object/CsC_AvObject.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/contents/AdaptPelkoArchiveSystem.h"
 #include "client/table/CsItemMng_records.h"
 #include "client/table/RecordLookup.h"
 #include "client/world/CNpc.h"
-#include "client/object/CsC_AvObject.h"
-#include "support/client/FakeCharacterSeam.h"
 
+#include "support/client/FakeCharacterSeam.h"
 
 #include <climits>
 #include <cstdint>

@@ -15,9 +15,9 @@
 #include "client/windows/commerce/cElementItem_Check.h"
 #include "client/windows/hud/cTooltipMng.h"
 #include "client/world/CDataMng.h"
-#include "support/client/FakeCharacterSeam.h"
 
 #include "support/TempDir.h"
+#include "support/client/FakeCharacterSeam.h"
 #include "support/client/FakeMessageHooks.h"
 #include "support/client/FakeWindowsHooks.h"
 #include "support/ui/FontTestSupport.h"

@@ -22,8 +22,9 @@
 #include "client/windows/hud/cTooltipMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CNpc.h"
-#include "support/client/FakeCharacterSeam.h"
+
 #include "support/TempDir.h"
+#include "support/client/FakeCharacterSeam.h"
 #include "support/client/FakeMessageHooks.h"
 #include "support/net/game/GameConnection.h"
 #include "support/ui/FontTestSupport.h"

@@ -10,6 +10,7 @@
 #include "client/windows/hud/MessageBoxActions.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "client/windows/system/cCreateName.h"
+
 #include "support/client/FakeWorldHooks.h"
 
 #include <functional>

@@ -23,6 +23,7 @@
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CNpcMng.h"
+
 #include "support/client/FakeCharacterSeam.h"
 #include "support/client/FakeMessageHooks.h"
 #include "support/net/game/GameConnection.h"

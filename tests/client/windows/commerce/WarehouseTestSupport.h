@@ -20,8 +20,8 @@
 #include "client/world/CDataMng.h"
 #include "client/world/CNpc.h"
 #include "client/world/CNpcMng.h"
-#include "support/client/FakeCharacterSeam.h"
 
+#include "support/client/FakeCharacterSeam.h"
 #include "support/net/game/GameConnection.h"
 #include "support/net/game/GameTables.h"
 #include "support/ui/FontTestSupport.h"

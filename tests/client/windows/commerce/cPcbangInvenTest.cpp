@@ -10,6 +10,7 @@
 #include "client/windows/commerce/cPcbangInven.h"
 #include "client/windows/hud/cTooltip.h"
 #include "client/windows/hud/cTooltipMng.h"
+
 #include "support/client/FakePlayerData.h"
 
 #include <gtest/gtest.h>

@@ -11,6 +11,7 @@
 #include "client/windows/hud/cCenterbar.h"
 #include "client/windows/hud/cQuickSlot.h"
 #include "client/world/cSkillList.h"
+
 #include "support/client/FakeCharacterSeam.h"
 
 #include <map>
