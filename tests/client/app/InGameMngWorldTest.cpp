@@ -41,6 +41,7 @@
 #include "support/MessageBoxRecorder.h"
 #include "support/TableFileWriter.h"
 #include "support/TempDir.h"
+#include "support/client/FakeCharacterSeam.h"
 #include "support/client/FakeClientClock.h"
 #include "support/client/FakeWorld.h"
 #include "support/d3d9/RendererTestSupport.h"
@@ -281,31 +282,14 @@ TEST_F(PickTest, NoHitKeepsTheTypeIdAndClearsKindAndIndex)
     EXPECT_EQ(uWord, 0x00018000u) << "without a camera nothing is hit";
 }
 
-// The character tables as the seam answers them: one object per (class, index) the test puts in.
-class TableSeam final : public cCharacterSeam
-{
-public:
-    TableSeam() : m_pPrevious(SetCharacterSeam(this)) {}
-    ~TableSeam() override { SetCharacterSeam(m_pPrevious); }
-    CsC_AvObject* FindCharacter(uint32_t uClass, uint32_t uIDX) override
-    {
-        const auto it = kObjects.find({uClass, uIDX});
-        return it != kObjects.end() ? it->second : nullptr;
-    }
-    std::map<std::pair<uint32_t, uint32_t>, CsC_AvObject*> kObjects;
-
-private:
-    cCharacterSeam* m_pPrevious;
-};
-
 TEST(InGameMngLookUp, ThePackedKeyFindsTheObjectOfItsClassAndIndex)
 {
     test::FakeClientClock kClock{1000};
     CInGameMng kMng;
-    TableSeam kSeam;
+    test::FakeCharacterSeam kSeam; // the character tables: one object per (class, index) put in
     CsC_AvObject akObjects[8];
     for (uint32_t uClass = 0; uClass < 8; ++uClass)
-        kSeam.kObjects[{uClass, 5}] = &akObjects[uClass];
+        kSeam.kTable[{uClass, 5}] = &akObjects[uClass];
     struct sCASE
     {
         uint32_t uClass;

@@ -6,7 +6,8 @@
 #include "client/world/CCharMng.h"
 #include "client/world/CMoveControl.h"
 #include "client/world/cCharLabel.h"
-#include "client/world/cCharacterSeam.h"
+
+#include "support/client/FakeCharacterSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -14,48 +15,27 @@
 
 namespace {
 
-// The tamer at index 5 with its label; records whose labels are asked for.
-class LabelledTamerSeam : public cCharacterSeam
-{
-public:
-    LabelledTamerSeam() : m_pReplaced(SetCharacterSeam(this)) {}
-    ~LabelledTamerSeam() override { SetCharacterSeam(m_pReplaced); }
-    LabelledTamerSeam(const LabelledTamerSeam&) = delete;
-    LabelledTamerSeam& operator=(const LabelledTamerSeam&) = delete;
-
-    CsC_AvObject* FindCharacter(uint32_t uClass, uint32_t uIDX) override
-    {
-        return uClass == 2 && uIDX == 5 ? &kTamer : nullptr;
-    }
-    cCharLabel* GetLabel(CsC_AvObject* pObject) override
-    {
-        kAsked.push_back(pObject);
-        return pObject == &kTamer ? &kLabel : nullptr;
-    }
-
-    CsC_AvObject kTamer;
-    cCharLabel kLabel;
-    std::vector<CsC_AvObject*> kAsked;
-
-private:
-    cCharacterSeam* m_pReplaced;
-};
-
 TEST(WorldViewLabelTest, TheLabelOfTheCharacterWithTheIdTakesTheAlpha)
 {
-    LabelledTamerSeam kSeam;
+    // The tamer at index 5 with its label; the seam records whose labels are asked for.
+    CsC_AvObject kTamer;
+    kTamer.m_nIDX = 5;
+    cCharLabel kLabel;
+    test::FakeCharacterSeam kSeam;
+    kSeam.Place(2, kTamer);
+    kSeam.kLabel[&kTamer] = &kLabel;
     InstallWorldViewHooks();
     UI::WorldViewHooks& kView = UI::GetWorldViewHooks();
     kView.SetLabelAlpha(UI::OBJECT_CHARACTER, 0x2005, 0.5f);
     kView.SetLabelAlpha(UI::OBJECT_SHOP, 0x2005, 1.0f);
     kView.SetLabelAlpha(UI::OBJECT_CHARACTER, 0x2006, 0.5f); // nobody there
     kView.SetLabelAlpha(UI::OBJECT_NPC, 0x2005, 0.5f);       // not a character
-    const std::vector<CsC_AvObject*> kExpected = {&kSeam.kTamer, &kSeam.kTamer};
-    EXPECT_EQ(kSeam.kAsked, kExpected);
+    const std::vector<CsC_AvObject*> kExpected = {&kTamer, &kTamer};
+    EXPECT_EQ(kSeam.kLabelsAsked, kExpected);
 
     RemoveWorldViewHooks();
     UI::GetWorldViewHooks().SetLabelAlpha(UI::OBJECT_CHARACTER, 0x2005, 0.5f);
-    EXPECT_EQ(kSeam.kAsked.size(), 2u) << "without the application's seam nothing is faded";
+    EXPECT_EQ(kSeam.kLabelsAsked.size(), 2u) << "without the application's seam nothing is faded";
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "client/shell/flow/CFlow.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/shell/flow/CreateFlowObject.h"
-#include "client/shell/flow/IFlowHost.h"
 #include "client/shell/flow/eFlowID.h"
 #include "support/client/FakeFlowHost.h"
 #include "support/client/FakeFlowFactory.h"
@@ -66,20 +65,17 @@ protected:
         g_steps.clear();
         m_pFakeFlows = std::make_unique<test::FakeFlowFactory>(&MakeStepFlow);
         m_kHost.kOnCall = &NoteCursorStep;
-        m_pPreviousHost = Flow::SetFlowHost(&m_kHost);
         ASSERT_TRUE(m_kFlows.Init());
     }
     void TearDown() override
     {
         m_kFlows.Release();
-        Flow::SetFlowHost(m_pPreviousHost);
         m_pFakeFlows.reset();
     }
 
     test::FakeFlowHost m_kHost;
     CFlowMgr m_kFlows;
     std::unique_ptr<test::FakeFlowFactory> m_pFakeFlows;
-    Flow::IFlowHost* m_pPreviousHost = nullptr;
 };
 
 TEST_F(FlowCursorTest, TheCursorSeesMessagesFirstEndsTheFrameAfterTheUpdateAndDrawsLast)

@@ -53,6 +53,8 @@ protected:
         m_kData.Init();
         m_pSaved = g_pDataMng;
         g_pDataMng = &m_kData;
+        m_kHooks.bInventoryShown = true;
+        world_test::SetPlayerCharacters(m_kSeam, nullptr);
         m_kInven.SetOpenSlotCount(42);
     }
     ~MoveData() { g_pDataMng = m_pSaved; }
@@ -73,8 +75,8 @@ protected:
 
     world_test::FakeContentsRegistry m_kRegistry{ true };
     tamer_test::ItemTable m_kItems{ Items() };
-    world_test::PlayerDataHooks m_kHooks;
-    world_test::PlayerDataSeam m_kSeam;
+    test::FakeWorldHooks m_kHooks;
+    test::FakeCharacterSeam m_kSeam;
     CDataMng m_kData;
     cData_Inven& m_kInven = m_kData.GetInven();
     world_test::FakeWareHouse& m_kWareHouse = *m_kRegistry.GetWareHouse();
@@ -204,9 +206,7 @@ TEST_F(ItemMoveTest, TheSecondChipGroupHasNoMovesAndLocksNothing)
 
 TEST_F(ItemMoveTest, SlotElevenAsksFirstWhenTheTamerOutweighsTheItem)
 {
-    m_kSeam.bKnowsTamerValues = true;
-    m_kSeam.nTamerSmall = 5;
-    m_kSeam.nTamerLarge = 20; // the item's values: 1 and 10
+    m_kSeam.kTamerRequirements = { 5, 20 }; // the item's values: 1 and 10
     m_kInven.SetSlot(7, tamer_test::ItemStack(kCharm, 1));
     EXPECT_EQ(m_kData.SendItemMove(7, 1011, 0), 9);
     EXPECT_EQ(printed->kPrinted, std::vector<int>{ 32000 });

@@ -27,6 +27,7 @@ protected:
         m_pSaved = g_pDataMng;
         g_pDataMng = &m_kData;
         m_kInven.SetOpenSlotCount(24);
+        m_kHooks.bInventoryShown = true;
     }
     ~InventorySortTest() override { g_pDataMng = m_pSaved; }
 
@@ -45,7 +46,7 @@ protected:
     world_test::FakeContentsRegistry m_kRegistry{ true };
     tamer_test::ItemTable m_kItems{ tamer_test::ItemTable::sRECORDS{
         { tamer_test::ItemRecord(kHerb, 99, 9001), tamer_test::ItemRecord(kStone, 99, 9002) } } };
-    world_test::PlayerDataHooks m_kHooks;
+    test::FakeWorldHooks m_kHooks;
     test::FakeMessageBoxes m_kPrinted;
     CDataMng m_kData;
     cData_Inven& m_kInven = m_kData.GetInven();

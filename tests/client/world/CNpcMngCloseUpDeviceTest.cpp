@@ -146,8 +146,8 @@ protected:
 
     DeviceWorld kWorld;
     DeviceCamera kCamera;
-    NpcWorldHooks kHooks;
-    NpcCharacterSeam kSeam;
+    test::FakeWorldHooks kHooks{ npc_test::QueuesNpcsAndItems };
+    test::FakeCharacterSeam kSeam;
     CDataMng kData;
     CNpcMng kManager;
 
@@ -178,7 +178,7 @@ TEST_F(NpcCloseUpDeviceTest, AWrittenModelDrawnByTheCloseUpShowsWhereSlotCameraN
     kManager.SetWindowType(CNpcMng::kOwnTamerWindow);
     LoadedObject kTamer;
     kSeam.pTamer = &kTamer;
-    kSeam.nTamerAni = 901801; // a close-up animation: the view stays open
+    kSeam.kAnimation[&kTamer] = 901801; // a close-up animation: the view stays open
 
     const NiPixelDataPtr spFrame = DrawFrame(kBackground, [&] { kManager.RenderCloseUp(kFrame); });
     ASSERT_NE(spFrame, nullptr);

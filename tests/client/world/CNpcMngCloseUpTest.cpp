@@ -101,8 +101,8 @@ protected:
     CameraWorld kWorld;
     test::FakeCameraView kView;
     NiPointer<NiCamera> spSlotCamera = new NiCamera;
-    NpcWorldHooks kHooks;
-    NpcCharacterSeam kSeam;
+    test::FakeWorldHooks kHooks{ npc_test::QueuesNpcsAndItems };
+    test::FakeCharacterSeam kSeam;
     ProgressRecorder kEvents;
     ScopedMapNpcs kPlacements;
     CDataMng kData;
@@ -140,7 +140,7 @@ TEST_F(NpcCloseUpTest, AnObjectIsDrawnThroughSlotCameraNineTurnedAsideAndBackedO
     kManager.SetWindowType(CNpcMng::kOwnTamerWindow);
     LoadedObject kTamer;
     kSeam.pTamer = &kTamer;
-    kSeam.nTamerAni = 901801;
+    kSeam.kAnimation[&kTamer] = 901801;
 
     kManager.RenderCloseUp(kFrame);
 
@@ -179,7 +179,7 @@ TEST_F(NpcCloseUpTest, TheCloseUpEndsWhenItsReasonEndsAndFadesOutBeforeTheTarget
         LoadedObject kTarget;
         kManager.SetTarget(&kTarget);
         kManager.SetWindowType(c.nWindow);
-        kSeam.nTamerAni = c.nTamerAni;
+        kSeam.kAnimation[&kTamer] = c.nTamerAni;
         kData.GetServerSync().ResetAll();
         if (c.bRewardPopUp)
             kData.GetServerSync().SimulateRequest(cData_ServerSync::REWARD_POPUP, 0);
@@ -275,7 +275,7 @@ TEST_F(NpcCloseUpTest, TheEventNpcFollowsTheTamerTypeIsMadeOnceAndGoesWithTheInt
     ScopedNpcTable kTable({ kRow });
     EXPECT_EQ(kManager.GetEventNpc(), nullptr) << "no tamer: NPC 94000 has no record";
 
-    kSeam.nTamerType = 80001;
+    kSeam.nMyTamerTypeID = 80001;
     CNpc* pEvent = kManager.GetEventNpc();
     ASSERT_NE(pEvent, nullptr);
     EXPECT_EQ(pEvent->GetNpcID(), 94001u);

@@ -583,7 +583,7 @@ TEST_F(PelkoTest, PartnersOfTheSearchersTeamAreNeverItsTarget)
     g_nPlayMode = 2;
     kScope.kManager.SetMyPelko(0, &kSelf);
     kScope.kManager.SelectNextTarget();
-    EXPECT_EQ(kScope.kHooks.pCurrentTarget, &kFoe) << "the own partner's team is skipped";
+    EXPECT_EQ(kScope.kHooks.pTarget, &kFoe) << "the own partner's team is skipped";
     kScope.kManager.SetMyPelko(0, nullptr);
     g_nPlayMode = nSavedMode;
 }

@@ -153,67 +153,6 @@ private:
     NiPointer<NiNode> m_spRoot;
 };
 
-// The windows the player's tamer tells of its place and of entering the world, installed while they live.
-class PlaceHooks : public sWORLD_HOOKS
-{
-public:
-    PlaceHooks() : m_pReplaced(SetWorldHooks(this)) {}
-    ~PlaceHooks() override { SetWorldHooks(m_pReplaced); }
-    PlaceHooks(const PlaceHooks&) = delete;
-    PlaceHooks& operator=(const PlaceHooks&) = delete;
-
-    void SetZoneMapRegion(uint32_t nMapID, int32_t nRegion) override { kZoneMap.emplace_back(nMapID, nRegion); }
-    void HandleRegionNotices(int32_t nKey) override { kNotices.push_back(nKey); }
-    void SetRegionName(const wchar_t* szName, int32_t nKind) override { kBanners.emplace_back(szName, nKind); }
-    void SetWindowsTamer(CsC_AvObject* pTamer) override { pWindowsTamer = pTamer; }
-
-    std::vector<std::pair<uint32_t, int32_t>> kZoneMap;
-    std::vector<int32_t> kNotices;
-    std::vector<std::pair<std::wstring, int32_t>> kBanners; // the place banners asked for: name, kind
-    CsC_AvObject* pWindowsTamer = nullptr;
-
-private:
-    sWORLD_HOOKS* m_pReplaced;
-};
-
-// The orders the player's tamer hands its partner, installed while it lives (after the manager's seam).
-class PartnerOrders : public cCharacterSeam
-{
-public:
-    PartnerOrders() : m_pReplaced(SetCharacterSeam(this)) {}
-    ~PartnerOrders() override { SetCharacterSeam(m_pReplaced); }
-    PartnerOrders(const PartnerOrders&) = delete;
-    PartnerOrders& operator=(const PartnerOrders&) = delete;
-
-    void SetBehaviourByMode(CsC_AvObject* pPartner, int32_t nState, CsC_AvObject* pTarget) override
-    {
-        kBehaviours.push_back({ pPartner, nState, pTarget });
-    }
-    void PelkoMoveTo(CsC_AvObject* pPartner, const NiPoint3& kTo, float fRange, int32_t nMark) override
-    {
-        kMoves.push_back({ pPartner, kTo, fRange, nMark });
-    }
-
-    struct sBEHAVIOUR
-    {
-        CsC_AvObject* pPartner;
-        int32_t nState;
-        CsC_AvObject* pTarget;
-    };
-    struct sMOVE
-    {
-        CsC_AvObject* pPartner;
-        NiPoint3 kTo;
-        float fRange;
-        int32_t nMark;
-    };
-    std::vector<sBEHAVIOUR> kBehaviours;
-    std::vector<sMOVE> kMoves;
-
-private:
-    cCharacterSeam* m_pReplaced;
-};
-
 } // namespace
 
 // --- the stat block ---
@@ -593,11 +532,8 @@ TEST(CTamerUser, InteractionsNeedTheTargetWithinReach)
 {
     test::FakeWorld kWorld;
     ScopedCharMng kScope;
-    struct NpcHooks : world_test::RecordingWorldHooks
-    {
-        void OpenNpcWindow(CsC_AvObject* pNpc) override { kOpened.push_back(pNpc); }
-        std::vector<CsC_AvObject*> kOpened;
-    } kHooks;
+    test::FakeWorldHooks kHooks;
+    kHooks.kQueuesDelete = &world_test::RecyclesOnDelete;
     TestTamerUser kTamer;
     world_test::TestCharacter* pNpc = kScope.Make(CHAR_CLASS_NPC, 5, 4);
 
@@ -605,13 +541,13 @@ TEST(CTamerUser, InteractionsNeedTheTargetWithinReach)
     kTamer.SetAction(CTamerUser::ACT_NONE);
     kTamer.SetActionTarget(pNpc);
     kTamer.OnPathDropped();
-    EXPECT_TRUE(kHooks.kOpened.empty()) << "501 away";
+    EXPECT_TRUE(kHooks.kNpcWindows.empty()) << "501 away";
     EXPECT_EQ(kTamer.GetActionTarget(), nullptr);
 
     pNpc->m_vPos = NiPoint3(300.0f, 400.0f, 900.0f);
     kTamer.SetActionTarget(pNpc);
     kTamer.OnPathDropped();
-    EXPECT_EQ(kHooks.kOpened, std::vector<CsC_AvObject*>({ pNpc })) << "500 away on the ground";
+    EXPECT_EQ(kHooks.kNpcWindows, std::vector<CsC_AvObject*>({ pNpc })) << "500 away on the ground";
 }
 
 // --- the manager's own tamer ---
@@ -628,12 +564,12 @@ TEST(CTamerUser, TargetCyclingClearsThePendingAttackTarget)
         world_test::TestCharacter* pNear = kScope.Monster(1, 100.0f);
         world_test::TestCharacter* pMiddle = kScope.Monster(2, 200.0f);
         kScope.Monster(3, 2000.0f);
-        kScope.kHooks.pCurrentTarget = pNear;
+        kScope.kHooks.pTarget = pNear;
         kTamer.SetActionTarget(pMiddle);
 
         kScope.kManager.SelectNextTarget();
         EXPECT_EQ(kTamer.GetActionTarget(), nullptr) << "play mode " << nMode;
-        EXPECT_EQ(kScope.kHooks.pCurrentTarget, nMode == 1 ? pMiddle : nullptr) << "play mode " << nMode;
+        EXPECT_EQ(kScope.kHooks.pTarget, nMode == 1 ? pMiddle : nullptr) << "play mode " << nMode;
         kScope.kManager.Tamers().Remove(1);
         kScope.kManager.SetMyTamer(nullptr);
     }
@@ -976,7 +912,7 @@ TEST(CTamerUser, CostumePutOnWhileHiddenIsAnnounced)
 TEST(CTamerUser, EnteringTheWorldGivesTheWindowsTheTamerAndRefreshesTheQuickSlots)
 {
     test::FakeWorld kWorld;
-    PlaceHooks kHooks;
+    test::FakeWorldHooks kHooks;
     cResist kResist;
     CDataMng kData;
     CDataMng* pSavedData = g_pDataMng;
@@ -998,7 +934,7 @@ TEST(CTamerUser, ARegionChangeReachesTheZoneMapAndTheRegionsNoticesOnce)
 {
     TamerWorld kWorld;
     kWorld.nMapID = 12;
-    PlaceHooks kHooks;
+    test::FakeWorldHooks kHooks;
     TestTamerUser kTamer;
     const int kMap = 0;
     const int kRegionA = 0;
@@ -1024,19 +960,11 @@ TEST(CTamerUser, ARegionChangeReachesTheZoneMapAndTheRegionsNoticesOnce)
     EXPECT_EQ(kTamer.GetRegionRecord(), &kMap) << "outside, the map's music plays";
 }
 
-// A boss's music, when one has appeared.
-class BossMusicHooks : public PlaceHooks
-{
-public:
-    const char* GetBossMusic() override { return szBossMusic; }
-    const char* szBossMusic = nullptr;
-};
-
 TEST(CTamerUser, WhileABossHasAppearedItsMusicPlaysOverTheRegionsOwn)
 {
     TamerWorld kWorld;
     kWorld.nMapID = 12;
-    BossMusicHooks kHooks;
+    test::FakeWorldHooks kHooks;
     cResist kResist;
     kResist.m_Global.bMusic = 1;
     scene_test::SoundFixture kSound;
@@ -1105,7 +1033,7 @@ TEST(CTamerUser, ThePlaceBannerShowsTheMapsNameFirstThenEachNamedRegionEntered)
 {
     TamerWorld kWorld;
     kWorld.nMapID = 12;
-    PlaceHooks kHooks;
+    test::FakeWorldHooks kHooks;
     PlaceNameTables kTables(12, L"Harbour", {L"Gate", L"Dock"});
     TestTamerUser kTamer;
     const int kMap = 0;
@@ -1187,16 +1115,14 @@ TEST(CTamerUser, AClickedEnemyIsAttackedByThePartnerAndABusyTamerHandsItsTargetO
     ScopedCharMng kScope;
     pelko_test::TestPelko kPartner(pelko_test::kTiltRide, 12);
     kScope.kManager.AddPelko(12, &kPartner);
-    PartnerOrders kOrders;
+    test::FakeCharacterSeam kOrders; // the orders the player's tamer hands its partner
     TestTamerUser kTamer;
     kTamer.SetPartnerIndex(12);
     world_test::TestCharacter* pEnemy = kScope.Make(CHAR_CLASS_MONSTER, 4, 3);
 
     kTamer.CommandPartnerAttack(pEnemy);
-    ASSERT_EQ(kOrders.kBehaviours.size(), 1u);
-    EXPECT_EQ(kOrders.kBehaviours[0].pPartner, &kPartner);
-    EXPECT_EQ(kOrders.kBehaviours[0].nState, 2);
-    EXPECT_EQ(kOrders.kBehaviours[0].pTarget, pEnemy);
+    EXPECT_EQ(kOrders.Calls("SetBehaviourByMode"),
+              std::vector<std::string>{ kOrders.Line("SetBehaviourByMode", &kPartner, 2, pEnemy) });
 
     kTamer.SetBusy(true);
     kTamer.SetPendingAction(CTamerUser::ACT_ATTACK, pEnemy);
@@ -1216,39 +1142,37 @@ TEST(CTamerUser, WhileRidingThePartnerWalksAndADismountHandsItTheStoredOrder)
     pelko_test::TestPelko kPartner(pelko_test::kTiltRide, 12);
     kScope.kManager.AddPelko(12, &kPartner);
     ASSERT_TRUE(kPartner.StartRide());
-    PartnerOrders kOrders;
+    test::FakeCharacterSeam kOrders; // the orders the player's tamer hands its partner
     TestTamerUser kTamer;
     kTamer.SetPartnerIndex(12);
     world_test::TestCharacter* pEnemy = kScope.Make(CHAR_CLASS_MONSTER, 4, 3);
     ASSERT_TRUE(kTamer.StartRide());
 
     kTamer.MoveTo(500.0f, 600.0f, 0.0f, 50.0f, true, false);
-    ASSERT_EQ(kOrders.kMoves.size(), 1u);
-    EXPECT_EQ(kOrders.kMoves[0].kTo, NiPoint3(500.0f, 600.0f, 0.0f));
-    EXPECT_FLOAT_EQ(kOrders.kMoves[0].fRange, 50.0f);
-    EXPECT_EQ(kOrders.kMoves[0].nMark, 1);
+    ASSERT_EQ(kOrders.kPartnerWalks.size(), 1u);
+    EXPECT_EQ(kOrders.kPartnerWalks[0].kTo, NiPoint3(500.0f, 600.0f, 0.0f));
+    EXPECT_FLOAT_EQ(kOrders.kPartnerWalks[0].fRange, 50.0f);
+    EXPECT_EQ(kOrders.kPartnerWalks[0].nMark, 1);
 
     // An attack order without its target falls back to following.
     kTamer.SetRideEndAction(2, nullptr, nullptr);
     ASSERT_TRUE(kTamer.EndRide());
-    ASSERT_EQ(kOrders.kBehaviours.size(), 1u);
-    EXPECT_EQ(kOrders.kBehaviours[0].nState, 1);
-    EXPECT_EQ(kOrders.kBehaviours[0].pTarget, nullptr);
+    EXPECT_EQ(kOrders.Calls("SetBehaviourByMode"),
+              std::vector<std::string>{ kOrders.Line("SetBehaviourByMode", &kPartner, 1, nullptr) });
     EXPECT_EQ(kTamer.GetRideEndAction(), 0);
 
     ASSERT_TRUE(kTamer.StartRide());
     kTamer.SetRideEndAction(2, pEnemy, nullptr);
     ASSERT_TRUE(kTamer.EndRide());
-    ASSERT_EQ(kOrders.kBehaviours.size(), 2u);
-    EXPECT_EQ(kOrders.kBehaviours[1].nState, 2);
-    EXPECT_EQ(kOrders.kBehaviours[1].pTarget, pEnemy);
+    ASSERT_EQ(kOrders.Calls("SetBehaviourByMode").size(), 2u);
+    EXPECT_EQ(kOrders.Calls("SetBehaviourByMode")[1], kOrders.Line("SetBehaviourByMode", &kPartner, 2, pEnemy));
 
     ASSERT_TRUE(kTamer.StartRide());
     const int32_t aData[3] = { 250, 1, 1 };
     kTamer.SetRideEndAction(3, pEnemy, aData);
     ASSERT_TRUE(kTamer.EndRide());
-    ASSERT_EQ(kOrders.kBehaviours.size(), 3u);
-    EXPECT_EQ(kOrders.kBehaviours[2].nState, 3);
+    ASSERT_EQ(kOrders.Calls("SetBehaviourByMode").size(), 3u);
+    EXPECT_EQ(kOrders.Calls("SetBehaviourByMode")[2], kOrders.Line("SetBehaviourByMode", &kPartner, 3, pEnemy));
     CsC_AttackProp* pAttack = CsC_GetAttackProp(&kPartner);
     EXPECT_EQ(pAttack->GetAttackTarget(), pEnemy);
     EXPECT_FLOAT_EQ(pAttack->GetRange(), 250.0f);

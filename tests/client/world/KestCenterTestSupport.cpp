@@ -192,22 +192,20 @@ int32_t PedestalPartner::Render()
     return 1;
 }
 
-CsC_AvObject* KestSeam::AddTempPartner(const NiPoint3& kPos)
-{
-    kCopies.push_back(std::make_unique<PedestalPartner>(kPos));
-    return kCopies.back().get();
-}
-
-int32_t KestSeam::GetPartnerEnchantLevel(int32_t nStatKind)
-{
-    return nStatKind >= 0 && nStatKind < 4 ? anLevel[nStatKind] : 0;
-}
-
 // --- the fixture ---
 
 void KestCenterTest::SetUp()
 {
     test::UITest::SetUp();
+    SetSceneCharacters(m_kSeam, &m_kTamer, &m_kPartner);
+    m_kSeam.kAddTempPartner = [this](const NiPoint3& kPos) {
+        m_kCopies.push_back(std::make_unique<PedestalPartner>(kPos));
+        m_kSeam.kNames[m_kCopies.back().get()] = "copy " + std::to_string(m_kCopies.size());
+        return m_kCopies.back().get();
+    };
+    m_kHooks.KeepDeleted();
+    m_kHooks.bEnchantSent = true;
+    m_kHooks.bEnchantPartnerSelected = true;
     if (HasFatalFailure())
         return;
     m_pTables = std::make_unique<SceneTables>(std::vector<CsSceneDataMng::sSCENE>{},

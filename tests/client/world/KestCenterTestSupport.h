@@ -34,8 +34,7 @@
 
 namespace kest_test {
 
-using scene_test::ReleaseRecorder;
-using scene_test::SceneCharacterSeam;
+using scene_test::SetSceneCharacters;
 using scene_test::SceneTables;
 using scene_test::SoundFixture;
 using scene_test::StandingCharacter;
@@ -128,40 +127,6 @@ public:
     int nRenders = 0;
 };
 
-// The player's characters, with local partner copies made on demand (owned here) and the enchant levels.
-class KestSeam : public SceneCharacterSeam
-{
-public:
-    KestSeam(CsC_AvObject* pTamer, CsC_AvObject* pPartner) : SceneCharacterSeam(pTamer, pPartner) {}
-    CsC_AvObject* AddTempPartner(const NiPoint3& kPos) override;
-    void DeleteTempCharacter(CsC_AvObject* pObject) override { kDeleted.push_back(pObject); }
-    int32_t GetPartnerEnchantLevel(int32_t nStatKind) override;
-    void ShowPartnerLevelEffect() override { kCalls.emplace_back("level effect"); }
-
-    std::vector<std::unique_ptr<PedestalPartner>> kCopies;
-    std::vector<CsC_AvObject*> kDeleted;
-    int32_t anLevel[4] = {};
-};
-
-// The enchant window's send and selection and the maps, as the scene asks them.
-class KestHooks : public ReleaseRecorder
-{
-public:
-    void SetMiniMapArrow(bool bShown) override { kCalls.emplace_back(bShown ? "arrow on" : "arrow off"); }
-    void RefreshSmallMap() override { kCalls.emplace_back("small map"); }
-    bool SendEnchantCard(int32_t nCard) override
-    {
-        kSent.push_back(nCard);
-        return bAccept;
-    }
-    bool IsEnchantPartnerSelected() override { return bSelected; }
-
-    bool bAccept = true;
-    bool bSelected = true;
-    std::vector<int32_t> kSent;
-    std::vector<std::string> kCalls;
-};
-
 // The windows the scene opens and closes keep only what they were opened with.
 using skill_use_test::PlainWindow;
 
@@ -193,8 +158,12 @@ protected:
     SceneCamera m_kCamera;
     StandingCharacter m_kTamer{L"Hero", 80001, NiPoint3(0.0f, 0.0f, 0.0f)};
     StandingCharacter m_kPartner{L"Agu", 31001, NiPoint3(0.0f, 0.0f, 0.0f)};
-    KestSeam m_kSeam{&m_kTamer, &m_kPartner};
-    KestHooks m_kHooks;
+    // The character seam's fake: the player's characters, local partner copies made on demand (owned in
+    // m_kCopies, named "copy 1", "copy 2", ...) and the partner's enchant levels.
+    test::FakeCharacterSeam m_kSeam;
+    std::vector<std::unique_ptr<PedestalPartner>> m_kCopies;
+    // The world hooks' fake: the enchant window sends and has a partner selected; deletions are kept.
+    test::FakeWorldHooks m_kHooks;
     test::FakeGameInterfaceHooks m_kInterface;
     test::FakeMessageBoxes m_kMessages;
     cGameInterface m_kManager;

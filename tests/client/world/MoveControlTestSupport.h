@@ -1,15 +1,15 @@
 #pragma once
 // Doubles of the click-to-move control's tests: a world with a 20 x 20 walkability grid of 100-unit
-// cells, a scripted path finder and ground pick, and the camera's look along a direction; a character seam that records what the control
-// asks of the player's tamer and partner and hands out their controls; and the player's own tamer
-// (class id 13) as the control sees it.
+// cells, a scripted path finder and ground pick, and the camera's look along a direction; and the player's
+// own tamer (class id 13) as the control sees it. (What the control asks of the player's characters goes to
+// the character seam's fake.)
 
 #include "client/object/CsC_PathFinder.h"
 #include "client/world/CMoveControl.h"
-#include "client/world/cCharacterSeam.h"
 
 #include "TamerTestSupport.h"
 #include "support/client/FakeCameraView.h"
+#include "support/client/FakeCharacterSeam.h"
 #include "support/client/FakeWorld.h"
 
 #include <cstdint>
@@ -85,45 +85,6 @@ public:
         tamer_test::TestTamer::DeletePath();
     }
     int32_t nPathsDropped = 0;
-};
-
-// Installed while it lives: answers the controls of the tamer and partner it is given and records, one
-// line each, what the control asks of them ("TamerMoveTo 150 250 range 200 ground 0 keep 0").
-class MoveSeam : public cCharacterSeam {
-public:
-    MoveSeam();
-    ~MoveSeam() override;
-    MoveSeam(const MoveSeam&) = delete;
-    MoveSeam& operator=(const MoveSeam&) = delete;
-
-    CMoveControl* GetMoveControl(CsC_AvObject* pObject) override;
-    bool IsRiding(CsC_AvObject* pObject) override { return bRiding && pObject == pTamer; }
-    bool TamerMoveTo(CsC_AvObject* pTamer, const NiPoint3& kTo, float fRange, bool bOnGround,
-                     bool bKeepAction) override;
-    int32_t GetPendingAction(CsC_AvObject*) override { return nPendingAction; }
-    void SetPendingAction(CsC_AvObject* pTamer, int32_t nAction) override;
-    void SetActionTarget(CsC_AvObject* pTamer, CsC_AvObject* pTarget) override;
-    void CommandPartnerAttack(CsC_AvObject* pTamer, CsC_AvObject* pTarget) override;
-    void PelkoMoveTo(CsC_AvObject* pPartner, const NiPoint3& kTo, float fRange, int32_t nMark) override;
-    int32_t GetBehaviourState(CsC_AvObject*) override { return nBehaviour; }
-    void SetBehaviourByMode(CsC_AvObject* pPartner, int32_t nState, CsC_AvObject* pTarget) override;
-    void StandStep(CsC_AvObject*) override { kCalls.emplace_back("StandStep"); }
-
-    // The lines that begin with the prefix.
-    std::vector<std::string> Calls(const std::string& kPrefix) const;
-
-    CsC_AvObject* pTamer = nullptr;
-    CsC_AvObject* pPartner = nullptr;
-    CMoveControl kTamerControl;
-    CMoveControl kPartnerControl;
-    bool bRiding = false;
-    int32_t nPendingAction = 0;
-    int32_t nBehaviour = 0;
-    CsC_AvObject* pActionTarget = nullptr;
-    std::vector<std::string> kCalls;
-
-private:
-    cCharacterSeam* m_pReplaced;
 };
 
 } // namespace move_test

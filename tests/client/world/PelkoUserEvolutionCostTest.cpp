@@ -34,6 +34,7 @@ class PelkoUserEvolutionCostTest : public testing::Test
 protected:
     void SetUp() override
     {
+        m_kHooks.KeepDeleted();
         m_pSavedData = g_pDataMng;
         g_pDataMng = &m_kData;
         m_kData.GetInven().SetOpenSlotCount(21);
@@ -53,7 +54,8 @@ protected:
     test::FakeWorld m_kWorld;
     test::FakeClientClock m_kClock{ 1000 };
     test::FakeMessageBoxes m_kMessages;
-    PartnerHooks m_kHooks;
+    test::FakeWorldHooks m_kHooks; // keeps the objects that leave the world
+    test::FakePelkoTalk m_kSpeech; // what the partner says
     CDataMng m_kData;
     CDataMng* m_pSavedData = nullptr;
     world_test::ScopedPlayMode m_kMode{ 1 };

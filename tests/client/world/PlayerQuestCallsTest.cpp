@@ -84,6 +84,7 @@ class PlayerQuestCallsTest : public testing::Test
 protected:
     void SetUp() override
     {
+        m_kHooks.KeepDeleted();
         m_pSavedData = g_pDataMng;
         g_pDataMng = &m_kData;
         CreateQuestProcessPool();
@@ -112,7 +113,8 @@ protected:
     test::FakeWorld m_kWorld;
     test::FakeClientClock m_kClock{ 1000 };
     test::FakeMessageBoxes m_kMessages;
-    PartnerHooks m_kHooks;
+    test::FakeWorldHooks m_kHooks; // keeps the objects that leave the world
+    test::FakePelkoTalk m_kSpeech; // what the partner says
     world_test::ScopedPlayMode m_kMode{ 1 };
     quest_test::ScopedQuestTable m_kQuests{ {
         [] { quest_test::sQUEST k = WithoutGiver(kQuestID); return k; }(),
@@ -133,13 +135,13 @@ TEST_F(PlayerQuestCallsTest, ACompletedQuestOpensTheSlotWaitingForItAloud)
     ASSERT_EQ(kPartner.GetSlotState(5), CPelkoUser::SLOT_BLOCKED) << "quest 777 not done";
     ASSERT_TRUE(m_kData.GetQuest().GetInfo().MarkCompleted(kQuestID));
     m_kMessages.kPrinted.clear();
-    const int nBinds = m_kHooks.nQuickEvolBinds;
+    const size_t nBinds = m_kHooks.kQuickEvolPartners.size();
 
     kPartner.OnQuestCompleted(kQuestID);
     EXPECT_EQ(kPartner.GetSlotState(5), CPelkoUser::SLOT_AVAILABLE);
     EXPECT_EQ(Printed(kMsgSlotAvailable), 1);
-    EXPECT_EQ(m_kHooks.nQuickEvolBinds, nBinds + 1) << "the quick-evolution bar takes the partner again";
-    EXPECT_EQ(m_kHooks.nStatusRefreshes, 1);
+    EXPECT_EQ(m_kHooks.kQuickEvolPartners.size(), nBinds + 1) << "the quick-evolution bar takes the partner again";
+    EXPECT_EQ(m_kHooks.Count("RefreshPartnerStatus"), 1);
 }
 
 TEST_F(PlayerQuestCallsTest, AnotherQuestsCompletionRecomputesTheSlotsQuietly)

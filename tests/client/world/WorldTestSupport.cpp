@@ -54,27 +54,6 @@ const std::vector<std::pair<std::string, std::string>>& TraceRecorder::Traces() 
     return s_kTraces;
 }
 
-RecordingCharacterSeam::RecordingCharacterSeam(CsC_AvObject* pTamer5)
-    : m_pTamer5(pTamer5), m_pPrevious(SetCharacterSeam(this))
-{
-}
-
-RecordingCharacterSeam::~RecordingCharacterSeam()
-{
-    SetCharacterSeam(m_pPrevious);
-}
-
-CsC_AvObject* RecordingCharacterSeam::FindCharacter(uint32_t uClass, uint32_t uIDX)
-{
-    kLookups.emplace_back(uClass, uIDX);
-    return uClass == 2 && uIDX == 5 ? m_pTamer5 : nullptr;
-}
-
-void RecordingCharacterSeam::ClearPartnerPendingActions()
-{
-    ++nPartnerClears;
-}
-
 EventRecorder::EventRecorder(std::vector<int> kWatched)
 {
     new GameEventMng;

@@ -83,37 +83,6 @@ public:
     NiPoint3 kDoor{ 0.0f, 0.0f, 0.0f };
 };
 
-// The windows and the tutorial the build tells, recorded; deleted characters stay the test's.
-class BuildHooks : public sWORLD_HOOKS
-{
-public:
-    BuildHooks() : m_pReplaced(SetWorldHooks(this)) {}
-    ~BuildHooks() override { SetWorldHooks(m_pReplaced); }
-    BuildHooks(const BuildHooks&) = delete;
-    BuildHooks& operator=(const BuildHooks&) = delete;
-
-    void DeleteObject(CsC_AvObject*) override {}
-    void RefreshQuestWindows(bool bKeep) override { kQuestRefreshes.push_back(bKeep); }
-    void RefreshMapWindows() override { ++nMapRefreshes; }
-    bool IsTutorialRunning() override { return bTutorialRunning; }
-    void ContinueTutorial() override { ++nContinued; }
-    void StartTutorial(uint32_t nNpcID, const wchar_t* szName) override
-    {
-        kStarted.push_back(nNpcID);
-        kNames.emplace_back(szName != nullptr ? szName : L"");
-    }
-
-    std::vector<bool> kQuestRefreshes;
-    int nMapRefreshes = 0;
-    bool bTutorialRunning = false;
-    int nContinued = 0;
-    std::vector<uint32_t> kStarted;
-    std::vector<std::wstring> kNames;
-
-private:
-    sWORLD_HOOKS* m_pReplaced;
-};
-
 // The map list (g_pMapListMng) with maps {id, opened-map index}, while it lives.
 class MapListTable
 {
@@ -263,6 +232,7 @@ protected:
     void SetUp() override
     {
         GameConnectionTest::SetUp();
+        m_kHooks.KeepDeleted(); // deleted characters stay the test's
         m_pSavedData = g_pDataMng;
         g_pDataMng = &m_kData;
         m_nSavedMode = g_nPlayMode;
@@ -334,7 +304,7 @@ protected:
     BuildWorld m_kWorld;
     test::FakeCameraView m_kCamera;
     ScopedCharMng m_kChars;
-    BuildHooks m_kHooks;
+    test::FakeWorldHooks m_kHooks;
     CDataMng m_kData;
     CDataMng* m_pSavedData = nullptr;
     int32_t m_nSavedMode = 0;
@@ -397,7 +367,7 @@ TEST_F(PostLoadTest, AScriptedEntryBuildsTheTamerAndPartnerWithTheirLinksSkillsA
     EXPECT_TRUE(Start().GetPartnerBuffs().empty());
 
     EXPECT_EQ(m_kHooks.kQuestRefreshes, std::vector<bool>{ false }) << "rebuilt progress: the description closes";
-    EXPECT_EQ(m_kHooks.nMapRefreshes, 1);
+    EXPECT_EQ(m_kHooks.Count("RefreshMapWindows"), 1);
     EXPECT_EQ(m_kCamera.nNodeUpdates, 1);
     EXPECT_FALSE(g_bFirstBuild);
     EXPECT_EQ(kBuilt.Fired(), std::vector<int>{ kEventWorldBuilt });
@@ -560,14 +530,13 @@ TEST_F(PostLoadTest, TheTutorialStartsOnlyForANewTamerOnItsFirstMap)
     quest_test::ScopedQuestTable kQuests({ kTutorialQuest });
     m_kWorld.nMapID = cData_PostLoad::kTutorialMap;
     Rebuild();
-    EXPECT_TRUE(m_kHooks.kStarted.empty()) << "without its guide's record no tutorial starts";
+    EXPECT_TRUE(m_kHooks.kTutorialStarts.empty()) << "without its guide's record no tutorial starts";
     // The name the tutorial shows is the record's second name (88 bytes into it).
     npc_test::sNPC_ROW kGuide = npc_test::NpcRow(cData_PostLoad::kTutorialNpc, 0, L"Ren");
     std::wcsncpy(kGuide.kRecord.szTitle, L"Guide", 31);
     npc_test::ScopedNpcTable kNpcs({ kGuide });
     for (const Case& c : akCases) {
-        m_kHooks.kStarted.clear();
-        m_kHooks.kNames.clear();
+        m_kHooks.kTutorialStarts.clear();
         m_kWorld.nMapID = c.nMap;
         nQuest::cInfo& kInfo = m_kData.GetQuest().GetInfo();
         kInfo = nQuest::cInfo{};
@@ -583,17 +552,17 @@ TEST_F(PostLoadTest, TheTutorialStartsOnlyForANewTamerOnItsFirstMap)
         g_bFirstBuild = c.bFirstBuild;
         Build();
         ASSERT_NE(m_pPartner, nullptr) << c.pcWhat;
-        ASSERT_EQ(m_kHooks.kStarted.size(), c.bExpected ? 1u : 0u) << c.pcWhat;
+        ASSERT_EQ(m_kHooks.kTutorialStarts.size(), c.bExpected ? 1u : 0u) << c.pcWhat;
         if (c.bExpected) {
-            EXPECT_EQ(m_kHooks.kStarted[0], cData_PostLoad::kTutorialNpc) << c.pcWhat;
-            EXPECT_EQ(m_kHooks.kNames[0], L"Guide") << c.pcWhat;
+            EXPECT_EQ(m_kHooks.kTutorialStarts[0].first, cData_PostLoad::kTutorialNpc) << c.pcWhat;
+            EXPECT_EQ(m_kHooks.kTutorialStarts[0].second, L"Guide") << c.pcWhat;
         }
     }
-    m_kHooks.kStarted.clear();
+    m_kHooks.kTutorialStarts.clear();
     m_kHooks.bTutorialRunning = true;
     Rebuild();
-    EXPECT_EQ(m_kHooks.nContinued, 1) << "a running tutorial continues";
-    EXPECT_TRUE(m_kHooks.kStarted.empty()) << "instead of starting again";
+    EXPECT_EQ(m_kHooks.Count("ContinueTutorial"), 1) << "a running tutorial continues";
+    EXPECT_TRUE(m_kHooks.kTutorialStarts.empty()) << "instead of starting again";
 }
 
 TEST_F(PostLoadTest, TheControlInUseFollowsThePlayModeAndTheMoveTargetOption)

@@ -159,6 +159,8 @@ protected:
     void SetUp() override
     {
         test::FontTest::SetUp();
+        SetSceneCharacters(m_kSeam, &m_kTamer, &m_kPartner);
+        m_kReleases.KeepDeleted();
         if (HasFatalFailure() || IsSkipped())
             return;
         cString::CreateElementPools();
@@ -179,7 +181,7 @@ protected:
         if (m_pTables != nullptr) {
             m_kAni.Clear();
             // The forms are destroyed as the loader's delete thread does it.
-            for (CsC_AvObject* pObject : m_kReleases.kReleased)
+            for (CsC_AvObject* pObject : m_kReleases.kDeleted)
                 QueueObjectDelete(pObject);
             g_pGameIF = m_pSavedManager;
             g_nSceneMode = 0;
@@ -228,8 +230,8 @@ protected:
     StandingCharacter m_kTamer{L"Hero", 80001, NiPoint3(100.0f, 200.0f, 5.0f)};
     StandingCharacter m_kPartner{L"Agu", 31001, NiPoint3(120.0f, 200.0f, 5.0f)};
     StandingCharacter m_kTarget{L"Egg", 99, NiPoint3(40.0f, 50.0f, 0.0f)};
-    SceneCharacterSeam m_kSeam{&m_kTamer, &m_kPartner};
-    ReleaseRecorder m_kReleases;
+    test::FakeCharacterSeam m_kSeam;
+    test::FakeWorldHooks m_kReleases;
     cGameInterface m_kManager;
     cGameInterface* m_pSavedManager = nullptr;
     std::unique_ptr<SceneTables> m_pTables;
@@ -259,7 +261,8 @@ TEST_F(TacticsAniTest, TheSkipCameraFlagStartsAtTheBars)
     EXPECT_FLOAT_EQ(m_kCamera.Last("level"), 4.0f);
     EXPECT_FLOAT_EQ(m_kCamera.Last("target"), 40.0f) << "the camera looks at the target";
     EXPECT_EQ(m_kTarget.kAnimations, (std::vector<std::pair<int32_t, float>>{{cTacticsAni::kTargetAni, 1.0f}}));
-    EXPECT_EQ(m_kSeam.kCalls, (std::vector<std::string>{"clear attack target", "stop tamer", "stop partner"}));
+    EXPECT_EQ(m_kSeam.kCalls, (std::vector<std::string>{"ClearTamerAttackTarget", m_kSeam.Line("StopCharacter", &m_kTamer),
+                                                   m_kSeam.Line("StopCharacter", &m_kPartner)}));
     EXPECT_NE(m_kAni.GetMovieSound(), nullptr) << "the movie sound plays";
 }
 
@@ -358,7 +361,7 @@ TEST_F(TacticsAniTest, TheEndPutsTheWorldBack)
     EXPECT_FLOAT_EQ(m_kCamera.Last("height"), 0.0f);
     EXPECT_EQ(m_pSound->Music(), "Region.mp3");
     EXPECT_EQ(m_kAni.GetMovieSound(), nullptr);
-    EXPECT_EQ(m_kReleases.kReleased.size(), 4u) << "the forms go to the loader";
+    EXPECT_EQ(m_kReleases.kDeleted.size(), 4u) << "the forms go to the loader";
     EXPECT_EQ(m_kAni.GetItemCount(), 0);
 }
 

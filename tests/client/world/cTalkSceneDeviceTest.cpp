@@ -31,6 +31,8 @@ protected:
     void SetUp() override
     {
         test::DeviceTest<test::FontTest, 1024, 768>::SetUp();
+        SetSceneCharacters(m_kSeam, &m_kTamer, &m_kPartner);
+        m_kReleases.KeepDeleted();
         if (HasFatalFailure() || IsSkipped())
             return;
         WriteTga("Scene\\Win.tga", 8, 8); // white
@@ -74,12 +76,12 @@ protected:
     test::FakeCameraView m_kCamera;
     StandingCharacter m_kTamer{L"Hero", 80001, NiPoint3(0.0f, 0.0f, 0.0f)};
     StandingCharacter m_kPartner{L"Agu", 31001, NiPoint3(0.0f, 0.0f, 0.0f)};
-    SceneCharacterSeam m_kSeam{&m_kTamer, &m_kPartner};
+    test::FakeCharacterSeam m_kSeam;
     TestEventTamer m_kTamerActor;
     std::unique_ptr<FreeListHold<CsC_EventTamerObject>> m_pTamerList;
     std::unique_ptr<FreeListHold<CsC_EventObject>> m_pModelList;
     TestEventObject m_kPartnerActor;
-    ReleaseRecorder m_kReleases;
+    test::FakeWorldHooks m_kReleases;
     cGameInterface m_kManager;
     cGameInterface* m_pSavedManager = nullptr;
     std::unique_ptr<SceneTables> m_pTables;

@@ -113,7 +113,6 @@ FlowTest::FlowTest()
 {
     s_pRunning = this;
     m_kHost.kOnCall = [](const std::string& kCall) { Note("host " + kCall); };
-    m_pReplacedHost = Flow::SetFlowHost(&m_kHost);
     m_pProgramFlows = std::make_unique<app_test::ProgramFlows>();
     m_pfnReplacedScreens = Flow::SetFlowScreenFactory(&MakeStubScreen);
     m_kFlows.Init();
@@ -131,7 +130,6 @@ FlowTest::~FlowTest()
     m_pContents.reset();
     Flow::SetFlowScreenFactory(m_pfnReplacedScreens);
     m_pProgramFlows.reset();
-    Flow::SetFlowHost(m_pReplacedHost);
     s_pRunning = nullptr;
 }
 

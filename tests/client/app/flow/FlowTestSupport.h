@@ -86,7 +86,6 @@ protected:
 private:
     std::vector<std::string> m_kLog;
     std::vector<std::function<std::vector<std::string>()>> m_kWatches;
-    Flow::IFlowHost* m_pReplacedHost = nullptr;
     std::unique_ptr<app_test::ProgramFlows> m_pProgramFlows;
     Flow::FlowScreenFactoryFn m_pfnReplacedScreens = nullptr;
 };

@@ -81,8 +81,12 @@ void ArchiveViewerTest::SetUp()
     cStringParser::Create();
     m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
     m_pCursor = std::make_unique<CCursor>();
-    m_pSeam = std::make_unique<ViewerSeam>();
-    m_pHooks = std::make_unique<PortraitHooks>();
+    m_pSeam = std::make_unique<test::FakeCharacterSeam>();
+    m_pSeam->pTamer = &m_kTamer;
+    m_pSeam->kMyTamerPos = NiPoint3(0.0f, 0.0f, 0.0f);
+    m_pSeam->kSkillList[&m_kTamer] = &m_kTamerSkills;
+    m_pHooks = std::make_unique<test::FakeWorldHooks>();
+    m_pHooks->kPortraitOf = [this](uint32_t) { return m_bPortraits ? &m_kPortrait : nullptr; };
     m_pModels = std::make_unique<ArchiveModels>();
     m_pTexts = std::make_unique<test::UITextTable>(std::vector<test::UITextTable::sROW>{
         {"Pelko_Storage_SlotNumber", L"#PelkoOpenedCount#/#PelkoMaxCount#"},

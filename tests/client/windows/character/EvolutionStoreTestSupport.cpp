@@ -190,7 +190,8 @@ void EvolutionStoreTest::SetUp()
         {"CHARACTER_SELECT_WORD_MSG", L"Type #Value# to go on, #Value#"},
     });
     m_pTables = std::make_unique<StoreTables>();
-    m_pSeam = std::make_unique<TamerSeam>();
+    m_pSeam = std::make_unique<test::FakeCharacterSeam>();
+    m_pSeam->kMyTamerPos = NiPoint3(0.0f, 0.0f, 0.0f);
     m_pConfig = std::make_unique<CServiceConfig>();
     m_pSavedData = g_pDataMng;
     m_pData = std::make_unique<CDataMng>();

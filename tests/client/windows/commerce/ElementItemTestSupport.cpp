@@ -76,7 +76,9 @@ void ElementItemTest::SetUp()
     m_pData = std::make_unique<CDataMng>();
     m_pSavedData = std::exchange(g_pDataMng, m_pData.get());
     m_pData->GetInven().SetOpenSlotCount(84);
-    m_pSeam = std::make_unique<ElementSeam>(&m_kTamer);
+    m_pSeam = std::make_unique<FakeCharacterSeam>();
+    m_pSeam->pTamer = &m_kTamer;
+    m_pSeam->kMyTamerPos = NiPoint3(0.0f, 0.0f, 0.0f);
 }
 
 void ElementItemTest::TearDown()

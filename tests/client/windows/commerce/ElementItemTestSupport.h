@@ -15,9 +15,9 @@
 #include "client/windows/commerce/cElementItem_Check.h"
 #include "client/windows/hud/cTooltipMng.h"
 #include "client/world/CDataMng.h"
-#include "client/world/cCharacterSeam.h"
 
 #include "support/TempDir.h"
+#include "support/client/FakeCharacterSeam.h"
 #include "support/client/FakeMessageBoxes.h"
 #include "support/ui/FontTestSupport.h"
 
@@ -68,26 +68,6 @@ public:
     std::vector<std::string> kEffects;
 };
 
-class ElementSeam : public cCharacterSeam
-{
-public:
-    explicit ElementSeam(CsC_AvObject* pTamer) : m_pTamer(pTamer), m_pReplaced(SetCharacterSeam(this)) {}
-    ~ElementSeam() override { SetCharacterSeam(m_pReplaced); }
-    ElementSeam(const ElementSeam&) = delete;
-    ElementSeam& operator=(const ElementSeam&) = delete;
-    CsC_AvObject* GetPlayerTamer() override { return m_pTamer; }
-    bool GetMyTamerPos(NiPoint3& kPos) override
-    {
-        kPos = kTamerPos;
-        return true;
-    }
-    NiPoint3 kTamerPos{0.0f, 0.0f, 0.0f};
-
-private:
-    CsC_AvObject* m_pTamer;
-    cCharacterSeam* m_pReplaced;
-};
-
 class ElementItemTest : public FontTest {
 protected:
     void SetUp() override;
@@ -113,7 +93,7 @@ protected:
     std::unique_ptr<cTooltipMng> m_pTooltips;
     std::unique_ptr<CDataMng> m_pData;
     ElementTamer m_kTamer;
-    std::unique_ptr<ElementSeam> m_pSeam;
+    std::unique_ptr<FakeCharacterSeam> m_pSeam; // the player's tamer and its place
     cElementItem_Check* m_pCheck = nullptr;
     cElementItem_Attach* m_pAttach = nullptr;
 

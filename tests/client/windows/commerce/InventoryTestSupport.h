@@ -20,15 +20,16 @@
 #include "client/windows/hud/cTooltipMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CNpcMng.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
 
 #include "support/TempDir.h"
+#include "support/client/FakeCharacterSeam.h"
 #include "support/client/FakeMessageBoxes.h"
+#include "support/client/FakeWorldHooks.h"
 #include "support/ui/FontTestSupport.h"
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace test {
@@ -90,29 +91,6 @@ private:
     CsItemMng* m_pSaved = nullptr;
 };
 
-// The player's characters as the seam tells them: only the partner and its battle state are set.
-class InventorySeam final : public cCharacterSeam
-{
-public:
-    CsC_AvObject* GetPlayerPartner() override { return pPartner; }
-    int32_t GetBattleState(CsC_AvObject* pObject) override
-    {
-        return pObject == pPartner ? nBattleState : cCharacterSeam::GetBattleState(pObject);
-    }
-
-    CsC_AvObject* pPartner = nullptr;
-    int32_t nBattleState = 0;
-};
-
-// The bags' answers to the world library, as the application gives them.
-class InventoryWorldHooks final : public sWORLD_HOOKS
-{
-public:
-    bool IsInventoryShown() override;
-    void SetInventoryWindowsEnabled(bool bEnable) override;
-    bool HandItemPos(int32_t nWindowType, int32_t nOperation, int32_t nPos) override;
-};
-
 class InventoryTest : public FontTest {
 protected:
     void SetUp() override;
@@ -140,8 +118,11 @@ protected:
     size_t Printed(int nCode) const;
 
     FakeMessageBoxes m_kMessages;
-    InventorySeam m_kSeam;
-    InventoryWorldHooks m_kWorldHooks;
+    // The player's characters as the character seam's fake tells them (only the partner and its battle
+    // state are set), and the bags' answers to the world library as the application gives them; both
+    // installed by SetUp.
+    std::optional<FakeCharacterSeam> m_kSeam;
+    std::optional<FakeWorldHooks> m_kWorldHooks;
     std::unique_ptr<InventoryTables> m_pTables;
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<GameEventMng> m_pEvents;
@@ -163,8 +144,6 @@ private:
     std::map<int, UI::WindowCreator> m_kSavedCreators;
     CDataMng* m_pSavedData = nullptr;
     CNpcMng* m_pSavedNpcs = nullptr;
-    cCharacterSeam* m_pSavedSeam = nullptr;
-    sWORLD_HOOKS* m_pSavedWorldHooks = nullptr;
 };
 
 } // namespace test

@@ -22,8 +22,9 @@
 #include "client/windows/hud/cTooltipMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CNpc.h"
-#include "client/world/cCharacterSeam.h"
+
 #include "support/TempDir.h"
+#include "support/client/FakeCharacterSeam.h"
 #include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameConnection.h"
 #include "support/ui/FontTestSupport.h"
@@ -68,25 +69,6 @@ private:
     CItemProductionContents& m_kModel;
 };
 
-// The player's tamer where the test puts it.
-class TamerPlace final : public cCharacterSeam
-{
-public:
-    TamerPlace() : m_pSaved(SetCharacterSeam(this)) {}
-    ~TamerPlace() override { SetCharacterSeam(m_pSaved); }
-    TamerPlace(const TamerPlace&) = delete;
-    TamerPlace& operator=(const TamerPlace&) = delete;
-    bool GetMyTamerPos(NiPoint3& kPos) override
-    {
-        kPos = kTamer;
-        return true;
-    }
-    NiPoint3 kTamer{0.0f, 0.0f, 0.0f};
-
-private:
-    cCharacterSeam* m_pSaved;
-};
-
 class ItemProductionTest : public FontTest
 {
 protected:
@@ -128,7 +110,7 @@ protected:
     ItemProductionConnection m_kNet;
     CItemProductionContents* m_pModel = nullptr; // the registry's
     std::unique_ptr<ItemProductionObserver> m_pObserver;
-    std::unique_ptr<TamerPlace> m_pTamer;
+    std::unique_ptr<FakeCharacterSeam> m_pTamer; // the player's tamer where the test puts it
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<cTooltipMng> m_pTooltips;
     std::unique_ptr<UITextTable> m_pTexts;

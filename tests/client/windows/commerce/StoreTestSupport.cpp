@@ -164,7 +164,8 @@ void StoreTest::SetUp()
     ASSERT_TRUE(m_kNpcTable.Load(kFolder.c_str(), FT_FILE));
     m_pSavedItems = std::exchange(g_pItemMng, &m_kItems);
     m_pSavedNpcs = std::exchange(g_pNpcMng, &m_kNpcTable);
-    m_pTamer = std::make_unique<StoreTamerPlace>();
+    m_pTamer = std::make_unique<FakeCharacterSeam>();
+    m_pTamer->kMyTamerPos = NiPoint3(0.0f, 0.0f, 0.0f);
 
     auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();

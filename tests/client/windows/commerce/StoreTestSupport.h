@@ -22,8 +22,9 @@
 #include "client/world/CDataMng.h"
 #include "client/world/CNpc.h"
 #include "client/world/CNpcMng.h"
-#include "client/world/cCharacterSeam.h"
+
 #include "support/TempDir.h"
+#include "support/client/FakeCharacterSeam.h"
 #include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameConnection.h"
 #include "support/ui/FontTestSupport.h"
@@ -71,24 +72,6 @@ private:
     CStoreContents& m_kModel;
 };
 
-class StoreTamerPlace final : public cCharacterSeam
-{
-public:
-    StoreTamerPlace() : m_pSaved(SetCharacterSeam(this)) {}
-    ~StoreTamerPlace() override { SetCharacterSeam(m_pSaved); }
-    StoreTamerPlace(const StoreTamerPlace&) = delete;
-    StoreTamerPlace& operator=(const StoreTamerPlace&) = delete;
-    bool GetMyTamerPos(NiPoint3& kPos) override
-    {
-        kPos = kTamer;
-        return true;
-    }
-    NiPoint3 kTamer{0.0f, 0.0f, 0.0f};
-
-private:
-    cCharacterSeam* m_pSaved;
-};
-
 class StoreTest : public FontTest
 {
 protected:
@@ -133,7 +116,7 @@ protected:
     StoreConnection m_kNet;
     CStoreContents* m_pModel = nullptr;
     std::unique_ptr<StoreObserver> m_pObserver;
-    std::unique_ptr<StoreTamerPlace> m_pTamer;
+    std::unique_ptr<FakeCharacterSeam> m_pTamer; // the player's tamer where the test puts it
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<cTooltipMng> m_pTooltips;
     std::unique_ptr<CDataMng> m_pData;

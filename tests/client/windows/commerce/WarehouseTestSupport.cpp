@@ -96,7 +96,8 @@ void WarehouseTest::SetUp()
     m_pData->Init();  // binds the warehouse adapter to the registry's model
     m_pData->GetInven().SetOpenSlotCount(cData_Inven::kSlotCount);
     m_pSavedNpcObjects = std::exchange(g_pNpcObjMng, &m_kNpcObjects);
-    m_pSeam = std::make_unique<WarehouseSeam>();
+    m_pSeam = std::make_unique<FakeCharacterSeam>();
+    m_pSeam->kMyTamerPos = NiPoint3(0.0f, 0.0f, 0.0f);
     g_dGameTime = 1000.0;
     g_fDeltaTime = 0.0f;
 }

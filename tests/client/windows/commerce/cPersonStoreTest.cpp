@@ -372,7 +372,7 @@ TEST_F(cPersonStoreTest, ABattleClosesABrowsedShop)
 {
     PlaceOwner(m_kTamer, 10.0f);
     cPersonStore& kWindow = Browse(Model::MODE_BROWSE_PERSONAL, m_kTamer);
-    m_pWorld->bBattle = true;
+    m_pWorld->kSeam.kInBattle[&m_pWorld->kPlayer] = true;
     Frame(kWindow);
     EXPECT_FALSE(Shown());
 }

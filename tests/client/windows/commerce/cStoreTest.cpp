@@ -158,11 +158,11 @@ TEST_F(cStoreTest, WalkingAwayClosesTheWindowAndTheDialogAndEndsTheVisit)
     m_pModel->SelectGoods(kSword);
     ASSERT_TRUE(cItemSeparate::IsInstanceOf(Model::kWindowType, 0));
     float fElapsed = 0.0f;
-    m_pTamer->kTamer = NiPoint3(400.0f, 0.0f, 0.0f);
+    m_pTamer->kMyTamerPos = NiPoint3(400.0f, 0.0f, 0.0f);
     kWindow.Update(&fElapsed);
     EXPECT_TRUE(Shown()) << "in range";
     EXPECT_EQ(m_kNpcObjects.GetWindowType(), Model::kWindowType);
-    m_pTamer->kTamer = NiPoint3(501.0f, 0.0f, 0.0f);
+    m_pTamer->kMyTamerPos = NiPoint3(501.0f, 0.0f, 0.0f);
     kWindow.Update(&fElapsed);
     g_pGameIF->Update(&fElapsed);
     EXPECT_FALSE(Shown());

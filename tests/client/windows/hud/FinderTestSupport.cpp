@@ -71,7 +71,8 @@ void FinderTest::SetUp()
     g_pNpcObjMng = &m_kNpcs;
     m_pSavedData = g_pDataMng;
     g_pDataMng = &m_kData;
-    m_kSeam.bTamer = true;
+    m_kHooks.kPortraitOf = [this](uint32_t) { return m_bPortraits ? &m_kPortrait : nullptr; };
+    m_kSeam.kMyTamerPos = NiPoint3(0.0f, 0.0f, 0.0f);
     m_kSeam.pTamer = &m_kTamer;
     m_kSeam.pPartner = &m_kPartner;
     m_kTamer.SetLevel(5);

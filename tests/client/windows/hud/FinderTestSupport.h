@@ -28,30 +28,6 @@
 
 namespace test {
 
-// The character seam of the finder tests: the tamer's position, level and skill list, the partner's
-// battle state; world hooks that hand the NPCs a portrait when asked.
-class FinderSeam : public npc_test::NpcCharacterSeam
-{
-public:
-    CsC_AvObject* GetPlayerPartner() override { return pPartner; }
-    int32_t GetBattleState(CsC_AvObject* pObject) override { return pObject == pPartner ? nPartnerBattle : 0; }
-    cSkillList* GetSkillList(CsC_AvObject* pObject) override { return pObject == pTamer ? pSkills : nullptr; }
-
-    CsC_AvObject* pPartner = nullptr;
-    int32_t nPartnerBattle = 0;
-    cSkillList* pSkills = nullptr;
-};
-
-class PortraitHooks : public npc_test::NpcWorldHooks
-{
-public:
-    cCharImage* GetPortrait(uint32_t) override { return bPortraits ? &kPortrait : nullptr; }
-    void ReleasePortrait(cCharImage*) override {}
-
-    bool bPortraits = false;
-    cCharImage kPortrait;
-};
-
 // The player's tamer with a level (its stat block made here).
 class LevelledTamer : public CsC_AvObject
 {
@@ -134,8 +110,12 @@ protected:
 
     FakeMessageBoxes m_kMessages;
     FakeWorld m_kWorld;
-    PortraitHooks m_kHooks;
-    FinderSeam m_kSeam;
+    // The world hooks hand the NPCs m_kPortrait when m_bPortraits; the character seam tells the tamer's
+    // position, level and skill list and the partner's battle state.
+    FakeWorldHooks m_kHooks{npc_test::QueuesNpcsAndItems};
+    bool m_bPortraits = false;
+    cCharImage m_kPortrait;
+    FakeCharacterSeam m_kSeam;
     npc_test::ScopedMapNpcs m_kPlacements;
     CNpcMng m_kNpcs;
     CDataMng m_kData;

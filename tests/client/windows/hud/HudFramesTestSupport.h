@@ -104,25 +104,9 @@ private:
 #include "client/world/CPelkoUser.h"
 #include "client/world/CTamerUser.h"
 #include "client/world/CharacterPools.h"
-#include "client/world/WorldHooks.h"
+#include "support/client/FakeWorldHooks.h"
 
 namespace test {
-
-// The world seam's target operation, recorded (installed while it lives).
-class TargetRecorder final : public sWORLD_HOOKS
-{
-public:
-    TargetRecorder() : m_pReplaced(SetWorldHooks(this)) {}
-    ~TargetRecorder() override { SetWorldHooks(m_pReplaced); }
-    TargetRecorder(const TargetRecorder&) = delete;
-    TargetRecorder& operator=(const TargetRecorder&) = delete;
-
-    void SetTarget(CsC_AvObject* pTarget, bool bShowMark) override { kTargets.emplace_back(pTarget, bShowMark); }
-    std::vector<std::pair<CsC_AvObject*, bool>> kTargets;
-
-private:
-    sWORLD_HOOKS* m_pReplaced;
-};
 
 // A character of a class kind with a name and a stat block of its own (the player's tamer's kind for
 // the player's tamer).

@@ -16,11 +16,11 @@
 #include "client/ui/cQuestArrow.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CNpcMng.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
 #include "client/world/cBuffList.h"
 #include "client/world/cSkillList.h"
 
+#include "support/client/FakeCharacterSeam.h"
+#include "support/client/FakeWorldHooks.h"
 #include "support/net/game/GameConnection.h"
 #include "support/net/game/GameTables.h"
 #include "support/ui/FontTestSupport.h"
@@ -58,65 +58,6 @@ public:
         return true;
     }
     std::vector<std::string> kLog;
-};
-
-class PlayerSeam : public cCharacterSeam
-{
-public:
-    PlayerSeam() : m_pReplaced(SetCharacterSeam(this)) {}
-    ~PlayerSeam() override { SetCharacterSeam(m_pReplaced); }
-    PlayerSeam(const PlayerSeam&) = delete;
-    PlayerSeam& operator=(const PlayerSeam&) = delete;
-
-    CsC_AvObject* GetPlayerTamer() override { return pTamer; }
-    CsC_AvObject* GetPlayerPartner() override { return pPartner; }
-    cSkillList* GetSkillList(CsC_AvObject* pObject) override { return pObject == pTamer ? pSkills : nullptr; }
-    cBuffList* GetBuffList(CsC_AvObject* pObject) override
-    {
-        return pObject == nullptr ? nullptr : pObject == pTamer ? pTamerBuffs : pPartnerBuffs;
-    }
-    void ChangeEquipPart(CsC_AvObject*, uint32_t nItemID, int32_t nSlot, int32_t nRemaining) override
-    {
-        kParts.push_back({static_cast<int>(nItemID), nSlot, nRemaining});
-    }
-    void RefreshEquipEffects(CsC_AvObject* pObject) override { kRefreshed.push_back(pObject); }
-
-    CsC_AvObject* pTamer = nullptr;
-    CsC_AvObject* pPartner = nullptr;
-    cSkillList* pSkills = nullptr;
-    cBuffList* pTamerBuffs = nullptr;
-    cBuffList* pPartnerBuffs = nullptr;
-    std::vector<std::vector<int>> kParts;
-    std::vector<CsC_AvObject*> kRefreshed;
-
-private:
-    cCharacterSeam* m_pReplaced;
-};
-
-class QuestHooks : public sWORLD_HOOKS
-{
-public:
-    QuestHooks() : m_pReplaced(SetWorldHooks(this)) {}
-    ~QuestHooks() override { SetWorldHooks(m_pReplaced); }
-    QuestHooks(const QuestHooks&) = delete;
-    QuestHooks& operator=(const QuestHooks&) = delete;
-
-    uint32_t GetSelectedQuestID() override
-    {
-        ++nAsked;
-        return nShownQuest;
-    }
-    bool GetTalkNpc(uint32_t& nNpcID) override
-    {
-        nNpcID = 77;
-        return true;
-    }
-
-    uint32_t nShownQuest = 0;
-    int nAsked = 0;
-
-private:
-    sWORLD_HOOKS* m_pReplaced;
 };
 
 // What the shell's launch routine handed on, in order.
@@ -278,11 +219,11 @@ TEST_F(MessageBoxActionsTest, AMoveAskedWhileRefusedPrintsAndSendsNothingElseItS
 TEST_F(MessageBoxActionsTest, TheTeleportBySkillNeedsTheSelectedSkillAndSendsItWithTheMap)
 {
     StubTamer kTamer;
-    PlayerSeam kSeam;
+    test::FakeCharacterSeam kSeam;
     kSeam.pTamer = &kTamer;
     Ok(30544, 0, 4);
     cSkillList kSkills;
-    kSeam.pSkills = &kSkills;
+    kSeam.kSkillList[&kTamer] = &kSkills;
     Ok(30544, 0, 4);
     kSkills.SetLastOpened(5);
     m_bAnswerSet = true;
@@ -303,10 +244,10 @@ TEST_F(MessageBoxActionsTest, TheSummonBySkillAsksOnlyWithASkillTheTamerHasAndFo
     test::SkillTable kTable({kSkill}, {});
     ASSERT_TRUE(kTable.Loaded());
     StubTamer kTamer;
-    PlayerSeam kSeam;
+    test::FakeCharacterSeam kSeam;
     kSeam.pTamer = &kTamer;
     cSkillList kSkills;
-    kSeam.pSkills = &kSkills;
+    kSeam.kSkillList[&kTamer] = &kSkills;
     kSkills.AddSkill(8001, 0);
     ASSERT_NE(kSkills.GetSkill(0), nullptr);
 
@@ -344,7 +285,7 @@ TEST_F(MessageBoxActionsTest, TakingTheNpcsItemHoldsThePlayerUntilTheServerAnswe
     StubWindowManager kWindows;
     StubTamer kTamer;
     StubTamer kNpc;
-    PlayerSeam kSeam;
+    test::FakeCharacterSeam kSeam;
     kSeam.pTamer = &kTamer;
     kWindows.Manager().OpenWindow(54);
     cMessageBox& kBox = Open(20022, 9);
@@ -370,14 +311,15 @@ TEST_F(MessageBoxActionsTest, CancellingABuffAsksOnlyForABuffItsOwnerHas)
     ASSERT_TRUE(kBuffs.Loaded());
     StubTamer kTamer;
     StubTamer kPartner;
-    PlayerSeam kSeam;
+    test::FakeCharacterSeam kSeam;
     kSeam.pTamer = &kTamer;
     kSeam.pPartner = &kPartner;
     cBuffList kTamerBuffs;
     cBuffList kPartnerBuffs;
     ASSERT_TRUE(kPartnerBuffs.AddBuff(40, 0, 0, 1, 0));
-    kSeam.pTamerBuffs = &kTamerBuffs;
-    kSeam.pPartnerBuffs = &kPartnerBuffs;
+    kSeam.kBuffList[&kTamer] = &kTamerBuffs;
+    kSeam.kBuffList.kOther = &kPartnerBuffs; // every other character's
+    kSeam.kBuffList[nullptr] = nullptr;
 
     Ok(30451, 13, 40);  // the tamer has no such buff
     Ok(30451, 11, 41);  // nor the partner this one
@@ -447,9 +389,10 @@ TEST_F(MessageBoxActionsTest, TheNpcEventOpensEveryBagAndAsksTheNpcTheTamerTalks
 {
     StubWindowManager kWindows;
     StubTamer kTamer;
-    PlayerSeam kSeam;
+    test::FakeCharacterSeam kSeam;
     kSeam.pTamer = &kTamer;
-    QuestHooks kHooks;
+    test::FakeWorldHooks kHooks;
+    kHooks.nTalkNpc = 77;
     m_kData.GetInven().SetOpenSlotCount(42);
     m_kData.GetInven().UpdatePageCount();
     ASSERT_EQ(m_kData.GetInven().GetPageCount(), 2u);
@@ -573,18 +516,18 @@ TEST_F(MessageBoxActionsTest, AnItemNoticeRemovesOrMarksTheNamedSlotOnlyWhereThe
     // Equipment: a removal empties the slot, a mark tells the tamer's parts or rebuilds its equipment's effects.
     m_kData.GetEquip().SetSlot(2, &kItem, true);
     StubTamer kTamer;
-    PlayerSeam kSeam;
+    test::FakeCharacterSeam kSeam;
     kSeam.pTamer = &kTamer;
     Ok(20029, 2, 1, 2);
     EXPECT_EQ(m_kData.GetEquip().GetSlot(2)->m_nEndTime, -1);
-    EXPECT_EQ(kSeam.kParts, (std::vector<std::vector<int>>{{0, 2, 0}}));
-    EXPECT_TRUE(kSeam.kRefreshed.empty());
+    EXPECT_EQ(kSeam.Calls("ChangeEquipPart"), std::vector<std::string>{kSeam.Line("ChangeEquipPart", &kTamer, 0, 2, 0)});
+    EXPECT_TRUE(kSeam.Calls("RefreshEquipEffects").empty());
     m_kData.GetEquip().SetSlot(2, &kItem, true);
-    kSeam.kParts.clear();
+    kSeam.kCalls.clear();
     Ok(20029, 3, 1, 2);
     EXPECT_EQ(m_kData.GetEquip().GetSlot(2)->m_nEndTime, -1);
-    EXPECT_TRUE(kSeam.kParts.empty());
-    EXPECT_EQ(kSeam.kRefreshed, std::vector<CsC_AvObject*>{&kTamer});
+    EXPECT_TRUE(kSeam.Calls("ChangeEquipPart").empty());
+    EXPECT_EQ(kSeam.Calls("RefreshEquipEffects"), std::vector<std::string>{kSeam.Line("RefreshEquipEffects", &kTamer)});
     Ok(20029, 1, 1, 2);
     EXPECT_FALSE(m_kData.GetEquip().HasItem(2));
 }
@@ -593,7 +536,7 @@ TEST_F(MessageBoxActionsTest, TheTamerChangeSendsTakesTheItemClosesItsWindowsAnd
 {
     StubWindowManager kWindows;
     StubTamer kTamer;
-    PlayerSeam kSeam;
+    test::FakeCharacterSeam kSeam;
     kSeam.pTamer = &kTamer;
     cItemData kItem{};
     kItem.m_nType = cItemData::PackType(16300, 2);
@@ -628,13 +571,14 @@ TEST_F(MessageBoxActionsTest, TheQuestRowsReleaseTheArrowAndGiveUpOnlyTheShownQu
 
     // The quest to give up is the one the description window shows, asked only while it is shown.
     StubWindowManager kWindows;
-    QuestHooks kHooks;
-    kHooks.nShownQuest = 12;
+    test::FakeWorldHooks kHooks;
+    kHooks.nTalkNpc = 77;
+    kHooks.nSelectedQuest = 12;
     Ok(30001);
-    EXPECT_EQ(kHooks.nAsked, 0);
+    EXPECT_EQ(kHooks.nSelectedQuestAsked, 0);
     kWindows.Manager().OpenWindow(62);
     Ok(30001);
-    EXPECT_EQ(kHooks.nAsked, 1);
+    EXPECT_EQ(kHooks.nSelectedQuestAsked, 1);
 }
 
 TEST_F(MessageBoxActionsTest, FinishActionQuitsConfirmsTheDeathAndOpensTheUnionStore)

@@ -106,7 +106,8 @@ TEST_F(cBossSceneDeviceTest, TheGateModelStandsOverTheFramesDepthBelowTheCloseUp
     constexpr uint32_t kBoss = 1004;
     const NiColorRGBA kBackground(0.2f, 0.4f, 0.6f, 1.0f);
     MonsterSkillTable kMonsters{{}, {}, {BossMonster(kBoss, 54004, 4)}};
-    BossWorldHooks kWorld;
+    FakeWorldHooks kWorld;
+    PortraitMaker kPortraits{kWorld};
     CloseUpWorldView kView;
     CloseUpCamera kCamera;
     cBossScene kScene;

@@ -30,6 +30,7 @@ protected:
     void SetUp() override
     {
         FontTest::SetUp();
+        m_kRegion.szRegionMusic = "Region.mp3";
         m_kScene.Create();
     }
     void TearDown() override
@@ -49,8 +50,9 @@ protected:
 
     test::MonsterSkillTable m_kMonsters{{}, {}, {test::BossMonster(kSmall, 54002, 2), test::BossMonster(kBoss, kBossModel, 4),
                                                  test::BossMonster(kOther, 54006, 6)}};
-    test::BossWorldHooks m_kWorld;
-    test::RegionMusicSeam m_kRegion;
+    test::FakeWorldHooks m_kWorld;
+    test::PortraitMaker m_kPortraits{m_kWorld};
+    test::FakeCharacterSeam m_kRegion; // the player's region music
     test::BossSound m_kSound;
     cBossScene m_kScene;
 };
@@ -59,7 +61,7 @@ TEST_F(cBossSceneTest, AGradeTwoBossComingOutAddsItsPortraitButNoWarning)
 {
     m_kScene.BossAppear(kSmall, 7, 5);
     ASSERT_EQ(m_kScene.GetEntries().count(kSmall), 1u);
-    EXPECT_EQ(m_kWorld.kPortraitModels, std::vector<uint32_t>{54002});
+    EXPECT_EQ(m_kWorld.kPortraitsAsked, std::vector<uint32_t>{54002});
     EXPECT_EQ(CountText(kSmall), L"5");
     EXPECT_EQ(m_kScene.GetWarningState(), cBossScene::WARNING_NONE);
     EXPECT_EQ(m_kSound.Plays("Warning.wav"), 0);
@@ -166,7 +168,7 @@ TEST_F(cBossSceneTest, RemovingABossPlaysTheRegionMusicAgain)
     EXPECT_EQ(m_kScene.GetEntries().count(kBoss), 0u);
     EXPECT_EQ(m_kSound.Music(), "Region.mp3");
     EXPECT_FALSE(m_kScene.HasAppearedBoss());
-    ASSERT_EQ(m_kWorld.kReleased.size(), 1u);
+    ASSERT_EQ(m_kWorld.kPortraitsReleased.size(), 1u);
 }
 
 TEST_F(cBossSceneTest, CountsFiveNoneAndTwoDrawTwoPortraitsFromTheRight)
@@ -185,7 +187,7 @@ TEST_F(cBossSceneTest, ACountChangesOnlyWhenItDiffersAndAnExistingEntryKeepsItsP
 {
     m_kScene.AddBossEntry(kSmall, 1, 5);
     m_kScene.AddBossEntry(kSmall, 2, 4);
-    EXPECT_EQ(m_kWorld.kPortraitModels.size(), 1u);
+    EXPECT_EQ(m_kWorld.kPortraitsAsked.size(), 1u);
     EXPECT_EQ(m_kScene.GetEntries().at(kSmall).nValue, 1u);
     EXPECT_EQ(CountText(kSmall), L"4");
     EXPECT_EQ(m_kScene.SetBossCount(4242, 1), nullptr);
@@ -198,7 +200,7 @@ TEST_F(cBossSceneTest, ClearingReleasesEveryPortraitReference)
     m_kScene.AddBossEntry(kOther, 1, 2);
     m_kScene.ClearBossEntries();
     EXPECT_TRUE(m_kScene.GetEntries().empty());
-    EXPECT_EQ(m_kWorld.kReleased.size(), 3u);
+    EXPECT_EQ(m_kWorld.kPortraitsReleased.size(), 3u);
     EXPECT_FALSE(m_kScene.HasAppearedBoss());
 }
 

@@ -283,7 +283,7 @@ TEST_F(cTargetWindowTest, NoMenuInPlayMode2)
 
 TEST_F(cTargetWindowTest, EscReleasesTheTargetAndCloseOnlyHides)
 {
-    TargetRecorder kTargets;
+    FakeWorldHooks kTargets;
     FrameCharacter kTamer(CHAR_CLASS_TAMER, L"Other", 321);
     m_pWindow->SetTargetObject(&kTamer);
     EXPECT_TRUE(m_pWindow->OnEscape());

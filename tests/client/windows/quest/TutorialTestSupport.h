@@ -34,14 +34,6 @@ class CTutorialContents;
 
 namespace test {
 
-// World hooks whose selected target the test sets.
-class TargetHooks : public npc_test::NpcWorldHooks
-{
-public:
-    CsC_AvObject* GetTarget() override { return pTarget; }
-    CsC_AvObject* pTarget = nullptr;
-};
-
 // The player's tamer and partner (g_pCharMng while it lives) and the NPCs of the given ids, each placed
 // in its slot (g_pNpcObjMng while it lives).
 class TutorialCharacters
@@ -66,7 +58,7 @@ public:
     Tamer kTamer;
     Partner kPartner;
     CNpcMng kNpcs;
-    TargetHooks kHooks;
+    FakeWorldHooks kHooks{npc_test::QueuesNpcsAndItems}; // its selected target the test sets
 
 private:
     CCharMng m_kManager;

@@ -76,7 +76,7 @@ protected:
     bool SlotLocked() const { return m_kData.IsLockedPos(kSlot); }
 
     FakeHostHooks m_kHost;
-    NamingSeam m_kSeam;
+    NamingCharacters m_kSeam;
     TempDir m_kFolder;
     NiPointer<TestRenderer> m_spRenderer;
     std::string m_strSavedPath;

@@ -6,6 +6,7 @@
 // ("Koromon") record what is done to them. The codes printed are recorded; a printed code may open a
 // message box (m_kOpensBox) so that a caller can fill the newest box.
 
+#include "support/client/FakeCharacterSeam.h"
 #include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameConnection.h"
 #include "support/ui/FontTestSupport.h"
@@ -18,7 +19,6 @@
 #include "client/ui/cWindow.h"
 #include "client/world/CDataMng.h"
 #include "client/world/cCharLabel.h"
-#include "client/world/cCharacterSeam.h"
 #include "client/world/cSkillList.h"
 
 #include <memory>
@@ -51,30 +51,21 @@ private:
     uint32_t m_nModel;
 };
 
-// The player's characters, their labels, the tamer's skill list and the partner's battle flag.
-class NamingSeam : public cCharacterSeam
+// The player's characters as the character seam's fake gives them: the tamer and the partner with their
+// labels, the tamer's skill list; the partner fights when kSeam's kInBattle says so.
+class NamingCharacters final
 {
 public:
-    NamingSeam();
-    ~NamingSeam() override;
-    NamingSeam(const NamingSeam&) = delete;
-    NamingSeam& operator=(const NamingSeam&) = delete;
-
-    CsC_AvObject* GetPlayerTamer() override { return &kTamer; }
-    CsC_AvObject* GetPlayerPartner() override { return &kPartner; }
-    cCharLabel* GetLabel(CsC_AvObject* pObject) override;
-    cSkillList* GetSkillList(CsC_AvObject* pObject) override { return pObject == &kTamer ? &kSkills : nullptr; }
-    bool IsInBattle(CsC_AvObject* pObject) override { return pObject == &kPartner && bPartnerFights; }
+    NamingCharacters();
+    NamingCharacters(const NamingCharacters&) = delete;
+    NamingCharacters& operator=(const NamingCharacters&) = delete;
 
     NamedCharacter kTamer{L"Taichi", 80002};
     NamedCharacter kPartner{L"Koromon", 32001};
     cCharLabel kTamerLabel;
     cCharLabel kPartnerLabel;
     cSkillList kSkills;
-    bool bPartnerFights = false;
-
-private:
-    cCharacterSeam* m_pReplaced;
+    FakeCharacterSeam kSeam;
 };
 
 class NamingTest : public FontTest
@@ -105,7 +96,7 @@ protected:
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<DialogManager> m_pManager;
     std::unique_ptr<CDataMng> m_pData;
-    std::unique_ptr<NamingSeam> m_pSeam;
+    std::unique_ptr<NamingCharacters> m_pSeam;
 
 private:
     CDataMng* m_pSavedData = nullptr;

@@ -242,7 +242,7 @@ TEST_F(CreateNameTest, BusyPlayersNeitherRenameTheTamerNorFoundAGuild)
         EXPECT_TRUE(IsOpen());
     }
     g_MessageBoxList.CloseAll(false);
-    m_pSeam->bPartnerFights = true;
+    m_pSeam->kSeam.kInBattle[&m_pSeam->kPartner] = true;
     ASSERT_NE(Open(116), nullptr);
     TypeAndEnter(L"Yamato");
     EXPECT_EQ(TakePrinted(), std::vector<int>{30024});
