@@ -356,8 +356,14 @@ class CheckSeams(unittest.TestCase):
                                       nullptr);
         }
         """
+        # an install file's name one folder too deep is no install file
+        files["src/client/app/flow/FlowInstall.cpp"] = """
+            #include "client/shell/PingHooks.h"
+            void InstallFlow() { Shell::SetPingHooks(nullptr); }
+            """
         code, lines, _ = self.run_checker(files)
         self.assertEqual(code, 1)
+        self.assert_finding(lines, "src/client/app/flow/FlowInstall.cpp:2", "c", "installs Shell::PingHooks")
         rel = "src/client/app/CGameApp.cpp"
         self.assert_finding(lines, "%s:%d" % (rel, line_of(files, rel, "pOld = Shell::SetPingHooks")), "c",
                             "installs Shell::PingHooks (Shell::SetPingHooks)")
@@ -368,7 +374,7 @@ class CheckSeams(unittest.TestCase):
         # the comments and the string of the same file, the declarations, the holder's and the registry's own
         # files, the install file and the tests count for nothing
         found = [l for l in lines if "(c)" in l]
-        self.assertEqual(len(found), 3, "\n".join(lines))
+        self.assertEqual(len(found), 4, "\n".join(lines))
 
     def test_seam_table_disagreeing_with_the_code_is_kind_d(self):
         ping_row = line_of({"d": DOC}, "d", "`Shell::PingHooks` (")
