@@ -376,6 +376,41 @@ class CheckSeams(unittest.TestCase):
         found = [l for l in lines if "(c)" in l]
         self.assertEqual(len(found), 4, "\n".join(lines))
 
+    def test_a_groups_registration_function_counts_only_when_install_files_alone_reach_it(self):
+        group = """
+            #include "client/ui/WindowFactory.h"
+            namespace {
+            void* MakeBag() { return nullptr; }
+            template <class T> void RegisterKept(int nType, T* pMake) { UI::RegisterWindowCreator(nType, pMake); }
+            }
+            void RegisterBagWindows()
+            {
+                UI::RegisterWindowCreator(11, &MakeBag);
+                RegisterKept(12, &MakeBag);
+                RegisterKept(13, &MakeBag);
+            }
+            void RegisterShopWindows() { UI::RegisterWindowCreator(14, &MakeBag); }
+            void RegisterAllWindows() { RegisterBagWindows(); }
+            """
+        files = dict(CLEAN)
+        files["src/client/windows/BagWindows.cpp"] = group
+        edit(files, "src/client/app/AppInstall.cpp", "            UI::RegisterWindowCreator(7, &MakeWindow);\n",
+             "            UI::RegisterWindowCreator(7, &MakeWindow);\n            RegisterAllWindows();\n")
+        # reached from the install file through another group function: no finding; the shop's function is
+        # called from nowhere, so its registration is one
+        code, lines, _ = self.run_checker(files)
+        rel = "src/client/windows/BagWindows.cpp"
+        found = [l for l in lines if "(c)" in l]
+        self.assertEqual(len(found), 1, "\n".join(lines))
+        self.assert_finding(lines, "%s:%d" % (rel, line_of(files, rel, "RegisterShopWindows() {")), "c",
+                            "registration call RegisterWindowCreator")
+        # called from start-up as well: every registration inside it stands outside the install files
+        files["src/client/app/CGameApp.cpp"] += "void StartBags() { RegisterBagWindows(); }\n"
+        code, lines, _ = self.run_checker(files)
+        self.assertEqual(code, 1)
+        found = [l for l in lines if "(c)" in l and rel in l]
+        self.assertEqual(len(found), 3, "\n".join(lines))
+
     def test_seam_table_disagreeing_with_the_code_is_kind_d(self):
         ping_row = line_of({"d": DOC}, "d", "`Shell::PingHooks` (")
         world_row = line_of({"d": DOC}, "d", "`CsC_World` (")

@@ -1,16 +1,16 @@
 #include "client/app/AppInstall.h"
 
-#include "client/app/AppCursorHooks.h"
-#include "client/app/AppFlowHost.h"
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/AppHostHooks.h"
-#include "client/app/AppLoaderHost.h"
-#include "client/app/AppLobbyHooks.h"
-#include "client/app/AppResistHooks.h"
-#include "client/app/AppRichTextHooks.h"
-#include "client/app/AppTableMessageHooks.h"
-#include "client/app/AppWorldHooks.h"
-#include "client/app/AppWorldViewHooks.h"
+#include "client/app/CursorHostApp.h"
+#include "client/app/FlowHostApp.h"
+#include "client/app/InterfaceHostApp.h"
+#include "client/app/UiHostApp.h"
+#include "client/app/LoaderHostApp.h"
+#include "client/app/LobbyHostApp.h"
+#include "client/app/ResistHostApp.h"
+#include "client/app/RichTextHostApp.h"
+#include "client/app/TableMessagesApp.h"
+#include "client/app/WorldHostApp.h"
+#include "client/app/WorldViewApp.h"
 #include "client/app/GameWindowsPort.h"
 #include "client/app/GameWorldPort.h"
 #include "client/app/PlayerDataPort.h"
@@ -20,25 +20,26 @@
 #include "client/app/flow/CLobbyFlow.h"
 #include "client/app/flow/CLogoFlow.h"
 #include "client/app/flow/CSideScreenFlows.h"
-#include "client/lobby/LobbyHooks.h"
+#include "client/lobby/ILobbyHost.h"
 #include "client/lobby/LobbyInstall.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
 #include "client/object/ILoaderHost.h"
-#include "client/shell/ResistHooks.h"
+#include "client/shell/IResistHost.h"
 #include "client/shell/ShellInstall.h"
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/flow/CreateFlowObject.h"
 #include "client/shell/flow/IFlowHost.h"
 #include "client/shell/flow/eFlowID.h"
-#include "client/table/TableMessageHooks.h"
-#include "client/ui/CursorHooks.h"
-#include "client/ui/GameInterfaceHooks.h"
-#include "client/ui/HostHooks.h"
-#include "client/ui/RichTextHooks.h"
+#include "client/table/ITableMessages.h"
+#include "client/ui/ICursorHost.h"
+#include "client/ui/IInterfaceHost.h"
+#include "client/ui/IUiHost.h"
+#include "client/ui/IRichTextHost.h"
+#include "client/ui/IWorldView.h"
 #include "client/windows/WindowsInstall.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "client/world/WorldInstall.h"
 
 #include "base/InstallSteps.h"
@@ -80,20 +81,20 @@ void RegisterAppFlows()
 
 void InstallApp()
 {
-    s_kInstalled.Seam(&Flow::SetFlowHost, App::GetAppFlowHost());
-    s_kInstalled.Seam(&UI::SetHostHooks, GetAppHostHooks());
-    s_kInstalled.Seam(&UI::SetGameInterfaceHooks, GetAppGameInterfaceHooks());
-    s_kInstalled.Seam(&UI::SetRichTextHooks, GetAppRichTextHooks());
-    s_kInstalled.Seam(&SetResistHooks, GetAppResistHooks());
-    s_kInstalled.Seam(&SetTableMessageHooks, GetAppTableMessageHooks());
-    s_kInstalled.Seam(&SetWorldHooks, GetAppWorldHooks());
+    s_kInstalled.Seam(&Flow::SetFlowHost, App::GetFlowHostApp());
+    s_kInstalled.Seam(&UI::SetUiHost, GetUiHostApp());
+    s_kInstalled.Seam(&UI::SetInterfaceHost, GetInterfaceHostApp());
+    s_kInstalled.Seam(&UI::SetRichTextHost, GetRichTextHostApp());
+    s_kInstalled.Seam(&SetResistHost, GetResistHostApp());
+    s_kInstalled.Seam(&SetTableMessages, GetTableMessagesApp());
+    s_kInstalled.Seam(&SetWorldHost, GetWorldHostApp());
     s_kInstalled.Seam(&net::SetGameWorld, GetGameWorldPort());
     s_kInstalled.Seam(&net::SetPlayerData, GetPlayerDataPort());
     s_kInstalled.Seam(&net::SetGameWindows, GetGameWindowsPort());
-    s_kInstalled.Pair(&InstallWorldViewHooks, &RemoveWorldViewHooks);
-    s_kInstalled.Seam(&SetLobbyHooks, GetAppLobbyHooks());
-    s_kInstalled.Seam(&UI::SetCursorHooks, GetAppCursorHooks());
-    s_kInstalled.Seam(&SetLoaderHost, GetAppLoaderHost());
+    s_kInstalled.Seam(&UI::SetWorldView, GetWorldViewApp());
+    s_kInstalled.Seam(&SetLobbyHost, GetLobbyHostApp());
+    s_kInstalled.Seam(&UI::SetCursorHost, GetCursorHostApp());
+    s_kInstalled.Seam(&SetLoaderHost, GetLoaderHostApp());
 }
 
 void RemoveApp()

@@ -13,11 +13,11 @@
 //    5. the cursor (g_pCursor), its shapes loaded with the program's instance
 //    6. the engine facade (g_pEngine) with the device, the hardware check and the shader system
 //    7. the display-mode list (g_pResolution)
-//    8. the facade's fonts and input, and the interface's engine services (AppHostHooks)
+//    8. the facade's fonts and input, and the interface's engine services (UiHostApp)
 //    9. the stored resolution checked against the display modes
 //   10. the window gets the stored size and mode (g_nScreenWidth/Height follow it), and so does the device
 //   11. in pack mode, the engine reads files through the archive hooks
-//   12. the character loader (its host, AppLoaderHost, loads the tables on a file-table request)
+//   12. the character loader (its host, LoaderHostApp, loads the tables on a file-table request)
 //   13. one file-table request goes to the loader's load thread
 //   14. the answer is polled every 100 ms; a failed table load shows "파일테이블이 잘못 되었습니다"
 //       (through TranslateKorToEng) and Init fails

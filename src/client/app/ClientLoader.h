@@ -1,7 +1,7 @@
 #pragma once
 // The character loader in the client's life: made in the global initialisation, asked once for the
 // start-up table load (a file-table request the "LoadChar" thread serves through the loader's host,
-// AppLoaderHost, while this thread polls the answer every 100 ms), and ended in the global teardown.
+// LoaderHostApp, while this thread polls the answer every 100 ms), and ended in the global teardown.
 
 #include <cstdint>
 

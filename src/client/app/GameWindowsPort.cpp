@@ -24,7 +24,7 @@
 #include "client/windows/system/cSeparate.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CKestCenter.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cGameCharacter.h"
 #include "client/world/cTacticsAni.h"
 
@@ -110,7 +110,7 @@ public:
     void StartTacticsAni(uint32_t nModelID) override
     {
         if (g_pTacticsAni != nullptr)
-            g_pTacticsAni->Start(static_cast<int32_t>(nModelID), GetCharacterSeam().GetPlayerTamer());
+            g_pTacticsAni->Start(static_cast<int32_t>(nModelID), GetCharacters().GetPlayerTamer());
     }
     // The hatching window (64): the insertion answers play their result and end the wait; the server's
     // opening binds it to the portable incubator.

@@ -9,14 +9,14 @@ namespace {
 
 constexpr unsigned int kCodePage949 = 949;
 
-class CAppStringConverter final : public IStringConverter
+class StringConverterApp final : public IStringConverter
 {
 public:
     void ToCodePage949(const std::wstring& in, std::string& out) override { WideToCp949(in, out); }
     void FromCodePage949(const std::string& in, std::wstring& out) override { Cp949ToWide(in, out); }
 };
 
-CAppStringConverter s_kConverter;
+StringConverterApp s_kConverter;
 
 } // namespace
 

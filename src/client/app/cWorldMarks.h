@@ -53,7 +53,7 @@ public:
         MARK_RING_BLUE,
         MARK_COUNT
     };
-    // Figure kinds (sWORLD_HOOKS::eFIGURE); each has its own model.
+    // Figure kinds (IWorldHost::eFIGURE); each has its own model.
     static constexpr int32_t kFigureKinds = 4;
     static constexpr int32_t kNpcMarkModels = 10;
     // What the mouse is over, as the interface reports it each frame: 0 and 2 leave no world object under

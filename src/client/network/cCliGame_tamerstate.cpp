@@ -7,7 +7,7 @@
 #include "client/network/port/IGameWorld.h"
 
 #include "client/shell/IMessageBoxes.h"
-#include "client/shell/RandomGenerator.h"
+#include "client/shell/IRandomGenerator.h"
 
 #include "net/packet/cPacket.h"
 

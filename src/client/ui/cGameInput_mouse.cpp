@@ -5,9 +5,9 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/ICameraView.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/IWorldView.h"
 
 #include <windows.h>
 
@@ -39,7 +39,7 @@ void cGameInput::Update(int nUIResult)
 
 void cGameInput::ClickWorld()
 {
-    UI::WorldViewHooks& kWorld = UI::GetWorldViewHooks();
+    UI::IWorldView& kWorld = UI::GetWorldView();
     const bool bByKeyboard = g_pResist != nullptr && g_pResist->m_Global.nMoveByKeyboard != 0;
     const bool bMoveKeyHeld = bByKeyboard && kWorld.HasMoveControl() && kWorld.GetKeyboardMove() != 0;
     kWorld.ClearMoveInput();
@@ -95,7 +95,7 @@ void cGameInput::HandleCamera()
     case CCursor::SECONDARY_HELD:
         if (m_bRotating && !(ptPos == m_ptRotateStart)) {
             kCamera.RotateCamera(ptPos.x - m_ptRotateStart.x, ptPos.y - m_ptRotateStart.y);
-            UI::GetCursorHooks().PlaceSystemCursor(m_ptRotateAnchor.x, m_ptRotateAnchor.y);
+            UI::GetCursorHost().PlaceSystemCursor(m_ptRotateAnchor.x, m_ptRotateAnchor.y);
         }
         break;
     case CCursor::SECONDARY_UP:
@@ -103,7 +103,7 @@ void cGameInput::HandleCamera()
         g_pCursor->ShowSystemCursor();
         break;
     case CCursor::MIDDLE_DOWN:
-        UI::GetWorldViewHooks().TurnCameraBehind();
+        UI::GetWorldView().TurnCameraBehind();
         break;
     default:
         break;

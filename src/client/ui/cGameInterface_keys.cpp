@@ -6,7 +6,7 @@
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/shell/ime/CIMEContext.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cEditBox.h"
 
@@ -14,14 +14,14 @@ namespace {
 
 bool DialogExists(int nDialog)
 {
-    return UI::GetGameInterfaceHooks().DialogExists(nDialog);
+    return UI::GetInterfaceHost().DialogExists(nDialog);
 }
 
 } // namespace
 
 bool cGameInterface::OnEscape()
 {
-    UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
+    UI::IInterfaceHost& kHooks = UI::GetInterfaceHost();
     if (HasMessageBox() && GetMessageBoxes().MessageBoxEscape())
         return true;
     if (cBaseWindow* pChat = GetWindow(WT_CHAT_MAIN)) {
@@ -80,7 +80,7 @@ bool cGameInterface::OnEnter()
 {
     if (!m_bShowInterface)
         return false;
-    UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
+    UI::IInterfaceHost& kHooks = UI::GetInterfaceHost();
     if (HasMessageBox() && GetMessageBoxes().MessageBoxEnter())
         return true;
     if (g_pFocusEditBox != nullptr && g_pFocusEditBox->m_bNewLineOnEnter) {

@@ -5,7 +5,7 @@
 
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/event/GameEventMng.h"
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cGameInput.h"
 #include "client/ui/cTalkBalloon.h"
@@ -14,24 +14,24 @@ namespace {
 
 int GameMode()
 {
-    return UI::GetGameInterfaceHooks().GetGameMode();
+    return UI::GetInterfaceHost().GetGameMode();
 }
 
 int BagCount()
 {
-    return UI::GetGameInterfaceHooks().GetBagCount();
+    return UI::GetInterfaceHost().GetBagCount();
 }
 
 void UpdatePart(int nPart, float fElapsed)
 {
-    UI::GetGameInterfaceHooks().UpdatePart(nPart, fElapsed);
+    UI::GetInterfaceHost().UpdatePart(nPart, fElapsed);
 }
 
 } // namespace
 
 int cGameInterface::Update(float* pfElapsed)
 {
-    UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
+    UI::IInterfaceHost& kHooks = UI::GetInterfaceHost();
     const float fElapsed = pfElapsed != nullptr ? *pfElapsed : 0.0f;
 
     if (kHooks.IsSkillPending()) {
@@ -178,7 +178,7 @@ int cGameInterface::RouteMouse()
         return RouteGroup(kMembers);
     }
 
-    UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
+    UI::IInterfaceHost& kHooks = UI::GetInterfaceHost();
     if (kHooks.PopUpMenuMouse())
         return MOUSE_USED;
     const auto Offer = [&](cBaseWindow* pWindow) {

@@ -140,7 +140,7 @@ void cRenderTex::RenderCharacter(CsGBSubCamera* pCamera, CsC_AvObject* pObject, 
     if (!m_spTarget)
         return;
     DrawBackgrounds();
-    UI::WorldViewHooks& kView = UI::GetWorldViewHooks();
+    UI::IWorldView& kView = UI::GetWorldView();
     const UI::sPREVIEW_OBJECT kObject = kView.DescribePreviewObject(pObject);
     const float s = kObject.fBaseHeight * kObject.fScale;
     UI::sSUB_CAMERA_PLACEMENT kPlacement;
@@ -160,7 +160,7 @@ void cRenderTex::RenderObjectRot(CsGBSubCamera* pCamera, CsC_AvObject* pObject, 
 {
     if (!m_spTarget)
         return;
-    UI::WorldViewHooks& kView = UI::GetWorldViewHooks();
+    UI::IWorldView& kView = UI::GetWorldView();
     const UI::sPREVIEW_OBJECT kObject = kView.DescribePreviewObject(pObject);
     UI::sSUB_CAMERA_PLACEMENT kPlacement;
     kPlacement.kTarget = FrontTarget(kObject, kObject.fHeight);
@@ -176,7 +176,7 @@ void cRenderTex::RenderObjectCentre(CsGBSubCamera* pCamera, CsC_AvObject* pObjec
     if (!m_spTarget)
         return;
     DrawBackgrounds();
-    UI::WorldViewHooks& kView = UI::GetWorldViewHooks();
+    UI::IWorldView& kView = UI::GetWorldView();
     const UI::sPREVIEW_OBJECT kObject = kView.DescribePreviewObject(pObject);
     UI::sSUB_CAMERA_PLACEMENT kPlacement;
     kPlacement.kTarget = NiPoint3(0.0f, 0.0f, kObject.fHeight * 0.5f * m_fHeightScale);
@@ -189,7 +189,7 @@ void cRenderTex::RenderObjectDir(CsGBSubCamera* pCamera, CsC_AvObject* pObject, 
 {
     if (!m_spTarget)
         return;
-    UI::WorldViewHooks& kView = UI::GetWorldViewHooks();
+    UI::IWorldView& kView = UI::GetWorldView();
     const UI::sPREVIEW_OBJECT kObject = kView.DescribePreviewObject(pObject);
     UI::sSUB_CAMERA_PLACEMENT kPlacement;
     kPlacement.kTarget = FrontTarget(kObject, kObject.fHeight);
@@ -215,7 +215,7 @@ void cRenderTex::EndRender(CsGBSubCamera* pCamera, int x, int y)
         m_kLines.RenderStack(x, y, 0);
     }
     NiColorRGBA kBackground = m_kSavedBackground;
-    UI::GetWorldViewHooks().GetMapBackground(kBackground);
+    UI::GetWorldView().GetMapBackground(kBackground);
     pRenderer->SetBackgroundColor(kBackground);
 }
 

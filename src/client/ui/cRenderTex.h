@@ -5,7 +5,7 @@
 // one of the four Render operations, EndRender at the window's place.
 //
 // The camera placements are computed here; placing the slot camera and drawing the world's sorted list go
-// through UI::ICameraView, drawing the object and the map's colour through UI::WorldViewHooks. An object that is not fully loaded is
+// through UI::ICameraView, drawing the object and the map's colour through UI::IWorldView. An object that is not fully loaded is
 // not drawn (the backgrounds are). After a failed Init every render and end operation does nothing.
 //
 // Placements (s = base height x scale, r = the object's height, F its facing, P its position):
@@ -17,7 +17,7 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cStringList.h"
 #include "client/ui/ICameraView.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/IWorldView.h"
 
 #include "engine/main/render/NiRenderTargetGroup.h"
 #include "engine/main/image/NiRenderedTexture.h"

@@ -4,7 +4,7 @@
 
 #include "client/ui/ICameraView.h"
 #include "client/ui/OverlayDepthSort.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/IWorldView.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
 
@@ -50,7 +50,7 @@ void cTalkBalloon::Render()
 
 void cTalkBalloon::PlaceBalloons()
 {
-    UI::WorldViewHooks& kWorld = UI::GetWorldViewHooks();
+    UI::IWorldView& kWorld = UI::GetWorldView();
     UI::ICameraView& kView = UI::GetCameraView();
     const NiPoint3 kCamera = kView.GetActiveCameraPos();
     const float fFov = kView.GetCameraFov();

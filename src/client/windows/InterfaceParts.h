@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
 
 #include "base/Registry.h"
 
@@ -29,7 +29,7 @@ void UnregisterInterfacePart(int nPart);
 Registry<sINTERFACE_PART_HANDLERS>& InterfaceParts();
 
 // The window manager's part operations, answered from the registered handlers.
-class cInterfacePartHooks : public UI::GameInterfaceHooks
+class cInterfacePartHooks : public UI::IInterfaceHost
 {
 public:
     void CreatePart(int nPart) override;

@@ -9,14 +9,14 @@
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/sound/CSoundMgr.h"
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/ICameraView.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cSpriteAni.h"
 #include "client/world/CKestCenterContents.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/IWorldHost.h"
+#include "client/world/ICharacters.h"
 
 #include "base/CsMessage.h"
 #include "engine/main/object/NiRunTimeType.h"
@@ -130,7 +130,7 @@ void CKestCenter::SetupScene()
     g_bCharSound = 0;
     FadeToMusic(kRoomMusic);
 
-    sWORLD_HOOKS& kHooks = GetWorldHooks();
+    IWorldHost& kHooks = GetWorldHost();
     kHooks.SetMiniMapArrow(false);
     kHooks.RefreshSmallMap();
     if (g_pGameIF != nullptr)
@@ -184,7 +184,7 @@ void CKestCenter::PlacePedestal(int nIndex, const char* szNode, float& fScale)
         return;
     NiPoint3 kPos = pBox->GetTranslate();
     kPos.z -= kPedestalDrop;
-    CsC_AvObject* pPartner = GetCharacterSeam().AddTempPartner(kPos);
+    CsC_AvObject* pPartner = GetCharacters().AddTempPartner(kPos);
     if (pPartner == nullptr)
         return;
     if (fScale == 0.0f) {
@@ -217,7 +217,7 @@ void CKestCenter::CloseBags()
 {
     if (g_pGameIF == nullptr)
         return;
-    const int nBags = UI::GetGameInterfaceHooks().GetBagCount();
+    const int nBags = UI::GetInterfaceHost().GetBagCount();
     for (int i = 0; i < nBags; ++i)
         g_pGameIF->CloseWindow(kBagWindow, i);
 }
@@ -247,7 +247,7 @@ void CKestCenter::Exit()
     kCamera.SetCameraPitchLimit(kWorldPitchMin, kWorldPitchMax);
     kCamera.SetCameraSpeeds(kWorldTurnSpeed, kWorldZoomFactor);
 
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     if (g_pResist != nullptr) {
         g_pResist->m_Global.bAmbient = m_bSavedAmbient;
         g_bCharSound = g_pResist->m_Global.bVoice;
@@ -260,7 +260,7 @@ void CKestCenter::Exit()
         pPedestal = nullptr;
     }
 
-    sWORLD_HOOKS& kHooks = GetWorldHooks();
+    IWorldHost& kHooks = GetWorldHost();
     kHooks.SetMiniMapArrow(true);
     FadeToMusic(kSeam.GetPositionMusic());
     kHooks.RefreshSmallMap();

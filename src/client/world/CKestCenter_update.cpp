@@ -8,17 +8,17 @@
 #include "client/object/CsC_World.h"
 #include "client/shell/ClientTick.h"
 #include "client/shell/IMessageBoxes.h"
-#include "client/shell/RandomGenerator.h"
+#include "client/shell/IRandomGenerator.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/shell/sound/CSoundMgr.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/ICameraView.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSpriteAni.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/IWorldHost.h"
+#include "client/world/ICharacters.h"
 
 #include "engine/main/scene/NiNode.h"
 
@@ -201,7 +201,7 @@ void CKestCenter::UpdateTerminal(float fDeltaTime)
         return;
     if (g_pGameIF != nullptr) {
         g_pGameIF->OpenWindow(kEnchantWindow, 0, 0, true);
-        const int nBags = UI::GetGameInterfaceHooks().GetBagCount();
+        const int nBags = UI::GetInterfaceHost().GetBagCount();
         for (int i = 0; i < nBags; ++i)
             g_pGameIF->OpenWindow(kBagWindow, i, i, false);
     }
@@ -287,9 +287,9 @@ void CKestCenter::UpdateChoose(float fDeltaTime)
         m_nChosenCard = GetRandom() % kCardCount;
         if (!IsConnected()) {
             ShowFail(1);
-        } else if (GetWorldHooks().SendEnchantCard(m_nChosenCard)) {
+        } else if (GetWorldHost().SendEnchantCard(m_nChosenCard)) {
             m_bRequestSent = 1;
-        } else if (!GetWorldHooks().IsEnchantPartnerSelected()) {
+        } else if (!GetWorldHost().IsEnchantPartnerSelected()) {
             m_nState = STATE_TERMINAL;
             SetInterfaceShown(true);
         }
@@ -304,7 +304,7 @@ void CKestCenter::SendChoice(bool bShowMessage)
         ShowFail(1);
         return;
     }
-    if (GetWorldHooks().SendEnchantCard(m_nChosenCard)) {
+    if (GetWorldHost().SendEnchantCard(m_nChosenCard)) {
         m_bRequestSent = 1;
         return;
     }
@@ -333,7 +333,7 @@ void CKestCenter::ShowResult(bool bSuccess, int32_t nStatKind)
     m_nState = STATE_RESULT;
     StartTimer(kResultTime);
 
-    const int32_t nLevel = GetCharacterSeam().GetPartnerEnchantLevel(nStatKind);
+    const int32_t nLevel = GetCharacters().GetPartnerEnchantLevel(nStatKind);
     MarkSuccessCards(ExtraSuccessCards(bSuccess, nStatKind, nLevel));
 }
 

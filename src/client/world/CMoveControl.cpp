@@ -15,8 +15,8 @@
 #include "client/world/CCharMng.h"
 #include "client/world/CTamer.h"
 #include "client/world/CharacterPools.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/IWorldHost.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cStateFlags.h"
 
 #include <algorithm>
@@ -44,7 +44,7 @@ bool IsPartnerTarget()
 bool OwnTamerRides()
 {
     CsC_AvObject* pTamer = OwnTamer();
-    return pTamer != nullptr && GetCharacterSeam().IsRiding(pTamer);
+    return pTamer != nullptr && GetCharacters().IsRiding(pTamer);
 }
 
 bool IsNormalPlay()
@@ -130,7 +130,7 @@ CsC_AvObject* CMoveControl::GetKeyMover() const
     case CHAR_CLASS_PELKO_USER:
         return m_pOwner;
     case CHAR_CLASS_TAMER_USER:
-        return GetCharacterSeam().IsRiding(m_pOwner) ? OwnPartner() : m_pOwner;
+        return GetCharacters().IsRiding(m_pOwner) ? OwnPartner() : m_pOwner;
     default:
         return nullptr;
     }
@@ -146,7 +146,7 @@ void CMoveControl::SetKeys(int32_t nFlags)
     CsC_AvObject* pMover = GetKeyMover();
     if (pMover == nullptr)
         return;
-    GetWorldHooks().HideMovePoint();
+    GetWorldHost().HideMovePoint();
     if (nFlags == 0) {
         pMover->DeletePath();
         return;
@@ -181,7 +181,7 @@ void CMoveControl::SetKeys(int32_t nFlags)
     }
     kTarget.z = CsC_GetWorld().GetHeight(kTarget.x, kTarget.y);
 
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     if (pMover->GetClassID() == CHAR_CLASS_PELKO_USER) {
         if (kSeam.GetBehaviourState(pMover) != kBehaviourDirect)
             kSeam.SetBehaviourByMode(pMover, kBehaviourDirect, nullptr);

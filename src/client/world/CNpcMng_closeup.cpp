@@ -7,14 +7,14 @@
 #include "client/object/CsC_NodeHolder.h"
 #include "client/object/CsC_World.h"
 #include "client/table/CsNpcMng_records.h"
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/ICameraView.h"
 #include "client/ui/cGameInterface.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CNpc.h"
 #include "client/world/CloseUpView.h"
 #include "client/world/CharacterPools.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 #include "engine/main/render/NiRenderer.h"
 #include "engine/main/scene/NiCamera.h"
@@ -155,11 +155,11 @@ void CNpcMng::RenderCloseUp(float fDeltaTime)
 {
     if (m_pTarget == nullptr)
         return;
-    const int nMode = UI::GetGameInterfaceHooks().GetGameMode();
+    const int nMode = UI::GetInterfaceHost().GetGameMode();
     if (nMode >= 1 && nMode <= 3)
         return;
 
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     if (m_nWindowType == kOwnTamerWindow) {
         const int32_t nAni = kSeam.GetCurrentAnimation(kSeam.GetPlayerTamer());
         if (nAni < kOwnTamerAniFirst || nAni > kOwnTamerAniLast)

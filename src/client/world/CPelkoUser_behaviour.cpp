@@ -17,7 +17,7 @@
 #include "client/world/CNpc.h"
 #include "client/world/CNpcMng.h"
 #include "client/world/CTamerUser.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "client/shell/formula/GameFormula.h"
 
 #include "engine/main/scene/NiNode.h"
@@ -323,7 +323,7 @@ void CPelkoUser::AttackStep()
                     if (CTamerUser* pOwn = AsTamerUser(pTamer))
                         pOwn->SetActionTarget(nullptr);
                 }
-                GetWorldHooks().CloseTargetWindow();
+                GetWorldHost().CloseTargetWindow();
                 PrintMessageByCode(kMsgNoBattleArea);
             }
             break;

@@ -15,7 +15,7 @@
 #include "client/world/CDataMng.h"
 #include "client/world/CEffectMng.h"
 #include "client/world/CharacterPools.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 
 #include "client/shell/IMessageBoxes.h"
 

@@ -20,7 +20,7 @@
 #include "client/world/CDataMng.h"
 #include "client/world/CPelkoUser.h"
 #include "client/world/CTamerUser.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "client/world/cCharLabel.h"
 
 #include <cstring>
@@ -219,14 +219,14 @@ void cData_PostLoad::RefreshQuestsAndMaps(uint32_t /*nMapID*/)
 {
     if (g_pDataMng != nullptr)
         g_pDataMng->GetQuest().RebuildAfterLogin();
-    sWORLD_HOOKS& kHooks = GetWorldHooks();
+    IWorldHost& kHooks = GetWorldHost();
     kHooks.RefreshQuestWindows(false);
     kHooks.RefreshMapWindows();
 }
 
 void cData_PostLoad::StartTutorial(CTamerUser& kTamer, uint32_t nMapID)
 {
-    sWORLD_HOOKS& kHooks = GetWorldHooks();
+    IWorldHost& kHooks = GetWorldHost();
     if (kHooks.IsTutorialRunning()) {
         kHooks.ContinueTutorial();
         return;

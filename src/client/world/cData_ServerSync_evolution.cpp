@@ -11,8 +11,8 @@
 #include "client/table/CsPelkoMng_records.h"
 #include "client/ui/ICameraView.h"
 #include "client/world/CDataMng.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/IWorldHost.h"
+#include "client/world/ICharacters.h"
 
 #include <cstring>
 #include <string>
@@ -66,10 +66,10 @@ void cData_ServerSync::AnswerEvolutionSlot(int32_t nKind, int32_t nSlot)
     const sSLOT& kSlot = m_aSlot[nKind];
     const int32_t nType = kSlot.nValueA / 100;
     const int32_t nSubType = kSlot.nValueA % 100;
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pPartner = kSeam.GetPlayerPartner();
     CsC_AvObject* pTamer = kSeam.GetPlayerTamer();
-    sWORLD_HOOKS& kHooks = GetWorldHooks();
+    IWorldHost& kHooks = GetWorldHost();
 
     if (uint32_t* pFlags = kSeam.GetEvolutionSlotFlags(pPartner, nSlot))
         *pFlags = nKind == EVOL_SLOT_OPEN ? (*pFlags & ~kSlotStateBits) | kSlotOpened : *pFlags | kSlotSecondMethod;

@@ -11,8 +11,8 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/world/CharacterLoad.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/IWorldHost.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cTacticsObject.h"
 
 cTacticsAni* g_pTacticsAni = nullptr;
@@ -176,7 +176,7 @@ void cTacticsAni::LoadForms(int32_t nID)
 
     const CsEvolutionMng::sEVO_INFO* pTree =
         g_pEvolutionMng != nullptr ? g_pEvolutionMng->GetEvoInfo(m_nCreatureKey) : nullptr;
-    CsC_AvObject* pTamer = GetCharacterSeam().GetPlayerTamer();
+    CsC_AvObject* pTamer = GetCharacters().GetPlayerTamer();
     const NiPoint3 kTamerPos = pTamer != nullptr ? pTamer->GetPos() : NiPoint3(0.0f, 0.0f, 0.0f);
     for (int32_t n = 1; pTree != nullptr && n <= kLastEntry && m_nItemCount < kMaxItems; ++n) {
         const CsEvolutionMng::sEVO_SLOT* pSlot = pTree->FindSlotByTarget(n);
@@ -222,7 +222,7 @@ void cTacticsAni::End()
     SetInterfaceShown(true);
     Clear();
     UI::GetCameraView().SetCameraHeightOffset(0.0f);
-    FadeToMusic(GetCharacterSeam().GetRegionMusic());
+    FadeToMusic(GetCharacters().GetRegionMusic());
     g_nSceneMode = 0;
     if (g_pSoundMgr != nullptr && m_pMovieSound != nullptr && g_pSoundMgr->IsOwnSound(m_pMovieSound))
         g_pSoundMgr->StopSound(m_pMovieSound);
@@ -243,7 +243,7 @@ void cTacticsAni::Clear()
     m_kLines.Delete();
     for (std::unique_ptr<sITEM>& pItem : m_apItem) {
         if (pItem != nullptr && pItem->pObject != nullptr)
-            GetWorldHooks().DeleteObject(pItem->pObject);
+            GetWorldHost().DeleteObject(pItem->pObject);
         pItem.reset();
     }
     m_nItemCount = 0;

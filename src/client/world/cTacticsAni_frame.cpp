@@ -11,7 +11,7 @@
 #include "client/ui/cGameInput.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cStringParser.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cTacticsObject.h"
 
 #include "engine/main/render/NiRenderer.h"
@@ -214,7 +214,7 @@ void cTacticsAni::Render()
 
 void cTacticsAni::RenderForms()
 {
-    CsC_AvObject* pTamer = GetCharacterSeam().GetPlayerTamer();
+    CsC_AvObject* pTamer = GetCharacters().GetPlayerTamer();
     if (pTamer == nullptr)
         return;
     const NiPoint3 kAim = pTamer->GetPos() - NiPoint3(0.0f, kSlotAimDrop, 0.0f);

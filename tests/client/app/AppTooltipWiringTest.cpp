@@ -3,7 +3,7 @@
 // and the world mouse-over fills the right-hand panel while the player's setting shows it.
 #include "client/app/cWorldMarks.h"
 #include "client/app/flow/FlowSteps.h"
-#include "client/lobby/LobbyHooks.h"
+#include "client/lobby/ILobbyHost.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
@@ -44,7 +44,7 @@ protected:
         m_pEngine = std::make_unique<NiAllocatorHolder>(new NiStandardAllocator, true);
         EngineStartup(m_pEngine.get());
         test::UITest::SetUp();
-        app_test::InstallLobbyHooks();
+        app_test::InstallLobbyHost();
         m_dSavedTime = g_dGameTime;
         g_dGameTime = 50.0;
         m_pHolder = std::make_unique<cTooltipMng>();
@@ -54,7 +54,7 @@ protected:
     {
         m_pHolder.reset();
         g_dGameTime = m_dSavedTime;
-        app_test::RemoveLobbyHooks();
+        app_test::RemoveLobbyHost();
         test::UITest::TearDown();
         EngineShutdown();
     }
@@ -97,14 +97,14 @@ TEST_F(AppTooltipWiringTest, TheSharedElementStepAdvancesTheIconBlink)
 
 TEST_F(AppTooltipWiringTest, TheLobbyScreensTooltipsAreTheMainTooltipsRequests)
 {
-    GetLobbyHooks().SetTooltip(100, 100, 32, 32, 360, kUnknownKind, 7, 3, 1);
+    GetLobbyHost().SetTooltip(100, 100, 32, 32, 360, kUnknownKind, 7, 3, 1);
     cTooltip* pMain = m_pHolder->GetTooltip();
     EXPECT_TRUE(pMain->IsRequested());
     EXPECT_EQ(pMain->GetMainId(), 7);
     EXPECT_EQ(pMain->GetSubId(), 3);
     EXPECT_EQ(pMain->GetMinWidth(), 360);
 
-    GetLobbyHooks().SetTextTooltip(100, 100, 32, 32, L"Costume", 9);
+    GetLobbyHost().SetTextTooltip(100, 100, 32, 32, L"Costume", 9);
     EXPECT_EQ(pMain->GetKind(), cTooltip::KIND_TEXT);
 }
 

@@ -9,7 +9,7 @@
 #include "client/windows/hud/CNeonDisplayContents.h"
 #include "client/windows/hud/cBossScene.h"
 #include "client/windows/hud/cGlobalMessage.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
@@ -95,12 +95,12 @@ TEST_F(BannerPortWiring, TheAnnouncementsReachTheGlobalMessageInUtf16)
 
 TEST_F(BannerPortWiring, TheBossModelsLoadRequestGoesBackToItsListWithoutALoader)
 {
-    app_test::InstallWorldHooks();
+    app_test::InstallWorldHost();
     sTCUnit* pUnit = sTCUnit::Alloc(sTCUnit::KIND_KFM, 0);
     const size_t nPooled = sTCUnit::GetPooledCount();
-    GetWorldHooks().QueueLoaderUnit(pUnit);
+    GetWorldHost().QueueLoaderUnit(pUnit);
     EXPECT_EQ(sTCUnit::GetPooledCount(), nPooled + 1);
-    app_test::RemoveWorldHooks();
+    app_test::RemoveWorldHost();
 }
 
 } // namespace

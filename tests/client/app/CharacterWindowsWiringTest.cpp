@@ -2,7 +2,7 @@
 // factory, its tabs reached through the window manager's "show window tab" operation, and its deletion
 // dialog closed where the message boxes close it and by a partner change's answer.
 #include "client/shell/CServiceConfig.h"
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
@@ -10,7 +10,7 @@
 #include "client/windows/character/CharacterWindows.h"
 #include "client/windows/character/cPelkoStatus.h"
 #include "client/windows/character/cTamerStatus.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
@@ -37,8 +37,7 @@ protected:
         m_pfnSaved = UI::GetWindowCreator(cTamerStatus::kWindowType);
         m_pfnSavedPartner = UI::GetWindowCreator(cPelkoStatus::kWindowType);
         app_test::InstallGameWindows();
-        InstallWindowsHooks();
-        app_test::InstallWorldHooks();
+        app_test::InstallWorldHost();
         test::InstallWindowService();
         m_pSavedManager = std::exchange(g_pGameIF, &m_kManager);
     }
@@ -47,8 +46,7 @@ protected:
         m_kManager.Destroy();
         g_pGameIF = m_pSavedManager;
         test::RemoveWindowService();
-        app_test::RemoveWorldHooks();
-        RemoveWindowsHooks();
+        app_test::RemoveWorldHost();
         app_test::RemoveGameWindows();
         UI::RegisterWindowCreator(cTamerStatus::kWindowType, m_pfnSaved);
         UI::RegisterWindowCreator(cPelkoStatus::kWindowType, m_pfnSavedPartner);
@@ -76,7 +74,7 @@ TEST_F(CharacterWindowsWiring, TheTamerStatusWindowsTabsFollowTheManagersTabOper
 {
     cTamerStatus* pWindow = OpenTamerStatus();
     ASSERT_NE(pWindow, nullptr) << "the start-up registered the window's creator";
-    UI::GameInterfaceHooks& kSeam = UI::GetGameInterfaceHooks();
+    UI::IInterfaceHost& kSeam = UI::GetInterfaceHost();
     EXPECT_FALSE(kSeam.ShowWindowTab(52, 0)) << "its tab is shown: the key closes it";
     EXPECT_TRUE(kSeam.ShowWindowTab(52, 2));
     EXPECT_EQ(pWindow->GetTab(), 2);
@@ -93,7 +91,7 @@ TEST_F(CharacterWindowsWiring, TheMessageBoxesCloseAndAPartnerChangeCloseTheDele
     EXPECT_FALSE(pWindow->IsModal());
 
     pWindow->OpenDeleteDialog(1);
-    GetWorldHooks().RefreshTamerStatus();
+    GetWorldHost().RefreshTamerStatus();
     EXPECT_FALSE(pWindow->IsModal()) << "a partner change's answer";
 }
 
@@ -101,9 +99,9 @@ TEST_F(CharacterWindowsWiring, ThePartnerObjectsCallsReachThePartnerStatusWindow
 {
     auto* pWindow = dynamic_cast<cPelkoStatus*>(m_kManager.OpenWindow(cPelkoStatus::kWindowType));
     ASSERT_NE(pWindow, nullptr) << "the start-up registered the window's creator";
-    EXPECT_TRUE(UI::GetGameInterfaceHooks().ShowWindowTab(53, 1));
+    EXPECT_TRUE(UI::GetInterfaceHost().ShowWindowTab(53, 1));
     EXPECT_EQ(pWindow->GetTab(), 1);
-    sWORLD_HOOKS& kHooks = GetWorldHooks();
+    IWorldHost& kHooks = GetWorldHost();
     kHooks.ShowPartnerEvolutionPage();
     EXPECT_TRUE(pWindow->IsExpanded());
     kHooks.SetPartnerStatusCreature(32002);

@@ -8,7 +8,7 @@
 #include "client/windows/commerce/cElementItem_Attach.h"
 #include "client/windows/commerce/cElementItem_Check.h"
 #include "client/world/CDataMng.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
@@ -35,7 +35,7 @@ protected:
         cString::CreateElementPools();
         app_test::InstallGameWindows();  // registers the game windows
         app_test::InstallGameWindowsPort();
-        app_test::InstallWorldHooks();
+        app_test::InstallWorldHost();
         m_pData = std::make_unique<CDataMng>();
         m_pData->GetInven().SetOpenSlotCount(84);
         m_pSavedData = std::exchange(g_pDataMng, m_pData.get());
@@ -47,7 +47,7 @@ protected:
         g_pGameIF = m_pSavedManager;
         g_pDataMng = m_pSavedData;
         m_pData.reset();
-        app_test::RemoveWorldHooks();
+        app_test::RemoveWorldHost();
         app_test::RemoveGameWindowsPort();
         app_test::RemoveGameWindows();
         cString::DestroyElementPools();
@@ -67,11 +67,11 @@ protected:
 
 TEST_F(ElementItemWiring, TheCheckAnswerRefreshesTheShownCheckWindow)
 {
-    GetWorldHooks().RefreshElementScan();  // no window: nothing
+    GetWorldHost().RefreshElementScan();  // no window: nothing
     auto* pWindow = dynamic_cast<cElementItem_Check*>(g_pGameIF->OpenWindow(cElementItem_Check::kWindowType));
     ASSERT_NE(pWindow, nullptr);
     EXPECT_EQ(pWindow->GetCurrentButton(), pWindow->GetAnalyseButton());
-    GetWorldHooks().RefreshElementScan();
+    GetWorldHost().RefreshElementScan();
     EXPECT_EQ(pWindow->GetCurrentButton(), pWindow->GetDoneButton());
 }
 

@@ -11,7 +11,7 @@
 #include "client/windows/character/cEnchantTactics.h"
 #include "client/windows/hud/cPopUpWindow.h"
 #include "client/world/CDataMng.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
@@ -39,7 +39,7 @@ protected:
         cString::CreateElementPools();
         app_test::InstallGameWindows();  // registers the game windows
         app_test::InstallGameWindowsPort();
-        app_test::InstallWorldHooks();
+        app_test::InstallWorldHost();
         m_pData = std::make_unique<CDataMng>();
         m_pData->GetInven().SetOpenSlotCount(84);
         m_pSavedData = std::exchange(g_pDataMng, m_pData.get());
@@ -51,7 +51,7 @@ protected:
         g_pGameIF = m_pSavedManager;
         g_pDataMng = m_pSavedData;
         m_pData.reset();
-        app_test::RemoveWorldHooks();
+        app_test::RemoveWorldHost();
         app_test::RemoveGameWindowsPort();
         app_test::RemoveGameWindows();
         cString::DestroyElementPools();
@@ -79,23 +79,23 @@ TEST_F(EnchantWiring, TheEnchantWindowAnswersThePortAndTheCardScene)
     const CsRect kEv = cEnchantTactics::StatArea(cEnchantTactics::STAT_EV);
     pWindow->OnLButtonUp({kRoot.x + kEv.left + 2, kRoot.y + kEv.top + 2});
     EXPECT_EQ(kPort.GetEnchantItem(), 3u) << "the selected stat";
-    EXPECT_FALSE(GetWorldHooks().IsEnchantPartnerSelected()) << "no clone";
-    EXPECT_FALSE(GetWorldHooks().SendEnchantCard(0)) << "no clone, nothing sent";
+    EXPECT_FALSE(GetWorldHost().IsEnchantPartnerSelected()) << "no clone";
+    EXPECT_FALSE(GetWorldHost().SendEnchantCard(0)) << "no clone, nothing sent";
 
     pWindow->SendResetRequest();
     ASSERT_TRUE(pWindow->IsWaiting());
     kPort.EndEnchantWait();
     EXPECT_FALSE(pWindow->IsWaiting()) << "the enchant answer's bookkeeping";
     EXPECT_TRUE(pWindow->IsEnableWindow());
-    EXPECT_TRUE(GetWorldHooks().HandItemPos(cEnchantTactics::kWindowType, 0, 5)) << "the item use hands it items";
+    EXPECT_TRUE(GetWorldHost().HandItemPos(cEnchantTactics::kWindowType, 0, 5)) << "the item use hands it items";
 }
 
 TEST_F(EnchantWiring, TheAccessoryWindowTakesTheAnswerAndBusiesTheItemUse)
 {
-    EXPECT_FALSE(GetWorldHooks().IsAccessoryBusy());
+    EXPECT_FALSE(GetWorldHost().IsAccessoryBusy());
     auto* pWindow = dynamic_cast<cAccessory*>(g_pGameIF->OpenWindow(cAccessory::kWindowType, 0, 0));
     ASSERT_NE(pWindow, nullptr);
-    EXPECT_TRUE(GetWorldHooks().IsAccessoryBusy()) << "the appraisal runs";
+    EXPECT_TRUE(GetWorldHost().IsAccessoryBusy()) << "the appraisal runs";
     sACCESSORY_VALUES kValues;
     kValues.nPosition = 7;
     kValues.nRate = 120;
@@ -110,7 +110,7 @@ TEST_F(EnchantWiring, TheAccessoryWindowTakesTheAnswerAndBusiesTheItemUse)
     ASSERT_TRUE(GetAccessoryOptions(kKinds, kOptionValues));
     EXPECT_EQ(kKinds[1], 8);
     EXPECT_EQ(kOptionValues[1], 1234);
-    EXPECT_TRUE(GetWorldHooks().HandItemPos(cAccessory::kWindowType, 0, 5));
+    EXPECT_TRUE(GetWorldHost().HandItemPos(cAccessory::kWindowType, 0, 5));
 }
 
 } // namespace

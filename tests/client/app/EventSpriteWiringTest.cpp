@@ -8,7 +8,7 @@
 #include "client/ui/cString.h"
 #include "client/windows/hud/HudWindows.h"
 #include "client/windows/hud/cBGSprite.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
@@ -40,8 +40,7 @@ protected:
         m_pFlows->Init();
         cGameInterface::Create();
         app_test::InstallGameWindowsPort();
-        app_test::InstallWorldHooks();
-        InstallWindowsHooks();
+        app_test::InstallWorldHost();
         test::InstallWindowService();
         test::InstallMessageBoxes();
     }
@@ -49,8 +48,7 @@ protected:
     {
         test::RemoveMessageBoxes();
         test::RemoveWindowService();
-        RemoveWindowsHooks();
-        app_test::RemoveWorldHooks();
+        app_test::RemoveWorldHost();
         app_test::RemoveGameWindowsPort();
         cGameInterface::DestroyGameIF();
         m_pFlows.reset();
@@ -99,9 +97,9 @@ TEST_F(EventSpriteWiring, ReceivedItemsJoinTheItemsSpritesIcons)
 
 TEST_F(EventSpriteWiring, TheRewardBoxsItemReachesTheCapsuleSprite)
 {
-    GetWorldHooks().ShowRewardSpriteItem(70);  // no sprite: nothing happens
+    GetWorldHost().ShowRewardSpriteItem(70);  // no sprite: nothing happens
     ASSERT_NE(g_pGameIF->OpenWindow(cBGSprite::kType, cBGSprite::MODE_CAPSULE, cBGSprite::MODE_CAPSULE), nullptr);
-    GetWorldHooks().ShowRewardSpriteItem(77);
+    GetWorldHost().ShowRewardSpriteItem(77);
     ASSERT_NE(cBGSprite::Find(cBGSprite::MODE_CAPSULE), nullptr);
     EXPECT_EQ(cBGSprite::Find(cBGSprite::MODE_CAPSULE)->GetItemID(), 77u);
 }

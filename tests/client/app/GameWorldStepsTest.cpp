@@ -4,7 +4,7 @@
 // engine started once through the terrain manager and torn down without a trace, and the loaded map's fog
 // scaled to the view range and its terrain released on leaving the world; the camera handed to the
 // renderer; the player data's map refresh; the weather emptied, stepped on the client clock and drawn.
-#include "client/app/AppWorldViewHooks.h"
+#include "client/app/WorldViewApp.h"
 #include "client/app/CInGameMng.h"
 #include "client/app/GameManagers.h"
 #include "client/app/GameTerrain.h"
@@ -25,7 +25,7 @@
 #include "client/object/CsC_AvObject.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/IWorldView.h"
 #include "client/world/CItemTable.h"
 #include "client/world/CKestCenter.h"
 #include "client/world/CNpc.h"
@@ -34,7 +34,7 @@
 #include "client/world/cTalkScene.h"
 #include "client/world/cType.h"
 #include "client/shell/ShellGlobals.h"
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/network/port/IGameWindows.h"
 
 #include "engine/main/geometry/NiTriShape.h"
@@ -166,7 +166,7 @@ TEST_F(GameWorldStepsTest, TheTalkSceneAndTheHatchRevealAreMadeOnceAndTakeTheHat
 TEST_F(GameWorldStepsTest, TheEnchantCardSceneIsMadeOnceAnsweredThroughTheAppAndEndedByItsRelease)
 {
     app_test::InstallGameWindows();
-    EXPECT_EQ(UI::GetGameInterfaceHooks().GetCardSceneState(), 0) << "no scene";
+    EXPECT_EQ(UI::GetInterfaceHost().GetCardSceneState(), 0) << "no scene";
     CreateKestCenter();
     CKestCenter* pScene = g_pKestCenter;
     ASSERT_NE(pScene, nullptr);
@@ -174,14 +174,14 @@ TEST_F(GameWorldStepsTest, TheEnchantCardSceneIsMadeOnceAnsweredThroughTheAppAnd
     EXPECT_EQ(m_kBoxes.Count(), 1u) << "this folder holds no room model";
     CreateKestCenter();
     EXPECT_EQ(g_pKestCenter, pScene) << "a second request makes nothing again";
-    EXPECT_EQ(UI::GetGameInterfaceHooks().GetCardSceneState(), CKestCenter::STATE_ROOM);
+    EXPECT_EQ(UI::GetInterfaceHost().GetCardSceneState(), CKestCenter::STATE_ROOM);
 
     // The protocol's enchant answers turn its cards; the stats answer only plays the fail effect.
     app_test::InstallGameWindowsPort();
     net::GetGameWindows().PlayEnchant(net::IGameWindows::ENCHANT_SUCCESS, 2);
     EXPECT_EQ(pScene->GetState(), CKestCenter::STATE_RESULT);
     EXPECT_EQ(pScene->GetResult(), 1);
-    EXPECT_EQ(UI::GetGameInterfaceHooks().GetCardSceneState(), CKestCenter::STATE_RESULT);
+    EXPECT_EQ(UI::GetInterfaceHost().GetCardSceneState(), CKestCenter::STATE_RESULT);
     net::GetGameWindows().PlayEnchant(net::IGameWindows::ENCHANT_FAIL, 2);
     EXPECT_EQ(pScene->GetResult(), 0);
     pScene->ReturnToRoom();
@@ -239,13 +239,13 @@ TEST_F(GameWorldStepsTest, TheWorldViewFindsAnNpcByItsIdThroughTheNpcTable)
     CNpc* pNpc = new CNpc; // the table's removal hands it to its free list
     pNpc->m_vPos = NiPoint3(1.0f, 2.0f, 3.0f);
     ASSERT_TRUE(g_pNpcObjMng->Insert(5, pNpc));
-    InstallWorldViewHooks();
+    app_test::InstallWorldView();
 
     UI::sWORLD_OBJECT kFound;
-    const bool bFound = UI::GetWorldViewHooks().FindObject(UI::OBJECT_NPC, 90005, kFound);
+    const bool bFound = UI::GetWorldView().FindObject(UI::OBJECT_NPC, 90005, kFound);
     UI::sWORLD_OBJECT kNone;
-    const bool bEmpty = UI::GetWorldViewHooks().FindObject(UI::OBJECT_NPC, 90006, kNone);
-    RemoveWorldViewHooks();
+    const bool bEmpty = UI::GetWorldView().FindObject(UI::OBJECT_NPC, 90006, kNone);
+    app_test::RemoveWorldView();
     ReleaseNpcMng();
 
     ASSERT_TRUE(bFound);

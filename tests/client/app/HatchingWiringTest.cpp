@@ -14,7 +14,7 @@
 #include "client/windows/character/MakeTacticsContents.h"
 #include "client/windows/character/cMakeTactics.h"
 #include "client/world/CDataMng.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
@@ -43,7 +43,7 @@ protected:
         m_pEvents = std::make_unique<GameEventMng>();
         app_test::InstallGameWindows();  // registers the game windows
         app_test::InstallGameWindowsPort();
-        app_test::InstallWorldHooks();
+        app_test::InstallWorldHost();
         auto pProgramContents = std::make_unique<app_test::ProgramContents>();
         m_pRegistry = std::make_unique<ContentsSystem>();
         m_pRegistry->CreateContents(CONTENTS_MAKE_TACTICS);
@@ -60,7 +60,7 @@ protected:
         g_pDataMng = m_pSavedData;
         m_pData.reset();
         m_pRegistry.reset();
-        app_test::RemoveWorldHooks();
+        app_test::RemoveWorldHost();
         app_test::RemoveGameWindowsPort();
         app_test::RemoveGameWindows();
         m_pEvents.reset();
@@ -108,7 +108,7 @@ TEST_F(HatchingWiring, ThePortPlaysTheInsertionAnswerAndTheAnimationEndAppliesIt
     net::GetGameWindows().SetHatchStep(3);
     EXPECT_EQ(pWindow->GetPendingResult(), cMakeTactics::RESULT_SUCCESS);
     EXPECT_EQ(pContents->IsWaiting(), 0) << "the answer ends the wait";
-    GetWorldHooks().OnHatchAniEnd();
+    GetWorldHost().OnHatchAniEnd();
     EXPECT_EQ(pWindow->GetPendingResult(), cMakeTactics::RESULT_NONE);
     EXPECT_EQ(pContents->GetEggLevel(), 2u);
     EXPECT_EQ(m_kMessages.kPrinted.back(), 20009);
@@ -124,9 +124,9 @@ TEST_F(HatchingWiring, TheServersOpeningAndTheItemUseServeThePortableIncubator)
 
     pWindow->SetTarget(nullptr, false);
     ASSERT_FALSE(pWindow->IsPortable());
-    GetWorldHooks().OpenedByItem(75, true, nullptr);
+    GetWorldHost().OpenedByItem(75, true, nullptr);
     EXPECT_FALSE(pWindow->IsPortable()) << "another window's item";
-    GetWorldHooks().OpenedByItem(cMakeTactics::kWindowType, true, nullptr);
+    GetWorldHost().OpenedByItem(cMakeTactics::kWindowType, true, nullptr);
     EXPECT_TRUE(pWindow->IsPortable());
 }
 

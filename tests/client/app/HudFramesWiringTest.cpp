@@ -7,7 +7,7 @@
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/cResist.h"
 #include "client/shell/flow/CFlowMgr.h"
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
@@ -19,7 +19,7 @@
 #include "client/windows/hud/cTamerWindow.h"
 #include "client/windows/hud/cTargetWindow.h"
 #include "client/world/CCharMng.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "client/world/cBuffList.h"
 #include "client/world/cGameCharacter.h"
 #include "engine/system/EngineStartup.h"
@@ -49,7 +49,7 @@ protected:
         EngineStartup(m_pEngine.get());
         FontTest::SetUp();
         SetScreen(1024, 768);
-        app_test::InstallWorldHooks();
+        app_test::InstallWorldHost();
         for (int nType : {1, 3, 4, 5, 6, 17})
             m_kSaved[nType] = UI::GetWindowCreator(nType);
         RegisterHudFrameWindows();
@@ -66,7 +66,7 @@ protected:
         m_pResist.reset();
         for (const auto& kEntry : m_kSaved)
             UI::RegisterWindowCreator(kEntry.first, kEntry.second);
-        app_test::RemoveWorldHooks();
+        app_test::RemoveWorldHost();
         FontTest::TearDown();
         EngineShutdown();
     }
@@ -95,12 +95,12 @@ TEST_F(HudFramesWiring, TheWorldsCallsReachTheFrames)
     CsC_AvObject kPartner;
     cBuffList kTamerBuffs;
     cBuffList kPartnerBuffs;
-    GetWorldHooks().SetWindowsTamer(&kTamer);
-    GetWorldHooks().BindMainPartner(&kPartner);
-    GetWorldHooks().SetBuffWindowsList(&kTamerBuffs);
-    GetWorldHooks().SetPartnerBuffList(&kPartnerBuffs);
-    GetWorldHooks().SetPartnerBattleMark(true);
-    GetWorldHooks().SetMainBarBattleLayout(true);
+    GetWorldHost().SetWindowsTamer(&kTamer);
+    GetWorldHost().BindMainPartner(&kPartner);
+    GetWorldHost().SetBuffWindowsList(&kTamerBuffs);
+    GetWorldHost().SetPartnerBuffList(&kPartnerBuffs);
+    GetWorldHost().SetPartnerBattleMark(true);
+    GetWorldHost().SetMainBarBattleLayout(true);
     EXPECT_EQ(pTamerFrame->GetTamer(), &kTamer);
     EXPECT_EQ(pPelkoFrame->GetPelko(), &kPartner);
     EXPECT_EQ(apRows[0]->GetBuffList(), &kTamerBuffs);
@@ -108,16 +108,16 @@ TEST_F(HudFramesWiring, TheWorldsCallsReachTheFrames)
     EXPECT_EQ(apRows[2]->GetBuffList(), &kTamerBuffs);
     EXPECT_TRUE(pPelkoFrame->IsBattle());
     EXPECT_FALSE(pBar->GetButton(cMainBar::BUTTON_SEAL_MASTER)->IsEnable()) << "no seal master in battle";
-    GetWorldHooks().SetMainBarBattleLayout(false);
+    GetWorldHost().SetMainBarBattleLayout(false);
     EXPECT_TRUE(pBar->GetButton(cMainBar::BUTTON_SEAL_MASTER)->IsEnable());
-    GetWorldHooks().SetPartnerDown(true);
+    GetWorldHost().SetPartnerDown(true);
     EXPECT_TRUE(pPelkoFrame->IsBlink());
     EXPECT_FALSE(pBar->GetButton(cMainBar::BUTTON_SEAL_MASTER)->IsEnable()) << "no seal master while the partner is down";
-    GetWorldHooks().SetPartnerDown(false);
+    GetWorldHost().SetPartnerDown(false);
     EXPECT_FALSE(pPelkoFrame->IsBlink());
     EXPECT_TRUE(pBar->GetButton(cMainBar::BUTTON_SEAL_MASTER)->IsEnable());
 
-    GetWorldHooks().SetBuffWindowsList(nullptr);
+    GetWorldHost().SetBuffWindowsList(nullptr);
     EXPECT_FALSE(apRows[0]->IsShowWindow());
 }
 
@@ -128,13 +128,13 @@ TEST_F(HudFramesWiring, TheWorldMarksHandTheTargetToTheTargetWindow)
     auto* pWindow = Open<cTargetWindow>();
     ASSERT_NE(pWindow, nullptr);
     MarkedTamer kTamer;
-    GetWorldHooks().SetTarget(&kTamer, false);
+    GetWorldHost().SetTarget(&kTamer, false);
     EXPECT_EQ(pWindow->GetTargetObject(), &kTamer);
     EXPECT_TRUE(pWindow->IsShowWindow());
-    EXPECT_EQ(GetWorldHooks().GetTargetWindowObject(), &kTamer);
+    EXPECT_EQ(GetWorldHost().GetTargetWindowObject(), &kTamer);
     kMarks.ClearTarget();
     EXPECT_FALSE(pWindow->IsShowWindow());
-    EXPECT_EQ(GetWorldHooks().GetTargetWindowObject(), nullptr);
+    EXPECT_EQ(GetWorldHost().GetTargetWindowObject(), nullptr);
 }
 
 TEST_F(HudFramesWiring, TheProtocolReachesTheTamerFrameAndReadsTheTargetWindowsObject)
@@ -166,10 +166,10 @@ TEST_F(HudFramesWiring, TheProtocolReachesTheTamerFrameAndReadsTheTargetWindowsO
 TEST_F(HudFramesWiring, AMercenaryIconDrawsThePortraitOfItsSlotOnlyWhenTheSlotHasOne)
 {
     app_test::InstallGameWindows();
-    EXPECT_FALSE(UI::GetGameInterfaceHooks().RenderMercenaryPortrait(0, 10, 10, 32, 32)) << "no slot window";
+    EXPECT_FALSE(UI::GetInterfaceHost().RenderMercenaryPortrait(0, 10, 10, 32, 32)) << "no slot window";
     auto* pSlot = Open<cTacticsWindow>(0);
     ASSERT_NE(pSlot, nullptr);
-    EXPECT_FALSE(UI::GetGameInterfaceHooks().RenderMercenaryPortrait(0, 10, 10, 32, 32)) << "no creature";
+    EXPECT_FALSE(UI::GetInterfaceHost().RenderMercenaryPortrait(0, 10, 10, 32, 32)) << "no creature";
     app_test::RemoveGameWindows();
 }
 
@@ -195,7 +195,7 @@ TEST_F(HudFramesWiring, ThePartnersFallReachesTheShownWindows)
         UI::RegisterWindowCreator(DeathCountingWindow::WINDOW_TYPE, []() -> cBaseWindow* { return new DeathCountingWindow; });
     DeathCountingWindow::s_nDeaths = 0;
     ASSERT_NE(Open<DeathCountingWindow>(), nullptr);
-    GetWorldHooks().CloseWindowsForDeath();
+    GetWorldHost().CloseWindowsForDeath();
     EXPECT_EQ(DeathCountingWindow::s_nDeaths, 1);
     g_pGameIF->CloseWindow(DeathCountingWindow::WINDOW_TYPE);
     UI::RegisterWindowCreator(DeathCountingWindow::WINDOW_TYPE, pfnSaved);

@@ -27,7 +27,7 @@
 #include "client/world/CItemTable.h"
 #include "client/world/CNpc.h"
 #include "client/world/CNpcMng.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cTalkScene.h"
 #include "client/world/cType.h"
 
@@ -41,7 +41,7 @@
 #include "support/MessageBoxRecorder.h"
 #include "support/TableFileWriter.h"
 #include "support/TempDir.h"
-#include "support/client/FakeCharacterSeam.h"
+#include "support/client/FakeCharacters.h"
 #include "support/client/FakeClientClock.h"
 #include "support/client/FakeWorld.h"
 #include "support/d3d9/RendererTestSupport.h"
@@ -286,7 +286,7 @@ TEST(InGameMngLookUp, ThePackedKeyFindsTheObjectOfItsClassAndIndex)
 {
     test::FakeClientClock kClock{1000};
     CInGameMng kMng;
-    test::FakeCharacterSeam kSeam; // the character tables: one object per (class, index) put in
+    test::FakeCharacters kSeam; // the character tables: one object per (class, index) put in
     CsC_AvObject akObjects[8];
     for (uint32_t uClass = 0; uClass < 8; ++uClass)
         kSeam.kTable[{uClass, 5}] = &akObjects[uClass];

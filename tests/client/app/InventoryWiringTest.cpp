@@ -9,7 +9,7 @@
 #include "client/windows/commerce/cInventory.h"
 #include "client/windows/system/cCreateName.h"
 #include "client/world/CDataMng.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
@@ -37,7 +37,7 @@ protected:
         cString::CreateElementPools();
         app_test::InstallGameWindows();  // registers the game windows
         app_test::InstallGameWindowsPort();
-        app_test::InstallWorldHooks();
+        app_test::InstallWorldHost();
         test::InstallWindowService();
         m_pData = std::make_unique<CDataMng>();
         m_pData->GetInven().SetOpenSlotCount(43);
@@ -52,7 +52,7 @@ protected:
         g_pDataMng = m_pSavedData;
         m_pData.reset();
         test::RemoveWindowService();
-        app_test::RemoveWorldHooks();
+        app_test::RemoveWorldHost();
         app_test::RemoveGameWindowsPort();
         app_test::RemoveGameWindows();
         cString::DestroyElementPools();
@@ -74,9 +74,9 @@ protected:
     CDataMng* m_pSavedData = nullptr;
 };
 
-TEST_F(InventoryWiring, TheWorldHooksAnswerForTheBags)
+TEST_F(InventoryWiring, TheWorldHostAnswerForTheBags)
 {
-    sWORLD_HOOKS& kHooks = GetWorldHooks();
+    IWorldHost& kHooks = GetWorldHost();
     EXPECT_FALSE(kHooks.IsInventoryShown());
     ASSERT_NE(g_pGameIF->OpenWindow(cInventory::kWindowType, 0, 0), nullptr);
     EXPECT_TRUE(kHooks.IsInventoryShown());

@@ -2,7 +2,7 @@
 // implementations, its registrations and factories) and Remove<Lib> puts every seam and registry back
 // as it found them. A seam or registry no library should touch stays as it was throughout.
 #include "client/app/AppInstall.h"
-#include "client/lobby/LobbyHooks.h"
+#include "client/lobby/ILobbyHost.h"
 #include "client/map/MapInstall.h"
 #include "client/network/GameRules.h"
 #include "client/network/port/IGameWindows.h"
@@ -13,33 +13,33 @@
 #include "client/shell/ClientTick.h"
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/IWindows.h"
-#include "client/shell/RandomGenerator.h"
-#include "client/shell/ResistHooks.h"
+#include "client/shell/IRandomGenerator.h"
+#include "client/shell/IResistHost.h"
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/flow/CreateFlowObject.h"
 #include "client/shell/flow/IFlowHost.h"
 #include "client/shell/formula/IGameFormulaPlayer.h"
-#include "client/shell/option/OptionHooks.h"
-#include "client/shell/sound/SoundHooks.h"
-#include "client/table/TableMessageHooks.h"
-#include "client/ui/CursorHooks.h"
+#include "client/shell/option/IOptionHost.h"
+#include "client/shell/sound/ISoundListener.h"
+#include "client/table/ITableMessages.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/ICameraView.h"
-#include "client/ui/GameInterfaceHooks.h"
-#include "client/ui/HostHooks.h"
-#include "client/ui/RichTextHooks.h"
+#include "client/ui/IInterfaceHost.h"
+#include "client/ui/IUiHost.h"
+#include "client/ui/IRichTextHost.h"
 #include "client/ui/UiInstall.h"
 #include "client/ui/WindowFactory.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/IWorldView.h"
 #include "client/windows/InterfaceParts.h"
 #include "client/windows/WindowsInstall.h"
 #include "client/windows/commerce/InventoryItemRoute.h"
-#include "client/windows/commerce/WebBrowserFactory.h"
+#include "client/windows/commerce/IWebBrowserFactory.h"
 #include "client/windows/hud/cPopUpWindow.h"
 #include "client/windows/system/InterfaceDialogs.h"
 #include "client/windows/system/cSeparate.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "client/world/WorldInstall.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "platform/browser/BrowserPageOpener.h"
 
 #include "base/StringConvert.h"
@@ -61,31 +61,31 @@ SeamState Seams()
     return {
         {"IMessageBoxes", &GetMessageBoxes()},
         {"IWindows", &GetWindows()},
-        {"ResistHooks", &GetResistHooks()},
-        {"TableMessageHooks", &GetTableMessageHooks()},
-        {"SoundHooks", &GetSoundHooks()},
-        {"OptionHooks", &GetOptionHooks()},
+        {"IResistHost", &GetResistHost()},
+        {"ITableMessages", &GetTableMessages()},
+        {"ISoundListener", &GetSoundListener()},
+        {"IOptionHost", &GetOptionHost()},
         {"IGameFormulaPlayer", &GetGameFormulaPlayer()},
         {"IFlowHost", &Flow::GetFlowHost()},
-        {"HostHooks", &UI::GetHostHooks()},
-        {"CursorHooks", &UI::GetCursorHooks()},
-        {"GameInterfaceHooks", &UI::GetGameInterfaceHooks()},
-        {"RichTextHooks", &UI::GetRichTextHooks()},
-        {"WorldViewHooks", &UI::GetWorldViewHooks()},
+        {"IUiHost", &UI::GetUiHost()},
+        {"ICursorHost", &UI::GetCursorHost()},
+        {"IInterfaceHost", &UI::GetInterfaceHost()},
+        {"IRichTextHost", &UI::GetRichTextHost()},
+        {"IWorldView", &UI::GetWorldView()},
         {"CsC_World", &CsC_GetWorld()},
         {"ICameraView", &UI::GetCameraView()},
         {"ILoaderHost", &GetLoaderHost()},
-        {"sWORLD_HOOKS", &GetWorldHooks()},
-        {"cCharacterSeam", &GetCharacterSeam()},
-        {"sLOBBY_HOOKS", &GetLobbyHooks()},
-        {"WebBrowserFactory", &GetWebBrowserFactory()},
+        {"IWorldHost", &GetWorldHost()},
+        {"ICharacters", &GetCharacters()},
+        {"ILobbyHost", &GetLobbyHost()},
+        {"IWebBrowserFactory", &GetWebBrowserFactory()},
         {"IBrowserPageOpener", &GetBrowserPageOpener()},
         {"IGameWorld", &net::GetGameWorld()},
         {"IPlayerData", &net::GetPlayerData()},
         {"IGameWindows", &net::GetGameWindows()},
-        {"GameServerClock", &net::GetGameServerClock()},
-        {"ClientClock", &GetClientClock()},
-        {"RandomGenerator", &GetRandomGenerator()},
+        {"IGameServerClock", &net::GetGameServerClock()},
+        {"IClientClock", &GetClientClock()},
+        {"IRandomGenerator", &GetRandomGenerator()},
         {"IStringConverter", &GetStringConverter()},
     };
 }
@@ -130,8 +130,8 @@ const sLIBRARY kLibraries[] = {
     {"windows", &InstallWindows, &RemoveWindows, {"IMessageBoxes", "IBrowserPageOpener"},
      {"window creators", "interface parts", "interface dialogs", "item takers", "separate owners"}},
     {"app", &InstallApp, &RemoveApp,
-     {"IFlowHost", "HostHooks", "GameInterfaceHooks", "RichTextHooks", "ResistHooks", "TableMessageHooks",
-      "sWORLD_HOOKS", "IGameWorld", "IPlayerData", "IGameWindows", "WorldViewHooks", "sLOBBY_HOOKS", "CursorHooks", "ILoaderHost"},
+     {"IFlowHost", "IUiHost", "IInterfaceHost", "IRichTextHost", "IResistHost", "ITableMessages",
+      "IWorldHost", "IGameWorld", "IPlayerData", "IGameWindows", "IWorldView", "ILobbyHost", "ICursorHost", "ILoaderHost"},
      {}},
     // The start-up's earlier steps: the factories (every library's contents, the application's flows)
     // and the text converter.

@@ -14,7 +14,7 @@
 #include "client/windows/commerce/cPersonStore.h"
 #include "client/windows/hud/MessageBoxActions.h"
 #include "client/world/CDataMng.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
@@ -49,7 +49,7 @@ protected:
         cString::CreateElementPools();
         app_test::InstallGameWindows(); // registers the game windows
         app_test::InstallGameWindowsPort();
-        app_test::InstallWorldHooks();
+        app_test::InstallWorldHost();
         m_pEvents = std::make_unique<GameEventMng>();
         m_pProgramContents = std::make_unique<app_test::ProgramContents>();
         m_pRegistry = std::make_unique<ContentsSystem>();
@@ -67,7 +67,7 @@ protected:
         m_pRegistry.reset();
         m_pProgramContents.reset();
         m_pEvents.reset();
-        app_test::RemoveWorldHooks();
+        app_test::RemoveWorldHost();
         app_test::RemoveGameWindowsPort();
         app_test::RemoveGameWindows();
         cString::DestroyElementPools();
@@ -97,7 +97,7 @@ TEST_F(PersonStoreWiring, AClickOnAShopOwnerOpensWindowFiftySixAtTheShop)
 {
     ASSERT_NE(Model(), nullptr) << "content 26 is the personal store model";
     ShopOwner kOwner;
-    GetWorldHooks().OpenPersonalShop(PersonStoreContents::MODE_BROWSE_PERSONAL, &kOwner);
+    GetWorldHost().OpenPersonalShop(PersonStoreContents::MODE_BROWSE_PERSONAL, &kOwner);
     cPersonStore* pWindow = FindPersonStore();
     ASSERT_NE(pWindow, nullptr);
     EXPECT_TRUE(pWindow->IsShowWindow());

@@ -8,7 +8,7 @@
 // blur adds a quarter of green, so the quarter target shows how many times it ran.
 #include "EngineTestSupport.h"
 
-#include "client/app/AppFlowHost.h"
+#include "client/app/FlowHostApp.h"
 #include "client/shell/ShellGlobals.h"
 
 #include "engine/dx9/NiDX92DBufferData.h"
@@ -169,7 +169,7 @@ protected:
     {
         CEngine& kEngine = *g_pEngine;
         NiDX9Renderer* pRenderer = kEngine.GetRenderer();
-        App::AppFlowHost& kHost = App::GetAppFlowHost();
+        App::FlowHostApp& kHost = App::GetFlowHostApp();
         if (!kHost.BeginScene() || !kHost.BeginTarget(false))
             return -1;
         EXPECT_EQ(kEngine.GetRenderTarget(), pRenderer->GetCurrentRenderTargetGroup());
@@ -319,7 +319,7 @@ TEST_F(PostEffectTest, BloomDrawsSceneQuarterAndScreenInOrderAndLeavesTheDefault
     const NiRenderTargetGroup* pDefault = pRenderer->GetDefaultRenderTargetGroup();
 
     // The interface draws next into the default group; a frame may also ask for that group at once.
-    App::AppFlowHost& kHost = App::GetAppFlowHost();
+    App::FlowHostApp& kHost = App::GetFlowHostApp();
     ASSERT_TRUE(kHost.BeginScene());
     ASSERT_TRUE(kHost.BeginTarget(true));
     EXPECT_EQ(pDefault, pRenderer->GetCurrentRenderTargetGroup());

@@ -9,7 +9,7 @@
 #include "client/windows/quest/cQuestDiscript.h"
 #include "client/windows/quest/cQuestHelper.h"
 #include "client/windows/quest/cQuestList.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
@@ -41,7 +41,7 @@ protected:
         for (size_t i = 0; i < std::size(kQuestTypes); ++i)
             m_apfnSaved[i] = UI::GetWindowCreator(kQuestTypes[i]);
         app_test::InstallGameWindows();
-        app_test::InstallWorldHooks();
+        app_test::InstallWorldHost();
         m_pSavedManager = std::exchange(g_pGameIF, &m_kManager);
         test::sQUEST_FILE_ROW kRow;
         kRow.nID = 31;
@@ -56,7 +56,7 @@ protected:
         g_pGameIF = m_pSavedManager;
         g_pQuestMng = m_pSavedQuests;
         m_kQuests.Delete();
-        app_test::RemoveWorldHooks();
+        app_test::RemoveWorldHost();
         app_test::RemoveGameWindows();
         for (size_t i = 0; i < std::size(kQuestTypes); ++i)
             UI::RegisterWindowCreator(kQuestTypes[i], m_apfnSaved[i]);
@@ -87,11 +87,11 @@ TEST_F(QuestWindowsWiring, TheStartUpRegistersTheQuestWindows)
 TEST_F(QuestWindowsWiring, TheQuestDataHearTheQuestTheDescriptionShows)
 {
     ASSERT_TRUE(m_bLoaded);
-    EXPECT_EQ(GetWorldHooks().GetSelectedQuestID(), 0u) << "no description yet";
+    EXPECT_EQ(GetWorldHost().GetSelectedQuestID(), 0u) << "no description yet";
     auto* pDescription = dynamic_cast<cQuestDiscript*>(m_kManager.OpenWindow(cQuestDiscript::kWindowType));
     ASSERT_NE(pDescription, nullptr);
     pDescription->SetQuest(31, false);
-    EXPECT_EQ(GetWorldHooks().GetSelectedQuestID(), 31u);
+    EXPECT_EQ(GetWorldHost().GetSelectedQuestID(), 31u);
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "client/windows/hud/QuickSlotWindows.h"
 #include "client/windows/hud/cCenterbar.h"
 #include "client/windows/hud/cQuickSlot.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
@@ -31,7 +31,7 @@ protected:
         EngineStartup(m_pEngine.get());
         FontTest::SetUp();
         SetScreen(1024, 768);
-        app_test::InstallWorldHooks();
+        app_test::InstallWorldHost();
         app_test::InstallGameWindowsPort();
         for (int nType : {cQuickSlot::WINDOW_TYPE, cCenterbar::WINDOW_TYPE})
             m_kSaved[nType] = UI::GetWindowCreator(nType);
@@ -49,7 +49,7 @@ protected:
         for (const auto& kEntry : m_kSaved)
             UI::RegisterWindowCreator(kEntry.first, kEntry.second);
         app_test::RemoveGameWindowsPort();
-        app_test::RemoveWorldHooks();
+        app_test::RemoveWorldHost();
         FontTest::TearDown();
         EngineShutdown();
     }
@@ -71,13 +71,13 @@ TEST_F(QuickSlotWiring, ThePlayerDataSetsTheBarsOwnersAndTheExtraRecord)
     CsC_AvObject kTamer;
     CsC_AvObject kPartner;
     cResist::sCHAR_QUICKSLOT kExtra{};
-    GetWorldHooks().SetWindowsTamer(&kTamer);
-    GetWorldHooks().SetQuickSlotPartner(&kPartner);
-    GetWorldHooks().SetExtraSlotData(&kExtra);
+    GetWorldHost().SetWindowsTamer(&kTamer);
+    GetWorldHost().SetQuickSlotPartner(&kPartner);
+    GetWorldHost().SetExtraSlotData(&kExtra);
     EXPECT_EQ(Bar(0)->GetOwner(), &kTamer);
     EXPECT_EQ(Bar(1)->GetOwner(), &kPartner);
     EXPECT_EQ(Bar(2)->GetSet(), &kExtra.aPage[cQuickSlot::kExtraPage]);
-    GetWorldHooks().SetQuickSlotPartner(nullptr);
+    GetWorldHost().SetQuickSlotPartner(nullptr);
     EXPECT_EQ(Bar(1)->GetOwner(), nullptr);
 }
 
@@ -87,7 +87,7 @@ TEST_F(QuickSlotWiring, TheServersSkillRemovalEmptiesTheExtraBarsSkills)
     sQUICKSLOT& kPage = kExtra.aPage[cQuickSlot::kExtraPage];
     kPage.aSlot[0] = {2, 3};
     kPage.aSlot[1] = {1, 7001};
-    GetWorldHooks().SetExtraSlotData(&kExtra);
+    GetWorldHost().SetExtraSlotData(&kExtra);
     net::GetGameWindows().NotifyWindow(cQuickSlot::WINDOW_TYPE, cQuickSlot::BAR_EXTRA, 12);
     EXPECT_EQ(kPage.aSlot[0].nKind, 2u) << "only the skill-removal event clears";
     net::GetGameWindows().NotifyWindow(cQuickSlot::WINDOW_TYPE, cQuickSlot::BAR_EXTRA, cQuickSlot::kReasonSkillsRemoved);

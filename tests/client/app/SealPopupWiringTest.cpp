@@ -8,7 +8,7 @@
 #include "client/windows/character/cCardIdentify.h"
 #include "client/windows/character/cCardReSeal.h"
 #include "client/world/CDataMng.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
@@ -36,7 +36,7 @@ protected:
         cSprite::CreateSharedProperties();
         cString::CreateElementPools();
         app_test::InstallGameWindows();  // registers the game windows
-        app_test::InstallWorldHooks();
+        app_test::InstallWorldHost();
         m_pData = std::make_unique<CDataMng>();
         m_pData->GetInven().SetOpenSlotCount(84);
         m_pSavedData = std::exchange(g_pDataMng, m_pData.get());
@@ -48,7 +48,7 @@ protected:
         g_pGameIF = m_pSavedManager;
         g_pDataMng = m_pSavedData;
         m_pData.reset();
-        app_test::RemoveWorldHooks();
+        app_test::RemoveWorldHost();
         app_test::RemoveGameWindows();
         cString::DestroyElementPools();
         cSprite::DeleteSharedProperties();
@@ -77,12 +77,12 @@ TEST_F(SealPopupWiring, BothPopupsAreRegisteredUnderTheirNames)
 
 TEST_F(SealPopupWiring, TheUnsealCompletionReachesTheShownPopupWhichCloses)
 {
-    GetWorldHooks().AnswerUnseal(3, 60, 2);  // no popup: nothing happens
+    GetWorldHost().AnswerUnseal(3, 60, 2);  // no popup: nothing happens
     cItemData kCards{};
     kCards.m_nType = cItemData::PackType(kCardItem, 80);
     m_pData->GetInven().SetSlot(3, kCards);
     ASSERT_NE(g_pGameIF->OpenWindow(cCardIdentify::kWindowType, 0, 3), nullptr);
-    GetWorldHooks().AnswerUnseal(3, 60, 0);
+    GetWorldHost().AnswerUnseal(3, 60, 0);
     EXPECT_EQ(m_pData->GetInven().GetSlot(3)->GetCount(), 20u) << "the stack fell by the count";
     EXPECT_EQ(m_kMessages.kPrinted.back(), cCardIdentify::kMsgApplied);
     EXPECT_FALSE(cGameInterface::IsShowWindowSafe(cCardIdentify::kWindowType));
@@ -90,10 +90,10 @@ TEST_F(SealPopupWiring, TheUnsealCompletionReachesTheShownPopupWhichCloses)
 
 TEST_F(SealPopupWiring, TheResealCompletionReachesTheShownPopupWhichCloses)
 {
-    GetWorldHooks().AnswerReseal(static_cast<int32_t>(kCardItem), 60, 2);  // no popup: nothing happens
+    GetWorldHost().AnswerReseal(static_cast<int32_t>(kCardItem), 60, 2);  // no popup: nothing happens
     EXPECT_TRUE(m_kMessages.kPrinted.empty());
     ASSERT_NE(g_pGameIF->OpenWindow(cCardReSeal::kWindowType, 0, static_cast<int>(kCardItem)), nullptr);
-    GetWorldHooks().AnswerReseal(static_cast<int32_t>(kCardItem), 60, 0);
+    GetWorldHost().AnswerReseal(static_cast<int32_t>(kCardItem), 60, 0);
     EXPECT_EQ(m_kMessages.kPrinted.back(), cCardReSeal::kMsgResealed);
     EXPECT_FALSE(cGameInterface::IsShowWindowSafe(cCardReSeal::kWindowType));
 }

@@ -5,7 +5,7 @@
 #include "client/app/WndProc.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/shell/ShellGlobals.h"
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
 #include "client/windows/system/SystemWindows.h"
@@ -41,7 +41,7 @@ protected:
         m_spRenderer = new test::TestRenderer();
         cSprite::CreateSharedProperties();
         app_test::InstallGameWindows();
-        app_test::InstallRichTextHooks();
+        app_test::InstallRichTextHost();
         m_pSavedWindow = g_hAppWindow;
     }
     ~SystemWindowsWiring() override
@@ -53,7 +53,7 @@ protected:
         g_hAppWindow = m_pSavedWindow;
         if (m_hWindow != nullptr)
             DestroyWindow(m_hWindow);
-        app_test::RemoveRichTextHooks();
+        app_test::RemoveRichTextHost();
         app_test::RemoveGameWindows();
         cString::DestroyElementPools();
         cSprite::DeleteSharedProperties();
@@ -78,7 +78,7 @@ protected:
 
 TEST_F(SystemWindowsWiring, TheManagersMoneyDialogOperationsReachTheDialog)
 {
-    UI::GameInterfaceHooks& kSeam = UI::GetGameInterfaceHooks();
+    UI::IInterfaceHost& kSeam = UI::GetInterfaceHost();
     EXPECT_FALSE(kSeam.DialogExists(UI::DIALOG_MONEY));
     cMoneySeparate::NewInstance(cMoneySeparate::kTradeOwner, 0, sMONEY(), sMONEY(0, 0, 5), sMONEY(1, 0, 0));
     EXPECT_TRUE(kSeam.DialogExists(UI::DIALOG_MONEY));
@@ -93,7 +93,7 @@ TEST_F(SystemWindowsWiring, TheManagersMoneyDialogOperationsReachTheDialog)
 
 TEST_F(SystemWindowsWiring, TheManagersPartsMakeTheMoneySpritesAndTheAlarms)
 {
-    UI::GameInterfaceHooks& kSeam = UI::GetGameInterfaceHooks();
+    UI::IInterfaceHost& kSeam = UI::GetInterfaceHost();
     kSeam.CreatePart(UI::PART_MONEY_SPRITES);
     kSeam.CreatePart(UI::PART_ALARM);
     EXPECT_NE(cMoneyIF::GetSharedSprite(cMoneyIF::SPRITE_BOX), nullptr);
@@ -148,7 +148,7 @@ TEST_F(SystemWindowsWiring, TheGameWindowColoursOnlyTheMoneyDialogsFields)
 
 TEST_F(SystemWindowsWiring, TheManagersPickerOperationsReachThePicker)
 {
-    UI::GameInterfaceHooks& kSeam = UI::GetGameInterfaceHooks();
+    UI::IInterfaceHost& kSeam = UI::GetInterfaceHost();
     EXPECT_FALSE(kSeam.DialogExists(UI::DIALOG_QUANTITY));
     cSeparate::NewInstance(cSeparate::kWarehouseOwner, 2, 100, 300, 1, 10, nullptr, 0);
     EXPECT_TRUE(kSeam.DialogExists(UI::DIALOG_QUANTITY));
@@ -196,7 +196,7 @@ TEST_F(SystemWindowsWiring, TheGameWindowColoursTheStoreDialogsFields)
 TEST_F(SystemWindowsWiring, TheManagerAndTheRenameAnswerReachTheNamingDialog)
 {
     RegisterSystemWindows();
-    UI::GameInterfaceHooks& kSeam = UI::GetGameInterfaceHooks();
+    UI::IInterfaceHost& kSeam = UI::GetInterfaceHost();
     EXPECT_FALSE(kSeam.DialogExists(UI::DIALOG_NAMING));
     ASSERT_NE(cCreateName::NewInstance(cCreateName::PURPOSE_RECOMMEND, 1, -1, -1), nullptr);
     EXPECT_TRUE(kSeam.DialogExists(UI::DIALOG_NAMING));

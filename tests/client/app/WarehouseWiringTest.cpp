@@ -14,7 +14,7 @@
 #include "client/ui/cString.h"
 #include "client/windows/commerce/WareHouseContents.h"
 #include "client/windows/commerce/cWarehouse.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
@@ -40,8 +40,8 @@ protected:
         cSprite::CreateSharedProperties();
         cString::CreateElementPools();
         app_test::InstallGameWindows();  // registers the game windows
-        app_test::InstallCursorHooks();
-        app_test::InstallWorldHooks();
+        app_test::InstallCursorHost();
+        app_test::InstallWorldHost();
         m_pProgramContents = std::make_unique<app_test::ProgramContents>();
         m_pRegistry = std::make_unique<ContentsSystem>();
         m_pRegistry->CreateContents(CONTENTS_WAREHOUSE);
@@ -52,8 +52,8 @@ protected:
         m_kManager.Destroy();
         m_pRegistry.reset();
         m_pProgramContents.reset();
-        app_test::RemoveWorldHooks();
-        app_test::RemoveCursorHooks();
+        app_test::RemoveWorldHost();
+        app_test::RemoveCursorHost();
         app_test::RemoveGameWindows();
         cString::DestroyElementPools();
         cSprite::DeleteSharedProperties();
@@ -109,10 +109,10 @@ TEST_F(WarehouseWiring, APortableWarehouseKeepsTheTamersPosition)
     cGameInterface* pSaved = g_pGameIF;
     g_pGameIF = &m_kManager;
     const NiPoint3 kTamer(120.0f, 340.0f, 0.0f);
-    GetWorldHooks().OpenedByItem(cWarehouse::kWindowType, false, &kTamer);  // no window: nothing
+    GetWorldHost().OpenedByItem(cWarehouse::kWindowType, false, &kTamer);  // no window: nothing
     auto* pWindow = dynamic_cast<cWarehouse*>(m_kManager.OpenWindow(cWarehouse::kWindowType));
     ASSERT_NE(pWindow, nullptr);
-    GetWorldHooks().OpenedByItem(cWarehouse::kWindowType, false, &kTamer);
+    GetWorldHost().OpenedByItem(cWarehouse::kWindowType, false, &kTamer);
     EXPECT_EQ(pWindow->GetOpenX(), 120.0f);
     EXPECT_EQ(pWindow->GetOpenY(), 340.0f);
     g_pGameIF = pSaved;

@@ -1,4 +1,5 @@
-#include "client/app/AppLoaderHost.h"
+#include "client/app/LoaderHostApp.h"
+#include "client/object/ILoaderHost.h"
 #include "client/app/cWorldMarks.h"
 
 #include "support/install/WorldMarkModels.h"
@@ -14,7 +15,7 @@
 #include "client/shell/cResist.h"
 #include "client/world/CEffectMng.h"
 #include "client/world/CharacterPools.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "client/world/cCharImage.h"
 #include "client/world/cCharLabel.h"
 
@@ -449,11 +450,11 @@ TEST_F(WorldMarksTest, TheMarksStartTheLoaderWhoseHostRecyclesThroughThemAndRele
     ClassObject kPlain(2);
     sTCUnit kUnit;
     kUnit.pOwner = &kMonster;
-    GetAppLoaderHost().ReleaseGameObject(&kUnit);
+    GetLoaderHostApp().ReleaseGameObject(&kUnit);
     EXPECT_EQ(CharacterPool(CHAR_CLASS_MONSTER).TakeReleased(), &kMonster)
         << "the program's loader host recycles the game's objects through the marks";
     kUnit.pOwner = &kPlain;
-    GetAppLoaderHost().ReleaseGameObject(&kUnit); // no class of the game: left alone
+    GetLoaderHostApp().ReleaseGameObject(&kUnit); // no class of the game: left alone
     EXPECT_NE(g_pEffectMng, nullptr);
     m_kMarks.Release();
     EXPECT_EQ(g_pCsCLoadMng, nullptr);
@@ -686,15 +687,15 @@ TEST_F(WorldMarksTest, TheSecondPassDrawsTheOutlineThenTheNpcMarksThenTheRing)
 
 TEST_F(WorldMarksTest, TheWorldLibraryReachesTheMarksThroughItsHooks)
 {
-    app_test::InstallWorldHooks();
+    app_test::InstallWorldHost();
     g_pWorldMarks = &m_kMarks;
     ClassObject kMonster(CHAR_CLASS_MONSTER);
-    GetWorldHooks().AddDeadMonster(&kMonster);
-    GetWorldHooks().AddMonsterGate(NiPoint3(1, 2, 3), 1.5f, &kMonster);
+    GetWorldHost().AddDeadMonster(&kMonster);
+    GetWorldHost().AddMonsterGate(NiPoint3(1, 2, 3), 1.5f, &kMonster);
     EXPECT_EQ(m_kMarks.GetDeadMonsterCount(), 1u);
     EXPECT_EQ(m_kMarks.GetGateEffectCount(), 1u);
     g_pWorldMarks = nullptr;
-    app_test::RemoveWorldHooks();
+    app_test::RemoveWorldHost();
     m_kMarks.Update(0.0f);
 }
 

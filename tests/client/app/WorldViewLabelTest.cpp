@@ -1,13 +1,15 @@
 // The world-view seam the application installs: the overhead label of the character a talk balloon
 // names takes the balloon's label alpha; other objects have no label to fade.
-#include "client/app/AppWorldViewHooks.h"
+#include "client/app/WorldViewApp.h"
 #include "client/object/CsC_AvObject.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/IWorldView.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CMoveControl.h"
 #include "client/world/cCharLabel.h"
 
-#include "support/client/FakeCharacterSeam.h"
+#include "support/client/FakeCharacters.h"
+
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +23,11 @@ TEST(WorldViewLabelTest, TheLabelOfTheCharacterWithTheIdTakesTheAlpha)
     CsC_AvObject kTamer;
     kTamer.m_nIDX = 5;
     cCharLabel kLabel;
-    test::FakeCharacterSeam kSeam;
+    test::FakeCharacters kSeam;
     kSeam.Place(2, kTamer);
     kSeam.kLabel[&kTamer] = &kLabel;
-    InstallWorldViewHooks();
-    UI::WorldViewHooks& kView = UI::GetWorldViewHooks();
+    app_test::InstallWorldView();
+    UI::IWorldView& kView = UI::GetWorldView();
     kView.SetLabelAlpha(UI::OBJECT_CHARACTER, 0x2005, 0.5f);
     kView.SetLabelAlpha(UI::OBJECT_SHOP, 0x2005, 1.0f);
     kView.SetLabelAlpha(UI::OBJECT_CHARACTER, 0x2006, 0.5f); // nobody there
@@ -33,8 +35,8 @@ TEST(WorldViewLabelTest, TheLabelOfTheCharacterWithTheIdTakesTheAlpha)
     const std::vector<CsC_AvObject*> kExpected = {&kTamer, &kTamer};
     EXPECT_EQ(kSeam.kLabelsAsked, kExpected);
 
-    RemoveWorldViewHooks();
-    UI::GetWorldViewHooks().SetLabelAlpha(UI::OBJECT_CHARACTER, 0x2005, 0.5f);
+    app_test::RemoveWorldView();
+    UI::GetWorldView().SetLabelAlpha(UI::OBJECT_CHARACTER, 0x2005, 0.5f);
     EXPECT_EQ(kSeam.kLabelsAsked.size(), 2u) << "without the application's seam nothing is faded";
 }
 
@@ -45,8 +47,8 @@ namespace {
 TEST(WorldViewMoveInputTest, TheMovementInputReachesTheControlInUseAndNothingWithoutOne)
 {
     CMoveControl* pSaved = g_pMoveControl;
-    InstallWorldViewHooks();
-    UI::WorldViewHooks& kView = UI::GetWorldViewHooks();
+    app_test::InstallWorldView();
+    UI::IWorldView& kView = UI::GetWorldView();
     g_pMoveControl = nullptr;
     EXPECT_FALSE(kView.HasMoveControl());
     EXPECT_FALSE(kView.IsControlSwitching());
@@ -62,7 +64,7 @@ TEST(WorldViewMoveInputTest, TheMovementInputReachesTheControlInUseAndNothingWit
     kView.SetKeyboardMove(CMoveControl::KEY_FORWARD);
     EXPECT_EQ(kView.GetKeyboardMove(), 0u) << "without an owner and an own tamer the keys are refused";
 
-    RemoveWorldViewHooks();
+    app_test::RemoveWorldView();
     g_pMoveControl = pSaved;
 }
 
@@ -72,8 +74,8 @@ namespace {
 
 TEST(WorldViewOwnCharactersTest, ThePlayersTamerAndMainPartnerAreReportedWhenTheyExist)
 {
-    InstallWorldViewHooks();
-    UI::WorldViewHooks& kView = UI::GetWorldViewHooks();
+    app_test::InstallWorldView();
+    UI::IWorldView& kView = UI::GetWorldView();
     CCharMng* pSaved = g_pCharMng;
     g_pCharMng = nullptr;
     EXPECT_FALSE(kView.GetOwnCharacters().bTamer) << "no manager";
@@ -91,7 +93,7 @@ TEST(WorldViewOwnCharactersTest, ThePlayersTamerAndMainPartnerAreReportedWhenThe
         kManager.SetMyTamer(nullptr);
         g_pCharMng = pSaved;
     }
-    RemoveWorldViewHooks();
+    app_test::RemoveWorldView();
 }
 
 } // namespace

@@ -21,7 +21,7 @@
 #include "client/ui/cProgressBar.h"
 
 #include "support/TableFileWriter.h"
-#include "support/client/FakeLobbyHooks.h"
+#include "support/client/FakeLobbyHost.h"
 #include "support/net/lobby/NetworkTestSupport.h"
 #include "support/client/FakeContentsFactory.h"
 
@@ -153,7 +153,7 @@ protected:
         g_pMapPortalMng = &m_kPortals;
     }
 
-    test::FakeLobbyHooks m_kHooks;
+    test::FakeLobbyHost m_kHooks;
     ProgressRecorder m_kProgress;
     CsMapPortalMng m_kPortals;
 

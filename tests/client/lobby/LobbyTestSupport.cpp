@@ -56,7 +56,7 @@ LobbyFont::~LobbyFont()
         CFont::ReleaseLibrary();
 }
 
-void LobbyFont::Install(test::TempDir& kFolder, test::FakeHostHooks& kHost)
+void LobbyFont::Install(test::TempDir& kFolder, test::FakeUiHost& kHost)
 {
     ASSERT_TRUE(CFont::InitLibrary());
     m_bLibrary = true;

@@ -47,12 +47,12 @@ public:
     LobbyFont(const LobbyFont&) = delete;
     LobbyFont& operator=(const LobbyFont&) = delete;
 
-    void Install(test::TempDir& kFolder, test::FakeHostHooks& kHost);
+    void Install(test::TempDir& kFolder, test::FakeUiHost& kHost);
 
 private:
     CFont m_kFont;
     bool m_bLibrary = false;
-    test::FakeHostHooks* m_pHost = nullptr;
+    test::FakeUiHost* m_pHost = nullptr;
 };
 
 class LobbyTest : public test::UITest

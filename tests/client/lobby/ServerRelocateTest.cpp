@@ -22,8 +22,8 @@
 #include "client/ui/cString.h"
 
 #include "support/TableFileWriter.h"
-#include "support/client/FakeLobbyHooks.h"
-#include "support/client/FakeRichTextHooks.h"
+#include "support/client/FakeLobbyHost.h"
+#include "support/client/FakeRichTextHost.h"
 #include "support/net/lobby/NetworkTestSupport.h"
 #include "support/client/FakeContentsFactory.h"
 
@@ -163,7 +163,7 @@ protected:
     }
 
     NotifyRecorder m_kNotes;
-    test::FakeLobbyHooks m_kHooks;
+    test::FakeLobbyHost m_kHooks;
     CsCuidMng m_kCuid;
 
 private:
@@ -507,7 +507,7 @@ TEST_F(ServerRelocateWindowTest, ThePageShowsTheSubPageItIsToldAndClosesTheReloc
 TEST_F(ServerRelocateWindowTest, TheRequestPageListsTheTargetsAndShowsTheChosenServersSlotAndMoney)
 {
     // The money displays the money element asks for (a plain control of the asked size).
-    test::FakeRichTextHooks kRichText;
+    test::FakeRichTextHost kRichText;
     kRichText.kMakeMoneyDisplay = [](UI::sMONEY_DISPLAY& kDisplay) -> cWindow* {
         kDisplay.nWidth = 144;
         kDisplay.nHeight = 20;

@@ -13,7 +13,7 @@
 #include "client/world/CMoveControl.h"
 
 #include "support/MessageBoxRecorder.h"
-#include "support/client/FakeCharacterSeam.h"
+#include "support/client/FakeCharacters.h"
 
 #include "engine/collision/NiPickRecord.h"
 #include "engine/main/geometry/NiGeometry.h"
@@ -356,7 +356,7 @@ TEST_F(GroundClickTest, AClickWhoseRayFirstMeetsARootObjectMovesNothingAndOneBes
     LoadFlatMapWithBoxAt(NiPoint3(kAtBox.x, kAtBox.y, 100.0f), kOnGround);
     StandingTamer kTamer(kOnGround.x - 300.0f, kOnGround.y);
     m_kCharacters.SetMyTamer(&kTamer);
-    test::FakeCharacterSeam kSeam;
+    test::FakeCharacters kSeam;
     kSeam.bTamerWalks = true;
     CMoveControl kControl;
 

@@ -4,7 +4,7 @@
 #include "client/network/GameProtocol.h"
 #include "client/network/cCliGame.h"
 
-#include "client/shell/RandomGenerator.h"
+#include "client/shell/IRandomGenerator.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/shell/event/sCHAT_MSG.h"
@@ -27,7 +27,7 @@ using test::FakeCharacter;
 using test::PayloadBuilder;
 
 // Draws the values the test gives, in turn.
-class ScriptedRandom final : public RandomGenerator
+class ScriptedRandom final : public IRandomGenerator
 {
 public:
     explicit ScriptedRandom(std::vector<int> values) : m_values(std::move(values)), m_replaced(SetRandomGenerator(this)) {}
@@ -37,7 +37,7 @@ public:
 private:
     std::vector<int> m_values;
     size_t m_next = 0;
-    RandomGenerator* m_replaced;
+    IRandomGenerator* m_replaced;
 };
 
 class CommunityMessagesTest : public test::ReadyGameConnectionTest

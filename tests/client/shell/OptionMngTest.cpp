@@ -8,7 +8,7 @@
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/option/CFileUIContents.h"
 #include "client/shell/option/COptionMng.h"
-#include "support/client/FakeOptionHooks.h"
+#include "support/client/FakeOptionHost.h"
 #include "support/client/FakeContentsFactory.h"
 
 #include <gtest/gtest.h>
@@ -196,7 +196,7 @@ TEST_F(OptionMngTest, SavingWritesTheChatFilterOfThatMoment)
 {
     auto pFakeContents = std::make_unique<test::FakeContentsFactory>(
         [](int nID) -> IUIContentBase* { return nID == CONTENTS_CHAT ? new FakeChatContents : nullptr; });
-    test::FakeOptionHooks kHooks;
+    test::FakeOptionHost kHooks;
     kHooks.bHasReader = true;
     kHooks.kOnChannels = {CFileUIContents::CHANNEL_WHISPER};
     {

@@ -7,7 +7,7 @@
 #include "support/ui/UITestSupport.h"
 
 #include "support/client/FakeCameraView.h"
-#include "support/client/FakeWorldViewHooks.h"
+#include "support/client/FakeWorldView.h"
 
 #include "client/ui/BillboardProperties.h"
 
@@ -54,7 +54,7 @@ protected:
     }
 
     NiPointer<NiCamera> m_spCamera;
-    FakeWorldViewHooks m_kView;
+    FakeWorldView m_kView;
     FakeCameraView m_kCamera;
 };
 

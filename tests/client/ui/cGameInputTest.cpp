@@ -5,9 +5,9 @@
 
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/cGameInput.h"
-#include "support/client/FakeCursorHooks.h"
+#include "support/client/FakeCursorHost.h"
 #include "support/client/FakeCameraView.h"
-#include "support/client/FakeWorldViewHooks.h"
+#include "support/client/FakeWorldView.h"
 
 #include <windows.h>
 
@@ -89,9 +89,9 @@ protected:
 
     cGameInput& m_kInput = m_kGameInput;
     sMACRO_KEY m_kBindings{};
-    FakeWorldViewHooks m_kView;
+    FakeWorldView m_kView;
     FakeCameraView m_kCamera;
-    FakeCursorHooks m_kCursorHooks;
+    FakeCursorHost m_kCursorHost;
     std::vector<int> m_kFired;
     bool m_bIntPayload = true;
 
@@ -420,7 +420,7 @@ TEST_F(GameInputClickTest, RightDragRotatesTheCameraAndWheelZoomsOnce)
     m_pCursor->SetButtonState(CCursor::SECONDARY_HELD);
     m_kInput.Update(2);
     EXPECT_EQ(1, Count("rotate 12 -5"));
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{100, 80}}), m_kCursorHooks.kCursorPlaced);
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{100, 80}}), m_kCursorHost.kCursorPlaced);
 
     m_pCursor->SetButtonState(CCursor::SECONDARY_UP);
     m_kInput.Update(2);

@@ -14,7 +14,7 @@
 #include "support/animation/AnimatedModel.h"
 #include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakeCameraView.h"
-#include "support/client/FakeWorldViewHooks.h"
+#include "support/client/FakeWorldView.h"
 
 #include "engine/main/scene/NiNode.h"
 
@@ -121,7 +121,7 @@ protected:
         WriteTable("MapPortal.bin", kFile.Str());
         ASSERT_TRUE(m_kPortals.Load(BinFolder().c_str(), FT_FILE));
     }
-    FakeWorldViewHooks m_kWorld;
+    FakeWorldView m_kWorld;
     FakeCameraView m_kCamera;
     FakeMessageBoxes m_kMessages;
     CsMapNpcMng m_kNpcs;

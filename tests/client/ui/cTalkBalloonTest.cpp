@@ -15,7 +15,7 @@
 #include "support/TableFileWriter.h"
 #include "support/client/FakeClientClock.h"
 #include "support/client/FakeCameraView.h"
-#include "support/client/FakeWorldViewHooks.h"
+#include "support/client/FakeWorldView.h"
 
 #include <climits>
 #include <cwchar>
@@ -78,7 +78,7 @@ protected:
         return -1.0f;
     }
 
-    FakeWorldViewHooks m_kWorld;
+    FakeWorldView m_kWorld;
     FakeCameraView m_kCamera;
     int32_t m_nSavedPlayMode = 1;
     float m_fSavedDelta = 0.0f;

@@ -9,7 +9,7 @@
 #include "client/shell/cResist.h"
 #include "client/world/CPelko.h"
 #include "client/world/FindObjectByUID16.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "support/client/FakeWorld.h"
 
 #include <gtest/gtest.h>
@@ -291,11 +291,11 @@ TEST(CCharMng, UpdateAllSimplifiesOtherPlayersCharactersByTheOptions)
             }
         }
         std::vector<int32_t> kKinds;
-        for (const test::FakeWorldHooks::sFIGURE& kFigure : kScope.kHooks.kFigures)
+        for (const test::FakeWorldHost::sFIGURE& kFigure : kScope.kHooks.kFigures)
             kKinds.push_back(kFigure.nKind);
         EXPECT_EQ(kKinds, kCase.kFigures) << kCase.szWhat;
         if (kCase.bPartners != 0) {
-            const test::FakeWorldHooks::sFIGURE& kFigure = kScope.kHooks.kFigures[0];
+            const test::FakeWorldHost::sFIGURE& kFigure = kScope.kHooks.kFigures[0];
             EXPECT_EQ(kFigure.kPos, NiPoint3(10.0f, 20.0f, 30.0f));
             EXPECT_FLOAT_EQ(kFigure.fHeading, 1.5f);
             EXPECT_FLOAT_EQ(kFigure.fAniTime, 0.0f) << "no animation property";
@@ -557,7 +557,7 @@ TEST(CCharMng, TheSeamCopiesThePlayersPartnerAndReadsItsEnchantLevels)
 {
     pelko_test::PelkoTables kTables;
     ScopedCharMng kScope;
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     EXPECT_EQ(kSeam.AddTempPartner(NiPoint3(1.0f, 2.0f, 3.0f)), nullptr) << "no partner of the player";
     EXPECT_EQ(kSeam.GetPartnerEnchantLevel(0), 0);
 

@@ -186,8 +186,8 @@ protected:
 
     GameEventMng m_kEvents;
     test::GameEventLog m_kFired{ { 270, 311, 312, 330, 333, 334, 347, 386 } };
-    test::FakeCharacterSeam m_kSeam;
-    test::FakeWorldHooks m_kHooks;
+    test::FakeCharacters m_kSeam;
+    test::FakeWorldHost m_kHooks;
     test::FakeMessageBoxes m_kMessages;
     tamer_test::ItemTable m_kItems{ tamer_test::ItemTable::sRECORDS{ Items() } };
     FakeCharacter m_kTamer{ kTamerUserRTTI, 2, 5, L"Tamer", m_kSeam.kCalls };
@@ -844,8 +844,8 @@ protected:
         m_kData.GetInven().SetOpenSlotCount(21);
     }
 
-    test::FakeCharacterSeam m_kSeam;
-    test::FakeWorldHooks m_kHooks;
+    test::FakeCharacters m_kSeam;
+    test::FakeWorldHost m_kHooks;
     tamer_test::ItemTable m_kItems{ tamer_test::ItemTable::sRECORDS{ Items() } };
     FakeCharacter m_kTamer{ kTamerUserRTTI, 2, 5, L"Tamer", m_kSeam.kCalls };
     cStateFlags m_kTamerFlags;

@@ -161,7 +161,7 @@ TEST(CDataMng, TheSortButtonsTimeStartsTheCooldownFromThere)
 
 TEST(CDataMng, ClearAllLocksEmptiesTheListAndClearsThePartnersPendingActions)
 {
-    test::FakeCharacterSeam kSeam;
+    test::FakeCharacters kSeam;
     CDataMng kData;
     kData.LockPos(1);
     kData.LockPos(2);

@@ -13,7 +13,7 @@
 #include "PlayerDataTestSupport.h"
 #include "TamerTestSupport.h"
 #include "WorldTestSupport.h"
-#include "support/client/FakeHostHooks.h"
+#include "support/client/FakeUiHost.h"
 #include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameConnection.h"
 
@@ -75,8 +75,8 @@ protected:
 
     world_test::FakeContentsRegistry m_kRegistry{ true };
     tamer_test::ItemTable m_kItems{ Items() };
-    test::FakeWorldHooks m_kHooks;
-    test::FakeCharacterSeam m_kSeam;
+    test::FakeWorldHost m_kHooks;
+    test::FakeCharacters m_kSeam;
     CDataMng m_kData;
     cData_Inven& m_kInven = m_kData.GetInven();
     world_test::FakeWareHouse& m_kWareHouse = *m_kRegistry.GetWareHouse();
@@ -247,7 +247,7 @@ protected:
     std::string m_kSavedPath;
 
     test::FakeMessageBoxes m_kPrinted;
-    test::FakeHostHooks m_kHost;
+    test::FakeUiHost m_kHost;
 };
 
 TEST_F(OfflineItemMoveTest, ABagToEquipmentMoveAppliesAtOnceWithItsSound)

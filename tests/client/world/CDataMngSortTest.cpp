@@ -46,7 +46,7 @@ protected:
     world_test::FakeContentsRegistry m_kRegistry{ true };
     tamer_test::ItemTable m_kItems{ tamer_test::ItemTable::sRECORDS{
         { tamer_test::ItemRecord(kHerb, 99, 9001), tamer_test::ItemRecord(kStone, 99, 9002) } } };
-    test::FakeWorldHooks m_kHooks;
+    test::FakeWorldHost m_kHooks;
     test::FakeMessageBoxes m_kPrinted;
     CDataMng m_kData;
     cData_Inven& m_kInven = m_kData.GetInven();

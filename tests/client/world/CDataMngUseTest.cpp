@@ -4,7 +4,7 @@
 #include "client/object/CsC_AvObject.h"
 #include "client/world/CDataMng.h"
 
-#include "support/client/FakeCharacterSeam.h"
+#include "support/client/FakeCharacters.h"
 #include "support/client/FakeMessageBoxes.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ TEST(CDataMngHandOver, ItemsThatMayNotChangeHandsAreRefusedWithTheirReason)
         { "an item the table lacks", 99, false, 0, 0, true, {} },
     };
     CsC_AvObject kTamer;
-    test::FakeCharacterSeam kSeam;
+    test::FakeCharacters kSeam;
     kSeam.pTamer = &kTamer;
     CDataMng kData;
     for (const Case& c : kCases) {
@@ -55,7 +55,7 @@ TEST(CDataMngHandOver, ItemsThatMayNotChangeHandsAreRefusedWithTheirReason)
 
 TEST(CDataMngHandOver, WithoutASlotOrATamerNothingIsShown)
 {
-    test::FakeCharacterSeam kSeam; // the player has no tamer
+    test::FakeCharacters kSeam; // the player has no tamer
     CDataMng kData;
     test::FakeMessageBoxes kPrinted;
     EXPECT_FALSE(kData.CanHandOverItem(nullptr));

@@ -10,7 +10,7 @@
 #include "client/table/CsMonsterMng_records.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CMonster.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "support/client/FakeCameraView.h"
 #include "support/client/FakeWorld.h"
 
@@ -77,7 +77,7 @@ class MonsterTest : public ::testing::Test
 protected:
     MonsterTest() : m_kTable({ Monster(kWalker, 20, 300), Monster(kStill, 20, 0) }) {}
     MonsterTable m_kTable;
-    test::FakeWorldHooks m_kHooks; // the gates and the dead-monster list
+    test::FakeWorldHost m_kHooks; // the gates and the dead-monster list
 };
 
 } // namespace

@@ -141,7 +141,7 @@ protected:
     test::FakeClientClock m_kClock{ 10000 };
     world_test::ScopedCharMng m_kChars; // its own character seam first, so the test's replaces it
     // The character seam's fake: the controls of the tamer and the partner it is given, walks accepted.
-    test::FakeCharacterSeam m_kSeam;
+    test::FakeCharacters m_kSeam;
     CMoveControl m_kTamerControl;
     CMoveControl m_kPartnerControl;
     pelko_test::PelkoTables m_kPelkoTables;

@@ -146,8 +146,8 @@ protected:
 
     DeviceWorld kWorld;
     DeviceCamera kCamera;
-    test::FakeWorldHooks kHooks{ npc_test::QueuesNpcsAndItems };
-    test::FakeCharacterSeam kSeam;
+    test::FakeWorldHost kHooks{ npc_test::QueuesNpcsAndItems };
+    test::FakeCharacters kSeam;
     CDataMng kData;
     CNpcMng kManager;
 

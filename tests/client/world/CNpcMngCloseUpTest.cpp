@@ -101,8 +101,8 @@ protected:
     CameraWorld kWorld;
     test::FakeCameraView kView;
     NiPointer<NiCamera> spSlotCamera = new NiCamera;
-    test::FakeWorldHooks kHooks{ npc_test::QueuesNpcsAndItems };
-    test::FakeCharacterSeam kSeam;
+    test::FakeWorldHost kHooks{ npc_test::QueuesNpcsAndItems };
+    test::FakeCharacters kSeam;
     ProgressRecorder kEvents;
     ScopedMapNpcs kPlacements;
     CDataMng kData;

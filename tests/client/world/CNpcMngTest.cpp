@@ -80,8 +80,8 @@ protected:
     static int32_t AniOf(CNpc* pNpc) { return pNpc->GetAniProp() != nullptr ? pNpc->GetAniProp()->GetAniID() : -1; }
 
     PickWorld kWorld;
-    test::FakeWorldHooks kHooks{ npc_test::QueuesNpcsAndItems };
-    test::FakeCharacterSeam kSeam;
+    test::FakeWorldHost kHooks{ npc_test::QueuesNpcsAndItems };
+    test::FakeCharacters kSeam;
     ProgressRecorder kEvents;
     ScopedMapNpcs kPlacements;
     CNpcMng kManager;
@@ -447,7 +447,7 @@ TEST(CNpcMngCloseUp, TheTargetsHeightPicksTheFirstRowWhoseBoundItIsBelow)
 
 TEST(CNpcMngCloseUp, AFadeOutTakesPointTwoTwoSecondsAndTheFirstFrameBelowZeroEndsIt)
 {
-    test::FakeWorldHooks kHooks{ npc_test::QueuesNpcsAndItems };
+    test::FakeWorldHost kHooks{ npc_test::QueuesNpcsAndItems };
     CNpcMng kManager;
     kManager.Init();
     CsC_AvObject kTarget;

@@ -20,7 +20,7 @@ std::vector<uint32_t> ListedIndexes(CObjSlotTable& kTable)
 }
 
 struct Fixture {
-    test::FakeWorldHooks kHooks{ npc_test::QueuesNpcsAndItems };
+    test::FakeWorldHost kHooks{ npc_test::QueuesNpcsAndItems };
     CObjSlotTable kTable;
     CsC_AvObject akObjects[12];
     Fixture()

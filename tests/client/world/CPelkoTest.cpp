@@ -11,7 +11,7 @@
 #include "client/shell/event/eGameEvent.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakeWorld.h"
 
@@ -497,14 +497,14 @@ TEST_F(PelkoTest, ThePlayersRidingPartnerIsToldOnceInALimitArea)
 
 // --- the manager's partners ---
 
-TEST_F(PelkoTest, TheCharacterSeamAnswersForPartners)
+TEST_F(PelkoTest, TheCharactersAnswersForPartners)
 {
     ScopedCharMng kScope;
     world_test::TestCharacter* pTamer = kScope.Make(14, 2, 9);
     kScope.kManager.AddTamer(9, pTamer);
     TestPelko kPelko(kTiltRide);
     kPelko.SetOwnerTamerIDX(9);
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
 
     EXPECT_EQ(kSeam.GetTamerOfPartner(&kPelko), pTamer);
     EXPECT_EQ(kSeam.GetBuffList(&kPelko), kPelko.GetBuffList());

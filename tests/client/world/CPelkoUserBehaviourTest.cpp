@@ -46,7 +46,7 @@ protected:
     test::FakeMessageBoxes m_kMessages;
     ScopedPlayMode m_kMode{ 1 };
     ScopedCharMng m_kScope;
-    test::FakeWorldHooks m_kHooks; // after the manager's, so these answer; keeps the objects that leave the world
+    test::FakeWorldHost m_kHooks; // after the manager's, so these answer; keeps the objects that leave the world
     test::FakePelkoTalk m_kSpeech; // what the partner says
     TestCharacter* m_pTamer = nullptr;
     double m_dSavedGameTime = 0.0;

@@ -10,7 +10,7 @@
 #include "client/shell/event/eGameEvent.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
-#include "support/client/FakeCharacterSeam.h"
+#include "support/client/FakeCharacters.h"
 #include "support/client/FakeClientClock.h"
 #include "support/client/FakeMessageBoxes.h"
 
@@ -65,9 +65,9 @@ protected:
     test::FakeWorld m_kWorld;
     test::FakeClientClock m_kClock{ 1000 };
     test::FakeMessageBoxes m_kMessages;
-    test::FakeWorldHooks m_kHooks; // keeps the objects that leave the world
+    test::FakeWorldHost m_kHooks; // keeps the objects that leave the world
     test::FakePelkoTalk m_kSpeech; // what the partner says
-    test::FakeCharacterSeam m_kSeam; // knows no character: the partner answers for itself
+    test::FakeCharacters m_kSeam; // knows no character: the partner answers for itself
     EventRecorder m_kEvents{ { kEventPartnerCheck } };
     CheckProbe m_kProbe;
     CDataMng m_kData;
@@ -424,13 +424,13 @@ TEST_F(PelkoUserTest, TheGaugeDrainsInBattlePlayOnlyFromTheResumeTick)
     EXPECT_FLOAT_EQ(kPartner.GetUserStat()->GetGauge(), 0.0f);
 }
 
-TEST_F(PelkoUserTest, CharacterSeamGivesTheOwnPartnersOrdersAndState)
+TEST_F(PelkoUserTest, CharactersGivesTheOwnPartnersOrdersAndState)
 {
     ScopedCharMng kScope;
     Partner kPartner;
     Partner kType7Partner(1, kType7, 4);
     world_test::TestCharacter* pMonster = kScope.Monster(6, 100.0f);
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
 
     // Orders are the behaviour states.
     kSeam.SetPartnerOrder(&kPartner, CPelkoUser::BH_STAND, nullptr);

@@ -21,13 +21,13 @@
 #include "client/world/CMoveControl.h"
 #include "client/world/CTamerUser.h"
 #include "client/world/CharacterPools.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "client/world/QuickSlot.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "client/world/cGameCharacter.h"
 #include "support/client/FakeCameraView.h"
 #include "support/client/FakeClientClock.h"
-#include "support/client/FakeCursorHooks.h"
+#include "support/client/FakeCursorHost.h"
 #include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakePelkoTalk.h"
 #include "support/client/FakeWorld.h"
@@ -532,7 +532,7 @@ TEST(CTamerUser, InteractionsNeedTheTargetWithinReach)
 {
     test::FakeWorld kWorld;
     ScopedCharMng kScope;
-    test::FakeWorldHooks kHooks;
+    test::FakeWorldHost kHooks;
     kHooks.kQueuesDelete = &world_test::RecyclesOnDelete;
     TestTamerUser kTamer;
     world_test::TestCharacter* pNpc = kScope.Make(CHAR_CLASS_NPC, 5, 4);
@@ -600,14 +600,14 @@ TEST(CTamerUser, ManagerMakesTheOwnTamerOutsideThePools)
     delete pTamer;
 }
 
-TEST(CTamerUser, CharacterSeamReachesThePlayersTamerOnly)
+TEST(CTamerUser, CharactersReachesThePlayersTamerOnly)
 {
     test::FakeWorld kWorld;
     ScopedCharMng kScope;
     TestTamerUser kTamer;
     world_test::TestCharacter* pOther = kScope.Make(CHAR_CLASS_TAMER, 2, 9);
     world_test::TestCharacter* pMonster = kScope.Monster(3, 100.0f);
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
 
     EXPECT_EQ(kSeam.GetMoveControl(&kTamer), &kTamer.GetMoveControl());
     EXPECT_EQ(kSeam.GetMoveControl(pOther), nullptr);
@@ -622,13 +622,13 @@ TEST(CTamerUser, CharacterSeamReachesThePlayersTamerOnly)
         << "no path finder: no path";
 }
 
-TEST(CTamerUser, CharacterSeamQueuesTheRidingTamersAttacksAndKeepsItsTargets)
+TEST(CTamerUser, CharactersQueuesTheRidingTamersAttacksAndKeepsItsTargets)
 {
     test::FakeWorld kWorld;
     ScopedCharMng kScope;
     TestTamerUser kTamer;
     world_test::TestCharacter* pMonster = kScope.Monster(3, 100.0f);
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
 
     kSeam.QueueSkillAttack(&kTamer, pMonster, 4, 650.0f, true);
     EXPECT_EQ(kTamer.GetRideEndAction(), 3) << "the partner's attack property takes the skill after the dismount";
@@ -837,7 +837,7 @@ TEST(CTamerUser, KneelsByItsFallenPartner)
 TEST(CTamerUser, ItemUseAtThePathsEndUsesTheItemOnceAndStops)
 {
     test::FakeWorld kWorld;
-    test::FakeCursorHooks kCursor;
+    test::FakeCursorHost kCursor;
     ScopedCharMng kScope;
     TestTamerUser kTamer;
     world_test::TestCharacter* pTarget = kScope.Make(CHAR_CLASS_MONSTER, 4, 3);
@@ -912,7 +912,7 @@ TEST(CTamerUser, CostumePutOnWhileHiddenIsAnnounced)
 TEST(CTamerUser, EnteringTheWorldGivesTheWindowsTheTamerAndRefreshesTheQuickSlots)
 {
     test::FakeWorld kWorld;
-    test::FakeWorldHooks kHooks;
+    test::FakeWorldHost kHooks;
     cResist kResist;
     CDataMng kData;
     CDataMng* pSavedData = g_pDataMng;
@@ -934,7 +934,7 @@ TEST(CTamerUser, ARegionChangeReachesTheZoneMapAndTheRegionsNoticesOnce)
 {
     TamerWorld kWorld;
     kWorld.nMapID = 12;
-    test::FakeWorldHooks kHooks;
+    test::FakeWorldHost kHooks;
     TestTamerUser kTamer;
     const int kMap = 0;
     const int kRegionA = 0;
@@ -964,7 +964,7 @@ TEST(CTamerUser, WhileABossHasAppearedItsMusicPlaysOverTheRegionsOwn)
 {
     TamerWorld kWorld;
     kWorld.nMapID = 12;
-    test::FakeWorldHooks kHooks;
+    test::FakeWorldHost kHooks;
     cResist kResist;
     kResist.m_Global.bMusic = 1;
     scene_test::SoundFixture kSound;
@@ -1033,7 +1033,7 @@ TEST(CTamerUser, ThePlaceBannerShowsTheMapsNameFirstThenEachNamedRegionEntered)
 {
     TamerWorld kWorld;
     kWorld.nMapID = 12;
-    test::FakeWorldHooks kHooks;
+    test::FakeWorldHost kHooks;
     PlaceNameTables kTables(12, L"Harbour", {L"Gate", L"Dock"});
     TestTamerUser kTamer;
     const int kMap = 0;
@@ -1115,7 +1115,7 @@ TEST(CTamerUser, AClickedEnemyIsAttackedByThePartnerAndABusyTamerHandsItsTargetO
     ScopedCharMng kScope;
     pelko_test::TestPelko kPartner(pelko_test::kTiltRide, 12);
     kScope.kManager.AddPelko(12, &kPartner);
-    test::FakeCharacterSeam kOrders; // the orders the player's tamer hands its partner
+    test::FakeCharacters kOrders; // the orders the player's tamer hands its partner
     TestTamerUser kTamer;
     kTamer.SetPartnerIndex(12);
     world_test::TestCharacter* pEnemy = kScope.Make(CHAR_CLASS_MONSTER, 4, 3);
@@ -1142,7 +1142,7 @@ TEST(CTamerUser, WhileRidingThePartnerWalksAndADismountHandsItTheStoredOrder)
     pelko_test::TestPelko kPartner(pelko_test::kTiltRide, 12);
     kScope.kManager.AddPelko(12, &kPartner);
     ASSERT_TRUE(kPartner.StartRide());
-    test::FakeCharacterSeam kOrders; // the orders the player's tamer hands its partner
+    test::FakeCharacters kOrders; // the orders the player's tamer hands its partner
     TestTamerUser kTamer;
     kTamer.SetPartnerIndex(12);
     world_test::TestCharacter* pEnemy = kScope.Make(CHAR_CLASS_MONSTER, 4, 3);

@@ -14,7 +14,7 @@
 #include "client/world/CPelko.h"
 #include "client/world/CTamer.h"
 
-#include "support/client/FakeWorldHooks.h"
+#include "support/client/FakeWorldHost.h"
 
 #include <cstdint>
 #include <memory>
@@ -125,7 +125,7 @@ public:
         return pMonster;
     }
 
-    test::FakeWorldHooks kHooks;
+    test::FakeWorldHost kHooks;
     CCharMng kManager;
     std::vector<std::unique_ptr<TestCharacter>> kOwned;
 

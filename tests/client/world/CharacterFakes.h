@@ -12,7 +12,7 @@
 #include "client/table/CsSkillMng.h"
 
 #include "support/TempDir.h"
-#include "support/client/FakeCharacterSeam.h"
+#include "support/client/FakeCharacters.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 namespace {
 
 // The character seam's fake with the given object as the tamer at index 5 (key class 2).
-void PlaceTamer5(test::FakeCharacterSeam& kSeam, CsC_AvObject& kTamer)
+void PlaceTamer5(test::FakeCharacters& kSeam, CsC_AvObject& kTamer)
 {
     kTamer.m_nIDX = 5;
     kSeam.Place(2, kTamer);
@@ -20,7 +20,7 @@ void PlaceTamer5(test::FakeCharacterSeam& kSeam, CsC_AvObject& kTamer)
 TEST(FindObjectByUID16, IdZeroAndClassSixAnswerNullWithoutAskingAnyTable)
 {
     CsC_AvObject kTamer;
-    test::FakeCharacterSeam kSeam;
+    test::FakeCharacters kSeam;
     PlaceTamer5(kSeam, kTamer);
     EXPECT_EQ(FindObjectByUID16(0), nullptr);
     EXPECT_EQ(FindObjectByUID16(0x6005), nullptr) << "class 6, index 5: the tamer's index in another class";
@@ -31,7 +31,7 @@ TEST(FindObjectByUID16, IdZeroAndClassSixAnswerNullWithoutAskingAnyTable)
 TEST(FindObjectByUID16, CharacterClassesAskTheCharacterTablesByClassAndIndex)
 {
     CsC_AvObject kTamer;
-    test::FakeCharacterSeam kSeam;
+    test::FakeCharacters kSeam;
     PlaceTamer5(kSeam, kTamer);
     EXPECT_EQ(FindObjectByUID16(0x2005), &kTamer);
     EXPECT_EQ(FindObjectByUID16(0x1005), nullptr);
@@ -44,7 +44,7 @@ TEST(FindObjectByUID16, CharacterClassesAskTheCharacterTablesByClassAndIndex)
 TEST(FindObjectByUID16, ItemsAndNpcsAreNotCharactersAndBit15IsDropped)
 {
     CsC_AvObject kTamer;
-    test::FakeCharacterSeam kSeam;
+    test::FakeCharacters kSeam;
     PlaceTamer5(kSeam, kTamer);
     EXPECT_EQ(FindObjectByUID16(0x3005), nullptr) << "a dropped item";
     EXPECT_EQ(FindObjectByUID16(0x5005), nullptr) << "an NPC";

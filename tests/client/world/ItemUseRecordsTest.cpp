@@ -234,8 +234,8 @@ protected:
 
     GameEventMng m_kEvents;
     test::GameEventLog m_kFired{ { 270 } };
-    test::FakeCharacterSeam m_kSeam;
-    test::FakeWorldHooks m_kHooks;
+    test::FakeCharacters m_kSeam;
+    test::FakeWorldHost m_kHooks;
     test::FakeMessageBoxes m_kMessages;
     tamer_test::ItemTable m_kItems{ tamer_test::ItemTable::sRECORDS{ Items(), {}, { { 5, 0, 10.0 } } } };
     GameTables m_kTables{ Skills(), { TamerSkill(40, kExpSkill) }, { Buff(kHoldDebuff, 2, kHoldSkill, 2) } };

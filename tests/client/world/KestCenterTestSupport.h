@@ -20,7 +20,7 @@
 
 #include "support/client/FakeCameraView.h"
 #include "support/client/FakeClientClock.h"
-#include "support/client/FakeGameInterfaceHooks.h"
+#include "support/client/FakeInterfaceHost.h"
 #include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakeWorld.h"
 #include "support/ui/UITestSupport.h"
@@ -160,11 +160,11 @@ protected:
     StandingCharacter m_kPartner{L"Agu", 31001, NiPoint3(0.0f, 0.0f, 0.0f)};
     // The character seam's fake: the player's characters, local partner copies made on demand (owned in
     // m_kCopies, named "copy 1", "copy 2", ...) and the partner's enchant levels.
-    test::FakeCharacterSeam m_kSeam;
+    test::FakeCharacters m_kSeam;
     std::vector<std::unique_ptr<PedestalPartner>> m_kCopies;
     // The world hooks' fake: the enchant window sends and has a partner selected; deletions are kept.
-    test::FakeWorldHooks m_kHooks;
-    test::FakeGameInterfaceHooks m_kInterface;
+    test::FakeWorldHost m_kHooks;
+    test::FakeInterfaceHost m_kInterface;
     test::FakeMessageBoxes m_kMessages;
     cGameInterface m_kManager;
     cGameInterface* m_pSavedManager = nullptr;

@@ -9,7 +9,7 @@
 
 #include "TamerTestSupport.h"
 #include "support/client/FakeCameraView.h"
-#include "support/client/FakeCharacterSeam.h"
+#include "support/client/FakeCharacters.h"
 #include "support/client/FakeWorld.h"
 
 #include <cstdint>

@@ -54,7 +54,7 @@ protected:
     test::FakeWorld m_kWorld;
     test::FakeClientClock m_kClock{ 1000 };
     test::FakeMessageBoxes m_kMessages;
-    test::FakeWorldHooks m_kHooks; // keeps the objects that leave the world
+    test::FakeWorldHost m_kHooks; // keeps the objects that leave the world
     test::FakePelkoTalk m_kSpeech; // what the partner says
     CDataMng m_kData;
     CDataMng* m_pSavedData = nullptr;

@@ -2,7 +2,7 @@
 // Doubles of the player's partner tests: the creature and evolution tables of one evolution tree written
 // into the test's folder, a world whose path finder refuses chosen points and whose no-battle areas the
 // test sets, and the player's partner itself with its properties, deleted as the manager would. (The
-// partner's speech and window calls go to the fakes FakePelkoTalk and FakeWorldHooks, the latter keeping
+// partner's speech and window calls go to the fakes FakePelkoTalk and FakeWorldHost, the latter keeping
 // the objects that leave the world.)
 
 #include "client/object/CsC_PathFinder.h"
@@ -12,7 +12,7 @@
 #include "support/TempDir.h"
 #include "support/client/FakePelkoTalk.h"
 #include "support/client/FakeWorld.h"
-#include "support/client/FakeWorldHooks.h"
+#include "support/client/FakeWorldHost.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,8 +5,8 @@
 
 #include "client/world/sCHAR_INFO.h"
 
-#include "support/client/FakeCharacterSeam.h"
-#include "support/client/FakeWorldHooks.h"
+#include "support/client/FakeCharacters.h"
+#include "support/client/FakeWorldHost.h"
 
 #include <cstdint>
 
@@ -15,7 +15,7 @@ namespace world_test {
 // The player's characters as the equipment and mercenary tests give them to the character seam: the
 // tamer and the partner, every character playing an idle animation.
 constexpr int32_t kIdleAnimation = 901001;
-inline void SetPlayerCharacters(test::FakeCharacterSeam& kSeam, CsC_AvObject* pTamer, CsC_AvObject* pPartner = nullptr)
+inline void SetPlayerCharacters(test::FakeCharacters& kSeam, CsC_AvObject* pTamer, CsC_AvObject* pPartner = nullptr)
 {
     kSeam.pTamer = pTamer;
     kSeam.pPartner = pPartner;

@@ -8,7 +8,7 @@
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CTamerUser.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cData_ServerSync.h"
 #include "client/world/cQuestProcess.h"
 #include "support/client/FakeClientClock.h"
@@ -113,7 +113,7 @@ protected:
     test::FakeWorld m_kWorld;
     test::FakeClientClock m_kClock{ 1000 };
     test::FakeMessageBoxes m_kMessages;
-    test::FakeWorldHooks m_kHooks; // keeps the objects that leave the world
+    test::FakeWorldHost m_kHooks; // keeps the objects that leave the world
     test::FakePelkoTalk m_kSpeech; // what the partner says
     world_test::ScopedPlayMode m_kMode{ 1 };
     quest_test::ScopedQuestTable m_kQuests{ {
@@ -218,7 +218,7 @@ TEST_F(PlayerQuestCallsTest, TheEndOfAnEvolutionReTestsThePartnerFormGoals)
 TEST_F(PlayerQuestCallsTest, TheCharacterManagersSeamAnswersTheQuestChecksFromThePlayerData)
 {
     world_test::ScopedCharMng kScope;
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     EXPECT_FALSE(kSeam.IsQuestCompleted(kQuestID));
     ASSERT_TRUE(m_kData.GetQuest().GetInfo().MarkCompleted(kQuestID));
     EXPECT_TRUE(kSeam.IsQuestCompleted(kQuestID));

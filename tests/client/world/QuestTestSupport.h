@@ -12,7 +12,7 @@
 #include "support/TempDir.h"
 #include "support/client/FakePelkoTalk.h"
 #include "support/client/FakeWorld.h"
-#include "support/client/FakeWorldHooks.h"
+#include "support/client/FakeWorldHost.h"
 
 #include <cstdint>
 #include <map>
@@ -85,7 +85,7 @@ inline std::vector<std::pair<int32_t, int32_t>> NpcTalks(const std::vector<test:
 
 // The quest tests' world hooks: of the objects leaving the world only NPCs go on to the loader's delete
 // (the test's characters stay the test's).
-inline void KeepTestCharacters(test::FakeWorldHooks& kHooks)
+inline void KeepTestCharacters(test::FakeWorldHost& kHooks)
 {
     kHooks.kQueuesDelete = [](CsC_AvObject* pObject) { return pObject->GetClassID() == CHAR_CLASS_NPC; };
 }

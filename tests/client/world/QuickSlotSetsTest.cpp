@@ -83,8 +83,8 @@ protected:
         return kEntries;
     }
 
-    test::FakeCharacterSeam m_kSeam;
-    test::FakeWorldHooks m_kHooks;
+    test::FakeCharacters m_kSeam;
+    test::FakeWorldHost m_kHooks;
     test::FixedServerClock m_kClock{ 0 };
     test::FakeMessageBoxes m_kMessages;
     GameTables m_kTables{ Skills(), {}, {} };

@@ -15,8 +15,8 @@
 #include "client/table/CsTacticsMng.h"
 
 #include "support/TempDir.h"
-#include "support/client/FakeCharacterSeam.h"
-#include "support/client/FakeWorldHooks.h"
+#include "support/client/FakeCharacters.h"
+#include "support/client/FakeWorldHost.h"
 #include "support/client/RecordingAudioSystem.h"
 
 #include <cstdint>
@@ -106,7 +106,7 @@ private:
 
 // The player's characters as the scene tests give them to the character seam's fake: the tamer, the
 // partner, and the music of the tamer's region and of its position.
-inline void SetSceneCharacters(test::FakeCharacterSeam& kSeam, CsC_AvObject* pTamer, CsC_AvObject* pPartner)
+inline void SetSceneCharacters(test::FakeCharacters& kSeam, CsC_AvObject* pTamer, CsC_AvObject* pPartner)
 {
     kSeam.pTamer = pTamer;
     kSeam.pPartner = pPartner;

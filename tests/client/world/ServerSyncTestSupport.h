@@ -9,9 +9,9 @@
 
 #include "CharMngTestSupport.h"
 #include "support/client/FakeCameraView.h"
-#include "support/client/FakeCharacterSeam.h"
+#include "support/client/FakeCharacters.h"
 #include "support/client/FakeWorld.h"
-#include "support/client/FakeWorldHooks.h"
+#include "support/client/FakeWorldHost.h"
 #include "support/net/game/GameConnection.h"
 
 #include <cstdint>
@@ -72,10 +72,10 @@ protected:
     CDataMng* m_pSaved = nullptr;
     ShowCharacter m_kTamer{14, kTamerClass, 3};
     ShowCharacter m_kPartner{11, kPartnerClass, 5};
-    test::FakeCharacterSeam m_kSeam;
+    test::FakeCharacters m_kSeam;
     uint32_t m_anSlotFlags[sCHAR_INFO::kEvolutionSlots] = {}; // the partner's evolution slot flags
     sCHAR_INFO m_kStartRecord{};                               // the start data's current-partner record
-    test::FakeWorldHooks m_kHooks;
+    test::FakeWorldHost m_kHooks;
     test::FakeWorld m_kWorld;
     test::FakeCameraView m_kCamera;
     int32_t m_nSavedPlayMode = 0;

@@ -14,9 +14,9 @@
 #include "client/world/cSkillList.h"
 #include "client/world/cStateFlags.h"
 
-#include "support/client/FakeCharacterSeam.h"
-#include "support/client/FakeGameInterfaceHooks.h"
-#include "support/client/FakeWorldHooks.h"
+#include "support/client/FakeCharacters.h"
+#include "support/client/FakeInterfaceHost.h"
+#include "support/client/FakeWorldHost.h"
 #include "support/client/FakeWorld.h"
 #include "support/net/game/GameConnection.h"
 #include "support/ui/PlainWindows.h"
@@ -45,7 +45,7 @@ public:
 // fake: every character stands (animation kStandAni, battle state 0), may start an action and has 100
 // skill points. The test sets the player's tamer, partners, state flags and lists.
 constexpr int32_t kStandAni = 900001;
-inline void SetSkillUseAnswers(test::FakeCharacterSeam& kSeam)
+inline void SetSkillUseAnswers(test::FakeCharacters& kSeam)
 {
     kSeam.kAnimation.kOther = kStandAni;
     kSeam.kCanStartAction.kOther = true;

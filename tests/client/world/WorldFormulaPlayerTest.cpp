@@ -93,7 +93,7 @@ protected:
     user_test::PartnerTables m_kPartnerTables;
     tamer_test::ItemTable m_kItems{ tamer_test::ItemTable::sRECORDS{ { ItemWithBase(kRing, 10), ItemWithBase(kStone, 0) } } };
     test::FakeWorld m_kWorld;
-    test::FakeWorldHooks m_kHooks; // keeps the objects that leave the world
+    test::FakeWorldHost m_kHooks; // keeps the objects that leave the world
     test::FakePelkoTalk m_kSpeech; // what the partner says
     ScopedCharMng m_kCharMng;
     CDataMng m_kData;

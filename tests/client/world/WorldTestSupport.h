@@ -8,7 +8,7 @@
 #include "client/shell/contents/IUIContentBase.h"
 #include "client/table/cItemData.h"
 
-#include "support/client/FakeCharacterSeam.h"
+#include "support/client/FakeCharacters.h"
 
 #include <cstdint>
 #include <map>

@@ -104,7 +104,7 @@ protected:
     }
     uint32_t TargetID() { return static_cast<uint32_t>(m_kTarget.GetID()); }
 
-    test::FakeCharacterSeam m_kSeam;
+    test::FakeCharacters m_kSeam;
     test::FixedServerClock m_kClock{0};
     ChatRecorder m_kChat;
     GameTables m_kTables;

@@ -12,7 +12,7 @@
 
 #include "support/client/FakeWorld.h"
 #include "support/client/FakeCameraView.h"
-#include "support/client/FakeWorldViewHooks.h"
+#include "support/client/FakeWorldView.h"
 #include "support/d3d9/RendererTestSupport.h"
 #include "support/ui/DeviceTestSupport.h"
 #include "support/ui/FontTestSupport.h"
@@ -100,7 +100,7 @@ protected:
     }
 
     test::FakeWorld m_kWorld;
-    test::FakeWorldViewHooks m_kView;
+    test::FakeWorldView m_kView;
     test::FakeCameraView m_kCamera;
     NiPointer<NiCamera> m_spCamera;
     float m_fSavedScale = 1.0f;

@@ -356,10 +356,10 @@ TEST_F(CharLabelTest, ALostTextIsRebuiltFromItsStringAtTheNextRender)
     EXPECT_EQ(TextOf(m_kLabel.GetTitleText()), L"Smith");
 }
 
-TEST_F(CharLabelTest, ACharactersLabelIsTheOneTheCharacterSeamGives)
+TEST_F(CharLabelTest, ACharactersLabelIsTheOneTheCharactersGives)
 {
     EXPECT_EQ(cCharLabel::Of(&m_kOwner), nullptr) << "no character classes answer yet";
-    test::FakeCharacterSeam kSeam;
+    test::FakeCharacters kSeam;
     kSeam.kLabel[&m_kOwner] = &m_kLabel;
     EXPECT_EQ(cCharLabel::Of(&m_kOwner), &m_kLabel);
     EXPECT_EQ(cCharLabel::Of(nullptr), nullptr);
@@ -378,7 +378,7 @@ TEST_F(CharLabelTest, SetAlphaReachesEveryText)
 TEST_F(CharLabelTest, TheManagerRecoloursEveryTamerOrPartnerLabelItHolds)
 {
     ScopedCharMng kChars;
-    test::FakeCharacterSeam kSeam;
+    test::FakeCharacters kSeam;
     TestCharacter* pTamer = kChars.Make(14, 2, 3);
     TestCharacter* pPartner = kChars.Make(12, 1, 4);
     ASSERT_TRUE(kChars.kManager.AddTamer(3, pTamer));
@@ -401,7 +401,7 @@ TEST_F(CharLabelTest, TheManagerRecoloursEveryTamerOrPartnerLabelItHolds)
 TEST_F(CharLabelTest, ADissolvedGuildLeavesOnlyTheLabelsShowingExactlyItsName)
 {
     ScopedCharMng kChars;
-    test::FakeCharacterSeam kSeam;
+    test::FakeCharacters kSeam;
     TestCharacter* pMine = kChars.Make(13, 2, 1);
     TestCharacter* pOther = kChars.Make(14, 2, 2);
     TestCharacter* pElse = kChars.Make(14, 2, 3);

@@ -53,7 +53,7 @@ protected:
     CDataMng m_kData;
     cData_Equip& m_kEquip = m_kData.GetEquip();
     world_test::TestCharacter m_kTamer{ 13, 2, 1 };
-    test::FakeCharacterSeam m_kSeam;
+    test::FakeCharacters m_kSeam;
 };
 
 } // namespace
@@ -235,7 +235,7 @@ protected:
     tamer_test::ItemTable m_kItems{ tamer_test::ItemTable::sRECORDS{ Items() } };
     CDataMng m_kData;
     world_test::TestCharacter m_kTamer{ 13, 2, 1 };
-    test::FakeCharacterSeam m_kSeam;
+    test::FakeCharacters m_kSeam;
 };
 
 TEST_F(EquipConnectedTest, TheClientsChangeMovesTheDataAndTheServersCopyMovesThePart)

@@ -304,7 +304,7 @@ protected:
     BuildWorld m_kWorld;
     test::FakeCameraView m_kCamera;
     ScopedCharMng m_kChars;
-    test::FakeWorldHooks m_kHooks;
+    test::FakeWorldHost m_kHooks;
     CDataMng m_kData;
     CDataMng* m_pSavedData = nullptr;
     int32_t m_nSavedMode = 0;

@@ -73,9 +73,9 @@ protected:
     npc_test::ProgressRecorder kEvents;
     tamer_test::ItemTable kItems{ { { static_cast<int32_t>(kHerb), 5101 } } };
     quest_test::ScopedNpcs kNpcs{ { { kNpcA, 100.0f }, { kNpcB, 200.0f } } };
-    test::FakeWorldHooks kHooks;
+    test::FakeWorldHost kHooks;
     test::FakePelkoTalk kSpeech; // what the partner says
-    test::FakeCharacterSeam kSeam;
+    test::FakeCharacters kSeam;
     uint32_t anSlotFlags[sCHAR_INFO::kEvolutionSlots] = {}; // every partner's evolution slot flags
     quest_test::LevelCharacter kTamer{ 13, 1, kTamerLevel };
     quest_test::LevelCharacter kPartner{ 11, 2, kPartnerLevel };

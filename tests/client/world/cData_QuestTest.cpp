@@ -138,9 +138,9 @@ protected:
                                             [] { sQUEST k = ByNpc(Q_COUNTED, 7, kNpcNear); k.kConditions.push_back({ 0, 0, 2, 0, 0, 0 }); return k; }(),
                                             [] { sQUEST k = Items(); k.nID = Q_STALE; k.bDropAtLogin = true; return k; }() } };
     quest_test::ScopedNpcs kNpcs{ { { kNpcNear, 400.0f }, { kNpcFar, 600.0f } } };
-    test::FakeWorldHooks kHooks;
+    test::FakeWorldHost kHooks;
     test::FakePelkoTalk kSpeech; // what the partner says, unless the game connection's ports stand in
-    test::FakeCharacterSeam kSeam;
+    test::FakeCharacters kSeam;
     uint32_t anSlotFlags[sCHAR_INFO::kEvolutionSlots] = {}; // every partner's evolution slot flags
     quest_test::LevelCharacter kTamer{ 13, 1, kTamerLevel };
     quest_test::LevelCharacter kPartner{ 11, 2, 5 };

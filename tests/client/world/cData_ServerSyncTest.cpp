@@ -187,7 +187,7 @@ TEST_F(ServerSyncTest, APartnerChangeAnswerStartsTheChangeAndTheRunningChange)
 
     EXPECT_FALSE(m_kPartner.kBuffs.HasBuff(50108));
     ASSERT_EQ(m_kSeam.kChangeStarts.size(), 1u);
-    const test::FakeCharacterSeam::sCHANGE_START& kChange = m_kSeam.kChangeStarts[0];
+    const test::FakeCharacters::sCHANGE_START& kChange = m_kSeam.kChangeStarts[0];
     EXPECT_EQ(kChange.pPartner, &m_kPartner);
     EXPECT_EQ(kChange.nWay, 1);
     EXPECT_EQ(kChange.kStart.nModelID, 71016u);
@@ -214,7 +214,7 @@ TEST_F(ServerSyncTest, TheProtocolsChangeAnswerCarriesTheModelStageNameLengthAnd
     int32_t nMercenary = 0;
     m_kSync.AddWait(cData_ServerSync::PARTNER_CHANGE, 0, &nMercenary);
     std::wstring strName; // the further data read as a name, while they live
-    m_kSeam.kOnChangeStart = [&strName](const test::FakeCharacterSeam::sCHANGE_START& kChange) {
+    m_kSeam.kOnChangeStart = [&strName](const test::FakeCharacters::sCHANGE_START& kChange) {
         strName = static_cast<const wchar_t*>(kChange.kStart.pData);
     };
 
@@ -237,7 +237,7 @@ TEST_F(ServerSyncTest, AChangeAnswersNameLongerThanTheRecordIsCutAndEndsWithItsZ
     int32_t nMercenary = 0;
     m_kSync.AddWait(cData_ServerSync::PARTNER_CHANGE, 0, &nMercenary);
     std::wstring strName; // the further data read as a name, while they live
-    m_kSeam.kOnChangeStart = [&strName](const test::FakeCharacterSeam::sCHANGE_START& kChange) {
+    m_kSeam.kOnChangeStart = [&strName](const test::FakeCharacters::sCHANGE_START& kChange) {
         strName = static_cast<const wchar_t*>(kChange.kStart.pData);
     };
     m_kSync.RecvPartnerChange(cData_ServerSync::PARTNER_CHANGE, {0x1005, 1, 71016, 0, 100, std::wstring(40, L'x')});

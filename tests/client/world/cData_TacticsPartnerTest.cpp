@@ -48,7 +48,7 @@ public:
     CDataMng* m_pSavedData = nullptr;
     world_test::TestCharacter m_kPartner{ 11, 1, 1 };
     world_test::TestCharacter m_kUnloaded{ 11, 1, 2 };
-    test::FakeCharacterSeam m_kSeam;
+    test::FakeCharacters m_kSeam;
     test::FakeMessageBoxes m_kMessages;
 };
 
@@ -140,7 +140,7 @@ sPARTNER_VALUES LiveValues()
 TEST(cData_TacticsPartner, FillFromPartnerWritesTheLiveValuesAndLeavesTheRest)
 {
     world_test::TestCharacter kPartner{ 11, 1, 1 };
-    test::FakeCharacterSeam kSeam;
+    test::FakeCharacters kSeam;
     SetPlayerCharacters(kSeam, nullptr, &kPartner);
     sCHAR_INFO kRecord = PartnerRecord(100, 31001, 9);
     kRecord.anEnchant[0] = 55;
@@ -166,9 +166,9 @@ TEST(cData_TacticsPartner, FillFromPartnerWritesTheLiveValuesAndLeavesTheRest)
 TEST(cData_TacticsPartner, SwapWithPartnerExchangesTheCurrentPartnerAndTheMercenary)
 {
     world_test::TestCharacter kPartner{ 11, 1, 1 };
-    test::FakeCharacterSeam kSeam;
+    test::FakeCharacters kSeam;
     SetPlayerCharacters(kSeam, nullptr, &kPartner);
-    test::FakeWorldHooks kHooks;
+    test::FakeWorldHost kHooks;
     kHooks.bInventoryShown = true;
     sCHAR_INFO kCurrent = PartnerRecord(200, 32001, 20);
     kSeam.pStartPartnerRecord = &kCurrent;
@@ -195,9 +195,9 @@ TEST(cData_TacticsPartner, SwapWithPartnerExchangesTheCurrentPartnerAndTheMercen
 TEST(cData_TacticsPartner, SwapWithPartnerNeedsTheStartRecordAndARecordIndex)
 {
     world_test::TestCharacter kPartner{ 11, 1, 1 };
-    test::FakeCharacterSeam kSeam;
+    test::FakeCharacters kSeam;
     SetPlayerCharacters(kSeam, nullptr, &kPartner);
-    test::FakeWorldHooks kHooks;
+    test::FakeWorldHost kHooks;
     kHooks.bInventoryShown = true;
     cData_Tactics kTactics;
     kTactics.Init();

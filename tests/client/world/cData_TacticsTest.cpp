@@ -74,7 +74,7 @@ TEST(cData_Tactics, FindFreeRecordLooksOnlyAtTheOpenedSlots)
 
 TEST(cData_Tactics, TheServersRecordIsKeptWholeAndItsFrameShowsIt)
 {
-    test::FakeWorldHooks kHooks;
+    test::FakeWorldHost kHooks;
     kHooks.bInventoryShown = true;
     cData_Tactics kTactics;
     kTactics.Init();
@@ -93,7 +93,7 @@ TEST(cData_Tactics, TheServersRecordIsKeptWholeAndItsFrameShowsIt)
 
 TEST(cData_Tactics, ARecordIndexOutsideTheSixIsDroppedWithALogLine)
 {
-    test::FakeWorldHooks kHooks;
+    test::FakeWorldHost kHooks;
     kHooks.bInventoryShown = true;
     TraceRecorder kTraces;
     cData_Tactics kTactics;
@@ -116,7 +116,7 @@ TEST(cData_Tactics, RefreshFramesTellsEachFrameItsRecord)
     kTactics.Init();
     *kTactics.GetRecord(1) = PartnerRecord(100, 31001);
     *kTactics.GetRecord(4) = PartnerRecord(101, 31004);
-    test::FakeWorldHooks kHooks;
+    test::FakeWorldHost kHooks;
     kHooks.bInventoryShown = true;
     kTactics.RefreshFrames();
     EXPECT_EQ(kHooks.kTactics, (Frames{ { 0, 0u }, { 1, 31001u }, { 2, 0u } }));

@@ -66,7 +66,7 @@ TEST_F(SkillDrawTest, AnEntryThatIsNotCoolingDownDrawsNoPie)
 TEST(OwnSkillLists, TheTamerIsOwnerMinusOneAndPartnersGoBySlot)
 {
     ScopedCharMng kManager;
-    test::FakeCharacterSeam kSeam; // installed after the manager's own
+    test::FakeCharacters kSeam; // installed after the manager's own
     FakeCharacter kTamer(kTamerRTTI, 2, 5, L"Tamer", kSeam.kCalls);
     FakeCharacter kPartner(kPartnerRTTI, 1, 6, L"Partner", kSeam.kCalls);
     cSkillList kTamerSkills;

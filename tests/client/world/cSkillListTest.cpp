@@ -74,7 +74,7 @@ protected:
         return kPage;
     }
 
-    test::FakeCharacterSeam m_kSeam;
+    test::FakeCharacters m_kSeam;
     sEVOLUTION_SKILL_SLOT m_aEvolutionSkills[sEVOLUTION_SKILL_SLOT::kCount] = {}; // the start data's records
     test::FixedServerClock m_kClock{0};
     GameTables m_kTables;

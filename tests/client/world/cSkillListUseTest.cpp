@@ -179,9 +179,9 @@ protected:
     OneModelTable m_kModels{ 0, 150.0f };
     CDataMng m_kData;
     test::FakeWorld m_kWorld;
-    test::FakeGameInterfaceHooks m_kInterface;
-    test::FakeCharacterSeam m_kSeam; // its lines go into m_kLog too
-    test::FakeWorldHooks m_kHooks;
+    test::FakeInterfaceHost m_kInterface;
+    test::FakeCharacters m_kSeam; // its lines go into m_kLog too
+    test::FakeWorldHost m_kHooks;
     Character m_kTamer{ kTamerUserRTTI, 2, 5, L"Tamer", m_kLog };
     Character m_kPartner{ kPartnerUserRTTI, 1, 6, L"Partner", m_kLog };
     Character m_kSecond{ kPartnerUserRTTI, 1, 7, L"Second", m_kLog };

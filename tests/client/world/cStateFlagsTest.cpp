@@ -10,7 +10,7 @@
 #include "client/world/cBuffList.h"
 #include "client/world/cStateFlags.h"
 
-#include "support/client/FakeWorldViewHooks.h"
+#include "support/client/FakeWorldView.h"
 #include "support/ui/FontTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +62,7 @@ protected:
         return kIds;
     }
 
-    test::FakeCharacterSeam m_kSeam;
+    test::FakeCharacters m_kSeam;
     GameTables m_kTables;
     FakeCharacter m_kTamer;
     FakeCharacter m_kPartner;
@@ -228,8 +228,8 @@ protected:
     bool TamerLocked() const { return m_kTamer.IsControlLocked(0) && m_kTamer.IsControlLocked(1); }
     bool PartnerHidden() const { return m_kPartner.m_bEnableRender == 0 && m_kPartner.IsControlLocked(0); }
 
-    test::FakeWorldViewHooks m_kWorld;
-    test::FakeCharacterSeam m_kSeam;
+    test::FakeWorldView m_kWorld;
+    test::FakeCharacters m_kSeam;
     FakeCharacter m_kTamer{ kTamerRTTI, 2, 5, L"Tamer", m_kSeam.kCalls };
     FakeCharacter m_kPartner{ kPartnerRTTI, 1, 6, L"Partner", m_kSeam.kCalls };
     cStateFlags m_kFlags;

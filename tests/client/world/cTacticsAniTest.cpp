@@ -230,8 +230,8 @@ protected:
     StandingCharacter m_kTamer{L"Hero", 80001, NiPoint3(100.0f, 200.0f, 5.0f)};
     StandingCharacter m_kPartner{L"Agu", 31001, NiPoint3(120.0f, 200.0f, 5.0f)};
     StandingCharacter m_kTarget{L"Egg", 99, NiPoint3(40.0f, 50.0f, 0.0f)};
-    test::FakeCharacterSeam m_kSeam;
-    test::FakeWorldHooks m_kReleases;
+    test::FakeCharacters m_kSeam;
+    test::FakeWorldHost m_kReleases;
     cGameInterface m_kManager;
     cGameInterface* m_pSavedManager = nullptr;
     std::unique_ptr<SceneTables> m_pTables;

@@ -11,7 +11,7 @@
 
 #include "support/client/FakeWorld.h"
 #include "support/client/FakeCameraView.h"
-#include "support/client/FakeWorldViewHooks.h"
+#include "support/client/FakeWorldView.h"
 #include "support/d3d9/RendererTestSupport.h"
 #include "support/ui/DeviceTestSupport.h"
 #include "support/ui/FontTestSupport.h"
@@ -72,16 +72,16 @@ protected:
     }
 
     test::FakeWorld m_kWorld;
-    test::FakeWorldViewHooks m_kView;
+    test::FakeWorldView m_kView;
     test::FakeCameraView m_kCamera;
     StandingCharacter m_kTamer{L"Hero", 80001, NiPoint3(0.0f, 0.0f, 0.0f)};
     StandingCharacter m_kPartner{L"Agu", 31001, NiPoint3(0.0f, 0.0f, 0.0f)};
-    test::FakeCharacterSeam m_kSeam;
+    test::FakeCharacters m_kSeam;
     TestEventTamer m_kTamerActor;
     std::unique_ptr<FreeListHold<CsC_EventTamerObject>> m_pTamerList;
     std::unique_ptr<FreeListHold<CsC_EventObject>> m_pModelList;
     TestEventObject m_kPartnerActor;
-    test::FakeWorldHooks m_kReleases;
+    test::FakeWorldHost m_kReleases;
     cGameInterface m_kManager;
     cGameInterface* m_pSavedManager = nullptr;
     std::unique_ptr<SceneTables> m_pTables;

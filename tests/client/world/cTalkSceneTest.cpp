@@ -20,7 +20,7 @@
 
 #include "support/client/FakeWorld.h"
 #include "support/client/FakeCameraView.h"
-#include "support/client/FakeWorldViewHooks.h"
+#include "support/client/FakeWorldView.h"
 #include "support/net/game/GameConnection.h"
 #include "support/ui/FontTestSupport.h"
 
@@ -159,12 +159,12 @@ protected:
     }
 
     test::FakeWorld m_kWorld;
-    test::FakeWorldViewHooks m_kView;
+    test::FakeWorldView m_kView;
     test::FakeCameraView m_kCamera;
     StandingCharacter m_kTamer{L"Hero", 80001, NiPoint3(100.0f, 200.0f, 5.0f)};
     StandingCharacter m_kPartner{L"Agu", 31001, NiPoint3(120.0f, 200.0f, 5.0f)};
-    test::FakeCharacterSeam m_kSeam;
-    test::FakeWorldHooks m_kReleases;
+    test::FakeCharacters m_kSeam;
+    test::FakeWorldHost m_kReleases;
     cGameInterface m_kManager;
     cGameInterface* m_pSavedManager = nullptr;
     std::unique_ptr<SceneTables> m_pTables;
@@ -453,8 +453,8 @@ protected:
 
     test::FakeWorld m_kWorld;
     StandingCharacter m_kTamer{L"Hero", 80001, NiPoint3(0.0f, 0.0f, 0.0f)};
-    test::FakeCharacterSeam m_kSeam;
-    test::FakeWorldHooks m_kReleases;
+    test::FakeCharacters m_kSeam;
+    test::FakeWorldHost m_kReleases;
     std::unique_ptr<SceneTables> m_pTables;
     cTalkScene m_kScene;
 };

@@ -15,8 +15,8 @@
 #include "support/ByteWriter.h"
 #include "support/TableFileWriter.h"
 #include "support/TempDir.h"
-#include "support/client/FakeCharacterSeam.h"
-#include "support/client/FakeWorldHooks.h"
+#include "support/client/FakeCharacters.h"
+#include "support/client/FakeWorldHost.h"
 
 #include <cstdint>
 #include <cwchar>

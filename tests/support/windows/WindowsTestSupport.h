@@ -3,7 +3,7 @@
 // are in m_kHost.kPlayed), a message table the test fills (installed as g_pTalkMng) and a recorder of the
 // game events the windows fire.
 
-#include "support/client/FakeHostHooks.h"
+#include "support/client/FakeUiHost.h"
 #include "support/TempDir.h"
 
 #include "client/shell/event/GameEventMng.h"
@@ -94,7 +94,7 @@ private:
 
 class WindowsTest : public testing::Test {
 protected:
-    FakeHostHooks m_kHost;
+    FakeUiHost m_kHost;
 };
 
 } // namespace test

@@ -23,7 +23,7 @@
 #include "client/world/CDataMng.h"
 #include "client/world/CNpc.h"
 #include "client/world/CNpcMng.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 #include "engine/main/scene/NiAlphaProperty.h"
 
@@ -103,7 +103,7 @@ void cMakeTactics::SetTarget(CsC_AvObject* pNpc, bool bPortable)
         m_pNpc = pNpc;
         return;
     }
-    CsC_AvObject* pTamer = GetCharacterSeam().GetPlayerTamer();
+    CsC_AvObject* pTamer = GetCharacters().GetPlayerTamer();
     if (m_pPortableModel != nullptr || pTamer == nullptr || g_pNpcObjMng == nullptr)
         return;
     const CNpc* pHeld = g_pNpcObjMng->GetNpc(kPortableSlot);

@@ -16,7 +16,7 @@
 #include "client/world/CDataMng.h"
 #include "client/world/CNpc.h"
 #include "client/world/CNpcMng.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "client/world/cCharImage.h"
 
 namespace {
@@ -106,8 +106,8 @@ void cTamerStatus::RefreshPortrait(int i, uint32_t nModel)
     if (m_anPortraitModel[n] == nModel && (nModel == 0 || m_apPortrait[n] != nullptr))
         return;
     if (m_apPortrait[n] != nullptr)
-        GetWorldHooks().ReleasePortrait(m_apPortrait[n]);
-    m_apPortrait[n] = nModel != 0 ? GetWorldHooks().GetPortrait(nModel) : nullptr;
+        GetWorldHost().ReleasePortrait(m_apPortrait[n]);
+    m_apPortrait[n] = nModel != 0 ? GetWorldHost().GetPortrait(nModel) : nullptr;
     m_anPortraitModel[n] = nModel;
 }
 
@@ -115,7 +115,7 @@ void cTamerStatus::ReleasePortraits()
 {
     for (size_t n = 0; n < m_apPortrait.size(); ++n) {
         if (m_apPortrait[n] != nullptr)
-            GetWorldHooks().ReleasePortrait(m_apPortrait[n]);
+            GetWorldHost().ReleasePortrait(m_apPortrait[n]);
         m_apPortrait[n] = nullptr;
         m_anPortraitModel[n] = 0;
     }

@@ -20,7 +20,7 @@
 #include "client/world/CharacterPools.h"
 #include "client/world/FindCharacterByName.h"
 #include "client/world/FindObjectByUID16.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 #include <string>
 

@@ -8,7 +8,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "client/world/CDataMng.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "client/object/CsC_AvObject.h"
 
 #include <windows.h>
@@ -82,12 +82,12 @@ void CloseWindow(int nWindowType)
 
 CsC_AvObject* PlayerTamer()
 {
-    return GetCharacterSeam().GetPlayerTamer();
+    return GetCharacters().GetPlayerTamer();
 }
 
 CsC_AvObject* PlayerPartner()
 {
-    return GetCharacterSeam().GetPlayerPartner();
+    return GetCharacters().GetPlayerPartner();
 }
 
 int PlayerTamerID()

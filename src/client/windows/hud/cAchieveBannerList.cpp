@@ -3,7 +3,7 @@
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_EffectProp.h"
 #include "client/shell/ShellGlobals.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 cAchieveBannerList* g_pAchieveBannerList = nullptr;
 
@@ -12,7 +12,7 @@ namespace {
 // The achievement effect on the player's tamer, when it exists and has its effects.
 void AddTamerEffect()
 {
-    CsC_AvObject* pTamer = GetCharacterSeam().GetPlayerTamer();
+    CsC_AvObject* pTamer = GetCharacters().GetPlayerTamer();
     if (CsC_EffectProp* pEffects = pTamer != nullptr ? pTamer->GetEffectProp() : nullptr)
         pEffects->AddTableEffect(cAchieveBannerList::kEffect);
 }

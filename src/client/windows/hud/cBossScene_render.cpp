@@ -7,7 +7,7 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/sound/CSoundMgr.h"
 #include "client/ui/ICameraView.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/IWorldView.h"
 #include "client/world/CloseUpView.h"
 #include "client/world/cCharImage.h"
 
@@ -134,7 +134,7 @@ UI::sSUB_CAMERA_PLACEMENT cBossScene::GetCloseUpPlacement(const sCLOSE_UP_MODEL&
 void cBossScene::DrawCloseUp()
 {
     NiRenderer* pRenderer = NiRenderer::GetCurrent();
-    UI::WorldViewHooks& kView = UI::GetWorldViewHooks();
+    UI::IWorldView& kView = UI::GetWorldView();
     UI::ICameraView& kCamera = UI::GetCameraView();
     CsGBSubCamera* pSlot = kCamera.GetSubCamera(kCloseUpCamera);
     if (pRenderer == nullptr || pSlot == nullptr)

@@ -22,7 +22,7 @@
 #include "client/world/CPelko.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/FindObjectByUID16.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 
 #include <cstdint>
 #include <string>
@@ -202,7 +202,7 @@ bool cPopUpWindow::MousePelkoMenu(int nState, int nValue)
     const int32_t nOwner = static_cast<CPelko*>(pObject)->GetOwnerTamerIDX();
     CsC_AvObject* pOwner = nOwner >= 0 ? g_pCharMng->GetTamer(static_cast<uint32_t>(nOwner)) : nullptr;
     if (pOwner != nullptr)
-        GetWorldHooks().SetTarget(pOwner, true);
+        GetWorldHost().SetTarget(pOwner, true);
     return true;
 }
 

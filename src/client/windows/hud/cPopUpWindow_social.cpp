@@ -9,7 +9,7 @@
 #include "client/shell/event/sCHAT_MSG.h"
 #include "client/table/CsBaseMng.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cString.h"
 #include "client/windows/hud/PopUpEvents.h"
@@ -99,7 +99,7 @@ void StoreNameInBox(int nCode, const std::wstring& strName)
 // The naming dialog for a list memo, replacing any open one.
 void OpenMemoDialog(int nOwner)
 {
-    UI::GetGameInterfaceHooks().DeleteDialog(UI::DIALOG_NAMING);
+    UI::GetInterfaceHost().DeleteDialog(UI::DIALOG_NAMING);
     // The dialog stands centred ((-1, -1)).
     cCreateName::NewInstance(nOwner, 0, -1, -1);
 }

@@ -20,7 +20,7 @@
 #include "client/world/CPelko.h"
 #include "client/world/CTamer.h"
 #include "client/world/CharacterPools.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 
 #include "client/shell/IMessageBoxes.h"
 
@@ -453,7 +453,7 @@ bool cTargetWindow::OnRButtonUp(CsPoint kPos)
 
 bool cTargetWindow::OnEscape()
 {
-    GetWorldHooks().SetTarget(nullptr, false);
+    GetWorldHost().SetTarget(nullptr, false);
     if (cBuffInfo* pBuffRow = TargetBuffRow())
         pBuffRow->SetBuff(nullptr);
     return true;

@@ -1,6 +1,6 @@
 #include "client/windows/system/InterfaceDialogs.h"
 
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
 
 namespace {
 

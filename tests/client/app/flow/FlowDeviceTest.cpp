@@ -2,7 +2,7 @@
 // second of frames the screen it frames shows through. The world is not drawn under the depth of field.
 #include "../EngineTestSupport.h"
 
-#include "client/app/AppFlowHost.h"
+#include "client/app/FlowHostApp.h"
 #include "client/app/CEngine.h"
 #include "client/app/CInGameMng.h"
 #include "client/app/GameManagers.h"
@@ -43,13 +43,13 @@ Flow::IFlowScreen* MakeGreenScreen(int /*nFlowID*/)
 }
 
 // The application's host, reading the middle pixel of the target as each frame's target ends.
-class ReadBackHost final : public App::AppFlowHost
+class ReadBackHost final : public App::FlowHostApp
 {
 public:
     void EndTarget() override
     {
         nPixel = app_test::MiddlePixel(g_pEngine->GetRenderer()->GetD3DDevice());
-        App::AppFlowHost::EndTarget();
+        App::FlowHostApp::EndTarget();
     }
     int64_t nPixel = -1;
 };
@@ -120,7 +120,7 @@ TEST_F(WorldDeviceTest, TheWorldIsNotDrawnWhileTheDepthOfFieldIsOn)
     CreateCharMng();
     WorldPartProbe<CsC_AvObject> kCharacter("Characters", pLog);
     ASSERT_TRUE(g_pCharMng->AddMonster(5, &kCharacter));
-    Flow::IFlowHost* pReplacedHost = Flow::SetFlowHost(&App::GetAppFlowHost());
+    Flow::IFlowHost* pReplacedHost = Flow::SetFlowHost(&App::GetFlowHostApp());
     auto pProgramFlows = std::make_unique<app_test::ProgramFlows>();
     GameEventMng kBus;
     size_t nDrawnWithout = 0;

@@ -18,7 +18,7 @@
 #include "support/TempDir.h"
 #include "support/client/FakeClientClock.h"
 #include "support/client/FakeFlowHost.h"
-#include "support/client/FakeHostHooks.h"
+#include "support/client/FakeUiHost.h"
 #include "support/engine/TestRenderer.h"
 #include "../ProgramRegistries.h"
 
@@ -113,7 +113,7 @@ private:
     std::vector<std::pair<std::string, std::set<const void*>>> m_kNames;
     size_t m_nSeen = 0;
     test::TempDir m_kFolder;
-    test::FakeHostHooks m_kHost;
+    test::FakeUiHost m_kHost;
     CFont m_kFont;
     int m_nSavedWidth = 0;
     int m_nSavedHeight = 0;

@@ -38,7 +38,7 @@ namespace flow_test {
 namespace {
 
 // A game server's clock that reads what the test sets.
-class FixedServerClock final : public net::GameServerClock
+class FixedServerClock final : public net::IGameServerClock
 {
 public:
     FixedServerClock() : m_pReplaced(net::SetGameServerClock(this)) {}
@@ -47,7 +47,7 @@ public:
     int32_t nNow = 0;
 
 private:
-    net::GameServerClock* m_pReplaced;
+    net::IGameServerClock* m_pReplaced;
 };
 
 // The player data made for the test, its map refresh written into the log as "RefreshPlayerMapData"

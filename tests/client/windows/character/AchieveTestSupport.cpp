@@ -4,7 +4,7 @@
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cString.h"
@@ -148,7 +148,7 @@ void AchieveWindowFixture::Start()
 {
     cString::CreateElementPools();
     cStringParser::Create();
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     m_pfnSavedCreator = UI::GetWindowCreator(cAchieve::kWindowType);
     RegisterCharacterWindows();
@@ -177,7 +177,7 @@ void AchieveWindowFixture::Stop()
     m_pFlows.reset();
     UI::RegisterWindowCreator(cAchieve::kWindowType, m_pfnSavedCreator);
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     cStringParser::Destroy();
     cString::DestroyElementPools();
     m_pTables.reset();

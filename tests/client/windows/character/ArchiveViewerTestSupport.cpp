@@ -79,13 +79,13 @@ void ArchiveViewerTest::SetUp()
     m_pText = std::make_unique<ViewerText>();
     cString::CreateElementPools();
     cStringParser::Create();
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
-    m_pSeam = std::make_unique<test::FakeCharacterSeam>();
+    m_pSeam = std::make_unique<test::FakeCharacters>();
     m_pSeam->pTamer = &m_kTamer;
     m_pSeam->kMyTamerPos = NiPoint3(0.0f, 0.0f, 0.0f);
     m_pSeam->kSkillList[&m_kTamer] = &m_kTamerSkills;
-    m_pHooks = std::make_unique<test::FakeWorldHooks>();
+    m_pHooks = std::make_unique<test::FakeWorldHost>();
     m_pHooks->kPortraitOf = [this](uint32_t) { return m_bPortraits ? &m_kPortrait : nullptr; };
     m_pModels = std::make_unique<ArchiveModels>();
     m_pTexts = std::make_unique<test::UITextTable>(std::vector<test::UITextTable::sROW>{
@@ -119,7 +119,7 @@ void ArchiveViewerTest::TearDown()
     m_pHooks.reset();
     m_pSeam.reset();
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     cStringParser::Destroy();
     cString::DestroyElementPools();
     m_pText.reset();

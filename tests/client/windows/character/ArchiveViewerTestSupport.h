@@ -12,15 +12,15 @@
 #include "client/ui/CFont.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/windows/character/CPelkoArchiveViewer.h"
 #include "client/world/CNpc.h"
 #include "client/world/cCharImage.h"
 #include "client/world/cSkillList.h"
 
-#include "support/client/FakeCharacterSeam.h"
-#include "support/client/FakeHostHooks.h"
-#include "support/client/FakeWorldHooks.h"
+#include "support/client/FakeCharacters.h"
+#include "support/client/FakeUiHost.h"
+#include "support/client/FakeWorldHost.h"
 #include "support/engine/TestRenderer.h"
 #include "support/windows/WindowsTestSupport.h"
 
@@ -57,7 +57,7 @@ public:
     ViewerText& operator=(const ViewerText&) = delete;
 
 private:
-    test::FakeHostHooks m_kHost;
+    test::FakeUiHost m_kHost;
     NiPointer<test::TestRenderer> m_spRenderer;
     test::TempDir m_kFolder;
     CFont m_kFont;
@@ -92,11 +92,11 @@ protected:
     // The player's tamer as the character seam's fake tells it: its place and its skill list.
     CsC_AvObject m_kTamer;
     cSkillList m_kTamerSkills;
-    std::unique_ptr<test::FakeCharacterSeam> m_pSeam;
+    std::unique_ptr<test::FakeCharacters> m_pSeam;
     // The world hooks' fake hands out m_kPortrait (while m_bPortraits) and counts the releases.
     cCharImage m_kPortrait;
     bool m_bPortraits = true;
-    std::unique_ptr<test::FakeWorldHooks> m_pHooks;
+    std::unique_ptr<test::FakeWorldHost> m_pHooks;
     std::unique_ptr<ArchiveModels> m_pModels;
     std::unique_ptr<test::UITextTable> m_pTexts;
     std::unique_ptr<CCursor> m_pCursor;
@@ -104,7 +104,7 @@ protected:
     CPelkoArchiveContents* m_pContents = nullptr; // the registry's
 
 private:
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
 };
 
 } // namespace archive_test

@@ -30,7 +30,7 @@ void EncyclopediaWindowFixture::Start()
 {
     cString::CreateElementPools();
     cStringParser::Create();
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     m_pfnSavedCreator = UI::GetWindowCreator(cEncyclopedia::kWindowType);
     m_pfnSavedStatistics = UI::GetWindowCreator(cEncyclopedia::kStatisticsWindow);
@@ -61,7 +61,7 @@ void EncyclopediaWindowFixture::Stop()
     UI::RegisterWindowCreator(cEncyclopedia::kWindowType, m_pfnSavedCreator);
     UI::RegisterWindowCreator(cEncyclopedia::kStatisticsWindow, m_pfnSavedStatistics);
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     m_pTables.reset();
     cStringParser::Destroy();
     cString::DestroyElementPools();

@@ -9,7 +9,7 @@
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/windows/character/EncyclopediaContents.h"
 #include "client/windows/character/cEncyclopedia.h"
@@ -54,7 +54,7 @@ private:
     std::unique_ptr<CDataMng> m_pData;
     EncyclopediaContents* m_pContents = nullptr;
     cEncyclopedia* m_pWindow = nullptr;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     UI::WindowCreator m_pfnSavedCreator = nullptr;
     UI::WindowCreator m_pfnSavedStatistics = nullptr;
     CDataMng* m_pSavedData = nullptr;

@@ -11,7 +11,7 @@
 #include "client/table/RecordLookup.h"
 #include "client/world/CNpc.h"
 
-#include "support/client/FakeCharacterSeam.h"
+#include "support/client/FakeCharacters.h"
 
 #include <climits>
 #include <cstdint>
@@ -40,7 +40,7 @@ struct ArchivePlayer
 
     CsC_AvObject kTamer;
     CsC_AvObject kPartner;
-    test::FakeCharacterSeam kSeam;
+    test::FakeCharacters kSeam;
 };
 
 // A content that is not the archive.

@@ -14,7 +14,7 @@
 
 #include "net/WireProtocol.h"
 #include "support/ByteWriter.h"
-#include "support/client/FakeWorldHooks.h"
+#include "support/client/FakeWorldHost.h"
 #include "support/net/LoopbackGameServer.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +84,7 @@ protected:
         EXPECT_EQ(kFrame.type, 1334) << "nothing was sent before the marker";
     }
 
-    FakeWorldHooks m_kRequests;
+    FakeWorldHost m_kRequests;
     std::function<void()> m_kBefore;
     std::unique_ptr<LoopbackGameServer> m_pPeer;
 };

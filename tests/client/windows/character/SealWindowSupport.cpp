@@ -30,7 +30,7 @@ void SealWindowFixture::Start()
 {
     cString::CreateElementPools();
     cStringParser::Create();
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     m_pfnSavedCreator = UI::GetWindowCreator(cZavoViruzi::kWindowType);
     RegisterCharacterWindows();
@@ -64,7 +64,7 @@ void SealWindowFixture::Stop()
     m_pFlows.reset();
     UI::RegisterWindowCreator(cZavoViruzi::kWindowType, m_pfnSavedCreator);
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     m_pTables.reset();
     cStringParser::Destroy();
     cString::DestroyElementPools();

@@ -9,7 +9,7 @@
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/windows/character/cZavoViruzi.h"
 #include "client/windows/character/cZavoViruziContents.h"
@@ -55,7 +55,7 @@ private:
     std::unique_ptr<CDataMng> m_pData;
     std::unique_ptr<cTooltipMng> m_pTooltips;
     cZavoViruziContents* m_pContents = nullptr;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     UI::WindowCreator m_pfnSavedCreator = nullptr;
     CDataMng* m_pSavedData = nullptr;
 };

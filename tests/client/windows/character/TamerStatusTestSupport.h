@@ -8,7 +8,7 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/windows/character/cTamerStatus.h"
 #include "client/windows/hud/cTooltipMng.h"
@@ -68,7 +68,7 @@ protected:
     cTamerStatus* m_pWindow = nullptr;
 
 private:
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     UI::WindowCreator m_pfnSavedCreator = nullptr;
     CDataMng* m_pSavedData = nullptr;
     CCharMng* m_pSavedChars = nullptr;

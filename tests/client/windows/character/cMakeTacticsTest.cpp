@@ -396,8 +396,8 @@ protected:
         cMakeTacticsTest::TearDown();
     }
 
-    FakeWorldHooks m_kHooks{npc_test::QueuesNpcsAndItems};
-    FakeCharacterSeam m_kSeam;
+    FakeWorldHost m_kHooks{npc_test::QueuesNpcsAndItems};
+    FakeCharacters m_kSeam;
     npc_test::ScopedMapNpcs m_kPlacements;
     CNpcMng m_kManager;
     std::unique_ptr<npc_test::ScopedNpcTable> m_pTable;

@@ -15,7 +15,7 @@
 
 #include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakeCameraView.h"
-#include "support/client/FakeWorldViewHooks.h"
+#include "support/client/FakeWorldView.h"
 #include "support/ui/DeviceTestSupport.h"
 #include "support/ui/FontTestSupport.h"
 #include "support/windows/WindowsTestSupport.h"
@@ -114,7 +114,7 @@ protected:
 
     GameEventRecorder m_kEvents;
     FakeMessageBoxes m_kMessages;
-    FakeWorldViewHooks m_kView;
+    FakeWorldView m_kView;
     FakeCameraView m_kCamera;
     SealWindowFixture m_kFixture;
     std::unique_ptr<SealCreatureTable> m_pCreatures;

@@ -10,14 +10,14 @@
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/table/CsItemMng.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/windows/commerce/cElementItem_Attach.h"
 #include "client/windows/commerce/cElementItem_Check.h"
 #include "client/windows/hud/cTooltipMng.h"
 #include "client/world/CDataMng.h"
 
 #include "support/TempDir.h"
-#include "support/client/FakeCharacterSeam.h"
+#include "support/client/FakeCharacters.h"
 #include "support/client/FakeMessageBoxes.h"
 #include "support/ui/FontTestSupport.h"
 
@@ -93,7 +93,7 @@ protected:
     std::unique_ptr<cTooltipMng> m_pTooltips;
     std::unique_ptr<CDataMng> m_pData;
     ElementTamer m_kTamer;
-    std::unique_ptr<FakeCharacterSeam> m_pSeam; // the player's tamer and its place
+    std::unique_ptr<FakeCharacters> m_pSeam; // the player's tamer and its place
     cElementItem_Check* m_pCheck = nullptr;
     cElementItem_Attach* m_pAttach = nullptr;
 
@@ -102,7 +102,7 @@ private:
     CsItemMng m_kItems;
     CsItemMng* m_pSavedItems = nullptr;
     int m_nSavedCountry = 0;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     CDataMng* m_pSavedData = nullptr;
 };
 

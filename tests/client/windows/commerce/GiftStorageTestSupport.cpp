@@ -93,7 +93,7 @@ void GiftStorageTest::SetUp()
     m_pTexts = std::make_unique<UITextTable>(std::vector<UITextTable::sROW>{
         {"ITEMS_PAID_WAREHOUSE_DAY", L"%d days"}, {"ITEMS_PAID_WAREHOUSE_EXPIRATION", L"Expired"}});
 
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     for (int nType : {cPcbangInven::kWindowType, ItemRewardContents::kWindowType, kNpcStore})
         m_kSavedCreators[nType] = UI::GetWindowCreator(nType);
@@ -150,7 +150,7 @@ void GiftStorageTest::TearDown()
     for (const auto& [nType, pfnCreator] : m_kSavedCreators)
         UI::RegisterWindowCreator(nType, pfnCreator);
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     m_pTexts.reset();
     m_pClientClock.reset();
     m_pServerClock.reset();

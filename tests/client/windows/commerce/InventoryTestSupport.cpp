@@ -100,7 +100,7 @@ void InventoryTest::SetUp()
     cString::CreateElementPools();
     cStringParser::Create();
     m_pTables = std::make_unique<InventoryTables>();
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     m_pResist = std::make_unique<cResist>();
     m_pEvents = std::make_unique<GameEventMng>();
@@ -121,10 +121,10 @@ void InventoryTest::SetUp()
     m_pSavedData = std::exchange(g_pDataMng, m_pData.get());
     m_pSavedNpcs = std::exchange(g_pNpcObjMng, &m_kNpcs);
     m_kSeam.emplace();
-    m_kWorldHooks.emplace();
-    m_kWorldHooks->kIsInventoryShown = [] { return ::IsInventoryShown(); };
-    m_kWorldHooks->kOnInventoryWindowsEnabled = [](bool bEnable) { ::SetInventoryWindowsEnabled(bEnable); };
-    m_kWorldHooks->kHandItemPos = [](int32_t nWindowType, int32_t nOperation, int32_t nPos) {
+    m_kWorldHost.emplace();
+    m_kWorldHost->kIsInventoryShown = [] { return ::IsInventoryShown(); };
+    m_kWorldHost->kOnInventoryWindowsEnabled = [](bool bEnable) { ::SetInventoryWindowsEnabled(bEnable); };
+    m_kWorldHost->kHandItemPos = [](int32_t nWindowType, int32_t nOperation, int32_t nPos) {
         return nWindowType == cInventory::kWindowType && HandBagItem(nOperation, nPos);
     };
     g_dGameTime = 1000.0;
@@ -137,7 +137,7 @@ void InventoryTest::TearDown()
     cCreateName::DeleteInstance();
     cSeparate::DeleteInstance();
     cGameInterface::DestroyGameIF();
-    m_kWorldHooks.reset();
+    m_kWorldHost.reset();
     m_kSeam.reset();
     g_pNpcObjMng = m_pSavedNpcs;
     g_pDataMng = m_pSavedData;
@@ -150,7 +150,7 @@ void InventoryTest::TearDown()
     m_pEvents.reset();
     m_pResist.reset();
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     m_pTables.reset();
     cStringParser::Destroy();
     cString::DestroyElementPools();

@@ -13,7 +13,7 @@
 #include "client/table/CsItemMng.h"
 #include "client/table/cItemData.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInput.h"
 #include "client/windows/commerce/cInventory.h"
@@ -22,9 +22,9 @@
 #include "client/world/CNpcMng.h"
 
 #include "support/TempDir.h"
-#include "support/client/FakeCharacterSeam.h"
+#include "support/client/FakeCharacters.h"
 #include "support/client/FakeMessageBoxes.h"
-#include "support/client/FakeWorldHooks.h"
+#include "support/client/FakeWorldHost.h"
 #include "support/ui/FontTestSupport.h"
 
 #include <map>
@@ -121,8 +121,8 @@ protected:
     // The player's characters as the character seam's fake tells them (only the partner and its battle
     // state are set), and the bags' answers to the world library as the application gives them; both
     // installed by SetUp.
-    std::optional<FakeCharacterSeam> m_kSeam;
-    std::optional<FakeWorldHooks> m_kWorldHooks;
+    std::optional<FakeCharacters> m_kSeam;
+    std::optional<FakeWorldHost> m_kWorldHost;
     std::unique_ptr<InventoryTables> m_pTables;
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<GameEventMng> m_pEvents;
@@ -140,7 +140,7 @@ private:
     void OnIndexEvent94(void* pPayload) { m_kEvents[94].push_back(*static_cast<int32_t*>(pPayload)); }
     void OnIndexEvent105(void* pPayload) { m_kEvents[105].push_back(*static_cast<int32_t*>(pPayload)); }
 
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     std::map<int, UI::WindowCreator> m_kSavedCreators;
     CDataMng* m_pSavedData = nullptr;
     CNpcMng* m_pSavedNpcs = nullptr;

@@ -166,7 +166,7 @@ void ItemProductionTest::SetUp()
         {"ITEMPRODUCTION_PRODUCTION_COST", L"Cost"},
         {"ITEMPRODUCTION_PRODUCTION_START", L"Start"},
     });
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     m_pSavedCreator = UI::GetWindowCreator(CItemProductionContents::kWindowType);
     RegisterCommerceWindows();
@@ -199,7 +199,7 @@ void ItemProductionTest::SetUp()
     ASSERT_TRUE(m_kNpcTable.Load(kFolder.c_str(), FT_FILE));
     m_pSavedItems = std::exchange(g_pItemMng, &m_kItems);
     m_pSavedNpcs = std::exchange(g_pNpcMng, &m_kNpcTable);
-    m_pTamer = std::make_unique<FakeCharacterSeam>();
+    m_pTamer = std::make_unique<FakeCharacters>();
     m_pTamer->kMyTamerPos = NiPoint3(0.0f, 0.0f, 0.0f);
 
     auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
@@ -228,7 +228,7 @@ void ItemProductionTest::TearDown()
     m_pTooltips.reset();
     UI::RegisterWindowCreator(CItemProductionContents::kWindowType, m_pSavedCreator);
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     m_pTexts.reset();
     m_pPrinted.reset();
     m_kNet.Stop();

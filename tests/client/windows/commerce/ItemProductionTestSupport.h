@@ -15,7 +15,7 @@
 #include "client/table/CsItemMng.h"
 #include "client/table/CsNpcMng.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/commerce/CItemProductionContents.h"
@@ -24,7 +24,7 @@
 #include "client/world/CNpc.h"
 
 #include "support/TempDir.h"
-#include "support/client/FakeCharacterSeam.h"
+#include "support/client/FakeCharacters.h"
 #include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameConnection.h"
 #include "support/ui/FontTestSupport.h"
@@ -110,7 +110,7 @@ protected:
     ItemProductionConnection m_kNet;
     CItemProductionContents* m_pModel = nullptr; // the registry's
     std::unique_ptr<ItemProductionObserver> m_pObserver;
-    std::unique_ptr<FakeCharacterSeam> m_pTamer; // the player's tamer where the test puts it
+    std::unique_ptr<FakeCharacters> m_pTamer; // the player's tamer where the test puts it
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<cTooltipMng> m_pTooltips;
     std::unique_ptr<UITextTable> m_pTexts;
@@ -120,7 +120,7 @@ protected:
 private:
     std::unique_ptr<ContentsSystem> m_pRegistry;
     std::map<uint32_t, std::unique_ptr<CNpc>> m_kNpcs;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     UI::WindowCreator m_pSavedCreator{};
     TempDir m_kTables;
     CsItemMng m_kItems;

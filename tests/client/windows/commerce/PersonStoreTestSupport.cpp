@@ -85,7 +85,7 @@ void PersonStoreTest::SetUp()
     cStringParser::Create();
     m_kNet.Start();
     m_pPrinted = std::make_unique<FakeMessageBoxes>();
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     m_pSavedCreator = UI::GetWindowCreator(Model::kWindowType);
     RegisterCommerceWindows();
@@ -146,7 +146,7 @@ void PersonStoreTest::TearDown()
     m_pTooltips.reset();
     UI::RegisterWindowCreator(Model::kWindowType, m_pSavedCreator);
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     m_pPrinted.reset();
     m_kNet.Stop();
     cStringParser::Destroy();

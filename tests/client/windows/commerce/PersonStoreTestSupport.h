@@ -77,7 +77,7 @@ public:
 
     static constexpr uint32_t kPlayerIDX = 1;
     ShopCharacter kPlayer{ShopCharacter::kTamer, kPlayerIDX, L"Tai"};
-    FakeCharacterSeam kSeam;
+    FakeCharacters kSeam;
 };
 
 // Records the model's notifications.
@@ -138,7 +138,7 @@ protected:
 
 private:
     std::unique_ptr<ContentsSystem> m_pRegistry;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     UI::WindowCreator m_pSavedCreator{};
     TempDir m_kTables;
     CsItemMng m_kItems;

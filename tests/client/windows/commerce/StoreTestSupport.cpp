@@ -93,7 +93,7 @@ void StoreTest::SetUp()
     m_pPrinted->kOnPrint = [this](int, void* P1) {
         m_kTexts.emplace_back(P1 != nullptr ? static_cast<const wchar_t*>(P1) : L"");
     };
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     m_pSavedCreator = UI::GetWindowCreator(CStoreContents::kWindowType);
     RegisterCommerceWindows();
@@ -164,7 +164,7 @@ void StoreTest::SetUp()
     ASSERT_TRUE(m_kNpcTable.Load(kFolder.c_str(), FT_FILE));
     m_pSavedItems = std::exchange(g_pItemMng, &m_kItems);
     m_pSavedNpcs = std::exchange(g_pNpcMng, &m_kNpcTable);
-    m_pTamer = std::make_unique<FakeCharacterSeam>();
+    m_pTamer = std::make_unique<FakeCharacters>();
     m_pTamer->kMyTamerPos = NiPoint3(0.0f, 0.0f, 0.0f);
 
     auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
@@ -194,7 +194,7 @@ void StoreTest::TearDown()
     m_pTooltips.reset();
     UI::RegisterWindowCreator(CStoreContents::kWindowType, m_pSavedCreator);
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     m_pPrinted.reset();
     m_kNet.Stop();
     cStringParser::Destroy();

@@ -14,7 +14,7 @@
 #include "client/table/CsItemMng.h"
 #include "client/table/CsNpcMng.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/commerce/CStoreContents.h"
@@ -24,7 +24,7 @@
 #include "client/world/CNpcMng.h"
 
 #include "support/TempDir.h"
-#include "support/client/FakeCharacterSeam.h"
+#include "support/client/FakeCharacters.h"
 #include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameConnection.h"
 #include "support/ui/FontTestSupport.h"
@@ -116,7 +116,7 @@ protected:
     StoreConnection m_kNet;
     CStoreContents* m_pModel = nullptr;
     std::unique_ptr<StoreObserver> m_pObserver;
-    std::unique_ptr<FakeCharacterSeam> m_pTamer; // the player's tamer where the test puts it
+    std::unique_ptr<FakeCharacters> m_pTamer; // the player's tamer where the test puts it
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<cTooltipMng> m_pTooltips;
     std::unique_ptr<CDataMng> m_pData;
@@ -127,7 +127,7 @@ protected:
 private:
     std::unique_ptr<ContentsSystem> m_pRegistry;
     std::map<uint32_t, std::unique_ptr<CNpc>> m_kNpcs;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     UI::WindowCreator m_pSavedCreator{};
     TempDir m_kTables;
     CsItemMng m_kItems;

@@ -11,7 +11,7 @@
 #include "client/windows/hud/cMessageBox.h"
 #include "client/windows/system/cCreateName.h"
 
-#include "support/client/FakeWorldHooks.h"
+#include "support/client/FakeWorldHost.h"
 
 #include <functional>
 #include <utility>
@@ -96,7 +96,7 @@ protected:
     {
         return {"the bag sort runs",
                 [this] {
-                    m_pSortHooks = std::make_unique<FakeWorldHooks>();
+                    m_pSortHooks = std::make_unique<FakeWorldHost>();
                     m_pSortHooks->bInventoryShown = true; // so a sort can start
                     Put(5, kPotion, 3);
                     Put(2, kSword, 1);
@@ -110,7 +110,7 @@ protected:
                 }};
     }
 
-    std::unique_ptr<FakeWorldHooks> m_pSortHooks;
+    std::unique_ptr<FakeWorldHost> m_pSortHooks;
     cCliGame* m_pSavedGame = nullptr;
     std::unique_ptr<RelocationAnswer> m_pRelocation;
 };

@@ -96,7 +96,7 @@ void TradeTest::SetUp()
         m_kPrints.emplace_back(nCode, P1 != nullptr ? static_cast<const wchar_t*>(P1) : L"");
     };
     m_pTables = std::make_unique<InventoryTables>();
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     for (const int nType : {CTradeContents::kWindowType, 54, 146})
         m_kSavedCreators[nType] = UI::GetWindowCreator(nType);
@@ -124,7 +124,7 @@ void TradeTest::SetUp()
     m_kAnn.SetPos(1100.0f, 1000.0f, 0.0f);
     m_kBob.SetPos(900.0f, 1000.0f, 0.0f);
     m_kMonster.SetPos(1000.0f, 1100.0f, 0.0f);
-    m_pSeam = std::make_unique<FakeCharacterSeam>();
+    m_pSeam = std::make_unique<FakeCharacters>();
     m_pSeam->kFindCharacter = [pManager = m_pSeam->Replaced()](uint32_t uClass, uint32_t uIDX) {
         return pManager->FindCharacter(uClass, uIDX);
     };
@@ -163,7 +163,7 @@ void TradeTest::TearDown()
     for (const auto& [nType, pfnCreator] : m_kSavedCreators)
         UI::RegisterWindowCreator(nType, pfnCreator);
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     m_pTables.reset();
     m_pPrinted.reset();
     m_kNet.Stop();

@@ -16,7 +16,7 @@
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/windows/commerce/CTradeContents.h"
 #include "client/windows/hud/cTooltipMng.h"
@@ -24,7 +24,7 @@
 #include "client/world/CDataMng.h"
 #include "client/world/CNpcMng.h"
 
-#include "support/client/FakeCharacterSeam.h"
+#include "support/client/FakeCharacters.h"
 #include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameConnection.h"
 #include "support/ui/FontTestSupport.h"
@@ -152,7 +152,7 @@ protected:
     CCharMng m_kCharacters;
     // The character seam's fake over the character manager's: look-ups go to the manager's own seam;
     // the player's characters, battle, riding and stopping are the test's.
-    std::unique_ptr<FakeCharacterSeam> m_pSeam;
+    std::unique_ptr<FakeCharacters> m_pSeam;
     TradeCharacter m_kOwn{14, kOwnUID, L"me", 20};
     TradeCharacter m_kAnn{14, kAnnUID, L"Ann", 20};
     TradeCharacter m_kBob{14, kBobUID, L"Bob", 20};
@@ -161,7 +161,7 @@ protected:
 
 private:
     std::unique_ptr<ContentsSystem> m_pRegistry;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     std::map<int, UI::WindowCreator> m_kSavedCreators;
     CDataMng* m_pSavedData = nullptr;
     CNpcMng* m_pSavedNpcs = nullptr;

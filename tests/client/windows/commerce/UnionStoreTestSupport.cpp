@@ -98,7 +98,7 @@ void UnionStoreTest::SetUp()
     m_kNet.Start();
     m_pPrinted = std::make_unique<FakeMessageBoxes>();
     m_pClock = std::make_unique<FakeClientClock>(50000);
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     m_pSavedCreator = UI::GetWindowCreator(76);
     RegisterCommerceWindows();
@@ -157,7 +157,7 @@ void UnionStoreTest::TearDown()
     m_pTooltips.reset();
     UI::RegisterWindowCreator(76, m_pSavedCreator);
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     m_pClock.reset();
     m_pPrinted.reset();
     m_kNet.Stop();

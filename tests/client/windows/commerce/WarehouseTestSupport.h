@@ -12,7 +12,7 @@
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/table/cItemData.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/windows/commerce/WareHouseContents.h"
 #include "client/windows/commerce/cWarehouse.h"
@@ -21,7 +21,7 @@
 #include "client/world/CNpc.h"
 #include "client/world/CNpcMng.h"
 
-#include "support/client/FakeCharacterSeam.h"
+#include "support/client/FakeCharacters.h"
 #include "support/net/game/GameConnection.h"
 #include "support/net/game/GameTables.h"
 #include "support/ui/FontTestSupport.h"
@@ -98,7 +98,7 @@ protected:
     WarehouseConnection m_kNet;
     std::unique_ptr<GameTables> m_pTables;
     WareHouseContents* m_pModel = nullptr;
-    std::unique_ptr<FakeCharacterSeam> m_pSeam; // the tamer's place and the partner's battle state
+    std::unique_ptr<FakeCharacters> m_pSeam; // the tamer's place and the partner's battle state
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<cTooltipMng> m_pTooltips;
     std::unique_ptr<CDataMng> m_pData;
@@ -107,7 +107,7 @@ protected:
 
 private:
     std::unique_ptr<ContentsSystem> m_pRegistry;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     std::vector<std::pair<int, UI::WindowCreator>> m_kSavedCreators;
     cInventoryItemTaker* m_pSavedTaker = nullptr;
     CDataMng* m_pSavedData = nullptr;

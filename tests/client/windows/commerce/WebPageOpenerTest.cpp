@@ -1,7 +1,7 @@
 // Our browser stand-in's pages go through the shell's one launch routine once the opener is installed:
 // a plain web address reaches the shell (replaced by a recorder here), anything else is refused there.
 #include "client/shell/ShellLaunch.h"
-#include "client/windows/commerce/WebBrowserFactory.h"
+#include "client/windows/commerce/IWebBrowserFactory.h"
 #include "client/windows/commerce/WebWindows.h"
 #include "platform/browser/BrowserPageOpener.h"
 #include "base/InstallSteps.h"

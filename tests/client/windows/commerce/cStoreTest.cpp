@@ -10,7 +10,7 @@
 #include "client/windows/system/MoneyDisplay.h"
 #include "client/windows/system/cItemSeparate.h"
 #include "client/windows/system/cMoneyIF.h"
-#include "support/client/FakeRichTextHooks.h"
+#include "support/client/FakeRichTextHost.h"
 
 #include <string>
 #include <vector>
@@ -118,7 +118,7 @@ TEST_F(cStoreTest, TabsAreLabelledWithTheItemTablesTabNames)
 
 TEST_F(cStoreTest, AnEventStorePriceShowsItsCurrencyItemsIcon)
 {
-    FakeRichTextHooks kRich;
+    FakeRichTextHost kRich;
     kRich.kMakeMoneyDisplay = [](UI::sMONEY_DISPLAY& kDisplay) -> cWindow* { return MakeMoneyDisplay(kDisplay); };
     cStore& kWindow = Open(kEventNpc, Model::KIND_CURRENCY);
     const std::vector<UI::sMONEY_DISPLAY>& kAsked = kRich.kMoneyRequests;

@@ -266,7 +266,7 @@ public:
 
 private:
     InstallSteps m_kOpener;
-    WebBrowserFactory* m_pRecording;
+    IWebBrowserFactory* m_pRecording;
     ShellOpenFn m_pfnSaved;
 };
 

@@ -93,7 +93,7 @@ void DataTradeTest::SetUp()
         {"DATA_TRADE_PELKO_TYPENAME", L"(kind)"},
         {"DATA_TRADE_PELKO_SCALEDATA", L"(data)"},
     });
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     for (const int nType : kTradeWindows)
         m_kSavedCreators[nType] = UI::GetWindowCreator(nType);
@@ -151,7 +151,7 @@ void DataTradeTest::TearDown()
     for (const auto& kEntry : m_kSavedCreators)
         UI::RegisterWindowCreator(kEntry.first, kEntry.second);
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     m_pTexts.reset();
     m_pPrinted.reset();
     m_kNet.Stop();

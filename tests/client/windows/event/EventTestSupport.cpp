@@ -43,7 +43,7 @@ void EventWindowsTest::SetUp()
         {"REWARD_MONTH", L"#day# days"},
         {"REWARD_BTN_ACCEPT", L"Accept"},
     });
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     for (const int nType : kEventTypes)
         m_kSavedCreators[nType] = UI::GetWindowCreator(nType);
@@ -81,7 +81,7 @@ void EventWindowsTest::TearDown()
     for (const auto& kEntry : m_kSavedCreators)
         UI::RegisterWindowCreator(kEntry.first, kEntry.second);
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     m_pTexts.reset();
     m_pBoardEvents.reset();
     m_kNet.Stop();

@@ -10,8 +10,8 @@
 #include "engine/audio/NiAudioSystem.h"
 #include "engine/main/math/NiColor.h"
 #include "engine/main/object/NiPointer.h"
-#include "support/client/FakeCharacterSeam.h"
-#include "support/client/FakeWorldHooks.h"
+#include "support/client/FakeCharacters.h"
+#include "support/client/FakeWorldHost.h"
 #include "support/client/RecordingAudioSystem.h"
 #include "support/net/game/GameTables.h"
 
@@ -40,7 +40,7 @@ void DeliverModel(CsC_AvObject& kObject, NiNode* pRoot);
 class PortraitMaker
 {
 public:
-    explicit PortraitMaker(test::FakeWorldHooks& kHooks)
+    explicit PortraitMaker(test::FakeWorldHost& kHooks)
     {
         kHooks.kPortraitOf = [this](uint32_t nModelID) { return &m_kPortraits.emplace_back(nModelID); };
     }

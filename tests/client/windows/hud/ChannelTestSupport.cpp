@@ -49,7 +49,7 @@ void ChannelWindowsTest::SetUp()
     m_kNet.Start();
     // A printed code opens its box, so the model can fill the box it asked for.
     m_kNet.printed->kOnPrint = [](int nCode, void*) { g_MessageBoxList.ShowBox(L"title", L"text", nCode, 2); };
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     for (const int nType : kStubTypes)
         m_kSavedCreators[nType] = UI::GetWindowCreator(nType);
@@ -83,7 +83,7 @@ void ChannelWindowsTest::TearDown()
     for (const auto& kEntry : m_kSavedCreators)
         UI::RegisterWindowCreator(kEntry.first, kEntry.second);
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     m_kNet.Stop();
     cStringParser::Destroy();
     cString::DestroyElementPools();

@@ -60,7 +60,7 @@ void FinderTest::SetUp()
     InitInterfaceResources();
     ASSERT_TRUE(SetInterfacePath(m_kFolder.Narrow().c_str()));
     cString::CreateElementPools();
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     m_pManager = std::make_unique<WindowManager>();
     RegisterFinderWindows();
@@ -87,7 +87,7 @@ void FinderTest::TearDown()
     g_pNpcObjMng = m_pSavedNpcs;
     m_pNpcTable.reset();
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     cString::DestroyElementPools();
     FontTest::TearDown();
 }

@@ -8,7 +8,7 @@
 #include "client/table/CsMapListMng.h"
 #include "client/table/CsWorldMapMng.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/cStringList.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CNpcMng.h"
@@ -112,10 +112,10 @@ protected:
     FakeWorld m_kWorld;
     // The world hooks hand the NPCs m_kPortrait when m_bPortraits; the character seam tells the tamer's
     // position, level and skill list and the partner's battle state.
-    FakeWorldHooks m_kHooks{npc_test::QueuesNpcsAndItems};
+    FakeWorldHost m_kHooks{npc_test::QueuesNpcsAndItems};
     bool m_bPortraits = false;
     cCharImage m_kPortrait;
-    FakeCharacterSeam m_kSeam;
+    FakeCharacters m_kSeam;
     npc_test::ScopedMapNpcs m_kPlacements;
     CNpcMng m_kNpcs;
     CDataMng m_kData;
@@ -126,7 +126,7 @@ protected:
     CsC_AvObject m_kPartner;
 
 private:
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     CNpcMng* m_pSavedNpcs = nullptr;
     CDataMng* m_pSavedData = nullptr;
 };

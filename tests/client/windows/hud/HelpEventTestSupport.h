@@ -10,7 +10,7 @@
 #include "client/table/CsEventTableMng.h"
 #include "client/table/CsHelp.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/windows/hud/cTooltipMng.h"
 #include "client/world/CDataMng.h"
@@ -88,7 +88,7 @@ protected:
     std::vector<float> m_kEvent61;  // the values event 61 fired with
 
 private:
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     std::map<int, UI::WindowCreator> m_kSavedCreators;
     TempDir m_kTables;
     CsHelp m_kHelp;

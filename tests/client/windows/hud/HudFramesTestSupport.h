@@ -9,7 +9,7 @@
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/windows/hud/cPopUpWindow.h"
@@ -62,7 +62,7 @@ protected:
 private:
     std::unique_ptr<cResist> m_pResist;
     std::unique_ptr<CFlowMgr> m_pFlows;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     std::map<int, UI::WindowCreator> m_kSavedCreators;
     CCharMng* m_pSavedChars = nullptr;
     CDataMng* m_pSavedData = nullptr;
@@ -104,7 +104,7 @@ private:
 #include "client/world/CPelkoUser.h"
 #include "client/world/CTamerUser.h"
 #include "client/world/CharacterPools.h"
-#include "support/client/FakeWorldHooks.h"
+#include "support/client/FakeWorldHost.h"
 
 namespace test {
 

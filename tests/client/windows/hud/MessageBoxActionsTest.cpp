@@ -19,8 +19,8 @@
 #include "client/world/cBuffList.h"
 #include "client/world/cSkillList.h"
 
-#include "support/client/FakeCharacterSeam.h"
-#include "support/client/FakeWorldHooks.h"
+#include "support/client/FakeCharacters.h"
+#include "support/client/FakeWorldHost.h"
 #include "support/net/game/GameConnection.h"
 #include "support/net/game/GameTables.h"
 #include "support/ui/FontTestSupport.h"
@@ -219,7 +219,7 @@ TEST_F(MessageBoxActionsTest, AMoveAskedWhileRefusedPrintsAndSendsNothingElseItS
 TEST_F(MessageBoxActionsTest, TheTeleportBySkillNeedsTheSelectedSkillAndSendsItWithTheMap)
 {
     StubTamer kTamer;
-    test::FakeCharacterSeam kSeam;
+    test::FakeCharacters kSeam;
     kSeam.pTamer = &kTamer;
     Ok(30544, 0, 4);
     cSkillList kSkills;
@@ -244,7 +244,7 @@ TEST_F(MessageBoxActionsTest, TheSummonBySkillAsksOnlyWithASkillTheTamerHasAndFo
     test::SkillTable kTable({kSkill}, {});
     ASSERT_TRUE(kTable.Loaded());
     StubTamer kTamer;
-    test::FakeCharacterSeam kSeam;
+    test::FakeCharacters kSeam;
     kSeam.pTamer = &kTamer;
     cSkillList kSkills;
     kSeam.kSkillList[&kTamer] = &kSkills;
@@ -285,7 +285,7 @@ TEST_F(MessageBoxActionsTest, TakingTheNpcsItemHoldsThePlayerUntilTheServerAnswe
     StubWindowManager kWindows;
     StubTamer kTamer;
     StubTamer kNpc;
-    test::FakeCharacterSeam kSeam;
+    test::FakeCharacters kSeam;
     kSeam.pTamer = &kTamer;
     kWindows.Manager().OpenWindow(54);
     cMessageBox& kBox = Open(20022, 9);
@@ -311,7 +311,7 @@ TEST_F(MessageBoxActionsTest, CancellingABuffAsksOnlyForABuffItsOwnerHas)
     ASSERT_TRUE(kBuffs.Loaded());
     StubTamer kTamer;
     StubTamer kPartner;
-    test::FakeCharacterSeam kSeam;
+    test::FakeCharacters kSeam;
     kSeam.pTamer = &kTamer;
     kSeam.pPartner = &kPartner;
     cBuffList kTamerBuffs;
@@ -389,9 +389,9 @@ TEST_F(MessageBoxActionsTest, TheNpcEventOpensEveryBagAndAsksTheNpcTheTamerTalks
 {
     StubWindowManager kWindows;
     StubTamer kTamer;
-    test::FakeCharacterSeam kSeam;
+    test::FakeCharacters kSeam;
     kSeam.pTamer = &kTamer;
-    test::FakeWorldHooks kHooks;
+    test::FakeWorldHost kHooks;
     kHooks.nTalkNpc = 77;
     m_kData.GetInven().SetOpenSlotCount(42);
     m_kData.GetInven().UpdatePageCount();
@@ -516,7 +516,7 @@ TEST_F(MessageBoxActionsTest, AnItemNoticeRemovesOrMarksTheNamedSlotOnlyWhereThe
     // Equipment: a removal empties the slot, a mark tells the tamer's parts or rebuilds its equipment's effects.
     m_kData.GetEquip().SetSlot(2, &kItem, true);
     StubTamer kTamer;
-    test::FakeCharacterSeam kSeam;
+    test::FakeCharacters kSeam;
     kSeam.pTamer = &kTamer;
     Ok(20029, 2, 1, 2);
     EXPECT_EQ(m_kData.GetEquip().GetSlot(2)->m_nEndTime, -1);
@@ -536,7 +536,7 @@ TEST_F(MessageBoxActionsTest, TheTamerChangeSendsTakesTheItemClosesItsWindowsAnd
 {
     StubWindowManager kWindows;
     StubTamer kTamer;
-    test::FakeCharacterSeam kSeam;
+    test::FakeCharacters kSeam;
     kSeam.pTamer = &kTamer;
     cItemData kItem{};
     kItem.m_nType = cItemData::PackType(16300, 2);
@@ -571,7 +571,7 @@ TEST_F(MessageBoxActionsTest, TheQuestRowsReleaseTheArrowAndGiveUpOnlyTheShownQu
 
     // The quest to give up is the one the description window shows, asked only while it is shown.
     StubWindowManager kWindows;
-    test::FakeWorldHooks kHooks;
+    test::FakeWorldHost kHooks;
     kHooks.nTalkNpc = 77;
     kHooks.nSelectedQuest = 12;
     Ok(30001);

@@ -12,7 +12,7 @@
 #include "client/windows/hud/cQuickSlot.h"
 #include "client/world/cSkillList.h"
 
-#include "support/client/FakeCharacterSeam.h"
+#include "support/client/FakeCharacters.h"
 
 #include <map>
 #include <memory>
@@ -75,7 +75,7 @@ protected:
     // The player's characters as the character seam's fake tells them (installed over the manager's in
     // SetUp): the tamer and the partner with their skill lists, the partner in form kPartnerForm.
     static constexpr int32_t kPartnerForm = 3;
-    std::optional<FakeCharacterSeam> m_kSeam;
+    std::optional<FakeCharacters> m_kSeam;
     QuickSlotUseRecorder m_kUses;
     std::unique_ptr<TooltipTableSet> m_pTables;
     std::unique_ptr<FrameCharacter> m_pTamer;

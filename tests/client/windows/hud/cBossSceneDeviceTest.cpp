@@ -6,7 +6,7 @@
 #include "BossSceneTestSupport.h"
 
 #include "client/object/CsC_AvObject.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/IWorldView.h"
 #include "engine/main/geometry/NiGeometry.h"
 #include "engine/main/object/NiRunTimeType.h"
 #include "engine/main/render/NiRenderer.h"
@@ -75,11 +75,11 @@ public:
 };
 
 // The world's view for the close-up: a previewed object's geometry is drawn at once.
-class CloseUpWorldView : public UI::WorldViewHooks
+class CloseUpWorldView : public UI::IWorldView
 {
 public:
-    CloseUpWorldView() : m_pReplaced(UI::SetWorldViewHooks(this)) {}
-    ~CloseUpWorldView() override { UI::SetWorldViewHooks(m_pReplaced); }
+    CloseUpWorldView() : m_pReplaced(UI::SetWorldView(this)) {}
+    ~CloseUpWorldView() override { UI::SetWorldView(m_pReplaced); }
 
     void RenderPreviewObject(CsC_AvObject* pObject, UI::ePREVIEW_DRAW, float, bool) override
     {
@@ -98,7 +98,7 @@ private:
                 Draw(pNode->GetAt(i));
     }
 
-    UI::WorldViewHooks* m_pReplaced;
+    UI::IWorldView* m_pReplaced;
 };
 
 TEST_F(cBossSceneDeviceTest, TheGateModelStandsOverTheFramesDepthBelowTheCloseUpCamerasTarget)
@@ -106,7 +106,7 @@ TEST_F(cBossSceneDeviceTest, TheGateModelStandsOverTheFramesDepthBelowTheCloseUp
     constexpr uint32_t kBoss = 1004;
     const NiColorRGBA kBackground(0.2f, 0.4f, 0.6f, 1.0f);
     MonsterSkillTable kMonsters{{}, {}, {BossMonster(kBoss, 54004, 4)}};
-    FakeWorldHooks kWorld;
+    FakeWorldHost kWorld;
     PortraitMaker kPortraits{kWorld};
     CloseUpWorldView kView;
     CloseUpCamera kCamera;

@@ -7,10 +7,10 @@
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/IWorldView.h"
 #include "engine/main/scene/NiCamera.h"
 #include "support/client/FakeCameraView.h"
-#include "support/client/FakeWorldViewHooks.h"
+#include "support/client/FakeWorldView.h"
 #include "support/ui/FontTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -50,9 +50,9 @@ protected:
 
     test::MonsterSkillTable m_kMonsters{{}, {}, {test::BossMonster(kSmall, 54002, 2), test::BossMonster(kBoss, kBossModel, 4),
                                                  test::BossMonster(kOther, 54006, 6)}};
-    test::FakeWorldHooks m_kWorld;
+    test::FakeWorldHost m_kWorld;
     test::PortraitMaker m_kPortraits{m_kWorld};
-    test::FakeCharacterSeam m_kRegion; // the player's region music
+    test::FakeCharacters m_kRegion; // the player's region music
     test::BossSound m_kSound;
     cBossScene m_kScene;
 };
@@ -251,7 +251,7 @@ protected:
     }
 
     const NiPoint3 kScreenEye{1.0f, 2.0f, 3.0f};
-    test::FakeWorldViewHooks m_kView;
+    test::FakeWorldView m_kView;
     test::FakeCameraView m_kCamera;
     CsGBSubCamera* const m_pSlot = reinterpret_cast<CsGBSubCamera*>(0x2000);
     NiPointer<NiCamera> m_spCamera = new NiCamera;

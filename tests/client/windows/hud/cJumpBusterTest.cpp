@@ -275,7 +275,7 @@ protected:
         return kSkill;
     }
 
-    FakeCharacterSeam m_kSeam;
+    FakeCharacters m_kSeam;
     CsC_AvObject m_kTamer;
     cSkillList m_kSkills;
     SkillTable m_kTable{{}, {TamerSkill(11, 7000), TamerSkill(12, 7001)}};

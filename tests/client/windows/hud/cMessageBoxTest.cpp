@@ -4,7 +4,7 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cEditBox.h"
 #include "client/ui/cGameInterface.h"
@@ -408,7 +408,7 @@ TEST_F(cMessageBoxTest, AReleaseInsideTheBoxIsTakenWithoutAnAnswer)
 
 TEST_F(cMessageBoxTest, AClickOnTheOkButtonAnswersTheBoxInTheNextStep)
 {
-    UI::CursorHooks* pSavedHooks = UI::SetCursorHooks(nullptr);
+    UI::ICursorHost* pSavedHooks = UI::SetCursorHost(nullptr);
     auto pCursor = std::make_unique<CCursor>();
     const cMessageBox& kBox = Show(QUIT_BOX, 2);
     const CsPoint kOk = kBox.GetOkButton()->GetClient();
@@ -431,7 +431,7 @@ TEST_F(cMessageBoxTest, AClickOnTheOkButtonAnswersTheBoxInTheNextStep)
     EXPECT_EQ(Count(), 0);
     EXPECT_TRUE(Quit());
     pCursor.reset();
-    UI::SetCursorHooks(pSavedHooks);
+    UI::SetCursorHost(pSavedHooks);
 }
 
 TEST_F(cMessageBoxTest, WithNoBoxOpenTheInputIsNotTaken)

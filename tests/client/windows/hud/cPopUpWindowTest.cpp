@@ -178,7 +178,7 @@ TEST_F(PopUpTest, PartOwnersReceiveTheirOwnCallsFromTheManager)
 {
     cGameInterface::DestroyGameIF();
     cInterfacePartHooks kParts;
-    UI::GameInterfaceHooks* pSaved = UI::SetGameInterfaceHooks(&kParts);
+    UI::IInterfaceHost* pSaved = UI::SetInterfaceHost(&kParts);
     std::vector<std::string> kCalls;
     const auto Owner = [&kCalls](const std::string& strName) {
         sINTERFACE_PART_HANDLERS kHandlers;
@@ -204,7 +204,7 @@ TEST_F(PopUpTest, PartOwnersReceiveTheirOwnCallsFromTheManager)
     EXPECT_EQ(g_pPopUpWindow, nullptr) << "and deleted it";
     for (int nPart = 0; nPart < UI::PART_COUNT; ++nPart)
         UnregisterInterfacePart(nPart);
-    UI::SetGameInterfaceHooks(pSaved);
+    UI::SetInterfaceHost(pSaved);
     ASSERT_NE(cGameInterface::Create(), nullptr);
 
     const std::vector<std::string> kExpected = {"banner create", "queue create", "queue update", "banner update",

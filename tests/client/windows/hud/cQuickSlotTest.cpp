@@ -15,7 +15,7 @@
 #include "client/windows/hud/cTooltip.h"
 #include "client/world/CPelko.h"
 #include "client/world/QuickSlot.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 
 #include <windows.h>
 
@@ -407,7 +407,7 @@ TEST_F(cQuickSlotTest, RangeFramesFollowTheDistanceToTheTargetInPlayMode2)
     EXPECT_EQ(Bar(1).GetRangeState(1, 150.0f), -1);
     EXPECT_EQ(Bar(0).GetRangeState(0, 150.0f), -1) << "bar 1 only";
 
-    FakeWorldHooks kHooks; // the world's current target
+    FakeWorldHost kHooks; // the world's current target
     FrameCharacter kTarget(CHAR_CLASS_MONSTER, L"Target");
     kTarget.SetPos(90.0f, 120.0f, 7.0f);  // 150 away on the ground
     kHooks.pTarget = &kTarget;

@@ -8,7 +8,7 @@
 #include "client/object/CsC_ObjectPools.h"
 #include "client/object/CsC_Property.h"
 #include "client/object/sLOAD_RESULT.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "pack/PackPathHash.h"
 
 #include "support/ByteWriter.h"
@@ -102,7 +102,7 @@ TEST(cRegionBannerPlace, ThePictureIsRightAlignedUpTo1024PixelsAndCentredAbove)
 }
 
 // The player's tamer as the character seam tells it.
-class PlayerTamerSeam final : public cCharacterSeam
+class PlayerTamerSeam final : public ICharacters
 {
 public:
     CsC_AvObject* GetPlayerTamer() override { return pTamer; }
@@ -127,11 +127,11 @@ protected:
         kCreate.dwPropFlags = CsC_AvObject::PF_EFFECT;
         m_kTamer.Init(1, 1, 0.0f, 0.0f, 0.0f, 0.0f, &kCreate);
         m_kSeam.pTamer = &m_kTamer;
-        m_pSavedSeam = SetCharacterSeam(&m_kSeam);
+        m_pSavedSeam = SetCharacters(&m_kSeam);
     }
     void TearDown() override
     {
-        SetCharacterSeam(m_pSavedSeam);
+        SetCharacters(m_pSavedSeam);
         m_kTamer.ResetObject();
         g_pEffectTable = m_pSavedEffects;
         CsC_DestroyObjectPools();
@@ -162,7 +162,7 @@ protected:
 
 private:
     CsC_EffectTable* m_pSavedEffects = nullptr;
-    cCharacterSeam* m_pSavedSeam = nullptr;
+    ICharacters* m_pSavedSeam = nullptr;
 };
 
 TEST_F(cAchieveBannerListTest, TheSecondFadesInOnlyOnceTheFirstFadesOut)

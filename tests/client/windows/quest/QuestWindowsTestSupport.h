@@ -11,7 +11,7 @@
 #include "client/table/CsQuestMng.h"
 #include "client/table/CsQuestMng_records.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/windows/hud/cTooltipMng.h"
 #include "client/world/CDataMng.h"
 
@@ -92,7 +92,7 @@ protected:
 
 private:
     TempDir m_kDir;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     CDataMng* m_pSavedData = nullptr;
     CsQuestMng* m_pSavedQuests = nullptr;
 };

@@ -58,7 +58,7 @@ public:
     Tamer kTamer;
     Partner kPartner;
     CNpcMng kNpcs;
-    FakeWorldHooks kHooks{npc_test::QueuesNpcsAndItems}; // its selected target the test sets
+    FakeWorldHost kHooks{npc_test::QueuesNpcsAndItems}; // its selected target the test sets
 
 private:
     CCharMng m_kManager;

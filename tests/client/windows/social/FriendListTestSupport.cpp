@@ -73,7 +73,7 @@ void FriendListTest::SetUp()
     cStringParser::Create();
     m_kNet.Start();
     m_pPrinted = std::make_unique<FakeMessageBoxes>();
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     for (const int nType : {cFriendListContents::kWindowType, cFriendListContents::kPersonStoreWindow})
         m_kSavedCreators[nType] = UI::GetWindowCreator(nType);
@@ -118,7 +118,7 @@ void FriendListTest::TearDown()
     for (const auto& kEntry : m_kSavedCreators)
         UI::RegisterWindowCreator(kEntry.first, kEntry.second);
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     m_pPrinted.reset();
     m_kNet.Stop();
     cStringParser::Destroy();

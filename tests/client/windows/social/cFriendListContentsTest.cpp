@@ -13,7 +13,7 @@
 #include "client/world/CDataMng.h"
 #include "client/world/cCharLabel.h"
 
-#include "support/client/FakeCharacterSeam.h"
+#include "support/client/FakeCharacters.h"
 
 #include <functional>
 #include <list>
@@ -309,7 +309,7 @@ TEST_F(FriendContentsTest, ARenamedTamerInViewShowsItsNewNameOverItsHead)
     ASSERT_TRUE(g_pCharMng->AddTamer(7, &kTamer));
     cCharLabel kLabel;
     kLabel.SetName(L"Oldname");
-    FakeCharacterSeam kSeam; // the labels of the characters in view
+    FakeCharacters kSeam; // the labels of the characters in view
     kSeam.kLabel[&kTamer] = &kLabel;
     sTEXT_PAIR kElsewhere{L"Stranger", L"Other"};
     Fire(cFriendListContents::EVENT_LABEL_RENAME, &kElsewhere);

@@ -6,7 +6,7 @@
 // ("Koromon") record what is done to them. The codes printed are recorded; a printed code may open a
 // message box (m_kOpensBox) so that a caller can fill the newest box.
 
-#include "support/client/FakeCharacterSeam.h"
+#include "support/client/FakeCharacters.h"
 #include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameConnection.h"
 #include "support/ui/FontTestSupport.h"
@@ -65,7 +65,7 @@ public:
     cCharLabel kTamerLabel;
     cCharLabel kPartnerLabel;
     cSkillList kSkills;
-    FakeCharacterSeam kSeam;
+    FakeCharacters kSeam;
 };
 
 class NamingTest : public FontTest
