@@ -430,6 +430,8 @@ TEST_F(PelkoUserTest, CharactersGivesTheOwnPartnersOrdersAndState)
     Partner kPartner;
     Partner kType7Partner(1, kType7, 4);
     world_test::TestCharacter* pMonster = kScope.Monster(6, 100.0f);
+    // The manager's own answers: the fixture's fake steps aside for this test.
+    ICharacters* pFixtureSeam = SetCharacters(nullptr);
     ICharacters& kSeam = GetCharacters();
 
     // Orders are the behaviour states.
@@ -453,6 +455,7 @@ TEST_F(PelkoUserTest, CharactersGivesTheOwnPartnersOrdersAndState)
     kPartner.SetSlotSkill(1, 4, 100, 1); // the current form's slot record: 4 points unspent
     EXPECT_EQ(kSeam.GetSkillPoints(&kPartner), 4);
     EXPECT_EQ(kSeam.GetSkillPoints(pMonster), 0);
+    SetCharacters(pFixtureSeam);
 }
 
 TEST_F(PelkoUserTest, TheManagerKeepsItsOwnPartnersAndNeverDeletesTheMainOne)
