@@ -151,6 +151,12 @@ function(orv_make_unity_batches)
     list(REMOVE_ITEM sources ${orv_unity_${target}_alone})
     set_source_files_properties(${sources} DIRECTORY ${directory} PROPERTIES HEADER_FILE_ONLY ON)
     set_source_files_properties(${batches} DIRECTORY ${directory} PROPERTIES INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR})
+    # GCC takes every source of a batch for a header, and warns of a class there that derives from one in
+    # an unnamed namespace, which in a real header would be a fault. The tests' TEST_F classes derive from
+    # fixtures kept in unnamed namespaces, in source files, where it is none.
+    if(NOT directory MATCHES "^${PROJECT_SOURCE_DIR}/src(/|$)")
+      set_source_files_properties(${batches} DIRECTORY ${directory} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+    endif()
     target_sources(${target} PRIVATE ${batches})
   endforeach()
 endfunction()

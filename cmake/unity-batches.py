@@ -13,8 +13,9 @@ In a batch the sources share one translation unit, so what one declares at file 
 sources after it. Two sources go into the same batch only when that cannot change either of them:
   - neither mentions a name the other declares at file scope with internal linkage (an unnamed
     namespace's names, static functions and variables, namespace-scope const and constexpr variables,
-    inline functions and the classes a .cpp defines), nor a macro the other defines;
-  - both have the same file-scope using-directives.
+    inline functions and the classes a .cpp defines), nor a macro the other defines or removes;
+  - a source with file-scope using-directives comes after those without, and shares a batch with another
+    that has some only when both have the same.
 The scan reads declarations the way this tree writes them (at the start of a line); a clash it misses
 shows as a redefinition when the batch compiles, and the source is then kept out of batches
 (SKIP_UNITY_BUILD_INCLUSION, with the reason, in its folder's CMakeLists.txt).
@@ -57,7 +58,7 @@ class Source:
         self.path = path
         self.relative = relative
         self.declared = set()   # file-scope names with internal linkage
-        self.macros = set()     # macros still defined at the end of the file
+        self.macros = set()     # macros the file leaves defined, or removes, for the sources after it
         self.usings = set()     # file-scope using-directives
         self.tokens = set()     # every identifier the file mentions
         self.scan()
@@ -66,7 +67,7 @@ class Source:
         with open(self.path, encoding='utf-8', errors='replace') as f:
             text = strip_comments_and_literals(f.read())
         self.tokens = set(IDENT.findall(text))
-        undefined = set()
+        undefined = set()   # macros the file removes: its own when done with them, or the system headers'
         stack = []  # open braces: 'anon', 'ns' (named namespace or extern "C") or 'other'
         for line in text.split('\n'):
             stripped = line.strip()
@@ -93,7 +94,9 @@ class Source:
                     stack.append('anon')
                 else:
                     stack.append('ns')
-        self.macros -= undefined
+        # A macro the file defines and removes again stays its own; one it only removes (a system header's,
+        # say) is changed for every source after it.
+        self.macros = (self.macros - undefined) | (undefined - self.macros)
 
     def declaration(self, line, in_unnamed_namespace):
         m = re.match(r'using\s+namespace\s+([\w:]+)\s*;', line)
@@ -117,7 +120,9 @@ class Source:
             self.declared.update(n for n in re.findall(r'(\w+)\s*(?:=[^,}]*)?[,}]', body) if n not in KEYWORDS)
 
     def clashes(self, other):
-        if self.usings != other.usings:
+        # Sources with using-directives go last in their batch, after those without (which they cannot
+        # change); two of them share a batch only with the same directives.
+        if self.usings and other.usings and self.usings != other.usings:
             return True
         return bool(self.declared & other.tokens or other.declared & self.tokens or
                     self.macros & other.tokens or other.macros & self.tokens)
@@ -176,6 +181,7 @@ def batch_target(root, out, prefix, size, paths):
             alone.append(batch[0].path)
             continue
         path = os.path.join(out, f'{prefix}_{len(files)}.cpp')
+        batch.sort(key=lambda s: bool(s.usings))
         text = '// One unity batch of the build (cmake/BuildSpeed.cmake).\n' + \
                ''.join(f'#include "{s.relative}"\n' for s in batch)
         write_if_changed(path, text)
