@@ -36,7 +36,12 @@ if(ORV_LINKER STREQUAL "lld")
   if(NOT ORV_LLD)
     message(FATAL_ERROR "ld.lld not found: tools/setup installs it (Debian package lld), or configure with -DORV_LINKER=bfd")
   endif()
-  add_link_options(-fuse-ld=lld)
+  # Debian's mingw-w64 GCC is built with its linker fixed (--with-ld), so -fuse-ld=lld still runs GNU ld. A
+  # specs file makes lld the program the driver links with, in place of collect2 (which only runs the
+  # linker on this target); lld sees -m i386pep (i386pe) and links in its MinGW mode. The linker plugin,
+  # for link-time optimisation, which the tree does not use, stays off: lld takes no GCC plugin.
+  file(WRITE ${CMAKE_BINARY_DIR}/lld.specs "*linker:\n${ORV_LLD}\n\n")
+  add_link_options(-specs=${CMAKE_BINARY_DIR}/lld.specs -fno-use-linker-plugin)
 elseif(NOT ORV_LINKER STREQUAL "bfd")
   message(FATAL_ERROR "ORV_LINKER is 'lld' or 'bfd', not '${ORV_LINKER}'")
 endif()
@@ -151,11 +156,15 @@ function(orv_make_unity_batches)
     list(REMOVE_ITEM sources ${orv_unity_${target}_alone})
     set_source_files_properties(${sources} DIRECTORY ${directory} PROPERTIES HEADER_FILE_ONLY ON)
     set_source_files_properties(${batches} DIRECTORY ${directory} PROPERTIES INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR})
-    # GCC takes every source of a batch for a header, and warns of a class there that derives from one in
-    # an unnamed namespace, which in a real header would be a fault. The tests' TEST_F classes derive from
-    # fixtures kept in unnamed namespaces, in source files, where it is none.
+    # The batches of the tests (and of the fuzz and benchmark executables):
+    #  - GCC takes every source of a batch for a header, and warns of a class there that derives from one in
+    #    an unnamed namespace, which in a real header would be a fault. The tests' TEST_F classes derive from
+    #    fixtures kept in unnamed namespaces, in source files, where it is none.
+    #  - Eight test sources instantiate more templates than a PE object file has sections for (32,767): the
+    #    batch objects use the big-object format. (A library batch that ever grows past it takes it too.)
     if(NOT directory MATCHES "^${PROJECT_SOURCE_DIR}/src(/|$)")
-      set_source_files_properties(${batches} DIRECTORY ${directory} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+      set_source_files_properties(${batches} DIRECTORY ${directory} PROPERTIES
+                                  COMPILE_OPTIONS "-Wno-subobject-linkage;-Wa,-mbig-obj")
     endif()
     target_sources(${target} PRIVATE ${batches})
   endforeach()
