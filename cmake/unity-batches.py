@@ -53,6 +53,29 @@ def strip_comments_and_literals(text):
     return LEXEMES.sub(blank, text)
 
 
+UNSCOPED_ENUM = re.compile(r'enum(?!\s+(?:class|struct)\b)\b[^;]*$')
+LOCAL_INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
+header_tokens = {}
+
+
+def local_header_tokens(path, seen=None):
+    """The identifiers of the headers a file includes by a path relative to its own folder, and of theirs."""
+    seen = set() if seen is None else seen
+    tokens = set()
+    with open(path, encoding='utf-8', errors='replace') as f:
+        names = LOCAL_INCLUDE.findall(f.read())
+    for name in names:
+        header = os.path.normpath(os.path.join(os.path.dirname(path), name))
+        if header in seen or not os.path.isfile(header):
+            continue
+        seen.add(header)
+        if header not in header_tokens:
+            with open(header, encoding='utf-8', errors='replace') as f:
+                header_tokens[header] = set(IDENT.findall(strip_comments_and_literals(f.read())))
+        tokens |= header_tokens[header] | local_header_tokens(header, seen)
+    return tokens
+
+
 class Source:
     def __init__(self, path, relative):
         self.path = path
@@ -67,8 +90,12 @@ class Source:
         with open(self.path, encoding='utf-8', errors='replace') as f:
             text = strip_comments_and_literals(f.read())
         self.tokens = set(IDENT.findall(text))
+        # The names of the headers beside it that it includes (a test's support header, say) meet the other
+        # sources' file-scope names just as its own do.
+        self.tokens |= local_header_tokens(self.path)
         undefined = set()   # macros the file removes: its own when done with them, or the system headers'
-        stack = []  # open braces: 'anon', 'ns' (named namespace or extern "C") or 'other'
+        stack = []  # open braces: 'anon', 'ns' (named namespace or extern "C"), 'enum' or 'other'
+        enum_pending = False
         for line in text.split('\n'):
             stripped = line.strip()
             if stripped.startswith('#'):
@@ -83,13 +110,20 @@ class Source:
             at_file_scope = all(kind != 'other' for kind in stack)
             if at_file_scope and stripped and line[0] not in ' \t}':
                 self.declaration(stripped, 'anon' in stack)
+                if UNSCOPED_ENUM.match(stripped):
+                    enum_pending = True
+            elif stack and stack[-1] == 'enum':
+                # An unscoped enumeration's enumerators are file-scope names too.
+                self.declared.update(n for n in re.findall(r'(?:^|,)\s*([A-Za-z_]\w*)', stripped)
+                                     if n not in KEYWORDS)
             for m in re.finditer(r'\bnamespace\s+(\w+(?:::\w+)*)?\s*\{|extern\s+"[^"]*"\s*\{|[{}]', line):
                 token = m.group(0)
                 if token == '}':
                     if stack:
                         stack.pop()
                 elif token == '{':
-                    stack.append('other')
+                    stack.append('enum' if enum_pending and at_file_scope else 'other')
+                    enum_pending = False
                 elif token.startswith('namespace') and not m.group(1):
                     stack.append('anon')
                 else:
