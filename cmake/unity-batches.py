@@ -14,8 +14,8 @@ sources after it. Two sources go into the same batch only when that cannot chang
   - neither mentions a name the other declares at file scope with internal linkage (an unnamed
     namespace's names, static functions and variables, namespace-scope const and constexpr variables,
     inline functions and the classes a .cpp defines), nor a macro the other defines or removes;
-  - a source with file-scope using-directives comes after those without, and shares a batch with another
-    that has some only when both have the same.
+  - the same holds for the headers beside a source that it includes (and the other does not);
+  - sources with file-scope using-directives share a batch only with sources that have the same ones.
 The scan reads declarations the way this tree writes them (at the start of a line); a clash it misses
 shows as a redefinition when the batch compiles, and the source is then kept out of batches
 (SKIP_UNITY_BUILD_INCLUSION, with the reason, in its folder's CMakeLists.txt).
@@ -55,33 +55,32 @@ def strip_comments_and_literals(text):
 
 UNSCOPED_ENUM = re.compile(r'enum(?!\s+(?:class|struct)\b)\b[^;]*$')
 LOCAL_INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
-header_tokens = {}
+scanned_headers = {}
 
 
-def local_header_tokens(path, seen=None):
-    """The identifiers of the headers a file includes by a path relative to its own folder, and of theirs."""
-    seen = set() if seen is None else seen
-    tokens = set()
+def local_headers(path, found=None):
+    """The headers a file includes by a path relative to its own folder, and theirs: each one's scan."""
+    found = {} if found is None else found
     with open(path, encoding='utf-8', errors='replace') as f:
         names = LOCAL_INCLUDE.findall(f.read())
     for name in names:
         header = os.path.normpath(os.path.join(os.path.dirname(path), name))
-        if header in seen or not os.path.isfile(header):
+        if header in found or not os.path.isfile(header):
             continue
-        seen.add(header)
-        if header not in header_tokens:
-            with open(header, encoding='utf-8', errors='replace') as f:
-                header_tokens[header] = set(IDENT.findall(strip_comments_and_literals(f.read())))
-        tokens |= header_tokens[header] | local_header_tokens(header, seen)
-    return tokens
+        if header not in scanned_headers:
+            scanned_headers[header] = Scan(header)
+        found[header] = scanned_headers[header]
+        local_headers(header, found)
+    return found
 
 
-class Source:
-    def __init__(self, path, relative):
+class Scan:
+    """What one file declares at file scope and what it mentions."""
+
+    def __init__(self, path):
         self.path = path
-        self.relative = relative
         self.declared = set()   # file-scope names with internal linkage
-        self.macros = set()     # macros the file leaves defined, or removes, for the sources after it
+        self.macros = set()     # macros the file leaves defined, or removes, for the code after it
         self.usings = set()     # file-scope using-directives
         self.tokens = set()     # every identifier the file mentions
         self.scan()
@@ -90,9 +89,6 @@ class Source:
         with open(self.path, encoding='utf-8', errors='replace') as f:
             text = strip_comments_and_literals(f.read())
         self.tokens = set(IDENT.findall(text))
-        # The names of the headers beside it that it includes (a test's support header, say) meet the other
-        # sources' file-scope names just as its own do.
-        self.tokens |= local_header_tokens(self.path)
         undefined = set()   # macros the file removes: its own when done with them, or the system headers'
         stack = []  # open braces: 'anon', 'ns' (named namespace or extern "C"), 'enum' or 'other'
         enum_pending = False
@@ -153,13 +149,29 @@ class Source:
             body = line[line.index('{') + 1:]
             self.declared.update(n for n in re.findall(r'(\w+)\s*(?:=[^,}]*)?[,}]', body) if n not in KEYWORDS)
 
+
+
+class Source(Scan):
+    """A source, with the headers beside it that it includes (a test's support header, say): in a batch
+    their file-scope names meet the other sources' as the source's own do, unless both include them."""
+
+    def __init__(self, path, relative):
+        super().__init__(path)
+        self.relative = relative
+        self.headers = {header: scan.declared | scan.macros for header, scan in local_headers(path).items()}
+        for header in local_headers(path):
+            self.tokens |= scanned_headers[header].tokens
+
     def clashes(self, other):
-        # Sources with using-directives go last in their batch, after those without (which they cannot
-        # change); two of them share a batch only with the same directives.
-        if self.usings and other.usings and self.usings != other.usings:
+        # File-scope using-directives reach the sources after them, and the names a batch-mate's headers
+        # bring could meet those the directives bring: sources with them share a batch only with sources
+        # that have the same directives.
+        if self.usings != other.usings:
             return True
-        return bool(self.declared & other.tokens or other.declared & self.tokens or
-                    self.macros & other.tokens or other.macros & self.tokens)
+        if (self.declared | self.macros) & other.tokens or (other.declared | other.macros) & self.tokens:
+            return True
+        return any(names & b.tokens for a, b in ((self, other), (other, self))
+                   for header, names in a.headers.items() if header not in b.headers)
 
 
 def batches_of(sources, size):
@@ -215,7 +227,6 @@ def batch_target(root, out, prefix, size, paths):
             alone.append(batch[0].path)
             continue
         path = os.path.join(out, f'{prefix}_{len(files)}.cpp')
-        batch.sort(key=lambda s: bool(s.usings))
         text = '// One unity batch of the build (cmake/BuildSpeed.cmake).\n' + \
                ''.join(f'#include "{s.relative}"\n' for s in batch)
         write_if_changed(path, text)
