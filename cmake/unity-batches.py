@@ -6,8 +6,9 @@
 REQUESTS has a line per target: its name, the folder for its batches and its sources, tab-separated.
 For each target this writes <folder>/<name>_<i>.cpp for each batch of two or more sources (a file is
 rewritten only when its text changes), and RESULT, a CMake file that sets orv_unity_<name>_alone (the
-sources that stay on their own) and orv_unity_<name>_batches (the batch files). A batch includes each
-source by its path below the root.
+sources that stay on their own), orv_unity_<name>_batches (the batch files) and orv_unity_<name>_firsts
+(the first source of each). A batch is a run of neighbouring sources and includes each by its path below
+the root.
 
 In a batch the sources share one translation unit, so what one declares at file scope is seen by the
 sources after it. Two sources go into the same batch only when that cannot change either of them:
@@ -175,12 +176,13 @@ class Source(Scan):
 
 
 def batches_of(sources, size):
+    """Runs of neighbouring sources: a batch ends where the next source would clash with one in it. The
+    batches keep the sources' order, so a program's static objects (GoogleTest's test registrations among
+    them) are made in the same order as when each source is compiled on its own."""
     batches = []
     for source in sources:
-        for batch in batches:
-            if len(batch) < size and not any(source.clashes(other) for other in batch):
-                batch.append(source)
-                break
+        if batches and len(batches[-1]) < size and not any(source.clashes(other) for other in batches[-1]):
+            batches[-1].append(source)
         else:
             batches.append([source])
     return batches
@@ -214,7 +216,8 @@ def main():
     for name, out, *paths in requests:
         alone, files = batch_target(args.root, out, name, args.size, paths)
         result.append(f'set(orv_unity_{name}_alone "{cmake_list(alone)}")\n')
-        result.append(f'set(orv_unity_{name}_batches "{cmake_list(files)}")\n')
+        result.append(f'set(orv_unity_{name}_batches "{cmake_list(f for f, _ in files)}")\n')
+        result.append(f'set(orv_unity_{name}_firsts "{cmake_list(first for _, first in files)}")\n')
     write_if_changed(args.result, ''.join(result))
 
 
@@ -230,7 +233,7 @@ def batch_target(root, out, prefix, size, paths):
         text = '// One unity batch of the build (cmake/BuildSpeed.cmake).\n' + \
                ''.join(f'#include "{s.relative}"\n' for s in batch)
         write_if_changed(path, text)
-        files.append(path)
+        files.append((path, batch[0].path))
     # Batch files of an earlier configure that are no longer made.
     for name in os.listdir(out):
         m = re.fullmatch(re.escape(prefix) + r'_(\d+)\.cpp', name)
