@@ -5,8 +5,10 @@
 # Sources per unity batch: each batch compiles as one translation unit, so the headers the sources share
 # are read once per batch, not once per source. 0 or 1 compiles every source on its own.
 set(ORV_UNITY_BATCH_SIZE 8 CACHE STRING "Sources compiled together in one unity batch (0: none)")
-# The heavy system and third-party headers a target's sources include, precompiled once per target.
-option(ORV_PRECOMPILED_HEADERS "Precompile the system and third-party headers each target includes" ON)
+# The heavy system and third-party headers a target's sources include, precompiled once per target. Off by
+# default: with unity batches the headers are already read once per batch, while each target's precompiled
+# header is 100-190 MB on disk (about 12 GB for one build folder of the tests' tree) and ccache keeps a copy.
+option(ORV_PRECOMPILED_HEADERS "Precompile the system and third-party headers each target includes" OFF)
 # A Debug build carries line tables only (-g1): enough for a stack trace with file and line, a fraction of
 # full debug information, which made every test executable several hundred megabytes and its link minutes
 # long. "full" (-g) gives the debugger variables and types again.
