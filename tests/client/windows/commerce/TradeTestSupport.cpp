@@ -124,8 +124,10 @@ void TradeTest::SetUp()
     m_kAnn.SetPos(1100.0f, 1000.0f, 0.0f);
     m_kBob.SetPos(900.0f, 1000.0f, 0.0f);
     m_kMonster.SetPos(1000.0f, 1100.0f, 0.0f);
+    // The character manager answers the look-ups; the fake, installed in front of it, the player's own.
+    ICharacters* pManager = &GetCharacters();
     m_pSeam = std::make_unique<FakeCharacters>();
-    m_pSeam->kFindCharacter = [pManager = m_pSeam->Replaced()](uint32_t uClass, uint32_t uIDX) {
+    m_pSeam->kFindCharacter = [pManager](uint32_t uClass, uint32_t uIDX) {
         return pManager->FindCharacter(uClass, uIDX);
     };
     m_pSeam->pTamer = &m_kOwn;
