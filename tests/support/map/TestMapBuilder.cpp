@@ -333,6 +333,8 @@ NiPointer<CsNiNode> TestMapBuilder::Build() const
     }
     else
         AddVersionedBlocks(*root);
+    for (const auto& [name, bytes] : m_rootBlocks)
+        AddBlock(*root, name, bytes.data(), bytes.size());
     if (m_cellKinds)
     {
         const size_t kindSize = m_version >= MapVersion(1, 0, 18) ? 176 : 160;

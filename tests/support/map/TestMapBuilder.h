@@ -139,6 +139,11 @@ public:
     void SetSkyBoxInfo(std::vector<uint8_t> bytes) { m_skyBoxInfo = std::move(bytes); }
     // Bytes of a "PathExtra" block to add to the map root.
     void SetPathExtra(std::vector<uint8_t> bytes) { m_pathExtra = std::move(bytes); }
+    // A block of another name ("LightInfo" ...) added to the map root as it is.
+    void AddRootBlock(std::string name, std::vector<uint8_t> bytes)
+    {
+        m_rootBlocks.emplace_back(std::move(name), std::move(bytes));
+    }
     // The height grid of "FieldExtra": grid X x grid Y heights, row after row (all 0 at first).
     std::vector<float>& FieldHeights();
     // The movement grid Save writes (the map's extent, cells of 100, all passable at first).
@@ -167,6 +172,7 @@ private:
     CsGBTerrainRoot::sINFO m_info{};
     std::vector<uint8_t> m_pathExtra;
     std::vector<uint8_t> m_skyBoxInfo;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> m_rootBlocks;
     std::vector<float> m_field;
     MoveGrid m_grid;
     uint32_t m_version = 65555;
